@@ -1,16 +1,16 @@
 // Mesh types: the frustum test of 10,000 instances of the sample cube against one view, as the renderer
-// runs it for every instance each frame (goal: 1 ms at most).
-#include "core/byteblob.h"
-#include "files/memoryfile.h"
+// runs it for every instance each frame (goal: 1 ms at most); loading the sample unit's mesh asset (binary
+// form) through its type on the OpenGL back end (goal: 2 ms).
+#include "benchgl.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "recording/recordingdirect3d.h"
 #include "scene/graphics.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
+#include "scene/zormeshtype.h"
 #include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
+#include "support/scriptio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,11 +37,7 @@ void BM_MeshTypeIsInFrustum(benchmark::State& state)
     cube.SetName("cube");
     // The sample's cube without its effect: the test reads only the bounds.
     {
-      const std::string text = "xFile = \"gfx/models/cube.x\"";
-      auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
-                                  FileStream::TYPE_TEXT, true);
-      ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-      cube.ReadFile(reader);
+      cube.ReadFile(*MakeReader("xFile = \"gfx/models/cube.x\""));
     }
     cube.Load(&graphics);
     const CRenderView view({0.0f, 300.0f, -200.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f,
@@ -65,4 +61,33 @@ void BM_MeshTypeIsInFrustum(benchmark::State& state)
   VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_MeshTypeIsInFrustum)->Unit(benchmark::kMicrosecond);
+
+void BM_ZorMeshTypeLoad(benchmark::State& state)
+{
+  BuildKeywordTable();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  const CString folders[1] = {CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
+  if (!UseOpenGLBackEnd(state))
+  {
+    VirtualFileSystem::Shutdown();
+    return;
+  }
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CGraphics graphics(nullptr, &settings);
+    CZorMeshType unit(&graphics);
+    unit.ReadFile(*MakeReader("file = \"gfx/models/sample_unit.zor\""));
+    for (auto _ : state)
+    {
+      unit.Load(&graphics);
+      benchmark::DoNotOptimize(unit.GetLodLists().data());
+    }
+    state.counters["parts"] = static_cast<double>(unit.GetLodLists()[0].size() + unit.GetLodLists()[1].size());
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_ZorMeshTypeLoad)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -122,14 +122,16 @@ lua_State* AIState()
   }
 }
 
+// The economy asks for them on every machine: they run in the slider state, which every machine has alike, and
+// never in the AI's, which one machine runs and its ministers change.
 bool GetFactoryCapacity(int32_t units, int32_t& capacity)
 {
-  return CallScriptFor(AIState(), "GetFactoryCapacity", capacity, units);
+  return CallScriptFor(GetSliderScriptState(), "GetFactoryCapacity", capacity, units);
 }
 
 bool GetFactoryPrice(int32_t units, int32_t& price)
 {
-  return CallScriptFor(AIState(), "GetFactoryPrice", price, units);
+  return CallScriptFor(GetSliderScriptState(), "GetFactoryPrice", price, units);
 }
 
 // The slider functions are asked for every country each day: one the slider state lacks (its start script

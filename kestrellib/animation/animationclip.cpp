@@ -1,5 +1,7 @@
 #include "animation/animationclip.h"
 
+#include <cstring>
+
 namespace
 {
 float Blend(float a, float b, float f) { return (1.0f - f) * a + f * b; }
@@ -26,7 +28,12 @@ void SamplePose(int32_t jointCount, CAnimationMatrix* matrices, const CAnimation
     }
     if (flags[i] & CHANNEL_ROTATION)
     {
-      q = SlerpQuaternion({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, f);
+      // Copied whole: four single stores read back as one block would stall the load.
+      CQuaternion qa;
+      CQuaternion qb;
+      std::memcpy(&qa, a, sizeof(qa));
+      std::memcpy(&qb, b, sizeof(qb));
+      q = SlerpQuaternion(qa, qb, f);
       a += 4;
       b += 4;
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 constexpr uint32_t STACK_ALLOC_GUARD = 0xA110CA7Eu;
 constexpr size_t STACK_ALLOC_MAX_BYTES = 256 * 1024;
@@ -113,3 +114,20 @@ private:
   CStackAllocGuard<T> name##StackGuard(__builtin_alloca(CStackAllocGuard<T>::BlockBytes(name##StackCount)),        \
                                        name##StackCount);                                                          \
   T* const name = name##StackGuard.GetData()
+
+// Hands use a scratch array of count elements (not initialised on the stack): from the stack when it fits
+// under STACK_ALLOC_MAX_BYTES, else from the heap.
+template <typename T, typename Use>
+void WithScratchArray(int32_t count, Use use)
+{
+  if (count <= CStackAllocGuard<T>::MaxCount())
+  {
+    StackAlloc(T, values, count);
+    use(values);
+  }
+  else
+  {
+    std::vector<T> values(static_cast<size_t>(count));
+    use(values.data());
+  }
+}

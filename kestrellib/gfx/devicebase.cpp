@@ -102,6 +102,8 @@ void SDeviceState::SetDefaults(UINT width, UINT height, bool depthBuffer)
   fvf = 0;
   streamOffset = 0;
   streamStride = 0;
+  secondStreamOffset = 0;
+  secondStreamStride = 0;
   for (int i = 0; i < 256; ++i)
     gammaRamp.red[i] = gammaRamp.green[i] = gammaRamp.blue[i] = static_cast<WORD>(i * 257);
 }
@@ -147,6 +149,11 @@ void CDeviceBase::Unregister(CResourceLink* resource)
     m_Stream = {};
     StateChanged(EState::Vertices, 0);
   }
+  if (m_SecondStream.link == resource)
+  {
+    m_SecondStream = {};
+    StateChanged(EState::Vertices, 1);
+  }
   if (m_Indices.link == resource)
   {
     m_Indices = {};
@@ -169,6 +176,7 @@ void CDeviceBase::OrphanResources()
   for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
     texture = {};
   m_Stream = {};
+  m_SecondStream = {};
   m_Indices = {};
   const std::vector<CResourceLink*> resources = std::move(m_Resources);
   m_Resources.clear();
@@ -194,6 +202,7 @@ void CDeviceBase::ResetState(const D3DPRESENT_PARAMETERS& parameters)
   for (TBinding<IDirect3DBaseTexture9>& texture : m_Textures)
     texture = {};
   m_Stream = {};
+  m_SecondStream = {};
   m_Indices = {};
   CDeviceBase::SetVertexDeclaration(nullptr);
   const D3DGAMMARAMP gamma = m_State.gammaRamp;
@@ -525,23 +534,23 @@ HRESULT CDeviceBase::GetFVF(DWORD* fvf)
 
 HRESULT CDeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)
 {
-  if (stream != 0 || FAILED(Bind(m_Stream, buffer)))
+  if (stream > 1 || FAILED(Bind(stream == 0 ? m_Stream : m_SecondStream, buffer)))
     return D3DERR_INVALIDCALL;
-  m_State.streamOffset = offset;
-  m_State.streamStride = stride;
-  StateChanged(EState::Vertices, 0);
+  (stream == 0 ? m_State.streamOffset : m_State.secondStreamOffset) = offset;
+  (stream == 0 ? m_State.streamStride : m_State.secondStreamStride) = stride;
+  StateChanged(EState::Vertices, stream);
   return D3D_OK;
 }
 
 HRESULT CDeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride)
 {
-  if (stream != 0 || buffer == nullptr || offset == nullptr || stride == nullptr)
+  if (stream > 1 || buffer == nullptr || offset == nullptr || stride == nullptr)
     return D3DERR_INVALIDCALL;
-  *buffer = m_Stream.object;
+  *buffer = (stream == 0 ? m_Stream : m_SecondStream).object;
   if (*buffer != nullptr)
     (*buffer)->AddRef();
-  *offset = m_State.streamOffset;
-  *stride = m_State.streamStride;
+  *offset = stream == 0 ? m_State.streamOffset : m_State.secondStreamOffset;
+  *stride = stream == 0 ? m_State.streamStride : m_State.secondStreamStride;
   return D3D_OK;
 }
 

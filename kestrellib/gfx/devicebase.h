@@ -55,6 +55,9 @@ struct SDeviceState
   DWORD fvf = 0;
   UINT streamOffset = 0;
   UINT streamStride = 0;
+  // Stream 1, read by the declaration's elements of that stream (a mesh's skin).
+  UINT secondStreamOffset = 0;
+  UINT secondStreamStride = 0;
   D3DGAMMARAMP gammaRamp;
 
   // The interface's defaults for a back buffer of that size, with or without a depth buffer.
@@ -137,6 +140,7 @@ public:
   // What is bound: the resources' own classes of the back end, or null.
   CResourceLink* GetStageTexture(DWORD stage) const { return m_Textures[stage].link; }
   CResourceLink* GetStream() const { return m_Stream.link; }
+  CResourceLink* GetSecondStream() const { return m_SecondStream.link; }
   CResourceLink* GetIndexBuffer() const { return m_Indices.link; }
 
   // Resources of the device come and go through these (CResourceLink does it).
@@ -192,6 +196,7 @@ private:
 
   TBinding<IDirect3DBaseTexture9> m_Textures[MAX_SAMPLERS];
   TBinding<IDirect3DVertexBuffer9> m_Stream;
+  TBinding<IDirect3DVertexBuffer9> m_SecondStream;
   TBinding<IDirect3DIndexBuffer9> m_Indices;
   // Held: a declaration is no resource of a pool, and nothing unbinds it when it goes.
   IDirect3DVertexDeclaration9* m_Declaration = nullptr;

@@ -30,8 +30,9 @@
 //
 // Stages: the code is compiled for each stage with VERTEX_STAGE or PIXEL_STAGE defined, and VARYING
 // defined as `out` in the vertex stage and `in` in the pixel stage. The vertex stage's inputs are the
-// device's vertex parts by usage: vec4 a_Position, vec3 a_Normal, vec4 a_Diffuse, vec4 a_Specular and vec4
-// a_TexCoord0 to a_TexCoord7 (a part the vertex lacks reads 0, 0, 0, 1). A pass names two entry functions
+// device's vertex parts by usage: vec4 a_Position, vec3 a_Normal, vec4 a_Diffuse, vec4 a_Specular, vec4
+// a_TexCoord0 to a_TexCoord7, vec4 a_BlendWeight and vec4 a_BlendIndices (a part the vertex lacks reads 0, 0, 0,
+// 1). A pass names two entry functions
 // that take nothing: the vertex function answers the position in the device's clip space, the pixel
 // function the colour. The runtime supplies `main`, which turns the position into OpenGL's conventions and
 // runs the device's alpha test on the colour. Matrices arrive so that `M * v` is the device's v × M.

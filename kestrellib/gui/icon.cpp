@@ -67,7 +67,10 @@ void CIcon::AdoptSprite()
   m_Sprite->SetState(static_cast<int16_t>(GetState() + 1));
   m_Sprite->SetScale(m_Scale);
   m_Sprite->SetAngle(m_Rotation);
-  if (!IsVisible())
+  // A new sprite starts hidden: a shown icon shows its new one, or it would leave the screen and the pick.
+  if (IsVisible())
+    m_Sprite->Show();
+  else
     m_Sprite->Hide();
 }
 
@@ -99,7 +102,9 @@ bool CIcon::SetSpriteType(const CString& name)
     object->SetTransform(0.0f, 0.0f, 0.0f, Vector3(m_Position[0], m_Position[1], m_Position[2]));
     if (m_AttachNode != nullptr)
       object->AttachTo(m_AttachNode);
-    if (!IsVisible())
+    if (IsVisible())
+      object->Show();
+    else
       object->Hide();
   }
   return true;

@@ -10,7 +10,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -195,6 +197,92 @@ void WriteError(CString message, const CString& stack)
   KLOG(LOG_KERNEL_RELEASE) << "\nLUA Error: " << message << "\n" << stack << std::endl;
 }
 
+// --- Limits ---
+
+// What one state may use: the bytes it holds and the instructions of one call from the program. A script that
+// loops or grows for ever fails with a clear error instead of hanging the game or taking all its memory; both
+// counts depend on the script and the game alone, so every machine stops it at the same point.
+struct SStateLimits
+{
+  size_t held = 0;
+  size_t ceiling = LuaInterface::DEFAULT_MEMORY_CEILING;
+  bool refused = false;
+  uint64_t instructionLimit = LuaInterface::DEFAULT_INSTRUCTION_LIMIT;
+  uint64_t instructions = 0;
+  // The program's call the instructions count for.
+  uint32_t call = 0;
+  // Set once the state stands: from then on the last block it frees ends it, and the limits with it.
+  bool open = false;
+};
+
+// The instructions between two looks at the count.
+constexpr int HOOK_INSTRUCTIONS = 1000;
+
+// Lua's allocator with the ceiling: a block that would take the state beyond it is refused, which Lua reports as
+// a memory error after a full collection found nothing more to free. Shrinking and freeing never fail.
+void* LimitedAllocate(void* data, void* block, size_t oldSize, size_t newSize)
+{
+  auto* limits = static_cast<SStateLimits*>(data);
+  // Without a block the old size names the kind of object, not a size.
+  const size_t old = block != nullptr ? oldSize : 0;
+  if (newSize == 0)
+  {
+    std::free(block);
+    limits->held -= old;
+    if (limits->open && limits->held == 0)
+      delete limits;
+    return nullptr;
+  }
+  if (newSize > old && newSize - old > limits->ceiling - std::min(limits->held, limits->ceiling))
+  {
+    limits->refused = true;
+    return nullptr;
+  }
+  void* grown = std::realloc(block, newSize);
+  if (grown != nullptr)
+    limits->held = limits->held - old + newSize;
+  return grown;
+}
+
+SStateLimits* LimitsOf(lua_State* state)
+{
+  void* data = nullptr;
+  return lua_getallocf(state, &data) == LimitedAllocate ? static_cast<SStateLimits*>(data) : nullptr;
+}
+
+void CountInstructions(lua_State* state, lua_Debug* /*record*/)
+{
+  SStateLimits* limits = LimitsOf(state);
+  if (limits == nullptr)
+    return;
+  if (limits->call != t_CallNumber)
+  {
+    limits->call = t_CallNumber;
+    limits->instructions = 0;
+    lua_sethook(state, CountInstructions, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
+    return;
+  }
+  limits->instructions += HOOK_INSTRUCTIONS;
+  if (limits->instructions <= limits->instructionLimit)
+    return;
+  // Over, the count looks at every instruction, so that the error is raised again at the first one after a
+  // pcall of the script's own caught it: the call ends, whatever the script catches.
+  lua_sethook(state, CountInstructions, LUA_MASKCOUNT, 1);
+  // Named by the running function's line: within a hook that is level 0.
+  luaL_where(state, 0);
+  lua_pushfstring(state, "the script ran more than %d instructions in one call",
+                  static_cast<int>(std::min<uint64_t>(limits->instructionLimit, INT32_MAX)));
+  lua_concat(state, 2);
+  lua_error(state);
+}
+
+int Panic(lua_State* state)
+{
+  KLOG(LOG_KESTREL_ERROR) << "Lua: unprotected error: " << (lua_isstring(state, -1) ? lua_tostring(state, -1) : "?")
+                          << std::endl;
+  return 0;
+}
+
 // Calls the global without arguments and results; a failure is printed.
 int CallGlobal(lua_State* state, const CString& name)
 {
@@ -209,9 +297,17 @@ int CallGlobal(lua_State* state, const CString& name)
 
 lua_State* LuaInterface::CreateState()
 {
-  lua_State* state = luaL_newstate();
+  auto* limits = new SStateLimits;
+  lua_State* state = lua_newstate(LimitedAllocate, limits);
   if (state == nullptr)
+  {
+    // A state that failed while it was made freed whatever it took, the limits not.
+    delete limits;
     return nullptr;
+  }
+  limits->open = true;
+  lua_atpanic(state, Panic);
+  lua_sethook(state, CountInstructions, LUA_MASKCOUNT, HOOK_INSTRUCTIONS);
   static const luaL_Reg LIBRARIES[] = {
       {"_G", luaopen_base},
       {LUA_TABLIBNAME, luaopen_table},
@@ -283,6 +379,15 @@ void LuaInterface::RegisterFunction(lua_State* state, const char* name, CString 
   RegisterClosure(state, name, function, CallTextFunction);
 }
 
+void LuaInterface::SetLimits(lua_State* state, uint64_t instructions, size_t bytes)
+{
+  if (SStateLimits* limits = LimitsOf(state))
+  {
+    limits->instructionLimit = instructions;
+    limits->ceiling = bytes;
+  }
+}
+
 void LuaInterface::PrintError(lua_State* state)
 {
   CString message;
@@ -295,6 +400,14 @@ void LuaInterface::PrintError(lua_State* state)
     message = CString("(error object is a ") + luaL_typename(state, -1) + " value)";
   if (lua_gettop(state) > 0)
     lua_pop(state, 1);
+  // Lua's own text for a refused block would blame the machine.
+  if (SStateLimits* limits = LimitsOf(state))
+  {
+    if (limits->refused && message == "not enough memory")
+      message = CString("the script's state went over its memory ceiling of ") +
+                CString(static_cast<int32_t>(std::min<size_t>(limits->ceiling / 1024, INT32_MAX))) + " KiB";
+    limits->refused = false;
+  }
   WriteError(message, GetCallStack(state));
 }
 

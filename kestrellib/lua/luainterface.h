@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -47,8 +48,16 @@ public:
   void Reset();
   void Close();
 
-  // A new state with the safe libraries; the caller closes it with lua_close or CloseState.
+  // What one state made here may use: the instructions of one call from the program (an outermost protected
+  // call, see GetCallNumber) and the bytes it holds. Beyond either the script fails with an error that says so.
+  // The sample scripts' longest call runs below 100,000 instructions and their largest state holds below 1 MiB.
+  static constexpr uint64_t DEFAULT_INSTRUCTION_LIMIT = 10000000;
+  static constexpr size_t DEFAULT_MEMORY_CEILING = size_t{256} << 20;
+
+  // A new state with the safe libraries and the default limits; the caller closes it with lua_close or CloseState.
   static lua_State* CreateState();
+  // Other limits for a state made by CreateState; nothing for another state.
+  static void SetLimits(lua_State* state, uint64_t instructions, size_t bytes);
   // Closes the state; null is allowed.
   static void CloseState(lua_State* state);
   // Reads the script through the virtual file system and runs it as a text chunk named by the path exactly

@@ -69,9 +69,9 @@ bool CNetworkServer::Post(std::unique_ptr<CCommand> command)
   CSession& session = *GetSession();
   command->SetTickStamp(TickStampOf(session.GetCurrentTick()));
   command->SetSenderMachineId(session.GetMachineId());
+  // Numbered as it goes out (Poll), after what arrived before it: the numbers follow the order every machine runs.
   if (!command->IsTargetAsynchronous())
   {
-    command->SetIdentity(m_NextIdentity++);
     m_Queue.push_back(std::move(command));
     return true;
   }
@@ -124,18 +124,12 @@ void CNetworkServer::SendMessageToMembers(int32_t type, int32_t value)
 void CNetworkServer::Poll(int32_t rejoinPhase)
 {
   CSession& session = *GetSession();
-  for (const std::unique_ptr<CCommand>& queued : m_Queue)
-  {
-    if (std::unique_ptr<CCommand> due = queued->Clone(session.GetName()))
-    {
-      due->SetIdentity(queued->GetIdentity());
-      m_DueCommands.push_back(std::move(due));
-    }
-  }
-  SendQueuedCommands();
-
+  // What the clients sent is taken before this machine's own commands go out: a client's answer to one of them
+  // could otherwise arrive within the same service and be judged on a game that has not run it yet, though every
+  // machine runs it first. What arrives now answers only what this machine has run.
   m_ClientLeft = false;
-  if (ENetHost* host = GetHost())
+  ENetHost* host = GetHost();
+  if (host != nullptr)
   {
     ENetEvent event;
     int result = 0;
@@ -149,8 +143,19 @@ void CNetworkServer::Poll(int32_t rejoinPhase)
     }
     if (result < 0)
       SERVER_LOG(LOG_KESTREL_ERROR) << "Network service call failed" << std::endl;
-    Flush();
   }
+  for (const std::unique_ptr<CCommand>& queued : m_Queue)
+  {
+    queued->SetIdentity(m_NextIdentity++);
+    if (std::unique_ptr<CCommand> due = queued->Clone(session.GetName()))
+    {
+      due->SetIdentity(queued->GetIdentity());
+      m_DueCommands.push_back(std::move(due));
+    }
+  }
+  SendQueuedCommands();
+  if (host != nullptr)
+    Flush();
 
   if (rejoinPhase == 0)
   {

@@ -1,6 +1,7 @@
-// AnimationHandler: the graphics object's registry of animations. So far it keeps the device and the
-// graphics settings it is given once the device exists, and the animation files asked for; reading them
-// comes with the animated meshes.
+// AnimationHandler: the graphics object's registry of animations. It keeps the device and the graphics
+// settings it is given once the device exists; the animation files of the asset lists become clips of the
+// application's animation manager, while the X-file animations asked for are only noted until the animated
+// X-file meshes come.
 #pragma once
 
 #include "core/string.h"
@@ -28,6 +29,9 @@ public:
       m_Requested.push_back(folder + name);
   }
   const std::vector<CString>& GetRequested() const { return m_Requested; }
+  // Reads the animation file's clip into the application's animation manager under the name; false when it
+  // made none (no manager, or a file without a clip).
+  bool LoadAnimation(const CString& file, const CString& name);
 
 private:
   IDirect3DDevice9* m_Device = nullptr;

@@ -37,22 +37,6 @@ void CopyName(char* target, int32_t size, const char* name)
 bool IsSpace(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A scratch array of count elements for one property: from the stack when it fits, else from the heap.
-template <typename T, typename Use>
-void WithScratch(int32_t count, Use use)
-{
-  if (count <= CStackAllocGuard<T>::MaxCount())
-  {
-    StackAlloc(T, values, count);
-    use(values);
-  }
-  else
-  {
-    std::vector<T> values(count);
-    use(values.data());
-  }
-}
-
 // Replaces each pair of the two characters, left to right without overlaps, by the second one; answers the
 // new length.
 size_t Unescape(char* text, size_t length, char first, char second)
@@ -212,9 +196,11 @@ private:
     const int32_t n = static_cast<int32_t>(count);
     CAssetNode& owner = Owner();
     if (letter == 'f')
-      WithScratch<float>(n, [&](float* scratch) { owner.AddFloats(name.c_str(), n, ReadFloats(values, n, scratch)); });
+      WithScratchArray<float>(n, [&](float* scratch)
+                              { owner.AddFloats(name.c_str(), n, ReadFloats(values, n, scratch)); });
     else if (letter == 'i')
-      WithScratch<int32_t>(n, [&](int32_t* scratch) { owner.AddInts(name.c_str(), n, ReadInts(values, n, scratch)); });
+      WithScratchArray<int32_t>(n, [&](int32_t* scratch)
+                                { owner.AddInts(name.c_str(), n, ReadInts(values, n, scratch)); });
     else if (n > 0)
     {
       if (countEnd < lineEnd)
@@ -345,7 +331,7 @@ private:
       p = close + 1;
     }
     const int32_t taken = static_cast<int32_t>(starts.size());
-    WithScratch<const char*>(taken,
+    WithScratchArray<const char*>(taken,
                              [&](const char** strings)
                              {
                                for (int32_t i = 0; i < taken; ++i)
@@ -424,14 +410,14 @@ private:
       // Copied out for their alignment.
       const size_t bytes = static_cast<size_t>(count) * 4;
       if (letter == 'f')
-        WithScratch<float>(count,
+        WithScratchArray<float>(count,
                            [&](float* values)
                            {
                              std::memcpy(values, p, bytes);
                              owner.AddFloats(cut.c_str(), count, values);
                            });
       else
-        WithScratch<int32_t>(count,
+        WithScratchArray<int32_t>(count,
                              [&](int32_t* values)
                              {
                                std::memcpy(values, p, bytes);
@@ -449,7 +435,7 @@ private:
         return Stop(record, "a property record that runs past the end");
       p += 4 + length;
     }
-    WithScratch<const char*>(count,
+    WithScratchArray<const char*>(count,
                              [&](const char** values)
                              {
                                const char* q = strings;

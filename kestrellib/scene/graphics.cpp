@@ -12,6 +12,7 @@
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
+#include "scene/zormeshtype.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
 #include "system/clock.h"
@@ -59,6 +60,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   m_OverlayRoot2d->Show();
   m_DeviceAvailable = true;
   RegisterElement(KEYWORD_MESHTYPE, [this] { return new CMeshType(&m_EffectHandler); });
+  RegisterElement(KEYWORD_ZORMESH, [this] { return new CZorMeshType(this); });
   RegisterElement(KEYWORD_SPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });

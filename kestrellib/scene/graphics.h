@@ -25,6 +25,7 @@
 
 class C2dObject;
 class C3dObject;
+class CCamera;
 class CCanvas;
 class CClock;
 class CGraphicalObject;
@@ -110,6 +111,12 @@ public:
   CPartList& GetMeshPartTypes() { return m_MeshPartTypes; }
   // Writes the camera and light parameters of the current view into an effect.
   virtual void SetCameraConstants(ID3DXEffect* effect) {}
+  // The camera's values into the parameters of their names that the effect declares: "vCamPos" and
+  // "CameraPosition" (the eye), "vCamRightDir", "vCamUpDir" and "vCamLookAtDir" (the camera's axes),
+  // "ViewMatrix", "InvViewMatrix", "ViewProjectionMatrix" and "InvViewProjMatrix".
+  virtual void SetCameraParameters(ID3DXEffect* effect, const CCamera& camera, const CRenderView* view);
+  // Mesh queue 0 drawn with the view's camera, the view being the current one.
+  void DrawMeshQueue(CRenderView* view);
   // Called after the 3D objects of a view are drawn: what the game queued while they were drawn.
   virtual void RenderQueuedObjects() {}
   // Drawn between the overlay pass and the end of the frame while a loading screen is up.

@@ -4,6 +4,7 @@
 #include "scene/batchedmapobjects.h"
 #include "scene/graphics.h"
 #include "scene/light.h"
+#include "scene/meshqueue.h"
 #include "scene/renderstate.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
@@ -448,4 +449,42 @@ void CGraphics::RenderObjectList(CScene* objects, const Matrix4& view, const Mat
     drawAll(object);
   for (CGraphicalObject* object : queues.onTop)
     drawAll(object);
+}
+
+void CGraphics::SetCameraParameters(ID3DXEffect* effect, const CCamera& camera, const CRenderView*)
+{
+  if (effect == nullptr)
+    return;
+  const auto set = [effect](const char* name, auto apply)
+  {
+    if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, name); handle != nullptr)
+      apply(handle);
+  };
+  const Vector3& eye = camera.GetEyePosition();
+  const Vector4 position{eye.x, eye.y, eye.z, 1.0f};
+  for (const char* name : {"vCamPos", "CameraPosition"})
+    set(name, [&](D3DXHANDLE handle) { effect->SetVector(handle, &position); });
+  // The camera's axes are the rows of its camera-to-world matrix.
+  const Matrix4& toWorld = camera.GetInverseViewMatrix();
+  const std::pair<const char*, int> axes[] = {{"vCamRightDir", 0}, {"vCamUpDir", 1}, {"vCamLookAtDir", 2}};
+  for (const auto& [name, row] : axes)
+  {
+    const Vector4 axis{toWorld.m[row][0], toWorld.m[row][1], toWorld.m[row][2], 0.0f};
+    set(name, [&](D3DXHANDLE handle) { effect->SetVector(handle, &axis); });
+  }
+  const std::pair<const char*, const Matrix4*> matrices[] = {
+      {"ViewMatrix", &camera.GetViewMatrix()},
+      {"InvViewMatrix", &camera.GetInverseViewMatrix()},
+      {"ViewProjectionMatrix", &camera.GetViewProjectionMatrix()},
+      {"InvViewProjMatrix", &camera.GetInverseViewProjectionMatrix()}};
+  for (const auto& [name, matrix] : matrices)
+    set(name, [&](D3DXHANDLE handle) { effect->SetMatrix(handle, matrix); });
+}
+
+void CGraphics::DrawMeshQueue(CRenderView* view)
+{
+  if (view == nullptr)
+    return;
+  m_CurrentView = view;
+  ::DrawMeshQueue(this, m_Device, &view->GetCamera(), 0);
 }

@@ -677,9 +677,13 @@ bool BinaryLexer::Malformed(const std::string& what)
 
 namespace
 {
-// What a writer puts in a stream with the id alone: punctuation, keywords and the dynamic tokens of this
-// process. Layout ids are never written, the end (19) is no token at all, and an id beyond the names known
-// here belongs to another process's table.
+// A dynamic token travels as its name (16-bit length, then the text) rather than as its id: each process
+// numbers them in the order its definitions first asked for them, so an id means another name on another
+// machine.
+constexpr int32_t NAME_RECORD = TOKEN_DYNAMIC_NAME;
+
+// What a writer puts in a stream with the id alone: punctuation and the keywords. Layout ids are never
+// written, the end (19) is no token at all, and a dynamic token's id is this process's own.
 bool IsWrittenBareId(int32_t id)
 {
   switch (id)
@@ -693,7 +697,7 @@ bool IsWrittenBareId(int32_t id)
   case KEYWORD_ID:
     return true;
   default:
-    return id >= TOKEN_FIRST_KEYWORD && id < GetNextFreeTokenId();
+    return id >= TOKEN_FIRST_KEYWORD && id <= TOKEN_LAST_KEYWORD;
   }
 }
 } // namespace
@@ -735,6 +739,7 @@ bool BinaryLexer::ReadToken()
     m_Token.SetText(bytes[0] != 0 ? "yes" : "no", bytes[0] != 0 ? 3 : 2);
     return true;
   case TOKEN_STRING:
+  case NAME_RECORD:
   {
     if ((bytes = TakeBytes(buffer, 2)) == nullptr)
       return cutOff();
@@ -754,6 +759,11 @@ bool BinaryLexer::ReadToken()
     }
     m_Token.SetType(TOKEN_STRING);
     m_Token.SetText(text, static_cast<size_t>(kept));
+    // A name is this process's token of that name; one it does not know reads as the text lexer reads an
+    // unknown word.
+    if (id == NAME_RECORD)
+      if (const int32_t known = FindKeyword(m_Token.GetText()); known >= 0)
+        m_Token.SetType(known);
     return true;
   }
   case TOKEN_UNSIGNED:
@@ -816,7 +826,15 @@ void WriteBinaryToken(FileStream& file, const ScriptToken& token)
   if (type == TOKEN_NEWLINE || type == TOKEN_TAB || type == TOKEN_SPACE)
     return;
   uint8_t record[10];
-  uint8_t* end = PutLittle(record, static_cast<uint32_t>(type), 2);
+  uint8_t* end = PutLittle(record, static_cast<uint32_t>(type >= TOKEN_FIRST_DYNAMIC ? NAME_RECORD : type), 2);
+  if (type >= TOKEN_FIRST_DYNAMIC)
+  {
+    const std::string_view name = GetTokenNameView(type);
+    end = PutLittle(end, static_cast<uint32_t>(name.size()), 2);
+    file.WriteData(record, static_cast<int32_t>(end - record));
+    file.WriteData(name.data(), static_cast<int32_t>(name.size()));
+    return;
+  }
   switch (type)
   {
   case TOKEN_INTEGER:

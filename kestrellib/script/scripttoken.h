@@ -19,6 +19,7 @@ enum ETokenType : int32_t
   TOKEN_CLOSE_PARENTHESIS = 6,
   TOKEN_COMMA = 8,
   TOKEN_COMMENT = 9, // only inside the text lexer
+  TOKEN_DYNAMIC_NAME = 10, // only in the binary form: a dynamic token by its name
   TOKEN_KEYWORD_ID = 11,
   TOKEN_INTEGER = 12,
   TOKEN_DECIMAL = 13,

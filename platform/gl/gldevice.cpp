@@ -413,6 +413,11 @@ void CGLDevice::BufferDeleted(GLuint name)
     m_BoundBuffer = 0;
     m_BoundOffset = ~0u;
   }
+  if (m_BoundSecondBuffer == name)
+  {
+    m_BoundSecondBuffer = 0;
+    m_BoundSecondOffset = ~0u;
+  }
   if (m_BoundIndices == name)
     m_BoundIndices = 0;
 }
@@ -945,7 +950,8 @@ SAttributeFormat AttributeFormat(BYTE type)
   }
 }
 
-// The input an element feeds, or -1: positions, normals, two colours and eight texture sets.
+// The input an element feeds, or -1: positions, normals, two colours, eight texture sets, blend weights and
+// blend indices.
 int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
 {
   switch (element.Usage)
@@ -954,6 +960,8 @@ int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
   case D3DDECLUSAGE_NORMAL: return element.UsageIndex == 0 ? ATTRIBUTE_NORMAL : -1;
   case D3DDECLUSAGE_COLOR: return element.UsageIndex < 2 ? ATTRIBUTE_DIFFUSE + element.UsageIndex : -1;
   case D3DDECLUSAGE_TEXCOORD: return element.UsageIndex < 8 ? ATTRIBUTE_TEXCOORD0 + element.UsageIndex : -1;
+  case D3DDECLUSAGE_BLENDWEIGHT: return element.UsageIndex == 0 ? int32_t{ATTRIBUTE_BLENDWEIGHT} : -1;
+  case D3DDECLUSAGE_BLENDINDICES: return element.UsageIndex == 0 ? int32_t{ATTRIBUTE_BLENDINDICES} : -1;
   default: return -1;
   }
 }
@@ -965,31 +973,43 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   IDirect3DVertexDeclaration9* declaration = nullptr;
   if (m_DeclarationLast && SUCCEEDED(GetVertexDeclaration(&declaration)) && declaration != nullptr)
     declaration->Release();
+  CResourceLink* secondLink = declaration != nullptr ? GetSecondStream() : nullptr;
+  const GLuint second = secondLink != nullptr ? static_cast<CGLVertexBuffer*>(secondLink)->GetName() : 0;
+  const UINT secondOffset = m_State.secondStreamOffset;
+  const UINT secondStride = m_State.secondStreamStride;
   if (buffer == m_BoundBuffer && offset == m_BoundOffset && stride == m_BoundStride && m_State.fvf == m_BoundFVF &&
-      declaration == m_BoundDeclaration)
+      declaration == m_BoundDeclaration && second == m_BoundSecondBuffer && secondOffset == m_BoundSecondOffset &&
+      secondStride == m_BoundSecondStride)
     return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  auto pointer = [&](UINT at) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset + at)); };
+  auto pointer = [&](UINT base, UINT at) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + at)); };
   m_BoundBuffer = buffer;
   m_BoundOffset = offset;
   m_BoundStride = stride;
   m_BoundFVF = m_State.fvf;
   m_BoundDeclaration = declaration;
+  m_BoundSecondBuffer = second;
+  m_BoundSecondOffset = secondOffset;
+  m_BoundSecondStride = secondStride;
   if (declaration != nullptr)
   {
-    // Stream 0 is the one stream drawn from.
-    bool fed[ATTRIBUTE_TEXCOORD0 + 8] = {};
+    // Streams 0 and 1; an element of stream 1 without its buffer feeds nothing.
+    bool fed[ATTRIBUTE_COUNT] = {};
     for (const D3DVERTEXELEMENT9& element : m_DeclarationElements)
     {
       const int32_t location = AttributeLocation(element);
       const SAttributeFormat format = AttributeFormat(element.Type);
-      if (element.Stream != 0 || location < 0 || format.size == 0 || fed[location])
+      const bool first = element.Stream == 0;
+      if ((!first && (element.Stream != 1 || second == 0)) || location < 0 || format.size == 0 || fed[location])
         continue;
       fed[location] = true;
+      glBindBuffer(GL_ARRAY_BUFFER, first ? buffer : second);
       glEnableVertexAttribArray(static_cast<GLuint>(location));
       glVertexAttribPointer(static_cast<GLuint>(location), format.size, format.type, format.normalised,
-                            static_cast<GLsizei>(stride), pointer(element.Offset));
+                            static_cast<GLsizei>(first ? stride : secondStride),
+                            pointer(first ? offset : secondOffset, element.Offset));
     }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint location = 0; location < std::size(fed); ++location)
       if (!fed[location])
         glDisableVertexAttribArray(location);
@@ -1004,7 +1024,7 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
     }
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, type, normalised, static_cast<GLsizei>(stride),
-                          pointer(static_cast<UINT>(at)));
+                          pointer(offset, static_cast<UINT>(at)));
   };
   part(ATTRIBUTE_POSITION, layout.position, 3, GL_FLOAT, GL_FALSE);
   part(ATTRIBUTE_NORMAL, layout.normal, 3, GL_FLOAT, GL_FALSE);
@@ -1013,6 +1033,8 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   part(ATTRIBUTE_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
   for (UINT set = 0; set < 8; ++set)
     part(ATTRIBUTE_TEXCOORD0 + set, set < layout.textureSets ? layout.texture[set] : -1, 2, GL_FLOAT, GL_FALSE);
+  part(ATTRIBUTE_BLENDWEIGHT, -1, 0, GL_FLOAT, GL_FALSE);
+  part(ATTRIBUTE_BLENDINDICES, -1, 0, GL_FLOAT, GL_FALSE);
 }
 
 UINT CGLDevice::Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align)

@@ -168,6 +168,10 @@ private:
   UINT m_BoundOffset = ~0u;
   UINT m_BoundStride = 0;
   DWORD m_BoundFVF = ~0u;
+  // Stream 1, which only a declaration's elements read.
+  GLuint m_BoundSecondBuffer = 0;
+  UINT m_BoundSecondOffset = ~0u;
+  UINT m_BoundSecondStride = 0;
   // A declaration was set after the last vertex format: the device's declaration, while it has one, with its
   // elements, describes the vertices. The one the inputs point by now.
   bool m_DeclarationLast = false;

@@ -111,6 +111,7 @@ std::string CGLEffectBackEnd::StageSource(const SEffectSource& source, bool vert
     text += "in vec4 a_Position;\nin vec3 a_Normal;\nin vec4 a_Diffuse;\nin vec4 a_Specular;\n";
     for (int set = 0; set < 8; ++set)
       text += "in vec4 a_TexCoord" + std::to_string(set) + ";\n";
+    text += "in vec4 a_BlendWeight;\nin vec4 a_BlendIndices;\n";
   }
   else
   {

@@ -86,6 +86,8 @@ GLuint LinkProgram(const char* vertexSource, const char* pixelSource, std::strin
   glBindAttribLocation(program, ATTRIBUTE_SPECULAR, "a_Specular");
   for (GLuint set = 0; set < 8; ++set)
     glBindAttribLocation(program, ATTRIBUTE_TEXCOORD0 + set, ("a_TexCoord" + std::to_string(set)).c_str());
+  glBindAttribLocation(program, ATTRIBUTE_BLENDWEIGHT, "a_BlendWeight");
+  glBindAttribLocation(program, ATTRIBUTE_BLENDINDICES, "a_BlendIndices");
   glBindFragDataLocation(program, 0, "o_Color");
   glLinkProgram(program);
   glDetachShader(program, vertex);

@@ -18,6 +18,9 @@ enum : GLuint
   ATTRIBUTE_SPECULAR = 3,
   // Texture coordinate set n at ATTRIBUTE_TEXCOORD0 + n.
   ATTRIBUTE_TEXCOORD0 = 4,
+  ATTRIBUTE_BLENDWEIGHT = 12,
+  ATTRIBUTE_BLENDINDICES = 13,
+  ATTRIBUTE_COUNT = 14,
 };
 
 // Declares `vec4 DeviceToGL(vec4 clipPosition)`; its uniform is k_PixelOffset.

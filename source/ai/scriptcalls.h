@@ -1,5 +1,6 @@
 // The script functions that the program calls by name, one typed entry each. The Lua binding unit installs
-// the table that runs them (the calling thread's AI state; the slider functions in the slider state); tests
+// the table that runs them (the calling thread's AI state; the slider and factory functions, which every
+// machine calls, in the slider state); tests
 // put a table of their own in its place. Each entry answers whether the function ran and gave a usable
 // result: a script error, or a result of the wrong kind, is logged and answered false, and the caller keeps
 // its default. Game objects reach the script by reference (null as nil), tags and the other value records
@@ -39,7 +40,7 @@ bool NotInstalled(TArguments...)
 
 struct SScriptCalls
 {
-  // Whole units in and out.
+  // Whole units in and out; in the slider state.
   bool (*getFactoryCapacity)(int32_t units, int32_t& capacity) = ScriptCalls::NotInstalled;
   bool (*getFactoryPrice)(int32_t units, int32_t& price) = ScriptCalls::NotInstalled;
   // In the slider state; the AI object lives on one machine only, so every machine passes none.
@@ -84,10 +85,10 @@ void InstallScriptCalls(const SScriptCalls& calls);
 void SetScriptCallsForTest(const SScriptCalls* calls);
 
 // The slider state, made on first use with the safe libraries, the program's registration and the AI's start
-// script, which defines the slider functions. The daily update calls them on every machine, so they run
-// here and never in the AI's state, which runs on one machine and holds what its ministers left: every
-// machine's slider state runs the same files, and a new game starts it afresh. A start script that cannot be
-// run is logged once, on first use. Main thread only.
+// script, which defines the slider and factory functions. The daily update and the economy call them on every
+// machine, so they run here and never in the AI's state, which runs on one machine and holds what its
+// ministers left: every machine's slider state runs the same files, and a new game starts it afresh. A start
+// script that cannot be run is logged once, on first use. Main thread only.
 lua_State* GetSliderScriptState();
 // Closes the slider state; the next use makes a new one. The game state's reset calls it.
 void CloseSliderScriptState();

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace
@@ -261,6 +262,8 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   SetRandomSeed(options.seed);
   SeedRandom();
   state.SetChecksums(GetRandomCount(), GetRandomSeed());
+  state.SeedAIRandom(options.aiSeed);
+  state.GetGamePlaySettings().SetStatisticsCompression(options.statisticsCompression);
 
   state.SetInGameIdler(m_Idler.get());
   state.AssignControllers();
@@ -340,16 +343,30 @@ bool CHeadlessGame::AdvanceTo(const CTorDate& date)
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastHour = Clock::now();
   int32_t idleFrames = 0;
+  std::optional<Clock::time_point> waitingSince;
   while (state.GetCurrentDate().GetHours() < target)
   {
     if (m_Idler->IsPaused())
       return false;
+    // Each hour waits a while at most: a machine that stopped telling its date, or told an older one on purpose,
+    // holds the game up by no more than that.
+    if (m_Session->IsServer() && IsAPlayerBehind())
+    {
+      if (!waitingSince)
+        waitingSince = Clock::now();
+      if (std::chrono::duration<double>(Clock::now() - *waitingSince).count() < PLAYER_WAIT_SECONDS)
+      {
+        RunFrame(0.0f);
+        continue;
+      }
+    }
     const int32_t before = state.GetCurrentDate().GetHours();
     RunFrame(CCurrentGameState::GetSecondsPerHour(state.GetSpeed()));
     if (state.GetCurrentDate().GetHours() != before)
     {
       idleFrames = 0;
       lastHour = Clock::now();
+      waitingSince.reset();
       continue;
     }
     if (m_Session->IsServer())
@@ -362,6 +379,24 @@ bool CHeadlessGame::AdvanceTo(const CTorDate& date)
       return false;
   }
   return true;
+}
+
+bool CHeadlessGame::IsAPlayerBehind()
+{
+  const CCurrentGameState& state = GetGameState();
+  const std::vector<int32_t>& machines = m_Session->GetMachines();
+  const int32_t now = state.GetCurrentDate().GetHours();
+  bool behind = false;
+  for (const CPlayer& player : state.GetPlayers())
+  {
+    const int32_t machine = player.GetMachineId();
+    if (machine == m_Session->GetMachineId() || std::find(machines.begin(), machines.end(), machine) == machines.end())
+      continue;
+    const auto [entry, added] = m_ReachedHours.try_emplace(machine, player.GetLastPing().GetHours());
+    entry->second = std::max(entry->second, player.GetLastPing().GetHours());
+    behind = behind || entry->second + MAX_PLAYER_LAG_HOURS < now;
+  }
+  return behind;
 }
 
 bool CHeadlessGame::RunFramesUntil(const std::function<bool()>& done, double seconds)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,11 @@ class CInGameIdler;
 
 struct SHeadlessGameOptions
 {
+  // The set-up: the game generator's seed, the AI generator's (a seed source of the game state stands in for
+  // it) and the game's rule on compressing statistics, as the host would send them.
   int32_t seed = 1;
+  int32_t aiSeed = 1;
+  bool statisticsCompression = true;
   CTorDate startDate = CTorDate::FromText("1936.1.1.0");
   // Null: a local session of its own, which issues the ticks. Every local post is copied into each local
   // connection of the process, so a process runs one local session at a time. A host or client session
@@ -73,6 +78,10 @@ public:
   static constexpr int32_t MAX_IDLE_FRAMES = 16;
   // How long a machine of a network game waits for the others, in real seconds, before it gives up.
   static constexpr double NETWORK_WAIT_SECONDS = 30.0;
+  // How far a host runs ahead of the other players' machines, in game hours, and how long it waits for them at
+  // most before each hour, in real seconds.
+  static constexpr int32_t MAX_PLAYER_LAG_HOURS = 2;
+  static constexpr double PLAYER_WAIT_SECONDS = 1.0;
 
   explicit CHeadlessGame(SHeadlessGameOptions options = {});
   CHeadlessGame(const CHeadlessGame&) = delete;
@@ -91,7 +100,9 @@ public:
   // Frames as long as one game hour at the current speed, until the date has moved on by the hours. False
   // when it stops short: the game is paused, or MAX_IDLE_FRAMES frames in a row passed no hour. A client
   // takes the hours from the host's ticks, which may bring several in one frame: it waits for them up to
-  // NETWORK_WAIT_SECONDS without an hour passing.
+  // NETWORK_WAIT_SECONDS without an hour passing. Before each hour a host runs frames without time while another
+  // player's machine has told it of no date within MAX_PLAYER_LAG_HOURS of its own, for PLAYER_WAIT_SECONDS at
+  // most: its frames take no real time, where a game's clock gives the other machines time to keep up.
   bool AdvanceHours(int32_t hours);
   bool AdvanceDays(int32_t days) { return AdvanceHours(days * 24); }
   // The same up to the date: a client, which cannot tell how many hours it ran while it joined, counts from
@@ -129,10 +140,14 @@ private:
   class CIdler;
 
   void StartAIOnce();
+  // Host: whether another player's machine has reached no date within MAX_PLAYER_LAG_HOURS of this one's.
+  bool IsAPlayerBehind();
 
   CString m_Error;
   bool m_OwnsIdRegistry = false;
   bool m_AIStarted = false;
   std::unique_ptr<CSession> m_Session;
   std::unique_ptr<CIdler> m_Idler;
+  // The latest date, in hours, each other machine has pinged: a ping may name an earlier one than the last.
+  std::map<int32_t, int32_t> m_ReachedHours;
 };

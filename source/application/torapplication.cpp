@@ -1,6 +1,7 @@
 #include "application/torapplication.h"
 
 #include "animation/animationmanager.h"
+#include "app/meshreloads.h"
 #include "app/reloadregistry.h"
 #include "app/systemsettings.h"
 #include "application/databaseloading.h"
@@ -29,6 +30,7 @@
 #include "net/session.h"
 #include "economy/economygoods.h"
 #include "politics/ideology.h"
+#include "scene/animationassetlist.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -220,7 +222,6 @@ void CTorApplication::IncrementDataChecksum()
 
 void CTorApplication::Init()
 {
-  LoadAnimations();
   const CDirectorySettings& directories = Directories();
   const CString cultureFile = directories.ResolvePath(DATA_COMMON, GRAPHICAL_CULTURE_FILE);
   const CString bookmarkFile = directories.ResolvePath(DATA_COMMON, BOOKMARK_FILE);
@@ -240,6 +241,8 @@ void CTorApplication::Init()
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
+  // The types of the description files find their clips by name when they are read.
+  LoadAnimations();
   ReadAndDrop(cultureFile);
   LogMemory("Used RAM CTorGraphics construction [");
   for (const CString& path : ListInterfaceFiles(".gfx"))
@@ -258,7 +261,10 @@ void CTorApplication::Init()
   ShowLoadingScreen("LOADING_MAP_SPRITES", true);
   LogMemory("Used RAM after .gfx files [");
   if (g_Graphics != nullptr)
+  {
     g_Graphics->LoadAllObjectTypes();
+    m_MeshReloads = std::make_unique<CMeshTypeReloads>(*g_Graphics);
+  }
   LogTiming("Initialise Graphics1");
   if (CTorGraphics* graphics = GetTorGraphics())
     graphics->InitSharedMapEffects();
@@ -338,9 +344,17 @@ void CTorApplication::LoadAnimations()
     m_AnimationManager = CreateAnimationManager();
     SetAnimationManager(m_AnimationManager);
   }
-  // The animation list comes with the 3D objects; the files are only listed.
+  if (g_Graphics == nullptr)
+    return;
   CArray<CString> names;
   VirtualFileSystem::EnumerateFiles(ANIMATION_FOLDER, names, ".asset");
+  for (const CString& name : names)
+  {
+    CAnimationAssetList list(&g_Graphics->GetAnimationHandler());
+    ScriptReader reader(new TextLexer(CString(ANIMATION_FOLDER) + "/" + name), ScriptReader::FALLBACK_FILE_NAME,
+                        true);
+    list.ReadFile(reader);
+  }
 }
 
 void CTorApplication::LoadEvents()

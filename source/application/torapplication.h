@@ -13,6 +13,7 @@
 class CAnimationManager;
 class CClock;
 class CDefinesReloader;
+class CMeshTypeReloads;
 class CMusic;
 class CSession;
 class CSound;
@@ -56,10 +57,11 @@ public:
   // music devices, the map, the game state and last the animation manager.
   ~CTorApplication() override;
 
-  // The animation manager (made and installed when there is none), the defines, the window ("App Init"), the
-  // cursors, sound and music, the graphics' and GUI's files, the databases, the events, the sound effects, the
-  // world at the start date from the history, the front end (pending), the data checksum, the bookmarks and
-  // spy cards. A database that cannot be loaded throws after its box was shown.
+  // The defines, the window ("App Init"), the cursors, sound and music, the graphics object, the animation
+  // manager (made and installed when there is none) with the clips of the animation lists, the graphics' and
+  // GUI's files, the databases, the events, the sound effects, the world at the start date from the history,
+  // the front end (pending), the data checksum, the bookmarks and spy cards. A database that cannot be
+  // loaded throws after its box was shown.
   void Init() override;
   // Every database in its order (databaseloading.h), inside the handler that logs and shows a failure before
   // passing it on: "File exception!" for a file, "Unknown exception!" for anything else.
@@ -134,6 +136,8 @@ private:
   std::unique_ptr<CTorGraphicalMap> m_GraphicalMap;
   // Made by the first Init, installed as the application's manager; destroyed with the application.
   CAnimationManager* m_AnimationManager = nullptr;
+  // The mesh asset types registered for reloading by their files.
+  std::unique_ptr<CMeshTypeReloads> m_MeshReloads;
 };
 
 // The running application when it is the game's; null under another (a tool's, a test's) or none.

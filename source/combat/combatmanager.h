@@ -69,10 +69,11 @@ public:
   // depends on the local player.
   void OnUnitEntersProvince(CUnit* unit, CProvince* province);
   // Nothing to join, fight or take for the unit there, mission targets aside: no battle there, no unit of
-  // another country, no rebel and, for an army, its own country's control; and no debug lines to write.
+  // another country, no rebel and, for an army, its own country's control. The debug lines of the fight it
+  // would not pick are not written: a machine's log switch may not change what its units do.
   static bool IsQuiet(const CUnit& unit, const CProvince& province);
   // The same for any unit of the country there, whatever its kind, in two halves for a walk over many units of
-  // one country: whether the country's units may be passed by at all (no rebels, no debug lines), then the
+  // one country: whether the country's units may be passed by at all (no rebels), then the
   // province's own part for the country's index.
   static bool MayPassQuietUnitsOf(const CCountryTag& owner);
   static bool IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province);

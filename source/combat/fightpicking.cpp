@@ -3,7 +3,6 @@
 
 #include "combat/combat.h"
 #include "config/defines.h"
-#include "config/settings.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "espionage/strategicwarfare.h"
@@ -15,6 +14,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 
@@ -27,7 +27,8 @@ bool IsLandProvince(const CProvince* province)
 
 bool SameCountry(const CCountryTag& a, const CCountryTag& b) { return a.GetIndex() == b.GetIndex(); }
 
-bool IsDebugLogOn() { return GetCurrentSettings().IsDebugLog(); }
+// The debug lines' switch, this machine's own: it decides what is written, never what is done.
+bool IsDebugLogOn() { return IsLogCategoryEnabled(LOG_VAK_DEBUG); }
 
 // The faction's enemy test: the country of the tag is an enemy of every country the faction fights; true when
 // it fights none.
@@ -130,10 +131,10 @@ bool CCombatManager::IsQuiet(const CUnit& unit, const CProvince& province)
 {
   const CCountryTag& owner = unit.GetOwner();
   return province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(owner.GetIndex()) && !IsRebelTag(owner) &&
-         (!unit.IsArmy() || SameCountry(owner, province.GetController())) && !IsDebugLogOn();
+         (!unit.IsArmy() || SameCountry(owner, province.GetController()));
 }
 
-bool CCombatManager::MayPassQuietUnitsOf(const CCountryTag& owner) { return !IsRebelTag(owner) && !IsDebugLogOn(); }
+bool CCombatManager::MayPassQuietUnitsOf(const CCountryTag& owner) { return !IsRebelTag(owner); }
 
 bool CCombatManager::IsQuietPlaceFor(int32_t ownerIndex, const CProvince& province)
 {

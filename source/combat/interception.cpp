@@ -3,7 +3,6 @@
 #include "combat/combatmanager.h"
 
 #include "config/defines.h"
-#include "config/settings.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
@@ -13,6 +12,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
@@ -39,7 +39,8 @@ bool IsFogOfWar()
   return state == nullptr || state->IsFogOfWar();
 }
 
-bool IsDebugLogOn() { return GetCurrentSettings().IsDebugLog(); }
+// The debug lines' switch, this machine's own: it decides what is written, never what is done.
+bool IsDebugLogOn() { return IsLogCategoryEnabled(LOG_VAK_DEBUG); }
 
 int32_t IntelLevel(const CProvince* province, const CCountryTag& tag)
 {

@@ -5,6 +5,7 @@
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/setupcommands.h"
+#include "commands/statechecksumcommand.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
@@ -226,6 +227,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSendGame", "sendgame", KEYWORD_SENDGAME, true, nullptr},
     // The project's own kinds.
     {"CPrepareWarCommand", "prepare_war_command", KEYWORD_PREPARE_WAR_COMMAND, false, &Create<CPrepareWarCommand>},
+    {"CSetStatisticsCompression", "statistics_compression", KEYWORD_STATISTICS_COMPRESSION, true,
+     &Create<CSetStatisticsCompression>},
+    {"CSetAutomationCommand", "ai", KEYWORD_AI, true, &Create<CSetAutomationCommand>},
+    {"CStateChecksumsCommand", "checksum", KEYWORD_CHECKSUM, false, &Create<CStateChecksumsCommand>},
 }};
 } // namespace
 

@@ -80,7 +80,16 @@ void CClientPingCommand::Execute()
   if (player.GetMachineId() == -1)
     return;
   player.SetLastPing(m_Date);
+  if (m_HasStateChecksum)
+    state->CompareStateChecksum(m_MachineId, m_StateHours, m_StateTotal);
   HandleLag(*state, player);
+}
+
+void CClientPingCommand::SetStateChecksum(int32_t hours, uint64_t total)
+{
+  m_HasStateChecksum = true;
+  m_StateHours = hours;
+  m_StateTotal = total;
 }
 
 namespace
@@ -147,6 +156,10 @@ void CClientPingCommand::WriteMembers(ScriptWriter& writer) const
   CCommand::WriteMembers(writer);
   writer.WriteMember(KEYWORD_DATE, m_Date.GetHours());
   writer.WriteMember(KEYWORD_MACHINEID, m_MachineId);
+  if (m_HasStateChecksum)
+    WriteIntegerList(writer, KEYWORD_CHECKSUM,
+                     {m_StateHours, static_cast<int32_t>(static_cast<uint32_t>(m_StateTotal)),
+                      static_cast<int32_t>(static_cast<uint32_t>(m_StateTotal >> 32))});
 }
 
 void CClientPingCommand::ReadMember(ScriptReader& reader, int32_t key)
@@ -155,14 +168,26 @@ void CClientPingCommand::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_DATE:
   {
+    // From the calendar's first hour on: the host counts a lag in days from the date, which an hour count
+    // below 0 would take past the range of its arithmetic.
     int32_t hours = m_Date.GetHours();
-    if (reader.ReadInt(hours))
+    if (reader.ReadInt(hours, 0, INT32_MAX))
       m_Date.SetHours(hours);
     break;
   }
   case KEYWORD_MACHINEID:
     reader.ReadInt(m_MachineId);
     break;
+  case KEYWORD_CHECKSUM:
+  {
+    // The day and the two words; a list of another length carries no checksum.
+    std::vector<int32_t> values;
+    ReadIntegerList(reader, values);
+    if (values.size() != 3)
+      break;
+    SetStateChecksum(values[0], static_cast<uint32_t>(values[1]) | static_cast<uint64_t>(static_cast<uint32_t>(values[2])) << 32);
+    break;
+  }
   default:
     CCommand::ReadMember(reader, key);
     break;

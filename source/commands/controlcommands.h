@@ -60,18 +60,28 @@ public:
   // game day.
   void Execute() override;
 
-  // "date" as its hours, then "machineid".
+  // "date" as its hours, then "machineid", then "checksum" when it carries one.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   const CTorDate& GetDate() const { return m_Date; }
   int32_t GetMachine() const { return m_MachineId; }
 
+  // The sender's state checksum of a day (its date's raw hours): every other machine compares it with its own
+  // (CGameState::CompareStateChecksum). Written as "checksum" = { hours, low word, high word }.
+  void SetStateChecksum(int32_t hours, uint64_t total);
+  bool HasStateChecksum() const { return m_HasStateChecksum; }
+  int32_t GetStateChecksumHours() const { return m_StateHours; }
+  uint64_t GetStateChecksum() const { return m_StateTotal; }
+
 private:
   void HandleLag(CCurrentGameState& state, const CPlayer& lagging) const;
 
   CTorDate m_Date;
   int32_t m_MachineId = 0;
+  bool m_HasStateChecksum = false;
+  int32_t m_StateHours = 0;
+  uint64_t m_StateTotal = 0;
 };
 
 // Pauses or resumes the running game in a player's name; a control command, replayed to machines that join.

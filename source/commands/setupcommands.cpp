@@ -22,10 +22,26 @@ int32_t LocalMachineId()
   return controller != nullptr ? controller->GetLocalMachineId() : CSession::FIRST_MACHINE_ID;
 }
 
-// A machine acts for its own player; the host for any.
+// Before play runs a machine chooses for its own player, the host for any; once it runs, who plays what is the
+// host's alone to change.
 bool IsSentForMachine(const CCommand& command, int32_t machineId)
 {
-  return IsSentByHost(command) || command.GetSenderMachineId() == machineId;
+  if (IsSentByHost(command))
+    return true;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->GetActiveFlag());
+}
+
+// Another machine's player plays the country; players whose machine left hold nothing.
+bool IsHeldByAnotherMachine(const CCountryTag& country, int32_t machineId)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return false;
+  for (const CPlayer& player : state->GetPlayers())
+    if (player.GetMachineId() != -1 && player.GetMachineId() != machineId && player.GetCountry() == country)
+      return true;
+  return false;
 }
 } // namespace
 
@@ -43,7 +59,9 @@ int32_t CSetCountryControllerCommand::GetType() const { return KEYWORD_SET_CONTR
 
 bool CSetCountryControllerCommand::IsValid() const
 {
-  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId);
+  // The host may seat two machines' players at one country; a client may not take one from another machine.
+  return m_Country.IsValid() && IsSentForMachine(*this, m_MachineId) &&
+         (IsSentByHost(*this) || !IsHeldByAnotherMachine(m_Country, m_MachineId));
 }
 
 void CSetCountryControllerCommand::Execute()
@@ -188,6 +206,57 @@ void CAddPlayer::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+// --- Automation ---
+
+CSetAutomationCommand::CSetAutomationCommand() : CCommand(KEYWORD_AI, false, 0, 0) {}
+
+CSetAutomationCommand::CSetAutomationCommand(int32_t machineId, int32_t area, int32_t value)
+    : CCommand(KEYWORD_AI, false, 0, 0), m_MachineId(machineId), m_Area(area), m_Value(value)
+{
+}
+
+int32_t CSetAutomationCommand::GetType() const { return KEYWORD_AI; }
+
+bool CSetAutomationCommand::IsValid() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && (IsSentByHost(*this) || GetSenderMachineId() == m_MachineId) &&
+         state->HasPlayerOfMachine(m_MachineId) && m_Area >= 0 && m_Area < CPlayer::AUTOMATION_AREA_COUNT &&
+         (m_Value == 0 || m_Value == 1);
+}
+
+void CSetAutomationCommand::Execute()
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting(); state != nullptr && state->HasPlayerOfMachine(m_MachineId))
+    state->FindPlayerByMachine(m_MachineId).SetAutomation(m_Area, m_Value);
+}
+
+void CSetAutomationCommand::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_MACHINEID, m_MachineId);
+  writer.WriteMember(KEYWORD_AREA, m_Area);
+  writer.WriteMember(KEYWORD_VALUE, m_Value);
+}
+
+void CSetAutomationCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_MACHINEID:
+    reader.ReadInt(m_MachineId);
+    break;
+  case KEYWORD_AREA:
+    reader.ReadInt(m_Area);
+    break;
+  case KEYWORD_VALUE:
+    reader.ReadInt(m_Value);
+    break;
+  default:
+    CCommand::ReadMember(reader, key);
+  }
+}
+
 // --- Bookmarks ---
 
 CSelectBookmark::CSelectBookmark() : CCommand(KEYWORD_SELECTBOOKMARK, false, 0, 0) {}
@@ -246,6 +315,11 @@ CSetRandomSeed::CSetRandomSeed(int32_t seed, int32_t count)
 {
 }
 
+CSetRandomSeed::CSetRandomSeed(int32_t seed, int32_t count, int32_t aiSeed)
+    : CCommand(KEYWORD_SETRANDOM, false, 0, 0), m_Seed(seed), m_Count(count), m_HasAISeed(true), m_AISeed(aiSeed)
+{
+}
+
 int32_t CSetRandomSeed::GetType() const { return KEYWORD_SETRANDOM; }
 
 bool CSetRandomSeed::IsValid() const { return IsSentByHost(*this); }
@@ -255,8 +329,12 @@ void CSetRandomSeed::Execute()
   SetRandomSeed(m_Seed);
   SetRandomCount(m_Count);
   RestoreRandomState();
-  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-    state->SetChecksums(GetRandomCount(), GetRandomSeed());
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  state->SetChecksums(GetRandomCount(), GetRandomSeed());
+  if (m_HasAISeed)
+    state->SeedAIRandom(m_AISeed);
 }
 
 void CSetRandomSeed::WriteMembers(ScriptWriter& writer) const
@@ -264,6 +342,8 @@ void CSetRandomSeed::WriteMembers(ScriptWriter& writer) const
   CCommand::WriteMembers(writer);
   writer.WriteMember(KEYWORD_SEED, m_Seed);
   writer.WriteMember(KEYWORD_COUNT, m_Count);
+  if (m_HasAISeed)
+    writer.WriteMember(KEYWORD_AI_SEED, m_AISeed);
 }
 
 void CSetRandomSeed::ReadMember(ScriptReader& reader, int32_t key)
@@ -272,6 +352,41 @@ void CSetRandomSeed::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadInt(m_Seed);
   else if (key == KEYWORD_COUNT)
     reader.ReadInt(m_Count);
+  else if (key == KEYWORD_AI_SEED)
+    m_HasAISeed = reader.ReadInt(m_AISeed) || m_HasAISeed;
+  else
+    CCommand::ReadMember(reader, key);
+}
+
+// --- Game rules ---
+
+CSetStatisticsCompression::CSetStatisticsCompression() : CCommand(KEYWORD_STATISTICS_COMPRESSION, false, 0, 0) {}
+
+CSetStatisticsCompression::CSetStatisticsCompression(bool on)
+    : CCommand(KEYWORD_STATISTICS_COMPRESSION, false, 0, 0), m_On(on)
+{
+}
+
+int32_t CSetStatisticsCompression::GetType() const { return KEYWORD_STATISTICS_COMPRESSION; }
+
+bool CSetStatisticsCompression::IsValid() const { return IsSentByHost(*this); }
+
+void CSetStatisticsCompression::Execute()
+{
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->GetGamePlaySettings().SetStatisticsCompression(m_On);
+}
+
+void CSetStatisticsCompression::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_VALUE, m_On);
+}
+
+void CSetStatisticsCompression::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_VALUE)
+    reader.ReadBool(m_On);
   else
     CCommand::ReadMember(reader, key);
 }

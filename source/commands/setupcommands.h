@@ -22,7 +22,8 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A country is named, and the machine is the sender's own, or the host sends it.
+  // A country is named, and the host sends it; or, before play runs, the machine's own sends it for a country
+  // that no other machine's player plays.
   bool IsValid() const override;
   void Execute() override;
 
@@ -50,7 +51,7 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A name, a machine when adding, and the machine is the sender's own, or the host sends it.
+  // A name, a machine when adding, and the host sends it, or before play runs the machine's own.
   bool IsValid() const override;
   void Execute() override;
 
@@ -66,6 +67,36 @@ private:
   CString m_Name;
   int32_t m_MachineId = -1;
   bool m_Value = true;
+};
+
+// Hands an area of government of a machine's player to the AI or back (CPlayer::EAutomationArea, value 1 or 0)
+// on every machine: the days' steps read the switches, so no screen or file sets them but through this. The
+// player's own machine or the host may send it.
+class CSetAutomationCommand : public CCommand
+{
+public:
+  CSetAutomationCommand();
+  CSetAutomationCommand(int32_t machineId, int32_t area, int32_t value);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  // The machine has a player, the area is one of the switches and the value 0 or 1.
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "machineid", "area", "value".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  int32_t GetMachine() const { return m_MachineId; }
+  int32_t GetArea() const { return m_Area; }
+  int32_t GetValue() const { return m_Value; }
+
+private:
+  int32_t m_MachineId = -1;
+  int32_t m_Area = -1;
+  int32_t m_Value = 0;
 };
 
 // Chooses a start on every machine: the current screen controller's setup room takes the bookmark. The host's.
@@ -105,12 +136,14 @@ public:
 };
 
 // Puts the game generator at a seed and a draw count on every machine, and records both as the game state's
-// first two checksums. The host's.
+// first two checksums; with an AI seed, seeds each machine's AI generator with it too, so that one set-up
+// plays one game. The host's.
 class CSetRandomSeed : public CCommand
 {
 public:
   CSetRandomSeed();
   CSetRandomSeed(int32_t seed, int32_t count);
+  CSetRandomSeed(int32_t seed, int32_t count, int32_t aiSeed);
 
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
@@ -118,16 +151,44 @@ public:
   bool IsValid() const override;
   void Execute() override;
 
-  // "seed", "count".
+  // "seed", "count", and "ai_seed" when there is one.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   int32_t GetSeed() const { return m_Seed; }
   int32_t GetCount() const { return m_Count; }
+  bool HasAISeed() const { return m_HasAISeed; }
+  int32_t GetAISeed() const { return m_AISeed; }
 
 private:
   int32_t m_Seed = 0;
   int32_t m_Count = 0;
+  bool m_HasAISeed = false;
+  int32_t m_AISeed = 0;
+};
+
+// The game's rule on compressing past years' statistics, which the host takes from its player's settings when
+// the game starts, on every machine. The host's; a control command, so that a machine that joins takes it too.
+class CSetStatisticsCompression : public CCommand
+{
+public:
+  CSetStatisticsCompression();
+  explicit CSetStatisticsCompression(bool on);
+
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+
+  // "value".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  bool IsOn() const { return m_On; }
+
+private:
+  bool m_On = true;
 };
 
 // Starts the game that the setup room prepared: the front end raises its start request. The host's.

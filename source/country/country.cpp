@@ -2,7 +2,6 @@
 
 #include "combat/combat.h"
 #include "config/directorysettings.h"
-#include "config/settings.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/prefetch.h"
@@ -443,10 +442,10 @@ private:
 
 void CCountry::WriteCountryLoss(ScriptWriter& writer) const
 {
-  // Months of past years are written as one averaged entry per year when the settings ask for it; the
+  // Months of past years are written as one averaged entry per year when the game's rule asks for it; the
   // record itself stays as it is.
-  const bool compress = GetSettings()->IsStatisticsCompression();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const bool compress = state == nullptr || state->GetGamePlaySettings().IsStatisticsCompression();
   const int32_t currentYear = state != nullptr ? state->GetCurrentDate().GetYear() : 0;
   struct SSum
   {

@@ -387,11 +387,11 @@ public:
   // --- Placing new units and rehoming shattered units (deployment.cpp) ---
   // Places the deployment's unit near the parent: in the parent's province when the deployment may go there,
   // else in the nearest allowed province of the owner's acting-capital area; with none allowed nothing
-  // changes and the deployment stays pending. Placed, the deployment is deleted. With askAI the country's AI
-  // may propose a better parent. A unit of one sub-unit and of the parent's class hands its sub-unit to the
-  // parent and is deleted; any other unit is attached under the parent. Nothing for a deployment that is
-  // not the country's, one without a unit, or without a parent.
-  void TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI);
+  // changes and the deployment stays pending. Placed, the deployment is deleted. A unit of one sub-unit and of
+  // the parent's class hands its sub-unit to the parent and is deleted; any other unit is attached under the
+  // parent. Nothing for a deployment that is not the country's, one without a unit, or without a parent. Every
+  // machine runs it alike: a parent the country's AI prefers is the one its deploy command names.
+  void TransferSubUnit(CDeployment* deployment, CUnit* parent);
   // Whether the sub-unit may go under the target: both exist, the target fights no battle, the type is
   // buildable and of the target's class (regiments to armies, ships to navies, wings to air units); a
   // sub-unit of a unit neither the first of a theatre or army, nor of a lent unit or one in battle, nor, with

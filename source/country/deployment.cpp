@@ -2,7 +2,6 @@
 // runs both alike; only the messages to the player depend on which country is the local player's.
 #include "country/country.h"
 
-#include "ai/ai.h"
 #include "config/defines.h"
 #include "ingame/oobbrowser.h"
 #include "map/areas.h"
@@ -95,7 +94,7 @@ bool CCountry::CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, 
   return true;
 }
 
-void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askAI)
+void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent)
 {
   const auto pending = std::find_if(m_Deployments.begin(), m_Deployments.end(),
                                     [deployment](const auto& own) { return own.get() == deployment; });
@@ -123,16 +122,9 @@ void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent, bool askA
   if (unitDeployment->GetUnit() != nullptr)
     return;
   m_Deployments.erase(pending);
-
-  if (askAI && m_AI != nullptr)
-  {
-    CUnit* proposal = unit->GetSubUnitCount() == 1 ? m_AI->FindParentForSingleSubUnit(parent, unit) : nullptr;
-    if (proposal == nullptr)
-      proposal = m_AI->FindParentForUnit(parent, unit);
-    // A unit is never its own parent: merging into itself would delete it with its sub-unit.
-    if (proposal != nullptr && proposal != unit)
-      parent = proposal;
-  }
+  // A unit is never its own parent: merging into itself would delete it with its sub-unit.
+  if (parent == unit)
+    return;
 
   const bool local = IsLocalPlayersCountry(m_Tag);
   if (unit->GetSubUnitCount() == 1 && unit->IsArmy() == parent->IsArmy() && unit->IsNavy() == parent->IsNavy() &&

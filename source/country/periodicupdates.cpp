@@ -6,7 +6,6 @@
 #include "ai/scriptrecords.h"
 #include "combat/combatmanager.h"
 #include "config/defines.h"
-#include "config/settings.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "events/onactions.h"
@@ -379,7 +378,8 @@ void CCountry::DriftPartyPopularity()
 
 void CCountry::YearlyUpdate()
 {
-  if (GetSettings()->IsStatisticsCompression())
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || state->GetGamePlaySettings().IsStatisticsCompression())
     SumYearlyHistory();
 }
 

@@ -385,6 +385,8 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
     if (defenders.GetSize() == 1)
       leaveAsDefender(defenders.GetHeadData());
   }
+  // This war, and any that a released puppet or an annexed country left without a side, is over.
+  state.EndWarsWithoutEnemies();
   for (const CCountryTag& attacker : attackers)
     if (CCountry* country = attacker.GetCountry())
     {

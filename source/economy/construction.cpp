@@ -828,7 +828,7 @@ void CMilitaryConstruction::Deliver(CCountry& country, std::unique_ptr<CUnit> un
   if (target != nullptr && !built->GetSubUnits().empty())
   {
     if (country.CanTransferSubUnit(built->GetSubUnits().front().get(), target, false))
-      country.TransferSubUnit(pooled, target, false);
+      country.TransferSubUnit(pooled, target);
     return;
   }
   if (built->IsNavy() && place != nullptr && place->GetId() > 0 && place->GetOwner().IsValid() && place->HasPort() &&

@@ -74,7 +74,7 @@ void CEventManager::DestroyInstance()
   g_EventManager = nullptr;
 }
 
-CEventManager::CEventManager() { m_PickRandom.SeedFromTime(); }
+CEventManager::CEventManager() = default;
 
 CEventManager::~CEventManager() = default;
 
@@ -270,9 +270,12 @@ int32_t CEventManager::PickOption(const CEvent& event, const CEventScope& scope)
     draw = m_PickSource();
   else
   {
+    // Seeded from the AI's generator, which the game's set-up seeds, rather than the clock: one set-up picks
+    // alike in every run.
     if (!m_Reseeded)
     {
-      m_PickRandom.SeedFromTime();
+      CCurrentGameState* state = CCurrentGameState::GetExisting();
+      m_PickRandom.Seed(state != nullptr ? state->GetAIRandom() : CGameState::AI_SEED_BEFORE_SETUP);
       m_Reseeded = true;
     }
     draw = m_PickRandom.GetInteger();

@@ -567,21 +567,7 @@ void CFrontEnd::PlaceRightClickMenu()
   m_RightClickMenu->SetPosition(Packed(x, y));
 }
 
-void CFrontEnd::UpdateRightClickMenu()
-{
-  CGuiListbox* options = GetMenuOptions();
-  if (options == nullptr)
-    return;
-  bool chosen = false;
-  for (int32_t index = 0; index < options->GetItemCount(); ++index)
-    if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
-    {
-      item->OnRefresh();
-      chosen = chosen || item->IsChosen();
-    }
-  if (chosen)
-    m_RightClickMenu->Hide();
-}
+void CFrontEnd::UpdateRightClickMenu() { ::UpdateRightClickMenu(m_RightClickMenu); }
 
 void CFrontEnd::Update(bool frame)
 {

@@ -510,14 +510,17 @@ void CGameSetup::OnPlay()
   if (session == nullptr)
     return;
   // Alone, the clock's seconds seed the game; in a network game the host hands on its generator as it stands.
+  // The AI's seed is the host's choice too, which every machine takes from the command.
+  const int32_t clockSeed = ClockSeed();
   int32_t seed = GetRandomSeed();
   int32_t count = GetRandomCount();
   if (!State().IsMultiplayer())
   {
-    seed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(GetTime())));
+    seed = clockSeed;
     count = 0;
   }
-  session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count));
+  session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
+  PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
 }
 
@@ -526,9 +529,18 @@ void CGameSetup::OnGameLaunched()
   CSession* session = GetSession();
   if (session == nullptr)
     return;
-  session->PostCommand(
-      std::make_unique<CSetRandomSeed>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(GetTime()))), 0));
+  const int32_t clockSeed = ClockSeed();
+  session->PostCommand(std::make_unique<CSetRandomSeed>(clockSeed, 0, clockSeed));
+  PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
+}
+
+int32_t CGameSetup::ClockSeed() { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(GetTime()))); }
+
+void CGameSetup::PostGameRules(CSession& session)
+{
+  // The host's player's settings become the game's rule on every machine.
+  session.PostCommand(std::make_unique<CSetStatisticsCompression>(GetSettings()->IsStatisticsCompression()));
 }
 
 void CGameSetup::PrepareLaunch()

@@ -157,6 +157,10 @@ private:
   void OnShortcutShieldClicked(CButton* shield);
   CButton* Button(const char* name) const;
   CFixedWindow* Window(const char* name) const;
+  // The clock's whole seconds, as a seed.
+  static int32_t ClockSeed();
+  // The game's rules that the host's own settings give, posted for every machine.
+  static void PostGameRules(CSession& session);
 
   CFixedWindow* m_LobbyWindow;
   CPlayer m_LocalPlayer;

@@ -11,6 +11,7 @@
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "scene/meshqueue.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
 
@@ -52,6 +53,8 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (device == nullptr || camera == nullptr || view == nullptr || m_Map == nullptr)
     return;
+  // The mesh objects of the frame's scenes queue themselves as the scenes are drawn.
+  ClearMeshQueue(0);
   const float height = camera->GetHeight();
   const bool close = height < CLOSE_HEIGHT;
 
@@ -131,6 +134,7 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     RenderScene(10, false);
   if (mask != 0)
     RenderScene(9, false);
+  m_Graphics->DrawMeshQueue(view);
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
   device->SetRenderState(D3DRS_ZENABLE, TRUE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

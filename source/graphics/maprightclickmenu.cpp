@@ -55,3 +55,19 @@ void CRightClickReloadItem::Execute()
   SetChosen();
   ReloadChangedFile(CString(m_File));
 }
+
+void UpdateRightClickMenu(CFixedWindow* menu)
+{
+  CGuiListbox* options = menu != nullptr ? menu->GetListbox("options") : nullptr;
+  if (options == nullptr)
+    return;
+  bool chosen = false;
+  for (int32_t index = 0; index < options->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
+    {
+      item->OnRefresh();
+      chosen = chosen || item->IsChosen();
+    }
+  if (chosen)
+    menu->Hide();
+}

@@ -8,6 +8,7 @@
 #include "gui/observers.h"
 
 class CButton;
+class CFixedWindow;
 class CGui;
 
 class CRightClickItemInterface
@@ -44,6 +45,10 @@ private:
   CButtonObserverGlue<CRightClickItem> m_Observer;
   bool m_Chosen = false;
 };
+
+// Every line of the menu's list refreshed, and the menu hidden when one was chosen; nothing without the menu or
+// its list.
+void UpdateRightClickMenu(CFixedWindow* menu);
 
 class CRightClickCloseItem : public CRightClickItem
 {

@@ -316,11 +316,14 @@ public:
   static CString GetQuadTextureFolder(const CString& cacheFolder) { return cacheFolder + "quad_textures"; }
   static CString GetQuadTexturePath(const CString& folder, int32_t quad);
   void PrepareQuadTexture(int32_t quad, const std::vector<SProvinceTextureRecord>& records, const CString& folder);
-  // Draws the texture of the records' pixels and writes its file; false, logged, when it could not be written.
+  // Draws the texture of the records' pixels and writes its file; false, logged, when it could not be written:
+  // no part of the file is left, and the quad takes its texture from the drawn bytes.
   bool CreateTerrainOffsetTexture(const CString& path, int32_t quad, const std::vector<SProvinceTextureRecord>& records);
   // Loads the quad's texture from its file unless it has one; without a file, or with one that cannot be
   // read, the quad has none.
   void LoadQuadTexture(int32_t quad);
+  // The quad's texture from the bytes of a texture file, unless it has one; logged when they cannot be read.
+  void CreateQuadTexture(int32_t quad, const std::vector<uint8_t>& bytes);
   void ResetTexturePlacement(int32_t quad);
   // One record a land province of the quad with the map pixels of its outline, in the quad's province order.
   std::vector<SProvinceTextureRecord> PrepareQuadTextureRecords(int32_t quad) const;

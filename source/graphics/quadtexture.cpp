@@ -57,7 +57,11 @@ bool WriteOwnFile(const CString& path, const std::vector<uint8_t>& bytes)
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  return static_cast<bool>(out);
+  if (out)
+    return true;
+  // A part of a file (a full disc) would be taken for the whole at the next start and never drawn again.
+  std::filesystem::remove(file, error);
+  return false;
 }
 } // namespace
 
@@ -187,8 +191,9 @@ bool CProvinceManager::CreateTerrainOffsetTexture(const CString& path, int32_t q
   }
   if (!WriteOwnFile(path, file))
   {
-    // A quad without its file is drawn again at the next start.
+    // A quad without its file is drawn again at the next start; until then it shows what was drawn.
     KLOG(LOG_ERROR) << "CreateTerrainOffsetTexture: " << path << " could not be written for quad " << quad << std::endl;
+    CreateQuadTexture(quad, file);
     return false;
   }
   return true;
@@ -196,12 +201,18 @@ bool CProvinceManager::CreateTerrainOffsetTexture(const CString& path, int32_t q
 
 void CProvinceManager::LoadQuadTexture(int32_t quad)
 {
-  CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
-  if (terrainQuad.Texture != nullptr)
+  if (m_Quads[static_cast<size_t>(quad)].Texture != nullptr || m_Graphics == nullptr || m_Graphics->GetDevice() == nullptr)
     return;
-  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   std::vector<uint8_t> bytes;
-  if (device == nullptr || !ReadOwnFile(GetQuadTexturePath(GetQuadTextureFolder(m_Map->GetCacheFolder()), quad), bytes))
+  if (ReadOwnFile(GetQuadTexturePath(GetQuadTextureFolder(m_Map->GetCacheFolder()), quad), bytes))
+    CreateQuadTexture(quad, bytes);
+}
+
+void CProvinceManager::CreateQuadTexture(int32_t quad, const std::vector<uint8_t>& bytes)
+{
+  CTerrainQuad& terrainQuad = m_Quads[static_cast<size_t>(quad)];
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  if (terrainQuad.Texture != nullptr || device == nullptr)
     return;
   IDirect3DTexture9* texture = nullptr;
   if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()),

@@ -122,14 +122,17 @@ CPoint<int32_t> CInGameIdler::GetScreenSize() const
   return size;
 }
 
+void CInGameIdler::RestartFrameClock()
+{
+  m_FrameClock.reset(GetSystem()->CreateClock());
+  m_FrameClock->Start();
+  m_LastFrameTime = m_FrameClock->GetTime();
+}
+
 float CInGameIdler::MeasureFrameSeconds()
 {
   if (m_FrameClock == nullptr)
-  {
-    m_FrameClock.reset(GetSystem()->CreateClock());
-    m_FrameClock->Start();
-    m_LastFrameTime = m_FrameClock->GetTime();
-  }
+    RestartFrameClock();
   const double now = m_FrameClock->GetTime();
   const float seconds = static_cast<float>(now - m_LastFrameTime);
   m_LastFrameTime = now;
@@ -146,11 +149,26 @@ void CInGameIdler::Update(bool)
 
 void CInGameIdler::UpdateFrame(float seconds)
 {
-  // The animations run on real time, paused or not.
+  AdvanceAnimations(seconds);
+  UpdateDialogsAndProposals();
+  FeedClock(seconds);
+  TickAIs();
+}
+
+void CInGameIdler::AdvanceAnimations(float seconds)
+{
   if (CAnimationManager* animations = GetAnimationManager())
     animations->AdvanceTime(seconds);
+}
+
+void CInGameIdler::UpdateDialogsAndProposals()
+{
   UpdateDialogs();
   AskLocalPlayerAboutProposals(*this);
+}
+
+void CInGameIdler::FeedClock(float seconds)
+{
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
@@ -158,6 +176,13 @@ void CInGameIdler::UpdateFrame(float seconds)
     m_PauseCountdown = std::max(0.0f, m_PauseCountdown - seconds);
   if (!m_Paused)
     state->AdvanceClock(seconds);
+}
+
+void CInGameIdler::TickAIs()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
   // The AI's work of the frame is marked for the random module.
   SetRandomModeFlag(true);
   state->TickAllAIs();

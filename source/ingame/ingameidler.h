@@ -54,6 +54,8 @@ public:
   int32_t GetMachineId() const;
 
   bool IsPaused() const override { return m_Paused; }
+  // The pause itself, without the pausing player's grace (the start of a game leaves it paused).
+  void SetPaused(bool paused) { m_Paused = paused; }
   // A game of more than this machine: the flag set here, or a session of several machines.
   bool IsMultiplayer() const;
   // The flag goes to the game state (made when there is none) and stays here; answers the game state's.
@@ -193,6 +195,14 @@ public:
 protected:
   // The real seconds since the previous call on the frame clock, which the first call makes (0 then).
   float MeasureFrameSeconds();
+  // A new frame clock, started now, in place of the one there.
+  void RestartFrameClock();
+  // The parts of a frame, which UpdateFrame runs in this order: the animations on real time, paused or not;
+  // the updateables and the dialogs, then the local player's proposals; the game clock unless paused; the AIs.
+  void AdvanceAnimations(float seconds);
+  void UpdateDialogsAndProposals();
+  void FeedClock(float seconds);
+  void TickAIs();
 
 private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);

@@ -82,6 +82,8 @@ void CMapCamera::Update(CKeyboard* keyboard, CMouse* mouse, int32_t mapWidth, CL
                         float seconds)
 {
   m_MinHeight = static_cast<int32_t>(m_MinimumZoom);
+  if (m_Hold || m_Suspended)
+    return;
   seconds = std::min(seconds, 0.5f);
   const CSettings& settings = *GetSettings();
   const float wheelStep = m_Height / 60.0f * 0.8f * (settings.GetZoomSpeed() / 100.0f);

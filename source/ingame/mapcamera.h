@@ -58,6 +58,12 @@ public:
   bool IsZoomLocked() const { return m_ZoomLocked; }
   void SetScrollLocked(bool locked) { m_ScrollLocked = locked; }
   bool IsScrollLocked() const { return m_ScrollLocked; }
+  // A held or suspended camera stays where it is: frames move it neither by keys, edges nor wheel. The screen
+  // holds it while the device is lost and suspends it until the device is back.
+  void SetHold(bool hold) { m_Hold = hold; }
+  bool IsHeld() const { return m_Hold; }
+  void SetSuspended(bool suspended) { m_Suspended = suspended; }
+  bool IsSuspended() const { return m_Suspended; }
   // The map pixels around the position that count as in view.
   int32_t GetViewWidth() const;
   int32_t GetViewHeight() const;
@@ -89,6 +95,8 @@ private:
   bool m_WheelArmed = false;
   bool m_ZoomLocked = false;
   bool m_ScrollLocked = false;
+  bool m_Hold = false;
+  bool m_Suspended = false;
   float m_AspectRatio;
   float m_MinimumZoom = 40.0f;
   Vector3 m_Eye;

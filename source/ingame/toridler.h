@@ -117,6 +117,8 @@ public:
   void FlagCountryRefresh(int32_t mapMode);
   // Whether the mode's flag is raised; false, with an assertion, for a number outside 0 to 23.
   bool IsMapModeFlagged(int32_t mapMode) const;
+  // The map refresh that redid the colourings lowers every flag.
+  void ClearMapModeFlags() { m_MapModeFlags.fill(0); }
 
   // Queues a refresh for the next frame; one already queued is not queued twice. Every controller takes
   // them, the front end's included.
@@ -128,6 +130,11 @@ public:
   // The session of the running game; not owned, null while there is none.
   CSession* GetSession() const { return m_Session; }
   void SetSession(CSession* session) { m_Session = session; }
+
+  // Set while a game's start warms up its intelligence and supply: a country that sets up a convoy then gives
+  // it its desired transports at once.
+  bool IsStartingUp() const { return m_StartingUp; }
+  void SetStartingUp(bool startingUp) { m_StartingUp = startingUp; }
 
   // Only a controller that runs a game pauses it; the others are never paused.
   virtual bool IsPaused() const { return false; }
@@ -270,6 +277,7 @@ private:
   std::vector<std::unique_ptr<CUpdateable>> m_Updateables;
   std::vector<SUpdateRequest> m_Requests;
   std::array<int32_t, MAP_MODE_COUNT> m_MapModeFlags{};
+  bool m_StartingUp = false;
   CTextBox* m_TooltipBox = nullptr;
   CString m_LastTooltipText;
 };

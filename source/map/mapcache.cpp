@@ -117,6 +117,7 @@ bool ReadCacheFile(const CString& path, CByteBlob& bytes)
 
 void WriteCacheFile(const CString& path, const void* data, size_t size)
 {
+  bool written = true;
   try
   {
     VirtualFile file(path, FileStream::TYPE_BINARY, true);
@@ -125,7 +126,13 @@ void WriteCacheFile(const CString& path, const void* data, size_t size)
   }
   catch (const CException&)
   {
+    written = false;
   }
+  // A part of the file (a full disc, noticed as late as the close) would be met as a damaged cache.
+  std::error_code error;
+  const std::filesystem::path own = WriteFolderFile(path);
+  if (!written || std::filesystem::file_size(own, error) != size || error)
+    std::filesystem::remove(own, error);
 }
 
 // --- The stamp ---

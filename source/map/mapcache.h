@@ -67,5 +67,5 @@ class CByteBlob;
 // name elsewhere on the search path (one shipped in a data directory) is not a cache of this machine. False
 // when there is none.
 bool ReadCacheFile(const CString& path, CByteBlob& bytes);
-// A cache that cannot be written is made again on the next start: no message.
+// A cache that cannot be written whole is not left on disc, and is made again on the next start: no message.
 void WriteCacheFile(const CString& path, const void* data, size_t size);

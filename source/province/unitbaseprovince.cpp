@@ -24,9 +24,17 @@ void CUnitBaseProvince::OnSelect(CSelection& selection)
       own.push_back(unit);
   if (own.empty())
     return;
-  // The player's units in the list's order, from the second on; a lone unit is picked at once.
-  m_Cursor = (m_Cursor + 1) % static_cast<int32_t>(own.size());
-  CUnit* unit = own[static_cast<size_t>(m_Cursor)];
+  // The rotation as if the list turned: each click moves the first based unit to the end and the other
+  // countries' units behind the player's, and picks the first. The list itself keeps its order on every machine,
+  // so the turn is followed by the unit picked last: the one after it comes next, and the first click, or one
+  // after that unit left, picks the second of the player's units when the list starts with one of them and the
+  // first otherwise.
+  size_t next = GetUnits().GetHeadData()->GetOwner().GetIndex() == player ? 1 % own.size() : 0;
+  for (size_t index = 0; index < own.size(); ++index)
+    if (!m_LastPicked.IsNull() && own[index]->GetId() == m_LastPicked)
+      next = (index + 1) % own.size();
+  CUnit* unit = own[next];
+  m_LastPicked = unit->GetId();
   if (selection.CanAdd(*unit))
     selection.Add(*unit);
 }

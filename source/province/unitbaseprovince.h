@@ -3,6 +3,7 @@
 #pragma once
 
 #include "map/selectable.h"
+#include "script/id.h"
 #include "unit/unitbase.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ public:
   // The first based unit's; empty with none.
   CString GetTooltip() const override;
   // A click leaves the base out of the selection and selects one of the local player's units based here, the
-  // next of them on each click. The cursor is this machine's alone: the list of based units, which game logic
-  // walks, keeps its order on every machine.
+  // next of them on each click. The unit picked last is this machine's alone: the list of based units, which game
+  // logic walks, keeps its order on every machine.
   void OnSelect(CSelection& selection) override;
   void OnDeselect() override {}
   void ReceiveOrder(CProvince*, bool, bool) override {}
@@ -28,5 +29,5 @@ public:
 
 private:
   CProvince* m_Province;
-  int32_t m_Cursor = 0;
+  CID m_LastPicked;
 };

@@ -11,7 +11,9 @@
 #include "files/virtualfilesystem.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "gfx/line.h"
 #include "gui/fixedwindow.h"
+#include "gui/textbox.h"
 #include "history/historydatabase.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
@@ -129,6 +131,10 @@ CInGameScreen::~CInGameScreen()
   }
   if (g_Graphics != nullptr)
     g_Graphics->RemoveLostDeviceInterface(this);
+  m_StartTimer.reset();
+  if (m_Line != nullptr)
+    m_Line->Release();
+  m_Line = nullptr;
   Kill(m_RightClickMenu);
   UntieGame();
 }
@@ -168,30 +174,6 @@ void CInGameScreen::UntieGame()
     graphicalMap->SetCamera(nullptr);
 }
 
-void CInGameScreen::Update(bool)
-{
-  const float seconds = MeasureFrameSeconds();
-  UpdateFrame(seconds);
-  // A frame in which keys came is told by one key event without code, which the arrow keys scroll by.
-  if (m_Keyboard != nullptr && m_Keyboard->AnyKeyPressed())
-  {
-    CInputEvent event;
-    event.InitKey(0, 0);
-    m_InputEvents.Append(event);
-  }
-  const CMap* map = GetMap();
-  CMapCamera& camera = *GetMapCamera();
-  camera.Update(m_Keyboard, m_Mouse, map != nullptr ? map->GetWidth() : 0, m_InputEvents, seconds);
-  if (CRenderView* view = GetRenderView())
-    view->SetCamera(camera);
-  UpdateTooltip();
-  m_InputEvents.RemoveAll();
-  if (m_Keyboard != nullptr)
-    m_Keyboard->Update();
-  // Black until the frame draws the map.
-  DrawFrame(true, nullptr, nullptr);
-}
-
 void CInGameScreen::HandleInput(CInputEvent& event)
 {
   CInGameIdler::HandleInput(event);
@@ -202,6 +184,7 @@ void CInGameScreen::Stop()
 {
   if (m_Gui != nullptr)
     m_Gui->SetPurging(true);
+  DetachButtons();
   if (CRenderView* view = GetRenderView())
   {
     if (m_GraphicalMap != nullptr)
@@ -216,8 +199,10 @@ void CInGameScreen::Stop()
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
   Kill(m_InGameMenu);
-  for (CGuiObject*& text : m_PauseTexts)
+  for (CTextBox*& text : m_PauseTexts)
     Kill(text);
+  Kill(m_MinimapOverlay);
+  Kill(m_DiplomaticIcons);
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     view.reset();
   CInGameIdler::Stop();

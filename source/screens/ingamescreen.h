@@ -1,13 +1,16 @@
 // CInGameScreen: the in-game screen controller the front end launches: the in-game controller with the map and
 // the HUD. Its construction hands the history over, ties the game and the graphical map to it and starts the
-// AI; its frames move the map's camera; Stop takes the HUD down and the destructor frees what the construction
-// made. It opens and closes the country screens and the side menus.
+// AI; its start brings the world to a playable state stage by stage behind the loading screen and builds the
+// HUD (gamestart.cpp, hudsetup.cpp); its frames run the game and draw it (ingameframe.cpp, framerendering.cpp);
+// Stop takes the HUD down and the destructor frees what the construction made. It opens and closes the country
+// screens and the side menus, and selects the map modes.
 #pragma once
 
 #include "app/reloadregistry.h"
 #include "core/list.h"
 #include "core/string.h"
 #include "gui/inputevent.h"
+#include "gui/observers.h"
 #include "gui/torgui.h"
 #include "ingame/ingameidler.h"
 #include "ingame/localplayersetup.h"
@@ -19,11 +22,15 @@
 #include <vector>
 
 class C3dObject;
+class CButton;
+class CConstruction;
 class CCountryView;
 class CFixedWindow;
 class CGuiObject;
 class CSideMenu;
+class CTextBox;
 class CTorGraphicalMap;
+class ID3DXLine;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -37,6 +44,21 @@ public:
   static constexpr int32_t COUNTRY_VIEW_COUNT = 6;
   // The map layers drawn until the HUD selects a map mode.
   static constexpr uint32_t START_LAYER_MASK = 0xFFFF;
+  // The map-mode buttons "mapmode_1" to "mapmode_16".
+  static constexpr int32_t MAP_MODE_BUTTON_COUNT = 16;
+  // The refreshes the start asks of the first frame: colours, fog of war and the terrain's pieces of every
+  // province.
+  static constexpr uint32_t START_REFRESH = 0x00B;
+  // Bits of the map rendering options' layer mask that switch the debug overlays: the profiling report once to
+  // the log, the profiling report on screen, the frame's figures on screen.
+  static constexpr uint32_t LOG_PROFILING_BIT = 0x400000;
+  static constexpr uint32_t SHOW_PROFILING_BIT = 0x800000;
+  static constexpr uint32_t SHOW_DEBUG_INFO_BIT = 0x2000000;
+  // Frames a notice stays on the screen, and frames of input dropped after the device came back.
+  static constexpr int32_t NOTICE_FRAMES = 15;
+  static constexpr int32_t HOLD_OFF_FRAMES = 10;
+  // Frames of each timing the debug overlay keeps.
+  static constexpr int32_t TIMING_HISTORY = 30;
 
   // Built by the front end once the game state is set up or loaded, before the application makes it current:
   // none of the pointers is owned; the session is the application's game session. Hands a new game the
@@ -48,8 +70,16 @@ public:
   // state, the map and the graphical map's camera where they still name the screen.
   ~CInGameScreen() override;
 
-  // One frame: the game's, then the map camera moved by the frame's key events, the keyboard and the mouse.
+  // The staged start: each stage's text on the loading screen and its "Timing" line, the world brought to a
+  // playable state (a loaded game skips what its save carries), then the HUD; the game is left paused.
+  void Start() override { StartGame(); }
+  void StartGame();
+  // One frame: the frame's real time, the dialogs, the map's refreshes, the game clock unless paused, the AI,
+  // the camera moved by the frame's key events, the keyboard and the mouse, the tooltip, the frame drawn.
   void Update(bool frame) override;
+  // The refreshes the frame owes the map: the current map mode's colouring where its flag or the requests ask
+  // for it, then the requested provinces' areas (the whole map for -1 or more than 100 of them).
+  void RefreshMap() override;
   // The HUD's windows, the render view and the country screens go, then the base's stop; the game is no
   // longer started.
   void Stop() override;
@@ -69,6 +99,58 @@ public:
   int32_t GetMapMode() const override { return m_MapMode; }
   // The map mode the screen and the map model show.
   void SetMapMode(int32_t mode);
+  // A map mode chosen: a click unless it is the current one, the mode, its drawing options, its colouring on the
+  // map, and its button lit. Mode 16 and any number outside 0 to 23 select mode 0.
+  void SelectMapMode(int32_t mode);
+  // "mapmode_<button>" of the menu bar shows frame 2, the other map-mode buttons frame 1.
+  void HighlightMapModeButton(int32_t button);
+  // The map mode a button of the menu bar selects, by its number from 1; -1 for none.
+  static int32_t GetMapModeOfButton(int32_t button);
+
+  // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
+  CFixedWindow* GetMenuBar() const { return m_MenuBar; }
+  CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
+  CFixedWindow* GetChatList() const { return m_ChatList; }
+  CTextBox* GetPauseText(int32_t index) const { return m_PauseTexts[static_cast<size_t>(index)]; }
+  CGuiObject* GetMainMenuBackground() const { return m_MainMenuBackground; }
+  CGuiObject* GetMinimapBackground() const { return m_MinimapBackground; }
+  CGuiObject* GetMinimapOverlay() const { return m_MinimapOverlay; }
+  CFixedWindow* GetDiplomaticIcons() const { return m_DiplomaticIcons; }
+  // The line object the frame draws selection boxes with; null before the start and without a device.
+  ID3DXLine* GetLineObject() const { return m_Line; }
+  // The start's clock, from its supply stage on.
+  CClock* GetStartTimer() const { return m_StartTimer.get(); }
+
+  // --- The frame ---
+  // The real seconds between the last two frames; 0 on the first and while input is held off.
+  float GetFrameDelta() const { return m_FrameDelta; }
+  // Cleared by the first frame of a lost device, set again when the device comes back.
+  bool IsRenderingActive() const { return m_RenderingActive; }
+  // The countries the local player's country is at war with, counted every frame.
+  int32_t GetWarCount() const { return m_WarCount; }
+  // The frames of input the device's return still holds off; one count for the program.
+  static int32_t GetInputHoldOff() { return s_InputHoldOff; }
+  // Set by the screenshot and map look code for the frame that took them.
+  void SetScreenshotDone() { m_ScreenshotDone = true; }
+  void SetMapLookDone() { m_MapLookDone = true; }
+  // The automatic save's notice, on while it is being written.
+  void SetAutosaveNotice(bool on) { m_AutosaveNotice = on; }
+  // The overlays' last texts: the frame's figures ("DEBUG INFO") and the profiling report; empty while off.
+  const CString& GetDebugText() const { return m_DebugText; }
+  const CString& GetProfilingText() const { return m_ProfilingText; }
+  // The four timings of the last frames in microseconds, the latest first: other time, the map's update, the 3D
+  // and the 2D drawing. Kept for the program while the figures are shown.
+  static const std::array<std::array<int32_t, TIMING_HISTORY>, 4>& GetTimingHistories();
+  // The rendered frames the screenshot notice is still shown.
+  static int32_t GetScreenshotNoticeFrames();
+  // The frame timings, notices and the input hold-off of the program, as at its start (tests that start anew).
+  static void ResetFrameStatics();
+  // The music's current song, which the start sets to -1; one for the program.
+  static int32_t GetCurrentSong() { return s_CurrentSong; }
+
+  // A new game's production item after the item recomputed its duration: a loaded duration of 0 or more is the
+  // time still to go, a negative one the share built in percent.
+  static void AdaptConstructionProgress(CConstruction& item);
 
   // --- Country screens and side menus ---
   // The country screen of the index opens and every other closes; the open one's index closes it and brings
@@ -95,6 +177,34 @@ public:
 private:
   // label + the seconds since the previous line + ">", on "Timing" as the controller's own lines.
   void LogTiming(const char* label);
+  // The localised text of the key, with the words after it, on the loading screen.
+  void ShowStage(const char* key, const CString& suffix = CString(), bool advance = false);
+  // The start's stages, in their order.
+  void StartAdaptingHistory(bool loaded);
+  void StartAdaptingProvinces();
+  void StartSettingCaches();
+  void StartSettingSupply();
+  void StartWarmingUp();
+  void StartCommonPart();
+  void StartSettingTheatres();
+  // The HUD and the last settings of the start.
+  void BuildHud(bool loaded);
+  // The menu bar's own buttons; then those of the in-game menu's pages, the log and the chat.
+  void AttachButtons();
+  void AttachWindowButtons();
+  void DetachButtons();
+  // The frame's drawing with its timings, the overlays and the notices.
+  void DrawDebugInfo();
+  void BuildDebugText();
+  void BuildProfilingText();
+  // The keys the map takes: the pause (the Pause key, the space bar) and the speed steps ("+", "-"); and the
+  // wheel's zoom.
+  void HandleMapKeys();
+  void OnMapModeButton(CButton* button);
+  // The zoom buttons; the handlers of the other buttons come with their screens.
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnUnbuiltButton() {}
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
   void HandOverHistory();
   // The main-menu background shown over the map.
@@ -116,14 +226,41 @@ private:
   // The start-up clock's reading at the previous "Timing" line.
   double m_TimingStamp = 0.0;
   std::unique_ptr<CClock> m_StartUpClock;
+  std::unique_ptr<CClock> m_StartTimer;
+  ID3DXLine* m_Line = nullptr;
   // The HUD's windows, which the game's start makes; null until then and after Stop.
   CFixedWindow* m_MenuBar = nullptr;
-  CGuiObject* m_ChatList = nullptr;
+  CFixedWindow* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;
   CGuiObject* m_Minimap = nullptr;
   CGuiObject* m_MinimapOverlay = nullptr;
-  CGuiObject* m_InGameMenu = nullptr;
-  std::array<CGuiObject*, 2> m_PauseTexts{};
+  CFixedWindow* m_InGameMenu = nullptr;
+  std::array<CTextBox*, 2> m_PauseTexts{};
+  CFixedWindow* m_DiplomaticIcons = nullptr;
   CFixedWindow* m_RightClickMenu = nullptr;
+  // The menu bar's buttons with their bindings, attached by the start and detached by Stop.
+  struct SBinding
+  {
+    CButton* button = nullptr;
+    std::unique_ptr<CButtonObserverGlue<CInGameScreen>> glue;
+  };
+  std::vector<SBinding> m_Bindings;
+  std::array<CButton*, MAP_MODE_BUTTON_COUNT> m_MapModeButtons{};
+  // The frame's state: the timer's reading at the previous frame (-1 before the first), the frame's real
+  // seconds, the timer's reading the game clock was last fed at.
+  double m_LastFrameTime = -1.0;
+  float m_FrameDelta = 0.0f;
+  double m_LastClockTime = 0.0;
+  bool m_RenderingActive = true;
+  bool m_SavedCameraHold = false;
+  int32_t m_WarCount = 0;
+  bool m_ScreenshotDone = false;
+  bool m_MapLookDone = false;
+  bool m_AutosaveNotice = false;
+  CString m_DebugText;
+  CString m_ProfilingText;
+  static inline int32_t s_InputHoldOff = 0;
+  static inline bool s_MultiplayerAIStarted = false;
+  static inline int32_t s_CurrentSong = -1;
 };

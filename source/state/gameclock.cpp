@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
+#include "commands/statechecksumcommand.h"
 #include "core/assert.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,16 +89,26 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
   const int32_t year = m_Date.GetYear();
   m_Date.SetHours(m_Date.GetHours() + 1);
 
-  // A machine without a player has no entry to stamp: its ping would only be refused.
+  // A machine without a player has no entry to stamp: its ping would only be refused. The ping after a day's
+  // checksums carries their total.
+  int32_t checksumHours = 0;
+  uint64_t checksum = 0;
+  const bool carriesChecksum = m_StateChecksums.TakeUnsent(checksumHours, checksum);
   if (CSession* session = GetIdlerSession(); session != nullptr && HasLocalPlayer())
-    session->PostCommand(std::make_unique<CClientPingCommand>(m_Date, GetLocalPlayer().GetMachineId()));
+  {
+    auto ping = std::make_unique<CClientPingCommand>(m_Date, GetLocalPlayer().GetMachineId());
+    if (carriesChecksum)
+      ping->SetStateChecksum(checksumHours, checksum);
+    session->PostCommand(std::move(ping));
+  }
 
   if (!std::equal(m_Checksums.begin(), m_Checksums.end(), issuerChecksums.begin(), issuerChecksums.end()))
     ReportOutOfSync(issuerChecksums);
   m_Checksums = {GetRandomCount(), GetRandomSeed()};
 
   HourlyUpdate();
-  if (m_Date.GetDayOfMonth() != day)
+  const bool newDay = m_Date.GetDayOfMonth() != day;
+  if (newDay)
   {
     DailyUpdate();
     Trace("CTorIdler::OnDayPassed");
@@ -130,6 +142,9 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
     unit->UpdateCounterStyle();
   }
   m_KnowledgeUpdates.RemoveAll();
+  // The day's state as it stands once its first hour has run, on every machine of a shared game.
+  if (newDay && m_Multiplayer)
+    RecordStateChecksums();
 #ifndef NDEBUG
   const std::vector<std::string> stale = FindStaleUnitEntries();
   for (const std::string& entry : stale)
@@ -162,7 +177,11 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
 
   // The generator, its seed and its count stay this machine's own: taking the issuer's seed while the
   // generator keeps its own words would leave a save of this machine that cannot draw as it does.
+  ShowOutOfSync();
+}
 
+void CGameState::ShowOutOfSync()
+{
   if (!m_OOSShown && m_Idler != nullptr)
   {
     auto dialog = std::make_unique<CTorDialog>(m_Idler, "DefaultInfoDialog");
@@ -176,6 +195,82 @@ void CGameState::ReportOutOfSync(const std::vector<int32_t>& issuerChecksums)
       session->PostCommand(std::make_unique<CPauseGame>(GetLocalPlayer().GetName(), false, true));
   }
   m_OOSShown = true;
+}
+
+// --- The daily state checksum ---
+
+namespace
+{
+CString DayText(int32_t hours) { return CTorDate::FromHours(hours).ToText(); }
+
+CString Hex(uint64_t value)
+{
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return CString(text);
+}
+} // namespace
+
+void CGameState::RecordStateChecksums()
+{
+  const int32_t hours = m_Date.GetHours();
+  m_StateChecksums.RecordDay(hours, CStateChecksums::Compute(*this));
+  for (const CStateChecksums::SReported& reported : m_StateChecksums.TakeReported(hours))
+    CompareStateChecksum(reported.machine, reported.hours, reported.total);
+}
+
+void CGameState::CompareStateChecksum(int32_t machine, int32_t hours, uint64_t total)
+{
+  const CSession* session = GetIdlerSession();
+  if (session == nullptr || machine == session->GetMachineId())
+    return;
+  const CStateChecksums::List* mine = m_StateChecksums.FindDay(hours);
+  if (mine == nullptr)
+  {
+    // A day this machine has yet to reach; one it no longer keeps is past comparing.
+    if (hours > m_Date.GetHours())
+      m_StateChecksums.KeepReported({machine, hours, total});
+    return;
+  }
+  const uint64_t own = CStateChecksums::Total(*mine);
+  if (own == total)
+    return;
+  KLOG(LOG_ERROR) << "Games out of sync:" << std::endl;
+  KLOG(LOG_ERROR) << "State checksum of " << DayText(hours) << ": " << Hex(own) << " : " << Hex(total)
+                  << " of machine " << machine << " *" << std::endl;
+  KLOG(LOG_ERROR) << "---" << std::endl;
+  ShowOutOfSync();
+  PostStateChecksums(hours);
+}
+
+void CGameState::CompareStateChecksums(int32_t machine, int32_t hours, const CStateChecksums::List& theirs)
+{
+  const CSession* session = GetIdlerSession();
+  if (session == nullptr || machine == session->GetMachineId())
+    return;
+  const CStateChecksums::List* kept = m_StateChecksums.FindDay(hours);
+  if (kept == nullptr)
+    return;
+  // Their values came as their low words.
+  CStateChecksums::List mine = *kept;
+  for (CStateChecksums::SEntry& entry : mine)
+    entry.value &= 0xFFFFFFFFull;
+  if (const CStateChecksums::SEntry* first = CStateChecksums::FindFirstDifference(mine, theirs))
+  {
+    KLOG(LOG_ERROR) << "First differing object: " << CStateChecksums::Describe(*first) << " (machine " << machine
+                    << ", " << DayText(hours) << ")" << std::endl;
+    PostStateChecksums(hours);
+  }
+}
+
+void CGameState::PostStateChecksums(int32_t hours)
+{
+  CSession* session = GetIdlerSession();
+  const CStateChecksums::List* mine = m_StateChecksums.FindDay(hours);
+  if (session == nullptr || mine == nullptr || m_StateChecksums.HasPostedList())
+    return;
+  m_StateChecksums.SetPostedList();
+  session->PostCommand(std::make_unique<CStateChecksumsCommand>(session->GetMachineId(), hours, *mine));
 }
 
 void CGameState::DeleteQueuedUnits()

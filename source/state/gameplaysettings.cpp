@@ -33,10 +33,16 @@ void CGamePlaySettings::WriteMembers(ScriptWriter& writer) const
   writer.WriteElement(m_Difficulty);
   writer.WriteElement(m_Mode);
   writer.EndBlock();
+  writer.WriteMember(KEYWORD_STATISTICS_COMPRESSION, m_StatisticsCompression);
 }
 
 void CGamePlaySettings::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_STATISTICS_COMPRESSION)
+  {
+    reader.ReadBool(m_StatisticsCompression);
+    return;
+  }
   if (key != KEYWORD_SETGAMEPLAYOPTIONS)
   {
     CPersistent::ReadMember(reader, key);

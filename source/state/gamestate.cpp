@@ -15,6 +15,7 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
+#include "events/decisioncommand.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -51,7 +52,6 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 namespace
@@ -64,8 +64,6 @@ std::function<int32_t()>& AISeedSource()
   static std::function<int32_t()> source;
   return source;
 }
-
-int32_t CalendarSeconds() { return static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))); }
 
 // A define's value as a whole number: its thousandths divided by 1000, truncated.
 int32_t WholeDefine(ECountryDefine slot)
@@ -139,8 +137,7 @@ CGameState::CGameState()
           WholeDefine(DEFINE_COUNTRY_VICTORY_CONDITIONS_TO_WIN))),
       m_ChatBuffer(std::make_unique<CChatBuffer>())
 {
-  const std::function<int32_t()>& source = AISeedSource();
-  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+  SeedAIRandom(AI_SEED_BEFORE_SETUP);
 }
 
 CChatBuffer& CGameState::GetChatBuffer()
@@ -169,6 +166,12 @@ CGameState::~CGameState()
 }
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
+
+void CGameState::SeedAIRandom(int32_t seed)
+{
+  const std::function<int32_t()>& source = AISeedSource();
+  m_AIRandom.Seed(source ? source() : seed);
+}
 
 // --- Start-up and reset ---
 
@@ -240,6 +243,7 @@ void CGameState::PrepareWorld(bool newGame)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->PrepareForPlay();
+  CountSilos();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
   UpdateConvoyAreas();
@@ -299,6 +303,7 @@ void CGameState::Reset()
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
   m_OOSShown = false;
+  m_StateChecksums.Reset();
   m_FillNewConvoys = false;
   m_InstantResearch = false;
   m_InstantConstruction = false;
@@ -322,8 +327,9 @@ void CGameState::Reset()
   CWorldMarket::DestroyInstance();
   // The records the control changes leave for subsystems still to come.
   ClearInvalidatedMapNames();
-  // What the AI's agents listen for and the revolt chain under way belong to the game before.
+  // What the AI's agents listen for, the revolt chain under way and the decisions taken belong to the game before.
   ClearAISubscriptions();
+  CExecuteDecisionCommand::ResetExecutedCounts();
   CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)
@@ -403,9 +409,9 @@ void CGameState::Reset()
   m_Checksums.fill(0);
   // The start of a game turns it on again; a save says whether its game had started.
   m_ActiveFlag = false;
-  // The AI's generator starts afresh, as at construction; a save puts back where it stood.
-  const std::function<int32_t()>& source = AISeedSource();
-  m_AIRandom.Seed(source ? source() : CalendarSeconds());
+  // The AI's generator starts afresh, as at construction; the set-up seeds it, or a save puts back where it
+  // stood.
+  SeedAIRandom(AI_SEED_BEFORE_SETUP);
   CMessageHandler::Get().ClearHandledMessages();
   // What the slider scripts left in their state belongs to the game before.
   CloseSliderScriptState();
@@ -677,6 +683,17 @@ bool CGameState::IsWarNameUsed(const CString& name) const
       if (war->GetName() == name)
         return true;
   return false;
+}
+
+void CGameState::EndWarsWithoutEnemies()
+{
+  const CList<CWar*> wars = m_ActiveWars;
+  for (CWar* war : wars)
+    if (war->GetAttackers().IsEmpty() || war->GetDefenders().IsEmpty())
+    {
+      m_ActiveWars.Remove(war);
+      m_PreviousWars.Append(war);
+    }
 }
 
 // --- Map-wide updates ---

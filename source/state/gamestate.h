@@ -19,6 +19,7 @@
 #include "script/persistent.h"
 #include "state/gameplaysettings.h"
 #include "state/player.h"
+#include "state/statechecksum.h"
 #include "types/countrytag.h"
 #include "types/idtypes.h"
 
@@ -79,9 +80,14 @@ public:
   CGameState& operator=(const CGameState&) = delete;
   ~CGameState() override;
 
-  // The seed of the AI's own generator at construction and at every reset: the calendar time in whole
-  // seconds unless a test installs another source; an empty function puts the calendar back.
+  // The AI's own generator starts at construction and at every reset from AI_SEED_BEFORE_SETUP, and the
+  // game's set-up seeds it again (SeedAIRandom). A source that a test or a benchmark installs stands in for
+  // every one of these seeds; an empty function takes it away.
   static void SetAISeedSource(std::function<int32_t()> source);
+  static constexpr int32_t AI_SEED_BEFORE_SETUP = 0;
+  // The seed the game's set-up chose for the AI's generator (the host's, which it hands to the machines that
+  // join); the installed source's instead when there is one.
+  void SeedAIRandom(int32_t seed);
 
   // The save body (state/savegame.cpp): the members in their fixed order; in a shared game (multiplayer)
   // without the local player's automation.
@@ -96,8 +102,11 @@ public:
   // start from it.
   bool LoadSaveGame(ScriptReader& reader);
   // After a save is read: each silo's wing and missiles at its controller's research and models, and the
-  // silo listed for that controller, in its silo list and its nuclear forces' counts (none of it saved).
+  // silo listed for that controller in its silo list (none of it saved).
   void RelistSilos();
+  // Every armed silo counts for its controller's nuclear forces, its strength and its missiles. The counts are
+  // not saved: a new game and a loaded one make them alike as play begins, from the silos on the map.
+  void CountSilos();
 
   // --- Start-up and reset ---
 
@@ -214,6 +223,9 @@ public:
   }
   // Whether a running or an ended war has exactly this name.
   bool IsWarNameUsed(const CString& name) const;
+  // Every running war that one of its sides has left whole goes over to the ended wars, in the list's order:
+  // nobody is left to fight it.
+  void EndWarsWithoutEnemies();
 
   // --- Map-wide updates ---
 
@@ -347,6 +359,18 @@ public:
   // The tick this machine posted has not run yet.
   bool IsTickPending() const { return m_TickPending; }
 
+  // --- The daily state checksum of a game of several machines ---
+  // Each machine makes its lists at the end of the hour that starts a day, and its next ping carries the total.
+  const CStateChecksums& GetStateChecksums() const { return m_StateChecksums; }
+  // Another machine's total of a day (its ping's): this machine's own of that day, once it has it, must be the
+  // same; when it is not, the games are reported out of sync ("Games out of sync:" and the state checksum line),
+  // the game is paused once, and this machine posts its lists of the day for the others to compare.
+  void CompareStateChecksum(int32_t machine, int32_t hours, uint64_t total);
+  // Another machine's lists of a day, each value's low word: the first object where they part from this
+  // machine's is named in the out-of-sync log ("First differing object: "), and this machine posts its own lists
+  // unless it did already.
+  void CompareStateChecksums(int32_t machine, int32_t hours, const CStateChecksums::List& theirs);
+
   // What the clock owner did last about a lagging player at one level of lag: whether the level is armed
   // (its first lag only arms it) and the game day it was last handled on. They steer which commands the
   // clock owner posts and belong to the game: a reset disarms them, and they are not saved.
@@ -472,6 +496,7 @@ protected:
   // Owned.
   CList<CRebelFaction*> m_RebelFactions;
   bool m_OOSShown = false;
+  CStateChecksums m_StateChecksums;
   CGamePlaySettings m_GamePlaySettings;
   std::array<CString, LEDGER_SLOT_COUNT> m_LedgerSlotTexts;
   std::array<int32_t, LEDGER_SLOT_COUNT> m_LedgerSlotFlags{};
@@ -508,6 +533,7 @@ protected:
 
 private:
   friend class CSaveBody;
+  friend class CStateChecksumWalk;
 
   // Every request list emptied, one per country.
   void ResizeRequestLists();
@@ -518,6 +544,12 @@ private:
   // The issuer's list differs from this machine's: the lines, the generator's recorded seed, and once per
   // game state the dialog and the pause.
   void ReportOutOfSync(const std::vector<int32_t>& issuerChecksums);
+  // Once per game state: the out-of-sync dialog and the pause.
+  void ShowOutOfSync();
+  // The day's lists and the comparison of the totals that others reported for the day before this machine had it.
+  void RecordStateChecksums();
+  // This machine's lists of the day for the other machines, once a game.
+  void PostStateChecksums(int32_t hours);
   void DeleteQueuedUnits();
   // The land provinces the country controls, in its order.
   template <typename Step> void ForEachControlledLandProvince(const CCountry& country, Step step) const;

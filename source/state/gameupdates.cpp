@@ -24,6 +24,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
+#include "state/logswitches.h"
 #include "system/clock.h"
 #include "unit/unit.h"
 
@@ -175,12 +176,15 @@ void CGameState::HourlyUpdate()
 void CGameState::DailyUpdate()
 {
   Trace("CGameState::DailyUpdate");
-  KLOG(LOG_ERROR) << "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" << std::endl;
-  if (m_Countries.size() > RESOURCE_CHECK_POSITION)
+  // The day's marks are a developer's trace: they go to the debug log while it is on, never to the error log.
+  const bool traced = IsLogCategoryEnabled(LOG_VAK_DEBUG);
+  if (traced)
+    KLOG(LOG_VAK_DEBUG) << "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" << std::endl;
+  if (traced && m_Countries.size() > RESOURCE_CHECK_POSITION)
   {
     const CCountry* country = m_Countries[RESOURCE_CHECK_POSITION];
-    KLOG(LOG_ERROR) << country->GetCountryTag().GetTag() << " now has money: "
-                    << CString(country->GetStockpile().Get(GOODS_MONEY), 3) << std::endl;
+    KLOG(LOG_VAK_DEBUG) << country->GetCountryTag().GetTag() << " now has money: "
+                        << CString(country->GetStockpile().Get(GOODS_MONEY), 3) << std::endl;
   }
 
   const std::vector<std::unique_ptr<CRegion>>& regions = Regions();
@@ -355,7 +359,8 @@ void CGameState::DailyUpdate()
   RecomputeProvinceKnowledge();
   Trace("CVictoryConditionManager::DailyUpdate");
   m_VictoryConditions->DailyUpdate();
-  KLOG(LOG_ERROR) << "ENDING DAILY UPDATE" << std::endl;
+  if (traced)
+    KLOG(LOG_VAK_DEBUG) << "ENDING DAILY UPDATE" << std::endl;
 }
 
 void CGameState::RunDailyTrade()

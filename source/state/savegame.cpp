@@ -836,16 +836,23 @@ void CGameState::RelistSilos()
     CCountry* controller = tag.IsValid() ? tag.GetCountry() : nullptr;
     silo->FinishRead(controller);
     silo->SetCountry(controller != nullptr ? tag : NULL_COUNTRY_TAG);
-    if (controller == nullptr || province->GetSpecialBuilding() == nullptr)
+    if (controller != nullptr && province->GetSpecialBuilding() != nullptr)
+      controller->AddSiloProvince(province->GetId());
+  }
+}
+
+void CGameState::CountSilos()
+{
+  for (CProvince* province : m_Provinces)
+  {
+    const CSpecialBuilding* silo = province != nullptr ? province->GetSpecialBuilding() : nullptr;
+    const CCountryTag& tag = province != nullptr ? province->GetController() : NULL_COUNTRY_TAG;
+    CCountry* controller = tag.IsValid() ? tag.GetCountry() : nullptr;
+    if (silo == nullptr || controller == nullptr || silo->GetSubUnit() == nullptr)
       continue;
-    controller->AddSiloProvince(province->GetId());
-    // The forces' counts are not saved: they count the loaded silo as they counted the running one.
-    if (const CSubUnit* wing = silo->GetSubUnit())
-    {
-      const CSubUnitDefinition& missile = wing->GetDefinition();
-      controller->GetNuclearForces().AddSiloStrength(missile.GetNuclearAttack() / 100 + missile.GetRange() / 1000);
-      controller->GetNuclearForces().AddICBMs(silo->GetAmmo());
-    }
+    const CSubUnitDefinition& missile = silo->GetSubUnit()->GetDefinition();
+    controller->GetNuclearForces().AddSiloStrength(missile.GetNuclearAttack() / 100 + missile.GetRange() / 1000);
+    controller->GetNuclearForces().AddICBMs(silo->GetAmmo());
   }
 }
 

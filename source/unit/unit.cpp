@@ -316,10 +316,9 @@ void CUnit::ReadCarried(ScriptReader& reader, int32_t key)
       delete army;
     return;
   }
-  if (CNavy* fleet = AsNavy())
-    fleet->LoadUnit(army);
-  else if (CAir* air = AsAir())
-    air->LoadUnit(army);
+  // Linked as it was saved: loading it as play does would halt it, dropping its order, path, dates and staging
+  // province, and could start a battle in the middle of the load.
+  army->SetCarrier(this);
   country->AddUnit(army);
 }
 

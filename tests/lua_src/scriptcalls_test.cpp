@@ -242,22 +242,35 @@ TEST_F(ScriptCallsTest, TheInstalledTableCallsTheFunctionsOfTheCallingThreadsAIS
 {
   lua_State* ai = GetLuaAIState()->GetState();
   ASSERT_TRUE(LuaInterface::RunText(ai,
-                                    "function GetFactoryCapacity(n) return 10 * n end\n"
                                     "function HTML_ToText(html) return (html:gsub('<[^>]*>', '')) end\n"
                                     "function IntelInfoRandomize(a, b) return 'many' end",
                                     "=ai"));
   const SScriptCalls& calls = GetScriptCalls();
-  int32_t capacity = 0;
-  EXPECT_TRUE(calls.getFactoryCapacity(3, capacity));
-  EXPECT_EQ(capacity, 30);
-  int32_t price = 9;
-  EXPECT_FALSE(calls.getFactoryPrice(3, price));
-  EXPECT_EQ(price, 9);
   CString text;
   EXPECT_TRUE(calls.htmlToText("<b>bold</b> move", text));
   EXPECT_EQ(text, CString("bold move"));
   int32_t figure = 4;
   EXPECT_FALSE(calls.intelInfoRandomize(1, 2, figure));
   EXPECT_EQ(figure, 4);
-  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+// The economy asks the factory functions on every machine: the AI's state, which one machine runs and whose
+// ministers may redefine them, is never asked, but the slider state that every machine has alike.
+TEST_F(ScriptCallsTest, TheFactoryFunctionsRunInTheSliderStateAndNeverInTheAIs)
+{
+  ASSERT_TRUE(LuaInterface::RunText(GetLuaAIState()->GetState(),
+                                    "function GetFactoryCapacity(n) return 10 * n end\n"
+                                    "function GetFactoryPrice(n) return 10 * n end",
+                                    "=ai"));
+  ASSERT_TRUE(LuaInterface::RunText(GetSliderScriptState(), "function GetFactoryCapacity(n) return 7 * n end", "=slider"));
+  const SScriptCalls& calls = GetScriptCalls();
+  int32_t capacity = 0;
+  EXPECT_TRUE(calls.getFactoryCapacity(3, capacity));
+  EXPECT_EQ(capacity, 21);
+  int32_t price = 9;
+  EXPECT_FALSE(calls.getFactoryPrice(3, price)) << "the slider state defines none";
+  EXPECT_EQ(price, 9);
+  EXPECT_EQ(Errors().size(), 1u);
+  CloseSliderScriptState();
 }

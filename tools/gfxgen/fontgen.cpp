@@ -185,6 +185,16 @@ int WriteFonts(const std::filesystem::path& folder)
                           "\t\tfontName = \"kestrel_ui_14\"\r\n"
                           "\t\tcolor = FFD8D8D8\r\n"
                           "\t}\r\n"
+                          "\tbitmapfont = {\r\n"
+                          "\t\tname = \"Main_14\"\r\n"
+                          "\t\tfontName = \"kestrel_ui_14\"\r\n"
+                          "\t\tcolor = FFFFFF\r\n"
+                          "\t}\r\n"
+                          "\tbitmapfont = {\r\n"
+                          "\t\tname = \"FPS_Font\"\r\n"
+                          "\t\tfontName = \"kestrel_ui_14\"\r\n"
+                          "\t\tcolor = FFFFFF60\r\n"
+                          "\t}\r\n"
                           "}\r\n";
   saved = WriteBytes(folder / "interface" / "fonts.gfx", gfx) && saved;
   return saved ? 0 : 1;

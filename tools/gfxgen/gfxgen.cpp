@@ -9,6 +9,7 @@
 // The output is the same on every run.
 #include "fontgen.h"
 #include "imagewriter.h"
+#include "unitgen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,8 @@ std::string CubeXFile()
 }
 
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
-// and its flat normal map; and the sample interface's pictures under gfx/interface/.
+// and its flat normal map, and the sample unit with its walk; and the sample interface's pictures under
+// gfx/interface/.
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -216,6 +218,7 @@ int WriteModels(const std::filesystem::path& folder)
   saved = Save(folder, "interface/sample_portrait.tga", WriteTGA(portrait, {32, false, false})) && saved;
   saved = Save(folder, "interface/sample_portrait_frame.tga", WriteTGA(SPicture(32, 32, 0xFF808080), {32, false, false})) &&
           saved;
+  saved = WriteSampleUnit(folder) && saved;
   return saved ? 0 : 1;
 }
 } // namespace
@@ -228,6 +231,130 @@ bool SaveText(const std::filesystem::path& path, const std::string& text)
   std::ofstream file(path, std::ios::binary);
   file << text;
   return static_cast<bool>(file);
+}
+
+// The in-game HUD's skeleton: the menu bar with the sixteen map-mode buttons, the message log and the chat; the
+// pause texts, the in-game menu's pages, the main menus' background, the minimap's frame and overlay, the chat
+// list and the diplomatic icons' window; the unit panel; their sprites, loaded with the game.
+bool WriteInGameGui(const std::filesystem::path& data)
+{
+  const char* small = "quadTextureSprite = \"GFX_ingame_small_button\"";
+  std::string menubar = "# The in-game menu bar, written by kestrel_gfxgen --gui.\r\n"
+                        "guitypes = {\r\n"
+                        "\twindowType = {\r\n"
+                        "\t\tname = \"menubar\"\r\n"
+                        "\t\tposition = { x = 0 y = 728 }\r\n"
+                        "\t\tsize = { x = 1024 y = 40 }\r\n"
+                        "\t\ticonType = { name = \"menubar_panel_bg\" spriteType = \"GFX_menubar_panel_bg\" position = { x = 0 y = 0 } }\r\n";
+  for (int button = 1; button <= 16; ++button)
+    menubar += "\t\tguiButtonType = { name = \"mapmode_" + std::to_string(button) + "\" " + small +
+               " position = { x = " + std::to_string(8 + (button - 1) * 20) + " y = 12 } clicksound = \"click\" }\r\n";
+  const char* buttons[] = {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy",
+                           "menubar_nuke", "menubar_mission",          "menubar_plans_toggle", "map_zoom_in",
+                           "map_zoom_out", "OPENbutton"};
+  int x = 352;
+  for (const char* button : buttons)
+  {
+    menubar += std::string("\t\tguiButtonType = { name = \"") + button + "\" " + small + " position = { x = " +
+               std::to_string(x) + " y = 12 } clicksound = \"click\" }\r\n";
+    x += 20;
+  }
+  menubar += "\t\twindowType = {\r\n"
+             "\t\t\tname = \"messagelog_window\"\r\n"
+             "\t\t\tposition = { x = 760 y = -228 }\r\n"
+             "\t\t\tsize = { x = 256 y = 220 }\r\n"
+             "\t\t\ticonType = { name = \"messagelog_bg\" spriteType = \"GFX_menubar_panel_bg\" position = { x = 0 y = 0 } }\r\n"
+             "\t\t\tguiButtonType = { name = \"closebutton\" " + std::string(small) + " position = { x = 232 y = 4 } clicksound = \"click\" }\r\n"
+             "\t\t\tlistBoxType = { name = \"messagelog\" position = { x = 8 y = 28 } size = { x = 224 y = 160 } scrollbarType = \"standardScrollbar\" }\r\n";
+  const char* categories[] = {"messagecat_combat", "messagecat_diplomacy", "messagecat_units",
+                              "messagecat_provinces", "messagecat_events", "messagecat_others"};
+  x = 8;
+  for (const char* category : categories)
+  {
+    menubar += std::string("\t\t\tcheckboxType = { name = \"") + category +
+               "\" quadTextureSprite = \"GFX_ingame_small_button\" position = { x = " + std::to_string(x) + " y = 196 } }\r\n";
+    x += 20;
+  }
+  menubar += "\t\t}\r\n"
+             "\t\twindowType = {\r\n"
+             "\t\t\tname = \"chat_window\"\r\n"
+             "\t\t\tposition = { x = 8 y = -208 }\r\n"
+             "\t\t\tsize = { x = 256 y = 200 }\r\n";
+  x = 8;
+  for (const char* button : {"closebutton", "allies", "none", "enemies", "all"})
+  {
+    menubar += std::string("\t\t\tguiButtonType = { name = \"") + button + "\" " + small + " position = { x = " +
+               std::to_string(x) + " y = 176 } clicksound = \"click\" }\r\n";
+    x += 20;
+  }
+  menubar += "\t\t}\r\n"
+             "\t}\r\n"
+             "\twindowType = { name = \"chat_list\" position = { x = 8 y = 560 } size = { x = 400 y = 160 } }\r\n"
+             "}\r\n";
+
+  std::string ingame = "# The in-game screen's windows, written by kestrel_gfxgen --gui.\r\n"
+                       "guitypes = {\r\n"
+                       "\ttextBoxType = { name = \"PauseText\" font = \"title_font\" text = \"PAUSED\" position = { x = 432 y = 80 } maxWidth = 160 maxHeight = 30 }\r\n"
+                       "\ttextBoxType = { name = \"PauseText_2\" font = \"ui_font\" position = { x = 312 y = 112 } maxWidth = 400 maxHeight = 20 }\r\n"
+                       "\twindowType = {\r\n"
+                       "\t\tname = \"menu\"\r\n"
+                       "\t\tposition = { x = 412 y = 200 }\r\n"
+                       "\t\tsize = { x = 200 y = 300 }\r\n";
+  const std::pair<const char*, std::vector<const char*>> pages[] = {
+      {"menu_panel",
+       {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
+        "menu_options_button"}},
+      {"menu_save", {"cancel", "save"}},
+      {"menu_message_settings", {"close", "reset"}},
+  };
+  for (const auto& [page, names] : pages)
+  {
+    ingame += std::string("\t\twindowType = {\r\n\t\t\tname = \"") + page +
+              "\"\r\n\t\t\tposition = { x = 0 y = 0 }\r\n\t\t\tsize = { x = 200 y = 300 }\r\n";
+    int y = 8;
+    for (const char* name : names)
+    {
+      ingame += std::string("\t\t\tguiButtonType = { name = \"") + name +
+                "\" quadTextureSprite = \"GFX_ingame_button\" position = { x = 36 y = " + std::to_string(y) +
+                " } clicksound = \"click\" }\r\n";
+      y += 40;
+    }
+    ingame += "\t\t}\r\n";
+  }
+  ingame += "\t}\r\n"
+            "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
+            "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
+            "\ticonType = { name = \"minimap_overlay\" spriteType = \"GFX_minimap_overlay\" position = { x = 952 y = 656 } }\r\n"
+            "\twindowType = { name = \"diplomessageicons_window\" position = { x = 8 y = 8 } size = { x = 200 y = 32 } }\r\n"
+            "}\r\n";
+
+  const std::string unitpanel = "# The unit panel, written by kestrel_gfxgen --gui.\r\n"
+                                "guitypes = {\r\n"
+                                "\twindowType = { name = \"single_unitpanel\" position = { x = 8 y = 400 } size = { x = 240 y = 160 } }\r\n"
+                                "}\r\n";
+
+  const std::string gfx =
+      "# The in-game HUD's sprites, loaded with the game; written by kestrel_gfxgen --gui.\r\n"
+      "spriteTypes = {\r\n"
+      "\ttextSpriteType = {\r\n"
+      "\t\tname = \"GFX_ingame_button\"\r\n"
+      "\t\tnoOfFrames = 4\r\n"
+      "\t\ttextureFile = \"gfx/interface/button_strip.tga\"\r\n"
+      "\t\teffectFile = \"gfx/FX/buttonstate.fx\"\r\n"
+      "\t\tloadType = \"INGAME\"\r\n"
+      "\t}\r\n"
+      "\t# The map-mode buttons show frame 2 while their mode is the map's.\r\n"
+      "\tspriteType = { name = \"GFX_ingame_small_button\" textureFile = \"gfx/interface/sample_strip.tga\" noOfFrames = 4 loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_menubar_panel_bg\" textureFile = \"gfx/interface/sample_window_bg.tga\" loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_menubar_panel_bg_allies_faction\" textureFile = \"gfx/interface/sample_window_bg.tga\" loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_menubar_panel_bg_axis_faction\" textureFile = \"gfx/interface/sample_window_bg.tga\" loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_main_menus_bg\" textureFile = \"gfx/interface/sample_window_bg.tga\" loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_minimap_bg\" textureFile = \"gfx/interface/sample_portrait_frame.tga\" loadType = \"INGAME\" }\r\n"
+      "\t# One frame for each hour of the day.\r\n"
+      "\tspriteType = { name = \"GFX_minimap_overlay\" textureFile = \"gfx/interface/sample_icon.tga\" noOfFrames = 1 loadType = \"INGAME\" }\r\n"
+      "}\r\n";
+  return SaveText(data / "interface" / "menubar.gui", menubar) && SaveText(data / "interface" / "ingame.gui", ingame) &&
+         SaveText(data / "interface" / "unitpanel.gui", unitpanel) && SaveText(data / "interface" / "ingame.gfx", gfx);
 }
 
 // The text box types and the scroll bar the engine asks for by name, the scroll bar's sprites, and the layouts of
@@ -795,7 +922,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "credits.txt", credits) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
-                     SaveText(data / "localisation" / "frontend.csv", frontendCsv);
+                     SaveText(data / "localisation" / "frontend.csv", frontendCsv) && WriteInGameGui(data);
   return saved ? 0 : 1;
 }
 } // namespace
@@ -1066,6 +1193,18 @@ int WriteLoading(const std::filesystem::path& data)
       {"LOADING_SOUNDS", "Loading sounds..."},
       {"CREATING_CHKSUM", "Checking the files..."},
       {"CREATING_PROVINCE", "Creating provinces..."},
+      {"ADAPTING_HISTORY", "Adapting the history..."},
+      {"ADAPTING_HISTORY_COUNTRY", "Adapting the history of "},
+      {"ADAPTING_PROVDATA", "Adapting the provinces..."},
+      {"SETTING_CCACHE", "Setting up the information caches..."},
+      {"SETTING_SUPPLY", "Setting up the supply..."},
+      {"SETTING_WEATHER", "Setting up the weather..."},
+      {"SETTING_INTEL", "Setting up the intelligence..."},
+      {"SETTING_SUPPLY2", "Distributing the supplies "},
+      {"SETTING_THEATRES", "Setting up the theatres..."},
+      {"STARTING_GAME", "Starting the game..."},
+      {"AUTOSAVING", "Saving..."},
+      {"MAP_SAVED", "Map look saved."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

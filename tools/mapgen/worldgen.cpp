@@ -93,10 +93,24 @@ constexpr int LOCAL_PROVINCES = sizeof(PROVINCES) / sizeof(PROVINCES[0]);
 // The ocean spans the tile's side edges: its cells in the right half belong to the next tile's ocean.
 constexpr char SEAM_SYMBOL = 'O';
 
-// Millford's port: a pixel of the province whose right neighbour lies in the Middle Sea.
-constexpr int PORT_PROVINCE = 5;
-constexpr int PORT_X = 5 * CELL + CELL - 1;
-constexpr int PORT_Y = 6 * CELL + 3;
+// The owner of a land province among a copy's four countries.
+int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
+
+// Each of a copy's four countries has one port, where its fleet is based: a pixel of the province beside a sea
+// (Westmark's left neighbour in the ocean, Millford's right one and Dunmere's left one in the Middle Sea,
+// Eastgate's upper one in the Northern Sea). In owner order.
+struct SPort
+{
+  int local, x, y;
+};
+constexpr SPort PORTS[] = {
+    {1, CELL, 2 * CELL + 4}, {5, 5 * CELL + CELL - 1, 6 * CELL + 3}, {6, 10 * CELL + 7, CELL}, {9, 9 * CELL, 5 * CELL + 7}};
+
+const SPort* FindPort(int local)
+{
+  const SPort& port = PORTS[LocalOwner(local)];
+  return PROVINCES[local - 1].kind == LAND && port.local == local ? &port : nullptr;
+}
 
 // The Silver river runs from Mirror Lake along the border of Fenwick and Millford into the ocean.
 constexpr int RIVER_X = 3 * CELL - 1;
@@ -470,10 +484,10 @@ void WritePositions(const CWorld& world, const std::filesystem::path& folder)
       f.Line(std::to_string(world.GlobalId(tile, local)) + " = {");
       f.Line("\tunit = " + Point(x, y));
       f.Line("\ttext_position = " + Point(x, y - 2));
-      if (local == PORT_PROVINCE)
+      if (const SPort* port = FindPort(local))
       {
         f.Line("\tbuilding_position = {");
-        f.Line("\t\tnaval_base = " + Point(originX + PORT_X, originY + PORT_Y));
+        f.Line("\t\tnaval_base = " + Point(originX + port->x, originY + port->y));
         f.Line("\t}");
       }
       f.Line("}");
@@ -1620,11 +1634,9 @@ void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const st
   }
 }
 
-int LocalOwner(int local) { return local <= 2 ? 0 : local <= 5 ? 1 : local <= 8 ? 2 : 3; }
-
 // Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
-// also the army's and theatre's), the fleet's province (Millford, the one port, or the sea off the coast)
-// and the air group's.
+// also the army's and theatre's), the fleet's province (Millford, a port, or the sea off the coast) and the air
+// group's, which has an air base. In owner order.
 struct SStartingPlaces
 {
   int first, second, fleet, air;
@@ -1676,18 +1688,21 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
       }
       f.Line("\t}");
       f.Line("}");
+      // Each names its base: the countries' lists of bases, where a unit without one looks, are made later.
       const auto topLevel = [&f, &name](const char* kind, const char* title, const std::string& place,
-                                        std::initializer_list<const char*> subUnits)
+                                        const std::string& base, std::initializer_list<const char*> subUnits)
       {
         f.Line(std::string(kind) + " = {");
         f.Line("\tname = \"" + name + " " + title + "\"");
         f.Line("\tlocation = " + place);
+        f.Line("\tbase = " + base);
         for (const char* subUnit : subUnits)
           f.Line(std::string("\t") + subUnit);
         f.Line("}");
       };
-      topLevel("navy", "Fleet", at(places.fleet), {"ship = { type = transport_ship }", "ship = { type = carrier }"});
-      topLevel("air", "Air Group", at(places.air), {"wing = { type = fighter }"});
+      topLevel("navy", "Fleet", at(places.fleet), at(PORTS[owner].local),
+               {"ship = { type = transport_ship }", "ship = { type = carrier }"});
+      topLevel("air", "Air Group", at(places.air), at(places.air), {"wing = { type = fighter }"});
     }
   for (size_t index = 0; index < count; ++index)
     WriteText(units / (countries[index].tag + ".txt"), files[index]);
@@ -1911,6 +1926,11 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
       const int populationTemplate = 1 + local % 3;
       f.Line("population_total = { amount = " + std::to_string(400000 + 150000 * local) +
              (populationTemplate == 1 ? "" : " template = " + std::to_string(populationTemplate)) + " }");
+      // The bases of the owner's starting fleet and air group.
+      if (FindPort(local) != nullptr)
+        f.Line("naval_base = 2");
+      if (STARTING_PLACES[LocalOwner(local)].air == local)
+        f.Line("air_base = 2");
       // Every land province yields a raw goods; every other one has a factory to work it up.
       static const char* const RESOURCES[] = {"coal", "iron", "oil", "grain", "rare_metals"};
       f.Line(std::string(RESOURCES[local % std::size(RESOURCES)]) + " = " + std::to_string(1 + local % 3));

@@ -94,6 +94,29 @@ TEST_F(IconTest, TheSpriteShowsTheStatePlusOneAndKeepsItAcrossTypes)
   EXPECT_EQ(icon->GetSprite()->GetState(), 1);
 }
 
+// A new sprite type, or a sprite put in the old one's place, takes the icon's look whole: shown while the icon is,
+// hidden while it is not.
+TEST_F(IconTest, ANewSpriteIsShownWhileTheIconIsAndHiddenWhileItIsNot)
+{
+  for (const bool shown : {true, false})
+  {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    CIcon* icon = Strip(ORIENTATION_UPPER_LEFT);
+    if (!shown)
+      icon->Hide();
+    ASSERT_TRUE(icon->SetSpriteType("GFX_sample_icon"));
+    EXPECT_EQ(icon->GetSprite()->IsVisible(), shown);
+    C2dObject* replacement = m_Graphics->CreateSprite("GFX_sample_strip", nullptr, false, CString());
+    replacement->Show();
+    icon->ReplaceSprite(replacement);
+    EXPECT_EQ(replacement->IsVisible(), shown);
+    icon->Show();
+    EXPECT_TRUE(icon->GetSprite()->IsVisible());
+    ASSERT_TRUE(icon->SetSpriteType("GFX_sample_strip"));
+    EXPECT_TRUE(icon->GetSprite()->IsVisible()) << "shown since";
+  }
+}
+
 TEST_F(IconTest, ReplacedAndRaisedSpritesKeepTheirPlaces)
 {
   C2dObject* node = m_Graphics->CreateSprite("GFX_sample_block", nullptr, false, CString());

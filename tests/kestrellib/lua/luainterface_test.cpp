@@ -465,3 +465,71 @@ TEST_F(LuaInterfaceTest, RegisteredFunctionsAnswerAtTheTimeOfTheCall)
   EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(lua_gettop(m_State), 0);
 }
+
+namespace
+{
+// A fresh state with the limits given, running the script as one call; the script counts its steps in "steps".
+struct SLimitedRun
+{
+  bool ran = false;
+  double steps = 0;
+  std::vector<std::string> errors;
+};
+
+SLimitedRun RunLimited(const char* script, uint64_t instructions, size_t bytes)
+{
+  SLimitedRun run;
+  RecordingLog log{LOG_KERNEL_RELEASE};
+  lua_State* state = LuaInterface::CreateState();
+  LuaInterface::SetLimits(state, instructions, bytes);
+  run.ran = LuaInterface::RunText(state, script, "=limited");
+  lua_getglobal(state, "steps");
+  run.steps = lua_tonumber(state, -1);
+  lua_pop(state, 1);
+  // The state is left able to run a call of its own.
+  EXPECT_TRUE(LuaInterface::RunText(state, "local after = {} for i = 1, 100 do after[i] = i end", "=after"));
+  run.errors = log.TrimmedTexts();
+  LuaInterface::CloseState(state);
+  return run;
+}
+} // namespace
+
+// A script that loops or grows for ever fails with an error that names the limit, a pcall of its own cannot hold
+// the failure off, the state serves the next call, and two states stop at the very same step: every machine
+// agrees on where a script ends.
+TEST_F(LuaInterfaceTest, AScriptBeyondItsInstructionsOrItsMemoryFailsAtTheSameStepEverywhere)
+{
+  struct SCase
+  {
+    const char* what;
+    const char* script;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"a loop", "steps = 0 while true do steps = steps + 1 end",
+       "\nLUA Error: limited:1: the script ran more than 200000 instructions in one call - no script source to reload"},
+      {"a loop in pcalls", "steps = 0 while true do pcall(function() while true do steps = steps + 1 end end) end",
+       "\nLUA Error: limited:1: the script ran more than 200000 instructions in one call - no script source to reload"},
+      {"a growing table", "steps = 0 local t = {} while true do steps = steps + 1 t[steps] = 'entry ' .. steps end",
+       "\nLUA Error: the script's state went over its memory ceiling of 512 KiB - no script source to reload"},
+      {"a caught memory error",
+       "steps = 0 local t = {} while pcall(function() steps = steps + 1 t[steps] = {} end) do end error('given up')",
+       "\nLUA Error: the script's state went over its memory ceiling of 512 KiB - no script source to reload"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const SLimitedRun first = RunLimited(c.script, 200000, 512 * 1024);
+    EXPECT_FALSE(first.ran);
+    EXPECT_EQ(first.errors, std::vector<std::string>{c.error});
+    EXPECT_GT(first.steps, 0.0);
+    EXPECT_EQ(RunLimited(c.script, 200000, 512 * 1024).steps, first.steps);
+  }
+  // Within its limits a script runs whole; each call has an allowance of its own.
+  lua_State* state = LuaInterface::CreateState();
+  LuaInterface::SetLimits(state, 200000, 512 * 1024);
+  for (int call = 0; call < 3; ++call)
+    EXPECT_TRUE(LuaInterface::RunText(state, "steps = 0 for i = 1, 20000 do steps = steps + 1 end", "=within")) << call;
+  LuaInterface::CloseState(state);
+  EXPECT_TRUE(Errors().empty());
+}

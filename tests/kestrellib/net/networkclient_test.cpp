@@ -460,9 +460,43 @@ TEST_F(NetworkClientTest, AJoinerReplaysTheHostsControlCommandsThenWhatArrivedMe
             (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
 
   ASSERT_TRUE(host.thread->Run([](CSession& h) { h.PostCommand(std::make_unique<CLoggedCommand>(16)); }));
-  ASSERT_TRUE(PumpUntil({joiner.get()}, [] { return CRunLog::Get().CountOf("joiner") == 16; }));
+  // Both: the host sends its command before it runs it, and the joiner may run it first.
+  ASSERT_TRUE(PumpUntil({joiner.get()}, [] {
+    return CRunLog::Get().CountOf("joiner") == 16 && CRunLog::Get().CountOf("host") == 16;
+  }));
   EXPECT_EQ(CRunLog::Get().Of("joiner"), CRunLog::Get().Of("host"));
   EXPECT_EQ(joiner->GetControlCommands().size(), 14u);
+}
+
+namespace
+{
+// An answer to a logged command: valid on a machine once that machine has run the logged command of the value.
+class CAnswerCommand : public TValueCommand<CAnswerCommand, KEYWORD_REQUEST>
+{
+public:
+  using TValueCommand::TValueCommand;
+  bool IsValid() const override { return Ran(GetSourceName().GetString(), value); }
+  void Execute() override { CRunLog::Get().Add(GetSourceName().GetString(), {-value, GetIdentity(), GetSenderMachineId()}); }
+};
+} // namespace
+
+// The client answers the host's command as soon as it has run it, while the host still waits in its service: the
+// host judges the answer on a game that has run its own command too, as every machine runs it, instead of losing
+// it.
+TEST_F(NetworkClientTest, AClientsAnswerToTheHostsCommandIsJudgedAfterTheHostRanItsCommand)
+{
+  GetCommandPrototypeTable().Register(std::make_unique<CAnswerCommand>());
+  SHost host;
+  std::unique_ptr<CSession> client = Join("client", host.port);
+  // Each of the host's services now waits long for what may come.
+  ASSERT_TRUE(host.thread->Run([](CSession& h) { h.GetConnection()->SetServiceTimeout(500); }));
+  ASSERT_TRUE(host.thread->Run([](CSession& h) { h.PostCommand(std::make_unique<CLoggedCommand>(7)); }));
+  ASSERT_TRUE(PumpUntil({client.get()}, [] { return Ran("client", 7); }));
+  client->PostCommand(std::make_unique<CAnswerCommand>(7));
+  ASSERT_TRUE(PumpUntil({client.get()}, [] { return Ran("client", -7); }));
+  ASSERT_TRUE(WaitFor([] { return Ran("host", -7); }));
+  EXPECT_EQ(Values(CRunLog::Get().Of("host")), (std::vector<int32_t>{7, -7}));
+  EXPECT_EQ(Values(CRunLog::Get().Of("client")), (std::vector<int32_t>{7, -7}));
 }
 
 TEST_F(NetworkClientTest, AJoinerWhileOthersPostWithoutPauseEndsWithTheirLog)

@@ -126,6 +126,34 @@ TEST(BinaryForm, ReadsBackAsTheFormSays)
   EXPECT_TRUE(clean);
 }
 
+// Two processes that made their dynamic tokens in different orders read each other's streams alike: the token
+// goes as its name (record 10, then the length and the text, as a string's value) and comes back as the
+// reader's token of that name. A name the reader does not know reads as the text form reads an unknown word.
+TEST(BinaryForm, ADynamicTokenTravelsByNameAndReadsAsTheReadersTokenOfThatName)
+{
+  ReleaseKeywordTable();
+  const int32_t first = GetDynamicToken("binary_test_first", true);
+  const int32_t second = GetDynamicToken("binary_test_second", true);
+  const int32_t writersOnly = GetDynamicToken("binary_test_writers_only", true);
+  const std::string bytes = Write({ScriptToken(second, "binary_test_second"), EQUALS, ScriptToken(first, "x"),
+                                   ScriptToken(writersOnly, "binary_test_writers_only")});
+  EXPECT_EQ(Hex(bytes.substr(0, 4)), "0A 00 12 00");
+  EXPECT_EQ(bytes.substr(4, 18), "binary_test_second");
+
+  // The reading process asked for the names the other way round, and never for the writer's last one.
+  ReleaseKeywordTable();
+  const int32_t secondHere = GetDynamicToken("binary_test_second", true);
+  const int32_t firstHere = GetDynamicToken("binary_test_first", true);
+  ASSERT_NE(firstHere, first);
+  bool clean = false;
+  EXPECT_EQ(Read(bytes, &clean), (std::vector<SToken>{{secondHere, "binary_test_second"},
+                                                      {TOKEN_EQUALS, "="},
+                                                      {firstHere, "binary_test_first"},
+                                                      {TOKEN_STRING, "binary_test_writers_only"}}));
+  EXPECT_TRUE(clean);
+  ReleaseKeywordTable();
+}
+
 TEST(BinaryForm, YesNoTokensAlwaysWriteTheirValueByte)
 {
   // Without the byte the next record would be read from the wrong place.
@@ -165,10 +193,12 @@ TEST(BinaryForm, IdsThatNoWriterProducesEndTheInputAsBad)
     bool written;
   } cases[] = {
       {TOKEN_NONE, false},         {TOKEN_QUOTE, false},    {7, false},          {TOKEN_COMMENT, false},
-      {10, false},                 {TOKEN_NEWLINE, false},  {TOKEN_TAB, false},  {TOKEN_SPACE, false},
+      {TOKEN_NEWLINE, false},  {TOKEN_TAB, false},  {TOKEN_SPACE, false},
       {TOKEN_END, false},          {unknown, false},        {60000, false},      {65535, false},
       {TOKEN_EQUALS, true},        {TOKEN_OPEN_BLOCK, true}, {TOKEN_COMMA, true}, {KEYWORD_ID, true},
-      {TOKEN_FIRST_KEYWORD, true}, {TOKEN_LAST_KEYWORD, true}, {dynamic, true},
+      {TOKEN_FIRST_KEYWORD, true}, {TOKEN_LAST_KEYWORD, true},
+      // A dynamic token is written by its name: its bare id is another process's number.
+      {dynamic, false},
   };
   for (const auto& c : cases)
   {

@@ -296,6 +296,34 @@ TEST_F(RecordingDeviceTest, BindingsAndLifetimes)
   device->EndScene();
 }
 
+TEST_F(RecordingDeviceTest, TwoVertexStreamsAreBoundApartAndLetGoWhenTheirBufferGoes)
+{
+  CRecordingDevice* device = CreateDevice();
+  IDirect3DVertexBuffer9* first = nullptr;
+  IDirect3DVertexBuffer9* second = nullptr;
+  device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &first, nullptr);
+  device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &second, nullptr);
+  EXPECT_EQ(device->SetStreamSource(0, first, 0, 32), D3D_OK);
+  EXPECT_EQ(device->SetStreamSource(1, second, 4, 16), D3D_OK);
+  EXPECT_EQ(device->SetStreamSource(2, second, 0, 16), D3DERR_INVALIDCALL);
+  IDirect3DVertexBuffer9* bound = nullptr;
+  UINT offset = 0;
+  UINT stride = 0;
+  ASSERT_EQ(device->GetStreamSource(1, &bound, &offset, &stride), D3D_OK);
+  EXPECT_EQ(bound, second);
+  EXPECT_EQ(offset, 4u);
+  EXPECT_EQ(stride, 16u);
+  bound->Release();
+  ASSERT_EQ(device->GetStreamSource(0, &bound, &offset, &stride), D3D_OK);
+  EXPECT_EQ(bound, first);
+  EXPECT_EQ(stride, 32u);
+  bound->Release();
+  second->Release();
+  ASSERT_EQ(device->GetStreamSource(1, &bound, &offset, &stride), D3D_OK);
+  EXPECT_EQ(bound, nullptr);
+  first->Release();
+}
+
 TEST_F(RecordingDeviceTest, CountingModeCountsWithoutText)
 {
   CRecordingDevice* device = CreateDevice();

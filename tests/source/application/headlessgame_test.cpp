@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
+#include "commands/setupcommands.h"
 #include "config/defines.h"
 #include "core/byteblob.h"
 #include "core/random.h"
@@ -40,9 +41,12 @@
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
 #include "messages/messagehandler.h"
+#include "map/adjacencyrecord.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
+#include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
@@ -64,6 +68,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 #include "worldgen.h"
 
 #include <gtest/gtest.h>
@@ -362,25 +367,29 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
 }
 
 // Each sample country reads the units file its history names: a theatre over an army of two divisions, a
-// fleet and an air group, where the file places them (Lakeland's fleet in Millford, the one port).
+// fleet and an air group, where the file places them, each with the base it names: the air group's where it
+// stands, the fleet's its country's port, which the fleet of empty carriers has sailed home to from the sea
+// within the first hours.
 TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistoriesName)
 {
-  RecordingLog log({LOG_ERROR});
+  // The game log holds what a start finds amiss in its units: no base to be had, or a place without one.
+  RecordingLog log({LOG_ERROR, LOG_GAME});
   CHeadlessGame& game = Start();
   // Past the first hour: the computer's countries keep their theatres and armies, which hold divisions but no
   // brigades of their own.
   ASSERT_TRUE(game.AdvanceHours(2));
   for (const std::string& line : log.TrimmedTexts())
-    for (const char* text : {"nit", "port", "location"})
+    for (const char* text : {"nit", "port", "location", "base"})
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   struct SCase
   {
     const char* tag;
-    // The theatre's, the divisions', the fleet's and the air group's provinces.
+    // The theatre's, the divisions', the fleet's and the air group's provinces; the fleet's and the air group's
+    // are their bases.
     int32_t theatre, first, second, fleet, air;
   };
   const SCase cases[] = {
-      {"WMA", 1, 1, 2, 12, 2}, {"LKL", 3, 3, 4, 5, 4}, {"EGT", 6, 6, 8, 13, 6}, {"DUN", 9, 9, 9, 11, 9}};
+      {"WMA", 1, 1, 2, 1, 2}, {"LKL", 3, 3, 4, 5, 4}, {"EGT", 6, 6, 8, 6, 6}, {"DUN", 9, 9, 9, 9, 9}};
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.tag);
@@ -405,9 +414,14 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistories
     EXPECT_EQ(divisions, (std::vector<int32_t>{c.first, c.second}));
     EXPECT_TRUE(tops[1]->IsNavy());
     EXPECT_EQ(tops[1]->GetLocation()->GetId(), c.fleet);
+    ASSERT_NE(tops[1]->GetBase(), nullptr);
+    EXPECT_EQ(tops[1]->GetBase()->GetProvince()->GetId(), c.fleet);
     EXPECT_EQ(tops[1]->GetSubUnits().size(), 2U) << "a transport and a carrier";
     EXPECT_TRUE(tops[2]->IsAir());
     EXPECT_EQ(tops[2]->GetLocation()->GetId(), c.air);
+    ASSERT_NE(tops[2]->GetBase(), nullptr);
+    EXPECT_EQ(tops[2]->GetBase()->GetProvince()->GetId(), c.air);
+    EXPECT_TRUE(tops[2]->IsAtBase());
     EXPECT_EQ(tops[2]->GetSubUnits().size(), 1U);
   }
 }
@@ -777,6 +791,45 @@ TEST_F(HeadlessGameTest, ASecondGameInTheSameProcessRunsDayByDayAsTheFirst)
   CRevoltManager::GetInstance()->Reset();
 }
 
+// A machine that asked for the world's names in another order before it loaded (a mod's definitions read
+// before, a screen drawn first) numbers its dynamic tokens otherwise: its game and its binary save must not
+// tell.
+TEST_F(HeadlessGameTest, AGameWhoseNamesWereNumberedInAnotherOrderRunsAndSavesAsTheFirst)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  struct SResult
+  {
+    std::vector<std::vector<SObjectChecksum>> days;
+    std::string save;
+  };
+  const auto play = [this, &machineLocal]
+  {
+    CHeadlessGame& game = Start();
+    SResult result;
+    for (int32_t day = 0; day < 10; ++day)
+    {
+      EXPECT_TRUE(game.AdvanceDays(1));
+      result.days.push_back(ComputeObjectChecksums(game.GetGameState(), machineLocal));
+    }
+    result.save = SaveBody(true);
+    return result;
+  };
+  const SResult first = play();
+  std::vector<CString> names;
+  for (int32_t id = TOKEN_FIRST_DYNAMIC; id < GetNextFreeTokenId(); ++id)
+    names.push_back(GetTokenName(id));
+  ASSERT_GT(names.size(), 2u);
+  m_Game.reset();
+  ReleaseKeywordTable();
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    GetDynamicToken(*name, true);
+  ASSERT_EQ(FindKeyword(names.front().GetCharPtr()), GetNextFreeTokenId() - 1) << "numbered the other way round";
+  const SResult second = play();
+  ExpectSameDays(first.days, second.days);
+  const auto parted = std::mismatch(first.save.begin(), first.save.end(), second.save.begin(), second.save.end());
+  EXPECT_TRUE(first.save == second.save) << "the binary saves part at byte " << parted.first - first.save.begin();
+}
+
 TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
 {
   // An agent for every country, hearing every category, commanding the country's first unit and ticked each
@@ -829,8 +882,8 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   const SResult with = play(true);
   ExpectSameDays(without.days, with.days);
   EXPECT_EQ(with.draws, without.draws) << "the game's generator";
-  // The AI's own generator is each machine's, seeded from the clock, and the starts drew from it: the save
-  // keeps its seed and count. Nothing else may differ.
+  // The AI's own generator is each machine's, and the agents' starts drew from it: the save keeps its seed and
+  // count. Nothing else may differ.
   const auto withoutAIGenerator = [](std::string save)
   {
     for (const char* key : {"\nai_seed=", "\nai_count="})
@@ -887,10 +940,11 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
   }
 
   Put("script/autoexec.lua", "error('half written')\n");
-  CHeadlessGame& game = Start();
+  // The slider state is made at the start, when the history's factories ask their scripts.
   RecordingLog log({LOG_KERNEL_RELEASE});
+  CHeadlessGame& game = Start();
   ASSERT_TRUE(game.AdvanceDays(3));
-  // The AI's state, made at the start, names the failure too, and then each minister's missing function.
+  // The AI's state names the failure too, and then each minister's missing function: once in each state.
   int32_t broken = 0;
   std::vector<std::string> sliders;
   for (const std::string& error : ScriptErrors(log))
@@ -899,7 +953,7 @@ TEST_F(HeadlessGameTest, TheSliderStateRunsTheModsScriptAndNamesWhatItLacksOnce)
     if (error.find("Sliders") != std::string::npos)
       sliders.push_back(error);
   }
-  EXPECT_EQ(broken, 1) << "the slider state's run of the script";
+  EXPECT_EQ(broken, 2) << "the slider state's run of the script and the AI state's";
   ASSERT_EQ(sliders.size(), 2u) << ::testing::PrintToString(sliders);
   EXPECT_NE(sliders[0].find("BalanceProductionSliders is no function of the slider state"), std::string::npos)
       << sliders[0];
@@ -978,9 +1032,7 @@ TEST_F(HeadlessGameTest, TheSampleScriptsRunEveryComputerCountrysForeignMinister
       if (ai->HasFullControl() && ai->GetForeignMinister() != nullptr)
         ministers += std::string(ai->GetCountryTag().GetTag()) + " ";
     EXPECT_EQ(ministers, "WMA LKL EGT DUN REB ") << "every country is the computer's";
-    // The error category marks each daily update; nothing else may be written in it.
-    for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
-      EXPECT_TRUE(text == "STARTING MY LITTLE RESOURCE CHECKS ON DAILY" || text == "ENDING DAILY UPDATE") << text;
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
     EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
     EXPECT_FALSE(stream.GetProposals().empty()) << "proposals posted";
@@ -1043,14 +1095,21 @@ private:
   std::filesystem::path m_Folder;
 };
 
+// The first countries that own land, in table order, up to the count.
+std::vector<CCountryTag> FirstCountriesWithLand(const CCurrentGameState& state, size_t count)
+{
+  std::vector<CCountryTag> landed;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < count)
+      landed.push_back(country->GetCountryTag());
+  return landed;
+}
+
 // Relations among the first four countries with land: claims that run out after the first and the second
 // number of days, a guarantee and a pact that run out after the second, and standing ones of the other kinds.
 void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t secondEnd)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   const int32_t now = state.GetCurrentDate().GetHours();
   const auto daysFromNow = [now](int32_t days) { return CTorDate::FromHours(now + days * 24); };
@@ -1072,10 +1131,7 @@ void MakeRelationsThatRunOut(CCurrentGameState& state, int32_t firstEnd, int32_t
 // it), and a war of the third against the second that is over.
 void MakeWars(CCurrentGameState& state)
 {
-  std::vector<CCountryTag> landed;
-  for (const CCountry* country : state.GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && landed.size() < 4)
-      landed.push_back(country->GetCountryTag());
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
   auto* war = new CWar(CString("The Long War"));
   state.GetActiveWars().Append(war);
@@ -1140,6 +1196,76 @@ void MakeQueues(CCurrentGameState& state, const SLoadedGameDays& days)
   }
 }
 
+// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
+CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
+{
+  unit->RegisterId(NewUnitId());
+  for (const char* type : types)
+  {
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    sub->RegisterId(NewUnitId());
+    sub->SetOrganisation(sub->GetMaxOrganisation());
+    sub->SetName(CString(type));
+    unit->AddSubUnit(std::move(sub));
+  }
+  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
+  unit->RecalculateStats(false);
+  unit->SetLocation(at);
+  unit->GetOwner().GetCountry()->AddUnit(unit);
+  return unit;
+}
+
+// A fleet of the third country with land under way to and fro between two sea provinces, with an army aboard
+// that boarded as play boards and was then ordered to invade the coast, its dates set ahead: a load that boarded it
+// again would halt it.
+void MakeFleetUnderWay(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 3);
+  ASSERT_EQ(landed.size(), 3u);
+  const auto isSea = [&state](int32_t id)
+  {
+    const CProvince* province = state.GetProvince(id);
+    return province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand();
+  };
+  CProvince* from = nullptr;
+  CProvince* to = nullptr;
+  CProvince* coast = nullptr;
+  for (const int32_t id : landed[2].GetCountry()->GetOwnedProvinces())
+    for (const CAdjacency& near : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+      if (from == nullptr && isSea(near.neighbour))
+        for (const CAdjacency& far : state.GetProvince(near.neighbour)->GetTemplate()->GetAdjacencies())
+          if (from == nullptr && isSea(far.neighbour))
+          {
+            coast = state.GetProvince(id);
+            from = state.GetProvince(near.neighbour);
+            to = state.GetProvince(far.neighbour);
+          }
+  ASSERT_NE(from, nullptr) << "a coast of the third country with land";
+  auto* fleet = static_cast<CNavy*>(MakeUnit(new CNavy(landed[2]), {"transport_ship"}, from));
+  CUnit* army = MakeUnit(new CArmy(landed[2]), {"infantry_brigade"}, from);
+  fleet->LoadUnit(army);
+  std::vector<int32_t> path;
+  // Far more legs than the days played take.
+  for (int32_t leg = 0; leg < 1500; ++leg)
+    path.push_back((leg % 2 == 0 ? to : from)->GetId());
+  ASSERT_TRUE(fleet->SetPath(path, true));
+  auto order = std::make_unique<CStandInOrder>(army, coast, KEYWORD_INVASION);
+  CTorDate ahead = state.GetCurrentDate();
+  ahead.AddDays(90);
+  order->SetDeathDate(ahead);
+  army->SetOrder(std::move(order));
+  army->SetEndDate(ahead);
+}
+
+bool HasFleetUnderWayWithAnArmy(const CCurrentGameState& state)
+{
+  for (const CCountry* country : state.GetCountries())
+    for (const CUnit* unit : country->GetUnits())
+      if (const CNavy* fleet = unit->AsNavy(); fleet != nullptr && fleet->IsMoving() && fleet->IsTransporting())
+        return true;
+  return false;
+}
+
 // The factories of the world that have workers.
 int32_t CountWorkingFactories(const CCurrentGameState& state)
 {
@@ -1201,6 +1327,7 @@ protected:
         MakeRelationsThatRunOut(running.GetGameState(), days.beforeTheSave / 2, days.beforeTheSave + days.beside / 2));
     MakeQueues(running.GetGameState(), days);
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
@@ -1213,6 +1340,8 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
+    EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";
     // The whole state's bytes of each day: where they equal the loaded game's, so does every object's
@@ -1278,6 +1407,23 @@ TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatK
   PlaySaveLoadAndCompare(LARGE_WORLD_DAYS);
 }
 
+// One set-up plays one game: the AI's generator takes its seed from the set-up, not from the clock, and so do the
+// computer players' picks of their events' options, which this test leaves to them.
+TEST_F(LoadedGameTest, TwoRunsOfTheLargeWorldFromOneStartSaveTheSameBytesAfterThirtyDays)
+{
+  MountLargeWorld();
+  const auto run = [this]
+  {
+    CHeadlessGame& game = Start();
+    CEventManager::GetInstance()->SetPickSource(nullptr);
+    EXPECT_TRUE(game.AdvanceDays(30));
+    return SaveBody(false);
+  };
+  const std::string first = run();
+  const std::string second = run();
+  EXPECT_EQ(FirstDifference(first, second), "");
+}
+
 // The large world's computer countries, some three thousand, run the sample scripts of their foreign ministers
 // and of their sliders for two days: every one works once, and nothing is logged as a script error.
 TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutAnError)
@@ -1292,6 +1438,31 @@ TEST_F(LoadedGameTest, TheLargeWorldsForeignMinistersRunTheSampleScriptsWithoutA
   EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
   EXPECT_EQ(ScriptErrors(log), std::vector<std::string>{});
   EXPECT_FALSE(stream.GetProposals().empty()) << "peace offered along the history's fronts";
+}
+
+// The sample history arms Westmark's silo before the start: the new game counts it for its controller as the
+// game loaded from its save does, its strength and its three missiles, though neither game saves the counts.
+TEST_F(LoadedGameTest, TheHistorysSiloCountsForItsControllerInANewGameAsInItsLoadedCopy)
+{
+  const auto counts = [](const CHeadlessGame& game)
+  {
+    const CNuclearForces& forces = CCountryTag::Find("WMA").GetCountry()->GetNuclearForces();
+    return std::to_string(forces.GetICBMs()) + " missiles, strength " +
+           forces.GetSiloStrength().ToScriptText().GetString();
+  };
+  CHeadlessGame& running = Start();
+  const std::string started = counts(running);
+  EXPECT_EQ(started.substr(0, 10), "3 missiles");
+  EXPECT_NE(started, "3 missiles, strength 0.000");
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(counts(loaded), started);
+  }
 }
 
 // Dunmere, at war and holding none of its provinces, surrenders once; loaded from either form it stays
@@ -1344,25 +1515,6 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
 
 namespace
 {
-// A unit made as the game makes its units: under the game's own counter, named, in its country's list.
-CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
-{
-  unit->RegisterId(NewUnitId());
-  for (const char* type : types)
-  {
-    std::unique_ptr<CSubUnit> sub = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
-    sub->RegisterId(NewUnitId());
-    sub->SetOrganisation(sub->GetMaxOrganisation());
-    sub->SetName(CString(type));
-    unit->AddSubUnit(std::move(sub));
-  }
-  unit->SetName(CString(unit->IsNavy() ? "Fleet" : "Division"));
-  unit->RecalculateStats(false);
-  unit->SetLocation(at);
-  unit->GetOwner().GetCountry()->AddUnit(unit);
-  return unit;
-}
-
 // A land battle of the first war's sides, two divisions a side, in a province of theirs without units, and a
 // naval battle of a destroyer a side in the first sea province without units.
 void MakeBattles(CCurrentGameState& state)
@@ -1477,6 +1629,18 @@ TEST_F(HeadlessGameTest, ANewGameStartsAtTheWholeRawGoodsNeedAndEveryCountryWith
 }
 
 // --- Two machines in step ---
+
+namespace
+{
+// The players in their order, each with the country it plays.
+std::string Seating(const CGameState& state)
+{
+  std::string seating;
+  for (const CPlayer& player : state.GetPlayers())
+    seating += (seating.empty() ? "" : ", ") + player.GetName().GetStdString() + " " + player.GetCountry().GetTag();
+  return seating;
+}
+} // namespace
 
 TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
 {
@@ -1685,6 +1849,102 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "day 10: country EGT");
 }
 
+// The client's state changed outside any command at the end of the hour before the third day's checksums: both
+// machines report the games out of sync within that day, pause, and name the object in their logs.
+class AlteredClientTest : public TwoMachineTest
+{
+protected:
+  // Alters the client's state and answers the name the checksums give the object.
+  using Alteration = std::function<std::string(CHeadlessGame& game)>;
+
+  void RunAltered(const Alteration& alter)
+  {
+    constexpr int32_t ALTERED_AT = 3 * 24 - 1;
+    const auto script = [&alter](bool altering) -> MachineScript
+    {
+      return [&alter, altering](CHeadlessGame& game, SMachineReport& report)
+      {
+        RecordingLog log({LOG_ERROR});
+        game.SetHourEndHandler([&]
+        {
+          if (altering && HoursSinceStart(game) == ALTERED_AT)
+            report.notes["altered"] = alter(game);
+          if (CountLines(log, "Games out of sync:") > 0 && report.notes.count("reported on") == 0)
+            report.notes["reported on"] = DateText(game);
+        });
+        game.AdvanceTo(HoursAfterStart(6 * 24));
+        // Paused, no hour ends any more: the date is the one the report paused the game on.
+        if (report.notes.count("reported on") == 0 && CountLines(log, "Games out of sync:") > 0)
+          report.notes["reported on"] = DateText(game);
+        game.RunFramesUntil([&log] { return CountLines(log, "First differing object: ") > 0; });
+        // The host has the client's lists once it named the object: then it tells the client, which may leave.
+        static const CTorDate NAMED = CTorDate::FromText("1999.1.1.0");
+        const CPlayer& host = game.GetGameState().FindPlayerByMachine(HOST_MACHINE);
+        if (game.GetSession().IsServer())
+          game.GetSession().PostCommand(std::make_unique<CClientPingCommand>(NAMED, HOST_MACHINE));
+        if (!game.RunFramesUntil([&host] { return host.GetLastPing() == NAMED; }))
+          report.Fail("the host never said it named the object");
+        game.SetHourEndHandler(nullptr);
+        report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
+        report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+        for (const std::string& line : log.FirstLines())
+          if (line.starts_with("First differing object: "))
+            report.lines.push_back(line);
+      };
+    };
+    const SRun run = RunTwoMachines(script(false), script(true));
+    ASSERT_TRUE(BothRan(run));
+    const std::string altered = Note(run.client, "altered");
+    ASSERT_NE(altered, "(none)");
+    for (const SMachineReport* report : {&run.host, &run.client})
+    {
+      SCOPED_TRACE(report == &run.host ? "host" : "client");
+      EXPECT_EQ(Note(*report, "paused"), "yes");
+      // The third day's first hours: its checksums travel with the next hour's pings.
+      EXPECT_TRUE(Note(*report, "reported on").starts_with("1936.1.4.")) << Note(*report, "reported on");
+      EXPECT_EQ(Note(*report, "out of sync reports"), "1");
+      ASSERT_FALSE(report->lines.empty());
+      EXPECT_TRUE(report->lines.front().starts_with("First differing object: " + altered + " (machine "))
+          << report->lines.front();
+    }
+  }
+};
+
+TEST_F(AlteredClientTest, AClientsCountryChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    CCountry& country = *CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry();
+    country.SetPrestige(country.GetPrestige() + CFixedPoint(1));
+    return std::string("country EGT");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsProvinceChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame& game)
+  {
+    CProvince& province = *game.GetGameState().GetProvince(13);
+    province.SetNationalism(province.GetNationalism() + CFixedPoint(1));
+    return std::string("province 13");
+  });
+}
+
+TEST_F(AlteredClientTest, AClientsUnitChangedOutsideAnyCommandIsNamedOnBothMachinesTheNextDay)
+{
+  RunAltered([](CHeadlessGame&)
+  {
+    for (CUnit* unit : CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry()->GetUnits())
+      if (!unit->GetSubUnits().empty())
+      {
+        CSubUnit& first = *unit->GetSubUnits().front();
+        first.SetOrganisation(first.GetOrganisation() / 2);
+        return "unit " + std::to_string(unit->GetId().GetNumber());
+      }
+    return std::string("no unit");
+  });
+}
+
 TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPausesBothOnce)
 {
   constexpr int32_t HOUR_LIMIT = 240;
@@ -1740,7 +2000,7 @@ TEST_F(TwoMachineTest, AnExtraDrawOnTheClientIsReportedThereWithinTwoHoursAndPau
   }
 }
 
-TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsOnNoMachine)
+TEST_F(TwoMachineTest, AClientsTickPingOrPauseInAnotherMachinesNameOrItsSeatingOnceTheGameRunsRunsOnNoMachine)
 {
   // While the game is paused no tick of the host's runs: an hour that passes is the client's tick.
   static const CTorDate FORGED = CTorDate::FromText("1990.1.1.0");
@@ -1764,6 +2024,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
@@ -1777,6 +2038,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     session.PostCommand(std::make_unique<CClientPingCommand>(FORGED, HOST_MACHINE));
     // Would resume the game.
     session.PostCommand(std::make_unique<CPauseGame>("Host", false, false));
+    // Its own player would take the host's country, and a second player of its own would join the running game.
+    session.PostCommand(std::make_unique<CSetCountryControllerCommand>(
+        CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), CCountryTag(), session.GetMachineId()));
+    session.PostCommand(std::make_unique<CAddPlayer>("Intruder", session.GetMachineId(), true));
     session.PostCommand(std::make_unique<CClientPingCommand>(MARKER, session.GetMachineId()));
     if (!game.RunFramesUntil([&] { return state.FindPlayerByMachine(session.GetMachineId()).GetLastPing() == MARKER; }))
       report.Fail("its own ping never ran");
@@ -1784,6 +2049,7 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     report.notes["paused"] = game.GetIdler().IsPaused() ? "yes" : "no";
     report.notes["host's ping forged"] = state.FindPlayerByMachine(HOST_MACHINE).GetLastPing() == FORGED ? "yes" : "no";
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
+    report.notes["players"] = Seating(state);
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -1794,9 +2060,10 @@ TEST_F(TwoMachineTest, AClientsHourlyTickOrPingOrPauseInAnotherMachinesNameRunsO
     EXPECT_EQ(Note(*report, "paused"), "yes");
     EXPECT_EQ(Note(*report, "host's ping forged"), "no");
     EXPECT_EQ(Note(*report, "out of sync reports"), "0");
+    EXPECT_EQ(Note(*report, "players"), "Host WMA, Client LKL");
   }
-  // The host refused the three on arrival and sent them on to no one.
-  EXPECT_EQ(Note(run.host, "refused"), "3");
+  // The host refused the five on arrival and sent them on to no one.
+  EXPECT_EQ(Note(run.host, "refused"), "5");
 }
 
 TEST_F(TwoMachineTest, APauseFromAMachineWithoutAPlayerIsRefusedOnEveryMachineAndItPostsNoPing)

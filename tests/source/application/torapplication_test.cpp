@@ -2,6 +2,7 @@
 #include "map/map.h"
 
 #include "animation/animationmanager.h"
+#include "scene/zormeshtype.h"
 #include "app/reloadregistry.h"
 #include "frontend/frontend.h"
 #include "support/bareidler.h"
@@ -432,7 +433,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 8);
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 9);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
   EXPECT_NE(graphics->FindObjectType("MessageMapText"), nullptr);
   // The mod's files are listed after the game's: its "shared" is the one found.
@@ -449,6 +450,21 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
                                              "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
+  // The sample unit's type keeps its walk: the animation list made the clip before the files were read.
+  const auto* unit = dynamic_cast<const CZorMeshType*>(graphics->FindObjectType("sample_unit"));
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(GetAnimationManager(), nullptr);
+  const CAnimationClip* walk = GetAnimationManager()->FindClip("sample_unit_walk");
+  ASSERT_NE(walk, nullptr);
+  EXPECT_EQ(walk->GetSampleCount(), 11);
+  EXPECT_EQ(unit->FindAnimation(HashAnimationId("walk")), walk);
+  EXPECT_TRUE(unit->IsLoaded());
+  ASSERT_EQ(unit->GetLodLists().size(), 3u) << "two levels and the empty list of every level";
+  EXPECT_TRUE(unit->GetLodLists()[0][0].IsDrawable());
+  EXPECT_NE(unit->GetSkeleton(), nullptr);
+  EXPECT_EQ(unit->GetCollisionIndices().size(), 36u);
+  for (const SLoggedLine& line : m_Log.Lines())
+    EXPECT_EQ(line.text.find("sample_unit"), std::string::npos) << line.text;
   // The sample's bitmap fonts are the game's own, with their glyphs.
   for (const char* name : {"ui_font", "title_font", "Loading_Font"})
   {
@@ -489,8 +505,10 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
   EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/core.gui",
+                                               "interface/ingame.gui", "interface/menubar.gui",
                                                "interface/messagepopups.gui", "interface/sample.gui",
-                                               "interface/temp_frontend.gui", "mod/m/interface/mod.gui"}));
+                                               "interface/temp_frontend.gui", "interface/unitpanel.gui",
+                                               "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(g_Gui, gui);

@@ -210,9 +210,10 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
       EXPECT_EQ(Province(6)->GetBombing(), nullptr);
     }
   }
-  EXPECT_FALSE(Manager().IsListed(air)) << "the air battle is over after its fourth hour";
+  // The ended battle is known by what is left: its address may already be another's.
+  EXPECT_EQ(Battles(), (std::vector<CCombat*>{&land})) << "the air battle is over after its fourth hour";
   EXPECT_TRUE(fighter.GetCombats().IsEmpty());
-  EXPECT_FALSE(Province(5)->GetCombats().Contains(air));
+  EXPECT_TRUE(Province(5)->GetCombats().IsEmpty());
   std::vector<std::string> entries = EntryLines();
   ASSERT_GE(entries.size(), 2u);
   EXPECT_EQ(entries[0], "4 AAA BBB 1938.5.6.10 in 6");

@@ -122,6 +122,20 @@ TEST_F(FightPickingTest, AnArmyAttacksAnEnemyArmyAndTheNextOneJoinsThatBattle)
   EXPECT_EQ(Manager().GetCombats().GetSize(), 1);
 }
 
+// Whether a unit may be passed by is the same on every machine, whatever each one's debug log switch says.
+TEST_F(FightPickingTest, AQuietUnitIsPassedByWhetherOrNotTheDebugLinesAreWritten)
+{
+  CUnit& army = Listed(Army(3, "BBB"));
+  CUnit& fleet = Fleet("BBB");
+  for (const bool debug : {false, true})
+  {
+    const ScopedLogSettings settings(debug ? "debug_log = yes" : "debug_log = no");
+    EXPECT_TRUE(CCombatManager::IsQuiet(army, *Province(3))) << debug;
+    EXPECT_TRUE(CCombatManager::IsQuiet(fleet, *Province(9))) << debug;
+    EXPECT_TRUE(CCombatManager::MayPassQuietUnitsOf(Tag("BBB"))) << debug;
+  }
+}
+
 TEST_F(FightPickingTest, AnArmyTakesAnUndefendedEnemyProvinceAndOnlyTheLosingPlayerHearsOfIt)
 {
   struct SCase

@@ -186,6 +186,40 @@ TEST_F(ClockCommandsTest, ALaggingPlayerSlowsTheGameOrPausesItOnceADayAfterTheFi
   }
 }
 
+// A ping dated before the calendar's first hour is refused whole where it arrives, in either form, with a line:
+// the clock owner would count its lag of thousands of years past the range of its arithmetic. One of the first hour
+// itself runs, and the lag pauses the game.
+TEST_F(ClockCommandsTest, APingDatedBeforeTheCalendarsFirstHourIsRefusedWhole)
+{
+  for (const int32_t hours : {INT32_MIN, -1, 0})
+    for (const bool binary : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(hours) + (binary ? " binary" : " text"));
+      NewGame();
+      const CClientPingCommand sent(CTorDate::FromHours(hours), 2);
+      RecordingLog log({LOG_KESTREL_ERROR});
+      std::unique_ptr<CCommand> read = binary ? FromBytes(WriteCommandBytes(sent)) : FromText(TextOf(sent));
+      if (hours < 0)
+      {
+        EXPECT_EQ(read, nullptr);
+        EXPECT_FALSE(log.Lines().empty());
+        continue;
+      }
+      ASSERT_NE(read, nullptr);
+      EXPECT_TRUE(log.Lines().empty());
+      read->SetSenderMachineId(2);
+      ASSERT_TRUE(read->IsValid());
+      // The first lag arms, the next day's pauses.
+      read->Execute();
+      CTorDate tomorrow = START;
+      tomorrow.AddDays(1);
+      State().SetCurrentDate(tomorrow);
+      read->Execute();
+      ASSERT_TRUE(m_Session->ExecuteCommands());
+      EXPECT_TRUE(m_Idler->IsPaused());
+    }
+}
+
 TEST_F(ClockCommandsTest, TheNoticeIsTheClockOwnersCountryChatToEveryone)
 {
   PingFromBo(0, 20);

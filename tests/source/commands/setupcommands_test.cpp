@@ -110,11 +110,15 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   CSelectBookmark select(bookmark);
   CClearBookmark clear;
   CSetRandomSeed seed(-12345, 678);
+  CSetRandomSeed seeds(5, 6, -7);
+  CSetStatisticsCompression rule(false);
+  CSetAutomationCommand automation(2, CPlayer::AUTOMATION_PRODUCTION, 1);
   CLobbyStartGame start;
   for (const bool binary : {true, false})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
-    for (CCommand* command : std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &start})
+    for (CCommand* command :
+         std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule, &automation, &start})
     {
       command->SetIdentity(9);
       std::unique_ptr<CCommand> back = ReadBack(*command, binary);
@@ -135,6 +139,16 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
     const auto seedBack = ReadBack(seed, binary);
     EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetSeed(), -12345);
     EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedBack).GetCount(), 678);
+    EXPECT_FALSE(dynamic_cast<const CSetRandomSeed&>(*seedBack).HasAISeed());
+    const auto seedsBack = ReadBack(seeds, binary);
+    EXPECT_EQ(dynamic_cast<const CSetRandomSeed&>(*seedsBack).GetAISeed(), -7);
+    EXPECT_TRUE(dynamic_cast<const CSetRandomSeed&>(*seedsBack).HasAISeed());
+    EXPECT_FALSE(dynamic_cast<const CSetStatisticsCompression&>(*ReadBack(rule, binary)).IsOn());
+    const auto automationBack = ReadBack(automation, binary);
+    const auto& automationRead = dynamic_cast<const CSetAutomationCommand&>(*automationBack);
+    EXPECT_EQ(automationRead.GetMachine(), 2);
+    EXPECT_EQ(automationRead.GetArea(), CPlayer::AUTOMATION_PRODUCTION);
+    EXPECT_EQ(automationRead.GetValue(), 1);
     const auto selectBack = ReadBack(select, binary);
     const CBookmark& carried = dynamic_cast<const CSelectBookmark&>(*selectBack).GetBookmark();
     EXPECT_EQ(carried.GetNameKey(), "START");
@@ -150,10 +164,11 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   EXPECT_TRUE(CAddPlayer().GetValue());
 }
 
-// A machine acts for its own player, the host for anyone; the start, the bookmarks and the seed are the
-// host's alone.
+// Before play a machine acts for its own player, the host for anyone; once play runs the players and their
+// countries are the host's alone, as are the start, the bookmarks and the seed at any time.
 TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHosts)
 {
+  State().FindPlayerByMachine(1).SetCountry(Tag("WMA"));
   struct SCase
   {
     const char* what;
@@ -165,6 +180,10 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, true},
       {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
       {"another's country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 1), 2, false},
+      {"the country another machine's player plays",
+       std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2), 2, false},
+      {"the host seats a second player at a country",
+       std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2), 1, true},
       {"no country for a machine without a player",
        std::make_unique<CSetCountryControllerCommand>(CCountryTag(), CCountryTag(), 7), 7, false},
       {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, true},
@@ -179,6 +198,8 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"a client's clearing", std::make_unique<CClearBookmark>(), 2, false},
       {"the host's seed", std::make_unique<CSetRandomSeed>(1, 2), 1, true},
       {"a client's seed", std::make_unique<CSetRandomSeed>(1, 2), 2, false},
+      {"the host's rule", std::make_unique<CSetStatisticsCompression>(false), 1, true},
+      {"a client's rule", std::make_unique<CSetStatisticsCompression>(false), 2, false},
       {"the host's start", std::make_unique<CLobbyStartGame>(), 1, true},
       {"a client's start", std::make_unique<CLobbyStartGame>(), 2, false},
   };
@@ -186,6 +207,27 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
   {
     test.command->SetSenderMachineId(test.sender);
     EXPECT_EQ(test.command->IsValid(), test.valid) << test.what;
+  }
+
+  State().SetActiveFlag(true);
+  SCase playing[] = {
+      {"own automation", std::make_unique<CSetAutomationCommand>(2, 1, 1), 2, true},
+      {"the host for another's automation", std::make_unique<CSetAutomationCommand>(2, 1, 0), 1, true},
+      {"another's automation", std::make_unique<CSetAutomationCommand>(1, 1, 1), 2, false},
+      {"automation of a machine without a player", std::make_unique<CSetAutomationCommand>(7, 1, 1), 7, false},
+      {"an area beyond the switches",
+       std::make_unique<CSetAutomationCommand>(2, CPlayer::AUTOMATION_AREA_COUNT, 1), 2, false},
+      {"a value other than 0 and 1", std::make_unique<CSetAutomationCommand>(2, 1, 2), 2, false},
+      {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, false},
+      {"the host for another", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 1, true},
+      {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, false},
+      {"leaving", std::make_unique<CAddPlayer>("Bo", 2, false), 2, false},
+      {"the host removes another", std::make_unique<CAddPlayer>("Bo", 2, false), 1, true},
+  };
+  for (SCase& test : playing)
+  {
+    test.command->SetSenderMachineId(test.sender);
+    EXPECT_EQ(test.command->IsValid(), test.valid) << "once play runs: " << test.what;
   }
 }
 
@@ -203,10 +245,10 @@ TEST_F(SetupCommandsTest, AControllerCommandHandsTheCountryToThePlayerAndTheOldO
   CSetCountryControllerCommand remote(Tag("WMA"), CCountryTag(), 2);
   Run(remote, 2);
   EXPECT_EQ(State().GetController(Tag("WMA")), 2);
-  // Bo moves on to Eastgate too: Westmarch goes back to the AI; the host stays Eastgate's primary player.
+  // The host seats Bo at Eastgate too: Westmarch goes back to the AI; the host stays Eastgate's primary player.
   m_Log.Clear();
   CSetCountryControllerCommand move(Tag("EGT"), Tag("WMA"), 2);
-  Run(move, 2);
+  Run(move, 1);
   EXPECT_EQ(State().GetController(Tag("WMA")), 0);
   EXPECT_EQ(Player(2).GetCountry(), Tag("EGT"));
   EXPECT_FALSE(Player(2).IsFirst());
@@ -270,6 +312,40 @@ TEST_F(SetupCommandsTest, TheSeedPutsTheGeneratorAtItsDrawAndRecordsItAsTheCheck
     EXPECT_EQ(State().GetChecksums()[0], count);
     EXPECT_EQ(State().GetChecksums()[1], 4242);
     EXPECT_EQ(NextRandom(CString("test")), fresh[static_cast<size_t>(count)]);
+  }
+}
+
+// The switch of the player of the command's machine, on every machine alike.
+TEST_F(SetupCommandsTest, AnAutomationCommandSetsTheSwitchOfItsMachinesPlayer)
+{
+  CSetAutomationCommand on(2, CPlayer::AUTOMATION_PRODUCTION, 1);
+  Run(on, 2);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 1);
+  EXPECT_EQ(Player(1).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 0);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_ECONOMY), 0);
+  CSetAutomationCommand off(2, CPlayer::AUTOMATION_PRODUCTION, 0);
+  Run(off, 1);
+  EXPECT_EQ(Player(2).GetAutomation(CPlayer::AUTOMATION_PRODUCTION), 0);
+}
+
+// The set-up's AI seed puts every machine's AI generator at its start; a seed command without one leaves it,
+// and the rule on statistics becomes the game's.
+TEST_F(SetupCommandsTest, TheSetUpSeedsTheAIGeneratorAndSetsTheGamesStatisticsRule)
+{
+  CSimpleRandom expected;
+  expected.Seed(-99);
+  CSetRandomSeed seeds(1, 0, -99);
+  Run(seeds, 1);
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+  CSetRandomSeed seedOnly(1, 0);
+  Run(seedOnly, 1);
+  EXPECT_EQ(State().GetAIRandom(), expected.GetInteger());
+
+  for (const bool on : {false, true})
+  {
+    CSetStatisticsCompression rule(on);
+    Run(rule, 1);
+    EXPECT_EQ(State().GetGamePlaySettings().IsStatisticsCompression(), on);
   }
 }
 

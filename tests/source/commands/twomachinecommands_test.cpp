@@ -232,7 +232,8 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
 }
 
 // Once play runs, a move of the history date changes nothing on either machine, whether the host or the
-// client sends it: the dates run on alike and every object agrees each day.
+// client sends it: the dates run on alike and every object agrees each day. The date is the one the last day's
+// hour ends at: once the client has run that hour it may run the next in the same frame, if the host has sent it.
 TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
 {
   constexpr int32_t DAYS = 3;
@@ -240,14 +241,15 @@ TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
   {
     return [moveTo](CHeadlessGame& game, SMachineReport& report)
     {
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, moveTo](int32_t day)
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, moveTo](int32_t day)
       {
         if (day == 1)
           game.GetSession().PostCommand(std::make_unique<CSetHistoryDate>(CTorDate::FromText(moveTo)));
+        if (day == DAYS)
+          report.notes["date"] = DateText(game);
       });
       if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
         report.Fail("stopped at " + DateText(game));
-      report.notes["date"] = DateText(game);
     };
   };
   const SRun run = RunTwoMachines(play("1950.1.1"), play("1945.1.1"));

@@ -168,13 +168,18 @@ TEST_F(AnnexationTest, WarAlliesFightingTheAnnexerOccupyTheProvincesNextToTheirA
   CUnit* inAllyLand = AddUnit("BBB", CUnit::KIND_ARMY, 3);
   AddUnit("BBB", CUnit::KIND_ARMY, 6);
 
+  const int32_t held = Country("DDD").GetUnits().GetSize();
   Country("AAA").Annex(Tag("BBB"), true);
   EXPECT_EQ(Holder(8), "AAA/CCC");
   EXPECT_EQ(Holder(9), "AAA/CCC") << "the nearer area's owner, not the first found";
   EXPECT_TRUE(Country("BBB").GetUnits().IsEmpty());
-  EXPECT_EQ(Country("DDD").GetUnits().Contains(inAllyLand), even);
+  // Counted, not looked for: a deleted unit's address may already be another's.
+  EXPECT_EQ(Country("DDD").GetUnits().GetSize(), held + (even ? 1 : 0));
   if (even)
+  {
+    EXPECT_TRUE(Country("DDD").GetUnits().Contains(inAllyLand));
     EXPECT_EQ(inAllyLand->GetOwner(), Tag("DDD"));
+  }
 }
 
 TEST_F(AnnexationTest, WithoutAWarAllyFightingTheAnnexerEveryUnitIsDeleted)

@@ -1236,7 +1236,8 @@ std::map<int32_t, LossCounters> LossCountersOf(const CCountry& country)
   return counters;
 }
 
-TEST_F(CountryRecordTest, PastYearsOfLossesAreWrittenAsAveragesWhenCompressionIsOn)
+// The game's rule decides, whatever this machine's player set: every machine writes the same block.
+TEST_F(CountryRecordTest, PastYearsOfLossesAreWrittenAsAveragesWhenTheGamesCompressionRuleIsOn)
 {
   CCountry& country = Country(1);
   country.GetCountryLoss()[193600].counters = {10, 20, 30, 40, 50};
@@ -1256,7 +1257,8 @@ TEST_F(CountryRecordTest, PastYearsOfLossesAreWrittenAsAveragesWhenCompressionIs
   for (const SCase& c : cases)
     for (const bool binary : {false, true})
     {
-      GetSettings()->SetStatisticsCompression(c.compression);
+      CCurrentGameState::GetInstance()->GetGamePlaySettings().SetStatisticsCompression(c.compression);
+      GetSettings()->SetStatisticsCompression(!c.compression);
       const std::string block = Block(country, binary);
       EXPECT_EQ(LossCountersOf(country), kept) << "writing leaves the record alone";
       CCountry& other = Country(2);

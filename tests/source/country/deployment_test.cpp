@@ -193,7 +193,7 @@ TEST_F(DeploymentTest, AOneBrigadeUnitOfTheParentsClassGivesItsBrigadeAndIsDelet
     const CID id = unit->GetId();
     const std::vector<const CSubUnit*> before = SubUnits(*parent);
 
-    West().TransferSubUnit(deployment, parent, false);
+    West().TransferSubUnit(deployment, parent);
 
     EXPECT_TRUE(West().GetDeployments().empty()) << c.name;
     std::vector<const CSubUnit*> expected = before;
@@ -219,7 +219,7 @@ TEST_F(DeploymentTest, AParentKnownOnlyByItsCountOfSubUnitsCountsTheMergedOne)
 {
   CUnit* parent = Unit(CUnit::KIND_ARMY, "Loaded Army", 2, nullptr, 0);
   parent->SetSubUnitCount(4);
-  West().TransferSubUnit(Pending(CUnit::KIND_DIVISION, "Rifles", 1), parent, false);
+  West().TransferSubUnit(Pending(CUnit::KIND_DIVISION, "Rifles", 1), parent);
   EXPECT_EQ(parent->GetSubUnitCount(), 5);
   EXPECT_EQ(parent->GetSubUnits().size(), 1u);
 }
@@ -251,7 +251,7 @@ TEST_F(DeploymentTest, AnyOtherUnitIsAttachedWhole)
     CUnit* unit = deployment->GetUnit();
     const std::vector<const CSubUnit*> own = SubUnits(*unit);
 
-    West().TransferSubUnit(deployment, parent, false);
+    West().TransferSubUnit(deployment, parent);
 
     EXPECT_TRUE(West().GetDeployments().empty()) << c.name;
     EXPECT_EQ(unit->GetParent(), parent) << c.name;
@@ -307,7 +307,7 @@ TEST_F(DeploymentTest, WhereTheParentStandsIsNotAllowedTheNearestAllowedProvince
     CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", c.parentAt);
     CUnitDeployment* deployment = Pending(c.kind, "Reserves", 2);
     CUnit* unit = deployment->GetUnit();
-    West().TransferSubUnit(deployment, parent, false);
+    West().TransferSubUnit(deployment, parent);
     EXPECT_TRUE(West().GetDeployments().empty()) << c.name;
     EXPECT_EQ(unit->GetLocation(), &Province(c.placed)) << c.name;
     EXPECT_EQ(unit->GetParent(), parent) << c.name;
@@ -338,7 +338,7 @@ TEST_F(DeploymentTest, WithNoAllowedProvinceTheDeploymentStaysAndNothingChanges)
     CUnitDeployment* deployment = Pending(c.kind, "Reserves", 1);
     CUnit* unit = deployment->GetUnit();
     const size_t pending = West().GetDeployments().size();
-    West().TransferSubUnit(deployment, parent, true);
+    West().TransferSubUnit(deployment, parent);
     ASSERT_EQ(West().GetDeployments().size(), pending) << c.name;
     EXPECT_EQ(West().GetDeployments().back().get(), deployment) << c.name;
     EXPECT_EQ(deployment->GetUnit(), unit) << c.name;
@@ -356,16 +356,16 @@ TEST_F(DeploymentTest, CallsWithoutAPlaceableDeploymentOfTheCountryChangeNothing
 {
   CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", 2);
   CUnitDeployment* own = Pending(CUnit::KIND_DIVISION, "Reserves", 1);
-  West().TransferSubUnit(own, nullptr, false);
-  West().TransferSubUnit(nullptr, parent, false);
+  West().TransferSubUnit(own, nullptr);
+  West().TransferSubUnit(nullptr, parent);
   auto foreign = std::make_unique<CUnitDeployment>(m_West);
   foreign->SetUnit(NewUnit(CUnit::KIND_DIVISION, "Stray", 1, m_West));
-  West().TransferSubUnit(foreign.get(), parent, false);
+  West().TransferSubUnit(foreign.get(), parent);
   EXPECT_NE(foreign->GetUnit(), nullptr) << "a deployment the country does not hold";
   auto empty = std::make_unique<CUnitDeployment>(m_West);
   CUnitDeployment* unitless = empty.get();
   West().AddDeployment(std::move(empty));
-  West().TransferSubUnit(unitless, parent, false);
+  West().TransferSubUnit(unitless, parent);
   EXPECT_EQ(West().GetDeployments().size(), 2u);
   EXPECT_NE(own->GetUnit(), nullptr);
   EXPECT_EQ(parent->GetSubUnitCount(), 2);
@@ -377,24 +377,22 @@ TEST_F(DeploymentTest, CallsWithoutAPlaceableDeploymentOfTheCountryChangeNothing
 TEST_F(DeploymentTest, AUnitJoinsTheSameParentWithAndWithoutAnAIObject)
 {
   for (const bool withAI : {false, true})
-    for (const bool ask : {false, true})
-      for (const int32_t subUnits : {1, 2})
-      {
-        SCOPED_TRACE(std::string(withAI ? "with" : "without") + " an AI object, " + (ask ? "asked" : "not asked") +
-                     ", sub-units " + std::to_string(subUnits));
-        CTorAI* ai = withAI ? GiveAIObject(West().GetCountryTag()) : nullptr;
-        CUnit* parents[] = {Unit(CUnit::KIND_ARMY, "First", 2), Unit(CUnit::KIND_ARMY, "Second", 3)};
-        CUnitDeployment* deployment = Pending(CUnit::KIND_DIVISION, "Reserves", subUnits);
-        CUnit* unit = deployment->GetUnit();
-        West().TransferSubUnit(deployment, parents[0], ask);
-        EXPECT_EQ(parents[0]->GetSubUnitCount(), subUnits == 1 ? 3 : 2) << "a single sub-unit joins the parent";
-        EXPECT_EQ(parents[1]->GetSubUnitCount(), 2);
-        if (subUnits != 1)
-          EXPECT_EQ(unit->GetParent(), parents[0]);
-        ClearUnits();
-        if (ai != nullptr)
-          DeleteAIObject(ai);
-      }
+    for (const int32_t subUnits : {1, 2})
+    {
+      SCOPED_TRACE(std::string(withAI ? "with" : "without") + " an AI object, sub-units " + std::to_string(subUnits));
+      CTorAI* ai = withAI ? GiveAIObject(West().GetCountryTag()) : nullptr;
+      CUnit* parents[] = {Unit(CUnit::KIND_ARMY, "First", 2), Unit(CUnit::KIND_ARMY, "Second", 3)};
+      CUnitDeployment* deployment = Pending(CUnit::KIND_DIVISION, "Reserves", subUnits);
+      CUnit* unit = deployment->GetUnit();
+      West().TransferSubUnit(deployment, parents[0]);
+      EXPECT_EQ(parents[0]->GetSubUnitCount(), subUnits == 1 ? 3 : 2) << "a single sub-unit joins the parent";
+      EXPECT_EQ(parents[1]->GetSubUnitCount(), 2);
+      if (subUnits != 1)
+        EXPECT_EQ(unit->GetParent(), parents[0]);
+      ClearUnits();
+      if (ai != nullptr)
+        DeleteAIObject(ai);
+    }
 }
 
 TEST_F(DeploymentTest, AParentWithoutALeaderPicksTheBestFreeOneWhenLeadersAreAssigned)
@@ -428,7 +426,7 @@ TEST_F(DeploymentTest, AParentWithoutALeaderPicksTheBestFreeOneWhenLeadersAreAss
     CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", 2);
     if (c.led)
       parent->SetLeader(&own);
-    West().TransferSubUnit(Pending(c.kind, "Reserves", 1), parent, false);
+    West().TransferSubUnit(Pending(c.kind, "Reserves", 1), parent);
     EXPECT_EQ(parent->GetLeader(), c.leader) << c.name;
     ClearUnits();
   }
@@ -442,10 +440,10 @@ TEST_F(DeploymentTest, OnlyTheLocalPlayersCountryIsToldAndTheGameChangesAlike)
   COwnerArea::BuildAllAreas();
   CUnit* parent = Unit(CUnit::KIND_ARMY, "Field Army", 2);
   CUnitDeployment* merged = Pending(CUnit::KIND_DIVISION, "Rifles", 1);
-  West().TransferSubUnit(merged, parent, false);
+  West().TransferSubUnit(merged, parent);
   CUnitDeployment* attached = Pending(CUnit::KIND_NAVY, "Flotilla", 1);
   CUnit* fleet = attached->GetUnit();
-  West().TransferSubUnit(attached, parent, false);
+  West().TransferSubUnit(attached, parent);
   EXPECT_EQ(parent->GetSubUnitCount(), 3);
   EXPECT_EQ(fleet->GetParent(), parent);
   EXPECT_EQ(fleet->GetLocation(), &Province(5));
@@ -565,7 +563,9 @@ TEST_F(DeploymentTest, AHomelessUnitIsQueuedForDeletionAndItsChildrenGoToItsPare
   EXPECT_EQ(homeless->GetSubUnits().front()->GetManpowerStrength().GetRaw(), 999);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(DeleteQueuedUnits(), 1);
-  EXPECT_FALSE(West().GetUnits().Contains(homeless));
+  // By name: the deleted army's address may already be another's.
+  for (const CUnit* unit : West().GetUnits())
+    EXPECT_NE(unit->GetName(), CString("Second Army"));
   EXPECT_EQ(Children(*theatre), (std::vector<const CUnit*>{first, third, rifles, guards}));
 
   West().SetActingCapitalId(0);

@@ -166,10 +166,13 @@ TEST_F(PeriodicUpdatesTest, HourDeletesAComputerCountrysEmptyLandUnitsAndKeepsTh
     const std::vector<CUnit*> units = RunHour(AAA);
     // Every unit runs its own step first, the deleted one too.
     EXPECT_EQ(CCountingUnit::s_Steps, steps + 2);
-    EXPECT_EQ(Country(AAA).GetUnits().Contains(unit), c.survives);
+    // Only live units are named: a deleted unit's address may already be another's.
     const std::vector<CUnit*> expected = c.survives ? std::vector<CUnit*>{unit, kept} : std::vector<CUnit*>{kept};
     EXPECT_EQ(units, expected);
-    EXPECT_EQ(Country(AAA).GetUnits().GetSize(), c.survives ? 2 : 1);
+    std::vector<CUnit*> listed;
+    for (CUnit* held : Country(AAA).GetUnits())
+      listed.push_back(held);
+    EXPECT_EQ(listed, expected);
     Country(AAA).Reset();
     Give(1, AAA);
   }
@@ -599,11 +602,14 @@ TEST_F(PeriodicUpdatesTest, PastYearsMonthsBecomeOneEntryOfTheirAveragesOnTheFir
   history[193900] = {{CFixedPoint(9), CFixedPoint(), CFixedPoint()}, 5};
   State().SetCurrentDate(CTorDate::FromText("1941.1.1.0"));
 
-  GetSettings()->SetStatisticsCompression(false);
+  // The game's rule decides, whatever this machine's player set.
+  State().GetGamePlaySettings().SetStatisticsCompression(false);
+  GetSettings()->SetStatisticsCompression(true);
   Country(AAA).YearlyUpdate();
   EXPECT_EQ(history.size(), 14u);
 
-  GetSettings()->SetStatisticsCompression(true);
+  State().GetGamePlaySettings().SetStatisticsCompression(true);
+  GetSettings()->SetStatisticsCompression(false);
   RecordingLog log({LOG_GAME});
   Country(AAA).YearlyUpdate();
   ASSERT_EQ(history.size(), 3u);

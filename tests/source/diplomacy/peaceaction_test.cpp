@@ -409,6 +409,35 @@ TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
   }
 }
 
+// Whichever sides leave, the war has no enemies left: it goes over to the ended wars, on every machine alike;
+// another war goes on.
+TEST_F(PeaceExecutionTest, AWarThatAPeaceLeavesWithoutASideEndsAndAnotherGoesOn)
+{
+  for (const bool twoAgainstOne : {false, true})
+  {
+    SCOPED_TRACE(twoAgainstOne ? "two against one" : "two against two");
+    RestartWithCountries();
+    CWar* war = War();
+    if (twoAgainstOne)
+      war->RemoveDefender(Tag("DDD"));
+    CWar* other = StartWar(Tag("EEE"), Tag("FFF"));
+    Run(*Peace("AAA", "BBB"));
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    const auto listed = [](const CList<CWar*>& wars)
+    {
+      std::vector<const CWar*> held;
+      for (const CWar* each : wars)
+        held.push_back(each);
+      return held;
+    };
+    EXPECT_EQ(listed(state.GetActiveWars()), (std::vector<const CWar*>{other}));
+    EXPECT_EQ(listed(state.GetPreviousWars()), (std::vector<const CWar*>{war}));
+    EXPECT_EQ(Sides(*war), twoAgainstOne ? (std::vector<std::string>{"A AAA", "A CCC"}) : std::vector<std::string>{})
+        << "the side left alone stays named";
+    EXPECT_EQ(Country("EEE").GetRelation(Tag("FFF")).GetWar(), other);
+  }
+}
+
 TEST_F(PeaceExecutionTest, OnlyASideOfOneLeavesAndAWhitePeaceTakesNothing)
 {
   CWar* war = War();

@@ -313,10 +313,14 @@ TEST_F(ProductionSliderTest, AFinishedItemLeavesTheQueueAndInstantConstructionCo
   quick.SetSize(2);
   CConstruction& slow = Queue(1000, 50);
   // Units are paid like the rest; an item without brigades, done, leaves having built nothing.
-  CConstruction* units = &Queue(4000, 1, KEYWORD_MILITARY_CONSTRUCTION);
+  Queue(4000, 1, KEYWORD_MILITARY_CONSTRUCTION);
   Day(32768);
   EXPECT_EQ(Production().GetSpentToday(), CFixedPoint64::FromFixedPoint(CFixedPoint(6)));
-  EXPECT_FALSE(Country().GetConstructions().Contains(units));
+  // The live items named, not the finished one: its address may already be another's.
+  std::vector<const CConstruction*> queued;
+  for (const CConstruction* item : Country().GetConstructions())
+    queued.push_back(item);
+  EXPECT_EQ(queued, (std::vector<const CConstruction*>{&quick, &slow}));
   EXPECT_TRUE(Country().GetDeployments().empty());
   for (int day = 1; day < 3; ++day)
     Day(32768);

@@ -66,7 +66,7 @@ protected:
         "depot = { type = economy_building workforce = 10 output_goods = { supplies_goods = 1 } }\n");
   }
 
-  // The AI state runs the script, a test's answers set.
+  // The slider state runs the script, a test's answers set.
   void SetAnswers(const std::string& answers) const
   {
     Put(FACTORY_SCRIPT, std::string(FACTORY_FUNCTIONS) + answers);
@@ -75,7 +75,7 @@ protected:
   static bool CallsWere(const std::string& calls)
   {
     const std::string check = "assert(table.concat(calls, ', ') == '" + calls + "')";
-    return LuaInterface::RunText(GetLuaAIState()->GetState(), check.c_str(), "=calls");
+    return LuaInterface::RunText(GetSliderScriptState(), check.c_str(), "=calls");
   }
 
   static std::string Written(const CEconomyBuilding& building)
@@ -166,7 +166,7 @@ TEST_F(EconomyBuildingTest, SetCapacityAsksTheFactoryScriptAndKeepsWhatAnErrorLe
     std::filesystem::remove(m_Root / "over" / FACTORY_SCRIPT);
     if (c.script)
       SetAnswers(c.answers);
-    ReleaseLuaAIState();
+    CloseSliderScriptState();
     RecordingLog log{LOG_KERNEL_RELEASE};
     CEconomyBuilding plant(Template("plant"));
     Read(plant, "capacity = 5 price = 7");
@@ -533,6 +533,7 @@ TEST_F(SiloTest, AfterASaveIsReadEverySiloGetsItsWingAndStandsInItsControllersLi
   EXPECT_EQ(State().GetProvince(1)->GetSpecialBuilding(), nullptr) << "not yet listed";
 
   State().RelistSilos();
+  State().CountSilos();
   ASSERT_NE(silo.GetSubUnit(), nullptr);
   EXPECT_EQ(WarheadLevel(*silo.GetSubUnit()), 2);
   EXPECT_EQ(silo.GetAmmo(), 4);

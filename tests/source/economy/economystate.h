@@ -1,7 +1,9 @@
 // Test fixture of the economy: the game state's fixture with the sample world's defines, the goods and templates
-// a test reads from texts, and the AI Lua state made afresh for each test; everything put back afterwards.
+// a test reads from texts, and the AI's and the slider's Lua states (the factory scripts run in the slider
+// state) made afresh for each test; everything put back afterwards.
 #pragma once
 
+#include "ai/scriptcalls.h"
 #include "config/defines.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
@@ -22,11 +24,13 @@ protected:
     StateTest::SetUp();
     ASSERT_TRUE(LoadDefines());
     ReleaseLuaAIState();
+    CloseSliderScriptState();
   }
 
   void TearDown() override
   {
     ReleaseLuaAIState();
+    CloseSliderScriptState();
     SetLuaAIStartScript(nullptr);
     CEconomyBuildingTemplateDataBase::DestroyInstance();
     CWorldMarket::DestroyInstance();

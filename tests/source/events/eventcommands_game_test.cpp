@@ -87,7 +87,7 @@ TEST_F(EventPickGameTest, APickWaitingAtASaveRunsOnceInTheLoadedGame)
 // The host plays WMA, the client LKL; EGT is a computer country whose AI the host holds. On the first day both
 // machines fire the harvest for the three. The client picks the first option in each of its windows at once; on
 // day 3 it also forges the first option of WMA's harvest, which the host refuses; the host picks in its own
-// windows from day 10 on.
+// windows from day 10 on. The host does not wait for the client, which may run days behind it.
 TEST_F(TwoMachineTest, PicksOfTheHostsAITheClientsWindowAndAForgedOneKeepTwoMachinesInStep)
 {
   constexpr int32_t DAYS = 60;
@@ -137,7 +137,12 @@ TEST_F(TwoMachineTest, PicksOfTheHostsAITheClientsWindowAndAForgedOneKeepTwoMach
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     const char* machine = report == &run.host ? "host" : "client";
-    EXPECT_EQ(Note(*report, "LKL feast on day 2"), "yes") << machine << ": the client's pick";
+    // The client's pick runs when the host has it, a day or more after the client made it if the host ran ahead.
+    EXPECT_EQ(Note(*report, "LKL feast on day " + std::to_string(DAYS)), "yes") << machine << ": the client's pick";
+    for (int32_t day = 1; day <= DAYS; ++day)
+      EXPECT_EQ(Note(*report, "LKL feast on day " + std::to_string(day)),
+                Note(run.host, "LKL feast on day " + std::to_string(day)))
+          << machine << " on day " << day;
     EXPECT_EQ(Note(*report, "EGT feast on day 2"), Note(run.host, "EGT feast on day 2")) << machine;
     EXPECT_EQ(Note(*report, "EGT feast on day " + std::to_string(DAYS)), Note(run.host, "EGT feast on day 2"))
         << machine << ": the AI's one pick";

@@ -14,12 +14,15 @@
 #include "history/bookmarks.h"
 #include "net/session.h"
 #include "script/id.h"
+#include "gl/gldirect3d.h"
 #include "source/application/gamefixture.h"
+#include "support/eglplatform.h"
 #include "support/recordingbackend.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,8 +72,20 @@ protected:
     DestroyTorGraphics();
     SetMultiplayerMode(0);
   }
+  // The devices made from now on draw on OpenGL (Mesa under EGL), into a back buffer of the screen's size, as
+  // the golden images are.
+  void DrawWithOpenGL()
+  {
+    m_Platform = std::make_shared<CEGLPlatform>();
+    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
+    std::shared_ptr<CEGLPlatform> platform = m_Platform;
+    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
+    m_Settings.GetGraphics().SetSize(1024, 768);
+    m_Settings.GetGraphics().SetFullScreen(true);
+  }
 
   RecordingBackEnd m_BackEnd;
+  std::shared_ptr<CEGLPlatform> m_Platform;
   CFrontEnd* m_FrontEnd = nullptr;
 };
 

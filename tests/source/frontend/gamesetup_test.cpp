@@ -328,16 +328,8 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(GameSetupTest::SetUp());
-    m_Platform = std::make_shared<CEGLPlatform>();
-    ASSERT_TRUE(m_Platform->IsReady()) << m_Platform->GetError();
-    std::shared_ptr<CEGLPlatform> platform = m_Platform;
-    SetDirect3DFactory([platform](UINT) -> IDirect3D9* { return new CGLDirect3D(platform); });
-    // The back buffer at the screen's size, as the golden image is.
-    m_Settings.GetGraphics().SetSize(1024, 768);
-    m_Settings.GetGraphics().SetFullScreen(true);
+    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
   }
-
-  std::shared_ptr<CEGLPlatform> m_Platform;
 };
 } // namespace
 

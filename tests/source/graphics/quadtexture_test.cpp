@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -228,4 +230,54 @@ TEST_F(QuadTextureTest, AFileThatCannotBeReadLeavesTheQuadWithoutTexture)
   again.CreateWorld(nullptr);
   EXPECT_NE(again.GetQuad(damaged).Texture, nullptr);
   EXPECT_GT(std::filesystem::file_size(TextureFile(map, damaged)), 100u);
+}
+
+// A disc that fills up while the files are written (files may not grow past 64 bytes): each quad's failure is
+// logged, no part of a file is left to be taken for the whole, and the quads show what was drawn; the next
+// start draws every file again, and finds no cache of the map damaged.
+TEST_F(QuadTextureTest, AFileThatCannotBeWrittenIsNotLeftAndIsDrawnAtTheNextStart)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  std::set<int32_t> drawn;
+  {
+    RecordingLog log({LOG_ERROR});
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{64, limit.rlim_max};
+    // A write past the limit fails instead of ending the program.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    CProvinceManager manager(m_Graphics.get(), map, Layers());
+    manager.CreateWorld(nullptr);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    drawn = Textured(manager);
+    ASSERT_FALSE(drawn.empty());
+    std::vector<std::string> expected;
+    for (int32_t k : drawn)
+    {
+      const CString path = CProvinceManager::GetQuadTexturePath(
+          CProvinceManager::GetQuadTextureFolder(map->GetCacheFolder()), k);
+      expected.push_back(std::string("CreateTerrainOffsetTexture: ") + path.GetBuffer() +
+                         " could not be written for quad " + std::to_string(k));
+      EXPECT_FALSE(std::filesystem::exists(TextureFile(map, k))) << k;
+    }
+    // The quads' mesh cache fails alike and says so; no file is read back half written.
+    std::vector<std::string> textures;
+    for (const std::string& line : log.TrimmedTexts(LOG_ERROR))
+    {
+      if (line.starts_with("CreateTerrainOffsetTexture"))
+        textures.push_back(line);
+      EXPECT_EQ(line.find("failed read"), std::string::npos) << line;
+    }
+    EXPECT_EQ(textures, expected);
+  }
+  RecordingLog log({LOG_ERROR});
+  CProvinceManager manager(m_Graphics.get(), map, Layers());
+  manager.CreateWorld(nullptr);
+  EXPECT_EQ(Textured(manager), drawn);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
+  for (int32_t k : drawn)
+    EXPECT_TRUE(std::filesystem::exists(TextureFile(map, k))) << k;
 }

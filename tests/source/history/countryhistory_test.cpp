@@ -180,7 +180,9 @@ TEST_F(CountryHistoryTest, ALeaderWithoutAnIdTakesTheNextOneAndLivesUntilTheData
   EXPECT_TRUE(Aaa().GetActiveLeaders().Contains(leader));
   GetHistoryDatabase()->Clear();
   EXPECT_EQ(CLeader::Find(4000), nullptr);
-  EXPECT_FALSE(Aaa().GetActiveLeaders().Contains(leader)) << "the country lets it go first";
+  // By id: the deleted leader's address may already be another's.
+  for (const CLeader* active : Aaa().GetActiveLeaders())
+    EXPECT_NE(active->GetId(), CID(CLeader::ID_TYPE, 4000)) << "the country lets it go first";
 }
 
 TEST_F(CountryHistoryTest, TheWrittenFormsOfEveryChangeReadBackIntoEqualEntries)

@@ -155,8 +155,8 @@ TEST_F(OwnerAreaTest, PortQueriesAndDistances)
   Province(5).SetNavalBaseLevel(CFixedPoint(1));
   COwnerArea::BuildAllAreas();
   COwnerArea& mainland = AreaOf(1);
-  // Dunmere opens no port: the target's sea zone is its linked province, which it does not have.
-  EXPECT_EQ(mainland.GetNearestPort(m_West, 9), 0);
+  // Greywall opens no port: the target's sea zone is its linked province, which it does not have.
+  EXPECT_EQ(mainland.GetNearestPort(m_West, 8), 0);
   EXPECT_EQ(mainland.GetNearestPort(m_West, 0), 0);
   EXPECT_EQ(mainland.GetNearestPort(m_West, 5), 5) << "a port's own sea zone";
   Province(5).SetBlockaded(true);

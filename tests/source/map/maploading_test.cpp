@@ -121,13 +121,23 @@ TEST_F(MapLoadingTest, TheSampleWorldLoadsWithoutAnError)
   EXPECT_EQ(seas, 4);
   EXPECT_EQ(map.GetTemplate(1)->GetName(), CString("Westmark"));
 
-  // The lake, the port, the strait, the river, the impassable border and the ocean at both side edges.
+  // The lake, the ports, the strait, the river, the impassable border and the ocean at both side edges.
   EXPECT_TRUE(map.GetTemplate(10)->IsLakeFlagSet());
   EXPECT_EQ(map.GetProvince(10)->GetContinent(), map.GetContinent("lake"));
-  EXPECT_TRUE(map.GetProvince(5)->HasPort());
-  EXPECT_EQ(map.GetTemplate(5)->GetLinkedProvinceId(), 11);
-  EXPECT_EQ(map.GetSeaIndexCount(), 4) << "the port first, then the three open seas";
-  EXPECT_EQ(map.GetTemplate(5)->GetSeaIndex(), 0);
+  // Each country's port on the sea beside its naval base's pixel, numbered in the file's order.
+  const struct
+  {
+    int32_t port, sea;
+  } ports[] = {{1, 12}, {5, 11}, {6, 13}, {9, 11}};
+  for (size_t index = 0; index < std::size(ports); ++index)
+  {
+    SCOPED_TRACE(ports[index].port);
+    EXPECT_TRUE(map.GetProvince(ports[index].port)->HasPort());
+    EXPECT_EQ(map.GetTemplate(ports[index].port)->GetLinkedProvinceId(), ports[index].sea);
+    EXPECT_EQ(map.GetTemplate(ports[index].port)->GetSeaIndex(), static_cast<int32_t>(index));
+  }
+  EXPECT_FALSE(map.GetProvince(8)->HasPort()) << "on the ocean, but without a naval base's pixel";
+  EXPECT_EQ(map.GetSeaIndexCount(), 7) << "the ports first, then the three open seas";
   EXPECT_EQ(map.GetTemplate(10)->GetSeaIndex(), -1);
   const CProvinceTemplate& amberton = *map.GetTemplate(3);
   EXPECT_EQ(amberton.GetAdjacency(amberton.FindAdjacency(9)).kind, ADJACENCY_SEA);

@@ -11,6 +11,7 @@
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "frontend/gamesetup.h"
+#include "gl/gldirect3d.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/fixedwindow.h"
@@ -27,11 +28,14 @@
 #include "screens/countryview.h"
 #include "screens/sidemenu.h"
 #include "script/id.h"
-#include "source/frontend/frontendfixture.h"
+#include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/bareidler.h"
 #include "support/countingassertdialog.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
 #include "support/recordingbackend.h"
 #include "support/scriptio.h"
 #include "support/sdlapplication.h"
@@ -48,69 +52,6 @@
 
 namespace
 {
-// The application on the sample world with the front end current.
-class InGameScreenTest : public FrontEndGameTest
-{
-protected:
-
-  // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the
-  // launch's pass of the main loop builds the screen, and the application makes it current.
-  CInGameScreen& LaunchFromTheSetupRoom()
-  {
-    CFrontEnd& frontEnd = StartFrontEnd();
-    SClickAccess::Click(MenuButton("single_player_button"));
-    auto* room = dynamic_cast<CGameSetup*>(frontEnd.GetView(CFrontEnd::VIEW_GAME_SETUP));
-    EXPECT_NE(room, nullptr);
-    frontEnd.Update(true);
-    frontEnd.Update(true);
-    frontEnd.GetCamera()->SetPosition(64.0f, -30.0f);
-    frontEnd.GetCamera()->SetHeight(60.0f);
-    frontEnd.Update(true);
-    const CPoint<int32_t> eastgate = ScreenPointOver(frontEnd, 6);
-    EXPECT_NE(eastgate.x, -1);
-    Mouse().SetPosition(eastgate);
-    CInputEvent click;
-    click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
-    frontEnd.AddInputEvent(click);
-    frontEnd.Update(true);
-    SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
-    frontEnd.Update(true);
-    m_PlayerName = frontEnd.GetPendingGame().playerName;
-    m_Log.Clear();
-    EXPECT_TRUE(m_Application->RunPass());
-    auto* screen = dynamic_cast<CInGameScreen*>(m_Application->GetIdler());
-    EXPECT_NE(screen, nullptr);
-    return *screen;
-  }
-
-  // A screen built as the front end builds it, over the game state as it stands.
-  std::unique_ptr<CInGameScreen> Build()
-  {
-    return std::make_unique<CInGameScreen>(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), false,
-                                           CLocalPlayerSetup(), m_Application->GetSession());
-  }
-
-  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
-  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
-
-  // Whether every leader of the history files waits in, or serves, its country.
-  static bool AreLeadersWithTheirCountries()
-  {
-    const HistoryDatabase& history = *GetHistoryDatabase();
-    for (const std::unique_ptr<CLeader>& leader : history.GetLeaders())
-    {
-      const CCountry* country = leader->GetCountryTag().GetCountry();
-      if (country == nullptr || (!country->GetPendingLeaders().Contains(leader.get()) &&
-                                 !country->GetActiveLeaders().Contains(leader.get())))
-        return false;
-    }
-    return !history.GetLeaders().empty();
-  }
-
-  // The player's name the front end launched with.
-  CString m_PlayerName;
-};
-
 // A country screen that notes what the in-game screen asks of it.
 class CTestCountryView : public CCountryView
 {
@@ -177,15 +118,16 @@ private:
   int* m_Deleted;
 };
 
-// The windows of the right-click menu's type that the GUI still keeps.
-int32_t LiveRightClickMenus()
+// The objects of the name that the GUI still keeps.
+int32_t LiveObjects(const char* name)
 {
   int32_t count = 0;
   for (const CGuiObject* object : g_Gui->GetObjects())
-    if (!object->IsPendingDeletion() && object->GetName() == CInGameScreen::RIGHT_CLICK_MENU)
+    if (!object->IsPendingDeletion() && object->GetName() == name)
       ++count;
   return count;
 }
+int32_t LiveRightClickMenus() { return LiveObjects(CInGameScreen::RIGHT_CLICK_MENU); }
 } // namespace
 
 TEST_F(InGameScreenTest, TheSinglePlayerLaunchHandsTheHistoryOverTiesTheGameAndTheMapAndStartsTheAI)
@@ -193,13 +135,17 @@ TEST_F(InGameScreenTest, TheSinglePlayerLaunchHandsTheHistoryOverTiesTheGameAndT
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   CCurrentGameState& state = State();
 
-  // Four timing lines of the controller, in order, each with the seconds of its stage.
+  // The controller's timing lines, in order, each with the seconds of its stage: four of the construction, then
+  // those of a new game's start.
   std::vector<std::string> timing;
   for (const SLoggedLine& line : m_Log.TrimmedLines())
     if (line.category == LOG_TIMING && line.file == "toridler")
       timing.push_back(line.text);
-  const std::vector<std::string> labels = {"Moving History to Gamestate<", "Knowledge refreshment<", "AI Started<",
-                                           "Final idler initialisation<"};
+  const std::vector<std::string> labels = {
+      "Moving History to Gamestate<", "Knowledge refreshment<", "AI Started<", "Final idler initialisation<",
+      "Countries initialized<", "provinces initialised<", "information caches setup<", "supply logic defined<",
+      " processed weather <", " processed intel setup <", " processed supplies <", " processed time init <",
+      "graphics objects setup<", " intel update<", "skin loading<"};
   ASSERT_EQ(timing.size(), labels.size());
   for (size_t index = 0; index < labels.size(); ++index)
   {
@@ -343,8 +289,6 @@ TEST_F(InGameScreenTest, TheMusicListHoldsTheMp3FilesOfTheMusicFolderInListingOr
 
 TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackItsRegistrations)
 {
-  // The menu bar's layout, which a reload reads again before it tells the file's dispatchers.
-  Put(CInGameScreen::MENU_BAR_FILE, "guitypes = { }\n");
   StartFrontEnd();
   CGraphics& graphics = *g_Graphics;
   const size_t devices = graphics.GetLostDeviceInterfaces().size();
@@ -372,13 +316,20 @@ TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackIts
     State().AddPlayer(player);
     screen->QueueRequestDialog(std::make_unique<CCountedDialog>(screen, &dialogs), 9, Tag("WMA"));
     ASSERT_EQ(screen->GetRequestDialogs().size(), 1u);
+    // The start's objects types register and unregister with the device: the count taken when the screen goes.
+    size_t registered = devices + 1;
     if (c.started)
     {
-      // The application stops the screen it replaces, then deletes it.
+      // The application starts the screen, which builds its HUD, and stops the screen it replaces, then
+      // deletes it.
       m_Application->SetIdler(built.release());
       ASSERT_TRUE(m_Application->RunPass());
       ASSERT_EQ(m_Application->GetIdler(), screen);
-      State().SetGameStarted(true);
+      EXPECT_TRUE(State().IsGameStarted());
+      for (const char* window : {"menubar", "menu", "chat_list", "diplomessageicons_window", "bg_main_menus"})
+        EXPECT_EQ(LiveObjects(window), 1) << window;
+      ASSERT_TRUE(m_Application->RunPass());
+      registered = graphics.GetLostDeviceInterfaces().size();
       m_Application->SetIdler(new CBareIdler);
       ASSERT_TRUE(m_Application->RunPass());
       EXPECT_FALSE(State().IsGameStarted());
@@ -389,8 +340,10 @@ TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackIts
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(ReloadRegistry::GetCount(CInGameScreen::MENU_BAR_FILE), 0);
     EXPECT_EQ(ReloadRegistry::GetCount(CInGameScreen::UNIT_PANEL_FILE), 0);
-    EXPECT_EQ(graphics.GetLostDeviceInterfaces().size(), devices);
+    EXPECT_EQ(graphics.GetLostDeviceInterfaces().size(), registered - 1);
     EXPECT_EQ(LiveRightClickMenus(), menus);
+    for (const char* window : {"menubar", "menu", "chat_list", "diplomessageicons_window", "bg_main_menus"})
+      EXPECT_EQ(LiveObjects(window), 0) << window;
     EXPECT_EQ(State().GetInGameIdler(), nullptr);
     EXPECT_EQ(GetMap()->GetIdler(), nullptr);
     // A change of the menu bar's file reaches nothing of the screen.
@@ -642,4 +595,36 @@ TEST_F(InGameScreenInputTest, TheScreensFramesScrollTheMapCameraWhileAnArrowKeyI
   Pass16({});
   Pass16({});
   EXPECT_FLOAT_EQ(camera.GetPosition().x, x);
+}
+
+namespace
+{
+// The game launched from the setup room and drawn by the real controllers on the OpenGL back end (Mesa under EGL).
+class InGameScreenGLTest : public InGameScreenTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
+    CopyDrawingData();
+  }
+};
+} // namespace
+
+TEST_F(InGameScreenGLTest, TheFirstFramesShowTheMapAtTheCapitalAndScrollAndZoomByTheCamera)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  Mouse().SetPosition({512, 384});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  // The map in mode 0 round Eastgate's capital, under the menu bar with the first map mode lit; paused.
+  ExpectGoldenImage("screens/ingame_start.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // Scrolled east and zoomed in by the menu bar's button.
+  CMapCamera& camera = *screen.GetMapCamera();
+  camera.SetPosition(camera.GetPosition().x + 40.0f, camera.GetPosition().y);
+  SClickAccess::Click(screen.GetMenuBar()->GetButton("map_zoom_in"));
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ingame_scrolled.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -213,10 +213,11 @@ TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
 {
   CHeadlessGame& game = Start();
   CCurrentGameState& state = game.GetGameState();
-  // The sample world's own units stand beside it.
+  // The sample world's own units stand beside it in Highmoor, where none comes or goes in the hour (Westmark
+  // takes in its fleet from the sea).
   const int32_t countryUnits = state.GetCountry(1)->GetUnits().GetSize();
-  const int32_t provinceUnits = state.GetProvince(1)->GetNumberOfUnits();
-  CUnit* unit = AddUnit(state, 1, 1);
+  const int32_t provinceUnits = state.GetProvince(2)->GetNumberOfUnits();
+  CUnit* unit = AddUnit(state, 1, 2);
   const CID id = unit->GetId();
   state.QueueUnitDeletion(id);
   state.QueueUnitDeletion(id);
@@ -225,7 +226,7 @@ TEST_F(GameClockTest, AUnitQueuedTwiceIsDeletedOnce)
   EXPECT_EQ(steps.Steps(), std::vector<std::string>{"CGameState::DeleteUnit " + std::to_string(id.GetNumber())});
   EXPECT_EQ(IdRegistry::Find(id), nullptr);
   EXPECT_EQ(state.GetCountry(1)->GetUnits().GetSize(), countryUnits);
-  EXPECT_EQ(state.GetProvince(1)->GetNumberOfUnits(), provinceUnits);
+  EXPECT_EQ(state.GetProvince(2)->GetNumberOfUnits(), provinceUnits);
   EXPECT_EQ(state.GetQueuedUnitDeletionCount(), 0);
 }
 

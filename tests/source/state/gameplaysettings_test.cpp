@@ -39,6 +39,7 @@ TEST(GamePlaySettingsTest, WrittenAndReadBackInBothForms)
   {
     CGamePlaySettings settings;
     settings.SetValues({3, 1});
+    settings.SetStatisticsCompression(false);
     MemoryWriter out(binary);
     out.Writer().WriteMember(KEYWORD_GAMEPLAYSETTINGS, settings);
     if (!binary)
@@ -50,6 +51,8 @@ TEST(GamePlaySettingsTest, WrittenAndReadBackInBothForms)
     reader->NextToken();
     reader->ReadObject(copy);
     EXPECT_EQ(copy.GetValues(), (std::vector<int32_t>{3, 1})) << binary;
+    EXPECT_FALSE(copy.IsStatisticsCompression()) << binary;
   }
+  EXPECT_TRUE(CGamePlaySettings().IsStatisticsCompression()) << "on unless the host turns it off";
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "messages/messagehandler.h"
 #include "combat/greatbattle.h"
 #include "diplomacy/war.h"
+#include "events/decision.h"
+#include "events/decisioncommand.h"
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "map/continent.h"
@@ -245,6 +247,11 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.SetLoadedFromSave();
   state.SetActiveFlag(true);
   CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, nullptr, second));
+  CDecisionTable::Get().Read(*MakeReader("taken_before = { }"));
+  CEventScope scope(7);
+  scope.country = first;
+  CExecuteDecisionCommand(CString("taken_before"), scope).Execute();
+  ASSERT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("taken_before")), 1);
   bool unitDeleted = false;
   new CRegisteredUnit(2, &unitDeleted);
   // A save may name a unit above its counter.
@@ -267,6 +274,8 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   EXPECT_EQ(state.GetFiredEventCount(), 0);
   EXPECT_FALSE(state.IsEventFired(&event));
   EXPECT_EQ(state.GetRequestListCount(), state.GetCountryCount());
+  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("taken_before")), 0) << "no decision taken";
+  CDecisionTable::Get().Clear();
   EXPECT_EQ(once, "variables 1 flags 0 queued 0 checksums 0,0 ais 0 wars 0,0 rebels 0 sunk 0 plans 0 battles 0 "
                   "events 0 majors 0,0 knowledge 0,0 hour units 0 statistics 0,0 pride 0 flags 000000 speed 0 "
                   "seconds 0 active 0 messages 0 losses 0 0 0 0 0 0 faction First Bloc 0 leader --- requests 0,0 requests 0,0 "

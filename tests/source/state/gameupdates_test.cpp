@@ -10,6 +10,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
 #include "support/golden.h"
+#include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
@@ -148,15 +149,27 @@ TEST_F(GameUpdatesTest, RegionsAreCountedOnTheFirstDayAfterAStartOrAReset)
   EXPECT_EQ(steps.Steps().size(), 10u);
 }
 
-TEST_F(GameUpdatesTest, TheDailyResourceCheckNamesThe182ndCountryWhenThereIsOne)
+// The day's marks and the 182nd country's money are a developer's trace: in the debug log while it is on, and
+// never in the error log.
+TEST_F(GameUpdatesTest, TheDailyResourceCheckNamesThe182ndCountryInTheDebugLogOnly)
 {
   CCurrentGameState& state = Start().GetGameState();
+  const auto day = [&state](const char* settings)
   {
-    RecordingLog log({LOG_ERROR});
+    const ScopedLogSettings switches(settings);
+    RecordingLog log({LOG_ERROR, LOG_VAK_DEBUG});
     state.DailyUpdate();
-    EXPECT_EQ(log.FirstLines(),
-              (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY", "ENDING DAILY UPDATE"}));
-  }
+    EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{}) << settings;
+    std::vector<std::string> marks;
+    for (const std::string& text : log.TrimmedTexts(LOG_VAK_DEBUG))
+      if (text.starts_with("STARTING MY LITTLE") || text.starts_with("ENDING DAILY") ||
+          text.find(" now has money: ") != std::string::npos)
+        marks.push_back(text);
+    return marks;
+  };
+  EXPECT_EQ(day("debug_log = no"), std::vector<std::string>{});
+  EXPECT_EQ(day("debug_log = yes"),
+            (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY", "ENDING DAILY UPDATE"}));
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   for (int32_t i = 0; table.GetCountryCount() < 182; ++i)
   {
@@ -165,11 +178,9 @@ TEST_F(GameUpdatesTest, TheDailyResourceCheckNamesThe182ndCountryWhenThereIsOne)
   }
   state.SetCountries(table);
   state.GetCountry(181)->GetStockpile().Set(GOODS_MONEY, CFixedPoint::FromRaw(12345));
-  RecordingLog log({LOG_ERROR});
-  state.DailyUpdate();
   const std::string tag = state.GetCountry(181)->GetCountryTag().GetTag();
-  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY",
-                                                         tag + " now has money: 12.345", "ENDING DAILY UPDATE"}));
+  EXPECT_EQ(day("debug_log = yes"), (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY",
+                                                               tag + " now has money: 12.345", "ENDING DAILY UPDATE"}));
 }
 
 TEST_F(GameUpdatesTest, TheYearEntersEveryCountrysProvincesInTheStatisticsCountry0Too)

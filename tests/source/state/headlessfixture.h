@@ -90,8 +90,8 @@ protected:
     m_Game.reset();
     m_Game = std::make_unique<CHeadlessGame>(std::move(options));
     EXPECT_TRUE(m_Game->IsLoaded()) << m_Game->GetError();
-    // The computer players pick their events' options by draws seeded from the clock: a fixed draw makes a
-    // game and its loaded copy pick alike.
+    // The computer players pick their events' options by draws of the AI's generator: a fixed draw makes a game
+    // and its loaded copy pick alike, whatever their generators drew before.
     CEventManager::GetInstance()->SetPickSource([] { return 0; });
     return *m_Game;
   }
@@ -212,7 +212,8 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 // - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
 //   keyword of its kind;
 // - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
-//   "ai_count"), which each machine seeds for itself, is the only part of it in the save body.
+//   "ai_count"), from which each machine draws for itself after the set-up seeded it, is the only part of it in
+//   the save body.
 // Asked inside a machine's process, where the game exists.
 inline SChecksumExclusions MachineLocalMembers()
 {

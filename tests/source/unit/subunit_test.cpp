@@ -366,6 +366,28 @@ TEST_F(SubUnitTest, HitsAreAvoidedByWholeDefencePointsThenByChanceOfTheFraction)
   EXPECT_EQ(ship.GetDefenceMultiplier(), CFixedPoint::FromRaw(750));
 }
 
+// Over many draws a ship, which has no defence points, avoids hits at the defines' chance of 60 in 100: the draws
+// are never negative, so no remainder passes the roll whatever the chance.
+TEST_F(SubUnitTest, AShipAvoidsHitsAtItsChanceOverManyDraws)
+{
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  CSubUnit& ship = Held(fleet, "destroyer");
+  const int32_t chance = GetDefine(DEFINE_MILITARY_CHANCE_TO_AVOID_HIT_AT_NO_DEF).GetTruncated();
+  ASSERT_EQ(chance, 60);
+  constexpr int32_t HITS = 4000;
+  int32_t taken = 0;
+  for (const int32_t seed : {1, 99, -7, 4711, INT32_MIN})
+  {
+    SetRandomSeed(seed);
+    RestoreRandomState();
+    for (int32_t hit = 0; hit < HITS; ++hit)
+      taken += ship.IsHit(CFixedPoint()) ? 1 : 0;
+  }
+  EXPECT_NEAR(static_cast<double>(taken) / (5 * HITS), (100 - chance) / 100.0, 0.02);
+  SetRandomSeed(0);
+  RestoreRandomState();
+}
+
 TEST_F(SubUnitTest, PendingDamageIsTestedAndAppliedWithinWhatIsThere)
 {
   CUnit& division = Unit(CUnit::KIND_DIVISION, 1);

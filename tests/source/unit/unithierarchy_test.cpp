@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -1065,6 +1066,66 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
   }
 }
 
+// An army that boarded its fleet and was given an invasion order, its dates and both provinces aboard: read back
+// with the fleet under way, it keeps every one of them, and the two write the same bytes again. Loading it as play
+// does would halt it.
+TEST_F(UnitHierarchyTest, AnArmyReadAboardAFleetUnderWayKeepsItsOrderPathDatesAndProvinces)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::string bytes;
+    {
+      CNavy fleet(aaa);
+      CArmy marines(aaa);
+      for (CUnit* unit : std::initializer_list<CUnit*>{&fleet, &marines})
+      {
+        unit->RegisterId(NewUnitId());
+        unit->MoveTo(Province(9));
+      }
+      marines.SetName("Marines");
+      fleet.LoadUnit(&marines);
+      ASSERT_TRUE(fleet.SetPath({8, 7}, true));
+      auto order = std::make_unique<CStandInOrder>(&marines, Province(2), KEYWORD_INVASION);
+      order->SetStartDate(CTorDate::FromText("1936.1.2.3"));
+      order->SetDeathDate(CTorDate::FromText("1936.2.1.0"));
+      marines.SetOrder(std::move(order));
+      ASSERT_TRUE(marines.SetPath({8, 7, 6}, true));
+      marines.SetStartDate(CTorDate::FromText("1936.1.2.5"));
+      marines.SetEndDate(CTorDate::FromText("1936.1.6.1"));
+      marines.SetStagingProvince(8);
+      marines.SetTargetProvince(6);
+      MemoryWriter out(binary);
+      fleet.WriteMembers(out.Writer());
+      bytes = out.Bytes();
+      marines.SetPath({}, true);
+      fleet.ReleaseCarried();
+    }
+    CNavy fleet(aaa);
+    fleet.ReadFile(*MakeReader(bytes, binary, "save.txt"));
+    ASSERT_EQ(fleet.GetTransportedUnits().GetSize(), 1);
+    CUnit* read = fleet.GetTransportedUnits().GetHeadData();
+    EXPECT_EQ(read->GetTransportingUnit(), &fleet);
+    EXPECT_EQ(read->GetOrderType(), KEYWORD_INVASION);
+    EXPECT_EQ(read->GetOrder()->GetProvince(), Province(2));
+    EXPECT_EQ(read->GetPath(), (std::vector<int32_t>{8, 7, 6}));
+    EXPECT_EQ(read->GetStartDate(), CTorDate::FromText("1936.1.2.5"));
+    EXPECT_EQ(read->GetEndDate(), CTorDate::FromText("1936.1.6.1"));
+    EXPECT_EQ(read->AsArmy()->GetStagingProvince(), 8);
+    EXPECT_EQ(read->AsArmy()->GetTargetProvince(), 6);
+    EXPECT_EQ(fleet.GetPath(), (std::vector<int32_t>{8, 7}));
+    for (CUnit* unit : std::initializer_list<CUnit*>{&fleet, read})
+      unit->SetWritten(false);
+    MemoryWriter again(binary);
+    fleet.WriteMembers(again.Writer());
+    EXPECT_EQ(again.Bytes(), bytes);
+    read->SetPath({}, true);
+    country.DeleteUnitTree(read);
+  }
+}
+
 TEST_F(UnitHierarchyTest, AFleetWrittenInThePlaceOfTheArmyItCarriesFindsItsParentInThatArmysTree)
 {
   const CCountryTag aaa = CCountryTag::Find("AAA");
@@ -1465,6 +1526,8 @@ TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsAr
     Country("AAA").DeleteUnitTree(army->GetChildren().GetHeadData());
 }
 
+// Each click turns the base's list as far as the player sees it: the first based unit goes to the end, the other
+// countries' units behind the player's, and the first is picked. The game's list keeps its order.
 TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBasedListAsItWas)
 {
   CInGameIdler screen;
@@ -1473,16 +1536,7 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.AddPlayer(player);
   state.SetInGameIdler(&screen);
-  CUnitBaseProvince& base = Province(4)->GetAirBase();
-  EXPECT_EQ(base.GetTooltip(), CString()) << "nothing based";
-  CUnit& foreign = Unit(CUnit::KIND_AIR, 4, "BBB");
-  CUnit& first = Unit(CUnit::KIND_AIR, 4);
-  CUnit& second = Unit(CUnit::KIND_AIR, 4);
-  for (CUnit* unit : {&foreign, &first, &second})
-  {
-    unit->SetDisplay(&screen);
-    unit->SetBase(&base);
-  }
+  EXPECT_EQ(Province(4)->GetAirBase().GetTooltip(), CString()) << "nothing based";
   const auto listOf = [](const CUnitBase& held)
   {
     std::vector<CUnit*> units;
@@ -1490,19 +1544,49 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
       units.push_back(unit);
     return units;
   };
-  const std::vector<CUnit*> listed = listOf(base);
-  std::vector<const CSelectable*> picked;
-  for (int32_t click = 0; click < 4; ++click)
+  struct SCase
   {
-    CSelection selection;
-    selection.Add(base);
-    EXPECT_FALSE(base.IsSelected()) << click;
-    ASSERT_EQ(selection.GetCount(), 1) << click;
-    picked.push_back(selection.GetFirst());
-    selection.Clear();
+    const char* what;
+    // "F" a foreign unit, "1" and "2" the player's first and second, in the base's order.
+    const char* based;
+    const char* picks;
+  };
+  const SCase cases[] = {
+      {"a foreign unit first", "F12", "1212"},
+      {"the player's first", "1F2", "2121"},
+      {"the player's alone", "1", "1111"},
+      {"the player's behind a foreign one", "F1", "1111"},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CUnitBaseProvince base(Province(4));
+    std::map<char, CUnit*> units;
+    for (const char* letter = c.based; *letter != '\0'; ++letter)
+    {
+      CUnit& unit = Unit(CUnit::KIND_AIR, 4, *letter == 'F' ? "BBB" : "AAA");
+      unit.RegisterId(NewUnitId());
+      unit.SetDisplay(&screen);
+      unit.SetBase(&base);
+      units[*letter] = &unit;
+    }
+    const std::vector<CUnit*> listed = listOf(base);
+    std::string picks;
+    for (int32_t click = 0; click < 4; ++click)
+    {
+      CSelection selection;
+      selection.Add(base);
+      EXPECT_FALSE(base.IsSelected()) << click;
+      ASSERT_EQ(selection.GetCount(), 1) << click;
+      for (const auto& [letter, unit] : units)
+        picks += selection.GetFirst() == unit ? std::string(1, letter) : "";
+      selection.Clear();
+    }
+    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
+    for (const auto& [letter, unit] : units)
+      unit->SetBase(nullptr);
   }
-  EXPECT_EQ(picked, (std::vector<const CSelectable*>{&second, &first, &second, &first})) << "own units only, in turn";
-  EXPECT_EQ(listOf(base), listed) << "the game's list unchanged";
 
   // Only a foreign unit: nothing.
   CUnitBaseProvince& other = Province(5)->GetAirBase();
@@ -1511,8 +1595,7 @@ TEST_F(UnitHierarchyTest, ClickingABaseCyclesThePlayersUnitsThereAndLeavesTheBas
   CSelection selection;
   selection.Add(other);
   EXPECT_EQ(selection.GetCount(), 0);
-  for (CUnit* unit : {&foreign, &first, &second, &alone})
-    unit->SetBase(nullptr);
+  alone.SetBase(nullptr);
   state.SetInGameIdler(nullptr);
   state.ResetPlayers();
 }

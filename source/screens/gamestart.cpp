@@ -1,0 +1,239 @@
+// The in-game screen's staged start: the stages that bring a new or a loaded game to a playable state, each shown
+// on the loading screen and timed, before the HUD is built (hudsetup.cpp).
+#include "screens/ingamescreen.h"
+
+#include "audio/sound.h"
+#include "combat/combat.h"
+#include "combat/combatmanager.h"
+#include "core/assert.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "economy/construction.h"
+#include "gfx/line.h"
+#include "graphics/torgraphics.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "scene/graphics.h"
+#include "scene/objecttype.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <cstddef>
+
+namespace
+{
+// The slot of a country's global modifier that holds the experience new sub-units start with.
+constexpr int32_t START_EXPERIENCE_SLOT = 96;
+// A built share above this many percent, with more than this many days of progress, loses four days.
+constexpr int32_t NEARLY_BUILT_PERCENT = 90;
+
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+} // namespace
+
+void CInGameScreen::ShowStage(const char* key, const CString& suffix, bool advance)
+{
+  if (CTorGraphics* graphics = GetGraphics())
+    graphics->ShowLoadingScreen(Localised(key) + suffix, true, advance);
+}
+
+void CInGameScreen::AdaptConstructionProgress(CConstruction& item)
+{
+  const CFixedPoint loaded = item.GetDuration();
+  item.CalcCost();
+  const CFixedPoint duration = item.GetDuration();
+  CFixedPoint progress;
+  if (loaded >= CFixedPoint())
+    progress = duration - loaded;
+  else
+  {
+    const CFixedPoint built = -loaded;
+    progress = duration * built / 100;
+    if (built > CFixedPoint(NEARLY_BUILT_PERCENT) && progress > CFixedPoint(10))
+      progress = progress - CFixedPoint(4);
+  }
+  item.SetProgress(progress < CFixedPoint() ? CFixedPoint() : progress);
+}
+
+void CInGameScreen::StartGame()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool loaded = state.IsLoadedFromSave();
+  s_CurrentSong = -1;
+  SetMapMode(0);
+  m_StartUpClock.reset(GetSystem()->CreateClock());
+  if (m_StartUpClock != nullptr)
+  {
+    m_StartUpClock->Start();
+    m_TimingStamp = m_StartUpClock->GetTime();
+  }
+  RestartFrameClock();
+
+  ShowStage("LOAD_GFX", CString(), true);
+  if (g_Graphics != nullptr)
+  {
+    g_Graphics->UnloadObjectTypes(CObjectType::LOAD_FRONTEND);
+    g_Graphics->LoadObjectTypes(CObjectType::LOAD_INGAME);
+  }
+  GetSoundDevice()->SetEnabled(false);
+
+  StartAdaptingHistory(loaded);
+  StartAdaptingProvinces();
+  StartSettingCaches();
+  StartSettingSupply();
+  if (!loaded)
+    StartWarmingUp();
+  StartCommonPart();
+  StartSettingTheatres();
+  BuildHud(loaded);
+  m_StartUpClock.reset();
+}
+
+void CInGameScreen::StartAdaptingHistory(bool loaded)
+{
+  ShowStage("ADAPTING_HISTORY");
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (CProvince* province : state.GetProvinces())
+    if (province != nullptr)
+    {
+      province->UpdateModifiers();
+      province->UpdateSeason();
+      province->SetSelected(false);
+    }
+  if (!loaded)
+  {
+    // What the countries may build follows the levels the history gave; then the world is prepared for play as
+    // every start prepares it (a loaded game was prepared by its load): provinces, capitals, modifiers, the free
+    // workers and raw goods, the first income.
+    for (CCountry* country : state.GetCountries())
+      if (country != nullptr)
+        country->GetTechnologyStatus().RecalculateAll();
+    state.PrepareWorld(true);
+  }
+  for (CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr)
+      continue;
+    if (!loaded)
+      for (CConstruction* item : country->GetConstructions())
+        AdaptConstructionProgress(*item);
+    const CFixedPoint startExperience =
+        country->GetGlobalModifier().GetValueFlexible(static_cast<ModifierType>(START_EXPERIENCE_SLOT));
+    for (CUnit* unit : country->GetUnits())
+    {
+      if (!loaded)
+        for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+          if (subUnit->GetExperience() == CFixedPoint())
+            subUnit->SetExperience(startExperience);
+      if (unit->IsInCombat())
+        unit->EnterCombat(false);
+    }
+    // The null country has no history of its own to tell.
+    if (country->GetCountryTag().IsValid())
+      ShowStage("ADAPTING_HISTORY_COUNTRY", country->GetCountryTag().GetTag());
+  }
+  for (CCombat* combat : state.GetCombatManager().GetCombats())
+  {
+    // Each side reaches the other through its battle; a battle without its attacking side is passed over.
+    const CCombatant* _pAttacker = combat->GetAttacker();
+    KESTREL_ASSERT(_pAttacker != NULL);
+  }
+  LogTiming("Countries initialized<");
+}
+
+void CInGameScreen::StartAdaptingProvinces()
+{
+  ShowStage("ADAPTING_PROVDATA");
+  // A new game's free workers and raw goods were set with the world's preparation.
+  for (CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (province != nullptr)
+      province->UpdateModifiers();
+  LogTiming("provinces initialised<");
+}
+
+void CInGameScreen::StartSettingCaches()
+{
+  ShowStage("SETTING_CCACHE");
+  for (CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr)
+    {
+      country->UpdateKnowledge();
+      country->RecomputeModifiers();
+    }
+  LogTiming("information caches setup<");
+}
+
+void CInGameScreen::StartSettingSupply()
+{
+  ShowStage("SETTING_SUPPLY");
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.UpdateSupplyDistances();
+  LogTiming("supply logic defined<");
+  m_StartTimer.reset(GetSystem()->CreateClock());
+  if (m_StartTimer != nullptr)
+    m_StartTimer->Start();
+  SetPaused(true);
+  if (state.IsLoadedFromSave())
+    state.UpdateMajorRating();
+}
+
+void CInGameScreen::StartWarmingUp()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  ShowStage("SETTING_WEATHER");
+  LogTiming(" processed weather <");
+
+  ShowStage("SETTING_INTEL");
+  SetStartingUp(true);
+  state.DailyUpdate();
+  LogTiming(" processed intel setup <");
+
+  for (const char* step : {"1/3", "2/3", "3/3"})
+    ShowStage("SETTING_SUPPLY2", step);
+  LogTiming(" processed supplies <");
+
+  state.DailyUpdate();
+  state.DailyUpdate();
+  state.MonthlyUpdate();
+  state.HourlyUpdate();
+  state.DailyUpdate();
+  LogTiming(" processed time init <");
+  for (CCountry* country : state.GetCountries())
+    if (country != nullptr)
+      for (CUnit* unit : country->GetUnits())
+        if (!unit->HasLeader())
+          unit->PickBestLeader();
+}
+
+void CInGameScreen::StartCommonPart()
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  SetStartingUp(false);
+  const CCountry* player = GetPlayerTag().GetCountry();
+  const CProvince* capital = player != nullptr ? player->GetActingCapitalLocation() : nullptr;
+  const CProvinceTemplate* place = capital != nullptr ? capital->GetTemplate() : nullptr;
+  CMapCamera& camera = *GetMapCamera();
+  if (place != nullptr)
+    camera.SetPosition(static_cast<float>(place->GetCenterX()), static_cast<float>(place->GetCenterY()));
+  camera.SetHold(false);
+  state.SetGameStarted(true);
+  // Every machine starts here, so the flag turns on at the same game moment everywhere.
+  state.SetActiveFlag(true);
+  if (m_Line == nullptr && g_Graphics != nullptr && g_Graphics->GetDevice() != nullptr)
+    D3DXCreateLine(g_Graphics->GetDevice(), &m_Line);
+}
+
+void CInGameScreen::StartSettingTheatres()
+{
+  ShowStage("SETTING_THEATRES");
+  for (CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr)
+      country->UpdateKnowledge();
+}

@@ -1,0 +1,255 @@
+// The last stage of the in-game screen's start: the map's render view, the HUD's windows from their layouts, the
+// menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
+#include "screens/ingamescreen.h"
+
+#include "ai/ai.h"
+#include "audio/sound.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/scrollbar.h"
+#include "gui/textbox.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "messages/messagehandler.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "scene/renderview.h"
+#include "state/currentgamestate.h"
+
+#include <utility>
+
+namespace
+{
+// The render view of the map.
+constexpr float FIELD_OF_VIEW = 0.785f;
+constexpr float NEAR_PLANE = 8.0f;
+constexpr float FAR_PLANE = 250.0f;
+// Hour 0 of the calendar.
+constexpr int32_t DATE_ORIGIN_HOURS = 43800000;
+
+// The message categories of the log's check boxes, in the settings' order.
+constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_diplomacy", "messagecat_units",
+                                              "messagecat_provinces", "messagecat_events", "messagecat_others"};
+
+// The menu bar's buttons whose handlers come with their screens, in the order they are bound.
+constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto",  "menubar_goals_button", "menubar_modifiers_button",
+                                            "menubar_spy",  "menubar_nuke",         "menubar_mission",
+                                            "menubar_plans_toggle"};
+
+uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
+
+template <typename T> void ShowOrHide(T* element, bool show)
+{
+  if (element == nullptr)
+    return;
+  if (show)
+    element->Show();
+  else
+    element->Hide();
+}
+} // namespace
+
+void CInGameScreen::BuildHud(bool loaded)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  ShowStage("STARTING_GAME");
+  GetSoundDevice()->SetEnabled(false);
+  CTorGraphics* graphics = GetGraphics();
+  if (GetRenderView() == nullptr && graphics != nullptr)
+  {
+    CPoint<int32_t> screen;
+    graphics->GetScreenSize(screen);
+    const CMapCamera& camera = *GetMapCamera();
+    SetRenderView(graphics->CreateRenderView(
+        camera.GetEyePosition(), camera.GetLookAtPoint(), Vector3(0.0f, 0.0f, 1.0f), false, FIELD_OF_VIEW,
+        screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f, NEAR_PLANE, FAR_PLANE,
+        true, 0, Packed(screen.x, screen.y)));
+  }
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->SetView(GetRenderView());
+  CTorIdler::Start();
+  m_LastClockTime = 0.0;
+
+  CFixedWindow* log = nullptr;
+  if (m_Gui != nullptr)
+  {
+    for (size_t index = 0; index < m_PauseTexts.size(); ++index)
+    {
+      const char* name = index == 0 ? "PauseText" : "PauseText_2";
+      m_PauseTexts[index] = m_Gui->GetType(name) != nullptr ? m_Gui->CreateTextBox(name) : nullptr;
+      if (m_PauseTexts[index] == nullptr)
+        KLOG(LOG_KESTREL_ERROR) << "No text box type '" << name << "'" << std::endl;
+    }
+    if (m_PauseTexts[0] != nullptr)
+      m_PauseTexts[0]->Hide();
+    if (m_PauseTexts[1] != nullptr)
+    {
+      m_PauseTexts[1]->Hide();
+      m_PauseTexts[1]->SetText(CString());
+    }
+    for (CTextBox* text : m_PauseTexts)
+      if (text != nullptr)
+        text->RaiseSprite();
+
+    m_MenuBar = m_Gui->CreateWindow("menubar");
+    if (m_MenuBar != nullptr)
+    {
+      const CCountry* player = GetPlayerTag().GetCountry();
+      const CFaction* faction = player != nullptr ? player->GetFaction() : nullptr;
+      if (CIcon* background = m_MenuBar->GetIcon("menubar_panel_bg"); background != nullptr && faction != nullptr)
+        background->SetSpriteType("GFX_menubar_panel_bg_" + faction->GetTag());
+      for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy"})
+        ShowOrHide(m_MenuBar->GetButton(name), true);
+      m_MenuBar->Show();
+    }
+    m_ChatList = m_Gui->CreateWindow("chat_list");
+    if (m_ChatList != nullptr)
+      m_ChatList->BringToFront();
+    log = m_MenuBar != nullptr ? m_MenuBar->GetWindow("messagelog_window") : nullptr;
+    if (CGuiListbox* lines = log != nullptr ? log->GetListbox("messagelog") : nullptr)
+      if (CScrollbar* bar = lines->GetScrollbar())
+        bar->SetValue(1.0f, true, true);
+    AttachButtons();
+    m_InGameMenu = m_Gui->CreateWindow("menu");
+    if (m_InGameMenu != nullptr)
+      m_InGameMenu->Hide();
+    AttachWindowButtons();
+
+    m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
+    ShowOrHide(m_MainMenuBackground, false);
+    m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
+    ShowOrHide(m_MinimapBackground, true);
+    m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
+    if (m_MinimapOverlay != nullptr)
+    {
+      m_MinimapOverlay->SetFrame((state.GetCurrentDate().GetHours() - DATE_ORIGIN_HOURS) % 24);
+      m_MinimapOverlay->Show();
+    }
+    if (m_MenuBar != nullptr)
+    {
+      m_MenuBar->Show();
+      m_MenuBar->BringToFront();
+    }
+    m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
+    ShowOrHide(m_DiplomaticIcons, true);
+    if (m_MenuBar != nullptr)
+    {
+      ShowOrHide(m_MenuBar->GetButton("OPENbutton"), false);
+      // The log shown, then toggled as its buttons toggle it: the log closed and its open button shown.
+      if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
+        chat->Hide();
+      ShowOrHide(log, false);
+      ShowOrHide(m_MenuBar->GetButton("OPENbutton"), true);
+    }
+  }
+  LogTiming("graphics objects setup<");
+  LogTiming(" intel update<");
+  GetSoundDevice()->SetEnabled(true);
+
+  if (IsMultiplayer())
+    SetPaused(true);
+  else if (CSession* session = GetSession())
+    session->Connect(0);
+  if (!state.IsAIStopped())
+    CMessageHandler::Get().Enable();
+
+  // The settings may hold fewer categories than the log has boxes: the others start unchecked.
+  const auto& categories = GetSettings()->GetCategories();
+  for (size_t index = 0; index < std::size(MESSAGE_CATEGORIES); ++index)
+    if (auto* box = log != nullptr ? dynamic_cast<CCheckBox*>(log->GetCheckBox(MESSAGE_CATEGORIES[index])) : nullptr)
+    {
+      if (index < categories.size() && categories[index] != 0)
+        box->SetSilently();
+      else
+        box->ClearSilently();
+    }
+  LogTiming("skin loading<");
+
+  ClearUpdateRequests();
+  RequestUpdate(START_REFRESH, -1);
+  if (loaded && !IsMultiplayer())
+  {
+    for (CCountry* country : state.GetCountries())
+      if (country != nullptr && country->GetAI() != nullptr)
+        country->GetAI()->Tick();
+  }
+  else if (!loaded)
+    for (const auto& [id, definition] : CDiplomaticOrganisationTable::Get()->GetDefinitions())
+      if (CDiplomaticOrganisation* organisation = state.GetDiplomaticOrganisation(id))
+        organisation->YearlyUpdate(1);
+}
+
+void CInGameScreen::AttachButtons()
+{
+  const auto bind = [this](CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserverGlue<CInGameScreen>> glue)
+  {
+    CButton* button = window != nullptr ? window->GetButton(name) : nullptr;
+    if (button == nullptr)
+      return static_cast<CButton*>(nullptr);
+    button->AddObserver(glue.get());
+    m_Bindings.push_back({button, std::move(glue)});
+    return button;
+  };
+  const auto unbuilt = [this] { return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnUnbuiltButton); };
+  for (const char* name : MENU_BAR_BUTTONS)
+    bind(m_MenuBar, name, unbuilt());
+  for (int32_t button = 1; button <= MAP_MODE_BUTTON_COUNT; ++button)
+  {
+    const CString name = CString("mapmode_") + CString(button);
+    m_MapModeButtons[static_cast<size_t>(button - 1)] =
+        bind(m_MenuBar, name.GetCharPtr(),
+             std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                                  nullptr, &CInGameScreen::OnMapModeButton));
+  }
+  HighlightMapModeButton(1);
+  bind(m_MenuBar, "map_zoom_in", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnZoomIn));
+  bind(m_MenuBar, "map_zoom_out", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnZoomOut));
+}
+
+void CInGameScreen::AttachWindowButtons()
+{
+  const auto unbuilt = [this] { return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnUnbuiltButton); };
+  const auto bind = [this](CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserverGlue<CInGameScreen>> glue)
+  {
+    if (CButton* button = window != nullptr ? window->GetButton(name) : nullptr)
+    {
+      button->AddObserver(glue.get());
+      m_Bindings.push_back({button, std::move(glue)});
+    }
+  };
+  const std::pair<const char*, std::vector<const char*>> menuPages[] = {
+      {"menu_panel",
+       {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
+        "menu_options_button"}},
+      {"menu_save", {"cancel", "save"}},
+      {"menu_message_settings", {"close", "reset"}},
+  };
+  for (const auto& [page, buttons] : menuPages)
+    if (CFixedWindow* window = m_InGameMenu != nullptr ? m_InGameMenu->GetWindow(page) : nullptr)
+      for (const char* name : buttons)
+        bind(window, name, unbuilt());
+  if (m_MenuBar == nullptr)
+    return;
+  bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton", unbuilt());
+  if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
+    for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
+      bind(chat, name, unbuilt());
+  bind(m_MenuBar, "OPENbutton", unbuilt());
+}
+
+void CInGameScreen::DetachButtons()
+{
+  for (SBinding& binding : m_Bindings)
+    binding.button->RemoveObserver(binding.glue.get());
+  m_Bindings.clear();
+  m_MapModeButtons.fill(nullptr);
+}

@@ -1,0 +1,307 @@
+// The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
+// game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
+#include "screens/ingamescreen.h"
+
+#include "app/application.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "config/settings.h"
+#include "country/country.h"
+#include "graphics/maprightclickmenu.h"
+#include "graphics/torgraphicalmap.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/listbox.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "scene/graphics.h"
+#include "scene/renderview.h"
+#include "state/currentgamestate.h"
+#include "system/clock.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
+#include "system/windowmessages.h"
+
+#include <array>
+#include <vector>
+
+namespace
+{
+struct SMapModeLook
+{
+  int32_t renderMode;
+  uint32_t layerMask;
+  bool overlay;
+  // The number of the menu bar's button that lights for the mode; 0 for none.
+  int32_t button;
+};
+
+// What each map mode draws with: the render mode, the map layers and the overlay flag, and its button. Mode 16 is
+// never selected; 20 and 22 light 17 and 18, which name no button.
+constexpr std::array<SMapModeLook, CTorIdler::MAP_MODE_COUNT> MAP_MODE_LOOKS = {{
+    {0, 0xEFFF, false, 1},   {2, 0xEFBE, false, 2},   {6, 0xEFBA, false, 6},   {6, 0xEFBA, false, 7},
+    {7, 0xEFBA, false, 8},   {7, 0xEFBA, false, 9},   {10, 0xEFBA, false, 4},  {11, 0xE7BA, false, 10},
+    {12, 0xEFBA, false, 11}, {13, 0xEFBA, false, 12}, {18, 0xE7AA, true, 13},  {0, 0xFFBB, false, 3},
+    {2, 0xEFBE, false, 5},   {6, 0xEFBA, false, 14},  {9, 0xFFBA, false, 0},   {14, 0xFFBA, false, 0},
+    {0, 0xEFFF, false, 1},   {2, 0xFFBE, false, 0},   {16, 0xEF9A, false, 15}, {17, 0xEF9A, false, 16},
+    {6, 0xEFBA, false, 17},  {13, 0xEFBA, false, 0},  {6, 0xEFBA, false, 18},  {2, 0xEFBE, false, 0},
+}};
+
+// The modes whose colouring a raised map-mode flag redoes; a change of relations redoes mode 20's too.
+bool IsRecolouredByFlag(int32_t mode) { return (mode >= 1 && mode <= 2) || (mode >= 4 && mode <= 9); }
+bool IsRecolouredByRelations(int32_t mode) { return IsRecolouredByFlag(mode) || mode == 20; }
+
+// The graphical map's colouring of the mode; nothing for the target-picking mode.
+void ColourMapMode(CTorGraphicalMap& map, int32_t mode)
+{
+  switch (mode)
+  {
+  case 0: map.ShowMapMode0(); break;
+  case 1: map.ShowMapMode1(); break;
+  case 2: map.ShowMapMode2(); break;
+  case 3: map.ShowMapMode3(); break;
+  case 4: map.ShowMapMode4(); break;
+  case 5: map.ShowMapMode5(); break;
+  case 6: map.ShowMapMode6(); break;
+  case 7: map.ShowMapMode7(); break;
+  case 8: map.ShowMapMode8(); break;
+  case 9: map.ShowMapMode9(); break;
+  case 10: map.ShowMapMode10(); break;
+  case 11: map.ShowMapMode11(); break;
+  case 12: map.ShowMapMode12(); break;
+  case 13: map.ShowMapMode13(); break;
+  case 14: map.ShowMapMode14(); break;
+  case 17: map.ShowMapMode17(); break;
+  case 18: map.ShowMapMode18(); break;
+  case 19: map.ShowMapMode19(); break;
+  case 20: map.ShowMapMode20(); break;
+  case 21: map.ShowMapMode21(); break;
+  case 22: map.ShowMapMode22(); break;
+  case 23: map.ShowMapMode23(); break;
+  default: break;
+  }
+}
+
+// The most provinces whose areas are redrawn one by one; more redraw the whole map.
+constexpr size_t MAX_QUEUED_PROVINCES = 100;
+} // namespace
+
+int32_t CInGameScreen::GetMapModeOfButton(int32_t button)
+{
+  for (int32_t mode = 0; mode < MAP_MODE_COUNT; ++mode)
+    if (mode != 16 && MAP_MODE_LOOKS[static_cast<size_t>(mode)].button == button)
+      return mode;
+  return -1;
+}
+
+void CInGameScreen::SelectMapMode(int32_t mode)
+{
+  if (mode < 0 || mode >= MAP_MODE_COUNT || mode == 16)
+    mode = 0;
+  if (mode != m_MapMode)
+    GetSoundDevice()->PlayByName("click");
+  SetMapMode(mode);
+  const SMapModeLook& look = MAP_MODE_LOOKS[static_cast<size_t>(mode)];
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetMode(look.renderMode);
+  options.SetLayerMask(look.layerMask);
+  options.SetMapModeFlag(look.overlay);
+  if (m_GraphicalMap != nullptr)
+    ColourMapMode(*m_GraphicalMap, mode);
+  HighlightMapModeButton(look.button);
+}
+
+void CInGameScreen::HighlightMapModeButton(int32_t button)
+{
+  for (size_t index = 0; index < m_MapModeButtons.size(); ++index)
+    if (CButton* mapMode = m_MapModeButtons[index])
+      mapMode->SetFrame(static_cast<int32_t>(index) + 1 == button ? 2 : 1);
+}
+
+void CInGameScreen::OnMapModeButton(CButton* button)
+{
+  for (size_t index = 0; index < m_MapModeButtons.size(); ++index)
+    if (m_MapModeButtons[index] == button)
+      SelectMapMode(GetMapModeOfButton(static_cast<int32_t>(index) + 1));
+}
+
+void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }
+
+void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
+
+void CInGameScreen::RefreshMap()
+{
+  if (IsMapModeFlagged(m_MapMode) && IsRecolouredByFlag(m_MapMode))
+    SelectMapMode(m_MapMode);
+  ClearMapModeFlags();
+  uint32_t flags = 0;
+  std::vector<int32_t> provinces;
+  bool whole = false;
+  for (const SUpdateRequest& request : GetUpdateRequests())
+  {
+    flags |= request.kinds;
+    if (request.provinceId == -1)
+      whole = true;
+    else if (request.provinceId > 0)
+      provinces.push_back(request.provinceId);
+  }
+  if (flags == 0)
+    return;
+  bool recoloured = false;
+  if ((flags & 0x100u) != 0 && IsRecolouredByRelations(m_MapMode))
+  {
+    SelectMapMode(m_MapMode);
+    recoloured = true;
+  }
+  if ((flags & 0x002u) != 0 && m_MapMode == 6 && !recoloured)
+  {
+    SelectMapMode(m_MapMode);
+    recoloured = true;
+  }
+  if ((flags & 0x00Fu) != 0)
+  {
+    if ((m_MapMode == 6 && !recoloured) || (m_MapMode == 0 && flags != 0x002u) || m_MapMode == 11)
+      SelectMapMode(m_MapMode);
+    if (whole || provinces.empty() || provinces.size() > MAX_QUEUED_PROVINCES)
+      provinces = {-1};
+    else
+      provinces.push_back(-1);
+    if (m_GraphicalMap != nullptr)
+      m_GraphicalMap->RefreshProvinces(flags, provinces);
+  }
+  if ((flags & 0x200u) != 0 && m_GraphicalMap != nullptr)
+    m_GraphicalMap->RefreshMapColors(false);
+  ClearUpdateRequests();
+}
+
+void CInGameScreen::HandleMapKeys()
+{
+  for (const CInputEvent& event : m_InputEvents)
+  {
+    if (event.handled)
+      continue;
+    // A turn of the wheel that nothing took zooms the map.
+    if (event.isKey != 1)
+    {
+      if (event.button == CInputEvent::BUTTON_WHEEL)
+        GetMapCamera()->ArmWheelZoom();
+      continue;
+    }
+    const bool character = event.message == static_cast<int32_t>(WM_CHAR);
+    if (((event.key == VK_PAUSE && !character) || (event.key == ' ' && character)) && !IsMultiplayer())
+      RequestPause();
+    else if (character && event.key == '+')
+      RequestSpeedUp();
+    else if (character && event.key == '-')
+      RequestSlowDown();
+  }
+}
+
+void CInGameScreen::Update(bool)
+{
+  CClock* timer = GetTimer();
+  if (timer == nullptr)
+  {
+    RestartFrameClock();
+    timer = GetTimer();
+  }
+  const double now = timer->GetTime();
+  if (m_LastFrameTime > 0.0)
+    m_FrameDelta = static_cast<float>(now - m_LastFrameTime);
+  m_LastFrameTime = timer->GetTime();
+  AdvanceAnimations(m_FrameDelta);
+  // The commands that are due run first, the game's hours among them, as under the front end.
+  if (CApplication* application = ::GetApplication())
+    application->UpdateSessions();
+  // The menu bar's update runs the updateables and the local player's requests.
+  UpdateDialogsAndProposals();
+  // No convoy arrows are made yet; a mode without them leaves none on the map.
+  if (m_MapMode != 4 && m_MapMode != 19)
+    ClearTemporaryMapObjects();
+
+  bool holdOff = s_InputHoldOff > 0 || !m_RenderingActive;
+  if (g_Graphics != nullptr && g_Graphics->WasDeviceReset())
+  {
+    if (m_Mouse != nullptr)
+      m_Mouse->SetCursor(m_Mouse->GetCursorIndex());
+    g_Graphics->SetDeviceReset(false);
+    // The sound and the music that the loss stopped come back with the device.
+    if (!m_RenderingActive)
+    {
+      GetSoundDevice()->SetEnabled(true);
+      if (CMusic* music = GetMusicDevice())
+        music->TogglePause();
+    }
+    m_RenderingActive = true;
+    s_InputHoldOff = HOLD_OFF_FRAMES;
+    holdOff = true;
+  }
+  if (holdOff)
+  {
+    m_FrameDelta = 0.0f;
+    const bool counting = s_InputHoldOff > 0;
+    if (counting)
+      --s_InputHoldOff;
+    m_InputEvents.RemoveAll();
+    if (counting && s_InputHoldOff == 0)
+    {
+      GetMapCamera()->SetHold(m_SavedCameraHold);
+      GetMapCamera()->SetSuspended(false);
+    }
+  }
+
+  RefreshMap();
+  // The frame's input: a mouse button's change and a frame of keys as events, then the GUI's turn.
+  if (m_Mouse != nullptr && m_Mouse->Update())
+  {
+    CInputEvent event;
+    event.InitMouseButton(m_Mouse, 1, 1);
+    m_InputEvents.Append(event);
+  }
+  if (m_Keyboard != nullptr && m_Keyboard->AnyKeyPressed())
+  {
+    CInputEvent event;
+    event.InitKey(0, 0);
+    m_InputEvents.Append(event);
+  }
+  if (m_Gui != nullptr && s_InputHoldOff == 0)
+    m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
+
+  const double clockNow = timer->GetTime();
+  FeedClock(static_cast<float>(clockNow - m_LastClockTime));
+  m_LastClockTime = clockNow;
+  if (IsLocalControlAllowed())
+    TickAIs();
+
+  const CApplication* application = ::GetApplication();
+  CMapCamera& camera = *GetMapCamera();
+  HandleMapKeys();
+  if (application == nullptr || application->IsActive())
+  {
+    const CMap* map = GetMap();
+    camera.Update(m_Keyboard, m_Mouse, map != nullptr ? map->GetWidth() : 0, m_InputEvents, m_FrameDelta);
+  }
+  if (CRenderView* view = GetRenderView())
+    view->SetCamera(camera);
+  UpdateTooltip();
+  if (m_ChatList != nullptr && m_ChatList->IsVisible())
+    m_ChatList->BringToFront();
+  m_InputEvents.RemoveAll();
+  if (m_Keyboard != nullptr)
+    m_Keyboard->Update();
+  DrawDebugInfo();
+
+  UpdateRightClickMenu(m_RightClickMenu);
+  const CCountry* player = GetPlayerTag().GetCountry();
+  m_WarCount = player != nullptr ? player->GetCurrentAtWarWith().GetSize() : 0;
+  if (CButton* button = m_MenuBar != nullptr ? m_MenuBar->GetButton("mapmode_8") : nullptr)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const bool arcade = state != nullptr && state->GetGamePlaySettings().GetMode() > 0;
+    if (arcade && !button->IsDisabled())
+      button->Disable();
+    else if (!arcade && button->IsDisabled())
+      button->Enable();
+  }
+}

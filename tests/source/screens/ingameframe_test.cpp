@@ -1,0 +1,271 @@
+// The in-game screen's frames on the sample world, on clocks the test sets: the game clock and the pause, the
+// frames after the device came back, the arcade mode's button, the map redrawn after a conquest and an annexation,
+// the order of a frame's drawing, and the debug overlays and notices.
+#include "screens/ingamescreen.h"
+
+#include "audio/sound.h"
+#include "config/settings.h"
+#include "country/country.h"
+#include "graphics/provincegraphics.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "recording/recordingdirect3d.h"
+#include "source/screens/screenfixture.h"
+#include "state/currentgamestate.h"
+#include "support/scriptedclock.h"
+#include "system/systeminterface.h"
+#include "system/windowmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The game launched from the setup room on clocks that read the seconds the test sets.
+class InGameFrameTest : public InGameScreenTest
+{
+protected:
+  void SetUp() override
+  {
+    InGameScreenTest::SetUp();
+    SetSystem(&m_Clocks);
+  }
+  void TearDown() override
+  {
+    InGameScreenTest::TearDown();
+    SetSystem(nullptr);
+  }
+  CInGameScreen& Launch()
+  {
+    CInGameScreen& screen = LaunchFromTheSetupRoom();
+    m_Screen = &screen;
+    return screen;
+  }
+  // One pass of the main loop, the seconds later.
+  void Frame(double seconds = 0.1)
+  {
+    m_Clocks.now += seconds;
+    EXPECT_TRUE(m_Application->RunPass());
+  }
+  CRecordingDevice& Device() const { return *static_cast<CRecordingDevice*>(GetTorGraphics()->GetDevice()); }
+  static CMapRenderingOptions& Options() { return GetSettings()->GetMapRenderingOptions(); }
+
+  ScriptedSystem m_Clocks;
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+TEST_F(InGameFrameTest, TheClockRunsOnlyUnpausedAndTheFirstSpanAfterAPauseIsOneFrame)
+{
+  CInGameScreen& screen = Launch();
+  CCurrentGameState& state = State();
+  ASSERT_TRUE(screen.IsPaused());
+  Frame();
+  Frame();
+  const float before = state.GetClockSeconds();
+  for (int frame = 0; frame < 5; ++frame)
+    Frame(1.0);
+  EXPECT_EQ(state.GetClockSeconds(), before) << "paused frames feed nothing";
+  EXPECT_FLOAT_EQ(screen.GetFrameDelta(), 1.0f);
+  screen.SetPaused(false);
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(state.GetClockSeconds(), before + 0.25f) << "one frame's span, not the pause's";
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(state.GetClockSeconds(), before + 0.5f);
+}
+
+TEST_F(InGameFrameTest, AfterTheDeviceCameBackTenFramesHoldInputOffAndTheLastReleasesTheCamera)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  Frame();
+  CMapCamera& camera = *screen.GetMapCamera();
+  ASSERT_FALSE(camera.IsHeld());
+  // Lost: the frame draws nothing, the camera is held and suspended.
+  Device().SimulateLoss();
+  Frame();
+  EXPECT_FALSE(screen.IsRenderingActive());
+  EXPECT_TRUE(camera.IsHeld());
+  EXPECT_TRUE(camera.IsSuspended());
+  EXPECT_FALSE(GetSoundDevice()->IsEnabled());
+  Frame();
+  EXPECT_EQ(screen.GetFrameDelta(), 0.0f) << "no time passes while the device is lost";
+  // The device can be reset: the frame's check resets it, and the frames after it hold the input off.
+  Device().AllowReset();
+  Frame();
+  Frame();
+  EXPECT_TRUE(GetSoundDevice()->IsEnabled()) << "the sound comes back with the device";
+  EXPECT_EQ(CInGameScreen::GetInputHoldOff(), CInGameScreen::HOLD_OFF_FRAMES - 1);
+  EXPECT_EQ(screen.GetFrameDelta(), 0.0f);
+  for (int frame = 2; frame <= CInGameScreen::HOLD_OFF_FRAMES; ++frame)
+  {
+    SCOPED_TRACE(frame);
+    Frame();
+    EXPECT_TRUE(screen.IsRenderingActive());
+    EXPECT_EQ(screen.GetFrameDelta(), 0.0f);
+    EXPECT_EQ(CInGameScreen::GetInputHoldOff(), CInGameScreen::HOLD_OFF_FRAMES - frame);
+    EXPECT_EQ(camera.IsSuspended(), frame < CInGameScreen::HOLD_OFF_FRAMES);
+    EXPECT_EQ(camera.IsHeld(), frame < CInGameScreen::HOLD_OFF_FRAMES);
+  }
+  Frame(0.5);
+  EXPECT_FLOAT_EQ(screen.GetFrameDelta(), 0.5f);
+}
+
+TEST_F(InGameFrameTest, TheArcadeModeKeepsTheEighthMapModeButtonDisabled)
+{
+  CInGameScreen& screen = Launch();
+  CButton* button = screen.GetMenuBar()->GetButton("mapmode_8");
+  ASSERT_NE(button, nullptr);
+  for (const int32_t mode : {1, 0})
+  {
+    SCOPED_TRACE(mode);
+    State().GetGamePlaySettings().SetValues({State().GetGamePlaySettings().GetDifficulty(), mode});
+    Frame();
+    EXPECT_EQ(button->IsDisabled(), mode > 0);
+  }
+}
+
+TEST_F(InGameFrameTest, AConqueredProvinceTakesItsOwnersColourInTheNextFrameAndAnAnnexationRedrawsAtOnce)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  screen.SelectMapMode(1);
+  Frame();
+  CTorGraphicalMap& map = *screen.GetGraphicalMap();
+  CCurrentGameState& state = State();
+  // A province of Westmarch, and one that Eastgate owns and controls.
+  const CCountryTag eastgate = Tag("EGT");
+  const CCountryTag westmarch = Tag("WMA");
+  int32_t conquered = 0;
+  int32_t own = 0;
+  for (const CProvince* province : state.GetProvinces())
+    if (province != nullptr && province->GetOwner() == westmarch && conquered == 0)
+      conquered = province->GetId();
+    else if (province != nullptr && province->GetOwner() == eastgate && province->GetController() == eastgate)
+      own = province->GetId();
+  ASSERT_NE(conquered, 0);
+  ASSERT_NE(own, 0);
+  const uint32_t colour = map.GetProvinceObject(own)->GetMapColor();
+  ASSERT_NE(map.GetProvinceObject(conquered)->GetMapColor(), colour);
+  state.GetProvince(conquered)->Conquer(eastgate, state.GetCurrentDate(), true, true, false);
+  EXPECT_NE(map.GetProvinceObject(conquered)->GetMapColor(), colour) << "the map waits for the frame";
+  Frame();
+  EXPECT_EQ(map.GetProvinceObject(conquered)->GetMapColor(), colour);
+
+  // The rest of Westmarch goes with an annexation, which redraws the map itself.
+  std::vector<int32_t> annexed;
+  for (const CProvince* province : state.GetProvinces())
+    if (province != nullptr && province->GetOwner() == westmarch)
+      annexed.push_back(province->GetId());
+  ASSERT_FALSE(annexed.empty());
+  eastgate.GetCountry()->Annex(westmarch, true);
+  for (const int32_t id : annexed)
+    EXPECT_EQ(map.GetProvinceObject(id)->GetMapColor(), colour) << id;
+}
+
+TEST_F(InGameFrameTest, AFrameUpdatesTheMapThenDrawsItsPassesTheSceneAndTheLayersAndPresents)
+{
+  CopyDrawingData();
+  Launch();
+  Frame();
+  m_BackEnd.record->Clear();
+  Frame();
+  std::vector<std::string> order;
+  for (const std::string& line : m_BackEnd.LinesStartingWith({"BeginScene", "Clear", "SetTechnique(", "EndScene",
+                                                               "Present"}))
+  {
+    const std::string name = line.substr(0, line.find('('));
+    if (order.empty() || order.back() != name)
+      order.push_back(name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"BeginScene", "Clear", "SetTechnique", "EndScene", "Present"}));
+}
+
+TEST_F(InGameFrameTest, TheOverlaysFollowTheirSwitchesAndTheScreenshotNoticeStaysFifteenFrames)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  const uint32_t mask = Options().GetLayerMask();
+  const auto profilingLines = [this]
+  {
+    int32_t count = 0;
+    for (const std::string& line : Logged(LOG_APPLICATION_DEBUG))
+      count += line.find("PROFILING") != std::string::npos ? 1 : 0;
+    return count;
+  };
+  // Logged once, the switch then off.
+  m_Log.Clear();
+  Options().SetLayerMask(mask | CInGameScreen::LOG_PROFILING_BIT);
+  Frame();
+  Frame();
+  EXPECT_EQ(profilingLines(), 1);
+  EXPECT_EQ(Options().GetLayerMask(), mask);
+  // Shown every frame, never logged.
+  Options().SetLayerMask(mask | CInGameScreen::SHOW_PROFILING_BIT);
+  for (int frame = 0; frame < 3; ++frame)
+  {
+    Frame();
+    EXPECT_EQ(screen.GetProfilingText().Find("PROFILING"), 20);
+  }
+  EXPECT_EQ(profilingLines(), 1);
+  Options().SetLayerMask(mask);
+  Frame();
+  EXPECT_TRUE(screen.GetProfilingText().IsEmpty());
+
+  // The figures: a frame of 50 ms after 29 of 10 ms, timed from the end of the frame before.
+  Options().SetLayerMask(mask | CInGameScreen::SHOW_DEBUG_INFO_BIT);
+  for (int frame = 0; frame < 29; ++frame)
+    Frame(0.010);
+  Frame(0.050);
+  const std::string text = screen.GetDebugText().GetStdString();
+  EXPECT_NE(text.find("  Other Time:                  50000   Average: 10000   Peak: 10000\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(CInGameScreen::GetTimingHistories()[0][0], 50000);
+  // Off: the histories stay as they are.
+  Options().SetLayerMask(mask);
+  Frame(0.020);
+  EXPECT_EQ(CInGameScreen::GetTimingHistories()[0][0], 50000);
+  EXPECT_TRUE(screen.GetDebugText().IsEmpty());
+
+  // A screenshot's notice in exactly fifteen drawn frames.
+  m_Log.Clear();
+  screen.SetScreenshotDone();
+  for (int frame = 0; frame < 20; ++frame)
+    Frame();
+  int32_t notices = 0;
+  for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
+    notices += line == "Load text  Screenshot taken." ? 1 : 0;
+  EXPECT_EQ(notices, CInGameScreen::NOTICE_FRAMES);
+}
+
+TEST_F(InGameFrameTest, TheSpaceBarAndThePauseKeyTogglePauseAndPlusAndMinusStepTheSpeed)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  const auto send = [this](uint32_t message, WPARAM key)
+  {
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
+    Frame();
+  };
+  ASSERT_TRUE(screen.IsPaused());
+  send(WM_CHAR, ' ');
+  EXPECT_FALSE(screen.IsPaused());
+  send(WM_KEYDOWN, VK_PAUSE);
+  EXPECT_TRUE(screen.IsPaused());
+  // A speed step is a command, which the next frame runs.
+  const int32_t speed = State().GetSpeed();
+  send(WM_CHAR, '+');
+  Frame();
+  EXPECT_EQ(State().GetSpeed(), speed + 1);
+  send(WM_CHAR, '-');
+  Frame();
+  EXPECT_EQ(State().GetSpeed(), speed);
+}

@@ -1,0 +1,133 @@
+// The in-game screen's tests on the sample world: the application with its front end, the single player's road
+// from the setup room to the launch, and a screen built as the front end builds it.
+#pragma once
+
+#include "application/gamereset.h"
+#include "country/country.h"
+#include "frontend/gamesetup.h"
+#include "gui/fixedwindow.h"
+#include "gui/inputevent.h"
+#include "history/historydatabase.h"
+#include "ingame/mapcamera.h"
+#include "log/logcategories.h"
+#include "screens/ingamescreen.h"
+#include "source/frontend/frontendfixture.h"
+#include "state/currentgamestate.h"
+#include "support/scriptio.h"
+#include "unit/leader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application on the sample world with the front end current.
+class InGameScreenTest : public FrontEndGameTest
+{
+protected:
+  void TearDown() override
+  {
+    FrontEndGameTest::TearDown();
+    CInGameScreen::ResetFrameStatics();
+  }
+
+  // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the
+  // launch's pass of the main loop builds the screen, and the application makes it current.
+  CInGameScreen& LaunchFromTheSetupRoom()
+  {
+    CFrontEnd& frontEnd = StartFrontEnd();
+    SClickAccess::Click(MenuButton("single_player_button"));
+    auto* room = dynamic_cast<CGameSetup*>(frontEnd.GetView(CFrontEnd::VIEW_GAME_SETUP));
+    EXPECT_NE(room, nullptr);
+    frontEnd.Update(true);
+    frontEnd.Update(true);
+    frontEnd.GetCamera()->SetPosition(64.0f, -30.0f);
+    frontEnd.GetCamera()->SetHeight(60.0f);
+    frontEnd.Update(true);
+    const CPoint<int32_t> eastgate = ScreenPointOver(frontEnd, 6);
+    EXPECT_NE(eastgate.x, -1);
+    Mouse().SetPosition(eastgate);
+    CInputEvent click;
+    click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
+    frontEnd.AddInputEvent(click);
+    frontEnd.Update(true);
+    SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
+    frontEnd.Update(true);
+    m_PlayerName = frontEnd.GetPendingGame().playerName;
+    m_Log.Clear();
+    EXPECT_TRUE(m_Application->RunPass());
+    auto* screen = dynamic_cast<CInGameScreen*>(m_Application->GetIdler());
+    EXPECT_NE(screen, nullptr);
+    return *screen;
+  }
+
+  // A screen built as the front end builds it, over the game state as it stands.
+  std::unique_ptr<CInGameScreen> Build()
+  {
+    return std::make_unique<CInGameScreen>(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), false,
+                                           CLocalPlayerSetup(), m_Application->GetSession());
+  }
+
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+
+  // Whether every leader of the history files waits in, or serves, its country.
+  static bool AreLeadersWithTheirCountries()
+  {
+    const HistoryDatabase& history = *GetHistoryDatabase();
+    for (const std::unique_ptr<CLeader>& leader : history.GetLeaders())
+    {
+      const CCountry* country = leader->GetCountryTag().GetCountry();
+      if (country == nullptr || (!country->GetPendingLeaders().Contains(leader.get()) &&
+                                 !country->GetActiveLeaders().Contains(leader.get())))
+        return false;
+    }
+    return !history.GetLeaders().empty();
+  }
+
+  // The world set up afresh and the game state loaded from the save made of the world as it stood.
+  static void LoadTheGameAsSaved()
+  {
+    MemoryWriter writer(false);
+    writer.Writer().WriteGameState(State());
+    ASSERT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    const std::string save = writer.Bytes();
+    ResetGameToStartDate(true);
+    ASSERT_TRUE(State().LoadSaveGame(*MakeReader(save, false, "save")));
+    ASSERT_TRUE(State().IsLoadedFromSave());
+  }
+
+  // The screen the application makes current, started, in place of the front end.
+  CInGameScreen& StartBuilt(std::unique_ptr<CInGameScreen> built)
+  {
+    CInGameScreen* screen = built.get();
+    m_Application->SetIdler(built.release());
+    EXPECT_TRUE(m_Application->RunPass());
+    EXPECT_EQ(m_Application->GetIdler(), screen);
+    return *screen;
+  }
+
+  // The effects, fonts and pictures that drawing needs besides the world, before the application starts.
+  void CopyDrawingData()
+  {
+    std::filesystem::create_directories(m_Root / "data" / "gfx");
+    for (const char* folder : {"FX", "fonts", "interface", "models"})
+      std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  }
+
+  // The texts the loading screen showed, in order.
+  std::vector<std::string> LoadingTexts() const
+  {
+    std::vector<std::string> texts;
+    for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
+      if (line.rfind("Load text  ", 0) == 0)
+        texts.push_back(line.substr(11));
+    return texts;
+  }
+
+  // The player's name the front end launched with.
+  CString m_PlayerName;
+};
