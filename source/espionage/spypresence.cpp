@@ -1,7 +1,5 @@
 #include "espionage/spypresence.h"
 
-#include "country/country.h"
-
 #include <iterator>
 
 namespace
@@ -32,8 +30,7 @@ void CSpyPresence::SetLevel(CFixedPoint level)
 {
   m_Level = level;
   if (level > CFixedPoint())
-    if (CCountry* target = m_Target.GetCountry())
-      target->GetRelationIndex().AddSpying(m_Owner.GetIndex());
+    NoteSpiesRaised(m_Target, m_Owner);
 }
 
 std::vector<int32_t> CSpyPresence::GetCards() const

@@ -32,6 +32,10 @@ public:
   virtual void UpdateMission(CSpyPresence& record, CCountry& actor, CCountry& target) = 0;
 };
 
+// The owner's spies in the target rose above level 0: the target's list of the countries spying on it takes the
+// owner. The country table (country/relationindex.cpp) keeps those lists, as it answers the tags' look-ups.
+void NoteSpiesRaised(const CCountryTag& target, const CCountryTag& owner);
+
 // A spy card waiting to be carried out: its number, its name (with the number, the key of its action), the day
 // it was started and the province it aims at.
 struct SPendingSpyCard
