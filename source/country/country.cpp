@@ -912,13 +912,13 @@ const CDiplomacyStatus& CCountry::GetRelation(const CCountryTag& other) const
   return *m_Diplomacy[static_cast<size_t>(index)];
 }
 
-void CCountry::PrefetchRelation(int32_t index) const
+void CCountry::PrefetchRelation(int32_t index, int32_t lines) const
 {
   if (index < 0 || static_cast<size_t>(index) >= m_Diplomacy.size())
     return;
   const char* status = reinterpret_cast<const char*>(m_Diplomacy[static_cast<size_t>(index)].get());
-  for (size_t offset = 0; offset < sizeof(CDiplomacyStatus); offset += 64)
-    PrefetchForRead(status + offset);
+  for (int32_t line = 0; line < lines; ++line)
+    PrefetchForRead(status + 64 * line);
 }
 
 void CCountry::RemoveTakenDecision(const CString& name) { std::erase(m_DecisionTexts, name); }

@@ -16,6 +16,7 @@
 #include "core/string.h"
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
+#include "country/relationindex.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
@@ -342,13 +343,15 @@ public:
   // and what is written through it is dropped: the list has the table's size, set up by the table.
   const CDiplomacyStatus& GetRelation(const CCountryTag& other) const;
   CDiplomacyStatus& GetRelation(const CCountryTag& other);
-  // Asks for the lines of the relation toward the country of the index, for walks over every country.
-  void PrefetchRelation(int32_t index) const;
+  // Asks for the first lines of the relation toward the country of the index, for walks over every country.
+  void PrefetchRelation(int32_t index, int32_t lines = 1) const;
   bool IsAtWarWith(const CCountryTag& other) const { return GetRelation(other).HasWar(); }
   // Never the own tag; else at war with it, or either tag is the rebels.
   bool IsEnemy(const CCountryTag& other) const;
   // The spies toward the country of the tag; null outside the list.
   CSpyPresence* GetSpyPresence(const CCountryTag& target);
+  // Who influences and who spies on whom, for the day's walks.
+  CRelationIndex& GetRelationIndex() { return m_RelationIndex; }
   const CSpyPresence* GetSpyPresence(const CCountryTag& target) const;
 
   // Ids in the country's order.
@@ -1140,6 +1143,7 @@ private:
   std::vector<uint8_t> m_NeighbourFlags;
   std::vector<int32_t> m_PerCountryValues;
   std::vector<CSpyPresence> m_SpyPresence;
+  CRelationIndex m_RelationIndex;
   CList<int32_t> m_OwnedProvinces;
   CList<int32_t> m_ControlledProvinces;
   CList<int32_t> m_RadarProvinces;

@@ -231,7 +231,7 @@ void CCountry::DailyUpdate()
   // 17-20: shares, relations, pending actions and counters.
   RevokeInvalidTechnologyGrants();
   ForEachPrefetched(
-      state->GetCountries(), [this](const CCountry& ahead) { PrefetchRelation(ahead.m_Tag.GetIndex()); },
+      state->GetCountries(), [this](const CCountry& ahead) { PrefetchRelation(ahead.m_Tag.GetIndex(), 2); },
       [this](const CCountry& other)
       {
         if (!other.m_OwnedProvinces.IsEmpty())
@@ -495,14 +495,21 @@ void CCountry::HandExileStockToHost()
 
 void CCountry::PayInfluenceUpkeep()
 {
+  if (m_RelationIndex.GetInfluenced().empty())
+    return;
   const CFixedPoint upkeep = GetDefine(DEFINE_DIPLOMACY_INFLUENCE_UPKEEP);
-  const std::vector<CCountry*>& countries = CCurrentGameState::GetInstance()->GetCountries();
-  for (size_t index = 0; index < countries.size(); ++index)
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const auto influenced = [this, &state](int32_t index)
   {
-    if (index + 8 < countries.size() && countries[index + 8] != nullptr)
-      countries[index + 8]->PrefetchRelation(m_Tag.GetIndex());
-    CCountry* other = countries[index];
-    if (other == nullptr || !other->GetRelation(m_Tag).IsBeingInfluenced())
+    const CCountry* other = state.GetCountry(index);
+    return other != nullptr && other->GetRelation(m_Tag).IsBeingInfluenced();
+  };
+  // A copy: ending an influence may change the index.
+  const std::vector<int32_t> listed = m_RelationIndex.GetInfluenced();
+  for (const int32_t index : listed)
+  {
+    CCountry* other = state.GetCountry(index);
+    if (!influenced(index))
       continue;
     m_DiploInfluence -= upkeep;
     if (m_DiploInfluence < CFixedPoint())
@@ -511,6 +518,7 @@ void CCountry::PayInfluenceUpkeep()
       EndInfluence(other->m_Tag);
     }
   }
+  m_RelationIndex.KeepInfluenced(influenced);
 }
 
 void CCountry::AddNationalUnity(CFixedPoint amount)

@@ -209,8 +209,8 @@ int32_t CCountry::CalculateNumberOfActiveInfluences() const
 {
   int32_t count = 0;
   const CCountryDataBase& table = *CCountryDataBase::GetInstance();
-  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
-    if (table.GetCountry(index)->GetRelation(m_Tag).IsBeingInfluenced())
+  for (const int32_t index : m_RelationIndex.GetInfluenced())
+    if (const CCountry* other = table.GetCountry(index); other != nullptr && other->GetRelation(m_Tag).IsBeingInfluenced())
       ++count;
   return count;
 }

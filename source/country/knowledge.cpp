@@ -21,6 +21,8 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -61,6 +63,78 @@ bool IsPartner(const CCountry& self, const CCountry* other)
   return other != nullptr && other != &self && other->GetCountryTag().GetIndex() != 0 && !other->IsRebels() &&
          other->Exists();
 }
+// The walk over the owned provinces reads each province's lines, its buildings and the owner and controller
+// of every neighbour: a handful of misses each, thousands of provinces a day. The cursors run ahead of the walk
+// and ask for those lines in stages, each stage from addresses that an earlier one brought in; the walk itself
+// and what it computes are those of the plain loop.
+class OwnedWalkAhead
+{
+public:
+  OwnedWalkAhead(const CGameState& state, const CList<int32_t>& owned) : m_State(state)
+  {
+    for (CList<int32_t>::Iterator& cursor : m_Cursors)
+      cursor = owned.begin();
+    for (size_t k = 0; k < m_Cursors.size(); ++k)
+      for (size_t step = 0; step < DISTANCES[k]; ++step)
+        Advance(k);
+  }
+
+  // Called once for each province of the walk, before it is read.
+  void Step()
+  {
+    if (const CProvince* far = Province(0))
+    {
+      PrefetchForRead(&far->GetOwner());
+      const char* buildings = reinterpret_cast<const char*>(&far->GetBuildings());
+      PrefetchForRead(buildings);
+      PrefetchForRead(buildings + 64);
+      PrefetchForRead(buildings + 128);
+    }
+    if (const CProvince* middle = Province(1))
+    {
+      if (const CProvinceTemplate* provinceTemplate = middle->GetTemplate())
+        PrefetchForRead(provinceTemplate);
+      if (!middle->GetBuildings().empty())
+        PrefetchForRead(middle->GetBuildings().data());
+      if (middle->GetCores().GetHead() != nullptr)
+        PrefetchForRead(middle->GetCores().GetHead());
+    }
+    if (const CProvince* nearer = Province(2))
+      if (const CProvinceTemplate* provinceTemplate = nearer->GetTemplate();
+          provinceTemplate != nullptr && !provinceTemplate->GetAdjacencies().empty())
+        PrefetchForRead(provinceTemplate->GetAdjacencies().data());
+    if (const CProvince* next = Province(3))
+    {
+      if (const CProvinceTemplate* provinceTemplate = next->GetTemplate())
+        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+          if (const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour))
+            PrefetchForRead(&neighbour->GetOwner());
+      for (const std::unique_ptr<CProvinceBuilding>& building : next->GetBuildings())
+        PrefetchForRead(building.get());
+    }
+    for (size_t k = 0; k < m_Cursors.size(); ++k)
+      Advance(k);
+  }
+
+private:
+  // How many places ahead of the walk each stage reads.
+  static constexpr size_t DISTANCES[] = {10, 6, 4, 2};
+
+  void Advance(size_t k)
+  {
+    if (m_Cursors[k] != CList<int32_t>::Iterator(nullptr))
+      ++m_Cursors[k];
+  }
+  const CProvince* Province(size_t k) const
+  {
+    return m_Cursors[k] != CList<int32_t>::Iterator(nullptr) ? m_State.GetProvince(*m_Cursors[k]) : nullptr;
+  }
+
+  const CGameState& m_State;
+  std::array<CList<int32_t>::Iterator, std::size(DISTANCES)> m_Cursors{
+      CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr),
+      CList<int32_t>::Iterator(nullptr)};
+};
 } // namespace
 
 CFixedPoint CCountry::GetBorderShare(int32_t countryIndex) const
@@ -169,8 +243,10 @@ void CCountry::RefreshKnowledge()
   const COwnerArea* capitalArea = capital != nullptr ? capital->GetOwnerArea() : CNullOwnerArea::GetInstance();
   const CContinent* capitalContinent = capital != nullptr ? capital->GetContinent() : nullptr;
   int64_t borderTotal = 0;
+  OwnedWalkAhead ahead(state, m_OwnedProvinces);
   for (const int32_t id : m_OwnedProvinces)
   {
+    ahead.Step();
     CProvince* province = state.GetProvince(id);
     if (province == nullptr)
       continue;
@@ -260,22 +336,26 @@ void CCountry::RefreshKnowledge()
   const CFaction* faction = GetFaction();
   const bool logWarAllies = IsLogCategoryEnabled(LOG_AI);
   CFixedPoint highestThreat = NO_THREAT;
+  // The others' records of their spies on us lie one in each country's table: the index names those to read.
+  const auto spiesHere = [this, &state](int32_t index)
+  {
+    const CCountry* other = state.GetCountry(index);
+    const CSpyPresence* spies = other != nullptr ? other->GetSpyPresence(m_Tag) : nullptr;
+    return spies != nullptr && spies->GetLevel() > CFixedPoint();
+  };
+  for (const int32_t index : m_RelationIndex.GetSpying())
+    if (spiesHere(index) && IsPartner(*this, state.GetCountry(index)))
+      m_SpyingOnUs.Append(state.GetCountry(index)->GetCountryTag());
+  m_RelationIndex.KeepSpying(spiesHere);
   for (int32_t index = 0; index < countryCount; ++index)
   {
-    // The others' records of their spies on us lie one in each country's table: asked for ahead.
     if (const CCountry* ahead = index + 8 < countryCount ? state.GetCountry(index + 8) : nullptr)
-    {
       PrefetchRelation(ahead->GetCountryTag().GetIndex());
-      if (const CSpyPresence* spies = ahead->GetSpyPresence(m_Tag))
-        PrefetchForRead(spies);
-    }
     CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;
     const CCountryTag& tag = other->GetCountryTag();
     const CDiplomacyStatus& relation = GetRelation(tag);
-    if (const CSpyPresence* spies = other->GetSpyPresence(m_Tag); spies != nullptr && spies->GetLevel() > CFixedPoint())
-      m_SpyingOnUs.Append(tag);
     if (relation.HasAlliance())
     {
       ++m_NumOfAllies;

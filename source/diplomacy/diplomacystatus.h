@@ -23,7 +23,8 @@ class COccupationPolicy;
 class CTradeRoute;
 class CWar;
 
-class CDiplomacyStatus : public CPersistent
+// Aligned to a cache line, so that its first line is one line.
+class alignas(64) CDiplomacyStatus : public CPersistent
 {
 public:
   static constexpr CFixedPoint MAX_VALUE = CFixedPoint(200);
@@ -191,33 +192,37 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
-  CCountryTag m_Target;
-  const COccupationPolicy* m_OccupationPolicy = nullptr;
+  // The day's walks over every country's table read the first line (threat, the pair's agreements and war,
+  // fighting together) or the first two (the expiry pass); the rest is read where one pair is looked at.
+  CFixedPoint m_Threat;
   CAlliance* m_Alliance = nullptr;
   CDependency* m_Dependency = nullptr;
   CGuarantee* m_Guarantee = nullptr;
   CWar* m_War = nullptr;
   CNap* m_Nap = nullptr;
+  bool m_FightingTogether = false;
+  bool m_MilitaryAccess = false;
+  bool m_Changed = false;
+  CFixedPoint m_Value;
+  // Second line.
   CInfluence* m_Influence = nullptr;
   CAlign* m_Align = nullptr;
+  CRecognise* m_Recognition = nullptr;
+  CList<CCasusBelli*> m_CasusBelli;
+  CCountryTag m_Target;
+  // The rest.
+  const COccupationPolicy* m_OccupationPolicy = nullptr;
   bool m_Embargo = false;
   int32_t m_EmbargoOrganisation = 0;
   bool m_ArmsEmbargo = false;
   int32_t m_ArmsEmbargoOrganisation = 0;
-  CFixedPoint m_Value;
-  bool m_Changed = false;
-  CList<CCasusBelli*> m_CasusBelli;
-  bool m_MilitaryAccess = false;
   int32_t m_MilitaryAccessOrganisation = 0;
   CTorDate m_DiplomatDate;
   CTorDate m_LastWarDate;
-  bool m_FightingTogether = false;
-  CFixedPoint m_Threat;
   CList<CTradeRoute*> m_TradeRoutes;
   CFixedPoint m_Debt;
   CFixedPoint m_DailyRepay;
   bool m_AllowDebts = false;
-  CRecognise* m_Recognition = nullptr;
   bool m_Defending = false;
   bool m_Defended = false;
 };

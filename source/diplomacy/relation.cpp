@@ -426,8 +426,10 @@ CDiplomacyStatus* CInfluence::Link()
   CDiplomacyStatus* status = GetSecondStatus();
   if (status == nullptr)
     return nullptr;
-  m_FactionKey = GetFirst().GetCountry()->GetFaction()->GetKey();
+  CCountry& influencer = *GetFirst().GetCountry();
+  m_FactionKey = influencer.GetFaction()->GetKey();
   status->SetInfluence(this);
+  influencer.GetRelationIndex().AddInfluenced(GetSecond().GetIndex());
   GetSecond().GetCountry()->SetInfluenced(true);
   return status;
 }

@@ -26,6 +26,13 @@ const SLuaClass& GetSpyPresenceLuaClass()
   return luaClass;
 }
 
+void CSpyPresence::SetLevel(CFixedPoint level)
+{
+  m_Level = level;
+  if (level > CFixedPoint())
+    NoteSpiesRaised(m_Target, m_Owner);
+}
+
 std::vector<int32_t> CSpyPresence::GetCards() const
 {
   std::vector<int32_t> numbers;

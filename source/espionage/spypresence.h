@@ -32,6 +32,10 @@ public:
   virtual void UpdateMission(CSpyPresence& record, CCountry& actor, CCountry& target) = 0;
 };
 
+// The owner's spies in the target rose above level 0: the target's list of the countries spying on it takes the
+// owner. The country table (country/relationindex.cpp) keeps those lists, as it answers the tags' look-ups.
+void NoteSpiesRaised(const CCountryTag& target, const CCountryTag& owner);
+
 // A spy card waiting to be carried out: its number, its name (with the number, the key of its action), the day
 // it was started and the province it aims at.
 struct SPendingSpyCard
@@ -54,7 +58,8 @@ public:
   const CCountryTag& GetTarget() const { return m_Target; }
   const CCountryTag& GetOwner() const { return m_Owner; }
   CFixedPoint GetLevel() const { return m_Level; }
-  void SetLevel(CFixedPoint level) { m_Level = level; }
+  // Spies above level 0 enter the target's list of the countries spying on it.
+  void SetLevel(CFixedPoint level);
   int32_t GetPriority() const { return m_Priority; }
   void SetPriority(int32_t priority) { m_Priority = priority; }
   SpyMission GetMission() const { return m_Mission; }

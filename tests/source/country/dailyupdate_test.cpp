@@ -289,7 +289,19 @@ TEST_F(DailyUpdateTest, InfluenceCostsItsUpkeepPerInfluencedCountryAndEndsWhenTh
   EXPECT_EQ(influencer.GetDiploInfluence(), CFixedPoint());
   EXPECT_TRUE(Country(BBB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
   EXPECT_FALSE(Country(REB).GetRelation(influencer.GetCountryTag()).IsBeingInfluenced());
+  EXPECT_EQ(influencer.CalculateNumberOfActiveInfluences(), 1);
+
+  // An influence that ended and starts again costs its upkeep again.
+  influences[1].Apply();
+  EXPECT_EQ(influencer.CalculateNumberOfActiveInfluences(), 2);
+  influencer.SetDiploInfluence(Raw(1000));
+  influencer.PayInfluenceUpkeep();
+  EXPECT_EQ(influencer.GetDiploInfluence(), Raw(800));
   influences[0].Revoke();
+  influences[1].Revoke();
+  EXPECT_EQ(influencer.CalculateNumberOfActiveInfluences(), 0);
+  influencer.PayInfluenceUpkeep();
+  EXPECT_EQ(influencer.GetDiploInfluence(), Raw(800));
 }
 
 TEST_F(DailyUpdateTest, BalanceWindowsCloseOnEveryFifthDayOfTheMonth)

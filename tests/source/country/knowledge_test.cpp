@@ -156,6 +156,32 @@ TEST_F(KnowledgeTest, RebelsCountWhereTheyHoldOurProvincesAndTheRebelsAndTheNull
   }
 }
 
+// The list follows the spies' levels whatever order they rose in, and spies that fell to 0 and rose again
+// are listed again; the rebels' spies never are.
+TEST_F(KnowledgeTest, TheCountriesSpyingOnUsAreThoseWhoseSpiesStandAboveLevelZeroInTableOrder)
+{
+  CCountry& country = Country(AAA);
+  const auto spies = [&](int32_t owner) { return Country(owner).GetSpyPresence(Tag(AAA)); };
+  const auto refreshed = [&]
+  {
+    country.RefreshKnowledge();
+    return Tags(country.GetSpyingOnUs());
+  };
+  EXPECT_TRUE(refreshed().empty());
+  for (const int32_t owner : {static_cast<int32_t>(DDD), static_cast<int32_t>(REB), static_cast<int32_t>(BBB)})
+    spies(owner)->SetLevel(CFixedPoint(2));
+  EXPECT_EQ(refreshed(), (std::vector<std::string>{"BBB", "DDD"}));
+  spies(BBB)->SetLevel(CFixedPoint());
+  EXPECT_EQ(refreshed(), (std::vector<std::string>{"DDD"}));
+  EXPECT_EQ(refreshed(), (std::vector<std::string>{"DDD"}));
+  spies(CCC)->SetLevel(CFixedPoint::FromRaw(1));
+  spies(BBB)->SetLevel(CFixedPoint(1));
+  EXPECT_EQ(refreshed(), (std::vector<std::string>{"BBB", "CCC", "DDD"}));
+  for (const int32_t owner : {static_cast<int32_t>(BBB), static_cast<int32_t>(CCC), static_cast<int32_t>(DDD)})
+    spies(owner)->SetLevel(CFixedPoint());
+  EXPECT_TRUE(refreshed().empty());
+}
+
 TEST_F(KnowledgeTest, WarAlliesStartWithTheCountryAndNeverHoldAnEnemy)
 {
   CCountry& country = Country(AAA);
