@@ -3,6 +3,7 @@
 //
 //   kestrel_gfxgen <folder>
 //   kestrel_gfxgen --fonts <data folder>
+//   kestrel_gfxgen --flags <data folder>
 //   kestrel_gfxgen --gui <data folder>
 //   kestrel_gfxgen --terrain <data folder>
 //
@@ -172,6 +173,36 @@ std::string CubeXFile()
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
 // and its flat normal map, and the sample unit with its walk; and the sample interface's pictures under
 // gfx/interface/.
+// The sample countries' flags, 93 x 64: three bands of their three colours (common/country_colors.txt), the
+// middle one with a dark cross bar so that a flag stretched the wrong way shows it.
+int WriteFlags(const std::filesystem::path& folder)
+{
+  struct SFlag
+  {
+    const char* tag;
+    uint32_t colours[3];
+  };
+  const SFlag flags[] = {
+      {"WMA", {0xFF962828, 0xFFCA9393, 0xFF4B1414}}, {"LKL", {0xFF285AA0, 0xFF93ACCF, 0xFF142D50}},
+      {"EGT", {0xFF5A8C32, 0xFFACC598, 0xFF2D4619}}, {"DUN", {0xFFC8AA3C, 0xFFE3D49D, 0xFF64551E}},
+      {"REB", {0xFF3C3C3C, 0xFF9D9D9D, 0xFF1E1E1E}},
+  };
+  bool saved = true;
+  for (const SFlag& flag : flags)
+  {
+    SPicture picture(93, 64);
+    for (uint32_t y = 0; y < picture.height; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x)
+      {
+        const uint32_t band = std::min(y * 3 / picture.height, 2u);
+        const bool bar = band == 1 && x >= 20 && x < 32;
+        picture.At(x, y) = bar ? 0xFF101010 : flag.colours[band];
+      }
+    saved = Save(folder, std::string("flags/") + flag.tag + ".tga", WriteTGA(picture, {32, false, false})) && saved;
+  }
+  return saved ? 0 : 1;
+}
+
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -1232,9 +1263,11 @@ int main(int argc, char** argv)
     return WriteModels(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--fonts")
     return WriteFonts(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--flags")
+    return WriteFlags(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
