@@ -200,6 +200,32 @@ int WriteFlags(const std::filesystem::path& folder)
       }
     saved = Save(folder, std::string("flags/") + flag.tag + ".tga", WriteTGA(picture, {32, false, false})) && saved;
   }
+  // The dialogs' shield: a mask of 40 x 44 (DXT3, opaque white inside a shield's outline: straight sides, a
+  // rounded foot) and a frame of 48 x 52 (32 bits) whose 4-pixel rim of dark gold rings the mask's place.
+  const auto inShield = [](int x, int y, int width, int height)
+  {
+    const int shoulder = height * 5 / 8;
+    if (y < 0 || y >= height || x < 0 || x >= width)
+      return false;
+    if (y < shoulder)
+      return true;
+    const double down = static_cast<double>(y - shoulder) / (height - shoulder);
+    const double half = width / 2.0 * std::sqrt(std::max(0.0, 1.0 - down * down));
+    return std::abs(x + 0.5 - width / 2.0) < half;
+  };
+  SPicture mask(40, 44, 0x00FFFFFF);
+  for (uint32_t y = 0; y < mask.height; ++y)
+    for (uint32_t x = 0; x < mask.width; ++x)
+      if (inShield(static_cast<int>(x), static_cast<int>(y), 40, 44))
+        mask.At(x, y) = 0xFFFFFFFF;
+  saved = Save(folder, "interface/shield_mask.dds", WriteDDS(Single(D3DFMT_DXT3, mask))) && saved;
+  SPicture frame(48, 52, 0x00000000);
+  for (uint32_t y = 0; y < frame.height; ++y)
+    for (uint32_t x = 0; x < frame.width; ++x)
+      if (inShield(static_cast<int>(x), static_cast<int>(y), 48, 52) &&
+          !inShield(static_cast<int>(x) - 4, static_cast<int>(y) - 4, 40, 44))
+        frame.At(x, y) = 0xFF806020;
+  saved = Save(folder, "interface/shield_frame.tga", WriteTGA(frame, {32, false, false})) && saved;
   return saved ? 0 : 1;
 }
 
