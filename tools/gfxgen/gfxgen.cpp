@@ -378,7 +378,64 @@ bool WriteInGameGui(const std::filesystem::path& data)
     }
     ingame += "\t\t}\r\n";
   }
-  ingame += "\t}\r\n"
+  ingame += "\t}\r\n";
+  // The top bar: the player's flag, the country screens' and the speed buttons, the trend icons with their
+  // numbers, the date and the war list, over the width of the screen.
+  ingame += "\twindowType = {\r\n"
+            "\t\tname = \"topbar\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 1024 y = 60 }\r\n"
+            "\t\ticonType = { name = \"topbar_bg\" spriteType = \"GFX_menubar_panel_bg\" position = { x = 0 y = 0 } }\r\n"
+            "\t\ticonType = { name = \"player_flag\" spriteType = \"GFX_dialog_shield\" position = { x = 4 y = 4 } }\r\n";
+  const auto element = [&ingame](const char* kind, const std::string& name, const char* look, int left, int top)
+  {
+    ingame += std::string("\t\t") + kind + " = { name = \"" + name + "\" " + look + " position = { x = " +
+              std::to_string(left) + " y = " + std::to_string(top) + " } }\r\n";
+  };
+  const char* const barButton = "quadTextureSprite = \"GFX_ingame_small_button\"";
+  const char* const smallIcon = "spriteType = \"GFX_ingame_small_button\"";
+  int column = 60;
+  for (const char* name : {"topbarbutton_economy", "topbarbutton_diplo", "topbarbutton_prod", "topbarbutton_tech",
+                           "topbarbutton_politics", "topbarbutton_intelligence", "topbarbutton_statistics",
+                           "button_viewprovinces", "button_viewarmy", "button_viewair", "button_viewnaval",
+                           "button_viewcombat", "button_viewdeploy"})
+  {
+    element("guiButtonType", name, barButton, column, 6);
+    column += 20;
+  }
+  column = 860;
+  for (const char* name : {"button_speeddown", "speed_indicator", "pause_bg", "button_speedup", "topbar_outlinerbutton"})
+  {
+    element("guiButtonType", name, barButton, column, 6);
+    column += 20;
+  }
+  element("iconType", "topbar_outlinerbutton_bg", smallIcon, 940, 26);
+  element("guiButtonType", "topbar_menubutton", barButton, 980, 6);
+  column = 60;
+  for (const char* trend : {"fuel", "supplies", "money", "uranium", "dissent", "national_unity"})
+  {
+    element("iconType", std::string("icon_") + trend, smallIcon, column, 30);
+    element("instantTextBoxType", std::string(trend) + "_number", "font = \"ui_font\" maxWidth = 60 maxHeight = 16", column + 18, 30);
+    column += 80;
+  }
+  column = 540;
+  for (const char* icon : {"defcon", "doomsday_clock", "tech_proj_icon", "tech_progress", "arms_proj_icon", "arms_progress"})
+  {
+    element("iconType", icon, smallIcon, column, 30);
+    column += 20;
+  }
+  column = 60;
+  for (const char* text : {"int_spy_number", "int_sat_number", "gdp_number", "prestige_number", "manpower_number",
+                           "population_number", "economy_moneychange", "tech_progress_text", "tech_proj_text",
+                           "arms_progress_text", "arms_proj_text", "pol_election_year", "diplo_peace"})
+  {
+    element("instantTextBoxType", text, "font = \"ui_font\" maxWidth = 48 maxHeight = 12", column, 46);
+    column += 52;
+  }
+  element("textBoxType", "DateText", "font = \"ui_font\" maxWidth = 200 maxHeight = 16", 720, 30);
+  element("textBoxType", "prestige", "font = \"ui_font\" maxWidth = 30 maxHeight = 16", 680, 30);
+  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 720 y = 6 } size = { x = 120 y = 20 } }\r\n"
+            "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
             "\ticonType = { name = \"minimap_overlay\" spriteType = \"GFX_minimap_overlay\" position = { x = 952 y = 656 } }\r\n"
