@@ -7,6 +7,7 @@
 #include "graphics/torgraphics.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/sampleflags.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,9 @@ TEST(FlagTextureMapGLTest, TheSampleWorldsAtlasIsBuiltAndLoadedBackFromItsCache)
 {
   std::shared_ptr<CEGLPlatform> platform;
   ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / ("flagtexturemap_gl_test_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString(folder.string()), true));
+  SampleFlagsWorld world;
+  ASSERT_NO_FATAL_FAILURE(world.Start("flagtexturemap_gl_test"));
   CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  countries.Clear();
-  for (const char* tag : {"WMA", "LKL", "EGT", "DUN", "REB"})
-    countries.AddCountry(tag);
-  CDiplomaticOrganisationTable::Get()->Clear();
   {
     CGraphicsSettings settings{1024, 768};
     CTorGraphics graphics(nullptr, &settings);
@@ -69,8 +63,4 @@ TEST(FlagTextureMapGLTest, TheSampleWorldsAtlasIsBuiltAndLoadedBackFromItsCache)
     EXPECT_EQ(again.height, image.height);
     EXPECT_EQ(again.pixels, image.pixels);
   }
-  countries.Clear();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
-  std::filesystem::remove_all(folder);
 }

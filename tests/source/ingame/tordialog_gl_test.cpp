@@ -13,6 +13,7 @@
 #include "support/bareidler.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/sampleflags.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,9 @@ TEST(TorDialogGLTest, ADialogShowsItsWindowAndBothShields)
 {
   std::shared_ptr<CEGLPlatform> platform;
   ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / ("tordialog_gl_test_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString(folder.string()), true));
+  SampleFlagsWorld world;
+  ASSERT_NO_FATAL_FAILURE(world.Start("tordialog_gl_test"));
   CCountryDataBase& countries = *CCountryDataBase::GetInstance();
-  countries.Clear();
-  for (const char* tag : {"WMA", "LKL", "EGT", "DUN", "REB"})
-    countries.AddCountry(tag);
-  CDiplomaticOrganisationTable::Get()->Clear();
   {
     CGraphicsSettings settings{1024, 768};
     CTorGraphics graphics(nullptr, &settings);
@@ -75,8 +69,4 @@ TEST(TorDialogGLTest, ADialogShowsItsWindowAndBothShields)
     }
     gui.Update(nullptr, nullptr, none);
   }
-  countries.Clear();
-  SetDirect3DFactory({});
-  VirtualFileSystem::Shutdown();
-  std::filesystem::remove_all(folder);
 }
