@@ -71,9 +71,12 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, cons
                                                   D3DCOLOR colourKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
                                                   IDirect3DVolumeTexture9** texture);
 
-// Writes the whole surface (rect null) or nothing, as an 8-bit RGB PNG file at the virtual-file-system path in
-// the write folder; the only format written is D3DXIFF_PNG (others: D3DERR_NOTAVAILABLE). The surface must be
-// lockable and A8R8G8B8 or X8R8G8B8 (D3DERR_INVALIDCALL); a file that cannot be written gives
-// D3DXERR_INVALIDDATA.
+// Writes the whole surface (rect null) or nothing at the virtual-file-system path in the write folder: as an
+// 8-bit RGB PNG file (D3DXIFF_PNG) or an uncompressed 32-bit TGA with alpha, origin at the top left
+// (D3DXIFF_TGA); other formats give D3DERR_NOTAVAILABLE. The surface must be lockable and A8R8G8B8 or
+// X8R8G8B8 (D3DERR_INVALIDCALL); a file that cannot be written gives D3DXERR_INVALIDDATA.
 HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
                                const PALETTEENTRY* palette, const RECT* rect);
+// The same for level 0 of a 2D texture whose levels can be locked (a managed or system-memory one).
+HRESULT D3DXSaveTextureToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DBaseTexture9* texture,
+                               const PALETTEENTRY* palette);

@@ -74,8 +74,9 @@ public:
   CString GetParentName() const override { return m_Keys.parent; }
 
   // A window of this type below parentNode (the screen's 2D root without one), its orientation taken in an area
-  // of parentWidth by parentHeight, registered with the manager. The scene holds its 3D children.
-  CFixedWindow* CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
+  // of parentWidth by parentHeight, registered with the manager. The scene holds its 3D children. A game's own
+  // window type builds its own window class here, so every path that makes a window of the type gets one.
+  virtual CFixedWindow* CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
                              int32_t parentWidth, int32_t parentHeight);
   // A child of the window by name: its type is found in this type's child table, else in that of the window type
   // the manager holds under this type's "parent". It is built below node with this type's size as its reference

@@ -8,6 +8,7 @@
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
 #include "graphics/provinceobjects.h"
+#include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
 #include "scene/font.h"
 #include "script/keywords.h"
@@ -38,7 +39,6 @@ bool IsPendingType(int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_MASKEDSHIELDTYPE:
   case KEYWORD_PROJECTIONTYPE:
   case KEYWORD_COUNTERTYPE:
   case KEYWORD_WEATHERBILLBOARDTYPE:
@@ -104,11 +104,13 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
 {
   RegisterElement(KEYWORD_PROVINCETYPE, [this] { return new CProvinceType(this); });
   RegisterElement(KEYWORD_PROVINCEWATERTYPE, [this] { return new CProvinceWaterType(this); });
+  RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
   LoadLoadingScreens();
 }
 
 CTorGraphics::~CTorGraphics()
 {
+  m_FlagTextureMap.Release();
   if (m_HierarchyDeclaration != nullptr)
     m_HierarchyDeclaration->Release();
   m_HierarchyDeclaration = nullptr;
@@ -141,7 +143,7 @@ C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* paren
   return CreateObject(typeName, parent);
 }
 
-void CTorGraphics::LoadFlags() { m_FlagTextureMap.Build(CCountryDataBase::GetInstance()->GetCountryCount()); }
+void CTorGraphics::LoadFlags() { m_FlagTextureMap.Load(*CCountryDataBase::GetInstance(), this); }
 
 void CTorGraphics::LoadLoadingScreens()
 {

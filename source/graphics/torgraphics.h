@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "graphics/flagtexturemap.h"
 #include "scene/graphics.h"
 
 #include <cstdint>
@@ -15,21 +16,6 @@ class CFont;
 class CScene;
 struct IDirect3DTexture9;
 struct IDirect3DVertexDeclaration9;
-
-// The flags' texture atlas: no flag is drawn yet, so it holds the numbers it is made with and the number of
-// flags it is built for, one a country of the table.
-class CFlagTextureMap
-{
-public:
-  CFlagTextureMap(int32_t first, int32_t second) : m_First(first), m_Second(second) {}
-  void Build(int32_t flagCount) { m_FlagCount = flagCount; }
-  int32_t GetFlagCount() const { return m_FlagCount; }
-
-private:
-  int32_t m_First;
-  int32_t m_Second;
-  int32_t m_FlagCount = 0;
-};
 
 class CTorGraphics : public CGraphics
 {
@@ -51,7 +37,7 @@ public:
   // Once after the description files: the effects the masked flags and the hierarchy lines share. Neither
   // is drawn yet, so nothing is made.
   void InitSharedMapEffects() {}
-  // The flag atlas for the countries of the table (made empty when there is none yet).
+  // The flag atlas of the countries and organisations of their tables, once they are read.
   void LoadFlags();
 
   // Every "dds" file of the loading folder into a slot of its own, in listing order; a file that cannot be
@@ -73,6 +59,7 @@ public:
   using QuoteSeed = std::function<int32_t()>;
   void SetQuoteSeed(QuoteSeed seed) { m_QuoteSeed = std::move(seed); }
   CFlagTextureMap& GetFlagTextureMap() { return m_FlagTextureMap; }
+  const CFlagTextureMap& GetFlagTextureMap() const { return m_FlagTextureMap; }
 
 private:
   // The quote's number for a "quotes_max" of N, or -1 when N leaves no quote to choose.

@@ -1,5 +1,8 @@
 #include "gui/torgui.h"
 
+#include "core/log.h"
+#include "gui/icon.h"
+#include "gui/tordialoggui.h"
 #include "script/keywords.h"
 
 void CTorDialogGuiType::ReadFile(ScriptReader& reader)
@@ -17,6 +20,33 @@ void CTorDialogGuiType::ReadMember(ScriptReader& reader, int32_t key)
     m_Shields.push_back(ReadChild(reader, new CIconType));
   else
     CWindowType::ReadMember(reader, key);
+}
+
+CFixedWindow* CTorDialogGuiType::CreateWindow(CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
+                                              int32_t parentWidth, int32_t parentHeight)
+{
+  auto* window = new CTorDialogGui(this, graphics, gui, scene, parentNode, parentWidth, parentHeight);
+  if (gui != nullptr)
+    gui->AddObject(window);
+  return window;
+}
+
+CIcon* CTorDialogGuiType::CreateShieldIcon(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  if (dynamic_cast<CIconType*>(FindChildType(name)) != nullptr)
+    return CreateIconChild(name, window, node);
+  CGui* gui = window->GetGui();
+  return gui != nullptr ? gui->CreateIcon(name, node) : nullptr;
+}
+
+CTorDialogGui* CTorGui::CreateDialogWindow(const CString& name)
+{
+  if (dynamic_cast<CTorDialogGuiType*>(GetType(name)) == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No dialog window type '" << name << "'" << std::endl;
+    return nullptr;
+  }
+  return static_cast<CTorDialogGui*>(CreateWindow(name));
 }
 
 CPersistent* CTorGui::CreateElement(ScriptReader& reader, int32_t key)

@@ -243,7 +243,7 @@ void Click()
 void CInGameIdler::PostSpeedStep(std::unique_ptr<CCommand> step)
 {
   CSession* session = GetSession();
-  if (!MaySteerTheClock(session))
+  if (!::MaySteerTheClock(session))
     return;
   session->PostCommand(std::move(step));
   Click();
@@ -272,6 +272,8 @@ void CInGameIdler::SetAutosaveRequest(bool start)
   if (!start)
     m_AutosaveArmed = false;
 }
+
+bool CInGameIdler::MaySteerTheClock() const { return ::MaySteerTheClock(GetSession()); }
 
 bool CInGameIdler::IsMultiplayer() const { return m_Multiplayer || IsNetworkGame(GetSession()); }
 

@@ -68,6 +68,8 @@ public:
   // The real seconds after a pause in which only its player may resume.
   static constexpr float PAUSE_GRACE_SECONDS = 30.0f;
 
+  // Whether this machine's speed steps take effect: a local game's, or the network game's host.
+  bool MaySteerTheClock() const;
   // A speed step, posted when the game is no network game or this machine owns the clock, with a click.
   void RequestSpeedUp() override;
   void RequestSlowDown() override;

@@ -1,11 +1,17 @@
 #include "ingame/tordialog.h"
 
+#include "core/log.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "scene/2dobject.h"
+#include "types/flagshield.h"
 
 #include <algorithm>
 
@@ -100,15 +106,136 @@ bool CTorDialog::HasShield(const char* name) const
   return m_Window != nullptr && m_Window->GetType()->FindChildType(name) != nullptr;
 }
 
-// The shields are not drawn yet; the dialog keeps the country each shows.
+namespace
+{
+void ReportMissing(const CString& windowTemplate, const char* element)
+{
+  KLOG(LOG_KESTREL_ERROR) << "The dialog window " << windowTemplate << " has no element " << element << std::endl;
+}
+} // namespace
+
+void CTorDialog::SetTitle(const CString& title)
+{
+  m_Title = title;
+  if (CInstantTextBox* box = GetInstantTextBox("Title"))
+    box->SetText(title);
+  else if (m_Window != nullptr)
+    ReportMissing(m_Template, "Title");
+}
+
+void CTorDialog::SetDescription(const CString& description)
+{
+  m_Description = description;
+  if (CInstantTextBox* box = GetInstantTextBox("Description"))
+    box->SetText(description);
+  else if (m_Window != nullptr)
+    ReportMissing(m_Template, "Description");
+}
+
+bool CTorDialog::SetShieldFlag(const char* name, int32_t index, bool organisation)
+{
+  CIcon* icon = GetIcon(name);
+  auto* shield = icon != nullptr ? dynamic_cast<IFlagShield*>(icon->GetSprite()) : nullptr;
+  if (shield == nullptr)
+    return HasShield(name);
+  shield->SetFlag(index, organisation);
+  return true;
+}
+
 void CTorDialog::SetLeftShield(const CCountryTag& tag)
 {
-  if (HasShield("LeftShield"))
+  if (SetShieldFlag("LeftShield", tag.GetIndex(), false))
     m_LeftShield = tag;
 }
 
 void CTorDialog::SetRightShield(const CCountryTag& tag)
 {
-  if (HasShield("RightShield"))
+  if (SetShieldFlag("RightShield", tag.GetIndex(), false))
     m_RightShield = tag;
 }
+
+void CTorDialog::SetLeftOrganisationShield(int32_t id)
+{
+  if (SetShieldFlag("LeftShield", id, true))
+    m_LeftShield = CCountryTag();
+}
+
+void CTorDialog::SetRightOrganisationShield(int32_t id)
+{
+  if (SetShieldFlag("RightShield", id, true))
+    m_RightShield = CCountryTag();
+}
+
+void CTorDialog::SetIcon(const char* shieldName, const char* iconName, const CString& iconType)
+{
+  CIcon* shield = GetIcon(shieldName);
+  CGui* gui = m_Window != nullptr ? m_Window->GetGui() : nullptr;
+  if (shield == nullptr || gui == nullptr)
+  {
+    if (m_Window != nullptr)
+      ReportMissing(m_Template, shieldName);
+    return;
+  }
+  CIcon* icon = gui->CreateIcon(iconType, m_Window->GetRootObject());
+  if (icon == nullptr)
+    return;
+  shield->Hide();
+  icon->SetPosition(shield->GetPosition());
+  m_Window->AddObject(iconName, icon);
+  icon->Show();
+}
+
+void CTorDialog::SetLeftIcon(const CString& iconType) { SetIcon("LeftShield", "LeftIcon", iconType); }
+
+void CTorDialog::SetRightIcon(const CString& iconType) { SetIcon("RightShield", "RightIcon", iconType); }
+
+void CTorDialog::SetPosition(int16_t x, int16_t y)
+{
+  if (m_Window != nullptr)
+    m_Window->SetPositionXY(x, y);
+}
+
+CPoint<int16_t> CTorDialog::GetPosition() const
+{
+  int32_t x = 0;
+  int32_t y = 0;
+  if (m_Window != nullptr)
+    m_Window->GetScreenPosition(x, y);
+  return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+void CTorDialog::Show()
+{
+  if (m_Window != nullptr)
+    m_Window->Show();
+}
+
+void CTorDialog::Hide()
+{
+  if (m_Window != nullptr)
+    m_Window->Hide();
+}
+
+void CTorDialog::BringToFront()
+{
+  if (m_Window != nullptr)
+    m_Window->BringToFront();
+}
+
+void CTorDialog::SendToBack()
+{
+  if (m_Window != nullptr)
+    m_Window->SendToBack();
+}
+
+CInstantTextBox* CTorDialog::GetInstantTextBox(const CString& name) const
+{
+  return m_Window != nullptr ? m_Window->GetInstantTextBox(name) : nullptr;
+}
+
+CGuiListbox* CTorDialog::GetListBox(const CString& name) const
+{
+  return m_Window != nullptr ? m_Window->GetListbox(name) : nullptr;
+}
+
+CIcon* CTorDialog::GetIcon(const CString& name) const { return m_Window != nullptr ? m_Window->GetIcon(name) : nullptr; }

@@ -15,7 +15,10 @@
 
 class CButton;
 class CFixedWindow;
+class CGuiListbox;
 class CGuiObject;
+class CIcon;
+class CInstantTextBox;
 class CInGameIdler;
 class CTorIdler;
 
@@ -53,12 +56,36 @@ public:
   virtual void OnDecline() { Close(); }
   virtual bool IsValid() const { return true; }
 
-  void SetTitle(const CString& title) { m_Title = title; }
-  void SetDescription(const CString& description) { m_Description = description; }
+  // The texts of the instant text boxes "Title" and "Description"; a window without the box logs one line.
+  void SetTitle(const CString& title);
+  void SetDescription(const CString& description);
   // The name every element of the window answers from now on (the tooltip code reads it).
   void SetElementNames(const CString& name);
+  // The shields "LeftShield" and "RightShield" show the country, or the organisation of that id.
   void SetLeftShield(const CCountryTag& tag);
   void SetRightShield(const CCountryTag& tag);
+  void SetLeftOrganisationShield(int32_t id);
+  void SetRightOrganisationShield(int32_t id);
+  // An icon of the named icon type takes the shield's place as the element "LeftIcon" / "RightIcon"; the
+  // shield is hidden. Nothing without the shield or the type, with one line.
+  void SetLeftIcon(const CString& iconType);
+  void SetRightIcon(const CString& iconType);
+
+  // The window's place in screen pixels from the top-left corner.
+  virtual void SetPosition(int16_t x, int16_t y);
+  virtual CPoint<int16_t> GetPosition() const;
+  virtual void Show();
+  virtual void Hide();
+  // Drawn above every other window, its shields and icons with it.
+  virtual void BringToFront();
+  // Drawn before every other window.
+  virtual void SendToBack();
+  // The window's elements of that name, or null.
+  CButton* GetAgreeButton() const { return GetButton("AgreeButton"); }
+  CButton* GetDeclineButton() const { return GetButton("DeclineButton"); }
+  CInstantTextBox* GetInstantTextBox(const CString& name) const;
+  CGuiListbox* GetListBox(const CString& name) const;
+  CIcon* GetIcon(const CString& name) const;
 
   CInGameIdler* GetIdler() const { return m_Idler; }
   CTorIdler* GetController() const { return m_Controller; }
@@ -67,7 +94,8 @@ public:
   CFixedWindow* GetWindow() const { return m_Window; }
   const CString& GetTitle() const { return m_Title; }
   const CString& GetDescription() const { return m_Description; }
-  // The countries the shields show; the null tag where the window has no such shield.
+  // The countries the shields show; the null tag where the window has no such shield or it shows an
+  // organisation.
   const CCountryTag& GetLeftShield() const { return m_LeftShield; }
   const CCountryTag& GetRightShield() const { return m_RightShield; }
 
@@ -86,6 +114,9 @@ protected:
 
 private:
   bool HasShield(const char* name) const;
+  // The shield's flag, through the icon's sprite; false when the window has no such shield.
+  bool SetShieldFlag(const char* name, int32_t index, bool organisation);
+  void SetIcon(const char* shieldName, const char* iconName, const CString& iconType);
   // False once the manager that built the window has gone (with the window and its buttons).
   bool IsWindowAlive() const;
 

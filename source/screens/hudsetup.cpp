@@ -23,8 +23,10 @@
 #include "net/session.h"
 #include "politics/faction.h"
 #include "scene/renderview.h"
+#include "screens/topbar.h"
 #include "state/currentgamestate.h"
 
+#include <string_view>
 #include <utility>
 
 namespace
@@ -119,6 +121,8 @@ void CInGameScreen::BuildHud(bool loaded)
       if (CScrollbar* bar = lines->GetScrollbar())
         bar->SetValue(1.0f, true, true);
     AttachButtons();
+    m_TopBar = std::make_unique<CTopBar>(*this);
+    m_TopBar->Show();
     m_InGameMenu = m_Gui->CreateWindow("menu");
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();
@@ -233,10 +237,23 @@ void CInGameScreen::AttachWindowButtons()
       {"menu_save", {"cancel", "save"}},
       {"menu_message_settings", {"close", "reset"}},
   };
+  using Handler = void (CInGameScreen::*)();
+  const std::pair<const char*, Handler> built[] = {
+      {"menu_close_button", &CInGameScreen::OnMenuClose},
+      {"menu_save_button", &CInGameScreen::OnMenuSave},
+      {"cancel", &CInGameScreen::OnSaveCancel},
+  };
   for (const auto& [page, buttons] : menuPages)
     if (CFixedWindow* window = m_InGameMenu != nullptr ? m_InGameMenu->GetWindow(page) : nullptr)
       for (const char* name : buttons)
-        bind(window, name, unbuilt());
+      {
+        Handler handler = nullptr;
+        for (const auto& [builtName, builtHandler] : built)
+          if (std::string_view(builtName) == name)
+            handler = builtHandler;
+        bind(window, name,
+             handler != nullptr ? std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, handler) : unbuilt());
+      }
   if (m_MenuBar == nullptr)
     return;
   bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton", unbuilt());

@@ -17,6 +17,7 @@
 #include "map/map.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/topbar.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -214,7 +215,9 @@ void CInGameScreen::Update(bool)
   // The commands that are due run first, the game's hours among them, as under the front end.
   if (CApplication* application = ::GetApplication())
     application->UpdateSessions();
-  // The menu bar's update runs the updateables and the local player's requests.
+  // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
+  if (m_TopBar != nullptr)
+    m_TopBar->Update();
   UpdateDialogsAndProposals();
   // No convoy arrows are made yet; a mode without them leaves none on the map.
   if (m_MapMode != 4 && m_MapMode != 19)

@@ -1,5 +1,6 @@
 #include "screens/ingamescreen.h"
 
+
 #include "config/settings.h"
 #include "core/array.h"
 #include "core/exception.h"
@@ -25,6 +26,7 @@
 #include "scene/renderview.h"
 #include "screens/countryview.h"
 #include "screens/sidemenu.h"
+#include "screens/topbar.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -200,6 +202,7 @@ void CInGameScreen::Stop()
       g_Graphics->DeleteRenderView(view);
     SetRenderView(nullptr);
   }
+  m_TopBar.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -279,6 +282,8 @@ void CInGameScreen::ShowCountryView(int32_t index)
   m_CurrentCountryView = index;
   CloseSideMenus();
   CCountryView* current = GetCountryView(index);
+  if (current == nullptr)
+    KLOG(LOG_KERNEL_RELEASE) << "The country screen " << index << " is not built yet" << std::endl;
   if (toggle || current == nullptr)
     ShowMinimap(true);
   else

@@ -29,6 +29,7 @@ class CFixedWindow;
 class CGuiObject;
 class CSideMenu;
 class CTextBox;
+class CTopBar;
 class CTorGraphicalMap;
 class ID3DXLine;
 
@@ -107,7 +108,19 @@ public:
   // The map mode a button of the menu bar selects, by its number from 1; -1 for none.
   static int32_t GetMapModeOfButton(int32_t button);
 
+  // --- The in-game menu ---
+  // Opens "menu" on its main page, pausing a running single-player game; with the menu open, closes it.
+  void ShowMainMenu();
+  // From a page other than the main one, back to the main one; else the menu closes and a game the menu paused
+  // runs again.
+  void CloseMainMenu();
+  void ReturnToMainMenuPanel();
+  // The save page of the menu (saving itself comes with the save menu).
+  void OpenSavePage();
+  bool IsMainMenuOpen() const;
+
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
+  CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
@@ -205,6 +218,10 @@ private:
   void OnZoomIn();
   void OnZoomOut();
   void OnUnbuiltButton() {}
+  // The menu page's buttons.
+  void OnMenuClose() { CloseMainMenu(); }
+  void OnMenuSave() { OpenSavePage(); }
+  void OnSaveCancel() { ShowMainMenu(); }
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
   void HandOverHistory();
   // The main-menu background shown over the map.
@@ -236,6 +253,9 @@ private:
   CGuiObject* m_Minimap = nullptr;
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
+  std::unique_ptr<CTopBar> m_TopBar;
+  // Whether the game was paused already when the in-game menu opened.
+  bool m_PausedBeforeMenu = false;
   std::array<CTextBox*, 2> m_PauseTexts{};
   CFixedWindow* m_DiplomaticIcons = nullptr;
   CFixedWindow* m_RightClickMenu = nullptr;

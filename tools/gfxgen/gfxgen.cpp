@@ -3,6 +3,7 @@
 //
 //   kestrel_gfxgen <folder>
 //   kestrel_gfxgen --fonts <data folder>
+//   kestrel_gfxgen --flags <data folder>
 //   kestrel_gfxgen --gui <data folder>
 //   kestrel_gfxgen --terrain <data folder>
 //
@@ -172,6 +173,62 @@ std::string CubeXFile()
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
 // and its flat normal map, and the sample unit with its walk; and the sample interface's pictures under
 // gfx/interface/.
+// The sample countries' flags, 93 x 64: three bands of their three colours (common/country_colors.txt), the
+// middle one with a dark cross bar so that a flag stretched the wrong way shows it.
+int WriteFlags(const std::filesystem::path& folder)
+{
+  struct SFlag
+  {
+    const char* tag;
+    uint32_t colours[3];
+  };
+  const SFlag flags[] = {
+      {"WMA", {0xFF962828, 0xFFCA9393, 0xFF4B1414}}, {"LKL", {0xFF285AA0, 0xFF93ACCF, 0xFF142D50}},
+      {"EGT", {0xFF5A8C32, 0xFFACC598, 0xFF2D4619}}, {"DUN", {0xFFC8AA3C, 0xFFE3D49D, 0xFF64551E}},
+      {"REB", {0xFF3C3C3C, 0xFF9D9D9D, 0xFF1E1E1E}},
+  };
+  bool saved = true;
+  for (const SFlag& flag : flags)
+  {
+    SPicture picture(93, 64);
+    for (uint32_t y = 0; y < picture.height; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x)
+      {
+        const uint32_t band = std::min(y * 3 / picture.height, 2u);
+        const bool bar = band == 1 && x >= 20 && x < 32;
+        picture.At(x, y) = bar ? 0xFF101010 : flag.colours[band];
+      }
+    saved = Save(folder, std::string("flags/") + flag.tag + ".tga", WriteTGA(picture, {32, false, false})) && saved;
+  }
+  // The dialogs' shield: a mask of 40 x 44 (DXT3, opaque white inside a shield's outline: straight sides, a
+  // rounded foot) and a frame of 48 x 52 (32 bits) whose 4-pixel rim of dark gold rings the mask's place.
+  const auto inShield = [](int x, int y, int width, int height)
+  {
+    const int shoulder = height * 5 / 8;
+    if (y < 0 || y >= height || x < 0 || x >= width)
+      return false;
+    if (y < shoulder)
+      return true;
+    const double down = static_cast<double>(y - shoulder) / (height - shoulder);
+    const double half = width / 2.0 * std::sqrt(std::max(0.0, 1.0 - down * down));
+    return std::abs(x + 0.5 - width / 2.0) < half;
+  };
+  SPicture mask(40, 44, 0x00FFFFFF);
+  for (uint32_t y = 0; y < mask.height; ++y)
+    for (uint32_t x = 0; x < mask.width; ++x)
+      if (inShield(static_cast<int>(x), static_cast<int>(y), 40, 44))
+        mask.At(x, y) = 0xFFFFFFFF;
+  saved = Save(folder, "interface/shield_mask.dds", WriteDDS(Single(D3DFMT_DXT3, mask))) && saved;
+  SPicture frame(48, 52, 0x00000000);
+  for (uint32_t y = 0; y < frame.height; ++y)
+    for (uint32_t x = 0; x < frame.width; ++x)
+      if (inShield(static_cast<int>(x), static_cast<int>(y), 48, 52) &&
+          !inShield(static_cast<int>(x) - 4, static_cast<int>(y) - 4, 40, 44))
+        frame.At(x, y) = 0xFF806020;
+  saved = Save(folder, "interface/shield_frame.tga", WriteTGA(frame, {32, false, false})) && saved;
+  return saved ? 0 : 1;
+}
+
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -321,7 +378,64 @@ bool WriteInGameGui(const std::filesystem::path& data)
     }
     ingame += "\t\t}\r\n";
   }
-  ingame += "\t}\r\n"
+  ingame += "\t}\r\n";
+  // The top bar: the player's flag, the country screens' and the speed buttons, the trend icons with their
+  // numbers, the date and the war list, over the width of the screen.
+  ingame += "\twindowType = {\r\n"
+            "\t\tname = \"topbar\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 1024 y = 60 }\r\n"
+            "\t\ticonType = { name = \"topbar_bg\" spriteType = \"GFX_menubar_panel_bg\" position = { x = 0 y = 0 } }\r\n"
+            "\t\ticonType = { name = \"player_flag\" spriteType = \"GFX_dialog_shield\" position = { x = 4 y = 4 } }\r\n";
+  const auto element = [&ingame](const char* kind, const std::string& name, const char* look, int left, int top)
+  {
+    ingame += std::string("\t\t") + kind + " = { name = \"" + name + "\" " + look + " position = { x = " +
+              std::to_string(left) + " y = " + std::to_string(top) + " } }\r\n";
+  };
+  const char* const barButton = "quadTextureSprite = \"GFX_ingame_small_button\"";
+  const char* const smallIcon = "spriteType = \"GFX_ingame_small_button\"";
+  int column = 60;
+  for (const char* name : {"topbarbutton_economy", "topbarbutton_diplo", "topbarbutton_prod", "topbarbutton_tech",
+                           "topbarbutton_politics", "topbarbutton_intelligence", "topbarbutton_statistics",
+                           "button_viewprovinces", "button_viewarmy", "button_viewair", "button_viewnaval",
+                           "button_viewcombat", "button_viewdeploy"})
+  {
+    element("guiButtonType", name, barButton, column, 6);
+    column += 20;
+  }
+  column = 860;
+  for (const char* name : {"button_speeddown", "speed_indicator", "pause_bg", "button_speedup", "topbar_outlinerbutton"})
+  {
+    element("guiButtonType", name, barButton, column, 6);
+    column += 20;
+  }
+  element("iconType", "topbar_outlinerbutton_bg", smallIcon, 940, 26);
+  element("guiButtonType", "topbar_menubutton", barButton, 980, 6);
+  column = 60;
+  for (const char* trend : {"fuel", "supplies", "money", "uranium", "dissent", "national_unity"})
+  {
+    element("iconType", std::string("icon_") + trend, smallIcon, column, 30);
+    element("instantTextBoxType", std::string(trend) + "_number", "font = \"ui_font\" maxWidth = 60 maxHeight = 16", column + 18, 30);
+    column += 80;
+  }
+  column = 540;
+  for (const char* icon : {"defcon", "doomsday_clock", "tech_proj_icon", "tech_progress", "arms_proj_icon", "arms_progress"})
+  {
+    element("iconType", icon, smallIcon, column, 30);
+    column += 20;
+  }
+  column = 60;
+  for (const char* text : {"int_spy_number", "int_sat_number", "gdp_number", "prestige_number", "manpower_number",
+                           "population_number", "economy_moneychange", "tech_progress_text", "tech_proj_text",
+                           "arms_progress_text", "arms_proj_text", "pol_election_year", "diplo_peace"})
+  {
+    element("instantTextBoxType", text, "font = \"ui_font\" maxWidth = 48 maxHeight = 12", column, 46);
+    column += 52;
+  }
+  element("textBoxType", "DateText", "font = \"ui_font\" maxWidth = 200 maxHeight = 16", 720, 30);
+  element("textBoxType", "prestige", "font = \"ui_font\" maxWidth = 30 maxHeight = 16", 680, 30);
+  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 720 y = 6 } size = { x = 120 y = 20 } }\r\n"
+            "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
             "\ticonType = { name = \"minimap_overlay\" spriteType = \"GFX_minimap_overlay\" position = { x = 952 y = 656 } }\r\n"
@@ -1232,9 +1346,11 @@ int main(int argc, char** argv)
     return WriteModels(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--fonts")
     return WriteFonts(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--flags")
+    return WriteFlags(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

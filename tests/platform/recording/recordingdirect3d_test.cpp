@@ -2,11 +2,18 @@
 
 #include "gfx/devicenames.h"
 #include "gfx/texturefile.h"
+#include "files/virtualfilesystem.h"
+#include "gfx/imagefile.h"
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -470,4 +477,66 @@ TEST_F(RecordingDeviceTest, ASurfaceIsSavedOnlyWholeAsPngFromAnUnlockedSurface)
   EXPECT_EQ(D3DXSaveSurfaceToFileA("shot.png", D3DXIFF_PNG, surface, nullptr, nullptr), D3DERR_INVALIDCALL);
   surface->UnlockRect();
   surface->Release();
+}
+
+TEST_F(RecordingDeviceTest, ASurfaceOrATexturesFirstLevelIsSavedAsATgaThatReadsBackTheSame)
+{
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("recording_tga_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+  ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString(folder.string()), true));
+  const uint32_t written[6] = {0x80102030, 0xFF405060, 0x00708090, 0x11A0B0C0, 0x22D0E0F0, 0x33010203};
+  const auto readBack = [&folder](const char* name, SImageFile& image)
+  {
+    std::ifstream file(folder / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    return ReadTGA(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error);
+  };
+  const auto fill = [&written](D3DLOCKED_RECT& locked)
+  {
+    for (int y = 0; y < 2; ++y)
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, written + y * 3, 12);
+  };
+
+  CRecordingDevice* device = CreateDevice();
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(3, 2, D3DFMT_X8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+  fill(locked);
+  surface->UnlockRect();
+  EXPECT_EQ(D3DXSaveSurfaceToFileA("surface.tga", D3DXIFF_TGA, surface, nullptr, nullptr), D3D_OK);
+  surface->Release();
+  SImageFile image;
+  ASSERT_TRUE(readBack("surface.tga", image));
+  EXPECT_EQ(image.format, D3DFMT_A8R8G8B8);
+  ASSERT_EQ(image.GetSurface(0, 0).size(), 24u);
+  for (int i = 0; i < 6; ++i)
+  {
+    uint32_t pixel;
+    std::memcpy(&pixel, image.GetSurface(0, 0).data() + i * 4, 4);
+    EXPECT_EQ(pixel, written[i] | 0xFF000000u) << "an X8R8G8B8 surface is written opaque, texel " << i;
+  }
+
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(3, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  fill(locked);
+  texture->UnlockRect(0);
+  EXPECT_EQ(D3DXSaveTextureToFileA("texture.tga", D3DXIFF_TGA, texture, nullptr), D3D_OK);
+  EXPECT_EQ(D3DXSaveTextureToFileA("texture.dds", D3DXIFF_DDS, texture, nullptr), D3DERR_NOTAVAILABLE);
+  texture->Release();
+  ASSERT_TRUE(readBack("texture.tga", image));
+  ASSERT_EQ(image.width, 3u);
+  ASSERT_EQ(image.height, 2u);
+  EXPECT_EQ(std::memcmp(image.GetSurface(0, 0).data(), written, 24), 0) << "alpha kept";
+
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_DXT3, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  EXPECT_EQ(D3DXSaveTextureToFileA("dxt.tga", D3DXIFF_TGA, texture, nullptr), D3DERR_INVALIDCALL);
+  texture->Release();
+  VirtualFileSystem::Shutdown();
+  std::filesystem::remove_all(folder);
 }

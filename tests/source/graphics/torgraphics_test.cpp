@@ -3,6 +3,7 @@
 #include "graphics/torgraphics.h"
 
 #include "country/country.h"
+#include "diplomacy/organisation.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "scene/font.h"
@@ -249,7 +250,7 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
     EXPECT_EQ(line.find("Unexpected"), std::string::npos) << line;
 }
 
-TEST_F(TorGraphicsTest, AProjectionIsANewObjectOfItsTypeInTheSceneAndTheFlagsCountTheCountries)
+TEST_F(TorGraphicsTest, AProjectionIsANewObjectOfItsTypeInTheSceneAndTheFlagsHaveACellPerCountry)
 {
   CTorGraphics& graphics = Make();
   std::ofstream(m_Folder / "types.gfx") << "objectTypes = { meshType = { name = \"ring\" } }\n";
@@ -267,7 +268,9 @@ TEST_F(TorGraphicsTest, AProjectionIsANewObjectOfItsTypeInTheSceneAndTheFlagsCou
   countries.Clear();
   countries.AddCountry("AAA");
   countries.AddCountry("BBB");
+  CDiplomaticOrganisationTable::Get()->Clear();
   graphics.LoadFlags();
-  EXPECT_EQ(graphics.GetFlagTextureMap().GetFlagCount(), 3) << "the null country and two";
+  EXPECT_EQ(graphics.GetFlagTextureMap().GetGridSize(), (std::pair<int32_t, int32_t>{2, 1}))
+      << "the cells of the two countries";
   countries.Clear();
 }

@@ -1,0 +1,87 @@
+// The in-game menu: "menu" with its pages "menu_panel", "menu_save" and "menu_message_settings", one shown at a
+// time. Opening it pauses a running single-player game, and closing it lets that game run again; a game paused
+// before stays paused.
+#include "screens/ingamescreen.h"
+
+#include "gui/fixedwindow.h"
+#include "state/currentgamestate.h"
+#include "state/player.h"
+
+namespace
+{
+constexpr const char* PAGES[] = {"menu_panel", "menu_save", "menu_message_settings"};
+
+CString LocalPlayerName()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetName() : CString();
+}
+} // namespace
+
+bool CInGameScreen::IsMainMenuOpen() const { return m_InGameMenu != nullptr && m_InGameMenu->IsVisible(); }
+
+void CInGameScreen::ShowMainMenu()
+{
+  if (m_InGameMenu == nullptr)
+    return;
+  if (IsMainMenuOpen())
+  {
+    CloseMainMenu();
+    return;
+  }
+  m_PausedBeforeMenu = IsPaused();
+  if (!m_PausedBeforeMenu && !IsMultiplayer())
+    TogglePause(false, LocalPlayerName());
+  m_InGameMenu->Show();
+  for (const char* page : PAGES)
+    if (CFixedWindow* window = m_InGameMenu->GetWindow(page))
+      window->Hide();
+  m_InGameMenu->BringToFront();
+  if (CFixedWindow* panel = m_InGameMenu->GetWindow("menu_panel"))
+    panel->Show();
+  CloseSideMenus();
+  if (IsCountryViewOpen(m_CurrentCountryView))
+    ShowCountryView(m_CurrentCountryView);
+  if (m_MainMenuBackground != nullptr)
+    m_MainMenuBackground->Hide();
+}
+
+void CInGameScreen::CloseMainMenu()
+{
+  if (m_InGameMenu == nullptr)
+    return;
+  for (const char* page : {"menu_save", "menu_message_settings"})
+    if (CFixedWindow* window = m_InGameMenu->GetWindow(page); window != nullptr && window->IsVisible())
+    {
+      // A sub-page goes back to the main page; the pause stays as the menu's opening left it.
+      const bool pausedBefore = m_PausedBeforeMenu;
+      m_InGameMenu->Hide();
+      ShowMainMenu();
+      m_PausedBeforeMenu = pausedBefore;
+      return;
+    }
+  if (IsPaused() && !IsMultiplayer() && !m_PausedBeforeMenu)
+  {
+    TogglePause(false, LocalPlayerName());
+    // Not resumed twice.
+    m_PausedBeforeMenu = true;
+  }
+  m_InGameMenu->Hide();
+}
+
+void CInGameScreen::ReturnToMainMenuPanel()
+{
+  CloseMainMenu();
+  ShowMainMenu();
+}
+
+void CInGameScreen::OpenSavePage()
+{
+  if (m_InGameMenu == nullptr)
+    return;
+  for (const char* page : PAGES)
+    if (CFixedWindow* window = m_InGameMenu->GetWindow(page))
+      window->Hide();
+  if (CFixedWindow* save = m_InGameMenu->GetWindow("menu_save"))
+    save->Show();
+}

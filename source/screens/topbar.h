@@ -1,0 +1,102 @@
+// CTopBar: the strip that shows the player's country at a glance (flag, date, stocks with their trends, GDP,
+// population, manpower, dissent, unity, influence, rank, DEFCON, the doomsday clock, research and production,
+// the next election, the wars, speed and pause) and opens the country screens and the in-game menu. Rebuilt
+// from its layout when the file that defines "topbar" is reloaded.
+#pragma once
+
+#include "app/reloadregistry.h"
+#include "core/date.h"
+#include "core/fixedpoint.h"
+#include "core/string.h"
+#include "gui/observers.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CButton;
+class CCountry;
+class CFixedWindow;
+class CInGameScreen;
+
+class CTopBar : public CReloadableInterface
+{
+public:
+  static constexpr const char* WINDOW = "topbar";
+  static constexpr const char* SCOPE = "topbar";
+  // Stocks above this are shown in thousands.
+  static constexpr int32_t LARGEST_PLAIN_STOCK = 99999000;
+
+  // Builds the window at once; the screen is not owned and outlives the bar.
+  explicit CTopBar(CInGameScreen& screen);
+  ~CTopBar() override;
+
+  // The window anew from its type, keeping whether it was shown; true.
+  bool Reload();
+  bool OnFileChanged() override { return Reload(); }
+  // Nothing before the first window.
+  void Show();
+  void Hide();
+  // Every element from the player's country; the date, the flag and the war list only when they change.
+  void Update();
+  // "doomsday_clock" at frame 18 - value, when the window has one.
+  void UpdateDoomsdayClock(int32_t value);
+  // "pause_bg": frame 1 while paused, else 2.
+  void UpdatePauseButton();
+  // The text of a goods stock: its trend's colour and the stock, in thousands with "K" above 99999; answers
+  // the trend's frame (1 steady, 2 falling, 3 rising).
+  int32_t FormatStockpile(const CCountry& country, int32_t goods, CString& text) const;
+
+  CFixedWindow* GetWindow() const { return m_Window; }
+  // The enemies the war list shows, in its order.
+  const std::vector<int32_t>& GetWarEntries() const { return m_WarEntries; }
+
+private:
+  void SetText(const char* name, const CString& text) const;
+  void SetFrame(const char* name, int32_t frame) const;
+  void ShowElement(const char* name, bool show) const;
+  void Attach(const char* name, CButtonObserverGlue<CTopBar>& observer);
+  void DetachAll();
+  void UpdateResearch(CCountry& country);
+  void UpdateProduction(const CCountry& country);
+  void UpdateElection(const CCountry& country);
+  void UpdateWars(const CCountry& country);
+
+  void OnEconomy();
+  void OnDiplomacy();
+  void OnProduction();
+  void OnTechnology();
+  void OnPolitics();
+  void OnIntelligence();
+  void OnMainMenu();
+  void OnStatistics();
+  void OnSlower();
+  void OnPause();
+  void OnFaster();
+  void OnOutliner();
+
+  CInGameScreen& m_Screen;
+  CFixedWindow* m_Window = nullptr;
+  CTorDate m_ShownDate;
+  CCountryTag m_ShownTag;
+  std::vector<int32_t> m_WarEntries;
+  CButtonObserverGlue<CTopBar> m_Economy{this, &CTopBar::OnEconomy};
+  CButtonObserverGlue<CTopBar> m_Diplomacy{this, &CTopBar::OnDiplomacy};
+  CButtonObserverGlue<CTopBar> m_Production{this, &CTopBar::OnProduction};
+  CButtonObserverGlue<CTopBar> m_Technology{this, &CTopBar::OnTechnology};
+  CButtonObserverGlue<CTopBar> m_Politics{this, &CTopBar::OnPolitics};
+  CButtonObserverGlue<CTopBar> m_Intelligence{this, &CTopBar::OnIntelligence};
+  CButtonObserverGlue<CTopBar> m_MainMenu{this, &CTopBar::OnMainMenu};
+  CButtonObserverGlue<CTopBar> m_Statistics{this, &CTopBar::OnStatistics};
+  CButtonObserverGlue<CTopBar> m_Slower{this, &CTopBar::OnSlower};
+  CButtonObserverGlue<CTopBar> m_Pause{this, &CTopBar::OnPause};
+  CButtonObserverGlue<CTopBar> m_Faster{this, &CTopBar::OnFaster};
+  CButtonObserverGlue<CTopBar> m_Outliner{this, &CTopBar::OnOutliner};
+  struct SAttached
+  {
+    CButton* button;
+    CButtonObserver* observer;
+  };
+  std::vector<SAttached> m_Attached;
+};

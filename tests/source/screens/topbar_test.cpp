@@ -1,0 +1,238 @@
+// The top bar and the in-game menu on the sample world launched from the setup room: the bar's texts and frames
+// from the player's country, its country-screen buttons, and the menu's pause.
+#include "screens/topbar.h"
+
+#include "country/country.h"
+#include "economy/goodspool.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/inputevent.h"
+#include "gui/textbox.h"
+#include "log/logcategories.h"
+#include "nuclear/doomsdayclock.h"
+#include "source/screens/screenfixture.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class TopBarTest : public InGameScreenTest
+{
+protected:
+  void TearDown() override
+  {
+    CDoomsdayClock::Set(CDoomsdayClock::START_VALUE);
+    InGameScreenTest::TearDown();
+  }
+  std::string Text(const char* name) const
+  {
+    CFixedWindow* window = m_Bar->GetWindow();
+    if (CInstantTextBox* box = window->GetInstantTextBox(name))
+      return box->GetText().GetString();
+    CTextBox* box = window->GetTextBox(name);
+    return box != nullptr ? box->GetText().GetString() : "(none)";
+  }
+  int32_t Frame(const char* name) const
+  {
+    CIcon* icon = m_Bar->GetWindow()->GetIcon(name);
+    return icon != nullptr ? icon->GetFrame() : -99;
+  }
+  bool Shown(const char* name) const
+  {
+    CFixedWindow* window = m_Bar->GetWindow();
+    CGuiObject* element = window->GetInstantTextBox(name);
+    if (element == nullptr)
+      element = window->GetIcon(name);
+    return element != nullptr && element->IsVisible();
+  }
+
+  CTopBar* m_Bar = nullptr;
+};
+
+const std::string F = "\xA7" "F";
+const std::string H = "\xA7" "H";
+const std::string I = "\xA7" "I";
+} // namespace
+
+TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  ASSERT_NE(m_Bar->GetWindow(), nullptr);
+  EXPECT_TRUE(m_Bar->GetWindow()->IsVisible());
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+
+  struct SStock
+  {
+    int32_t raw;
+    std::string text;
+  };
+  for (const SStock& stock : {SStock{99999000, F + "99999"}, SStock{99999001, F + "100K"}, SStock{150000000, F + "150K"}})
+  {
+    country.GetPool().Set(GOODS_FUEL, CFixedPoint::FromRaw(stock.raw));
+    m_Bar->Update();
+    EXPECT_EQ(Text("fuel_number"), stock.text) << stock.raw;
+    EXPECT_EQ(Frame("icon_fuel"), 1) << "no income or expense: steady";
+  }
+
+  struct SUnity
+  {
+    int32_t raw;
+    std::string text;
+    int32_t frame;
+  };
+  for (const SUnity& unity : {SUnity{50000, F + "50%", 1}, SUnity{50001, I + "50%", 3}, SUnity{9999, H + "10%", 2},
+                              SUnity{10000, F + "10%", 1}})
+  {
+    country.SetNationalUnity(CFixedPoint::FromRaw(unity.raw));
+    m_Bar->Update();
+    EXPECT_EQ(Text("national_unity_number"), unity.text) << unity.raw;
+    EXPECT_EQ(Frame("icon_national_unity"), unity.frame) << unity.raw;
+  }
+
+  CDoomsdayClock::Set(10);
+  m_Bar->Update();
+  EXPECT_EQ(Frame("doomsday_clock"), 8);
+
+  // Research: none, then two projects at 20 % and 60 %, then one of no need beside one at 50 %.
+  ASSERT_TRUE(country.GetCurrentResearch().empty()) << "the sample's player researches nothing at the start";
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("tech_progress_text"));
+  EXPECT_FALSE(Shown("tech_progress"));
+  EXPECT_EQ(Frame("tech_proj_icon"), 1);
+  const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  ASSERT_GE(technologies.GetTechnologyCount(), 2);
+  CTechnology* first = technologies.GetTechnologyByIndex(0);
+  CTechnology* second = technologies.GetTechnologyByIndex(1);
+  CTechnologyStatus& status = country.GetTechnologyStatus();
+  const auto project = [&status](const CTechnology* technology, int32_t cost, int32_t progress)
+  {
+    status.SetCostBasis(technology->GetIndex(), CFixedPoint::FromRaw(cost));
+    status.SetTimeFactor(technology->GetIndex(), CFixedPoint::One());
+    status.SetProgress(technology->GetIndex(), CFixedPoint::FromRaw(progress));
+  };
+  country.StartResearch(*first, 1);
+  country.StartResearch(*second, 1);
+  project(first, 10000, 2000);
+  project(second, 10000, 6000);
+  m_Bar->Update();
+  EXPECT_EQ(Text("tech_progress_text"), "40%");
+  EXPECT_EQ(Text("tech_proj_text"), F + "2");
+  EXPECT_TRUE(Shown("tech_progress_text"));
+  EXPECT_EQ(Frame("tech_progress"), 40);
+  EXPECT_EQ(Frame("tech_proj_icon"), 2);
+  project(first, 0, 0);
+  project(second, 10000, 5000);
+  m_Bar->Update();
+  EXPECT_EQ(Text("tech_progress_text"), "25%") << "a need of 0 counts as nothing done";
+  EXPECT_EQ(Frame("tech_progress"), 25);
+
+  // The date is the game's, between its colour codes.
+  EXPECT_EQ(Text("DateText").substr(0, 2), "\xA7" "b");
+  EXPECT_NE(Text("DateText").find("1936"), std::string::npos) << Text("DateText");
+}
+
+TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFoundRunning)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  m_Log.Clear();
+  SClickAccess::Click(m_Bar->GetWindow()->GetButton("topbarbutton_tech"));
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The country screen"),
+            (std::vector<std::string>{"The country screen 2 is not built yet"}));
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+
+  CFixedWindow* menu = screen.GetInGameMenu();
+  ASSERT_NE(menu, nullptr);
+  CFixedWindow* panel = menu->GetWindow("menu_panel");
+  CFixedWindow* save = menu->GetWindow("menu_save");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(screen.IsPaused()) << "the start leaves the game paused";
+  // Opened while paused: still paused after closing.
+  SClickAccess::Click(m_Bar->GetWindow()->GetButton("topbar_menubutton"));
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_TRUE(panel->IsVisible());
+  SClickAccess::Click(panel->GetButton("menu_close_button"));
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_TRUE(screen.IsPaused());
+
+  // Opened while running: paused, and the save page's cancel goes back to the main page, still paused.
+  screen.TogglePause(false, CString());
+  ASSERT_FALSE(screen.IsPaused());
+  SClickAccess::Click(m_Bar->GetWindow()->GetButton("topbar_menubutton"));
+  EXPECT_TRUE(screen.IsPaused());
+  SClickAccess::Click(panel->GetButton("menu_save_button"));
+  EXPECT_TRUE(save->IsVisible());
+  EXPECT_FALSE(panel->IsVisible());
+  SClickAccess::Click(save->GetButton("cancel"));
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_FALSE(save->IsVisible());
+  EXPECT_TRUE(screen.IsPaused());
+  // Closed: running again, once.
+  SClickAccess::Click(panel->GetButton("menu_close_button"));
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_FALSE(screen.IsPaused());
+  screen.CloseMainMenu();
+  EXPECT_FALSE(screen.IsPaused());
+}
+
+namespace
+{
+// Drawn by the real controllers on the OpenGL back end (Mesa under EGL).
+class TopBarGLTest : public InGameScreenTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
+    CopyDrawingData();
+  }
+  // A left click at the point, as the window's messages hand it to the screen: the cursor there, the button
+  // down and up, then a pass of the main loop, whose frame routes the events to the GUI.
+  void ClickAt(CInGameScreen& screen, CPoint<int32_t> point)
+  {
+    Mouse().SetPosition(point);
+    ASSERT_TRUE(m_Application->RunPass());
+    for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
+    {
+      CInputEvent event;
+      event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
+      screen.HandleInput(event);
+    }
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+};
+} // namespace
+
+TEST_F(TopBarGLTest, TheHudShowsTheTopBarAndItsMenuButtonOpensTheInGameMenu)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  Mouse().SetPosition({512, 384});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/hud_topbar.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CButton* button = screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton");
+  ASSERT_NE(button, nullptr);
+  const uint32_t at = button->GetDrawnPosition();
+  const uint32_t size = button->GetSpriteSize();
+  const CPoint<int32_t> centre(static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+                               static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(screen, centre));
+  ASSERT_TRUE(screen.IsMainMenuOpen()) << "clicked at " << centre.x << ", " << centre.y;
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ingame_menu_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
