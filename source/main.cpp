@@ -2,11 +2,13 @@
 // working folder unless one is given), so the data's files are found beside the per-user folder, which
 // takes every file the program writes.
 #include "app/asserthooks.h"
+#include "app/exiting.h"
 #include "app/windowinterface.h"
 #include "application/intromovies.h"
 #include "application/startup.h"
 #include "config/settings.h"
 #include "core/codepage.h"
+#include "core/crashlog.h"
 #include "core/exception.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
@@ -14,6 +16,7 @@
 #include "gl/gldirect3d.h"
 #include "gl/sdlglplatform.h"
 #include "posix/childprocess.h"
+#include "posix/crashlog.h"
 #include "posix/instancelock.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
@@ -36,6 +39,9 @@
 namespace
 {
 constexpr const char* ERROR_CAPTION = "Error";
+// Set to anything, it installs the crash log: a fatal fault then leaves logs/exceptions.log and a crash folder
+// in the per-user folder. Off by default, as the game installs nothing of its own accord.
+constexpr const char* CRASH_LOG_VARIABLE = "KESTREL_CRASH_LOG";
 
 // Held to the end of the process.
 std::unique_ptr<CInstanceLock> s_InstanceLock;
@@ -100,6 +106,15 @@ int RunProgram(int argc, char** argv)
     return EXIT_START_FAILED;
   }
   VirtualFileSystem::SetErrorBox(ShowSdlErrorBox);
+  if (std::getenv(CRASH_LOG_VARIABLE) != nullptr)
+  {
+    SCrashLogHooks crashLog;
+    crashLog.platform = GetPosixCrashLog();
+    crashLog.writeFolder = VirtualFileSystem::GetWriteFolder().GetStdString();
+    crashLog.isExiting = IsExiting;
+    SetCrashLogHooks(crashLog);
+    InstallCrashLog(nullptr, APPLICATION_TITLE, CRASH_LOG_PLAIN);
+  }
   const char* player = std::getenv(MOVIE_PLAYER_VARIABLE);
   PlayIntroMovies(player != nullptr ? player : "",
                   [](const std::string& program, const std::vector<std::string>& arguments)

@@ -2,6 +2,8 @@
 
 #include "files/filestream.h"
 
+#include "core/crashlog.h"
+
 FileLogTarget::FileLogTarget(FileStream* file) : m_File(file) {}
 FileLogTarget::~FileLogTarget() = default;
 
@@ -17,4 +19,12 @@ void FileLogTarget::Write(uint32_t, const std::string& file, int line, const std
     return;
   m_File->WriteString(CString(Format(file, line, text)));
   m_File->Flush();
+}
+
+void OpeningFileLogTarget::Write(uint32_t category, const std::string& file, int line, const std::string& text)
+{
+  if (text == "CALL_STACK")
+    WriteCallStack(nullptr, nullptr);
+  else
+    FileLogTarget::Write(category, file, line, text);
 }

@@ -22,3 +22,12 @@ public:
 private:
   std::unique_ptr<FileStream> m_File;
 };
+
+// The same, except that a "CALL_STACK" line writes the calling thread's stack through the crash log. A file of
+// the virtual file system has no standard-library stream to give it, so the stack goes to standard output.
+class OpeningFileLogTarget : public FileLogTarget
+{
+public:
+  using FileLogTarget::FileLogTarget;
+  void Write(uint32_t category, const std::string& file, int line, const std::string& text) override;
+};

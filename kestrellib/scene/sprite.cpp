@@ -33,7 +33,8 @@ uint16_t Truncated16(float value)
 
 CSprite::CSprite(uint32_t packedScreenSize, CSpriteType* type) : C2dVisibleObject(packedScreenSize), m_SpriteType(type)
 {
-  SetEffect(type->GetEffect());
+  // A line chart is a sprite without a type.
+  SetEffect(type != nullptr ? type->GetEffect() : nullptr);
   StoreType(type);
   SetTechnique("up");
 }

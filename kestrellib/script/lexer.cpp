@@ -791,6 +791,12 @@ bool BinaryLexer::ReadToken()
 
 void WriteBinaryKey(FileStream& file, int32_t id, std::string_view name)
 {
+  // A dynamic token's number is this process's own: it travels by its name.
+  if (id >= TOKEN_FIRST_DYNAMIC)
+  {
+    WriteBinaryToken(file, ScriptToken(id, name.data(), name.size()));
+    return;
+  }
   switch (id)
   {
   case TOKEN_INTEGER:

@@ -30,7 +30,9 @@
 #include "net/session.h"
 #include "economy/economygoods.h"
 #include "politics/ideology.h"
+#include "gui/piecharttype.h"
 #include "scene/animationassetlist.h"
+#include "scene/objecttypegenerator.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -170,6 +172,7 @@ CTorApplication::~CTorApplication()
   CCurrentGameState::DestroyInstance();
   // After everything that could hold an animation state.
   DestroyAnimationManager(m_AnimationManager);
+  ReleaseObjectTypeGenerator();
 }
 
 void CTorApplication::DestroyGui()
@@ -241,6 +244,9 @@ void CTorApplication::Init()
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
+  // The GUI's own graphics types, before the description files name them.
+  if (g_Graphics != nullptr)
+    RegisterPieChartType(*g_Graphics);
   // The types of the description files find their clips by name when they are read.
   LoadAnimations();
   ReadAndDrop(cultureFile);

@@ -1,7 +1,7 @@
 // The program as a person meets it: started on the sample world with a new user's settings, under an X server of its
 // own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
 // room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
-// leaves no error in the logs.
+// leaves no error in the logs, on the sample world and on a large generated one.
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +61,13 @@ struct SScreen
   bool windowManager;
 };
 
-class MenuTest : public ::testing::TestWithParam<SScreen>
+// The program under an X server of the screen's size, with a window manager when the screen asks for one, in a home
+// folder of its own.
+class ProgramTest : public ::testing::Test
 {
 protected:
+  explicit ProgramTest(const SScreen& screen) : m_Screen(screen) {}
+
   void SetUp() override
   {
     // The tests run in the build folder, beside the program.
@@ -76,7 +80,7 @@ protected:
     // The video system's D-Bus library keeps a buffer for the life of the process.
     std::ofstream(m_Home / "lsan.supp") << "leak:libdbus-1.so\n";
     ASSERT_NO_FATAL_FAILURE(StartServer());
-    if (GetParam().windowManager)
+    if (m_Screen.windowManager)
       ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   }
 
@@ -109,7 +113,7 @@ protected:
   {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "x24";
+    const std::string size = std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height) + "x24";
     m_Server = fork();
     if (m_Server == 0)
     {
@@ -165,7 +169,7 @@ protected:
     })) << "the window manager did not start";
   }
 
-  void StartGame()
+  void StartGame(const fs::path& data = KESTREL_DATA_DIR)
   {
     const std::string errors = (m_Home / "stderr.txt").string();
     m_Game = fork();
@@ -183,7 +187,7 @@ protected:
       const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(errorFile, STDERR_FILENO);
       const std::string program = m_Program.string();
-      execl(program.c_str(), program.c_str(), KESTREL_DATA_DIR, nullptr);
+      execl(program.c_str(), program.c_str(), data.c_str(), nullptr);
       _exit(127);
     }
     ASSERT_GT(m_Game, 0);
@@ -243,6 +247,49 @@ protected:
     m_Display->Click();
   }
 
+  // The front end has started and the new user's full-screen window covers the screen, with a window manager or
+  // without; the menu is drawn.
+  void WaitForTheMenu(std::chrono::milliseconds startBound, SImage& menuPlay)
+  {
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, startBound))
+        << "the front end did not start";
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      window = m_Display->FindWindowOfClass("kestrel");
+      if (!window)
+        return false;
+      m_Window = m_Display->PlaceOf(*window);
+      return m_Window.viewable && m_Window.x == 0 && m_Window.y == 0 && m_Window.width == m_Screen.width &&
+             m_Window.height == m_Screen.height;
+    })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", "
+        << m_Window.y << ")";
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForSettled(PLAY_BUTTON, menuPlay)) << "the menu is not drawn";
+  }
+
+  void ExitWithStatusZero()
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit"));
+    int status = -1;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
+        << "Exit did not end the program";
+    m_Game = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
+  void ExpectCleanLogs() const
+  {
+    EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
+    std::istringstream errors(ReadFile(Logs() / "system_error.log"));
+    for (std::string line; std::getline(errors, line);)
+      if (!line.empty() && line != "\r")
+        EXPECT_NE(line.find("isn't supported by your screen"), std::string::npos) << line;
+  }
+
+  const SScreen m_Screen;
   fs::path m_Program;
   fs::path m_Home;
   std::string m_DisplayName;
@@ -252,29 +299,62 @@ protected:
   pid_t m_WindowManager = 0;
   pid_t m_Game = 0;
 };
+
+class MenuTest : public ProgramTest, public ::testing::WithParamInterface<SScreen>
+{
+protected:
+  MenuTest() : ProgramTest(GetParam()) {}
+};
+
+// A large generated world laid over a copy of the sample world, as the map generator's notes tell a person to start
+// one: some eleven thousand provinces and three hundred countries.
+class LargeWorldTest : public ProgramTest
+{
+protected:
+  static constexpr int SCALE = 29;
+
+  LargeWorldTest() : ProgramTest(SScreen{"Large", 1280, 1024, false}) {}
+
+  void SetUp() override
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its first start draws the caches of some eleven thousand provinces: minutes in the release build, far more
+    // under the sanitizers.
+    GTEST_SKIP() << "the large world's first start is checked in the release build";
+#endif
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    const fs::path generator = fs::absolute("kestrel_mapgen");
+    if (!fs::exists(generator))
+      GTEST_SKIP() << "the map generator is not built";
+    m_World = m_Home / "world";
+    fs::copy(KESTREL_DATA_DIR, m_World, fs::copy_options::recursive);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      const std::string scale = std::to_string(SCALE);
+      execl(generator.c_str(), generator.c_str(), "--scale", scale.c_str(), m_World.c_str(), nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the map generator failed: " << status;
+  }
+
+  fs::path m_World;
+};
 } // namespace
 
 TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
 {
   const SScreen& screen = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, std::chrono::seconds(40)))
-      << "the front end did not start";
-  // A new user's settings ask for full screen: the window covers the screen, with a window manager or without.
-  std::optional<Window> window;
-  ASSERT_TRUE(WaitUntil([&]
-  {
-    window = m_Display->FindWindowOfClass("kestrel");
-    if (!window)
-      return false;
-    m_Window = m_Display->PlaceOf(*window);
-    return m_Window.viewable && m_Window.x == 0 && m_Window.y == 0 && m_Window.width == screen.width &&
-           m_Window.height == screen.height;
-  })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", " << m_Window.y
-      << ")";
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
   SImage menuPlay;
-  ASSERT_TRUE(WaitForSettled(PLAY_BUTTON, menuPlay)) << "the menu is not drawn";
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menuPlay));
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play"));
   // The setup room replaces the menu; its picture is the golden one once it has settled.
@@ -301,20 +381,18 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   EXPECT_EQ(picture.width, static_cast<uint32_t>(PICTURE_WIDTH));
   EXPECT_EQ(picture.height, static_cast<uint32_t>(PICTURE_HEIGHT));
 
-  ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit"));
-  int status = -1;
-  ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
-      << "Exit did not end the program";
-  m_Game = 0;
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
+  ExpectCleanLogs();
+}
 
-  // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
-  EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
-  std::istringstream errors(ReadFile(Logs() / "system_error.log"));
-  for (std::string line; std::getline(errors, line);)
-    if (!line.empty() && line != "\r")
-      EXPECT_NE(line.find("isn't supported by your screen"), std::string::npos) << line;
+// Its first start takes longer than the sample world's, and ends as clean.
+TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLogsClean)
+{
+  ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
+  SImage menuPlay;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(6), menuPlay));
+  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
+  ExpectCleanLogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,

@@ -6,6 +6,7 @@
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/device.h"
+#include "gfx/graphicssettings.h"
 #include "gl/gldevice.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
@@ -58,3 +59,26 @@ inline SImage Draw2dLayerCorner(CGraphics& graphics, uint32_t width, uint32_t he
   graphics.EndScene();
   return ReadBackBufferCorner(graphics.GetDevice(), width, height);
 }
+
+// A graphics object on the OpenGL back end over the sample data, full screen at 1024 × 768; the test lets its
+// objects go before it ends.
+class GLGraphicsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(m_Platform));
+    m_Settings.SetFullScreen(true);
+    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
+  }
+  void TearDown() override
+  {
+    m_Graphics.reset();
+    SetDirect3DFactory({});
+    VirtualFileSystem::Shutdown();
+  }
+
+  std::shared_ptr<CEGLPlatform> m_Platform;
+  CGraphicsSettings m_Settings{1024, 768};
+  std::unique_ptr<CGraphics> m_Graphics;
+};

@@ -56,3 +56,17 @@ TEST_F(FileLogTargetTest, FailingFileDoesNotEscapeTheLine)
   SetLogWriter(router);
   EXPECT_NO_THROW(KLOG(3) << "lost" << std::endl);
 }
+
+TEST_F(FileLogTargetTest, TheOpeningTargetWritesTheCallStackToStandardOutput)
+{
+  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "log_test_opening.log";
+  {
+    OpeningFileLogTarget target(new DiscFile(CString(path.string()), FileStream::TYPE_TEXT, true));
+    target.Write(3, "assert", 104, "failed\n");
+    // No walker is installed here, so the walk says so.
+    testing::internal::CaptureStdout();
+    target.Write(3, "assert", 107, "CALL_STACK");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "StackWalk not initialized.\n");
+  }
+  EXPECT_EQ(ReadFile(path), "[assert:104]: failed\r\n");
+}

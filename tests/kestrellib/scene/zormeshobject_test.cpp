@@ -119,6 +119,11 @@ TEST_F(ZorMeshObjectTest, AnAnimationKeepsTheEmitterObjectOfItsEmitterTypeAndRep
   mesh->PlayAnimationById("burn");
   ASSERT_NE(mesh->GetEmitterObject(), nullptr);
   EXPECT_EQ(mesh->GetEmitterObject()->GetType(), m_Graphics->FindObjectType("smoke"));
+  C3dObject* smoke = mesh->GetEmitterObject();
+  const uint32_t key = mesh->GetAnimationKey();
+  EXPECT_FALSE(mesh->PlayAnimationKey(HashAnimationId("swim")));
+  EXPECT_EQ(mesh->GetEmitterObject(), smoke) << "an unknown key changes nothing";
+  EXPECT_EQ(mesh->GetAnimationKey(), key);
   mesh->PlayAnimationById("vanish");
   EXPECT_EQ(mesh->GetEmitterObject(), nullptr) << "a name of no type releases the old one";
 }

@@ -139,6 +139,11 @@ TEST(BinaryForm, ADynamicTokenTravelsByNameAndReadsAsTheReadersTokenOfThatName)
                                    ScriptToken(writersOnly, "binary_test_writers_only")});
   EXPECT_EQ(Hex(bytes.substr(0, 4)), "0A 00 12 00");
   EXPECT_EQ(bytes.substr(4, 18), "binary_test_second");
+  // A key that the writer hands over as its id and name goes the same way.
+  CByteBlob key;
+  MemoryFile keyOut(&key, true, FileStream::TYPE_BINARY, false);
+  WriteBinaryKey(keyOut, second, "binary_test_second");
+  EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(key.GetData()), key.GetSize())), Hex(bytes.substr(0, 22)));
 
   // The reading process asked for the names the other way round, and never for the writer's last one.
   ReleaseKeywordTable();
