@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -228,6 +229,10 @@ CHeadlessGame* GetLongGame(benchmark::State& state)
   if (game == nullptr)
   {
     game = StartBenchGame(state, true);
+    // The tables a game's start makes are destroyed at exit before a static made earlier, and the game's reset
+    // reads them: it ends first, in a handler registered once they exist.
+    static const bool ended = (std::atexit([] { LongGame().reset(); }), true);
+    (void)ended;
     if (game->IsLoaded() && !game->AdvanceDays(1))
       state.SkipWithError("the game stopped");
   }

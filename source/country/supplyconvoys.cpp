@@ -21,7 +21,7 @@ constexpr int32_t MIN_SUPPLY_CONVOY_AGE = 3;
 
 int32_t DayCount(const CTorDate& date) { return date.GetYear() * CTorDate::DAYS_PER_YEAR + date.GetDayOfYear(); }
 
-bool IsSupplyConvoyEnd(CProvince& province)
+bool IsSupplyConvoyEnd(const CProvince& province)
 {
   for (const CConvoy* convoy : province.GetConvoys())
     if (convoy->GetEndProvince() == province.GetId() && convoy->IsSupplyConvoy())

@@ -33,6 +33,7 @@ bool CConvoy::IsSupplyConvoy() const
 
 void CConvoy::RecalculatePath()
 {
+  CConvoyLists::NoteChange();
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   for (const int32_t id : m_Path)
   {
@@ -46,14 +47,14 @@ void CConvoy::RecalculatePath()
     }
     province->RemoveConvoy(this);
   }
-  m_Path.RemoveAll();
+  m_Path.clear();
   CList<int32_t> route;
   if (!CPathFind().FindConvoyPath(state->GetProvince(m_Start), state->GetProvince(m_End), route))
     return;
-  m_Path.Append(m_Start);
+  m_Path.push_back(m_Start);
   for (const int32_t id : route)
   {
-    m_Path.Append(id);
+    m_Path.push_back(id);
     if (CProvince* province = state->GetProvince(id))
       province->AddConvoy(this);
   }
@@ -61,17 +62,18 @@ void CConvoy::RecalculatePath()
 
 void CConvoy::ReleaseRoute()
 {
+  CConvoyLists::NoteChange();
   // Without a game state no province or area is left to name the convoy.
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
   {
-    m_Path.RemoveAll();
+    m_Path.clear();
     return;
   }
   for (const int32_t id : m_Path)
     if (CProvince* province = state->GetProvince(id))
       province->RemoveConvoy(this);
-  m_Path.RemoveAll();
+  m_Path.clear();
   for (const int32_t id : {m_Start, m_End})
     if (CProvince* province = state->GetProvince(id))
       province->RemoveConvoy(this);
@@ -103,13 +105,8 @@ void CConvoy::WriteMembers(ScriptWriter& writer) const
   if (m_Dissolving)
     writer.WriteMember(KEYWORD_DISSOLVING, true);
   // The route as it was found: a search after a load could find another one.
-  if (!m_Path.IsEmpty())
-  {
-    std::vector<int32_t> ids;
-    for (const int32_t id : m_Path)
-      ids.push_back(id);
-    WriteIntegerList(writer, KEYWORD_PATH, ids);
-  }
+  if (!m_Path.empty())
+    WriteIntegerList(writer, KEYWORD_PATH, m_Path);
 }
 
 void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
@@ -124,8 +121,14 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_ID: reader.ReadInt(m_Id); return;
   case KEYWORD_STATUS: reader.ReadInt(m_State); return;
-  case KEYWORD_START: reader.ReadInt(m_Start, 0, INT32_MAX); return;
-  case KEYWORD_END: reader.ReadInt(m_End, 0, INT32_MAX); return;
+  case KEYWORD_START:
+    CConvoyLists::NoteChange();
+    reader.ReadInt(m_Start, 0, INT32_MAX);
+    return;
+  case KEYWORD_END:
+    CConvoyLists::NoteChange();
+    reader.ReadInt(m_End, 0, INT32_MAX);
+    return;
   case KEYWORD_CONVOYS: reader.ReadInt(m_Transports, 0, INT32_MAX); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
   case KEYWORD_START_DATE: reader.ReadDate(m_CreationDate); return;
@@ -136,10 +139,11 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
     ReadIntegerList(reader, ids);
     const CCurrentGameState* state = CCurrentGameState::GetExisting();
     const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
-    m_Path.RemoveAll();
+    CConvoyLists::NoteChange();
+    m_Path.clear();
     for (const int32_t id : ids)
       if (reader.CheckRange(id, 1, last))
-        m_Path.Append(id);
+        m_Path.push_back(id);
     return;
   }
   case KEYWORD_AUTOMATIC: reader.ReadBool(m_Automatic); return;

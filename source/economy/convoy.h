@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/date.h"
-#include "core/list.h"
+#include "economy/convoylists.h"
 #include "economy/goodspool.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
@@ -17,6 +17,8 @@ class CConvoy : public CPersistent
 {
 public:
   explicit CConvoy(const CCountryTag& owner) : m_Owner(owner) {}
+  // Another convoy made where this one was would otherwise pass for it in the lists of its route.
+  ~CConvoy() override { CConvoyLists::NoteChange(); }
 
   const CCountryTag& GetOwner() const { return m_Owner; }
   int32_t GetId() const { return m_Id; }
@@ -29,6 +31,7 @@ public:
   int32_t GetEndProvince() const { return m_End; }
   void SetRoute(int32_t start, int32_t end)
   {
+    CConvoyLists::NoteChange();
     m_Start = start;
     m_End = end;
   }
@@ -64,7 +67,7 @@ public:
   bool IsRouteBlocked() const { return m_RouteBlocked; }
   void SetRouteBlocked(bool blocked) { m_RouteBlocked = blocked; }
   // The start port, then every province of the sea route to the end port; empty without a route.
-  const CList<int32_t>& GetPath() const { return m_Path; }
+  const std::vector<int32_t>& GetPath() const { return m_Path; }
   // Leaves the provinces of the old route and the areas they lie in, then searches the route anew between
   // the two ports and enters the provinces of the new one after the start.
   void RecalculatePath();
@@ -94,5 +97,5 @@ private:
   bool m_InTrade = false;
   int32_t m_DesiredTransports = 0;
   CTorDate m_CreationDate;
-  CList<int32_t> m_Path;
+  std::vector<int32_t> m_Path;
 };

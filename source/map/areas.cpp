@@ -147,6 +147,8 @@ CNullOwnerArea* CNullOwnerArea::GetInstance()
 
 COwnerArea::~COwnerArea()
 {
+  // Another area made where this one was would otherwise pass for it in the convoys' ports.
+  CConvoyLists::NoteChange();
   if (!m_Forgotten)
   {
     COwnerAreaSet self;
@@ -1037,6 +1039,7 @@ void COwnerArea::RemoveConvoy(CConvoy* convoy)
 {
   if (!AreConvoysCurrent())
     return;
+  CConvoyLists::NoteChange();
   m_OutgoingConvoys.erase(std::remove(m_OutgoingConvoys.begin(), m_OutgoingConvoys.end(), convoy),
                           m_OutgoingConvoys.end());
 }
@@ -1045,6 +1048,7 @@ void COwnerArea::RemoveIncomingConvoy(CConvoy* convoy)
 {
   if (!AreConvoysCurrent())
     return;
+  CConvoyLists::NoteChange();
   m_IncomingConvoys.erase(std::remove(m_IncomingConvoys.begin(), m_IncomingConvoys.end(), convoy),
                           m_IncomingConvoys.end());
 }

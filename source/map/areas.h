@@ -6,6 +6,7 @@
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "economy/convoylists.h"
 #include "map/areaborder.h"
 #include "types/countrytag.h"
 
@@ -116,11 +117,13 @@ public:
   }
   void AddConvoy(CConvoy* convoy)
   {
+    CConvoyLists::NoteChange();
     MakeConvoysCurrent();
     m_OutgoingConvoys.push_back(convoy);
   }
   void AddIncomingConvoy(CConvoy* convoy)
   {
+    CConvoyLists::NoteChange();
     MakeConvoysCurrent();
     m_IncomingConvoys.push_back(convoy);
   }
@@ -128,13 +131,18 @@ public:
   // Forgets every convoy, before they enter the areas of their routes again.
   void ClearConvoys()
   {
+    CConvoyLists::NoteChange();
     m_OutgoingConvoys.clear();
     m_IncomingConvoys.clear();
   }
   // Every area's convoys at once, before they all enter the areas of their routes again: the hourly pass
   // would otherwise visit each area through each of its provinces. An area's lists count as empty from here
   // until a convoy enters it.
-  static void ForgetAllConvoys() { ++s_ConvoyGeneration; }
+  static void ForgetAllConvoys()
+  {
+    CConvoyLists::NoteChange();
+    ++s_ConvoyGeneration;
+  }
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index; each country's daily update resets its own entry.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }

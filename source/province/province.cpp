@@ -221,7 +221,7 @@ void CProvince::Reset()
   m_UnitOrder2.clear();
   m_Blockaders.RemoveAll();
   m_CountryTags.RemoveAll();
-  m_Convoys.clear();
+  ClearConvoys();
   // Built when first asked for: a load resets every province, and a world's ten thousand neighbourhoods made
   // anew each time cost more than the rest of the reset.
   m_Neighbourhood.clear();
@@ -733,8 +733,11 @@ COwnerArea* CProvince::GetOwnerArea() const
 
 void CProvince::SetOwnerArea(COwnerArea* area)
 {
-  if (area != nullptr)
-    m_OwnerArea = area;
+  if (area == nullptr || area == m_OwnerArea)
+    return;
+  // A convoy's port in another area belongs in that area's lists.
+  CConvoyLists::NoteChange();
+  m_OwnerArea = area;
 }
 
 bool CProvince::HasUsablePort() const { return !m_Owner.IsNull() && HasPort() && GetNavalBaseLevel() > 0; }

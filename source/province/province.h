@@ -10,6 +10,7 @@
 #include "core/list.h"
 #include "core/luaclass.h"
 #include "core/string.h"
+#include "economy/convoylists.h"
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
@@ -220,9 +221,18 @@ public:
   // The display order of the province's units; not owned.
   std::vector<CUnit*>& GetUnitOrder() { return m_UnitOrder; }
   std::vector<CUnit*>& GetUnitOrder2() { return m_UnitOrder2; }
-  std::vector<CConvoy*>& GetConvoys() { return m_Convoys; }
+  const std::vector<CConvoy*>& GetConvoys() const { return m_Convoys; }
+  std::vector<CConvoy*>& GetConvoys()
+  {
+    CConvoyLists::NoteChange();
+    return m_Convoys;
+  }
   // Forgets every convoy, before they enter the provinces of their routes again.
-  void ClearConvoys() { m_Convoys.clear(); }
+  void ClearConvoys()
+  {
+    CConvoyLists::NoteChange();
+    m_Convoys.clear();
+  }
   // The battles fought here, not owned, in the order they began; not saved: a loaded battle registers itself.
   const CList<CCombat*>& GetCombats() const { return m_Combats; }
   void AddCombat(CCombat* combat);
@@ -454,7 +464,11 @@ public:
   // where there is no port is an error line and builds nothing.
   void BuildBuilding(CBuilding* type, CFixedPoint level, bool update);
   // Convoys whose route passes here, in the order they came; not owned. Removing takes out every entry.
-  void AddConvoy(CConvoy* convoy) { m_Convoys.push_back(convoy); }
+  void AddConvoy(CConvoy* convoy)
+  {
+    CConvoyLists::NoteChange();
+    m_Convoys.push_back(convoy);
+  }
   void RemoveConvoy(CConvoy* convoy);
 
   // --- Control and ownership changes (province/controllerchange.cpp) ---

@@ -182,4 +182,8 @@ void CProvince::BuildBuilding(CBuilding* type, CFixedPoint level, bool update)
     UpdateModifiers();
 }
 
-void CProvince::RemoveConvoy(CConvoy* convoy) { std::erase(m_Convoys, convoy); }
+void CProvince::RemoveConvoy(CConvoy* convoy)
+{
+  CConvoyLists::NoteChange();
+  std::erase(m_Convoys, convoy);
+}

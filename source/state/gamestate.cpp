@@ -239,6 +239,7 @@ void CGameState::ReadGamePlaySettings()
 
 void CGameState::PrepareWorld(bool newGame)
 {
+  m_ConvoyLists.Forget();
   InitProvincesAfterMapLoad();
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
@@ -300,6 +301,7 @@ void CGameState::ReadGamePlaySettingsFile(const CString& path)
 
 void CGameState::Reset()
 {
+  m_ConvoyLists.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
   m_OOSShown = false;
@@ -440,6 +442,7 @@ void CGameState::SetCountries(const CCountryDataBase& countries)
 void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 {
   m_Provinces = provinces;
+  m_ConvoyLists.Forget();
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->InitAfterMapLoad();
@@ -462,6 +465,7 @@ void CGameState::ForgetProvincesOf(const CMap& map)
     if (m_Provinces[id] != nullptr && m_Provinces[id] == map.GetProvince(static_cast<int32_t>(id)))
     {
       m_Provinces.clear();
+      m_ConvoyLists.Forget();
       return;
     }
 }
@@ -747,32 +751,36 @@ void CGameState::UpdateProvinceValues()
 
 void CGameState::UpdateConvoyAreas()
 {
+  std::vector<CConvoy*>& convoys = m_ConvoyLists.StartInputs();
+  for (const CCountry* country : m_Countries)
+    if (country != nullptr && !country->GetOwnedProvinces().IsEmpty())
+      for (const std::unique_ptr<CConvoy>& convoy : country->GetConvoyList())
+        convoys.push_back(convoy.get());
+  // Most hours change no route, port or area: the walk of every route through its provinces is then spared.
+  if (m_ConvoyLists.AreListsCurrent())
+    return;
+
   ForEachPrefetched(
       m_Provinces, [](const CProvince& province) { province.PrefetchConvoys(); },
       [](CProvince& province) { province.ClearConvoys(); });
   COwnerArea::ForgetAllConvoys();
-  for (const CCountry* country : m_Countries)
+  for (CConvoy* convoy : convoys)
   {
-    if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
-      continue;
-    for (const std::unique_ptr<CConvoy>& owned : country->GetConvoyList())
-    {
-      CConvoy* convoy = owned.get();
-      CProvince* start = GetProvince(convoy->GetStartProvince());
-      CProvince* end = GetProvince(convoy->GetEndProvince());
-      if (start != nullptr && start->GetOwnerArea()->IsValid())
-        start->GetOwnerArea()->AddConvoy(convoy);
-      if (end != nullptr && end->GetOwnerArea()->IsValid())
-        end->GetOwnerArea()->AddIncomingConvoy(convoy);
-      // The two ports always, so that a convoy without a route is still found at its ends.
-      for (CProvince* port : {start, end})
-        if (port != nullptr)
-          port->AddConvoy(convoy);
-      for (const int32_t id : convoy->GetPath())
-        if (CProvince* province = GetProvince(id); province != nullptr && province != start && province != end)
-          province->AddConvoy(convoy);
-    }
+    CProvince* start = GetProvince(convoy->GetStartProvince());
+    CProvince* end = GetProvince(convoy->GetEndProvince());
+    if (start != nullptr && start->GetOwnerArea()->IsValid())
+      start->GetOwnerArea()->AddConvoy(convoy);
+    if (end != nullptr && end->GetOwnerArea()->IsValid())
+      end->GetOwnerArea()->AddIncomingConvoy(convoy);
+    // The two ports always, so that a convoy without a route is still found at its ends.
+    for (CProvince* port : {start, end})
+      if (port != nullptr)
+        port->AddConvoy(convoy);
+    for (const int32_t id : convoy->GetPath())
+      if (CProvince* province = GetProvince(id); province != nullptr && province != start && province != end)
+        province->AddConvoy(convoy);
   }
+  m_ConvoyLists.NoteRebuilt();
 }
 
 // --- Ledger, allied objectives, plain members ---

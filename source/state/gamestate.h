@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "core/string.h"
 #include "diplomacy/diplomacy.h"
+#include "economy/convoylists.h"
 #include "events/pendingeventpicks.h"
 #include "map/weathermanager.h"
 #include "script/id.h"
@@ -235,7 +236,7 @@ public:
   // Hands every province the largest and the average of the provinces' economic values.
   void UpdateProvinceValues();
   // Every province and owner area forgets its convoys, which then enter the areas and provinces of their
-  // routes again.
+  // routes again; passed over while nothing it reads or makes has changed since it last ran.
   void UpdateConvoyAreas();
 
   // --- Ledger, allied objectives ---
@@ -464,6 +465,7 @@ protected:
   CCombatManager m_CombatManager;
   // Not owned, by id.
   std::vector<CProvince*> m_Provinces;
+  CConvoyLists m_ConvoyLists;
   std::vector<CList<SAlliedObjectiveRequest>> m_RequestsTo;
   std::vector<CList<SAlliedObjectiveRequest>> m_RequestsFrom;
   // Not owned, by index: the country table's.

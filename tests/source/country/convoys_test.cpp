@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -100,6 +102,89 @@ TEST_F(CreateConvoyTest, TheConvoysEnterTheirAreasAndPortsAgainWhenTheGameStateR
   EXPECT_FALSE(Holds(Province(1).GetConvoys(), pointer));
   EXPECT_FALSE(Holds(Province(CAPITAL).GetConvoys(), pointer));
 }
+
+// The refresh passes over an hour that changed nothing it reads; each change below must still reach the lists,
+// made after refreshes that already saw the world as it was.
+class ConvoyRefreshTest;
+struct SRefreshCase
+{
+  const char* name;
+  void (*make)(ConvoyRefreshTest& world, CConvoy& convoy);
+  void (*check)(ConvoyRefreshTest& world, const CConvoy& convoy);
+};
+
+class ConvoyRefreshTest : public ConvoyWorldTest, public ::testing::WithParamInterface<SRefreshCase>
+{
+public:
+  using ConvoyWorldTest::AreaOf;
+  using ConvoyWorldTest::CAPITAL;
+  using ConvoyWorldTest::m_Other;
+  using ConvoyWorldTest::Province;
+  using ConvoyWorldTest::Us;
+  using ConvoyWorldTest::West;
+};
+
+void PrintTo(const SRefreshCase& change, std::ostream* out) { *out << change.name; }
+
+std::vector<CConvoy*> Only(const CConvoy& convoy) { return {const_cast<CConvoy*>(&convoy)}; }
+
+TEST_P(ConvoyRefreshTest, TheRefreshAfterAQuietHourStillFollowsTheChange)
+{
+  Us().CreateConvoy(12, Province(CAPITAL), Province(1), true);
+  CConvoy& convoy = *Us().GetConvoyList().back();
+  State().UpdateConvoyAreas();
+  State().UpdateConvoyAreas();
+  ASSERT_EQ(AreaOf(CAPITAL).GetConvoys(), Only(convoy)) << "a quiet hour keeps the lists";
+  ASSERT_EQ(Province(CAPITAL).GetConvoys(), Only(convoy));
+  ASSERT_TRUE(Holds(Province(1).GetConvoys(), &convoy));
+  GetParam().make(*this, convoy);
+  State().UpdateConvoyAreas();
+  GetParam().check(*this, convoy);
+}
+
+const SRefreshCase REFRESH_CASES[] = {
+    {"AListOfAnotherOrder", [](ConvoyRefreshTest& world, CConvoy&)
+     { world.Province(ConvoyRefreshTest::CAPITAL).GetConvoys().push_back(nullptr); },
+     [](ConvoyRefreshTest& world, const CConvoy& convoy)
+     { EXPECT_EQ(world.Province(ConvoyRefreshTest::CAPITAL).GetConvoys(), Only(convoy)); }},
+    {"NewPortsWithoutARoute",
+     [](ConvoyRefreshTest&, CConvoy& convoy)
+     {
+       convoy.ReleaseRoute();
+       convoy.SetRoute(ConvoyRefreshTest::CAPITAL, 2);
+     },
+     [](ConvoyRefreshTest& world, const CConvoy& convoy)
+     {
+       EXPECT_EQ(world.Province(2).GetConvoys(), Only(convoy));
+       EXPECT_FALSE(Holds(world.Province(1).GetConvoys(), &convoy));
+       EXPECT_EQ(world.West().GetIncomingConvoys(), Only(convoy));
+       EXPECT_EQ(world.AreaOf(ConvoyRefreshTest::CAPITAL).GetConvoys(), Only(convoy));
+     }},
+    {"TheEndPortInAnotherArea",
+     [](ConvoyRefreshTest& world, CConvoy&)
+     {
+       CProvince& end = world.Province(1);
+       const CCountryTag old = end.GetController();
+       end.SetController(world.m_Other);
+       COwnerArea::UpdateForProvince(&end, world.m_Other, old);
+     },
+     [](ConvoyRefreshTest& world, const CConvoy& convoy)
+     {
+       ASSERT_NE(world.AreaOf(1).GetOwnerTag(), world.AreaOf(2).GetOwnerTag());
+       EXPECT_TRUE(world.AreaOf(2).GetIncomingConvoys().empty());
+       EXPECT_EQ(world.AreaOf(1).GetIncomingConvoys(), Only(convoy));
+     }},
+    {"AnOwnerWithoutProvinces", [](ConvoyRefreshTest& world, CConvoy&) { world.Us().GetOwnedProvinces().RemoveAll(); },
+     [](ConvoyRefreshTest& world, const CConvoy& convoy)
+     {
+       EXPECT_FALSE(Holds(world.Province(ConvoyRefreshTest::CAPITAL).GetConvoys(), &convoy));
+       EXPECT_FALSE(Holds(world.Province(1).GetConvoys(), &convoy));
+       EXPECT_TRUE(world.AreaOf(ConvoyRefreshTest::CAPITAL).GetConvoys().empty());
+       EXPECT_TRUE(world.West().GetIncomingConvoys().empty());
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, ConvoyRefreshTest, ::testing::ValuesIn(REFRESH_CASES),
+                         [](const ::testing::TestParamInfo<SRefreshCase>& info) { return std::string(info.param.name); });
 
 // Trade routes between the countries of a small table, held by the game state's diplomacy.
 class TradeRoutesTest : public ::testing::Test
