@@ -173,8 +173,7 @@ std::string CubeXFile()
 // The sample world's models under gfx/models/: the cube, its 64 × 64 texture (a checker with a dark border)
 // and its flat normal map, and the sample unit with its walk; and the sample interface's pictures under
 // gfx/interface/.
-// The sample countries' flags, 93 x 64: three bands of their three colours (common/country_colors.txt), the
-// middle one with a dark cross bar so that a flag stretched the wrong way shows it.
+// The sample countries' flags (MakeCountryFlag).
 int WriteFlags(const std::filesystem::path& folder)
 {
   struct SFlag
@@ -189,17 +188,9 @@ int WriteFlags(const std::filesystem::path& folder)
   };
   bool saved = true;
   for (const SFlag& flag : flags)
-  {
-    SPicture picture(93, 64);
-    for (uint32_t y = 0; y < picture.height; ++y)
-      for (uint32_t x = 0; x < picture.width; ++x)
-      {
-        const uint32_t band = std::min(y * 3 / picture.height, 2u);
-        const bool bar = band == 1 && x >= 20 && x < 32;
-        picture.At(x, y) = bar ? 0xFF101010 : flag.colours[band];
-      }
-    saved = Save(folder, std::string("flags/") + flag.tag + ".tga", WriteTGA(picture, {32, false, false})) && saved;
-  }
+    saved = Save(folder, std::string("flags/") + flag.tag + ".tga",
+                 WriteTGA(MakeCountryFlag(flag.colours), {32, false, false})) &&
+            saved;
   // The dialogs' shield: a mask of 40 x 44 (DXT3, opaque white inside a shield's outline: straight sides, a
   // rounded foot) and a frame of 48 x 52 (32 bits) whose 4-pixel rim of dark gold rings the mask's place.
   const auto inShield = [](int x, int y, int width, int height)

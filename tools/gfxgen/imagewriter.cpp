@@ -223,6 +223,19 @@ std::vector<uint8_t> EncodeLevel(D3DFORMAT format, const SPicture& picture)
   return out;
 }
 
+SPicture MakeCountryFlag(const uint32_t (&colours)[3])
+{
+  SPicture picture(93, 64);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const uint32_t band = std::min(y * 3 / picture.height, 2u);
+      const bool bar = band == 1 && x >= 20 && x < 32;
+      picture.At(x, y) = bar ? 0xFF101010 : colours[band];
+    }
+  return picture;
+}
+
 std::vector<uint8_t> WriteTGA(const SPicture& picture, const STgaOptions& options)
 {
   std::vector<uint8_t> out;

@@ -33,6 +33,10 @@ struct STgaOptions
 };
 std::vector<uint8_t> WriteTGA(const SPicture& picture, const STgaOptions& options);
 
+// A country's flag of 93 x 64: three bands of its three colours (0xAARRGGBB, as common/country_colors.txt
+// lists them), the middle one with a dark cross bar so that a flag stretched the wrong way shows it.
+SPicture MakeCountryFlag(const uint32_t (&colours)[3]);
+
 struct SDdsImage
 {
   D3DFORMAT format = D3DFMT_A8R8G8B8;

@@ -12,6 +12,7 @@
 #include "samplemessages.h"
 
 #include "gfx/bitmap.h"
+#include "imagewriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -791,6 +792,8 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
 {
   std::error_code error;
   std::filesystem::create_directories(commonFolder / "countries", error);
+  const std::filesystem::path flagFolder = commonFolder.parent_path() / "gfx" / "flags";
+  std::filesystem::create_directories(flagFolder, error);
   CTextFile list;
   CTextFile colours;
   CTextFile names;
@@ -824,6 +827,13 @@ void WriteCountries(const CWorld& world, const std::filesystem::path& commonFold
     }
     colours.Line(country.tag + " = { color1 = " + Colour(country.colour) + " color2 = " + Colour(light) +
                  " color3 = " + Colour(dark) + " }");
+    // Every country the game lists has a flag, or its first start logs the missing ones.
+    const auto argb = [](const int (&rgb)[3])
+    { return 0xFF000000u | static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 |
+             static_cast<uint32_t>(rgb[2]); };
+    const std::vector<uint8_t> flag =
+        WriteTGA(MakeCountryFlag({argb(country.colour), argb(light), argb(dark)}), {32, false, false});
+    WriteBytes(flagFolder / (country.tag + ".tga"), flag.data(), flag.size());
     TextRow(names, country.tag, country.name);
     TextRow(names, country.tag + "_ADJ", country.adjective);
   }
