@@ -385,12 +385,13 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ExpectCleanLogs();
 }
 
-// Its first start takes longer than the sample world's, and ends as clean.
+// Its first start takes longer than the sample world's (a minute and a half on an idle machine, many more on a
+// loaded one: the bound only ends a start that hangs), and ends as clean.
 TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLogsClean)
 {
   ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
   SImage menuPlay;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(6), menuPlay));
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menuPlay));
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
   ExpectCleanLogs();
 }

@@ -7,6 +7,7 @@
 #include "diplomacy/war.h"
 #include "net/session.h"
 #include "source/state/headlessfixture.h"
+#include "support/recordinglog.h"
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
   {
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
+      RecordingLog log({LOG_KESTREL_ERROR});
       RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, host](int32_t day)
       {
         if (day == 1)
@@ -73,6 +75,9 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
         report.notes[std::string(letters) + " settled"] =
             std::to_string(Find(letters).GetCountry()->GetResolveAfterPeaceCount());
       report.notes["influence"] = CString(Find("LKL").GetCountry()->GetDiploInfluence(), 3).GetCharPtr();
+      // The host refuses what is invalid where it arrives; every machine skips what is invalid when it runs.
+      report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! ") +
+                                               CountLines(log, "Atempted to execute invalid order"));
     };
   };
   const SRun run = RunTwoMachines(script(true), script(false));
@@ -83,6 +88,7 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
     const char* machine = report == &run.host ? "host" : "client";
     EXPECT_EQ(Note(*report, "EGT attacks on day " + std::to_string(DAYS)), "yes") << machine;
     EXPECT_EQ(Note(*report, "WMA attacks on day " + std::to_string(DAYS)), "yes") << machine;
+    EXPECT_EQ(Note(*report, "refused"), "0") << machine;
     EXPECT_EQ(Note(*report, "joins"), "2") << machine << ": each call joined once";
     EXPECT_EQ(Note(*report, "LKL settled"), "2") << machine;
     EXPECT_EQ(Note(*report, "EGT settled"), "1") << machine;
