@@ -27,26 +27,15 @@ namespace
 constexpr uint32_t SIZE = 256;
 constexpr D3DCOLOR CLEAR = 0xFF203040;
 
-class GLZorMeshTest : public ::testing::Test
+class GLZorMeshTest : public GLGraphicsTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(m_Platform));
-    m_Settings.SetFullScreen(true);
-    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
-  }
   void TearDown() override
   {
     m_Type.reset();
-    m_Graphics.reset();
-    SetDirect3DFactory({});
-    VirtualFileSystem::Shutdown();
+    GLGraphicsTest::TearDown();
   }
 
-  std::shared_ptr<CEGLPlatform> m_Platform;
-  CGraphicsSettings m_Settings{1024, 768};
-  std::unique_ptr<CGraphics> m_Graphics;
   std::unique_ptr<CZorMeshType> m_Type;
 };
 } // namespace
