@@ -552,8 +552,9 @@ bool PlaceProvinceRoot(const Vector3& camera, CProvinceCollisionObject* root, in
 {
   world = root->GetLocalMatrix();
   float tx = world.m[3][0] - camera.x;
-  const float half = static_cast<float>(window / 2);
   const auto width = static_cast<float>(mapWidth);
+  // On a map narrower than the window the objects right of the camera would all land a map's width to its left.
+  const float half = mapWidth > 0 ? std::min(static_cast<float>(window / 2), width / 2) : static_cast<float>(window / 2);
   if (mapWidth > 0)
   {
     while (tx > width - half)
