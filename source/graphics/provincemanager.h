@@ -181,6 +181,7 @@ public:
   static int32_t QuadsFor(int32_t pixels) { return pixels / QUAD_SIZE + 1; }
   const std::vector<CProvinceGraphics*>& GetEntries() const { return m_Entries; }
   CUnitCounters& GetUnitCounters() { return *m_UnitCounters; }
+  CTorGraphics* GetGraphics() const { return m_Graphics; }
   // The entry of the province id; null for an id without one.
   CProvinceGraphics* Get(int32_t id) const
   {

@@ -15,6 +15,7 @@
 #include "script/scriptreader.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
+#include "support/testfolders.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -58,28 +58,23 @@ vec4 PS() { return texture(BackgroundTex, vec2(0.5, 0.5)); }
 technique counter { pass p0 { vertex = VS; pixel = PS; } }
 )";
 
-class CounterTest : public ::testing::Test
+class CounterTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
     BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    m_Folder = std::filesystem::path(testing::TempDir()) / ("counter_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(m_Folder);
-    std::filesystem::create_directories(m_Folder);
-    const CString folder(m_Folder.string());
-    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
-    WriteFile(m_Folder / "bg.tga", WriteTGA(SPicture(64, 32, 0xFF808080), {32, false, true}));
+    ASSERT_NO_FATAL_FAILURE(MountRoot("counter_test_"));
+    WriteFile(m_Root / "bg.tga", WriteTGA(SPicture(64, 32, 0xFF808080), {32, false, true}));
     SPicture mask(64, 32, 0xFF000000);
     for (uint32_t y = 0; y < 32; ++y)
       for (uint32_t x = 0; x < 32; ++x)
         mask.At(x, y) = 0xFFFF0000;
-    WriteFile(m_Folder / "mask.tga", WriteTGA(mask, {32, false, true}));
+    WriteFile(m_Root / "mask.tga", WriteTGA(mask, {32, false, true}));
     // A strip of four frames, 256 wide in a texture of 256.
-    WriteFile(m_Folder / "size.tga", WriteTGA(SPicture(256, 16, 0xFFFFFFFF), {32, false, true}));
-    std::ofstream(m_Folder / "first.fx") << EFFECT;
-    std::ofstream(m_Folder / "second.fx") << EFFECT;
+    WriteFile(m_Root / "size.tga", WriteTGA(SPicture(256, 16, 0xFFFFFFFF), {32, false, true}));
+    Put("first.fx", EFFECT);
+    Put("second.fx", EFFECT);
     CCountryDataBase::GetInstance()->Clear();
   }
   void TearDown() override
@@ -87,14 +82,13 @@ protected:
     CCounterObject::ClearQueue();
     m_Graphics.reset();
     CCountryDataBase::GetInstance()->Clear();
-    VirtualFileSystem::Shutdown();
-    std::filesystem::remove_all(m_Folder);
+    Unmount();
   }
   // The graphics object with the types of the text read and loaded; the lines the reading logged.
   std::vector<std::string> MakeGraphics(const std::string& text = TYPES)
   {
     m_Graphics = std::make_unique<CTorGraphics>(nullptr, &m_Settings);
-    std::ofstream(m_Folder / "counters.gfx") << text;
+    Put("counters.gfx", text);
     RecordingLog log;
     ScriptReader reader(new TextLexer("counters.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
     m_Graphics->ReadFile(reader);
@@ -125,7 +119,6 @@ protected:
   }
 
   RecordingBackEnd m_BackEnd;
-  std::filesystem::path m_Folder;
   CGraphicsSettings m_Settings{1024, 768};
   std::unique_ptr<CTorGraphics> m_Graphics;
 };

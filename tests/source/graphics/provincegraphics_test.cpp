@@ -14,38 +14,31 @@
 #include "script/scriptreader.h"
 #include "state/idcounters.h"
 #include "support/recordingbackend.h"
+#include "support/testfolders.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-class ProvinceGraphicsTest : public ::testing::Test
+class ProvinceGraphicsTest : public TempFoldersTest
 {
 protected:
   void SetUp() override
   {
     BuildKeywordTable();
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    m_Folder = std::filesystem::path(testing::TempDir()) / ("provincegraphics_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(m_Folder);
-    std::filesystem::create_directories(m_Folder);
-    const CString folder(m_Folder.string());
-    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
+    ASSERT_NO_FATAL_FAILURE(MountRoot("provincegraphics_test_"));
     CCountryDataBase& countries = *CCountryDataBase::GetInstance();
     countries.Clear();
     m_Player = countries.AddCountry("ABC")->GetCountryTag();
     m_Foreign = countries.AddCountry("DEF")->GetCountryTag();
     m_Graphics = std::make_unique<CTorGraphics>(nullptr, &m_Settings);
-    std::ofstream(m_Folder / "counters.gfx") << "objectTypes = { CounterType = { name = \"division_counter\" } "
-                                                "CounterType = { name = \"army_counter\" } }\n";
+    Put("counters.gfx", "objectTypes = { CounterType = { name = \"division_counter\" } "
+                       "CounterType = { name = \"army_counter\" } }\n");
     ScriptReader reader(new TextLexer("counters.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
     m_Graphics->ReadFile(reader);
     m_Graphics->LoadAllObjectTypes();
@@ -60,8 +53,7 @@ protected:
     m_Counters.reset();
     m_Graphics.reset();
     CCountryDataBase::GetInstance()->Clear();
-    VirtualFileSystem::Shutdown();
-    std::filesystem::remove_all(m_Folder);
+    Unmount();
   }
   CProvinceGraphics& MakeEntry(const CCountryTag& owner)
   {
@@ -97,7 +89,6 @@ protected:
   }
 
   RecordingBackEnd m_BackEnd;
-  std::filesystem::path m_Folder;
   CGraphicsSettings m_Settings{1024, 768};
   std::unique_ptr<CTorGraphics> m_Graphics;
   std::unique_ptr<CUnitCounters> m_Counters;
