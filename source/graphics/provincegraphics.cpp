@@ -98,11 +98,8 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
     int32_t level = viewer.fogOfWar ? m_UnitDisplayLevel : CUnitCounters::FULL_DISPLAY_LEVEL;
     std::vector<CUnit*>& stack = m_Province->GetUnitOrder();
     for (const CUnit* unit : stack)
-      if (unit != nullptr)
-      {
-        counters.UpdateCounter(*unit, TIME_STEP, far, 0, false, viewer.player, viewer.fogOfWar, m_UnitDisplayLevel);
-        level = std::max(level, counters.GetDisplayLevel(*unit));
-      }
+      if (unit != nullptr && counters.GetCounter(*unit) != nullptr)
+        level = std::max(level, counters.UpdateDisplayLevel(*unit, viewer.player, viewer.fogOfWar, m_UnitDisplayLevel));
     m_UnitDisplayLevel = level;
 
     // Step 2: units without a counter of their own.
@@ -205,7 +202,6 @@ void CProvinceGraphics::UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* m
     if (stack == nullptr)
     {
       stack = std::make_unique<CCounterStack>();
-      stack->Show();
       Matrix4 local;
       if (m_Template != nullptr)
       {
@@ -232,9 +228,17 @@ void CProvinceGraphics::UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* m
     if (present.count(entry->first) == 0)
       m_Stacks[static_cast<size_t>(entry->second)]->RemoveCounter(entry->first);
   m_StackedUnits = std::move(present);
+  // The stacks of a province out of view queue no counters.
+  const bool inView = m_Object->IsVisible();
   for (auto& stack : m_Stacks)
     if (stack != nullptr)
+    {
       stack->SortCounters();
+      if (inView)
+        stack->Show();
+      else
+        stack->Hide();
+    }
 }
 
 void CProvinceGraphics::RunPeriodicWork(bool activity)

@@ -64,7 +64,7 @@ int32_t CUnitCounters::GetEchelonLevel(const CUnit& unit)
 
 int32_t CUnitCounters::KeyOf(const CUnit& unit) { return static_cast<int32_t>(unit.GetId().GetNumber()); }
 
-CCounterObject* CUnitCounters::GetCounter(const CUnit& unit)
+CUnitCounters::SEntry* CUnitCounters::FindEntry(const CUnit& unit)
 {
   const int32_t key = KeyOf(unit);
   if (key == 0 || m_Graphics == nullptr)
@@ -81,30 +81,61 @@ CCounterObject* CUnitCounters::GetCounter(const CUnit& unit)
     entry.counter.reset(static_cast<CCounterObject*>(type->CreateInstance()));
   }
   entry.seen = m_Frame;
-  return entry.counter.get();
+  return &entry;
+}
+
+CCounterObject* CUnitCounters::GetCounter(const CUnit& unit)
+{
+  SEntry* entry = FindEntry(unit);
+  return entry != nullptr ? entry->counter.get() : nullptr;
+}
+
+int32_t CUnitCounters::DisplayLevelOf(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
+                                      int32_t provinceDisplayLevel)
+{
+  bool friendly = false;
+  if (!player.IsNull())
+  {
+    const CCountry* own = player.GetCountry();
+    friendly = unit.GetOwner() == player || (own != nullptr && own->IsFriend(unit.GetOwner(), false));
+  }
+  return friendly || !fogOfWar ? FULL_DISPLAY_LEVEL : provinceDisplayLevel;
+}
+
+int32_t CUnitCounters::UpdateDisplayLevel(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
+                                          int32_t provinceDisplayLevel)
+{
+  SEntry* entry = FindEntry(unit);
+  if (entry == nullptr)
+    return 0;
+  entry->displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
+  return entry->displayLevel;
 }
 
 void CUnitCounters::UpdateCounter(const CUnit& unit, float, bool, int32_t stackPosition, bool, const CCountryTag& player,
                                   bool fogOfWar, int32_t provinceDisplayLevel)
 {
-  CCounterObject* counter = GetCounter(unit);
-  if (counter == nullptr)
+  SEntry* found = FindEntry(unit);
+  if (found == nullptr)
     return;
-  SEntry& entry = m_Counters[KeyOf(unit)];
-  const CCountry* owner = unit.GetOwner().GetCountry();
-  const CCountry* own = player.IsNull() ? nullptr : player.GetCountry();
-  const bool friendly = !player.IsNull() && (unit.GetOwner() == player || (own != nullptr && own->IsFriend(unit.GetOwner(), false)));
-  entry.displayLevel = friendly || !fogOfWar ? FULL_DISPLAY_LEVEL : provinceDisplayLevel;
-
+  SEntry& entry = *found;
+  CCounterObject* counter = entry.counter.get();
+  entry.displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
   counter->SetStackIndex(stackPosition);
   counter->SetLevel(GetEchelonLevel(unit));
   counter->SetCounterTexture(m_PictureTexture);
-  if (owner != nullptr)
+  if (const CCountry* owner = unit.GetOwner().GetCountry())
     counter->SetCountryColour(owner->GetColor());
   if (counter->GetShield() == nullptr || counter->GetShield()->GetTag() != unit.GetOwner())
     counter->SetShieldFlag(unit.GetOwner().GetIndex());
+  // The texts are made again only when their numbers change.
   const int32_t organisation = Whole(unit.GetAverageOrganisation());
   const int32_t strength = Whole(unit.SumStrengthRatios() * CFixedPoint(100));
+  if (entry.textsMade && entry.organisation == organisation && entry.strength == strength)
+    return;
+  entry.textsMade = true;
+  entry.organisation = organisation;
+  entry.strength = strength;
   const std::string first = organisation < 0 ? std::string("?") : std::to_string(organisation);
   counter->SetTexts(CString((first + " - " + std::to_string(strength)).c_str()),
                     unit.GetShortenedName(SHORT_NAME_LENGTH));

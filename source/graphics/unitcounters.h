@@ -6,7 +6,7 @@
 #include "core/string.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 class CCounterObject;
@@ -37,6 +37,8 @@ public:
   // for the player's country or a friend and while the fog of war is off, else the province's.
   void UpdateCounter(const CUnit& unit, float timeStep, bool far, int32_t stackPosition, bool moving,
                      const CCountryTag& player, bool fogOfWar, int32_t provinceDisplayLevel);
+  // The display level alone, for a unit that has a counter; answers it (0 without a counter).
+  int32_t UpdateDisplayLevel(const CUnit& unit, const CCountryTag& player, bool fogOfWar, int32_t provinceDisplayLevel);
   int32_t GetDisplayLevel(const CUnit& unit) const;
 
   // A new frame of sightings begins; EndFrame deletes the counters of units not seen since.
@@ -50,11 +52,19 @@ private:
     std::unique_ptr<CCounterObject> counter;
     int32_t displayLevel = 0;
     uint32_t seen = 0;
+    bool textsMade = false;
+    int32_t organisation = 0;
+    int32_t strength = 0;
   };
   static int32_t KeyOf(const CUnit& unit);
+  static int32_t DisplayLevelOf(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
+                                int32_t provinceDisplayLevel);
+  // The unit's entry with its counter, made on first use and marked seen; null as GetCounter.
+  SEntry* FindEntry(const CUnit& unit);
 
   CTorGraphics* m_Graphics;
-  std::map<int32_t, SEntry> m_Counters;
+  // Graphics alone reads it: the order of the entries reaches nothing.
+  std::unordered_map<int32_t, SEntry> m_Counters;
   uint32_t m_Frame = 0;
   // The picture of "GFX_map_counter_", whose type holds a use while the record lives; -1 without it.
   int32_t m_PictureTexture = -1;

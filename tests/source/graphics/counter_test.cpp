@@ -41,6 +41,7 @@ constexpr const char* TYPES = R"(objectTypes = {
                   shieldtype = { 0.5 0.4 9 } offset = { 1 2 3 } size = 2.5 }
   CounterType = { name = "fleet_counter" scale = 1.0 textureFile = "bg.tga" textureFile2 = "mask.tga"
                   effectFile = "second.fx" }
+  CounterType = { name = "plain_counter" scale = 1.0 textureFile = "bg.tga" }
 }
 )";
 
@@ -263,6 +264,8 @@ TEST_F(CounterTest, APickThroughTheMaskAnswersTheStackPlaceAndAMissMinusOne)
   EXPECT_FALSE(type.HitTest(520.0f, 384.0f, world, 1.0f, camera, {1024, 768})) << "red 0 in the mask";
   EXPECT_FALSE(type.HitTest(492.0f, 384.0f, world, 1.0f, camera, {1024, 768})) << "on the edge: strict";
   EXPECT_TRUE(type.HitTest(482.0f, 384.0f, world, 2.0f, camera, {1024, 768})) << "twice the size";
+  EXPECT_TRUE(Type("plain_counter").HitTest(520.0f, 384.0f, world, 1.0f, camera, {1024, 768}))
+      << "without a mask the quad decides";
 
   const auto counter = MakeCounter("army_counter");
   counter->SetWorldMatrix(world);

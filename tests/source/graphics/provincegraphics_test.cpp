@@ -2,6 +2,7 @@
 // shown, how the stacks follow the units, and how the periodic work spreads over the entries.
 #include "graphics/provincegraphics.h"
 
+#include "core/assert.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
@@ -13,6 +14,8 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "state/idcounters.h"
+#include "support/countingassertdialog.h"
+#include "support/inbattle.h"
 #include "support/recordingbackend.h"
 #include "support/testfolders.h"
 #include "unit/unit.h"
@@ -216,4 +219,22 @@ TEST_F(ProvinceGraphicsTest, ThePeriodicWorkOfThirtyEntriesRunsTwoAnUpdateAndEac
   entry.GetProvince()->SetOwner(CCountryTag());
   Update(entry);
   EXPECT_TRUE(entry.GetLastColourCountry().IsNull());
+}
+
+TEST_F(ProvinceGraphicsTest, ABattleWithoutAttackerIsReportedOnceAndLeavesAForeignUnitHidden)
+{
+  CountingAssertDialog dialog;
+  SetAssertDialog(&dialog);
+  ResetAssertSites();
+  CProvinceGraphics& entry = MakeEntry(m_Foreign);
+  CUnit& foreign = AddDivision(entry, m_Foreign, false);
+  SetFighting(foreign, true);
+  for (int frame = 0; frame < 3; ++frame)
+    Update(entry);
+  EXPECT_EQ(Shown({&foreign}), std::vector<bool>{false});
+  ASSERT_EQ(dialog.texts.size(), 1u) << "once, not once a frame";
+  EXPECT_NE(dialog.texts[0].find("_pAttacker != NULL"), std::string::npos);
+  SetFighting(foreign, false);
+  SetAssertDialog(nullptr);
+  ResetAssertSites();
 }
