@@ -14,6 +14,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/sdlqueuewindows.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
@@ -190,30 +191,38 @@ TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFo
 
 namespace
 {
-// Drawn by the real controllers on the OpenGL back end (Mesa under EGL).
+// Drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages taken from
+// SDL's event queue.
 class TopBarGLTest : public InGameScreenTest
 {
 protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
+    SetWindowInterface(&m_SdlWindows);
     ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
     CopyDrawingData();
   }
-  // A left click at the point, as the window's messages hand it to the screen: the cursor there, the button
-  // down and up, then a pass of the main loop, whose frame routes the events to the GUI.
-  void ClickAt(CInGameScreen& screen, CPoint<int32_t> point)
+  // A left click at the point: the cursor there, the button down and up pushed into SDL's queue, then a pass of
+  // the main loop, which takes them as the window's messages and whose frame routes them to the GUI.
+  void ClickAt(CPoint<int32_t> point)
   {
     Mouse().SetPosition(point);
     ASSERT_TRUE(m_Application->RunPass());
-    for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
-    {
-      CInputEvent event;
-      event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
-      screen.HandleInput(event);
-    }
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
     ASSERT_TRUE(m_Application->RunPass());
   }
+  static CPoint<int32_t> CentreOf(const CButton& button)
+  {
+    const uint32_t at = button.GetDrawnPosition();
+    const uint32_t size = button.GetSpriteSize();
+    return {static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+            static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+  }
+
+  // Outlives the application, whose window procedure it holds.
+  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 
@@ -227,12 +236,15 @@ TEST_F(TopBarGLTest, TheHudShowsTheTopBarAndItsMenuButtonOpensTheInGameMenu)
 
   CButton* button = screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton");
   ASSERT_NE(button, nullptr);
-  const uint32_t at = button->GetDrawnPosition();
-  const uint32_t size = button->GetSpriteSize();
-  const CPoint<int32_t> centre(static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-                               static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2);
-  ASSERT_NO_FATAL_FAILURE(ClickAt(screen, centre));
+  const CPoint<int32_t> centre = CentreOf(*button);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(centre));
   ASSERT_TRUE(screen.IsMainMenuOpen()) << "clicked at " << centre.x << ", " << centre.y;
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ingame_menu_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The menu's own button closes it through the same path.
+  CButton* close = screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_close_button");
+  ASSERT_NE(close, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*close)));
+  EXPECT_FALSE(screen.IsMainMenuOpen());
 }
