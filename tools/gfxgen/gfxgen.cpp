@@ -432,7 +432,14 @@ bool WriteInGameGui(const std::filesystem::path& data)
   }
   element("textBoxType", "DateText", "font = \"ui_font\" maxWidth = 200 maxHeight = 16", 720, 30);
   element("textBoxType", "prestige", "font = \"ui_font\" maxWidth = 30 maxHeight = 16", 680, 30);
-  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 720 y = 6 } size = { x = 120 y = 20 } }\r\n"
+  // The war list: a row of small shields, one per enemy.
+  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 760 y = 4 } size = { x = 96 y = 24 } horizontal = yes }\r\n"
+            "\t}\r\n"
+            "\twindowType = {\r\n"
+            "\t\tname = \"diplo_waricon\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 20 y = 22 }\r\n"
+            "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } scale = 0.4 }\r\n"
             "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"

@@ -3,24 +3,31 @@
 #include "screens/topbar.h"
 
 #include "country/country.h"
+#include "economy/countrygdp.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/inputevent.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "log/logcategories.h"
+#include "modifier/modifierdefinition.h"
 #include "nuclear/doomsdayclock.h"
+#include "politics/politicsdatabase.h"
+#include "screens/wariconentry.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
+#include "support/wars.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -61,6 +68,7 @@ protected:
 const std::string F = "\xA7" "F";
 const std::string H = "\xA7" "H";
 const std::string I = "\xA7" "I";
+const std::string END = "\xA7" "!";
 } // namespace
 
 TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
@@ -140,6 +148,107 @@ TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
   // The date is the game's, between its colour codes.
   EXPECT_EQ(Text("DateText").substr(0, 2), "\xA7" "b");
   EXPECT_NE(Text("DateText").find("1936"), std::string::npos) << Text("DateText");
+}
+
+TEST_F(TopBarTest, TheGrossProductDissentTrendElectionAndWarListFollowTheCountry)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+
+  // The gross product is the three sectors' bases, in thousands from 1000 on.
+  CCountryGDP& gdp = country.GetGDP();
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(1200000));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(300000));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(500));
+  m_Bar->Update();
+  EXPECT_EQ(Text("gdp_number"), F + "1.50" + F + "K" + END);
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
+    gdp.SetBase(sector, CFixedPoint::FromRaw(250000));
+  m_Bar->Update();
+  EXPECT_EQ(Text("gdp_number"), F + "750" + END);
+
+  // Dissent: falling is good, rising bad.
+  struct SDissent
+  {
+    int32_t increase;
+    int32_t decrease;
+    std::string colour;
+    int32_t frame;
+  };
+  country.SetDissent(CFixedPoint::FromRaw(12340));
+  for (const SDissent& dissent : {SDissent{0, 100, I, 3}, SDissent{0, 0, F, 1}, SDissent{1000, 0, H, 2}})
+  {
+    CModifier& modifier = country.GetGlobalModifier();
+    modifier.Clear();
+    for (const auto& [slot, raw] : {std::pair{MODIFIER_DISSENT_INCREASE, dissent.increase},
+                                    std::pair{MODIFIER_DISSENT_DECREASE, dissent.decrease}})
+    {
+      SModifierValue value;
+      value.value = CFixedPoint::FromRaw(raw);
+      value.key = CModifierDefinition::Get(slot);
+      modifier.AddValue(value);
+    }
+    m_Bar->Update();
+    EXPECT_EQ(Text("dissent_number"), dissent.colour + "12.34") << dissent.increase << " " << dissent.decrease;
+    EXPECT_EQ(Frame("icon_dissent"), dissent.frame) << dissent.increase << " " << dissent.decrease;
+  }
+
+  // The next election: the last one and the government's term; none without elections or when they are off.
+  const CPoliticsChoice& before = country.GetGovernment();
+  CPoliticsChoice republic(CString("republic"), 1);
+  country.SetGovernment(republic);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("pol_election_year")) << "a government without elections";
+  republic.SetElectionTermMonths(48);
+  CTorDate last;
+  last.ParseText("1933.11.30.0");
+  country.SetLastElection(last);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("pol_election_year"));
+  EXPECT_EQ(Text("pol_election_year"), "30.11.1937");
+  country.SetNoElection(true);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("pol_election_year")) << "elections suspended";
+  country.SetNoElection(false);
+  country.SetGovernment(before);
+
+  // The war list: rebuilt when the number of enemies changes, not when one enemy takes another's place.
+  const auto listed = [this]
+  {
+    std::vector<std::string> tags;
+    CGuiListbox* list = m_Bar->GetWindow()->GetListbox("diplo_status");
+    for (int32_t row = 0; list != nullptr && row < list->GetItemCount(); ++row)
+      if (const auto* entry = dynamic_cast<const CWarIconEntry*>(list->GetItem(row)))
+        tags.push_back(CCountryDataBase::GetInstance()->GetCountry(entry->GetCountry())->GetCountryTag().GetTag());
+    return tags;
+  };
+  const CCountryTag player = country.GetCountryTag();
+  ASSERT_EQ(player, Tag("EGT"));
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DUN"})) << "the sample's war at the start";
+  EndEveryWar();
+  country.SetAtWar(false);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("diplo_peace"));
+  StartWar(Tag("WMA"), player);
+  StartWar(Tag("LKL"), player);
+  country.SetAtWar(true);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("diplo_peace"));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"WMA", "LKL"}));
+  EndWar(Tag("LKL"), player);
+  StartWar(Tag("DUN"), player);
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"WMA", "LKL"})) << "the same number of enemies keeps the old flags";
+  EndWar(Tag("WMA"), player);
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DUN"}));
+  EndEveryWar();
+  country.SetAtWar(false);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("diplo_peace"));
 }
 
 TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFoundRunning)
