@@ -103,6 +103,11 @@ public:
   // A map mode chosen: a click unless it is the current one, the mode, its drawing options, its colouring on the
   // map, and its button lit. Mode 16 and any number outside 0 to 23 select mode 0.
   void SelectMapMode(int32_t mode);
+  // The map mode left, remembered; and the last one remembered selected again (modes 14, 15, 16, 17 and 21, which
+  // take arguments of their own, select mode 0). Nothing with none remembered.
+  void PushMapMode() override;
+  void PopMapMode() override;
+  const std::vector<int32_t>& GetMapModeHistory() const { return m_MapModeHistory; }
   // "mapmode_<button>" of the menu bar shows frame 2, the other map-mode buttons frame 1.
   void HighlightMapModeButton(int32_t button);
   // The map mode a button of the menu bar selects, by its number from 1; -1 for none.
@@ -235,6 +240,8 @@ private:
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::vector<CString> m_MusicFiles;
   int32_t m_MapMode = 0;
+  // The map-mode history, its top last.
+  std::vector<int32_t> m_MapModeHistory;
   std::array<std::unique_ptr<CCountryView>, COUNTRY_VIEW_COUNT> m_CountryViews;
   int32_t m_CurrentCountryView = 0;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
