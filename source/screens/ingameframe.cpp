@@ -320,4 +320,5 @@ void CInGameScreen::Update(bool)
     else if (!arcade && button->IsDisabled())
       button->Enable();
   }
+  CheckLeaveGame();
 }

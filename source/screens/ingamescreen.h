@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,18 @@ public:
   // The save page of the menu (saving itself comes with the save menu).
   void OpenSavePage();
   bool IsMainMenuOpen() const;
+  // Leaving the game, carried out after the frame that asked: resign goes back to the front end with the world
+  // at the start date, quit ends the program with status 0.
+  void RequestLeaveGame() override { m_LeaveRequested = true; }
+  void RequestQuit() override { m_QuitRequested = true; }
+  // What leaving needs from the folders above the screen: the world put back to its start, and the front end
+  // that becomes the next controller. Without them resign only stops the music.
+  struct SLeaveHooks
+  {
+    std::function<void()> resetWorld;
+    std::function<CIdler*()> createFrontEnd;
+  };
+  void SetLeaveHooks(SLeaveHooks hooks) { m_LeaveHooks = std::move(hooks); }
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
@@ -227,6 +240,11 @@ private:
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSavePage(); }
   void OnSaveCancel() { ShowMainMenu(); }
+  // Without the confirmation dialogs, which are not built yet.
+  void OnMenuResign() { RequestLeaveGame(); }
+  void OnMenuQuit() { RequestQuit(); }
+  // The frame's end: a leave or quit request carried out, once.
+  void CheckLeaveGame();
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
   void HandOverHistory();
   // The main-menu background shown over the map.
@@ -263,6 +281,9 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
+  bool m_LeaveRequested = false;
+  SLeaveHooks m_LeaveHooks;
+  bool m_QuitRequested = false;
   std::array<CTextBox*, 2> m_PauseTexts{};
   CFixedWindow* m_DiplomaticIcons = nullptr;
   CFixedWindow* m_RightClickMenu = nullptr;

@@ -13,9 +13,11 @@
 #include "gui/textbox.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "app/exiting.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/politicsdatabase.h"
 #include "screens/wariconentry.h"
+#include "state/statechecksum.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -296,6 +298,55 @@ TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFo
   EXPECT_FALSE(screen.IsPaused());
   screen.CloseMainMenu();
   EXPECT_FALSE(screen.IsPaused());
+}
+
+TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithStatusZero)
+{
+  struct SQuitWindows : GameWindows
+  {
+    void PostQuitMessage(int32_t exitCode) override
+    {
+      codes.push_back(exitCode);
+      GameWindows::PostQuitMessage(exitCode);
+    }
+    std::vector<int32_t> codes;
+  } windows;
+  SetWindowInterface(&windows);
+  CInGameScreen& first = LaunchFromTheSetupRoom();
+  const CTorDate start = State().GetCurrentDate();
+  const CStateChecksums::List firstList = CStateChecksums::Compute(State());
+  const uint64_t firstStart = CStateChecksums::Total(firstList);
+  // The game runs on a while before the player resigns.
+  CTorDate later = start;
+  later.AddDays(40);
+  State().SetCurrentDate(later);
+  CFixedWindow* panel = first.GetInGameMenu()->GetWindow("menu_panel");
+  SClickAccess::Click(first.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(panel->GetButton("menu_resign_button"));
+  EXPECT_EQ(m_Application->GetIdler(), &first) << "the request waits for the frame's end";
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
+  ASSERT_NE(frontEnd, nullptr);
+  EXPECT_EQ(State().GetCurrentDate(), start);
+  EXPECT_FALSE(State().IsGameStarted());
+
+  // Play with the same start and nation: the world is as at the first start.
+  CInGameScreen& second = LaunchFrom(*frontEnd);
+  EXPECT_EQ(second.GetPlayerTag(), Tag("EGT"));
+  const CStateChecksums::List secondList = CStateChecksums::Compute(State());
+  const CStateChecksums::SEntry* differing = CStateChecksums::FindFirstDifference(secondList, firstList);
+  EXPECT_EQ(CStateChecksums::Total(secondList), firstStart)
+      << "first difference: " << (differing != nullptr ? CStateChecksums::Describe(*differing) : std::string("none"));
+
+  SClickAccess::Click(second.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(second.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_quit_button"));
+  EXPECT_TRUE(windows.codes.empty()) << "the request waits for the frame's end";
+  EXPECT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(windows.codes, (std::vector<int32_t>{0}));
+  EXPECT_TRUE(IsExiting());
+  EXPECT_FALSE(m_Application->RunPass()) << "the quit message ends the main loop";
+  m_Application.reset();
+  SetWindowInterface(&m_Windows);
 }
 
 namespace
