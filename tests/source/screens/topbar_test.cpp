@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +254,31 @@ TEST_F(TopBarTest, TheGrossProductDissentTrendElectionAndWarListFollowTheCountry
   country.SetAtWar(false);
   m_Bar->Update();
   EXPECT_TRUE(Shown("diplo_peace"));
+}
+
+// A top bar layout without an element the bar fills: the rest is refreshed as ever.
+TEST_F(TopBarTest, ALayoutWithoutTheDefconIconRefreshesTheRest)
+{
+  std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "interface" / "ingame.gui", std::ios::binary);
+  std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t defcon = layout.find("iconType = { name = \"defcon\"");
+  ASSERT_NE(defcon, std::string::npos);
+  layout.erase(layout.rfind('\n', defcon) + 1, layout.find('\n', defcon) - layout.rfind('\n', defcon));
+  std::filesystem::create_directories(m_Root / "data" / "interface");
+  std::ofstream(m_Root / "data" / "interface" / "ingame.gui", std::ios::binary) << layout;
+
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  ASSERT_NE(m_Bar->GetWindow(), nullptr);
+  EXPECT_EQ(m_Bar->GetWindow()->GetIcon("defcon"), nullptr);
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+  country.GetPool().Set(GOODS_FUEL, CFixedPoint::FromRaw(150000000));
+  country.SetNationalUnity(CFixedPoint::FromRaw(9999));
+  m_Bar->Update();
+  EXPECT_EQ(Text("fuel_number"), F + "150K");
+  EXPECT_EQ(Text("national_unity_number"), H + "10%");
+  EXPECT_EQ(Frame("icon_national_unity"), 2);
 }
 
 TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFoundRunning)
