@@ -414,22 +414,29 @@ bool WriteInGameGui(const std::filesystem::path& data)
                        "\t\tname = \"menu\"\r\n"
                        "\t\tposition = { x = 412 y = 200 }\r\n"
                        "\t\tsize = { x = 200 y = 300 }\r\n";
-  const std::pair<const char*, std::vector<const char*>> pages[] = {
+  // A text sprite draws nothing without a font, so every button names its text and font.
+  using SMenuButton = std::pair<const char*, const char*>;
+  const std::pair<const char*, std::vector<SMenuButton>> pages[] = {
       {"menu_panel",
-       {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
-        "menu_options_button"}},
-      {"menu_save", {"cancel", "save"}},
-      {"menu_message_settings", {"close", "reset"}},
+       {{"menu_close_button", "CLOSE"},
+        {"menu_resign_button", "MENU_RESIGN"},
+        {"menu_quit_button", "MENU_QUIT"},
+        {"menu_save_button", "MENU_SAVE"},
+        {"menu_message_button", "MENU_MESSAGES"},
+        {"menu_options_button", "MENU_OPTIONS"}}},
+      {"menu_save", {{"cancel", "MENU_CANCEL"}, {"save", "MENU_SAVE"}}},
+      {"menu_message_settings", {{"close", "CLOSE"}, {"reset", "MENU_RESET"}}},
   };
-  for (const auto& [page, names] : pages)
+  for (const auto& [page, buttons] : pages)
   {
     ingame += std::string("\t\twindowType = {\r\n\t\t\tname = \"") + page +
               "\"\r\n\t\t\tposition = { x = 0 y = 0 }\r\n\t\t\tsize = { x = 200 y = 300 }\r\n";
     int y = 8;
-    for (const char* name : names)
+    for (const auto& [name, label] : buttons)
     {
       ingame += std::string("\t\t\tguiButtonType = { name = \"") + name +
-                "\" quadTextureSprite = \"GFX_ingame_button\" position = { x = 36 y = " + std::to_string(y) +
+                "\" quadTextureSprite = \"GFX_ingame_button\" buttonText = \"" + label +
+                "\" buttonFont = \"ui_font\" position = { x = 36 y = " + std::to_string(y) +
                 " } clicksound = \"click\" }\r\n";
       y += 40;
     }
@@ -491,7 +498,14 @@ bool WriteInGameGui(const std::filesystem::path& data)
   }
   element("textBoxType", "DateText", "font = \"ui_font\" maxWidth = 200 maxHeight = 16", 720, 30);
   element("textBoxType", "prestige", "font = \"ui_font\" maxWidth = 30 maxHeight = 16", 680, 30);
-  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 720 y = 6 } size = { x = 120 y = 20 } }\r\n"
+  // The war list: a row of small shields, one per enemy.
+  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 760 y = 4 } size = { x = 96 y = 24 } horizontal = yes }\r\n"
+            "\t}\r\n"
+            "\twindowType = {\r\n"
+            "\t\tname = \"diplo_waricon\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 20 y = 22 }\r\n"
+            "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } scale = 0.4 }\r\n"
             "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
@@ -1039,6 +1053,13 @@ int WriteGui(const std::filesystem::path& data)
                             {"YEARLY", "Yearly"},
                             {"FIVE_YEAR", "Every five years"},
                             {"CLOSE", "Close"},
+                            {"MENU_RESIGN", "Resign"},
+                            {"MENU_QUIT", "Quit"},
+                            {"MENU_SAVE", "Save"},
+                            {"MENU_MESSAGES", "Messages"},
+                            {"MENU_OPTIONS", "Options"},
+                            {"MENU_CANCEL", "Cancel"},
+                            {"MENU_RESET", "Reset"},
                             {"RESTART_REQ", "Restart required"},
                             {"RESTART_REQ_DESC", "The new video mode takes effect when the game is started again."},
                             {"SM_ALERT", "Alert"},
