@@ -1,6 +1,7 @@
 #include "map/port.h"
 
 #include "map/areas.h"
+#include "map/selectionpick.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -54,13 +55,5 @@ void CPort::OnSelect(CSelection& selection)
       candidates.push_back(unit);
   // As if the list turned on each click, its first fleet to the end and the others' behind the player's: the
   // first click passes over the fleet at the head when it is a candidate.
-  const CUnit* head = m_Units.GetHeadData();
-  size_t next = candidates.front() == head ? 1 % candidates.size() : 0;
-  for (size_t index = 0; index < candidates.size(); ++index)
-    if (!m_LastPicked.IsNull() && candidates[index]->GetId() == m_LastPicked)
-      next = (index + 1) % candidates.size();
-  CUnit* unit = candidates[next];
-  m_LastPicked = unit->GetId();
-  if (selection.CanAdd(*unit))
-    selection.Add(*unit);
+  SelectNextPick(selection, candidates, candidates.front() == m_Units.GetHeadData(), m_LastPicked);
 }
