@@ -26,6 +26,7 @@ void CCountry::CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool sup
   convoy.SetTransports(0);
   convoy.SetAutomatic(false);
   convoy.RecalculatePath();
+  convoy.UpdateDesiredTransports();
   from.AddConvoy(&convoy);
   to.AddConvoy(&convoy);
   // The game state's flag rather than a screen's: every machine makes the convoy alike.
