@@ -165,9 +165,13 @@ bool CConvoy::IsRouteBlocked() const
   const CProvince* startSea =
     start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
                                                         : nullptr;
+  if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
+    return true;
   // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
-  // follow each other, so the whole search runs only where that chain breaks.
-  const CProvince* joined = nullptr;
+  // follow each other from the start's sea, so the whole search runs only where that chain breaks.
+  const bool seaStart =
+    startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
+  const CProvince* joined = seaStart ? startSea : nullptr;
   for (const int32_t id : m_Path)
   {
     const CProvince* province = state->GetProvince(id);
@@ -186,7 +190,7 @@ bool CConvoy::IsRouteBlocked() const
             connected = adjacency.kind != ADJACENCY_IMPASSABLE;
             break;
           }
-      if (!connected && !province->IsSeaConnected(m_Owner, startSea))
+      if (!connected && province != joined && !province->IsSeaConnected(m_Owner, startSea))
         return true;
       joined = province;
     }
@@ -194,7 +198,7 @@ bool CConvoy::IsRouteBlocked() const
       if (unit->IsHostileTo(province))
         return true;
   }
-  return (start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded());
+  return false;
 }
 
 void CConvoy::OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province)
