@@ -6,12 +6,16 @@
 // Goal: under 4 ms on the large world for the factories' passes, far under 1 ms on the sample world.
 // The production slider's day: every country with land pays a queue of ten items, half of them placed in its
 // first province. Goal: under 2 ms a day on the large world.
+// The daily delivery of 500 supply convoys on the large world: each country's ports joined in turn to its
+// capital's port, every end port wanting supplies and fuel, the used capacities reset each day as the countries'
+// days reset them. Goal: under 3 ms a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/convoy.h"
 #include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
@@ -19,11 +23,13 @@
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "economy/worldmarket.h"
+#include "map/areas.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,4 +216,62 @@ void BM_ProductionSpendDay(benchmark::State& state)
   state.counters["items"] = items;
 }
 BENCHMARK(BM_ProductionSpendDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t DELIVERING_CONVOYS = 500;
+
+void BM_ConvoyDelivery(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CConvoy*> convoys;
+  // Country by country, a convoy from the capital's port to each other usable port, until there are enough.
+  for (int32_t round = 0; round < 8 && static_cast<int32_t>(convoys.size()) < DELIVERING_CONVOYS; ++round)
+    for (CCountry* country : gameState.GetCountries())
+    {
+      CProvince* capital = country->GetActingCapitalLocation();
+      if (capital == nullptr || !capital->HasUsablePort() || static_cast<int32_t>(convoys.size()) >= DELIVERING_CONVOYS)
+        continue;
+      int32_t seen = 0;
+      for (const int32_t id : country->GetControlledProvinces())
+      {
+        CProvince* end = gameState.GetProvince(id);
+        if (end == nullptr || end == capital || !end->HasUsablePort() || seen++ != round)
+          continue;
+        country->CreateConvoy(static_cast<int32_t>(NewConvoyId().GetNumber()), *capital, *end, true);
+        CConvoy& convoy = *country->GetConvoyList().back();
+        convoy.SetTransports(1);
+        end->SetSupplierProvince(end->GetId());
+        end->SetDailyDemands(CFixedPoint(1), CFixedPoint(1));
+        if (!convoy.HasNoRoute())
+          convoys.push_back(&convoy);
+        break;
+      }
+    }
+  for (auto _ : state)
+  {
+    // Full stocks at home and empty ports at the end, so that every day moves goods.
+    for (CCountry* country : gameState.GetCountries())
+    {
+      for (COwnerArea* area : country->GetOwnerAreas())
+        area->SetUsedConvoyEfficiency(country->GetCountryTag().GetIndex(), CFixedPoint());
+      if (CProvince* capital = country->GetActingCapitalLocation())
+        for (const int32_t goods : {GOODS_SUPPLIES, GOODS_FUEL})
+          capital->GetPool().Set(goods, CFixedPoint(1000));
+    }
+    for (CConvoy* convoy : convoys)
+    {
+      CProvince* end = gameState.GetProvince(convoy->GetEndProvince());
+      end->GetPool().Clear();
+      convoy->DeliverDaily();
+    }
+  }
+  int32_t delivering = 0;
+  for (const CConvoy* convoy : convoys)
+    delivering += convoy->GetDaily().Get(GOODS_SUPPLIES) > CFixedPoint() ? 1 : 0;
+  state.counters["convoys"] = static_cast<double>(convoys.size());
+  state.counters["delivering"] = delivering;
+}
+BENCHMARK(BM_ConvoyDelivery)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -37,7 +37,11 @@ void DeclareEconomyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CTechnology>("CTechnology"));
   declarations.Add(class_<CNullTechnology, bases<CTechnology>>("CNullTechnology"));
   declarations.Add(class_<CTechnologyDataBase>("CTechnologyDataBase"));
-  declarations.Add(class_<CConvoy>("CConvoy"));
+  declarations.Add(class_<CConvoy>("CConvoy")
+                     .def("GetDesiredTransports", &CConvoy::GetDesiredTransports)
+                     .def("GetDesiredEscorts", &CConvoy::GetDesiredEscorts)
+                     .def("GetEfficiency", &CConvoy::GetEfficiency)
+                     .def("IsForTradeRoute", &CConvoy::IsInTrade));
   declarations.Add(class_<CPopulationPyramid>("CPopulationPyramid"));
   declarations.Add(class_<CProvinceEconomy>("CProvinceEconomy"));
   declarations.Add(class_<CEconomyBuilding>("CEconomyBuilding"));

@@ -13,12 +13,7 @@ void CCountry::CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool sup
   m_ConvoyList.push_back(std::make_unique<CConvoy>(m_Tag));
   CConvoy& convoy = *m_ConvoyList.back();
   if (supply)
-  {
-    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
-      convoy.SetCarriesGoods(goods, false);
-    convoy.SetCarriesGoods(GOODS_SUPPLIES, true);
-    convoy.SetCarriesGoods(GOODS_FUEL, true);
-  }
+    convoy.SetSupplyCargo();
   else
   {
     for (const int32_t goods : {GOODS_CRUDE_OIL, GOODS_METAL, GOODS_ENERGY, GOODS_RARE_MATERIALS})
@@ -31,6 +26,7 @@ void CCountry::CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool sup
   convoy.SetTransports(0);
   convoy.SetAutomatic(false);
   convoy.RecalculatePath();
+  convoy.UpdateDesiredTransports();
   from.AddConvoy(&convoy);
   to.AddConvoy(&convoy);
   // The game state's flag rather than a screen's: every machine makes the convoy alike.

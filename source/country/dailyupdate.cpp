@@ -434,8 +434,8 @@ void CCountry::UpdateConvoysOfTheDay()
     CConvoy& convoy = *m_ConvoyList[index];
     if (convoy.GetState() != 0)
     {
-      if (!convoy.IsDissolving() && convoy.NeedsCapacityUpdate())
-        convoy.UpdateCapacity();
+      if (!convoy.IsDissolving() && convoy.IsEstablishedWithRoute())
+        convoy.DeliverDaily();
       else if (convoy.IsUnestablished() || convoy.IsRouteBlocked())
         convoy.RecalculatePath();
       if (convoy.IsDissolving())

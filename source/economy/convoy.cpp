@@ -1,15 +1,26 @@
 #include "economy/convoy.h"
 
+#include "audio/sound.h"
+#include "config/defines.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/convoyshipcount.h"
 #include "map/pathfind.h"
+#include "map/provincetemplate.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "unit/unit.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -18,7 +29,26 @@ constexpr int32_t GOODS_FLAG_KEYS[GOODS_COUNT] = {KEYWORD_SUPPLIES, KEYWORD_FUEL
                                                    KEYWORD_CRUDE_OIL, KEYWORD_METAL,   KEYWORD_ENERGY,
                                                    KEYWORD_RARE_MATERIALS, KEYWORD_SATELLITES, KEYWORD_URANIUM,
                                                    KEYWORD_SPIES,    KEYWORD_INCOMES};
+
+const char* const CONVOY_SOURCE = "convoys";
+
+// Whole days since the epoch, as the date's hour count gives them.
+int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
+
+CFixedPoint EconomyDefine(EEconomyDefine key)
+{
+  const CDefines* defines = GetDefines();
+  return defines != nullptr ? defines->GetEconomy(key) : CFixedPoint();
+}
+
+CString ProvinceName(const CProvince* province) { return province != nullptr ? province->GetName() : CString(); }
 } // namespace
+
+CString CConvoy::GetRouteName() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  return ProvinceName(state->GetProvince(m_Start)) + " - " + ProvinceName(state->GetProvince(m_End));
+}
 
 void CConvoy::SetTransports(int32_t transports)
 {
@@ -26,14 +56,188 @@ void CConvoy::SetTransports(int32_t transports)
   m_Transports = transports;
 }
 
+void CConvoy::SetSupplyCargo()
+{
+  m_Goods.fill(false);
+  m_Goods[GOODS_SUPPLIES] = true;
+  m_Goods[GOODS_FUEL] = true;
+}
+
 bool CConvoy::IsSupplyConvoy() const
 {
-  return !m_Dissolving && (CarriesGoods(GOODS_SUPPLIES) || CarriesGoods(GOODS_FUEL));
+  return !m_Dissolving && !m_InTrade && (CarriesSupplies() || CarriesFuel());
+}
+
+int32_t CConvoy::CalcDesiredTransports() const
+{
+  CFixedPoint weight = EconomyDefine(DEFINE_ECONOMY_CONVOY_PATH_LENGTH_MULT) * static_cast<int>(m_Path.size());
+  const CProvince* end = CCurrentGameState::GetInstance()->GetProvince(m_End);
+  const CFixedPoint port = end != nullptr ? end->GetNavalBaseLevel() / 10 : CFixedPoint();
+  if (m_InTrade)
+    weight = weight * EconomyDefine(DEFINE_ECONOMY_CONVOY_TRADE_WEIGHT_MULT);
+  return (port * weight + 1).GetTruncated();
+}
+
+void CConvoy::UpdateDesiredEscorts()
+{
+  m_DesiredEscorts = 0;
+  const CCountry* owner = m_Owner.GetCountry();
+  if (owner == nullptr || !owner->IsAtWar())
+    return;
+  int32_t escorts = m_Transports / 2 + 1;
+  if (m_Transports < CalcDesiredTransports())
+    escorts += 3;
+  if (m_Transports > 10)
+    escorts += 4;
+  const int32_t days = WholeDays(CCurrentGameState::GetInstance()->GetCurrentDate()) - WholeDays(m_LastAttack);
+  escorts += days < 3 ? 5 : days < 7 ? 3 : days < 15 ? 1 : 0;
+  m_DesiredEscorts = escorts;
+}
+
+CFixedPoint CConvoy::GetEfficiency() const
+{
+  const int32_t desired = CalcDesiredTransports();
+  return desired == 0 ? CFixedPoint::One() : CFixedPoint(m_Transports) / desired;
+}
+
+CFixedPoint CConvoy::GetEscortStrength() const
+{
+  CFixedPoint strength = CFixedPoint(5) * m_Escorts;
+  if (!m_Path.empty())
+    strength = strength / static_cast<int>(m_Path.size());
+  const CCountry* owner = m_Owner.GetCountry();
+  const CFixedPoint efficiency =
+    owner != nullptr ? owner->GetTechnologyStatus().GetValue(KEYWORD_ESCORT_EFFICIENCY) : CFixedPoint();
+  return strength * (CFixedPoint::One() + efficiency);
+}
+
+void CConvoy::UpdateAreaProduction()
+{
+  m_AreaProduction.Clear();
+  CProvince* start = CCurrentGameState::GetInstance()->GetProvince(m_Start);
+  if (start == nullptr)
+    return;
+  for (CProvince* province : start->GetOwnerArea()->GetProvinces())
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+      m_AreaProduction.Set(goods, m_AreaProduction.Get(goods) + province->GetCurrentProducing().Get(goods));
+}
+
+bool CConvoy::IsRouteValid() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CProvince* start = state->GetProvince(m_Start);
+  const CProvince* end = state->GetProvince(m_End);
+  if (start == nullptr || end == nullptr || start->GetController().GetIndex() == 0 ||
+      end->GetController().GetIndex() == 0)
+    return false;
+  if ((m_InTrade || (!CarriesSupplies() && !CarriesFuel())) && start->GetOwnerArea() == end->GetOwnerArea())
+    return false;
+  const CCountry* owner = m_Owner.GetCountry();
+  if (owner == nullptr)
+    return false;
+  if (m_InTrade)
+  {
+    if (owner->IsEnemy(end->GetController()) || owner->IsEnemy(start->GetController()))
+      return false;
+  }
+  else
+  {
+    auto ownedOrVassal = [this](const CCountryTag& controller)
+    {
+      if (controller.GetIndex() == m_Owner.GetIndex())
+        return true;
+      const CCountry* country = controller.GetCountry();
+      return country != nullptr && country->GetOverlord().GetIndex() == m_Owner.GetIndex() &&
+             country->GetOverlord().IsValid();
+    };
+    if (!ownedOrVassal(end->GetController()) || !ownedOrVassal(start->GetController()))
+      return false;
+  }
+  return !IsRouteBlocked();
+}
+
+bool CConvoy::IsRouteBlocked() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CProvince* start = state->GetProvince(m_Start);
+  const CProvince* end = state->GetProvince(m_End);
+  const CCountry* owner = m_Owner.GetCountry();
+  const CProvince* startSea =
+    start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
+                                                        : nullptr;
+  if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
+    return true;
+  // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
+  // follow each other from the start's sea, so the whole search runs only where that chain breaks.
+  const bool seaStart =
+    startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
+  const CProvince* joined = seaStart ? startSea : nullptr;
+  for (const int32_t id : m_Path)
+  {
+    const CProvince* province = state->GetProvince(id);
+    if (province == nullptr)
+      continue;
+    const CProvinceTemplate* provinceTemplate = province->GetTemplate();
+    if (provinceTemplate != nullptr && !provinceTemplate->IsLand())
+    {
+      if (owner == nullptr || !owner->CanEnterProvince(*province))
+        return true;
+      bool connected = false;
+      if (joined != nullptr && !joined->IsClosedStrait(m_Owner))
+        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+          if (adjacency.neighbour == joined->GetId())
+          {
+            connected = adjacency.kind != ADJACENCY_IMPASSABLE;
+            break;
+          }
+      if (!connected && province != joined && !province->IsSeaConnected(m_Owner, startSea))
+        return true;
+      joined = province;
+    }
+    for (const CUnit* unit : province->GetUnits())
+      if (unit->IsHostileTo(province))
+        return true;
+  }
+  return false;
+}
+
+void CConvoy::OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province)
+{
+  transports = std::clamp(transports, 0, m_Transports);
+  escorts = std::clamp(escorts, 0, m_Escorts);
+  m_Escorts -= escorts;
+  m_Transports -= transports;
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (CCountry* raider = attacker.GetCountry())
+    raider->AddThreat(CFixedPoint(transports + escorts) * EconomyDefine(DEFINE_ECONOMY_THREAT_FROM_CONVOYS_MODIFIER),
+                      CFixedPoint::One(), province != nullptr ? province->GetId() : 0);
+  m_LastAttack = state->GetCurrentDate();
+  // Only what this machine's player hears depends on whose machine it is.
+  const bool owner = IsLocalPlayersCountry(m_Owner);
+  if (!owner && !IsLocalPlayersCountry(attacker))
+    return;
+  CString title;
+  for (CCountry* country : state->GetCountries())
+    if (country != nullptr && IsLocalPlayersCountry(country->GetCountryTag()))
+      for (const STextVariable& variable : country->GetTextVariables())
+        if (variable.key == "TITLE")
+          title = variable.value;
+  const TextVariableList variables = {
+    {CString("PROV"), ProvinceName(province)},  {CString("TRANSPORTS"), CString(transports)},
+    {CString("ESCORTS"), CString(escorts)},     {CString("CONVOY"), GetRouteName()},
+    {CString("EVIL"), CString(attacker.GetTag())}, {CString("TITLE"), title}};
+  const CString sound(owner ? "convoys_1" : "convoys_2");
+  if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(sound))
+    device->PlayDefaultByName(sound);
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(owner ? "CONVOY_ATTACK_ON_US" : "WE_ATTACK_CONVOY")),
+                                 variables, m_Owner, province, attacker));
 }
 
 void CConvoy::RecalculatePath()
 {
   CConvoyLists::NoteChange();
+  m_SearchPath = false;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   for (const int32_t id : m_Path)
   {
@@ -48,9 +252,21 @@ void CConvoy::RecalculatePath()
     province->RemoveConvoy(this);
   }
   m_Path.clear();
+  const bool log = IsLogCategoryEnabled(LOG_VAK_DEBUG);
+  CProvince* start = state->GetProvince(m_Start);
+  CProvince* end = state->GetProvince(m_End);
+  if (log)
+    KLOG_AT(CONVOY_SOURCE, __LINE__, LOG_VAK_DEBUG)
+      << "***recalculation " << ProvinceName(start) << "-" << ProvinceName(end) << std::endl;
   CList<int32_t> route;
-  if (!CPathFind().FindConvoyPath(state->GetProvince(m_Start), state->GetProvince(m_End), route))
+  if (!CPathFind().FindConvoyPath(start, end, route))
+  {
+    if (log)
+      KLOG_AT(CONVOY_SOURCE, __LINE__, LOG_VAK_DEBUG) << " convoy path failed for " << m_Owner.GetTag() << " between "
+                                                      << ProvinceName(start) << " and " << ProvinceName(end)
+                                                      << std::endl;
     return;
+  }
   m_Path.push_back(m_Start);
   for (const int32_t id : route)
   {
@@ -58,6 +274,8 @@ void CConvoy::RecalculatePath()
     if (CProvince* province = state->GetProvince(id))
       province->AddConvoy(this);
   }
+  if (log)
+    KLOG_AT(CONVOY_SOURCE, __LINE__, LOG_VAK_DEBUG) << "***recalculation ok" << std::endl;
 }
 
 void CConvoy::ReleaseRoute()
@@ -93,24 +311,28 @@ void CConvoy::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_STATUS, m_State);
   writer.WriteMember(KEYWORD_START, m_Start);
   writer.WriteMember(KEYWORD_END, m_End);
-  writer.WriteMember(KEYWORD_CONVOYS, m_Transports);
   writer.WriteMember(KEYWORD_ESCORTS, m_Escorts);
-  for (size_t goods = 0; goods < m_Goods.size(); ++goods)
-    if (m_Goods[goods])
-      writer.WriteMember(GOODS_FLAG_KEYS[goods], true);
+  writer.WriteMember(KEYWORD_CONVOYS, m_Transports);
+  // The route as it was found: a search after a load could find another one.
+  WriteIntegerList(writer, KEYWORD_PATH, m_Path);
+  writer.WriteMember(KEYWORD_LAST_ATTACK, m_LastAttack);
   if (m_CreationDate.GetYear() >= 2)
     writer.WriteMember(KEYWORD_START_DATE, m_CreationDate);
+  writer.WriteMember(KEYWORD_DAILY, m_Daily);
+  writer.WriteMember(KEYWORD_TRADE, m_InTrade);
+  std::vector<int32_t> cargo;
+  for (const bool carries : m_Goods)
+    cargo.push_back(carries ? 1 : 0);
+  WriteIntegerList(writer, KEYWORD_SHIP, cargo);
   if (m_Automatic)
     writer.WriteMember(KEYWORD_AUTOMATIC, true);
   if (m_Dissolving)
     writer.WriteMember(KEYWORD_DISSOLVING, true);
-  // The route as it was found: a search after a load could find another one.
-  if (!m_Path.empty())
-    WriteIntegerList(writer, KEYWORD_PATH, m_Path);
 }
 
 void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
 {
+  // Older saves name each carried good by its own key.
   for (size_t goods = 0; goods < m_Goods.size(); ++goods)
     if (key == GOODS_FLAG_KEYS[goods])
     {
@@ -132,6 +354,17 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_CONVOYS: reader.ReadInt(m_Transports, 0, INT32_MAX); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
   case KEYWORD_START_DATE: reader.ReadDate(m_CreationDate); return;
+  case KEYWORD_LAST_ATTACK: reader.ReadDate(m_LastAttack); return;
+  case KEYWORD_DAILY: reader.ReadObject(m_Daily); return;
+  case KEYWORD_TRADE: reader.ReadBool(m_InTrade); return;
+  case KEYWORD_SHIP:
+  {
+    std::vector<int32_t> cargo;
+    ReadIntegerList(reader, cargo);
+    for (size_t goods = 0; goods < m_Goods.size(); ++goods)
+      m_Goods[goods] = goods < cargo.size() && cargo[goods] != 0;
+    return;
+  }
   case KEYWORD_PATH:
   {
     // The provinces and areas take the convoy in again once the whole game is read.
@@ -141,9 +374,16 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
     const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
     CConvoyLists::NoteChange();
     m_Path.clear();
-    for (const int32_t id : ids)
-      if (reader.CheckRange(id, 1, last))
-        m_Path.push_back(id);
+    m_SearchPath = false;
+    const auto outside = std::find_if(ids.begin(), ids.end(), [last](int32_t id) { return id < 1 || id > last; });
+    // One bad id spoils the route: it is reported once and searched again when the save is read.
+    if (outside != ids.end())
+    {
+      reader.CheckRange(*outside, 1, last);
+      m_SearchPath = true;
+      return;
+    }
+    m_Path = std::move(ids);
     return;
   }
   case KEYWORD_AUTOMATIC: reader.ReadBool(m_Automatic); return;

@@ -1,6 +1,6 @@
 // CConvoy: a country's convoy between two port provinces: its state, transports and escorts, the goods it
-// carries, its creation date and its sea path, saved as the country's block "convoy". Its capacity comes with
-// the convoy routes.
+// carries, its creation date, its sea path and its last raid, saved as the country's block "convoy"; each day
+// it moves what its ships and the receiving area's ports allow.
 #pragma once
 
 #include "core/date.h"
@@ -12,6 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+
+class CCountry;
+class CProvince;
 
 class CConvoy : public CPersistent
 {
@@ -42,10 +45,14 @@ public:
   void SetEscorts(int32_t escorts) { m_Escorts = escorts; }
   bool CarriesGoods(int32_t goods) const { return m_Goods[static_cast<size_t>(goods)]; }
   void SetCarriesGoods(int32_t goods, bool carries) { m_Goods[static_cast<size_t>(goods)] = carries; }
+  // Supplies and fuel, nothing else.
+  void SetSupplyCargo();
+  bool CarriesSupplies() const { return CarriesGoods(GOODS_SUPPLIES); }
+  bool CarriesFuel() const { return CarriesGoods(GOODS_FUEL); }
   // A dissolving convoy is on its way out and counts as no supply convoy.
   bool IsDissolving() const { return m_Dissolving; }
   void SetDissolving(bool dissolving) { m_Dissolving = dissolving; }
-  // Not dissolving, and carrying supplies or fuel.
+  // Not dissolving, not serving a trade route, and carrying supplies or fuel.
   bool IsSupplyConvoy() const;
   // Whether its transports follow what it wants by themselves.
   bool IsAutomatic() const { return m_Automatic; }
@@ -53,19 +60,46 @@ public:
   bool IsInTrade() const { return m_InTrade; }
   void SetInTrade(bool inTrade) { m_InTrade = inTrade; }
   void SetAutomatic(bool automatic) { m_Automatic = automatic; }
-  // The transports its route wants; kept by the convoy routes, 0 until they come.
+  // The transports and escorts it wants, as last computed; not saved.
   int32_t GetDesiredTransports() const { return m_DesiredTransports; }
-  void SetDesiredTransports(int32_t transports) { m_DesiredTransports = transports; }
+  int32_t GetDesiredEscorts() const { return m_DesiredEscorts; }
+  // The integer part of (end port's naval base ÷ 10) × CONVOY_PATH_LENGTH_MULT × path entries (× the
+  // trade weight for a trade route), plus one.
+  int32_t CalcDesiredTransports() const;
+  void UpdateDesiredTransports() { m_DesiredTransports = CalcDesiredTransports(); }
+  // 0 while the owner is at peace; else half the transports plus one, more when it lacks transports, holds
+  // many or was raided lately.
+  void UpdateDesiredEscorts();
+  // Transports against the desired number, not capped; 1.0 when none are desired.
+  CFixedPoint GetEfficiency() const;
+  // What a raid meets: 5 per escort spread over the path, raised by the owner's escort efficiency.
+  CFixedPoint GetEscortStrength() const;
+  // The summed current production of the start port's owner area; not saved.
+  void UpdateAreaProduction();
+  const CGoodsPool& GetAreaProduction() const { return m_AreaProduction; }
+  // What the last delivery day moved.
+  const CGoodsPool& GetDaily() const { return m_Daily; }
+  const CTorDate& GetLastAttack() const { return m_LastAttack; }
   // The day it was made; the unset date for one that a save brought without a date.
   const CTorDate& GetCreationDate() const { return m_CreationDate; }
   void SetCreationDate(const CTorDate& date) { m_CreationDate = date; }
 
-  // The convoy's daily upkeep of its capacity; the convoy model fills it in.
-  bool NeedsCapacityUpdate() const { return false; }
-  void UpdateCapacity() {}
-  // No sea route joins its ports any more; the route search sets it.
-  bool IsRouteBlocked() const { return m_RouteBlocked; }
-  void SetRouteBlocked(bool blocked) { m_RouteBlocked = blocked; }
+  bool HasNoRoute() const { return m_Path.size() < 2; }
+  // Established, with transports and a route: what the day's delivery runs for.
+  bool IsEstablishedWithRoute() const { return m_State > 1 && m_Transports != 0 && !HasNoRoute(); }
+  // A route, transports and a valid route.
+  bool IsOperational() const { return !HasNoRoute() && m_Transports != 0 && IsRouteValid(); }
+  // Both ports controlled; ports in different areas unless it carries supplies or fuel for itself; no enemy
+  // at either end of a trade route, the owner or its vassal at both ends of any other; and not blocked.
+  bool IsRouteValid() const;
+  // A sea zone of the path the owner may not enter or that no longer joins the start's sea, a hostile unit on
+  // the path, or a blockaded port.
+  bool IsRouteBlocked() const;
+  // A raid sank ships (cut to what it has): the attacker's threat grows, the player hears of it as owner or
+  // attacker, and the route is searched again on the day after.
+  void OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province);
+  // The day's move of goods from the start port to the end port (convoydelivery.cpp).
+  void DeliverDaily();
   // The start port, then every province of the sea route to the end port; empty without a route.
   const std::vector<int32_t>& GetPath() const { return m_Path; }
   // Leaves the provinces of the old route and the areas they lie in, then searches the route anew between
@@ -75,10 +109,15 @@ public:
   // nothing points to it once it is destroyed.
   void ReleaseRoute();
 
+  // A read path named a province outside the map: the route is searched again once the save is read.
+  bool NeedsPathSearch() const { return m_SearchPath; }
+  // "Convoy start - end", as messages name it.
+  CString GetRouteName() const;
+
   // What a country's block carries; the ship count is not touched by reading (the country does it). The
-  // creation date goes as "start_date" when set, the automatic and dissolving flags when set, the route as
-  // "path" when there is one; the provinces and areas of a read route take the convoy in once the game state
-  // has read the whole save.
+  // cargo goes as "ship", one flag per good (the goods' own keys of older saves are read too), the automatic
+  // and dissolving flags when set; the provinces and areas of a read route take the convoy in once the game
+  // state has read the whole save.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
@@ -90,12 +129,16 @@ private:
   int32_t m_End = 0;
   int32_t m_Transports = 0;
   int32_t m_Escorts = 0;
-  bool m_RouteBlocked = false;
   std::array<bool, GOODS_COUNT> m_Goods{};
   bool m_Dissolving = false;
   bool m_Automatic = false;
   bool m_InTrade = false;
   int32_t m_DesiredTransports = 0;
+  int32_t m_DesiredEscorts = 0;
   CTorDate m_CreationDate;
+  CTorDate m_LastAttack;
+  CGoodsPool m_Daily;
+  CGoodsPool m_AreaProduction;
   std::vector<int32_t> m_Path;
+  bool m_SearchPath = false;
 };

@@ -1110,6 +1110,15 @@ CFixedPoint COwnerArea::GetSupplyNeed() const
   return std::max(m_SupplyNode.needs[0], m_SupplyNode.needs[1]);
 }
 
+CFixedPoint COwnerArea::GetConvoyAreaEfficiency(int32_t tagIndex) const
+{
+  CFixedPoint total;
+  for (const CProvince* province : m_Provinces)
+    if (province->GetController().GetIndex() == tagIndex)
+      total += province->GetSupplyThroughput();
+  return total;
+}
+
 int32_t COwnerArea::GetSourcePort(int32_t targetId, const CCountryTag& tag) const
 {
   const CProvince* target = targetId != 0 ? ProvinceOf(targetId) : nullptr;

@@ -146,6 +146,16 @@ public:
   void RemoveIncomingConvoy(CConvoy* convoy);
   // Kept by the convoy code, by country index; each country's daily update resets its own entry.
   std::map<int32_t, CFixedPoint>& GetUsedConvoyEfficiency() { return m_UsedConvoyEfficiency; }
+  // The country's entry; 0 for one without an entry, which is not added (a tooltip reads it on one machine).
+  CFixedPoint GetUsedConvoyEfficiency(int32_t tagIndex) const
+  {
+    const auto found = m_UsedConvoyEfficiency.find(tagIndex);
+    return found != m_UsedConvoyEfficiency.end() ? found->second : CFixedPoint();
+  }
+  void SetUsedConvoyEfficiency(int32_t tagIndex, CFixedPoint value) { m_UsedConvoyEfficiency[tagIndex] = value; }
+  // The port capacity convoys of the country find here: the supply throughput of the area's provinces it
+  // controls.
+  CFixedPoint GetConvoyAreaEfficiency(int32_t tagIndex) const;
 
   // The area's node of the supply network (that of its first province): the port supply comes in by, whether
   // that has a harbour, and the two needs the supply model gives it. Its neighbours are the area's. Until the

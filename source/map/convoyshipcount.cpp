@@ -1,6 +1,9 @@
 #include "map/convoyshipcount.h"
 
 #include "config/defines.h"
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "state/logswitches.h"
 
 #include <algorithm>
 
@@ -19,4 +22,6 @@ void CConvoyShipCount::ResetFromDefines()
 void CConvoyShipCount::Add(int32_t ships)
 {
   m_Count = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_Count} + ships, INT32_MIN, INT32_MAX));
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG_AT("convoys", __LINE__, LOG_VAK_DEBUG) << "global ships: " << m_Count << "updated with " << ships << std::endl;
 }

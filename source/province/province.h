@@ -325,6 +325,8 @@ public:
     m_DailyFuelDemand = fuel;
   }
   CFixedPoint GetSupplyThroughput() const { return m_SupplyThroughput; }
+  // The goods convoys brought in today ("throughput").
+  CGoodsPool& GetThroughputPool() { return *m_Throughput; }
   void SetSupplyThroughput(CFixedPoint throughput) { m_SupplyThroughput = throughput; }
   // Units stand here, or a port without throughput of its own waits for convoys.
   bool HasSupplyDemand() const

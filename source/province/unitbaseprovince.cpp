@@ -1,5 +1,6 @@
 #include "province/unitbaseprovince.h"
 
+#include "map/selectionpick.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "unit/unit.h"
@@ -29,12 +30,5 @@ void CUnitBaseProvince::OnSelect(CSelection& selection)
   // so the turn is followed by the unit picked last: the one after it comes next, and the first click, or one
   // after that unit left, picks the second of the player's units when the list starts with one of them and the
   // first otherwise.
-  size_t next = GetUnits().GetHeadData()->GetOwner().GetIndex() == player ? 1 % own.size() : 0;
-  for (size_t index = 0; index < own.size(); ++index)
-    if (!m_LastPicked.IsNull() && own[index]->GetId() == m_LastPicked)
-      next = (index + 1) % own.size();
-  CUnit* unit = own[next];
-  m_LastPicked = unit->GetId();
-  if (selection.CanAdd(*unit))
-    selection.Add(*unit);
+  SelectNextPick(selection, own, GetUnits().GetHeadData()->GetOwner().GetIndex() == player, m_LastPicked);
 }

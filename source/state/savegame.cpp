@@ -11,6 +11,7 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/construction.h"
+#include "economy/convoy.h"
 #include "economy/economybuilding.h"
 #include "economy/provinceeconomy.h"
 #include "nuclear/nuclearforces.h"
@@ -822,6 +823,10 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   COwnerArea::BuildAllAreas();
   CSupplierArea::RebuildAfterLoad();
   CTheatre::SetUpAllTheatres(false);
+  for (CCountry* country : m_Countries)
+    for (const std::unique_ptr<CConvoy>& convoy : country->GetConvoyList())
+      if (convoy->NeedsPathSearch())
+        convoy->RecalculatePath();
   RelistSilos();
   PrepareWorld(false);
   return true;

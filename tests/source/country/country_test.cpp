@@ -894,8 +894,10 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "progress_history=;{;17=;{;0.000;0.000;9.000;1.000;};1936=;{;1.000;2.500;-3.000;4.000;};};"
                            "countryloss=",
                            "drift_ideology=\"fascism\";",
-                           "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;convoys=5;escorts=1;supplies=yes;metal=yes;};"
-                           "convoy=;{;id=0;status=0;start=0;end=0;convoys=0;escorts=0;};spy_priority="})
+                           "convoys=9;convoy=;{;id=77;status=2;start=4;end=9;escorts=1;convoys=5;path=;{;};"
+                           "last_attack=\"1.1.1.0\";daily=;{;};trade=no;ship=;{;1;0;0;0;1;0;0;0;0;0;0;};};"
+                           "convoy=;{;id=0;status=0;start=0;end=0;escorts=0;convoys=0;path=;{;};last_attack=\"1.1.1.0\";"
+                           "daily=;{;};trade=no;ship=;{;0;0;0;0;0;0;0;0;0;0;0;};};spy_priority="})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   for (const char* notWritten : {"Passengers", "Deck Wing", "Foreign Fleet"})
     EXPECT_EQ(text.find(notWritten), std::string::npos) << notWritten;

@@ -395,7 +395,7 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
     {"supply convoy to its own port", 2, false, false, false, true, 3, 2, true},
     {"carries money", 0, false, true, false, false, 1, 3, false},
     {"dissolving convoy may carry money", 0, true, true, false, false, 1, 3, true},
-    {"route blocked", 0, false, false, true, false, 1, 3, false},
+    {"route blocked at its blockaded end", 0, false, false, true, false, 1, 0, false},
     {"supply convoy to a port of another", 2, false, false, false, true, 1, 3, false},
     {"resource convoy from a port of another", 2, false, false, false, false, 3, 1, false},
     {"active and dissolving is left alone", 2, true, false, true, true, 3, 3, true},
@@ -406,7 +406,9 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
     convoy.SetState(c.state);
     convoy.SetDissolving(c.dissolving);
     convoy.SetCarriesGoods(GOODS_MONEY, c.money);
-    convoy.SetRouteBlocked(c.blocked);
+    // A dissolving active convoy is never tested, so its blockade would only block the others.
+    if (c.blocked && !c.dissolving)
+      m_Provinces[static_cast<size_t>(c.end)]->SetBlockaded(true);
     convoy.SetCarriesGoods(GOODS_SUPPLIES, c.supply);
     convoy.SetRoute(c.start, c.end);
     convoy.SetTransports(10);

@@ -1,11 +1,17 @@
 #include "economy/convoy.h"
 
+#include "log/logcategories.h"
+#include "messages/messagehandler.h"
 #include "script/keywords.h"
+#include "source/economy/convoydefinesworld.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -28,6 +34,8 @@ TEST(ConvoyTest, SupplyConvoyIsOneThatCarriesSuppliesOrFuelAndIsNotDissolving)
     convoy.SetCarriesGoods(test.goods, true);
     convoy.SetDissolving(test.dissolving);
     EXPECT_EQ(convoy.IsSupplyConvoy(), test.supply) << test.name;
+    convoy.SetInTrade(true);
+    EXPECT_FALSE(convoy.IsSupplyConvoy()) << test.name << ", serving a trade route";
   }
   EXPECT_FALSE(CConvoy{CCountryTag()}.IsSupplyConvoy()) << "carrying nothing";
 }
@@ -54,5 +62,226 @@ TEST(ConvoyTest, CreationDateIsSavedWhenSetAndReadBackInBothForms)
   }
   EXPECT_EQ(WrittenMembers(CConvoy{CCountryTag()}).find("start_date"), std::string::npos)
       << "a convoy without a date writes none";
+}
+} // namespace
+
+namespace
+{
+using ConvoyRouteTest = ConvoyDefinesWorldTest;
+
+TEST_F(ConvoyRouteTest, TheRouteStartsAtTheStartPortAndEndsAtTheEndPort)
+{
+  const CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_GE(convoy.GetPath().size(), 2u);
+  EXPECT_EQ(convoy.GetPath().front(), CAPITAL);
+  EXPECT_EQ(convoy.GetPath().back(), 1);
+  EXPECT_FALSE(convoy.HasNoRoute());
+  EXPECT_TRUE(convoy.IsOperational());
+  const std::vector<CConvoy*>& atStart = Province(CAPITAL).GetConvoys();
+  EXPECT_EQ(std::count(atStart.begin(), atStart.end(), &convoy), 1) << "the start port lists it once, as a port";
+}
+
+TEST_F(ConvoyRouteTest, DesiredTransportsGrowWithTheEndPortAndThePathAndEscortsWithWarAndRaids)
+{
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 0);
+  const int32_t entries = static_cast<int32_t>(convoy.GetPath().size());
+  Province(1).SetNavalBaseLevel(CFixedPoint());
+  EXPECT_EQ(convoy.CalcDesiredTransports(), 1) << "an end port without naval base";
+  // 10 × 0.01 per entry, so 100 entries' worth gives one transport more.
+  Province(1).SetNavalBaseLevel(CFixedPoint(1000));
+  EXPECT_EQ(convoy.CalcDesiredTransports(), entries + 1);
+  convoy.SetInTrade(true);
+  EXPECT_EQ(convoy.CalcDesiredTransports(), entries / 2 + 1) << "a trade route weighs half";
+  convoy.SetInTrade(false);
+  Province(1).SetNavalBaseLevel(CFixedPoint(1));
+
+  struct SCase
+  {
+    const char* name;
+    bool atWar;
+    int32_t transports;
+    int32_t daysSinceRaid;
+    int32_t escorts;
+  };
+  // Half the transports plus one; 3 more below the desired transports (1 here), 4 more above 10 transports;
+  // 5, 3 or 1 more within 3, 7 or 15 days of a raid.
+  const SCase cases[] = {
+      {"at peace", false, 12, 2, 0},
+      {"many transports, raided two days ago", true, 12, 2, 7 + 4 + 5},
+      {"no transports, raided six days ago", true, 0, 6, 1 + 3 + 3},
+      {"raided fourteen days ago", true, 4, 14, 3 + 1},
+      {"raided fifteen days ago", true, 4, 15, 3},
+  };
+  const CTorDate today = State().GetCurrentDate();
+  for (const SCase& test : cases)
+  {
+    Us().SetAtWar(test.atWar);
+    convoy.SetTransports(test.transports);
+    State().SetCurrentDate(today);
+    PassDays(-test.daysSinceRaid);
+    convoy.OnAttacked(0, 0, m_Other, &Province(MIDDLE_SEA));
+    State().SetCurrentDate(today);
+    convoy.UpdateDesiredEscorts();
+    EXPECT_EQ(convoy.GetDesiredEscorts(), test.escorts) << test.name;
+  }
+}
+
+TEST_F(ConvoyRouteTest, EfficiencyIsTransportsAgainstDesiredUncapped)
+{
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 3);
+  ASSERT_EQ(convoy.CalcDesiredTransports(), 1);
+  EXPECT_EQ(convoy.GetEfficiency(), CFixedPoint(3));
+  convoy.SetEscorts(4);
+  EXPECT_EQ(convoy.GetEscortStrength(), CFixedPoint(20) / static_cast<int>(convoy.GetPath().size()));
+  convoy.SetTransports(0);
+}
+
+TEST_F(ConvoyRouteTest, ValidityFollowsTheCargoTheAreasAndTheControllers)
+{
+  const CCountryTag rebels = AddCountry("REB");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  struct SCase
+  {
+    const char* name;
+    int32_t start, end;
+    bool supply, trade;
+    int32_t rebelProvince;
+    bool valid;
+  };
+  const SCase cases[] = {
+      {"supplies between two areas", CAPITAL, 1, true, false, 0, true},
+      {"supplies within one area", 2, 1, true, false, 0, true},
+      {"resources within one area", 2, 1, false, false, 0, false},
+      {"trade within one area", 2, 1, false, true, 0, false},
+      {"trade between two areas", CAPITAL, 1, false, true, 0, true},
+      {"trade to an enemy's port", CAPITAL, 1, false, true, 1, false},
+      {"supplies to a port of another", CAPITAL, 1, true, false, 1, false},
+  };
+  for (const SCase& test : cases)
+  {
+    CConvoy& convoy = Convoy(test.start, test.end, test.supply, 1);
+    convoy.SetInTrade(test.trade);
+    if (test.rebelProvince != 0)
+      Province(test.rebelProvince).SetController(rebels);
+    EXPECT_EQ(convoy.IsRouteValid(), test.valid) << test.name;
+    Province(1).SetController(m_Us);
+  }
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  Province(1).SetBlockaded(true);
+  EXPECT_TRUE(convoy.IsRouteBlocked()) << "a blockaded end port";
+  EXPECT_FALSE(convoy.IsRouteValid());
+  Province(1).SetBlockaded(false);
+  EXPECT_FALSE(convoy.IsRouteBlocked());
+}
+
+TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOrTheRaider)
+{
+  CMessageHandler& handler = CMessageHandler::Get();
+  for (const char* type : {"CONVOY_ATTACK_ON_US", "WE_ATTACK_CONVOY"})
+    handler.AddMessageType(CString(type));
+  const CCountryTag third = AddCountry("THI");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  struct SCase
+  {
+    const char* name;
+    CCountryTag local;
+    const char* type;
+  };
+  const SCase cases[] = {{"the owner", m_Us, "CONVOY_ATTACK_ON_US"},
+                         {"the raider", m_Other, "WE_ATTACK_CONVOY"},
+                         {"a third party", third, nullptr}};
+  for (const SCase& test : cases)
+  {
+    handler.ClearHandledMessages();
+    State().SetLocalCountry(test.local);
+    const size_t threats = m_Other.GetCountry()->GetThreatCalls().size();
+    CConvoy& convoy = Convoy(CAPITAL, 1, true, 3);
+    convoy.SetEscorts(2);
+    convoy.OnAttacked(5, 1, m_Other, &Province(MIDDLE_SEA));
+    EXPECT_EQ(convoy.GetTransports(), 0) << test.name;
+    EXPECT_EQ(convoy.GetEscorts(), 1) << test.name;
+    EXPECT_EQ(convoy.GetLastAttack(), State().GetCurrentDate()) << test.name;
+    ASSERT_EQ(m_Other.GetCountry()->GetThreatCalls().size(), threats + 1) << test.name;
+    EXPECT_EQ(m_Other.GetCountry()->GetThreatCalls().back().value, CFixedPoint(4) / 10) << "4 ships × 0.1";
+    EXPECT_EQ(m_Other.GetCountry()->GetThreatCalls().back().province, MIDDLE_SEA);
+    const auto& handled = handler.GetHandledMessages();
+    if (test.type == nullptr)
+    {
+      EXPECT_TRUE(handled.empty()) << test.name;
+      continue;
+    }
+    ASSERT_EQ(handled.size(), 1u) << test.name;
+    const CMessage& message = handled[0];
+    EXPECT_EQ(message.GetType()->GetName(), CString(test.type));
+    const CString expected[][2] = {{"PROV", Province(MIDDLE_SEA).GetName()},
+                                   {"TRANSPORTS", "3"},
+                                   {"ESCORTS", "1"},
+                                   {"CONVOY", Province(CAPITAL).GetName() + " - " + Province(1).GetName()},
+                                   {"EVIL", "OTH"}};
+    for (const auto& [key, value] : expected)
+    {
+      const CString* found = message.FindTextVariable(key);
+      ASSERT_NE(found, nullptr) << key.GetCharPtr();
+      EXPECT_EQ(*found, value) << key.GetCharPtr();
+    }
+    EXPECT_NE(message.FindTextVariable(CString("TITLE")), nullptr);
+  }
+  State().SetLocalCountry(CCountryTag());
+  CMessageHandler::DestroyInstance();
+}
+
+TEST_F(ConvoyRouteTest, ADeliveredAndRaidedConvoyReadsBackAsWrittenInBothForms)
+{
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 2);
+  convoy.SetEscorts(3);
+  convoy.OnAttacked(1, 1, m_Other, &Province(MIDDLE_SEA));
+  convoy.SetInTrade(true);
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    out.Writer().WriteMember(KEYWORD_CONVOY, convoy);
+    CConvoy copy{m_Us};
+    auto reader = MakeReader(out.Bytes(), binary);
+    reader->NextToken();
+    reader->ReadObject(copy);
+    MemoryWriter again(binary);
+    again.Writer().WriteMember(KEYWORD_CONVOY, copy);
+    EXPECT_EQ(again.Bytes(), out.Bytes()) << binary;
+    EXPECT_EQ(copy.GetPath(), convoy.GetPath()) << binary;
+    EXPECT_EQ(copy.GetLastAttack(), convoy.GetLastAttack()) << binary;
+    EXPECT_TRUE(copy.IsInTrade()) << binary;
+    EXPECT_TRUE(copy.CarriesSupplies() && copy.CarriesFuel() && !copy.CarriesGoods(GOODS_METAL)) << binary;
+  }
+  const std::string text = ";" + WrittenMembers(convoy);
+  const std::vector<std::string> order = {"id",          "status",     "start", "end",   "escorts", "convoys",
+                                          "path",        "last_attack", "start_date", "daily", "trade", "ship"};
+  size_t at = 0;
+  for (const std::string& key : order)
+  {
+    const size_t found = text.find(";" + key + "=", at);
+    ASSERT_NE(found, std::string::npos) << key << " after " << at << " in " << text;
+    at = found;
+  }
+}
+
+TEST_F(ConvoyRouteTest, OlderSavesNameTheCargoByTheGoodsKeysAndABadPathIsSearchedAgain)
+{
+  RecordingLog log({LOG_KESTREL_ERROR});
+  CConvoy convoy{m_Us};
+  auto reader = MakeReader("convoy = { start = 7 end = 1 metal = yes path = { 7 99999 -4 1 } }", false, "save.eug");
+  reader->NextToken();
+  reader->ReadObject(convoy);
+  const std::vector<std::string> reports = log.TrimmedTexts(LOG_KESTREL_ERROR);
+  ASSERT_EQ(reports.size(), 1u) << "one report for the path";
+  EXPECT_NE(reports[0].find("save.eug"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("99999"), std::string::npos) << reports[0];
+  EXPECT_TRUE(convoy.CarriesGoods(GOODS_METAL));
+  EXPECT_FALSE(convoy.CarriesSupplies());
+  EXPECT_TRUE(convoy.GetPath().empty());
+  EXPECT_TRUE(convoy.NeedsPathSearch());
+  convoy.RecalculatePath();
+  EXPECT_FALSE(convoy.NeedsPathSearch());
+  EXPECT_EQ(convoy.GetPath().back(), 1);
+  convoy.ReleaseRoute();
 }
 } // namespace
