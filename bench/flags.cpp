@@ -1,6 +1,6 @@
 // The flag atlas on the OpenGL back end (Mesa's software renderer through EGL): a start that loads a valid cache,
 // for the sample world's five flags and for 300 generated ones (goal: 30 ms at most), and a rebuild of the 300
-// (goal: 1 s at most; it runs once per change of the flag files).
+// (goal: 1 s at most; it runs once per change of the flag files); and the cache's staleness test of the 300 alone.
 #include "benchgl.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
@@ -149,4 +149,27 @@ void BM_FlagsRebuild(benchmark::State& state)
   }
 }
 BENCHMARK(BM_FlagsRebuild)->Unit(benchmark::kMillisecond);
+
+// The staleness test alone over a valid cache of 300 flags: one file status per flag and the index read.
+void BM_FlagsNeedsRebuild(benchmark::State& state)
+{
+  CFlagsWorld world(true);
+  if (!UseOpenGLBackEnd(state))
+    return;
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CTorGraphics graphics(nullptr, &settings);
+    CFlagTextureMap first(93, 64);
+    first.Load(*CCountryDataBase::GetInstance(), &graphics);
+    const CFlagTextureMap atlas(93, 64);
+    for (auto _ : state)
+      if (atlas.NeedsRebuild())
+      {
+        state.SkipWithError("the cache is stale");
+        break;
+      }
+  }
+}
+BENCHMARK(BM_FlagsNeedsRebuild)->Unit(benchmark::kMillisecond);
 } // namespace
