@@ -5,10 +5,12 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "core/log.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
+#include "log/logcategories.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -127,6 +129,25 @@ void CInGameScreen::OnMapModeButton(CButton* button)
       SelectMapMode(GetMapModeOfButton(static_cast<int32_t>(index) + 1));
 }
 
+void CInGameScreen::LogPauseTiming(double now)
+{
+  if (!IsPaused())
+  {
+    s_PauseLogged = false;
+    if (s_PauseTimingStart == 0.0)
+      s_PauseTimingStart = now;
+    return;
+  }
+  if (!s_PauseLogged)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    KLOG(LOG_TIMING) << "Timer check for " << (state != nullptr ? state->GetCurrentDate().ToText() : CString())
+                     << " at " << static_cast<float>(now - s_PauseTimingStart) << " seconds." << std::endl;
+    s_PauseTimingStart = 0.0;
+  }
+  s_PauseLogged = true;
+}
+
 void CInGameScreen::PushMapMode() { m_MapModeHistory.push_back(m_MapMode); }
 
 void CInGameScreen::PopMapMode()
@@ -231,6 +252,7 @@ void CInGameScreen::Update(bool)
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();
+  LogPauseTiming(now);
   UpdateDialogsAndProposals();
   // No convoy arrows are made yet; a mode without them leaves none on the map.
   if (m_MapMode != 4 && m_MapMode != 19)

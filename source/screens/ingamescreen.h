@@ -224,6 +224,8 @@ private:
   void AttachButtons();
   void AttachWindowButtons();
   void DetachButtons();
+  // Each pause's one "Timing" line: the real seconds the game ran since it last left a pause.
+  void LogPauseTiming(double now);
   // The frame's drawing with its timings, the overlays and the notices.
   void DrawDebugInfo();
   void BuildDebugText();
@@ -311,4 +313,8 @@ private:
   static inline int32_t s_InputHoldOff = 0;
   static inline bool s_MultiplayerAIStarted = false;
   static inline int32_t s_CurrentSong = -1;
+  // The controller timer's reading when the game last ran after a pause (0: not yet), and whether the pause now on
+  // has written its "Timing" line; one for the program.
+  static inline double s_PauseTimingStart = 0.0;
+  static inline bool s_PauseLogged = false;
 };

@@ -213,6 +213,35 @@ TEST_F(InGameFrameTest, TheMapModeHistoryGoesBackToTheModeLeftAndToTheTerrainFro
   }
 }
 
+TEST_F(InGameFrameTest, EachPauseWritesOneTimingLineWithTheSecondsTheGameRanBeforeIt)
+{
+  CInGameScreen& screen = Launch();
+  const auto lines = [this]
+  {
+    std::vector<std::string> found;
+    for (const std::string& line : Logged(LOG_TIMING))
+      if (line.rfind("Timer check for ", 0) == 0)
+        found.push_back(line);
+    return found;
+  };
+  m_Log.Clear();
+  ASSERT_TRUE(screen.IsPaused());
+  Frame();
+  Frame();
+  ASSERT_EQ(lines().size(), 1u) << "the first pause after the start";
+  screen.TogglePause(false, CString());
+  for (int frame = 0; frame < 5; ++frame)
+    Frame(0.25);
+  EXPECT_EQ(lines().size(), 1u) << "no line while the game runs";
+  screen.TogglePause(false, CString());
+  Frame(0.25);
+  Frame(0.25);
+  const std::vector<std::string> written = lines();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1], "Timer check for " + std::string(State().GetCurrentDate().ToText().GetCharPtr()) + " at 1.25 seconds.")
+      << "from the first running frame to the first paused one";
+}
+
 TEST_F(InGameFrameTest, AFrameUpdatesTheMapThenDrawsItsPassesTheSceneAndTheLayersAndPresents)
 {
   CopyDrawingData();
