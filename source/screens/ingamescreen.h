@@ -226,6 +226,9 @@ private:
   void DetachButtons();
   // Each pause's one "Timing" line: the real seconds the game ran since it last left a pause.
   void LogPauseTiming(double now);
+  // The menu bar's background shows the player's faction, changed when the faction's icon number changes; the
+  // window toggles are shown again over it.
+  void UpdateFactionBackground();
   // The frame's drawing with its timings, the overlays and the notices.
   void DrawDebugInfo();
   void BuildDebugText();
@@ -274,6 +277,9 @@ private:
   ID3DXLine* m_Line = nullptr;
   // The HUD's windows, which the game's start makes; null until then and after Stop.
   CFixedWindow* m_MenuBar = nullptr;
+  // The faction icon number the menu bar's background was last given for; none before the first frame.
+  int32_t m_ShownFactionIcon = -1;
+  bool m_FactionShown = false;
   CFixedWindow* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;

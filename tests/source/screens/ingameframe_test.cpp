@@ -11,10 +11,15 @@
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "recording/recordingdirect3d.h"
+#include "scene/2dobject.h"
+#include "scene/2dobjecttype.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "support/scriptedclock.h"
@@ -240,6 +245,32 @@ TEST_F(InGameFrameTest, EachPauseWritesOneTimingLineWithTheSecondsTheGameRanBefo
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1], "Timer check for " + std::string(State().GetCurrentDate().ToText().GetCharPtr()) + " at 1.25 seconds.")
       << "from the first running frame to the first paused one";
+}
+
+TEST_F(InGameFrameTest, TheMenuBarsBackgroundFollowsThePlayersFactionInTheNextFrame)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  CIcon* background = screen.GetMenuBar()->GetIcon("menubar_panel_bg");
+  ASSERT_NE(background, nullptr);
+  const auto shown = [background]
+  {
+    const auto* sprite = dynamic_cast<const C2dVisibleObject*>(background->GetSprite());
+    const C2dObjectType* type = sprite != nullptr ? sprite->GetSpriteType() : nullptr;
+    return type != nullptr ? std::string(type->GetName().GetCharPtr()) : std::string("(none)");
+  };
+  CCountry& player = *screen.GetPlayerTag().GetCountry();
+  CFaction* before = player.HasFaction() ? player.GetFaction() : nullptr;
+  for (const char* key : {"axis_faction", "allies_faction"})
+  {
+    CFaction* faction = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString(key));
+    ASSERT_NE(faction, nullptr) << key;
+    player.SetFaction(faction);
+    EXPECT_NE(shown(), std::string("GFX_menubar_panel_bg_") + key) << "the frame changes it";
+    Frame();
+    EXPECT_EQ(shown(), std::string("GFX_menubar_panel_bg_") + key);
+  }
+  player.SetFaction(before);
 }
 
 TEST_F(InGameFrameTest, AFrameUpdatesTheMapThenDrawsItsPassesTheSceneAndTheLayersAndPresents)
