@@ -83,6 +83,8 @@ void CInGameScreen::ResetFrameStatics()
   s_InputHoldOff = 0;
   s_MultiplayerAIStarted = false;
   s_CurrentSong = -1;
+  s_PauseTimingStart = 0.0;
+  s_PauseLogged = false;
 }
 
 void CInGameScreen::DrawDebugInfo()

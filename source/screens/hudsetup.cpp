@@ -109,6 +109,8 @@ void CInGameScreen::BuildHud(bool loaded)
       const CFaction* faction = player != nullptr ? player->GetFaction() : nullptr;
       if (CIcon* background = m_MenuBar->GetIcon("menubar_panel_bg"); background != nullptr && faction != nullptr)
         background->SetSpriteType("GFX_menubar_panel_bg_" + faction->GetTag());
+      m_ShownFactionIcon = faction != nullptr ? faction->GetIcon() : -1;
+      m_FactionShown = true;
       for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy"})
         ShowOrHide(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();

@@ -5,16 +5,20 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "core/log.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "graphics/maprightclickmenu.h"
 #include "graphics/torgraphicalmap.h"
+#include "log/logcategories.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "gui/gui.h"
 #include "gui/listbox.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "politics/faction.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/topbar.h"
@@ -127,6 +131,51 @@ void CInGameScreen::OnMapModeButton(CButton* button)
       SelectMapMode(GetMapModeOfButton(static_cast<int32_t>(index) + 1));
 }
 
+void CInGameScreen::LogPauseTiming(double now)
+{
+  if (!IsPaused())
+  {
+    s_PauseLogged = false;
+    if (s_PauseTimingStart == 0.0)
+      s_PauseTimingStart = now;
+    return;
+  }
+  if (!s_PauseLogged)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    KLOG(LOG_TIMING) << "Timer check for " << (state != nullptr ? state->GetCurrentDate().ToText() : CString())
+                     << " at " << static_cast<float>(now - s_PauseTimingStart) << " seconds." << std::endl;
+    s_PauseTimingStart = 0.0;
+  }
+  s_PauseLogged = true;
+}
+
+void CInGameScreen::UpdateFactionBackground()
+{
+  if (m_MenuBar == nullptr)
+    return;
+  const CCountry* player = GetPlayerTag().GetCountry();
+  const CFaction* faction = player != nullptr ? player->GetFaction() : nullptr;
+  const int32_t icon = faction != nullptr ? faction->GetIcon() : -1;
+  if (m_FactionShown && icon == m_ShownFactionIcon)
+    return;
+  m_FactionShown = true;
+  m_ShownFactionIcon = icon;
+  CIcon* background = m_MenuBar->GetIcon("menubar_panel_bg");
+  if (background == nullptr || faction == nullptr)
+    return;
+  background->SetSpriteType("GFX_menubar_panel_bg_" + faction->GetTag());
+  background->Show();
+  // Shown again, those shown, to be drawn over the new background.
+  for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy",
+                           "menubar_nuke", "menubar_mission"})
+    if (CButton* button = m_MenuBar->GetButton(name); button != nullptr && button->IsVisible())
+    {
+      button->Hide();
+      button->Show();
+    }
+}
+
 void CInGameScreen::PushMapMode() { m_MapModeHistory.push_back(m_MapMode); }
 
 void CInGameScreen::PopMapMode()
@@ -231,6 +280,8 @@ void CInGameScreen::Update(bool)
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();
+  LogPauseTiming(now);
+  UpdateFactionBackground();
   UpdateDialogsAndProposals();
   // No convoy arrows are made yet; a mode without them leaves none on the map.
   if (m_MapMode != 4 && m_MapMode != 19)

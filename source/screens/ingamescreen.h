@@ -224,6 +224,11 @@ private:
   void AttachButtons();
   void AttachWindowButtons();
   void DetachButtons();
+  // Each pause's one "Timing" line: the real seconds the game ran since it last left a pause.
+  void LogPauseTiming(double now);
+  // The menu bar's background shows the player's faction, changed when the faction's icon number changes; the
+  // window toggles are shown again over it.
+  void UpdateFactionBackground();
   // The frame's drawing with its timings, the overlays and the notices.
   void DrawDebugInfo();
   void BuildDebugText();
@@ -272,6 +277,9 @@ private:
   ID3DXLine* m_Line = nullptr;
   // The HUD's windows, which the game's start makes; null until then and after Stop.
   CFixedWindow* m_MenuBar = nullptr;
+  // The faction icon number the menu bar's background was last given for; none before the first frame.
+  int32_t m_ShownFactionIcon = -1;
+  bool m_FactionShown = false;
   CFixedWindow* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;
@@ -311,4 +319,8 @@ private:
   static inline int32_t s_InputHoldOff = 0;
   static inline bool s_MultiplayerAIStarted = false;
   static inline int32_t s_CurrentSong = -1;
+  // The controller timer's reading when the game last ran after a pause (0: not yet), and whether the pause now on
+  // has written its "Timing" line; one for the program.
+  static inline double s_PauseTimingStart = 0.0;
+  static inline bool s_PauseLogged = false;
 };

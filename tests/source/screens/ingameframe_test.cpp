@@ -11,10 +11,15 @@
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "recording/recordingdirect3d.h"
+#include "scene/2dobject.h"
+#include "scene/2dobjecttype.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "support/scriptedclock.h"
@@ -211,6 +216,61 @@ TEST_F(InGameFrameTest, TheMapModeHistoryGoesBackToTheModeLeftAndToTheTerrainFro
     screen.PopMapMode();
     EXPECT_EQ(screen.GetMapMode(), 0) << own;
   }
+}
+
+TEST_F(InGameFrameTest, EachPauseWritesOneTimingLineWithTheSecondsTheGameRanBeforeIt)
+{
+  CInGameScreen& screen = Launch();
+  const auto lines = [this]
+  {
+    std::vector<std::string> found;
+    for (const std::string& line : Logged(LOG_TIMING))
+      if (line.rfind("Timer check for ", 0) == 0)
+        found.push_back(line);
+    return found;
+  };
+  m_Log.Clear();
+  ASSERT_TRUE(screen.IsPaused());
+  Frame();
+  Frame();
+  ASSERT_EQ(lines().size(), 1u) << "the first pause after the start";
+  screen.TogglePause(false, CString());
+  for (int frame = 0; frame < 5; ++frame)
+    Frame(0.25);
+  EXPECT_EQ(lines().size(), 1u) << "no line while the game runs";
+  screen.TogglePause(false, CString());
+  Frame(0.25);
+  Frame(0.25);
+  const std::vector<std::string> written = lines();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1], "Timer check for " + std::string(State().GetCurrentDate().ToText().GetCharPtr()) + " at 1.25 seconds.")
+      << "from the first running frame to the first paused one";
+}
+
+TEST_F(InGameFrameTest, TheMenuBarsBackgroundFollowsThePlayersFactionInTheNextFrame)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  CIcon* background = screen.GetMenuBar()->GetIcon("menubar_panel_bg");
+  ASSERT_NE(background, nullptr);
+  const auto shown = [background]
+  {
+    const auto* sprite = dynamic_cast<const C2dVisibleObject*>(background->GetSprite());
+    const C2dObjectType* type = sprite != nullptr ? sprite->GetSpriteType() : nullptr;
+    return type != nullptr ? std::string(type->GetName().GetCharPtr()) : std::string("(none)");
+  };
+  CCountry& player = *screen.GetPlayerTag().GetCountry();
+  CFaction* before = player.HasFaction() ? player.GetFaction() : nullptr;
+  for (const char* key : {"axis_faction", "allies_faction"})
+  {
+    CFaction* faction = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString(key));
+    ASSERT_NE(faction, nullptr) << key;
+    player.SetFaction(faction);
+    EXPECT_NE(shown(), std::string("GFX_menubar_panel_bg_") + key) << "the frame changes it";
+    Frame();
+    EXPECT_EQ(shown(), std::string("GFX_menubar_panel_bg_") + key);
+  }
+  player.SetFaction(before);
 }
 
 TEST_F(InGameFrameTest, AFrameUpdatesTheMapThenDrawsItsPassesTheSceneAndTheLayersAndPresents)
