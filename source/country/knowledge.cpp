@@ -53,6 +53,44 @@ bool IsAirMissionOrder(int32_t orderType)
   }
 }
 
+// Gives a list the values appended through it, in their order, on the nodes the list already has, so that a list
+// made again every day keeps its nodes instead of freeing and allocating each. Nothing may read the list until the
+// refill ends, when the nodes left over go.
+template <typename T> class CListRefill
+{
+public:
+  explicit CListRefill(CList<T>& list) : m_List(list)
+  {
+    if (list.IsLocked())
+      list.RemoveAll();
+    m_Next = list.GetHead();
+  }
+  CListRefill(const CListRefill&) = delete;
+  CListRefill& operator=(const CListRefill&) = delete;
+  ~CListRefill()
+  {
+    while (m_List.GetSize() > m_Count)
+      m_List.RemoveTail();
+  }
+
+  void Append(const T& value)
+  {
+    if (m_Next != nullptr)
+    {
+      m_Next->value = value;
+      m_Next = m_Next->next;
+    }
+    else
+      m_List.Append(value);
+    ++m_Count;
+  }
+
+private:
+  CList<T>& m_List;
+  typename CList<T>::Node* m_Next = nullptr;
+  int32_t m_Count = 0;
+};
+
 int64_t Raw(CFixedPoint value) { return value.GetRaw(); }
 CFixedPoint FromRaw64(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(raw)); }
 
@@ -168,8 +206,6 @@ void CCountry::RefreshKnowledge()
   m_AlliesAtWarNearby.RemoveAll();
   m_Vassals.RemoveAll();
   m_GuaranteePartners.RemoveAll();
-  m_AirBases.RemoveAll();
-  m_NavalBases.RemoveAll();
   m_SpyingOnUs.RemoveAll();
   m_FurtherCounter = 0;
   m_HighestThreat = NULL_COUNTRY_TAG;
@@ -320,17 +356,21 @@ void CCountry::RefreshKnowledge()
       m_CoreBuildingLevels[type] += CFixedPoint::One();
   }
 
-  // 8. Controlled provinces.
-  for (const int32_t id : m_ControlledProvinces)
+  // 8. Controlled provinces. The lists of bases are read by nobody before.
   {
-    CProvince* province = state.GetProvince(id);
-    if (province == nullptr)
-      continue;
-    m_ControlledPoints += CFixedPoint(province->GetPoints());
-    if (province->GetNavalBaseLevel() > CFixedPoint())
-      m_NavalBases.Append(province);
-    if (province->GetAirBaseLevel() > CFixedPoint())
-      m_AirBases.Append(province);
+    CListRefill<CProvince*> navalBases(m_NavalBases);
+    CListRefill<CProvince*> airBases(m_AirBases);
+    for (const int32_t id : m_ControlledProvinces)
+    {
+      CProvince* province = state.GetProvince(id);
+      if (province == nullptr)
+        continue;
+      m_ControlledPoints += CFixedPoint(province->GetPoints());
+      if (province->GetNavalBaseLevel() > CFixedPoint())
+        navalBases.Append(province);
+      if (province->GetAirBaseLevel() > CFixedPoint())
+        airBases.Append(province);
+    }
   }
 
   // 9. The other countries.
