@@ -1,7 +1,8 @@
 // The in-game screen's frame: the update (the game's frame with the AIs ticking) and the drawing of the map, the
 // scene and the HUD, on OpenGL (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end; on the
 // sample world, and on the large generated world (about 10,900 provinces) with the camera at heights 330 and
-// 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world.
+// 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world. And the top bar's refresh alone,
+// which every frame runs, on the sample world: goal 0.5 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -16,6 +17,7 @@
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "screens/ingamescreen.h"
+#include "screens/topbar.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 
@@ -26,7 +28,7 @@
 
 namespace
 {
-void InGameFrame(benchmark::State& state, bool large, float height)
+void InGameFrame(benchmark::State& state, bool large, float height, bool barOnly = false)
 {
   BuildKeywordTable();
   MountWorldWithInterface(large);
@@ -64,8 +66,19 @@ void InGameFrame(benchmark::State& state, bool large, float height)
         screen.GetMapCamera()->SetPosition(static_cast<float>(map.GetWidth()) / 2.0f,
                                            static_cast<float>(map.GetHeight()) / 2.0f);
         screen.GetMapCamera()->SetHeight(height);
+        CTopBar* bar = screen.GetTopBar();
+        if (barOnly && bar == nullptr)
+        {
+          state.SkipWithError("the layout has no top bar");
+          barOnly = false;
+        }
         for (auto _ : state)
         {
+          if (barOnly)
+          {
+            bar->Update();
+            continue;
+          }
           screen.Update(true);
           glFinish();
         }
@@ -83,6 +96,9 @@ void InGameFrame(benchmark::State& state, bool large, float height)
 
 void BM_InGameFrameSample(benchmark::State& state) { InGameFrame(state, false, 330.0f); }
 BENCHMARK(BM_InGameFrameSample)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+void BM_TopBarRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, true); }
+BENCHMARK(BM_TopBarRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

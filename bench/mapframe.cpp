@@ -4,17 +4,77 @@
 // Then the whole frame as the front end draws it (the visible set, the map pass and the map's layers) on OpenGL
 // (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end: the sample world at height 330
 // (goal 6 ms), the large world at 330 and 1000 (goals 15 and 35 ms), and close up at 60, where the trees are drawn
-// (held to the goal at 330).
+// (held to the goal at 330). With 3,000 units spread over the large world's land and their counters drawn: the
+// whole frame close up at 60 (goal 16 ms) and the per-frame update of every province entry alone (goal 2 ms).
 #include "benchgl.h"
 #include "benchgraphicalmap.h"
 
+#include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/unitcounters.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
 #include "scene/renderview.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace
 {
+constexpr int32_t SPREAD_UNITS = 3000;
+
+// Divisions of one country dealt out over the land provinces in id order, every one seen (no fog of war), and the
+// sample interface's counter types read; every unit leaves its province at the end.
+class CSpreadUnits
+{
+public:
+  CSpreadUnits(CTorGraphics& graphics, const CMap& map)
+  {
+    for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx"})
+    {
+      ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
+      graphics.ReadFile(reader);
+    }
+    graphics.LoadAllObjectTypes();
+    CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+    const CCountryTag owner = (countries.GetCountryCount() > 1 ? countries.GetCountry(1) : countries.AddCountry("BEN"))
+                                  ->GetCountryTag();
+    CCurrentGameState::GetInstance()->SetFogOfWar(false);
+    std::vector<CProvince*> land;
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+      if (const CProvinceTemplate* place = map.GetTemplate(id);
+          place != nullptr && place->IsLand() && place->GetProvince() != nullptr)
+        land.push_back(place->GetProvince());
+    for (int32_t i = 0; i < SPREAD_UNITS && !land.empty(); ++i)
+    {
+      m_Units.push_back(std::make_unique<CArmy>(owner));
+      m_Units.back()->RegisterId(NewUnitId());
+      m_Units.back()->SetMoving(i % 4 == 0);
+      m_Places.push_back(land[static_cast<size_t>(i) * 7 % land.size()]);
+      m_Places.back()->AddUnit(m_Units.back().get(), false);
+    }
+  }
+  ~CSpreadUnits()
+  {
+    for (size_t i = 0; i < m_Units.size(); ++i)
+      m_Places[i]->RemoveUnit(m_Units[i].get(), false);
+    CCurrentGameState::GetInstance()->SetFogOfWar(true);
+  }
+  CSpreadUnits(const CSpreadUnits&) = delete;
+  CSpreadUnits& operator=(const CSpreadUnits&) = delete;
+  size_t GetCount() const { return m_Units.size(); }
+
+private:
+  std::vector<std::unique_ptr<CUnit>> m_Units;
+  std::vector<CProvince*> m_Places;
+};
+
 void VisibleQuads(benchmark::State& state, bool moving)
 {
   OverGraphicalMap(state, true,
@@ -42,7 +102,7 @@ BENCHMARK(BM_UpdateVisibleQuadsMovingLarge)->Unit(benchmark::kMillisecond);
 void BM_UpdateVisibleQuadsStillLarge(benchmark::State& state) { VisibleQuads(state, false); }
 BENCHMARK(BM_UpdateVisibleQuadsStillLarge)->Unit(benchmark::kMillisecond);
 
-void MapFrame(benchmark::State& state, bool large, float height)
+void MapFrame(benchmark::State& state, bool large, float height, bool units = false)
 {
   std::unique_ptr<CMap> map = LoadMapForOpenGL(state, large);
   if (map == nullptr)
@@ -60,6 +120,7 @@ void MapFrame(benchmark::State& state, bool large, float height)
                                                    Vector3(0.0f, 0.0f, 1.0f), false, 0.785f, 1024.0f / 768.0f, 8.0f,
                                                    250.0f, true, 0, 1024u | 768u << 16);
     graphical->SetView(view);
+    std::unique_ptr<CSpreadUnits> spread = units ? std::make_unique<CSpreadUnits>(*graphics, *map) : nullptr;
     auto frame = [&]
     {
       view->SetCamera(camera);
@@ -78,6 +139,12 @@ void MapFrame(benchmark::State& state, bool large, float height)
     for (auto _ : state)
       frame();
     state.counters["visible quads"] = static_cast<double>(graphical->GetProvinceManager().GetVisibleQuads().size());
+    if (spread != nullptr)
+    {
+      state.counters["units"] = static_cast<double>(spread->GetCount());
+      state.counters["counters"] = static_cast<double>(graphical->GetProvinceManager().GetUnitCounters().GetCount());
+    }
+    spread.reset();
     graphical->SetView(nullptr);
     graphics->DeleteRenderView(view);
   }
@@ -97,4 +164,37 @@ BENCHMARK(BM_MapFrameLarge60)->Unit(benchmark::kMillisecond)->Iterations(60)->Us
 
 void BM_MapFrameLarge1000(benchmark::State& state) { MapFrame(state, true, 1000.0f); }
 BENCHMARK(BM_MapFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+void BM_MapFrameLarge60Counters(benchmark::State& state) { MapFrame(state, true, 60.0f, true); }
+BENCHMARK(BM_MapFrameLarge60Counters)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+// Every entry's update with the units' counters, as the visible-quad step runs it each frame.
+void BM_ProvinceEntriesUpdateLarge(benchmark::State& state)
+{
+  OverGraphicalMap(state, true,
+                   [](benchmark::State& state, CProvinceManager& manager, CMapCamera&, const CMap& map)
+                   {
+                     // The sample data's counter types and fonts behind the generated world.
+                     const CString folders[2] = {CString(GetBenchWorld().folder.c_str()), CString(KESTREL_DATA_DIR)};
+                     VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+                     CTorGraphics* graphics = manager.GetGraphics();
+                     CSpreadUnits spread(*graphics, map);
+                     CUnitCounters& counters = manager.GetUnitCounters();
+                     const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
+                     const auto update = [&]
+                     {
+                       counters.BeginFrame();
+                       for (CProvinceGraphics* entry : manager.GetEntries())
+                         if (entry != nullptr)
+                           entry->Update(graphics, manager.GetGraphicalMap(), counters, viewer, false);
+                       counters.EndFrame();
+                     };
+                     update();
+                     for (auto _ : state)
+                       update();
+                     state.counters["units"] = static_cast<double>(spread.GetCount());
+                     state.counters["counters"] = static_cast<double>(counters.GetCount());
+                   });
+}
+BENCHMARK(BM_ProvinceEntriesUpdateLarge)->Unit(benchmark::kMillisecond);
 } // namespace

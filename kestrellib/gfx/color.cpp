@@ -75,8 +75,7 @@ uint32_t CColor::Pack(int32_t blueBits, int32_t greenBits, int32_t redBits, int3
 
 CColor CColor::Scale(float k) const
 {
-  return CColor(std::min(m_Red * k, 1.0f), std::min(m_Green * k, 1.0f), std::min(m_Blue * k, 1.0f),
-                std::min(m_Alpha * k, 1.0f));
+  return CColor(std::min(m_Red * k, 1.0f), std::min(m_Green * k, 1.0f), std::min(m_Blue * k, 1.0f), m_Alpha);
 }
 
 CColor CColor::Lerp(const CColor& from, const CColor& to, float fraction)

@@ -52,7 +52,7 @@ public:
   // The value the map keeps per province beside ToArgb's: the same packing.
   uint32_t GetPacked() const { return ToArgb(); }
 
-  // Each of the four components times k, capped at 1.
+  // Red, green and blue times k, capped at 1; alpha as it was.
   CColor Scale(float k) const;
   // from + (to − from) × fraction per component, the fraction clamped to 0 to 1.
   static CColor Lerp(const CColor& from, const CColor& to, float fraction);

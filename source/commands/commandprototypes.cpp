@@ -5,6 +5,7 @@
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/setupcommands.h"
+#include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
@@ -110,7 +111,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetGamePlayOptions", "setgameplayoptions", KEYWORD_SETGAMEPLAYOPTIONS, true, nullptr},
     {"CSetHistoryDate", "sethistoricaldate", KEYWORD_SETHISTORICALDATE, true, &Create<CSetHistoryDate>},
     {"CAddPlayer", "addplayer", KEYWORD_ADDPLAYER, true, &Create<CAddPlayer>},
-    {"CStartAICommand", "ai_will_do", KEYWORD_AI_WILL_DO, false, nullptr},
+    {"CStartAICommand", "ai_will_do", KEYWORD_AI_WILL_DO, false, &Create<CStartAICommand>},
     {"CSetArmyTheatrePrioritisedProvinces", "set_prioritised_provinces_armyai",
      KEYWORD_SET_PRIORITISED_PROVINCES_ARMYAI, false, nullptr},
     {"CPlayerConnected", "playerconnected", KEYWORD_PLAYERCONNECTED, true, nullptr},

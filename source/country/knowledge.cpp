@@ -304,7 +304,8 @@ void CCountry::RefreshKnowledge()
   // 6. Shares of the border, truncated.
   if (borderTotal > 0)
     for (CFixedPoint& share : m_BorderShare)
-      share = FromRaw64(Raw(share) * 1000 / borderTotal);
+      if (Raw(share) != 0) // most countries share no border: their zero stays
+        share = FromRaw64(Raw(share) * 1000 / borderTotal);
 
   // 7. Buildings under construction in our cores.
   for (const CConstruction* construction : m_Constructions)

@@ -487,8 +487,15 @@ void CFrontEnd::LaunchGame()
     setup.configuration = m_PendingGame.configuration;
     setup.flag = m_PendingGame.host;
     if (CApplication* application = ::GetApplication())
-      application->SetIdler(new CInGameScreen(m_Graphics, dynamic_cast<CTorGui*>(m_Gui), m_Application,
-                                              state->IsMultiplayer(), setup, GetGameSession()));
+    {
+      auto* screen = new CInGameScreen(m_Graphics, dynamic_cast<CTorGui*>(m_Gui), m_Application,
+                                       state->IsMultiplayer(), setup, GetGameSession());
+      // Resigning comes back to a front end like this one, on the world at its start.
+      screen->SetLeaveHooks({m_Hooks.resetWorld, [graphics = m_Graphics, gui = m_Gui, owner = m_Application,
+                                                  hooks = m_Hooks]() -> CIdler*
+                             { return new CFrontEnd(graphics, gui, owner, hooks); }});
+      application->SetIdler(screen);
+    }
     if (CFrontEndView* current = GetView(m_CurrentView))
       current->Hide();
     m_LaunchRequested = false;

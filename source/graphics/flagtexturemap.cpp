@@ -13,6 +13,7 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/logswitches.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
@@ -173,6 +174,9 @@ std::vector<CString> CFlagTextureMap::GetExpectedNames() const
 bool CFlagTextureMap::NeedsRebuild() const
 {
   const std::vector<CString> expected = GetExpectedNames();
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    for (const CDiplomaticOrganisationDefinition* organisation : Organisations())
+      KLOG(LOG_VAK_DEBUG) << "flagfile org " << organisation->GetOrgTag() << std::endl;
   const CString indexPath = DataPath(INDEX_FILE);
   if (!VirtualFileSystem::Exists(indexPath) || !VirtualFileSystem::Exists(DataPath(ATLAS_FILE)))
     return true;

@@ -1,15 +1,28 @@
 // CProvinceGraphics: the map's entry for one province. It owns the province's 3D object, under which
-// everything shown on the province hangs, and holds the province's two colours in the current map mode.
-// The models and icons it shows, and its per-frame work, come with the map objects.
+// everything shown on the province hangs, holds the province's two colours in the current map mode, and keeps
+// the counters of the units standing there in one stack per unit kind. Its per-frame update shows the counter
+// that stands for the stationary stack and those of moving units, and runs the periodic work of the province's
+// models and icons (empty until they are built) on every fifteenth update.
 #pragma once
 
 #include "graphics/provinceobjects.h"
+#include "types/countrytag.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 
+class CCombat;
+class CCounterStack;
 class CGraphicalObject;
 class CProvince;
 class CProvinceTemplate;
+class CTextBlock;
+class CTorGraphicalMap;
+class CTorGraphics;
+class CUnit;
+class CUnitCounters;
 
 class CProvinceGraphics
 {
@@ -38,13 +51,69 @@ public:
   CGraphicalObject* GetSupplyDepotModel() const { return m_SupplyDepotModel; }
   void SetSupplyDepotModel(CGraphicalObject* model) { m_SupplyDepotModel = model; }
 
-  // The frame's work of the province's models and icons; nothing until they are built.
-  void Update() { m_Changed = 0; }
+  // What the entry's update reads of the local player's view of the game.
+  struct SViewer
+  {
+    CCountryTag player;
+    bool fogOfWar = true;
+    int32_t mapMode = 0;
+    // The map placement tool runs the periodic work every update.
+    bool placementTool = false;
+  };
+  static constexpr int32_t UNIT_KINDS = 5;
+  // The map mode that shows every unit.
+  static constexpr int32_t ALL_UNITS_MAP_MODE = 23;
+  static constexpr int32_t PERIOD = 15;
+  static constexpr float TIME_STEP = 0.1f;
+
+  // The frame's work: the units' counters shown or hidden and kept in their stacks, then the province's icons
+  // and models. far: the camera stands above the counter distance. The map places the stacks (null: they hang
+  // under the province object alone).
+  void Update(CTorGraphics* graphics, CTorGraphicalMap* map, CUnitCounters& counters, const SViewer& viewer, bool far);
+  // The viewer of the current screen controller and game state.
+  static SViewer GetCurrentViewer();
+  // The weather model is made only with its object type, which comes with the weather billboards: none yet.
+  void UpdateWeatherModel() {}
+  void ReloadWeatherEffect() {}
+  // The animated map texts come with the map texts' animation: no object, nothing queued.
+  CGraphicalObject* CreateMapText(bool queued, const CTextBlock& text) { return nullptr; }
+  // The icons of a silo or a missile submarine; their object types come with the province icons: none yet.
+  void SetNuclearIcons() {}
+
+  // The stack of a unit kind; null until a counter of the kind arrives.
+  CCounterStack* GetStack(int32_t kind) const { return m_Stacks[static_cast<size_t>(kind)].get(); }
+  int32_t GetTopIndex() const { return m_TopIndex; }
+  // The highest display level of the province's units at the last update.
+  int32_t GetUnitDisplayLevel() const { return m_UnitDisplayLevel; }
+  const CCountryTag& GetLastColourCountry() const { return m_LastColourCountry; }
+  // How often the periodic work has run.
+  int32_t GetPeriodicRuns() const { return m_PeriodicRuns; }
 
   static int32_t GetLiveCount() { return s_LiveCount; }
 
 private:
   static inline int32_t s_LiveCount = 0;
+
+  void UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* map, CUnitCounters& counters);
+  // True when the unit fights in a combat with the player's country on either side.
+  bool IsInPlayersCombat(const CUnit& unit, const CCountryTag& player);
+  // Step 7's work of the models of the province's buildings, depot, silo and special buildings: they come
+  // with the province icons, and make nothing yet.
+  void RunPeriodicWork(bool activity);
+  // Step 8: the icons and models of an owner go with it.
+  void DropOwnerModels();
+
+  std::array<std::unique_ptr<CCounterStack>, UNIT_KINDS> m_Stacks;
+  // The unit ids in each stack.
+  std::map<int32_t, int32_t> m_StackedUnits;
+  // The unit shown for the stationary stack, an index into the province's display order: the map's own, so
+  // that the game state is only read.
+  int32_t m_TopIndex = 0;
+  int32_t m_UnitDisplayLevel = 0;
+  CCountryTag m_LastColourCountry;
+  int32_t m_PeriodicRuns = 0;
+  // The combats whose missing attacker was reported once.
+  std::map<const CCombat*, bool> m_ReportedCombats;
 
   uint8_t m_Changed = 0;
   uint32_t m_MapColor = 0;

@@ -10,6 +10,7 @@
 #include "gfx/graphicssettings.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitcounters.h"
 #include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
@@ -83,7 +84,7 @@ void EndWithoutMap(const CString& text)
 }
 
 CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std::array<CScene*, LAYER_COUNT>& layers)
-    : m_Graphics(graphics), m_Map(map)
+    : m_UnitCounters(std::make_unique<CUnitCounters>(graphics)), m_Graphics(graphics), m_Map(map)
 {
   for (size_t argument = 0; argument < ARGUMENT_LAYERS.size(); ++argument)
   {
@@ -137,6 +138,7 @@ CProvinceManager::~CProvinceManager()
     release(handle);
   for (CProvinceGraphics* entry : m_Entries)
     delete entry;
+  m_UnitCounters.reset();
   for (IDirect3DVertexDeclaration9*& declaration : m_VertexDeclarations)
     if (declaration != nullptr)
     {
@@ -248,9 +250,14 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
   m_ViewsTextureManager->Update();
   m_LastCameraPosition = position;
   m_LastCameraHeight = height;
+  // Counters are drawn from nearer than the counter distance; units not seen in any province lose theirs.
+  const bool far = height > GetSettings()->GetMapRenderingOptions().GetCounterDistance();
+  const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
+  m_UnitCounters->BeginFrame();
   for (size_t id = 1; id < m_Entries.size(); ++id)
     if (m_Entries[id] != nullptr)
-      m_Entries[id]->Update();
+      m_Entries[id]->Update(m_Graphics, m_GraphicalMap, *m_UnitCounters, viewer, far);
+  m_UnitCounters->EndFrame();
   if (!recompute && !force)
     return;
   if (m_GraphicalMap != nullptr)
@@ -545,8 +552,9 @@ bool PlaceProvinceRoot(const Vector3& camera, CProvinceCollisionObject* root, in
 {
   world = root->GetLocalMatrix();
   float tx = world.m[3][0] - camera.x;
-  const float half = static_cast<float>(window / 2);
   const auto width = static_cast<float>(mapWidth);
+  // On a map narrower than the window the objects right of the camera would all land a map's width to its left.
+  const float half = mapWidth > 0 ? std::min(static_cast<float>(window / 2), width / 2) : static_cast<float>(window / 2);
   if (mapWidth > 0)
   {
     while (tx > width - half)

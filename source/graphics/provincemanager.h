@@ -42,6 +42,7 @@ class CRenderView;
 class CScene;
 class CTorGraphicalMap;
 class CTorGraphics;
+class CUnitCounters;
 struct IDirect3DVertexDeclaration9;
 
 // The name label of one province, kept with the quad the province's object stands in. Its position is
@@ -179,6 +180,8 @@ public:
   // The grid a map of that size is cut into: one quad more each way than whole quads fit.
   static int32_t QuadsFor(int32_t pixels) { return pixels / QUAD_SIZE + 1; }
   const std::vector<CProvinceGraphics*>& GetEntries() const { return m_Entries; }
+  CUnitCounters& GetUnitCounters() { return *m_UnitCounters; }
+  CTorGraphics* GetGraphics() const { return m_Graphics; }
   // The entry of the province id; null for an id without one.
   CProvinceGraphics* Get(int32_t id) const
   {
@@ -484,6 +487,8 @@ private:
   CRenderView* m_View = nullptr;
   std::unique_ptr<CClock> m_Clock;
   double m_Mark = 0.0;
+  // Every unit's map counter; the entries' stacks name them.
+  std::unique_ptr<CUnitCounters> m_UnitCounters;
   std::vector<CProvinceGraphics*> m_Entries;
   CTorGraphics* m_Graphics;
   CMap* m_Map;

@@ -4,13 +4,16 @@
 #include "diplomacy/organisation.h"
 #include "gfx/effect.h"
 #include "gfx/effecthandler.h"
+#include "gfx/graphicssettings.h"
 #include "gfx/texturehandler.h"
 #include "graphics/flagtexturemap.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -356,4 +359,143 @@ void CShieldObject::Render(CGraphics* graphics, IDirect3DDevice9* device, const 
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
   device->SetRenderState(D3DRS_ZENABLE, depthTest);
   device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrite);
+}
+
+CShield3dObject::CShield3dObject(CGraphics* graphics, const CFlagTextureMap* flags, C3dObjectType* type, bool billboard,
+                                 float width, float height)
+    : C3dVisibleObject(type), m_Graphics(graphics), m_Flags(flags), m_Billboard(billboard), m_Width(width),
+      m_Height(height)
+{
+  // A use of the sprite type holds its texture.
+  if (billboard && graphics != nullptr)
+    m_RetreatType = dynamic_cast<CSpriteType*>(graphics->FindSpriteType("GFX_retreat_texture"));
+  if (m_RetreatType != nullptr)
+  {
+    m_RetreatType->AddRef();
+    m_RetreatTexture = m_RetreatType->GetTexture();
+  }
+  SetTag(CCountryTag());
+}
+
+CShield3dObject::~CShield3dObject()
+{
+  if (m_RetreatType != nullptr)
+    m_RetreatType->Release();
+}
+
+void CShield3dObject::FillQuad(size_t first, float width, float height, float u0, float v0, float u1, float v1)
+{
+  const float x = width * 0.5f;
+  const float y = height * 0.5f;
+  m_Vertices[first + 0] = {-x, -y, 0.0f, u0, v1, 0.0f, 1.0f};
+  m_Vertices[first + 1] = {-x, y, 0.0f, u0, v0, 0.0f, 0.0f};
+  m_Vertices[first + 2] = {x, y, 0.0f, u1, v0, 1.0f, 0.0f};
+  m_Vertices[first + 3] = {x, -y, 0.0f, u1, v1, 1.0f, 1.0f};
+}
+
+void CShield3dObject::SetTag(const CCountryTag& tag)
+{
+  m_Tag = tag;
+  float u = 0.0f;
+  float v = 0.0f;
+  float cellWidth = 1.0f;
+  float cellHeight = 1.0f;
+  if (m_Flags != nullptr)
+  {
+    const auto [columns, rows] = m_Flags->GetGridSize();
+    std::tie(u, v) = m_Flags->GetFlagUV(tag.GetIndex(), false);
+    cellWidth = 1.0f / static_cast<float>(std::max(columns, 1));
+    cellHeight = 1.0f / static_cast<float>(std::max(rows, 1));
+  }
+  FillQuad(0, m_Width, m_Height, u + CELL_INSET, v + CELL_INSET, u + cellWidth - CELL_INSET,
+           v + cellHeight - CELL_INSET);
+  if (m_Billboard)
+  {
+    // The backdrop takes one texel: the atlas's last, of the last cell, which no flag fills while the grid
+    // has a cell to spare and is white then.
+    constexpr float CORNER = 1.0f - CELL_INSET;
+    FillQuad(4, m_Width * BACKDROP_SCALE, m_Height * BACKDROP_SCALE, CORNER, CORNER, CORNER, CORNER);
+  }
+}
+
+void CShield3dObject::SetFlag(int32_t countryIndex)
+{
+  const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(countryIndex);
+  CCountryTag tag = country != nullptr ? country->GetCountryTag() : CCountryTag();
+  SetTag(tag);
+}
+
+void CShield3dObject::Render(CGraphics* graphics, IDirect3DDevice9* device, const Matrix4* world, float, uint16_t,
+                             int32_t)
+{
+  if (device == nullptr || world == nullptr)
+    return;
+  if (m_Billboard)
+  {
+    Matrix4 view;
+    Matrix4 projection;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    Matrix4 facing;
+    D3DXMatrixInverse(&facing, nullptr, &view);
+    facing.m[0][3] = facing.m[1][3] = facing.m[2][3] = 0.0f;
+    facing.m[3][0] = world->m[3][0];
+    facing.m[3][1] = world->m[3][1];
+    facing.m[3][2] = world->m[3][2];
+    facing.m[3][3] = 1.0f;
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetTransform(D3DTS_WORLD, &facing);
+  }
+  else
+    device->SetTransform(D3DTS_WORLD, world);
+
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+  const int32_t anisotropy =
+      graphics != nullptr && graphics->GetGraphicsSettings() != nullptr
+          ? graphics->GetGraphicsSettings()->GetAnisotropicFiltering()
+          : 0;
+  if (anisotropy > 0)
+  {
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, static_cast<DWORD>(anisotropy));
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
+  }
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetFVF(MASKED_FVF);
+  const bool retreat = m_Billboard && m_Frame == 2 && m_RetreatTexture != nullptr;
+  if (retreat)
+  {
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device->SetTexture(1, m_RetreatTexture);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+  }
+  device->SetTexture(0, m_Flags != nullptr ? m_Flags->GetTexture() : nullptr);
+  // The backdrop first, then the flag over it.
+  static constexpr uint32_t BILLBOARD_INDICES[12] = {4, 5, 6, 4, 6, 7, 0, 1, 2, 0, 2, 3};
+  static constexpr uint32_t FLAT_INDICES[6] = {0, 1, 2, 0, 2, 3};
+  if (m_Billboard)
+    device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 4, BILLBOARD_INDICES, D3DFMT_INDEX32, m_Vertices.data(),
+                                   sizeof(SVertex));
+  else
+    device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, FLAT_INDICES, D3DFMT_INDEX32, m_Vertices.data(),
+                                   sizeof(SVertex));
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  if (retreat)
+  {
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  }
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
 }

@@ -6,6 +6,7 @@
 #include "core/string.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/vectormath.h"
+#include "scene/3dobject.h"
 #include "scene/sprite.h"
 #include "scene/spritetype.h"
 #include "types/countrytag.h"
@@ -122,4 +123,61 @@ private:
   IDirect3DTexture9* m_ExplicitTexture = nullptr;
   int32_t m_Index = 0;
   bool m_Organisation = false;
+};
+
+// The small shield of a counter or a province on the map: the tag's cell of the flag atlas on a quad. As a
+// billboard it faces the camera, stands on a backdrop quad 1.12 times its size, and shows the "retreat"
+// texture cut into it while its frame is 2.
+class CShield3dObject : public C3dVisibleObject
+{
+public:
+  static constexpr float BACKDROP_SCALE = 1.12f;
+  // Cells are sampled this far inside their edges, so a neighbour's flag never bleeds in.
+  static constexpr float CELL_INSET = 0.001f;
+
+  struct SVertex
+  {
+    float x, y, z;
+    float u0, v0;
+    float u1, v1;
+  };
+
+  // Shows the null tag "---" until SetTag; a billboard takes the texture of "GFX_retreat_texture" when
+  // there is one.
+  CShield3dObject(CGraphics* graphics, const CFlagTextureMap* flags, C3dObjectType* type, bool billboard, float width,
+                  float height);
+  ~CShield3dObject() override;
+  CShield3dObject(const CShield3dObject&) = delete;
+  CShield3dObject& operator=(const CShield3dObject&) = delete;
+
+  // The tag's cell (by its index) on the flag quad; a billboard's backdrop samples the atlas's last texel.
+  void SetTag(const CCountryTag& tag);
+  // A country by its tag index.
+  void SetFlag(int32_t countryIndex);
+  void Render(CGraphics* graphics, IDirect3DDevice9* device, const Matrix4* world, float time, uint16_t frame,
+              int32_t reserved) override;
+  // 2 marks a retreat.
+  void SetFrame(uint16_t frame) override { m_Frame = frame; }
+  uint16_t GetFrame() const override { return m_Frame; }
+
+  const CCountryTag& GetTag() const { return m_Tag; }
+  bool IsBillboard() const { return m_Billboard; }
+  IDirect3DTexture9* GetRetreatTexture() const { return m_RetreatTexture; }
+  const std::array<SVertex, 8>& GetVertices() const { return m_Vertices; }
+  float GetWidth() const { return m_Width; }
+  float GetHeight() const { return m_Height; }
+
+private:
+  void FillQuad(size_t first, float width, float height, float u0, float v0, float u1, float v1);
+
+  CGraphics* m_Graphics;
+  const CFlagTextureMap* m_Flags;
+  CCountryTag m_Tag;
+  bool m_Billboard;
+  CSpriteType* m_RetreatType = nullptr;
+  IDirect3DTexture9* m_RetreatTexture = nullptr;
+  std::array<SVertex, 8> m_Vertices{};
+  float m_Width;
+  float m_Height;
+  uint16_t m_Frame = 0;
 };

@@ -7,6 +7,7 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
+#include "graphics/counter.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
@@ -40,7 +41,6 @@ bool IsPendingType(int32_t key)
   switch (key)
   {
   case KEYWORD_PROJECTIONTYPE:
-  case KEYWORD_COUNTERTYPE:
   case KEYWORD_WEATHERBILLBOARDTYPE:
   case KEYWORD_MASKED3DFLAG:
   case KEYWORD_EMITTERTYPE:
@@ -104,6 +104,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
 {
   RegisterElement(KEYWORD_PROVINCETYPE, [this] { return new CProvinceType(this); });
   RegisterElement(KEYWORD_PROVINCEWATERTYPE, [this] { return new CProvinceWaterType(this); });
+  RegisterElement(KEYWORD_COUNTERTYPE, [this] { return new CCounterType(this); });
   RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
   LoadLoadingScreens();
 }
@@ -137,6 +138,8 @@ CPersistent* CTorGraphics::CreateElement(ScriptReader& reader, int32_t key)
   }
   return CGraphics::CreateElement(reader, key);
 }
+
+void CTorGraphics::RenderQueuedObjects() { DrawQueuedCounters(this); }
 
 C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* parent, C3dObject*)
 {

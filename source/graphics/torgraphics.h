@@ -1,6 +1,6 @@
 // CTorGraphics: the game's graphics object. It makes the game's own object types while the description files
-// are read (the bitmap fonts now; the other kinds of the game are passed over whole until they are built),
-// keeps the flag texture map and shows the loading screen: a full-screen picture, the step's text and a quote.
+// are read (the bitmap fonts, the counter types and the shields now; the other kinds of the game are passed
+// over whole until they are built), draws the counters queued in a view, keeps the flag texture map and shows the loading screen: a full-screen picture, the step's text and a quote.
 #pragma once
 
 #include "core/string.h"
@@ -28,9 +28,8 @@ public:
   ~CTorGraphics() override;
 
   CPersistent* CreateElement(ScriptReader& reader, int32_t key) override;
-  // The unit counters and weather billboards queued while the view was drawn; neither is queued until their
-  // types are read.
-  void RenderQueuedObjects() override {}
+  // The unit counters queued while the view was drawn (the weather billboards come with their type).
+  void RenderQueuedObjects() override;
   // A short-lived effect laid on the map at the target: a new object of the named type in the parent scene;
   // null, and nothing added, for a name no type has.
   C3dObject* CreateProjection(const CString& typeName, CScene* parent, C3dObject* target);

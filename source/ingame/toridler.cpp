@@ -128,9 +128,19 @@ void CTorIdler::Stop()
 
 void CTorIdler::RequestUpdate(uint32_t kinds, int32_t provinceId)
 {
+  int32_t queued = 0;
   for (const SUpdateRequest& request : m_Requests)
+  {
     if (request.kinds == kinds && request.provinceId == provinceId)
       return;
+    if (request.provinceId > 0)
+      ++queued;
+  }
+  if (provinceId > 0 && queued >= MAX_QUEUED_PROVINCES)
+  {
+    RequestUpdate(kinds, 0);
+    return;
+  }
   m_Requests.push_back({kinds, provinceId});
 }
 

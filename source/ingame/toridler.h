@@ -121,7 +121,9 @@ public:
   void ClearMapModeFlags() { m_MapModeFlags.fill(0); }
 
   // Queues a refresh for the next frame; one already queued is not queued twice. Every controller takes
-  // them, the front end's included.
+  // them, the front end's included. At most this many provinces are queued: the kinds of a later one are kept
+  // without it, and so many provinces redraw the whole map anyway.
+  static constexpr int32_t MAX_QUEUED_PROVINCES = 110;
   void RequestUpdate(uint32_t kinds, int32_t provinceId);
   const std::vector<SUpdateRequest>& GetUpdateRequests() const { return m_Requests; }
   // The frame that did the refreshes forgets them.

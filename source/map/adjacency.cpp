@@ -21,6 +21,7 @@ void CMap::CreateProvinces()
 {
   // The graph's ids and records are those of the templates that go.
   m_SearchGraph = SSearchGraph();
+  DropSeaParts();
   m_Provinces.clear();
   m_Templates.clear();
   const int32_t count = GetProvinceCount();
@@ -364,6 +365,7 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
 
 void CMap::RebuildSearchGraph()
 {
+  DropSeaParts();
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);
   graph.records.clear();

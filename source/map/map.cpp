@@ -103,6 +103,7 @@ void CMap::ClearLoadedTables()
   m_UnitCounts.clear();
   m_SeaByController.clear();
   m_SearchGraph = SSearchGraph();
+  DropSeaParts();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();
   m_MediterraneanRegion = m_BlackSeaRegion = m_BalticSeaRegion = nullptr;

@@ -72,6 +72,16 @@ struct SSearchGraph
   bool mapProvinces = false;
 };
 
+// The sea zones that reach each other by sea steps that are not impassable, with every strait open: a part
+// number by province id (-1 for land), and the provinces a strait may close. Empty when some sea step has no
+// way back, as reaching is then not the same both ways.
+struct SSeaParts
+{
+  std::vector<int32_t> part;
+  std::vector<int32_t> straits;
+  bool made = false;
+};
+
 // What "default.map" sets: the province count, the map files (resolved paths) and the lists and values
 // kept for the weather and the renderer.
 struct SMapDefinition
@@ -211,6 +221,10 @@ public:
   // adjacencies, centre, terrain or province later calls it again. Searches only read the graph, so searches
   // on several threads may share it while nobody rebuilds it.
   void RebuildSearchGraph();
+  // Made from the map's provinces when first asked for; dropped with the search graph and whenever a strait
+  // is set (map/seaparts.cpp).
+  const SSeaParts& GetSeaParts() const;
+  void DropSeaParts() { m_SeaParts = SSeaParts(); }
   // The country index of each map province's controller and the number of units standing in it, by id, for
   // the path searches to read without visiting the provinces; kept current by the two calls below.
   const std::vector<int32_t>& GetControllerIndices() const { return m_ControllerIndices; }
@@ -452,6 +466,7 @@ private:
   int32_t m_MapMode = 0;
 
   SSearchGraph m_SearchGraph;
+  mutable SSeaParts m_SeaParts;
 
   CTorGraphics* m_LoadingScreen = nullptr;
   CRegion* m_MediterraneanRegion = nullptr;

@@ -642,7 +642,8 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
         continue;
       const int32_t id = adjacency.neighbour;
       CProvince* neighbour = id >= 0 && id < provinceCount ? state->GetProvince(id) : nullptr;
-      if (neighbour == nullptr || !admit(neighbour) || visited[static_cast<size_t>(id)])
+      // The entry tests only read: a province already seen is passed by before them.
+      if (neighbour == nullptr || visited[static_cast<size_t>(id)] || !admit(neighbour))
         continue;
       const CFixedPoint cost = CFixedPoint::FromRaw(adjacency.cost) * stepFactor;
       if (cost >= 0)

@@ -751,6 +751,14 @@ bool CProvince::IsClosedStrait(const CCountryTag& tag) const
   return holder != nullptr && !land->GetController().IsNull() && holder->IsEnemy(tag);
 }
 
+void CProvince::SetStraitLandProvince(int32_t id)
+{
+  m_StraitLandProvince = id;
+  // The map's sea parts list the straits.
+  if (CMap* map = GetMap())
+    map->DropSeaParts();
+}
+
 bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) const
 {
   const CMap* map = GetMap();
@@ -773,6 +781,23 @@ bool CProvince::IsSeaConnected(const CCountryTag& tag, const CProvince* other) c
   if (from == nullptr || to == nullptr || !from->GetTemplate() || from->GetTemplate()->IsLand() ||
       !to->GetTemplate() || to->GetTemplate()->IsLand())
     return false;
+  // Zones of two parts never reach each other. Within a part they do unless a strait of the part is closed to
+  // the country, which only the search below takes into account.
+  if (map->GetProvince(from->GetId()) == from && map->GetProvince(to->GetId()) == to)
+    if (const SSeaParts& parts = map->GetSeaParts(); !parts.part.empty())
+    {
+      const int32_t part = parts.part[static_cast<size_t>(from->GetId())];
+      if (part != parts.part[static_cast<size_t>(to->GetId())])
+        return false;
+      const bool closed = std::any_of(parts.straits.begin(), parts.straits.end(),
+                                      [&](int32_t id)
+                                      {
+                                        return parts.part[static_cast<size_t>(id)] == part &&
+                                               map->GetProvince(id)->IsClosedStrait(tag);
+                                      });
+      if (!closed)
+        return true;
+    }
   std::vector<bool> seen(static_cast<size_t>(map->GetProvinceCount()), false);
   std::deque<const CProvince*> open{from};
   seen[static_cast<size_t>(from->GetId())] = true;

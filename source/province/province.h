@@ -203,7 +203,8 @@ public:
   // A strait sea zone is closed to a country when the country controlling its paired land province is an
   // enemy of it. The pair is 0 for every other province.
   bool IsClosedStrait(const CCountryTag& tag) const;
-  void SetStraitLandProvince(int32_t id) { m_StraitLandProvince = id; }
+  int32_t GetStraitLandProvince() const { return m_StraitLandProvince; }
+  void SetStraitLandProvince(int32_t id);
   // A port stands for its sea zone; then the two sea zones are joined by sea zones the country may pass.
   bool IsSeaConnected(const CCountryTag& tag, const CProvince* other) const;
 

@@ -240,6 +240,8 @@ void CInGameScreen::AttachWindowButtons()
   using Handler = void (CInGameScreen::*)();
   const std::pair<const char*, Handler> built[] = {
       {"menu_close_button", &CInGameScreen::OnMenuClose},
+      {"menu_resign_button", &CInGameScreen::OnMenuResign},
+      {"menu_quit_button", &CInGameScreen::OnMenuQuit},
       {"menu_save_button", &CInGameScreen::OnMenuSave},
       {"cancel", &CInGameScreen::OnSaveCancel},
   };

@@ -85,7 +85,7 @@ void ColourMapMode(CTorGraphicalMap& map, int32_t mode)
 }
 
 // The most provinces whose areas are redrawn one by one; more redraw the whole map.
-constexpr size_t MAX_QUEUED_PROVINCES = 100;
+constexpr size_t MAX_REDRAWN_PROVINCES = 100;
 } // namespace
 
 int32_t CInGameScreen::GetMapModeOfButton(int32_t button)
@@ -127,6 +127,19 @@ void CInGameScreen::OnMapModeButton(CButton* button)
       SelectMapMode(GetMapModeOfButton(static_cast<int32_t>(index) + 1));
 }
 
+void CInGameScreen::PushMapMode() { m_MapModeHistory.push_back(m_MapMode); }
+
+void CInGameScreen::PopMapMode()
+{
+  if (m_MapModeHistory.empty())
+    return;
+  const int32_t mode = m_MapModeHistory.back();
+  m_MapModeHistory.pop_back();
+  // Modes entered by their own calls, with arguments the history does not keep, go back to the terrain.
+  const bool ownSelector = mode != 14 && mode != 15 && mode != 16 && mode != 17 && mode != 21;
+  SelectMapMode(ownSelector ? mode : 0);
+}
+
 void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }
 
 void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
@@ -164,7 +177,7 @@ void CInGameScreen::RefreshMap()
   {
     if ((m_MapMode == 6 && !recoloured) || (m_MapMode == 0 && flags != 0x002u) || m_MapMode == 11)
       SelectMapMode(m_MapMode);
-    if (whole || provinces.empty() || provinces.size() > MAX_QUEUED_PROVINCES)
+    if (whole || provinces.empty() || provinces.size() > MAX_REDRAWN_PROVINCES)
       provinces = {-1};
     else
       provinces.push_back(-1);
@@ -307,4 +320,5 @@ void CInGameScreen::Update(bool)
     else if (!arcade && button->IsDisabled())
       button->Enable();
   }
+  CheckLeaveGame();
 }

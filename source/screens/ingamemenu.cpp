@@ -3,6 +3,10 @@
 // before stays paused.
 #include "screens/ingamescreen.h"
 
+#include "app/exiting.h"
+#include "app/windowinterface.h"
+#include "app/application.h"
+#include "audio/music.h"
 #include "gui/fixedwindow.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -84,4 +88,30 @@ void CInGameScreen::OpenSavePage()
       window->Hide();
   if (CFixedWindow* save = m_InGameMenu->GetWindow("menu_save"))
     save->Show();
+}
+
+void CInGameScreen::CheckLeaveGame()
+{
+  // The session reset of a multiplayer game and the country-lost screen come with their own screens.
+  if (m_LeaveRequested)
+  {
+    m_LeaveRequested = false;
+    m_QuitRequested = false;
+    if (CMusic* music = GetMusicDevice())
+      music->Stop();
+    if (m_LeaveHooks.resetWorld)
+      m_LeaveHooks.resetWorld();
+    // The application stops and deletes this screen when it switches to the front end.
+    CApplication* application = ::GetApplication();
+    if (m_LeaveHooks.createFrontEnd && application != nullptr)
+      application->SetIdler(m_LeaveHooks.createFrontEnd());
+    return;
+  }
+  if (!m_QuitRequested)
+    return;
+  m_QuitRequested = false;
+  SetExiting(true);
+  if (CMusic* music = GetMusicDevice())
+    music->Stop();
+  GetWindowInterface()->PostQuitMessage(0);
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,11 @@ public:
   // A map mode chosen: a click unless it is the current one, the mode, its drawing options, its colouring on the
   // map, and its button lit. Mode 16 and any number outside 0 to 23 select mode 0.
   void SelectMapMode(int32_t mode);
+  // The map mode left, remembered; and the last one remembered selected again (modes 14, 15, 16, 17 and 21, which
+  // take arguments of their own, select mode 0). Nothing with none remembered.
+  void PushMapMode() override;
+  void PopMapMode() override;
+  const std::vector<int32_t>& GetMapModeHistory() const { return m_MapModeHistory; }
   // "mapmode_<button>" of the menu bar shows frame 2, the other map-mode buttons frame 1.
   void HighlightMapModeButton(int32_t button);
   // The map mode a button of the menu bar selects, by its number from 1; -1 for none.
@@ -118,6 +124,18 @@ public:
   // The save page of the menu (saving itself comes with the save menu).
   void OpenSavePage();
   bool IsMainMenuOpen() const;
+  // Leaving the game, carried out after the frame that asked: resign goes back to the front end with the world
+  // at the start date, quit ends the program with status 0.
+  void RequestLeaveGame() override { m_LeaveRequested = true; }
+  void RequestQuit() override { m_QuitRequested = true; }
+  // What leaving needs from the folders above the screen: the world put back to its start, and the front end
+  // that becomes the next controller. Without them resign only stops the music.
+  struct SLeaveHooks
+  {
+    std::function<void()> resetWorld;
+    std::function<CIdler*()> createFrontEnd;
+  };
+  void SetLeaveHooks(SLeaveHooks hooks) { m_LeaveHooks = std::move(hooks); }
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
@@ -222,6 +240,11 @@ private:
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSavePage(); }
   void OnSaveCancel() { ShowMainMenu(); }
+  // Without the confirmation dialogs, which are not built yet.
+  void OnMenuResign() { RequestLeaveGame(); }
+  void OnMenuQuit() { RequestQuit(); }
+  // The frame's end: a leave or quit request carried out, once.
+  void CheckLeaveGame();
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
   void HandOverHistory();
   // The main-menu background shown over the map.
@@ -235,6 +258,8 @@ private:
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::vector<CString> m_MusicFiles;
   int32_t m_MapMode = 0;
+  // The map-mode history, its top last.
+  std::vector<int32_t> m_MapModeHistory;
   std::array<std::unique_ptr<CCountryView>, COUNTRY_VIEW_COUNT> m_CountryViews;
   int32_t m_CurrentCountryView = 0;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
@@ -256,6 +281,9 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
+  bool m_LeaveRequested = false;
+  SLeaveHooks m_LeaveHooks;
+  bool m_QuitRequested = false;
   std::array<CTextBox*, 2> m_PauseTexts{};
   CFixedWindow* m_DiplomaticIcons = nullptr;
   CFixedWindow* m_RightClickMenu = nullptr;

@@ -10,18 +10,22 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "gui/torgui.h"
 #include "log/logcategories.h"
 #include "nuclear/doomsdayclock.h"
+#include "politics/politicsdatabase.h"
 #include "scene/2dobject.h"
 #include "screens/ingamescreen.h"
+#include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "types/flagshield.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -77,6 +81,14 @@ CFixedPoint Fraction(CFixedPoint done, CFixedPoint need)
   if (need.GetRaw() == 0)
     return CFixedPoint();
   return CFixedPoint::FromSaturatedRaw(int64_t{done.GetRaw()} * 1000 / need.GetRaw());
+}
+
+// The gross product: the three sectors' bases of the day.
+CFixedPoint GDPTotal(const CCountry& country)
+{
+  const CCountryGDP& gdp = country.GetGDP();
+  return gdp.GetBase(CCountryGDP::PRODUCTION) + gdp.GetBase(CCountryGDP::SERVICES) +
+         gdp.GetBase(CCountryGDP::CONSUMPTION);
 }
 
 CFixedPoint DailyBalance(const CCountry& country)
@@ -280,8 +292,7 @@ void CTopBar::Update()
 
   SetFrame("icon_uranium", FormatStockpile(*country, GOODS_URANIUM, text));
   SetText("uranium_number", text);
-  // The country keeps no GDP total yet: the number shows 0 until it does.
-  SetText("gdp_number", FormatColouredValue(CFixedPoint().GetRounded(), NEUTRAL, NEUTRAL, false));
+  SetText("gdp_number", FormatColouredValue(GDPTotal(*country).GetRounded(), NEUTRAL, NEUTRAL, false));
   SetText("prestige_number", CString(NEUTRAL) + Fixed(country->GetDiploInfluence(), 1));
 
   const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
@@ -291,9 +302,10 @@ void CTopBar::Update()
     m_ShownDate = date;
   }
 
-  // No daily change of dissent is counted yet: it shows steady.
-  SetFrame("icon_dissent", STEADY_FRAME);
-  SetText("dissent_number", CString(NEUTRAL) + Fixed(country->GetDissent(), 2));
+  const int32_t dissentChange = country->GetDailyDissentChange().GetRaw();
+  SetFrame("icon_dissent", dissentChange < 0 ? GOOD_FRAME : dissentChange == 0 ? STEADY_FRAME : BAD_FRAME);
+  SetText("dissent_number", CString(dissentChange < 0 ? GOOD : dissentChange == 0 ? NEUTRAL : BAD) +
+                                Fixed(country->GetDissent(), 2));
 
   const CFixedPoint unity = country->GetNationalUnity();
   const int32_t unityRaw = unity.GetRaw();
@@ -384,8 +396,17 @@ void CTopBar::UpdateProduction(const CCountry& country)
 
 void CTopBar::UpdateElection(const CCountry& country)
 {
-  // The government types, whose election flag and term say when the next election is, are not read yet.
-  ShowElement("pol_election_year", false);
+  const CPoliticsChoice& government = country.GetGovernment();
+  if (!government.AllowsElections() || country.HasNoElection())
+  {
+    ShowElement("pol_election_year", false);
+    return;
+  }
+  CTorDate next = country.GetLastElection();
+  next.AddMonths(government.GetElectionTermMonths());
+  SetText("pol_election_year", CString(next.GetDayOfMonth() + 1) + "." + CString(next.GetMonthOfYear() + 1) + "." +
+                                   CString(next.GetYear()));
+  ShowElement("pol_election_year", true);
 }
 
 void CTopBar::UpdateWars(const CCountry& country)
@@ -407,7 +428,19 @@ void CTopBar::UpdateWars(const CCountry& country)
   }
   // Rebuilt only when the number of enemies changes.
   if (enemies.size() != m_WarEntries.size())
+  {
     m_WarEntries = enemies;
+    if (CGuiListbox* list = m_Window->GetListbox("diplo_status"))
+    {
+      list->DeleteItemsFrom(0);
+      for (const int32_t enemy : enemies)
+      {
+        auto entry = std::make_unique<CWarIconEntry>(m_Screen.GetGui(), enemy);
+        entry->Show();
+        list->AddItem(std::move(entry), true);
+      }
+    }
+  }
   ShowElement("diplo_status", true);
 }
 

@@ -4,6 +4,7 @@
 //   kestrel_gfxgen <folder>
 //   kestrel_gfxgen --fonts <data folder>
 //   kestrel_gfxgen --flags <data folder>
+//   kestrel_gfxgen --counters <data folder>
 //   kestrel_gfxgen --gui <data folder>
 //   kestrel_gfxgen --terrain <data folder>
 //
@@ -220,6 +221,71 @@ int WriteFlags(const std::filesystem::path& folder)
   return saved ? 0 : 1;
 }
 
+// The unit counters: a background of 64 x 32 (light grey in a dark rim), its mask (red but for a clear edge of one
+// pixel), a strip of six size frames of 16 x 16 (frame n: n bars), the counter picture (a box with a cross, clear
+// elsewhere), and a "CounterType" per unit kind in interface/counters.gfx.
+bool SaveText(const std::filesystem::path& path, const std::string& text);
+
+int WriteCounters(const std::filesystem::path& data)
+{
+  const std::filesystem::path folder = data;
+  bool saved = true;
+  SPicture background(64, 32, 0xFFE0E0E0);
+  SPicture mask(64, 32, 0xFFFF0000);
+  SPicture picture(64, 32, 0x00000000);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      if (x < 2 || y < 2 || x >= 62 || y >= 30)
+        background.At(x, y) = 0xFF202020;
+      if (x == 0 || y == 0 || x == 63 || y == 31)
+        mask.At(x, y) = 0x00000000;
+      // The box from (16, 10) to (47, 27) and its two diagonals.
+      const bool box = x >= 16 && x <= 47 && y >= 10 && y <= 27 && (x <= 17 || x >= 46 || y <= 11 || y >= 26);
+      const int dx = static_cast<int>(x) - 16;
+      const int dy = static_cast<int>(y) - 10;
+      const bool inside = x >= 16 && x <= 47 && y >= 10 && y <= 27;
+      const bool cross = inside && (std::abs(dx * 17 - dy * 31) < 24 || std::abs((31 - dx) * 17 - dy * 31) < 24);
+      if (box || cross)
+        picture.At(x, y) = 0xFF101010;
+    }
+  SPicture sizes(96, 16, 0x00000000);
+  for (uint32_t frame = 0; frame < 6; ++frame)
+    for (uint32_t bar = 0; bar < frame; ++bar)
+      for (uint32_t y = 1; y < 5; ++y)
+        sizes.At(frame * 16 + 3 + bar * 2, y) = 0xFF101010;
+  saved = Save(folder, "interface/counter_background.tga", WriteTGA(background, {32, false, false})) && saved;
+  saved = Save(folder, "interface/counter_mask.tga", WriteTGA(mask, {32, false, false})) && saved;
+  saved = Save(folder, "interface/counter_sizes.tga", WriteTGA(sizes, {32, false, false})) && saved;
+  saved = Save(folder, "interface/map_counter.tga", WriteTGA(picture, {32, false, false})) && saved;
+  std::string gfx = "# The unit counters, one type per unit kind; written by kestrel_gfxgen --counters.\r\n"
+                    "spriteTypes = {\r\n"
+                    "\tspriteType = { name = \"GFX_map_counter_\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
+                    "}\r\n"
+                    "objectTypes = {\r\n";
+  for (const char* name : {"theatre_counter", "army_counter", "division_counter", "fleet_counter", "air_counter"})
+    gfx += std::string("\tCounterType = {\r\n\t\tname = \"") + name +
+           "\"\r\n"
+           "\t\tscale = 3.0\r\n"
+           "\t\ttextureFile = \"gfx/interface/counter_background.tga\"\r\n"
+           "\t\ttextureFile2 = \"gfx/interface/counter_mask.tga\"\r\n"
+           "\t\ttextureFile3 = \"gfx/interface/counter_sizes.tga\"\r\n"
+           "\t\teffectFile = \"gfx/FX/counter.fx\"\r\n"
+           "\t\tnoOfFrames = 6\r\n"
+           "\t\tlevel_scale = 0.15\r\n"
+           "\t\tfont = \"ui_font\"\r\n"
+           "\t\tshieldtype = { 0.6 0.42 0 }\r\n"
+           "\t\toffset = { -15 1 6 }\r\n"
+           "\t\toffset2 = { -18 1 -14 }\r\n"
+           "\t\toffset3 = { 22 1 9 }\r\n"
+           "\t\tcolor1 = { 1.0 0.85 0.2 }\r\n"
+           "\t\tcolor2 = { 0.3 0.9 1.0 }\r\n"
+           "\t}\r\n";
+  gfx += "}\r\n";
+  saved = SaveText(data / "interface" / "counters.gfx", gfx) && saved;
+  return saved ? 0 : 1;
+}
+
 int WriteModels(const std::filesystem::path& folder)
 {
   bool saved = true;
@@ -348,22 +414,29 @@ bool WriteInGameGui(const std::filesystem::path& data)
                        "\t\tname = \"menu\"\r\n"
                        "\t\tposition = { x = 412 y = 200 }\r\n"
                        "\t\tsize = { x = 200 y = 300 }\r\n";
-  const std::pair<const char*, std::vector<const char*>> pages[] = {
+  // A text sprite draws nothing without a font, so every button names its text and font.
+  using SMenuButton = std::pair<const char*, const char*>;
+  const std::pair<const char*, std::vector<SMenuButton>> pages[] = {
       {"menu_panel",
-       {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
-        "menu_options_button"}},
-      {"menu_save", {"cancel", "save"}},
-      {"menu_message_settings", {"close", "reset"}},
+       {{"menu_close_button", "CLOSE"},
+        {"menu_resign_button", "MENU_RESIGN"},
+        {"menu_quit_button", "MENU_QUIT"},
+        {"menu_save_button", "MENU_SAVE"},
+        {"menu_message_button", "MENU_MESSAGES"},
+        {"menu_options_button", "MENU_OPTIONS"}}},
+      {"menu_save", {{"cancel", "MENU_CANCEL"}, {"save", "MENU_SAVE"}}},
+      {"menu_message_settings", {{"close", "CLOSE"}, {"reset", "MENU_RESET"}}},
   };
-  for (const auto& [page, names] : pages)
+  for (const auto& [page, buttons] : pages)
   {
     ingame += std::string("\t\twindowType = {\r\n\t\t\tname = \"") + page +
               "\"\r\n\t\t\tposition = { x = 0 y = 0 }\r\n\t\t\tsize = { x = 200 y = 300 }\r\n";
     int y = 8;
-    for (const char* name : names)
+    for (const auto& [name, label] : buttons)
     {
       ingame += std::string("\t\t\tguiButtonType = { name = \"") + name +
-                "\" quadTextureSprite = \"GFX_ingame_button\" position = { x = 36 y = " + std::to_string(y) +
+                "\" quadTextureSprite = \"GFX_ingame_button\" buttonText = \"" + label +
+                "\" buttonFont = \"ui_font\" position = { x = 36 y = " + std::to_string(y) +
                 " } clicksound = \"click\" }\r\n";
       y += 40;
     }
@@ -425,7 +498,14 @@ bool WriteInGameGui(const std::filesystem::path& data)
   }
   element("textBoxType", "DateText", "font = \"ui_font\" maxWidth = 200 maxHeight = 16", 720, 30);
   element("textBoxType", "prestige", "font = \"ui_font\" maxWidth = 30 maxHeight = 16", 680, 30);
-  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 720 y = 6 } size = { x = 120 y = 20 } }\r\n"
+  // The war list: a row of small shields, one per enemy.
+  ingame += "\t\tlistBoxType = { name = \"diplo_status\" position = { x = 760 y = 4 } size = { x = 96 y = 24 } horizontal = yes }\r\n"
+            "\t}\r\n"
+            "\twindowType = {\r\n"
+            "\t\tname = \"diplo_waricon\"\r\n"
+            "\t\tposition = { x = 0 y = 0 }\r\n"
+            "\t\tsize = { x = 20 y = 22 }\r\n"
+            "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } scale = 0.4 }\r\n"
             "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
@@ -973,6 +1053,13 @@ int WriteGui(const std::filesystem::path& data)
                             {"YEARLY", "Yearly"},
                             {"FIVE_YEAR", "Every five years"},
                             {"CLOSE", "Close"},
+                            {"MENU_RESIGN", "Resign"},
+                            {"MENU_QUIT", "Quit"},
+                            {"MENU_SAVE", "Save"},
+                            {"MENU_MESSAGES", "Messages"},
+                            {"MENU_OPTIONS", "Options"},
+                            {"MENU_CANCEL", "Cancel"},
+                            {"MENU_RESET", "Reset"},
                             {"RESTART_REQ", "Restart required"},
                             {"RESTART_REQ_DESC", "The new video mode takes effect when the game is started again."},
                             {"SM_ALERT", "Alert"},
@@ -1339,9 +1426,11 @@ int main(int argc, char** argv)
     return WriteFonts(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--flags")
     return WriteFlags(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--counters")
+    return WriteCounters(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --counters <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

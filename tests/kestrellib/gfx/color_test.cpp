@@ -231,13 +231,18 @@ TEST(ColorTest, ArrowGroupsBeyondThePaletteAreMagenta)
 }
 } // namespace
 
-// Scaling dims or brightens all four components, never past 1.
-TEST(ColorTest, EachComponentIsScaledAndCappedAtOne)
+// Scaling dims or brightens the colour, never past 1, and leaves its opacity alone.
+TEST(ColorTest, TheColourIsScaledAndCappedAtOneWithItsAlphaKept)
 {
   const CColor scaled = CColor(0.8f, 0.4f, 0.0f, 0.6f).Scale(1.5f);
   EXPECT_FLOAT_EQ(scaled.GetRed(), 1.0f);
   EXPECT_FLOAT_EQ(scaled.GetGreen(), 0.6f);
   EXPECT_FLOAT_EQ(scaled.GetBlue(), 0.0f);
-  EXPECT_FLOAT_EQ(scaled.GetAlpha(), 0.9f);
-  EXPECT_EQ(CColor(0.8f, 0.4f, 0.2f, 1.0f).Scale(0.5f).ToArgb(), CColor(0.4f, 0.2f, 0.1f, 0.5f).ToArgb());
+  EXPECT_FLOAT_EQ(scaled.GetAlpha(), 0.6f);
+  const CColor doubled = CColor(0.6f, 0.2f, 0.4f, 0.5f).Scale(2.0f);
+  EXPECT_FLOAT_EQ(doubled.GetRed(), 1.0f);
+  EXPECT_FLOAT_EQ(doubled.GetGreen(), 0.4f);
+  EXPECT_FLOAT_EQ(doubled.GetBlue(), 0.8f);
+  EXPECT_FLOAT_EQ(doubled.GetAlpha(), 0.5f);
+  EXPECT_EQ(CColor(0.8f, 0.4f, 0.2f, 1.0f).Scale(0.5f).ToArgb(), CColor(0.4f, 0.2f, 0.1f, 1.0f).ToArgb());
 }

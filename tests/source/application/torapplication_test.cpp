@@ -432,8 +432,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
 
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
-  // The object types of the game's files and the mod's.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 9);
+  // The object types of the game's files and the mod's, with the sample's five counter types.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 14);
+  EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
   EXPECT_NE(graphics->FindObjectType("MessageMapText"), nullptr);
   // The mod's files are listed after the game's: its "shared" is the one found.
@@ -442,7 +443,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites are sprite types and load with the others.
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_listbox_background", "load GFX_sample_block",
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_listbox_background", "load GFX_map_counter_", "load GFX_sample_block",
                                              "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
                                              "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",

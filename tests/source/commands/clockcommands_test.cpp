@@ -1,8 +1,9 @@
 // The clock's speed steps, the automatic-save request, the lag handling of the pings and its notice in the game's chat,
-// on one machine.
+// and the hand-over of a country to the computer, on one machine.
 #include "commands/chatmessage.h"
 #include "commands/commandprototypes.h"
 #include "commands/controlcommands.h"
+#include "commands/startaicommand.h"
 #include "ingame/ingameidler.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "script/keywords.h"
@@ -403,4 +404,50 @@ TEST_F(ClockCommandsTest, AChatCommandIsRefusedWholeOrRunsForItsSendersPlayer)
   CChatMessageCommand nowhere(std::make_unique<CCountryChatRecord>(*chat.GetItem()), nullptr, "s");
   nowhere.SetSenderMachineId(2);
   EXPECT_FALSE(nowhere.IsValid());
+}
+
+// A hand-over reads back as written in either form; it is valid from the machine that plays the country, or from the
+// host for a country no machine plays, and it gives the country to the computer.
+TEST_F(ClockCommandsTest, AStartAICommandReadsBackAndHandsOverOnlyACountryItsSenderMayActFor)
+{
+  const auto tag = [](const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); };
+  const CStartAICommand sent(tag("LKL"));
+  const std::string text = TextOf(sent);
+  for (const bool binary : {false, true})
+  {
+    std::unique_ptr<CCommand> read = binary ? FromBytes(WriteCommandBytes(sent)) : FromText(text);
+    ASSERT_NE(read, nullptr) << binary;
+    const auto* command = dynamic_cast<const CStartAICommand*>(read.get());
+    ASSERT_NE(command, nullptr) << binary;
+    EXPECT_EQ(command->GetCountry(), tag("LKL")) << binary;
+    EXPECT_EQ(TextOf(*command), text) << binary;
+  }
+
+  struct SCase
+  {
+    int32_t sender;
+    const char* country;
+    bool valid;
+  };
+  for (const SCase& c : {SCase{2, "LKL", true}, SCase{2, "WMA", false}, SCase{1, "LKL", false}, SCase{1, "WMA", true},
+                         SCase{1, "EGT", true}, SCase{2, "EGT", false}, SCase{1, "---", false}})
+  {
+    CStartAICommand command(tag(c.country));
+    command.SetSenderMachineId(c.sender);
+    EXPECT_EQ(command.IsValid(), c.valid) << c.sender << " " << c.country;
+  }
+  State().SetController(tag("LKL"), 2);
+  State().SetController(tag("WMA"), 1);
+  CStartAICommand command(tag("LKL"));
+  command.SetSenderMachineId(2);
+  command.Execute();
+  EXPECT_TRUE(State().IsAIControlled(tag("LKL")));
+  EXPECT_FALSE(State().IsAIControlled(tag("WMA")));
+
+  // The hand-over of the players' countries posts one command each, in the list's order, and empties the list.
+  std::vector<CCountryTag> countries = {tag("WMA"), tag("EGT")};
+  HandCountriesToAI(*m_Session, countries);
+  EXPECT_TRUE(countries.empty());
+  ASSERT_TRUE(m_Session->ExecuteCommands());
+  EXPECT_TRUE(State().IsAIControlled(tag("WMA")));
 }

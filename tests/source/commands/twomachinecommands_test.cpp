@@ -4,6 +4,7 @@
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/startaicommand.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "diplomacy/diplomacy.h"
@@ -11,6 +12,7 @@
 #include "ingame/ingameidler.h"
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
+#include "support/logsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +319,73 @@ TEST_F(TwoMachineTest, AHostScriptsWarPreparationChangesBothStrategiesAndAClient
     EXPECT_EQ(Note(*report, "WMA on day 3"), "");
   }
   EXPECT_EQ(Note(run.host, "refused"), "1");
+}
+
+// The client hands its own country and the host's to the computer: the first passes on both machines, where LKL's
+// controller becomes the AI and the host alone makes and runs its AI; the second is refused everywhere.
+TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNotTheHosts)
+{
+  constexpr int32_t DAYS = 3;
+  const auto noteControllers = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    CCurrentGameState& state = game.GetGameState();
+    for (const char* letters : {"WMA", "LKL"})
+    {
+      const CCountryTag tag = CCountryDataBase::GetInstance()->GetCountryByTag(letters);
+      report.notes[std::string("controller of ") + letters] = std::to_string(state.GetController(tag));
+      report.notes[std::string("AI of ") + letters] = tag.GetCountry()->HasAI() ? "yes" : "no";
+    }
+  };
+  const std::string lost = "COMMAND LOST! " + std::to_string(KEYWORD_AI_WILL_DO) + ";";
+  const MachineScript host = [&noteControllers, &lost](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_AI, LOG_KESTREL_ERROR});
+    const ScopedLogSettings on("ai_log = yes");
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&report](int32_t day)
+    {
+      if (day == 1)
+        report.notes["AI of LKL before"] =
+            CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry()->HasAI() ? "yes" : "no";
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["handed over"] = std::to_string(CountLines(log, "AI takes over control of "));
+    report.notes["refused"] = std::to_string(CountLines(log, lost));
+    noteControllers(game, report);
+  };
+  const MachineScript client = [&noteControllers](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordingLog log({LOG_AI});
+    const ScopedLogSettings on("ai_log = yes");
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      if (day != 1)
+        return;
+      std::vector<CCountryTag> countries = {CCountryDataBase::GetInstance()->GetCountryByTag("LKL"),
+                                            CCountryDataBase::GetInstance()->GetCountryByTag("WMA")};
+      HandCountriesToAI(game.GetSession(), countries);
+      report.notes["left in the list"] = std::to_string(countries.size());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    report.notes["handed over"] = std::to_string(CountLines(log, "AI takes over control of "));
+    noteControllers(game, report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "left in the list"), "0");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "controller of LKL"), "0");
+    EXPECT_NE(Note(*report, "controller of WMA"), "0") << "the host's country stays the host's";
+  }
+  // Controllers are machine-local in their values: 1 for this machine's player, 2 for another machine's.
+  EXPECT_EQ(Note(run.host, "controller of WMA"), "1");
+  EXPECT_EQ(Note(run.client, "controller of WMA"), "2");
+  EXPECT_EQ(Note(run.host, "AI of LKL before"), "no");
+  EXPECT_EQ(Note(run.host, "handed over"), "1");
+  EXPECT_EQ(Note(run.client, "handed over"), "0");
+  EXPECT_EQ(Note(run.host, "AI of LKL"), "yes");
+  EXPECT_EQ(Note(run.host, "refused"), "1") << "the command for the host's country";
 }

@@ -8,6 +8,7 @@
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphics.h"
 #include "script/keywords.h"
+#include "support/logsettings.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
@@ -223,6 +224,29 @@ TEST_F(FlagTextureMapTest, AFirstStartWritesTheCacheThatTheNextLoadsUntilAFlagOr
   EXPECT_FALSE(CFlagTextureMap(93, 64).NeedsRebuild());
   std::filesystem::remove(Flags() / "flagfiles.tga");
   EXPECT_TRUE(CFlagTextureMap(93, 64).NeedsRebuild()) << "the atlas gone";
+}
+
+TEST_F(FlagTextureMapTest, TheDebugLogNamesEveryOrganisationTheCacheCheckExpects)
+{
+  PutThreeFlags();
+  CDiplomaticOrganisationTable::Get()->AddDefinition(CDiplomaticOrganisationDefinition(2, "CD", "xCD"));
+  const auto orgLines = [](const std::vector<std::string>& lines)
+  {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+      if (line.find("flagfile org") != std::string::npos)
+        found.push_back(line.substr(line.find("flagfile org")));
+    return found;
+  };
+  {
+    RecordingLog log;
+    CFlagTextureMap(93, 64).NeedsRebuild();
+    EXPECT_TRUE(orgLines(log.TrimmedTexts()).empty()) << "debug_log is off";
+  }
+  const ScopedLogSettings settings("debug_log = yes");
+  RecordingLog log;
+  CFlagTextureMap(93, 64).NeedsRebuild();
+  EXPECT_EQ(orgLines(log.TrimmedTexts()), (std::vector<std::string>{"flagfile org xAB", "flagfile org xCD"}));
 }
 
 TEST_F(FlagTextureMapTest, BadFlagsAreRefusedAndMissingOnesLeaveWhiteCells)

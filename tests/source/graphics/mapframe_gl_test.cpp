@@ -6,6 +6,8 @@
 #include "config/settings.h"
 #include "country/country.h"
 #include "gl/gldirect3d.h"
+#include "graphics/counter.h"
+#include "graphics/unitcounters.h"
 #include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
@@ -13,6 +15,8 @@
 #include "scene/renderview.h"
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/unit.h"
 #include "support/eglplatform.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -218,4 +222,69 @@ TEST_F(MapFrameGLTest, TheMapModesColourTheProvinces)
     (m_Graphical.get()->*c.show)();
     ExpectGoldenImage(c.golden, DrawFrame(*m_Graphical, *m_Camera));
   }
+}
+
+// The sample world's counters, drawn at the end of the map's view: a stack of three of the west's divisions, one
+// selected, and a lone division of the east moving beside it, each with its owner's flag on the top counter.
+TEST_F(MapFrameGLTest, TheCountersOfTheUnitsStandInTheirProvinces)
+{
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WMA");
+  west->ReadFile(*MakeReader("color = { 150 40 40 }"));
+  CCountry* east = countries->AddCountry("EGT");
+  east->ReadFile(*MakeReader("color = { 90 140 50 }"));
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  state->SetFogOfWar(false);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx"})
+  {
+    ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  m_Graphics->LoadAllObjectTypes();
+  m_Graphics->LoadFlags();
+  BuildMapOn(map);
+  std::vector<CProvince*> land;
+  std::vector<CProvinceGraphics*> entries;
+  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetTemplate() != nullptr &&
+        entry->GetTemplate()->IsLand() && land.size() < 2)
+    {
+      land.push_back(entry->GetProvince());
+      entries.push_back(entry);
+    }
+  ASSERT_EQ(land.size(), 2u);
+  std::vector<std::unique_ptr<CUnit>> units;
+  const auto place = [&](CProvince* province, const CCountryTag& owner, bool moving)
+  {
+    units.push_back(std::make_unique<CArmy>(owner));
+    units.back()->RegisterId(NewUnitId());
+    units.back()->SetMoving(moving);
+    province->AddUnit(units.back().get(), false);
+    return units.back().get();
+  };
+  for (int i = 0; i < 3; ++i)
+    place(land[0], west->GetCountryTag(), false);
+  place(land[1], east->GetCountryTag(), true);
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  const CPoint<int32_t> at = land[0]->GetTemplate()->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  // The first frame makes the counters; the selection is then set on the stack's top one.
+  DrawFrame(*m_Graphical, camera);
+  CUnitCounters& counters = m_Graphical->GetProvinceManager().GetUnitCounters();
+  CCounterObject* top = counters.GetCounter(*units[0]);
+  ASSERT_NE(top, nullptr);
+  CProvinceGraphics* entry = entries[0];
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->GetStack(CUnit::KIND_DIVISION), nullptr);
+  top->SetSelected(CCounterObject::SELECTION_COLOUR1);
+  ExpectGoldenImage("graphics/counters_sample.png", DrawFrame(*m_Graphical, camera));
+  for (CProvince* province : land)
+    for (auto& unit : units)
+      province->RemoveUnit(unit.get(), false);
 }

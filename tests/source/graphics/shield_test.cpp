@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,4 +162,62 @@ TEST_F(ShieldTest, ANewShieldShowsSwedensFlagUntilItsOwnerSetsOneAndATextureIsSh
   countries.AddCountry("ABC");
   std::unique_ptr<C2dObject> plain(type.CreateSprite(nullptr));
   EXPECT_TRUE(dynamic_cast<CShieldObject&>(*plain).GetTag().IsNull());
+}
+
+TEST_F(ShieldTest, AMapShieldSamplesItsTagsCellInsetAndABillboardDrawsItsBackdropFirstWithTheRetreatCutIn)
+{
+  CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  countries.AddCountry("ABC");
+  countries.AddCountry("DEF");
+  countries.AddCountry("SWE");
+  // Four slots: a grid of 2 × 2, DEF in the second cell of the first row.
+  CFlagTextureMap atlas(93, 64);
+  atlas.Load(countries, nullptr);
+  m_Graphics = std::make_unique<CTorGraphics>(nullptr, &m_Settings);
+  std::ofstream(m_Folder / "retreat.gfx")
+      << "spriteTypes = { spriteType = { name = \"GFX_retreat_texture\" textureFile = \"frame.tga\" } }\n";
+  ScriptReader reader(new TextLexer("retreat.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+  m_Graphics->ReadFile(reader);
+  m_Graphics->LoadAllObjectTypes();
+
+  CShield3dObject flat(m_Graphics.get(), &atlas, nullptr, false, 1.0f, 0.7f);
+  EXPECT_TRUE(flat.GetTag().IsNull());
+  EXPECT_EQ(flat.GetRetreatTexture(), nullptr) << "only a billboard cuts the retreat in";
+  CShield3dObject shield(m_Graphics.get(), &atlas, nullptr, true, 1.0f, 0.7f);
+  ASSERT_NE(shield.GetRetreatTexture(), nullptr);
+  shield.SetFlag(2);
+  EXPECT_STREQ(shield.GetTag().GetTag(), "DEF");
+  const auto& vertices = shield.GetVertices();
+  const auto near = [](float value, float expected) { return std::abs(value - expected) < 1e-6f; };
+  // Corners of the flag: (-w/2, -h/2) at the cell's bottom left, then up, across and down.
+  struct SCorner
+  {
+    float x, y, u, v;
+  };
+  const SCorner flag[4] = {{-0.5f, -0.35f, 0.501f, 0.499f}, {-0.5f, 0.35f, 0.501f, 0.001f},
+                           {0.5f, 0.35f, 0.999f, 0.001f}, {0.5f, -0.35f, 0.999f, 0.499f}};
+  for (size_t i = 0; i < 4; ++i)
+  {
+    EXPECT_TRUE(near(vertices[i].x, flag[i].x) && near(vertices[i].y, flag[i].y)) << i;
+    EXPECT_TRUE(near(vertices[i].u0, flag[i].u) && near(vertices[i].v0, flag[i].v)) << i;
+    EXPECT_TRUE(near(vertices[4 + i].x, flag[i].x * 1.12f) && near(vertices[4 + i].y, flag[i].y * 1.12f)) << i;
+    EXPECT_TRUE(near(vertices[4 + i].u0, vertices[4].u0) && near(vertices[4 + i].v0, vertices[4].v0))
+        << "the backdrop samples one spot";
+  }
+
+  IDirect3DDevice9* device = m_Graphics->GetDevice();
+  const Matrix4 world;
+  const auto drawn = [&](CShield3dObject& object, uint16_t frame)
+  {
+    m_BackEnd.record->Clear();
+    object.SetFrame(frame);
+    device->BeginScene();
+    object.Render(m_Graphics.get(), device, &world, 0.0f, 0, 0);
+    device->EndScene();
+    return m_BackEnd.LinesStartingWith({"DrawIndexedPrimitiveUP", "SetRenderState(D3DRS_ALPHATESTENABLE"});
+  };
+  EXPECT_EQ(drawn(flat, 2), (std::vector<std::string>{"DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, D3DFMT_INDEX32, 28)"}));
+  EXPECT_EQ(drawn(shield, 0), (std::vector<std::string>{"DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 4, D3DFMT_INDEX32, 28)"}));
+  EXPECT_EQ(drawn(shield, 2), (std::vector<std::string>{"SetRenderState(D3DRS_ALPHATESTENABLE, 1)",
+                                                        "DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 8, 4, D3DFMT_INDEX32, 28)"}));
 }

@@ -235,8 +235,7 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
   RecordingLog log;
   CTorGraphics& graphics = Make();
   const std::string text = "objectTypes = {\n"
-                           "\tCounterType = { name = \"counter\" effectFile = \"gfx/FX/counter.fx\" nested = { a = 1 } }\n"
-                           "\temitterType = { name = \"smoke\" }\n"
+                           "\temitterType = { name = \"smoke\" nested = { a = 1 } }\n"
                            "\tMasked3dFlag = { name = \"flag\" }\n"
                            "\tweatherBillboardType = { name = \"weather\" }\n"
                            "\tmeshType = { name = \"after\" xFile = \"gfx/models/none.x\" }\n"

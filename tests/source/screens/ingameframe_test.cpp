@@ -171,6 +171,48 @@ TEST_F(InGameFrameTest, AConqueredProvinceTakesItsOwnersColourInTheNextFrameAndA
     EXPECT_EQ(map.GetProvinceObject(id)->GetMapColor(), colour) << id;
 }
 
+TEST_F(InGameFrameTest, OneFrameQueuesAtMost110ProvincesAndKeepsTheKindsOfTheRest)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  ASSERT_TRUE(screen.GetUpdateRequests().empty());
+  for (int32_t id = 1; id <= 111; ++id)
+    screen.RequestUpdate(0x001, id);
+  screen.RequestUpdate(0x004, 112);
+  const std::vector<CTorIdler::SUpdateRequest>& requests = screen.GetUpdateRequests();
+  ASSERT_EQ(requests.size(), 112u);
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.provinceId > 0; }),
+            110);
+  EXPECT_EQ(requests[110].kinds, 0x001u);
+  EXPECT_EQ(requests[110].provinceId, 0);
+  EXPECT_EQ(requests[111].kinds, 0x004u) << "a kind of its own is kept though its province is not";
+  EXPECT_EQ(requests[111].provinceId, 0);
+  Frame();
+  EXPECT_TRUE(screen.GetUpdateRequests().empty()) << "the frame redrew the map";
+}
+
+TEST_F(InGameFrameTest, TheMapModeHistoryGoesBackToTheModeLeftAndToTheTerrainFromModesOfTheirOwn)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  screen.SelectMapMode(2);
+  screen.PopMapMode();
+  EXPECT_EQ(screen.GetMapMode(), 2) << "an empty history does nothing";
+  screen.PushMapMode();
+  screen.SelectMapMode(9);
+  screen.PopMapMode();
+  EXPECT_EQ(screen.GetMapMode(), 2);
+  EXPECT_TRUE(screen.GetMapModeHistory().empty());
+  for (const int32_t own : {14, 15, 17, 21})
+  {
+    screen.SetMapMode(own);
+    screen.PushMapMode();
+    screen.SelectMapMode(1);
+    screen.PopMapMode();
+    EXPECT_EQ(screen.GetMapMode(), 0) << own;
+  }
+}
+
 TEST_F(InGameFrameTest, AFrameUpdatesTheMapThenDrawsItsPassesTheSceneAndTheLayersAndPresents)
 {
   CopyDrawingData();

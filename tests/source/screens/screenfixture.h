@@ -13,6 +13,7 @@
 #include "screens/ingamescreen.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "support/scriptio.h"
 #include "unit/leader.h"
 
@@ -27,6 +28,12 @@
 class InGameScreenTest : public FrontEndGameTest
 {
 protected:
+  // The id counters run on from the tests before: each test's first start is a program's first start.
+  void SetUp() override
+  {
+    FrontEndGameTest::SetUp();
+    ResetIdCounters();
+  }
   void TearDown() override
   {
     FrontEndGameTest::TearDown();
@@ -35,9 +42,11 @@ protected:
 
   // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the
   // launch's pass of the main loop builds the screen, and the application makes it current.
-  CInGameScreen& LaunchFromTheSetupRoom()
+  CInGameScreen& LaunchFromTheSetupRoom() { return LaunchFrom(StartFrontEnd()); }
+  // The same road from a front end the application runs.
+  CInGameScreen& LaunchFrom(CFrontEnd& frontEnd)
   {
-    CFrontEnd& frontEnd = StartFrontEnd();
+    m_FrontEnd = &frontEnd;
     SClickAccess::Click(MenuButton("single_player_button"));
     auto* room = dynamic_cast<CGameSetup*>(frontEnd.GetView(CFrontEnd::VIEW_GAME_SETUP));
     EXPECT_NE(room, nullptr);

@@ -3,23 +3,36 @@
 #include "screens/topbar.h"
 
 #include "country/country.h"
+#include "economy/countrygdp.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/inputevent.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "log/logcategories.h"
+#include "modifier/modifierdefinition.h"
+#include "app/exiting.h"
 #include "nuclear/doomsdayclock.h"
+#include "politics/politicsdatabase.h"
+#include "screens/wariconentry.h"
+#include "state/statechecksum.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/sdlqueuewindows.h"
+#include "support/wars.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +73,7 @@ protected:
 const std::string F = "\xA7" "F";
 const std::string H = "\xA7" "H";
 const std::string I = "\xA7" "I";
+const std::string END = "\xA7" "!";
 } // namespace
 
 TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
@@ -141,6 +155,132 @@ TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
   EXPECT_NE(Text("DateText").find("1936"), std::string::npos) << Text("DateText");
 }
 
+TEST_F(TopBarTest, TheGrossProductDissentTrendElectionAndWarListFollowTheCountry)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+
+  // The gross product is the three sectors' bases, in thousands from 1000 on.
+  CCountryGDP& gdp = country.GetGDP();
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint::FromRaw(1200000));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint::FromRaw(300000));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint::FromRaw(500));
+  m_Bar->Update();
+  EXPECT_EQ(Text("gdp_number"), F + "1.50" + F + "K" + END);
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
+    gdp.SetBase(sector, CFixedPoint::FromRaw(250000));
+  m_Bar->Update();
+  EXPECT_EQ(Text("gdp_number"), F + "750" + END);
+
+  // Dissent: falling is good, rising bad.
+  struct SDissent
+  {
+    int32_t increase;
+    int32_t decrease;
+    std::string colour;
+    int32_t frame;
+  };
+  country.SetDissent(CFixedPoint::FromRaw(12340));
+  for (const SDissent& dissent : {SDissent{0, 100, I, 3}, SDissent{0, 0, F, 1}, SDissent{1000, 0, H, 2}})
+  {
+    CModifier& modifier = country.GetGlobalModifier();
+    modifier.Clear();
+    for (const auto& [slot, raw] : {std::pair{MODIFIER_DISSENT_INCREASE, dissent.increase},
+                                    std::pair{MODIFIER_DISSENT_DECREASE, dissent.decrease}})
+    {
+      SModifierValue value;
+      value.value = CFixedPoint::FromRaw(raw);
+      value.key = CModifierDefinition::Get(slot);
+      modifier.AddValue(value);
+    }
+    m_Bar->Update();
+    EXPECT_EQ(Text("dissent_number"), dissent.colour + "12.34") << dissent.increase << " " << dissent.decrease;
+    EXPECT_EQ(Frame("icon_dissent"), dissent.frame) << dissent.increase << " " << dissent.decrease;
+  }
+
+  // The next election: the last one and the government's term; none without elections or when they are off.
+  const CPoliticsChoice& before = country.GetGovernment();
+  CPoliticsChoice republic(CString("republic"), 1);
+  country.SetGovernment(republic);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("pol_election_year")) << "a government without elections";
+  republic.SetElectionTermMonths(48);
+  CTorDate last;
+  last.ParseText("1933.11.30.0");
+  country.SetLastElection(last);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("pol_election_year"));
+  EXPECT_EQ(Text("pol_election_year"), "30.11.1937");
+  country.SetNoElection(true);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("pol_election_year")) << "elections suspended";
+  country.SetNoElection(false);
+  country.SetGovernment(before);
+
+  // The war list: rebuilt when the number of enemies changes, not when one enemy takes another's place.
+  const auto listed = [this]
+  {
+    std::vector<std::string> tags;
+    CGuiListbox* list = m_Bar->GetWindow()->GetListbox("diplo_status");
+    for (int32_t row = 0; list != nullptr && row < list->GetItemCount(); ++row)
+      if (const auto* entry = dynamic_cast<const CWarIconEntry*>(list->GetItem(row)))
+        tags.push_back(CCountryDataBase::GetInstance()->GetCountry(entry->GetCountry())->GetCountryTag().GetTag());
+    return tags;
+  };
+  const CCountryTag player = country.GetCountryTag();
+  ASSERT_EQ(player, Tag("EGT"));
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DUN"})) << "the sample's war at the start";
+  EndEveryWar();
+  country.SetAtWar(false);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("diplo_peace"));
+  StartWar(Tag("WMA"), player);
+  StartWar(Tag("LKL"), player);
+  country.SetAtWar(true);
+  m_Bar->Update();
+  EXPECT_FALSE(Shown("diplo_peace"));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"WMA", "LKL"}));
+  EndWar(Tag("LKL"), player);
+  StartWar(Tag("DUN"), player);
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"WMA", "LKL"})) << "the same number of enemies keeps the old flags";
+  EndWar(Tag("WMA"), player);
+  m_Bar->Update();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DUN"}));
+  EndEveryWar();
+  country.SetAtWar(false);
+  m_Bar->Update();
+  EXPECT_TRUE(Shown("diplo_peace"));
+}
+
+// A top bar layout without an element the bar fills: the rest is refreshed as ever.
+TEST_F(TopBarTest, ALayoutWithoutTheDefconIconRefreshesTheRest)
+{
+  std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "interface" / "ingame.gui", std::ios::binary);
+  std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t defcon = layout.find("iconType = { name = \"defcon\"");
+  ASSERT_NE(defcon, std::string::npos);
+  layout.erase(layout.rfind('\n', defcon) + 1, layout.find('\n', defcon) - layout.rfind('\n', defcon));
+  std::filesystem::create_directories(m_Root / "data" / "interface");
+  std::ofstream(m_Root / "data" / "interface" / "ingame.gui", std::ios::binary) << layout;
+
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  ASSERT_NE(m_Bar->GetWindow(), nullptr);
+  EXPECT_EQ(m_Bar->GetWindow()->GetIcon("defcon"), nullptr);
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+  country.GetPool().Set(GOODS_FUEL, CFixedPoint::FromRaw(150000000));
+  country.SetNationalUnity(CFixedPoint::FromRaw(9999));
+  m_Bar->Update();
+  EXPECT_EQ(Text("fuel_number"), F + "150K");
+  EXPECT_EQ(Text("national_unity_number"), H + "10%");
+  EXPECT_EQ(Frame("icon_national_unity"), 2);
+}
+
 TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFoundRunning)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
@@ -188,32 +328,89 @@ TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFo
   EXPECT_FALSE(screen.IsPaused());
 }
 
+TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithStatusZero)
+{
+  struct SQuitWindows : GameWindows
+  {
+    void PostQuitMessage(int32_t exitCode) override
+    {
+      codes.push_back(exitCode);
+      GameWindows::PostQuitMessage(exitCode);
+    }
+    std::vector<int32_t> codes;
+  } windows;
+  SetWindowInterface(&windows);
+  CInGameScreen& first = LaunchFromTheSetupRoom();
+  const CTorDate start = State().GetCurrentDate();
+  const CStateChecksums::List firstList = CStateChecksums::Compute(State());
+  const uint64_t firstStart = CStateChecksums::Total(firstList);
+  // The game runs on a while before the player resigns.
+  CTorDate later = start;
+  later.AddDays(40);
+  State().SetCurrentDate(later);
+  CFixedWindow* panel = first.GetInGameMenu()->GetWindow("menu_panel");
+  SClickAccess::Click(first.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(panel->GetButton("menu_resign_button"));
+  EXPECT_EQ(m_Application->GetIdler(), &first) << "the request waits for the frame's end";
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
+  ASSERT_NE(frontEnd, nullptr);
+  EXPECT_EQ(State().GetCurrentDate(), start);
+  EXPECT_FALSE(State().IsGameStarted());
+
+  // Play with the same start and nation: the world is as at the first start.
+  CInGameScreen& second = LaunchFrom(*frontEnd);
+  EXPECT_EQ(second.GetPlayerTag(), Tag("EGT"));
+  const CStateChecksums::List secondList = CStateChecksums::Compute(State());
+  const CStateChecksums::SEntry* differing = CStateChecksums::FindFirstDifference(secondList, firstList);
+  EXPECT_EQ(CStateChecksums::Total(secondList), firstStart)
+      << "first difference: " << (differing != nullptr ? CStateChecksums::Describe(*differing) : std::string("none"));
+
+  SClickAccess::Click(second.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(second.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_quit_button"));
+  EXPECT_TRUE(windows.codes.empty()) << "the request waits for the frame's end";
+  EXPECT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(windows.codes, (std::vector<int32_t>{0}));
+  EXPECT_TRUE(IsExiting());
+  EXPECT_FALSE(m_Application->RunPass()) << "the quit message ends the main loop";
+  m_Application.reset();
+  SetWindowInterface(&m_Windows);
+}
+
 namespace
 {
-// Drawn by the real controllers on the OpenGL back end (Mesa under EGL).
+// Drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages taken from
+// SDL's event queue.
 class TopBarGLTest : public InGameScreenTest
 {
 protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
+    SetWindowInterface(&m_SdlWindows);
     ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
     CopyDrawingData();
   }
-  // A left click at the point, as the window's messages hand it to the screen: the cursor there, the button
-  // down and up, then a pass of the main loop, whose frame routes the events to the GUI.
-  void ClickAt(CInGameScreen& screen, CPoint<int32_t> point)
+  // A left click at the point: the cursor there, the button down and up pushed into SDL's queue, then a pass of
+  // the main loop, which takes them as the window's messages and whose frame routes them to the GUI.
+  void ClickAt(CPoint<int32_t> point)
   {
     Mouse().SetPosition(point);
     ASSERT_TRUE(m_Application->RunPass());
-    for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
-    {
-      CInputEvent event;
-      event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
-      screen.HandleInput(event);
-    }
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
     ASSERT_TRUE(m_Application->RunPass());
   }
+  static CPoint<int32_t> CentreOf(const CButton& button)
+  {
+    const uint32_t at = button.GetDrawnPosition();
+    const uint32_t size = button.GetSpriteSize();
+    return {static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+            static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+  }
+
+  // Outlives the application, whose window procedure it holds.
+  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 
@@ -227,12 +424,15 @@ TEST_F(TopBarGLTest, TheHudShowsTheTopBarAndItsMenuButtonOpensTheInGameMenu)
 
   CButton* button = screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton");
   ASSERT_NE(button, nullptr);
-  const uint32_t at = button->GetDrawnPosition();
-  const uint32_t size = button->GetSpriteSize();
-  const CPoint<int32_t> centre(static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-                               static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2);
-  ASSERT_NO_FATAL_FAILURE(ClickAt(screen, centre));
+  const CPoint<int32_t> centre = CentreOf(*button);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(centre));
   ASSERT_TRUE(screen.IsMainMenuOpen()) << "clicked at " << centre.x << ", " << centre.y;
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/ingame_menu_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The menu's own button closes it through the same path.
+  CButton* close = screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_close_button");
+  ASSERT_NE(close, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*close)));
+  EXPECT_FALSE(screen.IsMainMenuOpen());
 }
