@@ -174,6 +174,34 @@ TEST_F(ConvoyRouteTest, ValidityFollowsTheCargoTheAreasAndTheControllers)
   EXPECT_FALSE(convoy.IsRouteBlocked());
 }
 
+TEST_F(ConvoyRouteTest, AStraitClosedOnTheRouteOrAtTheStartsOwnSeaBlocksIt)
+{
+  const CCountryTag rebels = AddCountry("REB");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  Province(9).SetController(rebels);
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  ASSERT_NE(routeSea, MIDDLE_SEA) << "the route leaves by another sea than the one the port opens onto";
+  struct SCase
+  {
+    const char* name;
+    int32_t closed;
+    bool blocked;
+  };
+  const SCase cases[] = {{"open seas", 0, false},
+                         {"the route's sea", routeSea, true},
+                         {"the start port's own sea, off the route", MIDDLE_SEA, true}};
+  for (const SCase& test : cases)
+  {
+    for (const int32_t sea : {routeSea, MIDDLE_SEA})
+      Province(sea).SetStraitLandProvince(sea == test.closed ? 9 : 0);
+    EXPECT_EQ(convoy.IsRouteBlocked(), test.blocked) << test.name;
+  }
+  for (const int32_t sea : {routeSea, MIDDLE_SEA})
+    Province(sea).SetStraitLandProvince(0);
+}
+
 TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOrTheRaider)
 {
   CMessageHandler& handler = CMessageHandler::Get();
