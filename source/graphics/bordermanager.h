@@ -59,6 +59,7 @@ public:
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
+    bool operator==(const SDirtyRect&) const = default;
   };
 
   // Reads the cells from the cache when the map's caches are current and the file has the map's size, else

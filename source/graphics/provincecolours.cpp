@@ -815,6 +815,7 @@ void CProvinceManager::RefreshProvinces(uint32_t flags, const std::vector<int32_
 {
   bool allChanged = false;
   const std::deque<CBorderManager::SDirtyRect> rectangles = DirtyRectangles(ids, allChanged);
+  m_LastRefreshed = rectangles;
   if ((flags & 1u) != 0 && m_BorderManager)
   {
     m_BorderManager->UpdateBorders(static_cast<int32_t>(flags), rectangles, allChanged);

@@ -269,6 +269,8 @@ public:
   // The rectangles RefreshProvinces redraws: each province's bounds grown by 2 and kept inside the map's
   // 1-pixel frame, or the whole map for an empty list, a first -1 or more than 100 ids.
   std::deque<CBorderManager::SDirtyRect> DirtyRectangles(const std::vector<int32_t>& ids, bool& allChanged) const;
+  // The rectangles the last RefreshProvinces handed on, for its callers to see what a refresh covered.
+  const std::deque<CBorderManager::SDirtyRect>& GetLastRefreshedRectangles() const { return m_LastRefreshed; }
   void RefreshFogOfWar();
   void RefreshMapColorsAndFogOfWar();
   // The packed colour of provinces without owner.
@@ -577,6 +579,7 @@ private:
   int32_t m_DroppedCornerTriangles = 0;
   bool m_WavesEnabled = true;
   std::unique_ptr<CBeachManager> m_BeachManager;
+  std::deque<CBorderManager::SDirtyRect> m_LastRefreshed;
   std::vector<int32_t> m_TreeTextures;
   std::vector<STreeBatch> m_TreeBatches;
   std::unique_ptr<CPrimitivesContainer[]> m_TreeBuffers;

@@ -23,6 +23,7 @@
 #include "net/session.h"
 #include "politics/faction.h"
 #include "scene/renderview.h"
+#include "screens/ingamescreen_local.h"
 #include "screens/topbar.h"
 #include "state/currentgamestate.h"
 
@@ -202,7 +203,7 @@ void CInGameScreen::AttachButtons()
     if (button == nullptr)
       return static_cast<CButton*>(nullptr);
     button->AddObserver(glue.get());
-    m_Bindings.push_back({button, std::move(glue)});
+    m_Bindings.push_back({button, std::move(glue), true});
     return button;
   };
   const auto unbuilt = [this] { return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnUnbuiltButton); };
@@ -219,6 +220,13 @@ void CInGameScreen::AttachButtons()
   HighlightMapModeButton(1);
   bind(m_MenuBar, "map_zoom_in", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnZoomIn));
   bind(m_MenuBar, "map_zoom_out", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnZoomOut));
+  if (m_MenuBar == nullptr)
+    return;
+  bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton", unbuilt());
+  if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
+    for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
+      bind(chat, name, unbuilt());
+  bind(m_MenuBar, "OPENbutton", unbuilt());
 }
 
 void CInGameScreen::AttachWindowButtons()
@@ -258,13 +266,66 @@ void CInGameScreen::AttachWindowButtons()
         bind(window, name,
              handler != nullptr ? std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, handler) : unbuilt());
       }
-  if (m_MenuBar == nullptr)
-    return;
-  bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton", unbuilt());
-  if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
-    for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
-      bind(chat, name, unbuilt());
-  bind(m_MenuBar, "OPENbutton", unbuilt());
+}
+
+void CInGameScreen::DetachMenuBarButtons()
+{
+  std::erase_if(m_Bindings,
+                [](SBinding& binding)
+                {
+                  if (binding.onMenuBar)
+                    binding.button->RemoveObserver(binding.glue.get());
+                  return binding.onMenuBar;
+                });
+  m_MapModeButtons.fill(nullptr);
+}
+
+bool CInGameScreen::OnFileChanged()
+{
+  // Before the HUD is built, and after Stop, there is no bar to rebuild.
+  if (m_Gui == nullptr || m_MenuBar == nullptr)
+    return true;
+  DetachMenuBarButtons();
+  Kill(m_MenuBar);
+  m_MenuBar = m_Gui->CreateWindow("menubar");
+  // The next frame gives the new bar's background the player's faction.
+  m_FactionShown = false;
+  if (m_MenuBar != nullptr)
+  {
+    for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy"})
+      ShowOrHide(m_MenuBar->GetButton(name), true);
+    m_MenuBar->Show();
+    m_MenuBar->BringToFront();
+  }
+  Kill(m_ChatList);
+  m_ChatList = m_Gui->CreateWindow("chat_list");
+  if (m_ChatList != nullptr)
+    m_ChatList->BringToFront();
+  AttachButtons();
+  // The current mode's button lit on the new bar, as on the old.
+  HighlightMapModeButton(GetButtonOfMapMode(m_MapMode));
+  if (m_MenuBar != nullptr)
+  {
+    if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
+      chat->Hide();
+    ShowOrHide(m_MenuBar->GetWindow("messagelog_window"), false);
+    ShowOrHide(m_MenuBar->GetButton("OPENbutton"), true);
+    m_MenuBar->BringToFront();
+  }
+  Kill(m_MainMenuBackground);
+  m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
+  ShowOrHide(m_MainMenuBackground, false);
+  Kill(m_MinimapBackground);
+  m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
+  ShowOrHide(m_MinimapBackground, true);
+  Kill(m_MinimapOverlay);
+  m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
+  if (m_MinimapOverlay != nullptr)
+  {
+    m_MinimapOverlay->SetFrame((CCurrentGameState::GetInstance()->GetCurrentDate().GetHours() - DATE_ORIGIN_HOURS) % 24);
+    m_MinimapOverlay->Show();
+  }
+  return true;
 }
 
 void CInGameScreen::DetachButtons()

@@ -100,6 +100,11 @@ int32_t CInGameScreen::GetMapModeOfButton(int32_t button)
   return -1;
 }
 
+int32_t CInGameScreen::GetButtonOfMapMode(int32_t mode)
+{
+  return mode >= 0 && mode < MAP_MODE_COUNT ? MAP_MODE_LOOKS[static_cast<size_t>(mode)].button : 0;
+}
+
 void CInGameScreen::SelectMapMode(int32_t mode)
 {
   if (mode < 0 || mode >= MAP_MODE_COUNT || mode == 16)

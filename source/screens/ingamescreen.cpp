@@ -25,6 +25,7 @@
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/countryview.h"
+#include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
 #include "state/currentgamestate.h"
@@ -39,17 +40,6 @@ namespace
 {
 // The source the controller's "Timing" lines name.
 constexpr const char* TIMING_SOURCE = "toridler";
-
-// Hidden and destroyed, unless the GUI that made it went first (the application's end).
-template <typename T> void Kill(T*& object)
-{
-  if (object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object))
-  {
-    object->Hide();
-    object->Destroy();
-  }
-  object = nullptr;
-}
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,

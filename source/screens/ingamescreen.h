@@ -87,8 +87,9 @@ public:
   void Stop() override;
   // Alt+Enter as the base takes it; every event is kept for the frame.
   void HandleInput(CInputEvent& event) override;
-  // The menu bar and the unit panels are rebuilt from their changed files once they exist.
-  bool OnFileChanged() override { return true; }
+  // Either layout file read again: the menu bar, the chat list, the main-menu background and the minimap's frame
+  // are made anew and the bar's buttons bound again; the in-game menu and the game's pause stay as they are.
+  bool OnFileChanged() override;
 
   CTorGui* GetGui() const override { return m_Gui; }
   // The graphical map the construction gave its camera to.
@@ -113,6 +114,8 @@ public:
   void HighlightMapModeButton(int32_t button);
   // The map mode a button of the menu bar selects, by its number from 1; -1 for none.
   static int32_t GetMapModeOfButton(int32_t button);
+  // The number of the button that lights for the map mode; 0 for none.
+  static int32_t GetButtonOfMapMode(int32_t mode);
 
   // --- The in-game menu ---
   // Opens "menu" on its main page, pausing a running single-player game; with the menu open, closes it.
@@ -220,10 +223,12 @@ private:
   void StartSettingTheatres();
   // The HUD and the last settings of the start.
   void BuildHud(bool loaded);
-  // The menu bar's own buttons; then those of the in-game menu's pages, the log and the chat.
+  // The menu bar's own buttons with those of its log and chat; then those of the in-game menu's pages.
   void AttachButtons();
   void AttachWindowButtons();
   void DetachButtons();
+  // The bindings of the menu bar's buttons taken back, before the bar goes.
+  void DetachMenuBarButtons();
   // Each pause's one "Timing" line: the real seconds the game ran since it last left a pause.
   void LogPauseTiming(double now);
   // The menu bar's background shows the player's faction, changed when the faction's icon number changes; the
@@ -300,6 +305,8 @@ private:
   {
     CButton* button = nullptr;
     std::unique_ptr<CButtonObserverGlue<CInGameScreen>> glue;
+    // A button of the menu bar, which a reload rebuilds.
+    bool onMenuBar = false;
   };
   std::vector<SBinding> m_Bindings;
   std::array<CButton*, MAP_MODE_BUTTON_COUNT> m_MapModeButtons{};

@@ -6,13 +6,16 @@
 #include "audio/sound.h"
 #include "config/settings.h"
 #include "country/country.h"
+#include "app/reloadregistry.h"
 #include "graphics/provincegraphics.h"
+#include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "ingame/mapcamera.h"
+#include "map/map.h"
 #include "log/logcategories.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
@@ -29,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,6 +200,106 @@ TEST_F(InGameFrameTest, OneFrameQueuesAtMost110ProvincesAndKeepsTheKindsOfTheRes
   EXPECT_EQ(requests[111].provinceId, 0);
   Frame();
   EXPECT_TRUE(screen.GetUpdateRequests().empty()) << "the frame redrew the map";
+}
+
+TEST_F(InGameFrameTest, AColourRequestForOneProvinceRedrawsItsAreaAloneAndMoreThan100TheWholeMap)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  const CProvinceManager& provinces = screen.GetGraphicalMap()->GetProvinceManager();
+  const CMap& map = *GetMap();
+  // Two provinces of the map, and the area of each as the map's refresh takes it.
+  std::vector<int32_t> ids;
+  for (int32_t id = 1; id < map.GetProvinceCount() && ids.size() < 2; ++id)
+    if (map.GetTemplate(id) != nullptr)
+      ids.push_back(id);
+  ASSERT_EQ(ids.size(), 2u);
+  const auto area = [&provinces](int32_t id)
+  {
+    bool all = false;
+    const std::deque<CBorderManager::SDirtyRect> rectangles = provinces.DirtyRectangles({id}, all);
+    EXPECT_EQ(rectangles.size(), 1u);
+    return rectangles.front();
+  };
+  const CBorderManager::SDirtyRect whole{1, 1, map.GetWidth() - 1, map.GetHeight() - 1};
+  ASSERT_NE(area(ids[0]), whole);
+  std::vector<int32_t> many;
+  for (int32_t id = 1; id <= 101; ++id)
+    many.push_back(id);
+
+  // Each case follows one that redrew something else, so each frame's redraw shows.
+  const struct
+  {
+    const char* what;
+    std::vector<int32_t> requested;
+    std::deque<CBorderManager::SDirtyRect> redrawn;
+  } cases[] = {
+      {"one province", {ids[0]}, {area(ids[0])}},
+      {"the whole map", {-1}, {whole}},
+      {"two provinces", {ids[0], ids[1]}, {area(ids[0]), area(ids[1])}},
+      {"101 provinces", many, {whole}},
+      {"the other province", {ids[1]}, {area(ids[1])}},
+  };
+  for (const auto& test : cases)
+  {
+    SCOPED_TRACE(test.what);
+    for (const int32_t id : test.requested)
+      screen.RequestUpdate(0x001, id);
+    Frame();
+    EXPECT_EQ(provinces.GetLastRefreshedRectangles(), test.redrawn);
+    EXPECT_TRUE(screen.GetUpdateRequests().empty());
+  }
+}
+
+TEST_F(InGameFrameTest, ReloadingTheMenuBarsLayoutWithTheMenuOpenRebuildsTheBarAndKeepsThePause)
+{
+  // The layout in the game's own data folder from the start, so that a reload finds the file changed.
+  std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "interface" / "menubar.gui", std::ios::binary);
+  const std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path file = m_Root / "data" / "interface" / "menubar.gui";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << layout;
+  CInGameScreen& screen = Launch();
+  Frame();
+  ASSERT_NE(screen.GetMenuBar()->GetButton("menubar_plans_toggle"), nullptr);
+  // Reloaded twice: the second time without the plans toggle.
+  std::string without = layout;
+  const size_t toggle = without.find("name = \"menubar_plans_toggle\"");
+  ASSERT_NE(toggle, std::string::npos);
+  without.erase(without.rfind('\n', toggle) + 1, without.find('\n', toggle) - without.rfind('\n', toggle));
+
+  for (const bool running : {true, false})
+  {
+    SCOPED_TRACE(running ? "opened in a running game" : "opened in a paused game");
+    if (running != !screen.IsPaused())
+      screen.TogglePause(false, CString());
+    ASSERT_EQ(screen.IsPaused(), !running);
+    screen.SelectMapMode(0);
+    screen.ShowMainMenu();
+    ASSERT_TRUE(screen.IsMainMenuOpen());
+    ASSERT_TRUE(screen.IsPaused());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << (running ? layout : without);
+    ASSERT_TRUE(ReloadChangedFile("interface/menubar.gui"));
+    Frame();
+    CFixedWindow* bar = screen.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_EQ(bar->GetButton("menubar_plans_toggle") != nullptr, running) << "the bar is built from the file as read";
+    EXPECT_TRUE(screen.IsMainMenuOpen());
+    EXPECT_TRUE(screen.IsPaused());
+    // The new bar's buttons are bound: a map-mode button selects its mode and lights.
+    ASSERT_NE(bar->GetButton("mapmode_1"), nullptr);
+    EXPECT_EQ(bar->GetButton("mapmode_1")->GetFrame(), 2) << "the current mode's button";
+    CButton* political = bar->GetButton("mapmode_2");
+    ASSERT_NE(political, nullptr);
+    SClickAccess::Click(political);
+    EXPECT_EQ(screen.GetMapMode(), 1);
+    EXPECT_EQ(political->GetFrame(), 2);
+    EXPECT_EQ(bar->GetButton("mapmode_1")->GetFrame(), 1);
+    screen.CloseMainMenu();
+    EXPECT_FALSE(screen.IsMainMenuOpen());
+    EXPECT_EQ(screen.IsPaused(), !running) << "the menu lets run only a game it paused";
+  }
 }
 
 TEST_F(InGameFrameTest, TheMapModeHistoryGoesBackToTheModeLeftAndToTheTerrainFromModesOfTheirOwn)

@@ -14,6 +14,11 @@
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "app/exiting.h"
+#include "audio/sound.h"
+#include "commands/controlcommands.h"
+#include "config/settings.h"
+#include "net/session.h"
+#include "script/version.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/politicsdatabase.h"
 #include "screens/wariconentry.h"
@@ -22,6 +27,7 @@
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
+#include "support/soundrecorder.h"
 #include "support/wars.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -30,6 +36,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -435,4 +442,77 @@ TEST_F(TopBarGLTest, TheHudShowsTheTopBarAndItsMenuButtonOpensTheInGameMenu)
   ASSERT_NE(close, nullptr);
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*close)));
   EXPECT_FALSE(screen.IsMainMenuOpen());
+}
+
+TEST_F(TopBarGLTest, ClickingTheCurrentMapModesButtonSelectsItAgainWithoutTheSelectorsClick)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  ASSERT_TRUE(m_Application->RunPass());
+  std::vector<int32_t> played;
+  SetSoundDevice(new CSoundRecorder(&played));
+  const int32_t click = GetSoundIndex("click", false);
+  ASSERT_GE(click, 0);
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  // The buttons play their own "click"; a new mode's selector plays one more.
+  const struct
+  {
+    const char* button;
+    int32_t mode;
+    uint32_t layerMask;
+    long clicks;
+  } clicks[] = {
+      {"mapmode_2", 1, 0xEFBE, 2},
+      {"mapmode_2", 1, 0xEFBE, 1},
+      {"mapmode_1", 0, 0xEFFF, 2},
+      {"mapmode_1", 0, 0xEFFF, 1},
+  };
+  for (const auto& test : clicks)
+  {
+    SCOPED_TRACE(std::string(test.button) + " in mode " + std::to_string(screen.GetMapMode()));
+    CButton* button = screen.GetMenuBar()->GetButton(test.button);
+    ASSERT_NE(button, nullptr);
+    // Cleared, so that a selection shows by writing the mode's mask again.
+    options.SetLayerMask(0);
+    played.clear();
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*button)));
+    EXPECT_EQ(screen.GetMapMode(), test.mode);
+    EXPECT_EQ(options.GetLayerMask(), test.layerMask);
+    EXPECT_EQ(button->GetFrame(), 2);
+    EXPECT_EQ(std::count(played.begin(), played.end(), click), test.clicks);
+  }
+  ClearSoundDevice();
+}
+
+TEST_F(TopBarGLTest, ThePlusSpeedButtonOnAMultiplayerClientPostsNothing)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  ASSERT_TRUE(m_Application->RunPass());
+  CSession* local = screen.GetSession();
+  CSession client("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 0, 32, 0, 0, CVersion());
+  client.SetMachineId(2);
+  CTopBar& bar = *screen.GetTopBar();
+  const auto speedUp = [&bar] { return bar.GetWindow()->GetButton("button_speedup"); };
+  // The machine that steers the clock, then a client: the bar's buttons are made for the session they serve.
+  for (CSession* session : {local, &client})
+  {
+    const bool isClient = session == &client;
+    SCOPED_TRACE(isClient ? "client" : "single player");
+    screen.SetSession(session);
+    ASSERT_TRUE(bar.Reload());
+    ASSERT_NE(speedUp(), nullptr);
+    // The rebuilt window takes its place on the screen in the frame.
+    ASSERT_TRUE(m_Application->RunPass());
+    EXPECT_EQ(speedUp()->IsDisabledState(), isClient);
+    const int32_t speed = State().GetSpeed();
+    ASSERT_LT(speed, 4) << "room for a step";
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*speedUp())));
+    ASSERT_TRUE(m_Application->RunPass());
+    EXPECT_EQ(State().GetSpeed(), isClient ? speed : speed + 1);
+    EXPECT_TRUE(client.GetConnection()->HasSentCommandsBefore(1)) << "nothing waits to go to the host";
+  }
+  // The client's transport does show a posted command.
+  client.PostCommand(std::make_unique<CIncreaseGameSpeedCommand>());
+  EXPECT_FALSE(client.GetConnection()->HasSentCommandsBefore(1));
+  screen.SetSession(local);
+  ASSERT_TRUE(bar.Reload());
 }

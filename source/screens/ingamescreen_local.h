@@ -1,0 +1,15 @@
+// What the in-game screen's files share: taking down the HUD's objects.
+#pragma once
+
+#include "gui/gui.h"
+
+// Hidden and destroyed, unless the GUI that made it went first (the application's end).
+template <typename T> void Kill(T*& object)
+{
+  if (object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object))
+  {
+    object->Hide();
+    object->Destroy();
+  }
+  object = nullptr;
+}
