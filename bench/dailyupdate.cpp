@@ -6,6 +6,9 @@
 // Goal: under 4 ms on the large world for the factories' passes, far under 1 ms on the sample world.
 // The production slider's day: every country with land pays a queue of ten items, half of them placed in its
 // first province. Goal: under 2 ms a day on the large world.
+// The plans' force tables: on the large world every country at war with the next one, with one theatre whose
+// operations area is the land it controls and three armies below it, each army with an AI agent; one day
+// refreshes the theatre's and the armies' tables. Goal: under 3 ms a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -23,7 +26,11 @@
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "province/province.h"
+#include "ai/aiunit.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/wars.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,4 +217,53 @@ void BM_ProductionSpendDay(benchmark::State& state)
   state.counters["items"] = items;
 }
 BENCHMARK(BM_ProductionSpendDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlanForcesDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  const std::vector<CCountry*>& countries = gameState.GetCountries();
+  for (size_t i = 1; i + 1 < countries.size(); ++i)
+    StartWar(countries[i]->GetCountryTag(), countries[i + 1]->GetCountryTag());
+  std::vector<CUnit*> planned;
+  std::vector<std::unique_ptr<CAIUnit>> agents;
+  for (CCountry* country : countries)
+  {
+    CProvince* capital = gameState.GetProvince(country->GetCapitalId());
+    if (country->GetNumberOfOwnedProvinces() == 0 || capital == nullptr)
+      continue;
+    auto* theatre = new CArmy(country->GetCountryTag(), CUnit::KIND_THEATRE);
+    theatre->RegisterId(NewUnitId());
+    theatre->SetLocation(capital);
+    country->AddUnit(theatre);
+    std::vector<int32_t> area;
+    for (const int32_t id : country->GetControlledProvinces())
+      if (gameState.GetProvince(id)->GetTemplate()->IsLand())
+        area.push_back(id);
+    theatre->GetPlan().SetOpsAreaFromIds(area);
+    planned.push_back(theatre);
+    for (int32_t k = 0; k < 3; ++k)
+    {
+      auto* army = new CArmy(country->GetCountryTag(), CUnit::KIND_ARMY);
+      army->RegisterId(NewUnitId());
+      army->SetLocation(capital);
+      country->AddUnit(army);
+      army->SetParent(theatre);
+      agents.push_back(std::make_unique<CAIUnit>(country->GetCountryTag()));
+      army->SetAIUnit(agents.back().get());
+      planned.push_back(army);
+    }
+  }
+  for (auto _ : state)
+    for (CUnit* unit : planned)
+      unit->RefreshForceTables();
+  state.counters["units"] = static_cast<double>(planned.size());
+  // The units outlive the agents the bench owns.
+  for (CUnit* unit : planned)
+    unit->SetAIUnit(nullptr);
+}
+BENCHMARK(BM_PlanForcesDay)->Unit(benchmark::kMillisecond);
 } // namespace
