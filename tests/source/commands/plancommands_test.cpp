@@ -12,6 +12,7 @@
 #include "state/idcounters.h"
 #include "support/commandio.h"
 #include "support/logsettings.h"
+#include "support/planobjectives.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "unit/subunitdatabase.h"
@@ -26,8 +27,8 @@
 
 namespace
 {
-// An army of the country in its first two land provinces' first, in its list; its plan active with two
-// objectives.
+// A new army of the country in its list, standing in its first land province; the country's land provinces are
+// appended to land.
 CUnit* MakeArmy(const char* letters, std::vector<int32_t>& land)
 {
   CCountry& country = *CCountryTag::Find(letters).GetCountry();
@@ -41,15 +42,6 @@ CUnit* MakeArmy(const char* letters, std::vector<int32_t>& land)
   army->SetLocation(state.GetProvince(land[0]));
   country.AddUnit(army);
   return army;
-}
-
-std::string Objectives(const CUnitPlan& plan)
-{
-  std::string text;
-  for (const CObjective& objective : plan.GetObjectives())
-    text += std::to_string(objective.GetProvince()) + "/" + std::to_string(objective.GetPriority()) + "/" +
-            (objective.IsHold() ? "hold" : "free") + "/" + std::to_string(objective.GetInvasion()) + " ";
-  return text;
 }
 
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA.
@@ -184,21 +176,21 @@ TEST_F(PlanCommandsTest, AttributesResetAnInactivePlanAndTakeOnlyTheValuesThatAr
 
 TEST_F(PlanCommandsTest, ATogglePutsAnObjectiveOnWithPriority400AndTakesTheFirstOff)
 {
-  const std::string before = Objectives(Plan());
+  const std::string before = ObjectivesText(Plan());
   // Twice on a new province: on (400, hold, whatever the sender's priority) and off again.
   Run(CTogglePlanObjectiveCommand(m_Army, m_Land[0], 200));
-  EXPECT_EQ(Objectives(Plan()), before + std::to_string(m_Land[0]) + "/400/hold/0 ");
+  EXPECT_EQ(ObjectivesText(Plan()), before + std::to_string(m_Land[0]) + "/400/hold/0 ");
   Run(CTogglePlanObjectiveCommand(m_Army, m_Land[0], 270));
-  EXPECT_EQ(Objectives(Plan()), before);
+  EXPECT_EQ(ObjectivesText(Plan()), before);
   // Twice on an existing one: off, then on again at the end.
   Run(CTogglePlanObjectiveCommand(m_Army, m_Land[1]));
   Run(CTogglePlanObjectiveCommand(m_Army, m_Land[1]));
-  EXPECT_EQ(Objectives(Plan()), std::to_string(m_Land[2]) + "/50/hold/0 " + std::to_string(m_Land[1]) + "/400/hold/0 ");
+  EXPECT_EQ(ObjectivesText(Plan()), std::to_string(m_Land[2]) + "/50/hold/0 " + std::to_string(m_Land[1]) + "/400/hold/0 ");
   Run(CTogglePlanObjectiveCommand(m_Army, 0));
   EXPECT_EQ(Plan().GetObjectives().size(), 2u) << "province 0 does nothing";
 
   Run(CSetPlanObjectivesCommand(m_Army, {CObjective(m_Land[0], 7, false, 0), CObjective(m_Land[0], 8, true, 0)}));
-  EXPECT_EQ(Objectives(Plan()), std::to_string(m_Land[0]) + "/7/free/0 " + std::to_string(m_Land[0]) + "/8/hold/0 ");
+  EXPECT_EQ(ObjectivesText(Plan()), std::to_string(m_Land[0]) + "/7/free/0 " + std::to_string(m_Land[0]) + "/8/hold/0 ");
   Run(CDeletePlanObjectives(m_Army));
   EXPECT_TRUE(Plan().GetObjectives().empty());
 }

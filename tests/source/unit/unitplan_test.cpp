@@ -10,6 +10,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/planobjectives.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
@@ -94,15 +95,6 @@ protected:
   CCountry* m_Country = nullptr;
   std::vector<int32_t> m_Land;
 };
-
-std::string Objectives(const CUnitPlan& plan)
-{
-  std::string text;
-  for (const CObjective& objective : plan.GetObjectives())
-    text += std::to_string(objective.GetProvince()) + "/" + std::to_string(objective.GetPriority()) + "/" +
-            (objective.IsHold() ? "hold" : "free") + "/" + std::to_string(objective.GetInvasion()) + " ";
-  return text;
-}
 } // namespace
 
 TEST_F(UnitPlanTest, ANewPlanWritesOnlyItsFlagStancesPowersAndTransportAndAFullOneRoundTripsInBothForms)
@@ -117,7 +109,7 @@ TEST_F(UnitPlanTest, ANewPlanWritesOnlyItsFlagStancesPowersAndTransportAndAFullO
     full.WriteMembers(out.Writer());
     const CUnitPlan read = Read(out.Bytes(), binary);
     EXPECT_EQ(WrittenMembers(read, binary), WrittenMembers(full, binary));
-    EXPECT_EQ(Objectives(read), Objectives(full));
+    EXPECT_EQ(ObjectivesText(read), ObjectivesText(full));
   }
   EXPECT_NE(WrittenMembers(full).find("allow_hq_reorg=yes"), std::string::npos);
 }
@@ -138,7 +130,7 @@ TEST_F(UnitPlanTest, TheOlderObjectivesFormReadsWholeThreesAndMinIsCutToTheUnitT
       {"objectives = { }", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Objectives(Read(c.text)), c.objectives) << c.text;
+    EXPECT_EQ(ObjectivesText(Read(c.text)), c.objectives) << c.text;
 
   std::string min = "min = {";
   for (int32_t k = 0; k < Types().GetCount() + 3; ++k)
