@@ -302,6 +302,16 @@ CFixedPoint SubUnitValue(const CSubUnit& subUnit)
   return subUnit.GetDefinition().GetCombatValue() * (organisation * subUnit.GetStrengthRatio());
 }
 
+// The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them; the daily
+// refresh walks every theatre's tree, so nothing is gathered first.
+template <typename Visit> void ForEachSubUnitInTree(const CUnit& unit, Visit&& visit)
+{
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    visit(subUnit.get());
+  for (const CUnit* child : unit.GetChildren())
+    ForEachSubUnitInTree(*child, visit);
+}
+
 const CSubUnitDefinition* DatabaseTypeOf(const CSubUnitDataBase& database, const CSubUnit& subUnit)
 {
   return database.GetSubUnitByIndex(subUnit.GetDefinition().GetIndex());
@@ -421,13 +431,11 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
 
   // Own forces.
   SHeld held;
-  std::vector<CSubUnit*> own;
-  unit.CollectSubUnitsInTree(own);
-  for (const CSubUnit* subUnit : own)
+  ForEachSubUnitInTree(unit, [&](const CSubUnit* subUnit)
   {
     const CSubUnitDefinition* type = DatabaseTypeOf(*database, *subUnit);
     if (type == nullptr)
-      continue;
+      return;
     if (type->IsLand())
     {
       switch (type->GetBrigadeClass())
@@ -450,7 +458,7 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
     else if (isType(type, fighterType))
       ++held.fighters;
     m_OurPower += SubUnitValue(*subUnit);
-  }
+  });
 
   // Enemies around the operations area, each neighbour taken once; the verdict on each country is kept, by its
   // index, for the computation.
