@@ -377,7 +377,9 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   if (m_Paradropped)
     writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
   WriteCooldowns(writer);
-  if (m_Planning.plan.IsActive() && (m_Kind == KIND_THEATRE || m_Kind == KIND_ARMY))
+  // An inactive plan too unless it is a new one's: the daily refresh fills its force table and powers, and a
+  // command may set its stances, which a loaded or joined game must hold as the running one does.
+  if (!m_Planning.plan.IsInitial() && (m_Kind == KIND_THEATRE || m_Kind == KIND_ARMY))
     writer.WriteMember(KEYWORD_PLAN, m_Planning.plan);
   if (IsExpeditionary())
   {

@@ -145,6 +145,14 @@ CFixedPoint CUnitPlan::GetPowerRatio() const
   return CFixedPoint::FromRaw(CFixedPoint::Wrap(int64_t{m_OurPower.GetRaw()} * 1000 / m_TheirPower.GetRaw()));
 }
 
+bool CUnitPlan::IsInitial() const
+{
+  return !m_Active && !m_AllowHQReorganisation && m_Stance == DEFAULT_STANCE && m_AirStance == DEFAULT_AIR_STANCE &&
+         m_NavalStance == DEFAULT_NAVAL_STANCE && m_OpsArea.IsEmpty() && m_FallbackLine.IsEmpty() &&
+         m_Objectives.empty() && m_Path.empty() && m_Path2.empty() && m_Forces.empty() && m_OurPower == CFixedPoint() &&
+         m_TheirPower == CFixedPoint() && m_Embark == 0 && m_Debark == 0;
+}
+
 namespace
 {
 void WriteProvinceList(ScriptWriter& writer, int32_t key, const CList<CProvince*>& provinces)

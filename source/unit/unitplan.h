@@ -109,6 +109,9 @@ public:
   // Recomputes the force table and both powers from the unit's situation (a theatre or an army).
   void ComputeForces(const CUnit& unit);
 
+  // Every member as a new plan has it.
+  bool IsInitial() const;
+
   // Empty lists are not written.
   void WriteMembers(ScriptWriter& writer) const override;
   // Province ids the table lacks are dropped, each with one error line; "min" is cut to the unit-type count.

@@ -205,7 +205,7 @@ TEST_F(UnitPlanTest, ProvinceIdsOutsideTheTableAreDroppedOnReadingEachWithOneLin
   EXPECT_TRUE(log.Contains("Plan of Ninth names no province 999999\n"));
 }
 
-TEST_F(UnitPlanTest, AUnitWritesItsPlanOnlyWhileActiveAndATheatreOrArmyAndReadsItBack)
+TEST_F(UnitPlanTest, ATheatreOrArmyWritesEveryPlanButANewOnesAndReadsItBack)
 {
   CUnit* theatre = MakeUnit(CUnit::KIND_THEATRE);
   CUnit* division = MakeUnit(CUnit::KIND_DIVISION, MakeUnit(CUnit::KIND_ARMY, theatre));
@@ -214,8 +214,10 @@ TEST_F(UnitPlanTest, AUnitWritesItsPlanOnlyWhileActiveAndATheatreOrArmyAndReadsI
   EXPECT_NE(WrittenMembers(*theatre).find("plan=;{"), std::string::npos);
   EXPECT_EQ(WrittenMembers(*division).find("plan=;{"), std::string::npos);
   theatre->GetPlan().SetActive(false);
+  EXPECT_EQ(WrittenMembers(*theatre).find("plan=;{"), std::string::npos) << "a plan as new";
+  // What an inactive plan holds is game state too: its stance, or the force table the daily refresh works out.
   theatre->GetPlan().SetStance(3);
-  EXPECT_EQ(WrittenMembers(*theatre).find("plan=;{"), std::string::npos) << "an inactive plan";
+  EXPECT_NE(WrittenMembers(*theatre).find("plan=;{"), std::string::npos) << "an inactive plan with a stance";
 
   MemoryWriter out(false);
   out.Writer().WriteMember(KEYWORD_PLAN, FullPlan());
