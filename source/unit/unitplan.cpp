@@ -2,6 +2,7 @@
 
 #include "ai/aistrategy.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -304,11 +305,58 @@ const CSubUnitDefinition* FirstAvailable(const CSubUnitDataBase& database, const
 }
 
 // What a sub-unit adds to a power estimate: its type's combat value by its organisation and strength ratios.
-CFixedPoint SubUnitValue(const CSubUnit& subUnit)
+// The leader bonus of the maximum organisation depends on the sub-unit's unit alone, so the walk keeps the last
+// unit's bonus instead of asking for it once per sub-unit.
+class CSubUnitValuer
 {
-  const CFixedPoint organisation = subUnit.GetOrganisation() / subUnit.GetMaxOrganisation();
-  return subUnit.GetDefinition().GetCombatValue() * (organisation * subUnit.GetStrengthRatio());
-}
+public:
+  CFixedPoint Value(const CSubUnit& subUnit)
+  {
+    if (!m_Valid || subUnit.GetUnit() != m_Unit)
+    {
+      m_Unit = subUnit.GetUnit();
+      m_Bonus = subUnit.GetLeaderOrganisationBonus();
+      m_Valid = true;
+    }
+    const CFixedPoint organisation = subUnit.GetOrganisation() / subUnit.CalcMaxOrganisation(m_Bonus);
+    return subUnit.GetDefinition().GetCombatValue() * (organisation * subUnit.GetStrengthRatio());
+  }
+
+private:
+  const CUnit* m_Unit = nullptr;
+  CFixedPoint m_Bonus;
+  bool m_Valid = false;
+};
+
+// Buffers the refresh of every theatre reuses instead of allocating: a mark per province taken in the current
+// pass, the verdict on each country by its index, and the stages of the walk over the enemies.
+struct SEnemyScratch
+{
+  std::vector<uint32_t> taken;
+  uint32_t pass = 0;
+  std::vector<int8_t> friendly;
+  std::vector<const CProvince*> neighbours;
+  std::vector<const CUnit*> units;
+  std::vector<const CSubUnit*> subUnits;
+
+  void Begin(size_t provinces)
+  {
+    neighbours.clear();
+    units.clear();
+    subUnits.clear();
+    if (taken.size() < provinces)
+      taken.resize(provinces, 0);
+    if (++pass == 0)
+    {
+      std::fill(taken.begin(), taken.end(), 0);
+      pass = 1;
+    }
+    std::fill(friendly.begin(), friendly.end(), int8_t{-1});
+  }
+
+  bool IsTaken(size_t id) const { return taken[id] == pass; }
+  void Take(size_t id) { taken[id] = pass; }
+};
 
 // The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them; the daily
 // refresh walks every theatre's tree, so nothing is gathered first.
@@ -439,6 +487,7 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
 
   // Own forces.
   SHeld held;
+  CSubUnitValuer valuer;
   ForEachSubUnitInTree(unit, [&](const CSubUnit* subUnit)
   {
     const CSubUnitDefinition* type = DatabaseTypeOf(*database, *subUnit);
@@ -465,14 +514,16 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
       ++held.bombers;
     else if (isType(type, fighterType))
       ++held.fighters;
-    m_OurPower += SubUnitValue(*subUnit);
+    m_OurPower += valuer.Value(*subUnit);
   });
 
   // Enemies around the operations area, each neighbour taken once; the verdict on each country is kept, by its
-  // index, for the computation.
+  // index, for the computation. The walk is bound by memory: it goes in stages over flat lists (neighbours, their
+  // units, the enemies' sub-units), each step asking for the lines of one further on, in the plain walk's order.
   SEnemy enemy;
-  std::vector<int32_t> taken;
-  std::vector<int8_t> friendly;
+  thread_local SEnemyScratch scratch;
+  scratch.Begin(state->GetProvinces().size());
+  std::vector<int8_t>& friendly = scratch.friendly;
   const auto isFriend = [&](const CCountryTag& tag)
   {
     const size_t index = static_cast<size_t>(std::max(tag.GetIndex(), 0));
@@ -488,42 +539,83 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
       ++enemy.mountainOps;
     if (province->GetTemplate() == nullptr)
       continue;
-    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    const auto& adjacencies = province->GetTemplate()->GetAdjacencies();
+    for (const CAdjacency& adjacency : adjacencies)
+      if (const CProvince* neighbour = state->GetProvince(adjacency.neighbour))
+        PrefetchForRead(&neighbour->GetController());
+    for (const CAdjacency& adjacency : adjacencies)
     {
       if (adjacency.kind == ADJACENCY_IMPASSABLE)
         continue;
       const CProvince* neighbour = state->GetProvince(adjacency.neighbour);
-      if (neighbour == nullptr || isFriend(neighbour->GetController()) || neighbour->GetTemplate() == nullptr ||
-          !neighbour->GetTemplate()->IsLand() ||
-          std::find(taken.begin(), taken.end(), adjacency.neighbour) != taken.end())
+      // The mark is read before the template, whose line a neighbour taken already need not wait for.
+      if (neighbour == nullptr || isFriend(neighbour->GetController()) ||
+          scratch.IsTaken(static_cast<size_t>(adjacency.neighbour)) || neighbour->GetTemplate() == nullptr ||
+          !neighbour->GetTemplate()->IsLand())
         continue;
-      taken.push_back(adjacency.neighbour);
+      scratch.Take(static_cast<size_t>(adjacency.neighbour));
       if (IsMountain(*neighbour))
         ++enemy.mountainEnemy;
-      for (const CUnit* other : neighbour->GetUnits())
-      {
-        if (isFriend(other->GetOwner()))
-          continue;
-        for (const std::unique_ptr<CSubUnit>& subUnit : other->GetSubUnits())
-        {
-          const CSubUnitDefinition* type = DatabaseTypeOf(*database, *subUnit);
-          if (type == nullptr || type->IsNaval())
-            continue;
-          if (type->IsAir())
-            ++enemy.air;
-          else if (type->IsLand())
-          {
-            ++enemy.land;
-            const int32_t brigadeClass = type->GetBrigadeClass();
-            enemy.armour += brigadeClass == 3 ? 1 : 0;
-            enemy.fast += brigadeClass == 4 ? 1 : 0;
-          }
-          else
-            continue;
-          m_TheirPower += SubUnitValue(*subUnit);
-        }
-      }
+      scratch.neighbours.push_back(neighbour);
     }
+  }
+  // A unit list is a chain of nodes: its province's line, its head and the node after are asked for in turn.
+  const std::vector<const CProvince*>& neighbours = scratch.neighbours;
+  for (size_t i = 0; i < neighbours.size(); ++i)
+  {
+    if (i + 16 < neighbours.size())
+      PrefetchForRead(&neighbours[i + 16]->GetUnits());
+    if (i + 8 < neighbours.size())
+      if (const auto* head = neighbours[i + 8]->GetUnits().GetHead())
+        PrefetchForRead(head);
+    if (i + 4 < neighbours.size())
+      if (const auto* head = neighbours[i + 4]->GetUnits().GetHead())
+      {
+        PrefetchForRead(head->value);
+        if (head->next != nullptr)
+          PrefetchForRead(head->next);
+      }
+    for (const CUnit* other : neighbours[i]->GetUnits())
+      scratch.units.push_back(other);
+  }
+  ForEachPrefetched(
+      scratch.units,
+      [](const CUnit& other)
+      {
+        PrefetchForRead(&other.GetOwner());
+        PrefetchForRead(&other.GetSubUnits());
+      },
+      [&](const CUnit& other)
+      {
+        if (isFriend(other.GetOwner()))
+          return;
+        for (const std::unique_ptr<CSubUnit>& subUnit : other.GetSubUnits())
+          scratch.subUnits.push_back(subUnit.get());
+      });
+  // A sub-unit's own copy of its type is a line further on from the sub-unit's.
+  const std::vector<const CSubUnit*>& subUnits = scratch.subUnits;
+  for (size_t i = 0; i < subUnits.size(); ++i)
+  {
+    if (i + 16 < subUnits.size())
+      PrefetchForRead(subUnits[i + 16]);
+    if (i + 8 < subUnits.size())
+      PrefetchForRead(&subUnits[i + 8]->GetDefinition());
+    const CSubUnit& subUnit = *subUnits[i];
+    const CSubUnitDefinition* type = DatabaseTypeOf(*database, subUnit);
+    if (type == nullptr || type->IsNaval())
+      continue;
+    if (type->IsAir())
+      ++enemy.air;
+    else if (type->IsLand())
+    {
+      ++enemy.land;
+      const int32_t brigadeClass = type->GetBrigadeClass();
+      enemy.armour += brigadeClass == 3 ? 1 : 0;
+      enemy.fast += brigadeClass == 4 ? 1 : 0;
+    }
+    else
+      continue;
+    m_TheirPower += valuer.Value(subUnit);
   }
 
   const CFixedPoint readiness = GetPlanReadiness(*owner);
