@@ -9,6 +9,9 @@
 // The daily delivery of 500 supply convoys on the large world: each country's ports joined in turn to its
 // capital's port, every end port wanting supplies and fuel, the used capacities reset each day as the countries'
 // days reset them. Goal: under 3 ms a day.
+// The plans' force tables: on the large world every country at war with the next one, with one theatre whose
+// operations area is the land it controls and three armies below it, each army with an AI agent; one day
+// refreshes the theatre's and the armies' tables. Goal: under 3 ms a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -28,8 +31,11 @@
 #include "map/provincetemplate.h"
 #include "map/region.h"
 #include "province/province.h"
+#include "ai/aiunit.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/wars.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -274,4 +280,53 @@ void BM_ConvoyDelivery(benchmark::State& state)
   state.counters["delivering"] = delivering;
 }
 BENCHMARK(BM_ConvoyDelivery)->Unit(benchmark::kMillisecond);
+
+void BM_PlanForcesDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  const std::vector<CCountry*>& countries = gameState.GetCountries();
+  for (size_t i = 1; i + 1 < countries.size(); ++i)
+    StartWar(countries[i]->GetCountryTag(), countries[i + 1]->GetCountryTag());
+  std::vector<CUnit*> planned;
+  std::vector<std::unique_ptr<CAIUnit>> agents;
+  for (CCountry* country : countries)
+  {
+    CProvince* capital = gameState.GetProvince(country->GetCapitalId());
+    if (country->GetNumberOfOwnedProvinces() == 0 || capital == nullptr)
+      continue;
+    auto* theatre = new CArmy(country->GetCountryTag(), CUnit::KIND_THEATRE);
+    theatre->RegisterId(NewUnitId());
+    theatre->SetLocation(capital);
+    country->AddUnit(theatre);
+    std::vector<int32_t> area;
+    for (const int32_t id : country->GetControlledProvinces())
+      if (gameState.GetProvince(id)->GetTemplate()->IsLand())
+        area.push_back(id);
+    theatre->GetPlan().SetOpsAreaFromIds(area);
+    planned.push_back(theatre);
+    for (int32_t k = 0; k < 3; ++k)
+    {
+      auto* army = new CArmy(country->GetCountryTag(), CUnit::KIND_ARMY);
+      army->RegisterId(NewUnitId());
+      army->SetLocation(capital);
+      country->AddUnit(army);
+      army->SetParent(theatre);
+      agents.push_back(std::make_unique<CAIUnit>(country->GetCountryTag()));
+      army->SetAIUnit(agents.back().get());
+      planned.push_back(army);
+    }
+  }
+  for (auto _ : state)
+    for (CUnit* unit : planned)
+      unit->RefreshForceTables();
+  state.counters["units"] = static_cast<double>(planned.size());
+  // The units outlive the agents the bench owns.
+  for (CUnit* unit : planned)
+    unit->SetAIUnit(nullptr);
+}
+BENCHMARK(BM_PlanForcesDay)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,6 +3,7 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
@@ -166,18 +167,25 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CLoadArmyCommand", "load_unit", KEYWORD_LOAD_UNIT, false, &Create<CLoadArmyCommand>},
     {"CUnloadFromPlaneCommand", "unload_from_plane", KEYWORD_UNLOAD_FROM_PLANE, false, nullptr},
     {"CLoadOnPlaneCommand", "load_on_plane", KEYWORD_LOAD_ON_PLANE, false, nullptr},
-    {"CUnitPlanCommand", "unit_plan_command", KEYWORD_UNIT_PLAN_COMMAND, false, nullptr},
-    {"CActivateUnitPlanCommand", "activate_unit_plan_command", KEYWORD_ACTIVATE_UNIT_PLAN_COMMAND, false, nullptr},
-    {"CSetPlanOpsAreaCommand", "set_plan_ops_area_command", KEYWORD_SET_PLAN_OPS_AREA_COMMAND, false, nullptr},
-    {"CSetPlanObjectivesCommand", "set_plan_objectives_command", KEYWORD_SET_PLAN_OBJECTIVES_COMMAND, false, nullptr},
+    {"CUnitPlanCommand", "unit_plan_command", KEYWORD_UNIT_PLAN_COMMAND, false, &Create<CUnitPlanCommand>},
+    {"CActivateUnitPlanCommand", "activate_unit_plan_command", KEYWORD_ACTIVATE_UNIT_PLAN_COMMAND,
+     false, &Create<CActivateUnitPlanCommand>},
+    {"CSetPlanOpsAreaCommand", "set_plan_ops_area_command", KEYWORD_SET_PLAN_OPS_AREA_COMMAND,
+     false, &Create<CSetPlanOpsAreaCommand>},
+    {"CSetPlanObjectivesCommand", "set_plan_objectives_command", KEYWORD_SET_PLAN_OBJECTIVES_COMMAND,
+     false, &Create<CSetPlanObjectivesCommand>},
     {"CTogglePlanObjectiveCommand", "toggle_plan_objective_command", KEYWORD_TOGGLE_PLAN_OBJECTIVE_COMMAND,
-     false, nullptr},
-    {"CDeletePlanObjectives", "delete_plan_objectives", KEYWORD_DELETE_PLAN_OBJECTIVES, false, nullptr},
-    {"CSetPlanAttributesCommand", "set_plan_attributes_command", KEYWORD_SET_PLAN_ATTRIBUTES_COMMAND, false, nullptr},
-    {"CSetPlanAxisCommand", "set_plan_axis_command", KEYWORD_SET_PLAN_AXIS_COMMAND, false, nullptr},
-    {"CSetPlanForcesCommand", "set_plan_forces_command", KEYWORD_SET_PLAN_FORCES_COMMAND, false, nullptr},
+     false, &Create<CTogglePlanObjectiveCommand>},
+    {"CDeletePlanObjectives", "delete_plan_objectives", KEYWORD_DELETE_PLAN_OBJECTIVES,
+     false, &Create<CDeletePlanObjectives>},
+    {"CSetPlanAttributesCommand", "set_plan_attributes_command", KEYWORD_SET_PLAN_ATTRIBUTES_COMMAND,
+     false, &Create<CSetPlanAttributesCommand>},
+    {"CSetPlanAxisCommand", "set_plan_axis_command", KEYWORD_SET_PLAN_AXIS_COMMAND,
+     false, &Create<CSetPlanAxisCommand>},
+    {"CSetPlanForcesCommand", "set_plan_forces_command", KEYWORD_SET_PLAN_FORCES_COMMAND,
+     false, &Create<CSetPlanForcesCommand>},
     {"CSetPlanTransportStateCommand", "set_plan_transport_state_command", KEYWORD_SET_PLAN_TRANSPORT_STATE_COMMAND,
-     false, nullptr},
+     false, &Create<CSetPlanTransportStateCommand>},
     {"CSetAIParamCommand", "set_ai_param_command", KEYWORD_SET_AI_PARAM_COMMAND, false, nullptr},
     {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, nullptr},
     {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, nullptr},

@@ -385,6 +385,29 @@ CFixedPoint CSubUnitDefinition::GetCombatValue() const
   return (m_SeaAttack + half + m_SeaDefence) * m_Hull;
 }
 
+int32_t CSubUnitDefinition::GetBrigadeClass() const
+{
+  if (m_RadioStrength > 1)
+    return 0;
+  const CSubUnitDataBase* database = GetSubUnitDataBase();
+  const auto is = [this, database](ENamedSubUnit name)
+  {
+    const CSubUnitDefinition* named = database != nullptr ? database->GetNamedSubUnit(name) : nullptr;
+    return named != nullptr && named->IsValid() && named->GetIndex() == m_Index;
+  };
+  if (is(NAMED_POLICE_BRIGADE) || is(NAMED_MILITIA_BRIGADE))
+    return 5;
+  if (is(NAMED_BERGSJAEGER_BRIGADE))
+    return 6;
+  if (is(NAMED_MARINE_BRIGADE))
+    return 7;
+  if (m_Softness < CFixedPoint::FromRaw(500))
+    return 3;
+  if (m_CombatWidth < 1)
+    return 1;
+  return m_MaximumSpeed >= 6 ? 4 : 2;
+}
+
 // --- Identity and texts ---
 
 CString CSubUnitDefinition::GetName() const { return GetText(TEXT_TAG, m_Key).ToString(GetDisplayGrammar()); }

@@ -50,6 +50,10 @@ public:
   CFixedPoint GetMatchScore(const CSubUnitDefinition& other) const;
   // A rough fighting value.
   CFixedPoint GetCombatValue() const;
+  // The brigade class, by the first test that holds: 0 headquarters (radio strength above 1.000), 5 police or
+  // militia, 6 mountain, 7 marines (the database's named types), 3 hard (softness below 0.500), 1 narrow
+  // (combat width below 1.000), 4 fast (maximum speed 6.000 or more), else 2 slow.
+  int32_t GetBrigadeClass() const;
 
   // --- Identity and texts ---
   const CString& GetKey() const { return m_Key; }

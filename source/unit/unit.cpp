@@ -377,6 +377,10 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   if (m_Paradropped)
     writer.WriteMember(KEYWORD_WAS_PARADROPPED, true);
   WriteCooldowns(writer);
+  // An inactive plan too unless it is a new one's: the daily refresh fills its force table and powers, and a
+  // command may set its stances, which a loaded or joined game must hold as the running one does.
+  if (!m_Planning.plan.IsInitial() && (m_Kind == KIND_THEATRE || m_Kind == KIND_ARMY))
+    writer.WriteMember(KEYWORD_PLAN, m_Planning.plan);
   if (IsExpeditionary())
   {
     writer.WriteMember(KEYWORD_EXPEDITIONARY_OWNER, CString(m_Lender.GetTag()));
@@ -607,6 +611,11 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   }
   // Read as it was written: the delay it gave stands as saved.
   case KEYWORD_WAS_PARADROPPED: reader.ReadBool(m_Paradropped); return;
+  case KEYWORD_PLAN:
+    m_Planning.plan.SetReadingUnit(this);
+    reader.ReadObject(m_Planning.plan);
+    m_Planning.plan.SetReadingUnit(nullptr);
+    return;
   case KEYWORD_START_DATE: reader.ReadDate(m_StartDate); return;
   case KEYWORD_END_DATE: reader.ReadDate(m_EndDate); return;
   default: break;

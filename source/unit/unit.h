@@ -15,6 +15,7 @@
 #include "script/id.h"
 #include "types/countrytag.h"
 #include "unit/subunit.h"
+#include "unit/unitplan.h"
 
 #include <algorithm>
 #include <array>
@@ -172,6 +173,9 @@ public:
   // applyTechnology): the sum of the types averaged, the slowest speed and shortest range; the command range of
   // the first sub-unit's type.
   virtual void RecalculateStats(bool applyTechnology);
+  // A theatre or army with sub-units draws an axis of advance to the target (from its plan's axis end with
+  // extend, else from where it stands) and posts it as the plan's axis; false for any other unit.
+  virtual bool PostPlanAxis(CProvince* target, bool extend);
 
   // A land unit of any of the three land kinds.
   bool IsArmy() const { return m_Kind <= KIND_DIVISION; }
@@ -866,6 +870,21 @@ public:
   // The score PickBestLeader gives the leader for this unit.
   int64_t ScoreLeader(const CLeader& leader) const;
 
+  // --- The battle plan and its force tables (unit/unitplanning.cpp) ---
+  // Only theatres and armies use theirs; it changes through the plan commands alone.
+  CUnitPlan& GetPlan() { return m_Planning.plan; }
+  const CUnitPlan& GetPlan() const { return m_Planning.plan; }
+  const SForceTables& GetForceTables() const { return m_Planning.tables; }
+  // The carried plan's active flag (through SetActive), land stance, operations area, objectives, both paths,
+  // force table and powers; the rest of the unit's plan stays.
+  void SetPlan(const CUnitPlan& plan);
+  // Adds one per sub-unit at its type's index, then each child's count (with skipChildrenWithAgent, only the
+  // children without an AI agent); an empty vector first gets one zero per unit type.
+  void CountSubUnitsByTypeInTree(std::vector<int32_t>& counts, bool skipChildrenWithAgent) const;
+  // A theatre's, or an army's with an AI agent: the plan's force table worked out again (unless an active
+  // theatre plan above rules it) and compared with what the unit commands. An army without an agent has none.
+  void RefreshForceTables();
+
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;
   std::unique_ptr<CSubUnitDefinition> m_Aggregate;
@@ -874,6 +893,7 @@ private:
   CCountryTag m_NameCountry;
   // The leader's number under CLeader::ID_TYPE; 0 for none.
   uint32_t m_LeaderNumber = 0;
+  SUnitPlanning m_Planning;
 };
 
 // The equipment strength of the navies of the list whose countries are hostile to the country of the tag

@@ -98,6 +98,8 @@ void CUnit::DailyUpdate()
 {
   ++m_DailySteps;
   UpdateUnitOrderDaily(*this);
+  if (m_Kind == KIND_THEATRE || (m_Kind == KIND_ARMY && m_AIUnit != nullptr))
+    RefreshForceTables();
 }
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }

@@ -203,3 +203,26 @@ TEST_F(UnitFolderTest, TheTextFilesDirectlyInTheUnitsFolderAreReadAndAModsFileTa
   EXPECT_EQ(keys, (std::vector<std::string>{"---", "alpha", "modded_bravo", "charlie"}));
 }
 } // namespace
+
+TEST_F(UnitTypeDataBaseTest, TheBrigadeClassIsTheFirstTestThatHoldsInItsOrder)
+{
+  // Every type wide, soft and fast unless its case says otherwise.
+  const std::string plain = " softness = 1 combat_width = 1 maximum_speed = 6 ";
+  const CSubUnitDataBase& types = LoadUnitTypes({
+      "hq_brigade = { radio_strength = 1.001 softness = 0 }"
+      "police_brigade = { softness = 0 } militia_brigade = {" + plain + "}"
+      "bergsjaeger_brigade = { softness = 0 } marine_brigade = { softness = 0 combat_width = 0 }"
+      "armor_brigade = { softness = 0.499 combat_width = 0 } engineer_brigade = { softness = 0.5 combat_width = 0.999 }"
+      "cavalry_brigade = {" + plain + "} infantry_brigade = { softness = 1 combat_width = 1 maximum_speed = 5.999 }"
+      "radio_brigade = { radio_strength = 1" + plain + "}",
+  });
+  const struct
+  {
+    const char* key;
+    int32_t brigadeClass;
+  } cases[] = {{"hq_brigade", 0},    {"police_brigade", 5},   {"militia_brigade", 5},  {"bergsjaeger_brigade", 6},
+               {"marine_brigade", 7}, {"armor_brigade", 3},   {"engineer_brigade", 1}, {"cavalry_brigade", 4},
+               {"infantry_brigade", 2}, {"radio_brigade", 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(types.GetSubUnit(c.key)->GetBrigadeClass(), c.brigadeClass) << c.key;
+}
