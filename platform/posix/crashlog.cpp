@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -17,12 +18,16 @@
 namespace
 {
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr size_t SPARE_STACK_SIZE = 131072;
+// The filter runs on this stack, and the debugging library's first line look-up of a module sorts its line
+// table there: over 150 KiB for a test program, more for the game.
+constexpr size_t SPARE_STACK_SIZE = 4 * 1024 * 1024;
 constexpr int MAX_FRAMES = 128;
 // A fault this close to the stack pointer is the stack running into its guard.
 constexpr uintptr_t STACK_OVERFLOW_REACH = 65536;
 
-alignas(16) char s_SpareStack[SPARE_STACK_SIZE];
+// Mapped with an unreadable page below it: a filter that outgrows it faults, rather than writing over the
+// program's data beneath it.
+char* s_SpareStack = nullptr;
 stack_t s_PreviousStack;
 struct sigaction s_PreviousActions[std::size(FATAL_SIGNALS)];
 void (*s_Filter)(const SCrashRecord&) = nullptr;
@@ -302,9 +307,22 @@ bool PosixCrashLog::InstallFilter(void (*filter)(const SCrashRecord& record))
   if (s_Installed)
     return true;
   LoadStackWalker();
+  if (s_SpareStack == nullptr)
+  {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, page + SPARE_STACK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+      return false;
+    if (mprotect(mapped, page, PROT_NONE) != 0)
+    {
+      munmap(mapped, page + SPARE_STACK_SIZE);
+      return false;
+    }
+    s_SpareStack = static_cast<char*>(mapped) + page;
+  }
   stack_t spare{};
   spare.ss_sp = s_SpareStack;
-  spare.ss_size = sizeof(s_SpareStack);
+  spare.ss_size = SPARE_STACK_SIZE;
   if (sigaltstack(&spare, &s_PreviousStack) != 0)
     return false;
   s_Filter = filter;

@@ -90,6 +90,8 @@ TEST_F(PosixCrashLogTest, AWriteThroughNullIsReportedWithItsStackAndTheLogsAreKe
   const std::vector<fs::path> folders = CrashFolders();
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_TRUE(fs::exists(folders[0] / "game.log"));
+  // The handler's stack once ran over the data below it, the title among them.
+  EXPECT_NE(folders[0].filename().string().find(" Crash test("), std::string::npos) << folders[0];
 }
 
 TEST_F(PosixCrashLogTest, ThePlainReportNamesEachFrameByItsSourceLineWhereTheBuildCarriesLines)
