@@ -156,6 +156,111 @@ bool CConvoy::IsRouteValid() const
   return !IsRouteBlocked();
 }
 
+namespace
+{
+// What the route tests learnt of each province for one owner, each answer marked with the scope it holds for.
+struct SRouteTestMemo
+{
+  enum : uint8_t
+  {
+    ENTER_KNOWN = 1,
+    ENTER = 2,
+    STRAIT_KNOWN = 4,
+    STRAIT_CLOSED = 8,
+    HOSTILE_KNOWN = 16,
+    HOSTILE = 32
+  };
+  int32_t owner = 0;
+  bool active = false;
+  uint32_t scope = 0;
+  std::vector<uint32_t> stamps;
+  std::vector<uint8_t> bits;
+
+  // The province's bits for this scope, cleared when they were left by an earlier one.
+  uint8_t& Bits(int32_t id)
+  {
+    const size_t index = static_cast<size_t>(id);
+    if (index >= stamps.size())
+    {
+      stamps.resize(index + 1, 0);
+      bits.resize(index + 1, 0);
+    }
+    if (stamps[index] != scope)
+    {
+      stamps[index] = scope;
+      bits[index] = 0;
+    }
+    return bits[index];
+  }
+};
+
+SRouteTestMemo& RouteTestMemo()
+{
+  static SRouteTestMemo memo;
+  return memo;
+}
+
+// The memo for the convoy's owner, or none outside a scope for it.
+SRouteTestMemo* RouteTestMemoFor(const CCountryTag& owner)
+{
+  SRouteTestMemo& memo = RouteTestMemo();
+  return memo.active && memo.owner == owner.GetIndex() && owner.IsValid() ? &memo : nullptr;
+}
+
+bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return owner.CanEnterProvince(province);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
+    bits |= SRouteTestMemo::ENTER_KNOWN | (owner.CanEnterProvince(province) ? SRouteTestMemo::ENTER : 0);
+  return (bits & SRouteTestMemo::ENTER) != 0;
+}
+
+bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return province.IsClosedStrait(owner);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::STRAIT_KNOWN) == 0)
+    bits |= SRouteTestMemo::STRAIT_KNOWN | (province.IsClosedStrait(owner) ? SRouteTestMemo::STRAIT_CLOSED : 0);
+  return (bits & SRouteTestMemo::STRAIT_CLOSED) != 0;
+}
+
+bool HasHostileUnit(const CProvince& province)
+{
+  for (const CUnit* unit : province.GetUnits())
+    if (unit->IsHostileTo(&province))
+      return true;
+  return false;
+}
+
+bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return HasHostileUnit(province);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
+    bits |= SRouteTestMemo::HOSTILE_KNOWN | (HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
+  return (bits & SRouteTestMemo::HOSTILE) != 0;
+}
+} // namespace
+
+CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
+{
+  SRouteTestMemo& memo = RouteTestMemo();
+  memo.owner = owner.GetIndex();
+  memo.active = true;
+  if (++memo.scope == 0)
+  {
+    // After the stamps wrap, none left from long ago may pass for this scope's.
+    std::fill(memo.stamps.begin(), memo.stamps.end(), 0);
+    memo.scope = 1;
+  }
+}
+
+CConvoy::CRouteTestScope::~CRouteTestScope() { RouteTestMemo().active = false; }
+
 bool CConvoy::IsRouteBlocked() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
@@ -172,6 +277,7 @@ bool CConvoy::IsRouteBlocked() const
   const bool seaStart =
     startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
   const CProvince* joined = seaStart ? startSea : nullptr;
+  SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
   for (const int32_t id : m_Path)
   {
     const CProvince* province = state->GetProvince(id);
@@ -180,10 +286,10 @@ bool CConvoy::IsRouteBlocked() const
     const CProvinceTemplate* provinceTemplate = province->GetTemplate();
     if (provinceTemplate != nullptr && !provinceTemplate->IsLand())
     {
-      if (owner == nullptr || !owner->CanEnterProvince(*province))
+      if (owner == nullptr || !CanEnter(memo, *owner, *province))
         return true;
       bool connected = false;
-      if (joined != nullptr && !joined->IsClosedStrait(m_Owner))
+      if (joined != nullptr && !IsClosedStraitFor(memo, m_Owner, *joined))
         for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
           if (adjacency.neighbour == joined->GetId())
           {
@@ -194,9 +300,8 @@ bool CConvoy::IsRouteBlocked() const
         return true;
       joined = province;
     }
-    for (const CUnit* unit : province->GetUnits())
-      if (unit->IsHostileTo(province))
-        return true;
+    if (HasHostileUnit(memo, *province))
+      return true;
   }
   return false;
 }

@@ -95,6 +95,17 @@ public:
   // A sea zone of the path the owner may not enter or that no longer joins the start's sea, a hostile unit on
   // the path, or a blockaded port.
   bool IsRouteBlocked() const;
+  // While one lives, the route tests of the given owner's convoys keep what each province gave them (whether
+  // the owner may enter it, whether it is a strait closed to the owner, whether a hostile unit stands in it)
+  // and reuse it. Only for a stretch in which none of that can change, such as the owner's daily convoy pass.
+  class CRouteTestScope
+  {
+  public:
+    explicit CRouteTestScope(const CCountryTag& owner);
+    CRouteTestScope(const CRouteTestScope&) = delete;
+    CRouteTestScope& operator=(const CRouteTestScope&) = delete;
+    ~CRouteTestScope();
+  };
   // A raid sank ships (cut to what it has): the attacker's threat grows, the player hears of it as owner or
   // attacker, and the route is searched again on the day after.
   void OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province);
