@@ -261,42 +261,82 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
 
 CConvoy::CRouteTestScope::~CRouteTestScope() { RouteTestMemo().active = false; }
 
+namespace
+{
+enum : uint8_t
+{
+  STEP_SEA = 1,
+  STEP_JOINS = 2,
+  STEP_SAME = 4
+};
+} // namespace
+
+const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  SRouteSteps& cached = m_RouteSteps;
+  if (cached.state == state && cached.start == m_Start && cached.path == m_Path)
+    return cached;
+  cached.state = state;
+  cached.start = m_Start;
+  cached.path = m_Path;
+  cached.steps.assign(m_Path.size(), 0);
+  const CProvince* start = state->GetProvince(m_Start);
+  const CProvince* startSea =
+    start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
+                                                        : nullptr;
+  cached.startSea = startSea != nullptr ? startSea->GetId() : 0;
+  cached.seaStart = startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
+  const CProvince* joined = cached.seaStart ? startSea : nullptr;
+  for (size_t index = 0; index < m_Path.size(); ++index)
+  {
+    const CProvince* province = state->GetProvince(m_Path[index]);
+    const CProvinceTemplate* provinceTemplate = province != nullptr ? province->GetTemplate() : nullptr;
+    if (provinceTemplate == nullptr || provinceTemplate->IsLand())
+      continue;
+    uint8_t step = STEP_SEA;
+    if (joined != nullptr)
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+        if (adjacency.neighbour == joined->GetId())
+        {
+          if (adjacency.kind != ADJACENCY_IMPASSABLE)
+            step |= STEP_JOINS;
+          break;
+        }
+    if (province == joined)
+      step |= STEP_SAME;
+    cached.steps[index] = step;
+    joined = province;
+  }
+  return cached;
+}
+
 bool CConvoy::IsRouteBlocked() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CProvince* start = state->GetProvince(m_Start);
   const CProvince* end = state->GetProvince(m_End);
   const CCountry* owner = m_Owner.GetCountry();
-  const CProvince* startSea =
-    start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
-                                                        : nullptr;
   if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
     return true;
   // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
   // follow each other from the start's sea, so the whole search runs only where that chain breaks.
-  const bool seaStart =
-    startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
-  const CProvince* joined = seaStart ? startSea : nullptr;
+  const SRouteSteps& steps = GetRouteSteps();
+  const CProvince* startSea = steps.startSea != 0 ? state->GetProvince(steps.startSea) : nullptr;
+  const CProvince* joined = steps.seaStart ? startSea : nullptr;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
-  for (const int32_t id : m_Path)
+  for (size_t index = 0; index < m_Path.size(); ++index)
   {
-    const CProvince* province = state->GetProvince(id);
+    const CProvince* province = state->GetProvince(m_Path[index]);
     if (province == nullptr)
       continue;
-    const CProvinceTemplate* provinceTemplate = province->GetTemplate();
-    if (provinceTemplate != nullptr && !provinceTemplate->IsLand())
+    const uint8_t step = steps.steps[index];
+    if ((step & STEP_SEA) != 0)
     {
       if (owner == nullptr || !CanEnter(memo, *owner, *province))
         return true;
-      bool connected = false;
-      if (joined != nullptr && !IsClosedStraitFor(memo, m_Owner, *joined))
-        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-          if (adjacency.neighbour == joined->GetId())
-          {
-            connected = adjacency.kind != ADJACENCY_IMPASSABLE;
-            break;
-          }
-      if (!connected && province != joined && !province->IsSeaConnected(m_Owner, startSea))
+      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined);
+      if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
         return true;
       joined = province;
     }

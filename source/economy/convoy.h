@@ -152,4 +152,18 @@ private:
   CGoodsPool m_AreaProduction;
   std::vector<int32_t> m_Path;
   bool m_SearchPath = false;
+  // What the map alone says of each step of the path (a sea zone; one joined by a passable step to the sea
+  // zone before it; that zone itself) and the start's sea zone, with the path and start they were read for:
+  // the route test reads the map only when these differ.
+  struct SRouteSteps
+  {
+    const void* state = nullptr;
+    int32_t start = 0;
+    int32_t startSea = 0;
+    bool seaStart = false;
+    std::vector<int32_t> path;
+    std::vector<uint8_t> steps;
+  };
+  mutable SRouteSteps m_RouteSteps;
+  const SRouteSteps& GetRouteSteps() const;
 };
