@@ -429,15 +429,22 @@ void CCountry::UpdateDatedPortraits(const CTorDate& today)
 void CCountry::UpdateConvoysOfTheDay()
 {
   CCurrentGameState* state = CCurrentGameState::GetInstance();
+  // Deliveries, new routes and dissolved convoys change no war, unit, controller or strait: the provinces'
+  // answers to the route tests hold for the whole pass.
+  const CConvoy::CRouteTestScope routeTests(m_Tag);
   for (size_t index = 0; index < m_ConvoyList.size();)
   {
     CConvoy& convoy = *m_ConvoyList[index];
+    // An answer that found the route open stays true until the route is searched again.
+    bool openKnown = false;
     if (convoy.GetState() != 0)
     {
       if (!convoy.IsDissolving() && convoy.IsEstablishedWithRoute())
         convoy.DeliverDaily();
       else if (convoy.IsUnestablished() || convoy.IsRouteBlocked())
         convoy.RecalculatePath();
+      else
+        openKnown = true;
       if (convoy.IsDissolving())
       {
         ++index;
@@ -447,7 +454,8 @@ void CCountry::UpdateConvoysOfTheDay()
     const int32_t checked = convoy.IsSupplyConvoy() ? convoy.GetEndProvince() : convoy.GetStartProvince();
     const CProvince* province = state->GetProvince(checked);
     const bool controlled = province != nullptr && province->GetController().GetIndex() == m_Tag.GetIndex();
-    const bool remove = (!convoy.IsDissolving() && convoy.CarriesGoods(GOODS_MONEY)) || convoy.IsRouteBlocked() || !controlled;
+    const bool remove = (!convoy.IsDissolving() && convoy.CarriesGoods(GOODS_MONEY)) || !controlled ||
+                        (!openKnown && convoy.IsRouteBlocked());
     if (!remove)
     {
       ++index;

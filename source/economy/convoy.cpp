@@ -156,47 +156,192 @@ bool CConvoy::IsRouteValid() const
   return !IsRouteBlocked();
 }
 
+namespace
+{
+// What the route tests learnt of each province for one owner, each answer marked with the scope it holds for.
+struct SRouteTestMemo
+{
+  enum : uint8_t
+  {
+    ENTER_KNOWN = 1,
+    ENTER = 2,
+    STRAIT_KNOWN = 4,
+    STRAIT_CLOSED = 8,
+    HOSTILE_KNOWN = 16,
+    HOSTILE = 32
+  };
+  int32_t owner = 0;
+  bool active = false;
+  uint32_t scope = 0;
+  std::vector<uint32_t> stamps;
+  std::vector<uint8_t> bits;
+
+  // The province's bits for this scope, cleared when they were left by an earlier one.
+  uint8_t& Bits(int32_t id)
+  {
+    const size_t index = static_cast<size_t>(id);
+    if (index >= stamps.size())
+    {
+      stamps.resize(index + 1, 0);
+      bits.resize(index + 1, 0);
+    }
+    if (stamps[index] != scope)
+    {
+      stamps[index] = scope;
+      bits[index] = 0;
+    }
+    return bits[index];
+  }
+};
+
+SRouteTestMemo& RouteTestMemo()
+{
+  static SRouteTestMemo memo;
+  return memo;
+}
+
+// The memo for the convoy's owner, or none outside a scope for it.
+SRouteTestMemo* RouteTestMemoFor(const CCountryTag& owner)
+{
+  SRouteTestMemo& memo = RouteTestMemo();
+  return memo.active && memo.owner == owner.GetIndex() && owner.IsValid() ? &memo : nullptr;
+}
+
+bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return owner.CanEnterProvince(province);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
+    bits |= SRouteTestMemo::ENTER_KNOWN | (owner.CanEnterProvince(province) ? SRouteTestMemo::ENTER : 0);
+  return (bits & SRouteTestMemo::ENTER) != 0;
+}
+
+bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return province.IsClosedStrait(owner);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::STRAIT_KNOWN) == 0)
+    bits |= SRouteTestMemo::STRAIT_KNOWN | (province.IsClosedStrait(owner) ? SRouteTestMemo::STRAIT_CLOSED : 0);
+  return (bits & SRouteTestMemo::STRAIT_CLOSED) != 0;
+}
+
+bool HasHostileUnit(const CProvince& province)
+{
+  for (const CUnit* unit : province.GetUnits())
+    if (unit->IsHostileTo(&province))
+      return true;
+  return false;
+}
+
+bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province)
+{
+  if (memo == nullptr || province.GetId() < 0)
+    return HasHostileUnit(province);
+  uint8_t& bits = memo->Bits(province.GetId());
+  if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
+    bits |= SRouteTestMemo::HOSTILE_KNOWN | (HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
+  return (bits & SRouteTestMemo::HOSTILE) != 0;
+}
+} // namespace
+
+CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
+{
+  SRouteTestMemo& memo = RouteTestMemo();
+  memo.owner = owner.GetIndex();
+  memo.active = true;
+  if (++memo.scope == 0)
+  {
+    // After the stamps wrap, none left from long ago may pass for this scope's.
+    std::fill(memo.stamps.begin(), memo.stamps.end(), 0);
+    memo.scope = 1;
+  }
+}
+
+CConvoy::CRouteTestScope::~CRouteTestScope() { RouteTestMemo().active = false; }
+
+namespace
+{
+enum : uint8_t
+{
+  STEP_SEA = 1,
+  STEP_JOINS = 2,
+  STEP_SAME = 4
+};
+} // namespace
+
+const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  SRouteSteps& cached = m_RouteSteps;
+  if (cached.state == state && cached.start == m_Start && cached.path == m_Path)
+    return cached;
+  cached.state = state;
+  cached.start = m_Start;
+  cached.path = m_Path;
+  cached.steps.assign(m_Path.size(), 0);
+  const CProvince* start = state->GetProvince(m_Start);
+  const CProvince* startSea =
+    start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
+                                                        : nullptr;
+  cached.startSea = startSea != nullptr ? startSea->GetId() : 0;
+  cached.seaStart = startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
+  const CProvince* joined = cached.seaStart ? startSea : nullptr;
+  for (size_t index = 0; index < m_Path.size(); ++index)
+  {
+    const CProvince* province = state->GetProvince(m_Path[index]);
+    const CProvinceTemplate* provinceTemplate = province != nullptr ? province->GetTemplate() : nullptr;
+    if (provinceTemplate == nullptr || provinceTemplate->IsLand())
+      continue;
+    uint8_t step = STEP_SEA;
+    if (joined != nullptr)
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+        if (adjacency.neighbour == joined->GetId())
+        {
+          if (adjacency.kind != ADJACENCY_IMPASSABLE)
+            step |= STEP_JOINS;
+          break;
+        }
+    if (province == joined)
+      step |= STEP_SAME;
+    cached.steps[index] = step;
+    joined = province;
+  }
+  return cached;
+}
+
 bool CConvoy::IsRouteBlocked() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CProvince* start = state->GetProvince(m_Start);
   const CProvince* end = state->GetProvince(m_End);
   const CCountry* owner = m_Owner.GetCountry();
-  const CProvince* startSea =
-    start != nullptr && start->GetTemplate() != nullptr ? state->GetProvince(start->GetTemplate()->GetLinkedProvinceId())
-                                                        : nullptr;
   if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
     return true;
   // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
   // follow each other from the start's sea, so the whole search runs only where that chain breaks.
-  const bool seaStart =
-    startSea != nullptr && startSea->GetTemplate() != nullptr && !startSea->GetTemplate()->IsLand();
-  const CProvince* joined = seaStart ? startSea : nullptr;
-  for (const int32_t id : m_Path)
+  const SRouteSteps& steps = GetRouteSteps();
+  const CProvince* startSea = steps.startSea != 0 ? state->GetProvince(steps.startSea) : nullptr;
+  const CProvince* joined = steps.seaStart ? startSea : nullptr;
+  SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
+  for (size_t index = 0; index < m_Path.size(); ++index)
   {
-    const CProvince* province = state->GetProvince(id);
+    const CProvince* province = state->GetProvince(m_Path[index]);
     if (province == nullptr)
       continue;
-    const CProvinceTemplate* provinceTemplate = province->GetTemplate();
-    if (provinceTemplate != nullptr && !provinceTemplate->IsLand())
+    const uint8_t step = steps.steps[index];
+    if ((step & STEP_SEA) != 0)
     {
-      if (owner == nullptr || !owner->CanEnterProvince(*province))
+      if (owner == nullptr || !CanEnter(memo, *owner, *province))
         return true;
-      bool connected = false;
-      if (joined != nullptr && !joined->IsClosedStrait(m_Owner))
-        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-          if (adjacency.neighbour == joined->GetId())
-          {
-            connected = adjacency.kind != ADJACENCY_IMPASSABLE;
-            break;
-          }
-      if (!connected && province != joined && !province->IsSeaConnected(m_Owner, startSea))
+      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined);
+      if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
         return true;
       joined = province;
     }
-    for (const CUnit* unit : province->GetUnits())
-      if (unit->IsHostileTo(province))
-        return true;
+    if (HasHostileUnit(memo, *province))
+      return true;
   }
   return false;
 }

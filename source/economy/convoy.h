@@ -95,6 +95,17 @@ public:
   // A sea zone of the path the owner may not enter or that no longer joins the start's sea, a hostile unit on
   // the path, or a blockaded port.
   bool IsRouteBlocked() const;
+  // While one lives, the route tests of the given owner's convoys keep what each province gave them (whether
+  // the owner may enter it, whether it is a strait closed to the owner, whether a hostile unit stands in it)
+  // and reuse it. Only for a stretch in which none of that can change, such as the owner's daily convoy pass.
+  class CRouteTestScope
+  {
+  public:
+    explicit CRouteTestScope(const CCountryTag& owner);
+    CRouteTestScope(const CRouteTestScope&) = delete;
+    CRouteTestScope& operator=(const CRouteTestScope&) = delete;
+    ~CRouteTestScope();
+  };
   // A raid sank ships (cut to what it has): the attacker's threat grows, the player hears of it as owner or
   // attacker, and the route is searched again on the day after.
   void OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province);
@@ -141,4 +152,18 @@ private:
   CGoodsPool m_AreaProduction;
   std::vector<int32_t> m_Path;
   bool m_SearchPath = false;
+  // What the map alone says of each step of the path (a sea zone; one joined by a passable step to the sea
+  // zone before it; that zone itself) and the start's sea zone, with the path and start they were read for:
+  // the route test reads the map only when these differ.
+  struct SRouteSteps
+  {
+    const void* state = nullptr;
+    int32_t start = 0;
+    int32_t startSea = 0;
+    bool seaStart = false;
+    std::vector<int32_t> path;
+    std::vector<uint8_t> steps;
+  };
+  mutable SRouteSteps m_RouteSteps;
+  const SRouteSteps& GetRouteSteps() const;
 };

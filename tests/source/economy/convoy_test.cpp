@@ -202,6 +202,29 @@ TEST_F(ConvoyRouteTest, AStraitClosedOnTheRouteOrAtTheStartsOwnSeaBlocksIt)
     Province(sea).SetStraitLandProvince(0);
 }
 
+TEST_F(ConvoyRouteTest, AScopeOfRouteTestsAnswersAsTheTestsWithoutOneAndForgetsWhenItEnds)
+{
+  const CCountryTag rebels = AddCountry("REB");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  Province(9).SetController(rebels);
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  // Each step changes what a province answers; a scope opened after the change must see it.
+  for (const int32_t closed : {0, routeSea, 0, MIDDLE_SEA, 0})
+  {
+    for (const int32_t sea : {routeSea, MIDDLE_SEA})
+      Province(sea).SetStraitLandProvince(sea == closed ? 9 : 0);
+    const bool blocked = convoy.IsRouteBlocked();
+    EXPECT_EQ(blocked, closed != 0) << "strait " << closed;
+    const CConvoy::CRouteTestScope scope(m_Us);
+    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << "strait " << closed << ", first test in the scope";
+    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << "strait " << closed << ", again in the scope";
+  }
+  for (const int32_t sea : {routeSea, MIDDLE_SEA})
+    Province(sea).SetStraitLandProvince(0);
+}
+
 TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOrTheRaider)
 {
   CMessageHandler& handler = CMessageHandler::Get();
