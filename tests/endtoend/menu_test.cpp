@@ -1,7 +1,8 @@
 // The program as a person meets it: started on the sample world with a new user's settings, under an X server of its
-// own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
-// room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
-// leaves no error in the logs, on the sample world and on a large generated one.
+// own (with a window manager and without), driven through the server's pointer and keyboard. The menu stands over the
+// world map (golden pictures of both), Play opens the setup room, Back returns to the menu, F11 saves a screenshot,
+// Exit ends the program with status 0, and the first start leaves no error in the logs, on the sample world and on a
+// large generated one.
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ struct SRect
 constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
 constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
+// The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
+// in their owners' colours. Its land is too small a share of the whole picture for the golden's tolerance to see a
+// wrong texture on it.
+constexpr SRect MENU_MAP{304, 392, 416, 88};
 // A point over nothing in the menu and in the setup room.
 constexpr int IDLE_X = 1000;
 constexpr int IDLE_Y = 400;
@@ -207,6 +212,19 @@ protected:
     const int top = ScreenY(rect.y);
     return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
   }
+  // The rectangle's part of a capture of the whole window.
+  SImage CropRect(const SImage& window, const SRect& rect) const
+  {
+    const int left = ScreenX(rect.x) - m_Window.x;
+    const int top = ScreenY(rect.y) - m_Window.y;
+    SImage part;
+    part.width = static_cast<uint32_t>(ScreenX(rect.x + rect.width) - m_Window.x - left);
+    part.height = static_cast<uint32_t>(ScreenY(rect.y + rect.height) - m_Window.y - top);
+    for (uint32_t y = 0; y < part.height; ++y)
+      for (uint32_t x = 0; x < part.width; ++x)
+        part.pixels.push_back(window.At(static_cast<uint32_t>(left) + x, static_cast<uint32_t>(top) + y));
+    return part;
+  }
 
   // A picture that stays the same for half a second: a slow frame (a loaded machine draws few) is not taken for
   // the settled one.
@@ -220,6 +238,14 @@ protected:
       return false;
     }
     return time - since >= std::chrono::milliseconds(500);
+  }
+
+  // The whole window once it has settled.
+  bool WaitForSettledWindow(SImage& image) const
+  {
+    image = SImage();
+    auto since = std::chrono::steady_clock::now();
+    return WaitUntil([&] { return Settles(m_Display->Capture(m_Window), image, since); });
   }
 
   // The rectangle once it is drawn (not black) and settled.
@@ -355,6 +381,13 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(StartGame());
   SImage menuPlay;
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menuPlay));
+  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+
+  // The menu over the world map, and the map behind its buttons on its own.
+  SImage menu;
+  ASSERT_TRUE(WaitForSettledWindow(menu)) << "the menu does not settle";
+  ExpectGoldenImage("endtoend/main_menu_" + size + ".png", menu);
+  ExpectGoldenImage("endtoend/main_menu_map_" + size + ".png", CropRect(menu, MENU_MAP));
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play"));
   // The setup room replaces the menu; its picture is the golden one once it has settled.
@@ -364,9 +397,7 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_TRUE(WaitUntil([&]
   { return Settles(m_Display->Capture(m_Window), room, since) && !SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
       << "the setup room did not open";
-  ExpectGoldenImage(std::string("endtoend/setup_room_") + std::to_string(screen.width) + "x" +
-                        std::to_string(screen.height) + ".png",
-                    room);
+  ExpectGoldenImage("endtoend/setup_room_" + size + ".png", room);
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back"));
   ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
@@ -386,12 +417,17 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
 }
 
 // Its first start takes longer than the sample world's (a minute and a half on an idle machine, many more on a
-// loaded one: the bound only ends a start that hangs), and ends as clean.
+// loaded one: the bound only ends a start that hangs), shows its map behind the menu and ends as clean.
 TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLogsClean)
 {
   ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
   SImage menuPlay;
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menuPlay));
+  // Behind the buttons the screen is full of the generated world's map: copies of the sample world's islands, each
+  // country in its own colour.
+  SImage menu;
+  ASSERT_TRUE(WaitForSettledWindow(menu)) << "the menu does not settle";
+  ExpectGoldenImage("endtoend/large_world_menu_map_1280x1024.png", CropRect(menu, MENU_MAP));
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
   ExpectCleanLogs();
 }
