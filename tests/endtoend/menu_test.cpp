@@ -273,16 +273,19 @@ protected:
     ASSERT_TRUE(drawn) << "the menu is not drawn";
   }
 
-  // The window, or the rectangle of it, once it is the golden picture; a failure keeps the last picture taken.
-  void ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr)
+  // Waits until the window, or the rectangle of it, is the golden picture, and answers the window's picture then
+  // (the last one taken on a failure): on the large world the map behind the buttons is drawn a few frames after them.
+  SImage ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr)
   {
-    SImage picture;
+    SImage window, picture;
     WaitUntil([&]
     {
-      picture = rect != nullptr ? Crop(CaptureWindow(), *rect) : CaptureWindow();
+      window = CaptureWindow();
+      picture = rect != nullptr ? Crop(window, *rect) : window;
       return MatchesGoldenImage(golden, picture);
     });
     ExpectGoldenImage(golden, picture);
+    return window;
   }
 
   // menu: the picture WaitForTheMenu took.
@@ -372,10 +375,10 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(StartGame());
   SImage menu;
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
-  const SImage menuPlay = Crop(menu, PLAY_BUTTON);
   // The menu over the world map, and the map behind its buttons on its own.
-  ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
   ExpectWindowBecomes("endtoend/main_menu_map_" + ScreenSize() + ".png", &MENU_MAP);
+  const SImage menuPlay = Crop(menu, PLAY_BUTTON);
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", menuPlay));
   // The setup room replaces the menu: the wait ends on its golden picture, not on one that stopped changing for a
@@ -417,7 +420,7 @@ TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLog
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menu));
   // Behind the buttons the screen is full of the generated world's map: copies of the sample world's islands, each
   // country in its own colour.
-  ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
+  menu = ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
   ExpectCleanLogs();
 }
