@@ -455,7 +455,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "\t\tcheckboxType = { name = \"game\" spriteType = \"GFX_scrollbar_slider\" position = { x = 0 y = 12 } }\r\n"
             "\t\tinstantTextBoxType = { name = \"title\" font = \"ui_font\" position = { x = 20 y = 2 } maxWidth = 140 maxHeight = 18 }\r\n"
             "\t\tinstantTextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 20 y = 20 } maxWidth = 140 maxHeight = 18 }\r\n"
-            "\t\tshieldtype = { name = \"player_shield\" spriteType = \"GFX_dialog_shield\" position = { x = 164 y = 4 } }\r\n"
+            "\t\ticonType = { name = \"player_shield\" spriteType = \"GFX_dialog_shield\" position = { x = 164 y = 4 } }\r\n"
             "\t}\r\n";
   // The top bar: the player's flag, the country screens' and the speed buttons, the trend icons with their
   // numbers, the date and the war list, over the width of the screen.

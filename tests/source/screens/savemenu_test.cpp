@@ -1,14 +1,23 @@
 // The in-game menu's save page on the sample world: its list of the save folder's saves, oldest first, with their
 // dates and shields; the name it proposes; picking a save; saving from the page.
+#include "graphics/shield.h"
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
 #include "ingame/confirmsave.h"
 #include "ingame/saving.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
 #include "screens/savegameentry.h"
+#include "screens/topbar.h"
+#include "gl/gldirect3d.h"
+#include "graphics/torgraphics.h"
 #include "source/screens/screenfixture.h"
+#include "support/eglplatform.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
+#include "support/sdlqueuewindows.h"
 #include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +32,30 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The application's recording system with the platform's listing, renames and file modes, which a save needs.
+class CSaveFileSystem : public GameSystem
+{
+public:
+  bool DeleteFile(const CString& path) override { return m_Layer.DeleteFile(path); }
+  bool FileExists(const CString& path) override { return m_Layer.FileExists(path); }
+  int32_t Rename(const CString& from, const CString& to) override { return m_Layer.Rename(from, to); }
+  bool ClearAttributes(const CString& path) override { return m_Layer.ClearAttributes(path); }
+  CList<CString> ListFiles(const CString& folder, const CString& suffix, bool oldestFirst) override
+  {
+    return m_Layer.ListFiles(folder, suffix, oldestFirst);
+  }
+
+private:
+  SystemLayer m_Layer{GetMonotonicCounter(), nullptr, nullptr};
+};
+
 class SaveMenuTest : public InGameScreenTest
 {
 protected:
-  // The platform's listing and renames, which the application's recording system leaves out.
   void SetUp() override
   {
     InGameScreenTest::SetUp();
-    SetSystem(&m_Layer);
+    SetSystem(&m_Files);
   }
   void TearDown() override
   {
@@ -59,7 +84,44 @@ protected:
     return box != nullptr ? box->GetText().GetStdString() : "<none>";
   }
 
-  SystemLayer m_Layer{GetMonotonicCounter(), nullptr, nullptr};
+  CSaveFileSystem m_Files;
+};
+
+// The same, drawn with OpenGL, its input through SDL's queue.
+class SaveMenuGLTest : public SaveMenuTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(SaveMenuTest::SetUp());
+    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
+    SetWindowInterface(&m_SdlWindows);
+    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
+    CopyDrawingData();
+  }
+  // The cursor at the button, the button down and up pushed into SDL's queue, and a pass of the main loop.
+  void Click(const CButton* button)
+  {
+    ASSERT_NE(button, nullptr);
+    const uint32_t at = button->GetDrawnPosition();
+    const uint32_t size = button->GetSpriteSize();
+    const CPoint<int32_t> centre{static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+                                 static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+    Mouse().SetPosition(centre);
+    ASSERT_TRUE(m_Application->RunPass());
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(centre.x, centre.y)) << SDL_GetError();
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  void OpenTheSavePage(CInGameScreen& screen)
+  {
+    ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton")));
+    ASSERT_TRUE(screen.IsMainMenuOpen());
+    ASSERT_NO_FATAL_FAILURE(Click(screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_save_button")));
+    ASSERT_TRUE(screen.GetSaveMenu()->IsVisible());
+  }
+
+  // Outlives the application, whose window procedure it holds.
+  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 
@@ -88,20 +150,22 @@ TEST_F(SaveMenuTest, TheListShowsTheSavesOldestFirstAndAPickedOneFillsTheName)
   const std::vector<CSaveGameEntry*> entries = Entries(screen);
   std::vector<std::string> titles;
   std::vector<std::string> dates;
-  std::vector<std::string> shields;
+  std::vector<int32_t> shields;
   for (CSaveGameEntry* entry : entries)
   {
     titles.push_back(Text(entry, "title"));
     dates.push_back(Text(entry, "date"));
-    shields.push_back(entry->GetCountry().GetTag());
+    CIcon* icon = entry->GetWindow()->GetIcon("player_shield");
+    auto* shield = icon != nullptr ? dynamic_cast<CShieldObject*>(icon->GetSprite()) : nullptr;
+    shields.push_back(shield != nullptr ? shield->GetIndex() : -1);
   }
   const std::string I = "\xA7I";
   const std::string saved = date.ToLongText().GetStdString();
-  const std::string tag = player.GetTag();
   EXPECT_EQ(titles, (std::vector<std::string>{I + "c", I + "a", I + "b", I + "junk", I + "notevak", I + "x"}));
   EXPECT_EQ(dates, (std::vector<std::string>{saved, saved, saved, "", CTorDate::FromText("1940.2.3.4").ToLongText().GetStdString(),
                                             saved}));
-  EXPECT_EQ(shields, (std::vector<std::string>{tag, tag, tag, "---", "---", tag}));
+  const int32_t flag = player.GetIndex();
+  EXPECT_EQ(shields, (std::vector<int32_t>{flag, flag, flag, 0, 0, flag})) << "the player's flag; else the template's, the null tag's";
   EXPECT_NE(fs::status(SaveFolder() / "a.vak").permissions() & fs::perms::owner_write, fs::perms::none)
       << "opening the menu makes every listed save writable";
 
@@ -135,4 +199,34 @@ TEST_F(SaveMenuTest, AnEmptyFolderGivesAnEmptyListAndAMultiplayerNameBeginsWithM
   EXPECT_TRUE(Entries(screen).empty());
   EXPECT_EQ(screen.GetSaveNameBox()->GetText().GetStdString().rfind("mp_", 0), 0u);
   screen.SetMultiplayer(false);
+}
+
+// A person's save: the menu's save page opened by clicks, the proposed name erased and "Rome" typed, Save; the
+// file is there, and the page opened again lists it.
+TEST_F(SaveMenuGLTest, ThePageTypedRomeAndSaveWritesRomeAndListsItWhenOpenedAgain)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  Mouse().SetPosition({512, 384});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(OpenTheSavePage(screen));
+  const int32_t proposed = screen.GetSaveNameBox()->GetText().GetLength();
+  ASSERT_GT(proposed, 0);
+  for (int32_t key = 0; key < proposed; ++key)
+    ASSERT_TRUE(CSdlQueueWindows::PushKey(SDL_SCANCODE_BACKSPACE)) << SDL_GetError();
+  ASSERT_TRUE(CSdlQueueWindows::PushText("Rome")) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(screen.GetSaveNameBox()->GetText(), "Rome");
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetSaveMenu()->GetButton("save")));
+  EXPECT_TRUE(fs::exists(SaveFolder() / "Rome.vak"));
+  EXPECT_FALSE(screen.IsMainMenuOpen());
+
+  ASSERT_NO_FATAL_FAILURE(OpenTheSavePage(screen));
+  const std::vector<CSaveGameEntry*> entries = Entries(screen);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]->GetDisplayName(), "Rome");
+  // Away from the page, with the edit box's cursor at rest.
+  Mouse().SetPosition({1000, 700});
+  screen.GetSaveNameBox()->OnFocusLost();
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/save_menu.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
