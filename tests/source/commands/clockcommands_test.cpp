@@ -322,10 +322,10 @@ TEST_F(ClockCommandsTest, AnAutosaveRequestSetsAndClearsTheFlag)
 {
   CAutosave(true).Execute();
   EXPECT_TRUE(m_Idler->IsAutosaveRequested());
-  m_Idler->SetAutosaveArmed(true);
+  m_Idler->SetAutosaveNoticeShown(true);
   CAutosave(false).Execute();
   EXPECT_FALSE(m_Idler->IsAutosaveRequested());
-  EXPECT_FALSE(m_Idler->IsAutosaveArmed());
+  EXPECT_FALSE(m_Idler->IsAutosaveNoticeShown());
 }
 
 // The pause in a player's name: another name cannot resume within 30 real seconds; a hard pause is lifted only by
