@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -32,42 +33,46 @@ int32_t Threatened(const CCurrentGameState& state, const CCountry& actor)
   return count;
 }
 
+// The largest country and its acting capital on the large world; a benchmark without them is skipped.
+struct SActor
+{
+  std::unique_ptr<CHeadlessGame> game;
+  CCountry* country = nullptr;
+  const CProvince* capital = nullptr;
+};
+
+SActor StartWithLargest(benchmark::State& state)
+{
+  SActor actor{StartBenchGame(state, true)};
+  if (!actor.game->IsLoaded())
+    return actor;
+  actor.country = Largest(actor.game->GetGameState());
+  actor.capital = actor.country != nullptr ? actor.country->GetActingCapitalLocation() : nullptr;
+  if (actor.capital == nullptr)
+    state.SkipWithError("no country with land and a capital");
+  return actor;
+}
+
 void BM_SpreadThreatFromACapital(benchmark::State& state)
 {
-  const auto game = StartBenchGame(state, true);
-  if (!game->IsLoaded())
+  const SActor actor = StartWithLargest(state);
+  if (actor.capital == nullptr)
     return;
-  CCurrentGameState& gameState = game->GetGameState();
-  CCountry* actor = Largest(gameState);
-  const CProvince* capital = actor != nullptr ? actor->GetActingCapitalLocation() : nullptr;
-  if (capital == nullptr)
-  {
-    state.SkipWithError("no country with land and a capital");
-    return;
-  }
   for (auto _ : state)
-    actor->SpreadThreat(CFixedPoint(10), CFixedPoint::One(), capital);
-  state.counters["provinces"] = gameState.GetProvinceCount();
-  state.counters["threatened"] = Threatened(gameState, *actor);
+    actor.country->SpreadThreat(CFixedPoint(10), CFixedPoint::One(), actor.capital);
+  state.counters["provinces"] = actor.game->GetGameState().GetProvinceCount();
+  state.counters["threatened"] = Threatened(actor.game->GetGameState(), *actor.country);
 }
 BENCHMARK(BM_SpreadThreatFromACapital)->Unit(benchmark::kMillisecond);
 
 void BM_AddThreatAtACapital(benchmark::State& state)
 {
-  const auto game = StartBenchGame(state, true);
-  if (!game->IsLoaded())
+  const SActor actor = StartWithLargest(state);
+  if (actor.capital == nullptr)
     return;
-  CCurrentGameState& gameState = game->GetGameState();
-  CCountry* actor = Largest(gameState);
-  const CProvince* capital = actor != nullptr ? actor->GetActingCapitalLocation() : nullptr;
-  if (capital == nullptr)
-  {
-    state.SkipWithError("no country with land and a capital");
-    return;
-  }
   for (auto _ : state)
-    actor->AddThreat(CFixedPoint::One(), CFixedPoint::One(), capital->GetId());
-  state.counters["threatened"] = Threatened(gameState, *actor);
+    actor.country->AddThreat(CFixedPoint::One(), CFixedPoint::One(), actor.capital->GetId());
+  state.counters["threatened"] = Threatened(actor.game->GetGameState(), *actor.country);
 }
 BENCHMARK(BM_AddThreatAtACapital)->Unit(benchmark::kMicrosecond);
 } // namespace

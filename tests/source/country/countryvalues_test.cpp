@@ -211,55 +211,43 @@ TEST_F(CountryValuesTest, MovingThePrideMarkCostsLessForANewerModelAndHalfForASt
 
 TEST_F(CountryValuesTest, TheSettersKeepEachValueWithinItsBounds)
 {
+  using Setter = void (CCountry::*)(CFixedPoint);
+  using Getter = CFixedPoint (CCountry::*)() const;
+  // The value set to start from (no change when the change is null), then changed by the amount.
   struct SCase
   {
     const char* name;
-    void (*change)(CCountry&);
-    CFixedPoint (CCountry::*value)() const;
-    CFixedPoint expected;
+    Setter set;
+    int32_t start;
+    Setter change;
+    int32_t amount;
+    Getter value;
+    int32_t expected;
   } cases[] = {
-      {"dissent below 0", [](CCountry& c) { c.SetDissent(Fp(-5000)); }, &CCountry::GetDissent, Fp(0)},
-      {"dissent above 100", [](CCountry& c) { c.SetDissent(Fp(150000)); }, &CCountry::GetDissent, Fp(100000)},
-      {"dissent within", [](CCountry& c) { c.SetDissent(Fp(42125)); }, &CCountry::GetDissent, Fp(42125)},
-      {"national unity 0", [](CCountry& c) { c.SetNationalUnity(Fp(0)); }, &CCountry::GetNationalUnity, Fp(1000)},
-      {"national unity above 100", [](CCountry& c) { c.SetNationalUnity(Fp(250000)); }, &CCountry::GetNationalUnity,
-       Fp(100000)},
-      {"influence spent beyond what is left", [](CCountry& c)
-       {
-         c.SetDiploInfluence(Fp(4000));
-         c.ChangeDiplomaticInfluence(Fp(-10000));
-       },
-       &CCountry::GetDiploInfluence, Fp(0)},
-      {"influence gained", [](CCountry& c)
-       {
-         c.SetDiploInfluence(Fp(4000));
-         c.ChangeDiplomaticInfluence(Fp(1500));
-       },
-       &CCountry::GetDiploInfluence, Fp(5500)},
-      {"war exhaustion below 0", [](CCountry& c)
-       {
-         c.SetWarExhaustion(Fp(4000));
-         c.AddWarExhaustion(Fp(-10000));
-       },
-       &CCountry::GetWarExhaustion, Fp(0)},
-      {"prestige has no bound", [](CCountry& c)
-       {
-         c.SetPrestige(Fp(1000));
-         c.AddPrestige(Fp(-3500));
-       },
-       &CCountry::GetPrestige, Fp(-2500)},
-      {"national unity added far below", [](CCountry& c)
-       {
-         c.SetNationalUnity(Fp(20000));
-         c.AddNationalUnity(Fp(-900000));
-       },
-       &CCountry::GetNationalUnity, Fp(1000)},
+      {"dissent below 0", &CCountry::SetDissent, -5000, nullptr, 0, &CCountry::GetDissent, 0},
+      {"dissent above 100", &CCountry::SetDissent, 150000, nullptr, 0, &CCountry::GetDissent, 100000},
+      {"dissent within", &CCountry::SetDissent, 42125, nullptr, 0, &CCountry::GetDissent, 42125},
+      {"national unity 0", &CCountry::SetNationalUnity, 0, nullptr, 0, &CCountry::GetNationalUnity, 1000},
+      {"national unity above 100", &CCountry::SetNationalUnity, 250000, nullptr, 0, &CCountry::GetNationalUnity,
+       100000},
+      {"national unity added far below", &CCountry::SetNationalUnity, 20000, &CCountry::AddNationalUnity, -900000,
+       &CCountry::GetNationalUnity, 1000},
+      {"influence spent beyond what is left", &CCountry::SetDiploInfluence, 4000,
+       &CCountry::ChangeDiplomaticInfluence, -10000, &CCountry::GetDiploInfluence, 0},
+      {"influence gained", &CCountry::SetDiploInfluence, 4000, &CCountry::ChangeDiplomaticInfluence, 1500,
+       &CCountry::GetDiploInfluence, 5500},
+      {"war exhaustion below 0", &CCountry::SetWarExhaustion, 4000, &CCountry::AddWarExhaustion, -10000,
+       &CCountry::GetWarExhaustion, 0},
+      {"prestige has no bound", &CCountry::SetPrestige, 1000, &CCountry::AddPrestige, -3500, &CCountry::GetPrestige,
+       -2500},
   };
+  CCountry& country = Country("AAA");
   for (const SCase& c : cases)
   {
-    CCountry& country = Country("AAA");
-    c.change(country);
-    EXPECT_EQ((country.*c.value)(), c.expected) << c.name;
+    (country.*c.set)(Fp(c.start));
+    if (c.change != nullptr)
+      (country.*c.change)(Fp(c.amount));
+    EXPECT_EQ((country.*c.value)(), Fp(c.expected)) << c.name;
   }
 }
 
