@@ -13,4 +13,10 @@ CBattleDisplay* CBattleDisplay::GetActive()
   return state != nullptr && state->GetInGameIdler() != nullptr ? s_Display : nullptr;
 }
 
+CBattleDisplay::~CBattleDisplay()
+{
+  if (s_Display == this)
+    s_Display = nullptr;
+}
+
 void CBattleDisplay::Set(CBattleDisplay* display) { s_Display = display; }

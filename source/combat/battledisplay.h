@@ -28,7 +28,8 @@ public:
   // The height above the map at which a battle's status window stands.
   static constexpr float STATUS_HEIGHT = 2.0f;
 
-  virtual ~CBattleDisplay() = default;
+  // A display that goes is taken away first.
+  virtual ~CBattleDisplay();
   // Null for an object type the display cannot make.
   virtual std::unique_ptr<CBattleDisplayObject> CreateObject(const CString& name) = 0;
   // A floating text object of the type over the province, shifted sideways by shift.

@@ -1,8 +1,11 @@
 #include "graphics/torgraphicalmap.h"
 
+#include "graphics/mapbattledisplay.h"
+
 #include "config/settings.h"
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/mapbattledisplay.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
@@ -38,6 +41,7 @@ CTorGraphicalMap::CTorGraphicalMap(CTorGraphics* graphics, CMap* map) : m_Graphi
   m_ProvinceManager = std::make_unique<CProvinceManager>(graphics, map, layers);
   TheMap() = this;
   m_ProvinceManager->SetGraphicalMap(this);
+  m_BattleDisplay = std::make_unique<CMapBattleDisplay>(graphics, this);
   if (m_Graphics != nullptr)
     m_LoadingFont = m_Graphics->FindFont("Loading_Font");
   // The map's light, once in each of the two lit layers; the graphics object keeps them.
@@ -60,6 +64,7 @@ CTorGraphicalMap::~CTorGraphicalMap()
 {
   if (TheMap() == this)
     TheMap() = nullptr;
+  m_BattleDisplay.reset();
   for (CScene& layer : m_Layers)
     layer.ClearLights();
   m_ProvinceManager.reset();

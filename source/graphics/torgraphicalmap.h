@@ -14,6 +14,7 @@
 #include <vector>
 
 class CAnimatedMapTextType;
+class CMapBattleDisplay;
 class CCountryTag;
 class CFont;
 class CGraphicalObject;
@@ -124,6 +125,8 @@ public:
 
   CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
+  // The battles' objects and texts on this map.
+  CMapBattleDisplay& GetBattleDisplay() { return *m_BattleDisplay; }
   CFont* GetLoadingFont() const { return m_LoadingFont; }
   // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
@@ -186,6 +189,8 @@ private:
   std::array<CLight*, 2> m_MapLights{};
   std::vector<SMapText> m_MapTexts;
   int32_t m_ShownMapMode = -1;
+  // Goes before the layers that hold its objects.
+  std::unique_ptr<CMapBattleDisplay> m_BattleDisplay;
 };
 
 // The map the application made last; null before and after it.

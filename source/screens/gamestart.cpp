@@ -3,6 +3,7 @@
 #include "screens/ingamescreen.h"
 
 #include "audio/sound.h"
+#include "combat/battledisplay.h"
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "core/assert.h"
@@ -10,6 +11,8 @@
 #include "country/country.h"
 #include "economy/construction.h"
 #include "gfx/line.h"
+#include "graphics/mapbattledisplay.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
@@ -85,6 +88,9 @@ void CInGameScreen::StartGame()
     g_Graphics->LoadObjectTypes(CObjectType::LOAD_INGAME);
   }
   GetSoundDevice()->SetEnabled(false);
+  // Battles show themselves on this screen's map until it stops.
+  if (m_GraphicalMap != nullptr)
+    CBattleDisplay::Set(&m_GraphicalMap->GetBattleDisplay());
 
   StartAdaptingHistory(loaded);
   StartAdaptingProvinces();

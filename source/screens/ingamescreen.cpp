@@ -1,6 +1,7 @@
 #include "screens/ingamescreen.h"
 
 
+#include "combat/battledisplay.h"
 #include "config/settings.h"
 #include "core/array.h"
 #include "core/exception.h"
@@ -184,6 +185,7 @@ void CInGameScreen::Stop()
 {
   if (m_Gui != nullptr)
     m_Gui->SetPurging(true);
+  CBattleDisplay::Set(nullptr);
   DetachButtons();
   if (CRenderView* view = GetRenderView())
   {
