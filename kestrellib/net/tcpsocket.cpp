@@ -267,6 +267,14 @@ bool CTcpServer::Send(std::unique_ptr<CByteBlob>& blob, int32_t id)
 {
   for (STcpConnection& connection : m_Connections)
     if (connection.socket != -1 && connection.id == id)
+      return Send(blob, id, connection.address);
+  return false;
+}
+
+bool CTcpServer::Send(std::unique_ptr<CByteBlob>& blob, int32_t id, uint32_t address)
+{
+  for (STcpConnection& connection : m_Connections)
+    if (connection.socket != -1 && connection.id == id && connection.address == address)
     {
       connection.outgoing = std::move(blob);
       connection.sent = 0;

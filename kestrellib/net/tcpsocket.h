@@ -105,6 +105,9 @@ public:
   void Poll() override;
   int32_t GetConnectionCount() override;
   bool Send(std::unique_ptr<CByteBlob>& blob, int32_t id) override;
+  // The same for a connection from that address alone: any machine can announce any id, and the file is only
+  // for the one the session knows under it.
+  bool Send(std::unique_ptr<CByteBlob>& blob, int32_t id, uint32_t address);
 
   // The port the server listens on: its own, or the one the system chose for port 0.
   int32_t GetListeningPort() const;

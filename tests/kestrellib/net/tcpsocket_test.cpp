@@ -148,7 +148,11 @@ TEST_F(TcpSocketTest, AMessageGoesToTheAnnouncedClientInPiecesAndIsTakenOnce)
   EXPECT_FALSE(server->Send(early, 3)) << "no client has announced itself yet";
   ASSERT_NE(early, nullptr) << "a refused blob stays the caller's";
 
-  Deliver(*server, {first.get(), second.get()}, 3, Blob(3001));
+  // Only for the connection from the address given.
+  ASSERT_TRUE(PumpUntil(*server, {first.get(), second.get()}, [&] { return server->Send(early, 3, Loopback()); }));
+  std::unique_ptr<CByteBlob> elsewhere = Blob(3001);
+  EXPECT_FALSE(server->Send(elsewhere, 3, Loopback() + 1));
+  EXPECT_TRUE(server->Send(elsewhere, 3, Loopback())) << "replaces what waited";
   EXPECT_EQ(server->GetConnectionCount(), 2);
   CByteBlob* message = nullptr;
   ASSERT_TRUE(PumpUntil(*server, {first.get(), second.get()},
