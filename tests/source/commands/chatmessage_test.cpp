@@ -155,7 +155,7 @@ TEST_F(ChatMessageTest, ASecondItemReplacesTheFirstAndBaseKeysAfterTheItemLeaveI
   const std::string buffer = "chatbuffer = { type = " + std::to_string(KEYWORD_CHATBUFFER) + " id = 2 } ";
   const std::unique_ptr<CCommand> read =
       FromText("chatmessage = { " + buffer +
-               "personalmessage = { message = \"first\" user = \"\" userslist = { \"bo\" } } "
+               "personalmessage = { message = \"first\" user = \"\" userslist = \"bo\" } "
                "systemmessage = { message = \"second\" } tickstamp = 7 identity = 9 }");
   ASSERT_NE(read, nullptr);
   const CChatMessage* item = dynamic_cast<const CChatMessageCommand&>(*read).GetItem();
@@ -176,7 +176,7 @@ TEST_F(ChatMessageTest, ATextLongerThanATokenCarriesIsNeitherPostedNorRead)
   const auto item = [&buffer](const std::string& text) -> std::unique_ptr<CCommand>
   {
     return std::make_unique<CChatMessageCommand>(
-        std::make_unique<CPersonalChatMessage>(text.c_str(), 1, "", std::vector<CString>()), buffer.get(), "s");
+        std::make_unique<CPersonalChatMessage>(text.c_str(), true, "", std::vector<CString>()), buffer.get(), "s");
   };
   const std::string longest(CChatMessage::MAX_TEXT_LENGTH, 'x');
   const std::string longer(CChatMessage::MAX_TEXT_LENGTH + 1, 'x');
