@@ -2,10 +2,13 @@
 // as they are), with the GUI manager's update and the 2D pass drawn at 1024 × 768: on the OpenGL back end timed
 // until the renderer has finished (goal: 4 ms at most a frame with changing texts), and on the recording back
 // end in counting mode, which shows what the boxes and fonts cost without a renderer.
+// BM_TypingIntoAWrappedBuffer: 250 characters typed one by one into a wrapped multi-line text buffer of 250 at
+// most, each keystroke re-wrapping the text (goal: under 1 ms a keystroke); items are keystrokes.
 #include "../tests/support/scriptio.h"
 #include "benchtext.h"
 #include "gui/gui.h"
 #include "gui/textbox.h"
+#include "gui/textbuffer.h"
 #include "gui/textobject.h"
 #include "scene/bitmapfont.h"
 #include "scene/graphics.h"
@@ -61,6 +64,27 @@ void DrawBoxes(benchmark::State& state, bool changing, bool recorded)
     frame();
   state.counters["boxes"] = BOXES;
 }
+
+void BM_TypingIntoAWrappedBuffer(benchmark::State& state)
+{
+  constexpr int32_t KEYSTROKES = 250;
+  const std::string typed = "The quick brown fox jumps over the lazy dog! ";
+  for (auto _ : state)
+  {
+    CTextBuffer buffer;
+    buffer.SetMultiLine(true);
+    buffer.SetMaxCharacters(KEYSTROKES);
+    buffer.SetMaxLength(200, 2000);
+    for (int32_t key = 0; key < KEYSTROKES; ++key)
+    {
+      buffer.OnKey(static_cast<unsigned char>(typed[static_cast<size_t>(key) % typed.size()]),
+                   CTextBuffer::CHARACTER_MESSAGE);
+      benchmark::DoNotOptimize(buffer.GetLines().size());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * KEYSTROKES);
+}
+BENCHMARK(BM_TypingIntoAWrappedBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantTextBoxesChanging(benchmark::State& state) { DrawBoxes(state, true, false); }
 BENCHMARK(BM_InstantTextBoxesChanging)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
-// The chat message items that a chat buffer collects and its observers show: a standard (or system) message, a
-// personal one with its recipients, and the kinds the game derives from them. Each writes and reads itself as
-// its keyword and block and makes a copy of itself.
+// The chat messages that travel between players and that chat windows show: a system message, a standard
+// one with its sender, a personal one to every user or to a list, and a country chat that names the sender's
+// country. Each writes and reads itself as its keyword and block, makes a copy of itself and gives the line a
+// chat window shows, with the fonts' colour escapes.
 #pragma once
 
 #include "core/string.h"
@@ -21,10 +22,11 @@ public:
   CChatMessage() = default;
   explicit CChatMessage(const CString& text) : text(text) {}
 
-  // The item's keyword.
+  // The kind's keyword.
   virtual int32_t GetType() const = 0;
   virtual std::unique_ptr<CChatMessage> Clone() const = 0;
-  // The player the item names as its sender; empty for a message of the game itself.
+  virtual CString GetDisplayText() const { return text; }
+  // The player the message names as its sender; empty for a message of the game itself.
   virtual const CString& GetSender() const;
 
   // "message".
@@ -34,7 +36,16 @@ public:
   CString text;
 };
 
-// A "standardchatmessage"; a "systemmessage" reads as one with no user.
+// A message of the game itself; it is read back as a standard message without a user.
+class CSystemChatMessage : public CChatMessage
+{
+public:
+  explicit CSystemChatMessage(const CString& text = CString()) : CChatMessage(text) {}
+
+  int32_t GetType() const override;
+  std::unique_ptr<CChatMessage> Clone() const override { return std::make_unique<CSystemChatMessage>(*this); }
+};
+
 class CStandardChatMessage : public CChatMessage
 {
 public:
@@ -43,6 +54,8 @@ public:
 
   int32_t GetType() const override;
   std::unique_ptr<CChatMessage> Clone() const override { return std::make_unique<CStandardChatMessage>(*this); }
+  // The user in yellow, then ": " and the text; the text alone without a user.
+  CString GetDisplayText() const override;
   const CString& GetSender() const override { return user; }
 
   // "message", then "user" when there is one.
@@ -52,25 +65,60 @@ public:
   CString user;
 };
 
-// A "personalmessage": to every user or to the listed ones.
+// To every user, or to the listed ones.
 class CPersonalChatMessage : public CChatMessage
 {
 public:
   CPersonalChatMessage() = default;
-  CPersonalChatMessage(const CString& text, int32_t allUsers, const CString& user, std::vector<CString> recipients)
-      : CChatMessage(text), allUsers(allUsers), user(user), recipients(std::move(recipients))
+  CPersonalChatMessage(const CString& text, bool toAll, const CString& user, std::vector<CString> recipients)
+      : CChatMessage(text), toAll(toAll), user(user), recipients(std::move(recipients))
   {
   }
 
   int32_t GetType() const override;
   std::unique_ptr<CChatMessage> Clone() const override { return std::make_unique<CPersonalChatMessage>(*this); }
+  // "user> text" to a list, "user*> text" to everybody, the text alone without a user.
+  CString GetDisplayText() const override;
   const CString& GetSender() const override { return user; }
+  const CString& GetUser() const { return user; }
+  const std::vector<CString>& GetRecipients() const { return recipients; }
 
-  // "message", "alluserlist", "user", then "userslist" as a block of names.
+  // "message", "alluserlist" (yes or no), "user" when there is one, then "userslist" once per recipient.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
-  int32_t allUsers = 0;
+  bool toAll = false;
   CString user;
   std::vector<CString> recipients;
 };
+
+// A personal message that names the sender's country by its index and its name.
+class CCountryChatMessage : public CPersonalChatMessage
+{
+public:
+  CCountryChatMessage() = default;
+  CCountryChatMessage(int32_t identity, const CString& name, const CString& text, const CString& user,
+                      std::vector<CString> recipients, bool toAll)
+      : CPersonalChatMessage(text, toAll, user, std::move(recipients)), identity(identity), name(name)
+  {
+  }
+
+  int32_t GetType() const override;
+  std::unique_ptr<CChatMessage> Clone() const override { return std::make_unique<CCountryChatMessage>(*this); }
+  // "user (name)*: text" to a list, "user (name): text" to everybody; without a name as a personal message.
+  CString GetDisplayText() const override;
+  int32_t GetIdentity() const { return identity; }
+
+  // The personal message's members, then "identity" and "name" (also when empty).
+  void WriteMembers(ScriptWriter& writer) const override;
+  // An "identity" that is not a number is reported malformed and leaves the identity as it was.
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  int32_t identity = -1;
+  CString name;
+};
+
+// A new empty message for a chat keyword, given as its id minus that of "standardchatmessage": that one and
+// "systemmessage" give a standard message, "personalmessage" a personal one, "countrychat" a country chat;
+// any other none.
+std::unique_ptr<CChatMessage> CreateChatMessage(int32_t index);

@@ -255,21 +255,42 @@ char CTextBuffer::GetCharacterAt(uint32_t packed)
 
 void CTextBuffer::InsertText(const CString& text)
 {
-  const std::string& s = text.GetStdString();
+  std::string s = text.GetStdString();
   if (s.size() == 1 && std::find(m_Excluded.begin(), m_Excluded.end(), s[0]) != m_Excluded.end())
     return;
-  // The limit applies before an insertion: the last one may pass it.
-  const bool full = static_cast<int64_t>(m_Text.size()) >= m_MaxCharacters;
-  const size_t inserted = full ? 0 : s.size();
   const bool append = IsAtEnd();
   size_t index = 0;
   if (append)
     index = m_Text.size();
   else if (m_Column != 0 || m_Line != 0)
     index = CursorIndex();
+  // Overwriting replaces what follows the cursor up to the end of its line; the rest goes in as inserted.
+  size_t replaced = 0;
+  if (!m_InsertMode)
+  {
+    const size_t lineEnd = RawIndex(static_cast<uint16_t>(GetDisplayLine(m_Line).size()), m_Line);
+    replaced = std::min(s.size(), lineEnd > index ? lineEnd - index : 0);
+  }
+  // The limit holds after the insertion: a longer one is cut to what still fits.
+  const size_t kept = m_Text.size() - replaced;
+  const size_t room = m_MaxCharacters <= 0 || kept >= static_cast<size_t>(m_MaxCharacters)
+                          ? 0
+                          : static_cast<size_t>(m_MaxCharacters) - kept;
+  if (s.size() > room)
+    s.resize(room);
+  replaced = std::min(replaced, s.size());
+  // A box that does not clip refuses what would make its line wider than the box.
+  if (!m_Unclipped && !s.empty())
+  {
+    std::string line = GetDisplayLine(m_Line);
+    line.insert(std::min<size_t>(m_Column, line.size()), s.substr(0, s.find('\n')));
+    if (Width(line, line.size()) > m_WrapWidth)
+      s.clear();
+  }
+  const size_t inserted = s.size();
   if (inserted > 0)
   {
-    m_Text.insert(index, s);
+    m_Text.replace(index, replaced, s);
     Changed();
     PlaceCursorAt(index + inserted);
     if (append && m_NoWrap)
@@ -284,7 +305,7 @@ void CTextBuffer::InsertText(const CString& text)
            (static_cast<float>(m_LineCount - 1) > rows || (m_MaxLines >= 0 && m_LineCount > m_MaxLines)))
     {
       const size_t before = m_Text.size();
-      Backspace();
+      RemoveBeforeCursor(true);
       if (m_Text.size() == before)
         break;
     }
@@ -529,15 +550,21 @@ void CTextBuffer::SelectToLineStart()
   UpdateSelectedText();
 }
 
-void CTextBuffer::Backspace()
+void CTextBuffer::Backspace() { RemoveBeforeCursor(false); }
+
+void CTextBuffer::RemoveBeforeCursor(bool firstAtStart)
 {
   if (m_Selecting)
     DeleteSelectionToStart();
   else if (m_Column == 0 && m_Line == 0)
   {
-    if (!m_Text.empty())
+    // Typed at the start, Backspace has nothing before it to take; the trimming to the height limit takes the
+    // first character.
+    if (firstAtStart && !m_Text.empty())
+    {
       m_Text.erase(0, 1);
-    Changed();
+      Changed();
+    }
   }
   else
   {

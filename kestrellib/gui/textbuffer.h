@@ -45,7 +45,9 @@ public:
   bool IsUnclipped() const { return m_Unclipped; }
   bool IsUnlimited() const { return m_Unlimited; }
   bool IsNoWrap() const { return m_NoWrap; }
+  // Off: what is typed replaces the characters after the cursor up to the end of its line.
   void SetInsertMode(bool on) { m_InsertMode = on; }
+  // Off: an insertion that would make the cursor's line wider than the wrap width is refused.
   void SetUnclipped(bool on) { m_Unclipped = on; }
   void SetUnlimited(bool on) { m_Unlimited = on; }
   void SetNoWrap(bool on);
@@ -103,6 +105,7 @@ public:
   void MoveWordLeft();
   void MoveWordRight();
 
+  // Nothing at the very start of the text.
   void Backspace();
   void DeleteForward();
 
@@ -121,6 +124,8 @@ public:
 
 private:
   int32_t Width(const std::string& text, size_t count) const;
+  // Backspace; at the very start of the text it takes the first character when told to.
+  void RemoveBeforeCursor(bool firstAtStart);
   int32_t LineHeight() const;
   size_t RawIndex(uint16_t column, uint16_t line);
   size_t CursorIndex() { return RawIndex(m_Column, m_Line); }

@@ -313,11 +313,13 @@ void CTcpLargefileHandler::ReportProgress()
 
 // --- Commands ---
 
-CStartFileTransfer::CStartFileTransfer() : CCommand(KEYWORD_STARTTRANSFER, false, 0, 0) {}
+// Both kinds go straight to one machine: only the host may send them so (clients' are dropped by the host),
+// and one that came in tick order, from a client, is refused.
+CStartFileTransfer::CStartFileTransfer() : CCommand(KEYWORD_STARTTRANSFER, true, 0, 0) {}
 
 CStartFileTransfer::CStartFileTransfer(int32_t size, const CID& handler, int32_t checksum, const CString& name,
                                        int32_t type, int32_t target)
-    : CCommand(KEYWORD_STARTTRANSFER, false, 0, 0), m_Size(size), m_Handler(handler), m_Checksum(checksum),
+    : CCommand(KEYWORD_STARTTRANSFER, true, 0, 0), m_Size(size), m_Handler(handler), m_Checksum(checksum),
       m_Name(name), m_Variant(type), m_Target(target)
 {
 }
@@ -327,7 +329,8 @@ int32_t CStartFileTransfer::GetType() const { return KEYWORD_STARTTRANSFER; }
 bool CStartFileTransfer::IsValid() const
 {
   // The name is only compared with the receiver's own files, but it names one: it must stay in its folder.
-  return m_Size >= 0 && m_Size <= CLargefileHandler::MAX_FILE_SIZE && (m_Variant == 0 || m_Variant == 1) &&
+  return IsTargetAsynchronous() && m_Size >= 0 && m_Size <= CLargefileHandler::MAX_FILE_SIZE &&
+         (m_Variant == 0 || m_Variant == 1) &&
          !m_Handler.IsNull() && (m_Name.IsEmpty() || IsSafeFileName(m_Name));
 }
 
@@ -394,10 +397,10 @@ void CStartFileTransfer::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
-CSendChunk::CSendChunk() : CCommand(KEYWORD_SENDCHUNK, false, 0, 0) {}
+CSendChunk::CSendChunk() : CCommand(KEYWORD_SENDCHUNK, true, 0, 0) {}
 
 CSendChunk::CSendChunk(const CByteBlob& data, const CID& handler)
-    : CCommand(KEYWORD_SENDCHUNK, false, 0, 0), m_Data(data), m_Handler(handler)
+    : CCommand(KEYWORD_SENDCHUNK, true, 0, 0), m_Data(data), m_Handler(handler)
 {
   LARGEFILE_LOG << "Sening blob size " << data.GetSize() << std::endl;
 }
@@ -406,7 +409,8 @@ int32_t CSendChunk::GetType() const { return KEYWORD_SENDCHUNK; }
 
 bool CSendChunk::IsValid() const
 {
-  return !m_Data.IsEmpty() && m_Data.GetSize() <= static_cast<uint32_t>(CLargefileHandler::CHUNK_SIZE);
+  return IsTargetAsynchronous() && !m_Data.IsEmpty() &&
+         m_Data.GetSize() <= static_cast<uint32_t>(CLargefileHandler::CHUNK_SIZE);
 }
 
 void CSendChunk::Execute()

@@ -164,7 +164,7 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // A size from 0 to the largest file, a known variant and a plain file name.
+  // Straight to this machine, a size from 0 to the largest file, a known variant and a plain file name.
   bool IsValid() const override;
   void Execute() override;
 
@@ -198,7 +198,7 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return true; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
-  // Not empty, and no longer than a chunk.
+  // Straight to this machine, not empty, and no longer than a chunk.
   bool IsValid() const override;
   void Execute() override;
 

@@ -237,6 +237,7 @@ void CNetworkServer::ClientLeaves(int32_t machineId)
   SendMessageToMembers(SESSION_MESSAGE_MACHINE_LEFT, machineId);
   ForgetClient(machineId);
   SERVER_LOG(LOG_KERNEL_RELEASE) << "Client Dissconnneced" << std::endl;
+  session.AddLostMachine(machineId);
   m_ClientLeft = true;
 }
 

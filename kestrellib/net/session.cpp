@@ -408,6 +408,13 @@ bool CSession::IsBanned(uint32_t address) const
   return std::find(m_Bans.begin(), m_Bans.end(), address) != m_Bans.end();
 }
 
+std::vector<int32_t> CSession::TakeLostMachines()
+{
+  std::vector<int32_t> lost;
+  lost.swap(m_LostMachines);
+  return lost;
+}
+
 void CSession::AddDepartedClient(int32_t machineId, uint32_t address, uint16_t port)
 {
   m_DepartedClients.push_back({machineId, address, port});

@@ -145,6 +145,9 @@ public:
   bool IsBanned(uint32_t address) const;
   void AddDepartedClient(int32_t machineId, uint32_t address, uint16_t port);
   const std::vector<SDepartedClient>& GetDepartedClients() const { return m_DepartedClients; }
+  // The machine ids of the clients that left the host since the last call, each once, in the order they left.
+  void AddLostMachine(int32_t machineId) { m_LostMachines.push_back(machineId); }
+  std::vector<int32_t> TakeLostMachines();
 
   bool Connect(int32_t argument);
   void Disconnect(int32_t argument);
@@ -256,6 +259,7 @@ private:
   std::vector<int32_t> m_DepartedMachines;
   std::vector<uint32_t> m_Bans;
   std::vector<SDepartedClient> m_DepartedClients;
+  std::vector<int32_t> m_LostMachines;
 
   uint32_t m_HostConnectAddress = 0xFFFFFFFFu;
   int32_t m_LastJoinedPeer = -1;

@@ -8,56 +8,6 @@
 
 #include <utility>
 
-// --- Country chat record ---
-
-CCountryChatRecord::CCountryChatRecord(int32_t countryIndex, const CString& countryTag, const CString& text,
-                                       const CString& user, std::vector<CString> recipients, int32_t allUsers)
-    : CPersonalChatMessage(text, allUsers, user, std::move(recipients)), countryIndex(countryIndex),
-      countryTag(countryTag)
-{
-}
-
-int32_t CCountryChatRecord::GetType() const { return KEYWORD_COUNTRYCHAT; }
-
-void CCountryChatRecord::WriteMembers(ScriptWriter& writer) const
-{
-  CPersonalChatMessage::WriteMembers(writer);
-  writer.WriteMember(KEYWORD_IDENTITY, countryIndex);
-  writer.WriteMember(KEYWORD_NAME, countryTag);
-}
-
-void CCountryChatRecord::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_IDENTITY:
-    reader.ReadInt(countryIndex);
-    break;
-  case KEYWORD_NAME:
-    reader.ReadString(countryTag);
-    break;
-  default:
-    CPersonalChatMessage::ReadMember(reader, key);
-    break;
-  }
-}
-
-std::unique_ptr<CChatMessage> CChatItemFactory::Create(int32_t keyword)
-{
-  switch (keyword)
-  {
-  case KEYWORD_STANDARDCHATMESSAGE:
-  case KEYWORD_SYSTEMMESSAGE:
-    return std::make_unique<CStandardChatMessage>();
-  case KEYWORD_PERSONALMESSAGE:
-    return std::make_unique<CPersonalChatMessage>();
-  case KEYWORD_COUNTRYCHAT:
-    return std::make_unique<CCountryChatRecord>();
-  default:
-    return nullptr;
-  }
-}
-
 // --- Chat buffer ---
 
 // A scripted id's type, which no data file uses: run-time ids are forgotten between games, this one is not.
@@ -219,7 +169,10 @@ void CChatMessageCommand::ReadMember(ScriptReader& reader, int32_t key)
     m_Buffer.Read(reader);
     return;
   }
-  if (std::unique_ptr<CChatMessage> item = CChatItemFactory::Create(key))
+  std::unique_ptr<CChatMessage> item;
+  if (key >= KEYWORD_STANDARDCHATMESSAGE && key <= KEYWORD_COUNTRYCHAT)
+    item = CreateChatMessage(key - KEYWORD_STANDARDCHATMESSAGE);
+  if (item != nullptr)
   {
     // A second item replaces the first, which is freed.
     reader.ReadObject(*item);

@@ -1,5 +1,5 @@
 // The chat buffers of the game and its screens, and the two commands that write into them on every machine:
-// a chat line (a control command, replayed to machines that join later) and a chat message item.
+// a chat line (a control command, replayed to machines that join later) and a chat message.
 #pragma once
 
 #include "commands/commandshape.h"
@@ -15,39 +15,6 @@
 #include <vector>
 
 class CTextBuffer;
-
-// A personal message that names the sender's country by index and letters as well.
-class CCountryChatRecord : public CPersonalChatMessage
-{
-public:
-  CCountryChatRecord() = default;
-  CCountryChatRecord(int32_t countryIndex, const CString& countryTag, const CString& text, const CString& user,
-                     std::vector<CString> recipients, int32_t allUsers);
-
-  int32_t GetType() const override;
-  std::unique_ptr<CChatMessage> Clone() const override { return std::make_unique<CCountryChatRecord>(*this); }
-
-  // The personal message's members, then "identity" and "name".
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
-
-  bool operator==(const CCountryChatRecord& other) const
-  {
-    return text == other.text && allUsers == other.allUsers && user == other.user && recipients == other.recipients &&
-           countryIndex == other.countryIndex && countryTag == other.countryTag;
-  }
-
-  int32_t countryIndex = 0;
-  CString countryTag;
-};
-
-// Makes the empty item of a chat keyword: "standardchatmessage" and "systemmessage" a standard message,
-// "personalmessage" a personal one, "countrychat" a country chat; any other keyword none.
-class CChatItemFactory
-{
-public:
-  static std::unique_ptr<CChatMessage> Create(int32_t keyword);
-};
 
 // The lines and items of one chat window. The game's own buffer has a fixed id, so that a command names it
 // alike on every machine; the screens' buffers take the ids they are given.
@@ -136,8 +103,8 @@ public:
 
   // The base members, "chatbuffer", then the item under its own keyword.
   void WriteMembers(ScriptWriter& writer) const override;
-  // An item keyword makes its item, which replaces any read before; a keyword of no kind is refused as any key
-  // the command does not know.
+  // A chat message's keyword makes its message, which replaces any read before; a keyword of no kind is refused
+  // as any key the command does not know.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   const TObjectRef<CChatBuffer>& GetBuffer() const { return m_Buffer; }

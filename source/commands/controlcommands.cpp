@@ -118,9 +118,9 @@ void PostLagNotice(CCurrentGameState& state, CSession& session, const CPlayer& l
   text.SetArgument("PLAYER", lagging.GetName() + " (@" + lagging.GetCountry().GetTag() + ")");
   const CPlayer& local = state.GetLocalPlayer();
   const CCountryTag& country = local.GetCountry();
-  auto item = std::make_unique<CCountryChatRecord>(country.GetIndex(), CString(country.GetTag()),
-                                                   text.ToString(GetDisplayGrammar()), local.GetName(),
-                                                   std::vector<CString>(), 1);
+  auto item = std::make_unique<CCountryChatMessage>(country.GetIndex(), CString(country.GetTag()),
+                                                    text.ToString(GetDisplayGrammar()), local.GetName(),
+                                                    std::vector<CString>(), true);
   session.PostCommand(
       std::make_unique<CChatMessageCommand>(std::move(item), &state.GetChatBuffer(), session.GetName()));
 }

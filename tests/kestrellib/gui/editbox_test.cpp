@@ -114,7 +114,7 @@ TEST_F(EditBoxTest, KeysReachTheBufferOnlyWhileShownAndFocused)
   EXPECT_FALSE(box->CanTakeFocus());
 }
 
-TEST_F(EditBoxTest, TheBoxHoldsAtMostItsLimitPlusTheLastInsertion)
+TEST_F(EditBoxTest, TheBoxHoldsAtMostItsLimit)
 {
   CEditBox* box = m_Gui.CreateEditBox("plain", nullptr);
   ASSERT_NE(box, nullptr);
@@ -122,7 +122,7 @@ TEST_F(EditBoxTest, TheBoxHoldsAtMostItsLimitPlusTheLastInsertion)
   box->Clear(CString(std::string(249, 'a')));
   box->GetBuffer().InsertText("bcd");
   box->GetBuffer().InsertText("e");
-  EXPECT_EQ(box->GetBuffer().GetRawText().size(), 252u);
+  EXPECT_EQ(box->GetBuffer().GetRawText(), std::string(249, 'a') + "b");
 }
 
 TEST_F(EditBoxTest, PastingTakesTheManagersClipboard)

@@ -141,11 +141,11 @@ TEST_F(TextBufferTest, BackspaceAndDeleteRemoveAroundTheCursor)
   EXPECT_EQ(m_Buffer.GetRawText(), "bc") << "Delete takes the character at the cursor";
   const int heard = m_Counter.changed;
   Type("\b");
-  EXPECT_EQ(m_Buffer.GetRawText(), "c") << "at the very start Backspace takes the first character";
+  EXPECT_EQ(m_Buffer.GetRawText(), "bc") << "at the very start Backspace has nothing to take";
   EXPECT_EQ(m_Counter.changed, heard + 1);
   Press(35);
   Press(46);
-  EXPECT_EQ(m_Buffer.GetRawText(), "c") << "nothing to delete after the end";
+  EXPECT_EQ(m_Buffer.GetRawText(), "bc") << "nothing to delete after the end";
   EXPECT_EQ(m_Counter.changed, heard + 1) << "Delete tells nobody";
 }
 
@@ -256,20 +256,23 @@ TEST_F(TextBufferTest, UpAndDownKeepTheColumnInsideTheShorterLine)
 
 TEST_F(TextBufferTest, LimitsRefuseCharactersAndLines)
 {
-  // The character limit applies before an insertion: the one that passes it goes in whole.
+  // The character limit holds after an insertion: the one that would pass it is cut to what fits.
   m_Buffer.SetMaxCharacters(4);
   m_Buffer.InsertText("abc");
   m_Buffer.InsertText("de");
   m_Buffer.InsertText("f");
+  EXPECT_EQ(m_Buffer.GetRawText(), "abcd");
+  m_Buffer.SetMaxCharacters(5);
+  m_Buffer.InsertText("e");
   EXPECT_EQ(m_Buffer.GetRawText(), "abcde");
-  EXPECT_EQ(m_Counter.changed, 3) << "a refused insertion still tells the observers";
+  EXPECT_EQ(m_Counter.changed, 4) << "a refused insertion still tells the observers";
 
   m_Buffer.AddExcludedCharacter('x');
   m_Buffer.AddExcludedCharacter('x');
   m_Buffer.SetMaxCharacters(100);
   m_Buffer.InsertText("x");
   EXPECT_EQ(m_Buffer.GetRawText(), "abcde");
-  EXPECT_EQ(m_Counter.changed, 3) << "an excluded character tells nobody";
+  EXPECT_EQ(m_Counter.changed, 4) << "an excluded character tells nobody";
   m_Buffer.InsertText("xx");
   EXPECT_EQ(m_Buffer.GetRawText(), "abcdexx") << "only single characters are refused";
 
@@ -285,6 +288,59 @@ TEST_F(TextBufferTest, LimitsRefuseCharactersAndLines)
   lines.InsertText("6");
   EXPECT_EQ(lines.GetLineCount(), 2);
   EXPECT_EQ(lines.GetRawText(), "1\n2");
+}
+
+// With insert mode off what is typed replaces the characters after the cursor, up to the end of its line, and the
+// rest goes in; with unclipped off an insertion that would make the line wider than the box is refused.
+TEST_F(TextBufferTest, OverwriteAndUnclippedModesChangeWhatAnInsertionDoes)
+{
+  const struct
+  {
+    const char* what;
+    const char* text;
+    uint32_t cursor;
+    bool insertMode;
+    bool unclipped;
+    int32_t width;
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {"overwrite at the start", "abc", At(0, 0), false, true, 256, "xy", "xyc"},
+      {"overwrite in the middle", "abcd", At(1, 0), false, true, 256, "xy", "axyd"},
+      {"overwrite past the line's end", "ab\ncd", At(1, 0), false, true, 256, "xyz", "axyz\ncd"},
+      {"overwrite at a line's end inserts", "ab\ncd", At(2, 0), false, true, 256, "xy", "abxy\ncd"},
+      {"overwrite at the end appends", "abc", At(3, 0), false, true, 256, "xy", "abcxy"},
+      {"a line that fits takes the character", "abc", At(3, 0), true, false, 36, "d", "abcd"},
+      {"a line that would be wider refuses it", "abcd", At(4, 0), true, false, 36, "e", "abcd"},
+      {"in the middle as well", "abcd", At(1, 0), true, false, 36, "x", "abcd"},
+  };
+  for (const auto& test : cases)
+  {
+    SCOPED_TRACE(test.what);
+    CTextBuffer buffer(&m_Font);
+    buffer.SetMultiLine(true);
+    buffer.SetMaxLength(test.width, 2000);
+    buffer.InsertText(test.text);
+    buffer.SetCursor(test.cursor);
+    buffer.SetInsertMode(test.insertMode);
+    buffer.SetUnclipped(test.unclipped);
+    for (const char c : std::string(test.typed))
+      buffer.OnKey(static_cast<unsigned char>(c), CHAR);
+    EXPECT_EQ(buffer.GetRawText(), test.result);
+  }
+
+  // An edit box of 250 characters that holds 248 takes two more of a six-character insertion, and a paste far
+  // beyond the limit keeps the limit.
+  CTextBuffer box(&m_Font);
+  box.SetMaxCharacters(250);
+  box.InsertText(std::string(248, 'x').c_str());
+  box.InsertText("abcdef");
+  EXPECT_EQ(box.GetRawText(), std::string(248, 'x') + "ab");
+  CTextBuffer pasted(&m_Font, &m_Clipboard);
+  pasted.SetMaxCharacters(250);
+  m_Clipboard = std::string(100000, 'p').c_str();
+  pasted.Paste();
+  EXPECT_EQ(pasted.GetRawText().size(), 250u);
 }
 
 TEST_F(TextBufferTest, TheCursorPixelFollowsTheMeasuredColumn)

@@ -94,6 +94,12 @@ void Deliver(const CCommand& command, int32_t sender)
   read->Execute();
 }
 
+std::unique_ptr<CCommand> InTickOrder(std::unique_ptr<CCommand> command)
+{
+  command->SetTargetAsynchronous(false);
+  return command;
+}
+
 class LargefileTest : public ::testing::Test
 {
 protected:
@@ -244,6 +250,8 @@ TEST_F(LargefileTest, HostileOrStrayTransferCommandsDoNothing)
       {"a chunk above 1024 bytes", std::make_unique<CSendChunk>(Bytes(1025, 3), id), 1},
       {"a report for another machine", std::make_unique<CChunkReceived>(3, 0.5f, false), 2},
       {"a report for no machine", std::make_unique<CChunkReceived>(-1, 0.5f, false), -1},
+      {"a start in tick order", InTickOrder(std::make_unique<CStartFileTransfer>(5, id, 0, "a.hoi", 1, 1)), 1},
+      {"a chunk in tick order", InTickOrder(std::make_unique<CSendChunk>(Bytes(10, 3), id)), 1},
   };
   for (const auto& test : refused)
   {

@@ -508,9 +508,13 @@ TEST_F(NetworkServerTest, WithoutAClientLeftTheNextNewcomerBecomesSuccessor)
   ASSERT_EQ(Join(second, {&first}), 3);
   first.Disconnect();
   ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return Server().GetSuccessor() == 3; }));
+  // Each machine that left is handed over once.
+  EXPECT_EQ(m_Host->TakeLostMachines(), std::vector<int32_t>{2});
+  EXPECT_TRUE(m_Host->TakeLostMachines().empty());
   second.Disconnect();
   ASSERT_TRUE(PumpUntil({&first, &second}, [&] { return m_Host->GetMachines().size() == 1; }));
   EXPECT_EQ(Server().GetSuccessor(), 0);
+  EXPECT_EQ(m_Host->TakeLostMachines(), std::vector<int32_t>{3});
 
   CRawPeer third;
   ASSERT_EQ(Join(third), 4);

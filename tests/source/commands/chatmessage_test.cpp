@@ -38,6 +38,15 @@ size_t CountMalformed(const RecordingLog& log)
   return count;
 }
 
+class CTargetTrace : public CTextBufferObserver
+{
+public:
+  void OnReserved() override {}
+  void OnTextChanged() override { ++changes; }
+  void OnReturn() override {}
+  int32_t changes = 0;
+};
+
 class CItemTrace : public CChatMessageObserver
 {
 public:
@@ -78,11 +87,20 @@ protected:
 TEST_F(ChatMessageTest, LinesAreUserAndTextJoinedByABreakAfterTheFirst)
 {
   std::unique_ptr<CChatBuffer> buffer = MakeRoomBuffer();
+  CTargetTrace target;
+  buffer->AddTargetObserver(&target);
   Deliver(CChatBuffer::CWriteToChatBuffer(buffer.get(), "hello", "anna"));
   EXPECT_EQ(Shown(*buffer), "anna> hello");
+  EXPECT_EQ(target.changes, 1) << "the target's own observers hear what it is given";
   Deliver(CChatBuffer::CWriteToChatBuffer(buffer.get(), " two  words ", "bo"));
   Deliver(CChatBuffer::CWriteToChatBuffer(buffer.get(), "", ""));
   EXPECT_EQ(Shown(*buffer), "anna> hello\nbo>  two  words \n> ");
+  // The target holds 250 characters: what comes after is cut.
+  Deliver(CChatBuffer::CWriteToChatBuffer(buffer.get(), std::string(240, 'x').c_str(), "cy"));
+  EXPECT_EQ(Shown(*buffer).size(), static_cast<size_t>(CChatBuffer::TARGET_CAPACITY));
+  EXPECT_EQ(buffer->GetVisibleLines(), CChatBuffer::DEFAULT_VISIBLE_LINES);
+  buffer->SetVisibleLines(100);
+  EXPECT_EQ(buffer->GetVisibleLines(), 100);
 
   // The game's buffer has no target: its lines go nowhere, and nothing fails.
   Deliver(CChatBuffer::CWriteToChatBuffer(&State().GetChatBuffer(), "hello", "anna"));
@@ -155,7 +173,7 @@ TEST_F(ChatMessageTest, ASecondItemReplacesTheFirstAndBaseKeysAfterTheItemLeaveI
   const std::string buffer = "chatbuffer = { type = " + std::to_string(KEYWORD_CHATBUFFER) + " id = 2 } ";
   const std::unique_ptr<CCommand> read =
       FromText("chatmessage = { " + buffer +
-               "personalmessage = { message = \"first\" user = \"\" userslist = { \"bo\" } } "
+               "personalmessage = { message = \"first\" user = \"\" userslist = \"bo\" } "
                "systemmessage = { message = \"second\" } tickstamp = 7 identity = 9 }");
   ASSERT_NE(read, nullptr);
   const CChatMessage* item = dynamic_cast<const CChatMessageCommand&>(*read).GetItem();
@@ -176,7 +194,7 @@ TEST_F(ChatMessageTest, ATextLongerThanATokenCarriesIsNeitherPostedNorRead)
   const auto item = [&buffer](const std::string& text) -> std::unique_ptr<CCommand>
   {
     return std::make_unique<CChatMessageCommand>(
-        std::make_unique<CPersonalChatMessage>(text.c_str(), 1, "", std::vector<CString>()), buffer.get(), "s");
+        std::make_unique<CPersonalChatMessage>(text.c_str(), true, "", std::vector<CString>()), buffer.get(), "s");
   };
   const std::string longest(CChatMessage::MAX_TEXT_LENGTH, 'x');
   const std::string longer(CChatMessage::MAX_TEXT_LENGTH + 1, 'x');

@@ -103,6 +103,20 @@ protected:
   std::unique_ptr<CInGameIdler> m_Idler = std::make_unique<CInGameIdler>(m_Session.get());
 };
 
+// A country chat's kind and members, as a text to compare.
+std::string Fields(const CChatMessage& message)
+{
+  const auto* country = dynamic_cast<const CCountryChatMessage*>(&message);
+  if (country == nullptr)
+    return "not a country chat";
+  std::string fields = std::string(country->text.GetCharPtr()) + "|" + (country->toAll ? "all" : "listed") + "|" +
+                       country->user.GetCharPtr() + "|" + std::to_string(country->identity) + "|" +
+                       country->name.GetCharPtr();
+  for (const CString& recipient : country->recipients)
+    fields += std::string("|") + recipient.GetCharPtr();
+  return fields;
+}
+
 const std::string SLOW_DOWN_NOTICE = "The game slows down: Bo (@LKL) lags behind.";
 const std::string PAUSE_NOTICE = "The game is paused: Bo (@LKL) lags too far behind.";
 } // namespace
@@ -114,8 +128,7 @@ TEST_F(ClockCommandsTest, TheKindsWriteTheirGoldenTextAndReadBackEqual)
   PingFromBo(0, 6);
   PingFromBo(1, 6);
   ASSERT_EQ(ChatTexts(), std::vector<std::string>{SLOW_DOWN_NOTICE});
-  auto notice = std::make_unique<CCountryChatRecord>(
-      dynamic_cast<const CCountryChatRecord&>(*State().GetChatBuffer().GetItems().front()));
+  auto notice = State().GetChatBuffer().GetItems().front()->Clone();
 
   CIncreaseGameSpeedCommand faster;
   CDecreaseGameSpeedCommand slower;
@@ -140,8 +153,7 @@ TEST_F(ClockCommandsTest, TheKindsWriteTheirGoldenTextAndReadBackEqual)
   const auto back = FromText(TextOf(chat));
   const auto& chatBack = dynamic_cast<const CChatMessageCommand&>(*back);
   ASSERT_NE(chatBack.GetItem(), nullptr);
-  EXPECT_EQ(dynamic_cast<const CCountryChatRecord&>(*chatBack.GetItem()),
-            dynamic_cast<const CCountryChatRecord&>(*chat.GetItem()));
+  EXPECT_EQ(Fields(*chatBack.GetItem()), Fields(*chat.GetItem()));
   EXPECT_EQ(chatBack.GetBuffer().Resolve(), &State().GetChatBuffer());
   EXPECT_TRUE(dynamic_cast<const CAutosave&>(*FromText(TextOf(save))).GetStart());
 }
@@ -228,9 +240,9 @@ TEST_F(ClockCommandsTest, TheNoticeIsTheClockOwnersCountryChatToEveryone)
   PingFromBo(0, 20);
   PingFromBo(1, 20);
   ASSERT_EQ(State().GetChatBuffer().GetItems().size(), 1u);
-  const auto& item = dynamic_cast<const CCountryChatRecord&>(*State().GetChatBuffer().GetItems().front());
-  EXPECT_EQ(item, CCountryChatRecord(CCountryDataBase::GetInstance()->GetCountryByTag("WMA").GetIndex(), "WMA",
-                                     PAUSE_NOTICE.c_str(), "Host", {}, 1));
+  EXPECT_EQ(Fields(*State().GetChatBuffer().GetItems().front()),
+            Fields(CCountryChatMessage(CCountryDataBase::GetInstance()->GetCountryByTag("WMA").GetIndex(), "WMA",
+                                       PAUSE_NOTICE.c_str(), "Host", {}, true)));
 }
 
 // A machine that does not own the clock keeps the dates and does nothing about them.
@@ -368,13 +380,12 @@ TEST_F(ClockCommandsTest, AHardPauseAndAFreshPauseHoldAgainstOthers)
 // A chat command reads whole or not at all, names a buffer that exists, and speaks in the sender's player's name.
 TEST_F(ClockCommandsTest, AChatCommandIsRefusedWholeOrRunsForItsSendersPlayer)
 {
-  auto item = std::make_unique<CCountryChatRecord>(1, "WMA", "hello", "Bo", std::vector<CString>{"Host"}, 0);
+  auto item = std::make_unique<CCountryChatMessage>(1, "WMA", "hello", "Bo", std::vector<CString>{"Host"}, false);
   CChatMessageCommand chat(std::move(item), &State().GetChatBuffer(), "s");
   const std::string text = TextOf(chat);
   const std::unique_ptr<CCommand> whole = FromText(text);
   ASSERT_NE(whole, nullptr) << text;
-  EXPECT_EQ(dynamic_cast<const CCountryChatRecord&>(*dynamic_cast<const CChatMessageCommand&>(*whole).GetItem()),
-            dynamic_cast<const CCountryChatRecord&>(*chat.GetItem()));
+  EXPECT_EQ(Fields(*dynamic_cast<const CChatMessageCommand&>(*whole).GetItem()), Fields(*chat.GetItem()));
 
   RecordingLog log;
   const size_t record = text.find("countrychat");
