@@ -194,7 +194,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},
     // The session's chat message (144) and file transfer (146-148) kinds.
     {"CChatMessageCommand", "chatmessage", KEYWORD_CHATMESSAGE, false, &Create<CChatMessageCommand>},
-    {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true, nullptr},
+    {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true,
+     &Create<CChatBuffer::CWriteToChatBuffer>},
     {"CStartTransferCommand", "starttransfer", KEYWORD_STARTTRANSFER, true, nullptr},
     {"CSendChunkCommand", "sendchunk", KEYWORD_SENDCHUNK, true, nullptr},
     {"CChunkReceivedCommand", "chunkreceived", KEYWORD_CHUNKRECEIVED, true, nullptr},

@@ -215,6 +215,9 @@ public:
 
   bool IsExpanded() const { return m_Expanded; }
   void SetExpanded(bool expanded) { m_Expanded = expanded; }
+  // The grouped look of a province's unit stack; drawing does not read it yet.
+  bool IsGrouped() const { return m_Grouped; }
+  void SetGrouped(bool grouped) { m_Grouped = grouped; }
   const std::list<CCounterObject*>& GetCounters() const { return m_Counters; }
   bool IsEmpty() const { return m_Counters.empty(); }
 
@@ -222,6 +225,7 @@ private:
   std::list<CCounterObject*> m_Counters;
   std::map<int32_t, CCounterObject*> m_ByUnit;
   bool m_Expanded = false;
+  bool m_Grouped = false;
 };
 
 // Counters, then their shields, then their texts, each queued counter a depth-bias step of its own; the effect

@@ -11,9 +11,11 @@
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
+#include "graphics/unitstackobjects.h"
 #include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/provinceunitstacks.h"
 #include "scene/renderview.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
@@ -84,7 +86,8 @@ void EndWithoutMap(const CString& text)
 }
 
 CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std::array<CScene*, LAYER_COUNT>& layers)
-    : m_UnitCounters(std::make_unique<CUnitCounters>(graphics)), m_Graphics(graphics), m_Map(map)
+    : m_UnitCounters(std::make_unique<CUnitCounters>(graphics)),
+      m_UnitStackObjects(std::make_unique<CUnitStackObjects>(graphics, this)), m_Graphics(graphics), m_Map(map)
 {
   for (size_t argument = 0; argument < ARGUMENT_LAYERS.size(); ++argument)
   {
@@ -136,8 +139,15 @@ CProvinceManager::~CProvinceManager()
   for (int32_t handle : {m_BaseTexture, m_ColorMap, m_PoliticalColorMap, m_StripesTexture, m_SheetBumpTexture,
                          m_WaterColorMap, m_NoiseTexture})
     release(handle);
+  // The provinces' stacks give their objects back while the province objects they hang under live.
+  for (CProvinceGraphics* entry : m_Entries)
+    if (CProvinceTemplate* provinceTemplate = entry != nullptr ? entry->GetTemplate() : nullptr)
+      if (const CProvinceUnitStacks* stacks = provinceTemplate->GetUnitStacks();
+          stacks != nullptr && stacks->GetObjects() == m_UnitStackObjects.get())
+        provinceTemplate->SetUnitStacks(nullptr);
   for (CProvinceGraphics* entry : m_Entries)
     delete entry;
+  m_UnitStackObjects.reset();
   m_UnitCounters.reset();
   for (IDirect3DVertexDeclaration9*& declaration : m_VertexDeclarations)
     if (declaration != nullptr)
@@ -376,6 +386,7 @@ void CProvinceManager::CreateProvinceObjects()
       auto* entry = new CProvinceGraphics(provinceTemplate, provinceTemplate->GetProvince(), object);
       entry->SetMapColor(0xFF000000u | static_cast<uint32_t>(provinceTemplate->GetColourKey()));
       m_Entries.push_back(entry);
+      CProvinceUnitStacks::Attach(*provinceTemplate, m_UnitStackObjects.get(), m_Map);
     }
   }
   catch (...)

@@ -43,6 +43,7 @@ class CScene;
 class CTorGraphicalMap;
 class CTorGraphics;
 class CUnitCounters;
+class CUnitStackObjects;
 struct IDirect3DVertexDeclaration9;
 
 // The name label of one province, kept with the quad the province's object stands in. Its position is
@@ -181,6 +182,8 @@ public:
   static int32_t QuadsFor(int32_t pixels) { return pixels / QUAD_SIZE + 1; }
   const std::vector<CProvinceGraphics*>& GetEntries() const { return m_Entries; }
   CUnitCounters& GetUnitCounters() { return *m_UnitCounters; }
+  // The shields and counter stacks of the provinces' unit stacks.
+  CUnitStackObjects& GetUnitStackObjects() { return *m_UnitStackObjects; }
   CTorGraphics* GetGraphics() const { return m_Graphics; }
   // The entry of the province id; null for an id without one.
   CProvinceGraphics* Get(int32_t id) const
@@ -491,6 +494,7 @@ private:
   double m_Mark = 0.0;
   // Every unit's map counter; the entries' stacks name them.
   std::unique_ptr<CUnitCounters> m_UnitCounters;
+  std::unique_ptr<CUnitStackObjects> m_UnitStackObjects;
   std::vector<CProvinceGraphics*> m_Entries;
   CTorGraphics* m_Graphics;
   CMap* m_Map;

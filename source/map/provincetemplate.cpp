@@ -6,6 +6,7 @@
 #include "economy/building.h"
 #include "log/logcategories.h"
 #include "map/map.h"
+#include "map/provinceunitstacks.h"
 #include "map/terrain.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -63,6 +64,15 @@ CProvinceTemplate::CProvinceTemplate(int32_t id, int32_t colourKey) : m_ColourKe
   const int32_t buildingCount = CBuildingDataBase::GetInstance()->GetBuildingCount();
   m_BuildingPositions.assign(static_cast<size_t>(buildingCount), CMapPoint());
   m_BuildingNudges.assign(static_cast<size_t>(buildingCount), 0.0f);
+}
+
+CProvinceTemplate::~CProvinceTemplate() = default;
+
+void CProvinceTemplate::SetUnitStacks(std::unique_ptr<CProvinceUnitStacks> stacks)
+{
+  // The old record gives its objects back before the new one makes any.
+  m_UnitStacks.reset();
+  m_UnitStacks = std::move(stacks);
 }
 
 void CProvinceTemplate::InitName()

@@ -13,9 +13,11 @@
 #include "script/persistent.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CBuilding;
+class CProvinceUnitStacks;
 class CProvince;
 class CTerrain;
 
@@ -28,6 +30,7 @@ public:
   // The land flag comes from the world map's sea list, the name from the localisation; one building
   // position and one nudge per building type.
   CProvinceTemplate(int32_t id, int32_t colourKey);
+  ~CProvinceTemplate() override;
 
   int32_t GetId() const { return m_Id; }
   // 0xRRGGBB.
@@ -135,6 +138,10 @@ public:
   // so, which makes writing, reading and writing again give the same text.
   void Write(ScriptWriter& writer) const override;
 
+  // The map objects of the units standing here; null until the province's map objects are built.
+  CProvinceUnitStacks* GetUnitStacks() const { return m_UnitStacks.get(); }
+  void SetUnitStacks(std::unique_ptr<CProvinceUnitStacks> stacks);
+
 private:
   void InitName();
   bool IsLandNeighbour(int32_t id) const;
@@ -171,4 +178,5 @@ private:
   CString m_Name;
   mutable std::vector<CMapPoint> m_BuildingPositions;
   std::vector<float> m_BuildingNudges;
+  std::unique_ptr<CProvinceUnitStacks> m_UnitStacks;
 };

@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "map/port.h"
 #include "map/provincetemplate.h"
+#include "map/provinceunitstacks.h"
 #include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
@@ -149,6 +150,8 @@ void CProvince::SCountryCaches::Clear()
 void CProvince::Reset()
 {
   m_Economy->Reset();
+  if (m_Template != nullptr && m_Template->GetUnitStacks() != nullptr)
+    m_Template->GetUnitStacks()->ClearUnits();
   m_PeaceReceiver = CCountryTag();
   m_SupplyDistance = 0;
   m_Capital = false;

@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "map/provinceunitstacks.h"
 #include "map/terrain.h"
 #include "modifier/staticmodifier.h"
 #include "orders/ordertype.h"
@@ -66,6 +67,7 @@ CUnit::~CUnit()
   {
     m_Location->GetAirBase().RemoveUnit(this);
     m_Location->GetNavalBase().RemoveUnit(this);
+    RemoveUnitFromStacks(*this);
     m_Location->RemoveUnit(this, false);
   }
   DetachFromParent(false);

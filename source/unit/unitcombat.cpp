@@ -4,6 +4,7 @@
 #include "combat/combatant.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "map/provinceunitstacks.h"
 #include "modifier/modifierdefinition.h"
 #include "orders/ordertype.h"
 #include "province/province.h"
@@ -34,7 +35,10 @@ void CUnit::AddCombat(CCombat* combat)
   if (combat->IsBombing())
     m_Bombing = combat;
   else if (!m_Combats.Contains(combat))
+  {
     m_Combats.Append(combat);
+    UpdateUnitInStacks(*this);
+  }
   // Its cool-downs run while it bombs, or fights in the air.
   if (combat->IsBombing() || IsAir())
     WakeHourly();
@@ -52,6 +56,7 @@ void CUnit::RemoveCombat(CCombat* combat)
   if (!m_Combats.Contains(combat))
     return;
   m_Combats.Remove(combat);
+  UpdateUnitInStacks(*this);
   // A fleet whose guns are empty heads for its base when it leaves a battle.
   if (!IsNavy() || m_SubUnitList.empty())
     return;
@@ -72,7 +77,10 @@ void CUnit::LeaveAllCombats(bool quiet)
   const CList<CCombat*> battles = m_Combats;
   for (CCombat* battle : battles)
     battle->RemoveUnitFromBattle(this, false, quiet);
+  const bool fought = !m_Combats.IsEmpty();
   m_Combats.RemoveAll();
+  if (fought)
+    UpdateUnitInStacks(*this);
   if (m_Bombing != nullptr)
     m_Bombing->RemoveUnitFromBattle(this, false, quiet);
   m_Bombing = nullptr;

@@ -11,6 +11,7 @@
 #include "map/adjacencyrecord.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
+#include "map/provinceunitstacks.h"
 #include "map/terrain.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
@@ -130,6 +131,7 @@ bool CUnit::SetPath(const std::vector<int32_t>& path, bool replace)
   }
   m_Path.insert(m_Path.end(), path.begin(), path.end());
   WakeHourly();
+  UpdateUnitInStacks(*this);
   return true;
 }
 
@@ -169,6 +171,7 @@ void CUnit::Halt(bool replaceOrder)
   m_ProgressPercent = 0;
   m_Path.clear();
   m_Moving = false;
+  UpdateUnitInStacks(*this);
   // Standing still in enemy hands, it may start a battle there.
   const CCountry* country = m_Owner.GetCountry();
   if (m_Location != nullptr && !m_Retreating && !IsInCombat() && country != nullptr &&
@@ -198,13 +201,18 @@ void CUnit::SetLocation(CProvince* province)
     // Placed again where it stands: only the display order is made anew, the unit list keeps its order.
     if (province != nullptr)
     {
+      RemoveUnitFromStacks(*this);
       province->RemoveUnit(this, true);
       province->AddUnit(this, true);
+      AddUnitToStacks(*this);
     }
     return;
   }
   if (old != nullptr)
+  {
+    RemoveUnitFromStacks(*this);
     old->RemoveUnit(this, false);
+  }
   if (province != nullptr)
   {
     LeaveAllCombats();
@@ -216,7 +224,10 @@ void CUnit::SetLocation(CProvince* province)
   m_Location = province;
   NoteLocation();
   if (province != nullptr)
+  {
     province->AddUnit(this, false);
+    AddUnitToStacks(*this);
+  }
   // What it carries goes with it.
   if (CNavy* fleet = AsNavy(); fleet != nullptr && province != nullptr)
   {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/provinceunitstacks.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
@@ -43,7 +44,10 @@ void CUnit::SetCarrier(CUnit* carrier)
 
 void CUnit::SetTransportingUnit(CUnit* transport)
 {
+  // A carried army leaves the stacks and an unloaded one comes back.
+  RemoveUnitFromStacks(*this);
   SetCarrier(transport);
+  AddUnitToStacks(*this);
   if (CArmy* army = AsArmy())
   {
     army->SetStagingProvince(0);
@@ -56,7 +60,9 @@ CAir* CUnit::GetAirTransport() const { return m_Transport != nullptr ? m_Transpo
 
 void CUnit::SetAirTransport(CAir* air)
 {
+  RemoveUnitFromStacks(*this);
   SetCarrier(air);
+  AddUnitToStacks(*this);
   if (CArmy* army = AsArmy())
     army->SetTargetProvince(0);
 }

@@ -43,6 +43,10 @@ constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
 constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
 constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
+// The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
+// in their owners' colours. Its land is too small a share of the whole picture for the golden's tolerance to see a
+// wrong texture on it.
+constexpr SRect MENU_MAP{304, 392, 416, 88};
 // A point over nothing in the menu and in the setup room.
 constexpr int IDLE_X = 1000;
 constexpr int IDLE_Y = 400;
@@ -269,6 +273,21 @@ protected:
     ASSERT_TRUE(drawn) << "the menu is not drawn";
   }
 
+  // Waits until the window, or the rectangle of it, is the golden picture, and answers the window's picture then
+  // (the last one taken on a failure): on the large world the map behind the buttons is drawn a few frames after them.
+  SImage ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr)
+  {
+    SImage window, picture;
+    WaitUntil([&]
+    {
+      window = CaptureWindow();
+      picture = rect != nullptr ? Crop(window, *rect) : window;
+      return MatchesGoldenImage(golden, picture);
+    });
+    ExpectGoldenImage(golden, picture);
+    return window;
+  }
+
   // menu: the picture WaitForTheMenu took.
   void ExitWithStatusZero(const SImage& menu)
   {
@@ -356,6 +375,9 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(StartGame());
   SImage menu;
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  // The menu over the world map, and the map behind its buttons on its own.
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  ExpectWindowBecomes("endtoend/main_menu_map_" + ScreenSize() + ".png", &MENU_MAP);
   const SImage menuPlay = Crop(menu, PLAY_BUTTON);
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", menuPlay));
@@ -396,6 +418,9 @@ TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLog
   ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
   SImage menu;
   ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menu));
+  // Behind the buttons the screen is full of the generated world's map: copies of the sample world's islands, each
+  // country in its own colour.
+  menu = ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
   ExpectCleanLogs();
 }
