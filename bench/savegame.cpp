@@ -3,17 +3,24 @@
 // land is shared out among the countries, each province with its owner, controller, a core, a building and
 // a pool, and about 5,000 units: in every country a theatre over armies of four divisions of two brigades, a
 // fleet of two destroyers and a transport at each naval base, and a fighter group at every seventh airfield.
-// KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp).
+// KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp). The save menu's list:
+// 200 saves of that world in the save folder (links to one written save), listed oldest first and each one's
+// date and player read, as opening the menu does (its rows' windows left out).
 #include "benchworld.h"
 
 #include "../tests/support/scriptio.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/goodspool.h"
+#include "files/virtualfilesystem.h"
+#include "ingame/saving.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "posix/monotoniccounter.h"
+#include "posix/systemlayer.h"
 #include "province/province.h"
 #include "script/id.h"
+#include "system/systeminterface.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "unit/subunit.h"
@@ -23,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,4 +228,45 @@ void BM_LoadSaveBody(benchmark::State& state)
   state.SetLabel(binary ? "binary" : "text");
 }
 BENCHMARK(BM_LoadSaveBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ListSaveHeads(benchmark::State& state)
+{
+  SSaveWorld& world = GetSaveWorld();
+  if (!world.error.empty())
+  {
+    state.SkipWithError(world.error.c_str());
+    return;
+  }
+  constexpr int SAVES = 200;
+  const std::filesystem::path folder =
+      std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) / GetSaveFolder().GetStdString();
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path first = folder / "save_000.vak";
+  std::ofstream(first, std::ios::binary) << world.text;
+  for (int index = 1; index < SAVES; ++index)
+  {
+    const std::filesystem::path link = folder / ("save_" + std::to_string(1000 + index).substr(1) + ".vak");
+    std::filesystem::remove(link);
+    std::filesystem::create_hard_link(first, link);
+  }
+  SystemLayer system(GetMonotonicCounter(), nullptr, nullptr);
+  SetSystem(&system);
+  const CString listed(folder.string().c_str());
+  int64_t read = 0;
+  for (auto _ : state)
+    for (const CString& file : system.ListFiles(listed, "vak", true))
+    {
+      const CString path = GetSavePath(file);
+      MakeFileWritable(path);
+      SSaveHead head;
+      read += ReadSaveHead(path, head) && !head.tag.IsEmpty() ? 1 : 0;
+    }
+  SetSystem(nullptr);
+  std::filesystem::remove_all(folder);
+  if (read != static_cast<int64_t>(SAVES) * state.iterations())
+    state.SkipWithError("a save's head did not read");
+  state.counters["saves"] = SAVES;
+  state.counters["save bytes"] = static_cast<double>(world.text.size());
+}
+BENCHMARK(BM_ListSaveHeads)->Unit(benchmark::kMillisecond);
 } // namespace
