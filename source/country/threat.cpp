@@ -9,7 +9,6 @@
 #include "state/currentgamestate.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 namespace
@@ -73,24 +72,25 @@ void CCountry::SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvi
   const int64_t threat = ActThreat(*this, amount);
   const int64_t floor = threat * 50 / 1000;
 
-  // Path lengths by province id, and the countries already threatened, this one among them from the start.
-  std::vector<int64_t> length(static_cast<size_t>(state.GetProvinceCount()), int64_t{99999} * 1000);
+  // Path lengths by province id in thousandths (only ever lowered from 99999.000), and the countries already
+  // threatened, this one among them from the start.
+  std::vector<int32_t> length(static_cast<size_t>(state.GetProvinceCount()), 99999 * 1000);
   std::vector<bool> reached(static_cast<size_t>(std::max(state.GetCountryCount(), 0)), false);
   if (m_Tag.GetIndex() >= 0 && static_cast<size_t>(m_Tag.GetIndex()) < reached.size())
     reached[static_cast<size_t>(m_Tag.GetIndex())] = true;
-  const auto slot = [&length](int32_t id) -> int64_t* {
+  const auto slot = [&length](int32_t id) -> int32_t* {
     return id >= 0 && static_cast<size_t>(id) < length.size() ? &length[static_cast<size_t>(id)] : nullptr;
   };
-  if (int64_t* start = slot(origin->GetId()))
+  if (int32_t* start = slot(origin->GetId()))
     *start = 0;
   else
     return;
 
-  std::deque<const CProvince*> queue{origin};
-  while (!queue.empty())
+  // First in, first out: a list read from its head, appended at its end.
+  std::vector<const CProvince*> queue{origin};
+  for (size_t head = 0; head < queue.size(); ++head)
   {
-    const CProvince& from = *queue.front();
-    queue.pop_front();
+    const CProvince& from = *queue[head];
     const CProvinceTemplate* shape = from.GetTemplate();
     if (shape == nullptr)
       continue;
@@ -98,7 +98,7 @@ void CCountry::SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvi
     for (const CAdjacency& adjacency : shape->GetAdjacencies())
     {
       const CProvince* next = state.GetProvince(adjacency.neighbour);
-      int64_t* known = next != nullptr ? slot(adjacency.neighbour) : nullptr;
+      int32_t* known = next != nullptr ? slot(adjacency.neighbour) : nullptr;
       if (known == nullptr)
         continue;
       const int64_t path = base + PathCost(*next);
@@ -113,7 +113,7 @@ void CCountry::SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvi
         if (CCountry* country = state.GetCountry(controller))
           RaiseThreat(*country, m_Tag, felt * factor.GetRaw() / 1000);
       }
-      *known = path;
+      *known = static_cast<int32_t>(path);
       if (felt > 0)
         queue.push_back(next);
     }

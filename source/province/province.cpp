@@ -2,12 +2,14 @@
 
 #include "audio/sound.h"
 #include "combat/combat.h"
+#include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/economybuildings.h"
 #include "ingame/ingameidler.h"
+#include "log/logcategories.h"
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/port.h"
@@ -26,11 +28,15 @@
 #include <array>
 #include <deque>
 #include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace
 {
+// Log lines of the province's operations name the province's source.
+constexpr std::string_view PROVINCE_SOURCE = "province";
+
 // What the in-game controller refreshes when a province is picked or dropped.
 constexpr uint32_t PROVINCE_REFRESH = 512;
 
@@ -629,14 +635,22 @@ void CProvince::MoveController(const CCountryTag& controller)
 
 void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
 {
+  // A core held already is kept as it is: a second entry in the history would undo nothing when replayed.
+  if (HasCore(tag))
+    return;
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
-  if (!HasCore(tag))
-    m_Cores.Append(tag);
+  m_Cores.Append(tag);
 }
 
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
 {
+  if (!HasCore(tag))
+  {
+    KLOG_AT(PROVINCE_SOURCE, __LINE__, LOG_ERROR) << "Failed to remove prov " << m_Id << " as core for "
+                                                  << tag.GetTag() << ", it hasnt got it!" << std::endl;
+    return;
+  }
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);

@@ -303,6 +303,8 @@ TEST_F(ProvinceHistoryTest, RecordedChangesAreSavedWithTheProvinceAndReadBackInB
   province.ChangeController(m_East, CTorDate::FromText("1937.3.1"), true, false, true);
   province.ChangeOwner(m_East, CTorDate::FromText("1937.3.1"), true, false);
   province.AddCore(m_East, true);
+  // Only a core the province holds is removed and recorded.
+  province.AddCore(m_West, false);
   province.RemoveCore(m_West, true);
   province.SetRevoltRisk(CFixedPoint::FromRaw(1234), true);
   province.SetRevoltRisk(CFixedPoint::FromRaw(-5), false);

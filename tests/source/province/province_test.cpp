@@ -601,6 +601,27 @@ TEST_F(ProvinceTest, SmallQueriesOfTheRecord)
   EXPECT_EQ(CProvince::GetManpowerMultiplier(), CFixedPoint::One());
 }
 
+TEST_F(ProvinceTest, ACoreIsAddedAndRecordedOnceAndRemovingOneNotHeldOnlyReportsIt)
+{
+  CProvince& province = Province(1);
+  RecordingLog log({LOG_ERROR});
+  province.AddCore(Tag("AAA"), true);
+  province.AddCore(Tag("AAA"), true);
+  EXPECT_EQ(province.GetCores().GetSize(), 1);
+  EXPECT_EQ(province.GetHistory().GetEntryCount(), 1) << "one entry for the one core";
+
+  province.RemoveCore(Tag("BBB"), true);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
+            std::vector<std::string>{"Failed to remove prov 1 as core for BBB, it hasnt got it!"});
+  EXPECT_EQ(province.GetHistory().GetEntryCount(), 1) << "nothing recorded for a core not held";
+  EXPECT_EQ(province.GetCores().GetSize(), 1);
+
+  province.RemoveCore(Tag("AAA"), true);
+  EXPECT_EQ(province.GetCores().GetSize(), 0);
+  EXPECT_EQ(province.GetHistory().GetEntryCount(), 2);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR).size(), 1u);
+}
+
 TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
 {
   CProvince& province = Province(2);
