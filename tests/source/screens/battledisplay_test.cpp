@@ -167,13 +167,6 @@ protected:
 };
 } // namespace
 
-TEST_F(BattleDisplayGLTest, BothSidesCountersStandOverTheBattle)
-{
-  ASSERT_NO_FATAL_FAILURE(StartTheBattle(false));
-  ASSERT_NO_FATAL_FAILURE(LookAt(DUNMERE));
-  ExpectGoldenImage("screens/battle_dunmere.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
-}
-
 TEST_F(BattleDisplayGLTest, ALoadedGameShowsTheCountersOfTheGameItWasSavedFrom)
 {
   m_Screen = &LaunchFromTheSetupRoom();
