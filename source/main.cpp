@@ -19,6 +19,7 @@
 #include "posix/crashlog.h"
 #include "posix/instancelock.h"
 #include "posix/monotoniccounter.h"
+#include "posix/socketlayer.h"
 #include "posix/systemlayer.h"
 #include "scene/graphics.h"
 #include "sdl/sdlassertdialog.h"
@@ -27,6 +28,7 @@
 #include "sdl/sdlsound.h"
 #include "sdl/sdlwindow.h"
 #include "sound/tordirectsound.h"
+#include "system/sockets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +136,7 @@ int RunProgram(int argc, char** argv)
   InstallAssertHooks();
   auto system = std::make_unique<SystemLayer>(GetMonotonicCounter(), GetSdlKeyState(), GetSdlCursors());
   SetSystem(system.get());
+  SetSockets(GetPosixSockets());
   const float startTime = GetTime();
   s_InstanceLock =
       std::make_unique<CInstanceLock>(VirtualFileSystem::GetWriteFolder() + "/" + APPLICATION_TITLE + ".lock");

@@ -610,6 +610,76 @@ std::vector<CString> LocalSubnetAddresses(const CString& addressText)
   return addresses;
 }
 
+std::vector<CSessionConfiguration> CNetworkClient::GetLocalGames()
+{
+  std::vector<CSessionConfiguration> games;
+  ENetHost* host = GetHost();
+  if (host == nullptr)
+    return games;
+  std::vector<CString> texts =
+      LocalSubnetAddresses(m_SearchAddress.IsEmpty() ? GetLocalHostAddressText() : m_SearchAddress);
+  // The last of the 255 (a broadcast address) is not tried.
+  if (!texts.empty())
+    texts.pop_back();
+  CSessionMessageReader reader;
+  int32_t type = 0;
+  int32_t status = 0;
+  for (const CString& text : texts)
+  {
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, text.GetString().c_str()) != 0)
+      continue;
+    address.port = GetPort();
+    if (ENetPeer* peer = enet_host_connect(host, &address, CHANNEL_COUNT, 0))
+      ApplyTimeoutScale(peer);
+    ENetEvent event;
+    for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
+    {
+      if (enet_host_service(host, &event, SEARCH_SERVICE_TIMEOUT) <= 0)
+        break;
+      const uint32_t from = event.peer->address.host;
+      const uint16_t port = event.peer->address.port;
+      if (event.type == ENET_EVENT_TYPE_CONNECT)
+      {
+        SERVER_LOG(LOG_KERNEL_RELEASE) << "Found server..." << std::endl;
+        SendPacketTo(event.peer, MESSAGE_CHANNEL, MakeSessionMessage(SESSION_MESSAGE_GAME_INFO_REQUEST, 0));
+      }
+      else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+        reader.Forget(from, port);
+      if (event.type != ENET_EVENT_TYPE_RECEIVE)
+        continue;
+      SessionMessage message;
+      CString gameName;
+      const CSessionMessageReader::EResult result =
+          event.channelID != MESSAGE_CHANNEL
+              ? CSessionMessageReader::RESULT_DROPPED
+              : reader.Read(from, port, event.packet->data, static_cast<uint32_t>(event.packet->dataLength), message,
+                            gameName);
+      enet_packet_destroy(event.packet);
+      if (result == CSessionMessageReader::RESULT_MESSAGE && message.type == SESSION_MESSAGE_SESSION_TYPE)
+      {
+        SERVER_LOG(LOG_KERNEL_RELEASE) << "Got gametype..." << std::endl;
+        type = message.value;
+      }
+      else if (result == CSessionMessageReader::RESULT_MESSAGE && message.type == SESSION_MESSAGE_GAME_STATUS)
+      {
+        SERVER_LOG(LOG_KERNEL_RELEASE) << "Got gamestatus..." << std::endl;
+        status = message.value;
+      }
+      else if (result == CSessionMessageReader::RESULT_GAME_NAME && status != 0)
+      {
+        SERVER_LOG(LOG_KERNEL_RELEASE) << "Added game..." << std::endl;
+        games.emplace_back(GetSession()->GetName(), text, GetPort(), gameName, from, type, SESSION_KIND_CLIENT, status,
+                           CVersion());
+        status = 0;
+      }
+    }
+  }
+  ResetSearchPeers(false);
+  Flush();
+  return games;
+}
+
 void CNetworkClient::StartLocalGameSearch()
 {
   m_Candidates.clear();

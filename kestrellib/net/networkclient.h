@@ -55,6 +55,9 @@ public:
   // The search for hosted games on the local network: every address of the /24 around the search address,
   // on the client's port, one contact attempt per update; each host that answers is asked for its game and
   // listed once it reports status 1 or 2. While it searches, Poll does nothing.
+  // The blocking form: each of the addresses 1 to 254 of the /24 in turn, its answers taken 35 ms per event;
+  // every game whose host reported a status other than 0 is listed, as often as its name came. About 9 seconds.
+  std::vector<CSessionConfiguration> GetLocalGames() override;
   void StartLocalGameSearch() override;
   void StopLocalGameSearch() override;
   // One step: contacts the next address (after a full pass, retries the silent ones once 5 seconds passed

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "net/localconnection.h"
+#include "net/metaserverconnection.h"
 #include "net/networkclient.h"
 #include "net/networkserver.h"
 #include "net/sessionmessage.h"
@@ -67,7 +68,16 @@ CSession::CSession(const CSessionConfiguration& configuration)
 {
   IdRegistry::RegisterSession(m_Name, this);
   m_Registered = true;
-  Start();
+  try
+  {
+    Start();
+  }
+  catch (...)
+  {
+    // No destructor runs for a constructor that throws: the registry must not keep naming this object.
+    IdRegistry::UnregisterName(m_Name, this);
+    throw;
+  }
 }
 
 void CSession::Start()
@@ -87,7 +97,8 @@ void CSession::Start()
 
 void CSession::MakeConnection()
 {
-  const bool network = m_Kind == SESSION_KIND_CLIENT || m_Kind == SESSION_KIND_HOST;
+  const bool network =
+      m_Kind == SESSION_KIND_CLIENT || m_Kind == SESSION_KIND_HOST || m_Kind == SESSION_KIND_METASERVER;
   if (network && (m_Port < 0 || m_Port > 0xFFFF))
   {
     KLOG(LOG_KESTREL_ERROR) << "Session \"" << m_Name << "\": port " << m_Port << " is no port" << std::endl;
@@ -115,8 +126,11 @@ void CSession::MakeConnection()
   case SESSION_KIND_LOCAL:
     m_Connection = std::make_unique<CLocalConnection>(this);
     break;
+  case SESSION_KIND_METASERVER:
+    // Throws when it cannot listen where it is told.
+    m_Connection = std::make_unique<CMetaserverConnection>(this, m_AddressText, port, m_ConnectionLimit);
+    break;
   default:
-    // The metaserver-facing kind is not built yet: it connects nowhere.
     m_Connection = std::make_unique<COfflineConnection>(this);
     break;
   }

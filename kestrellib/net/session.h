@@ -99,6 +99,7 @@ public:
   static constexpr int32_t EXECUTED_LIMIT = 100;
   static constexpr int32_t FIRST_MACHINE_ID = 1;
 
+  // A metaserver-facing session that cannot listen on its address and port throws CException (either form).
   CSession(const CString& sessionName, const CString& addressText, int32_t kind, int32_t port, int32_t connectionLimit,
            uint32_t incomingBandwidth, uint32_t outgoingBandwidth, const CVersion& version);
   // Copies the configuration; its "basic_type" is the kind, its "type" the session type. The session enters

@@ -179,8 +179,8 @@ private:
   std::array<std::vector<ClientRecord>, CLIENT_BUCKET_COUNT> m_Clients;
 };
 
-// The transport of the metaserver-facing kind until it is built, and of a session whose transport could not
-// be made: it connects nowhere, deletes what is posted and never has commands due.
+// The transport of a session whose transport could not be made, or of a kind that has none: it connects
+// nowhere, deletes what is posted and never has commands due.
 class COfflineConnection : public CSessionConnection
 {
 public:

@@ -243,15 +243,10 @@ CList<CString> SystemLayer::ListFiles(const CString& folder, const CString& suff
       matching.push_back(&entry);
   if (oldestFirst)
   {
-    // Each name goes before the first whose time is equal or later: of equal times the later found leads.
-    std::vector<const SEntry*> ordered;
-    for (const SEntry* entry : matching)
-    {
-      auto place = std::find_if(ordered.begin(), ordered.end(),
-                                [&](const SEntry* other) { return other->modified >= entry->modified; });
-      ordered.insert(place, entry);
-    }
-    matching = std::move(ordered);
+    // The whole time, oldest first; equal times keep the listing's order, by name, so the save menu lists the
+    // same folder the same way on every start.
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const SEntry* a, const SEntry* b) { return a->modified < b->modified; });
   }
   for (const SEntry* entry : matching)
     list.Append(entry->name);

@@ -1,7 +1,7 @@
 #include "commands/chatmessage.h"
 
+#include "gui/textbuffer.h"
 #include "script/keywords.h"
-#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -10,29 +10,18 @@
 
 // --- Country chat record ---
 
-CCountryChatRecord::CCountryChatRecord() { SetKeyword(KEYWORD_COUNTRYCHAT); }
-
 CCountryChatRecord::CCountryChatRecord(int32_t countryIndex, const CString& countryTag, const CString& text,
                                        const CString& user, std::vector<CString> recipients, int32_t allUsers)
-    : text(text), allUsers(allUsers), user(user), recipients(std::move(recipients)), countryIndex(countryIndex),
+    : CPersonalChatMessage(text, allUsers, user, std::move(recipients)), countryIndex(countryIndex),
       countryTag(countryTag)
 {
-  SetKeyword(KEYWORD_COUNTRYCHAT);
 }
+
+int32_t CCountryChatRecord::GetType() const { return KEYWORD_COUNTRYCHAT; }
 
 void CCountryChatRecord::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(KEYWORD_MESSAGE, text);
-  writer.WriteMember(KEYWORD_ALLUSERLIST, allUsers);
-  writer.WriteMember(KEYWORD_USER, user);
-  writer.WriteKey(KEYWORD_USERSLIST);
-  writer.BeginBlock();
-  for (const CString& recipient : recipients)
-  {
-    writer.WriteIndent();
-    writer.Write(recipient);
-  }
-  writer.EndBlock();
+  CPersonalChatMessage::WriteMembers(writer);
   writer.WriteMember(KEYWORD_IDENTITY, countryIndex);
   writer.WriteMember(KEYWORD_NAME, countryTag);
 }
@@ -41,27 +30,6 @@ void CCountryChatRecord::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_MESSAGE:
-    reader.ReadString(text);
-    break;
-  case KEYWORD_ALLUSERLIST:
-    reader.ReadInt(allUsers);
-    break;
-  case KEYWORD_USER:
-    reader.ReadString(user);
-    break;
-  case KEYWORD_USERSLIST:
-    recipients.clear();
-    ReadBlockMembers(reader,
-                     [this](ScriptReader& in, const ScriptToken&)
-                     {
-                       CString name;
-                       if (!in.GetEqualsToken().IsType(TOKEN_NONE))
-                         in.SkipValue();
-                       else if (in.ReadString(name))
-                         recipients.push_back(name);
-                     });
-    break;
   case KEYWORD_IDENTITY:
     reader.ReadInt(countryIndex);
     break;
@@ -69,8 +37,24 @@ void CCountryChatRecord::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadString(countryTag);
     break;
   default:
-    CPersistent::ReadMember(reader, key);
+    CPersonalChatMessage::ReadMember(reader, key);
     break;
+  }
+}
+
+std::unique_ptr<CChatMessage> CChatItemFactory::Create(int32_t keyword)
+{
+  switch (keyword)
+  {
+  case KEYWORD_STANDARDCHATMESSAGE:
+  case KEYWORD_SYSTEMMESSAGE:
+    return std::make_unique<CStandardChatMessage>();
+  case KEYWORD_PERSONALMESSAGE:
+    return std::make_unique<CPersonalChatMessage>();
+  case KEYWORD_COUNTRYCHAT:
+    return std::make_unique<CCountryChatRecord>();
+  default:
+    return nullptr;
   }
 }
 
@@ -81,6 +65,15 @@ const CID CChatBuffer::FIXED_ID(KEYWORD_CHATBUFFER, 1);
 
 CChatBuffer::CChatBuffer() { EnsureRegistered(); }
 
+CChatBuffer::CChatBuffer(std::unique_ptr<CTextBuffer> target, const CID& id) : m_Target(std::move(target))
+{
+  RegisterId(id);
+  if (m_Target != nullptr)
+    m_Target->SetMaxCharacters(TARGET_CAPACITY);
+}
+
+CChatBuffer::~CChatBuffer() = default;
+
 void CChatBuffer::EnsureRegistered()
 {
   if (!IdRegistry::IsInitialized() || IdRegistry::Find(FIXED_ID) == this)
@@ -89,24 +82,27 @@ void CChatBuffer::EnsureRegistered()
   RegisterId(FIXED_ID);
 }
 
-// --- Chat message command ---
-
-CChatMessageCommand::CChatMessageCommand() : CCommand(KEYWORD_CHATMESSAGE, false, 0, 0) {}
-
-CChatMessageCommand::CChatMessageCommand(std::unique_ptr<CCountryChatRecord> item, const CChatBuffer* buffer,
-                                         const CString& sourceName)
-    : CCommand(KEYWORD_CHATMESSAGE, false, 0, 0), m_Buffer(buffer), m_Item(std::move(item))
+void CChatBuffer::AddLine(const CString& text)
 {
-  SetSourceName(sourceName);
+  if (!m_AtStart && m_Target != nullptr)
+    m_Target->InsertText("\n");
+  m_AtStart = false;
+  if (m_Target != nullptr)
+    m_Target->InsertText(text);
 }
 
-CChatMessageCommand::CChatMessageCommand(const CChatMessageCommand& other)
-    : CCommand(other), m_Buffer(other.m_Buffer),
-      m_Item(other.m_Item != nullptr ? std::make_unique<CCountryChatRecord>(*other.m_Item) : nullptr)
+void CChatBuffer::AddItem(const CChatMessage& item)
 {
+  m_Items.push_back(item.Clone());
+  CChatMessage* copy = m_Items.back().get();
+  Notify([copy](CChatMessageObserver* observer) { observer->OnChatMessage(copy); });
 }
 
-int32_t CChatMessageCommand::GetType() const { return KEYWORD_CHATMESSAGE; }
+void CChatBuffer::AddTargetObserver(CTextBufferObserver* observer)
+{
+  if (m_Target != nullptr)
+    m_Target->AddObserver(observer);
+}
 
 namespace
 {
@@ -119,9 +115,86 @@ CChatBuffer* FindBuffer(const TObjectRef<CChatBuffer>& reference)
 }
 } // namespace
 
+// --- Write to chat buffer ---
+
+CChatBuffer::CWriteToChatBuffer::CWriteToChatBuffer() : CCommand(KEYWORD_WRITETOCHATBUFFER, false, 0, 0) {}
+
+CChatBuffer::CWriteToChatBuffer::CWriteToChatBuffer(const CChatBuffer* buffer, const CString& text,
+                                                     const CString& user)
+    : CCommand(KEYWORD_WRITETOCHATBUFFER, false, 0, 0), m_Buffer(buffer), m_Text(text), m_User(user)
+{
+}
+
+int32_t CChatBuffer::CWriteToChatBuffer::GetType() const { return KEYWORD_WRITETOCHATBUFFER; }
+
+bool CChatBuffer::CWriteToChatBuffer::IsValid() const
+{
+  return m_Text.GetLength() <= CChatMessage::MAX_TEXT_LENGTH && FindBuffer(m_Buffer) != nullptr;
+}
+
+void CChatBuffer::CWriteToChatBuffer::Execute()
+{
+  if (CChatBuffer* buffer = FindBuffer(m_Buffer))
+    buffer->AddLine(m_User + "> " + m_Text);
+}
+
+void CChatBuffer::CWriteToChatBuffer::WriteMembers(ScriptWriter& writer) const
+{
+  CCommand::WriteMembers(writer);
+  m_Buffer.Write(writer, KEYWORD_CHATBUFFER);
+  writer.WriteMember(KEYWORD_CHATTEXT, m_Text);
+  writer.WriteMember(KEYWORD_USER, m_User);
+}
+
+void CChatBuffer::CWriteToChatBuffer::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_CHATBUFFER:
+    m_Buffer.Read(reader);
+    break;
+  case KEYWORD_CHATTEXT:
+  {
+    CString text;
+    if (!reader.ReadString(text))
+      break;
+    if (text.GetLength() > CChatMessage::MAX_TEXT_LENGTH)
+      reader.ReportMalformed();
+    else
+      m_Text = text;
+    break;
+  }
+  case KEYWORD_USER:
+    reader.ReadString(m_User);
+    break;
+  default:
+    CCommand::ReadMember(reader, key);
+    break;
+  }
+}
+
+// --- Chat message command ---
+
+CChatMessageCommand::CChatMessageCommand() : CCommand(KEYWORD_CHATMESSAGE, false, 0, 0) {}
+
+CChatMessageCommand::CChatMessageCommand(std::unique_ptr<CChatMessage> item, const CChatBuffer* buffer,
+                                         const CString& sourceName)
+    : CCommand(KEYWORD_CHATMESSAGE, false, 0, 0), m_Buffer(buffer), m_Item(std::move(item))
+{
+  SetSourceName(sourceName);
+}
+
+CChatMessageCommand::CChatMessageCommand(const CChatMessageCommand& other)
+    : CCommand(other), m_Buffer(other.m_Buffer), m_Item(other.m_Item != nullptr ? other.m_Item->Clone() : nullptr)
+{
+}
+
+int32_t CChatMessageCommand::GetType() const { return KEYWORD_CHATMESSAGE; }
+
 bool CChatMessageCommand::IsValid() const
 {
-  return m_Item != nullptr && FindBuffer(m_Buffer) != nullptr && IsSentInOwnPlayersName(*this, m_Item->user);
+  return m_Item != nullptr && m_Item->text.GetLength() <= CChatMessage::MAX_TEXT_LENGTH &&
+         FindBuffer(m_Buffer) != nullptr && IsSentInOwnPlayersName(*this, m_Item->GetSender());
 }
 
 void CChatMessageCommand::Execute()
@@ -136,27 +209,23 @@ void CChatMessageCommand::WriteMembers(ScriptWriter& writer) const
   CCommand::WriteMembers(writer);
   m_Buffer.Write(writer, KEYWORD_CHATBUFFER);
   if (m_Item != nullptr)
-    writer.WriteMember(KEYWORD_COUNTRYCHAT, *m_Item);
+    writer.WriteMember(m_Item->GetType(), *m_Item);
 }
 
 void CChatMessageCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
-  switch (key)
+  if (key == KEYWORD_CHATBUFFER)
   {
-  case KEYWORD_CHATBUFFER:
     m_Buffer.Read(reader);
-    break;
-  case KEYWORD_COUNTRYCHAT:
+    return;
+  }
+  if (std::unique_ptr<CChatMessage> item = CChatItemFactory::Create(key))
   {
-    // A second item replaces the first.
-    auto item = std::make_unique<CCountryChatRecord>();
+    // A second item replaces the first, which is freed.
     reader.ReadObject(*item);
     m_Item = std::move(item);
-    break;
+    return;
   }
-  default:
-    // The other item keywords make no item yet: as any key the command does not know, they refuse it.
-    CCommand::ReadMember(reader, key);
-    break;
-  }
+  // The other keys, item keywords of no kind among them, are the base's: an unknown one refuses the command.
+  CCommand::ReadMember(reader, key);
 }

@@ -12,6 +12,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "net/largefile.h"
 #include "script/keywords.h"
 
 #include <array>
@@ -194,10 +195,11 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},
     // The session's chat message (144) and file transfer (146-148) kinds.
     {"CChatMessageCommand", "chatmessage", KEYWORD_CHATMESSAGE, false, &Create<CChatMessageCommand>},
-    {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true, nullptr},
-    {"CStartTransferCommand", "starttransfer", KEYWORD_STARTTRANSFER, true, nullptr},
-    {"CSendChunkCommand", "sendchunk", KEYWORD_SENDCHUNK, true, nullptr},
-    {"CChunkReceivedCommand", "chunkreceived", KEYWORD_CHUNKRECEIVED, true, nullptr},
+    {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true,
+     &Create<CChatBuffer::CWriteToChatBuffer>},
+    {"CStartFileTransfer", "starttransfer", KEYWORD_STARTTRANSFER, true, &Create<CStartFileTransfer>},
+    {"CSendChunk", "sendchunk", KEYWORD_SENDCHUNK, true, &Create<CSendChunk>},
+    {"CChunkReceived", "chunkreceived", KEYWORD_CHUNKRECEIVED, true, &Create<CChunkReceived>},
     // The lobby server's kinds.
     {"CRegisterUser", "registeruser", KEYWORD_REGISTERUSER, true, nullptr},
     {"CRegisterResponse", "registerresponce", KEYWORD_REGISTERRESPONCE, true, nullptr},

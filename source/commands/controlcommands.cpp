@@ -278,7 +278,7 @@ void CAutosave::Execute()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr)
-    idler->SetAutosaveRequest(m_Start);
+    idler->RequestAutosave(m_Start);
 }
 
 void CAutosave::WriteMembers(ScriptWriter& writer) const

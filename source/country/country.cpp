@@ -557,7 +557,16 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     m_Colors[1] = color;
     return;
   }
-  case KEYWORD_DEFCON: reader.ReadInt(m_Defcon); return;
+  case KEYWORD_DEFCON:
+  {
+    int32_t value = 0;
+    if (reader.ReadInt(value))
+    {
+      reader.CheckRange(value, 0, 5);
+      m_Defcon = std::clamp(value, 0, 5);
+    }
+    return;
+  }
   case KEYWORD_DOOMSDAY_CLOCK:
   {
     int32_t value = 0;
@@ -597,7 +606,17 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     return;
   case KEYWORD_NUKES: reader.ReadFixedPoint(m_Nukes); return;
   case KEYWORD_UPKEEP: reader.ReadFixedPoint(m_Upkeep); return;
-  case KEYWORD_DISSENT: reader.ReadFixedPoint(m_Dissent); return;
+  case KEYWORD_DISSENT:
+  {
+    // Reported with its line when outside 0 to 100.000, and kept within them as the setter keeps it.
+    CFixedPoint value;
+    if (reader.ReadFixedPoint(value))
+    {
+      reader.CheckRange(value.GetRaw(), 0, 100000);
+      SetDissent(value);
+    }
+    return;
+  }
   case KEYWORD_NATIONAL_UNITY: reader.ReadFixedPoint(m_NationalUnity); return;
   case KEYWORD_MOBILIZE: reader.ReadBool(m_Mobilize); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;

@@ -210,7 +210,8 @@ public:
   CFlags& GetFlags() { return m_Flags; }
   CVariables& GetVariables() { return m_Variables; }
   int32_t GetDefcon() const { return m_Defcon; }
-  void SetDefcon(int32_t defcon) { m_Defcon = defcon; }
+  // Stores 5 - level for a level of 0 to 5; any other level changes nothing.
+  void SetDefconLevel(int32_t level);
   int32_t GetActingCapitalId() const { return m_ActingCapital; }
   void SetActingCapitalId(int32_t id) { m_ActingCapital = id; }
   bool IsGovernmentInExile() const { return m_GovernmentInExile; }
@@ -221,12 +222,15 @@ public:
   void SetLastElection(const CTorDate& date) { m_LastElection = date; }
   const CTorDate& GetLastRebelAcceptance() const { return m_LastRebelAcceptance; }
   void SetLastRebelAcceptance(const CTorDate& date) { m_LastRebelAcceptance = date; }
+  void SetLastRebelAcceptanceNow();
   const CTorDate& GetLastMissionCancel() const { return m_LastMissionCancel; }
   void SetLastMissionCancel(const CTorDate& date) { m_LastMissionCancel = date; }
   bool HasNoElection() const { return m_NoElection; }
   void SetNoElection(bool none) { m_NoElection = none; }
   CFixedPoint GetWarExhaustion() const { return m_WarExhaustion; }
   void SetWarExhaustion(CFixedPoint value) { m_WarExhaustion = value; }
+  // Never below 0.
+  void AddWarExhaustion(CFixedPoint change);
   CFixedPoint GetDiploInfluence() const { return m_DiploInfluence; }
   void SetDiploInfluence(CFixedPoint value) { m_DiploInfluence = value; }
   int32_t GetSpiesCaught() const { return m_SpiesCaught; }
@@ -482,6 +486,8 @@ public:
   // The country's prestige: the daily trading order ranks by it.
   CFixedPoint GetPrestige() const { return m_Prestige; }
   void SetPrestige(CFixedPoint prestige) { m_Prestige = prestige; }
+  void AddPrestige(CFixedPoint change) { m_Prestige += change; }
+  CFixedPoint GetPrestigeGain() const;
   // The stockpile ("pool"): the goods the country holds, its money among them.
   CGoodsPool& GetStockpile() { return GetPool(POOL_STOCKPILE); }
   const CGoodsPool& GetStockpile() const { return GetPool(POOL_STOCKPILE); }
@@ -516,10 +522,8 @@ public:
   bool UpdateOverlord();
   // Every threat moves by the amount, never below 0.
   void ChangeThreatTowardsAll(CFixedPoint amount);
-  // The world's threat from this country grows by the amount at the origin; a recording stand-in until the
-  // threat's spread lands: the count of calls, neither saved nor checksummed.
-  void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince* origin) { ++m_SpreadThreatCount; }
-  int32_t GetSpreadThreatCount() const { return m_SpreadThreatCount; }
+  // Threat spread over land and sea: each country once, at its first province reached, less with the path.
+  void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince* origin);
   // The diplomatic influence moves by the change, never below 0.
   void ChangeDiplomaticInfluence(CFixedPoint change);
   // The place among the major powers, from 1; 0 for none.
@@ -782,8 +786,8 @@ public:
   {
     return GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, index);
   }
-  // Neutrality less the threat of the most threatening country; no threats are counted yet.
-  CFixedPoint GetEffectiveNeutrality() const { return m_Neutrality; }
+  // Neutrality less the threat of the most threatening country.
+  CFixedPoint GetEffectiveNeutrality() const;
   // The alignment record's position, as a point.
   CPoint<CFixedPoint> GetAlignmentCord() const { return {m_Alignment.GetX(), m_Alignment.GetY()}; }
   void SetAlignmentCord(const CPoint<CFixedPoint>& cord) { m_Alignment.SetPosition(cord.x, cord.y); }
@@ -872,11 +876,17 @@ public:
   int32_t GetTotalNeededTransports() const { return m_NeededTransports; }
   int32_t GetTotalConvoyTransports() const { return m_ConvoyTransports; }
   int32_t GetTotalNeededConvoyTransports() const { return m_NeededConvoyTransports; }
-  // Cost per day and build time of a convoy transport and of an escort: the economy define, at least 0.010.
+  // Cost per day and build time of a convoy transport and of an escort under the technologies; at least 0.010.
   CFixedPoint GetConvoyBuildCost() const;
   CFixedPoint GetConvoyBuildTime() const;
   CFixedPoint GetEscortBuildCost() const;
   CFixedPoint GetEscortBuildTime() const;
+  // The most brigades one division may hold: the technologies' bonus and the define, in whole brigades.
+  int32_t GetMaxBrigadesPerDivision() const;
+  // A tenth of what the maximum lacks beyond the manpower and the reinforcements' need; never below 0.
+  CFixedPoint GetFreeManpower() const;
+  // A province this country controls, without battle, and for a land type at least 1.000 manpower.
+  bool CanRecruitInProvince(const CProvince& province, const CSubUnitDefinition& type) const;
   // The type's cost per day and its build time in whole days under the country's building modifiers.
   CFixedPoint GetBuildCost(const CBuilding* building) const;
   int32_t GetBuildingBuildTime(const CBuilding* building) const;
@@ -892,7 +902,9 @@ public:
   // The unit kind changes nothing until the country's name lists come.
   CString GetUnitName(const CSubUnitDefinition* type, int32_t kind) const;
   CString GetSubUnitName(const CSubUnitDefinition* type) const;
-  CFixedPoint GetMajorRating() const { return m_MajorRating; }
+  CFixedPoint GetMajorRating() const { return m_MajorRating[0] + m_MajorRating[1] + m_MajorRating[2]; }
+  // The sum of the rating's parts, each cut to one decimal, as players are shown it.
+  CFixedPoint GetMajorRatingRounded() const;
   CFixedPoint GetMilitaryRating() const { return m_MilitaryRating; }
   CFixedPoint GetEconomyRating() const { return m_EconomyRating; }
   void SetEconomyRating(CFixedPoint rating) { m_EconomyRating = rating; }
@@ -997,8 +1009,8 @@ public:
   // no friend rules, borrowed ones sent home, the faction's lead handed on. Leaving it: land sub-units of
   // types no longer available are retyped where a replacement exists.
   void SetGovernmentInExile(bool exile);
-  // The rating the faction's lead goes by; kept by the major ranking.
-  void SetMajorRating(CFixedPoint rating) { m_MajorRating = rating; }
+  // The three parts of the rating the faction's lead goes by; kept by the major ranking.
+  void SetMajorRating(CFixedPoint a, CFixedPoint b = {}, CFixedPoint c = {}) { m_MajorRating = {a, b, c}; }
 
 private:
   // The part of Reset for the members below.
@@ -1012,20 +1024,8 @@ public:
   // --- Records of the country's subsystems, saved in its block (countryrecord.cpp) ---
   CStrategicWarfare& GetStrategicWarfare() { return m_StrategicWarfare; }
   const CStrategicWarfare& GetStrategicWarfare() const { return m_StrategicWarfare; }
-  // A threat a battle or bombing begun against the country poses at a province: the define's value and its
-  // factor. Until the threat rules come the calls are only recorded, changing no threat; not saved.
-  struct SThreatCall
-  {
-    CFixedPoint value;
-    CFixedPoint factor;
-    int32_t province = 0;
-    friend bool operator==(const SThreatCall&, const SThreatCall&) = default;
-  };
-  void AddThreat(CFixedPoint value, CFixedPoint factor, int32_t province)
-  {
-    m_ThreatCalls.push_back({value, factor, province});
-  }
-  const std::vector<SThreatCall>& GetThreatCalls() const { return m_ThreatCalls; }
+  // Threat of an act at the province, felt less far from each capital but at least 5 %; half outside a faction.
+  void AddThreat(CFixedPoint amount, CFixedPoint factor, int32_t province);
   CTechnologyStatus& GetTechnologyStatus() { return *m_Technology; }
   const CTechnologyStatus& GetTechnologyStatus() const { return *m_Technology; }
   // The country's historical models of the unit type of that index: one list per type, the null type first,
@@ -1235,7 +1235,6 @@ private:
   CCountryList m_AtWarWith;
   bool m_AtWar = false;
   int32_t m_ResolveAfterPeaceCount = 0;
-  int32_t m_SpreadThreatCount = 0;
   CCountryTag m_HighestThreat;
   CCountryList m_PossiblePuppets;
   CCountryList m_PossibleLiberations;
@@ -1253,7 +1252,7 @@ private:
   int32_t m_NeededTransports = 0;
   int32_t m_ConvoyTransports = 0;
   int32_t m_NeededConvoyTransports = 0;
-  CFixedPoint m_MajorRating;
+  std::array<CFixedPoint, 3> m_MajorRating{};
   CFixedPoint m_MilitaryRating;
   CFixedPoint m_EconomyRating;
   CFixedPoint m_DiplomacyRating;
@@ -1292,7 +1291,6 @@ private:
   void ResetRecords();
 
   CStrategicWarfare m_StrategicWarfare;
-  std::vector<SThreatCall> m_ThreatCalls;
   std::unique_ptr<CTechnologyStatus> m_Technology;
   std::vector<std::unique_ptr<CHistoricalModelList>> m_UnitTypeModels;
   std::unique_ptr<CCountryGDP> m_GDP;
@@ -1339,9 +1337,8 @@ public:
   bool GotoFirstCountryCapital(CMessage* message);
   // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
   TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
-  // The day's change of national unity; stand-in until the national-unity rules land: what was set, 0 at first.
-  CFixedPoint CalcNationalUnityChange() const { return m_NationalUnityChange; }
-  void SetNationalUnityChange(CFixedPoint change) { m_NationalUnityChange = change; }
+  // A thirtieth of the strategic warfare effects and the unity slot, slower the farther unity is from 50.
+  CFixedPoint GetDailyNationalUnityChange() const;
   // The key of the mission the player cancelled last, kept from the choice for five years after the cancel.
   const CString& GetMissionText() const { return m_MissionText; }
   void SetMissionText(const CString& key) { m_MissionText = key; }
@@ -1353,7 +1350,6 @@ public:
 
 private:
   TextVariableList m_TextVariables;
-  CFixedPoint m_NationalUnityChange;
 
 public:
   // --- Production queue, units, deployments, relations, diplomatic actions and pending leaders in the
@@ -1426,6 +1422,8 @@ public:
   CString GetDissentTooltip() const;
   // The dissent increase, less as dissent grows, minus the dissent decrease.
   CFixedPoint GetDailyDissentChange() const;
+  // Dissent moves by the day's change, kept within 0 and 100.000.
+  void ApplyDailyDissentChange() { SetDissent(m_Dissent + GetDailyDissentChange()); }
   // The money the budget sliders that are not fixed spend per day: each share of its own need or of the
   // available budget, rounded down.
   CFixedPoint GetSliderExpenses() const;
@@ -1493,6 +1491,8 @@ public:
   CFixedPoint GetBorderShare(int32_t countryIndex) const;
   CFixedPoint GetControlledPoints() const { return m_ControlledPoints; }
   CFixedPoint GetOwnedPoints() const { return m_OwnedPoints; }
+  // What spies of the presence learn, 0 to 5 by the "SPYLEVEL_" thresholds; 0 below "SPYLEVEL_VISIBLE".
+  static int32_t GetSpyInformationLevel(CFixedPoint presence);
   int32_t GetWarValueTotal() const { return m_WarValueTotal; }
   CFixedPoint GetPortManpower() const { return m_PortManpower; }
   int32_t GetNaviesInCombat() const { return m_NaviesInCombat; }

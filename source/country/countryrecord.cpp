@@ -115,7 +115,6 @@ void CCountry::CreateRecords()
 void CCountry::ResetRecords()
 {
   m_StrategicWarfare.Clear();
-  m_ThreatCalls.clear();
   m_Alignment.Reset();
   m_ActiveMission = CActiveMission();
   m_EventCandidates.Clear();
@@ -646,22 +645,6 @@ CString FreeName(const CCountry& country, const CSubUnitDefinition* type)
 CString CCountry::GetUnitName(const CSubUnitDefinition* type, int32_t) const { return FreeName(*this, type); }
 
 CString CCountry::GetSubUnitName(const CSubUnitDefinition* type) const { return FreeName(*this, type); }
-
-namespace
-{
-// The define scaled by the technologies' modifier (none raise it yet), at least 0.010.
-CFixedPoint ConvoyFigure(EEconomyDefine define)
-{
-  const int64_t modifier = 0;
-  const int64_t value = int64_t{GetDefine(define).GetRaw()} * (1000 + modifier) / 1000;
-  return CFixedPoint::FromSaturatedRaw(std::max<int64_t>(value, 10));
-}
-} // namespace
-
-CFixedPoint CCountry::GetConvoyBuildCost() const { return ConvoyFigure(DEFINE_ECONOMY_CONVOY_BUILD_COST); }
-CFixedPoint CCountry::GetConvoyBuildTime() const { return ConvoyFigure(DEFINE_ECONOMY_CONVOY_BUILD_TIME); }
-CFixedPoint CCountry::GetEscortBuildCost() const { return ConvoyFigure(DEFINE_ECONOMY_ESCORT_BUILD_COST); }
-CFixedPoint CCountry::GetEscortBuildTime() const { return ConvoyFigure(DEFINE_ECONOMY_ESCORT_BUILD_TIME); }
 
 void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {

@@ -42,7 +42,7 @@ CString GetRulerTitle(const CPoliticsChoice& government)
 CString CCountry::GetNationalUnityTooltip() const
 {
   CString text = Localised("NATIONAL_UNITY_IRO") + ": " + YELLOW + CString(m_NationalUnity, 3) + "% " + WHITE + "\n";
-  text += Localised("NATIONAL_UNITY_CURRENT_CHANGE") + " " + FormatColoured(CalcNationalUnityChange(), 2, true) +
+  text += Localised("NATIONAL_UNITY_CURRENT_CHANGE") + " " + FormatColoured(GetDailyNationalUnityChange(), 2, true) +
           "\n\n";
 
   static constexpr struct

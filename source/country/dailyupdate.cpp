@@ -195,14 +195,14 @@ void CCountry::DailyUpdate()
     slider->Spend(CFixedPoint64::FromFixedPoint(slider->GetBaseAmount()), false);
 
   // 8: dissent.
-  m_Dissent = std::clamp(m_Dissent + GetDailyDissentChange(), CFixedPoint(), CFixedPoint::FromRaw(100000));
+  ApplyDailyDissentChange();
 
   // 9-13: areas, modifiers, national unity and manpower.
   for (COwnerArea* area : m_OwnerAreas)
     area->GetUsedConvoyEfficiency()[m_Tag.GetIndex()] = CFixedPoint();
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();
-  AddNationalUnity(CalcNationalUnityChange());
+  AddNationalUnity(GetDailyNationalUnityChange());
   const int64_t missing =
     std::max<int64_t>(0, int64_t{m_MaxManpower.GetRaw()} - m_Manpower.GetRaw() - m_ManpowerInUnits.GetRaw()) / 10;
   const int64_t dailyManpower = missing * 1000 / (int64_t{today.GetDaysInMonth()} * 1000);
@@ -307,7 +307,7 @@ void CCountry::DailyUpdate()
 
   // 34-38: the rebels' calm, automation, the stock limit, supply convoys and the AI's valuations.
   if (IsRebels())
-    m_Dissent = CFixedPoint();
+    SetDissent(CFixedPoint());
   if (state->IsAIControlled(m_Tag))
     for (int32_t automation = 0; automation < static_cast<int32_t>(m_Automation.size()); ++automation)
       m_Automation[static_cast<size_t>(automation)] = true;
@@ -519,21 +519,12 @@ void CCountry::PayInfluenceUpkeep()
     CCountry* other = state.GetCountry(index);
     if (!influenced(index))
       continue;
-    m_DiploInfluence -= upkeep;
-    if (m_DiploInfluence < CFixedPoint())
-    {
-      m_DiploInfluence = CFixedPoint();
+    const bool runsOut = m_DiploInfluence < upkeep;
+    ChangeDiplomaticInfluence(CFixedPoint() - upkeep);
+    if (runsOut)
       EndInfluence(other->m_Tag);
-    }
   }
   m_RelationIndex.KeepInfluenced(influenced);
-}
-
-void CCountry::AddNationalUnity(CFixedPoint amount)
-{
-  const int64_t effect = m_GlobalModifier.GetValueFlexible(MODIFIER_NATIONAL_UNITY_EFFECT).GetRaw();
-  const int64_t added = int64_t{amount.GetRaw()} * (1000 + effect) / 1000;
-  m_NationalUnity = CFixedPoint::FromSaturatedRaw(std::min<int64_t>(int64_t{m_NationalUnity.GetRaw()} + added, 100000));
 }
 
 void CCountry::ResetDailyCounters() { m_Upkeep = CFixedPoint(); }

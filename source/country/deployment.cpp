@@ -2,7 +2,6 @@
 // runs both alike; only the messages to the player depend on which country is the local player's.
 #include "country/country.h"
 
-#include "config/defines.h"
 #include "ingame/oobbrowser.h"
 #include "map/areas.h"
 #include "messages/messagehandler.h"
@@ -87,8 +86,7 @@ bool CCountry::CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, 
   }
   if (target->IsArmy())
   {
-    const int32_t limit = GetDefine(DEFINE_MILITARY_BRIGADES_IN_DIVISION).GetRaw() / 1000;
-    if (static_cast<int32_t>(target->GetSubUnits().size()) >= limit)
+    if (static_cast<int32_t>(target->GetSubUnits().size()) >= GetMaxBrigadesPerDivision())
       return false;
   }
   return true;

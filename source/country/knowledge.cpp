@@ -439,7 +439,7 @@ void CCountry::RefreshKnowledge()
       }
 
   // 11. Allies at war near us, of at least half our weight.
-  const int64_t halfRating = Raw(m_MajorRating) * 1000 / 2000;
+  const int64_t halfRating = Raw(GetMajorRating()) * 1000 / 2000;
   for (const CCountryTag& ally : m_Allies)
   {
     const CCountry* country = ally.GetCountry();

@@ -211,17 +211,18 @@ void CCountry::MonthlyUpdate()
   SetNukes(m_Nukes + m_Technology->GetNuclearProduction());
 
   if (IsRebels())
-    m_WarExhaustion = CFixedPoint();
+    AddWarExhaustion(CFixedPoint() - m_WarExhaustion);
   else
   {
     const CFixedPoint maximum = m_GlobalModifier.GetValueFlexible(MODIFIER_MAX_WAR_EXHAUSTION);
-    m_WarExhaustion = m_WarExhaustion + m_GlobalModifier.GetValueFlexible(MODIFIER_WAR_EXHAUSTION);
-    m_WarExhaustion = std::max(CFixedPoint(), std::min(m_WarExhaustion, maximum));
+    AddWarExhaustion(m_GlobalModifier.GetValueFlexible(MODIFIER_WAR_EXHAUSTION));
+    if (m_WarExhaustion > maximum)
+      AddWarExhaustion(maximum - m_WarExhaustion);
     // At peace the exhaustion of the war turns into the wish to stay out of the next.
     if (!m_AtWar && m_WarExhaustion >= CFixedPoint::FromRaw(1))
     {
       ChangeNeutrality(m_WarExhaustion, false);
-      m_WarExhaustion = CFixedPoint();
+      AddWarExhaustion(CFixedPoint() - m_WarExhaustion);
     }
   }
 
@@ -238,10 +239,9 @@ void CCountry::MonthlyUpdate()
     country.GetRelation(m_Tag).SetValue(value);
   }
 
-  m_DiploInfluence = m_DiploInfluence + GetDefine(DEFINE_DIPLOMACY_YEARLY_DIPLO_POINT) / 12 *
-                                            (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_DIPLOMATIC_POINT));
-  m_DiploInfluence = std::max(m_DiploInfluence, CFixedPoint());
-  m_Prestige = m_Prestige + m_GlobalModifier.GetValueFlexible(MODIFIER_PRESTIGE) * GetDefine(DEFINE_DIPLOMACY_PRESTIGE_POINT_SCALE);
+  ChangeDiplomaticInfluence(GetDefine(DEFINE_DIPLOMACY_YEARLY_DIPLO_POINT) / 12 *
+                            (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_DIPLOMATIC_POINT)));
+  AddPrestige(GetPrestigeGain());
 
   m_Organization.ClearChangeStatistics();
   m_Popularity.ClearChangeStatistics();

@@ -169,10 +169,7 @@ void CCallAllyAction::Execute()
   case PROPOSE:
     war->SetAllyCalled(GetRecipient(), true);
     if (!GetValue())
-    {
-      const CFixedPoint left = actor->GetDiploInfluence() - GetDefine(DEFINE_DIPLOMACY_CALLALLY_DIPLO_COST);
-      actor->SetDiploInfluence(left < CFixedPoint(0) ? CFixedPoint(0) : left);
-    }
+      actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDefine(DEFINE_DIPLOMACY_CALLALLY_DIPLO_COST));
     return;
   case ACCEPT: ExecuteAccept(*war, variables); return;
   case DECLINE: ExecuteDecline(*war, variables); return;

@@ -399,7 +399,7 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
   if (m_Mode == PEACEMODE_DEMAND || m_Mode == PEACEMODE_OFFER)
   {
     CCountry& gainer = m_Mode == PEACEMODE_DEMAND ? *actor : *recipient;
-    gainer.SetPrestige(gainer.GetPrestige() + m_Prestige);
+    gainer.AddPrestige(m_Prestige);
     gainer.ChangeThreatTowardsAll(m_Infamy);
   }
 

@@ -28,6 +28,7 @@
 #include "history/bookmarks.h"
 #include "history/historydatabase.h"
 #include "ingame/idlesession.h"
+#include "ingame/saving.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "province/province.h"
@@ -36,6 +37,7 @@
 #include "state/currentgamestate.h"
 #include "state/savereader.h"
 #include "system/clock.h"
+#include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "core/random.h"
 #include "text/localisedtext.h"
@@ -47,6 +49,9 @@ namespace
 {
 constexpr int32_t DISCONNECT_WAIT = 3000;
 constexpr const char* LAUNCH_SESSION_NAME = "Launch";
+// What the map shows once a save is loaded.
+constexpr uint32_t LOADED_LAYER_MASK = 0xFF9A;
+constexpr int32_t LOADED_MAP_MODE = 2;
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
@@ -114,7 +119,7 @@ CSavegameItem::CSavegameItem(CGui* gui, const CString& fileName, CGameSetup* roo
   const size_t cut = fileName.GetStdString().find(CGameSetup::SAVE_EXTENSION);
   m_Title = cut == std::string::npos ? fileName : CString(fileName.GetStdString().substr(0, cut).c_str());
   SetText(GetWindow(), "title", CString("\xA7I") + m_Title);
-  ReadHead(CGameSetup::GetSaveFolder() + "/" + fileName);
+  ReadHead(GetSavePath(fileName));
 }
 
 CSavegameItem::~CSavegameItem()
@@ -442,6 +447,8 @@ void CGameSetup::RefreshWorldYear()
 
 void CGameSetup::Update()
 {
+  if (m_Transferring)
+    LoadReadSave();
   m_ChosenDate = State().GetCurrentDate();
   RefreshWorldYear();
   const CSession* session = GetSession();
@@ -460,7 +467,8 @@ void CGameSetup::Update()
 
 bool CGameSetup::CanStart() const
 {
-  // No save-game transfer runs before the transfer is built.
+  if (m_Transferring)
+    return false;
   const CList<CPlayer>& players = State().GetPlayers();
   if (players.IsEmpty())
     return false;
@@ -685,13 +693,7 @@ void CGameSetup::OnNewGameTab()
   // In a network game the world is reset on every machine once the transfer's reset command is built.
 }
 
-CString CGameSetup::GetSaveFolder()
-{
-  const CDirectorySettings* directories = GetDirectorySettings();
-  if (directories != nullptr && !directories->GetModName().IsEmpty())
-    return "mod/" + directories->GetModName() + "/" + SAVE_FOLDER;
-  return SAVE_FOLDER;
-}
+CString CGameSetup::GetSaveFolder() { return ::GetSaveFolder(); }
 
 void CGameSetup::OnSavedGameTab()
 {
@@ -743,5 +745,101 @@ void CGameSetup::OnSaveGameChecked(CCheckBox* box)
         other->ClearSilently();
     }
   }
-  // The chosen save is loaded and sent to the players once the transfer is built.
+  LoadChosenSave();
+}
+
+void CGameSetup::SetCursor(int32_t index) const
+{
+  if (CMouse* mouse = GetFrontEnd()->GetMouse())
+    mouse->SetCursor(index);
+}
+
+void CGameSetup::LoadChosenSave()
+{
+  if (m_ChosenSave.IsEmpty() || m_Transferring || GetMultiplayerMode() != 0)
+    return;
+  const float start = GetTime();
+  SetCursor(1);
+  m_RawSave = std::make_unique<CByteBlob>();
+  try
+  {
+    VirtualFile file(GetSavePath(m_ChosenSave), FileStream::TYPE_BINARY, false);
+    file.ReadAll(*m_RawSave);
+  }
+  catch (const CFileException& exception)
+  {
+    SetCursor(0);
+    KLOG(LOG_ERROR) << "The save " << m_ChosenSave << " cannot be read: " << exception.GetText() << std::endl;
+    m_RawSave.reset();
+    AbandonChosenSave();
+    return;
+  }
+  m_SaveLoaded = false;
+  KLOG(LOG_MESSAGING_DEBUG) << "File save loaded in " << GetTime() - start << std::endl;
+  m_Transferring = true;
+}
+
+void CGameSetup::LoadReadSave()
+{
+  if (m_SaveLoaded)
+  {
+    m_Transferring = false;
+    return;
+  }
+  if (CSession* session = GetSession())
+    session->ExecuteCommands();
+  // The game state's reader skips what it does not know, so a file that is no save would read as an empty one:
+  // a save begins with its date.
+  SSaveHead head;
+  bool loaded = ReadSaveHead(GetSavePath(m_ChosenSave), head);
+  if (loaded)
+  {
+    SetRandomModeFlag(false);
+    loaded = State().LoadSaveFile(VirtualFileSystem::GetRealPath(GetSavePath(m_ChosenSave)));
+    SetRandomModeFlag(true);
+  }
+  SetCursor(0);
+  m_Transferring = false;
+  m_RawSave.reset();
+  if (!loaded)
+  {
+    // A half-read game never starts: the world goes back to its start.
+    KLOG(LOG_KERNEL_RELEASE) << "The save " << m_ChosenSave << " does not load: the game starts from the calendar"
+                             << std::endl;
+    AbandonChosenSave();
+    return;
+  }
+  m_SaveLoaded = true;
+  // The room's chat comes with the multiplayer parts of the room: the notices go to the log.
+  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_TRANSFER_DONE") << std::endl;
+  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_LOADED") << std::endl;
+  State().RefreshAllCountries();
+  if (CTorGraphicalMap* map = GetFrontEnd()->GetGraphicalMap())
+  {
+    map->RefreshAll();
+    map->RefreshMapColors(true);
+  }
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetLayerMask(LOADED_LAYER_MASK);
+  options.SetMode(LOADED_MAP_MODE);
+  CGuiListbox* list = GetSaveList();
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == m_ChosenSave)
+      item->Select();
+}
+
+void CGameSetup::AbandonChosenSave()
+{
+  m_ChosenSave = CString();
+  m_SaveLoaded = true;
+  CGuiListbox* list = GetSaveList();
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)))
+    {
+      item->SetSelected(false);
+      if (CCheckBox* box = item->GetCheckBox())
+        box->ClearSilently();
+    }
+  GetFrontEnd()->ResetWorld();
+  ResetWorld();
 }

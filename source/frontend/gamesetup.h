@@ -14,9 +14,11 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CBookmark;
+class CByteBlob;
 class CCheckBox;
 class CFixedWindow;
 class CGameSetup;
@@ -126,8 +128,14 @@ public:
   void OnShieldClicked();
   void OnNewGameTab();
   void OnSavedGameTab();
-  // Exactly one save stays chosen: the one whose box is given.
+  // Exactly one save stays chosen: the one whose box is given; then it is read.
   void OnSaveGameChecked(CCheckBox* box);
+  // Single player: the chosen save read whole with the busy cursor, for the next update to load; nothing without
+  // a choice or while a read save waits. The transfer to the other machines of a network game is not built.
+  void LoadChosenSave();
+  // A save read and not yet loaded: play waits.
+  bool IsTransferring() const { return m_Transferring; }
+  bool IsSaveLoaded() const { return m_SaveLoaded; }
   void PrepareLaunch();
   // The game session replaced by the idle one, unless it is the idle one.
   void ResetSession();
@@ -161,6 +169,11 @@ private:
   static int32_t ClockSeed();
   // The game's rules that the host's own settings give, posted for every machine.
   static void PostGameRules(CSession& session);
+  // The update's load of the read save: the game state from it, the map refreshed, its row chosen again. A save
+  // that does not load takes the room back to the start date with no save chosen.
+  void LoadReadSave();
+  void AbandonChosenSave();
+  void SetCursor(int32_t index) const;
 
   CFixedWindow* m_LobbyWindow;
   CPlayer m_LocalPlayer;
@@ -169,6 +182,9 @@ private:
   CTorDate m_ChosenDate;
   CString m_StartName;
   CString m_ChosenSave;
+  std::unique_ptr<CByteBlob> m_RawSave;
+  bool m_Transferring = false;
+  bool m_SaveLoaded = true;
   CSession* m_LobbySession = nullptr;
   CCountryTag m_HighlightedCountry;
   std::vector<CTooltipSpriteButton*> m_Shields;

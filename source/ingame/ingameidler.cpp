@@ -153,6 +153,7 @@ void CInGameIdler::UpdateFrame(float seconds)
   UpdateDialogsAndProposals();
   FeedClock(seconds);
   TickAIs();
+  AutoSave();
 }
 
 void CInGameIdler::AdvanceAnimations(float seconds)
@@ -264,13 +265,6 @@ void CInGameIdler::RequestPause(bool onlyPause)
   }
   if (!onlyPause || !m_Paused)
     TogglePause(false, state != nullptr ? state->GetLocalPlayer().GetName() : CString());
-}
-
-void CInGameIdler::SetAutosaveRequest(bool start)
-{
-  m_AutosaveRequested = start;
-  if (!start)
-    m_AutosaveArmed = false;
 }
 
 bool CInGameIdler::MaySteerTheClock() const { return ::MaySteerTheClock(GetSession()); }

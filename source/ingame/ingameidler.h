@@ -76,11 +76,29 @@ public:
   // In a network game a pause command in the local player's name (with onlyPause, one that leaves a paused
   // game paused); otherwise the pause here.
   void RequestPause(bool onlyPause = false) override;
-  void SetAutosaveRequest(bool start) override;
+  // --- Saving (ingame/saving.cpp) ---
+  // Sets the automatic save's request; false also takes its notice off the screen.
+  void RequestAutosave(bool start) override;
   bool IsAutosaveRequested() const { return m_AutosaveRequested; }
-  // The automatic save waits one frame after its request; the save itself is not written yet.
-  bool IsAutosaveArmed() const { return m_AutosaveArmed; }
-  void SetAutosaveArmed(bool armed) { m_AutosaveArmed = armed; }
+  // The notice "AUTOSAVING" is on the screen: set the frame after the request, the save written the frame
+  // after that (on the clock owner; the other machines keep it until the owner's closing command).
+  bool IsAutosaveNoticeShown() const { return m_AutosaveNotice; }
+  void SetAutosaveNoticeShown(bool shown) { m_AutosaveNotice = shown; }
+  // Each new day: an automatic save is requested when the "autosave" setting's interval falls on the date and
+  // the AI runs. In a multiplayer game only the clock owner reads its setting, and posts the request for all.
+  void OnDayPassed() override { CheckAutosaveDue(); }
+  void CheckAutosaveDue();
+  // Each frame: the notice, then the write into the rotation "autosave.vak", "oldautosave.vak",
+  // "olderautosave.vak" of the save folder, the last two moved on only once the new save is whole.
+  void AutoSave();
+  // A name typed for a manual save: refused (one line) when it would leave the save folder, nothing for
+  // blanks, the overwrite's confirmation when the save exists, else the save at once.
+  void SaveUnderTypedName(const CString& typed);
+  // Writes the game to the path with the busy cursor, then toggles the in-game menu; false after a failed
+  // write (its "Error" line written).
+  bool SaveGameToFile(const CString& path);
+  // What a manual save does to the in-game menu once written; nothing where no menu is shown.
+  virtual void ToggleMenuAfterSave() {}
 
   // A dialog that asks the local player to answer another country, with its kind's code and the asking
   // country; updated every frame like the updateables, and deleted once closed.
@@ -210,6 +228,8 @@ private:
   void PostSpeedStep(std::unique_ptr<CCommand> step);
   // The updateables, then the request dialogs; those that answer false go after the pass.
   void UpdateDialogs();
+  // The busy cursor (1) or the normal one (0), where the controller has a mouse.
+  void SetCursor(int32_t index);
 
   CSelection m_Selection;
   CProvince* m_CenteredProvince = nullptr;
@@ -225,7 +245,7 @@ private:
   CString m_PausedBy;
   float m_PauseCountdown = 0.0f;
   bool m_AutosaveRequested = false;
-  bool m_AutosaveArmed = false;
+  bool m_AutosaveNotice = false;
   std::vector<SRequestDialog> m_RequestDialogs;
   std::vector<const CEvent*> m_OpenEventWindows;
   int32_t m_DoomsdayClockFrame = 0;

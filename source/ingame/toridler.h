@@ -147,8 +147,8 @@ public:
   virtual void RequestSpeedUp() {}
   virtual void RequestSlowDown() {}
   virtual void RequestPause(bool onlyPause = false) {}
-  // Whether an automatic save is asked for; false also disarms it.
-  virtual void SetAutosaveRequest(bool start) {}
+  // Whether an automatic save is asked for; false also takes its notice away.
+  virtual void RequestAutosave(bool start) {}
 
   // Told by the game state after each game hour, day, month and year (after the updates of that time).
   virtual void OnHourPassed() {}

@@ -173,7 +173,7 @@ void CInGameScreen::DrawDebugInfo()
   if (rendered)
   {
     CTorGraphics* loading = GetGraphics();
-    if (m_AutosaveNotice && loading != nullptr)
+    if (IsAutosaveNoticeShown() && loading != nullptr)
       loading->ShowLoadingScreen(Localised("AUTOSAVING"), false, false);
     for (auto [done, notice, key] : {std::tuple{m_ScreenshotDone, &timings.screenshotNotice, "SCREENSHOT_TAKEN"},
                                      std::tuple{m_MapLookDone, &timings.mapSavedNotice, "MAP_SAVED"}})

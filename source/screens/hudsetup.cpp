@@ -254,6 +254,7 @@ void CInGameScreen::AttachWindowButtons()
       {"menu_quit_button", &CInGameScreen::OnMenuQuit},
       {"menu_save_button", &CInGameScreen::OnMenuSave},
       {"cancel", &CInGameScreen::OnSaveCancel},
+      {"save", &CInGameScreen::OnSaveButton},
   };
   for (const auto& [page, buttons] : menuPages)
     if (CFixedWindow* window = m_InGameMenu != nullptr ? m_InGameMenu->GetWindow(page) : nullptr)

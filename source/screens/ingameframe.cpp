@@ -362,6 +362,8 @@ void CInGameScreen::Update(bool)
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();
+  // The automatic save's notice is set before this frame is drawn, the save written in the next one.
+  AutoSave();
   DrawDebugInfo();
 
   UpdateRightClickMenu(m_RightClickMenu);

@@ -79,17 +79,6 @@ void CInGameScreen::ReturnToMainMenuPanel()
   ShowMainMenu();
 }
 
-void CInGameScreen::OpenSavePage()
-{
-  if (m_InGameMenu == nullptr)
-    return;
-  for (const char* page : PAGES)
-    if (CFixedWindow* window = m_InGameMenu->GetWindow(page))
-      window->Hide();
-  if (CFixedWindow* save = m_InGameMenu->GetWindow("menu_save"))
-    save->Show();
-}
-
 void CInGameScreen::CheckLeaveGame()
 {
   // The session reset of a multiplayer game and the country-lost screen come with their own screens.

@@ -15,6 +15,7 @@
 #include "graphics/torgraphics.h"
 #include "gfx/line.h"
 #include "gui/fixedwindow.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "history/historydatabase.h"
 #include "ingame/mapcamera.h"
@@ -200,6 +201,9 @@ void CInGameScreen::Stop()
   Kill(m_MainMenuBackground);
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
+  // The save list's rows name the screen's observer: they go first.
+  if (CGuiListbox* saves = GetSaveList())
+    saves->DeleteAllItems();
   Kill(m_InGameMenu);
   for (CTextBox*& text : m_PauseTexts)
     Kill(text);

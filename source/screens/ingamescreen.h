@@ -24,9 +24,12 @@
 
 class C3dObject;
 class CButton;
+class CCheckBox;
 class CConstruction;
 class CCountryView;
+class CEditBox;
 class CFixedWindow;
+class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
 class CTextBox;
@@ -124,8 +127,18 @@ public:
   // runs again.
   void CloseMainMenu();
   void ReturnToMainMenuPanel();
-  // The save page of the menu (saving itself comes with the save menu).
-  void OpenSavePage();
+  // The save page: the menu shown with every page hidden, the list "games" made anew from the save folder, the
+  // proposed name in "game_name" with the focus, then the page shown (screens/savemenu.cpp).
+  void OpenSaveMenu();
+  // A save's box picked: the others cleared silently, its label (the save's name) in "game_name".
+  void OnSaveEntryClicked(CCheckBox* box);
+  // The page's "save": the manual save under the name in "game_name".
+  void OnSaveButton();
+  // After a manual save the page and the menu close.
+  void ToggleMenuAfterSave() override;
+  CFixedWindow* GetSaveMenu() const;
+  CGuiListbox* GetSaveList() const;
+  CEditBox* GetSaveNameBox() const;
   bool IsMainMenuOpen() const;
   // Leaving the game, carried out after the frame that asked: resign goes back to the front end with the world
   // at the start date, quit ends the program with status 0.
@@ -167,8 +180,6 @@ public:
   // Set by the screenshot and map look code for the frame that took them.
   void SetScreenshotDone() { m_ScreenshotDone = true; }
   void SetMapLookDone() { m_MapLookDone = true; }
-  // The automatic save's notice, on while it is being written.
-  void SetAutosaveNotice(bool on) { m_AutosaveNotice = on; }
   // The overlays' last texts: the frame's figures ("DEBUG INFO") and the profiling report; empty while off.
   const CString& GetDebugText() const { return m_DebugText; }
   const CString& GetProfilingText() const { return m_ProfilingText; }
@@ -248,7 +259,7 @@ private:
   void OnUnbuiltButton() {}
   // The menu page's buttons.
   void OnMenuClose() { CloseMainMenu(); }
-  void OnMenuSave() { OpenSavePage(); }
+  void OnMenuSave() { OpenSaveMenu(); }
   void OnSaveCancel() { ShowMainMenu(); }
   // Without the confirmation dialogs, which are not built yet.
   void OnMenuResign() { RequestLeaveGame(); }
@@ -320,7 +331,9 @@ private:
   int32_t m_WarCount = 0;
   bool m_ScreenshotDone = false;
   bool m_MapLookDone = false;
-  bool m_AutosaveNotice = false;
+  // The save list's boxes tell the screen which one was picked.
+  CCheckBoxObserverGlue<CInGameScreen> m_SaveEntryObserver{this, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                           &CInGameScreen::OnSaveEntryClicked};
   CString m_DebugText;
   CString m_ProfilingText;
   static inline int32_t s_InputHoldOff = 0;

@@ -326,7 +326,7 @@ bool CTechnologyStatus::FinishResearch(const CTechnology& technology, int32_t sp
   const CTechStatistics* record = technology.GetLevelStatistics(level);
   const CFixedPoint prestige = (record != nullptr ? *record : static_cast<const CTechStatistics&>(technology)).GetPrestigeGain();
   if (prestige > CFixedPoint() && state != nullptr && !state->IsAIControlled(m_Owner))
-    country->SetPrestige(country->GetPrestige() + prestige);
+    country->AddPrestige(prestige);
   if (IsLocalPlayersCountry(m_Owner) && country->GetInGameIdler() != nullptr)
   {
     auto dialog = std::make_unique<CTorDialog>(country->GetInGameIdler(), "DefaultInfoDialog");

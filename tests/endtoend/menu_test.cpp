@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +38,15 @@ struct SRect
   int x, y, width, height;
 };
 constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
+// The Play button's face, inset from its edges: the window's scaling blends the menu's background into the border
+// pixels, and the background differs from world to world.
+constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
 constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
+// The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
+// in their owners' colours. Its land is too small a share of the whole picture for the golden's tolerance to see a
+// wrong texture on it.
+constexpr SRect MENU_MAP{304, 392, 416, 88};
 // A point over nothing in the menu and in the setup room.
 constexpr int IDLE_X = 1000;
 constexpr int IDLE_Y = 400;
@@ -207,40 +213,29 @@ protected:
     const int top = ScreenY(rect.y);
     return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
   }
-
-  // A picture that stays the same for half a second: a slow frame (a loaded machine draws few) is not taken for
-  // the settled one.
-  static bool Settles(SImage now, SImage& image, std::chrono::steady_clock::time_point& since)
+  SImage CaptureWindow() const { return m_Display->Capture(m_Window); }
+  // The rectangle CaptureRect takes, cut from a picture of the window.
+  SImage Crop(const SImage& picture, const SRect& rect) const
   {
-    const auto time = std::chrono::steady_clock::now();
-    if (!SameImage(now, image))
-    {
-      image = std::move(now);
-      since = time;
-      return false;
-    }
-    return time - since >= std::chrono::milliseconds(500);
+    const int left = ScreenX(rect.x) - m_Window.x;
+    const int top = ScreenY(rect.y) - m_Window.y;
+    SImage part;
+    part.width = static_cast<uint32_t>(ScreenX(rect.x + rect.width) - m_Window.x - left);
+    part.height = static_cast<uint32_t>(ScreenY(rect.y + rect.height) - m_Window.y - top);
+    for (uint32_t y = 0; y < part.height; ++y)
+      for (uint32_t x = 0; x < part.width; ++x)
+        part.pixels.push_back(picture.At(static_cast<uint32_t>(left) + x, static_cast<uint32_t>(top) + y));
+    return part;
   }
-
-  // The rectangle once it is drawn (not black) and settled.
-  bool WaitForSettled(const SRect& rect, SImage& image) const
-  {
-    image = SImage();
-    auto since = std::chrono::steady_clock::now();
-    return WaitUntil([&]
-    {
-      SImage now = CaptureRect(rect);
-      const bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(), [](uint32_t p) { return p != 0xFF000000u; });
-      return Settles(std::move(now), image, since) && drawn;
-    });
-  }
+  std::string ScreenSize() const { return std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height); }
 
   // A person's click: the pointer goes onto the button, which lights up under it, and the button goes down there.
-  void ClickButton(const SRect& button, const char* name)
+  // away: the button's look with the pointer elsewhere, cut from a picture known to show the whole screen; a change
+  // from it is then the program's answer to the pointer, not a frame a loaded machine was slow to replace.
+  void ClickButton(const SRect& button, const char* name, const SImage& away)
   {
     m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    SImage away;
-    ASSERT_TRUE(WaitForSettled(button, away)) << name << " is not drawn";
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(button), away); })) << name << " is not drawn";
     m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
     ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
         << name << " does not light up under the pointer";
@@ -248,8 +243,10 @@ protected:
   }
 
   // The front end has started and the new user's full-screen window covers the screen, with a window manager or
-  // without; the menu is drawn.
-  void WaitForTheMenu(std::chrono::milliseconds startBound, SImage& menuPlay)
+  // without; the menu is drawn: its Play button's face, the pointer away, is the golden one. A picture that merely
+  // stops changing would not do: a loaded machine can spend seconds on one frame, and the loading screen before the
+  // menu would pass for it.
+  void WaitForTheMenu(std::chrono::milliseconds startBound, SImage& menu)
   {
     ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, startBound))
         << "the front end did not start";
@@ -265,12 +262,36 @@ protected:
     })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", "
         << m_Window.y << ")";
     m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    ASSERT_TRUE(WaitForSettled(PLAY_BUTTON, menuPlay)) << "the menu is not drawn";
+    const std::string golden = "endtoend/menu_play_" + ScreenSize() + ".png";
+    const bool drawn = WaitUntil([&]
+    {
+      menu = CaptureWindow();
+      return MatchesGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
+    }, startBound);
+    if (!drawn)
+      ExpectGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
+    ASSERT_TRUE(drawn) << "the menu is not drawn";
   }
 
-  void ExitWithStatusZero()
+  // Waits until the window, or the rectangle of it, is the golden picture, and answers the window's picture then
+  // (the last one taken on a failure): on the large world the map behind the buttons is drawn a few frames after them.
+  SImage ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr)
   {
-    ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit"));
+    SImage window, picture;
+    WaitUntil([&]
+    {
+      window = CaptureWindow();
+      picture = rect != nullptr ? Crop(window, *rect) : window;
+      return MatchesGoldenImage(golden, picture);
+    });
+    ExpectGoldenImage(golden, picture);
+    return window;
+  }
+
+  // menu: the picture WaitForTheMenu took.
+  void ExitWithStatusZero(const SImage& menu)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit", Crop(menu, EXIT_BUTTON)));
     int status = -1;
     ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
         << "Exit did not end the program";
@@ -351,24 +372,29 @@ protected:
 
 TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
 {
-  const SScreen& screen = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  SImage menuPlay;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menuPlay));
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  // The menu over the world map, and the map behind its buttons on its own.
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  ExpectWindowBecomes("endtoend/main_menu_map_" + ScreenSize() + ".png", &MENU_MAP);
+  const SImage menuPlay = Crop(menu, PLAY_BUTTON);
 
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play"));
-  // The setup room replaces the menu; its picture is the golden one once it has settled.
-  SImage room;
-  auto since = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", menuPlay));
+  // The setup room replaces the menu: the wait ends on its golden picture, not on one that stopped changing for a
+  // while (the menu's last frame does, while a loaded machine builds the room).
   m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitUntil([&]
-  { return Settles(m_Display->Capture(m_Window), room, since) && !SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
-      << "the setup room did not open";
-  ExpectGoldenImage(std::string("endtoend/setup_room_") + std::to_string(screen.width) + "x" +
-                        std::to_string(screen.height) + ".png",
-                    room);
+  const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
+  SImage room;
+  const bool opened = WaitUntil([&]
+  {
+    room = CaptureWindow();
+    return MatchesGoldenImage(roomGolden, room);
+  });
+  ExpectGoldenImage(roomGolden, room);
+  ASSERT_TRUE(opened) << "the setup room did not open";
 
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back"));
+  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back", Crop(room, SETUP_BACK_BUTTON)));
   ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
       << "Back did not return to the menu";
 
@@ -381,7 +407,7 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   EXPECT_EQ(picture.width, static_cast<uint32_t>(PICTURE_WIDTH));
   EXPECT_EQ(picture.height, static_cast<uint32_t>(PICTURE_HEIGHT));
 
-  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
+  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
   ExpectCleanLogs();
 }
 
@@ -390,9 +416,12 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
 TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLogsClean)
 {
   ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
-  SImage menuPlay;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menuPlay));
-  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero());
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::minutes(15), menu));
+  // Behind the buttons the screen is full of the generated world's map: copies of the sample world's islands, each
+  // country in its own colour.
+  menu = ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
+  ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
   ExpectCleanLogs();
 }
 

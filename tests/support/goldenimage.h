@@ -79,26 +79,36 @@ inline size_t CountDifferentPixels(const SImage& a, const SImage& b, int toleran
   return different;
 }
 
+// Empty when the image matches the golden file; else what differs, with the difference picture when the sizes agree.
+inline std::string CompareWithGoldenImage(const std::filesystem::path& golden, const SImage& image, SImage& difference)
+{
+  SImage expected;
+  if (!ReadPng(golden, expected))
+    return "The golden image " + golden.string() + " cannot be read.";
+  if (expected.width != image.width || expected.height != image.height)
+    return "The golden image is " + std::to_string(expected.width) + "x" + std::to_string(expected.height) +
+           ", the picture drawn " + std::to_string(image.width) + "x" + std::to_string(image.height) + ".";
+  const size_t different = CountDifferentPixels(image, expected, 2, difference);
+  if (different * 200 <= image.pixels.size())
+    return std::string();
+  return std::to_string(different) + " of " + std::to_string(image.pixels.size()) +
+         " pixels differ from the golden image " + golden.string() + " by more than 2.";
+}
+
 // name: the path below tests/fixtures/, such as "gfx/images/quad.png".
+inline bool MatchesGoldenImage(const std::string& name, const SImage& image)
+{
+  SImage difference;
+  return CompareWithGoldenImage(std::filesystem::path(KESTREL_FIXTURES_DIR) / name, image, difference).empty();
+}
+
 inline void ExpectGoldenImage(const std::string& name, const SImage& image)
 {
   const std::filesystem::path golden = std::filesystem::path(KESTREL_FIXTURES_DIR) / name;
-  SImage expected;
-  std::string problem;
   SImage difference;
-  if (!ReadPng(golden, expected))
-    problem = "The golden image " + golden.string() + " cannot be read.";
-  else if (expected.width != image.width || expected.height != image.height)
-    problem = "The golden image is " + std::to_string(expected.width) + "x" + std::to_string(expected.height) +
-              ", the picture drawn " + std::to_string(image.width) + "x" + std::to_string(image.height) + ".";
-  else
-  {
-    const size_t different = CountDifferentPixels(image, expected, 2, difference);
-    if (different * 200 <= image.pixels.size())
-      return;
-    problem = std::to_string(different) + " of " + std::to_string(image.pixels.size()) +
-              " pixels differ from the golden image " + golden.string() + " by more than 2.";
-  }
+  const std::string problem = CompareWithGoldenImage(golden, image, difference);
+  if (problem.empty())
+    return;
   const std::filesystem::path made = std::filesystem::absolute(std::filesystem::path("golden") / name);
   std::filesystem::create_directories(made.parent_path());
   WritePng(made, image);

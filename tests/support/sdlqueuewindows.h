@@ -84,6 +84,33 @@ public:
     return true;
   }
 
+  // Text typed: the characters as SDL's text input hands them on.
+  static bool PushText(const char* text)
+  {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return SDL_PushEvent(&event) == 1;
+  }
+
+  // A key pressed and let go.
+  static bool PushKey(SDL_Scancode scancode)
+  {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+    {
+      SDL_Event event{};
+      event.type = type;
+      event.key.type = type;
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.scancode = scancode;
+      event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+      if (SDL_PushEvent(&event) != 1)
+        return false;
+    }
+    return true;
+  }
+
 private:
   bool m_Started = false;
   std::string m_Error;

@@ -440,9 +440,23 @@ bool WriteInGameGui(const std::filesystem::path& data)
                 " } clicksound = \"click\" }\r\n";
       y += 40;
     }
+    // The save page lists the saves under its buttons and takes the name to save under.
+    if (std::string(page) == "menu_save")
+      ingame += "\t\t\teditBoxType = { name = \"game_name\" font = \"ui_font\" position = { x = 8 y = 96 } size = { x = 184 y = 20 } }\r\n"
+                "\t\t\tlistBoxType = { name = \"games\" position = { x = 0 y = 124 } size = { x = 200 y = 176 } }\r\n";
     ingame += "\t\t}\r\n";
   }
   ingame += "\t}\r\n";
+  // One save of the save menu's list: its box (labelled with the save's name), title, date and the shield of the
+  // country that was played.
+  ingame += "\twindowType = {\r\n"
+            "\t\tname = \"save_game_entry\"\r\n"
+            "\t\tsize = { x = 196 y = 40 }\r\n"
+            "\t\tcheckboxType = { name = \"game\" spriteType = \"GFX_scrollbar_slider\" position = { x = 0 y = 12 } }\r\n"
+            "\t\tinstantTextBoxType = { name = \"title\" font = \"ui_font\" position = { x = 20 y = 2 } maxWidth = 140 maxHeight = 18 }\r\n"
+            "\t\tinstantTextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 20 y = 20 } maxWidth = 140 maxHeight = 18 }\r\n"
+            "\t\ticonType = { name = \"player_shield\" spriteType = \"GFX_dialog_shield\" position = { x = 164 y = 4 } }\r\n"
+            "\t}\r\n";
   // The top bar: the player's flag, the country screens' and the speed buttons, the trend icons with their
   // numbers, the date and the war list, over the width of the screen.
   ingame += "\twindowType = {\r\n"
@@ -1060,6 +1074,10 @@ int WriteGui(const std::filesystem::path& data)
                             {"MENU_OPTIONS", "Options"},
                             {"MENU_CANCEL", "Cancel"},
                             {"MENU_RESET", "Reset"},
+                            {"CONFIRMSAVETITLE", "Overwrite the save?"},
+                            {"CONFIRMSAVETEXT", "A save named $NAME$ exists already. Write over it?"},
+                            {"SAVE_TRANSFER_DONE", "The save is read."},
+                            {"SAVE_LOADED", "The saved game is loaded."},
                             {"RESTART_REQ", "Restart required"},
                             {"RESTART_REQ_DESC", "The new video mode takes effect when the game is started again."},
                             {"SM_ALERT", "Alert"},

@@ -734,3 +734,47 @@ TEST_F(NetworkClientTest, AHostThatAnswersTwiceIsListedOnceWithItsShortName)
   EXPECT_EQ(found[0].GetType(), 6);
   client->StopLocalGameSearch();
 }
+
+// The blocking sweep asks every address of the /24 in turn: a host that answers with its type, a status and a
+// name padded after a zero byte is listed once, with the name up to the zero.
+TEST_F(NetworkClientTest, TheBlockingSweepListsAnAnsweringHostOnceWithItsNameCutAtTheZero)
+{
+  const char name[] = "Night\0old name";
+  CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, 6),
+                  MakeSessionMessage(SESSION_MESSAGE_GAME_STATUS, 2), CByteBlob(name, sizeof name - 1)},
+                 SESSION_MESSAGE_GAME_INFO_REQUEST);
+  std::unique_ptr<CSession> client = MakeClient("sweeper", host.GetPort());
+  CNetworkClient& sweep = SearchOfLoopback(*client);
+  const std::vector<CSessionConfiguration> found = sweep.GetLocalGames();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].GetGameName(), CString("Night"));
+  EXPECT_EQ(found[0].GetAddressText(), CString("127.0.0.1"));
+  EXPECT_EQ(found[0].GetAddress(), Loopback());
+  EXPECT_EQ(found[0].GetPort(), host.GetPort());
+  EXPECT_EQ(found[0].GetType(), 6);
+  EXPECT_EQ(found[0].GetStatus(), 2);
+  EXPECT_EQ(found[0].GetSessionName(), CString("sweeper"));
+  // The sweep leaves no attempt open: the host sees its only caller go.
+  EXPECT_TRUE(WaitFor([&] { return host.IsClientGone(); }));
+  // Other transports find nothing.
+  EXPECT_TRUE(MakeLocalSession()->GetConnection()->GetLocalGames().empty());
+}
+
+// While a search runs the client's poll takes nothing from its host; what came meanwhile runs once it stops.
+TEST_F(NetworkClientTest, APollWhileASearchRunsTakesNothing)
+{
+  SHost host;
+  std::unique_ptr<CSession> client = Join("c", host.port);
+  SearchOfLoopback(*client);
+  client->StartLocalGameSearch(6);
+  ASSERT_TRUE(host.thread->Run([](CSession& h) { h.PostCommand(std::make_unique<CLoggedCommand>(7)); }));
+  ASSERT_TRUE(WaitFor([] { return Ran("host", 7); }));
+  for (int32_t frame = 0; frame < 20; ++frame)
+  {
+    client->ExecuteCommands();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(Ran("c", 7));
+  client->StopLocalGameSearch();
+  EXPECT_TRUE(PumpUntil({client.get()}, [] { return Ran("c", 7); }));
+}

@@ -43,7 +43,7 @@ size_t CountLines(const RecordingLog& log, const std::string& text)
 
 TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
 {
-  // A host listens: on the loopback address and any free port.
+  // A host and a metaserver-facing listener listen: on the loopback address and any free port.
   const struct
   {
     int32_t kind;
@@ -57,7 +57,7 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
       {SESSION_KIND_CLIENT, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_CLIENT, false, {}},
       {SESSION_KIND_HOST, "127.0.0.1", 0, SESSION_IN_GAME, SESSION_TYPE_HOST, true, {1}},
       {SESSION_KIND_LOCAL, "10.0.0.1", 1700, SESSION_IN_GAME, SESSION_TYPE_LOCAL, true, {}},
-      {SESSION_KIND_METASERVER, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
+      {SESSION_KIND_METASERVER, "127.0.0.1", 0, SESSION_NOT_CONNECTED, SESSION_TYPE_METASERVER, false, {}},
       {7, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
       {-1, "10.0.0.1", 1700, SESSION_NOT_CONNECTED, SESSION_TYPE_LOCAL, false, {}},
   };
@@ -90,12 +90,12 @@ TEST_F(SessionTest, KindDecidesStateTypeAndServerFlag)
     EXPECT_EQ(configuration.GetStatus(), 1);
     EXPECT_EQ(configuration.GetVersion(), CVersion());
 
-    // The host is connected from the start; kinds without a transport of their own yet take nothing and
-    // connect nowhere.
-    if (c.kind == SESSION_KIND_HOST)
+    // The listening kinds are connected from the start; kinds without a transport of their own take nothing
+    // and connect nowhere.
+    if (c.kind == SESSION_KIND_HOST || c.kind == SESSION_KIND_METASERVER)
     {
       EXPECT_TRUE(session.Connect(0));
-      EXPECT_EQ(session.ConnectAndWait(1), SESSION_TYPE_HOST);
+      EXPECT_EQ(session.ConnectAndWait(1), c.kind == SESSION_KIND_HOST ? SESSION_TYPE_HOST : SESSION_TYPE_METASERVER);
     }
     else if (c.kind != SESSION_KIND_LOCAL && c.kind != SESSION_KIND_CLIENT)
     {

@@ -166,6 +166,13 @@ TEST_F(SystemLayerTest, SavesOldestFirstAndSuffixMatching)
   Age(".vak", 400);
   EXPECT_EQ(Names(m_System.ListFiles(At(""), ".vak", true)),
             (std::vector<std::string>{".vak", "olderautosave.vak", "oldautosave.vak", "autosave.vak"}));
+  // Equal times go by name, whichever was written first.
+  Write("b.vak", "");
+  Write("a.vak", "");
+  Age("b.vak", 50);
+  fs::last_write_time(m_Root / "a.vak", fs::last_write_time(m_Root / "b.vak"));
+  EXPECT_EQ(Names(m_System.ListFiles(At(""), ".vak", true)),
+            (std::vector<std::string>{".vak", "olderautosave.vak", "oldautosave.vak", "autosave.vak", "a.vak", "b.vak"}));
 }
 
 TEST_F(SystemLayerTest, ListFilesExceptLeavesOutTheNamesGiven)

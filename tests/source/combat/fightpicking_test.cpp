@@ -94,10 +94,13 @@ protected:
     }
     return texts;
   }
+  // The threat AAA poses to BBB, whose acting capital the tests of threat put at province 3.
+  static CFixedPoint ThreatOfAAA() { return Country("BBB").GetRelation(Tag("AAA")).GetThreat(); }
 };
 
 TEST_F(FightPickingTest, AnArmyAttacksAnEnemyArmyAndTheNextOneJoinsThatBattle)
 {
+  Country("BBB").SetActingCapitalId(3);
   CUnit& defender = Listed(Army(3, "BBB"));
   CUnit& first = Listed(Army(3, "AAA"));
   first.SetPreviousLocation(Province(2));
@@ -108,15 +111,15 @@ TEST_F(FightPickingTest, AnArmyAttacksAnEnemyArmyAndTheNextOneJoinsThatBattle)
   EXPECT_TRUE(battle.GetAttacker()->GetUnits().Contains(&first)) << "the arriving army attacks";
   EXPECT_TRUE(battle.GetDefender()->GetUnits().Contains(&defender));
   EXPECT_EQ(Province(3)->GetController().GetIndex(), Tag("BBB").GetIndex()) << "defended: not taken";
-  ASSERT_EQ(Country("AAA").GetThreatCalls().size(), 1u) << "the battle's threat, BBB's land being AAA's enemy's";
-  EXPECT_EQ(Country("AAA").GetThreatCalls()[0],
-            (CCountry::SThreatCall{GetDefine(DEFINE_MILITARY_LAND_COMBAT_THREAT_IMPACT), CFixedPoint::One(), 3}));
+  // The battle's threat, BBB's land being AAA's enemy's: at BBB's capital the whole of it, halved for AAA
+  // outside a faction.
+  EXPECT_EQ(ThreatOfAAA(), GetDefine(DEFINE_MILITARY_LAND_COMBAT_THREAT_IMPACT) / 2);
 
   CUnit& second = Listed(Army(3, "AAA"));
   Manager().OnUnitEntersProvince(&second, Province(3));
   EXPECT_EQ(Manager().GetCombats().GetSize(), 1) << "joined, not a second battle";
   EXPECT_TRUE(battle.GetAttacker()->GetUnits().Contains(&second));
-  EXPECT_EQ(Country("AAA").GetThreatCalls().size(), 1u);
+  EXPECT_EQ(ThreatOfAAA(), GetDefine(DEFINE_MILITARY_LAND_COMBAT_THREAT_IMPACT) / 2) << "no second threat";
   // Asked again, nothing changes.
   Manager().OnUnitEntersProvince(&second, Province(3));
   EXPECT_EQ(Manager().GetCombats().GetSize(), 1);
@@ -246,6 +249,7 @@ TEST_F(FightPickingTest, RaidersAndTransportsStartNoBattleAndADefensivePatrolAtt
 
 TEST_F(FightPickingTest, AnAirGroupOnItsMissionBombsTheArmyOrTheProvinceItTargets)
 {
+  Country("BBB").SetActingCapitalId(3);
   // A ground attack over BBB's army: a land bombing of the army.
   CUnit& army = Listed(Army(4, "BBB"));
   CUnit& attacker = Listed(Unit(CUnit::KIND_AIR, 4, "AAA", {"interceptor"}));
@@ -256,7 +260,7 @@ TEST_F(FightPickingTest, AnAirGroupOnItsMissionBombsTheArmyOrTheProvinceItTarget
   ASSERT_NE(Province(4)->GetBombing(), nullptr);
   EXPECT_EQ(Province(4)->GetBombing()->GetKind(), CCombat::KIND_LAND_BOMBING);
   EXPECT_TRUE(Province(4)->GetBombing()->GetDefender()->GetUnits().Contains(&army));
-  EXPECT_TRUE(Country("AAA").GetThreatCalls().empty()) << "no strategic bombing";
+  EXPECT_EQ(ThreatOfAAA(), CFixedPoint()) << "no strategic bombing";
 
   // A strategic bombing of BBB's province 6: a ground bombing without target, its threat and BBB's penalty.
   CUnit& bomber = Listed(Unit(CUnit::KIND_AIR, 6, "AAA", {"interceptor"}));
@@ -267,9 +271,10 @@ TEST_F(FightPickingTest, AnAirGroupOnItsMissionBombsTheArmyOrTheProvinceItTarget
   ASSERT_NE(Province(6)->GetBombing(), nullptr);
   EXPECT_EQ(Province(6)->GetBombing()->GetKind(), CCombat::KIND_GROUND_BOMBING);
   EXPECT_TRUE(Province(6)->GetBombing()->GetDefender()->GetUnits().IsEmpty());
-  EXPECT_EQ(Country("AAA").GetThreatCalls(),
-            (std::vector<CCountry::SThreatCall>{
-                {GetDefine(DEFINE_MILITARY_BOMBING_THREAT_IMPACT), CFixedPoint::One(), 6}}));
+  // Away from BBB's capital: less than the whole, never less than 5 % of it.
+  const CFixedPoint whole = GetDefine(DEFINE_MILITARY_BOMBING_THREAT_IMPACT) / 2;
+  EXPECT_LE(ThreatOfAAA(), whole);
+  EXPECT_GE(ThreatOfAAA(), CFixedPoint::FromRaw(whole.GetRaw() / 20));
   const auto& penalties = Country("BBB").GetStrategicWarfare().GetEntries(CStrategicWarfare::BOMBING);
   ASSERT_EQ(penalties.size(), 1u);
   EXPECT_EQ(penalties[0], (CStrategicWarfare::SEntry{State().GetCurrentDate(),

@@ -93,8 +93,8 @@ protected:
   static std::vector<std::string> ChatTexts()
   {
     std::vector<std::string> texts;
-    for (const CCountryChatRecord& item : State().GetChatBuffer().GetItems())
-      texts.emplace_back(item.text.GetCharPtr());
+    for (const std::unique_ptr<CChatMessage>& item : State().GetChatBuffer().GetItems())
+      texts.emplace_back(item->text.GetCharPtr());
     return texts;
   }
 
@@ -114,7 +114,8 @@ TEST_F(ClockCommandsTest, TheKindsWriteTheirGoldenTextAndReadBackEqual)
   PingFromBo(0, 6);
   PingFromBo(1, 6);
   ASSERT_EQ(ChatTexts(), std::vector<std::string>{SLOW_DOWN_NOTICE});
-  auto notice = std::make_unique<CCountryChatRecord>(State().GetChatBuffer().GetItems().front());
+  auto notice = std::make_unique<CCountryChatRecord>(
+      dynamic_cast<const CCountryChatRecord&>(*State().GetChatBuffer().GetItems().front()));
 
   CIncreaseGameSpeedCommand faster;
   CDecreaseGameSpeedCommand slower;
@@ -139,7 +140,8 @@ TEST_F(ClockCommandsTest, TheKindsWriteTheirGoldenTextAndReadBackEqual)
   const auto back = FromText(TextOf(chat));
   const auto& chatBack = dynamic_cast<const CChatMessageCommand&>(*back);
   ASSERT_NE(chatBack.GetItem(), nullptr);
-  EXPECT_EQ(*chatBack.GetItem(), *chat.GetItem());
+  EXPECT_EQ(dynamic_cast<const CCountryChatRecord&>(*chatBack.GetItem()),
+            dynamic_cast<const CCountryChatRecord&>(*chat.GetItem()));
   EXPECT_EQ(chatBack.GetBuffer().Resolve(), &State().GetChatBuffer());
   EXPECT_TRUE(dynamic_cast<const CAutosave&>(*FromText(TextOf(save))).GetStart());
 }
@@ -226,7 +228,7 @@ TEST_F(ClockCommandsTest, TheNoticeIsTheClockOwnersCountryChatToEveryone)
   PingFromBo(0, 20);
   PingFromBo(1, 20);
   ASSERT_EQ(State().GetChatBuffer().GetItems().size(), 1u);
-  const CCountryChatRecord& item = State().GetChatBuffer().GetItems().front();
+  const auto& item = dynamic_cast<const CCountryChatRecord&>(*State().GetChatBuffer().GetItems().front());
   EXPECT_EQ(item, CCountryChatRecord(CCountryDataBase::GetInstance()->GetCountryByTag("WMA").GetIndex(), "WMA",
                                      PAUSE_NOTICE.c_str(), "Host", {}, 1));
 }
@@ -320,10 +322,10 @@ TEST_F(ClockCommandsTest, AnAutosaveRequestSetsAndClearsTheFlag)
 {
   CAutosave(true).Execute();
   EXPECT_TRUE(m_Idler->IsAutosaveRequested());
-  m_Idler->SetAutosaveArmed(true);
+  m_Idler->SetAutosaveNoticeShown(true);
   CAutosave(false).Execute();
   EXPECT_FALSE(m_Idler->IsAutosaveRequested());
-  EXPECT_FALSE(m_Idler->IsAutosaveArmed());
+  EXPECT_FALSE(m_Idler->IsAutosaveNoticeShown());
 }
 
 // The pause in a player's name: another name cannot resume within 30 real seconds; a hard pause is lifted only by
@@ -371,7 +373,8 @@ TEST_F(ClockCommandsTest, AChatCommandIsRefusedWholeOrRunsForItsSendersPlayer)
   const std::string text = TextOf(chat);
   const std::unique_ptr<CCommand> whole = FromText(text);
   ASSERT_NE(whole, nullptr) << text;
-  EXPECT_EQ(*dynamic_cast<const CChatMessageCommand&>(*whole).GetItem(), *chat.GetItem());
+  EXPECT_EQ(dynamic_cast<const CCountryChatRecord&>(*dynamic_cast<const CChatMessageCommand&>(*whole).GetItem()),
+            dynamic_cast<const CCountryChatRecord&>(*chat.GetItem()));
 
   RecordingLog log;
   const size_t record = text.find("countrychat");
@@ -401,7 +404,7 @@ TEST_F(ClockCommandsTest, AChatCommandIsRefusedWholeOrRunsForItsSendersPlayer)
   // A new game empties the buffer; a buffer that is gone makes the command invalid.
   NewGame();
   EXPECT_TRUE(ChatTexts().empty());
-  CChatMessageCommand nowhere(std::make_unique<CCountryChatRecord>(*chat.GetItem()), nullptr, "s");
+  CChatMessageCommand nowhere(chat.GetItem()->Clone(), nullptr, "s");
   nowhere.SetSenderMachineId(2);
   EXPECT_FALSE(nowhere.IsValid());
 }

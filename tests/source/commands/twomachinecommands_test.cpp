@@ -94,8 +94,8 @@ TEST_F(TwoMachineTest, AClientThatLagsSlowsTheGameDownOnceADayOnBothMachines)
                [&game, &report, &record](int32_t day) { record(game, report, day); });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
-    const std::vector<CCountryChatRecord>& items = game.GetGameState().GetChatBuffer().GetItems();
-    report.notes["last notice"] = items.empty() ? "(none)" : items.back().text.GetCharPtr();
+    const auto& items = game.GetGameState().GetChatBuffer().GetItems();
+    report.notes["last notice"] = items.empty() ? "(none)" : items.back()->text.GetCharPtr();
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {

@@ -483,7 +483,7 @@ protected:
   // Every member the block carries off its reset value.
   void Fill(CCountry& country)
   {
-    country.SetDefcon(3);
+    country.SetDefconLevel(2);
     CDoomsdayClock::Set(7);
     country.GetFlags().SetFlag(CString("war_started"));
     country.GetVariables().SetVariable(CString("score"), CFixedPoint::FromRaw(2500));
@@ -1064,6 +1064,44 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   for (const char* reported : {"Unexpected token: bogus_key", "Malformed token: Broken", "99", "Malformed token: 3",
                                 "building = 99", "Unexpected token: bogus", "Malformed token: QQQ", "7"})
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
+}
+
+TEST_F(CountryRecordTest, ADefenceConditionOrDissentOutOfItsRangeIsReportedWithItsLineAndReadClamped)
+{
+  const struct
+  {
+    const char* text;
+    int32_t defcon;
+    int32_t dissent;
+    const char* reported;
+  } cases[] = {
+      {"election = no\ndefcon = 9\n", 5, 0, "defcon = 9 (allowed 0 to 5)"},
+      {"defcon = -2\n", 0, 0, "defcon = -2 (allowed 0 to 5)"},
+      {"election = no\ndissent = -5.0\n", 0, 0, "dissent = -5000 (allowed 0 to 100000)"},
+      {"dissent = 150\n", 0, 100000, "dissent = 150000 (allowed 0 to 100000)"},
+      {"defcon = 3\ndissent = 42.5\n", 3, 42500, nullptr},
+  };
+  for (const auto& c : cases)
+  {
+    CCountry& country = Country(1);
+    country.Reset();
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ReadInto(country, c.text, false, "save.eug");
+    EXPECT_EQ(country.GetDefcon(), c.defcon) << c.text;
+    EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(c.dissent)) << c.text;
+    std::string errors;
+    for (const std::string& report : log.TrimmedTexts(LOG_KESTREL_ERROR))
+      errors += report + "\n";
+    if (c.reported == nullptr)
+    {
+      EXPECT_EQ(errors, "") << c.text;
+      continue;
+    }
+    EXPECT_NE(errors.find(c.reported), std::string::npos) << c.text << errors;
+    const bool second = std::string(c.text).rfind("election", 0) == 0;
+    EXPECT_NE(errors.find(second ? "line: 2" : "line: 1"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("save.eug"), std::string::npos) << errors;
+  }
 }
 
 TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheParties)

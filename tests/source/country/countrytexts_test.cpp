@@ -96,8 +96,8 @@ protected:
 TEST_F(CountryTextsTest, NationalUnityTooltipShowsValueChangeAndTheYearBySource)
 {
   CCountry& country = Country(AAA);
+  // Today's change: (0.750 + 0.500) / 30, over the square root of 20 whole points above 50.
   country.SetNationalUnity(CFixedPoint::FromRaw(70500));
-  country.SetNationalUnityChange(CFixedPoint::FromRaw(125));
   SetImpacts(country, 1000, -250, 0);
   CStaticModifier war(CString("war"));
   war.AddValue({CFixedPoint::FromRaw(500), CModifierDefinition::Get(MODIFIER_NATIONAL_UNITY)});
@@ -108,20 +108,24 @@ TEST_F(CountryTextsTest, NationalUnityTooltipShowsValueChangeAndTheYearBySource)
 
 TEST_F(CountryTextsTest, TheDaysChangeIsYellowAtZeroGreenAboveAndRedBelow)
 {
+  // At 50.000 nothing damps the change: a month's convoy effect of 30 × the change.
   struct SCase
   {
-    int32_t change;
+    int32_t monthly;
     std::string shown;
   } cases[] = {
       {0, "\xA7Y" "0.00\xA7!"},
-      {1, "\xA7G" "0.00\xA7!"},
-      {125, "\xA7G" "0.13\xA7!"},
-      {-1500, "\xA7R-1.50\xA7!"},
+      {30, "\xA7G" "0.00\xA7!"},
+      {3750, "\xA7G" "0.13\xA7!"},
+      {-45000, "\xA7R-1.50\xA7!"},
   };
+  Country(AAA).SetNationalUnity(CFixedPoint(50));
   for (const SCase& c : cases)
   {
-    Country(AAA).SetNationalUnityChange(CFixedPoint::FromRaw(c.change));
-    EXPECT_EQ(Tooltip(AAA), "National unity: \xA7Y" "0.000% \xA7W\nChange today: " + c.shown + "\n\n") << c.change;
+    SetImpacts(Country(AAA), c.monthly, 0, 0);
+    const std::string tooltip = Tooltip(AAA);
+    EXPECT_EQ(tooltip.substr(0, tooltip.find("\n\n")),
+              "National unity: \xA7Y" "50.000% \xA7W\nChange today: " + c.shown) << c.monthly;
   }
 }
 

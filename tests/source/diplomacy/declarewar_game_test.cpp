@@ -2,6 +2,8 @@
 // client's player makes in a game of two machines, each in a process of its own.
 #include "diplomacy/declarewaraction.h"
 
+#include "config/defines.h"
+
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
@@ -53,6 +55,9 @@ TEST_F(DeclarationGameTest, AGameSavedRightAfterADeclarationLoadsAndRunsAsTheGam
   LakelandOnEastgate(state).Execute();
   ASSERT_NE(Find("LKL").GetCountry()->GetRelation(Find("EGT")).GetWar(), nullptr);
   ASSERT_TRUE(state.GetGlobalFlags().IsFlagSet("war_declared")) << "the war's hook answered";
+  // The threat the declaration spread, a prestige gain and a defence condition are saved with it.
+  Find("LKL").GetCountry()->AddPrestige(CFixedPoint(3));
+  Find("WMA").GetCountry()->SetDefconLevel(2);
   // The computer players' picks of the events of the midnight hour and of the war, posted meanwhile, run before
   // the save: a save keeps no command in flight.
   running.RunFrame(0.0f);
@@ -84,6 +89,48 @@ TEST_F(DeclarationGameTest, AGameSavedRightAfterADeclarationLoadsAndRunsAsTheGam
     ASSERT_EQ(DifferingObjects(now, kept[static_cast<size_t>(day)]), std::vector<std::string>{})
         << "day " << day + 1 << " after the load";
   }
+}
+
+TEST_F(DeclarationGameTest, ADeclarationThreatensTheRecipientAndEveryCountryBorderingTheDeclarerAndLowersItsNeutrality)
+{
+  CHeadlessGame& running = Start();
+  CCurrentGameState& state = running.GetGameState();
+  ASSERT_TRUE(running.AdvanceDays(1));
+  LetLakelandDeclareOnEastgate();
+  const CCountryTag lakeland = Find("LKL");
+  std::vector<CCountry*> bordering;
+  std::vector<CFixedPoint> before;
+  for (CCountry* country : state.GetCountries())
+    if (country->GetCountryTag() != lakeland && lakeland.GetCountry()->IsNeighbour(country->GetCountryTag()))
+    {
+      bordering.push_back(country);
+      before.push_back(country->GetRelation(lakeland).GetThreat());
+    }
+  ASSERT_FALSE(bordering.empty());
+  const CFixedPoint own = lakeland.GetCountry()->GetRelation(lakeland).GetThreat();
+  CCountry& recipient = *Find("EGT").GetCountry();
+  const CFixedPoint recipientBefore = recipient.GetRelation(lakeland).GetThreat();
+
+  LakelandOnEastgate(state).Execute();
+  ASSERT_NE(lakeland.GetCountry()->GetRelation(Find("EGT")).GetWar(), nullptr);
+  // Each country one share of the whole, less with the path from the recipient's capital, at least 5 %.
+  const CFixedPoint whole = GetDefine(DEFINE_DIPLOMACY_WARDEC_BELIGERENCY);
+  bordering.push_back(&recipient);
+  before.push_back(recipientBefore);
+  for (size_t i = 0; i < bordering.size(); ++i)
+  {
+    const char* tag = bordering[i]->GetCountryTag().GetTag();
+    const CFixedPoint rise = bordering[i]->GetRelation(lakeland).GetThreat() - before[i];
+    EXPECT_GE(rise, whole / 40) << tag;
+    EXPECT_LT(rise, whole) << tag;
+  }
+  EXPECT_EQ(lakeland.GetCountry()->GetRelation(lakeland).GetThreat(), own) << "never the declarer itself";
+
+  // The next day's knowledge makes Lakeland Eastgate's most threatening country.
+  ASSERT_TRUE(running.AdvanceDays(1));
+  EXPECT_EQ(recipient.GetHighestThreat(), lakeland);
+  EXPECT_EQ(recipient.GetNeutrality() - recipient.GetEffectiveNeutrality(), recipient.GetRelation(lakeland).GetThreat());
+  EXPECT_GT(recipient.GetRelation(lakeland).GetThreat(), CFixedPoint());
 }
 
 // The host plays WMA, the client LKL, whose player declares war on the computer's EGT on the first day.

@@ -132,7 +132,6 @@ TEST_F(DeclareWarExecutionTest, APlainWarEndsThePairsTreatiesChargesTheActorAndF
     EXPECT_FALSE(status.AllowDebts()) << pair;
   }
   EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint(10));
-  EXPECT_EQ(Country("AAA").GetSpreadThreatCount(), 1);
   EXPECT_EQ(Country("AAA").GetResolveAfterPeaceCount(), 1);
   ASSERT_EQ(strategy.GetWarTargets().size(), 1u) << "the war prepared against the recipient is declared";
   EXPECT_EQ(strategy.GetWarTargets().front()->GetCountryTag(), Tag("CCC"));
@@ -164,7 +163,6 @@ TEST_F(DeclareWarExecutionTest, ACountryOutsideFactionsJoinsTheEnemyFactionAndIt
   EXPECT_TRUE(existing->IsDefender(Tag("BBB")));
   EXPECT_EQ(State().GetActiveWars().GetSize(), wars) << "no new war";
   EXPECT_TRUE(Fired().empty()) << "no on-action";
-  EXPECT_EQ(Country("AAA").GetSpreadThreatCount(), 0) << "no threat";
 }
 
 TEST_F(DeclareWarExecutionTest, AFullWarBringsInPuppetsAndFactionsALimitedOneOnlyThePuppetsOverlordsCall)
@@ -217,7 +215,6 @@ TEST_F(DeclareWarExecutionTest, ALimitedDefensiveWarDefendsTheRecipientAndMakesI
   EXPECT_EQ(Side(war->GetDefenders()), "CCC");
   EXPECT_EQ(Side(war->GetLimitedDefended()), "BBB");
   EXPECT_EQ(Status("AAA", "BBB").GetValue(), relation) << "no penalty";
-  EXPECT_EQ(Country("AAA").GetSpreadThreatCount(), 0);
 
   Declare("DDD", "BBB");
   EXPECT_EQ(Side(war->GetDefenders()), "CCC DDD") << "attacking the defended country";

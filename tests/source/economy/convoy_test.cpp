@@ -245,16 +245,18 @@ TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOr
   {
     handler.ClearHandledMessages();
     State().SetLocalCountry(test.local);
-    const size_t threats = m_Other.GetCountry()->GetThreatCalls().size();
+    const CFixedPoint threat = Us().GetRelation(m_Other).GetThreat();
     CConvoy& convoy = Convoy(CAPITAL, 1, true, 3);
     convoy.SetEscorts(2);
     convoy.OnAttacked(5, 1, m_Other, &Province(MIDDLE_SEA));
     EXPECT_EQ(convoy.GetTransports(), 0) << test.name;
     EXPECT_EQ(convoy.GetEscorts(), 1) << test.name;
     EXPECT_EQ(convoy.GetLastAttack(), State().GetCurrentDate()) << test.name;
-    ASSERT_EQ(m_Other.GetCountry()->GetThreatCalls().size(), threats + 1) << test.name;
-    EXPECT_EQ(m_Other.GetCountry()->GetThreatCalls().back().value, CFixedPoint(4) / 10) << "4 ships × 0.1";
-    EXPECT_EQ(m_Other.GetCountry()->GetThreatCalls().back().province, MIDDLE_SEA);
+    // The raid's threat of 4 ships × 0.1, halved for a raider outside a faction, felt at the owner's capital
+    // less with the distance from the sea, never below 5 %.
+    const CFixedPoint felt = Us().GetRelation(m_Other).GetThreat() - threat;
+    EXPECT_LE(felt, CFixedPoint(2) / 10) << test.name;
+    EXPECT_GE(felt, CFixedPoint(1) / 100) << test.name;
     const auto& handled = handler.GetHandledMessages();
     if (test.type == nullptr)
     {

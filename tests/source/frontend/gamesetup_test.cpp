@@ -359,3 +359,76 @@ TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicke
   ASSERT_FALSE(RoomButton("play_button")->IsDisabled());
   ExpectGoldenImage("frontend/gamesetup.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
+
+// A chosen save is read at once and loaded by the next update, play waiting in between; saved again it gives the
+// same bytes. A file that is no save takes the room back to its start date with nothing chosen.
+TEST_F(GameSetupTest, AChosenSaveLoadsOnTheNextUpdateAndOneThatDoesNotLoadLeavesTheStartDate)
+{
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate start = state.GetCurrentDate();
+  const CTorDate later = CTorDate::FromText("1936.8.14.5");
+  // The game as a running one stands on a later date: its countries' figures refreshed.
+  state.SetController(Tag("EGT"), 1);
+  state.SetCurrentDate(later);
+  state.RefreshAllCountries();
+  MemoryWriter writer(false);
+  writer.Writer().WriteGameState(state);
+  ASSERT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+  const std::string save = writer.Bytes();
+  state.SetCurrentDate(start);
+  const std::filesystem::path folder = m_Root / "data" / "save games";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "summer.vak", std::ios::binary) << save;
+  std::ofstream(folder / "junk.vak", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x04", 19);
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  CGuiListbox* list = room.GetSaveList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  auto* junk = dynamic_cast<CSavegameItem*>(list->GetItem(0));
+  auto* summer = dynamic_cast<CSavegameItem*>(list->GetItem(1));
+  ASSERT_EQ(summer->GetFileName(), "summer.vak");
+
+  m_Log.Clear();
+  summer->Select();
+  EXPECT_TRUE(room.IsTransferring());
+  EXPECT_FALSE(room.CanStart()) << "play waits for the load";
+  EXPECT_EQ(Lines(LOG_MESSAGING_DEBUG, "File save loaded in ").size(), 1u);
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(room.IsTransferring());
+  EXPECT_TRUE(room.IsSaveLoaded());
+  EXPECT_TRUE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), later);
+  EXPECT_EQ(room.GetChosenSaveFile(), "summer.vak");
+  EXPECT_TRUE(summer->IsChosen());
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The sav"),
+            (std::vector<std::string>{"The save is read.", "The saved game is loaded."}));
+  // Reading a country scales its parties' figures to a whole, which the room's world from the history has not
+  // done yet: the loaded game's own save is the one that must come back unchanged.
+  MemoryWriter loaded(false);
+  loaded.Writer().WriteGameState(state);
+  const std::string saved = loaded.Bytes();
+  std::ofstream(folder / "winter.vak", std::ios::binary) << saved;
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  ASSERT_EQ(list->GetItemCount(), 3);
+  auto* winter = dynamic_cast<CSavegameItem*>(list->GetItem(2));
+  ASSERT_EQ(winter->GetFileName(), "winter.vak");
+  winter->Select();
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetChosenSaveFile(), "winter.vak");
+  MemoryWriter again(false);
+  again.Writer().WriteGameState(state);
+  EXPECT_TRUE(again.Bytes() == saved) << "saved again at once, the loaded game gives the same bytes";
+  junk = dynamic_cast<CSavegameItem*>(list->GetItem(0));
+
+  m_Log.Clear();
+  junk->Select();
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The save junk.vak"),
+            (std::vector<std::string>{"The save junk.vak does not load: the game starts from the calendar"}));
+  EXPECT_EQ(room.GetChosenSaveFile(), "");
+  EXPECT_FALSE(junk->GetCheckBox()->IsChecked());
+  EXPECT_FALSE(room.IsTransferring());
+  EXPECT_EQ(state.GetCurrentDate(), start);
+}
