@@ -1,7 +1,7 @@
-// Battles on the running in-game screen's map: a division of the player's sent into an enemy's province by a
-// posted move command starts a battle there, which makes its status objects under that province's object while
-// their object types exist and shows the enemy's counter while it is fought; and the counters a game shows come
-// back the same after a save and a load.
+// Battles on the running in-game screen's map: a division of the player's, ordered into an enemy's province by a
+// posted move command, attacks the army there; the battle makes its status objects under that province's object
+// while their object types exist and shows the enemy's counter while it is fought. And the counters a game shows
+// come back the same after a save and a load.
 #include "combat/battledisplay.h"
 
 #include "combat/combat.h"
@@ -167,9 +167,15 @@ protected:
 };
 } // namespace
 
-TEST_F(BattleDisplayGLTest, BothSidesCountersStandOverTheBattle)
+TEST_F(BattleDisplayGLTest, ALoadedGameShowsTheCountersOfTheGameItWasSavedFrom)
 {
-  ASSERT_NO_FATAL_FAILURE(StartTheBattle(false));
-  ASSERT_NO_FATAL_FAILURE(LookAt(DUNMERE));
-  ExpectGoldenImage("screens/battle_dunmere.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  m_Screen = &LaunchFromTheSetupRoom();
+  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  ExpectGoldenImage("screens/counters_saved.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The world set up afresh under the running screen and the save loaded: the counters are made again from the
+  // loaded units.
+  LoadTheGameAsSaved();
+  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  ExpectGoldenImage("screens/counters_saved.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
