@@ -159,6 +159,8 @@ bool CConvoy::IsRouteValid() const
 namespace
 {
 // What the route tests learnt of each province for one owner, each answer marked with the scope it holds for.
+// A province's answers are found by the id its path names it by, so an answer known already is read without
+// reading the province; a mark and its answers share one entry.
 struct SRouteTestMemo
 {
   enum : uint8_t
@@ -170,27 +172,29 @@ struct SRouteTestMemo
     HOSTILE_KNOWN = 16,
     HOSTILE = 32
   };
+  struct SEntry
+  {
+    uint32_t scope = 0;
+    uint8_t bits = 0;
+  };
   int32_t owner = 0;
   bool active = false;
   uint32_t scope = 0;
-  std::vector<uint32_t> stamps;
-  std::vector<uint8_t> bits;
+  std::vector<SEntry> entries;
 
   // The province's bits for this scope, cleared when they were left by an earlier one.
   uint8_t& Bits(int32_t id)
   {
     const size_t index = static_cast<size_t>(id);
-    if (index >= stamps.size())
+    if (index >= entries.size())
+      entries.resize(index + 1);
+    SEntry& entry = entries[index];
+    if (entry.scope != scope)
     {
-      stamps.resize(index + 1, 0);
-      bits.resize(index + 1, 0);
+      entry.scope = scope;
+      entry.bits = 0;
     }
-    if (stamps[index] != scope)
-    {
-      stamps[index] = scope;
-      bits[index] = 0;
-    }
-    return bits[index];
+    return entry.bits;
   }
 };
 
@@ -207,21 +211,22 @@ SRouteTestMemo* RouteTestMemoFor(const CCountryTag& owner)
   return memo.active && memo.owner == owner.GetIndex() && owner.IsValid() ? &memo : nullptr;
 }
 
-bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province)
+// The answers for the province the path names by id (at least 0).
+bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province, int32_t id)
 {
-  if (memo == nullptr || province.GetId() < 0)
+  if (memo == nullptr)
     return owner.CanEnterProvince(province);
-  uint8_t& bits = memo->Bits(province.GetId());
+  uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
     bits |= SRouteTestMemo::ENTER_KNOWN | (owner.CanEnterProvince(province) ? SRouteTestMemo::ENTER : 0);
   return (bits & SRouteTestMemo::ENTER) != 0;
 }
 
-bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province)
+bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province, int32_t id)
 {
-  if (memo == nullptr || province.GetId() < 0)
+  if (memo == nullptr)
     return province.IsClosedStrait(owner);
-  uint8_t& bits = memo->Bits(province.GetId());
+  uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::STRAIT_KNOWN) == 0)
     bits |= SRouteTestMemo::STRAIT_KNOWN | (province.IsClosedStrait(owner) ? SRouteTestMemo::STRAIT_CLOSED : 0);
   return (bits & SRouteTestMemo::STRAIT_CLOSED) != 0;
@@ -235,11 +240,11 @@ bool HasHostileUnit(const CProvince& province)
   return false;
 }
 
-bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province)
+bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
 {
-  if (memo == nullptr || province.GetId() < 0)
+  if (memo == nullptr)
     return HasHostileUnit(province);
-  uint8_t& bits = memo->Bits(province.GetId());
+  uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
     bits |= SRouteTestMemo::HOSTILE_KNOWN | (HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
@@ -254,7 +259,7 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.
-    std::fill(memo.stamps.begin(), memo.stamps.end(), 0);
+    std::fill(memo.entries.begin(), memo.entries.end(), SRouteTestMemo::SEntry());
     memo.scope = 1;
   }
 }
@@ -324,23 +329,26 @@ bool CConvoy::IsRouteBlocked() const
   const SRouteSteps& steps = GetRouteSteps();
   const CProvince* startSea = steps.startSea != 0 ? state->GetProvince(steps.startSea) : nullptr;
   const CProvince* joined = steps.seaStart ? startSea : nullptr;
+  int32_t joinedId = steps.startSea;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
   for (size_t index = 0; index < m_Path.size(); ++index)
   {
-    const CProvince* province = state->GetProvince(m_Path[index]);
+    const int32_t id = m_Path[index];
+    const CProvince* province = state->GetProvince(id);
     if (province == nullptr)
       continue;
     const uint8_t step = steps.steps[index];
     if ((step & STEP_SEA) != 0)
     {
-      if (owner == nullptr || !CanEnter(memo, *owner, *province))
+      if (owner == nullptr || !CanEnter(memo, *owner, *province, id))
         return true;
-      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined);
+      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
       if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
         return true;
       joined = province;
+      joinedId = id;
     }
-    if (HasHostileUnit(memo, *province))
+    if (HasHostileUnit(memo, *province, id))
       return true;
   }
   return false;
