@@ -177,10 +177,18 @@ struct SRouteTestMemo
     uint32_t scope = 0;
     uint8_t bits = 0;
   };
+  // Whether the owner may enter a sea zone that these countries (by index) hold, straits aside.
+  struct SHolders
+  {
+    int32_t owner = 0;
+    int32_t controller = 0;
+    bool enter = false;
+  };
   int32_t owner = 0;
   bool active = false;
   uint32_t scope = 0;
   std::vector<SEntry> entries;
+  std::vector<SHolders> holders;
 
   // The province's bits for this scope, cleared when they were left by an earlier one.
   uint8_t& Bits(int32_t id)
@@ -212,16 +220,6 @@ SRouteTestMemo* RouteTestMemoFor(const CCountryTag& owner)
 }
 
 // The answers for the province the path names by id (at least 0).
-bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province, int32_t id)
-{
-  if (memo == nullptr)
-    return owner.CanEnterProvince(province);
-  uint8_t& bits = memo->Bits(id);
-  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
-    bits |= SRouteTestMemo::ENTER_KNOWN | (owner.CanEnterProvince(province) ? SRouteTestMemo::ENTER : 0);
-  return (bits & SRouteTestMemo::ENTER) != 0;
-}
-
 bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province, int32_t id)
 {
   if (memo == nullptr)
@@ -230,6 +228,36 @@ bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CPr
   if ((bits & SRouteTestMemo::STRAIT_KNOWN) == 0)
     bits |= SRouteTestMemo::STRAIT_KNOWN | (province.IsClosedStrait(owner) ? SRouteTestMemo::STRAIT_CLOSED : 0);
   return (bits & SRouteTestMemo::STRAIT_CLOSED) != 0;
+}
+
+// For a sea zone of the path: its strait, then its holders, whose answer most zones share (held by no one).
+bool CanEnterSea(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province, int32_t id)
+{
+  if (memo == nullptr)
+    return owner.CanEnterProvince(province);
+  uint8_t& bits = memo->Bits(id);
+  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
+  {
+    bool enter = !IsClosedStraitFor(memo, owner.GetCountryTag(), province, id);
+    if (enter)
+    {
+      const CCountryTag& holder = province.GetOwner();
+      const CCountryTag& controller = province.GetController();
+      const auto known = std::find_if(memo->holders.begin(), memo->holders.end(),
+                                      [&](const SRouteTestMemo::SHolders& entry)
+                                      { return entry.owner == holder.GetIndex() && entry.controller == controller.GetIndex(); });
+      if (known != memo->holders.end())
+        enter = known->enter;
+      else
+      {
+        enter = owner.CanEnterSeaHeldBy(holder, controller);
+        memo->holders.push_back({holder.GetIndex(), controller.GetIndex(), enter});
+      }
+    }
+    // The strait's answer was kept in the same bits: they are read again.
+    memo->Bits(id) |= SRouteTestMemo::ENTER_KNOWN | (enter ? SRouteTestMemo::ENTER : 0);
+  }
+  return (memo->Bits(id) & SRouteTestMemo::ENTER) != 0;
 }
 
 bool HasHostileUnit(const CProvince& province)
@@ -256,6 +284,7 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
   SRouteTestMemo& memo = RouteTestMemo();
   memo.owner = owner.GetIndex();
   memo.active = true;
+  memo.holders.clear();
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.
@@ -340,7 +369,7 @@ bool CConvoy::IsRouteBlocked() const
     const uint8_t step = steps.steps[index];
     if ((step & STEP_SEA) != 0)
     {
-      if (owner == nullptr || !CanEnter(memo, *owner, *province, id))
+      if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
         return true;
       const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
       if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
