@@ -362,8 +362,14 @@ struct SEnemyScratch
 
 // The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them, without the
 // list's allocation: the daily refresh walks every theatre's tree.
+// The children's lines are asked for before the unit's own sub-units are visited, so the misses of siblings overlap.
 template <typename Visit> void ForEachSubUnitInTree(const CUnit& unit, Visit&& visit)
 {
+  for (const CUnit* child : unit.GetChildren())
+  {
+    PrefetchForRead(&child->GetSubUnits());
+    PrefetchForRead(&child->GetChildren());
+  }
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
     visit(subUnit.get());
   for (const CUnit* child : unit.GetChildren())
