@@ -309,11 +309,12 @@ const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   SRouteSteps& cached = m_RouteSteps;
-  if (cached.state == state && cached.start == m_Start && cached.path == m_Path)
+  if (cached.state == state && cached.start == m_Start && cached.pathChanges == m_PathChanges &&
+      cached.steps.size() == m_Path.size())
     return cached;
   cached.state = state;
   cached.start = m_Start;
-  cached.path = m_Path;
+  cached.pathChanges = m_PathChanges;
   cached.steps.assign(m_Path.size(), 0);
   const CProvince* start = state->GetProvince(m_Start);
   const CProvince* startSea =
@@ -419,6 +420,7 @@ void CConvoy::OnAttacked(int32_t transports, int32_t escorts, const CCountryTag&
 void CConvoy::RecalculatePath()
 {
   CConvoyLists::NoteChange();
+  ++m_PathChanges;
   m_SearchPath = false;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   for (const int32_t id : m_Path)
@@ -463,6 +465,7 @@ void CConvoy::RecalculatePath()
 void CConvoy::ReleaseRoute()
 {
   CConvoyLists::NoteChange();
+  ++m_PathChanges;
   // Without a game state no province or area is left to name the convoy.
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
@@ -555,6 +558,7 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
     const CCurrentGameState* state = CCurrentGameState::GetExisting();
     const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
     CConvoyLists::NoteChange();
+    ++m_PathChanges;
     m_Path.clear();
     m_SearchPath = false;
     const auto outside = std::find_if(ids.begin(), ids.end(), [last](int32_t id) { return id < 1 || id > last; });
