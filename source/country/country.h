@@ -386,6 +386,8 @@ public:
   bool CanEnterProvince(const CProvince& province) const;
   // The same with straits open.
   bool CanEnterProvinceIgnoringStraits(const CProvince& province) const;
+  // The same for a province that is no land, from its owner and controller alone.
+  bool CanEnterSeaHeldBy(const CCountryTag& owner, const CCountryTag& controller) const;
 
 public:
   // --- Placing new units and rehoming shattered units (deployment.cpp) ---

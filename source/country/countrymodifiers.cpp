@@ -110,7 +110,8 @@ void CCountry::UpdateModifiers()
 
   mark(__LINE__, "BREAKING 1");
   const int32_t categories = CTechnologyDataBase::GetInstance()->GetCategoryCount();
-  total.Clear();
+  // Rebuilt every day from about as many sources (one per controlled province): their entries are rewritten.
+  total.BeginRebuild();
 
   mark(__LINE__, "BREAKING 2");
   mark(__LINE__, "BREAKING 3");
@@ -217,6 +218,7 @@ void CCountry::UpdateModifiers()
       add(Named(name));
   }
 
+  total.FinishRebuild();
   mark(__LINE__, "BREAKING 20");
   total.GetFlexibleModifier().ExpireEntries();
   mark(__LINE__, "BREAKING END");

@@ -39,6 +39,34 @@ CFixedPoint CCountry::UpdateBlockadedPortShare()
 namespace
 {
 bool IsLimitedDefensive(const CWar* war) { return war != nullptr && war->IsDefensiveLimited(); }
+
+// The rules after the straits, from the province's owner and controller; whether it is land is asked only where
+// they leave it open.
+template <typename IsLand>
+bool CanEnterHeldBy(const CCountry& country, const CCountryTag& owner, const CCountryTag& controller, IsLand isLand)
+{
+  const CDiplomacyStatus& towardOwner = country.GetRelation(owner);
+  if (towardOwner.HasWar())
+    return !IsLimitedDefensive(towardOwner.GetWar());
+  const CDiplomacyStatus& towardController = country.GetRelation(controller);
+  if (towardController.HasWar())
+  {
+    const CWar* war = towardController.GetWar();
+    return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
+  }
+  // A limited defensive war lets the defender into the land it defends while its owner holds it.
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+  {
+    const CWar* war = country.GetRelation(enemy).GetWar();
+    if (IsLimitedDefensive(war) && war->GetLimitedDefended().Contains(owner) && controller == owner)
+      return true;
+  }
+  if (!isLand())
+    return true;
+  if (country.IsFriend(controller, true) || country.IsFriend(owner, true))
+    return true;
+  return owner.GetIndex() == 0 || country.IsRebels();
+}
 } // namespace
 
 bool CCountry::CanEnterProvince(const CProvince& province) const
@@ -50,29 +78,13 @@ bool CCountry::CanEnterProvince(const CProvince& province) const
 
 bool CCountry::CanEnterProvinceIgnoringStraits(const CProvince& province) const
 {
-  const CCountryTag& owner = province.GetOwner();
-  const CCountryTag& controller = province.GetController();
-  const CDiplomacyStatus& towardOwner = GetRelation(owner);
-  if (towardOwner.HasWar())
-    return !IsLimitedDefensive(towardOwner.GetWar());
-  const CDiplomacyStatus& towardController = GetRelation(controller);
-  if (towardController.HasWar())
-  {
-    const CWar* war = towardController.GetWar();
-    return !IsLimitedDefensive(war) || war->GetLimitedDefended().Contains(owner);
-  }
-  // A limited defensive war lets the defender into the land it defends while its owner holds it.
-  for (const CCountryTag& enemy : m_AtWarWith)
-  {
-    const CWar* war = GetRelation(enemy).GetWar();
-    if (IsLimitedDefensive(war) && war->GetLimitedDefended().Contains(owner) && controller == owner)
-      return true;
-  }
-  if (province.GetTemplate() == nullptr || !province.GetTemplate()->IsLand())
-    return true;
-  if (IsFriend(controller, true) || IsFriend(owner, true))
-    return true;
-  return owner.GetIndex() == 0 || IsRebels();
+  return CanEnterHeldBy(*this, province.GetOwner(), province.GetController(), [&province]
+                        { return province.GetTemplate() != nullptr && province.GetTemplate()->IsLand(); });
+}
+
+bool CCountry::CanEnterSeaHeldBy(const CCountryTag& owner, const CCountryTag& controller) const
+{
+  return CanEnterHeldBy(*this, owner, controller, [] { return false; });
 }
 
 bool CCountry::CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const

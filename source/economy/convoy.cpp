@@ -159,6 +159,8 @@ bool CConvoy::IsRouteValid() const
 namespace
 {
 // What the route tests learnt of each province for one owner, each answer marked with the scope it holds for.
+// A province's answers are found by the id its path names it by, so an answer known already is read without
+// reading the province; a mark and its answers share one entry.
 struct SRouteTestMemo
 {
   enum : uint8_t
@@ -170,27 +172,37 @@ struct SRouteTestMemo
     HOSTILE_KNOWN = 16,
     HOSTILE = 32
   };
+  struct SEntry
+  {
+    uint32_t scope = 0;
+    uint8_t bits = 0;
+  };
+  // Whether the owner may enter a sea zone that these countries (by index) hold, straits aside.
+  struct SHolders
+  {
+    int32_t owner = 0;
+    int32_t controller = 0;
+    bool enter = false;
+  };
   int32_t owner = 0;
   bool active = false;
   uint32_t scope = 0;
-  std::vector<uint32_t> stamps;
-  std::vector<uint8_t> bits;
+  std::vector<SEntry> entries;
+  std::vector<SHolders> holders;
 
   // The province's bits for this scope, cleared when they were left by an earlier one.
   uint8_t& Bits(int32_t id)
   {
     const size_t index = static_cast<size_t>(id);
-    if (index >= stamps.size())
+    if (index >= entries.size())
+      entries.resize(index + 1);
+    SEntry& entry = entries[index];
+    if (entry.scope != scope)
     {
-      stamps.resize(index + 1, 0);
-      bits.resize(index + 1, 0);
+      entry.scope = scope;
+      entry.bits = 0;
     }
-    if (stamps[index] != scope)
-    {
-      stamps[index] = scope;
-      bits[index] = 0;
-    }
-    return bits[index];
+    return entry.bits;
   }
 };
 
@@ -207,24 +219,45 @@ SRouteTestMemo* RouteTestMemoFor(const CCountryTag& owner)
   return memo.active && memo.owner == owner.GetIndex() && owner.IsValid() ? &memo : nullptr;
 }
 
-bool CanEnter(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province)
+// The answers for the province the path names by id (at least 0).
+bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province, int32_t id)
 {
-  if (memo == nullptr || province.GetId() < 0)
-    return owner.CanEnterProvince(province);
-  uint8_t& bits = memo->Bits(province.GetId());
-  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
-    bits |= SRouteTestMemo::ENTER_KNOWN | (owner.CanEnterProvince(province) ? SRouteTestMemo::ENTER : 0);
-  return (bits & SRouteTestMemo::ENTER) != 0;
-}
-
-bool IsClosedStraitFor(SRouteTestMemo* memo, const CCountryTag& owner, const CProvince& province)
-{
-  if (memo == nullptr || province.GetId() < 0)
+  if (memo == nullptr)
     return province.IsClosedStrait(owner);
-  uint8_t& bits = memo->Bits(province.GetId());
+  uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::STRAIT_KNOWN) == 0)
     bits |= SRouteTestMemo::STRAIT_KNOWN | (province.IsClosedStrait(owner) ? SRouteTestMemo::STRAIT_CLOSED : 0);
   return (bits & SRouteTestMemo::STRAIT_CLOSED) != 0;
+}
+
+// For a sea zone of the path: its strait, then its holders, whose answer most zones share (held by no one).
+bool CanEnterSea(SRouteTestMemo* memo, const CCountry& owner, const CProvince& province, int32_t id)
+{
+  if (memo == nullptr)
+    return owner.CanEnterProvince(province);
+  uint8_t& bits = memo->Bits(id);
+  if ((bits & SRouteTestMemo::ENTER_KNOWN) == 0)
+  {
+    bool enter = !IsClosedStraitFor(memo, owner.GetCountryTag(), province, id);
+    if (enter)
+    {
+      const CCountryTag& holder = province.GetOwner();
+      const CCountryTag& controller = province.GetController();
+      const auto known = std::find_if(memo->holders.begin(), memo->holders.end(),
+                                      [&](const SRouteTestMemo::SHolders& entry)
+                                      { return entry.owner == holder.GetIndex() && entry.controller == controller.GetIndex(); });
+      if (known != memo->holders.end())
+        enter = known->enter;
+      else
+      {
+        enter = owner.CanEnterSeaHeldBy(holder, controller);
+        memo->holders.push_back({holder.GetIndex(), controller.GetIndex(), enter});
+      }
+    }
+    // The strait's answer was kept in the same bits: they are read again.
+    memo->Bits(id) |= SRouteTestMemo::ENTER_KNOWN | (enter ? SRouteTestMemo::ENTER : 0);
+  }
+  return (memo->Bits(id) & SRouteTestMemo::ENTER) != 0;
 }
 
 bool HasHostileUnit(const CProvince& province)
@@ -235,11 +268,11 @@ bool HasHostileUnit(const CProvince& province)
   return false;
 }
 
-bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province)
+bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
 {
-  if (memo == nullptr || province.GetId() < 0)
+  if (memo == nullptr)
     return HasHostileUnit(province);
-  uint8_t& bits = memo->Bits(province.GetId());
+  uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
     bits |= SRouteTestMemo::HOSTILE_KNOWN | (HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
@@ -251,10 +284,11 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
   SRouteTestMemo& memo = RouteTestMemo();
   memo.owner = owner.GetIndex();
   memo.active = true;
+  memo.holders.clear();
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.
-    std::fill(memo.stamps.begin(), memo.stamps.end(), 0);
+    std::fill(memo.entries.begin(), memo.entries.end(), SRouteTestMemo::SEntry());
     memo.scope = 1;
   }
 }
@@ -275,11 +309,12 @@ const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   SRouteSteps& cached = m_RouteSteps;
-  if (cached.state == state && cached.start == m_Start && cached.path == m_Path)
+  if (cached.state == state && cached.start == m_Start && cached.pathChanges == m_PathChanges &&
+      cached.steps.size() == m_Path.size())
     return cached;
   cached.state = state;
   cached.start = m_Start;
-  cached.path = m_Path;
+  cached.pathChanges = m_PathChanges;
   cached.steps.assign(m_Path.size(), 0);
   const CProvince* start = state->GetProvince(m_Start);
   const CProvince* startSea =
@@ -324,23 +359,26 @@ bool CConvoy::IsRouteBlocked() const
   const SRouteSteps& steps = GetRouteSteps();
   const CProvince* startSea = steps.startSea != 0 ? state->GetProvince(steps.startSea) : nullptr;
   const CProvince* joined = steps.seaStart ? startSea : nullptr;
+  int32_t joinedId = steps.startSea;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
   for (size_t index = 0; index < m_Path.size(); ++index)
   {
-    const CProvince* province = state->GetProvince(m_Path[index]);
+    const int32_t id = m_Path[index];
+    const CProvince* province = state->GetProvince(id);
     if (province == nullptr)
       continue;
     const uint8_t step = steps.steps[index];
     if ((step & STEP_SEA) != 0)
     {
-      if (owner == nullptr || !CanEnter(memo, *owner, *province))
+      if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
         return true;
-      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined);
+      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
       if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
         return true;
       joined = province;
+      joinedId = id;
     }
-    if (HasHostileUnit(memo, *province))
+    if (HasHostileUnit(memo, *province, id))
       return true;
   }
   return false;
@@ -382,6 +420,7 @@ void CConvoy::OnAttacked(int32_t transports, int32_t escorts, const CCountryTag&
 void CConvoy::RecalculatePath()
 {
   CConvoyLists::NoteChange();
+  ++m_PathChanges;
   m_SearchPath = false;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   for (const int32_t id : m_Path)
@@ -426,6 +465,7 @@ void CConvoy::RecalculatePath()
 void CConvoy::ReleaseRoute()
 {
   CConvoyLists::NoteChange();
+  ++m_PathChanges;
   // Without a game state no province or area is left to name the convoy.
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
@@ -518,6 +558,7 @@ void CConvoy::ReadMember(ScriptReader& reader, int32_t key)
     const CCurrentGameState* state = CCurrentGameState::GetExisting();
     const int32_t last = state != nullptr ? state->GetProvinceCount() - 1 : 0;
     CConvoyLists::NoteChange();
+    ++m_PathChanges;
     m_Path.clear();
     m_SearchPath = false;
     const auto outside = std::find_if(ids.begin(), ids.end(), [last](int32_t id) { return id < 1 || id > last; });

@@ -151,17 +151,19 @@ private:
   CGoodsPool m_Daily;
   CGoodsPool m_AreaProduction;
   std::vector<int32_t> m_Path;
+  // Every change of the path counts one, so what is kept of it knows when it is stale.
+  uint32_t m_PathChanges = 0;
   bool m_SearchPath = false;
   // What the map alone says of each step of the path (a sea zone; one joined by a passable step to the sea
-  // zone before it; that zone itself) and the start's sea zone, with the path and start they were read for:
-  // the route test reads the map only when these differ.
+  // zone before it; that zone itself) and the start's sea zone, with the path's count of changes and the start
+  // they were read for: the route test reads the map only when these differ.
   struct SRouteSteps
   {
     const void* state = nullptr;
     int32_t start = 0;
     int32_t startSea = 0;
     bool seaStart = false;
-    std::vector<int32_t> path;
+    uint32_t pathChanges = 0;
     std::vector<uint8_t> steps;
   };
   mutable SRouteSteps m_RouteSteps;

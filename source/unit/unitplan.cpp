@@ -329,9 +329,11 @@ private:
 };
 
 // Buffers the refresh of every theatre reuses instead of allocating: a mark per province taken in the current
-// pass, the verdict on each country by its index, and the stages of the walk over the enemies.
+// pass, the verdict on each country by its index, the stages of the walk over the enemies, and the unit's own
+// sub-units.
 struct SEnemyScratch
 {
+  std::vector<const CSubUnit*> own;
   std::vector<uint32_t> taken;
   uint32_t pass = 0;
   std::vector<int8_t> friendly;
@@ -358,10 +360,16 @@ struct SEnemyScratch
   void Take(size_t id) { taken[id] = pass; }
 };
 
-// The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them; the daily
-// refresh walks every theatre's tree, so nothing is gathered first.
+// The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them, without the
+// list's allocation: the daily refresh walks every theatre's tree.
+// The children's lines are asked for before the unit's own sub-units are visited, so the misses of siblings overlap.
 template <typename Visit> void ForEachSubUnitInTree(const CUnit& unit, Visit&& visit)
 {
+  for (const CUnit* child : unit.GetChildren())
+  {
+    PrefetchForRead(&child->GetSubUnits());
+    PrefetchForRead(&child->GetChildren());
+  }
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
     visit(subUnit.get());
   for (const CUnit* child : unit.GetChildren())
@@ -485,14 +493,27 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
   const auto isType = [](const CSubUnitDefinition* type, const CSubUnitDefinition* named)
   { return named != nullptr && named->IsValid() && type->GetIndex() == named->GetIndex(); };
 
-  // Own forces.
+  // Own forces, in the tree's order over a flat list of its sub-units, each step asking for the lines of a sub-unit
+  // further on and then for its type's copy.
   SHeld held;
   CSubUnitValuer valuer;
-  ForEachSubUnitInTree(unit, [&](const CSubUnit* subUnit)
+  thread_local SEnemyScratch scratch;
+  std::vector<const CSubUnit*>& own = scratch.own;
+  own.clear();
+  ForEachSubUnitInTree(unit, [&own](const CSubUnit* subUnit) { own.push_back(subUnit); });
+  for (size_t i = 0; i < own.size(); ++i)
   {
+    if (i + 16 < own.size())
+    {
+      PrefetchForRead(own[i + 16]);
+      PrefetchForRead(reinterpret_cast<const char*>(own[i + 16]) + 64);
+    }
+    if (i + 8 < own.size())
+      PrefetchForRead(&own[i + 8]->GetDefinition());
+    const CSubUnit* subUnit = own[i];
     const CSubUnitDefinition* type = DatabaseTypeOf(*database, *subUnit);
     if (type == nullptr)
-      return;
+      continue;
     if (type->IsLand())
     {
       switch (type->GetBrigadeClass())
@@ -515,13 +536,12 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
     else if (isType(type, fighterType))
       ++held.fighters;
     m_OurPower += valuer.Value(*subUnit);
-  });
+  }
 
   // Enemies around the operations area, each neighbour taken once; the verdict on each country is kept, by its
   // index, for the computation. The walk is bound by memory: it goes in stages over flat lists (neighbours, their
   // units, the enemies' sub-units), each step asking for the lines of one further on, in the plain walk's order.
   SEnemy enemy;
-  thread_local SEnemyScratch scratch;
   scratch.Begin(state->GetProvinces().size());
   std::vector<int8_t>& friendly = scratch.friendly;
   const auto isFriend = [&](const CCountryTag& tag)

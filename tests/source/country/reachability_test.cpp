@@ -125,6 +125,34 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
        },
        true},
       {"a stranger's land the rebels hold", 2, [&] { Hold(2, "NEU", "REB"); }, false},
+      {"an enemy's sea", 11,
+       [&]
+       {
+         Hold(11, "OWN", "OWN");
+         StartWar(Tag("ASK"), Tag("OWN"));
+       },
+       true},
+      {"the sea of a limited defensive war's enemy", 11,
+       [&]
+       {
+         Hold(11, "OWN", "OWN");
+         LimitedDefensiveWar("OWN", {});
+       },
+       false},
+      {"undefended sea held by the enemy", 11,
+       [&]
+       {
+         Hold(11, "NEU", "CTL");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       false},
+      {"defended sea held by the enemy", 11,
+       [&]
+       {
+         Hold(11, "DEF", "CTL");
+         LimitedDefensiveWar("CTL", {"DEF"});
+       },
+       true},
       {"a closed strait", 11,
        [&]
        {
@@ -142,6 +170,11 @@ TEST_F(CanEnterProvinceTest, WarsFriendsSeaOwnerAndRebelsDecideInTheirOrder)
     Province(11).SetStraitLandProvince(0);
     c.setUp();
     EXPECT_EQ(Country("ASK").CanEnterProvince(Province(c.province)), c.enters) << c.name;
+    // A sea zone's answer from its holders alone, straits aside, is the province's.
+    if (c.province == 11)
+      EXPECT_EQ(Country("ASK").CanEnterSeaHeldBy(Province(11).GetOwner(), Province(11).GetController()),
+                Country("ASK").CanEnterProvinceIgnoringStraits(Province(11)))
+          << c.name;
   }
   // Straits aside, the strait is the sea, and so it is for the units' own entry test; the rebels go anywhere.
   EXPECT_TRUE(Country("ASK").CanEnterProvinceIgnoringStraits(Province(11)));

@@ -6,6 +6,7 @@
 #include "source/economy/convoydefinesworld.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -210,16 +211,36 @@ TEST_F(ConvoyRouteTest, AScopeOfRouteTestsAnswersAsTheTestsWithoutOneAndForgetsW
   CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
   ASSERT_EQ(convoy.GetPath().size(), 3u);
   const int32_t routeSea = convoy.GetPath()[1];
-  // Each step changes what a province answers; a scope opened after the change must see it.
-  for (const int32_t closed : {0, routeSea, 0, MIDDLE_SEA, 0})
+  // Each step changes what a province answers; a scope opened after the change must see it: a strait closed, or the
+  // route's sea held by the other country, at peace or in a limited defensive war that keeps us out of its sea.
+  struct SStep
+  {
+    int32_t closed;
+    bool held;
+    bool limitedWar;
+  };
+  const CCountryTag formerOwner = Province(routeSea).GetOwner();
+  const CCountryTag formerController = Province(routeSea).GetController();
+  const SStep steps[] = {{0, false, false},      {routeSea, false, false}, {0, false, false}, {0, true, false},
+                         {0, true, true},        {0, true, false},         {MIDDLE_SEA, true, false},
+                         {0, false, false}};
+  for (const SStep& step : steps)
   {
     for (const int32_t sea : {routeSea, MIDDLE_SEA})
-      Province(sea).SetStraitLandProvince(sea == closed ? 9 : 0);
+      Province(sea).SetStraitLandProvince(sea == step.closed ? 9 : 0);
+    Province(routeSea).SetOwner(step.held ? m_Other : formerOwner);
+    Province(routeSea).SetController(step.held ? m_Other : formerController);
+    if (step.limitedWar)
+      StartWar(m_Us, m_Other)->SetDefensiveLimited(true);
+    else
+      EndWar(m_Us, m_Other);
     const bool blocked = convoy.IsRouteBlocked();
-    EXPECT_EQ(blocked, closed != 0) << "strait " << closed;
+    const std::string name = "strait " + std::to_string(step.closed) + (step.held ? ", held" : "") +
+                             (step.limitedWar ? ", in a limited war" : "");
+    EXPECT_EQ(blocked, step.closed != 0 || step.limitedWar) << name;
     const CConvoy::CRouteTestScope scope(m_Us);
-    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << "strait " << closed << ", first test in the scope";
-    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << "strait " << closed << ", again in the scope";
+    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << name << ", first test in the scope";
+    EXPECT_EQ(convoy.IsRouteBlocked(), blocked) << name << ", again in the scope";
   }
   for (const int32_t sea : {routeSea, MIDDLE_SEA})
     Province(sea).SetStraitLandProvince(0);
