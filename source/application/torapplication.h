@@ -67,8 +67,9 @@ public:
   // passing it on: "File exception!" for a file, "Unknown exception!" for anything else.
   void LoadDatabases();
 
-  // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
-  // program file into the build version record, then logs the sum and appends the record's text.
+  // Empties logs/checksum.log and walks the game's data folders and the mod's (whole) of the kinds the mod
+  // touches, the map files and the program file into the build version record, then logs the sum and
+  // appends the record's text.
   void CreateChecksum();
   // The data number of the build version record one up (the end-of-game screen's doing).
   void IncrementDataChecksum();
