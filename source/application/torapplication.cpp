@@ -521,16 +521,8 @@ void ResetAppliedVolumes()
   s_LastMusicVolume = -1.0f;
 }
 
-void CTorApplication::CreateChecksum()
+void ChecksumGameData(CVersion& version, const CDirectorySettings& directories, const CString& executable)
 {
-  const float start = GetTime();
-  {
-    // Every walk appends: empty the log once.
-    VirtualFile empty(CHECKSUM_LOG, FileStream::TYPE_TEXT, true);
-  }
-  ShowLoadingScreen("CREATING_CHKSUM", false);
-  const CDirectorySettings& directories = Directories();
-  CVersion& version = m_BuildVersion;
   for (const SChecksumEntry& entry : CHECKSUM_ENTRIES)
   {
     const int32_t state = directories.GetModState(entry.kind);
@@ -544,7 +536,19 @@ void CTorApplication::CreateChecksum()
     else
       version.ChecksumDataTree(path, entry.extension, entry.recurse);
   }
-  version.AddFileChecksum(m_Devices.executable);
+  version.AddFileChecksum(executable);
+}
+
+void CTorApplication::CreateChecksum()
+{
+  const float start = GetTime();
+  {
+    // Every walk appends: empty the log once.
+    VirtualFile empty(CHECKSUM_LOG, FileStream::TYPE_TEXT, true);
+  }
+  ShowLoadingScreen("CREATING_CHKSUM", false);
+  CVersion& version = m_BuildVersion;
+  ChecksumGameData(version, Directories(), m_Devices.executable);
   KLOG(LOG_TIMING) << "Creating checksum for all files took " << GetTime() - start << " seconds." << std::endl;
   KLOG(LOG_SETUP) << "Checksum is " << version.ToString() << "    " << version.GetData() << std::endl;
   KLOG(LOG_SETUP) << "Testversion 4(settings)" << std::endl;

@@ -13,6 +13,7 @@
 class CAnimationManager;
 class CClock;
 class CDefinesReloader;
+class CDirectorySettings;
 class CMeshTypeReloads;
 class CMusic;
 class CSession;
@@ -43,6 +44,10 @@ CString GetBuildText();
 // The data version record the application puts in force when its devices start: "Vak 1.0", 668, 667.
 CVersion GetDataVersionRecord();
 
+
+// The walk of CreateChecksum: the data folders of the kinds that decide a game (the mod's of the kinds it
+// touches), the map files and the program file, each file logged and added to the record.
+void ChecksumGameData(CVersion& version, const CDirectorySettings& directories, const CString& executable);
 
 // The volumes last handed to the sound and music devices are forgotten (tests that start anew).
 void ResetAppliedVolumes();
