@@ -73,7 +73,9 @@ public:
   bool IsFullScreen() const;
   bool IsActive() const { return m_Active; }
   const CString& GetTitle() const { return m_Title; }
+  // The engine's record: the build's name and the data checksum, which sessions compare.
   CVersion& GetBuildVersion() { return m_BuildVersion; }
+  const CVersion& GetBuildVersion() const { return m_BuildVersion; }
   CIdler* GetIdler() const { return m_CurrentIdler; }
   CIdler* GetPendingIdler() const { return m_PendingIdler; }
   bool IsIdlerSwitchPending() const { return m_SwitchPending; }

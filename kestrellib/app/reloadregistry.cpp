@@ -68,15 +68,16 @@ int32_t ReloadRegistry::GetCount(const CString& name)
 
 bool ReloadChangedFile(CString path)
 {
-  bool succeeded = true;
   if (path.Find(".gui") >= 0)
   {
     path = RegisteredName(path, ".gui", "interface/");
-    // The manager takes up the file's types before the objects built from them rebuild.
+    // The manager takes up the file's types, and its windows the new types, before the objects built from
+    // them rebuild. Faults in the file are the reader's to report; the answer is the objects'.
     if (g_Gui != nullptr && VirtualFileSystem::Exists(path))
     {
-      succeeded = g_Gui->ReadLayoutFile(path);
+      g_Gui->ReadLayoutFile(path);
       g_Gui->ResolveAllTypes();
+      g_Gui->RefreshWindows();
     }
   }
   else
@@ -85,10 +86,11 @@ bool ReloadChangedFile(CString path)
   const std::string name = path.GetStdString();
   const auto entry = registry.find(name);
   if (entry == registry.end())
-    return succeeded;
+    return true;
   // A dispatcher may register or leave while it rebuilds, or make another leave: the list as it stood is
   // told, less those that left meanwhile.
   const std::vector<CReloadDispatcher*> dispatchers = entry->second;
+  bool succeeded = true;
   for (CReloadDispatcher* dispatcher : dispatchers)
   {
     const auto current = registry.find(name);
@@ -98,4 +100,31 @@ bool ReloadChangedFile(CString path)
     succeeded = dispatcher->OnFileChanged() && succeeded;
   }
   return succeeded;
+}
+
+SReloadCommand RunReloadCommand(const CString& command, const CString& argument)
+{
+  SReloadCommand result;
+  if (command == "rll")
+  {
+    if (!argument.IsEmpty())
+    {
+      ReloadChangedFile(argument);
+      result.line = argument + " reloaded!";
+    }
+    return result;
+  }
+  if (argument.IsEmpty())
+  {
+    result.line = "Valid arguments are: file";
+    return result;
+  }
+  if (argument.Find(".lua") >= 0)
+  {
+    result.handled = false;
+    return result;
+  }
+  result.remember = ReloadChangedFile(argument);
+  result.line = result.remember ? argument + " reloaded!" : CString("Failure reload file");
+  return result;
 }

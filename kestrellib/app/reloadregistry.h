@@ -44,6 +44,22 @@ int32_t GetCount(const CString& name);
 // Tells every dispatcher registered under the path, in registration order, and answers whether all of them
 // succeeded (true when none is registered). A path naming a ".gui" file that does not exist on the disc as
 // given is taken as "interface/" + path, a ".lua" one as "script/" + path; any other name is used as it is
-// and need not name a file at all ("defines"). A ".gui" file is first read again into the GUI manager
-// (g_Gui), whose types are then resolved; a file that cannot be opened fails the reload.
+// and need not name a file at all ("defines"). A ".gui" file that exists is first read again into the GUI
+// manager (g_Gui), whose types are then resolved and whose windows take them up; one that does not is not
+// read, and its registrants are told all the same. The file's read does not enter the answer.
 bool ReloadChangedFile(CString path);
+
+// What the console's "reload" and "rll" commands do with the reload.
+struct SReloadCommand
+{
+  // The line the console prints; empty for none.
+  CString line;
+  // Whether the argument becomes the console's last reloaded name, which "rll" is later given.
+  bool remember = false;
+  // False for a script (".lua"), which the console reloads itself.
+  bool handled = true;
+};
+// "reload" with its argument: "<argument> reloaded!" when the reload succeeded, else "Failure reload file";
+// "Valid arguments are: file" without one. "rll" with the last reloaded name: "<name> reloaded!" whatever
+// the reload answered; nothing without a name.
+SReloadCommand RunReloadCommand(const CString& command, const CString& argument);

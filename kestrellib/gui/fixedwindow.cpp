@@ -262,6 +262,28 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
   visitTree(m_CheckBoxes, m_CheckBoxNames);
 }
 
+void CFixedWindow::RefreshFromType()
+{
+  // The manager keeps a replaced type until it goes, so the old one still gives the name to look up.
+  CGui* gui = GetGui();
+  auto* type = gui != nullptr ? dynamic_cast<CWindowType*>(gui->GetType(m_WindowType->GetName())) : nullptr;
+  if (type != nullptr)
+  {
+    m_WindowType = type;
+    SetType(type);
+    m_Width = type->GetSize().x;
+    m_Height = type->GetSize().y;
+    m_Moveable = static_cast<int16_t>(type->GetKeys().moveable);
+    m_Orientation = type->GetKeys().orientation;
+    int32_t x = type->GetPosition().x;
+    int32_t y = type->GetPosition().y;
+    ApplyOrientation(m_Orientation, m_ParentWidth, m_ParentHeight, x, y);
+    SetPosition(PackPosition(x, y));
+  }
+  for (const auto& [name, window] : m_Windows)
+    window->RefreshFromType();
+}
+
 void CFixedWindow::SetPosition(uint32_t packed)
 {
   m_Position = packed;

@@ -178,6 +178,10 @@ public:
   // The object's drawn part below the root node.
   void AttachObject(CGuiObject* object);
   CWindowType* GetType() const { return m_WindowType; }
+  // After a layout file was read again: the window takes up the type that now has its type's name (size,
+  // placement, orientation and whether it moves), and so do its sub-windows. The window, its children and
+  // what observes them stay; a child's own new type reaches it when its screen rebuilds.
+  void RefreshFromType();
   CGraphics* GetGraphics() const { return m_Graphics; }
   CScene* GetScene() const { return m_Scene; }
   // Logs a child placed beyond the background; the child stays where it is.

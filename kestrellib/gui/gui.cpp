@@ -445,6 +445,15 @@ void CGui::ResolveAllTypes()
   m_Types.ForEach([this](CGuiType* type) { type->Resolve(m_Types); });
 }
 
+void CGui::RefreshWindows()
+{
+  // A window that rebuilds may add objects: the list as it stood is walked.
+  const std::vector<CGuiObject*> objects = m_Objects;
+  for (CGuiObject* object : objects)
+    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && !window->IsPendingDeletion())
+      window->RefreshFromType();
+}
+
 CIcon* CGui::CreateIcon(const CString& name, C2dObject* parent)
 {
   auto* type = dynamic_cast<CIconType*>(GetType(name));

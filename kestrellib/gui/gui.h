@@ -62,6 +62,9 @@ public:
   bool ReadLayoutFile(const CString& path);
   // Completes every registered type, in name order, once the files are read.
   void ResolveAllTypes();
+  // Every window of the manager's that is not going takes up its type as the types now are
+  // (CFixedWindow::RefreshFromType).
+  void RefreshWindows();
 
   CGraphics* GetGraphics() const { return m_Graphics; }
   const CGuiTypeTable& GetTypes() const { return m_Types; }

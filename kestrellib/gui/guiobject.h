@@ -116,6 +116,8 @@ public:
 
 protected:
   void SetVisible(bool visible) { m_Visible = visible; }
+  // A window that takes up its type's replacement after a layout file was read again.
+  void SetType(CGuiType* type) { m_Type = type; }
   // A sprite's screen position, packed as GetPosition's; 0 without the sprite.
   static uint32_t PackSpritePosition(const C2dObject* sprite);
   // Takes the sprite out of the pick and out of the graphics object, and forgets it.

@@ -20,9 +20,11 @@ std::unique_ptr<ScriptWriter> OpenChecksumLog()
   return std::make_unique<ScriptWriter>(new VirtualFile(CHECKSUM_LOG, FileStream::TYPE_TEXT, true, "+"), true);
 }
 
+// A line longer than a quoted value may be is cut, so the file still shows in the log.
 void WriteChecksumLine(ScriptWriter& writer, const CString& path, int32_t checksum)
 {
-  writer.Write(path + ": " + CString(checksum));
+  const CString line = path + ": " + CString(checksum);
+  writer.Write(line.GetLength() > ScriptWriter::MAX_QUOTED_TEXT ? line.Mid(0, ScriptWriter::MAX_QUOTED_TEXT) : line);
 }
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

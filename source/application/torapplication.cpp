@@ -59,29 +59,69 @@ constexpr const char* CURSOR_FILES[] = {
 };
 constexpr int32_t BUSY_CURSOR = 1;
 
-struct SChecksumFolder
+// Which folder an entry of the checksum walk takes, and whether it walks a folder or names one file.
+enum EChecksumPart : uint8_t
+{
+  GAME_FOLDER, // a walk of the game's folder of the kind, runs unless the mod replaces the kind
+  MOD_FOLDER,  // a walk of the mod's folder of the kind, runs when the mod touches the kind
+  GAME_FILE,
+  MOD_FILE,
+};
+
+struct SChecksumEntry
 {
   int32_t kind;
-  // Below the kind's folder; empty for the folder itself.
-  const char* subFolder;
+  EChecksumPart part;
+  // Below the kind's folder (empty for the folder itself), or the file's name.
+  const char* path;
+  // Null: every file.
   const char* extension;
   bool recurse;
 };
 
-// The data the game loads, grouped by kind. A kind the mod replaces is walked in the mod's folder only, a
-// kind it extends in both; the mod's folder whole, after the game's folders of its kind.
-constexpr SChecksumFolder CHECKSUM_FOLDERS[] = {
-    {DATA_COMMON, "", ".txt", false},         {DATA_COMMON, "countries", ".txt", false},
-    {DATA_EVENTS, "", ".txt", false},         {DATA_MISSIONS, "", ".txt", false},
-    {DATA_UNITS, "", ".txt", false},          {DATA_UNITS, "models", ".txt", false},
-    {DATA_UNITS, "", ".lua", false},          {DATA_UNITS, "country", ".lua", false},
-    {DATA_TECHNOLOGIES, "", ".txt", false},   {DATA_DECISIONS, "", ".txt", false},
-    {DATA_HISTORY, "countries", ".txt", false}, {DATA_HISTORY, "diplomacy", ".txt", false},
-    {DATA_HISTORY, "provinces", ".txt", true}, {DATA_HISTORY, "wars", ".txt", false},
-    {DATA_HISTORY, "leaders", ".txt", false}, {DATA_HISTORY, "units", ".txt", false},
+// The data that decides a game's course, kind by kind, each kind's game entries before its mod's. A mod's
+// folders are walked whole, so its sub-folders that also have entries of their own count twice.
+constexpr SChecksumEntry CHECKSUM_ENTRIES[] = {
+    {DATA_COMMON, GAME_FOLDER, "", ".txt", false},
+    {DATA_COMMON, GAME_FOLDER, "countries", ".txt", false},
+    {DATA_COMMON, MOD_FOLDER, "", nullptr, true},
+    {DATA_COMMON, MOD_FOLDER, "countries", nullptr, true},
+    {DATA_EVENTS, GAME_FOLDER, "", ".txt", false},
+    {DATA_EVENTS, MOD_FOLDER, "", nullptr, true},
+    {DATA_MISSIONS, GAME_FOLDER, "", ".txt", false},
+    {DATA_MISSIONS, MOD_FOLDER, "", nullptr, true},
+    {DATA_UNITS, GAME_FOLDER, "", ".txt", false},
+    {DATA_UNITS, GAME_FOLDER, "models", ".txt", false},
+    {DATA_UNITS, MOD_FOLDER, "", nullptr, true},
+    {DATA_UNITS, MOD_FOLDER, "models", nullptr, true},
+    {DATA_SCRIPT, GAME_FOLDER, "", ".lua", false},
+    {DATA_SCRIPT, GAME_FOLDER, "country", ".lua", false},
+    {DATA_SCRIPT, MOD_FOLDER, "", nullptr, true},
+    {DATA_SCRIPT, MOD_FOLDER, "country", nullptr, true},
+    {DATA_TECHNOLOGIES, GAME_FOLDER, "", ".txt", false},
+    {DATA_TECHNOLOGIES, MOD_FOLDER, "", nullptr, true},
+    {DATA_DECISIONS, GAME_FOLDER, "", ".txt", false},
+    {DATA_DECISIONS, MOD_FOLDER, "", nullptr, true},
+    {DATA_HISTORY, GAME_FOLDER, "countries", ".txt", false},
+    {DATA_HISTORY, GAME_FOLDER, "diplomacy", ".txt", false},
+    {DATA_HISTORY, GAME_FOLDER, "provinces", ".txt", true},
+    {DATA_HISTORY, GAME_FOLDER, "wars", ".txt", false},
+    {DATA_HISTORY, GAME_FOLDER, "leaders", ".txt", false},
+    {DATA_HISTORY, GAME_FOLDER, "units", ".txt", false},
+    {DATA_HISTORY, MOD_FOLDER, "countries", nullptr, true},
+    {DATA_HISTORY, MOD_FOLDER, "diplomacy", nullptr, true},
+    {DATA_HISTORY, MOD_FOLDER, "provinces", ".txt", true},
+    {DATA_HISTORY, MOD_FOLDER, "wars", nullptr, true},
+    {DATA_HISTORY, MOD_FOLDER, "leaders", nullptr, true},
+    {DATA_HISTORY, MOD_FOLDER, "units", nullptr, true},
+    // The caches as the file system finds them: the per-user folder's before the data directory's.
+    {DATA_MAP, GAME_FILE, "default.map", nullptr, false},
+    {DATA_MAP, GAME_FILE, "cache/time", nullptr, false},
+    {DATA_MAP, GAME_FILE, "cache/adjacencies.bin", nullptr, false},
+    {DATA_MAP, MOD_FILE, "default.map", nullptr, false},
+    {DATA_MAP, MOD_FILE, "cache/time", nullptr, false},
+    {DATA_MAP, MOD_FILE, "cache/adjacencies.bin", nullptr, false},
 };
-
-constexpr const char* CHECKSUM_MAP_FILES[] = {"default.map", "cache/time", "cache/adjacencies.bin"};
 
 // The volumes last handed to the devices in this process; -1 before the first.
 float s_LastEffectsVolume = -1.0f;
@@ -481,6 +521,24 @@ void ResetAppliedVolumes()
   s_LastMusicVolume = -1.0f;
 }
 
+void ChecksumGameData(CVersion& version, const CDirectorySettings& directories, const CString& executable)
+{
+  for (const SChecksumEntry& entry : CHECKSUM_ENTRIES)
+  {
+    const int32_t state = directories.GetModState(entry.kind);
+    const bool game = entry.part == GAME_FOLDER || entry.part == GAME_FILE;
+    if (game ? state == MOD_REPLACE : state == MOD_NONE)
+      continue;
+    const CString path =
+        Joined(game ? directories.GetBaseFolder(entry.kind) : directories.GetModFolder(entry.kind), entry.path);
+    if (entry.part == GAME_FILE || entry.part == MOD_FILE)
+      version.AddFileChecksum(path);
+    else
+      version.ChecksumDataTree(path, entry.extension, entry.recurse);
+  }
+  version.AddFileChecksum(executable);
+}
+
 void CTorApplication::CreateChecksum()
 {
   const float start = GetTime();
@@ -489,23 +547,8 @@ void CTorApplication::CreateChecksum()
     VirtualFile empty(CHECKSUM_LOG, FileStream::TYPE_TEXT, true);
   }
   ShowLoadingScreen("CREATING_CHKSUM", false);
-  const CDirectorySettings& directories = Directories();
   CVersion& version = m_BuildVersion;
-  const size_t count = std::size(CHECKSUM_FOLDERS);
-  for (size_t i = 0; i < count; ++i)
-  {
-    const SChecksumFolder& folder = CHECKSUM_FOLDERS[i];
-    const int32_t state = directories.GetModState(folder.kind);
-    if (state != MOD_REPLACE)
-      version.ChecksumDataTree(Joined(directories.GetBaseFolder(folder.kind), folder.subFolder), folder.extension,
-                               folder.recurse);
-    const bool lastOfKind = i + 1 == count || CHECKSUM_FOLDERS[i + 1].kind != folder.kind;
-    if (lastOfKind && state != MOD_NONE)
-      version.ChecksumFolder(directories.GetModFolder(folder.kind), true);
-  }
-  for (const char* file : CHECKSUM_MAP_FILES)
-    version.AddFileChecksum(directories.ResolvePath(DATA_MAP, file));
-  version.AddFileChecksum(m_Devices.executable);
+  ChecksumGameData(version, Directories(), m_Devices.executable);
   KLOG(LOG_TIMING) << "Creating checksum for all files took " << GetTime() - start << " seconds." << std::endl;
   KLOG(LOG_SETUP) << "Checksum is " << version.ToString() << "    " << version.GetData() << std::endl;
   KLOG(LOG_SETUP) << "Testversion 4(settings)" << std::endl;

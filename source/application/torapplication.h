@@ -13,6 +13,7 @@
 class CAnimationManager;
 class CClock;
 class CDefinesReloader;
+class CDirectorySettings;
 class CMeshTypeReloads;
 class CMusic;
 class CSession;
@@ -44,6 +45,10 @@ CString GetBuildText();
 CVersion GetDataVersionRecord();
 
 
+// The walk of CreateChecksum: the data folders of the kinds that decide a game (the mod's of the kinds it
+// touches), the map files and the program file, each file logged and added to the record.
+void ChecksumGameData(CVersion& version, const CDirectorySettings& directories, const CString& executable);
+
 // The volumes last handed to the sound and music devices are forgotten (tests that start anew).
 void ResetAppliedVolumes();
 
@@ -67,8 +72,9 @@ public:
   // passing it on: "File exception!" for a file, "Unknown exception!" for anything else.
   void LoadDatabases();
 
-  // Empties logs/checksum.log and walks the game's data folders (the mod's whole), the map files and the
-  // program file into the build version record, then logs the sum and appends the record's text.
+  // Empties logs/checksum.log and walks the game's data folders and the mod's (whole) of the kinds the mod
+  // touches, the map files and the program file into the build version record, then logs the sum and
+  // appends the record's text.
   void CreateChecksum();
   // The data number of the build version record one up (the end-of-game screen's doing).
   void IncrementDataChecksum();

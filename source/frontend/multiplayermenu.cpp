@@ -26,10 +26,11 @@ const char* const NONE_FOUND = "FE_NONE_FOUND";
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+// The engine's record, which holds the data checksum: machines whose data differ do not play together.
 CVersion ApplicationVersion()
 {
   const CApplication* application = ::GetApplication();
-  return application != nullptr ? application->GetVersion() : CVersion();
+  return application != nullptr ? application->GetBuildVersion() : CVersion();
 }
 
 // Newlines, tabs and blanks at either end go.

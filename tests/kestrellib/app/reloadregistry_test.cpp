@@ -1,5 +1,6 @@
 #include "app/reloadregistry.h"
 
+#include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/windowtype.h"
 #include "support/testfolders.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -218,4 +220,95 @@ TEST_F(GuiReloadTest, AGuiFileIsReadAgainIntoTheManagerBeforeItsObjectsAreTold)
   EXPECT_EQ(g_Gui, nullptr);
   EXPECT_TRUE(ReloadChangedFile("sample.gui"));
   EXPECT_EQ(Sample(gui)->GetSize().x, 300);
+}
+
+TEST_F(GuiReloadTest, TheOpenWindowsTakeUpTheReadTypesBeforeTheObjectsRegisteredUnderTheFoldersNameAreTold)
+{
+  DiscSystem disc; // nothing in the current folder: the name is taken from the interface folder
+  SetSystem(&disc);
+  Put("interface/menubar.gui", Window(200));
+  CGui gui(nullptr);
+  ASSERT_TRUE(gui.ReadLayoutFile("interface/menubar.gui"));
+  gui.ResolveAllTypes();
+  CFixedWindow* window = gui.CreateWindow("sample_window");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetSize().x, 200);
+
+  std::vector<std::string> journal;
+  int32_t widthWhenTold = 0;
+  Listener told("told", &journal);
+  told.onChange = [&] { widthWhenTold = window->GetSize().x; };
+  // Names are compared exactly: neither the name as asked nor another letter case is told.
+  Listener asGiven("as given", &journal);
+  Listener otherCase("other case", &journal);
+  ReloadRegistry::Add("interface/menubar.gui", &told);
+  ReloadRegistry::Add("menubar.gui", &asGiven);
+  ReloadRegistry::Add("interface/Menubar.gui", &otherCase);
+
+  Put("interface/menubar.gui", Window(300));
+  EXPECT_TRUE(ReloadChangedFile("menubar.gui"));
+  EXPECT_EQ(journal, std::vector<std::string>{"told"});
+  EXPECT_EQ(widthWhenTold, 300);
+  EXPECT_EQ(window->GetType(), Sample(gui));
+
+  // A file the reader finds faults in reads what it can; the answer is the registrants' alone.
+  Put("interface/menubar.gui", Window(350) + "guitypes = { windowType = { name = ");
+  journal.clear();
+  EXPECT_TRUE(ReloadChangedFile("menubar.gui"));
+  EXPECT_EQ(journal, std::vector<std::string>{"told"});
+  EXPECT_EQ(window->GetSize().x, 350);
+
+  // Found nowhere: nothing is read, the registrants are told all the same.
+  std::filesystem::remove(m_Root / "data" / "interface" / "menubar.gui");
+  journal.clear();
+  EXPECT_TRUE(ReloadChangedFile("menubar.gui"));
+  EXPECT_EQ(journal, std::vector<std::string>{"told"});
+  EXPECT_EQ(window->GetSize().x, 350);
+
+  for (Listener* listener : {&told, &asGiven, &otherCase})
+    ReloadRegistry::Remove(listener == &told ? "interface/menubar.gui"
+                           : listener == &asGiven ? "menubar.gui"
+                                                  : "interface/Menubar.gui",
+                           listener);
+  SetSystem(nullptr);
+}
+
+TEST_F(ReloadRegistryTest, TheConsoleCommandsPrintTheReloadsOutcomeAndRememberOnlyASuccess)
+{
+  Listener failing("failing", &m_Journal, false);
+  Listener script("script", &m_Journal);
+  ReloadRegistry::Add("interface/broken.gui", &failing);
+  ReloadRegistry::Add("script/ai.lua", &script);
+  struct SCase
+  {
+    const char* command;
+    const char* argument;
+    const char* line;
+    bool remember;
+    bool handled;
+    std::vector<std::string> told;
+  };
+  const SCase cases[] = {
+      {"reload", "", "Valid arguments are: file", false, true, {}},
+      {"reload", "x.gui", "x.gui reloaded!", true, true, {}},
+      {"reload", "broken.gui", "Failure reload file", false, true, {"failing"}},
+      // Scripts are the console's own to reload.
+      {"reload", "ai.lua", "", false, false, {}},
+      {"reload", "ai.lua.gui", "", false, false, {}},
+      {"rll", "x.gui", "x.gui reloaded!", false, true, {}},
+      {"rll", "broken.gui", "broken.gui reloaded!", false, true, {"failing"}},
+      {"rll", "", "", false, true, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.command) + " " + c.argument);
+    m_Journal.clear();
+    const SReloadCommand result = RunReloadCommand(c.command, c.argument);
+    EXPECT_EQ(result.line.GetString(), c.line);
+    EXPECT_EQ(result.remember, c.remember);
+    EXPECT_EQ(result.handled, c.handled);
+    EXPECT_EQ(m_Journal, c.told);
+  }
+  ReloadRegistry::Remove("interface/broken.gui", &failing);
+  ReloadRegistry::Remove("script/ai.lua", &script);
 }

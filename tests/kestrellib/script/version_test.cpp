@@ -69,6 +69,8 @@ TEST(VersionText, FourLettersFromTheSumOfBothNumbers)
       {12345678, 0, "build (UCVY)"},
       {0, -1, "build (BBBB)"},
       {-2, 1, "build (BBBB)"},
+      // Shifts keep the sign and remainders are truncated toward zero: -27 gives -1, -2, -1, -1.
+      {0, -27, "build (BCBB)"},
   };
   for (const SCase& c : cases)
   {
@@ -203,6 +205,18 @@ TEST_F(VersionTest, SingleFilesAreLoggedEvenWhenMissingAndTheSumWraps)
   version.AddFileChecksum("map/default.map").AddFileChecksum("map/cache/time");
   EXPECT_EQ(ChecksumLog(), "\"map/default.map: -1\"\r\n\"map/cache/time: 0\"\r\n");
   EXPECT_EQ(version.GetData(), INT32_MAX);
+}
+
+TEST_F(VersionTest, ALineLongerThanAQuotedValueIsCutWithItsClosingQuote)
+{
+  const std::string path = std::string(120, 'a') + "/" + std::string(120, 'b') + "/abc.txt";
+  Put(path, "abc");
+  CVersion version("v");
+  version.AddFileChecksum(path.c_str()).AddFileChecksum("short.txt");
+  const std::string line = path + ": 19268170";
+  ASSERT_GT(line.size(), 253u);
+  EXPECT_EQ(ChecksumLog(), "\"" + line.substr(0, 253) + "\"\r\n\"short.txt: 0\"\r\n");
+  EXPECT_EQ(version.GetData(), 19268170);
 }
 
 TEST_F(VersionTest, DiscPatternAddsTheFilesItFindsOnTheDiscWithoutLogging)

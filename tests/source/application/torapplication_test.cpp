@@ -229,26 +229,33 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
   Put("units/u.txt", "abc");
   Put("units/u.lua", "\xFF");
   Put("units/models/um.txt", "abc");
-  Put("units/country/uc.lua", "abc");
+  Put("script/ai.lua", "abc");
+  Put("script/notes.txt", "abc");
+  Put("script/country/c.lua", std::string(129, '\xFF'));
+  Put("script/other/o.lua", "abc");
   Put("technologies/t.txt", "abc");
   Put("decisions/d.txt", "abc");
   Put("history/countries/hc.txt", "abc");
   Put("history/Provinces/1.txt", "abc");
   Put("history/Provinces/region/2.txt", "\xFF");
+  Put("history/Provinces/.svn/3.txt", "abc");
+  Put("history/Provinces/region/.svn/4.txt", "abc");
   Put("history/wars/w.txt", "abc");
   Put("history/wars/old/w2.txt", "abc");
   Put("map/default.map", "\xFF");
 
   CTorApplication& application = Make();
   application.CreateChecksum();
+  // 129 bytes 0xFF: the sum's top bit is set.
+  constexpr int32_t HIGH = -2139119521;
   const std::string walked = Lines({{"common/a.txt", ABC},
                                     {"common/countries/x.txt", FF},
                                     {"events/e.txt", ABC},
                                     {"missions/m.txt", 0},
                                     {"units/u.txt", ABC},
                                     {"units/models/um.txt", ABC},
-                                    {"units/u.lua", FF},
-                                    {"units/country/uc.lua", ABC},
+                                    {"script/ai.lua", ABC},
+                                    {"script/country/c.lua", HIGH},
                                     {"technologies/t.txt", ABC},
                                     {"decisions/d.txt", ABC},
                                     {"history/countries/hc.txt", ABC},
@@ -260,7 +267,7 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
                                     {"map/cache/adjacencies.bin", 0},
                                     {"program.bin", ABC}});
   const CVersion& version = application.GetBuildVersion();
-  EXPECT_EQ(version.GetData(), 11 * ABC + 4 * FF);
+  EXPECT_EQ(version.GetData(), static_cast<int32_t>(11u * ABC + 3u * FF + static_cast<uint32_t>(HIGH)));
   const std::string log = Written("logs/checksum.log");
   EXPECT_EQ(log, walked + "\"" + version.ToString().GetString() + "\"\r\n");
   const std::vector<std::string> setup = Logged(LOG_SETUP);
@@ -273,26 +280,76 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
   EXPECT_EQ(Written("logs/checksum.log"), log);
 }
 
+TEST_F(TorApplicationTest, TheChecksumChangesExactlyWhenAFileTheGameReadsAsDataChanges)
+{
+  const std::vector<std::string> files = {
+      "common/a.txt",          "common/countries/x.txt", "events/e.txt",        "missions/m.txt",
+      "units/u.txt",           "units/models/um.txt",    "script/ai.lua",       "script/country/c.lua",
+      "technologies/t.txt",    "decisions/d.txt",        "history/countries/hc.txt", "history/diplomacy/d.txt",
+      "history/provinces/region/2.txt", "history/wars/w.txt", "history/leaders/l.txt", "history/units/u.txt",
+      "map/default.map",       "map/cache/time",         "map/cache/adjacencies.bin"};
+  const std::vector<std::string> others = {
+      "common/defines.lua", "common/other/y.txt",       "units/u.lua",         "script/notes.txt",
+      "script/other/o.lua", "history/provinces/.svn/3.txt", "history/wars/old/w.txt", "gfx/g.txt",
+      "map/cache/provincecache.bin"};
+  auto checksum = [this] {
+    CTorApplication& application = Make();
+    application.CreateChecksum();
+    return application.GetBuildVersion().GetData();
+  };
+  for (const std::string& file : files)
+    Put(file, "abc");
+  for (const std::string& file : others)
+    Put(file, "abc");
+  const int32_t before = checksum();
+
+  const std::pair<const std::vector<std::string>*, bool> groups[] = {{&files, true}, {&others, false}};
+  for (const auto& [group, counts] : groups)
+    for (const std::string& file : *group)
+    {
+      SCOPED_TRACE(file);
+      Put(file, "abd");
+      EXPECT_EQ(checksum() != before, counts);
+      Put(file, "abc");
+    }
+  EXPECT_EQ(checksum(), before);
+}
+
 TEST_F(TorApplicationTest, AModsFoldersCountWholeBesideOrInsteadOfTheGames)
 {
   Put("common/a.txt", "abc");
+  Put("common/countries/x.txt", "abc");
+  Put("events/e.txt", "abc");
   Put("history/countries/hc.txt", "abc");
   Put("mod/m.mod", "");
   Put("mod/m/common/extra.lua", "\xFF");
-  Put("mod/m/common/deep/more.txt", "abc");
+  Put("mod/m/common/countries/mine.txt", "abc");
+  Put("mod/m/events/me.txt", "\xFF");
   Put("mod/m/history/countries/mine.txt", "abc");
+  Put("mod/m/history/countries/deep/notes", "abc");
+  Put("mod/m/history/provinces/1.txt", "abc");
+  Put("mod/m/history/provinces/region/2.txt", "abc");
+  Put("mod/m/history/provinces/region/2.bak", "abc");
   Put("mod/m/map/default.map", "abc");
-  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(*GetDirectorySettings(), "m",
-                                                   {{"extend", "common"}, {"replace", "history"}, {"extend", "map"}}));
+  ASSERT_TRUE(DirectorySettingsTestAccess::LoadMod(
+      *GetDirectorySettings(), "m", {{"replace", "common"}, {"extend", "events"}, {"replace", "history"}, {"extend", "map"}}));
   CTorApplication& application = Make();
   application.CreateChecksum();
-  const std::string expected = Lines({{"common/a.txt", ABC},
-                                      {"mod/m/common/extra.lua", FF},
-                                      {"mod/m/common/deep/more.txt", ABC},
+  const std::string expected = Lines({{"mod/m/common/extra.lua", FF},
+                                      {"mod/m/common/countries/mine.txt", ABC},
+                                      {"mod/m/common/countries/mine.txt", ABC},
+                                      {"events/e.txt", ABC},
+                                      {"mod/m/events/me.txt", FF},
                                       {"mod/m/history/countries/mine.txt", ABC},
-                                      {"mod/m/map/default.map", ABC},
+                                      {"mod/m/history/countries/deep/notes", ABC},
+                                      {"mod/m/history/provinces/1.txt", ABC},
+                                      {"mod/m/history/provinces/region/2.txt", ABC},
+                                      {"map/default.map", 0},
                                       {"map/cache/time", 0},
                                       {"map/cache/adjacencies.bin", 0},
+                                      {"mod/m/map/default.map", ABC},
+                                      {"mod/m/map/cache/time", 0},
+                                      {"mod/m/map/cache/adjacencies.bin", 0},
                                       {"program.bin", ABC}}) +
                                "\"" + application.GetBuildVersion().ToString().GetString() + "\"\r\n";
   EXPECT_EQ(Written("logs/checksum.log"), expected);

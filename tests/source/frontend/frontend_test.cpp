@@ -535,6 +535,9 @@ TEST_F(NetworkMenuTest, HostingTakesTheTypedNameMakesTheHostSessionAndOpensTheSe
   EXPECT_TRUE(menu->IsVisible());
   SClickAccess::Click(menu->GetButton("host"));
   edit->Clear("Evening game");
+  // The data checksum travels in the session's version, which a joining machine's must equal.
+  CVersion& engine = m_FrontEnd->GetApplication()->GetBuildVersion();
+  engine.SetData(19268170);
   SClickAccess::Click(naming->GetButton("ok_host_button"));
 
   const SPendingGame& pending = m_FrontEnd->GetPendingGame();
@@ -548,9 +551,11 @@ TEST_F(NetworkMenuTest, HostingTakesTheTypedNameMakesTheHostSessionAndOpensTheSe
   EXPECT_EQ(host.GetType(), 6);
   EXPECT_EQ(host.GetBasicType(), SESSION_KIND_HOST);
   EXPECT_EQ(host.GetStatus(), 1);
+  EXPECT_EQ(host.GetVersion(), engine);
   CSession* session = m_FrontEnd->GetGameSession();
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->GetName(), CString("LobbySession"));
+  EXPECT_EQ(session->GetVersion(), engine);
   EXPECT_TRUE(session->IsServer());
   EXPECT_EQ(GetMultiplayerMode(), 1);
   EXPECT_FALSE(naming->IsVisible());
