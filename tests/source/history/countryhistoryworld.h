@@ -13,6 +13,7 @@
 #include "politics/ideology.h"
 #include "politics/occupationpolicy.h"
 #include "politics/politicsdatabase.h"
+#include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -93,6 +94,8 @@ protected:
     CIdeologyDataBase::DestroyInstance();
     COccupationPolicyDataBase::GetInstance()->Clear();
     CTechnologyDataBase::GetInstance()->Clear();
+    // The technologies' names became keywords; a later test's binary input would name them by those ids.
+    ReleaseKeywordTable();
     CDiplomaticOrganisationTable::Destroy();
     DestroyStaticModifiers();
     CModifierDefinition::DestroyAll();
