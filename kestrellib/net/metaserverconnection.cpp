@@ -91,18 +91,7 @@ uint32_t CMetaserverConnection::GetMachineAddress(int32_t machineId)
 void CMetaserverConnection::Poll(int32_t rejoinPhase)
 {
   m_ClientLeft = false;
-  ENetHost* host = GetHost();
-  ENetEvent event;
-  int result = 0;
-  const uint32_t start = Now();
-  for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
-  {
-    result = enet_host_service(host, &event, TimeLeft(start, GetServiceTimeout()));
-    if (result <= 0)
-      break;
-    HandleEvent(event);
-  }
-  if (result < 0)
+  if (ServiceHostEvents([this](_ENetEvent& event) { HandleEvent(event); }) < 0)
     SERVER_LOG(LOG_KESTREL_ERROR) << "Error while updating" << std::endl;
   SendQueuedCommands();
   Flush();

@@ -129,21 +129,9 @@ void CNetworkServer::Poll(int32_t rejoinPhase)
   // machine runs it first. What arrives now answers only what this machine has run.
   m_ClientLeft = false;
   ENetHost* host = GetHost();
-  if (host != nullptr)
-  {
-    ENetEvent event;
-    int result = 0;
-    const uint32_t start = Now();
-    for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
-    {
-      result = enet_host_service(host, &event, TimeLeft(start, GetServiceTimeout()));
-      if (result <= 0)
-        break;
-      HandleEvent(event, rejoinPhase != 0);
-    }
-    if (result < 0)
-      SERVER_LOG(LOG_KESTREL_ERROR) << "Network service call failed" << std::endl;
-  }
+  if (host != nullptr &&
+      ServiceHostEvents([this, rejoinPhase](_ENetEvent& event) { HandleEvent(event, rejoinPhase != 0); }) < 0)
+    SERVER_LOG(LOG_KESTREL_ERROR) << "Network service call failed" << std::endl;
   for (const std::unique_ptr<CCommand>& queued : m_Queue)
   {
     queued->SetIdentity(m_NextIdentity++);

@@ -173,6 +173,21 @@ uint32_t CSessionConnection::TimeLeft(uint32_t start, uint32_t timeout)
   return elapsed < timeout ? timeout - elapsed : 0;
 }
 
+int CSessionConnection::ServiceHostEvents(const std::function<void(_ENetEvent&)>& handle)
+{
+  ENetEvent event;
+  int result = 0;
+  const uint32_t start = Now();
+  for (int32_t handled = 0; handled < MAX_EVENTS_PER_POLL; ++handled)
+  {
+    result = enet_host_service(m_Host, &event, TimeLeft(start, GetServiceTimeout()));
+    if (result <= 0)
+      break;
+    handle(event);
+  }
+  return result;
+}
+
 void CSessionConnection::Send(const void* data, uint32_t length, int32_t peerIndex, bool reliable)
 {
   if (SendPacket(data, length, peerIndex, reliable))

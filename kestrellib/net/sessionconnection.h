@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,9 @@ protected:
   // never pauses cannot keep it from ending.
   static uint32_t TimeLeft(uint32_t start, uint32_t timeout);
   static uint32_t Now();
+  // Hands the host's events to handle, at most MAX_EVENTS_PER_POLL within the service time-out; answers the
+  // last service call's result (below 0: the call failed).
+  int ServiceHostEvents(const std::function<void(_ENetEvent&)>& handle);
 
   std::vector<CSessionConfiguration> m_FoundGames;
   CommandList m_HeldCommands;
