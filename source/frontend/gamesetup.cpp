@@ -131,34 +131,23 @@ CSavegameItem::~CSavegameItem()
 
 void CSavegameItem::ReadHead(const CString& path)
 {
-  try
+  SSaveHead head;
+  CString failure;
+  ReadSaveHead(path, head, &failure);
+  if (!failure.IsEmpty())
+    KLOG(LOG_ERROR) << "Save game " << path << " cannot be read: " << failure << std::endl;
+  if (!head.hasDate)
+    return;
+  m_Date = head.date;
+  SetText(GetWindow(), "date", m_Date.ToLongText());
+  if (head.tag.IsEmpty())
+    return;
+  m_Country = CCountryDataBase::GetInstance()->GetCountryByTag(head.tag.GetCharPtr());
+  // The shield shows no flag yet: the flags come with the country shields of the interface.
+  if (CButton* shield = GetWindow() != nullptr ? GetWindow()->GetButton("shield") : nullptr)
   {
-    auto bytes = std::make_unique<CByteBlob>();
-    {
-      VirtualFile file(path, FileStream::TYPE_BINARY, false);
-      file.ReadAll(*bytes);
-    }
-    const std::unique_ptr<ScriptReader> save = MakeSaveReader(std::move(bytes), path);
-    ScriptReader& reader = *save;
-    if (!reader.NextToken() || !reader.ReadDate(m_Date))
-      return;
-    SetText(GetWindow(), "date", m_Date.ToLongText());
-    if (!reader.NextToken() || reader.GetKeyToken().GetType() != KEYWORD_PLAYER)
-      return;
-    CString tag;
-    if (!reader.ReadString(tag))
-      return;
-    m_Country = CCountryDataBase::GetInstance()->GetCountryByTag(tag.GetCharPtr());
-    // The shield shows no flag yet: the flags come with the country shields of the interface.
-    if (CButton* shield = GetWindow() != nullptr ? GetWindow()->GetButton("shield") : nullptr)
-    {
-      shield->AddObserver(&m_Observer);
-      m_Hooked = true;
-    }
-  }
-  catch (const CFileException& exception)
-  {
-    KLOG(LOG_ERROR) << "Save game " << path << " cannot be read: " << exception.GetText() << std::endl;
+    shield->AddObserver(&m_Observer);
+    m_Hooked = true;
   }
 }
 

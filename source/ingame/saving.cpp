@@ -93,7 +93,7 @@ CString ProposeSaveName(const CString& countryName, const CTorDate& date, bool m
   return multiplayer ? "mp_" + name : name;
 }
 
-bool ReadSaveHead(const CString& path, SSaveHead& head)
+bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure)
 {
   head = SSaveHead();
   try
@@ -119,6 +119,12 @@ bool ReadSaveHead(const CString& path, SSaveHead& head)
         head.tag = tag;
     }
     return true;
+  }
+  catch (const CFileException& exception)
+  {
+    if (failure != nullptr)
+      *failure = exception.GetText();
+    return head.hasDate;
   }
   catch (...)
   {

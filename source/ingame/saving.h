@@ -36,8 +36,9 @@ struct SSaveHead
   CTorDate date;
   CString tag;
 };
-// False when the file cannot be opened or its first statement not read.
-bool ReadSaveHead(const CString& path, SSaveHead& head);
+// False when the file cannot be opened or its first statement not read; failure, when given, gets the text of a
+// file that could not be opened or read.
+bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure = nullptr);
 
 // Clears the read-only mark of the save path's file where one exists.
 void MakeFileWritable(const CString& path);
