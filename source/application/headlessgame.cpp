@@ -213,7 +213,15 @@ public:
       m_HourEnd();
   }
 
+  void RequestAutosave(bool start) override
+  {
+    CInGameIdler::RequestAutosave(start);
+    if (m_AutosaveRequest)
+      m_AutosaveRequest(start);
+  }
+
   std::function<void()> m_HourEnd;
+  std::function<void(bool start)> m_AutosaveRequest;
 };
 
 CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move(options.session))
@@ -467,5 +475,10 @@ void CHeadlessGame::RecordPlayers(const std::vector<SHeadlessPlayer>& players)
 }
 
 void CHeadlessGame::SetHourEndHandler(std::function<void()> handler) { m_Idler->m_HourEnd = std::move(handler); }
+
+void CHeadlessGame::SetAutosaveRequestHandler(std::function<void(bool start)> handler)
+{
+  m_Idler->m_AutosaveRequest = std::move(handler);
+}
 
 void CHeadlessGame::Leave() { m_Session->Disconnect(LEAVE_MILLISECONDS); }

@@ -129,6 +129,8 @@ public:
   void RecordPlayers(const std::vector<SHeadlessPlayer>& players);
   // Told at the end of every game hour this machine runs, inside the tick; an empty function stops it.
   void SetHourEndHandler(std::function<void()> handler);
+  // Called with each automatic save request a "doautosave" command hands the controller, start or end.
+  void SetAutosaveRequestHandler(std::function<void(bool start)> handler);
   // Leaves the session: a client says goodbye to its host, a host to every client.
   void Leave();
 

@@ -25,16 +25,11 @@ TEST_F(TwoMachineTest, TheHostsWeeklySaveIsWrittenByTheHostAloneWhileBothMachine
       static SystemLayer system(GetMonotonicCounter(), nullptr, nullptr);
       SetSystem(&system);
       GetSettings()->SetAutosaveInterval(interval);
+      RecordDays(game, report, MachineLocalMembers(), DAYS);
       // The owner's two commands can reach a machine that lags within one frame, which then never draws the
-      // notice: what every machine must show is that the owner's start reached it, the request or its notice
-      // standing at the end of some hour.
-      int32_t noticeHours = 0;
-      const auto look = [&game, &noticeHours]
-      {
-        const CInGameIdler& idler = game.GetIdler();
-        noticeHours += idler.IsAutosaveNoticeShown() || idler.IsAutosaveRequested() ? 1 : 0;
-      };
-      RecordDays(game, report, MachineLocalMembers(), DAYS, nullptr, look);
+      // notice: what every machine must show is that the owner's start reached it, and its end after it.
+      std::string requests;
+      game.SetAutosaveRequestHandler([&requests](bool start) { requests += start ? "start " : "end "; });
       for (int32_t hour = 1; hour <= DAYS * 24; ++hour)
       {
         if (!game.AdvanceTo(HoursAfterStart(hour)))
@@ -42,12 +37,12 @@ TEST_F(TwoMachineTest, TheHostsWeeklySaveIsWrittenByTheHostAloneWhileBothMachine
           report.Fail("stopped at " + DateText(game));
           break;
         }
-        look();
       }
+      game.SetAutosaveRequestHandler(nullptr);
       const std::filesystem::path saves =
           std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString()) / "save games";
       report.notes["written"] = std::filesystem::exists(saves / "autosave.vak") ? "yes" : "no";
-      report.notes["start reached"] = noticeHours > 0 ? "yes" : "no";
+      report.notes["requests"] = requests;
       report.notes["notice at the end"] = game.GetIdler().IsAutosaveNoticeShown() ? "yes" : "no";
       report.notes["request at the end"] = game.GetIdler().IsAutosaveRequested() ? "yes" : "no";
       GetSettings()->SetAutosaveInterval(AUTOSAVE_YEARLY);
@@ -59,7 +54,7 @@ TEST_F(TwoMachineTest, TheHostsWeeklySaveIsWrittenByTheHostAloneWhileBothMachine
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   EXPECT_EQ(Note(run.host, "written"), "yes");
   EXPECT_EQ(Note(run.client, "written"), "no") << "only the clock's owner writes";
-  EXPECT_EQ(Note(run.client, "start reached"), "yes") << "the client follows the owner's start";
+  EXPECT_EQ(Note(run.client, "requests"), "start end ") << "the client follows the owner's start and end";
   for (const SMachineReport* report : {&run.host, &run.client})
   {
     EXPECT_EQ(Note(*report, "notice at the end"), "no");

@@ -384,16 +384,13 @@ protected:
   }
 
   // Records the checksums at the end of the hour that starts each day from the game's start, up to the last
-  // day; the hook, when given, runs first, with the day's number; eachHour, when given, at the end of every hour.
+  // day; the hook, when given, runs first, with the day's number.
   static void RecordDays(CHeadlessGame& game, SMachineReport& report, const SChecksumExclusions& exclusions,
-                         int32_t lastDay, std::function<void(int32_t day)> hook = nullptr,
-                         std::function<void()> eachHour = nullptr)
+                         int32_t lastDay, std::function<void(int32_t day)> hook = nullptr)
   {
     const int32_t start = SHeadlessGameOptions().startDate.GetHours();
-    game.SetHourEndHandler([&game, &report, exclusions, lastDay, hook, eachHour, start]
+    game.SetHourEndHandler([&game, &report, exclusions, lastDay, hook, start]
     {
-      if (eachHour)
-        eachHour();
       const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
       const int32_t day = hours / 24;
       if (hours % 24 != 0 || day < 1 || day > lastDay)
