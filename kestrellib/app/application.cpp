@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/achievementoverlay.h"
 #include "app/exiting.h"
 #include "app/systemsettings.h"
 #include "audio/music.h"
@@ -128,6 +129,7 @@ CApplication::~CApplication()
     m_Window = nullptr;
     GetWindowInterface()->DestroyWindow(window);
   }
+  DeleteAchievementUI();
   delete m_Keyboard;
   delete m_Mouse;
   if (m_PendingIdler != m_CurrentIdler)
@@ -158,6 +160,24 @@ void CApplication::ReadMember(ScriptReader& reader, int32_t key)
   else
     reader.SkipBlockTokens();
 }
+
+void CApplication::CreateAchievementUI(int32_t language, const char* folder)
+{
+  DeleteAchievementUI();
+  auto* overlay = new CAchievementOverlay(folder, language, m_ChecksumReporter);
+  if (overlay->HasUI())
+    m_AchievementOverlay = overlay;
+  else
+    delete overlay;
+}
+
+void CApplication::DeleteAchievementUI()
+{
+  delete m_AchievementOverlay;
+  m_AchievementOverlay = nullptr;
+}
+
+bool CApplication::IsOverlayVisible() const { return m_AchievementOverlay != nullptr && m_AchievementOverlay->IsActive(); }
 
 CGraphicsSettings& CApplication::GetGraphicsSettings() const { return m_Settings->GetGraphics(); }
 CLanguageSetting& CApplication::GetGuiSettings() const { return m_Settings->GetGui(); }
@@ -312,6 +332,12 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
   switch (message)
   {
   case WM_KEYDOWN:
+    if (IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleKey(key);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
     // Printable keys arrive again as WM_CHAR: without Control only command keys are key-down events.
     if (command || control)
     {
@@ -321,7 +347,15 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
     return 0;
   case WM_CHAR:
     // With Control the key went through WM_KEYDOWN; Tab did too.
-    if (control || command)
+    if (control)
+      return 0;
+    if (IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleCharacter(key);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
+    if (command)
       return 0;
     SendKey(key, message);
     m_Keyboard->HandleMessage(message, wParam, lParam);
@@ -361,12 +395,22 @@ int64_t CApplication::HandleWindowMessage(WindowHandle window, uint32_t message,
   case WM_SYSKEYDOWN:
     return HandleKey(window, message, wParam, lParam);
   case WM_MOUSEMOVE:
+    if (IsOverlayVisible())
+      m_AchievementOverlay->HandleMouseMove(static_cast<int16_t>(lParam & 0xFFFF),
+                                            static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     return 0;
   default:
     break;
   }
   if (const SMouseButtonMessage* button = FindMouseButtonMessage(message))
   {
+    const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_NCLBUTTONUP;
+    if (left && IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleMouseButton(message == WM_LBUTTONDOWN);
+      m_Mouse->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
     m_Mouse->HandleMessage(message, wParam, lParam);
     SendMouseButton(button->action, button->button);
     return 0;
