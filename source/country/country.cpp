@@ -620,7 +620,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NATIONAL_UNITY: reader.ReadFixedPoint(m_NationalUnity); return;
   case KEYWORD_MOBILIZE: reader.ReadBool(m_Mobilize); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
-  case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, 0, INT32_MAX); return;
+  case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, INT32_MIN, INT32_MAX); return;
   case KEYWORD_SPYNAMEFILE: reader.ReadString(m_SpyNameFile); return;
   case KEYWORD_COUNTRYLOSS: ReadCountryLoss(reader); return;
   case KEYWORD_REMOVE_FOW:

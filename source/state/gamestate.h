@@ -127,7 +127,7 @@ public:
   // map caches, modifiers, development index (where none was set), latitude, night, season and weather
   // state; the weighing of the provinces' output; the convoys in the provinces and areas of their routes;
   // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
-  // books its first day's income, which a save holds.
+  // books its first day's income, which a save holds, and mans every country's convoys once.
   void PrepareWorld(bool newGame);
   // Every country's derived state rebuilt from what it holds: its modifier totals, as a load rebuilds them.
   // The front end runs it on entry, so that a game left for it shows its countries as they stand.
