@@ -142,48 +142,41 @@ bool CScrollingWindow::Extent(const SChild& child, SBox& box)
   return true;
 }
 
+CScrollingWindow::SBox CScrollingWindow::ContentBounds() const
+{
+  SBox bounds{32000, 32000, -32000, -32000};
+  SBox box{};
+  for (const SChild& child : m_ChildrenA)
+    if (Extent(child, box))
+      bounds = {std::min(bounds.left, box.left), std::min(bounds.top, box.top), std::max(bounds.right, box.right),
+                std::max(bounds.bottom, box.bottom)};
+  return bounds;
+}
+
 bool CScrollingWindow::NeedsHorizontalScroll() const
 {
+  const SBox bounds = ContentBounds();
   const int32_t x = PackedX(m_Position);
-  SBox box{};
-  return std::any_of(m_ChildrenA.begin(), m_ChildrenA.end(),
-                     [&](const SChild& child) { return Extent(child, box) && (box.left < x || box.right > x + m_Width); });
+  return bounds.right >= bounds.left && (bounds.left < x || bounds.right > x + m_Width);
 }
 
 bool CScrollingWindow::NeedsVerticalScroll() const
 {
+  const SBox bounds = ContentBounds();
   const int32_t y = PackedY(m_Position);
-  SBox box{};
-  return std::any_of(m_ChildrenA.begin(), m_ChildrenA.end(),
-                     [&](const SChild& child) { return Extent(child, box) && (box.top < y || box.bottom > y + m_Height); });
+  return bounds.bottom >= bounds.top && (bounds.top < y || bounds.bottom > y + m_Height);
 }
 
 int32_t CScrollingWindow::ContentWidth() const
 {
-  int32_t left = 32000;
-  int32_t right = -32000;
-  SBox box{};
-  for (const SChild& child : m_ChildrenA)
-    if (Extent(child, box))
-    {
-      left = std::min(left, box.left);
-      right = std::max(right, box.right);
-    }
-  return right - left;
+  const SBox bounds = ContentBounds();
+  return bounds.right - bounds.left;
 }
 
 int32_t CScrollingWindow::ContentHeight() const
 {
-  int32_t top = 32000;
-  int32_t bottom = -32000;
-  SBox box{};
-  for (const SChild& child : m_ChildrenA)
-    if (Extent(child, box))
-    {
-      top = std::min(top, box.top);
-      bottom = std::max(bottom, box.bottom);
-    }
-  return bottom - top;
+  const SBox bounds = ContentBounds();
+  return bounds.bottom - bounds.top;
 }
 
 void CScrollingWindow::Clip()

@@ -88,6 +88,8 @@ private:
   void OnVerticalScroll();
   // A button's extent on the screen; text boxes draw no picture that the viewport could cut.
   static bool Extent(const SChild& child, SBox& box);
+  // The box round every button's extent; inverted (right below left) without one.
+  SBox ContentBounds() const;
   template <typename Visit> void ForEachPart(Visit&& visit) const;
 
   CGraphics* m_Graphics;

@@ -48,6 +48,7 @@
 #include "text/localisedtext.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -954,46 +955,41 @@ void CGameSetup::OnPlayerAdded(const CPlayer& player)
 
 void CGameSetup::OnPlayerRemoved(const CPlayer& player)
 {
+  const int32_t machine = player.GetMachineId();
+  CHumanItem* entry = FindEntry([machine](const CHumanItem& item) { return item.GetPlayer().GetMachineId() == machine; });
+  if (entry == nullptr)
+    return;
+  const CString name = entry->GetPlayer().GetName();
+  if (std::unique_ptr<COption> removed = GetPlayerList()->RemoveItem(entry, true))
+  {
+    removed->Hide();
+    removed->DestroyWindow();
+  }
+  RefreshPlayerCount();
+  LocalisedText text = GetText(TEXT_TAG, "PLR_DISC");
+  text.SetArgument("NAME", name);
+  ShowNotice(text.ToString(GetDisplayGrammar()));
+}
+
+CHumanItem* CGameSetup::FindEntry(const std::function<bool(const CHumanItem&)>& match) const
+{
   CGuiListbox* players = GetPlayerList();
   for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
-  {
-    auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index));
-    if (entry == nullptr || entry->GetPlayer().GetMachineId() != player.GetMachineId())
-      continue;
-    const CString name = entry->GetPlayer().GetName();
-    if (std::unique_ptr<COption> removed = players->RemoveItem(entry, true))
-    {
-      removed->Hide();
-      removed->DestroyWindow();
-    }
-    RefreshPlayerCount();
-    LocalisedText text = GetText(TEXT_TAG, "PLR_DISC");
-    text.SetArgument("NAME", name);
-    ShowNotice(text.ToString(GetDisplayGrammar()));
-    return;
-  }
+    if (auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index)); entry != nullptr && match(*entry))
+      return entry;
+  return nullptr;
 }
 
 void CGameSetup::OnKickClicked(CButton* button)
 {
-  CGuiListbox* players = GetPlayerList();
-  for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
-    if (auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index)); entry != nullptr && entry->GetKickButton() == button)
-    {
-      KickPlayer(entry->GetPlayer());
-      return;
-    }
+  if (const CHumanItem* entry = FindEntry([button](const CHumanItem& item) { return item.GetKickButton() == button; }))
+    KickPlayer(entry->GetPlayer());
 }
 
 void CGameSetup::OnBanClicked(CButton* button)
 {
-  CGuiListbox* players = GetPlayerList();
-  for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
-    if (auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index)); entry != nullptr && entry->GetBanButton() == button)
-    {
-      BanPlayer(entry->GetPlayer());
-      return;
-    }
+  if (const CHumanItem* entry = FindEntry([button](const CHumanItem& item) { return item.GetBanButton() == button; }))
+    BanPlayer(entry->GetPlayer());
 }
 
 void CGameSetup::KickPlayer(const CPlayer& player) { RemovePlayer(player, "PLAYER_KICKED"); }

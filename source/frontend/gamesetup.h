@@ -15,6 +15,7 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -204,6 +205,8 @@ private:
   void RemovePlayer(const CPlayer& player, const char* key);
   // A notice of this machine alone, straight into the chat log.
   void ShowNotice(const CString& text);
+  // The first entry of the player list that matches, or null.
+  CHumanItem* FindEntry(const std::function<bool(const CHumanItem&)>& match) const;
   void RefreshPlayerCount();
   void ShowRemovedDialog();
   void LeaveLobbyGame();

@@ -556,6 +556,23 @@ bool WriteInGameGui(const std::filesystem::path& data)
          SaveText(data / "interface" / "unitpanel.gui", unitpanel) && SaveText(data / "interface" / "ingame.gfx", gfx);
 }
 
+// A player's entry of the setup room: the shield, the name and the transfer's progress, then the rows given.
+std::string PlayerEntry(const char* name, const char* more)
+{
+  return std::string("\twindowType = {\r\n"
+                     "\t\tname = \"") +
+         name +
+         "\"\r\n"
+         "\t\tsize = { x = 300 y = 36 }\r\n"
+         "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
+         "clicksound = \"click\" }\r\n"
+         "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
+         "maxHeight = 20 }\r\n"
+         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
+         "maxHeight = 20 }\r\n" +
+         more + "\t}\r\n";
+}
+
 // The text box types and the scroll bar the engine asks for by name, the scroll bar's sprites, and the layouts of
 // the text, button and scroll bar tests (beside the data folder, in tests/fixtures/gui/).
 int WriteGui(const std::filesystem::path& data)
@@ -898,30 +915,12 @@ int WriteGui(const std::filesystem::path& data)
               "\t\ttextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 136 y = 20 } maxWidth = 300 "
               "maxHeight = 20 }\r\n"
               "\t}\r\n"
-              "\twindowType = {\r\n"
-              "\t\tname = \"multiplayer_entry\"\r\n"
-              "\t\tsize = { x = 300 y = 36 }\r\n"
-              "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
-              "clicksound = \"click\" }\r\n"
-              "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
-              "maxHeight = 20 }\r\n"
-              "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
-              "maxHeight = 20 }\r\n"
-              "\t}\r\n"
-              "\twindowType = {\r\n"
-              "\t\tname = \"multiplayer_entry_server\"\r\n"
-              "\t\tsize = { x = 300 y = 36 }\r\n"
-              "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
-              "clicksound = \"click\" }\r\n"
-              "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
-              "maxHeight = 20 }\r\n"
-              "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
-              "maxHeight = 20 }\r\n"
-              "\t\tguiButtonType = { name = \"button_kick\" quadTextureSprite = \"GFX_scrollbar_decrease\" "
-              "position = { x = 260 y = 10 } clicksound = \"click\" }\r\n"
-              "\t\tguiButtonType = { name = \"button_ban\" quadTextureSprite = \"GFX_scrollbar_increase\" "
-              "position = { x = 280 y = 10 } clicksound = \"click\" }\r\n"
-              "\t}\r\n"
+              + PlayerEntry("multiplayer_entry", "") +
+              PlayerEntry("multiplayer_entry_server",
+                          "\t\tguiButtonType = { name = \"button_kick\" quadTextureSprite = \"GFX_scrollbar_decrease\" "
+                          "position = { x = 260 y = 10 } clicksound = \"click\" }\r\n"
+                          "\t\tguiButtonType = { name = \"button_ban\" quadTextureSprite = \"GFX_scrollbar_increase\" "
+                          "position = { x = 280 y = 10 } clicksound = \"click\" }\r\n") +
               "\twindowType = {\r\n"
               "\t\tname = \"lobby_chat_text\"\r\n"
               "\t\tsize = { x = 424 y = 18 }\r\n"

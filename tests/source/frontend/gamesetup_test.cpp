@@ -82,6 +82,14 @@ protected:
     m_FrontEnd->AddInputEvent(click);
     m_FrontEnd->Update(true);
   }
+  // The effects, fonts and pictures that drawing needs besides the world.
+  void CopyDrawingData()
+  {
+    std::filesystem::create_directories(m_Root / "data" / "gfx");
+    for (const char* folder : {"FX", "fonts", "interface", "models"})
+      std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder,
+                            m_Root / "data" / "gfx" / folder, std::filesystem::copy_options::recursive);
+  }
   std::string Tooltip() const
   {
     return m_Room->GetToolTip(RoomButton("play_button")).title.GetStdString();
@@ -343,11 +351,7 @@ protected:
 
 TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicked)
 {
-  // The effects, fonts and pictures that drawing needs besides the world.
-  std::filesystem::create_directories(m_Root / "data" / "gfx");
-  for (const char* folder : {"FX", "fonts", "interface", "models"})
-    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
-                          std::filesystem::copy_options::recursive);
+  CopyDrawingData();
   CGameSetup& room = EnterRoom();
   m_FrontEnd->Update(true);
   m_FrontEnd->Update(true);
@@ -639,6 +643,19 @@ TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
     EXPECT_FALSE(room.IsConnected());
     EXPECT_EQ(ChatRows().size(), rows + notice.added);
   }
+  // The host hears of a machine the network lost: its player leaves on every machine, with one chat line, and a
+  // machine without a player is passed over.
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  m_FrontEnd->GetGameSession()->AddLostMachine(2);
+  m_FrontEnd->GetGameSession()->AddLostMachine(7);
+  room.OnSessionInfo(SESSION_EVENT_CLIENT_LEFT);
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(LastChatRow(), Shown("Connection lost to Bea"));
+  const std::vector<std::string> rows = ChatRows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), Shown("Connection lost to Bea")), 1);
+  EXPECT_TRUE(m_FrontEnd->GetGameSession()->TakeLostMachines().empty());
   // The removed player's dialog: its agree button leaves the room.
   m_FrontEnd->Update(true);
   CGuiObject* agree = nullptr;
@@ -667,10 +684,7 @@ protected:
 
 TEST_F(GameSetupPlayersGLTest, TheHostsRoomWithTwoPlayersAndThreeChatLines)
 {
-  std::filesystem::create_directories(m_Root / "data" / "gfx");
-  for (const char* folder : {"FX", "fonts", "interface", "models"})
-    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
-                          std::filesystem::copy_options::recursive);
+  CopyDrawingData();
   CGameSetup& room = EnterAsHost();
   room.Show();
   Post(std::make_unique<CAddPlayer>("Bea", 2, true));
