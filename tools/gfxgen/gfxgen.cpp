@@ -1146,7 +1146,6 @@ int WriteGui(const std::filesystem::path& data)
                             {"PLAYER_BANNED", "$NAME$ was banned."},
                             {"LOST_PLR", "Connection lost to"},
                             {"YOUKICKED", "You were removed from the game."},
-                            {"BANNED", "You are banned from this game."},
                             {"SERVER_LOST", "The connection to the host is lost."},
                             {"TIP_KICK", "Kick this player"},
                             {"TIP_BAN", "Ban this player"},
