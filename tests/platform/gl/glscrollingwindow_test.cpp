@@ -34,14 +34,12 @@ constexpr uint32_t CLEAR = 0x203040;
 
 using Position = std::pair<int32_t, int32_t>;
 
-class GLScrollingWindowTest : public ::testing::Test
+class GLScrollingWindowTest : public GLGraphicsTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(m_Platform));
-    m_Settings.SetFullScreen(true);
-    m_Graphics = std::make_unique<CGraphics>(nullptr, &m_Settings);
+    ASSERT_NO_FATAL_FAILURE(GLGraphicsTest::SetUp());
     LoadSampleInterface(*m_Graphics);
     m_Gui = std::make_unique<CGui>(m_Graphics.get());
     std::ifstream file(std::string(KESTREL_FIXTURES_DIR) + "/gui/scrolling.gui", std::ios::binary);
@@ -52,9 +50,7 @@ protected:
   void TearDown() override
   {
     m_Gui.reset();
-    m_Graphics.reset();
-    SetDirect3DFactory({});
-    VirtualFileSystem::Shutdown();
+    GLGraphicsTest::TearDown();
   }
   SImage Frame()
   {
@@ -64,9 +60,6 @@ protected:
   }
   static Position At(const CGuiObject* object) { return {PackedX(object->GetPosition()), PackedY(object->GetPosition())}; }
 
-  std::shared_ptr<CEGLPlatform> m_Platform;
-  CGraphicsSettings m_Settings{WIDTH, HEIGHT};
-  std::unique_ptr<CGraphics> m_Graphics;
   std::unique_ptr<CGui> m_Gui;
 };
 } // namespace
