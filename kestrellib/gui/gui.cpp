@@ -486,18 +486,32 @@ CEditBox* CGui::CreateEditBox(const CString& name, C2dObject* parent)
   return box;
 }
 
+namespace
+{
+CWindowType* WindowTypeOf(const CGui& gui, const CString& name)
+{
+  auto* type = dynamic_cast<CWindowType*>(gui.GetType(name));
+  if (type == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "No window type '" << name << "'" << std::endl;
+  return type;
+}
+} // namespace
+
 CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)
 {
-  auto* type = dynamic_cast<CWindowType*>(GetType(name));
+  CWindowType* type = WindowTypeOf(*this, name);
   if (type == nullptr)
-  {
-    KLOG(LOG_KESTREL_ERROR) << "No window type '" << name << "'" << std::endl;
     return nullptr;
-  }
   CPoint<int32_t> screen;
   if (m_Graphics != nullptr)
     m_Graphics->GetScreenSize(screen);
   return type->CreateWindow(m_Graphics, this, &m_Scene, parent, screen.x, screen.y);
+}
+
+CScrollingWindow* CGui::CreateScrollingWindow(const CString& name)
+{
+  CWindowType* type = WindowTypeOf(*this, name);
+  return type != nullptr ? type->CreateScrollingWindow(m_Graphics, this) : nullptr;
 }
 
 CTextBox* CGui::CreateTextBox(const CString& name)
