@@ -912,13 +912,14 @@ TEST_F(PathMapTest, ConvoysCrossNoLakeOfTheProvinceTheGameHolds)
     Template(5).SetLakeFlag(c.mapLake);
     m_Map->RebuildSearchGraph();
     CProvinceTemplate ownTemplate(5, 0);
+    // Its province first: placing a template asks for it.
+    CProvince own(5, &ownTemplate);
     ownTemplate.CountPixel(30, 10);
     ownTemplate.CalculateCenter();
     ownTemplate.SetLakeFlag(c.ownLake);
     for (const SLink& link : links)
       if (link.a == 5 || link.b == 5)
         ownTemplate.AddAdjacency({link.kind, link.a == 5 ? link.b : link.a, 0, Fixed(link.cost).GetRaw(), 0});
-    CProvince own(5, &ownTemplate);
     std::vector<CProvince*> provinces;
     for (int32_t id = 0; id < 7; ++id)
       provinces.push_back(id == 5 && c.ownProvince ? &own : m_Map->GetProvince(id));
