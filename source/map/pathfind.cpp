@@ -625,6 +625,11 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   nodes.push_back({start, CFixedPoint(), CFixedPoint(), nullptr});
   open.Push(&nodes.back());
   const CProvinceTemplate& targetTemplate = *target->GetTemplate();
+  const CPoint<int32_t> targetCentre{targetTemplate.GetCenterX(), targetTemplate.GetCenterY()};
+  const int32_t width = map->GetWidth();
+  // The graph's centres stand for the map's own provinces, whose templates then need not be read to be weighed.
+  const SSearchGraph& graph = map->GetSearchGraph();
+  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(provinceCount);
   while (!open.IsEmpty())
   {
     CProvincePathNode* node = open.Pop();
@@ -657,8 +662,11 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
       if (cost >= 0)
       {
         const CFixedPoint g = node->g + cost;
-        nodes.push_back(
-            {neighbour, g + Estimate(*neighbour->GetTemplate(), targetTemplate, map->GetWidth()), g, node});
+        const CPoint<int32_t> centre =
+            flat && map->GetProvince(id) == neighbour
+                ? graph.places[static_cast<size_t>(id)].centre
+                : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
+        nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
         open.Push(&nodes.back());
       }
       visited[static_cast<size_t>(id)] = 1;
