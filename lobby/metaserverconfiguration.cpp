@@ -8,6 +8,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 
+#include <algorithm>
 #include <cstring>
 
 void CMetaserverChannel::ReadMember(ScriptReader& reader, int32_t key)
@@ -90,8 +91,22 @@ void CMetaserverConfiguration::ReadMember(ScriptReader& reader, int32_t key)
     KLOG(LOG_KERNEL_RELEASE) << "read db username " << m_DatabaseUser.GetCharPtr() << std::endl;
     break;
   case KEYWORD_GAME:
-    reader.ReadString(m_GameName);
+  {
+    // The game's name names tables in statements: letters, digits and "_" only.
+    CString game;
+    if (!reader.ReadString(game))
+      break;
+    const std::string& text = game.GetString();
+    const bool identifier = !text.empty() && std::all_of(text.begin(), text.end(), [](char c)
+    {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (identifier)
+      m_GameName = game;
+    else
+      reader.ReportMalformed();
     break;
+  }
   case KEYWORD_VERSION:
     reader.ReadObject(m_Version);
     break;

@@ -46,6 +46,7 @@ public:
   const std::vector<std::shared_ptr<CMetaserverChannel>>& GetChannels() const { return m_Channels; }
   const CString& GetDatabaseName() const { return m_DatabaseName; }
   const CString& GetDatabaseHost() const { return m_DatabaseHost; }
+  // Letters, digits and "_": another value is reported and changes nothing.
   const CString& GetGameName() const { return m_GameName; }
   int32_t GetPort() const { return m_Port; }
   const CString& GetDatabaseUser() const { return m_DatabaseUser; }

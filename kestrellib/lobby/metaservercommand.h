@@ -19,13 +19,18 @@ inline constexpr CID SERVER_HANDLER_ID{28, 34};
 inline constexpr const char* PREENTRY = "PREENTRY";
 
 // A logged-in user as the sender check sees it: the name, the digest the user logged in with and the seconds
-// since the user's last request.
+// since the user's last request; and the user's id and the connection the user came by.
 class CMetaserverUser
 {
 public:
-  CMetaserverUser(const CString& name, const CString& passwordDigest) : m_Name(name), m_PasswordDigest(passwordDigest)
+  CMetaserverUser(const CString& name, const CString& passwordDigest, int32_t id = 0, uint32_t address = 0,
+                  uint16_t port = 0)
+      : m_Name(name), m_PasswordDigest(passwordDigest), m_Id(id), m_Address(address), m_Port(port)
   {
   }
+  int32_t GetId() const { return m_Id; }
+  uint32_t GetAddress() const { return m_Address; }
+  uint16_t GetPort() const { return m_Port; }
   const CString& GetName() const { return m_Name; }
   const CString& GetPasswordDigest() const { return m_PasswordDigest; }
   int32_t GetIdleSeconds() const { return m_IdleSeconds; }
@@ -35,6 +40,9 @@ public:
 private:
   CString m_Name;
   CString m_PasswordDigest;
+  int32_t m_Id;
+  uint32_t m_Address;
+  uint16_t m_Port;
   int32_t m_IdleSeconds = 0;
 };
 

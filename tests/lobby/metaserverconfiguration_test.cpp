@@ -109,6 +109,7 @@ TEST_F(MetaserverConfigurationTest, BadValuesAreReportedWithTheirLineAndKeepThei
       {"engine = \"postgresql\"\nport = abc", "postgresql", 1635, "Malformed"},
       {"port = 2000\nport = \"x\"", "sqlite", 2000, "line: 2"},
       {"engine = postgresql\nengine = sqlite\nunknown = 3", "sqlite", 1635, "Unexpected"},
+      {"game = \"x; DROP TABLE users\"", "sqlite", 1635, "Malformed"},
   };
   for (const SCase& c : cases)
   {
@@ -116,6 +117,7 @@ TEST_F(MetaserverConfigurationTest, BadValuesAreReportedWithTheirLineAndKeepThei
     const std::string log = Read(c.text, configuration);
     EXPECT_EQ(configuration.GetEngine().GetString(), c.engine) << c.text;
     EXPECT_EQ(configuration.GetPort(), c.port) << c.text;
+    EXPECT_EQ(configuration.GetGameName().GetString(), "corvane") << c.text;
     EXPECT_NE(log.find(c.reported), std::string::npos) << c.text << "\n" << log;
     EXPECT_NE(log.find("metaserver.txt"), std::string::npos) << log;
   }
