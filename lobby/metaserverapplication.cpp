@@ -102,29 +102,56 @@ void CMetaserverApplication::RunPass()
     Idle();
 }
 
+bool CMetaserverApplication::RunTransactionStep(const char* statement)
+{
+  try
+  {
+    m_Database->Query(statement);
+    return true;
+  }
+  catch (const CDatabaseException& failure)
+  {
+    KLOG(LOG_METASERVER) << "Executing exception: " << failure.GetText() << std::endl;
+    return false;
+  }
+}
+
 void CMetaserverApplication::ProcessReceivedCommands(std::vector<CommandMessage>& entries)
 {
+  // The pass's statements are committed together: a commit each would make the disc the server's pace. Each
+  // command's own work stands or falls alone.
+  const bool transaction = m_Database != nullptr && m_Database->IsOpen() && RunTransactionStep("BEGIN");
   for (const CommandMessage& entry : entries)
   {
     // Read with the entry's origin as its source; its target is the connection it came by.
     std::unique_ptr<CCommand> command = ReadCommandFromMessage(entry);
     if (command == nullptr)
       continue;
+    const bool savepoint = transaction && RunTransactionStep("SAVEPOINT command");
+    bool failed = false;
     try
     {
       command->Execute();
     }
     catch (const CException& failure)
     {
+      failed = true;
       KLOG(LOG_KESTREL_ERROR) << "Executing " << GetTokenName(command->GetType()) << " failed: " << failure.GetText()
                               << std::endl;
     }
     catch (const std::exception& failure)
     {
+      failed = true;
       KLOG(LOG_KESTREL_ERROR) << "Executing " << GetTokenName(command->GetType()) << " failed: " << failure.what()
                               << std::endl;
     }
+    if (savepoint && failed)
+      RunTransactionStep("ROLLBACK TO command");
+    if (savepoint)
+      RunTransactionStep("RELEASE command");
   }
+  if (transaction)
+    RunTransactionStep("COMMIT");
 }
 
 void CMetaserverApplication::Idle()

@@ -42,7 +42,7 @@ public:
   // One pass of the loop.
   void RunPass();
   // Each entry read and executed in turn; one that does not read is discarded, and one whose execution
-  // throws is logged with its keyword.
+  // throws is logged with its keyword and its statements undone. The pass's statements are committed at its end.
   void ProcessReceivedCommands(std::vector<CommandMessage>& entries);
   void Idle();
   // The logged-in flags of both user tables cleared; the running games saved.
@@ -74,6 +74,8 @@ public:
 private:
   // The statement run; a failure prints the line given and answers false.
   bool RunRepair(const CDatabaseStatement& statement);
+  // A statement of the pass's transaction; a failure is logged and answered false.
+  bool RunTransactionStep(const char* statement);
 
   CSession* m_Session;
   std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>> m_Users;

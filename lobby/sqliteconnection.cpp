@@ -14,6 +14,9 @@ bool CSqliteConnection::Open(const CString& name, const CString&, const CString&
     Close();
     return false;
   }
+  // A write-ahead log synchronised at its checkpoints: a commit costs no wait for the disc, and a crash of the
+  // server loses nothing committed (a power cut may lose the last commits).
+  sqlite3_exec(m_Database, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
   m_LastError = CString();
   return true;
 }

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace
 {
 std::vector<std::string>* s_Executed = nullptr;
+CDatabaseConnection* s_Database = nullptr;
 
 // A request kind that notes its value when it runs, and throws for the value "throw".
 class NotingCommand : public CCommand
@@ -47,6 +48,7 @@ public:
   }
   void Execute() override
   {
+    s_Database->Query({"INSERT INTO users (username, idletime) VALUES (?, 0)", {text}});
     if (text == "throw")
       throw std::runtime_error("no luck");
     s_Executed->push_back(text.GetString());
@@ -105,6 +107,7 @@ protected:
     IdRegistry::SetIdBase(1, 0);
     SetSystem(&m_System);
     s_Executed = &m_Executed;
+    s_Database = &m_Database;
     GetCommandPrototypeTable().Register(std::make_unique<NotingCommand>());
     m_Folder = fs::absolute(fs::path(testing::TempDir()) / ("lobbyapp_" + std::to_string(getpid())));
     fs::remove_all(m_Folder);
@@ -125,6 +128,7 @@ protected:
     fs::remove_all(m_Folder);
     GetCommandPrototypeTable().Clear();
     s_Executed = nullptr;
+    s_Database = nullptr;
     SetSystem(nullptr);
     IdRegistry::Shutdown();
   }
@@ -184,6 +188,10 @@ TEST_F(MetaserverApplicationTest, EntriesThatDoNotReadAreSkippedAndAFailingOneDo
     toldFailure = toldFailure || (line.text.find("chattext") != std::string::npos &&
                                   line.text.find("no luck") != std::string::npos);
   EXPECT_TRUE(toldFailure) << "the failure is logged with the command's keyword";
+  const CQueryResult stored = m_Database.Query("SELECT username FROM users ORDER BY rowid");
+  ASSERT_EQ(stored.GetRowCount(), 2) << "the failed command's statement is undone, the others' committed";
+  EXPECT_EQ(stored.GetCell(0, 0).GetString(), "first");
+  EXPECT_EQ(stored.GetCell(1, 0).GetString(), "last");
 }
 
 TEST_F(MetaserverApplicationTest, AUserIdleAboveThreeHundredSecondsIsLoggedOutAtTheNextSecondsStep)
