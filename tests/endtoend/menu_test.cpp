@@ -1,7 +1,8 @@
 // The program as a person meets it: started on the sample world with a new user's settings, under an X server of its
 // own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
 // room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
-// leaves no error in the logs, on the sample world and on a large generated one.
+// leaves no error in the logs, on the sample world and on a large generated one. A layout file changed while the
+// program runs is read again from the reload line of the menu that Shift and the right button open.
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +424,70 @@ TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLog
   menu = ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
   ExpectCleanLogs();
+}
+
+namespace
+{
+// A copy of the sample world, whose layout the test changes while the program runs.
+class ReloadTest : public ProgramTest
+{
+protected:
+  ReloadTest() : ProgramTest(SScreen{"Reload", 1280, 1024, false}) {}
+
+  void SetUp() override
+  {
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    m_World = m_Home / "world";
+    fs::copy(KESTREL_DATA_DIR, m_World, fs::copy_options::recursive);
+  }
+
+  fs::path m_World;
+};
+} // namespace
+
+// The main menu's panel moved in the file shows moved once the reload line is clicked, and not before: the program
+// reads the file only when asked.
+TEST_F(ReloadTest, TheReloadLineOfTheRightClickMenuShowsTheChangedLayout)
+{
+  ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+
+  const fs::path layout = m_World / "interface" / "temp_frontend.gui";
+  std::string text = ReadFile(layout);
+  const std::string panel = "position = { x = 448 y = 200 }";
+  const size_t at = text.find(panel);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, panel.size(), "position = { x = 96 y = 200 }");
+  std::ofstream(layout, std::ios::binary | std::ios::trunc) << text;
+
+  // Shift held and the right button down over the Exit button: the menu opens at the pointer, its reload line the
+  // second of its three lines of 20 pixels.
+  const SImage exitAway = Crop(menu, EXIT_BUTTON);
+  m_Display->MovePointer(ScreenX(EXIT_BUTTON.x + EXIT_BUTTON.width / 2), ScreenY(EXIT_BUTTON.y + 16));
+  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(EXIT_BUTTON), exitAway); }))
+      << "Exit does not light up under the pointer";
+  constexpr SRect MENU_LINES{512, 480, 460, 60};
+  const SImage linesBefore = CaptureRect(MENU_LINES);
+  m_Display->PressKey(XK_Shift_L, true);
+  m_Display->PressButton(3, true);
+  const bool opened = WaitUntil([&] { return !SameImage(CaptureRect(MENU_LINES), linesBefore); });
+  m_Display->PressButton(3, false);
+  m_Display->PressKey(XK_Shift_L, false);
+  ASSERT_TRUE(opened) << "Shift and the right button opened no menu";
+  ExpectWindowBecomes("endtoend/reload_menu_" + ScreenSize() + ".png");
+  EXPECT_TRUE(SameImage(Crop(CaptureWindow(), PLAY_BUTTON), Crop(menu, PLAY_BUTTON)))
+      << "the changed file was read before the reload line was clicked";
+
+  m_Display->MovePointer(ScreenX(MENU_LINES.x + 200), ScreenY(MENU_LINES.y + 30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  m_Display->Click();
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ExpectWindowBecomes("endtoend/reload_moved_menu_" + ScreenSize() + ".png");
+  EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,

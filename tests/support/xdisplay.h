@@ -65,6 +65,12 @@ public:
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PressButton(button, false);
   }
+  // A key held down until it is let go.
+  void PressKey(KeySym key, bool down)
+  {
+    XTestFakeKeyEvent(m_Display, XKeysymToKeycode(m_Display, key), down ? True : False, CurrentTime);
+    XSync(m_Display, False);
+  }
   void TapKey(KeySym key)
   {
     const KeyCode code = XKeysymToKeycode(m_Display, key);
