@@ -95,7 +95,8 @@ private:
   void SwitchIdler();
   int64_t HandleKey(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
   void SendKey(int32_t key, uint32_t message);
-  void SendMouseButton(int32_t action, int32_t button);
+  // client: the button message's own place in the client area; null when the message gives none.
+  void SendMouseButton(int32_t action, int32_t button, const CPoint<int32_t>* client);
 
   CVersion m_InitDataVersion;
   CIdler* m_CurrentIdler;

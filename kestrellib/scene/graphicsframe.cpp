@@ -130,6 +130,8 @@ void CGraphics::RenderScene(bool ownScene)
   Setup2dPass();
   m_Device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
   m_PickCandidates2d.clear();
+  m_CandidatesX = m_PickX;
+  m_CandidatesY = m_PickY;
   m_Drawn2dObjects.clear();
   m_DrawList2d.clear();
   Collect2dObjects(Matrix4::Identity(), m_Root2d);
@@ -186,14 +188,19 @@ void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
       object->Update();
       m_DrawList2d.push_back(object);
       m_Drawn2dObjects.push_back(object);
-      const float hit = object->PickDistance(static_cast<float>(m_PickX), static_cast<float>(m_PickY), nullptr, 0.0f,
-                                             0.0f, 0.0f, nullptr, false);
-      if (hit != 0.0f || (object->IsAlwaysPicked() && !m_GuiBlocking))
+      if (Is2dPickCandidate(object, m_CandidatesX, m_CandidatesY))
         m_PickCandidates2d.push_back(object);
     }
     if (descend)
       Collect2dObjects(world, object->GetFirstChild());
   }
+}
+
+bool CGraphics::Is2dPickCandidate(C2dObject* object, int32_t x, int32_t y) const
+{
+  const float hit =
+      object->PickDistance(static_cast<float>(x), static_cast<float>(y), nullptr, 0.0f, 0.0f, 0.0f, nullptr, false);
+  return hit != 0.0f || (object->IsAlwaysPicked() && !m_GuiBlocking);
 }
 
 void CGraphics::Draw2dList()

@@ -246,6 +246,35 @@ TEST_F(GraphicsPickTest, TopmostObjectsComeFirstWithTheFirstRecordOfAnEnabledObs
   EXPECT_EQ(static_cast<CTestObserver*>(observers[1])->name, "child");
 }
 
+// A click in the frame the pointer moved is picked where the button went down, not where the last 2D pass looked; the
+// objects tested there are still the ones that pass drew.
+TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsItsDrawnObjectsAtTheNewPoint)
+{
+  View(0, 0, 1024, 768);
+  CSquare* play = Rectangle(nullptr, 100, 100, 20);
+  CSquare* credits = Rectangle(nullptr, 100, 300, 20);
+  m_Graphics->Append2dCollisionObject(Observer("play"), play);
+  m_Graphics->Append2dCollisionObject(Observer("credits"), credits);
+  EXPECT_EQ(Pick(110.0f, 310.0f), (std::vector<std::string>{"credits"}));
+  const struct
+  {
+    float x, y;
+    std::vector<std::string> found;
+  } points[] = {{110.0f, 110.0f, {"play"}}, {110.0f, 310.0f, {"credits"}}, {500.0f, 500.0f, {}}, {110.0f, 110.0f, {"play"}}};
+  for (const auto& p : points)
+  {
+    m_Told.clear();
+    EXPECT_EQ(Names(m_Graphics->FindCollisions({p.x, p.y})), p.found) << p.x << ", " << p.y;
+    EXPECT_EQ(m_Told, p.found);
+  }
+
+  // Shown since the pass, it is not drawn yet, and not picked before the next pass.
+  CSquare* later = Rectangle(nullptr, 100, 500, 20);
+  m_Graphics->Append2dCollisionObject(Observer("later"), later);
+  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 510.0f})).empty());
+  EXPECT_EQ(Pick(110.0f, 510.0f), (std::vector<std::string>{"later"}));
+}
+
 TEST_F(GraphicsPickTest, ABlockerSuppressesTheRecordsAfterItThatDoNotIgnoreBlocking)
 {
   View(0, 0, 1024, 768);
