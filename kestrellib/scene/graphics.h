@@ -137,8 +137,9 @@ public:
   void RenderScene(bool ownScene);
   // The overlay 2D layer; its objects join the main pass's pick lists.
   void Render2d(bool ownScene);
-  // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list.
-  void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first);
+  // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list (without
+  // draw, into the pick candidates alone).
+  void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first, bool draw = true);
   // A drawn 2D object is a pick candidate at the point: it is hit there, or always picked while no blocking
   // window is up.
   bool Is2dPickCandidate(C2dObject* object, int32_t x, int32_t y) const;
@@ -212,8 +213,8 @@ public:
   // first record of each object whose observer is enabled. Records behind one whose observer blocks or
   // captures are suppressed unless their observer ignores blocking; the others' observers are told, from the
   // last record to the first. Without a render view nothing is found. The point (whole pixels) is where the
-  // next 2D pass looks for candidates, so the 2D records come from the objects drawn last frame; a point other than
-  // the one that pass looked at tests those objects again there. The result holds copies of the records and lasts
+  // next 2D pass looks for candidates, so the 2D records come from the objects drawn last frame; at a point other
+  // than the one that pass looked at, the shown objects are tested there. The result holds copies of the records and lasts
   // until the next pick.
   const std::vector<SCollisionRecord>& FindCollisions(const CPoint<float>& point);
   // Appends the observers of the objects drawn by the last 2D pass, topmost first: for each object its first

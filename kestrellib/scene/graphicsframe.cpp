@@ -163,7 +163,7 @@ void CGraphics::Render2d(bool ownScene)
     EndScene();
 }
 
-void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
+void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first, bool draw)
 {
   for (CGraphicalObject* node = first; node != nullptr; node = node->GetNextSibling())
   {
@@ -181,18 +181,18 @@ void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
     world.m[3][2] = -1.0f;
     world.m[3][3] = 1.0f;
     object->SetWorldMatrix(world);
-    if (shown)
+    if (shown && draw)
     {
       ++s_Rendered2dObjects;
       object->UpdateTechnique();
       object->Update();
       m_DrawList2d.push_back(object);
       m_Drawn2dObjects.push_back(object);
-      if (Is2dPickCandidate(object, m_CandidatesX, m_CandidatesY))
-        m_PickCandidates2d.push_back(object);
     }
+    if (shown && Is2dPickCandidate(object, m_CandidatesX, m_CandidatesY))
+      m_PickCandidates2d.push_back(object);
     if (descend)
-      Collect2dObjects(world, object->GetFirstChild());
+      Collect2dObjects(world, object->GetFirstChild(), draw);
   }
 }
 

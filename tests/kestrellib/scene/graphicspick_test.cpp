@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -246,9 +247,9 @@ TEST_F(GraphicsPickTest, TopmostObjectsComeFirstWithTheFirstRecordOfAnEnabledObs
   EXPECT_EQ(static_cast<CTestObserver*>(observers[1])->name, "child");
 }
 
-// A click in the frame the pointer moved is picked where the button went down, not where the last 2D pass looked; the
-// objects tested there are still the ones that pass drew.
-TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsItsDrawnObjectsAtTheNewPoint)
+// A click in the frame the pointer moved is picked where the button went down, not where the last 2D pass looked: the
+// layers' shown objects are tested there.
+TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsTheShownObjectsAtTheNewPoint)
 {
   View(0, 0, 1024, 768);
   CSquare* play = Rectangle(nullptr, 100, 100, 20);
@@ -268,11 +269,21 @@ TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsItsDrawnObjects
     EXPECT_EQ(m_Told, p.found);
   }
 
-  // Shown since the pass, it is not drawn yet, and not picked before the next pass.
+  // Shown or hidden since the pass, on the overlay layer, or deleted since the pass.
   CSquare* later = Rectangle(nullptr, 100, 500, 20);
   m_Graphics->Append2dCollisionObject(Observer("later"), later);
-  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 510.0f})).empty());
-  EXPECT_EQ(Pick(110.0f, 510.0f), (std::vector<std::string>{"later"}));
+  auto* overlay = new CSquare(300, 500, 20);
+  overlay->AttachTo(m_Graphics->GetOverlayRoot2d());
+  m_Objects2d.push_back(overlay);
+  m_Graphics->Append2dCollisionObject(Observer("overlay"), overlay);
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 510.0f})), (std::vector<std::string>{"later"}));
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({310.0f, 510.0f})), (std::vector<std::string>{"overlay"}));
+  play->Hide();
+  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 110.0f})).empty());
+  EXPECT_EQ(Pick(110.0f, 310.0f), (std::vector<std::string>{"credits"}));
+  m_Objects2d.erase(std::find(m_Objects2d.begin(), m_Objects2d.end(), credits));
+  m_Graphics->Remove2dObject(credits, false);
+  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 312.0f})).empty());
 }
 
 TEST_F(GraphicsPickTest, ABlockerSuppressesTheRecordsAfterItThatDoNotIgnoreBlocking)
