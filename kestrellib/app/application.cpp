@@ -30,27 +30,29 @@ struct SMouseButtonMessage
   uint32_t message;
   int32_t action;
   int32_t button;
+  // The message's lParam holds the client position (the non-client forms give the screen's, the wheel none).
+  bool placed;
 };
 
 constexpr SMouseButtonMessage MOUSE_BUTTON_MESSAGES[] = {
-    {WM_LBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
-    {WM_NCLBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
-    {WM_NCLBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT},
-    {WM_RBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
-    {WM_MBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
-    {WM_MOUSEWHEEL, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL},
+    {WM_LBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT, true},
+    {WM_NCLBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT, false},
+    {WM_LBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT, true},
+    {WM_NCLBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT, false},
+    {WM_LBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT, true},
+    {WM_RBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT, false},
+    {WM_RBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT, false},
+    {WM_RBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT, false},
+    {WM_MBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MOUSEWHEEL, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL, false},
 };
 
 const SMouseButtonMessage* FindMouseButtonMessage(uint32_t message)
@@ -317,10 +319,13 @@ void CApplication::SendKey(int32_t key, uint32_t message)
   m_CurrentIdler->HandleInput(event);
 }
 
-void CApplication::SendMouseButton(int32_t action, int32_t button)
+void CApplication::SendMouseButton(int32_t action, int32_t button, const CPoint<int32_t>* client)
 {
   CInputEvent event;
-  event.InitMouseButton(m_Mouse, action, button);
+  if (client != nullptr)
+    event.InitMouseButton(m_Mouse, action, button, m_Mouse->ClientToPicture(*client));
+  else
+    event.InitMouseButton(m_Mouse, action, button);
   m_CurrentIdler->HandleInput(event);
 }
 
@@ -412,7 +417,10 @@ int64_t CApplication::HandleWindowMessage(WindowHandle window, uint32_t message,
       return 0;
     }
     m_Mouse->HandleMessage(message, wParam, lParam);
-    SendMouseButton(button->action, button->button);
+    // Signed halves: a captured pointer released left of or above the window gives negative ones.
+    const CPoint<int32_t> client(static_cast<int16_t>(LowWord(static_cast<uint64_t>(lParam))),
+                                 static_cast<int16_t>(HighWord(static_cast<uint64_t>(lParam))));
+    SendMouseButton(button->action, button->button, button->placed ? &client : nullptr);
     return 0;
   }
   return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);

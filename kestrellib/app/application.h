@@ -107,7 +107,8 @@ private:
   void SwitchIdler();
   int64_t HandleKey(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
   void SendKey(int32_t key, uint32_t message);
-  void SendMouseButton(int32_t action, int32_t button);
+  // client: the button message's own place in the client area; null when the message gives none.
+  void SendMouseButton(int32_t action, int32_t button, const CPoint<int32_t>* client);
   // While it is shown, the overlay takes the left button, the pointer's moves, key presses and characters.
   bool IsOverlayVisible() const;
 

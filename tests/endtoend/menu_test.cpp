@@ -42,6 +42,7 @@ constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
 // The Play button's face, inset from its edges: the window's scaling blends the menu's background into the border
 // pixels, and the background differs from world to world.
 constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
+constexpr SRect CREDITS_BUTTON{448, 376, 128, 32};
 constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
 // The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
@@ -301,6 +302,20 @@ protected:
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
+  // Waits for the setup room's golden picture, the pointer away from its buttons; room: the window's last picture.
+  void ExpectTheSetupRoom(SImage& room)
+  {
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
+    const bool opened = WaitUntil([&]
+    {
+      room = CaptureWindow();
+      return MatchesGoldenImage(roomGolden, room);
+    });
+    ExpectGoldenImage(roomGolden, room);
+    ASSERT_TRUE(opened) << "the setup room did not open";
+  }
+
   // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
   void ExpectCleanLogs() const
   {
@@ -384,16 +399,8 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", menuPlay));
   // The setup room replaces the menu: the wait ends on its golden picture, not on one that stopped changing for a
   // while (the menu's last frame does, while a loaded machine builds the room).
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
   SImage room;
-  const bool opened = WaitUntil([&]
-  {
-    room = CaptureWindow();
-    return MatchesGoldenImage(roomGolden, room);
-  });
-  ExpectGoldenImage(roomGolden, room);
-  ASSERT_TRUE(opened) << "the setup room did not open";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back", Crop(room, SETUP_BACK_BUTTON)));
   ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
@@ -488,6 +495,24 @@ TEST_F(ReloadTest, TheReloadLineOfTheRightClickMenuShowsTheChangedLayout)
   m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
   ExpectWindowBecomes("endtoend/reload_moved_menu_" + ScreenSize() + ".png");
   EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
+}
+
+// The pointer rests on Credits, then goes onto Play and clicks at once: the move and the click reach the program in one
+// frame. The click is the button's where it went down, so Play opens the setup room.
+TEST_P(MenuTest, AClickInTheFrameOfThePointersMoveGoesToTheButtonUnderTheClick)
+{
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  m_Display->MovePointer(ScreenX(CREDITS_BUTTON.x + CREDITS_BUTTON.width / 2),
+                         ScreenY(CREDITS_BUTTON.y + CREDITS_BUTTON.height / 2));
+  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(CREDITS_BUTTON), Crop(menu, CREDITS_BUTTON)); }))
+      << "Credits does not light up under the pointer";
+  m_Display->MoveAndClick(ScreenX(PLAY_BUTTON.x + PLAY_BUTTON.width / 2), ScreenY(PLAY_BUTTON.y + PLAY_BUTTON.height / 2));
+  SImage room;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+  ExpectCleanLogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,

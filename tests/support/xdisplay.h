@@ -58,6 +58,15 @@ public:
     XTestFakeButtonEvent(m_Display, button, down ? True : False, CurrentTime);
     XSync(m_Display, False);
   }
+  // The pointer goes to the point and the button goes down and up there at once: the program reads the three in
+  // one go, as from a quick hand or a script.
+  void MoveAndClick(int x, int y, unsigned button = 1)
+  {
+    XTestFakeMotionEvent(m_Display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(m_Display, button, True, CurrentTime);
+    XTestFakeButtonEvent(m_Display, button, False, CurrentTime);
+    XSync(m_Display, False);
+  }
   // Down and up, as a person's click, a tenth of a second apart.
   void Click(unsigned button = 1)
   {

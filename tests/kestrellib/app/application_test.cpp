@@ -507,13 +507,16 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     uint32_t message;
     int32_t action;
     int32_t button;
+    // The event carries the message's client position: the non-client forms and the wheel give none.
+    bool placed;
   };
   const SButtonCase cases[] = {
-      {WM_LBUTTONDOWN, 3, 1},   {WM_LBUTTONUP, 4, 1},      {WM_NCLBUTTONUP, 4, 1},  {WM_LBUTTONDBLCLK, 5, 1},
-      {WM_NCLBUTTONDBLCLK, 5, 1}, {WM_RBUTTONDOWN, 3, 2},  {WM_NCRBUTTONDOWN, 3, 2}, {WM_RBUTTONUP, 4, 2},
-      {WM_NCRBUTTONUP, 4, 2},   {WM_RBUTTONDBLCLK, 5, 2},  {WM_NCRBUTTONDBLCLK, 5, 2}, {WM_MBUTTONDOWN, 3, 3},
-      {WM_NCMBUTTONDOWN, 3, 3}, {WM_MBUTTONUP, 4, 3},      {WM_NCMBUTTONUP, 4, 3},  {WM_MBUTTONDBLCLK, 5, 3},
-      {WM_NCMBUTTONDBLCLK, 5, 3}, {WM_MOUSEWHEEL, 3, 4},
+      {WM_LBUTTONDOWN, 3, 1, true},      {WM_LBUTTONUP, 4, 1, true},       {WM_NCLBUTTONUP, 4, 1, false},
+      {WM_LBUTTONDBLCLK, 5, 1, true},    {WM_NCLBUTTONDBLCLK, 5, 1, false}, {WM_RBUTTONDOWN, 3, 2, true},
+      {WM_NCRBUTTONDOWN, 3, 2, false},   {WM_RBUTTONUP, 4, 2, true},       {WM_NCRBUTTONUP, 4, 2, false},
+      {WM_RBUTTONDBLCLK, 5, 2, true},    {WM_NCRBUTTONDBLCLK, 5, 2, false}, {WM_MBUTTONDOWN, 3, 3, true},
+      {WM_NCMBUTTONDOWN, 3, 3, false},   {WM_MBUTTONUP, 4, 3, true},       {WM_NCMBUTTONUP, 4, 3, false},
+      {WM_MBUTTONDBLCLK, 5, 3, true},    {WM_NCMBUTTONDBLCLK, 5, 3, false}, {WM_MOUSEWHEEL, 3, 4, false},
   };
   TestApplication& application = Started();
   JournalIdler* idler = Install("a");
@@ -521,8 +524,10 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     m_Windows.Post(c.message, 0, MakePositionLParam(10, 20));
   m_Windows.Post(WM_MOUSEMOVE, 0, MakePositionLParam(11, 21));
   m_Windows.Post(WM_NCLBUTTONDOWN);
+  // A release of a captured pointer left of the window: the halves are signed.
+  m_Windows.Post(WM_LBUTTONUP, 0, MakePositionLParam(-3, 700));
   application.RunPass();
-  ASSERT_EQ(idler->events.size(), std::size(cases));
+  ASSERT_EQ(idler->events.size(), std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
   {
     const CInputEvent& event = idler->events[i];
@@ -533,8 +538,12 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     EXPECT_EQ(event.device, application.GetMouse());
     EXPECT_EQ(event.action, cases[i].action) << cases[i].message;
     EXPECT_EQ(event.button, cases[i].button) << cases[i].message;
+    EXPECT_EQ(event.placed, cases[i].placed) << cases[i].message;
+    EXPECT_EQ(event.position, cases[i].placed ? CPoint<int32_t>(10, 20) : CPoint<int32_t>()) << cases[i].message;
   }
-  EXPECT_EQ(Mouse().messages.size(), std::size(cases));
+  EXPECT_TRUE(idler->events.back().placed);
+  EXPECT_EQ(idler->events.back().position, CPoint<int32_t>(-3, 700));
+  EXPECT_EQ(Mouse().messages.size(), std::size(cases) + 1);
   ASSERT_EQ(m_Windows.defaults.size(), 1u);
   EXPECT_EQ(m_Windows.defaults[0].first, WM_NCLBUTTONDOWN);
 }
