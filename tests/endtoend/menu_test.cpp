@@ -578,7 +578,8 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
   ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
       << "the setup room did not open";
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SAVED_GAMES_TAB, "the saved games tab", Crop(room, SAVED_GAMES_TAB)));
+  // The tab has no look of its own under the pointer.
+  ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
   m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
   ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
   ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
