@@ -534,12 +534,19 @@ void CGameSetup::OnPlay()
   const int32_t clockSeed = ClockSeed();
   int32_t seed = GetRandomSeed();
   int32_t count = GetRandomCount();
-  if (!State().IsMultiplayer())
+  // A loaded game goes on with both generators as its save left them, or it would part from the game that was saved
+  // on its first draw.
+  if (State().IsLoadedFromSave())
+    session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count));
+  else
   {
-    seed = clockSeed;
-    count = 0;
+    if (!State().IsMultiplayer())
+    {
+      seed = clockSeed;
+      count = 0;
+    }
+    session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
   }
-  session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
   PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
 }

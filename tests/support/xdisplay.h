@@ -90,6 +90,27 @@ public:
     XSync(m_Display, False);
   }
 
+  // Each character as its key, with Shift for a capital letter.
+  void TypeText(const std::string& text)
+  {
+    const KeyCode shift = XKeysymToKeycode(m_Display, XK_Shift_L);
+    for (const char c : text)
+    {
+      const bool capital = c >= 'A' && c <= 'Z';
+      if (capital)
+      {
+        XTestFakeKeyEvent(m_Display, shift, True, CurrentTime);
+        XSync(m_Display, False);
+      }
+      TapKey(static_cast<KeySym>(capital ? c - 'A' + 'a' : c));
+      if (capital)
+      {
+        XTestFakeKeyEvent(m_Display, shift, False, CurrentTime);
+        XSync(m_Display, False);
+      }
+    }
+  }
+
   SWindowPlace PlaceOf(Window window) const
   {
     SWindowPlace place;
