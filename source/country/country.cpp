@@ -325,6 +325,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   WriteActiveLeaders(writer);
   WriteUnits(writer);
   WriteDeployments(writer);
+  m_UnitNames.Write(writer);
   WriteRelations(writer);
   WriteDiplomaticActions(writer);
   WriteMinisterIds(writer);
@@ -890,9 +891,7 @@ void CCountry::AddUsedUnitName(const CString& name)
 
 void CCountry::RemoveUsedUnitName(const CString& name)
 {
-  const auto used = m_UsedUnitNames.find(name);
-  if (used != m_UsedUnitNames.end() && --used->second <= 0)
-    m_UsedUnitNames.erase(used);
+  m_UsedUnitNames.erase(name);
 }
 
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const

@@ -17,6 +17,7 @@
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
 #include "country/relationindex.h"
+#include "country/unitnames.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
@@ -479,7 +480,8 @@ public:
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
-  // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
+  // The names the country's units and sub-units bear, each counted as often as it is borne; an empty name is
+  // none. A removal frees the name, however often it was added.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
   bool IsUnitNameUsed(const CString& name) const { return m_UsedUnitNames.contains(name); }
@@ -899,10 +901,20 @@ public:
   // The type's build time × max(1 + 0.010 × the design's level sum + the recruitment-time modifier, 0.050), in
   // whole days; 0 for none.
   int32_t GetBuildTime(const CSubUnitDefinition* type, int32_t levels) const;
-  // A name no unit or sub-unit of the country bears: "<n>. " and the type's name with the first free n.
-  // The unit kind changes nothing until the country's name lists come.
-  CString GetUnitName(const CSubUnitDefinition* type, int32_t kind) const;
-  CString GetSubUnitName(const CSubUnitDefinition* type) const;
+  // A name no unit of the country bears for a unit of the kind whose first sub-unit is of the type: a division
+  // takes the next free name of the type's list; else the kind's numbered text ("NUM", "ORDER", "TYPE") with
+  // the first free number; a theatre first the name of its province's theatre's most valuable province
+  // (countrynames.cpp).
+  CString GetUnitName(const CSubUnitDefinition* type, int32_t kind, const CProvince* province = nullptr);
+  // The same for a sub-unit: a type other than land from its list first, then "REGIMENT_NAME" (with the home
+  // province) or "SUBUNIT_NAME" numbered.
+  CString GetSubUnitName(const CSubUnitDefinition* type, const CProvince* home = nullptr);
+  // GetUnitName for the type of the unit's first sub-unit and its kind; empty for a unit without sub-units.
+  CString GetNameForUnit(const CUnit& unit, const CProvince* province = nullptr);
+  // The text key of the number's ordinal suffix: "TH" for 11 to 13, else by the last digit.
+  static CString GetOrdinalSuffixKey(int32_t number);
+  CUnitNames& GetUnitNames() { return m_UnitNames; }
+  const CUnitNames& GetUnitNames() const { return m_UnitNames; }
   CFixedPoint GetMajorRating() const { return m_MajorRating[0] + m_MajorRating[1] + m_MajorRating[2]; }
   // The sum of the rating's parts, each cut to one decimal, as players are shown it.
   CFixedPoint GetMajorRatingRounded() const;
@@ -1163,6 +1175,7 @@ private:
   CList<CUnit*> m_Units;
   CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
+  CUnitNames m_UnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;
 
