@@ -713,4 +713,23 @@ TEST_F(GameSetupPlayersGLTest, TheHostsRoomWithTwoPlayersAndThreeChatLines)
   EXPECT_EQ(rows.back().find("\xA7Y"), std::string::npos) << "the long line's last row";
   EXPECT_EQ(rows.size(), static_cast<size_t>(CGameSetup::CHAT_ROWS));
   ExpectGoldenImage("frontend/gamesetup_players.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The host's click on Bea's kick button, where it is drawn.
+  CButton* kick = Entry(1)->GetKickButton();
+  ASSERT_NE(kick, nullptr);
+  const uint32_t drawn = kick->GetDrawnPosition();
+  Mouse().SetPosition({PackedX(drawn) + 6, PackedY(drawn) + 6});
+  m_FrontEnd->Update(true);
+  for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
+  {
+    CInputEvent event;
+    event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
+    m_FrontEnd->AddInputEvent(event);
+    m_FrontEnd->Update(true);
+  }
+  Mouse().SetPosition({0, 0});
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(LastChatRow(), Shown("Bea was kicked."));
 }
