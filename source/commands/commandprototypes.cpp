@@ -8,6 +8,7 @@
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
+#include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
@@ -144,14 +145,14 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, nullptr},
     {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, nullptr},
     {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, nullptr},
-    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, nullptr},
-    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, nullptr},
-    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, nullptr},
+    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, &Create<CMergeCommand>},
+    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, &Create<CReinforceCommand>},
+    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, &Create<CTransferSubUnitCommand>},
     {"CRenameUnitCommand", "rename_unit", KEYWORD_RENAME_UNIT, false, nullptr},
     {"CRenameSubUnitCommand", "rename_sub_unit", KEYWORD_RENAME_SUB_UNIT, false, nullptr},
-    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, nullptr},
-    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, nullptr},
-    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, nullptr},
+    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, &Create<CAttachUnitCommand>},
+    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, &Create<CDetachUnitCommand>},
+    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, &Create<CCreateHigherCommand>},
     {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, nullptr},
     {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, nullptr},
     {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, nullptr},
