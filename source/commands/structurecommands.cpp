@@ -5,7 +5,6 @@
 #include "combat/combatmanager.h"
 #include "commands/unitmessages.h"
 #include "country/country.h"
-#include "ingame/oobbrowser.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -68,18 +67,6 @@ bool OneOwner(const std::vector<CUnit*>& units)
 {
   return std::all_of(units.begin(), units.end(),
                      [&units](const CUnit* unit) { return unit->GetOwner() == units.front()->GetOwner(); });
-}
-
-void QueueBrowserUpdate(const CUnit* unit)
-{
-  if (COOBBrowser* browser = COOBBrowser::GetOpen())
-    browser->QueueUnitUpdate(unit);
-}
-
-void QueueBrowserRemoval(const CUnit* unit)
-{
-  if (COOBBrowser* browser = COOBBrowser::GetOpen())
-    browser->QueueUnitRemoval(unit);
 }
 
 // Sets the random-mode flag for its life and puts the old value back on every way out.

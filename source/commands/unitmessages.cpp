@@ -1,6 +1,7 @@
 #include "commands/unitmessages.h"
 
 #include "country/country.h"
+#include "ingame/oobbrowser.h"
 #include "messages/messagehandler.h"
 
 void RaiseUnitMessage(const char* key, CCountry& owner, std::initializer_list<STextVariable> variables,
@@ -11,4 +12,16 @@ void RaiseUnitMessage(const char* key, CCountry& owner, std::initializer_list<ST
   CMessageHandler& handler = CMessageHandler::Get();
   handler.HandleMessage(CMessage(handler.FindMessageType(CString(key)), list, owner.GetCountryTag(), province,
                                  NULL_COUNTRY_TAG));
+}
+
+void QueueBrowserUpdate(const CUnit* unit)
+{
+  if (COOBBrowser* browser = COOBBrowser::GetOpen())
+    browser->QueueUnitUpdate(unit);
+}
+
+void QueueBrowserRemoval(const CUnit* unit)
+{
+  if (COOBBrowser* browser = COOBBrowser::GetOpen())
+    browser->QueueUnitRemoval(unit);
 }

@@ -14,6 +14,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/sentcommands.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -78,19 +79,11 @@ protected:
   // Executed as the session executes: read back from its written form, then tested.
   void Run(const CCommand& command, int32_t sender = -1)
   {
-    std::unique_ptr<CCommand> read = FromBytes(WriteCommandBytes(command));
-    ASSERT_NE(read, nullptr) << TextOf(command);
-    read->SetSenderMachineId(sender < 0 ? m_Machine : sender);
-    if (read->IsValid())
-      read->Execute();
+    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
   }
   bool Valid(const CCommand& command, int32_t sender = -1) const
   {
-    std::unique_ptr<CCommand> read = FromBytes(WriteCommandBytes(command));
-    if (read == nullptr)
-      return false;
-    read->SetSenderMachineId(sender < 0 ? m_Machine : sender);
-    return read->IsValid();
+    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
   }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
 
