@@ -5,6 +5,7 @@
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
 #include "commands/disbandcommands.h"
+#include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/setupcommands.h"
@@ -155,12 +156,12 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, &Create<CAttachUnitCommand>},
     {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, &Create<CDetachUnitCommand>},
     {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, &Create<CCreateHigherCommand>},
-    {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, nullptr},
-    {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, nullptr},
+    {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, &Create<CCreateNewHQCommand>},
+    {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, &Create<CSetCommandLevel>},
     {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, nullptr},
     {"CMoveNavalOrAirToPoolCommand", "move_naval_or_air_to_pool", KEYWORD_MOVE_NAVAL_OR_AIR_TO_POOL, false, nullptr},
     {"CMoveToPoolCommand", "move_to_pool", KEYWORD_MOVE_TO_POOL, false, nullptr},
-    {"CStrategicReserveCommand", "strategic_reserve", KEYWORD_STRATEGIC_RESERVE, false, nullptr},
+    {"CStrategicReserveCommand", "strategic_reserve", KEYWORD_STRATEGIC_RESERVE, false, &Create<CStrategicReserveCommand>},
     {"CToggleScorchedEarthCommand", "toggle_scorched_earth_command", KEYWORD_TOGGLE_SCORCHED_EARTH_COMMAND,
      false, nullptr},
     {"CToggleVictoryOrWalhallaCommand", "toggle_victory_or_walhalla", KEYWORD_TOGGLE_VICTORY_OR_WALHALLA,
@@ -191,9 +192,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      false, &Create<CSetPlanForcesCommand>},
     {"CSetPlanTransportStateCommand", "set_plan_transport_state_command", KEYWORD_SET_PLAN_TRANSPORT_STATE_COMMAND,
      false, &Create<CSetPlanTransportStateCommand>},
-    {"CSetAIParamCommand", "set_ai_param_command", KEYWORD_SET_AI_PARAM_COMMAND, false, nullptr},
-    {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, nullptr},
-    {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, nullptr},
+    {"CSetAIParamCommand", "set_ai_param_command", KEYWORD_SET_AI_PARAM_COMMAND, false, &Create<CSetAIParamCommand>},
+    {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, &Create<CSendExpeditionCommand>},
+    {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, &Create<CUpdateTheatreCommand>},
     {"CCreateNuclearMissileStrikeCommand", "create_nuclear_missile_strike", KEYWORD_CREATE_NUCLEAR_MISSILE_STRIKE,
      false, nullptr},
     {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},

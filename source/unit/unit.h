@@ -282,6 +282,9 @@ public:
   // Fights to the death ("victory_or_walhalla").
   bool IsVictoryOrValhalla() const { return m_VictoryOrValhalla; }
   void SetVictoryOrValhalla(bool valhalla) { m_VictoryOrValhalla = valhalla; }
+  // Naval and air units held back, their organisation capped while in; saved as "strategic_reserve".
+  bool IsInStrategicReserve() const { return m_StrategicReserve; }
+  void SetStrategicReserve(bool reserve) { m_StrategicReserve = reserve; }
   bool CanReinforce() const { return m_CanReinforce; }
   void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
   // The sum of the unit's timed modifiers.
@@ -676,6 +679,7 @@ private:
   int32_t m_ProgressPercent = 0;
   bool m_Paradropped = false;
   bool m_ScorchedEarth = false;
+  bool m_StrategicReserve = false;
   bool m_Displaced = false;
 
   EKind m_Kind;
