@@ -3,11 +3,14 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/deploymentcommands.h"
+#include "commands/disbandcommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
+#include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
@@ -30,7 +33,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
      false, nullptr},
-    {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, nullptr},
+    {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},
     {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false, nullptr},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
     {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
@@ -45,7 +48,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, nullptr},
     {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, nullptr},
     {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, nullptr},
-    {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, nullptr},
+    {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, &Create<CDeployUnitCommand>},
     {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
     {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
      &Create<CSetCountryControllerCommand>},
@@ -140,18 +143,18 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CClientPingCommand", "client_ping", KEYWORD_CLIENT_PING, false, &Create<CClientPingCommand>},
     {"CMoveCommand", "move_order", KEYWORD_MOVE_ORDER, false, &Create<CMoveCommand>},
     {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, &Create<CCancelMovementCommand>},
-    {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, nullptr},
-    {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, nullptr},
+    {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, &Create<CDisbandCommand>},
+    {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, &Create<CDisbandRegimentCommand>},
     {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, nullptr},
-    {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, nullptr},
-    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, nullptr},
-    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, nullptr},
-    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, nullptr},
-    {"CRenameUnitCommand", "rename_unit", KEYWORD_RENAME_UNIT, false, nullptr},
-    {"CRenameSubUnitCommand", "rename_sub_unit", KEYWORD_RENAME_SUB_UNIT, false, nullptr},
-    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, nullptr},
-    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, nullptr},
-    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, nullptr},
+    {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, &Create<CMakePrideCommand>},
+    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, &Create<CMergeCommand>},
+    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, &Create<CReinforceCommand>},
+    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, &Create<CTransferSubUnitCommand>},
+    {"CRenameUnitCommand", "rename_unit", KEYWORD_RENAME_UNIT, false, &Create<CRenameUnitCommand>},
+    {"CRenameSubUnitCommand", "rename_sub_unit", KEYWORD_RENAME_SUB_UNIT, false, &Create<CRenameSubUnitCommand>},
+    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, &Create<CAttachUnitCommand>},
+    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, &Create<CDetachUnitCommand>},
+    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, &Create<CCreateHigherCommand>},
     {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, nullptr},
     {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, nullptr},
     {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, nullptr},

@@ -40,6 +40,7 @@ class CLeader;
 class CProvince;
 class CProvinceTemplate;
 class CRebelFaction;
+class CTheatre;
 class CUnitBase;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
@@ -778,6 +779,8 @@ public:
   // The other's sub-units and, by skill, its leader come here; the other stays, empty, for its caller to delete.
   void MergeWith(CUnit& other);
   CUnit* GetRootUnit();
+  // The owner's theatre whose headquarters is the top of this unit's tree; null when none (unit/unittheatre.cpp).
+  CTheatre* GetOwnerTheatre();
   // The unit stands somewhere below this one.
   bool IsAncestorOf(const CUnit* unit) const;
   // This unit, then each child's tree in order.

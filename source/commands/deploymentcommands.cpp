@@ -1,0 +1,155 @@
+#include "commands/deploymentcommands.h"
+
+#include "country/country.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "unit/deployment.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+
+CDeployment* FindCountryDeployment(const CCountryTag& tag, const CID& id)
+{
+  const CCountry* country = tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+  if (country == nullptr || id.IsNull())
+    return nullptr;
+  const auto& list = country->GetDeployments();
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&id](const std::unique_ptr<CDeployment>& own) { return own->GetId() == id; });
+  return found != list.end() ? found->get() : nullptr;
+}
+
+// --- Deploying ---
+
+CDeployUnitCommand::CDeployUnitCommand(const CCountryTag& country, const CID& deployment, const CID& target,
+                                       int32_t location)
+    : CCommand(KEYWORD_DEPLOY_UNIT, false, 0, 0), m_Country(country), m_Deployment(deployment), m_Target(target),
+      m_Location(location)
+{
+}
+
+int32_t CDeployUnitCommand::GetType() const { return KEYWORD_DEPLOY_UNIT; }
+
+std::unique_ptr<CCommand> CDeployUnitCommand::Clone(const CString& sourceName) const
+{
+  return CloneWithFreshBase(*this, sourceName);
+}
+
+namespace
+{
+CUnit* FindUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
+} // namespace
+
+bool CDeployUnitCommand::IsValid() const
+{
+  const CDeployment* deployment = FindCountryDeployment(m_Country, m_Deployment);
+  if (deployment == nullptr || !IsSentForCountry(*this, m_Country))
+    return false;
+  if (const CUnit* target = FindUnit(m_Target))
+    return target->GetOwner() == m_Country && deployment->IsUnitDeployment();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && IsProvinceMember(m_Location, PROVINCE_ONLY) &&
+         deployment->CanDeployIn(state->GetProvince(m_Location));
+}
+
+void CDeployUnitCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  CDeployment* deployment = FindCountryDeployment(m_Country, m_Deployment);
+  if (CUnit* target = FindUnit(m_Target))
+  {
+    country.TransferSubUnit(deployment, target);
+    return;
+  }
+  deployment->Deploy(CCurrentGameState::GetInstance()->GetProvince(m_Location));
+  country.RemoveDeployment(deployment);
+}
+
+void CDeployUnitCommand::WriteMembers(ScriptWriter& writer) const
+{
+  WriteCountryMember(writer, KEYWORD_COUNTRY, m_Country);
+  writer.WriteMember(KEYWORD_ID, m_Deployment);
+  writer.WriteMember(KEYWORD_TARGET, m_Target);
+  writer.WriteMember(KEYWORD_LOCATION, m_Location);
+  CCommand::WriteMembers(writer);
+}
+
+void CDeployUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_COUNTRY: ReadCountryMember(reader, m_Country); break;
+  case KEYWORD_ID: reader.ReadId(m_Deployment); break;
+  case KEYWORD_TARGET: reader.ReadId(m_Target); break;
+  case KEYWORD_LOCATION: ReadProvinceMember(reader, m_Location, PROVINCE_OR_ZERO); break;
+  default: CCommand::ReadMember(reader, key); break;
+  }
+}
+
+// --- Removing ---
+
+CRemoveDeploymentCommand::CRemoveDeploymentCommand(int32_t country, const CID& deployment)
+    : CCommand(KEYWORD_REMOVE_DEPLOYMENT, false, 0, 0), m_Country(country), m_Deployment(deployment)
+{
+}
+
+int32_t CRemoveDeploymentCommand::GetType() const { return KEYWORD_REMOVE_DEPLOYMENT; }
+
+std::unique_ptr<CCommand> CRemoveDeploymentCommand::Clone(const CString& sourceName) const
+{
+  return CloneWithFreshBase(*this, sourceName);
+}
+
+namespace
+{
+CCountryTag TagOfIndex(int32_t index)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || index <= 0 || index >= state->GetCountryCount())
+    return CCountryTag();
+  const CCountry* country = state->GetCountry(index);
+  return country != nullptr ? country->GetCountryTag() : CCountryTag();
+}
+} // namespace
+
+bool CRemoveDeploymentCommand::IsValid() const
+{
+  const CCountryTag tag = TagOfIndex(m_Country);
+  return FindCountryDeployment(tag, m_Deployment) != nullptr && IsSentForCountry(*this, tag);
+}
+
+void CRemoveDeploymentCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  const CCountryTag tag = TagOfIndex(m_Country);
+  // Destroyed with the unit it holds, which was never placed.
+  tag.GetCountry()->RemoveDeployment(FindCountryDeployment(tag, m_Deployment));
+}
+
+void CRemoveDeploymentCommand::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_COUNTRY, m_Country);
+  writer.WriteMember(KEYWORD_ID, m_Deployment);
+  CCommand::WriteMembers(writer);
+}
+
+void CRemoveDeploymentCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_COUNTRY:
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    ReadIndexMember(reader, m_Country, state != nullptr ? state->GetCountryCount() : 0);
+    break;
+  }
+  case KEYWORD_ID: reader.ReadId(m_Deployment); break;
+  default: CCommand::ReadMember(reader, key); break;
+  }
+}
