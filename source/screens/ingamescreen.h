@@ -222,6 +222,8 @@ public:
   void HandleMapInput();
   // The left button went down on the map and the mouse has gone 2 map units or more from there.
   bool IsDragging() const;
+  // The same for the mouse at the screen point.
+  bool IsDraggingTo(const CPoint<float>& screen) const;
   // The box from the press to the mouse, in white, over the map.
   void DrawDragBox();
   void CenterOnProvinceIndex(int32_t index) override;

@@ -79,11 +79,13 @@ Vector3 CInGameScreen::DragPointAt(const CPoint<float>& screen) const
   return point;
 }
 
-bool CInGameScreen::IsDragging() const
+bool CInGameScreen::IsDragging() const { return IsDraggingTo(MapMousePosition(nullptr)); }
+
+bool CInGameScreen::IsDraggingTo(const CPoint<float>& screen) const
 {
   if (!m_LeftButtonDown || !m_DragStartOnMap)
     return false;
-  const Vector3 now = DragPointAt(MapMousePosition(nullptr));
+  const Vector3 now = DragPointAt(screen);
   const float dx = now.x - m_DragStart.x;
   const float dy = now.y - m_DragStart.y;
   const float dz = now.z - m_DragStart.z;
@@ -189,12 +191,14 @@ void CInGameScreen::HandleMapInput()
     else if (IsRelease(event, CInputEvent::BUTTON_LEFT) && m_PressPending)
     {
       m_PressPending = false;
-      if (IsDragging())
+      // The box ends where the button came up, which the pointer may have left within the frame.
+      const CPoint<float> end = MapMousePosition(&event);
+      if (IsDraggingTo(end))
       {
         if (!alt)
         {
           ClearMapSelection();
-          SelectInBox(m_DragStart, DragPointAt(MapMousePosition(nullptr)));
+          SelectInBox(m_DragStart, DragPointAt(end));
         }
         m_LeftButtonDown = false;
       }
