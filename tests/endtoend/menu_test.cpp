@@ -338,6 +338,31 @@ protected:
     ASSERT_TRUE(opened) << "the setup room did not open";
   }
 
+  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
+  static constexpr auto LOADING = std::chrono::minutes(5);
+
+  // The program started, Play in its menu, the nation at the room's map point, Play: the game stands paused under its
+  // start's popup. menu, room, start: the window's pictures of the menu, the room and the game's start.
+  void PlayFromTheRoom(int nationX, int nationY, SImage& menu, SImage& room, SImage& start)
+  {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+    menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+    ClickAt(nationX, nationY);
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
+    const SImage chosen = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
+    const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
+    ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
+    ASSERT_TRUE(started) << "the game did not start";
+    start = CaptureWindow();
+  }
+
   // The pointer onto the point, and a click.
   void ClickAt(int x, int y)
   {
@@ -586,28 +611,9 @@ protected:
 
 TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSaved)
 {
-  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
-  constexpr auto LOADING = std::chrono::minutes(5);
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  SImage menu;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
-  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-  SImage room;
-  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
-  ClickAt(ROOM_NATION_X, ROOM_NATION_Y);
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
-  const SImage chosen = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
-
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_NATION_X, ROOM_NATION_Y, menu, room, start));
   // The start's popup, which holds the game paused, then a few of the game's hours.
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
-  const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
-  ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
-  ASSERT_TRUE(started) << "the game did not start";
-  const SImage start = CaptureWindow();
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
@@ -770,26 +776,9 @@ protected:
 
 TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMovesIntoTheNextProvince)
 {
-  constexpr auto LOADING = std::chrono::minutes(5);
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  SImage menu;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
-  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-  SImage room;
-  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
-  ClickAt(ROOM_EASTGATE_X, ROOM_EASTGATE_Y);
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
-  const SImage chosen = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
-
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
-  const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
-  ASSERT_TRUE(started) << "the game did not start";
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
   EXPECT_TRUE(LogHas("game.log", "\tCountry: EGT")) << "the room's click chose another country than Eastgate";
-  const SImage start = CaptureWindow();
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
 
