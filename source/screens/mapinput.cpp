@@ -153,14 +153,18 @@ void CInGameScreen::HandleMapInput()
       CloseTransientPanels();
       break;
     }
-  const CPoint<float> mouse = MapMousePosition(nullptr);
-  bool hit = false;
-  int32_t provinceId = 0;
   // The object under the mouse is read in this call alone: a unit may die before the next frame.
-  CSelectable* hovered = m_GraphicalMap != nullptr ? m_GraphicalMap->PickUnit(mouse.x, mouse.y, selection, hit, provinceId)
-                                              : nullptr;
+  CSelectable* hovered = nullptr;
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  m_HoveredProvince = provinceId >= 1 && state != nullptr ? state->GetProvince(provinceId) : nullptr;
+  const auto pick = [&](const CPoint<float>& at)
+  {
+    bool hit = false;
+    int32_t provinceId = 0;
+    hovered = m_GraphicalMap != nullptr ? m_GraphicalMap->PickUnit(at.x, at.y, selection, hit, provinceId) : nullptr;
+    m_HoveredProvince = provinceId >= 1 && state != nullptr ? state->GetProvince(provinceId) : nullptr;
+  };
+  const CPoint<float> mouse = MapMousePosition(nullptr);
+  pick(mouse);
 
   const bool shift = m_Keyboard != nullptr && m_Keyboard->IsShiftDown();
   const bool ctrl = m_Keyboard != nullptr && m_Keyboard->IsCtrlDown();
@@ -169,6 +173,14 @@ void CInGameScreen::HandleMapInput()
   {
     if (event.handled)
       continue;
+    // A button is taken where it came up, which the pointer may have left before the frame: a slow frame would
+    // otherwise click where the pointer went next.
+    if (event.isKey == 0 && event.action == CInputEvent::ACTION_BUTTON_UP && event.placed)
+    {
+      const CPoint<float> at = MapMousePosition(&event);
+      if (at.x != mouse.x || at.y != mouse.y)
+        pick(at);
+    }
     // The pause: the Pause key or a space in a game of this machine alone; in a network game the Pause key asks
     // for it by a command (the in-game lobby, which may refuse, is not built: permitted).
     if (IsSpecialKey(event, VK_PAUSE) || IsCharacter(event, ' '))

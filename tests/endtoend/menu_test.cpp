@@ -802,12 +802,21 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   // takes the selection away; a box drawn round the counter selects it again.
   ClickAt(DIVISION.x + DIVISION.width / 2, DIVISION.y + DIVISION.height / 2);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(DIVISION), unselected); })) << "the click selected nothing";
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the click selected nothing";
   ClickAt(SKY_X, SKY_Y);
-  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(DIVISION), unselected); })) << "the selection stays";
+  SImage division;
+  const bool letGo = WaitUntil([&] { return LooksLike(division = CaptureRect(DIVISION), unselected); });
+  if (!letGo)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/division_unselected.png", unselected);
+    WritePng("golden/endtoend/division_still_selected.png", division);
+    WritePng("golden/endtoend/division_window.png", CaptureWindow());
+  }
+  ASSERT_TRUE(letGo) << "the selection stays: the pictures are in golden/endtoend/";
   DragFromTo(DIVISION.x - 10, DIVISION.y - 10, DIVISION.x + DIVISION.width + 10, DIVISION.y + DIVISION.height + 10);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";
 
   // A right click on the army's province orders the division there; "+" up to the fastest speed and the space bar
   // run the clock until its counter has left its province, the space bar pauses, and a click on the sky takes the

@@ -155,7 +155,10 @@ TEST_F(MapInputTest, AClickSelectsTheCountersUnitShiftTakesItOutAndTheCounterSho
             unit);
   EXPECT_EQ(province, EASTGATE);
 
-  Click(at);
+  // The click is taken where the button went down and up, though the pointer went on before the frame.
+  Press(at, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_DOWN);
+  Press(at, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
+  Frame({900, 700});
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{unit});
   EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
   Frame({900, 700});
