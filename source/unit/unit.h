@@ -88,7 +88,11 @@ public:
   CString GetTooltip() const override { return CString(); }
   void OnSelect(CSelection& selection) override {}
   void OnDeselect() override {}
-  void ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag) override {}
+  // The player's right click on a province (unitmaporder.cpp): an army halts for its own province, else moves
+  // there when it may, on a new path unless append.
+  void ReceiveOrder(CProvince* target, bool append, bool secondFlag) override;
+  // Its subordinates of the same branch join the selection, at every depth.
+  void SelectSubordinates(CSelection& selection);
   CString GetName() const override { return CReferenceObject::GetName(); }
   // Cut to length - 3 characters and "..." when longer than length (and length above 2).
   virtual CString GetShortenedName(int32_t length) const;

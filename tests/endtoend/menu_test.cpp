@@ -2,7 +2,9 @@
 // own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
 // room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
 // leaves no error in the logs, on the sample world and on a large generated one. A layout file changed while the
-// program runs is read again from the reload line of the menu that Shift and the right button open.
+// program runs is read again from the reload line of the menu that Shift and the right button open. A game of
+// Eastgate shows its units' counters on its first day, and a division selected by a click and by a drag box and
+// ordered by a right click into the next province moves there.
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,31 @@ protected:
     ASSERT_TRUE(opened) << "the setup room did not open";
   }
 
+  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
+  static constexpr auto LOADING = std::chrono::minutes(5);
+
+  // The program started, Play in its menu, the nation at the room's map point, Play: the game stands paused under its
+  // start's popup. menu, room, start: the window's pictures of the menu, the room and the game's start.
+  void PlayFromTheRoom(int nationX, int nationY, SImage& menu, SImage& room, SImage& start)
+  {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+    menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+    ClickAt(nationX, nationY);
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
+    const SImage chosen = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
+    const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
+    ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
+    ASSERT_TRUE(started) << "the game did not start";
+    start = CaptureWindow();
+  }
+
   // The pointer onto the point, and a click.
   void ClickAt(int x, int y)
   {
@@ -584,28 +611,9 @@ protected:
 
 TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSaved)
 {
-  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
-  constexpr auto LOADING = std::chrono::minutes(5);
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  SImage menu;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
-  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-  SImage room;
-  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
-  ClickAt(ROOM_NATION_X, ROOM_NATION_Y);
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
-  const SImage chosen = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
-
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_NATION_X, ROOM_NATION_Y, menu, room, start));
   // The start's popup, which holds the game paused, then a few of the game's hours.
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
-  const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
-  ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
-  ASSERT_TRUE(started) << "the game did not start";
-  const SImage start = CaptureWindow();
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
@@ -685,6 +693,161 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
   EXPECT_EQ(countries[0], countries[1]);
   ASSERT_EQ(dates.size(), 2u);
   EXPECT_NE(dates[0], dates[1]);
+  ExpectCleanLogs();
+}
+
+namespace
+{
+// The game of Eastgate on the map, in the picture's pixels: Eastgate on the setup room's map; the point the wheel
+// zooms in over, the east island's land with Eastgate's counters; a division's counter in its province, the army's
+// province next to it, a part of it away from its counters, and a point of the sky over no province.
+constexpr int ROOM_EASTGATE_X = 545;
+constexpr int ROOM_EASTGATE_Y = 440;
+constexpr int ZOOM_X = 530;
+constexpr int ZOOM_Y = 510;
+constexpr int ZOOM_STEPS = 6;
+constexpr SRect EAST_ISLAND{440, 520, 215, 240};
+constexpr SRect DIVISION{585, 562, 78, 48};
+constexpr SRect ARMY_PROVINCE{440, 560, 160, 200};
+constexpr int TARGET_X = 520;
+constexpr int TARGET_Y = 600;
+constexpr int SKY_X = 150;
+constexpr int SKY_Y = 200;
+
+class MapPlayTest : public ProgramTest
+{
+protected:
+  MapPlayTest() : ProgramTest(SScreen{"Managed", 1280, 1024, true}) {}
+
+  // F11 in the game: the program's own picture, 1024 x 768, once its log names the file.
+  SImage TakeScreenshot(int number)
+  {
+    m_Display->TapKey(XK_F11);
+    const std::string name = "Screenshots/Vak_" + std::to_string(number) + ".png";
+    SImage picture;
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("system.log", "Screenshot taken: " + name); })) << "F11 wrote no " << name;
+    EXPECT_TRUE(ReadPng(UserFolder() / name, picture)) << name;
+    return picture;
+  }
+  // The rectangle of a picture in the picture's own pixels.
+  static SImage CropPicture(const SImage& picture, const SRect& rect)
+  {
+    SImage part;
+    part.width = static_cast<uint32_t>(rect.width);
+    part.height = static_cast<uint32_t>(rect.height);
+    for (int y = 0; y < rect.height; ++y)
+      for (int x = 0; x < rect.width; ++x)
+        part.pixels.push_back(picture.At(static_cast<uint32_t>(rect.x + x), static_cast<uint32_t>(rect.y + y)));
+    return part;
+  }
+  // The rectangle holds still: two looks a second apart alike.
+  bool HoldsStill(const SRect& rect, std::chrono::milliseconds bound)
+  {
+    SImage before = CaptureRect(rect);
+    return WaitUntil([&]
+    {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const SImage now = CaptureRect(rect);
+      const bool same = SameImage(now, before);
+      before = now;
+      return same;
+    }, bound);
+  }
+  void RightClickAt(int x, int y)
+  {
+    m_Display->MovePointer(ScreenX(x), ScreenY(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Click(3);
+  }
+  void DragFromTo(int x1, int y1, int x2, int y2)
+  {
+    m_Display->MovePointer(ScreenX(x1), ScreenY(y1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->PressButton(1, true);
+    for (int step = 1; step <= 4; ++step)
+    {
+      m_Display->MovePointer(ScreenX(x1 + (x2 - x1) * step / 4), ScreenY(y1 + (y2 - y1) * step / 4));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    m_Display->PressButton(1, false);
+  }
+};
+} // namespace
+
+TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMovesIntoTheNextProvince)
+{
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
+  EXPECT_TRUE(LogHas("game.log", "\tCountry: EGT")) << "the room's click chose another country than Eastgate";
+  ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+  ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+
+  // The first day, paused, the map zoomed in by the wheel over the east island: Eastgate's units each stand as a
+  // counter in their provinces; the foreign ones, hidden by the fog of war, do not.
+  m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int step = 0; step < ZOOM_STEPS; ++step)
+  {
+    m_Display->Click(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";
+  const SImage firstDay = TakeScreenshot(1);
+  ASSERT_EQ(firstDay.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
+  const SImage unselected = CaptureRect(DIVISION);
+
+  // A click on the division's counter selects it, which its counter shows; a click on the sky, off every province,
+  // takes the selection away; a box drawn round the counter selects it again.
+  ClickAt(DIVISION.x + DIVISION.width / 2, DIVISION.y + DIVISION.height / 2);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the click selected nothing";
+  ClickAt(SKY_X, SKY_Y);
+  SImage division;
+  const bool letGo = WaitUntil([&] { return LooksLike(division = CaptureRect(DIVISION), unselected); });
+  if (!letGo)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/division_unselected.png", unselected);
+    WritePng("golden/endtoend/division_still_selected.png", division);
+    WritePng("golden/endtoend/division_window.png", CaptureWindow());
+  }
+  ASSERT_TRUE(letGo) << "the selection stays: the pictures are in golden/endtoend/";
+  DragFromTo(DIVISION.x - 10, DIVISION.y - 10, DIVISION.x + DIVISION.width + 10, DIVISION.y + DIVISION.height + 10);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";
+
+  // A right click on the army's province orders the division there; "+" up to the fastest speed and the space bar
+  // run the clock until its counter has left its province, the space bar pauses, and a click on the sky takes the
+  // selection away: one counter stands for the army's province and its units, the division among them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RightClickAt(TARGET_X, TARGET_Y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int step = 0; step < 5; ++step)
+  {
+    m_Display->PressKey(XK_Shift_L, true);
+    m_Display->TapKey(XK_equal);
+    m_Display->PressKey(XK_Shift_L, false);
+  }
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  m_Display->TapKey(XK_space);
+  const std::string leftGolden = "endtoend/division_left_" + ScreenSize() + ".png";
+  const bool left = WaitUntil([&] { return MatchesGoldenImage(leftGolden, CaptureRect(DIVISION)); }, LOADING);
+  m_Display->TapKey(XK_space);
+  ExpectGoldenImage(leftGolden, CaptureRect(DIVISION));
+  if (!left)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/division_not_left.png", CaptureWindow());
+  }
+  ASSERT_TRUE(left) << "the division did not leave its province: the window is in golden/endtoend/division_not_left.png";
+  ClickAt(SKY_X, SKY_Y);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the game does not pause";
+  const SImage moved = TakeScreenshot(2);
+  ASSERT_EQ(moved.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(moved, ARMY_PROVINCE));
   ExpectCleanLogs();
 }
 
