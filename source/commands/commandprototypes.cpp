@@ -44,7 +44,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, nullptr},
     {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
     {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
-    {"CCreateUnitCommand", "create_unit", KEYWORD_CREATE_UNIT, false, nullptr},
+    {"CCreateUnitCommand", "create_unit", KEYWORD_CREATE_UNIT, false, &Create<CCreateUnitCommand>},
     {"CCancelUnitConstructionCommand", "cancel_unit", KEYWORD_CANCEL_UNIT, false, nullptr},
     {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, nullptr},
     {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, nullptr},

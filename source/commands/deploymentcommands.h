@@ -1,6 +1,6 @@
-// The commands that take a finished item out of a country's deployment list: deploy it in a province or onto
-// one of the country's units, or remove it. Each names its country and the deployment's id, and is valid only
-// while the deployment is that country's and the sender controls the country.
+// The commands that bring units into the world: an empty unit of a kind in a province, and a finished item of a
+// country's deployment list deployed in a province or onto one of the country's units, or removed. Each names its
+// country and is valid only while the sender controls it (and a deployment is that country's).
 #pragma once
 
 #include "commands/commandshape.h"
@@ -13,6 +13,46 @@
 
 class CCountry;
 class CDeployment;
+
+class CCreateUnitCommand : public CCommand
+{
+public:
+  // The kinds "type" names.
+  enum EKindNumber : int32_t
+  {
+    ARMY = 0,
+    NAVY = 1,
+    AIR = 2,
+  };
+  static constexpr int32_t NO_PROVINCE = -1;
+
+  CCreateUnitCommand() : CCreateUnitCommand(CCountryTag(), CID(), NO_PROVINCE, ARMY, false, NO_PROVINCE) {}
+  CCreateUnitCommand(const CCountryTag& country, const CID& unit, int32_t province, int32_t kind, bool clientOnly,
+                     int32_t base);
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return false; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
+  // A country of the table the sender controls, a province of the map, a kind of 0 to 2 and an id that is
+  // neither null nor taken; never client_only, which no creator sets and which would make a unit on some
+  // machines only.
+  bool IsValid() const override;
+  // An empty division, fleet or air group of the country in the province, named for its kind, a fleet or an air
+  // group based in the base province; the random-mode flag is 1 meanwhile.
+  void Execute() override;
+  // "country", "province", "id", "type", "client_only" when set, "base".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+
+  const CID& GetUnitId() const { return m_Unit; }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Province = NO_PROVINCE;
+  CID m_Unit;
+  int32_t m_Kind = ARMY;
+  bool m_ClientOnly = false;
+  int32_t m_Base = NO_PROVINCE;
+};
 
 class CDeployUnitCommand : public CCommand
 {

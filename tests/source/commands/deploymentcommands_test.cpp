@@ -196,3 +196,59 @@ TEST_F(DeploymentCommandsTest, ARemovedDeploymentLeavesTheListWithItsUnit)
   EXPECT_EQ(Lkl().GetDeployments().size(), before - 1);
   EXPECT_EQ(IdRegistry::Find(unit), nullptr);
 }
+
+TEST_F(DeploymentCommandsTest, AnEmptyUnitIsMadeOnlyForAControlledCountryInAProvinceUnderAFreeId)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  const int32_t capital = m_Capital->GetId();
+  const CID free(41, 91000);
+  const CCreateUnitCommand army(lkl, free, capital, CCreateUnitCommand::ARMY, false, capital);
+  const CCreateUnitCommand clientOnly(lkl, free, capital, CCreateUnitCommand::ARMY, true, -1);
+  for (const CCommand* command : std::vector<const CCommand*>{&army, &clientOnly})
+  {
+    const std::string text = TextOf(*command);
+    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
+    {
+      ASSERT_NE(read, nullptr) << text;
+      EXPECT_EQ(TextOf(*read), text);
+    }
+    EXPECT_EQ(TextOf(*command->Clone("")), text);
+  }
+  EXPECT_NE(TextOf(clientOnly).find("client_only=yes"), std::string::npos);
+  EXPECT_EQ(TextOf(army).find("client_only"), std::string::npos);
+
+  const struct
+  {
+    const char* what;
+    CCreateUnitCommand command;
+    int32_t sender;
+    bool valid;
+  } cases[] = {
+      {"an army in the capital", army, -1, true},
+      {"client only", clientOnly, -1, false},
+      {"for tag ZZZ", CCreateUnitCommand(CCountryTag::Find("ZZZ"), free, capital, 0, false, -1), -1, false},
+      {"in province -1", CCreateUnitCommand(lkl, free, -1, 0, false, -1), -1, false},
+      {"under a taken id", CCreateUnitCommand(lkl, m_Unit, capital, 0, false, -1), -1, false},
+      {"under no id", CCreateUnitCommand(lkl, CID(), capital, 0, false, -1), -1, false},
+      {"of kind 3", CCreateUnitCommand(lkl, free, capital, 3, false, -1), -1, false},
+      {"by a machine that does not play LKL", army, 7, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Valid(c.command, c.sender), c.valid) << c.what;
+
+  // An army ignores its base; a fleet takes the base province's naval base.
+  Run(army);
+  auto* made = dynamic_cast<CUnit*>(IdRegistry::Find(free));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsArmy());
+  EXPECT_EQ(made->GetOwner(), lkl);
+  EXPECT_EQ(made->GetLocation(), m_Capital);
+  EXPECT_TRUE(Lkl().GetUnits().Contains(made));
+  EXPECT_EQ(made->GetBase(), nullptr);
+  const CID fleetId(41, 91001);
+  Run(CCreateUnitCommand(lkl, fleetId, capital, CCreateUnitCommand::NAVY, false, capital));
+  auto* fleet = dynamic_cast<CUnit*>(IdRegistry::Find(fleetId));
+  ASSERT_NE(fleet, nullptr);
+  EXPECT_TRUE(fleet->IsNavy());
+  EXPECT_EQ(fleet->GetBase(), &m_Capital->GetNavalBase());
+}
