@@ -3,6 +3,7 @@
 #include "placeholders.h"
 
 #include "commands/countrycommands.h"
+#include "commands/disbandcommands.h"
 #include "net/command.h"
 
 namespace kestrel_lua

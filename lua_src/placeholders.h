@@ -128,9 +128,6 @@ class CCancelUnitConstructionCommand : public CCommand
 class CChangePriorityCommand : public CCommand
 {
 };
-class CUpgradeRegimentCommand : public CCommand
-{
-};
 class CSetFlagCommand : public CCommand
 {
 };

@@ -146,7 +146,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, &Create<CCancelMovementCommand>},
     {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, &Create<CDisbandCommand>},
     {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, &Create<CDisbandRegimentCommand>},
-    {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, nullptr},
+    {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, &Create<CUpgradeRegimentCommand>},
     {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, &Create<CMakePrideCommand>},
     {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, &Create<CMergeCommand>},
     {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, &Create<CReinforceCommand>},

@@ -3,8 +3,10 @@
 #include "ai/aistrategy.h"
 #include "audio/sound.h"
 #include "commands/unitmessages.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "country/countryvalues.h"
+#include "economy/construction.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -12,8 +14,12 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
@@ -141,6 +147,152 @@ void CDisbandRegimentCommand::Execute()
   CSubUnit* subUnit = ResolveSentSubUnit();
   // A carrier's air groups are left without a base as the ship goes.
   subUnit->GetUnit()->RemoveSubUnit(subUnit).reset();
+}
+
+// --- Upgrades ---
+
+bool CanUpgradeSubUnit(const CSubUnit& subUnit)
+{
+  const CUnit* unit = subUnit.GetUnit();
+  if (unit == nullptr || unit->IsInCombat() || unit->GetExpeditionaryOwner().IsValid() || unit->IsRetreating())
+    return false;
+  const CProvince* province = unit->GetLocation();
+  if (province == nullptr)
+    return false;
+  if (unit->IsNavy() && province->GetNavalBaseLevel() <= CFixedPoint())
+    return false;
+  if (unit->IsAir() && province->GetAirBaseLevel() <= CFixedPoint())
+    return false;
+  const CCountry* owner = unit->GetOwner().GetCountry();
+  const COwnerArea* capitalArea = owner != nullptr ? owner->GetCapitalArea() : nullptr;
+  return capitalArea != nullptr && province->GetOwnerArea() == capitalArea;
+}
+
+CUpgradeRegimentCommand::CUpgradeRegimentCommand(const CSubUnit* subUnit, int32_t target)
+    : CSubUnitCommand(KEYWORD_UPGRADE_REGIMENT, subUnit), m_Target(target)
+{
+}
+
+int32_t CUpgradeRegimentCommand::GetType() const { return KEYWORD_UPGRADE_REGIMENT; }
+
+std::unique_ptr<CCommand> CUpgradeRegimentCommand::Clone(const CString& sourceName) const
+{
+  return CloneWithFreshBase(*this, sourceName);
+}
+
+namespace
+{
+const CSubUnitDefinition* TargetType(int32_t index)
+{
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  return types != nullptr && index >= 0 && index < types->GetCount() ? types->GetSubUnitByIndex(index) : nullptr;
+}
+
+// The strength against the type's most, in thousandths, never below full: an under-strength sub-unit is
+// credited as full, an over-strength one above.
+int64_t CreditedRatio(CFixedPoint strength, CFixedPoint most)
+{
+  const int64_t ratio = most.GetRaw() == 0 ? -1 : int64_t{strength.GetRaw()} * 1000 / most.GetRaw();
+  return std::max<int64_t>(ratio, 1000);
+}
+
+CFixedPoint ClampedRaw(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(std::clamp<int64_t>(raw, 0, INT32_MAX))); }
+} // namespace
+
+bool CUpgradeRegimentCommand::IsValid() const
+{
+  const CSubUnit* subUnit = ResolveSentSubUnit();
+  const CSubUnitDefinition* target = TargetType(m_Target);
+  if (subUnit == nullptr || target == nullptr || !CanUpgradeSubUnit(*subUnit))
+    return false;
+  const CCountry* owner = OwnerOf(*subUnit).GetCountry();
+  return owner != nullptr && owner->GetTechnologyStatus().IsUnitAvailable(*target);
+}
+
+void CUpgradeRegimentCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CSubUnit* subUnit = ResolveSentSubUnit();
+  CUnit* unit = subUnit->GetUnit();
+  const CCountryTag ownerTag = OwnerOf(*subUnit);
+  CCountry* owner = ownerTag.GetCountry();
+  const CSubUnitDefinition& target = *TargetType(m_Target);
+  const CSubUnitDefinition& old = subUnit->GetDefinition();
+
+  // Ids from the game's counter, which every machine advances alike: the order's own, then the sub-unit's
+  // unit and its deployment in a row, then the brigade's.
+  auto* construction = new CMilitaryConstruction();
+  construction->RegisterId(NewUnitId());
+  construction->SetUnitId(NewUnitId());
+  NewUnitId();
+  construction->SetCountry(ownerTag);
+  construction->SetSize(1);
+  construction->SetTarget(unit->GetId());
+
+  CBrigadeConstructionDefinition brigade(ownerTag, CCountryTag());
+  brigade.SetId(NewUnitId());
+  brigade.SetType(&target);
+  std::vector<int32_t> levels;
+  for (const CTechnology* slot : target.GetTechnologies())
+    levels.push_back(slot != nullptr ? owner->GetTechnologyStatus().GetLevel(slot->GetIndex()) : 0);
+  const CString name = subUnit->GetName();
+  subUnit->SetName(CString());
+  brigade.SetName(name);
+  brigade.SetExperience(subUnit->GetExperience());
+  brigade.SetModel(levels);
+  construction->AddBrigade(brigade);
+
+  std::unique_ptr<CSubUnit> temporary = CreateSubUnit(target);
+  int32_t totalLevel = 0;
+  std::vector<CSubUnit::STechnologyEntry>& entries = temporary->GetTechnologyEntries();
+  for (size_t i = 0; i < entries.size() && i < levels.size(); ++i)
+    entries[i].level = levels[i];
+  for (const int32_t level : levels)
+    totalLevel += level;
+  temporary->UpdateDefinition(false);
+  CSubUnitDefinition design;
+  design.CopyFrom(temporary->GetDefinition());
+
+  const int64_t manpowerRatio = CreditedRatio(subUnit->GetManpowerStrength(), old.GetMaxManpowerStrength());
+  const int64_t equipmentRatio = CreditedRatio(subUnit->GetEquipmentStrength(), old.GetMaxEquipmentStrength());
+  const int64_t credit = int64_t{GetDefine(DEFINE_MILITARY_UNIT_UPGRADE_COST).GetRaw()} * equipmentRatio / 1000 *
+                         old.GetUnitMoneyCost().GetRaw() / 1000;
+
+  const CFixedPoint manpowerCost = owner->GetBuildCostMP(&design, false);
+  construction->SetManpower(manpowerCost);
+  const int64_t returned = int64_t{old.GetBuildCostManpower().GetRaw()} * manpowerRatio / 1000;
+  owner->SetManpower(ClampedRaw(int64_t{owner->GetManpower().GetRaw()} + returned - manpowerCost.GetRaw()));
+  owner->RecalcManpowerInUnits();
+
+  construction->SetCost(ClampedRaw(int64_t{owner->GetBuildCostIC(&design, totalLevel, false).GetRaw()} - credit));
+  const int64_t time = int64_t{owner->GetBuildTime(&design, totalLevel)} * 1000 -
+                       int64_t{old.GetBuildTime().GetRaw()} * GetDefine(DEFINE_MILITARY_UNIT_UPGRADE_TIME).GetRaw() / 1000;
+  construction->SetDuration(ClampedRaw(time));
+
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    construction->SetProvince(state->GetProvince(owner->GetCapital()));
+  // The queue takes the order and recomputes what production needs.
+  owner->AddConstruction(construction);
+
+  unit->RemoveSubUnit(subUnit).reset();
+  if (IsLocalPlayersCountry(ownerTag))
+    QueueBrowserUpdate(unit);
+}
+
+void CUpgradeRegimentCommand::WriteMembers(ScriptWriter& writer) const
+{
+  GetSubUnitRef().Write(writer, KEYWORD_SUB_UNIT);
+  writer.WriteMember(KEYWORD_TARGET, m_Target);
+  CCommand::WriteMembers(writer);
+}
+
+void CUpgradeRegimentCommand::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_TARGET)
+    reader.ReadInt(m_Target);
+  else
+    CSubUnitCommand::ReadMember(reader, key);
 }
 
 // --- The pride of the fleet ---

@@ -1,5 +1,5 @@
 // The commands that act on one unit or sub-unit without changing the tree's shape: disband a unit or a
-// sub-unit, make a ship the pride of the fleet, rename a unit or a sub-unit. Each writes its own members first,
+// sub-unit, upgrade a sub-unit to a newer type, make a ship the pride of the fleet, rename a unit or a sub-unit. Each writes its own members first,
 // then the base members, and is valid only while the sender controls the owner of what it names.
 #pragma once
 
@@ -57,6 +57,34 @@ public:
   bool IsValid() const override;
   // It leaves its unit and is deleted; nothing is refunded.
   void Execute() override;
+};
+
+// Whether the sub-unit may be upgraded now: its unit is in no battle, not lent and not retreating, a fleet lies
+// at a naval base and an air unit at an air base, and the unit stands in the owner area of its owner's acting
+// capital.
+bool CanUpgradeSubUnit(const CSubUnit& subUnit);
+
+class CUpgradeRegimentCommand : public CSubUnitCommand
+{
+public:
+  CUpgradeRegimentCommand() : CUpgradeRegimentCommand(nullptr, 0) {}
+  // The target is the new type's index in the sub-unit database.
+  CUpgradeRegimentCommand(const CSubUnit* subUnit, int32_t target);
+  int32_t GetType() const override;
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
+  // CanUpgradeSubUnit holds and the owner's technology gives the target type.
+  bool IsValid() const override;
+  // The sub-unit becomes an order in its owner's production queue for one sub-unit of the target type at the
+  // owner's present levels, bound for its unit, keeping its name and experience; the order is credited with
+  // the old sub-unit's manpower, money and time (at least at full strength), and the old sub-unit is deleted.
+  void Execute() override;
+  // "sub_unit", then "target".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  int32_t GetTarget() const { return m_Target; }
+
+private:
+  int32_t m_Target = 0;
 };
 
 class CMakePrideCommand : public CSubUnitCommand

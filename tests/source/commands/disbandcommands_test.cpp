@@ -5,7 +5,9 @@
 #include "ai/aistrategy.h"
 #include "commands/commandprototypes.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "map/provincetemplate.h"
+#include "technology/technologystatus.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
@@ -83,7 +85,9 @@ TEST_F(DisbandCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsR
   const CRenameUnitCommand rename(unit, plain);
   const CRenameSubUnitCommand renameSub(brigade, plain);
   const CRenameSubUnitCommand renameEmpty(brigade, CString());
-  for (const CCommand* command : std::vector<const CCommand*>{&disband, &regiment, &pride, &rename, &renameSub, &renameEmpty})
+  const CUpgradeRegimentCommand upgrade(brigade, 5);
+  for (const CCommand* command :
+       std::vector<const CCommand*>{&disband, &regiment, &pride, &rename, &renameSub, &renameEmpty, &upgrade})
   {
     const std::string text = TextOf(*command);
     for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
@@ -98,6 +102,112 @@ TEST_F(DisbandCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsR
   const std::unique_ptr<CCommand> back = FromBytes(WriteCommandBytes(rename));
   ASSERT_NE(dynamic_cast<const CRenameUnitCommand*>(back.get()), nullptr);
   EXPECT_EQ(static_cast<const CRenameUnitCommand&>(*back).GetNewName(), plain);
+  const std::unique_ptr<CCommand> upgraded = FromText(TextOf(upgrade));
+  ASSERT_NE(dynamic_cast<const CUpgradeRegimentCommand*>(upgraded.get()), nullptr);
+  EXPECT_EQ(static_cast<const CUpgradeRegimentCommand&>(*upgraded).GetTarget(), 5);
+}
+
+namespace
+{
+// The order an upgrade leaves in the queue, and what it cost the owner's manpower.
+struct SUpgraded
+{
+  const CMilitaryConstruction* order = nullptr;
+  int64_t manpowerSpent = 0;
+};
+} // namespace
+
+TEST_F(DisbandCommandsTest, AnUpgradeIsCreditedAtLeastAsAFullStrengthSubUnitAndOrdersItsSuccessor)
+{
+  const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  ASSERT_TRUE(Lkl().GetTechnologyStatus().IsUnitAvailable(infantry));
+  const auto upgradeAt = [&](int32_t percent) -> SUpgraded
+  {
+    CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"});
+    CSubUnit* old = unit->GetSubUnits().back().get();
+    old->SetManpowerStrength(CFixedPoint::FromRaw(infantry.GetMaxManpowerStrength().GetRaw() / 100 * percent));
+    old->SetEquipmentStrength(CFixedPoint::FromRaw(infantry.GetMaxEquipmentStrength().GetRaw() / 100 * percent));
+    old->SetName("Old guard");
+    const CID oldId = old->GetId();
+    const int32_t counter = GetUnitIdCounter();
+    Lkl().SetManpower(CFixedPoint(500));
+    const CUpgradeRegimentCommand upgrade(old, infantry.GetIndex());
+    EXPECT_TRUE(IsValidFrom(upgrade, m_Machine));
+    Run(upgrade);
+    EXPECT_FALSE(Exists(oldId)) << percent;
+    EXPECT_EQ(unit->GetSubUnits().size(), 1u) << percent;
+    // Four ids from the game's counter: the order, the delivered unit and its deployment, the brigade.
+    EXPECT_EQ(GetUnitIdCounter(), counter + 4) << percent;
+    const CMilitaryConstruction* order = Lkl().GetConstructions().IsEmpty() ? nullptr : Lkl().GetConstructions().GetTailData()->GetMilitary();
+    EXPECT_NE(order, nullptr) << percent;
+    if (order != nullptr)
+    {
+      EXPECT_EQ(order->GetTarget(), unit->GetId());
+      EXPECT_EQ(order->GetId().GetType(), oldId.GetType());
+      EXPECT_EQ(order->GetBrigades().size(), 1u);
+      EXPECT_EQ(order->GetBrigades().front()->GetName(), CString("Old guard"));
+      EXPECT_EQ(order->GetBrigades().front()->GetType(), &infantry);
+      EXPECT_GE(order->GetCost(), CFixedPoint());
+      EXPECT_GE(order->GetDuration(), CFixedPoint());
+    }
+    return {order, int64_t{500000} - Lkl().GetManpower().GetRaw()};
+  };
+  const SUpgraded weak = upgradeAt(40);
+  const SUpgraded full = upgradeAt(100);
+  ASSERT_NE(weak.order, nullptr);
+  ASSERT_NE(full.order, nullptr);
+  // Below full is credited as full, in manpower and in money.
+  EXPECT_EQ(weak.manpowerSpent, full.manpowerSpent);
+  EXPECT_EQ(weak.order->GetCost(), full.order->GetCost());
+  EXPECT_EQ(weak.order->GetDuration(), full.order->GetDuration());
+}
+
+TEST_F(DisbandCommandsTest, AnUpgradeIsRefusedAwayFromABaseCutOffFromTheCapitalForAnotherMachineOrAnUnknownType)
+{
+  const int32_t infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->GetIndex();
+  // A province of LKL's outside its capital's owner area, when it has one.
+  int32_t cutOff = 0;
+  for (const int32_t id : Lkl().GetOwnedProvinces())
+  {
+    const CProvince* province = State().GetProvince(id);
+    if (province->GetOwnerArea() != Lkl().GetCapitalArea())
+      cutOff = id;
+  }
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"destroyer"});
+  CUnit* division = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
+  const struct
+  {
+    const char* what;
+    CUnit* unit;
+    int32_t location;
+    int32_t target;
+    int32_t sender;
+  } cases[] = {
+      {"a fleet at a province without a naval base", fleet, m_Land, infantry, -1},
+      {"a type index outside the database", division, m_Land, GetSubUnitDataBase()->GetCount(), -1},
+      {"a negative type index", division, m_Land, -1, -1},
+      {"by a machine that does not play LKL", division, m_Land, infantry, 7},
+      {"a unit outside the capital's owner area", division, cutOff, infantry, -1},
+  };
+  for (const auto& c : cases)
+  {
+    if (c.location == 0)
+      continue;
+    c.unit->SetLocation(State().GetProvince(c.location));
+    const CSubUnit* subUnit = c.unit->GetSubUnits().front().get();
+    if (c.unit->IsNavy())
+    {
+      ASSERT_LE(State().GetProvince(c.location)->GetNavalBaseLevel(), CFixedPoint());
+    }
+    const CID id = subUnit->GetId();
+    const int32_t queued = Lkl().GetConstructions().GetSize();
+    Run(CUpgradeRegimentCommand(subUnit, c.target), c.sender);
+    EXPECT_TRUE(Exists(id)) << c.what;
+    EXPECT_EQ(Lkl().GetConstructions().GetSize(), queued) << c.what;
+  }
+  division->SetLocation(State().GetProvince(m_Land));
+  EXPECT_TRUE(IsValidFrom(CUpgradeRegimentCommand(division->GetSubUnits().front().get(), infantry), m_Machine))
+      << "the same sub-unit from its owner's machine, at home";
 }
 
 TEST_F(DisbandCommandsTest, ADisbandReturnsTheShareOfTheManpowerCostItsStrengthHoldsAndTheLeaderOnLand)
