@@ -8,6 +8,7 @@
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/productioncommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
@@ -41,14 +42,14 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
     {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false, nullptr},
     {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false, nullptr},
-    {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, nullptr},
-    {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
-    {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
+    {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, &Create<CConstructUnitCommand>},
+    {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructSingleUnitCommand>},
+    {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructShipCommand>},
     {"CCreateUnitCommand", "create_unit", KEYWORD_CREATE_UNIT, false, &Create<CCreateUnitCommand>},
-    {"CCancelUnitConstructionCommand", "cancel_unit", KEYWORD_CANCEL_UNIT, false, nullptr},
-    {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, nullptr},
-    {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, nullptr},
-    {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, nullptr},
+    {"CCancelUnitConstructionCommand", "cancel_unit", KEYWORD_CANCEL_UNIT, false, &Create<CCancelUnitConstructionCommand>},
+    {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, &Create<CChangePriorityCommand>},
+    {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, &Create<CChangeSerialCommand>},
+    {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, &Create<CUpgradeSerialCommand>},
     {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, &Create<CDeployUnitCommand>},
     {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
     {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
