@@ -4,8 +4,10 @@
 
 #include "ai/aistrategy.h"
 #include "commands/commandprototypes.h"
+#include "commands/disbandcommands.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
@@ -462,4 +464,48 @@ TEST_F(TwoMachineTest, TreeCommandsOfTheClientBuildTheSameUnitsUnderTheSameIdsOn
   EXPECT_NE(Note(run.host, "higher").find(" kind 1 regiment "), std::string::npos) << Note(run.host, "higher");
   // The merge kept the second division with both brigades; the transfer left the fourth empty.
   EXPECT_EQ(Note(run.host, "divisions"), "1 2 gone 0 2 ");
+}
+
+// The client upgrades a brigade of its division on day 1: the order it queues and the brigade that order will
+// deliver carry the same ids on both machines, and their days stay equal.
+TEST_F(TwoMachineTest, AClientsUpgradeQueuesTheSameOrderUnderTheSameIdsOnBothMachines)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool host)
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+      lkl.SetManpower(CFixedPoint(1000));
+      const std::vector<CUnit*> divisions = MakeDivisions({2});
+      const CID divisionId = divisions[0]->GetId();
+      const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &divisions, &infantry, host](int32_t day)
+      {
+        if (day != 1 || host)
+          return;
+        game.GetSession().PostCommand(
+            std::make_unique<CUpgradeRegimentCommand>(divisions[0]->GetSubUnits().back().get(), infantry.GetIndex()));
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      std::string orders;
+      for (CConstruction* item : lkl.GetConstructions())
+        if (const CMilitaryConstruction* order = item->GetMilitary();
+            order != nullptr && order->GetTarget() == divisionId)
+          for (const auto& brigade : order->GetBrigades())
+            orders += IdText(order->GetId()) + " delivers " + IdText(brigade->GetId()) + " ";
+      report.notes["orders"] = orders.empty() ? "none" : orders;
+      const auto* division = dynamic_cast<CUnit*>(IdRegistry::Find(divisionId));
+      report.notes["division"] = division == nullptr ? "gone" : std::to_string(division->GetSubUnits().size());
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_NE(Note(run.host, "orders"), "none");
+  EXPECT_EQ(Note(run.host, "orders"), Note(run.client, "orders"));
+  EXPECT_EQ(Note(run.host, "division"), "1");
+  EXPECT_EQ(Note(run.client, "division"), "1");
 }
