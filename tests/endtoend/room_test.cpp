@@ -118,6 +118,18 @@ protected:
     m_Client.ExpectWindowBecomes("endtoend/room_client_two_players.png", &PLAYERS, SHOWN_BOUND);
   }
 
+  // Both programs started, one hosting, the other joined as "Bea": both rooms list both players.
+  void MeetInTheRoom()
+  {
+    SImage hostMenu, clientMenu;
+    ASSERT_NO_FATAL_FAILURE(Start(m_Host, hostMenu));
+    ASSERT_NO_FATAL_FAILURE(Start(m_Client, clientMenu));
+    ASSERT_NO_FATAL_FAILURE(Host(hostMenu));
+    ASSERT_NO_FATAL_FAILURE(OpenNetworkMenu(m_Client, clientMenu, "Bea"));
+    ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
+    ASSERT_NO_FATAL_FAILURE(ExpectBothInTheRoom());
+  }
+
   // The removed client's dialog agreed to: the room and the network menu close, the main menu is back, and the
   // network menu opens again with the player's name.
   void LeaveThroughTheDialog()
@@ -156,14 +168,7 @@ protected:
 
 TEST_F(RoomTest, TwoProgramsListBothPlayersShareTheChatAndTheHostKicksAndBans)
 {
-  SImage hostMenu, clientMenu;
-  ASSERT_NO_FATAL_FAILURE(Start(m_Host, hostMenu));
-  ASSERT_NO_FATAL_FAILURE(Start(m_Client, clientMenu));
-  ASSERT_NO_FATAL_FAILURE(Host(hostMenu));
-  ASSERT_NO_FATAL_FAILURE(OpenNetworkMenu(m_Client, clientMenu, "Bea"));
-  const SImage network = m_Client.CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(Join(network));
-  ASSERT_NO_FATAL_FAILURE(ExpectBothInTheRoom());
+  ASSERT_NO_FATAL_FAILURE(MeetInTheRoom());
 
   // A blank line sends nothing: the next line follows the first in both logs.
   ASSERT_NO_FATAL_FAILURE(Say(m_Client, "Hello there"));
@@ -201,13 +206,7 @@ TEST_F(RoomTest, TwoProgramsListBothPlayersShareTheChatAndTheHostKicksAndBans)
 
 TEST_F(RoomTest, TheHostHearsOfALostPlayerAndThePlayerOfALostHost)
 {
-  SImage hostMenu, clientMenu;
-  ASSERT_NO_FATAL_FAILURE(Start(m_Host, hostMenu));
-  ASSERT_NO_FATAL_FAILURE(Start(m_Client, clientMenu));
-  ASSERT_NO_FATAL_FAILURE(Host(hostMenu));
-  ASSERT_NO_FATAL_FAILURE(OpenNetworkMenu(m_Client, clientMenu, "Bea"));
-  ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
-  ASSERT_NO_FATAL_FAILURE(ExpectBothInTheRoom());
+  ASSERT_NO_FATAL_FAILURE(MeetInTheRoom());
 
   // The client's process ends: the host's chat names the lost player once and the row goes.
   ASSERT_NO_FATAL_FAILURE(m_Client.EndGame(SIGTERM));
@@ -218,6 +217,7 @@ TEST_F(RoomTest, TheHostHearsOfALostPlayerAndThePlayerOfALostHost)
   // checksum, which a first start does not), and the host's process ends: that client's chat says so once.
   m_Client.Close(false);
   ASSERT_NO_FATAL_FAILURE(m_Client.Open());
+  SImage clientMenu;
   ASSERT_NO_FATAL_FAILURE(Start(m_Client, clientMenu));
   ASSERT_NO_FATAL_FAILURE(OpenNetworkMenu(m_Client, clientMenu, "Bea"));
   ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
