@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -27,15 +28,12 @@ namespace
 {
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; LKL holds a division of one brigade waiting in
 // its deployment list and a building deployment.
-class DeploymentCommandsTest : public HeadlessTest
+class DeploymentCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     m_Capital = Lkl().GetActingCapitalLocation();
     ASSERT_NE(m_Capital, nullptr);
     m_Unit = Pool(Brigade());
@@ -86,7 +84,6 @@ protected:
   }
   static bool Listed(const CID& id) { return FindCountryDeployment(CCountryTag::Find("LKL"), id) != nullptr; }
 
-  int32_t m_Machine = 0;
   CProvince* m_Capital = nullptr;
   CID m_Unit;
   CID m_Building;

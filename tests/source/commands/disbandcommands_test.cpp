@@ -10,6 +10,7 @@
 #include "technology/technologystatus.h"
 #include "map/theatre.h"
 #include "province/province.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -29,15 +30,12 @@
 namespace
 {
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; a land province of LKL.
-class DisbandCommandsTest : public HeadlessTest
+class DisbandCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     for (const int32_t id : Lkl().GetOwnedProvinces())
       if (m_Land == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
         m_Land = id;
@@ -69,7 +67,6 @@ protected:
   }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
 
-  int32_t m_Machine = 0;
   int32_t m_Land = 0;
 };
 } // namespace

@@ -12,6 +12,7 @@
 #include "map/theatre.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -33,15 +34,12 @@
 namespace
 {
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; land provinces of LKL; EGT a computer country.
-class HQCommandsTest : public HeadlessTest
+class HQCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     for (const int32_t id : Country("LKL").GetOwnedProvinces())
       if (State().GetProvince(id)->GetTemplate()->IsLand())
         m_Land.push_back(id);
@@ -83,7 +81,6 @@ protected:
     return theatre;
   }
 
-  int32_t m_Machine = 0;
   std::vector<int32_t> m_Land;
 };
 } // namespace

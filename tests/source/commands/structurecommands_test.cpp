@@ -12,6 +12,7 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -35,15 +36,12 @@ namespace
 constexpr int32_t AUTOMATION_ASSIGN_LEADERS = 3;
 
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; two land provinces of LKL and one of WMA.
-class StructureCommandsTest : public HeadlessTest
+class StructureCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     for (const char* letters : {"LKL", "WMA"})
       for (const int32_t id : CCountryTag::Find(letters).GetCountry()->GetOwnedProvinces())
         if (State().GetProvince(id)->GetTemplate()->IsLand())
@@ -89,7 +87,6 @@ protected:
   }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
 
-  int32_t m_Machine = 0;
   std::vector<int32_t> m_Own;
   std::vector<int32_t> m_Foreign;
 };
