@@ -49,11 +49,13 @@ public:
   void SetPosition(CPoint<int32_t> point) override { position = point; }
   CPoint<int32_t> GetPosition() override { return position; }
   bool IsRightDown() override { return rightDown; }
+  bool IsLeftDown() override { return leftDown; }
 
   std::vector<std::string> files;
   std::vector<int32_t> cursors;
   CPoint<int32_t> position;
   bool rightDown = false;
+  bool leftDown = false;
 };
 
 class GameRecordingKeyboard : public CNullKeyboard
