@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
@@ -471,4 +472,55 @@ TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvinces
   EXPECT_EQ(m_Screen->GetMapMode(), before);
   EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
   EXPECT_FALSE(m_Screen->IsTheatreEditingStarted());
+}
+
+TEST_F(MapInputTest, TheWheelZoomsUnlessTheZoomIsLockedAndEscapeWithASelectionOpensNoMenu)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  struct SCase
+  {
+    const char* name;
+    bool locked;
+    bool zooms;
+  };
+  for (const SCase& test : {SCase{"free", false, true}, SCase{"locked", true, false}})
+  {
+    SCOPED_TRACE(test.name);
+    camera.SetHeight(200.0f);
+    camera.SetZoomLocked(test.locked);
+    Frame({900, 700});
+    const float before = camera.GetHeight();
+    Mouse().wheel = 120;
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_MOUSEWHEEL, 120 << 16, (700 << 16) | 900);
+    Frame({900, 700});
+    Mouse().wheel = 0;
+    EXPECT_EQ(camera.GetHeight() < before, test.zooms);
+  }
+  camera.SetZoomLocked(false);
+
+  m_Screen->GetSelection().Add(*ShownUnit(EASTGATE));
+  PressKey(WM_KEYDOWN, VK_ESCAPE);
+  Frame({900, 700});
+  EXPECT_FALSE(m_Screen->IsMainMenuOpen());
+  EXPECT_EQ(m_Screen->GetSelection().GetCount(), 1);
+}
+
+TEST_F(MapInputTest, TenThousandEventsOfOneFrameAreHandledInTheirOrderWithoutLoss)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  const bool hierarchy = options.IsRenderHierarchy();
+  // "+ + + -" again and again ends one below the fastest speed only in this order; each "h" switches the
+  // hierarchy lines, an odd number of them leaves them switched.
+  constexpr std::array<char, 4> STEPS = {'+', '+', '+', '-'};
+  constexpr int32_t EVENTS = 10000;
+  for (int32_t event = 0; event < EVENTS; ++event)
+    PressKey(WM_CHAR, event % 2 == 0 ? 'h' : STEPS[static_cast<size_t>(event / 2) % STEPS.size()]);
+  PressKey(WM_CHAR, 'h');
+  Frame({900, 700});
+  // The speed steps are commands, which the next pass runs.
+  Frame({900, 700});
+  EXPECT_EQ(State().GetSpeed(), CGameState::SPEED_COUNT - 2);
+  EXPECT_NE(options.IsRenderHierarchy(), hierarchy);
 }
