@@ -5,6 +5,7 @@
 #include "country/country.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/building.h"
@@ -77,6 +78,8 @@ bool ParseKey(const std::string& text, int32_t& out)
 
 CHistoricalModelList* CCountry::GetUnitTypeModels(int32_t unitType) const
 {
+  // A type outside the table is the caller's fault: reported, never read.
+  KESTREL_ASSERT(unitType >= 0 && static_cast<size_t>(unitType) < m_UnitTypeModels.size());
   return unitType >= 0 && static_cast<size_t>(unitType) < m_UnitTypeModels.size()
              ? m_UnitTypeModels[static_cast<size_t>(unitType)].get()
              : nullptr;

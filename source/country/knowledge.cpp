@@ -18,6 +18,9 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -506,14 +509,31 @@ void CCountry::RecountUnits()
   m_UnitSizeTotal = CFixedPoint();
   m_NeededOfficers = CFixedPoint();
   m_LandBrigadeCount = 0;
-  // Nothing is lent between countries yet; the sub-unit types' officer needs come with the unit model.
   auto count = [this](const CUnit& unit)
   {
     m_UnitSizeTotal += CFixedPoint(unit.GetSubUnitCount());
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      m_NeededOfficers += subUnit->GetDefinition().GetOfficers();
     if (unit.IsArmy())
       m_LandBrigadeCount += unit.GetSubUnitCount();
   };
-  m_UnitRoster.ForEach([&count](const CUnit* unit) { count(*unit); });
+  // A unit lent to the country counts only when a fellow member of its real faction lent it.
+  const CFaction* faction = HasFaction() ? m_Faction : nullptr;
+  m_UnitRoster.ForEach(
+      [&count, faction](const CUnit* unit)
+      {
+        if (unit->IsExpeditionary())
+        {
+          const CCountry* lender = unit->GetExpeditionaryOwner().GetCountry();
+          if (faction == nullptr || lender == nullptr || lender->GetFaction() != faction)
+            return;
+        }
+        count(*unit);
+      });
+  for (const std::unique_ptr<CDeployment>& deployment : m_Deployments)
+    if (deployment->IsUnitDeployment())
+      if (const CUnit* unit = static_cast<const CUnitDeployment&>(*deployment).GetUnit())
+        count(*unit);
   for (const CUnit* unit : m_UnitsToDeploy)
     count(*unit);
   UpdateOfficerRatio();
