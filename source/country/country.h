@@ -493,6 +493,8 @@ public:
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
+  // What the hourly officer count reads of the country's units changed: it counts them again.
+  void NoteUnitsChanged() { m_UnitRoster.NoteMakeUpChanged(); }
   // The names the country's units and sub-units bear, each counted as often as it is borne; an empty name is
   // none. A removal frees the name, however often it was added.
   void AddUsedUnitName(const CString& name);
@@ -1517,8 +1519,19 @@ public:
   void RefreshKnowledge();
   // Re-evaluates the pacts the country made and, every ten days or more, its AI strategy.
   void RefreshPactsAndStrategy();
-  // Unit sizes, needed officers and land brigades of the country's units, then the officer ratio.
+  // Unit sizes, needed officers and land brigades of the country's units, counted again only when they changed
+  // since the last count (NoteUnitsChanged), then the officer ratio.
   void RecountUnits();
+  // The full count of what RecountUnits keeps, over the country's own units, those a fellow member of its
+  // faction lent it and those waiting to deploy.
+  struct SUnitCount
+  {
+    CFixedPoint sizes;
+    CFixedPoint officers;
+    int32_t landBrigades = 0;
+    bool operator==(const SUnitCount&) const = default;
+  };
+  SUnitCount CountUnits() const;
   void UpdateOfficerRatio();
   const CList<CCountryTag>& GetWarAllies() const { return m_WarAllies; }
   const CList<CCountryTag>& GetFriendlyCountries() const { return m_FriendlyCountries; }
@@ -1542,7 +1555,11 @@ public:
   CFixedPoint GetNeededOfficers() const { return m_NeededOfficers; }
   int32_t GetLandBrigadeCount() const { return m_LandBrigadeCount; }
   // The units waiting for their first deployment, counted with the country's own; not owned.
-  CList<CUnit*>& GetUnitsToDeploy() { return m_UnitsToDeploy; }
+  CList<CUnit*>& GetUnitsToDeploy()
+  {
+    NoteUnitsChanged();
+    return m_UnitsToDeploy;
+  }
   const CList<CUnit*>& GetUnitsToDeploy() const { return m_UnitsToDeploy; }
   void SetHighestThreat(const CCountryTag& tag) { m_HighestThreat = tag; }
   void SetAtWar(bool atWar) { m_AtWar = atWar; }

@@ -638,6 +638,7 @@ void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {
   if (deployment != nullptr)
     m_Deployments.push_back(std::move(deployment));
+  NoteUnitsChanged();
 }
 
 std::unique_ptr<CDeployment> CCountry::RemoveDeployment(const CDeployment* deployment)
@@ -648,6 +649,7 @@ std::unique_ptr<CDeployment> CCountry::RemoveDeployment(const CDeployment* deplo
     return nullptr;
   std::unique_ptr<CDeployment> removed = std::move(*found);
   m_Deployments.erase(found);
+  NoteUnitsChanged();
   return removed;
 }
 
@@ -699,6 +701,7 @@ void CCountry::ResetQueues()
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());
   m_Deployments.clear();
+  NoteUnitsChanged();
   const CList<CConstruction*> constructions = m_Constructions;
   m_Constructions.RemoveAll();
   for (CConstruction* construction : constructions)

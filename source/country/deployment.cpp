@@ -139,6 +139,7 @@ void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent)
   if (unitDeployment->GetUnit() != nullptr)
     return;
   m_Deployments.erase(pending);
+  NoteUnitsChanged();
   // A unit is never its own parent: merging into itself would delete it with its sub-unit.
   if (parent == unit)
     return;

@@ -5,6 +5,7 @@
 
 #include "combat/combat.h"
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "diplomacy/relation.h"
@@ -504,18 +505,16 @@ void CCountry::UpdateKnowledge()
   RefreshPactsAndStrategy();
 }
 
-void CCountry::RecountUnits()
+CCountry::SUnitCount CCountry::CountUnits() const
 {
-  m_UnitSizeTotal = CFixedPoint();
-  m_NeededOfficers = CFixedPoint();
-  m_LandBrigadeCount = 0;
-  auto count = [this](const CUnit& unit)
+  SUnitCount total;
+  auto count = [&total](const CUnit& unit)
   {
-    m_UnitSizeTotal += CFixedPoint(unit.GetSubUnitCount());
+    total.sizes += CFixedPoint(unit.GetSubUnitCount());
     for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
-      m_NeededOfficers += subUnit->GetDefinition().GetOfficers();
+      total.officers += subUnit->GetDefinition().GetOfficers();
     if (unit.IsArmy())
-      m_LandBrigadeCount += unit.GetSubUnitCount();
+      total.landBrigades += unit.GetSubUnitCount();
   };
   // A unit lent to the country counts only when a fellow member of its real faction lent it.
   const CFaction* faction = HasFaction() ? m_Faction : nullptr;
@@ -536,6 +535,31 @@ void CCountry::RecountUnits()
         count(*unit);
   for (const CUnit* unit : m_UnitsToDeploy)
     count(*unit);
+  return total;
+}
+
+void CCountry::RecountUnits()
+{
+  // Walking every sub-unit of every country each hour costs the year dearly; most hours change nothing.
+  const bool changed = m_UnitRoster.TakeMakeUpChanged();
+#ifdef NDEBUG
+  if (changed)
+#endif
+  {
+    const SUnitCount count = CountUnits();
+    const SUnitCount kept{m_UnitSizeTotal, m_NeededOfficers, m_LandBrigadeCount};
+    if (!changed && !(count == kept))
+      KLOG(LOG_ERROR) << "The officer count of " << m_Tag.GetTag() << " missed a change of its units: "
+                      << kept.officers.ToScriptText().GetCharPtr() << " officers kept, "
+                      << count.officers.ToScriptText().GetCharPtr() << " counted" << std::endl;
+    KESTREL_ASSERT(changed || count == kept);
+    if (changed)
+    {
+      m_UnitSizeTotal = count.sizes;
+      m_NeededOfficers = count.officers;
+      m_LandBrigadeCount = count.landBrigades;
+    }
+  }
   UpdateOfficerRatio();
 }
 

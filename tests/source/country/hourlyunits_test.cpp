@@ -6,6 +6,7 @@
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "modifier/timedmodifier.h"
+#include "politics/faction.h"
 #include "province/province.h"
 #include "source/unit/unitworld.h"
 #include "state/currentgamestate.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -72,6 +75,98 @@ TEST_F(HourlyUnitsTest, TheOfficersNeededAreCountedEveryHourOverTheUnitsTheCount
 
   aaa.RemoveUnit(&division);
   aaa.RemoveUnit(&lent);
+}
+
+// The hour counts a country's units again only after a change: after each change of the table the kept figures
+// of both countries equal a full count, and the change did move the count of the country it names.
+TEST_F(HourlyUnitsTest, TheKeptOfficerCountEqualsAFullCountAfterEveryKindOfUnitChange)
+{
+  CCountry& aaa = Country("AAA");
+  CCountry& bbb = Country("BBB");
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+  Held(division, "infantry_brigade");
+  CUnit& other = Unit(CUnit::KIND_DIVISION, 5, "BBB");
+  Held(other, "infantry_brigade");
+  CUnit& lent = Unit(CUnit::KIND_DIVISION, 4);
+  Held(lent, "armor_brigade");
+  CUnit& pooled = Unit(CUnit::KIND_DIVISION, 4);
+  aaa.AddUnit(&division);
+  aaa.AddUnit(&lent);
+  bbb.AddUnit(&other);
+  CFaction faction(CString("test_faction"));
+  CUnitDeployment* waiting = nullptr;
+  CUnit* deployed = nullptr;
+
+  const struct
+  {
+    const char* change;
+    CCountry* moved;
+    std::function<void()> step;
+  } changes[] = {
+      {"a brigade joins a division", &aaa, [&] { Held(division, "armor_brigade"); }},
+      {"a brigade leaves it", &aaa, [&] { division.RemoveSubUnit(division.GetSubUnits().back().get()); }},
+      {"a brigade goes to the other country's division", &bbb,
+       [&] { other.AddSubUnit(division.RemoveSubUnit(division.GetSubUnits().front().get())); }},
+      {"a brigade is upgraded", &bbb, [&] { other.GetSubUnits().back()->ChangeDefinition(Type("armor_brigade")); }},
+      {"a division is lent", &aaa, [&] { lent.Lend(bbb.GetCountryTag(), CTorDate::FromText("1940.1.1")); }},
+      {"lender and borrower join one faction", &bbb,
+       [&]
+       {
+         aaa.JoinFaction(&faction, false, false);
+         bbb.JoinFaction(&faction, false, false);
+       }},
+      {"the lender leaves it", &bbb, [&] { aaa.LeaveFaction(false); }},
+      {"the lent division comes back", &aaa, [&] { bbb.ReturnExpeditionaryForce(&lent); }},
+      {"a unit waits in a deployment", &aaa,
+       [&]
+       {
+         auto deployment = std::make_unique<CUnitDeployment>(aaa.GetCountryTag());
+         deployment->SetUnit(std::make_unique<CUnit>(CUnit::KIND_DIVISION, aaa.GetCountryTag()));
+         Held(*deployment->GetUnit(), "infantry_brigade");
+         waiting = deployment.get();
+         aaa.AddDeployment(std::move(deployment));
+       }},
+      {"the waiting unit gains a brigade", &aaa, [&] { Held(*waiting->GetUnit(), "armor_brigade"); }},
+      {"the waiting unit deploys and leaves the queue", &aaa,
+       [&]
+       {
+         deployed = waiting->GetUnit();
+         Held(*deployed, "infantry_brigade");
+         waiting->Deploy(Province(4));
+         aaa.RemoveDeployment(waiting);
+       }},
+      {"a unit joins the start pool", &aaa, [&] { aaa.GetUnitsToDeploy().Append(&pooled); }},
+      {"the start pool's unit gains a brigade", &aaa, [&] { Held(pooled, "infantry_brigade"); }},
+      {"a division's size is set", &aaa, [&] { division.SetSubUnitCount(4); }},
+      {"a division leaves the country", &aaa, [&] { aaa.RemoveUnit(&division); }},
+  };
+  const auto kept = [](const CCountry& country)
+  { return CCountry::SUnitCount{country.GetUnitSizeTotal(), country.GetNeededOfficers(), country.GetLandBrigadeCount()}; };
+  aaa.HourlyUnitUpdate();
+  bbb.HourlyUnitUpdate();
+  for (const auto& row : changes)
+  {
+    const CCountry::SUnitCount before = row.moved->CountUnits();
+    row.step();
+    aaa.HourlyUnitUpdate();
+    bbb.HourlyUnitUpdate();
+    EXPECT_FALSE(row.moved->CountUnits() == before) << row.change << ": the change moves nothing";
+    for (const CCountry* country : {&aaa, &bbb})
+    {
+      const CCountry::SUnitCount full = country->CountUnits();
+      const CCountry::SUnitCount now = kept(*country);
+      EXPECT_TRUE(now == full) << row.change << ", " << country->GetCountryTag().GetTag() << ": kept "
+                               << now.officers.GetRaw() << " officers, counted " << full.officers.GetRaw();
+    }
+  }
+
+  aaa.GetUnitsToDeploy().RemoveAll();
+  aaa.RemoveUnit(&lent);
+  bbb.RemoveUnit(&lent);
+  bbb.RemoveUnit(&other);
+  aaa.RemoveUnit(deployed);
+  delete deployed;
+  bbb.LeaveFaction(false);
 }
 
 // After "MOMENTUM_BATTLES_WON" wins in a row a ranked leader gains momentum: his unit the temporary trait, and
