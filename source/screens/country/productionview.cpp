@@ -294,8 +294,10 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
-  ShowElement(window->GetListbox("build_queue"), true);
-  ShowElement(window->GetListbox("ai_need_queue"), true);
+  // Shown again only when a designer hid them: a list's Show lays its rows out anew.
+  for (const char* list : {"build_queue", "ai_need_queue"})
+    if (CGuiListbox* box = window->GetListbox(list); box != nullptr && !box->IsVisible())
+      box->Show();
   CGuiListbox* queue = GetQueueList();
   if (queue == nullptr)
     return;
