@@ -205,6 +205,16 @@ public:
   // The country screen of the index opens and every other closes; the open one's index closes it and brings
   // the map back, as does an index without a screen.
   void ShowCountryView(int32_t index);
+  // The six country screens made anew (the staged start's last stage): production's own, the others' windows
+  // alone until their screens are built.
+  void RebuildCountryScreens();
+  // Once a frame: the current screen, when shown, refreshed whole when that was asked for, then updated.
+  void UpdateCountryView();
+  // The current screen closes and opens again at the next frame.
+  void RequestCountryViewRefresh();
+  void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
+  // The shown country screen answers first, then the dialogs.
+  void GetElementTooltip(SToolTipText& result, CGuiObject* element) override;
   bool IsAnyCountryViewOpen() const;
   bool IsCountryViewOpen(int32_t index) const;
   // The index last asked for, also after its screen closed.
@@ -341,6 +351,7 @@ private:
   std::vector<int32_t> m_MapModeHistory;
   std::array<std::unique_ptr<CCountryView>, COUNTRY_VIEW_COUNT> m_CountryViews;
   int32_t m_CurrentCountryView = 0;
+  bool m_CountryViewRefreshPending = false;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
   CList<CInputEvent> m_InputEvents;
