@@ -229,6 +229,23 @@ TEST_F(MapInputTest, AClickSelectsTheCountersUnitShiftTakesItOutAndTheCounterSho
   EXPECT_EQ(GetTorGraphicalMap()->PickUnit(static_cast<float>(land.x), static_cast<float>(land.y),
                                            m_Screen->GetSelection(), hit, province),
             State().GetProvince(EASTGATE));
+
+  // From above 500 no counter is picked anywhere: over Eastgate its province is.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.SetHeight(600.0f);
+  Frame({900, 700});
+  int32_t units = 0;
+  int32_t eastgate = 0;
+  for (int32_t y = 120; y < 648; y += 8)
+    for (int32_t x = 120; x < 904; x += 8)
+    {
+      const CSelectable* object = GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y),
+                                                                 m_Screen->GetSelection(), hit, province);
+      units += dynamic_cast<const CUnit*>(object) != nullptr ? 1 : 0;
+      eastgate += object == State().GetProvince(EASTGATE) ? 1 : 0;
+    }
+  EXPECT_EQ(units, 0);
+  EXPECT_GT(eastgate, 0);
 }
 
 TEST_F(MapInputTest, RepeatedClicksOnTheSelectedUnitsStackWalkThroughItsUnits)
@@ -459,6 +476,9 @@ TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvinces
   const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE);
   EXPECT_EQ(entry->GetMapColor(), colour);
   EXPECT_EQ(entry->GetSecondColor(), colour);
+  // The next frame shows the box and Eastgate in that colour.
+  Frame({centre.x + 50, centre.y + 50});
+  ExpectGoldenImage("screens/theatre_drag_box.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 
   // The release posts the painting to the theatre, which the next pass runs.
   Press({centre.x + 50, centre.y + 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
