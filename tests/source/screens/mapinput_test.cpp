@@ -544,3 +544,57 @@ TEST_F(MapInputTest, TenThousandEventsOfOneFrameAreHandledInTheirOrderWithoutLos
   EXPECT_EQ(State().GetSpeed(), CGameState::SPEED_COUNT - 2);
   EXPECT_NE(options.IsRenderHierarchy(), hierarchy);
 }
+
+TEST_F(MapInputTest, CtrlAndADigitStoreTheSelectedUnitsTheDigitRecallsThemAndAgainCentresOnTheFirst)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+      armies.push_back(unit);
+  ASSERT_GE(armies.size(), 2u);
+  const auto withCtrl = [this](WPARAM key)
+  {
+    Keyboard().ctrl = true;
+    PressKey(WM_KEYDOWN, key);
+    Frame({900, 700});
+    Keyboard().ctrl = false;
+  };
+  const auto digit = [this](char key)
+  {
+    PressKey(WM_CHAR, static_cast<WPARAM>(key));
+    Frame({900, 700});
+  };
+
+  // Ctrl with a digit and nothing selected stores nothing.
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), -1);
+
+  m_Screen->GetSelection().Add(*armies[0]);
+  m_Screen->GetSelection().Add(*armies[1]);
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), 1);
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[1]), 1);
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // Recalled after another selection.
+  m_Screen->GetSelection().Clear();
+  digit('1');
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 1);
+
+  // The same digit again centres on the first unit and keeps the selection.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.CenterOn({5.0f, 5.0f});
+  digit('1');
+  const CPoint<int32_t> first = armies[0]->GetLocation()->GetTemplate()->GetUnitPosition();
+  EXPECT_FLOAT_EQ(camera.GetPosition().x, static_cast<float>(first.x));
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // An empty group selects nothing; a selection made on the map forgets the group recalled.
+  digit('2');
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 2);
+  Click(CounterPoint(*ShownUnit(EASTGATE)));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
+}
