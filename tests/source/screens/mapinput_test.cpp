@@ -598,3 +598,39 @@ TEST_F(MapInputTest, CtrlAndADigitStoreTheSelectedUnitsTheDigitRecallsThemAndAga
   Click(CounterPoint(*ShownUnit(EASTGATE)));
   EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
 }
+
+TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrdersViewIsMissing)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* fleet = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr && unit->GetSubUnitCount() > 0)
+      fleet = unit;
+  ASSERT_NE(fleet, nullptr);
+  int32_t target = 0;
+  for (const CAdjacency& adjacency : fleet->GetLocation()->GetTemplate()->GetAdjacencies())
+    if (CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+        target == 0 && neighbour != nullptr && !neighbour->GetTemplate()->IsLand() && fleet->CanMoveInto(neighbour) &&
+        fleet->IsProvinceInRange(neighbour, nullptr))
+      target = adjacency.neighbour;
+  ASSERT_NE(target, 0);
+  ASSERT_NO_FATAL_FAILURE(LookAt(target));
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  m_Screen->GetSelection().Add(*fleet);
+  ASSERT_EQ(m_Screen->GetSelectedUnit(), fleet);
+  // The paused game keeps the path it has.
+  const std::vector<int32_t> before = fleet->GetPath();
+
+  // Without Shift the selected fleet would open its orders view.
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Frame(there);
+  EXPECT_EQ(fleet->GetPath(), before);
+
+  Keyboard().shift = true;
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Keyboard().shift = false;
+  Frame(there);
+  ASSERT_FALSE(fleet->GetPath().empty());
+  EXPECT_EQ(fleet->GetPath().back(), target);
+}
