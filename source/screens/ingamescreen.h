@@ -242,10 +242,18 @@ public:
   void CenterOnProvinceIndex(int32_t index) override;
   // The province under the mouse at the frame's input (null off the map).
   CProvince* GetHoveredProvince() const { return m_HoveredProvince; }
-  // -1 after a selection made on the map.
+  // The group last recalled by its digit; -1 after a selection made on the map.
   int32_t GetLastControlGroup() const { return m_LastControlGroup; }
   // An F11 of the frame asks for a screenshot, which the frame takes after its drawing (the front end's form).
   bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
+
+  // --- Control groups: ten lists of units by id, this machine's own and never saved ---
+  static constexpr int32_t CONTROL_GROUP_COUNT = 10;
+  // With Ctrl the group becomes the selected units (nothing without a selection); without, the group's units that
+  // still exist are selected, and with the group already recalled the map centres on its first unit.
+  void UseControlGroup(int32_t group, bool control);
+  // The first group that holds the unit; -1 for none.
+  int32_t GetControlGroupOf(const CUnit* unit) const override;
 
   // --- Target picking: a click on a province that every tester accepts deploys each tester's unit there ---
   const std::vector<std::unique_ptr<CProvinceTester>>& GetTargetTesters() const { return m_TargetTesters; }
@@ -362,6 +370,7 @@ private:
   Vector3 m_DragStart;
   CProvince* m_HoveredProvince = nullptr;
   int32_t m_LastControlGroup = -1;
+  std::array<std::vector<CID>, CONTROL_GROUP_COUNT> m_ControlGroups;
   std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
   // The theatre editing: its unit (by id, as it may die), the provinces painted, Ctrl+R's flag and the map point the
   // painting last looked from.

@@ -300,8 +300,11 @@ void CInGameScreen::HandleMapInput()
     }
     else if (event.isKey == 1)
     {
-      // The digits' control groups and the console come with their screens.
-      if (IsCharacter(event, '+'))
+      // The console comes with its screen. A digit's key going down reaches the screen only with Ctrl held.
+      const int32_t code = event.key & 0xFF;
+      if (code >= '0' && code <= '9' && (IsCharacter(event, code) || IsSpecialKey(event, code)))
+        UseControlGroup(code - '0', ctrl || event.message != static_cast<int32_t>(WM_CHAR));
+      else if (IsCharacter(event, '+'))
         RequestSpeedUp();
       else if (IsCharacter(event, '-'))
         RequestSlowDown();
@@ -387,6 +390,56 @@ void CInGameScreen::DrawDragBox()
   m_Line->End();
   if (m_MapMode == THEATRE_MAP_MODE)
     PaintTheatre(now, colour);
+}
+
+void CInGameScreen::UseControlGroup(int32_t group, bool control)
+{
+  if (group < 0 || group >= CONTROL_GROUP_COUNT)
+    return;
+  std::vector<CID>& stored = m_ControlGroups[static_cast<size_t>(group)];
+  CSelection& selection = GetSelection();
+  std::vector<CUnit*> selected;
+  for (CSelectable* object : selection.GetList())
+    if (auto* unit = dynamic_cast<CUnit*>(object))
+      selected.push_back(unit);
+  if (control)
+  {
+    if (selected.empty())
+      return;
+    stored.clear();
+    for (const CUnit* unit : selected)
+      stored.push_back(unit->GetId());
+    return;
+  }
+  if (group != m_LastControlGroup || selected.empty())
+  {
+    ClearMapSelection();
+    if (IsAnyCountryViewOpen())
+      ShowCountryView(GetCurrentCountryView());
+    // A unit gone since is not found; one the selection refuses is left out.
+    for (const CID& id : stored)
+      if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)); unit != nullptr && selection.CanAdd(*unit))
+        selection.Add(*unit);
+    m_LastControlGroup = group;
+    return;
+  }
+  const CSelectable* first = selection.GetFirst();
+  const int32_t kind = first != nullptr ? first->GetSelectionKind() : SELECTION_DEFAULT;
+  if (kind != SELECTION_ARMY && kind != SELECTION_NAVY && kind != SELECTION_AIR)
+    return;
+  if (const CProvince* location = static_cast<const CUnit*>(first)->GetLocation())
+    CenterOnProvinceIndex(location->GetId());
+}
+
+int32_t CInGameScreen::GetControlGroupOf(const CUnit* unit) const
+{
+  if (unit == nullptr)
+    return -1;
+  for (size_t group = 0; group < m_ControlGroups.size(); ++group)
+    for (const CID& id : m_ControlGroups[group])
+      if (id == unit->GetId())
+        return static_cast<int32_t>(group);
+  return -1;
 }
 
 void CInGameScreen::SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers)

@@ -229,6 +229,23 @@ TEST_F(MapInputTest, AClickSelectsTheCountersUnitShiftTakesItOutAndTheCounterSho
   EXPECT_EQ(GetTorGraphicalMap()->PickUnit(static_cast<float>(land.x), static_cast<float>(land.y),
                                            m_Screen->GetSelection(), hit, province),
             State().GetProvince(EASTGATE));
+
+  // From above 500 no counter is picked anywhere: over Eastgate its province is.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.SetHeight(600.0f);
+  Frame({900, 700});
+  int32_t units = 0;
+  int32_t eastgate = 0;
+  for (int32_t y = 120; y < 648; y += 8)
+    for (int32_t x = 120; x < 904; x += 8)
+    {
+      const CSelectable* object = GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y),
+                                                                 m_Screen->GetSelection(), hit, province);
+      units += dynamic_cast<const CUnit*>(object) != nullptr ? 1 : 0;
+      eastgate += object == State().GetProvince(EASTGATE) ? 1 : 0;
+    }
+  EXPECT_EQ(units, 0);
+  EXPECT_GT(eastgate, 0);
 }
 
 TEST_F(MapInputTest, RepeatedClicksOnTheSelectedUnitsStackWalkThroughItsUnits)
@@ -459,6 +476,9 @@ TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvinces
   const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE);
   EXPECT_EQ(entry->GetMapColor(), colour);
   EXPECT_EQ(entry->GetSecondColor(), colour);
+  // The next frame shows the box and Eastgate in that colour.
+  Frame({centre.x + 50, centre.y + 50});
+  ExpectGoldenImage("screens/theatre_drag_box.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 
   // The release posts the painting to the theatre, which the next pass runs.
   Press({centre.x + 50, centre.y + 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
@@ -523,4 +543,94 @@ TEST_F(MapInputTest, TenThousandEventsOfOneFrameAreHandledInTheirOrderWithoutLos
   Frame({900, 700});
   EXPECT_EQ(State().GetSpeed(), CGameState::SPEED_COUNT - 2);
   EXPECT_NE(options.IsRenderHierarchy(), hierarchy);
+}
+
+TEST_F(MapInputTest, CtrlAndADigitStoreTheSelectedUnitsTheDigitRecallsThemAndAgainCentresOnTheFirst)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+      armies.push_back(unit);
+  ASSERT_GE(armies.size(), 2u);
+  const auto withCtrl = [this](WPARAM key)
+  {
+    Keyboard().ctrl = true;
+    PressKey(WM_KEYDOWN, key);
+    Frame({900, 700});
+    Keyboard().ctrl = false;
+  };
+  const auto digit = [this](char key)
+  {
+    PressKey(WM_CHAR, static_cast<WPARAM>(key));
+    Frame({900, 700});
+  };
+
+  // Ctrl with a digit and nothing selected stores nothing.
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), -1);
+
+  m_Screen->GetSelection().Add(*armies[0]);
+  m_Screen->GetSelection().Add(*armies[1]);
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), 1);
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[1]), 1);
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // Recalled after another selection.
+  m_Screen->GetSelection().Clear();
+  digit('1');
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 1);
+
+  // The same digit again centres on the first unit and keeps the selection.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.CenterOn({5.0f, 5.0f});
+  digit('1');
+  const CPoint<int32_t> first = armies[0]->GetLocation()->GetTemplate()->GetUnitPosition();
+  EXPECT_FLOAT_EQ(camera.GetPosition().x, static_cast<float>(first.x));
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // An empty group selects nothing; a selection made on the map forgets the group recalled.
+  digit('2');
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 2);
+  Click(CounterPoint(*ShownUnit(EASTGATE)));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
+}
+
+TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrdersViewIsMissing)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* fleet = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr && unit->GetSubUnitCount() > 0)
+      fleet = unit;
+  ASSERT_NE(fleet, nullptr);
+  int32_t target = 0;
+  for (const CAdjacency& adjacency : fleet->GetLocation()->GetTemplate()->GetAdjacencies())
+    if (CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+        target == 0 && neighbour != nullptr && !neighbour->GetTemplate()->IsLand() && fleet->CanMoveInto(neighbour) &&
+        fleet->IsProvinceInRange(neighbour, nullptr))
+      target = adjacency.neighbour;
+  ASSERT_NE(target, 0);
+  ASSERT_NO_FATAL_FAILURE(LookAt(target));
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  m_Screen->GetSelection().Add(*fleet);
+  ASSERT_EQ(m_Screen->GetSelectedUnit(), fleet);
+  // The paused game keeps the path it has.
+  const std::vector<int32_t> before = fleet->GetPath();
+
+  // Without Shift the selected fleet would open its orders view.
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Frame(there);
+  EXPECT_EQ(fleet->GetPath(), before);
+
+  Keyboard().shift = true;
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Keyboard().shift = false;
+  Frame(there);
+  ASSERT_FALSE(fleet->GetPath().empty());
+  EXPECT_EQ(fleet->GetPath().back(), target);
 }
