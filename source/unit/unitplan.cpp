@@ -568,17 +568,6 @@ void Grow(std::vector<int32_t>& forces, const CSubUnitDefinition* type, int32_t 
     forces[static_cast<size_t>(type->GetIndex())] += amount;
 }
 
-// What the unit holds already, per group of the table's rules.
-struct SHeld
-{
-  int32_t armour = 0;
-  int32_t infantry = 0;
-  int32_t mountain = 0;
-  int32_t fast = 0;
-  int32_t bombers = 0;
-  int32_t fighters = 0;
-};
-
 struct SEnemy
 {
   int32_t land = 0;
@@ -613,11 +602,10 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
   const CSubUnitDefinition* bomberType = database->GetNamedSubUnit(NAMED_BOMBER_STRIKE);
   const CSubUnitDefinition* fighterType = database->GetNamedSubUnit(NAMED_FIGHTER);
 
-  // Own forces, from the tree's tally.
+  // What the unit holds already, from the tree's tally.
   const CSubUnitTallyScope tallies;
-  const SSubUnitTally& own = TallySubUnitTree(unit);
-  const SHeld held{own.armour, own.infantry, own.mountain, own.fast, own.bombers, own.fighters};
-  m_OurPower = own.power;
+  const SSubUnitTally& held = TallySubUnitTree(unit);
+  m_OurPower = held.power;
   CSubUnitValuer valuer;
   thread_local SEnemyScratch scratch;
 
