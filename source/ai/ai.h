@@ -4,6 +4,7 @@
 // and changes it only through posted commands; nothing of it is saved.
 #pragma once
 
+#include "ai/provincefloat.h"
 #include "app/reloadregistry.h"
 #include "core/list.h"
 #include "types/countrytag.h"
@@ -36,13 +37,6 @@ struct CSubUnitConstructionEntry
   const CSubUnitDefinition* pUnit = nullptr;
   int32_t nPrio = 0;
   int32_t nSequence = 0;
-};
-
-// A province and the AI's score for it.
-struct CProvinceFloat
-{
-  int32_t id = 0;
-  float value = 0.0f;
 };
 
 // An area where an invasion might land, with its value and its distance by sea.
@@ -134,8 +128,7 @@ public:
   CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
   // Owned, best value first.
   CList<SLandingArea*>& GetLandingAreas() { return m_LandingAreas; }
-  // Owned, best first.
-  CList<CProvinceFloat*>& GetProvinceScores() { return m_ProvinceScores; }
+  CProvinceFloatList& GetProvinceScores() { return m_ProvinceScores; }
   CList<int32_t>& GetAlliedObjectives() { return m_AlliedObjectives; }
 
 private:
@@ -202,6 +195,6 @@ private:
   bool m_SetupPending = true;
   bool m_Settled = false;
   CList<SLandingArea*> m_LandingAreas;
-  CList<CProvinceFloat*> m_ProvinceScores;
+  CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
 };
