@@ -150,23 +150,37 @@ void CSetOrderCommand::ReadMember(ScriptReader& reader, int32_t key)
 
 // --- The toggles ---
 
-void SetOnBranch(CUnit& unit, bool value, void (*set)(CUnit&, bool))
+bool GetUnitFlag(const CUnit& unit, EUnitFlag flag)
 {
-  set(unit, value);
-  for (CUnit* child : unit.GetChildren())
-    SetOnBranch(*child, value, set);
+  switch (flag)
+  {
+  case UNIT_FLAG_PRIORITIZED: return unit.GetStandingFlags().IsPrioritized();
+  case UNIT_FLAG_UPGRADE: return unit.GetStandingFlags().CanUpgrade();
+  case UNIT_FLAG_REINFORCE: return unit.CanReinforce();
+  case UNIT_FLAG_SCORCHED_EARTH: return unit.IsScorchedEarth();
+  case UNIT_FLAG_VICTORY_OR_WALHALLA: return unit.IsVictoryOrValhalla();
+  }
+  return false;
 }
 
-bool CTogglePrioritizeCommand::GetFlag(const CUnit& unit) { return unit.GetStandingFlags().IsPrioritized(); }
-void CTogglePrioritizeCommand::SetFlag(CUnit& unit, bool value) { unit.GetStandingFlags().SetPrioritized(value); }
-bool CToggleUpgradeCommand::GetFlag(const CUnit& unit) { return unit.GetStandingFlags().CanUpgrade(); }
-void CToggleUpgradeCommand::SetFlag(CUnit& unit, bool value) { unit.GetStandingFlags().SetCanUpgrade(value); }
-bool CToggleReinforceCommand::GetFlag(const CUnit& unit) { return unit.CanReinforce(); }
-void CToggleReinforceCommand::SetFlag(CUnit& unit, bool value) { unit.SetCanReinforce(value); }
-bool CToggleScorchedEarthCommand::GetFlag(const CUnit& unit) { return unit.IsScorchedEarth(); }
-void CToggleScorchedEarthCommand::SetFlag(CUnit& unit, bool value) { unit.SetScorchedEarth(value); }
-bool CToggleVictoryOrWalhallaCommand::GetFlag(const CUnit& unit) { return unit.IsVictoryOrValhalla(); }
-void CToggleVictoryOrWalhallaCommand::SetFlag(CUnit& unit, bool value) { unit.SetVictoryOrValhalla(value); }
+void SetUnitFlag(CUnit& unit, EUnitFlag flag, bool value)
+{
+  switch (flag)
+  {
+  case UNIT_FLAG_PRIORITIZED: unit.GetStandingFlags().SetPrioritized(value); return;
+  case UNIT_FLAG_UPGRADE: unit.GetStandingFlags().SetCanUpgrade(value); return;
+  case UNIT_FLAG_REINFORCE: unit.SetCanReinforce(value); return;
+  case UNIT_FLAG_SCORCHED_EARTH: unit.SetScorchedEarth(value); return;
+  case UNIT_FLAG_VICTORY_OR_WALHALLA: unit.SetVictoryOrValhalla(value); return;
+  }
+}
+
+void SetOnBranch(CUnit& unit, EUnitFlag flag, bool value)
+{
+  SetUnitFlag(unit, flag, value);
+  for (CUnit* child : unit.GetChildren())
+    SetOnBranch(*child, flag, value);
+}
 
 // --- Back to the pool ---
 

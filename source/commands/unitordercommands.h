@@ -74,22 +74,36 @@ private:
   int32_t m_Priority = 0;
 };
 
-// A flag of the unit and of every unit below it set to the opposite of the unit's own, the unit first, then each
-// child's branch in child order. unitLast: "unit" is written after the base members.
-template <class Kind, int32_t type, bool unitLast> class TToggleUnitFlagCommand : public CUnitCommand
+// The standing flags a branch toggle flips.
+enum EUnitFlag : int32_t
+{
+  UNIT_FLAG_PRIORITIZED,
+  UNIT_FLAG_UPGRADE,
+  UNIT_FLAG_REINFORCE,
+  UNIT_FLAG_SCORCHED_EARTH,
+  UNIT_FLAG_VICTORY_OR_WALHALLA,
+};
+bool GetUnitFlag(const CUnit& unit, EUnitFlag flag);
+void SetUnitFlag(CUnit& unit, EUnitFlag flag, bool value);
+// The value set on the unit, then on each child's branch in child order.
+void SetOnBranch(CUnit& unit, EUnitFlag flag, bool value);
+
+// The flag of the unit and of every unit below it set to the opposite of the unit's own. unitLast: "unit" is
+// written after the base members.
+template <int32_t type, EUnitFlag flag, bool unitLast> class TToggleUnitFlagCommand : public CUnitCommand
 {
 public:
   explicit TToggleUnitFlagCommand(const CUnit* unit = nullptr) : CUnitCommand(type, unit) {}
   int32_t GetType() const override { return type; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override
   {
-    return CloneWithFreshBase(static_cast<const Kind&>(*this), sourceName);
+    return CloneWithFreshBase(*this, sourceName);
   }
   bool IsValid() const override { return ResolveSentUnit() != nullptr; }
   void Execute() override
   {
     if (CUnit* unit = ResolveSentUnit())
-      SetOnBranch(*unit, !Kind::GetFlag(*unit), &Kind::SetFlag);
+      SetOnBranch(*unit, flag, !GetUnitFlag(*unit, flag));
   }
   void WriteMembers(ScriptWriter& writer) const override
   {
@@ -103,48 +117,13 @@ public:
   }
 };
 
-// The value set on the unit, then on each child's branch in child order.
-void SetOnBranch(CUnit& unit, bool value, void (*set)(CUnit&, bool));
-
-class CTogglePrioritizeCommand : public TToggleUnitFlagCommand<CTogglePrioritizeCommand, KEYWORD_TOGGLE_PRIORITIZE, false>
-{
-public:
-  using TToggleUnitFlagCommand::TToggleUnitFlagCommand;
-  static bool GetFlag(const CUnit& unit);
-  static void SetFlag(CUnit& unit, bool value);
-};
-
-class CToggleUpgradeCommand : public TToggleUnitFlagCommand<CToggleUpgradeCommand, KEYWORD_TOGGLE_UPGRADE, false>
-{
-public:
-  using TToggleUnitFlagCommand::TToggleUnitFlagCommand;
-  static bool GetFlag(const CUnit& unit);
-  static void SetFlag(CUnit& unit, bool value);
-};
-
-class CToggleReinforceCommand : public TToggleUnitFlagCommand<CToggleReinforceCommand, KEYWORD_TOGGLE_REINFORCE, false>
-{
-public:
-  using TToggleUnitFlagCommand::TToggleUnitFlagCommand;
-  static bool GetFlag(const CUnit& unit);
-  static void SetFlag(CUnit& unit, bool value);
-};
-
-class CToggleScorchedEarthCommand : public TToggleUnitFlagCommand<CToggleScorchedEarthCommand, KEYWORD_TOGGLE_SCORCHED_EARTH_COMMAND, true>
-{
-public:
-  using TToggleUnitFlagCommand::TToggleUnitFlagCommand;
-  static bool GetFlag(const CUnit& unit);
-  static void SetFlag(CUnit& unit, bool value);
-};
-
-class CToggleVictoryOrWalhallaCommand : public TToggleUnitFlagCommand<CToggleVictoryOrWalhallaCommand, KEYWORD_TOGGLE_VICTORY_OR_WALHALLA, true>
-{
-public:
-  using TToggleUnitFlagCommand::TToggleUnitFlagCommand;
-  static bool GetFlag(const CUnit& unit);
-  static void SetFlag(CUnit& unit, bool value);
-};
+using CTogglePrioritizeCommand = TToggleUnitFlagCommand<KEYWORD_TOGGLE_PRIORITIZE, UNIT_FLAG_PRIORITIZED, false>;
+using CToggleUpgradeCommand = TToggleUnitFlagCommand<KEYWORD_TOGGLE_UPGRADE, UNIT_FLAG_UPGRADE, false>;
+using CToggleReinforceCommand = TToggleUnitFlagCommand<KEYWORD_TOGGLE_REINFORCE, UNIT_FLAG_REINFORCE, false>;
+using CToggleScorchedEarthCommand =
+    TToggleUnitFlagCommand<KEYWORD_TOGGLE_SCORCHED_EARTH_COMMAND, UNIT_FLAG_SCORCHED_EARTH, true>;
+using CToggleVictoryOrWalhallaCommand =
+    TToggleUnitFlagCommand<KEYWORD_TOGGLE_VICTORY_OR_WALHALLA, UNIT_FLAG_VICTORY_OR_WALHALLA, true>;
 
 class CMoveToPoolCommand : public CCommand
 {

@@ -1,4 +1,5 @@
 // Commands between the two machines of a network game, each in a process of its own.
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
@@ -10,10 +11,13 @@
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/construction.h"
 #include "ingame/ingameidler.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -549,4 +554,84 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   const std::string pool = Note(run.host, "pool");
   EXPECT_NE(pool.find(Note(run.client, "pooled entry") + ":"), std::string::npos) << pool;
   EXPECT_NE(pool.find(":" + Note(run.client, "made") + "n "), std::string::npos) << pool;
+}
+
+// The host's AI sends a division of the computer's EGT as far as it may go through its order road: both machines
+// move it along the same provinces at the same hours, it arrives, and their days stay equal.
+TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBothMachines)
+{
+  constexpr int32_t DAYS = 6;
+  // Province ids the steps away over land from the start, in the order the adjacencies find them.
+  const auto stepsAway = [](const CProvince& start, int32_t steps)
+  {
+    const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    std::vector<int32_t> ring = {start.GetId()};
+    std::vector<int32_t> seen = ring;
+    for (int32_t step = 0; step < steps; ++step)
+    {
+      std::vector<int32_t> next;
+      for (const int32_t id : ring)
+        for (const CAdjacency& adjacency : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+        {
+          const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
+          if (neighbour == nullptr || neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand() ||
+              std::find(seen.begin(), seen.end(), adjacency.neighbour) != seen.end())
+            continue;
+          seen.push_back(adjacency.neighbour);
+          next.push_back(adjacency.neighbour);
+        }
+      ring = next;
+    }
+    return ring;
+  };
+  const MachineScript script = [&stepsAway](CHeadlessGame& game, SMachineReport& report)
+  {
+    const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+    game.SetHourEndHandler([&game, &report, &stepsAway, start]
+    {
+      const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      // Every division's place, each time one moves.
+      std::string places;
+      for (const CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+          places += std::string(unit->GetName().GetCharPtr()) + "@" + std::to_string(unit->GetLocation()->GetId()) + " ";
+      if (report.notes["last"] != places)
+        report.notes["moves"] += std::to_string(hours) + ": " + places + "\n";
+      report.notes["last"] = places;
+      if (hours % 24 != 0 || hours / 24 < 1 || hours / 24 > DAYS)
+        return;
+      report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+      CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+      if (hours / 24 != 1 || ai == nullptr)
+        return;
+      // As far as the small sample map lets one of its divisions go within three steps: EGT's provinces all
+      // border each other, and no other is open to it.
+      for (int32_t steps = 3; steps >= 1; --steps)
+        for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+        {
+          if (division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr)
+            continue;
+          for (const int32_t target : stepsAway(*division->GetLocation(), steps))
+            if (division->CanMoveTo(game.GetGameState().GetProvince(target), false, false))
+            {
+              report.notes["target"] = std::to_string(target);
+              report.notes["division"] = division->GetName().GetCharPtr();
+              ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, target);
+              return;
+            }
+        }
+      report.Fail("no province within three steps");
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "target"), "(none)") << "the client runs no AI for a computer country";
+  ASSERT_NE(Note(run.host, "target"), "");
+  EXPECT_EQ(Note(run.host, "moves"), Note(run.client, "moves"));
+  const std::string arrived = Note(run.host, "division") + "@" + Note(run.host, "target") + " ";
+  EXPECT_NE(Note(run.host, "last").find(arrived), std::string::npos) << Note(run.host, "moves");
+  EXPECT_EQ(Note(run.client, "last"), Note(run.host, "last"));
 }

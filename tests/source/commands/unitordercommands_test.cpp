@@ -155,6 +155,13 @@ TEST_F(UnitOrderCommandsTest, AnOrderIsValidOnlyForAControlledUnitToAProvinceOfA
   };
   for (const auto& c : cases)
     EXPECT_EQ(Valid(c.make(), c.sender), c.valid) << c.what;
+
+  // A unit gone before its order arrives: the order is refused and runs nowhere.
+  const CSetOrderCommand late = Order(foreign, KEYWORD_MOVE_ORDER);
+  CCountryTag::Find("WMA").GetCountry()->RemoveUnit(foreign);
+  delete foreign;
+  EXPECT_FALSE(Valid(late, 7));
+  Run(late, 7);
 }
 
 TEST_F(UnitOrderCommandsTest, AnOrderTakesTheCommandsDatesAndMembersAndItsStopFromTheStanceWhenNoneIsGiven)
@@ -229,20 +236,28 @@ TEST_F(UnitOrderCommandsTest, AToggleSetsTheOppositeOfTheUnitsOwnFlagOnItsWholeB
   {
     const char* kind;
     std::function<std::unique_ptr<CCommand>(const CUnit*)> make;
-    std::function<bool(const CUnit&)> get;
-    std::function<void(CUnit&, bool)> set;
+    EUnitFlag flag;
   } kinds[] = {
-      {"prioritize", [](const CUnit* u) { return std::make_unique<CTogglePrioritizeCommand>(u); },
-       &CTogglePrioritizeCommand::GetFlag, &CTogglePrioritizeCommand::SetFlag},
-      {"upgrade", [](const CUnit* u) { return std::make_unique<CToggleUpgradeCommand>(u); },
-       [](const CUnit& u) { return u.GetStandingFlags().CanUpgrade(); },
-       [](CUnit& u, bool v) { u.GetStandingFlags().SetCanUpgrade(v); }},
-      {"reinforce", [](const CUnit* u) { return std::make_unique<CToggleReinforceCommand>(u); },
-       [](const CUnit& u) { return u.CanReinforce(); }, [](CUnit& u, bool v) { u.SetCanReinforce(v); }},
+      {"prioritize", [](const CUnit* u) { return std::make_unique<CTogglePrioritizeCommand>(u); }, UNIT_FLAG_PRIORITIZED},
+      {"upgrade", [](const CUnit* u) { return std::make_unique<CToggleUpgradeCommand>(u); }, UNIT_FLAG_UPGRADE},
+      {"reinforce", [](const CUnit* u) { return std::make_unique<CToggleReinforceCommand>(u); }, UNIT_FLAG_REINFORCE},
       {"scorched earth", [](const CUnit* u) { return std::make_unique<CToggleScorchedEarthCommand>(u); },
-       [](const CUnit& u) { return u.IsScorchedEarth(); }, [](CUnit& u, bool v) { u.SetScorchedEarth(v); }},
+       UNIT_FLAG_SCORCHED_EARTH},
       {"victory or walhalla", [](const CUnit* u) { return std::make_unique<CToggleVictoryOrWalhallaCommand>(u); },
-       [](const CUnit& u) { return u.IsVictoryOrValhalla(); }, [](CUnit& u, bool v) { u.SetVictoryOrValhalla(v); }},
+       UNIT_FLAG_VICTORY_OR_WALHALLA},
+  };
+  // Read through the unit's own accessors, which the saves and the game use.
+  const auto get = [](const CUnit& u, EUnitFlag flag)
+  {
+    switch (flag)
+    {
+    case UNIT_FLAG_PRIORITIZED: return u.GetStandingFlags().IsPrioritized();
+    case UNIT_FLAG_UPGRADE: return u.GetStandingFlags().CanUpgrade();
+    case UNIT_FLAG_REINFORCE: return u.CanReinforce();
+    case UNIT_FLAG_SCORCHED_EARTH: return u.IsScorchedEarth();
+    case UNIT_FLAG_VICTORY_OR_WALHALLA: return u.IsVictoryOrValhalla();
+    }
+    return false;
   };
   // An army over two divisions, one of them over a third; a division beside them stays out of it.
   CUnit* army = Make(CUnit::KIND_ARMY, "LKL", m_Land);
@@ -256,22 +271,22 @@ TEST_F(UnitOrderCommandsTest, AToggleSetsTheOppositeOfTheUnitsOwnFlagOnItsWholeB
   for (const auto& k : kinds)
   {
     for (CUnit* unit : branch)
-      k.set(*unit, false);
-    k.set(*second, true);
-    k.set(*m_Division, false);
+      SetUnitFlag(*unit, k.flag, false);
+    SetUnitFlag(*second, k.flag, true);
+    SetUnitFlag(*m_Division, k.flag, false);
     Run(*k.make(army), 7);
-    EXPECT_FALSE(k.get(*army)) << k.kind << ": refused from a machine that does not play LKL";
+    EXPECT_FALSE(get(*army, k.flag)) << k.kind << ": refused from a machine that does not play LKL";
     Run(*k.make(army));
     for (const CUnit* unit : branch)
-      EXPECT_TRUE(k.get(*unit)) << k.kind << " " << unit->GetId().GetNumber();
-    EXPECT_FALSE(k.get(*m_Division)) << k.kind;
+      EXPECT_TRUE(get(*unit, k.flag)) << k.kind << " " << unit->GetId().GetNumber();
+    EXPECT_FALSE(get(*m_Division, k.flag)) << k.kind;
     Run(*k.make(army));
     for (const CUnit* unit : branch)
-      EXPECT_FALSE(k.get(*unit)) << k.kind << " again";
+      EXPECT_FALSE(get(*unit, k.flag)) << k.kind << " again";
     // A unit without children alone.
     Run(*k.make(below));
-    EXPECT_TRUE(k.get(*below)) << k.kind;
-    EXPECT_FALSE(k.get(*first)) << k.kind;
+    EXPECT_TRUE(get(*below, k.flag)) << k.kind;
+    EXPECT_FALSE(get(*first, k.flag)) << k.kind;
   }
 }
 
