@@ -71,7 +71,6 @@ CTorAI::~CTorAI()
   m_AlliedObjectives.RemoveAll();
   DeleteEntries(m_UnitAIs);
   DeleteEntries(m_LandingAreas);
-  DeleteEntries(m_ProvinceScores);
   DeleteEntries(m_Invasions);
   DeleteMinisters();
   m_RequestQueue.RemoveAll();

@@ -16,6 +16,7 @@
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 #include "unit/unitplan.h"
+#include "unit/unitstandingflags.h"
 
 #include <algorithm>
 #include <array>
@@ -287,6 +288,9 @@ public:
   void SetStrategicReserve(bool reserve) { m_StrategicReserve = reserve; }
   bool CanReinforce() const { return m_CanReinforce; }
   void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
+  // Reinforced first, takes upgrades.
+  const CUnitStandingFlags& GetStandingFlags() const { return m_StandingFlags; }
+  CUnitStandingFlags& GetStandingFlags() { return m_StandingFlags; }
   // The sum of the unit's timed modifiers.
   const CModifier& GetModifierSum() const { return m_ModifierSum; }
   CModifier& GetModifierSum() { return m_ModifierSum; }
@@ -716,6 +720,7 @@ private:
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
+  CUnitStandingFlags m_StandingFlags;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;
