@@ -413,6 +413,16 @@ public:
   // Exactly two units, free as for CanMergeUnits, neither with an AI agent of its own or above it, alike as
   // carrier air groups and on the same carrier.
   bool CanMergeUnitPair(const CList<CUnit*>& units) const;
+  // From 2 brigades to the most a division holds, each of a buildable type the technologies make available.
+  bool CanBuildDivisionTemplate(const CDivisionTemplate& division) const;
+  // The type as the country would build it now, its technologies at the country's levels, copied into out;
+  // out is returned.
+  CSubUnitDefinition& GetCurrentSubUnitStats(const CSubUnitDefinition& type, CSubUnitDefinition& out) const;
+  // The land sub-units, the warships (ships but transports) and the transports of the unit list, each with the
+  // entries of that kind in the unit constructions queued.
+  int32_t CountRegimentsWithProduction() const;
+  int32_t CountWarshipsWithProduction() const;
+  int32_t CountTransportsWithProduction() const;
   // The air units, or the navies, of the unit list appended to the list in list order; the list is returned.
   CList<CUnit*>& GetAirUnits(CList<CUnit*>& out) const;
   CList<CUnit*>& GetNavalUnits(CList<CUnit*>& out) const;
@@ -1660,8 +1670,10 @@ public:
   // Provinces whose worked buildings take a daily step; the infrastructure spending fills it.
   CList<int32_t>& GetInfrastructureWorked() { return m_InfrastructureWorked; }
 
-  // Stand-ins of the country model's operations the daily steps call, until their subsystems come.
-  void RecountSubUnits() {}
+  // The four per-type counts of sub-units (in production, waiting in unit deployments, in the unit list, needed
+  // by the theatres) and the manpower the unit constructions and the waiting units need; HasFilledProdQueue
+  // from then on (subunitcounts.cpp).
+  void RecountSubUnits();
   // Each controlled province's development index moves toward what its infrastructure and the country's mean
   // market share over the goods call for.
   void SpreadMarketDemand();
@@ -1678,8 +1690,10 @@ public:
   void MaintainConvoys();
   // Today's supply and money balances widen the two balance windows.
   void RecordDailyBalances();
-  void RecalcManpowerInUnits() {}
-  void RecalcExtraManpower() {}
+  // The manpower the sub-units of the units set to reinforce hold, by their types' manpower cost.
+  void RecalcManpowerInUnits();
+  // The manpower gain (GetMaxManpower) less what reinforcing those sub-units and the reserve constructions take.
+  void RecalcExtraManpower();
   // The people of the controlled provinces, at least 0.
   void RecalcTotalPopulation();
 

@@ -25,6 +25,13 @@ namespace
 class HourlyUnitsTest : public UnitWorldTest
 {
 protected:
+  // The momentum test makes its own modifier definitions and static modifiers: none outlives the test.
+  void TearDown() override
+  {
+    DestroyStaticModifiers();
+    UnitWorldTest::TearDown();
+    CModifierDefinition::DestroyAll();
+  }
   static void Later(int32_t hours)
   {
     CCurrentGameState& state = *CCurrentGameState::GetInstance();

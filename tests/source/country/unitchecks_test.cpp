@@ -1,6 +1,9 @@
 #include "country/country.h"
 
+#include "country/divisiontemplate.h"
+#include "economy/construction.h"
 #include "source/unit/unitworld.h"
+#include "technology/technologystatus.h"
 #include "unit/unitbase.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +115,80 @@ TEST_F(UnitChecksTest, ACarrierAirGroupTakesCarrierWingsAsFarAsItsCarrierHolds)
   group.SetBase(&static_cast<CShip&>(carrier).GetCarrierBase());
   EXPECT_FALSE(aaa.CanTransferSubUnit(&wing, &group, true)) << "the carrier holds one wing, the group's";
   group.SetBase(nullptr);
+}
+
+// A template holds 2 brigades up to the division limit, each of a buildable type the technologies make available.
+TEST_F(UnitChecksTest, ADivisionTemplateIsBuiltFromTwoAvailableBrigadesUpToTheDivisionLimit)
+{
+  GetSubUnitDataBase()->GetSubUnit("cag")->ReadFile(*MakeReader("is_buildable = no", false, "units/cag.txt"));
+  GetSubUnitDataBase()->GetSubUnit("awacs_air_plane")->ReadFile(*MakeReader("active = no", false, "units/awacs.txt"));
+  CCountry& aaa = Country("AAA");
+  aaa.GetTechnologyStatus().ResetAvailability();
+  const int32_t limit = aaa.GetMaxBrigadesPerDivision();
+  ASSERT_GE(limit, 2);
+  const auto brigades = [](int32_t count, const char* last = "infantry_brigade")
+  {
+    CDivisionTemplate division(CString("template"));
+    for (int32_t k = 1; k < count; ++k)
+      division.AddSubUnit(GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    division.AddSubUnit(GetSubUnitDataBase()->GetSubUnit(last));
+    return division;
+  };
+  const struct
+  {
+    const char* what;
+    CDivisionTemplate division;
+    bool builds;
+  } cases[] = {
+      {"one brigade", brigades(1), false},
+      {"two", brigades(2, "armor_brigade"), true},
+      {"at the limit", brigades(limit), true},
+      {"beyond it", brigades(limit + 1), false},
+      {"a type not buildable", brigades(2, "cag"), false},
+      {"a type not available", brigades(2, "awacs_air_plane"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(aaa.CanBuildDivisionTemplate(c.division), c.builds) << c.what;
+}
+
+// What the country would build now: the type with the country's technology levels, the database's type untouched.
+TEST_F(UnitChecksTest, TheCurrentStatsOfATypeCarryTheCountrysTechnologyLevels)
+{
+  CCountry& aaa = Country("AAA");
+  CSubUnitDefinition out;
+  EXPECT_EQ(aaa.GetCurrentSubUnitStats(Type("infantry_brigade"), out).GetSoftAttack(), CFixedPoint(2));
+  aaa.GetTechnologyStatus().SetLevel(Technology("guns").GetIndex(), 2);
+  // 2 + 1 x 2 + 0.5 (level 1) + 0.25 (level 2).
+  EXPECT_EQ(aaa.GetCurrentSubUnitStats(Type("infantry_brigade"), out).GetSoftAttack(), CFixedPoint::FromRaw(4750));
+  EXPECT_EQ(&aaa.GetCurrentSubUnitStats(Type("infantry_brigade"), out), &out);
+  EXPECT_EQ(Type("infantry_brigade").GetSoftAttack(), CFixedPoint(2));
+  EXPECT_EQ(Country("BBB").GetCurrentSubUnitStats(Type("infantry_brigade"), out).GetSoftAttack(), CFixedPoint(2));
+}
+
+// Regiments, warships and transports count in the units and as entries of the unit orders queued.
+TEST_F(UnitChecksTest, CountsWithProductionAddTheQueuedEntriesToTheUnits)
+{
+  CCountry& aaa = Country("AAA");
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+  Held(division, "infantry_brigade");
+  Held(division, "armor_brigade");
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  Held(fleet, "destroyer");
+  Held(fleet, "carrier");
+  aaa.AddUnit(&division);
+  aaa.AddUnit(&fleet);
+  auto* order = new CMilitaryConstruction();
+  order->SetSize(4);
+  for (const char* type : {"infantry_brigade", "destroyer", "carrier", "bomber"})
+  {
+    CBrigadeConstructionDefinition brigade(aaa.GetCountryTag(), CCountryTag());
+    brigade.SetType(&Type(type));
+    order->AddBrigade(brigade);
+  }
+  aaa.AddConstruction(order);
+  EXPECT_EQ(aaa.CountRegimentsWithProduction(), 2 + 1);
+  EXPECT_EQ(aaa.CountWarshipsWithProduction(), 1 + 1) << "the carrier; the destroyer is a transport";
+  EXPECT_EQ(aaa.CountTransportsWithProduction(), 1 + 1);
+  aaa.RemoveUnit(&division);
+  aaa.RemoveUnit(&fleet);
 }
