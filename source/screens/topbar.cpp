@@ -17,6 +17,7 @@
 #include "nuclear/doomsdayclock.h"
 #include "politics/politicsdatabase.h"
 #include "scene/2dobject.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
@@ -222,12 +223,7 @@ void CTopBar::ShowElement(const char* name, bool show) const
     element = m_Window->GetButton(name);
   if (element == nullptr)
     element = m_Window->GetListbox(name);
-  if (element == nullptr)
-    return;
-  if (show)
-    element->Show();
-  else
-    element->Hide();
+  ::ShowElement(element, show);
 }
 
 void CTopBar::UpdateDoomsdayClock(int32_t value)

@@ -1,4 +1,3 @@
-#include "screens/country/elements.h"
 #include "screens/country/productionview.h"
 
 #include "commands/setupcommands.h"
@@ -18,6 +17,7 @@
 #include "net/session.h"
 #include "nuclear/nuclearforces.h"
 #include "screens/country/buildqueueentry.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"

@@ -4,6 +4,7 @@
 #include "screens/country/productionview.h"
 
 #include "commands/productioncommands.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "gui/button.h"
@@ -18,9 +19,7 @@
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
-#include "support/glsampledata.h"
 #include "support/goldenimage.h"
-#include "support/sdlqueuewindows.h"
 #include "map/convoyshipcount.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
@@ -253,6 +252,49 @@ TEST_F(ProductionViewTest, TheRowsShowTheirItemsAndTheirButtonsPostTheQueuesComm
   EXPECT_EQ(RowIds(), QueueIds());
 }
 
+TEST_F(ProductionViewTest, InDeployModeADivisionsCounterTakesClicksFromTheMinimumDeployProgressOn)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CConstruction& item = *dynamic_cast<CConstruction*>(IdRegistry::Find(id));
+  CBuildQueueEntry* row = RowOf(id);
+  CButton* counter = Button(row, "production_queue_division");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(GetDefine(DEFINE_MILITARY_MINIMUM_DEPLOY).GetRaw(), 500) << "the sample deploys from half the work";
+  item.SetDuration(CFixedPoint::FromRaw(100000));
+  struct SCounter
+  {
+    bool deployMode;
+    int32_t progress;
+    bool enabled;
+  };
+  for (const SCounter& test : {SCounter{false, 49999, true}, SCounter{true, 49999, false},
+                               SCounter{true, 50000, true}, SCounter{false, 0, true}})
+  {
+    SCOPED_TRACE(std::to_string(test.progress) + (test.deployMode ? " in deploy mode" : ""));
+    View().SetDeployMode(test.deployMode);
+    item.SetProgress(CFixedPoint::FromRaw(test.progress));
+    row->Update();
+    EXPECT_EQ(!counter->IsDisabledState(), test.enabled);
+    EXPECT_EQ(row->GetShownRatio(), test.progress / 100);
+  }
+  // A duration of 0 leaves the progress as it was shown.
+  item.SetProgress(CFixedPoint::FromRaw(50000));
+  row->Update();
+  const std::string shown = Text(row->GetWindow(), "prodqueue_progress");
+  EXPECT_EQ(shown, "50%");
+  item.SetDuration(CFixedPoint());
+  row->Update();
+  EXPECT_EQ(Text(row->GetWindow(), "prodqueue_progress"), shown);
+  // The early deployment is not built: a click in deploy mode only ends the mode.
+  View().SetDeployMode(true);
+  SClickAccess::Click(counter);
+  EXPECT_FALSE(View().IsDeployMode());
+  EXPECT_EQ(item.GetSize(), 2);
+}
+
 TEST_F(ProductionViewTest, ARowWhoseItemAnotherMachineRemovedPostsACommandEveryMachineRefuses)
 {
   CInGameScreen& screen = Launch();
@@ -319,35 +361,14 @@ TEST_F(ProductionViewTest, TheDeploymentControlsFollowThePoolAndTheAutomaticDepl
 
 namespace
 {
-// Drawn on the OpenGL back end (Mesa under EGL), the clicks pushed into SDL's event queue.
-class ProductionViewGLTest : public ProductionViewTest
+class ProductionViewGLTest : public SdlClickTest<ProductionViewTest>
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(ProductionViewTest::SetUp());
-    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
-    SetWindowInterface(&m_SdlWindows);
-    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
-    CopyDrawingData();
-  }
-  void ClickAt(CPoint<int32_t> point)
-  {
-    Mouse().SetPosition(point);
-    ASSERT_TRUE(m_Application->RunPass());
-    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
-    ASSERT_TRUE(m_Application->RunPass());
-  }
   void Click(const CButton* button)
   {
     ASSERT_NE(button, nullptr);
-    const uint32_t at = button->GetDrawnPosition();
-    const uint32_t size = button->GetSpriteSize();
-    ClickAt({static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-             static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2});
+    ClickAt(CentreOf(*button));
   }
-
-  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 
