@@ -190,15 +190,7 @@ void CTopBar::Hide()
     m_Window->Hide();
 }
 
-void CTopBar::SetText(const char* name, const CString& text) const
-{
-  if (m_Window == nullptr)
-    return;
-  if (CInstantTextBox* box = m_Window->GetInstantTextBox(name))
-    box->SetText(text);
-  else if (CTextBox* plain = m_Window->GetTextBox(name))
-    plain->SetText(text);
-}
+void CTopBar::SetText(const char* name, const CString& text) const { SetElementText(m_Window, name, text); }
 
 void CTopBar::SetFrame(const char* name, int32_t frame) const
 {

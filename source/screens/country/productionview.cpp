@@ -211,10 +211,7 @@ void CProductionView::SetText(const char* name, const CString& text) const
     return;
   if (const CFixedWindow* panel = window->GetWindow("production_info_part"))
     window = panel->GetInstantTextBox(name) != nullptr || panel->GetTextBox(name) != nullptr ? panel : window;
-  if (CInstantTextBox* box = window->GetInstantTextBox(name))
-    box->SetText(text);
-  else if (CTextBox* plain = window->GetTextBox(name))
-    plain->SetText(text);
+  SetElementText(window, name, text);
 }
 
 void CProductionView::RefreshInformation()

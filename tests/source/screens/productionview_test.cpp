@@ -9,6 +9,7 @@
 #include "economy/construction.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/icon.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
@@ -357,6 +358,59 @@ TEST_F(ProductionViewTest, TheDeploymentControlsFollowThePoolAndTheAutomaticDepl
   box->ClearSilently();
   screen.ShowCountryView(1);
   EXPECT_TRUE(box->IsChecked());
+}
+
+TEST_F(ProductionViewTest, TheTooltipsExplainTheScreensElementsAndEachRowsButtonsAndStatus)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue();
+  screen.ShowCountryView(1);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  const CFixedWindow* panel = window->GetWindow("production_info_part");
+  ASSERT_NE(panel, nullptr);
+  struct STip
+  {
+    CGuiObject* element;
+    std::string title;
+  };
+  const STip screenTips[] = {
+      {window->GetButton("deploy_big_button"), "DEP_DEPLOY_BUTTON_BIG"},
+      {window->GetButton("deploy_deploy_button"), "DEP_DEPLOY_BUTTON_SMALL"},
+      {panel->GetInstantTextBox("prod_info_land_value"), "PROD_LAND_DIVS"},
+      {panel->GetIcon("prod_info_nuke_sub"), "PROD_NUKE_SHIPS"},
+      {window->GetIcon("fuel_icon"), Player().GetIncomeTooltip(1).GetString()},
+      {window->GetIcon("energy_icon"), Player().GetIncomeTooltip(5).GetString()},
+  };
+  for (const STip& tip : screenTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+
+  CBuildQueueEntry* row = RowOf(id);
+  const CFixedWindow* entry = row->GetWindow();
+  const STip rowTips[] = {
+      {entry->GetButton("max_prio"), "PEN_MAX_PRIO"},
+      {entry->GetButton("serial_add"), "SERIAL_ADD"},
+      {entry->GetButton("cancel"), "PEN_CANCEL_PRODU"},
+      {entry->GetInstantTextBox("ic_cost"), "PEN_FULL_SPEED"},
+  };
+  for (const STip& tip : rowTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    // The screen hands a row's element to the row.
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+  EXPECT_EQ(View().GetToolTip(entry->GetButton("cancel")).text.GetString(), "PEN_CANCEL_PRODU_DRO");
+  // A day funded by half: partial progress.
+  dynamic_cast<CConstruction*>(IdRegistry::Find(id))->Advance(CFixedPoint::FromRaw(500));
+  EXPECT_EQ(View().GetToolTip(entry->GetInstantTextBox("ic_cost")).title.GetString().rfind("PEN_PARTIAL_PROGRESS", 0),
+            0u);
+  // The in-game screen asks the shown screen first.
+  SToolTipText fromScreen;
+  screen.GetElementTooltip(fromScreen, entry->GetButton("max_prio"));
+  EXPECT_EQ(fromScreen.title.GetString(), "PEN_MAX_PRIO");
 }
 
 namespace
