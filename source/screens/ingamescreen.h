@@ -16,6 +16,8 @@
 #include "ingame/ingameidler.h"
 #include "ingame/localplayersetup.h"
 #include "scene/lostdevice.h"
+#include "screens/provincetester.h"
+#include "script/id.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +38,7 @@ class CSideMenu;
 class CTextBox;
 class CTopBar;
 class CTorGraphicalMap;
+class CUnit;
 class ID3DXLine;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
@@ -244,6 +247,23 @@ public:
   // An F11 of the frame asks for a screenshot, which the frame takes after its drawing (the front end's form).
   bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
 
+  // --- Target picking: a click on a province that every tester accepts deploys each tester's unit there ---
+  const std::vector<std::unique_ptr<CProvinceTester>>& GetTargetTesters() const { return m_TargetTesters; }
+  // The testers replace those held, in their order.
+  void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
+  void ClearTargetTesters();
+
+  // --- Theatre editing in map mode 17: a box dragged over the player's provinces paints them into the theatre ---
+  // With a unit: its theatre is edited in map mode 17, the mode before remembered. With null: that mode back, and
+  // the provinces painted, when there are any, posted to the unit's theatre.
+  void ShowTheatreMapMode(CUnit* unit);
+  // Null when none is edited or the unit has gone.
+  CUnit* GetTheatreEditingUnit() const;
+  // The provinces the drag box painted since the last release, in their order.
+  const std::vector<int32_t>& GetTheatrePaintList() const { return m_TheatrePaintList; }
+  // Set by Ctrl+R, which started the editing.
+  bool IsTheatreEditingStarted() const { return m_TheatreEditingStarted; }
+
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;
@@ -287,6 +307,17 @@ private:
   void ClearMapSelection();
   // The player's units standing within 2 map units of the box join the selection.
   void SelectInBox(const Vector3& corner1, const Vector3& corner2);
+  // A left click's deployment to the province, when target testers wait and every one accepts it; whether it was.
+  bool DeployToTargetProvince();
+  // Ctrl+R outside map mode 17: the selected theatre of the player's is edited.
+  void StartTheatreEditing();
+  // A release of the box in map mode 17: the painted provinces posted to the selected unit's theatre.
+  void PostTheatrePainting();
+  // The box's colour: white, or in map mode 17 the selected unit's theatre's, brightened.
+  uint32_t DragBoxColor() const;
+  // While the box is dragged in map mode 17, the player's provinces within it join the paint list in its colour,
+  // those it left go back to their theatre's colour.
+  void PaintTheatre(const Vector3& now, uint32_t colour);
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
   void OnMapModeButton(CButton* button);
@@ -331,6 +362,13 @@ private:
   Vector3 m_DragStart;
   CProvince* m_HoveredProvince = nullptr;
   int32_t m_LastControlGroup = -1;
+  std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
+  // The theatre editing: its unit (by id, as it may die), the provinces painted, Ctrl+R's flag and the map point the
+  // painting last looked from.
+  CID m_TheatreEditingUnit;
+  std::vector<int32_t> m_TheatrePaintList;
+  bool m_TheatreEditingStarted = false;
+  Vector3 m_LastPaintPoint;
   bool m_ScreenshotRequested = false;
   int32_t m_ScreenshotPause = 0;
   // The start-up clock's reading at the previous "Timing" line.

@@ -1,30 +1,51 @@
 // The map's mouse and keys on the running in-game screen, drawn on the OpenGL back end: what the mouse picks, a
 // click and a drag box selecting the player's units, Shift taking one out again, Alt selecting nothing, a right
-// click ordering the selection to a province (halting in its own), Home, the wheel and Escape.
+// click ordering the selection to a province (halting in its own), the deployment's target picked by a click, a
+// theatre painted by the box in map mode 17, Home, the wheel and Escape.
 #include "screens/ingamescreen.h"
 
+#include "ai/aistrategy.h"
+#include "config/settings.h"
 #include "graphics/counter.h"
+#include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/theatre.h"
 #include "province/province.h"
 #include "scene/renderview.h"
+#include "screens/provincetester.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "system/windowmessages.h"
+#include "commands/deploymentcommands.h"
+#include "state/idcounters.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
 {
 constexpr int32_t EASTGATE = 6;
+
+// A tester that accepts no province.
+class RefusingTester : public CProvinceTester
+{
+public:
+  using CProvinceTester::CProvinceTester;
+  bool Accepts(const CProvince&) const override { return false; }
+};
 
 class MapInputTest : public InGameScreenTest
 {
@@ -136,6 +157,28 @@ protected:
         return adjacency.neighbour;
     }
     return 0;
+  }
+
+  // A division of one brigade waiting in Eastgate's deployment list; the deployment's id.
+  static CID WaitingDivision()
+  {
+    const CCountryTag eastgate = Tag("EGT");
+    auto division = std::make_unique<CArmy>(eastgate);
+    division->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    division->AddSubUnit(std::move(brigade));
+    auto deployment = std::make_unique<CUnitDeployment>(eastgate);
+    deployment->RegisterId(NewUnitId());
+    deployment->SetUnit(std::move(division));
+    const CID id = deployment->GetId();
+    eastgate.GetCountry()->AddDeployment(std::move(deployment));
+    return id;
+  }
+  static bool IsWaiting(const CID& deployment) { return FindCountryDeployment(Tag("EGT"), deployment) != nullptr; }
+  void PressKey(uint32_t message, WPARAM key)
+  {
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
   }
 
   CInGameScreen* m_Screen = nullptr;
@@ -303,4 +346,181 @@ TEST_F(MapInputTest, HomeCentresOnTheCapitalAndEscapeWithoutASelectionOpensTheMe
   m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
   Frame({900, 700});
   EXPECT_TRUE(m_Screen->IsMainMenuOpen());
+}
+
+TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitThereAndEndsTheFramesInput)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
+  ASSERT_NE(land.x, -1);
+  struct SCase
+  {
+    const char* name;
+    bool secondAccepts;
+  };
+  for (const SCase& test : {SCase{"both accept", true}, SCase{"the second refuses", false}})
+  {
+    SCOPED_TRACE(test.name);
+    const CID first = WaitingDivision();
+    const CID second = WaitingDivision();
+    ASSERT_TRUE(CDeploymentTester(Tag("EGT"), first).Accepts(*State().GetProvince(EASTGATE)));
+    std::vector<std::unique_ptr<CProvinceTester>> testers;
+    testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), first));
+    if (test.secondAccepts)
+      testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), second));
+    else
+      testers.push_back(std::make_unique<RefusingTester>(second));
+    // The target-picking mode as the deployment enters it: the mode before it remembered.
+    m_Screen->SelectMapMode(1);
+    m_Screen->PushMapMode();
+    m_Screen->SelectMapMode(14);
+    m_Screen->SetTargetTesters(std::move(testers));
+    const int32_t unitsBefore = State().GetProvince(EASTGATE)->GetUnits().GetSize();
+
+    // An "h" in the same frame after the click, which would otherwise switch the hierarchy lines.
+    Press(land, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_DOWN);
+    Press(land, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
+    const bool hierarchy = GetSettings()->GetMapRenderingOptions().IsRenderHierarchy();
+    PressKey(WM_CHAR, 'h');
+    Frame(land);
+    // The commands run in the next pass.
+    Frame(land);
+    if (test.secondAccepts)
+    {
+      EXPECT_FALSE(IsWaiting(first));
+      EXPECT_FALSE(IsWaiting(second));
+      EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore + 2);
+      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_EQ(m_Screen->GetMapMode(), 1);
+      EXPECT_EQ(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
+    }
+    else
+    {
+      EXPECT_TRUE(IsWaiting(first));
+      EXPECT_TRUE(IsWaiting(second));
+      EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore);
+      EXPECT_EQ(m_Screen->GetTargetTesters().size(), 2u);
+      EXPECT_EQ(m_Screen->GetMapMode(), 14);
+      // The frame's later events were handled.
+      EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
+      m_Screen->ClearTargetTesters();
+      m_Screen->PopMapMode();
+    }
+  }
+}
+
+TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvincesItCoversIntoIt)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CCountry& player = *Tag("EGT").GetCountry();
+  ASSERT_FALSE(player.GetAIStrategy().GetTheatres().IsEmpty());
+  CTheatre* theatre = player.GetAIStrategy().GetTheatres().GetHeadData();
+  CUnit* headquarters = nullptr;
+  for (CUnit* unit : player.GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
+      headquarters = unit;
+  ASSERT_NE(headquarters, nullptr);
+  // The start's theatre names no headquarters: it is given the history's.
+  theatre->SetUnitId(headquarters->GetId());
+  ASSERT_EQ(headquarters->GetOwnerTheatre(), theatre);
+  // Eastgate leaves the theatre, so that the box has a province to paint into it.
+  CProvince& eastgate = *State().GetProvince(EASTGATE);
+  ASSERT_NE(eastgate.GetOwnerArea(), nullptr);
+  theatre->RemoveProvince(&eastgate);
+  ASSERT_NE(eastgate.GetTheatreId(), theatre->GetId());
+
+  // Ctrl+R with another unit selected, or none, does nothing.
+  Keyboard().ctrl = true;
+  PressKey(WM_KEYDOWN, 'R');
+  Keyboard().ctrl = false;
+  Frame({900, 700});
+  EXPECT_NE(m_Screen->GetMapMode(), 17);
+
+  m_Screen->GetSelection().Add(*headquarters);
+  const int32_t before = m_Screen->GetMapMode();
+  Keyboard().ctrl = true;
+  PressKey(WM_KEYDOWN, 'R');
+  Keyboard().ctrl = false;
+  Frame({900, 700});
+  ASSERT_EQ(m_Screen->GetMapMode(), 17);
+  EXPECT_TRUE(m_Screen->IsTheatreEditingStarted());
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), headquarters);
+
+  // A box over Eastgate's unit point paints it in the theatre's colour brightened by 1.1 and capped.
+  const CPoint<int32_t> centre = CounterPoint(*ShownUnit(EASTGATE));
+  Press({centre.x - 50, centre.y - 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_DOWN);
+  Frame({centre.x - 50, centre.y - 50});
+  Frame({centre.x + 50, centre.y + 50});
+  ASSERT_TRUE(m_Screen->IsDragging());
+  EXPECT_EQ(m_Screen->GetTheatrePaintList(), std::vector<int32_t>{EASTGATE});
+  const CColor table = GetMap()->GetRegionList().front()->GetColor();
+  const auto bright = [](float channel) { return std::min(channel * 1.1f, 1.0f); };
+  const uint32_t colour = CColor(bright(table.GetRed()), bright(table.GetGreen()), bright(table.GetBlue()), 1.0f).ToArgb();
+  const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE);
+  EXPECT_EQ(entry->GetMapColor(), colour);
+  EXPECT_EQ(entry->GetSecondColor(), colour);
+
+  // The release posts the painting to the theatre, which the next pass runs.
+  Press({centre.x + 50, centre.y + 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
+  Frame({centre.x + 50, centre.y + 50});
+  Frame({900, 700});
+  EXPECT_TRUE(m_Screen->GetTheatrePaintList().empty());
+  EXPECT_EQ(eastgate.GetTheatreId(), theatre->GetId());
+
+  // Leaving the editing brings the mode before it back.
+  m_Screen->ShowTheatreMapMode(nullptr);
+  EXPECT_EQ(m_Screen->GetMapMode(), before);
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
+  EXPECT_FALSE(m_Screen->IsTheatreEditingStarted());
+}
+
+TEST_F(MapInputTest, TheWheelZoomsUnlessTheZoomIsLockedAndEscapeWithASelectionOpensNoMenu)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  struct SCase
+  {
+    const char* name;
+    bool locked;
+    bool zooms;
+  };
+  for (const SCase& test : {SCase{"free", false, true}, SCase{"locked", true, false}})
+  {
+    SCOPED_TRACE(test.name);
+    camera.SetHeight(200.0f);
+    camera.SetZoomLocked(test.locked);
+    Frame({900, 700});
+    const float before = camera.GetHeight();
+    Mouse().wheel = 120;
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_MOUSEWHEEL, 120 << 16, (700 << 16) | 900);
+    Frame({900, 700});
+    Mouse().wheel = 0;
+    EXPECT_EQ(camera.GetHeight() < before, test.zooms);
+  }
+  camera.SetZoomLocked(false);
+
+  m_Screen->GetSelection().Add(*ShownUnit(EASTGATE));
+  PressKey(WM_KEYDOWN, VK_ESCAPE);
+  Frame({900, 700});
+  EXPECT_FALSE(m_Screen->IsMainMenuOpen());
+  EXPECT_EQ(m_Screen->GetSelection().GetCount(), 1);
+}
+
+TEST_F(MapInputTest, TenThousandEventsOfOneFrameAreHandledInTheirOrderWithoutLoss)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  const bool hierarchy = options.IsRenderHierarchy();
+  // "+ + + -" again and again ends one below the fastest speed only in this order; each "h" switches the
+  // hierarchy lines, an odd number of them leaves them switched.
+  constexpr std::array<char, 4> STEPS = {'+', '+', '+', '-'};
+  constexpr int32_t EVENTS = 10000;
+  for (int32_t event = 0; event < EVENTS; ++event)
+    PressKey(WM_CHAR, event % 2 == 0 ? 'h' : STEPS[static_cast<size_t>(event / 2) % STEPS.size()]);
+  PressKey(WM_CHAR, 'h');
+  Frame({900, 700});
+  // The speed steps are commands, which the next pass runs.
+  Frame({900, 700});
+  EXPECT_EQ(State().GetSpeed(), CGameState::SPEED_COUNT - 2);
+  EXPECT_NE(options.IsRenderHierarchy(), hierarchy);
 }
