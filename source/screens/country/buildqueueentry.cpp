@@ -1,4 +1,3 @@
-#include "screens/country/elements.h"
 #include "screens/country/buildqueueentry.h"
 
 #include "commands/productioncommands.h"
@@ -15,6 +14,7 @@
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "screens/country/productionview.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/standardpostconfirm.h"
 #include "state/currentgamestate.h"

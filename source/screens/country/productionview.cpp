@@ -1,4 +1,3 @@
-#include "screens/country/elements.h"
 #include "screens/country/productionview.h"
 
 #include "commands/setupcommands.h"
@@ -18,6 +17,7 @@
 #include "net/session.h"
 #include "nuclear/nuclearforces.h"
 #include "screens/country/buildqueueentry.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -211,10 +211,7 @@ void CProductionView::SetText(const char* name, const CString& text) const
     return;
   if (const CFixedWindow* panel = window->GetWindow("production_info_part"))
     window = panel->GetInstantTextBox(name) != nullptr || panel->GetTextBox(name) != nullptr ? panel : window;
-  if (CInstantTextBox* box = window->GetInstantTextBox(name))
-    box->SetText(text);
-  else if (CTextBox* plain = window->GetTextBox(name))
-    plain->SetText(text);
+  SetElementText(window, name, text);
 }
 
 void CProductionView::RefreshInformation()

@@ -4,10 +4,12 @@
 #include "screens/country/productionview.h"
 
 #include "commands/productioncommands.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/icon.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
@@ -18,9 +20,7 @@
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
-#include "support/glsampledata.h"
 #include "support/goldenimage.h"
-#include "support/sdlqueuewindows.h"
 #include "map/convoyshipcount.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
@@ -253,6 +253,49 @@ TEST_F(ProductionViewTest, TheRowsShowTheirItemsAndTheirButtonsPostTheQueuesComm
   EXPECT_EQ(RowIds(), QueueIds());
 }
 
+TEST_F(ProductionViewTest, InDeployModeADivisionsCounterTakesClicksFromTheMinimumDeployProgressOn)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CConstruction& item = *dynamic_cast<CConstruction*>(IdRegistry::Find(id));
+  CBuildQueueEntry* row = RowOf(id);
+  CButton* counter = Button(row, "production_queue_division");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(GetDefine(DEFINE_MILITARY_MINIMUM_DEPLOY).GetRaw(), 500) << "the sample deploys from half the work";
+  item.SetDuration(CFixedPoint::FromRaw(100000));
+  struct SCounter
+  {
+    bool deployMode;
+    int32_t progress;
+    bool enabled;
+  };
+  for (const SCounter& test : {SCounter{false, 49999, true}, SCounter{true, 49999, false},
+                               SCounter{true, 50000, true}, SCounter{false, 0, true}})
+  {
+    SCOPED_TRACE(std::to_string(test.progress) + (test.deployMode ? " in deploy mode" : ""));
+    View().SetDeployMode(test.deployMode);
+    item.SetProgress(CFixedPoint::FromRaw(test.progress));
+    row->Update();
+    EXPECT_EQ(!counter->IsDisabledState(), test.enabled);
+    EXPECT_EQ(row->GetShownRatio(), test.progress / 100);
+  }
+  // A duration of 0 leaves the progress as it was shown.
+  item.SetProgress(CFixedPoint::FromRaw(50000));
+  row->Update();
+  const std::string shown = Text(row->GetWindow(), "prodqueue_progress");
+  EXPECT_EQ(shown, "50%");
+  item.SetDuration(CFixedPoint());
+  row->Update();
+  EXPECT_EQ(Text(row->GetWindow(), "prodqueue_progress"), shown);
+  // The early deployment is not built: a click in deploy mode only ends the mode.
+  View().SetDeployMode(true);
+  SClickAccess::Click(counter);
+  EXPECT_FALSE(View().IsDeployMode());
+  EXPECT_EQ(item.GetSize(), 2);
+}
+
 TEST_F(ProductionViewTest, ARowWhoseItemAnotherMachineRemovedPostsACommandEveryMachineRefuses)
 {
   CInGameScreen& screen = Launch();
@@ -317,37 +360,69 @@ TEST_F(ProductionViewTest, TheDeploymentControlsFollowThePoolAndTheAutomaticDepl
   EXPECT_TRUE(box->IsChecked());
 }
 
+TEST_F(ProductionViewTest, TheTooltipsExplainTheScreensElementsAndEachRowsButtonsAndStatus)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue();
+  screen.ShowCountryView(1);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  const CFixedWindow* panel = window->GetWindow("production_info_part");
+  ASSERT_NE(panel, nullptr);
+  struct STip
+  {
+    CGuiObject* element;
+    std::string title;
+  };
+  const STip screenTips[] = {
+      {window->GetButton("deploy_big_button"), "DEP_DEPLOY_BUTTON_BIG"},
+      {window->GetButton("deploy_deploy_button"), "DEP_DEPLOY_BUTTON_SMALL"},
+      {panel->GetInstantTextBox("prod_info_land_value"), "PROD_LAND_DIVS"},
+      {panel->GetIcon("prod_info_nuke_sub"), "PROD_NUKE_SHIPS"},
+      {window->GetIcon("fuel_icon"), Player().GetIncomeTooltip(1).GetString()},
+      {window->GetIcon("energy_icon"), Player().GetIncomeTooltip(5).GetString()},
+  };
+  for (const STip& tip : screenTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+
+  CBuildQueueEntry* row = RowOf(id);
+  const CFixedWindow* entry = row->GetWindow();
+  const STip rowTips[] = {
+      {entry->GetButton("max_prio"), "PEN_MAX_PRIO"},
+      {entry->GetButton("serial_add"), "SERIAL_ADD"},
+      {entry->GetButton("cancel"), "PEN_CANCEL_PRODU"},
+      {entry->GetInstantTextBox("ic_cost"), "PEN_FULL_SPEED"},
+  };
+  for (const STip& tip : rowTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    // The screen hands a row's element to the row.
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+  EXPECT_EQ(View().GetToolTip(entry->GetButton("cancel")).text.GetString(), "PEN_CANCEL_PRODU_DRO");
+  // A day funded by half: partial progress.
+  dynamic_cast<CConstruction*>(IdRegistry::Find(id))->Advance(CFixedPoint::FromRaw(500));
+  EXPECT_EQ(View().GetToolTip(entry->GetInstantTextBox("ic_cost")).title.GetString().rfind("PEN_PARTIAL_PROGRESS", 0),
+            0u);
+  // The in-game screen asks the shown screen first.
+  SToolTipText fromScreen;
+  screen.GetElementTooltip(fromScreen, entry->GetButton("max_prio"));
+  EXPECT_EQ(fromScreen.title.GetString(), "PEN_MAX_PRIO");
+}
+
 namespace
 {
-// Drawn on the OpenGL back end (Mesa under EGL), the clicks pushed into SDL's event queue.
-class ProductionViewGLTest : public ProductionViewTest
+class ProductionViewGLTest : public SdlClickTest<ProductionViewTest>
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(ProductionViewTest::SetUp());
-    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
-    SetWindowInterface(&m_SdlWindows);
-    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
-    CopyDrawingData();
-  }
-  void ClickAt(CPoint<int32_t> point)
-  {
-    Mouse().SetPosition(point);
-    ASSERT_TRUE(m_Application->RunPass());
-    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
-    ASSERT_TRUE(m_Application->RunPass());
-  }
   void Click(const CButton* button)
   {
     ASSERT_NE(button, nullptr);
-    const uint32_t at = button->GetDrawnPosition();
-    const uint32_t size = button->GetSpriteSize();
-    ClickAt({static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-             static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2});
+    ClickAt(CentreOf(*button));
   }
-
-  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 

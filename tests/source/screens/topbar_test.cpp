@@ -389,38 +389,8 @@ TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithS
 
 namespace
 {
-// Drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages taken from
-// SDL's event queue.
-class TopBarGLTest : public InGameScreenTest
+class TopBarGLTest : public SdlClickTest<InGameScreenTest>
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
-    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
-    SetWindowInterface(&m_SdlWindows);
-    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
-    CopyDrawingData();
-  }
-  // A left click at the point: the cursor there, the button down and up pushed into SDL's queue, then a pass of
-  // the main loop, which takes them as the window's messages and whose frame routes them to the GUI.
-  void ClickAt(CPoint<int32_t> point)
-  {
-    Mouse().SetPosition(point);
-    ASSERT_TRUE(m_Application->RunPass());
-    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
-    ASSERT_TRUE(m_Application->RunPass());
-  }
-  static CPoint<int32_t> CentreOf(const CButton& button)
-  {
-    const uint32_t at = button.GetDrawnPosition();
-    const uint32_t size = button.GetSpriteSize();
-    return {static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-            static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
-  }
-
-  // Outlives the application, whose window procedure it holds.
-  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-// Small steps the country screens take on their windows' elements; a missing element is skipped.
+// Small steps the screens take on their windows' elements; a missing element is skipped.
 #pragma once
 
 #include "core/string.h"
