@@ -261,8 +261,6 @@ bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectiv
 
 // --- The pass ---
 
-void CTorAI::AttachUnitsToTheatres(bool isPlayerCountry) { Step("CTorAI::AttachUnitsToTheatres"); }
-
 bool CTorAI::DisbandOrphanedHeadquarters()
 {
   Step("CTorAI::DisbandOrphanedHeadquarters");

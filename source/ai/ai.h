@@ -36,6 +36,7 @@ class COwnerAreaSet;
 class CProvince;
 class CSession;
 class CSubUnitDefinition;
+class CTheatre;
 class CUnit;
 
 // A sub-unit type the AI asks production for, with its priority and its place in order of arrival.
@@ -115,8 +116,13 @@ public:
   CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) const { return parent; }
   CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) const { return nullptr; }
 
-  // The first chain-of-command set-up; for the local player's country only what the player automated.
+  // The first chain-of-command set-up: the top of each branch outside its theatre is attached to the
+  // headquarters of the theatre it operates in, never an air unit carrying a carrier air group; for the local
+  // player's country not what an automated army already commands. Posted only where the clock is issued.
   void AttachUnitsToTheatres(bool isPlayerCountry);
+  // The theatre changed or went: its unit AI takes its id and re-reads it, or is removed with it; without full
+  // control the unit AIs before it re-plan; a live theatre that none serves gets a new one.
+  void UpdateTheatreAI(CTheatre* theatre, bool removed);
 
   // --- Unit orders and queries (ai/aiunitorders.cpp) ---
   // Every order is a command posted through the session, which every machine executes alike.

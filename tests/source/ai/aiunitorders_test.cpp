@@ -290,3 +290,63 @@ TEST_F(AIUnitOrdersTest, OnlyAUnitUnderATheatreAndNotYetInTheProvincesTheatreIsA
   m_AI->AttachUnitToProvinceTheatre(army, m_Capital);
   EXPECT_TRUE(Posted().empty()) << "without full control";
 }
+
+// --- The chain of command ---
+
+TEST_F(AIUnitOrdersTest, TheSetUpAttachesEachFreeBranchTopToItsTheatresHeadquartersButNoCarrierAirGroup)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  // An air group whose wing flies from a carrier, beside a plain one.
+  auto decks = std::make_unique<CAir>(CCountryTag::Find("LKL"));
+  decks->RegisterId(NewUnitId());
+  std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("cag_fighter"));
+  wing->RegisterId(NewUnitId());
+  wing->SetName("Deck wing");
+  decks->AddSubUnit(std::move(wing));
+  CUnit* carrierGroup = decks.release();
+  carrierGroup->SetName("Deck group");
+  carrierGroup->SetLocation(m_Capital);
+  carrierGroup->SetBase(&m_Capital->GetAirBase());
+  Lkl().AddUnit(carrierGroup);
+
+  m_AI->AttachUnitsToTheatres(false);
+  std::vector<std::string> attached;
+  for (const std::unique_ptr<CCommand>& command : Posted())
+  {
+    const auto* attach = dynamic_cast<const CAttachUnitCommand*>(command.get());
+    ASSERT_NE(attach, nullptr) << TextOf(*command);
+    const CUnit* unit = attach->GetUnitRef().Resolve();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(TextOf(*attach).find("id=" + std::to_string(headquarters->GetId().GetNumber())), std::string::npos)
+        << TextOf(*attach);
+    attached.emplace_back(unit->GetName().GetCharPtr());
+  }
+  // The sample's own fleet and air group stand free too; the army and its divisions sit under the theatre.
+  EXPECT_EQ(attached, (std::vector<std::string>{"Lakelander 1 Fleet", "Lakelander 1 Air Group", "Test division"}));
+}
+
+TEST_F(AIUnitOrdersTest, ATheatresUnitAIIsToldOfItsChangeAndGoesWithItWhileATheatreWithoutOneGetsOne)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  CTheatre* theatre = headquarters->GetOwnerTheatre();
+  ASSERT_NE(theatre, nullptr);
+  // None serves it yet: one is made, a removed theatre gets none.
+  m_AI->UpdateTheatreAI(theatre, true);
+  EXPECT_TRUE(m_AI->GetUnitAIs().IsEmpty());
+  m_AI->UpdateTheatreAI(theatre, false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  CAIUnit* made = m_AI->GetUnitAIs().GetHeadData();
+  EXPECT_EQ(made->GetTheatreId(), static_cast<int32_t>(theatre->GetId().GetNumber()));
+  EXPECT_TRUE(made->IsTheatreChanged());
+  EXPECT_TRUE(made->IsActive());
+  made->SetTheatreChanged(false);
+  // Changed again: the same one is told, nothing is made.
+  m_AI->UpdateTheatreAI(theatre, false);
+  EXPECT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  EXPECT_TRUE(made->IsTheatreChanged());
+  // Gone: its unit AI goes with it.
+  m_AI->UpdateTheatreAI(theatre, true);
+  EXPECT_TRUE(m_AI->GetUnitAIs().IsEmpty());
+}
