@@ -6,6 +6,7 @@
 #include "commands/deploymentcommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
+#include "commands/leadercommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
@@ -131,7 +132,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CAssignLeaderCommand", "assign_leader", KEYWORD_ASSIGN_LEADER, false, nullptr},
     {"CPromoteLeaderCommand", "promote_leader", KEYWORD_PROMOTE_LEADER, false, nullptr},
     {"CToggleLeaderMomentumCommand", "toggle_leader_momentum_command", KEYWORD_TOGGLE_LEADER_MOMENTUM_COMMAND,
-     false, nullptr},
+     false, &Create<CToggleLeaderMomentumCommand>},
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, nullptr},
     {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false, nullptr},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},

@@ -33,6 +33,7 @@
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -258,11 +259,15 @@ void CCountry::DailyUpdate()
   std::vector<CUnit*> units;
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
-  for (CUnit* unit : units)
   {
-    if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
-      expeditionaryEnded.push_back(unit);
-    unit->DailyUpdate();
+    // The units' day changes no sub-unit or tree: a theatre's refresh and its armies' share their tallies.
+    const CSubUnitTallyScope tallies;
+    for (CUnit* unit : units)
+    {
+      if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
+        expeditionaryEnded.push_back(unit);
+      unit->DailyUpdate();
+    }
   }
   if (supplyLog)
     KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "estimated 1 " << tag << " "

@@ -148,6 +148,7 @@ void CInGameScreen::BuildHud(bool loaded)
     }
     m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
     ShowOrHide(m_DiplomaticIcons, true);
+    RebuildCountryScreens();
     if (m_MenuBar != nullptr)
     {
       ShowOrHide(m_MenuBar->GetButton("OPENbutton"), false);

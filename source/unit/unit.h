@@ -197,11 +197,7 @@ public:
   void MoveTo(CProvince* province);
 
   int32_t GetSubUnitCount() const { return m_SubUnits; }
-  void SetSubUnitCount(int32_t count)
-  {
-    m_SubUnits = count;
-    WakeHourly();
-  }
+  void SetSubUnitCount(int32_t count);
   // --- The unit in battle (unit/unitcombat.cpp) ---
   // The battles the unit takes part in, in order of entry, not owned; the bombing is held apart.
   const CList<CCombat*>& GetCombats() const { return m_Combats; }
@@ -365,7 +361,7 @@ public:
   // The country that lent the unit as an expeditionary force and the date of the loan; the null tag when the
   // unit is its owner's own.
   const CCountryTag& GetExpeditionaryOwner() const { return m_Lender; }
-  void SetExpeditionaryOwner(const CCountryTag& lender) { m_Lender = lender; }
+  void SetExpeditionaryOwner(const CCountryTag& lender);
   const CTorDate& GetExpeditionaryDate() const { return m_LoanDate; }
   void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
   // Lent to the borrower until the date (a unit on loan already keeps its lender and date): it leaves its parent
@@ -386,7 +382,7 @@ private:
 public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
-  void SetUnitKind(EKind kind) { m_Kind = kind; }
+  void SetUnitKind(EKind kind);
   // The kind's keyword: "theatre", "army", "division", "navy" or "air".
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.

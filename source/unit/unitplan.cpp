@@ -23,7 +23,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <deque>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 // --- Objectives ---
 
@@ -328,12 +331,129 @@ private:
   bool m_Valid = false;
 };
 
+// The tallies of the open scopes, by unit; a deque keeps each one in place while the trees below are tallied.
+struct STallyMemo
+{
+  int32_t depth = 0;
+  std::unordered_map<const CUnit*, SSubUnitTally*> byUnit;
+  std::deque<SSubUnitTally> pool;
+  size_t used = 0;
+
+  SSubUnitTally& Take(size_t typeCount)
+  {
+    if (used == pool.size())
+      pool.emplace_back();
+    SSubUnitTally& tally = pool[used++];
+    std::vector<int32_t> counts = std::move(tally.counts);
+    tally = SSubUnitTally();
+    counts.assign(typeCount, 0);
+    tally.counts = std::move(counts);
+    return tally;
+  }
+};
+
+STallyMemo& TallyMemo()
+{
+  thread_local STallyMemo memo;
+  return memo;
+}
+
+// The named types the groups compare against, found once per tally.
+struct STallyTypes
+{
+  const CSubUnitDataBase& database;
+  const CSubUnitDefinition* bomber;
+  const CSubUnitDefinition* fighter;
+};
+
+bool IsNamedType(const CSubUnitDefinition* type, const CSubUnitDefinition* named)
+{
+  return named != nullptr && named->IsValid() && type->GetIndex() == named->GetIndex();
+}
+
+SSubUnitTally& TallyOf(const CUnit& unit, const STallyTypes& types);
+
+// The unit's own sub-units, then its children's trees: a theatre's or army's by its kept tally, any other's walked.
+// The children's lines are asked for before the unit's own sub-units are visited, so the misses of siblings overlap.
+void AddTree(const CUnit& unit, SSubUnitTally& into, const STallyTypes& types)
+{
+  for (const CUnit* child : unit.GetChildren())
+  {
+    PrefetchForRead(&child->GetSubUnits());
+    PrefetchForRead(&child->GetChildren());
+  }
+  CSubUnitValuer valuer;
+  const std::vector<std::unique_ptr<CSubUnit>>& subUnits = unit.GetSubUnits();
+  for (size_t i = 0; i < subUnits.size(); ++i)
+  {
+    if (i + 4 < subUnits.size())
+      PrefetchForRead(subUnits[i + 4].get());
+    const CSubUnit& subUnit = *subUnits[i];
+    const int32_t index = subUnit.GetDefinition().GetIndex();
+    if (index >= 0 && static_cast<size_t>(index) < into.counts.size())
+      ++into.counts[static_cast<size_t>(index)];
+    const CSubUnitDefinition* type = types.database.GetSubUnitByIndex(index);
+    if (type == nullptr)
+      continue;
+    if (type->IsLand())
+    {
+      switch (type->GetBrigadeClass())
+      {
+      case 3: ++into.armour; break;
+      case 4: ++into.fast; break;
+      case 6:
+        ++into.mountain;
+        ++into.infantry;
+        break;
+      case 1:
+      case 2:
+      case 5:
+      case 7: ++into.infantry; break;
+      default: break;
+      }
+    }
+    else if (IsNamedType(type, types.bomber))
+      ++into.bombers;
+    else if (IsNamedType(type, types.fighter))
+      ++into.fighters;
+    // The sum wraps as every fixed-point sum does, so it is the same in any order.
+    into.power += valuer.Value(subUnit);
+  }
+  for (const CUnit* child : unit.GetChildren())
+  {
+    if (child->GetUnitKind() >= CUnit::KIND_DIVISION)
+    {
+      AddTree(*child, into, types);
+      continue;
+    }
+    const SSubUnitTally& below = TallyOf(*child, types);
+    into.armour += below.armour;
+    into.infantry += below.infantry;
+    into.mountain += below.mountain;
+    into.fast += below.fast;
+    into.bombers += below.bombers;
+    into.fighters += below.fighters;
+    into.power += below.power;
+    for (size_t k = 0; k < into.counts.size() && k < below.counts.size(); ++k)
+      into.counts[k] += below.counts[k];
+  }
+}
+
+SSubUnitTally& TallyOf(const CUnit& unit, const STallyTypes& types)
+{
+  STallyMemo& memo = TallyMemo();
+  if (const auto found = memo.byUnit.find(&unit); found != memo.byUnit.end())
+    return *found->second;
+  SSubUnitTally& tally = memo.Take(static_cast<size_t>(types.database.GetCount()));
+  memo.byUnit.emplace(&unit, &tally);
+  AddTree(unit, tally, types);
+  return tally;
+}
+
 // Buffers the refresh of every theatre reuses instead of allocating: a mark per province taken in the current
-// pass, the verdict on each country by its index, the stages of the walk over the enemies, and the unit's own
-// sub-units.
+// pass, the verdict on each country by its index and the stages of the walk over the enemies.
 struct SEnemyScratch
 {
-  std::vector<const CSubUnit*> own;
   std::vector<uint32_t> taken;
   uint32_t pass = 0;
   std::vector<int8_t> friendly;
@@ -360,22 +480,6 @@ struct SEnemyScratch
   void Take(size_t id) { taken[id] = pass; }
 };
 
-// The unit's sub-units, then each child's tree in order, as CUnit::CollectSubUnitsInTree lists them, without the
-// list's allocation: the daily refresh walks every theatre's tree.
-// The children's lines are asked for before the unit's own sub-units are visited, so the misses of siblings overlap.
-template <typename Visit> void ForEachSubUnitInTree(const CUnit& unit, Visit&& visit)
-{
-  for (const CUnit* child : unit.GetChildren())
-  {
-    PrefetchForRead(&child->GetSubUnits());
-    PrefetchForRead(&child->GetChildren());
-  }
-  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
-    visit(subUnit.get());
-  for (const CUnit* child : unit.GetChildren())
-    ForEachSubUnitInTree(*child, visit);
-}
-
 const CSubUnitDefinition* DatabaseTypeOf(const CSubUnitDataBase& database, const CSubUnit& subUnit)
 {
   return database.GetSubUnitByIndex(subUnit.GetDefinition().GetIndex());
@@ -397,6 +501,24 @@ int64_t FirstValueReadiness(const CCountryValueList& list)
 }
 
 } // namespace
+
+CSubUnitTallyScope::CSubUnitTallyScope() { ++TallyMemo().depth; }
+
+CSubUnitTallyScope::~CSubUnitTallyScope()
+{
+  STallyMemo& memo = TallyMemo();
+  if (--memo.depth > 0)
+    return;
+  memo.byUnit.clear();
+  memo.used = 0;
+}
+
+const SSubUnitTally& TallySubUnitTree(const CUnit& unit)
+{
+  const CSubUnitDataBase& database = *GetSubUnitDataBase();
+  const STallyTypes types{database, database.GetNamedSubUnit(NAMED_BOMBER_STRIKE), database.GetNamedSubUnit(NAMED_FIGHTER)};
+  return TallyOf(unit, types);
+}
 
 CFixedPoint GetPlanReadiness(const CCountry& owner)
 {
@@ -446,17 +568,6 @@ void Grow(std::vector<int32_t>& forces, const CSubUnitDefinition* type, int32_t 
     forces[static_cast<size_t>(type->GetIndex())] += amount;
 }
 
-// What the unit holds already, per group of the table's rules.
-struct SHeld
-{
-  int32_t armour = 0;
-  int32_t infantry = 0;
-  int32_t mountain = 0;
-  int32_t fast = 0;
-  int32_t bombers = 0;
-  int32_t fighters = 0;
-};
-
 struct SEnemy
 {
   int32_t land = 0;
@@ -490,53 +601,13 @@ void CUnitPlan::ComputeForces(const CUnit& unit)
   const CSubUnitDefinition* infantryType = database->GetNamedSubUnit(NAMED_INFANTRY_BRIGADE);
   const CSubUnitDefinition* bomberType = database->GetNamedSubUnit(NAMED_BOMBER_STRIKE);
   const CSubUnitDefinition* fighterType = database->GetNamedSubUnit(NAMED_FIGHTER);
-  const auto isType = [](const CSubUnitDefinition* type, const CSubUnitDefinition* named)
-  { return named != nullptr && named->IsValid() && type->GetIndex() == named->GetIndex(); };
 
-  // Own forces, in the tree's order over a flat list of its sub-units, each step asking for the lines of a sub-unit
-  // further on and then for its type's copy.
-  SHeld held;
+  // What the unit holds already, from the tree's tally.
+  const CSubUnitTallyScope tallies;
+  const SSubUnitTally& held = TallySubUnitTree(unit);
+  m_OurPower = held.power;
   CSubUnitValuer valuer;
   thread_local SEnemyScratch scratch;
-  std::vector<const CSubUnit*>& own = scratch.own;
-  own.clear();
-  ForEachSubUnitInTree(unit, [&own](const CSubUnit* subUnit) { own.push_back(subUnit); });
-  for (size_t i = 0; i < own.size(); ++i)
-  {
-    if (i + 16 < own.size())
-    {
-      PrefetchForRead(own[i + 16]);
-      PrefetchForRead(reinterpret_cast<const char*>(own[i + 16]) + 64);
-    }
-    if (i + 8 < own.size())
-      PrefetchForRead(&own[i + 8]->GetDefinition());
-    const CSubUnit* subUnit = own[i];
-    const CSubUnitDefinition* type = DatabaseTypeOf(*database, *subUnit);
-    if (type == nullptr)
-      continue;
-    if (type->IsLand())
-    {
-      switch (type->GetBrigadeClass())
-      {
-      case 3: ++held.armour; break;
-      case 4: ++held.fast; break;
-      case 6:
-        ++held.mountain;
-        ++held.infantry;
-        break;
-      case 1:
-      case 2:
-      case 5:
-      case 7: ++held.infantry; break;
-      default: break;
-      }
-    }
-    else if (isType(type, bomberType))
-      ++held.bombers;
-    else if (isType(type, fighterType))
-      ++held.fighters;
-    m_OurPower += valuer.Value(*subUnit);
-  }
 
   // Enemies around the operations area, each neighbour taken once; the verdict on each country is kept, by its
   // index, for the computation. The walk is bound by memory: it goes in stages over flat lists (neighbours, their

@@ -156,6 +156,35 @@ struct SForceTables
   std::vector<int32_t> allottedNeed;
 };
 
+// What the sub-units of a unit's tree hold, as the force tables count them: per group of the table's rules, the
+// power estimate of them all, and per unit-type index.
+struct SSubUnitTally
+{
+  int32_t armour = 0;
+  int32_t infantry = 0;
+  int32_t mountain = 0;
+  int32_t fast = 0;
+  int32_t bombers = 0;
+  int32_t fighters = 0;
+  CFixedPoint power;
+  std::vector<int32_t> counts;
+};
+
+// While a scope is open, the tally of each theatre and army is made once and read by every tree that holds it
+// (the country's day refreshes a theatre and then its armies); the scope spans only steps that change no sub-unit,
+// leader, location or tree. Scopes nest: the outermost one drops the tallies.
+class CSubUnitTallyScope
+{
+public:
+  CSubUnitTallyScope();
+  ~CSubUnitTallyScope();
+  CSubUnitTallyScope(const CSubUnitTallyScope&) = delete;
+  CSubUnitTallyScope& operator=(const CSubUnitTallyScope&) = delete;
+};
+
+// The tally of the unit's tree, kept until the open scope closes; only within a scope.
+const SSubUnitTally& TallySubUnitTree(const CUnit& unit);
+
 // The plan and the force tables a unit holds.
 struct SUnitPlanning
 {

@@ -7,6 +7,7 @@
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <algorithm>
 
@@ -86,13 +87,13 @@ void CUnit::RefreshForceTables()
   const CUnit* top = this;
   while (top->m_Parent != nullptr)
     top = top->m_Parent;
+  // The plan's own forces and the counts below come from one walk of the tree.
+  const CSubUnitTallyScope tallies;
   if (top->m_Kind != KIND_THEATRE || !top->m_Planning.plan.IsActive())
     m_Planning.plan.ComputeForces(*this);
   // The daily refresh of every theatre and computer army reuses the room of its counts instead of allocating it.
-  thread_local std::vector<int32_t> counts;
   thread_local std::vector<int32_t> open;
-  counts.assign(count, 0);
-  CountSubUnitsByTypeInTree(counts, false);
+  const std::vector<int32_t>& counts = TallySubUnitTree(*this).counts;
   const std::vector<int32_t>& wanted = m_Planning.plan.GetForces();
   const auto representative = [&database, count](size_t k)
   {

@@ -372,6 +372,40 @@ TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicke
   ExpectGoldenImage("frontend/gamesetup.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
 
+// A shortcut shield under the map, pressed and released with the mouse, picks its nation: held over frames, or
+// pressed and released within one frame as a quick click is.
+TEST_F(GameSetupGLTest, AShortcutShieldPressedWithTheMousePicksItsNation)
+{
+  CopyDrawingData();
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetShields().size(), 2u);
+  const CCountryTag nations[] = {Tag("WMA"), Tag("LKL")};
+  for (const bool quick : {false, true})
+    for (size_t index = 0; index < 2; ++index)
+    {
+      SCOPED_TRACE(testing::Message() << (quick ? "quick click" : "held click") << " on shield " << index);
+      const uint32_t at = room.GetShields()[index]->GetDrawnPosition();
+      const uint32_t size = room.GetShields()[index]->GetSpriteSize();
+      Mouse().SetPosition({static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+                           static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2});
+      m_FrontEnd->Update(true);
+      for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
+      {
+        Mouse().leftDown = action == CInputEvent::ACTION_BUTTON_DOWN && !quick;
+        CInputEvent event;
+        event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
+        m_FrontEnd->AddInputEvent(event);
+        if (!quick || action == CInputEvent::ACTION_BUTTON_UP)
+          m_FrontEnd->Update(true);
+      }
+      m_FrontEnd->Update(true);
+      EXPECT_EQ(CCurrentGameState::GetInstance()->FindPlayerByMachine(1).GetCountry(), nations[index]);
+      EXPECT_FALSE(RoomButton("play_button")->IsDisabled());
+    }
+}
+
 // A chosen save is read at once and loaded by the next update, play waiting in between; saved again it gives the
 // same bytes. A file that is no save takes the room back to its start date with nothing chosen.
 TEST_F(GameSetupTest, AChosenSaveLoadsOnTheNextUpdateAndOneThatDoesNotLoadLeavesTheStartDate)

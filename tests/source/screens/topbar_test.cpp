@@ -1,5 +1,6 @@
 // The top bar and the in-game menu on the sample world launched from the setup room: the bar's texts and frames
 // from the player's country, its country-screen buttons, and the menu's pause.
+#include "screens/country/countryview.h"
 #include "screens/topbar.h"
 
 #include "country/country.h"
@@ -293,6 +294,8 @@ TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFo
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   m_Bar = screen.GetTopBar();
   ASSERT_NE(m_Bar, nullptr);
+  // The technology screen taken out: its slot is empty.
+  screen.SetCountryView(2, nullptr);
   m_Log.Clear();
   SClickAccess::Click(m_Bar->GetWindow()->GetButton("topbarbutton_tech"));
   EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The country screen"),
