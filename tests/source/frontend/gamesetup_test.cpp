@@ -32,6 +32,7 @@
 #include "state/player.h"
 #include "gl/gldirect3d.h"
 #include "support/eglplatform.h"
+#include "support/buttoncentre.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -386,10 +387,7 @@ TEST_F(GameSetupGLTest, AShortcutShieldPressedWithTheMousePicksItsNation)
     for (size_t index = 0; index < 2; ++index)
     {
       SCOPED_TRACE(testing::Message() << (quick ? "quick click" : "held click") << " on shield " << index);
-      const uint32_t at = room.GetShields()[index]->GetDrawnPosition();
-      const uint32_t size = room.GetShields()[index]->GetSpriteSize();
-      Mouse().SetPosition({static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-                           static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2});
+      Mouse().SetPosition(ButtonCentre(*room.GetShields()[index]));
       m_FrontEnd->Update(true);
       for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
       {

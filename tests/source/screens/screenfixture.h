@@ -15,6 +15,7 @@
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/buttoncentre.h"
 #include "support/glsampledata.h"
 #include "support/scriptio.h"
 #include "support/sdlqueuewindows.h"
@@ -166,13 +167,7 @@ protected:
     ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
     ASSERT_TRUE(this->m_Application->RunPass());
   }
-  static CPoint<int32_t> CentreOf(const CButton& button)
-  {
-    const uint32_t at = button.GetDrawnPosition();
-    const uint32_t size = button.GetSpriteSize();
-    return {static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-            static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
-  }
+  static CPoint<int32_t> CentreOf(const CButton& button) { return ButtonCentre(button); }
 
   // Outlives the application, whose window procedure it holds.
   CSdlQueueWindows m_SdlWindows;
