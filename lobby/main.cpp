@@ -10,6 +10,7 @@
 #include "script/id.h"
 #include "script/keywords.h"
 #include "core/log.h"
+#include "postgresconnection.h"
 #include "sqliteconnection.h"
 #include "system/highperformanceclock.h"
 #include "system/systeminterface.h"
@@ -92,17 +93,23 @@ int main(int argc, char** argv)
     std::cout << "No settings file " << configFile << ": the defaults hold." << std::endl;
 
   const std::string engine = configuration.GetEngine().GetString();
-  const std::string where = "engine " + engine + ", host " + configuration.GetDatabaseHost().GetString() + ", port " +
-                            std::to_string(configuration.GetPort());
+  // Where the database was looked for: the settings' host and the lobby's port for the file engine, the
+  // database server's host and port for the other (or the address itself when it does not read).
+  std::string where = "engine " + engine + ", host " + configuration.GetDatabaseHost().GetString() + ", port " +
+                      std::to_string(configuration.GetPort());
   std::unique_ptr<CDatabaseConnection> database;
-  if (engine == CMetaserverConfiguration::ENGINE_SQLITE)
-    database = std::make_unique<CSqliteConnection>();
-  else
+  if (engine == CMetaserverConfiguration::ENGINE_POSTGRESQL)
   {
-    std::cout << "The lobby database cannot be reached (" << where << "): this server holds no " << engine
-              << " engine." << std::endl;
-    return 1;
+    database = std::make_unique<CPostgresConnection>();
+    CString host;
+    CString port;
+    if (SplitDatabaseAddress(configuration.GetDatabaseHost(), host, port))
+      where = "engine " + engine + ", host " + host.GetString() + ", port " + port.GetString();
+    else
+      where = "engine " + engine + ", address " + configuration.GetDatabaseHost().GetString();
   }
+  else
+    database = std::make_unique<CSqliteConnection>();
 
   std::unique_ptr<CSession> session;
   try
@@ -112,7 +119,8 @@ int main(int argc, char** argv)
   }
   catch (const CException& failure)
   {
-    std::cout << "The lobby cannot listen (" << where << "): " << failure.GetDescription() << std::endl;
+    std::cout << "The lobby cannot listen (engine " << engine << ", host " << LISTEN_ADDRESS << ", port "
+              << configuration.GetPort() << "): " << failure.GetDescription() << std::endl;
     return 1;
   }
   // Answers find the session by its name.
