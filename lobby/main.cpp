@@ -1,6 +1,7 @@
 // kestrel_lobby [--config FILE]: the lobby server. It reads its settings ("metaserver.txt" by default), opens its
 // database with the configured engine, listens for lobby clients on the configured port and serves them until
 // SIGINT or SIGTERM.
+#include "lobby/chatreplies.h"
 #include "lobby/servernotices.h"
 #include "metaserverapplication.h"
 #include "metaserverconfiguration.h"
@@ -26,7 +27,7 @@
 
 namespace
 {
-constexpr const char* SESSION_NAME = "METASESSION";
+constexpr const char* SESSION_NAME = METASESSION;
 constexpr int32_t CONNECTION_LIMIT = 4000;
 // Every address of the machine.
 constexpr const char* LISTEN_ADDRESS = "0.0.0.0";
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
   IdRegistry::SetIdBase(1, 0);
   GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
   GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
+  GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
 
   CMetaserverConfiguration configuration;
   if (std::filesystem::exists(configFile))
