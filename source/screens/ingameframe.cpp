@@ -201,6 +201,7 @@ void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
 
 void CInGameScreen::RefreshMap()
 {
+  RefreshTheatreEditing();
   if (IsMapModeFlagged(m_MapMode) && IsRecolouredByFlag(m_MapMode))
     SelectMapMode(m_MapMode);
   ClearMapModeFlags();

@@ -271,6 +271,18 @@ public:
   const std::vector<int32_t>& GetTheatrePaintList() const { return m_TheatrePaintList; }
   // Set by Ctrl+R, which started the editing.
   bool IsTheatreEditingStarted() const { return m_TheatreEditingStarted; }
+  // The map refresh's first step: the editing Ctrl+R started ends once Alt is let go, any editing once the selection
+  // holds no theatre; in another mode (a map-mode button left 17) the editing is forgotten.
+  void RefreshTheatreEditing();
+
+  // --- The right-click menus (screens/mapinputmenus.cpp), on the province right-clicked ---
+  // The province's own menu, which holds nothing but its blank line and so stays hidden.
+  void BuildProvinceRightClickMenu();
+  // One line for each count of whole anti-aircraft sites, then radar stations, the province has, to take them back
+  // into the deployment pool; hidden without any. Placed at the point either way.
+  void BuildRedeployMenu(CPoint<int32_t> at);
+  // The province the menu was last built for; 0 for none.
+  int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
@@ -369,6 +381,7 @@ private:
   bool m_DragStartOnMap = false;
   Vector3 m_DragStart;
   CProvince* m_HoveredProvince = nullptr;
+  int32_t m_RightClickedProvince = 0;
   int32_t m_LastControlGroup = -1;
   std::array<std::vector<CID>, CONTROL_GROUP_COUNT> m_ControlGroups;
   std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
