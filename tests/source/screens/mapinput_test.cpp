@@ -886,3 +886,46 @@ TEST_F(MapClickTest, TheatreEditingEndsWhenAMapModeButtonLeavesItOrTheSelectionH
   EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
   Keyboard().alt = false;
 }
+
+TEST_F(MapInputTest, ACounterOverlappingTheBorderIsPickedFromTheNeighbourWithItsOwnProvince)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* unit = ShownUnit(EASTGATE);
+  ASSERT_NE(unit, nullptr);
+  const CPoint<int32_t> centre = CounterPoint(*unit);
+  const std::vector<CAdjacency>& neighbours = State().GetProvince(EASTGATE)->GetTemplate()->GetAdjacencies();
+  // A point of the counter over a neighbour of Eastgate's.
+  CPoint<int32_t> over{-1, -1};
+  int32_t neighbour = 0;
+  for (int32_t dy = -60; dy <= 60 && over.x == -1; dy += 2)
+    for (int32_t dx = -80; dx <= 80 && over.x == -1; dx += 2)
+    {
+      const CPoint<int32_t> at{centre.x + dx, centre.y + dy};
+      const CProvinceGraphics* entry = GetTorGraphicalMap()->PickProvince(static_cast<float>(at.x),
+                                                                          static_cast<float>(at.y), m_Screen->GetRenderView());
+      if (entry == nullptr || entry->GetProvinceId() == EASTGATE)
+        continue;
+      const int32_t id = entry->GetProvinceId();
+      if (std::none_of(neighbours.begin(), neighbours.end(), [id](const CAdjacency& a) { return a.neighbour == id; }))
+        continue;
+      CCounterObject* counter = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetCounter(*unit);
+      if (counter->PickDistance(static_cast<float>(at.x), static_cast<float>(at.y), nullptr, 0.0f, 0.0f, 1.0f, nullptr,
+                                false) > 0.0f)
+      {
+        over = at;
+        neighbour = id;
+      }
+    }
+  ASSERT_NE(over.x, -1);
+  ASSERT_NE(neighbour, 0);
+  CSelection none;
+  bool hit = false;
+  int32_t province = 0;
+  EXPECT_EQ(GetTorGraphicalMap()->PickUnit(static_cast<float>(over.x), static_cast<float>(over.y), none, hit, province),
+            unit);
+  EXPECT_TRUE(hit);
+  EXPECT_EQ(province, EASTGATE);
+  // A click there selects it.
+  Click(over);
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{unit});
+}
