@@ -89,6 +89,7 @@ void ColourMapMode(CTorGraphicalMap& map, int32_t mode)
   }
 }
 
+constexpr int32_t NUCLEAR_MAP_MODE = 22;
 // The most provinces whose areas are redrawn one by one; more redraw the whole map.
 constexpr size_t MAX_REDRAWN_PROVINCES = 100;
 } // namespace
@@ -193,6 +194,14 @@ void CInGameScreen::PopMapMode()
   // Modes entered by their own calls, with arguments the history does not keep, go back to the terrain.
   const bool ownSelector = mode != 14 && mode != 15 && mode != 16 && mode != 17 && mode != 21;
   SelectMapMode(ownSelector ? mode : 0);
+}
+
+void CInGameScreen::OnNuclearMapModeButton() { SelectMapMode(m_MapMode == NUCLEAR_MAP_MODE ? 0 : NUCLEAR_MAP_MODE); }
+
+void CInGameScreen::OnUnbuiltButton(CButton* button)
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The button " << (button != nullptr ? button->GetName() : CString()) << " is not built yet"
+                           << std::endl;
 }
 
 void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }

@@ -260,6 +260,11 @@ public:
   // The testers replace those held, in their order.
   void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
   void ClearTargetTesters();
+  // Map mode 15 with its rendering options and no colouring.
+  void EnterTargetPickingMapMode() override;
+  // With testers: the mode before remembered, the testers held instead of those before, map mode 14. With none: the
+  // mode before back and the testers dropped, so that no later click deploys for a mode that has ended.
+  void ShowHighlightMapMode(std::vector<std::unique_ptr<CProvinceTester>> testers);
 
   // --- Theatre editing in map mode 17: a box dragged over the player's provinces paints them into the theatre ---
   // With a unit: its theatre is edited in map mode 17, the mode before remembered. With null: that mode back, and
@@ -341,10 +346,14 @@ private:
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
   void OnMapModeButton(CButton* button);
-  // The zoom buttons; the handlers of the other buttons come with their screens.
+  // "menubar_nuke": the nuclear map mode, or back to the terrain when it is shown (its targeting window is not built).
+  void OnNuclearMapModeButton();
+  // The zoom buttons; the handlers of the other buttons come with their screens, until then one line names the button.
   void OnZoomIn();
   void OnZoomOut();
-  void OnUnbuiltButton() {}
+  void OnUnbuiltButton(CButton* button);
+  // The binding of such a button.
+  std::unique_ptr<CButtonObserverGlue<CInGameScreen>> MakeUnbuiltButtonGlue();
   // The menu page's buttons.
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSaveMenu(); }

@@ -44,6 +44,10 @@ constexpr float DRAG_DISTANCE = 2.0f;
 constexpr float BOX_MARGIN = 2.0f;
 constexpr int32_t KEY_F11 = VK_F10 + 1;
 constexpr int32_t THEATRE_MAP_MODE = 17;
+constexpr int32_t HIGHLIGHT_MAP_MODE = 14;
+constexpr int32_t TARGET_PICKING_MAP_MODE = 15;
+constexpr uint32_t TARGET_PICKING_LAYERS = 0xFFBA;
+constexpr int32_t TARGET_PICKING_RENDER_MODE = 14;
 // Ctrl+R as a character; the window layer hands it on as the key R going down, which reaches the screen only with
 // Ctrl held.
 constexpr int32_t CTRL_R = 18;
@@ -481,6 +485,28 @@ void CInGameScreen::SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester
 }
 
 void CInGameScreen::ClearTargetTesters() { m_TargetTesters.clear(); }
+
+void CInGameScreen::EnterTargetPickingMapMode()
+{
+  SetMapMode(TARGET_PICKING_MAP_MODE);
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetMapModeFlag(false);
+  options.SetLayerMask(TARGET_PICKING_LAYERS);
+  options.SetMode(TARGET_PICKING_RENDER_MODE);
+}
+
+void CInGameScreen::ShowHighlightMapMode(std::vector<std::unique_ptr<CProvinceTester>> testers)
+{
+  if (testers.empty())
+  {
+    ClearTargetTesters();
+    PopMapMode();
+    return;
+  }
+  PushMapMode();
+  SetTargetTesters(std::move(testers));
+  SelectMapMode(HIGHLIGHT_MAP_MODE);
+}
 
 bool CInGameScreen::DeployToTargetProvince()
 {

@@ -193,6 +193,13 @@ protected:
   {
     m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
   }
+  // A client's session of a network game, for the screen to serve in place of its own.
+  CSession& ClientSession()
+  {
+    m_Client = std::make_unique<CSession>("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 0, 32, 0, 0, CVersion());
+    m_Client->SetMachineId(2);
+    return *m_Client;
+  }
   // Eastgate's theatre headquarters, which the start's theatre is given, with Eastgate taken out of the theatre so
   // that a box has a province to paint into it.
   CUnit* TheatreHeadquarters()
@@ -230,6 +237,7 @@ protected:
   }
 
   CInGameScreen* m_Screen = nullptr;
+  std::unique_ptr<CSession> m_Client;
 };
 } // namespace
 
@@ -435,11 +443,10 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), second));
     else
       testers.push_back(std::make_unique<RefusingTester>(second));
-    // The target-picking mode as the deployment enters it: the mode before it remembered.
+    // The highlight mode as the deployment enters it: the mode before it remembered.
     m_Screen->SelectMapMode(1);
-    m_Screen->PushMapMode();
-    m_Screen->SelectMapMode(14);
-    m_Screen->SetTargetTesters(std::move(testers));
+    m_Screen->ShowHighlightMapMode(std::move(testers));
+    ASSERT_EQ(m_Screen->GetMapMode(), 14);
     const int32_t unitsBefore = State().GetProvince(EASTGATE)->GetUnits().GetSize();
 
     // An "h" in the same frame after the click, which would otherwise switch the hierarchy lines.
@@ -468,8 +475,13 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_EQ(m_Screen->GetMapMode(), 14);
       // The frame's later events were handled.
       EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
-      m_Screen->ClearTargetTesters();
-      m_Screen->PopMapMode();
+      // Ended without a pick: the mode before back, and no tester left to deploy for a later click.
+      m_Screen->ShowHighlightMapMode({});
+      EXPECT_EQ(m_Screen->GetMapMode(), 1);
+      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      Click(land);
+      Frame(land);
+      EXPECT_TRUE(IsWaiting(first));
     }
   }
 }
@@ -673,8 +685,7 @@ TEST_F(MapInputTest, OnAClientThePlusAndTheSpacePostNothingAndThePauseKeyAsksThe
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
   CSession* local = m_Screen->GetSession();
-  CSession client("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 0, 32, 0, 0, CVersion());
-  client.SetMachineId(2);
+  CSession& client = ClientSession();
   struct SCase
   {
     const char* name;
@@ -775,8 +786,7 @@ TEST_F(MapClickTest, ARightClickOnAnOwnProvinceWithAntiAircraftSitesOffersToRede
   ASSERT_NE(land.x, -1);
   CFixedWindow& menu = *m_Screen->GetRightClickMenu();
   CSession* local = m_Screen->GetSession();
-  CSession client("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 0, 32, 0, 0, CVersion());
-  client.SetMachineId(2);
+  CSession& client = ClientSession();
   struct SCase
   {
     const char* name;
@@ -928,4 +938,38 @@ TEST_F(MapInputTest, ACounterOverlappingTheBorderIsPickedFromTheNeighbourWithIts
   // A click there selects it.
   Click(over);
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{unit});
+}
+
+TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuiltNamesItselfInTheLog)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CFixedWindow& bar = *m_Screen->GetMenuBar();
+  CButton* nuke = bar.GetButton("menubar_nuke");
+  CButton* search = bar.GetButton("button_goto");
+  ASSERT_NE(nuke, nullptr);
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(m_Screen->GetMapMode(), 22);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
+  EXPECT_EQ(m_Screen->GetMapMode(), 22);
+  // Again: back to the terrain, whatever came before.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
+  EXPECT_EQ(m_Screen->GetMapMode(), 0);
+
+  m_Log.Clear();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*search)));
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
+            (std::vector<std::string>{"The button button_goto is not built yet"}));
+}
+
+TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  m_Screen->SelectMapMode(1);
+  const uint32_t before = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE)->GetMapColor();
+  m_Screen->EnterTargetPickingMapMode();
+  const CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  EXPECT_EQ(m_Screen->GetMapMode(), 15);
+  EXPECT_EQ(options.GetLayerMask(), 0xFFBAu);
+  EXPECT_EQ(options.GetMode(), 14);
+  EXPECT_EQ(GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE)->GetMapColor(), before);
 }
