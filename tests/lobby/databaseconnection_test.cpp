@@ -127,6 +127,19 @@ TEST_P(DatabaseConnectionTest, AFailedStatementInsideATransactionIsUndoneAloneAn
   EXPECT_EQ(names.GetCell(1, 0).GetString(), "bob");
 }
 
+TEST(PostgresConnectionTest, AConnectionTheServerEndedIsMadeAgainForTheNextStatement)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  std::unique_ptr<CDatabaseConnection> lost = database.Connect();
+  std::unique_ptr<CDatabaseConnection> other = database.Connect();
+  const CString backend = lost->Query("SELECT pg_backend_pid()").GetCell(0, 0);
+  other->Query({"SELECT pg_terminate_backend(CAST(? AS INTEGER))", {backend}});
+  EXPECT_THROW(lost->Query("SELECT 1"), CDatabaseException) << "the statement under way fails";
+  EXPECT_EQ(lost->Query("SELECT 2").GetCell(0, 0).GetString(), "2");
+  EXPECT_NE(lost->Query("SELECT pg_backend_pid()").GetCell(0, 0).GetString(), backend.GetString());
+}
+
 TEST(PostgresAddressTest, TheAddressMayNameThePort)
 {
   struct SCase
