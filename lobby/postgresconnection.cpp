@@ -173,6 +173,15 @@ CQueryResult CPostgresConnection::Query(const CDatabaseStatement& statement)
     const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     const std::string message = primary != nullptr ? primary : TrimEnd(PQerrorMessage(m_Connection));
     PQclear(result);
+    // A lost connection (the database server restarted) is made again for the next statement; this one is not
+    // sent twice, since it may have run.
+    if (PQstatus(m_Connection) == CONNECTION_BAD)
+    {
+      PQreset(m_Connection);
+      if (PQstatus(m_Connection) == CONNECTION_OK)
+        PQsetNoticeProcessor(m_Connection, DiscardNotice, nullptr);
+      Fail(__LINE__, CString(message));
+    }
     if (savepoint)
     {
       Execute("ROLLBACK TO SAVEPOINT kestrel_statement");

@@ -3,7 +3,11 @@
 
 #include "lobby/databaseconnection.h"
 
+#include <string>
+#include <unordered_map>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 class CSqliteConnection : public CDatabaseConnection
 {
@@ -27,7 +31,10 @@ public:
 
 private:
   [[noreturn]] void Fail(int line, const char* what);
+  // The statement of that text prepared once and kept: the server runs the same few statements all the time.
+  sqlite3_stmt* Prepare(const CString& text);
 
   sqlite3* m_Database = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> m_Prepared;
   CString m_LastError;
 };

@@ -127,6 +127,37 @@ TEST_P(DatabaseConnectionTest, AFailedStatementInsideATransactionIsUndoneAloneAn
   EXPECT_EQ(names.GetCell(1, 0).GetString(), "bob");
 }
 
+TEST_P(DatabaseConnectionTest, AStatementRunAgainSeesTheTablesAsTheyAreNow)
+{
+  const CDatabaseStatement select{"SELECT * FROM users WHERE name = ?", {"ann"}};
+  m_Connection->Query({"INSERT INTO users (id, name) VALUES (1, ?)", {"ann"}});
+  EXPECT_EQ(m_Connection->Query(select).GetRow(0), (CQueryResult::Row{"1", "ann", ""}));
+  m_Connection->Query("DROP TABLE users");
+  EXPECT_THROW(m_Connection->Query(select), CDatabaseException);
+  m_Connection->Query("CREATE TABLE users (name TEXT, level INTEGER)");
+  m_Connection->Query({"INSERT INTO users VALUES (?, 7)", {"ann"}});
+  EXPECT_EQ(m_Connection->Query(select).GetRow(0), (CQueryResult::Row{"ann", "7"})) << "the new table's columns";
+  // Many more different statements than a connection keeps ready, then the first again.
+  for (int i = 0; i < 200; ++i)
+    EXPECT_EQ(m_Connection->Query(CString("SELECT " + std::to_string(i)).GetCharPtr()).GetCell(0, 0).GetString(),
+              std::to_string(i));
+  EXPECT_EQ(m_Connection->Query({"SELECT level FROM users WHERE name = ?", {"bob"}}).GetRowCount(), 0);
+  EXPECT_EQ(m_Connection->Query(select).GetRow(0), (CQueryResult::Row{"ann", "7"}));
+}
+
+TEST(PostgresConnectionTest, AConnectionTheServerEndedIsMadeAgainForTheNextStatement)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  std::unique_ptr<CDatabaseConnection> lost = database.Connect();
+  std::unique_ptr<CDatabaseConnection> other = database.Connect();
+  const CString backend = lost->Query("SELECT pg_backend_pid()").GetCell(0, 0);
+  other->Query({"SELECT pg_terminate_backend(CAST(? AS INTEGER))", {backend}});
+  EXPECT_THROW(lost->Query("SELECT 1"), CDatabaseException) << "the statement under way fails";
+  EXPECT_EQ(lost->Query("SELECT 2").GetCell(0, 0).GetString(), "2");
+  EXPECT_NE(lost->Query("SELECT pg_backend_pid()").GetCell(0, 0).GetString(), backend.GetString());
+}
+
 TEST(PostgresAddressTest, TheAddressMayNameThePort)
 {
   struct SCase
