@@ -1,6 +1,7 @@
 // kestrel_lobby [--config FILE]: the lobby server. It reads its settings ("metaserver.txt" by default), opens its
 // database with the configured engine, listens for lobby clients on the configured port and serves them until
 // SIGINT or SIGTERM.
+#include "lobby/chatreplies.h"
 #include "lobby/servernotices.h"
 #include "metaserverapplication.h"
 #include "metaserverconfiguration.h"
@@ -10,6 +11,7 @@
 #include "script/id.h"
 #include "script/keywords.h"
 #include "core/log.h"
+#include "postgresconnection.h"
 #include "sqliteconnection.h"
 #include "system/highperformanceclock.h"
 #include "system/systeminterface.h"
@@ -25,7 +27,7 @@
 
 namespace
 {
-constexpr const char* SESSION_NAME = "METASESSION";
+constexpr const char* SESSION_NAME = METASESSION;
 constexpr int32_t CONNECTION_LIMIT = 4000;
 // Every address of the machine.
 constexpr const char* LISTEN_ADDRESS = "0.0.0.0";
@@ -84,6 +86,9 @@ int main(int argc, char** argv)
   IdRegistry::SetIdBase(1, 0);
   GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
   GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
+  GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
 
   CMetaserverConfiguration configuration;
   if (std::filesystem::exists(configFile))
@@ -92,17 +97,23 @@ int main(int argc, char** argv)
     std::cout << "No settings file " << configFile << ": the defaults hold." << std::endl;
 
   const std::string engine = configuration.GetEngine().GetString();
-  const std::string where = "engine " + engine + ", host " + configuration.GetDatabaseHost().GetString() + ", port " +
-                            std::to_string(configuration.GetPort());
+  // Where the database was looked for: the settings' host and the lobby's port for the file engine, the
+  // database server's host and port for the other (or the address itself when it does not read).
+  std::string where = "engine " + engine + ", host " + configuration.GetDatabaseHost().GetString() + ", port " +
+                      std::to_string(configuration.GetPort());
   std::unique_ptr<CDatabaseConnection> database;
-  if (engine == CMetaserverConfiguration::ENGINE_SQLITE)
-    database = std::make_unique<CSqliteConnection>();
-  else
+  if (engine == CMetaserverConfiguration::ENGINE_POSTGRESQL)
   {
-    std::cout << "The lobby database cannot be reached (" << where << "): this server holds no " << engine
-              << " engine." << std::endl;
-    return 1;
+    database = std::make_unique<CPostgresConnection>();
+    CString host;
+    CString port;
+    if (SplitDatabaseAddress(configuration.GetDatabaseHost(), host, port))
+      where = "engine " + engine + ", host " + host.GetString() + ", port " + port.GetString();
+    else
+      where = "engine " + engine + ", address " + configuration.GetDatabaseHost().GetString();
   }
+  else
+    database = std::make_unique<CSqliteConnection>();
 
   std::unique_ptr<CSession> session;
   try
@@ -112,7 +123,8 @@ int main(int argc, char** argv)
   }
   catch (const CException& failure)
   {
-    std::cout << "The lobby cannot listen (" << where << "): " << failure.GetDescription() << std::endl;
+    std::cout << "The lobby cannot listen (engine " << engine << ", host " << LISTEN_ADDRESS << ", port "
+              << configuration.GetPort() << "): " << failure.GetDescription() << std::endl;
     return 1;
   }
   // Answers find the session by its name.

@@ -7,6 +7,7 @@
 #include "core/stringhashtable.h"
 #include "lobby/databaseconnection.h"
 #include "lobby/metaservercommand.h"
+#include "lobby/metaserveruser.h"
 #include "metaserverconfiguration.h"
 #include "net/command.h"
 #include "net/session.h"
@@ -45,6 +46,9 @@ public:
   // throws is logged with its keyword and its statements undone. The pass's statements are committed at its end.
   void ProcessReceivedCommands(std::vector<CommandMessage>& entries);
   void Idle();
+  // The tables the game's statements name, made when missing; a failure prints "Failed to create the lobby
+  // tables" and the server goes on.
+  void CreateTables();
   // The logged-in flags of both user tables cleared; the running games saved.
   void ResetDatabase();
   void Logout(CMetaserverUser* user);
@@ -64,9 +68,16 @@ public:
   {
     return m_Channels;
   }
+  // Appended under its name.
+  void AddChannel(std::shared_ptr<CMetaserverChannel> channel) override;
+  // The first channel of that exact name, or null.
+  CMetaserverChannel* FindChannel(const CString& name) override;
+  // Its members forget it first.
+  void RemoveChannel(const CString& name);
+  CString GetGameName() const override { return m_Configuration.GetGameName(); }
 
   const CString& GetMotd() const { return m_Motd; }
-  CDatabaseConnection* GetDatabase() const { return m_Database; }
+  CDatabaseConnection* GetDatabase() const override { return m_Database; }
   const CMetaserverConfiguration& GetConfiguration() const { return m_Configuration; }
   // "users" for the game "corvane", else the game's name and "_users".
   CString GetUserTable() const;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <string>
 
 bool CSqliteConnection::Open(const CString& name, const CString&, const CString&, const CString&)
@@ -69,6 +70,15 @@ CQueryResult CSqliteConnection::Query(const CDatabaseStatement& statement)
     const int columns = sqlite3_column_count(prepared);
     for (int column = 0; column < columns; ++column)
     {
+      if (sqlite3_column_type(prepared, column) == SQLITE_FLOAT)
+      {
+        // The shortest text that reads back as the same number, as the database server writes it ("1000", not
+        // "1000.0"): a cell reads the same on either engine.
+        char number[32];
+        const auto written = std::to_chars(number, number + sizeof number, sqlite3_column_double(prepared, column));
+        row.emplace_back(std::string(number, written.ptr));
+        continue;
+      }
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
       const int length = sqlite3_column_bytes(prepared, column);
       row.emplace_back(text != nullptr ? std::string(text, static_cast<size_t>(length)) : std::string());

@@ -17,6 +17,11 @@ public:
   bool Open(const CString& name, const CString& host, const CString& user, const CString& password) override;
   bool IsOpen() const override { return m_Database != nullptr; }
   CString GetLastError() const override { return m_LastError; }
+  bool HasTable(const CString& name) override
+  {
+    return !Query({"SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {name}}).IsEmpty();
+  }
+  const char* GetGeneratedIdType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
   void Close() override;
   CQueryResult Query(const CDatabaseStatement& statement) override;
 

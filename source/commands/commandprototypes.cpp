@@ -19,6 +19,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/chatreplies.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
@@ -217,11 +218,11 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CLogout", "logout", KEYWORD_LOGOUT, true, nullptr},
     {"CRequestUserList", "request", KEYWORD_REQUEST, true, nullptr},
     {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, nullptr},
-    {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, nullptr},
+    {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, &Create<CChannelUserList>},
     {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, nullptr},
     {"CChannelMessage", "message", KEYWORD_MESSAGE, true, nullptr},
-    {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, nullptr},
-    {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, nullptr},
+    {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, &Create<CDistributeChat>},
+    {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, &Create<CChatUsersChange>},
     {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, nullptr},
     {"CAnnounceGame", "announce", KEYWORD_ANNOUNCE, true, nullptr},
     {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, nullptr},

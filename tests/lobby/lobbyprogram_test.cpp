@@ -1,13 +1,14 @@
 // The lobby server program as it is started: on a free port with a fresh SQLite file it takes a client, logs the
 // request it cannot read and answers nothing, and ends with status 0 on SIGTERM; without settings of its own it
-// makes "metaserver.sqlite" and uses it again at the next start; a database that does not open ends it with
-// status 1 and one line naming the host and port, never the password.
+// makes "metaserver.sqlite" and uses it again at the next start; on the PostgreSQL test server it takes a client
+// too; a database that does not open ends it with status 1 and one line naming the host and port (or the
+// address), never the password.
 #include "kestrellib/net/networktesting.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
 #include "net/sessionmessage.h"
 #include "script/keywords.h"
-#include "sqliteconnection.h"
+#include "lobbydatabases.h"
 #include "support/freeport.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,32 @@ protected:
     return WaitForEnd();
   }
 
+  // A client connects, sends a request of a kind the server cannot read, and is answered nothing.
+  void ExpectUnreadableRequestLoggedAndUnanswered(uint16_t port)
+  {
+    nettest::CRawPeer client;
+    client.StartConnect(port);
+    const auto pumpUntil = [&](const std::function<bool()>& done)
+    {
+      return WaitFor([&]
+      {
+        client.Pump();
+        return done();
+      });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return client.m_Connected; }));
+    client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+    ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
+    ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
+    ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
+    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 247"); }));
+    // A type request is answered after everything the server had to say before it.
+    const size_t before = client.Messages().size();
+    client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
+    ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() > before; }));
+    EXPECT_TRUE(client.Commands().empty()) << "nothing is answered";
+  }
+
   fs::path m_Program;
   fs::path m_Folder;
   pid_t m_Server = 0;
@@ -136,29 +163,58 @@ TEST_F(LobbyProgramTest, AClientIsTakenItsUnreadableRequestLoggedAndSigtermEndsW
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
   EXPECT_TRUE(fs::exists(m_Folder / "metaserver.sqlite"));
-
-  nettest::CRawPeer client;
-  client.StartConnect(port);
-  const auto pumpUntil = [&](const std::function<bool()>& done)
-  {
-    return WaitFor([&]
-    {
-      client.Pump();
-      return done();
-    });
-  };
-  ASSERT_TRUE(pumpUntil([&] { return client.m_Connected; }));
-  client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
-  ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
-  ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
-  ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
-  EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 247"); }));
-  // A type request is answered after everything the server had to say before it.
-  const size_t before = client.Messages().size();
-  client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
-  ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() > before; }));
-  EXPECT_TRUE(client.Commands().empty()) << "nothing is answered";
+  ExpectUnreadableRequestLoggedAndUnanswered(port);
   EXPECT_EQ(Terminate(), 0) << "ended, and the leak check found nothing";
+}
+
+TEST_F(LobbyProgramTest, OnTheDatabaseServerAClientIsTakenAndSigtermEndsWithStatusZero)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << database.Settings() << "port = " << port << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  EXPECT_FALSE(fs::exists(m_Folder / (database.GetName() + ".sqlite")));
+  ExpectUnreadableRequestLoggedAndUnanswered(port);
+  EXPECT_EQ(Terminate(), 0) << "ended, and the leak check found nothing";
+  EXPECT_EQ(Output().find(database.GetPassword()), std::string::npos);
+}
+
+TEST_F(LobbyProgramTest, ADatabaseServerThatRefusesEndsWithOneLineNamingWhereWithoutThePassword)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  CString host;
+  CString serverPort;
+  ASSERT_TRUE(SplitDatabaseAddress(database.GetAddress().c_str(), host, serverPort));
+  struct SCase
+  {
+    const char* name;
+    std::string address;
+    std::string password;
+    std::string where;
+  };
+  const SCase cases[] = {
+      {"wrong password", database.GetAddress(), "hunter2",
+       "engine postgresql, host " + host.GetString() + ", port " + serverPort.GetString()},
+      {"unreadable address", host.GetString() + ":port", "hunter2",
+       "engine postgresql, address " + host.GetString() + ":port"},
+  };
+  for (const SCase& c : cases)
+  {
+    std::ofstream(m_Folder / "metaserver.txt")
+        << "engine = \"postgresql\" name = \"" << database.GetName() << "\" address = \"" << c.address
+        << "\" user = \"" << database.GetUser() << "\" password = \"" << c.password << "\" port = " << FreeUdpPort()
+        << "\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(WaitForEnd(), 1) << c.name;
+    const std::string output = Output();
+    EXPECT_TRUE(Printed("Database connection Failed! Exiting.")) << c.name << output;
+    EXPECT_TRUE(Printed("The lobby database cannot be reached (" + c.where + "): ")) << c.name << output;
+    EXPECT_EQ(output.find(c.password), std::string::npos) << c.name << output;
+    EXPECT_EQ(output.find(MakePasswordDigest(c.password.c_str()).GetCharPtr()), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(LobbyProgramTest, WithTheDefaultDatabaseTheFileIsMadeOnceAndUsedAgain)

@@ -1,0 +1,86 @@
+// The lobby server's channel and chat replies to one client: a member came or went ("chatuserschange"), the
+// members of the channel joined ("channeluserlist"), a chat line or a notice ("distributechat"). They are
+// written and read here; the client's channel and chat handlers that execute them are not built yet, so an
+// executed reply does nothing.
+#pragma once
+
+#include "core/string.h"
+#include "gui/chatmessage.h"
+#include "lobby/lobbyformats.h"
+#include "net/command.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CChatUsersChange : public CCommand
+{
+public:
+  CChatUsersChange(bool joined = false, const CString& user = CString(), const CString& channel = CString(),
+                   uint32_t targetAddress = 0, uint16_t targetPort = 0);
+  CChatUsersChange(const CChatUsersChange&) = default;
+  // CCommand's members, then "user", "type" (joined) and "channel".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  bool IsValid() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+
+  bool HasJoined() const { return m_Joined; }
+  const CString& GetUser() const { return m_User; }
+  const CString& GetChannel() const { return m_Channel; }
+
+private:
+  CString m_User;
+  bool m_Joined;
+  CString m_Channel;
+};
+
+class CChannelUserList : public CCommand
+{
+public:
+  CChannelUserList(const CString& channel = CString(), uint32_t targetAddress = 0, uint16_t targetPort = 0,
+                   std::vector<CString> users = {}, const CHandlerReference& handler = {});
+  CChannelUserList(const CChannelUserList&) = default;
+  // CCommand's members, then "handler", "userslist" and "channel".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  bool IsValid() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+
+  const CString& GetChannel() const { return m_Channel; }
+  const std::vector<CString>& GetUsers() const { return m_Users; }
+  const CHandlerReference& GetHandler() const { return m_Handler; }
+
+private:
+  CHandlerReference m_Handler;
+  std::vector<CString> m_Users;
+  CString m_Channel;
+};
+
+class CDistributeChat : public CCommand
+{
+public:
+  // A standard chat message of the text without a user.
+  CDistributeChat(const CString& text = CString(), bool notice = false, uint32_t targetAddress = 0,
+                  uint16_t targetPort = 0);
+  CDistributeChat(const CDistributeChat& other);
+  // CCommand's members, then the message under its kind's key and "type" (the notice flag).
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  int32_t GetType() const override;
+  bool IsControlCommand() const override { return true; }
+  bool IsValid() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+
+  // Null after a read that found no message.
+  const CChatMessage* GetMessage() const { return m_Message.get(); }
+  bool IsNotice() const { return m_Notice; }
+
+private:
+  std::unique_ptr<CChatMessage> m_Message;
+  bool m_Notice;
+};
