@@ -228,6 +228,9 @@ public:
   // Each open side menu hidden, shown again and brought to the front.
   void ReopenSideMenus();
   void AddSideMenu(std::unique_ptr<CSideMenu> menu);
+  // An open side menu closes, with the menus' background; when it was not the index's, or none was open, the index's
+  // opens over the closed transient panels. An index without a menu opens none.
+  void ToggleSideMenu(int32_t index);
 
   // --- The map's input (screens/mapinput.cpp) ---
   // Once a frame: what lies under the mouse, then the frame's events in their order: the pause, selection by
