@@ -6,8 +6,7 @@
 
 CChatUsersChange::CChatUsersChange(bool joined, const CString& user, const CString& channel, uint32_t targetAddress,
                                    uint16_t targetPort)
-    : CCommand(KEYWORD_CHATUSERSCHANGE, true, targetAddress, targetPort), m_User(user), m_Joined(joined),
-      m_Channel(channel)
+    : TLobbyReply(targetAddress, targetPort), m_User(user), m_Joined(joined), m_Channel(channel)
 {
 }
 
@@ -38,12 +37,10 @@ void CChatUsersChange::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
-int32_t CChatUsersChange::GetType() const { return KEYWORD_CHATUSERSCHANGE; }
 
 CChannelUserList::CChannelUserList(const CString& channel, uint32_t targetAddress, uint16_t targetPort,
                                    std::vector<CString> users, const CHandlerReference& handler)
-    : CCommand(KEYWORD_CHANNELUSERLIST, true, targetAddress, targetPort), m_Handler(handler),
-      m_Users(std::move(users)), m_Channel(channel)
+    : TLobbyReply(targetAddress, targetPort), m_Handler(handler), m_Users(std::move(users)), m_Channel(channel)
 {
 }
 
@@ -74,16 +71,15 @@ void CChannelUserList::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
-int32_t CChannelUserList::GetType() const { return KEYWORD_CHANNELUSERLIST; }
 
 CDistributeChat::CDistributeChat(const CString& text, bool notice, uint32_t targetAddress, uint16_t targetPort)
-    : CCommand(KEYWORD_DISTRIBUTECHAT, true, targetAddress, targetPort),
-      m_Message(std::make_unique<CStandardChatMessage>(text, CString())), m_Notice(notice)
+    : TLobbyReply(targetAddress, targetPort), m_Message(std::make_unique<CStandardChatMessage>(text, CString())),
+      m_Notice(notice)
 {
 }
 
 CDistributeChat::CDistributeChat(const CDistributeChat& other)
-    : CCommand(other), m_Message(other.m_Message != nullptr ? other.m_Message->Clone() : nullptr),
+    : TLobbyReply(other), m_Message(other.m_Message != nullptr ? other.m_Message->Clone() : nullptr),
       m_Notice(other.m_Notice)
 {
 }
@@ -112,4 +108,3 @@ void CDistributeChat::ReadMember(ScriptReader& reader, int32_t key)
   CCommand::ReadMember(reader, key);
 }
 
-int32_t CDistributeChat::GetType() const { return KEYWORD_DISTRIBUTECHAT; }

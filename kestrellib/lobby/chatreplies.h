@@ -8,12 +8,28 @@
 #include "gui/chatmessage.h"
 #include "lobby/lobbyformats.h"
 #include "net/command.h"
+#include "script/keywords.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CChatUsersChange : public CCommand
+// What the replies share: their kind's keyword, a target connection, control commands that are always valid, and
+// copies of their own kind.
+template <typename Kind, int32_t Type> class TLobbyReply : public CCommand
+{
+public:
+  TLobbyReply(uint32_t targetAddress, uint16_t targetPort) : CCommand(Type, true, targetAddress, targetPort) {}
+  int32_t GetType() const override { return Type; }
+  bool IsControlCommand() const override { return true; }
+  bool IsValid() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override
+  {
+    return CloneAs(static_cast<const Kind&>(*this), sourceName);
+  }
+};
+
+class CChatUsersChange : public TLobbyReply<CChatUsersChange, KEYWORD_CHATUSERSCHANGE>
 {
 public:
   CChatUsersChange(bool joined = false, const CString& user = CString(), const CString& channel = CString(),
@@ -22,10 +38,6 @@ public:
   // CCommand's members, then "user", "type" (joined) and "channel".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  int32_t GetType() const override;
-  bool IsControlCommand() const override { return true; }
-  bool IsValid() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 
   bool HasJoined() const { return m_Joined; }
   const CString& GetUser() const { return m_User; }
@@ -37,7 +49,7 @@ private:
   CString m_Channel;
 };
 
-class CChannelUserList : public CCommand
+class CChannelUserList : public TLobbyReply<CChannelUserList, KEYWORD_CHANNELUSERLIST>
 {
 public:
   CChannelUserList(const CString& channel = CString(), uint32_t targetAddress = 0, uint16_t targetPort = 0,
@@ -46,10 +58,6 @@ public:
   // CCommand's members, then "handler", "userslist" and "channel".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  int32_t GetType() const override;
-  bool IsControlCommand() const override { return true; }
-  bool IsValid() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 
   const CString& GetChannel() const { return m_Channel; }
   const std::vector<CString>& GetUsers() const { return m_Users; }
@@ -61,7 +69,7 @@ private:
   CString m_Channel;
 };
 
-class CDistributeChat : public CCommand
+class CDistributeChat : public TLobbyReply<CDistributeChat, KEYWORD_DISTRIBUTECHAT>
 {
 public:
   // A standard chat message of the text without a user.
@@ -71,10 +79,6 @@ public:
   // CCommand's members, then the message under its kind's key and "type" (the notice flag).
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  int32_t GetType() const override;
-  bool IsControlCommand() const override { return true; }
-  bool IsValid() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 
   // Null after a read that found no message.
   const CChatMessage* GetMessage() const { return m_Message.get(); }
