@@ -15,6 +15,10 @@ namespace
 {
 // The map section holds province ids, 16 bits wide in the province-id bitmap.
 constexpr int32_t MAX_PROVINCE_ID = 65535;
+// What the game ships in its defines, kept where a weather value would divide by zero.
+constexpr CFixedPoint SHIPPED_PRESSURE_MIN = CFixedPoint::FromRaw(950000);
+constexpr CFixedPoint SHIPPED_PRESSURE_MAX = CFixedPoint::FromRaw(1050000);
+constexpr CFixedPoint SHIPPED_LOW_PRESSURE_OFFSET = CFixedPoint::FromRaw(10000);
 
 #define KESTREL_DEFINE_KEY(name) #name,
 #define KESTREL_DEFINE_NONE(name) nullptr,
@@ -127,6 +131,8 @@ void CDefines::ReadMember(ScriptReader& reader, int32_t key)
     CFixedPoint* slots = GetSlots(section);
     ReadList(reader, GetDefinesSlotCount(section),
              [slots](ScriptReader& r, int32_t slot) { r.ReadFixedPoint(slots[slot]); });
+    if (section == DEFINES_WEATHER)
+      CheckWeather();
   }
   else
     CPersistent::ReadMember(reader, key);
@@ -166,6 +172,28 @@ CFixedPoint CDefines::GetValue(int32_t section, int32_t slot) const
 }
 
 int32_t CDefines::GetMapProvince(int32_t slot) const { return slot >= 0 && slot < DEFINE_MAP_COUNT ? m_Map[slot] : 0; }
+
+void CDefines::CheckWeather()
+{
+  // The weather divides by the pressure range and takes a remainder by the low-pressure offset.
+  CFixedPoint& low = m_Weather[DEFINE_WEATHER_PRESSUREMIN];
+  CFixedPoint& high = m_Weather[DEFINE_WEATHER_PRESSUREMAX];
+  if (low == high)
+  {
+    KLOG(LOG_ERROR) << "Defines: weather PRESSUREMIN and PRESSUREMAX are both " << CString(low, 3)
+                    << "; the pressure range " << CString(SHIPPED_PRESSURE_MIN, 0) << " to "
+                    << CString(SHIPPED_PRESSURE_MAX, 0) << " is kept." << std::endl;
+    low = SHIPPED_PRESSURE_MIN;
+    high = SHIPPED_PRESSURE_MAX;
+  }
+  CFixedPoint& offset = m_Weather[DEFINE_WEATHER_LOWPRESSUREOFFSET];
+  if (offset < CFixedPoint::One())
+  {
+    KLOG(LOG_ERROR) << "Defines: weather LOWPRESSUREOFFSET " << CString(offset, 3) << " is below 1; "
+                    << CString(SHIPPED_LOW_PRESSURE_OFFSET, 0) << " is kept." << std::endl;
+    offset = SHIPPED_LOW_PRESSURE_OFFSET;
+  }
+}
 
 bool CDefines::ReadText(const LuaTable& defines, const char* key, CString& text)
 {
@@ -224,6 +252,8 @@ bool CDefines::ReadFromLua(lua_State* state)
       else if (section != DEFINES_MAP && values.GetNumber(info.keys[slot], number))
         slots[slot] = CFixedPoint(number);
     }
+    if (section == DEFINES_WEATHER)
+      CheckWeather();
   }
   return complete;
 }

@@ -241,8 +241,9 @@ void CProvince::Reset()
   m_GuerrillaFactor = -1;
   m_Revealed = false;
   m_RevealedHours = 0;
-  m_WeatherStateKey = CString();
+  m_WeatherStateKey = &CWeather::GetClearStateKey();
   m_WeatherChanged = false;
+  m_WeatherFront = nullptr;
   m_Population->Clear();
 }
 
@@ -595,7 +596,7 @@ void CProvince::PrepareForPlay()
   UpdateLatitudeFactor();
   UpdateNightFlag();
   UpdateSeason();
-  m_WeatherStateKey = m_Weather.GetStateKey();
+  m_WeatherStateKey = &m_Weather.GetStateKey();
   m_WeatherChanged = false;
 }
 
@@ -730,6 +731,7 @@ int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->G
 
 void CProvince::DailyUpdate()
 {
+  m_Weather.InitClimate(*this);
   if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
     special->ReloadSilo(*this);
 }
@@ -1150,10 +1152,11 @@ void CProvince::HourlyUpdate()
   m_IsNight = IsNight();
   if (g_GlobalHour % 3 == 0)
     m_Weather.Update(*this);
-  if (m_Weather.GetStateKey() != m_WeatherStateKey)
+  const CString* key = &m_Weather.GetStateKey();
+  if (key != m_WeatherStateKey)
   {
     m_WeatherChanged = true;
-    m_WeatherStateKey = m_Weather.GetStateKey();
+    m_WeatherStateKey = key;
   }
   if (m_Revealed)
   {
@@ -1165,7 +1168,7 @@ void CProvince::HourlyUpdate()
 void CProvince::PrefetchHourly() const
 {
   PrefetchForWrite(&m_IsNight);
-  PrefetchForRead(&m_Weather.GetStateKey());
+  PrefetchForWrite(&m_Weather);
   PrefetchForWrite(&m_WeatherStateKey);
 }
 

@@ -46,6 +46,7 @@ class CProvinceTemplate;
 class CRebelType;
 class CRegion;
 class CUnit;
+class CWeatherFront;
 
 class CProvince : public CPersistent, public CSelectable
 {
@@ -157,6 +158,13 @@ public:
   CProvinceHistory& GetHistory() { return m_History; }
   CWeather& GetWeather() { return m_Weather; }
   const CWeather& GetWeather() const { return m_Weather; }
+  // The weather front over the province this hour; null when none. Only the weather fronts and their manager
+  // set it; not saved (the fronts set it again every hour).
+  CWeatherFront* GetWeatherFront() const { return m_WeatherFront; }
+  void SetWeatherFront(CWeatherFront* front) { m_WeatherFront = front; }
+  // The high-pressure walk's scratch distance; nothing else reads it.
+  int32_t GetWeatherDistance() const { return m_WeatherDistance; }
+  void SetWeatherDistance(int32_t distance) { m_WeatherDistance = distance; }
   // What a battle's or bombing's start message selects when the player opens it: the province's battle or
   // bombing, once the in-game controller keeps a selection; until then nothing, and the message closes.
   bool SelectCombatForMessage(CMessage*) { return false; }
@@ -351,7 +359,7 @@ public:
   void PrefetchHourly() const;
   void PrefetchFollowUp() const;
   void PrefetchConvoys() const;
-  // A special building's reloading.
+  // The weather's climate (its infrastructure follows the day's modifiers) and a special building's reloading.
   void DailyUpdate();
   void CheckEncirclement() {}
   // The month of the province's people.
@@ -409,7 +417,7 @@ public:
   int32_t GetPoints() const { return m_Points; }
   void SetPoints(int32_t points) { m_Points = points; }
   const CString& GetWeatherStateKey() const { return m_Weather.GetStateKey(); }
-  bool HasWeatherStateKey() const { return !m_WeatherStateKey.IsEmpty(); }
+  bool HasWeatherStateKey() const { return !m_WeatherStateKey->IsEmpty(); }
   // The first sender stays until the support ends (the null tag again).
   void SetGuerrillasSender(const CCountryTag& sender)
   {
@@ -601,7 +609,10 @@ private:
   int32_t m_RevealedHours = 0;
   CTorDate m_RevealedSince;
   CWeather m_Weather;
-  CString m_WeatherStateKey;
+  // The weather's state key at the last hour: one of the weather's constants, compared by identity.
+  const CString* m_WeatherStateKey = &CWeather::GetClearStateKey();
+  CWeatherFront* m_WeatherFront = nullptr;
+  int32_t m_WeatherDistance = 0;
   CFlags m_Flags;
   CProvinceHistory m_History;
   CProvinceModifier m_ProvinceModifier;
