@@ -10,6 +10,7 @@
 #include "script/scriptreader.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -76,6 +77,30 @@ int32_t SectionOfKeyword(int32_t key)
     return -1;
   }
 }
+
+// Equal pressure bounds, or a low-pressure offset below 1.000, of those the script gave, are refused with an
+// error line: the shipped values are kept.
+void RefuseWeatherDivisors(CFixedPoint* weather, bool rangeGiven, bool offsetGiven)
+{
+  // The weather divides by the pressure range and takes a remainder by the low-pressure offset.
+  CFixedPoint& low = weather[DEFINE_WEATHER_PRESSUREMIN];
+  CFixedPoint& high = weather[DEFINE_WEATHER_PRESSUREMAX];
+  if (rangeGiven && low == high)
+  {
+    KLOG(LOG_ERROR) << "Defines: weather PRESSUREMIN and PRESSUREMAX are both " << CString(low, 3)
+                    << "; the pressure range " << CString(SHIPPED_PRESSURE_MIN, 0) << " to "
+                    << CString(SHIPPED_PRESSURE_MAX, 0) << " is kept." << std::endl;
+    low = SHIPPED_PRESSURE_MIN;
+    high = SHIPPED_PRESSURE_MAX;
+  }
+  CFixedPoint& offset = weather[DEFINE_WEATHER_LOWPRESSUREOFFSET];
+  if (offsetGiven && offset < CFixedPoint::One())
+  {
+    KLOG(LOG_ERROR) << "Defines: weather LOWPRESSUREOFFSET " << CString(offset, 3) << " is below 1; "
+                    << CString(SHIPPED_LOW_PRESSURE_OFFSET, 0) << " is kept." << std::endl;
+    offset = SHIPPED_LOW_PRESSURE_OFFSET;
+  }
+}
 } // namespace
 
 const char* GetDefinesSectionName(int32_t section) { return IsSection(section) ? SECTIONS[section].name : ""; }
@@ -131,8 +156,6 @@ void CDefines::ReadMember(ScriptReader& reader, int32_t key)
     CFixedPoint* slots = GetSlots(section);
     ReadList(reader, GetDefinesSlotCount(section),
              [slots](ScriptReader& r, int32_t slot) { r.ReadFixedPoint(slots[slot]); });
-    if (section == DEFINES_WEATHER)
-      CheckWeather();
   }
   else
     CPersistent::ReadMember(reader, key);
@@ -172,28 +195,6 @@ CFixedPoint CDefines::GetValue(int32_t section, int32_t slot) const
 }
 
 int32_t CDefines::GetMapProvince(int32_t slot) const { return slot >= 0 && slot < DEFINE_MAP_COUNT ? m_Map[slot] : 0; }
-
-void CDefines::CheckWeather()
-{
-  // The weather divides by the pressure range and takes a remainder by the low-pressure offset.
-  CFixedPoint& low = m_Weather[DEFINE_WEATHER_PRESSUREMIN];
-  CFixedPoint& high = m_Weather[DEFINE_WEATHER_PRESSUREMAX];
-  if (low == high)
-  {
-    KLOG(LOG_ERROR) << "Defines: weather PRESSUREMIN and PRESSUREMAX are both " << CString(low, 3)
-                    << "; the pressure range " << CString(SHIPPED_PRESSURE_MIN, 0) << " to "
-                    << CString(SHIPPED_PRESSURE_MAX, 0) << " is kept." << std::endl;
-    low = SHIPPED_PRESSURE_MIN;
-    high = SHIPPED_PRESSURE_MAX;
-  }
-  CFixedPoint& offset = m_Weather[DEFINE_WEATHER_LOWPRESSUREOFFSET];
-  if (offset < CFixedPoint::One())
-  {
-    KLOG(LOG_ERROR) << "Defines: weather LOWPRESSUREOFFSET " << CString(offset, 3) << " is below 1; "
-                    << CString(SHIPPED_LOW_PRESSURE_OFFSET, 0) << " is kept." << std::endl;
-    offset = SHIPPED_LOW_PRESSURE_OFFSET;
-  }
-}
 
 bool CDefines::ReadText(const LuaTable& defines, const char* key, CString& text)
 {
@@ -240,6 +241,7 @@ bool CDefines::ReadFromLua(lua_State* state)
       continue;
     }
     CFixedPoint* slots = GetSlots(section);
+    std::vector<bool> given(static_cast<size_t>(info.slotCount), false);
     for (int32_t slot = 0; slot < info.slotCount; ++slot)
     {
       if (info.keys[slot] == nullptr)
@@ -250,10 +252,14 @@ bool CDefines::ReadFromLua(lua_State* state)
       if (section == DEFINES_MAP && values.GetInteger(info.keys[slot], province))
         m_Map[slot] = static_cast<int32_t>(province);
       else if (section != DEFINES_MAP && values.GetNumber(info.keys[slot], number))
+      {
         slots[slot] = CFixedPoint(number);
+        given[static_cast<size_t>(slot)] = true;
+      }
     }
     if (section == DEFINES_WEATHER)
-      CheckWeather();
+      RefuseWeatherDivisors(m_Weather, given[DEFINE_WEATHER_PRESSUREMIN] && given[DEFINE_WEATHER_PRESSUREMAX],
+                            given[DEFINE_WEATHER_LOWPRESSUREOFFSET]);
   }
   return complete;
 }

@@ -146,6 +146,20 @@ void CWeatherFront::WriteMembers(ScriptWriter& writer) const
   for (const CProvince* province : m_Provinces)
     ids.push_back(province->GetId());
   WriteIntegerList(writer, KEYWORD_PROVINCES, ids);
+  ids.clear();
+  for (const CProvince* province : m_Provinces)
+    if (province->GetWeatherFront() != this)
+      ids.push_back(province->GetId());
+  if (!ids.empty())
+    WriteIntegerList(writer, KEYWORD_LEFT, ids);
+}
+
+void CWeatherFront::MarkProvinces()
+{
+  for (CProvince* province : m_Provinces)
+    if (std::find(m_Left.begin(), m_Left.end(), province) == m_Left.end())
+      province->SetWeatherFront(this);
+  m_Left.clear();
 }
 
 void CWeatherFront::ReadMember(ScriptReader& reader, int32_t key)
@@ -169,12 +183,14 @@ void CWeatherFront::ReadMember(ScriptReader& reader, int32_t key)
     break;
   }
   case KEYWORD_PROVINCES:
+  case KEYWORD_LEFT:
   {
     std::vector<int32_t> ids;
     ReadIntegerList(reader, ids);
+    std::vector<CProvince*>& list = key == KEYWORD_PROVINCES ? m_Provinces : m_Left;
     for (const int32_t id : ids)
       if (CProvince* province = ReadProvince(reader, id))
-        m_Provinces.push_back(province);
+        list.push_back(province);
     break;
   }
   default:

@@ -35,10 +35,14 @@ public:
   int32_t GetSpeed() const { return m_Speed; }
   CProvince* GetHome() const { return m_Home; }
   const std::vector<CProvince*>& GetProvinces() const { return m_Provinces; }
+  // What a load rebuilds of the provinces' marks: this front marks the provinces it covers, except those the
+  // save says had lost their mark (to a front after it that left them, or to one that died).
+  void MarkProvinces();
   // The half-width of the arc the front enters neighbours in, by how many provinces it covers.
   static CFixedPoint GetSpread(size_t covered);
 
-  // "direction", "rotation", "speed", "home" and the block "provinces" of ids.
+  // "direction", "rotation", "speed", "home", the block "provinces" of ids, and "left": those of them whose mark
+  // is not this front's.
   void WriteMembers(ScriptWriter& writer) const override;
   // Ids the map lacks are passed over with an error line; other keys are ignored.
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -51,7 +55,8 @@ private:
   CFixedPoint m_Rotation;
   // Hours left until the next move.
   int32_t m_Speed = 0;
-  // The step's scratch lists, kept so that a step allocates nothing once they have grown.
+  // The step's scratch lists, kept so that a step allocates nothing once they have grown; after a read, the
+  // provinces "left" names until MarkProvinces.
   std::vector<CProvince*> m_Left;
   std::vector<CWeather*> m_Entered;
 };

@@ -13,6 +13,8 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr CFixedPoint Raw(int32_t raw) { return CFixedPoint::FromRaw(raw); }
@@ -51,7 +53,12 @@ void CWeatherManager::Reset()
   m_ZoneDirections.clear();
 }
 
-void CWeatherManager::Clear() { m_Fronts.clear(); }
+void CWeatherManager::Clear()
+{
+  m_Fronts.clear();
+  // It names provinces of the map, and an empty queue makes the next walk reset every distance.
+  m_Queue.clear();
+}
 
 void CWeatherManager::Init()
 {
@@ -105,8 +112,18 @@ void CWeatherManager::SpreadHighPressure(CProvince& zone)
   const CMap* map = GetMap();
   if (map == nullptr)
     return;
-  for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
-    if (CProvince* province = map->GetProvince(id))
+  // Every province unreached: those the last walk reached hold a distance, the others still hold the reset's,
+  // so a walk resets only its predecessor's queue (a large world walks from hundreds of zones each hour). A
+  // province reached where its limit was already 0 or below is never queued and keeps its distance; such a
+  // distance (2100 and more with the sample's settings) gives a limit that no pressure is below.
+  if (m_Queue.empty())
+  {
+    for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
+      if (CProvince* province = map->GetProvince(id))
+        province->SetWeatherDistance(UNREACHED);
+  }
+  else
+    for (CProvince* province : m_Queue)
       province->SetWeatherDistance(UNREACHED);
   const CFixedPoint most = GetWeatherSetting(DEFINE_WEATHER_PRESSUREMAX);
   const CFixedPoint reduction = GetWeatherSetting(DEFINE_WEATHER_PRESSUREREDUCTION);
@@ -156,6 +173,14 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
   const int32_t perZone = FrontsPerZone();
   size_t chosen = zones.size();
   CProvince* home = nullptr;
+  // The living fronts of each home, counted once: a large world has thousands of fronts and zones.
+  std::vector<int32_t> living;
+  if (const CMap* map = GetMap())
+    living.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+  for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
+    if (const CProvince* frontHome = front->GetHome();
+        frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())
+      ++living[static_cast<size_t>(frontHome->GetId())];
   for (size_t i = 0; i < zones.size() && i < m_Cooldowns.size(); ++i)
   {
     CProvince* province = FindProvince(zones[i].first);
@@ -166,11 +191,7 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
     if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr || m_Cooldowns[i] >= 1)
       continue;
     m_Cooldowns[i] = 0;
-    int32_t living = 0;
-    for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
-      if (front->GetHome() == province)
-        ++living;
-    if (living < perZone)
+    if (living[static_cast<size_t>(province->GetId())] < perZone)
     {
       chosen = i;
       home = province;
@@ -209,8 +230,7 @@ void CWeatherManager::RunRounds(const std::vector<CProvince*>& provinces, int32_
 void CWeatherManager::MarkFrontProvinces()
 {
   for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
-    for (CProvince* province : front->GetProvinces())
-      province->SetWeatherFront(front.get());
+    front->MarkProvinces();
 }
 
 void CWeatherManager::WriteMembers(ScriptWriter& writer) const

@@ -290,9 +290,13 @@ TEST_F(WeatherFrontTest, TheManagerSavesItsFrontsAndZonesAndLeavesOutProvincesTh
     const std::string saved = WrittenMembers(*m_Manager, binary);
     MemoryWriter out(binary);
     m_Manager->WriteMembers(out.Writer());
-    CWeatherManager read;
-    read.ReadFile(*MakeReader(out.Bytes(), binary));
-    EXPECT_EQ(WrittenMembers(read, binary), saved) << binary;
+    {
+      CWeatherManager read;
+      read.ReadFile(*MakeReader(out.Bytes(), binary));
+      read.MarkFrontProvinces();
+      EXPECT_EQ(WrittenMembers(read, binary), saved) << binary;
+    }
+    m_Manager->MarkFrontProvinces();
   }
   const std::string text = WrittenMembers(*m_Manager);
   EXPECT_NE(text.find("cooldowns="), std::string::npos) << text;
@@ -317,4 +321,35 @@ TEST_F(WeatherFrontTest, TheConsolesWeatherTestRunsItsRounds)
   EXPECT_STREQ(RunWeatherTest(*m_Manager, Provinces(), 5), "Weather test run.");
   EXPECT_EQ(m_Manager->GetCooldowns().size(), 1u);
   EXPECT_EQ(Text(Weather(1).GetPressure()), "1050.000");
+}
+
+TEST_F(WeatherFrontTest, ALoadMarksTheProvincesAsTheSavedHourLeftThem)
+{
+  // Two fronts over province 3: the later one left it unmarked as it moved on, and 5 lost its mark to none.
+  m_Manager->ReadFile(*MakeReader("front = { home = 1 speed = 2 provinces = { 2 3 } }\n"
+                                  "front = { home = 4 speed = 2 provinces = { 3 4 5 } }\n"));
+  m_Manager->MarkFrontProvinces();
+  const CWeatherFront* first = m_Manager->GetFronts()[0].get();
+  const CWeatherFront* second = m_Manager->GetFronts()[1].get();
+  Province(3).SetWeatherFront(const_cast<CWeatherFront*>(first));
+  Province(5).SetWeatherFront(nullptr);
+  const std::vector<int32_t> marks[] = {Marked(first), Marked(second), Marked(nullptr)};
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    m_Manager->WriteMembers(out.Writer());
+    CWeatherManager read;
+    read.ReadFile(*MakeReader(out.Bytes(), binary));
+    for (int32_t id = 1; id < PROVINCES; ++id)
+      Province(id).SetWeatherFront(nullptr);
+    read.MarkFrontProvinces();
+    EXPECT_EQ(Marked(read.GetFronts()[0].get()), marks[0]) << binary;
+    EXPECT_EQ(Marked(read.GetFronts()[1].get()), marks[1]) << binary;
+    EXPECT_EQ(Marked(nullptr), marks[2]) << binary;
+    read.Clear();
+    m_Manager->MarkFrontProvinces();
+    Province(3).SetWeatherFront(const_cast<CWeatherFront*>(first));
+    Province(5).SetWeatherFront(nullptr);
+  }
+  EXPECT_NE(WrittenMembers(*m_Manager).find("left="), std::string::npos);
 }
