@@ -82,9 +82,10 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
     if (CProvince* zone = map->GetProvince(id))
       SpreadHighPressure(*zone);
   const size_t most = static_cast<size_t>(std::max(FrontsPerZone(), 0)) * definition.lowPressureZones.size();
+  SSpawnScan scan;
   while (m_Fronts.size() < most)
   {
-    std::unique_ptr<CWeatherFront> front = SpawnFront();
+    std::unique_ptr<CWeatherFront> front = SpawnFront(scan);
     if (front == nullptr)
       break;
     m_Fronts.push_back(std::move(front));
@@ -168,20 +169,30 @@ void CWeatherManager::FitZones()
 
 std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
 {
+  SSpawnScan scan;
+  return SpawnFront(scan);
+}
+
+std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
+{
   FitZones();
   const std::vector<std::pair<int32_t, int32_t>>& zones = LowPressureZones();
   const int32_t perZone = FrontsPerZone();
   size_t chosen = zones.size();
   CProvince* home = nullptr;
   // The living fronts of each home, counted once: a large world has thousands of fronts and zones.
-  std::vector<int32_t> living;
-  if (const CMap* map = GetMap())
-    living.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
-  for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
-    if (const CProvince* frontHome = front->GetHome();
-        frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())
-      ++living[static_cast<size_t>(frontHome->GetId())];
-  for (size_t i = 0; i < zones.size() && i < m_Cooldowns.size(); ++i)
+  std::vector<int32_t>& living = scan.living;
+  if (!scan.counted)
+  {
+    scan.counted = true;
+    if (const CMap* map = GetMap())
+      living.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+    for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
+      if (const CProvince* frontHome = front->GetHome();
+          frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())
+        ++living[static_cast<size_t>(frontHome->GetId())];
+  }
+  for (size_t i = scan.next; i < zones.size() && i < m_Cooldowns.size(); ++i)
   {
     CProvince* province = FindProvince(zones[i].first);
     if (province == nullptr)
@@ -191,13 +202,14 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
     if ((zones[i].second & (1 << season)) == 0 || province->GetWeatherFront() != nullptr || m_Cooldowns[i] >= 1)
       continue;
     m_Cooldowns[i] = 0;
-    if (living[static_cast<size_t>(province->GetId())] < perZone)
+    if (static_cast<size_t>(province->GetId()) < living.size() && living[static_cast<size_t>(province->GetId())] < perZone)
     {
       chosen = i;
       home = province;
       break;
     }
   }
+  scan.next = home == nullptr ? zones.size() : chosen + 1;
   if (home == nullptr)
     return nullptr;
 
@@ -213,6 +225,7 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront()
   m_ZoneDirections[chosen] = direction;
   m_Cooldowns[chosen] = COOLDOWN_BASE + NextRandom(RandomLocation(RANDOM_SOURCE, 2)) % COOLDOWN_SPREAD;
   const CFixedPoint rotation = home->IsNorthern() ? -ROTATION : ROTATION;
+  ++living[static_cast<size_t>(home->GetId())];
   return std::make_unique<CWeatherFront>(home, direction, rotation);
 }
 

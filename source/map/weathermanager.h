@@ -49,6 +49,17 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
+  // Where one hour's spawning goes on: the zones before the next one stay unready for the rest of the hour
+  // (a spawn only raises counts, marks and cooldowns), so each hour looks at each zone once.
+  struct SSpawnScan
+  {
+    size_t next = 0;
+    // The living fronts of each home.
+    std::vector<int32_t> living;
+    bool counted = false;
+  };
+  std::unique_ptr<CWeatherFront> SpawnFront(SSpawnScan& scan);
+
   // Init where there are no cooldowns for the map's zones (the first hour, or a save of another map); a
   // direction 0 for each zone a save gave none.
   void FitZones();
