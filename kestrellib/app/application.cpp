@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/achievementoverlay.h"
 #include "app/exiting.h"
 #include "app/systemsettings.h"
 #include "audio/music.h"
@@ -29,27 +30,29 @@ struct SMouseButtonMessage
   uint32_t message;
   int32_t action;
   int32_t button;
+  // The message's lParam holds the client position (the non-client forms give the screen's, the wheel none).
+  bool placed;
 };
 
 constexpr SMouseButtonMessage MOUSE_BUTTON_MESSAGES[] = {
-    {WM_LBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
-    {WM_NCLBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
-    {WM_NCLBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT},
-    {WM_RBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
-    {WM_NCRBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
-    {WM_MBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
-    {WM_NCMBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
-    {WM_MOUSEWHEEL, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL},
+    {WM_LBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT, true},
+    {WM_NCLBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_LEFT, false},
+    {WM_LBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT, true},
+    {WM_NCLBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT, false},
+    {WM_LBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT, true},
+    {WM_RBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_RIGHT, false},
+    {WM_RBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_RIGHT, false},
+    {WM_RBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT, true},
+    {WM_NCRBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT, false},
+    {WM_MBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONDOWN, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONUP, CInputEvent::ACTION_BUTTON_UP, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE, true},
+    {WM_NCMBUTTONDBLCLK, CInputEvent::ACTION_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE, false},
+    {WM_MOUSEWHEEL, CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_WHEEL, false},
 };
 
 const SMouseButtonMessage* FindMouseButtonMessage(uint32_t message)
@@ -128,6 +131,7 @@ CApplication::~CApplication()
     m_Window = nullptr;
     GetWindowInterface()->DestroyWindow(window);
   }
+  DeleteAchievementUI();
   delete m_Keyboard;
   delete m_Mouse;
   if (m_PendingIdler != m_CurrentIdler)
@@ -158,6 +162,24 @@ void CApplication::ReadMember(ScriptReader& reader, int32_t key)
   else
     reader.SkipBlockTokens();
 }
+
+void CApplication::CreateAchievementUI(int32_t language, const char* folder)
+{
+  DeleteAchievementUI();
+  auto* overlay = new CAchievementOverlay(folder, language, m_ChecksumReporter);
+  if (overlay->HasUI())
+    m_AchievementOverlay = overlay;
+  else
+    delete overlay;
+}
+
+void CApplication::DeleteAchievementUI()
+{
+  delete m_AchievementOverlay;
+  m_AchievementOverlay = nullptr;
+}
+
+bool CApplication::IsOverlayVisible() const { return m_AchievementOverlay != nullptr && m_AchievementOverlay->IsActive(); }
 
 CGraphicsSettings& CApplication::GetGraphicsSettings() const { return m_Settings->GetGraphics(); }
 CLanguageSetting& CApplication::GetGuiSettings() const { return m_Settings->GetGui(); }
@@ -297,10 +319,13 @@ void CApplication::SendKey(int32_t key, uint32_t message)
   m_CurrentIdler->HandleInput(event);
 }
 
-void CApplication::SendMouseButton(int32_t action, int32_t button)
+void CApplication::SendMouseButton(int32_t action, int32_t button, const CPoint<int32_t>* client)
 {
   CInputEvent event;
-  event.InitMouseButton(m_Mouse, action, button);
+  if (client != nullptr)
+    event.InitMouseButton(m_Mouse, action, button, m_Mouse->ClientToPicture(*client));
+  else
+    event.InitMouseButton(m_Mouse, action, button);
   m_CurrentIdler->HandleInput(event);
 }
 
@@ -312,6 +337,12 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
   switch (message)
   {
   case WM_KEYDOWN:
+    if (IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleKey(key);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
     // Printable keys arrive again as WM_CHAR: without Control only command keys are key-down events.
     if (command || control)
     {
@@ -321,7 +352,15 @@ int64_t CApplication::HandleKey(WindowHandle window, uint32_t message, WPARAM wP
     return 0;
   case WM_CHAR:
     // With Control the key went through WM_KEYDOWN; Tab did too.
-    if (control || command)
+    if (control)
+      return 0;
+    if (IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleCharacter(key);
+      m_Keyboard->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
+    if (command)
       return 0;
     SendKey(key, message);
     m_Keyboard->HandleMessage(message, wParam, lParam);
@@ -361,14 +400,27 @@ int64_t CApplication::HandleWindowMessage(WindowHandle window, uint32_t message,
   case WM_SYSKEYDOWN:
     return HandleKey(window, message, wParam, lParam);
   case WM_MOUSEMOVE:
+    if (IsOverlayVisible())
+      m_AchievementOverlay->HandleMouseMove(static_cast<int16_t>(lParam & 0xFFFF),
+                                            static_cast<int16_t>((lParam >> 16) & 0xFFFF));
     return 0;
   default:
     break;
   }
   if (const SMouseButtonMessage* button = FindMouseButtonMessage(message))
   {
+    const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_NCLBUTTONUP;
+    if (left && IsOverlayVisible())
+    {
+      m_AchievementOverlay->HandleMouseButton(message == WM_LBUTTONDOWN);
+      m_Mouse->HandleMessage(message, wParam, lParam);
+      return 0;
+    }
     m_Mouse->HandleMessage(message, wParam, lParam);
-    SendMouseButton(button->action, button->button);
+    // Signed halves: a captured pointer released left of or above the window gives negative ones.
+    const CPoint<int32_t> client(static_cast<int16_t>(LowWord(static_cast<uint64_t>(lParam))),
+                                 static_cast<int16_t>(HighWord(static_cast<uint64_t>(lParam))));
+    SendMouseButton(button->action, button->button, button->placed ? &client : nullptr);
     return 0;
   }
   return GetWindowInterface()->DefWindowProc(window, message, wParam, lParam);

@@ -13,12 +13,17 @@
 
 #include <cstdint>
 
+class CAchievementOverlay;
 class CGraphicsSettings;
 class CKeyboard;
 class CLanguageSetting;
 class CMouse;
 class CSystemSettings;
 class SystemInterface;
+namespace zorconnect
+{
+class IChecksumReporter;
+}
 
 class CApplication : public CPersistent
 {
@@ -80,6 +85,13 @@ public:
   CIdler* GetPendingIdler() const { return m_PendingIdler; }
   bool IsIdlerSwitchPending() const { return m_SwitchPending; }
 
+  // Deletes the overlay there is and makes one for the language and the data folder (null: "./achievements"
+  // under the per-user folder), with the application's checksum reporter. Nothing in the game calls it. When
+  // the achievement library makes no UI, its Error line stays the only trace and there is no overlay.
+  void CreateAchievementUI(int32_t language, const char* folder);
+  CAchievementOverlay* GetAchievementUI() const { return m_AchievementOverlay; }
+  void DeleteAchievementUI();
+
 protected:
   // The current controller stopped and deleted, and the waiting one deleted: while what they show still
   // exists (the derived application's GUI and graphics).
@@ -95,7 +107,10 @@ private:
   void SwitchIdler();
   int64_t HandleKey(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam);
   void SendKey(int32_t key, uint32_t message);
-  void SendMouseButton(int32_t action, int32_t button);
+  // client: the button message's own place in the client area; null when the message gives none.
+  void SendMouseButton(int32_t action, int32_t button, const CPoint<int32_t>* client);
+  // While it is shown, the overlay takes the left button, the pointer's moves, key presses and characters.
+  bool IsOverlayVisible() const;
 
   CVersion m_InitDataVersion;
   CIdler* m_CurrentIdler;
@@ -113,6 +128,9 @@ private:
   // The volumes last given to the devices; -1 until the first pass applies both.
   float m_AppliedEffectsVolume = -1.0f;
   float m_AppliedMusicVolume = -1.0f;
+  CAchievementOverlay* m_AchievementOverlay = nullptr;
+  // Nothing sets it: the overlay gets null.
+  zorconnect::IChecksumReporter* m_ChecksumReporter = nullptr;
 };
 
 // The application whose window was made last; null before.

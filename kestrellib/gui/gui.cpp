@@ -220,6 +220,7 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
     m_Graphics->FindCollisions(point);
   m_KeyRecipients.clear();
 
+  bool pickedElsewhere = false;
   for (CList<CInputEvent>::Node* node = events.GetHead(); node != nullptr;)
   {
     CList<CInputEvent>::Node* next = node->next;
@@ -256,8 +257,14 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
     }
     else if (m_Graphics != nullptr)
     {
-      // Every kind but the keyboard's goes to the objects under the mouse; button menus come later.
-      const std::vector<SCollisionRecord> hits = m_Graphics->FindCollisions(point);
+      // Every kind but the keyboard's goes to the objects under the mouse, a button's to those where it went down or
+      // up; button menus come later.
+      const CPoint<float> at = event.placed ? CPoint<float>(static_cast<float>(event.position.x),
+                                                            static_cast<float>(event.position.y))
+                                            : point;
+      if (!(at == point))
+        pickedElsewhere = true;
+      const std::vector<SCollisionRecord> hits = m_Graphics->FindCollisions(at);
       for (const SCollisionRecord& hit : hits)
       {
         if (hit.suppressed)
@@ -270,6 +277,14 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
       }
     }
     node = next;
+  }
+  // The objects' updates and the next frame's pick see what lies under the pointer now, not where a button went.
+  if (pickedElsewhere)
+  {
+    for (CGuiObject* object : m_Objects)
+      object->m_MouseOver = false;
+    m_Hover = nullptr;
+    m_Graphics->FindCollisions(point);
   }
 
   for (CList<CInputEvent>::Node* node = events.GetHead(); node != nullptr;)
@@ -486,18 +501,32 @@ CEditBox* CGui::CreateEditBox(const CString& name, C2dObject* parent)
   return box;
 }
 
+namespace
+{
+CWindowType* WindowTypeOf(const CGui& gui, const CString& name)
+{
+  auto* type = dynamic_cast<CWindowType*>(gui.GetType(name));
+  if (type == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "No window type '" << name << "'" << std::endl;
+  return type;
+}
+} // namespace
+
 CFixedWindow* CGui::CreateWindowIn(const CString& name, C2dObject* parent)
 {
-  auto* type = dynamic_cast<CWindowType*>(GetType(name));
+  CWindowType* type = WindowTypeOf(*this, name);
   if (type == nullptr)
-  {
-    KLOG(LOG_KESTREL_ERROR) << "No window type '" << name << "'" << std::endl;
     return nullptr;
-  }
   CPoint<int32_t> screen;
   if (m_Graphics != nullptr)
     m_Graphics->GetScreenSize(screen);
   return type->CreateWindow(m_Graphics, this, &m_Scene, parent, screen.x, screen.y);
+}
+
+CScrollingWindow* CGui::CreateScrollingWindow(const CString& name)
+{
+  CWindowType* type = WindowTypeOf(*this, name);
+  return type != nullptr ? type->CreateScrollingWindow(m_Graphics, this) : nullptr;
 }
 
 CTextBox* CGui::CreateTextBox(const CString& name)

@@ -22,6 +22,7 @@ class CGuiObject;
 class CFixedWindow;
 class CIcon;
 class CKeyboard;
+class CScrollingWindow;
 class CTextBox;
 class CTooltipSpriteButton;
 class CMouse;
@@ -122,6 +123,9 @@ public:
   // "defaultTextBox" that reads "ERROR: The textbox didn't exist" and the name. Null without either.
   CTextBox* CreateTextBox(const CString& name);
   CFixedWindow* CreateWindowIn(const CString& name, C2dObject* parent);
+  // The scrolling window of the "windowType" of that name, registered here; null, with one line, when there is
+  // no such window type.
+  CScrollingWindow* CreateScrollingWindow(const CString& name);
   // The edit box of that "editBoxType" under the parent (the 2D root without one), anchored in the screen,
   // registered here; null, with one line, when there is no such type.
   CEditBox* CreateEditBox(const CString& name, C2dObject* parent);

@@ -3,6 +3,8 @@
 // others mouse-side), device (source), action (detail), button (value), and the handled and stamp flags.
 #pragma once
 
+#include "core/point.h"
+
 #include <cstdint>
 
 class CMouse;
@@ -44,12 +46,24 @@ public:
     button = whichButton;
   }
 
+  // A button's message says where it went down or up, which can differ from where the pointer is by the time the
+  // frame looks: the GUI offers the event at that place.
+  void InitMouseButton(CMouse* mouse, int32_t buttonAction, int32_t whichButton, CPoint<int32_t> at)
+  {
+    InitMouseButton(mouse, buttonAction, whichButton);
+    placed = true;
+    position = at;
+  }
+
   int32_t key = 0;
   int32_t message = 0;
   int32_t isKey = 0;
   CMouse* device = nullptr;
   int32_t action = ACTION_NONE;
   int32_t button = BUTTON_NONE;
+  // Set when the event carries its own place, in the picture's pixels as CMouse::GetPosition counts them.
+  bool placed = false;
+  CPoint<int32_t> position;
   // Set by the handler that consumed the event.
   bool handled = false;
   // The GUI manager's event stamp, copied in when it hands the event on.

@@ -11,6 +11,7 @@
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/scrollbartype.h"
+#include "gui/scrollingwindow.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
@@ -192,6 +193,14 @@ CFixedWindow* CWindowType::CreateWindow(CGraphics* graphics, CGui* gui, CScene* 
   return window;
 }
 
+CScrollingWindow* CWindowType::CreateScrollingWindow(CGraphics* graphics, CGui* gui)
+{
+  auto* window = new CScrollingWindow(this, graphics, gui);
+  if (gui != nullptr)
+    gui->AddObject(window);
+  return window;
+}
+
 CFixedWindow* CWindowType::CreateWindowChild(const CString& name, CFixedWindow* window, C2dObject* node)
 {
   CWindowType* type = FindChildOfKind<CWindowType>(name, "window", window->GetGui());
@@ -214,22 +223,32 @@ CIcon* CWindowType::CreateIconChild(const CString& name, CFixedWindow* window, C
 
 CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node)
 {
-  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  return CreateIconButtonChild(name, window->GetGraphics(), window->GetGui(), node);
+}
+
+CTooltipSpriteButton* CWindowType::CreateIconButtonChild(const CString& name, CGraphics* graphics, CGui* gui,
+                                                          C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", gui);
   if (type == nullptr)
     return nullptr;
-  CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(window->GetGraphics(), window->GetGui(), node);
-  window->GetGui()->AddObject(button);
+  CTooltipSpriteButton* button = type->CreateTooltipButtonFromType(graphics, gui, node);
+  gui->AddObject(button);
   return button;
 }
 
 CTextButton* CWindowType::CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node)
 {
-  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  return CreateButtonChild(name, window->GetGraphics(), window->GetGui(), node);
+}
+
+CTextButton* CWindowType::CreateButtonChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", gui);
   if (type == nullptr)
     return nullptr;
-  CTextButton* button = type->CreateButton(window->GetGraphics(), window->GetGui(), node, m_Keys.size.x,
-                                           m_Keys.size.y);
-  window->GetGui()->AddObject(button);
+  CTextButton* button = type->CreateButton(graphics, gui, node, m_Keys.size.x, m_Keys.size.y);
+  gui->AddObject(button);
   return button;
 }
 
@@ -246,23 +265,33 @@ CCheckBox* CWindowType::CreateCheckBoxChild(const CString& name, CFixedWindow* w
 
 CScrollbar* CWindowType::CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node)
 {
-  CScrollbarType* type = FindChildOfKind<CScrollbarType>(name, "scroll bar", window->GetGui());
+  return CreateScrollbarChild(name, window->GetGraphics(), window->GetGui(), node);
+}
+
+CScrollbar* CWindowType::CreateScrollbarChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node)
+{
+  CScrollbarType* type = FindChildOfKind<CScrollbarType>(name, "scroll bar", gui);
   if (type == nullptr)
     return nullptr;
   const CPoint<int32_t>& at = type->GetKeys().position;
-  auto* bar = new CScrollbar(type, window->GetGraphics(), window->GetGui(), PackPosition(at.x, at.y));
+  auto* bar = new CScrollbar(type, graphics, gui, PackPosition(at.x, at.y));
   bar->SetParentObject(node);
-  window->GetGui()->AddObject(bar);
+  gui->AddObject(bar);
   return bar;
 }
 
 CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CFixedWindow* window)
 {
-  CTextBoxType* type = FindChildOfKind<CTextBoxType>(name, "text box", window->GetGui());
+  return CreateTextBoxChild(name, window->GetGraphics(), window->GetGui());
+}
+
+CTextBox* CWindowType::CreateTextBoxChild(const CString& name, CGraphics* graphics, CGui* gui)
+{
+  CTextBoxType* type = FindChildOfKind<CTextBoxType>(name, "text box", gui);
   if (type == nullptr)
     return nullptr;
-  CTextBox* box = type->CreateTextBox(window->GetGraphics(), window->GetGui(), m_Keys.size.x, m_Keys.size.y);
-  window->GetGui()->AddObject(box);
+  CTextBox* box = type->CreateTextBox(graphics, gui, m_Keys.size.x, m_Keys.size.y);
+  gui->AddObject(box);
   return box;
 }
 

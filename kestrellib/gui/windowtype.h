@@ -16,6 +16,7 @@ class CIcon;
 class CGuiListbox;
 class CScene;
 class CScrollbar;
+class CScrollingWindow;
 class CTextBox;
 class CTextButton;
 class CTooltipSpriteButton;
@@ -82,16 +83,22 @@ public:
   // the manager holds under this type's "parent". It is built below node with this type's size as its reference
   // area and registered with the manager. A name that no type of the kind has gives null and one line.
   CFixedWindow* CreateWindowChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // A scrolling window of this type on the screen, registered with the manager.
+  CScrollingWindow* CreateScrollingWindow(CGraphics* graphics, CGui* gui);
   CIcon* CreateIconChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // The tooltip sprite button: the window's background.
   CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CTooltipSpriteButton* CreateIconButtonChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);
   // The text button of a "guiButtonType" child.
   CTextButton* CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CTextButton* CreateButtonChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);
   CCheckBox* CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // The bar at its type's position in the window.
   CScrollbar* CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CScrollbar* CreateScrollbarChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);
   // A text box (of either kind) or a list box; they draw nothing yet, so they hang below no node.
   CTextBox* CreateTextBoxChild(const CString& name, CFixedWindow* window);
+  CTextBox* CreateTextBoxChild(const CString& name, CGraphics* graphics, CGui* gui);
   CGuiListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
   // Its text and cursor below node, its orientation taken in this type's size.
   CEditBox* CreateEditBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);

@@ -137,8 +137,12 @@ public:
   void RenderScene(bool ownScene);
   // The overlay 2D layer; its objects join the main pass's pick lists.
   void Render2d(bool ownScene);
-  // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list.
-  void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first);
+  // The 2D objects of the sibling chain from first on, and their shown descendants, into the draw list (without
+  // draw, into the pick candidates alone).
+  void Collect2dObjects(const Matrix4& parent, CGraphicalObject* first, bool draw = true);
+  // A drawn 2D object is a pick candidate at the point: it is hit there, or always picked while no blocking
+  // window is up.
+  bool Is2dPickCandidate(C2dObject* object, int32_t x, int32_t y) const;
   // Draws the collected 2D objects, opening an effect only when the effect or the technique changes.
   void Draw2dList();
   void RenderObjects(CRenderView* view, CScene* objects);
@@ -209,8 +213,9 @@ public:
   // first record of each object whose observer is enabled. Records behind one whose observer blocks or
   // captures are suppressed unless their observer ignores blocking; the others' observers are told, from the
   // last record to the first. Without a render view nothing is found. The point (whole pixels) is where the
-  // next 2D pass looks for candidates, so the 2D records come from the objects drawn last frame. The result
-  // holds copies of the records and lasts until the next pick.
+  // next 2D pass looks for candidates, so the 2D records come from the objects drawn last frame; at a point other
+  // than the one that pass looked at, the shown objects are tested there. The result holds copies of the records and lasts
+  // until the next pick.
   const std::vector<SCollisionRecord>& FindCollisions(const CPoint<float>& point);
   // Appends the observers of the objects drawn by the last 2D pass, topmost first: for each object its first
   // record with an enabled observer.
@@ -435,6 +440,9 @@ private:
   std::vector<SStripRecord> m_Strips;
   int32_t m_PickX = 0;
   int32_t m_PickY = 0;
+  // Where m_PickCandidates2d were tested.
+  int32_t m_CandidatesX = 0;
+  int32_t m_CandidatesY = 0;
   bool m_GuiBlocking = false;
   float m_ShadowValues[2] = {};
   std::vector<SCollisionRecord> m_Collision2d;

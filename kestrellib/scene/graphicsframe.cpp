@@ -130,6 +130,8 @@ void CGraphics::RenderScene(bool ownScene)
   Setup2dPass();
   m_Device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
   m_PickCandidates2d.clear();
+  m_CandidatesX = m_PickX;
+  m_CandidatesY = m_PickY;
   m_Drawn2dObjects.clear();
   m_DrawList2d.clear();
   Collect2dObjects(Matrix4::Identity(), m_Root2d);
@@ -161,7 +163,7 @@ void CGraphics::Render2d(bool ownScene)
     EndScene();
 }
 
-void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
+void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first, bool draw)
 {
   for (CGraphicalObject* node = first; node != nullptr; node = node->GetNextSibling())
   {
@@ -179,21 +181,26 @@ void CGraphics::Collect2dObjects(const Matrix4& parent, CGraphicalObject* first)
     world.m[3][2] = -1.0f;
     world.m[3][3] = 1.0f;
     object->SetWorldMatrix(world);
-    if (shown)
+    if (shown && draw)
     {
       ++s_Rendered2dObjects;
       object->UpdateTechnique();
       object->Update();
       m_DrawList2d.push_back(object);
       m_Drawn2dObjects.push_back(object);
-      const float hit = object->PickDistance(static_cast<float>(m_PickX), static_cast<float>(m_PickY), nullptr, 0.0f,
-                                             0.0f, 0.0f, nullptr, false);
-      if (hit != 0.0f || (object->IsAlwaysPicked() && !m_GuiBlocking))
-        m_PickCandidates2d.push_back(object);
     }
+    if (shown && Is2dPickCandidate(object, m_CandidatesX, m_CandidatesY))
+      m_PickCandidates2d.push_back(object);
     if (descend)
-      Collect2dObjects(world, object->GetFirstChild());
+      Collect2dObjects(world, object->GetFirstChild(), draw);
   }
+}
+
+bool CGraphics::Is2dPickCandidate(C2dObject* object, int32_t x, int32_t y) const
+{
+  const float hit =
+      object->PickDistance(static_cast<float>(x), static_cast<float>(y), nullptr, 0.0f, 0.0f, 0.0f, nullptr, false);
+  return hit != 0.0f || (object->IsAlwaysPicked() && !m_GuiBlocking);
 }
 
 void CGraphics::Draw2dList()

@@ -178,6 +178,17 @@ const std::vector<SCollisionRecord>& CGraphics::FindCollisions(const CPoint<floa
   if (!walkingRecords)
     m_Collision3d.Unlock();
 
+  // A click in the frame the pointer moved, or before it first moved, is picked where it went down: the layers are
+  // walked as a pass walks them. The last pass's lists may name objects deleted since.
+  if (x != m_CandidatesX || y != m_CandidatesY)
+  {
+    m_PickCandidates2d.clear();
+    m_CandidatesX = x;
+    m_CandidatesY = y;
+    for (C2dObject* root : {m_Root2d, m_OverlayRoot2d})
+      if (root != nullptr)
+        Collect2dObjects(Matrix4::Identity(), root, false);
+  }
   for (auto candidate = m_PickCandidates2d.rbegin(); candidate != m_PickCandidates2d.rend(); ++candidate)
     if (const SCollisionRecord* record = FindFirst2dRecord(*candidate, IsEnabledObserver))
       m_PickResults.push_back(*record);

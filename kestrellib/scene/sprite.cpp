@@ -54,6 +54,9 @@ void CSprite::Render(CGraphics* graphics, IDirect3DDevice9* device, const Matrix
   m_SpriteType->SetRotation(GetAngle());
   m_SpriteType->SetDrawFactor(m_DrawFactor);
   m_SpriteType->SetColor(GetColor());
+  // The collect pass updates every sprite before any draws: sprites of one type would share the last one's crop.
+  m_SpriteType->SetCropStart(m_CropStartX, m_CropStartY);
+  m_SpriteType->SetCropEnd(m_CropEndX, m_CropEndY);
   Matrix4 scaled = *world;
   scaled.m[3][3] = GetScale();
   m_SpriteType->Render(scaled, frame, nullptr, -1);

@@ -327,20 +327,35 @@ void CSpriteType::BuildQuad()
   if (frameWidth == 0.0f || !(height * scale > 0.0f) || paddedWidth == 0.0f || paddedHeight == 0.0f)
     return;
   m_FrameWidthU = width / paddedWidth / static_cast<float>(m_FrameCount);
-  const float u = m_FrameWidthU;
-  const float v = height / paddedHeight;
-  const float right = frameWidth * scale - 0.5f;
-  const float top = height * scale - 0.5f;
+  const float drawnWidth = frameWidth * scale;
+  const float drawnHeight = height * scale;
+  m_BuiltCrop[0] = m_CropStartX;
+  m_BuiltCrop[1] = m_CropStartY;
+  m_BuiltCrop[2] = m_CropEndX;
+  m_BuiltCrop[3] = m_CropEndY;
+  // Cut shares of the quad, each edge's cut kept inside what the opposite edge's leaves.
+  const float cutLeft = std::min(static_cast<float>(m_CropStartX), drawnWidth) / drawnWidth;
+  const float cutRight = std::min(static_cast<float>(m_CropEndX), drawnWidth * (1.0f - cutLeft)) / drawnWidth;
+  const float cutTop = std::min(static_cast<float>(m_CropStartY), drawnHeight) / drawnHeight;
+  const float cutBottom = std::min(static_cast<float>(m_CropEndY), drawnHeight * (1.0f - cutTop)) / drawnHeight;
+  const float u0 = m_FrameWidthU * cutLeft;
+  const float u = m_FrameWidthU * (1.0f - cutRight);
+  const float v0 = height / paddedHeight * cutTop;
+  const float v = height / paddedHeight * (1.0f - cutBottom);
+  const float left = drawnWidth * cutLeft - 0.5f;
+  const float right = drawnWidth * (1.0f - cutRight) - 0.5f;
+  const float bottom = drawnHeight * cutBottom - 0.5f;
+  const float top = drawnHeight * (1.0f - cutTop) - 0.5f;
   // Corners as drawn (a strip): bottom-left, top-left, bottom-right, top-right; y grows upwards.
-  SQuadVertex quad[4] = {{-0.5f, -0.5f, 1.0f, 0.0f, v},
-                         {-0.5f, top, 1.0f, 0.0f, 0.0f},
-                         {right, -0.5f, 1.0f, u, v},
-                         {right, top, 1.0f, u, 0.0f}};
+  SQuadVertex quad[4] = {{left, bottom, 1.0f, u0, v},
+                         {left, top, 1.0f, u0, v0},
+                         {right, bottom, 1.0f, u, v},
+                         {right, top, 1.0f, u, v0}};
   // A turn moves the texture's corners round the quad, counter-clockwise by quarters.
   const struct
   {
     float u, v;
-  } bottomLeft{0.0f, v}, topLeft{0.0f, 0.0f}, bottomRight{u, v}, topRight{u, 0.0f};
+  } bottomLeft{u0, v}, topLeft{u0, v0}, bottomRight{u, v}, topRight{u, v0};
   auto place = [&quad](auto bl, auto tl, auto br, auto tr)
   {
     quad[0].u = bl.u, quad[0].v = bl.v;
@@ -364,7 +379,9 @@ void CSpriteType::BuildQuad()
 void CSpriteType::Render(const Matrix4& world, uint16_t frame, IDirect3DTexture9* texture, int32_t frameOverride)
 {
   const float scale = world.m[3][3];
-  if (scale != m_LastScale)
+  const bool cropChanged = m_BuiltCrop[0] != m_CropStartX || m_BuiltCrop[1] != m_CropStartY ||
+                           m_BuiltCrop[2] != m_CropEndX || m_BuiltCrop[3] != m_CropEndY;
+  if (scale != m_LastScale || cropChanged)
   {
     m_LastScale = scale;
     BuildQuad();

@@ -98,9 +98,11 @@ public:
   void SetAlpha(float alpha) { m_Alpha = alpha; }
   void SetColor(const CColor& colour) { m_Tint = colour; }
   const CColor& GetColor() const { return m_Tint; }
-  // Written by the sprites before they draw; the plain type reads none of them.
+  // Written by the sprites before they draw; the plain type reads none but the crop.
   void SetDrawFactor(float factor) { m_DrawFactor = factor; }
   float GetDrawFactor() const { return m_DrawFactor; }
+  // The pixels cut off the drawn quad: from its left and top edges, then from its right and bottom edges. A
+  // change rebuilds the quad at the next draw.
   void SetCropStart(uint16_t x, uint16_t y)
   {
     m_CropStartX = x;
@@ -171,4 +173,6 @@ private:
   uint16_t m_CropStartY = 0;
   uint16_t m_CropEndX = 0;
   uint16_t m_CropEndY = 0;
+  // The crop the quad was last built with.
+  uint16_t m_BuiltCrop[4] = {};
 };

@@ -238,9 +238,10 @@ CPoint<int32_t> CWindowsMouse::GetClientPosition()
   return m_Cursors->ScreenToClient(m_Window, m_Cursors->GetCursorPos());
 }
 
-CPoint<int32_t> CWindowsMouse::GetPosition()
+CPoint<int32_t> CWindowsMouse::GetPosition() { return ClientToPicture(GetClientPosition()); }
+
+CPoint<int32_t> CWindowsMouse::ClientToPicture(CPoint<int32_t> client)
 {
-  const CPoint<int32_t> client = GetClientPosition();
   const CPoint<int32_t> size = m_Cursors->GetClientSize(m_Window);
   if (size.x <= 0 || size.y <= 0 || m_Limit.x <= 0 || m_Limit.y <= 0 || size == m_Limit)
     return client;

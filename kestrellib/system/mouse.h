@@ -96,6 +96,8 @@ public:
   virtual bool IsInsideWindow() = 0;
   virtual CPoint<int32_t> GetDelta() = 0;
   virtual CPoint<int32_t> GetPosition() = 0;
+  // A point of the window's client area, as a button message gives it, in the pixels GetPosition counts.
+  virtual CPoint<int32_t> ClientToPicture(CPoint<int32_t> client) { return client; }
   virtual int32_t GetWheelTotal() = 0;
   virtual int32_t GetWheel() = 0;
   virtual bool HasChanged() = 0;
@@ -195,6 +197,7 @@ public:
   // The system cursor now, relative to the client area, not clamped. The picture is stretched over the client
   // area: where the two differ in size, the position is in the picture's pixels, the limits.
   CPoint<int32_t> GetPosition() override;
+  CPoint<int32_t> ClientToPicture(CPoint<int32_t> client) override;
   int32_t GetWheelTotal() override { return m_WheelMultiplier * m_WheelTotal; }
   int32_t GetWheel() override { return m_WheelMultiplier * m_Wheel; }
   bool HasChanged() override { return m_Changed; }

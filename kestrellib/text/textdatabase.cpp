@@ -15,6 +15,12 @@ const char* const LANGUAGE_NAMES[TEXT_LANGUAGE_COUNT] = {
     "SWEDISH", "CZECH",   "HUNGARIAN", "DUTCH",  "PORTUGESE", "RUSSIAN", "FINNISH",
 };
 
+// What the achievement library is told for each language; some languages only have their name.
+const char* const LANGUAGE_LOCALE_CODES[TEXT_LANGUAGE_COUNT] = {
+    "CODE",  "en_US",     "fr_FR", "de_DE", "pl_PL",     "sp_SP", "it_IT",
+    "sv_SE", "CZECH",     "HUNGARIAN", "DUTCH", "PORTUGESE", "ru_RU", "FINNISH",
+};
+
 // "$" and the byte 0x80 open and close pairs alike, so one switch counts them together.
 const char* const PAIR_BYTES = "$\x80";
 
@@ -49,6 +55,11 @@ CString ConvertLineBreaks(const CString& cell)
 CString GetLanguageName(int32_t index)
 {
   return index >= 0 && index < TEXT_LANGUAGE_COUNT ? CString(LANGUAGE_NAMES[index]) : CString();
+}
+
+CString GetLanguageLocaleCode(int32_t index)
+{
+  return index >= 0 && index < TEXT_LANGUAGE_COUNT ? CString(LANGUAGE_LOCALE_CODES[index]) : CString();
 }
 
 void CTextTable::Read(std::string_view text, int32_t language)

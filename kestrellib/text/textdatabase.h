@@ -18,6 +18,8 @@ class CByteBlob;
 inline constexpr int32_t TEXT_LANGUAGE_COUNT = 14;
 // The empty text outside 0 to 13.
 CString GetLanguageName(int32_t index);
+// The locale code the achievement library is given ("en_US", "sp_SP", "CZECH"...); empty outside 0 to 13.
+CString GetLanguageLocaleCode(int32_t index);
 
 // The key column and one language column of the joined tables. Lines end at LF; a row's key runs to the
 // first ";"; its text is the cell after the language-th ";" of its own line, closed by the next ";"

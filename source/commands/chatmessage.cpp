@@ -143,8 +143,10 @@ int32_t CChatMessageCommand::GetType() const { return KEYWORD_CHATMESSAGE; }
 
 bool CChatMessageCommand::IsValid() const
 {
+  // A message without a sender is the game's own: only the host speaks for it.
   return m_Item != nullptr && m_Item->text.GetLength() <= CChatMessage::MAX_TEXT_LENGTH &&
-         FindBuffer(m_Buffer) != nullptr && IsSentInOwnPlayersName(*this, m_Item->GetSender());
+         FindBuffer(m_Buffer) != nullptr &&
+         (m_Item->GetSender().IsEmpty() ? IsSentByHost(*this) : IsSentInOwnPlayersName(*this, m_Item->GetSender()));
 }
 
 void CChatMessageCommand::Execute()

@@ -12,6 +12,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/servernotices.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
 
@@ -227,8 +228,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CFindUser", "finduser", KEYWORD_FINDUSER, true, nullptr},
     {"CFindUserResponse", "finduserresponce", KEYWORD_FINDUSERRESPONCE, true, nullptr},
     {"CBanUser", "banuser", KEYWORD_BANUSER, true, nullptr},
-    {"CNotConnected", "notconnected", KEYWORD_NOTCONNECTED, true, nullptr},
-    {"CMotd", "motd", KEYWORD_MOTD, true, nullptr},
+    {"CNotConnected", "notconnected", KEYWORD_NOTCONNECTED, true, &Create<CNotConnected>},
+    {"CMotd", "motd", KEYWORD_MOTD, true, &Create<CMotd>},
     {"CUpdateGameStatus", "updategamestatus", KEYWORD_UPDATEGAMESTATUS, true, nullptr},
     {"CRequestStartOwnGame", "requeststartown", KEYWORD_REQUESTSTARTOWN, true, nullptr},
     {"CStartOwnGame", "startown", KEYWORD_STARTOWN, true, nullptr},

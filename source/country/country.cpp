@@ -325,6 +325,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   WriteActiveLeaders(writer);
   WriteUnits(writer);
   WriteDeployments(writer);
+  m_UnitNames.Write(writer);
   WriteRelations(writer);
   WriteDiplomaticActions(writer);
   WriteMinisterIds(writer);
@@ -620,7 +621,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NATIONAL_UNITY: reader.ReadFixedPoint(m_NationalUnity); return;
   case KEYWORD_MOBILIZE: reader.ReadBool(m_Mobilize); return;
   case KEYWORD_ESCORTS: reader.ReadInt(m_Escorts, 0, INT32_MAX); return;
-  case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, 0, INT32_MAX); return;
+  case KEYWORD_CONVOYS: reader.ReadInt(m_Convoys, INT32_MIN, INT32_MAX); return;
   case KEYWORD_SPYNAMEFILE: reader.ReadString(m_SpyNameFile); return;
   case KEYWORD_COUNTRYLOSS: ReadCountryLoss(reader); return;
   case KEYWORD_REMOVE_FOW:
@@ -890,9 +891,7 @@ void CCountry::AddUsedUnitName(const CString& name)
 
 void CCountry::RemoveUsedUnitName(const CString& name)
 {
-  const auto used = m_UsedUnitNames.find(name);
-  if (used != m_UsedUnitNames.end() && --used->second <= 0)
-    m_UsedUnitNames.erase(used);
+  m_UsedUnitNames.erase(name);
 }
 
 CSpyPresence CCountry::StartSpyPresence(const CCountryTag& target) const

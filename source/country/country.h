@@ -17,6 +17,7 @@
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
 #include "country/relationindex.h"
+#include "country/unitnames.h"
 #include "diplomacy/diplomacystatus.h"
 #include "economy/convoy.h"
 #include "economy/countrygdp.h"
@@ -304,10 +305,10 @@ public:
   // The battle's losses of this country (a record made in the battle when it has none) added to this month's
   // entry, made when missing; the men lost then leave the population.
   void RecordCombatLosses(CCombat& combat);
-  // Stand-in until men lost leave the provinces' population: adds the manpower asked to a running total for the
-  // callers' tests, neither saved nor checksummed.
-  void KillRandomManpowerPops(CFixedPoint manpower) { m_ManpowerKillRequested = m_ManpowerKillRequested + manpower; }
-  CFixedPoint GetManpowerKillRequested() const { return m_ManpowerKillRequested; }
+  // The manpower (in thousandths) leaves the people of owned provinces picked by the game's generator, at most
+  // 0.250 a pick; a loss above the manpower counted at the start is cut to it (a debug line). What is left
+  // once no owned province counts manpower any more is dropped, with a debug line.
+  void KillRandomManpowerPops(CFixedPoint manpower);
   const CList<CCountryTag>& GetHistoricalFriends() const { return m_HistoricalFriends; }
   void AddHistoricalFriend(const CCountryTag& tag) { m_HistoricalFriends.Append(tag); }
   // The first entry of the tag alone: a friend added twice stays once.
@@ -479,7 +480,8 @@ public:
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
-  // The names the country's sub-units bear, each counted as often as it is borne; an empty name is none.
+  // The names the country's units and sub-units bear, each counted as often as it is borne; an empty name is
+  // none. A removal frees the name, however often it was added.
   void AddUsedUnitName(const CString& name);
   void RemoveUsedUnitName(const CString& name);
   bool IsUnitNameUsed(const CString& name) const { return m_UsedUnitNames.contains(name); }
@@ -567,7 +569,6 @@ private:
   int32_t m_AllianceRefreshCount = 0;
   int32_t m_WarStateRecheckCount = 0;
   int32_t m_RulesUpdateCount = 0;
-  CFixedPoint m_ManpowerKillRequested;
 
 public:
   // --- Relations, wars and pending diplomatic actions (country/relations.cpp, country/pendingactions.cpp) ---
@@ -895,19 +896,32 @@ public:
   // Money per day of the type ("unit_money_cost") under the modifier "<key>_build_cost", and for reserves the
   // reserve penalty; 0 for none. The level sum changes nothing.
   CFixedPoint GetBuildCostIC(const CSubUnitDefinition* type, int32_t levels, bool reserve) const;
-  // Manpower costs nothing until the manpower rules come.
-  CFixedPoint GetBuildCostMP(const CSubUnitDefinition*, bool) const { return CFixedPoint(); }
+  // The type's manpower cost × max(1 + the reserve penalty for a reserve, 0.050); 0 for none.
+  CFixedPoint GetBuildCostMP(const CSubUnitDefinition* type, bool reserve) const;
   // The type's build time × max(1 + 0.010 × the design's level sum + the recruitment-time modifier, 0.050), in
   // whole days; 0 for none.
   int32_t GetBuildTime(const CSubUnitDefinition* type, int32_t levels) const;
-  // A name no unit or sub-unit of the country bears: "<n>. " and the type's name with the first free n.
-  // The unit kind changes nothing until the country's name lists come.
-  CString GetUnitName(const CSubUnitDefinition* type, int32_t kind) const;
-  CString GetSubUnitName(const CSubUnitDefinition* type) const;
+  // A name no unit of the country bears for a unit of the kind whose first sub-unit is of the type: a division
+  // takes the next free name of the type's list; else the kind's numbered text ("NUM", "ORDER", "TYPE") with
+  // the first free number; a theatre first the name of its province's theatre's most valuable province
+  // (countrynames.cpp).
+  CString GetUnitName(const CSubUnitDefinition* type, int32_t kind, const CProvince* province = nullptr);
+  // The same for a sub-unit: a type other than land from its list first, then "REGIMENT_NAME" (with the home
+  // province) or "SUBUNIT_NAME" numbered.
+  CString GetSubUnitName(const CSubUnitDefinition* type, const CProvince* home = nullptr);
+  // GetUnitName for the type of the unit's first sub-unit and its kind; empty for a unit without sub-units.
+  CString GetNameForUnit(const CUnit& unit, const CProvince* province = nullptr);
+  // The text key of the number's ordinal suffix: "TH" for 11 to 13, else by the last digit.
+  static CString GetOrdinalSuffixKey(int32_t number);
+  CUnitNames& GetUnitNames() { return m_UnitNames; }
+  const CUnitNames& GetUnitNames() const { return m_UnitNames; }
   CFixedPoint GetMajorRating() const { return m_MajorRating[0] + m_MajorRating[1] + m_MajorRating[2]; }
   // The sum of the rating's parts, each cut to one decimal, as players are shown it.
   CFixedPoint GetMajorRatingRounded() const;
   CFixedPoint GetMilitaryRating() const { return m_MilitaryRating; }
+  // Over the provinces the country controls and owns: a thousandth of the manpower, and 50 for every air unit or
+  // navy, 5 for every land unit standing there, whoever owns it; never below 0. Stored and answered.
+  CFixedPoint CalcMilitaryRatingValue();
   CFixedPoint GetEconomyRating() const { return m_EconomyRating; }
   void SetEconomyRating(CFixedPoint rating) { m_EconomyRating = rating; }
   CFixedPoint GetDiplomacyRating() const { return m_DiplomacyRating; }
@@ -957,9 +971,12 @@ public:
   CList<CConstruction*>& GetConstructions() { return m_Constructions; }
   bool HasConstruction() const { return !m_Constructions.IsEmpty(); }
   // Production rules not built yet: nothing may be queued, nothing is counted.
-  bool IsBuildingAllowed(const CBuilding*, const CProvince*) const { return false; }
-  int32_t GetNumOfEcoBuildings(int32_t) const { return 0; }
-  int32_t GetNumOfEcoBuildingsUnderConstruction(int32_t) const { return 0; }
+  // Available by the technologies, in a province the country controls, below the type's maximum level once
+  // the country's queued constructions of the type there are counted, and with a port when the type needs one.
+  bool IsBuildingAllowed(const CBuilding* building, const CProvince* province) const;
+  // Economy and special buildings of the template index standing in owned provinces, and those queued.
+  int32_t GetNumOfEcoBuildings(int32_t templateIndex) const;
+  int32_t GetNumOfEcoBuildingsUnderConstruction(int32_t templateIndex) const;
   // The entry of the building type's index; 0 outside the table.
   CFixedPoint GetTotalCoreBuildingLevels(int32_t index) const;
   // Refilled on each call from the research in progress and the goals, in technology order and goal order;
@@ -1158,6 +1175,7 @@ private:
   CList<CUnit*> m_Units;
   CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
+  CUnitNames m_UnitNames;
   CFixedPoint m_Prestige;
   CList<CDiplomaticAction*> m_PendingActions;
 
@@ -1620,7 +1638,10 @@ public:
   // A day of research for every technology of the research at its speed, in technology order; those whose
   // level completed leave the research.
   void ProgressResearch();
-  void MaintainConvoys(int32_t mode) {}
+  // Keeps the convoys manned: convoys that carry no supplies or lost their route give their transports and
+  // escorts back; each supply convoy keeps exactly its desired transports, topped up from the spare ones as far
+  // as the world's ship count allows, or none (countryunits.cpp).
+  void MaintainConvoys();
   // Today's supply and money balances widen the two balance windows.
   void RecordDailyBalances();
   void RecalcManpowerInUnits() {}

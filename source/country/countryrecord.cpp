@@ -145,6 +145,7 @@ void CCountry::ResetRecords()
     convoy->ReleaseRoute();
   m_ConvoyList.clear();
   m_ActiveLeaders.RemoveAll();
+  m_UnitNames.Reset();
   m_SpyCardsByName.clear();
   m_SpyCards.clear();
 }
@@ -372,6 +373,8 @@ bool CCountry::ReadPoliticsMember(ScriptReader& reader, int32_t key)
 
 bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
 {
+  if (m_UnitNames.ReadMember(reader, key))
+    return true;
   switch (key)
   {
   case KEYWORD_STRATEGIC_WARFARE: reader.ReadObject(m_StrategicWarfare); return true;
@@ -626,25 +629,6 @@ int32_t CCountry::GetBuildTime(const CSubUnitDefinition* type, int32_t levels) c
   const int64_t factor = std::max<int64_t>(1000 + 10 * int64_t{levels} + modifier, 50);
   return static_cast<int32_t>(int64_t{type->GetBuildTime().GetRaw()} * factor / 1000 / 1000);
 }
-
-namespace
-{
-// "<n>. <type's name>" for the first n that no unit or sub-unit of the country bears.
-CString FreeName(const CCountry& country, const CSubUnitDefinition* type)
-{
-  const CString suffix = CString(". ") + (type != nullptr ? type->GetName() : CString());
-  for (int32_t n = 1;; ++n)
-  {
-    CString name = CString(std::to_string(n).c_str()) + suffix;
-    if (!country.IsUnitNameUsed(name))
-      return name;
-  }
-}
-} // namespace
-
-CString CCountry::GetUnitName(const CSubUnitDefinition* type, int32_t) const { return FreeName(*this, type); }
-
-CString CCountry::GetSubUnitName(const CSubUnitDefinition* type) const { return FreeName(*this, type); }
 
 void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {

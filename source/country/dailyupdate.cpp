@@ -315,7 +315,7 @@ void CCountry::DailyUpdate()
   if (GetAutomation(AUTOMATION_SUPPLY_CONVOY))
     ManageSupplyConvoys();
   if (GetAutomation(AUTOMATION_MAINTAIN_CONVOY))
-    MaintainConvoys(0);
+    MaintainConvoys();
   if (!m_Strategy.IsInitialized() && !m_Strategy.IsStatic())
     m_Strategy.Recalculate();
 

@@ -857,7 +857,7 @@ bool CMilitaryConstruction::CompleteOne()
     SetName(country->GetUnitName(firstType, CUnit::KIND_DIVISION));
   else
   {
-    const CString name = country->GetSubUnitName(firstType);
+    const CString name = country->GetSubUnitName(firstType, place);
     m_Brigades.front()->SetName(name);
     SetName(name);
   }

@@ -505,20 +505,20 @@ void CFrontEnd::LaunchGame()
     current->Update();
 }
 
-CProvince* CFrontEnd::PickProvince()
+CProvince* CFrontEnd::PickProvince(const CPoint<int32_t>* at)
 {
   CTorGraphicalMap* map = GetGraphicalMap();
   if (map == nullptr || m_Mouse == nullptr)
     return nullptr;
-  const CPoint<int32_t> position = m_Mouse->GetPosition();
+  const CPoint<int32_t> position = at != nullptr ? *at : m_Mouse->GetPosition();
   const CProvinceGraphics* entry =
       map->PickProvince(static_cast<float>(position.x), static_cast<float>(position.y), m_RenderView);
   return entry != nullptr ? entry->GetProvince() : nullptr;
 }
 
-void CFrontEnd::ClickMap()
+void CFrontEnd::ClickMap(const CInputEvent& click)
 {
-  CProvince* province = PickProvince();
+  CProvince* province = PickProvince(click.placed ? &click.position : nullptr);
   if (province != nullptr && province->GetOwner().IsValid())
     if (CFrontEndView* current = GetView(m_CurrentView))
       current->OnProvinceClicked(province);
@@ -632,7 +632,7 @@ void CFrontEnd::Update(bool frame)
       m_ScreenshotRequested = true;
     }
     else if (event.action == CInputEvent::ACTION_BUTTON_DOWN && event.button == CInputEvent::BUTTON_LEFT)
-      ClickMap();
+      ClickMap(event);
   }
   if (m_TooltipBox != nullptr)
     m_TooltipBox->SetPosition(Packed(10, 10));

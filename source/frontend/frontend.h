@@ -167,10 +167,10 @@ private:
   // Every line refreshed; a chosen one hides the menu.
   void UpdateRightClickMenu();
   CGuiListbox* GetMenuOptions() const;
-  // The province under the mouse on the map, null for none.
-  CProvince* PickProvince();
-  // A left click on a province with an owner goes to the current view.
-  void ClickMap();
+  // The province under the mouse on the map, or under the point given (picture pixels), null for none.
+  CProvince* PickProvince(const CPoint<int32_t>* at = nullptr);
+  // A left click on a province with an owner goes to the current view: the province where the button went down.
+  void ClickMap(const CInputEvent& click);
   void GetMapTooltip(SToolTipText& result);
   // The views, then the lobby window, the tooltip box and the main window.
   void DestroyScreens();

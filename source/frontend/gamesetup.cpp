@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "audio/sound.h"
+#include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/setupcommands.h"
 #include "config/defines.h"
@@ -12,9 +13,11 @@
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontend.h"
+#include "frontend/humanitem.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
+#include "gui/chatmessage.h"
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
@@ -29,9 +32,11 @@
 #include "history/historydatabase.h"
 #include "ingame/idlesession.h"
 #include "ingame/saving.h"
+#include "ingame/tordialog.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "script/id.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
@@ -43,6 +48,7 @@
 #include "text/localisedtext.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -185,7 +191,11 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow)
       m_NewTabObserver(this, &CGameSetup::OnNewGameTab), m_PlayerShieldObserver(this, &CGameSetup::OnShieldClicked),
       m_ShortcutShieldObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                &CGameSetup::OnShortcutShieldClicked),
-      m_SaveCheckObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnSaveGameChecked)
+      m_SaveCheckObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnSaveGameChecked),
+      m_KickObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnKickClicked),
+      m_BanObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnBanClicked),
+      m_ChatReturnObserver(this, nullptr, nullptr, &CGameSetup::OnChatReturn),
+      m_ChatObserver(this, &CGameSetup::OnChatMessage)
 {
   // The lobby window's own file is the front end's layout, whose reload rebuilds every view, this one too.
   ReloadRegistry::Add(OPTIONS_FILE, this);
@@ -202,6 +212,7 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow)
 
 CGameSetup::~CGameSetup()
 {
+  LeaveLobbyGame();
   ReloadRegistry::Remove(OPTIONS_FILE, this);
   ReleaseShields();
   Unhook();
@@ -244,6 +255,8 @@ void CGameSetup::Hook()
   if (const CFixedWindow* single = Window("singleplayer"))
     if (CButton* shield = single->GetButton("player_shield"))
       shield->AddObserver(&m_PlayerShieldObserver);
+  if (CEditBox* edit = GetChatEdit())
+    edit->GetBuffer().AddObserver(&m_ChatReturnObserver);
 }
 
 void CGameSetup::Unhook()
@@ -258,8 +271,10 @@ void CGameSetup::Unhook()
   if (const CFixedWindow* single = Window("singleplayer"))
     if (CButton* shield = single->GetButton("player_shield"))
       shield->RemoveObserver(&m_PlayerShieldObserver);
+  if (CEditBox* edit = GetChatEdit())
+    edit->GetBuffer().RemoveObserver(&m_ChatReturnObserver);
   // The rows hook the room's glues and point at the room: they go with it.
-  for (CGuiListbox* list : {GetBookmarkList(), GetSaveList()})
+  for (CGuiListbox* list : {GetBookmarkList(), GetSaveList(), GetPlayerList()})
     if (list != nullptr)
       list->DeleteAllItems();
 }
@@ -279,13 +294,12 @@ void CGameSetup::ReleaseShields()
 void CGameSetup::Reset()
 {
   m_StartName = CString();
-  if (const CFixedWindow* multiplayer = Window("multiplayer"))
-    if (CGuiListbox* players = multiplayer->GetListbox("multiplayer_list"))
-    {
-      players->DeleteAllItems();
-      players->Hide();
-    }
-  if (CGuiListbox* chat = m_LobbyWindow != nullptr ? m_LobbyWindow->GetListbox("chatlog") : nullptr)
+  if (CGuiListbox* players = GetPlayerList())
+  {
+    players->DeleteAllItems();
+    players->Hide();
+  }
+  if (CGuiListbox* chat = GetChatLog())
     chat->DeleteAllItems();
   if (CGuiListbox* list = GetBookmarkList())
   {
@@ -359,9 +373,8 @@ void CGameSetup::Activate()
   }
   m_LocalPlayer = CPlayer(GetFrontEnd()->GetPendingGame().playerName,
                           session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID);
-  // The options and the chat come with their parts of the room: the player joins without a chat line.
-  if (session != nullptr)
-    session->PostCommand(std::make_unique<CAddPlayer>(m_LocalPlayer.GetName(), m_LocalPlayer.GetMachineId(), true));
+  // The option window comes with its part of the room.
+  JoinAsPlayer();
 }
 
 void CGameSetup::Show()
@@ -374,8 +387,11 @@ void CGameSetup::Show()
   if (GetMultiplayerMode() == 0)
     if (CEditBox* edit = m_LobbyWindow->GetEditBox("lobby_chat_edit"))
       edit->Hide();
-  if (CGuiListbox* chat = m_LobbyWindow->GetListbox("chatlog"))
+  if (CGuiListbox* chat = GetChatLog())
     chat->ScrollToEnd();
+  // The nation panel that shows the list alone is still to come: a network game shows it with the room.
+  if (CGuiListbox* players = GetPlayerList(); players != nullptr && GetMultiplayerMode() != 0)
+    players->Show();
   OnNewGameTab();
   for (const char* name : {"savedgame_tab", "newgame_tab"})
     if (CButton* tab = Button(name))
@@ -493,8 +509,15 @@ CString CGameSetup::FirstFailure() const
 SToolTipText CGameSetup::GetToolTip(CGuiObject* element)
 {
   SToolTipText result;
-  if (element != nullptr && element->GetName() == "play_button")
+  if (element == nullptr)
+    return result;
+  const CString name = element->GetName();
+  if (name == "play_button")
     result.title = FirstFailure();
+  else if (name == "button_kick")
+    result.title = Localised("TIP_KICK");
+  else if (name == "button_ban")
+    result.title = Localised("TIP_BAN");
   return result;
 }
 
@@ -511,12 +534,19 @@ void CGameSetup::OnPlay()
   const int32_t clockSeed = ClockSeed();
   int32_t seed = GetRandomSeed();
   int32_t count = GetRandomCount();
-  if (!State().IsMultiplayer())
+  // A loaded game goes on with both generators as its save left them, or it would part from the game that was saved
+  // on its first draw.
+  if (State().IsLoadedFromSave())
+    session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count));
+  else
   {
-    seed = clockSeed;
-    count = 0;
+    if (!State().IsMultiplayer())
+    {
+      seed = clockSeed;
+      count = 0;
+    }
+    session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
   }
-  session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
   PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
 }
@@ -554,6 +584,7 @@ void CGameSetup::PrepareLaunch()
 
 void CGameSetup::OnBack()
 {
+  LeaveLobbyGame();
   CSession* session = GetSession();
   if (session != nullptr)
   {
@@ -831,4 +862,290 @@ void CGameSetup::AbandonChosenSave()
     }
   GetFrontEnd()->ResetWorld();
   ResetWorld();
+}
+
+// --- Players, kick, ban and chat ---
+
+CGuiListbox* CGameSetup::GetPlayerList() const
+{
+  const CFixedWindow* multiplayer = Window("multiplayer");
+  return multiplayer != nullptr ? multiplayer->GetListbox("multiplayer_list") : nullptr;
+}
+
+CGuiListbox* CGameSetup::GetChatLog() const
+{
+  return m_LobbyWindow != nullptr ? m_LobbyWindow->GetListbox("chatlog") : nullptr;
+}
+
+CEditBox* CGameSetup::GetChatEdit() const
+{
+  return m_LobbyWindow != nullptr ? m_LobbyWindow->GetEditBox("lobby_chat_edit") : nullptr;
+}
+
+void CGameSetup::JoinAsPlayer()
+{
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  LeaveLobbyGame();
+  session->AddObserver(this);
+  m_ObservedSession = session;
+  // The game's chat buffer hands every message to the room on every machine.
+  m_ObservedChat = &State().GetChatBuffer();
+  m_ObservedChat->AddObserver(&m_ChatObserver);
+  const int32_t machine = session->GetMachineId();
+  session->PostCommand(std::make_unique<CAddPlayer>(m_LocalPlayer.GetName(), machine, true));
+  m_LocalPlayer = CPlayer(m_LocalPlayer.GetName(), machine);
+  // The lobby server's "joingame" comes with its client.
+  ShowNotice(Localised("CONNECTED"));
+  m_Connected = true;
+  // A counter of 0 would forget the objects entered so far, the chat buffer and this room among them.
+  IdRegistry::SetIdBase(std::max(IdRegistry::GetCounter(), 1), machine);
+  // Written back with the other settings when the program ends.
+  CSettings* settings = GetSettings();
+  if (settings == nullptr)
+    return;
+  if (settings->GetLastPlayer() != m_LocalPlayer.GetName())
+    settings->SetLastPlayer(m_LocalPlayer.GetName());
+  const CString& host = GetFrontEnd()->GetPendingGame().configuration.GetAddressText();
+  if (GetMultiplayerMode() == 2 && settings->GetLastHost() != host)
+    settings->SetLastHost(host);
+}
+
+void CGameSetup::LeaveLobbyGame()
+{
+  if (m_ObservedSession != nullptr && m_ObservedSession == GetSession())
+    m_ObservedSession->RemoveObserver(this);
+  m_ObservedSession = nullptr;
+  // The game state, and its buffer with it, may have gone before the room.
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting();
+      m_ObservedChat != nullptr && state != nullptr && &const_cast<CCurrentGameState*>(state)->GetChatBuffer() == m_ObservedChat)
+    m_ObservedChat->RemoveObserver(&m_ChatObserver);
+  m_ObservedChat = nullptr;
+}
+
+void CGameSetup::RefreshPlayerCount()
+{
+  const CGuiListbox* players = GetPlayerList();
+  LocalisedText text = GetText(TEXT_TAG, "FE_NUM_PLAYERS");
+  text.SetArgument("NUM", players != nullptr ? players->GetItemCount() : 0);
+  if (const CFixedWindow* multiplayer = Window("multiplayer"))
+    SetText(multiplayer, "num_players", text.ToString(GetDisplayGrammar()));
+}
+
+void CGameSetup::OnPlayerAdded(const CPlayer& player)
+{
+  CGuiListbox* players = GetPlayerList();
+  if (players == nullptr)
+    return;
+  const bool plain = GetMultiplayerMode() == 2 || player.GetMachineId() == m_LocalPlayer.GetMachineId();
+  auto entry = std::make_unique<CHumanItem>(GetFrontEnd()->GetGui(), this, player,
+                                            plain ? CHumanItem::TEMPLATE : CHumanItem::SERVER_TEMPLATE);
+  if (CButton* kick = entry->GetKickButton())
+    kick->AddObserver(&m_KickObserver);
+  if (CButton* ban = entry->GetBanButton())
+    ban->AddObserver(&m_BanObserver);
+  // The shield shows no flag yet: the flags come with the country shields of the interface.
+  SetText(entry->GetWindow(), "name", CString("\xA7" "F") + player.GetName());
+  CHumanItem* added = entry.get();
+  players->AddItem(std::move(entry), true);
+  if (CFixedWindow* window = added->GetWindow())
+    window->SetScope(SCOPE);
+  RefreshPlayerCount();
+  if (m_LobbyWindow == nullptr || !m_LobbyWindow->IsVisible() || !players->IsVisible())
+    added->Hide();
+  LocalisedText text = GetText(TEXT_TAG, "PLR_CONNECT");
+  text.SetArgument("NAME", player.GetName());
+  ShowNotice(text.ToString(GetDisplayGrammar()));
+  // The save's transfer to a new player comes with the transfer of the chosen save.
+}
+
+void CGameSetup::OnPlayerRemoved(const CPlayer& player)
+{
+  const int32_t machine = player.GetMachineId();
+  CHumanItem* entry = FindEntry([machine](const CHumanItem& item) { return item.GetPlayer().GetMachineId() == machine; });
+  if (entry == nullptr)
+    return;
+  const CString name = entry->GetPlayer().GetName();
+  if (std::unique_ptr<COption> removed = GetPlayerList()->RemoveItem(entry, true))
+  {
+    removed->Hide();
+    removed->DestroyWindow();
+  }
+  RefreshPlayerCount();
+  LocalisedText text = GetText(TEXT_TAG, "PLR_DISC");
+  text.SetArgument("NAME", name);
+  ShowNotice(text.ToString(GetDisplayGrammar()));
+}
+
+CHumanItem* CGameSetup::FindEntry(const std::function<bool(const CHumanItem&)>& match) const
+{
+  CGuiListbox* players = GetPlayerList();
+  for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
+    if (auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index)); entry != nullptr && match(*entry))
+      return entry;
+  return nullptr;
+}
+
+void CGameSetup::OnKickClicked(CButton* button)
+{
+  if (const CHumanItem* entry = FindEntry([button](const CHumanItem& item) { return item.GetKickButton() == button; }))
+    KickPlayer(entry->GetPlayer());
+}
+
+void CGameSetup::OnBanClicked(CButton* button)
+{
+  if (const CHumanItem* entry = FindEntry([button](const CHumanItem& item) { return item.GetBanButton() == button; }))
+    BanPlayer(entry->GetPlayer());
+}
+
+void CGameSetup::KickPlayer(const CPlayer& player) { RemovePlayer(player, "PLAYER_KICKED"); }
+
+void CGameSetup::BanPlayer(const CPlayer& player)
+{
+  CSession* session = GetSession();
+  if (session == nullptr || !session->IsServer())
+    return;
+  session->BanMachine(player.GetMachineId());
+  RemovePlayer(player, "PLAYER_BANNED");
+}
+
+void CGameSetup::RemovePlayer(const CPlayer& player, const char* key)
+{
+  // Only the host cuts a machine off; every machine refuses a client's "addplayer" for another machine too.
+  CSession* session = GetSession();
+  if (session == nullptr || !session->IsServer() || player.GetMachineId() == session->GetMachineId())
+    return;
+  session->KickMachine(player.GetMachineId());
+  session->PostCommand(std::make_unique<CAddPlayer>(player.GetName(), player.GetMachineId(), false));
+  LocalisedText text = GetText(TEXT_TAG, key);
+  text.SetArgument("NAME", player.GetName());
+  session->PostCommand(std::make_unique<CChatMessageCommand>(
+      std::make_unique<CSystemChatMessage>(text.ToString(GetDisplayGrammar())), &State().GetChatBuffer(), CString()));
+}
+
+void CGameSetup::OnChatReturn()
+{
+  CEditBox* edit = GetChatEdit();
+  CSession* session = GetSession();
+  if (edit == nullptr || session == nullptr)
+    return;
+  const std::string& raw = edit->GetBuffer().GetRawText();
+  CString line(raw.c_str());
+  if (line.Trim().IsEmpty())
+    return;
+  // One paste reaches every machine as one chat buffer line at most.
+  if (line.GetLength() > CChatBuffer::TARGET_CAPACITY)
+    line = CString(raw.substr(0, CChatBuffer::TARGET_CAPACITY).c_str());
+  session->PostCommand(std::make_unique<CChatMessageCommand>(
+      std::make_unique<CStandardChatMessage>(line, m_LocalPlayer.GetName()), &State().GetChatBuffer(), CString()));
+  edit->Clear(CString());
+}
+
+void CGameSetup::ShowNotice(const CString& text)
+{
+  CSystemChatMessage notice(text);
+  OnChatMessage(&notice);
+}
+
+void CGameSetup::OnChatMessage(CChatMessage* message)
+{
+  CGuiListbox* chat = GetChatLog();
+  CGui* gui = GetFrontEnd()->GetGui();
+  if (chat == nullptr || gui == nullptr || message == nullptr)
+    return;
+  // A row of the template measures the lines: its text box's font and width.
+  const CString text = message->GetDisplayText();
+  std::vector<CString> lines;
+  {
+    CStandardlistboxItem probe(gui, 0, "lobby_chat_text");
+    const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetTextBox("messagelogtext") : nullptr;
+    CTorGraphics* graphics = GetFrontEnd()->GetGraphics();
+    if (box != nullptr)
+    {
+      CTextBuffer buffer(graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr);
+      buffer.SetMaxLength(box->GetMaxWidth() - 10, 2000);
+      buffer.InsertText(text);
+      for (const CTextBuffer::SLine& line : buffer.GetLines())
+      {
+        std::string shown = line.text;
+        if (!shown.empty() && shown.back() == '\n')
+          shown.pop_back();
+        lines.emplace_back(shown.c_str());
+      }
+    }
+    probe.DestroyWindow();
+  }
+  if (lines.empty())
+    lines = text.Split('\n');
+  for (const CString& line : lines)
+  {
+    auto row = std::make_unique<CStandardlistboxItem>(gui, 0, "lobby_chat_text");
+    SetText(row->GetWindow(), "messagelogtext", CString("\xA7" "F") + line);
+    chat->AddItem(std::move(row), true);
+  }
+  // Every row of a long message counts: the log never holds more than the buffer's lines.
+  while (chat->GetItemCount() > CHAT_ROWS)
+    if (std::unique_ptr<CStandardlistboxItem> oldest = chat->RemoveItem(chat->GetItem(0), true))
+    {
+      oldest->Hide();
+      oldest->DestroyWindow();
+    }
+  if (m_LobbyWindow != nullptr && m_LobbyWindow->IsVisible())
+    chat->Show();
+  // The newest line stays in sight.
+  chat->ScrollToEnd();
+  if (m_LobbyWindow != nullptr)
+    m_LobbyWindow->SetScope(SCOPE);
+}
+
+void CGameSetup::OnSessionInfo(int32_t code)
+{
+  CSession* session = GetSession();
+  switch (code)
+  {
+  case SESSION_EVENT_STARTED:
+  case SESSION_EVENT_AWAITING_GAME_STATE:
+    break;
+  case SESSION_EVENT_CONNECTION_LOST:
+    if (!m_Connected)
+      break;
+    ShowNotice(Localised("SERVER_LOST"));
+    m_Connected = false;
+    break;
+  case SESSION_EVENT_CLIENT_LEFT:
+    if (session == nullptr)
+      break;
+    for (int32_t machine : session->TakeLostMachines())
+    {
+      const CPlayer& player = State().FindPlayerByMachine(machine);
+      if (player.GetMachineId() == -1)
+        continue;
+      const CString name = player.GetName();
+      session->PostCommand(std::make_unique<CAddPlayer>(name, machine, false));
+      session->PostCommand(std::make_unique<CChatMessageCommand>(
+          std::make_unique<CSystemChatMessage>(Localised("LOST_PLR") + " " + name), &State().GetChatBuffer(),
+          CString()));
+    }
+    break;
+  case SESSION_EVENT_DISCONNECTED:
+    ShowNotice(Localised("YOUKICKED"));
+    m_Connected = false;
+    ShowRemovedDialog();
+    break;
+  default:
+    KLOG(LOG_ERROR) << "Unhandled network notification " << code << std::endl;
+  }
+}
+
+void CGameSetup::ShowRemovedDialog()
+{
+  auto dialog = std::make_unique<CTorDialog>(GetFrontEnd(), "DefaultInfoDialog");
+  dialog->SetTitle(CString());
+  const CSession* session = GetSession();
+  dialog->SetDescription(Localised(session != nullptr && session->GetState() == SESSION_BANNED ? "BANNED" : "YOUKICKED"));
+  if (CButton* agree = dialog->GetAgreeButton())
+    agree->AddObserver(&m_BackObserver);
+  dialog->Show();
+  GetFrontEnd()->AddUpdateable(std::move(dialog));
 }

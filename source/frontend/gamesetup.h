@@ -10,16 +10,22 @@
 #include "frontend/frontendview.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "net/session.h"
 #include "state/player.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CBookmark;
 class CByteBlob;
+class CChatMessage;
+class CChatBuffer;
 class CCheckBox;
+class CEditBox;
+class CHumanItem;
 class CFixedWindow;
 class CGameSetup;
 class CGui;
@@ -82,9 +88,12 @@ private:
   bool m_Hooked = false;
 };
 
-class CGameSetup : public CFrontEndView, public CLobbyInterface, public CReloadDispatcher
+class CGameSetup : public CFrontEndView, public CLobbyInterface, public CReloadDispatcher, public CSessionInfoObserver
 {
 public:
+  // Chat rows the log keeps, as many as the chat buffer's lines.
+  static constexpr int32_t CHAT_ROWS = 100;
+
   static constexpr const char* OPTIONS_FILE = "interface/options.gui";
   static constexpr const char* SAVE_FOLDER = "save games";
   static constexpr const char* SAVE_EXTENSION = ".vak";
@@ -115,11 +124,29 @@ public:
   bool OnFileChanged() override;
 
   void OnGameLaunched() override;
-  void OnPlayerAdded(const CPlayer&) override {}
-  void OnPlayerRemoved(const CPlayer&) override {}
+  // An entry at the end of the player list; the host's entries of other players kick and ban.
+  void OnPlayerAdded(const CPlayer& player) override;
+  // The first entry of the player's machine goes.
+  void OnPlayerRemoved(const CPlayer& player) override;
   void OnCountryControllerSet(const CPlayer&) override {}
   void OnGameReset(bool) override {}
   void RefreshOptionTexts() override {}
+
+  // The room hears the session, its player joins on every machine, and ids made here are this machine's.
+  void JoinAsPlayer();
+  void OnKickClicked(CButton* button);
+  void OnBanClicked(CButton* button);
+  // The host alone: the machine is cut off and its player leaves on every machine, with a chat line.
+  void KickPlayer(const CPlayer& player);
+  void BanPlayer(const CPlayer& player);
+  // The edit box's line, cut to a chat buffer line, goes to every machine; a blank line stays where it is.
+  void OnChatReturn();
+  // The message's display text wrapped into rows at the end of "chatlog", which keeps the last CHAT_ROWS.
+  void OnChatMessage(CChatMessage* message);
+  void OnSessionInfo(int32_t code) override;
+  bool IsConnected() const { return m_Connected; }
+  CGuiListbox* GetPlayerList() const;
+  CGuiListbox* GetChatLog() const;
 
   // Every player of the game state has chosen a country that owns a province at the date; no transfer runs.
   bool CanStart() const;
@@ -174,6 +201,16 @@ private:
   void LoadReadSave();
   void AbandonChosenSave();
   void SetCursor(int32_t index) const;
+  // Posts the player's removal and the chat line of the key with NAME; the machine is cut off first.
+  void RemovePlayer(const CPlayer& player, const char* key);
+  // A notice of this machine alone, straight into the chat log.
+  void ShowNotice(const CString& text);
+  // The first entry of the player list that matches, or null.
+  CHumanItem* FindEntry(const std::function<bool(const CHumanItem&)>& match) const;
+  void RefreshPlayerCount();
+  void ShowRemovedDialog();
+  void LeaveLobbyGame();
+  CEditBox* GetChatEdit() const;
 
   CFixedWindow* m_LobbyWindow;
   CPlayer m_LocalPlayer;
@@ -196,4 +233,11 @@ private:
   CButtonObserverGlue<CGameSetup> m_PlayerShieldObserver;
   CButtonObserverGlue<CGameSetup> m_ShortcutShieldObserver;
   CCheckBoxObserverGlue<CGameSetup> m_SaveCheckObserver;
+  CButtonObserverGlue<CGameSetup> m_KickObserver;
+  CButtonObserverGlue<CGameSetup> m_BanObserver;
+  CTextBufferObserverGlue<CGameSetup> m_ChatReturnObserver;
+  CChatMessageObserverGlue<CGameSetup> m_ChatObserver;
+  CSession* m_ObservedSession = nullptr;
+  CChatBuffer* m_ObservedChat = nullptr;
+  bool m_Connected = false;
 };

@@ -371,6 +371,7 @@ void CMap::RebuildSearchGraph()
   graph.records.clear();
   graph.places.clear();
   graph.places.reserve(m_Templates.size());
+  graph.openSea.assign(m_Templates.size(), 0);
   graph.terrainCount = 0;
   graph.mapProvinces = m_Provinces.size() == m_Templates.size();
   for (size_t id = 0; id < m_Templates.size(); ++id)
@@ -383,8 +384,10 @@ void CMap::RebuildSearchGraph()
     const int32_t terrainIndex = terrain != nullptr && terrain->GetIndex() >= 0 ? terrain->GetIndex() : -1;
     graph.places.push_back({{provinceTemplate.GetCenterX(), provinceTemplate.GetCenterY()}, terrainIndex});
     graph.terrainCount = std::max(graph.terrainCount, terrainIndex + 1);
-    if (graph.mapProvinces && (provinceTemplate.GetProvince() == nullptr ||
-                               provinceTemplate.GetProvince() != m_Provinces[id].get()))
+    graph.openSea[id] = !provinceTemplate.IsLand() && !provinceTemplate.IsLake() ? 1 : 0;
+    if (graph.mapProvinces &&
+        (provinceTemplate.GetProvince() == nullptr || provinceTemplate.GetProvince() != m_Provinces[id].get() ||
+         m_Provinces[id]->GetTemplate() != &provinceTemplate))
       graph.mapProvinces = false;
   }
   graph.firstRecord[m_Templates.size()] = static_cast<int32_t>(graph.records.size());

@@ -66,9 +66,11 @@ struct SSearchGraph
   std::vector<int32_t> firstLandStep;
   std::vector<SStep> landSteps;
   std::vector<SPlace> places;
+  // By id, whether the template is open sea: neither land nor a lake (a convoy's waters).
+  std::vector<uint8_t> openSea;
   // One more than the largest terrain index.
   int32_t terrainCount = 0;
-  // Whether the province of every template is the map's province of its id.
+  // Whether the province of every template is the map's province of its id, and that province's template.
   bool mapProvinces = false;
 };
 

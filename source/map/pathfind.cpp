@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -624,6 +625,11 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   nodes.push_back({start, CFixedPoint(), CFixedPoint(), nullptr});
   open.Push(&nodes.back());
   const CProvinceTemplate& targetTemplate = *target->GetTemplate();
+  const CPoint<int32_t> targetCentre{targetTemplate.GetCenterX(), targetTemplate.GetCenterY()};
+  const int32_t width = map->GetWidth();
+  // The graph's centres stand for the map's own provinces, whose templates then need not be read to be weighed.
+  const SSearchGraph& graph = map->GetSearchGraph();
+  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(provinceCount);
   while (!open.IsEmpty())
   {
     CProvincePathNode* node = open.Pop();
@@ -643,14 +649,24 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
       const int32_t id = adjacency.neighbour;
       CProvince* neighbour = id >= 0 && id < provinceCount ? state->GetProvince(id) : nullptr;
       // The entry tests only read: a province already seen is passed by before them.
-      if (neighbour == nullptr || visited[static_cast<size_t>(id)] || !admit(neighbour))
+      if (neighbour == nullptr || visited[static_cast<size_t>(id)])
+        continue;
+      if constexpr (std::is_invocable_v<Admit&, const CProvince*, int32_t>)
+      {
+        if (!admit(neighbour, id))
+          continue;
+      }
+      else if (!admit(neighbour))
         continue;
       const CFixedPoint cost = CFixedPoint::FromRaw(adjacency.cost) * stepFactor;
       if (cost >= 0)
       {
         const CFixedPoint g = node->g + cost;
-        nodes.push_back(
-            {neighbour, g + Estimate(*neighbour->GetTemplate(), targetTemplate, map->GetWidth()), g, node});
+        const CPoint<int32_t> centre =
+            flat && map->GetProvince(id) == neighbour
+                ? graph.places[static_cast<size_t>(id)].centre
+                : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
+        nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
         open.Push(&nodes.back());
       }
       visited[static_cast<size_t>(id)] = 1;
@@ -710,12 +726,24 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
     return false;
   const CCountryTag shipper = startPort->GetController();
   const int32_t today = WholeDays(CCurrentGameState::GetInstance()->GetCurrentDate());
+  const int32_t count = CCurrentGameState::GetInstance()->GetProvinceCount();
+  // Most neighbours of a coastal zone are land: the map's flat flags answer for the map's own provinces
+  // without reading the province or its template.
+  const CMap* map = GetMap();
+  const SSearchGraph* graph = map != nullptr ? &map->GetSearchGraph() : nullptr;
+  const bool flat = graph != nullptr && graph->mapProvinces && graph->openSea.size() >= static_cast<size_t>(count);
   return FindWithHeap(
-      startPort, endPort, path, CCurrentGameState::GetInstance()->GetProvinceCount(), Always,
-      [endPort, &shipper](const CProvince* neighbour)
+      startPort, endPort, path, count, Always,
+      [endPort, &shipper, map, graph, flat](const CProvince* neighbour, int32_t id)
       {
-        if (neighbour != endPort && (IsLand(neighbour) || neighbour->GetTemplate()->IsLake()))
-          return false;
+        if (neighbour != endPort)
+        {
+          const bool openSea = flat && map->GetProvince(id) == neighbour
+                                   ? graph->openSea[static_cast<size_t>(id)] != 0
+                                   : !IsLand(neighbour) && !neighbour->GetTemplate()->IsLake();
+          if (!openSea)
+            return false;
+        }
         if (neighbour->IsClosedStrait(shipper))
           return false;
         for (const CUnit* unit : neighbour->GetUnits())

@@ -277,6 +277,8 @@ void CGameState::PrepareWorld(bool newGame)
     {
       country->UpdateIncome();
       country->UpdateAvailableBudget();
+      // The history's convoys are manned once at the start; later only automated countries keep them manned.
+      country->MaintainConvoys();
     }
 }
 

@@ -127,7 +127,7 @@ public:
   // map caches, modifiers, development index (where none was set), latitude, night, season and weather
   // state; the weighing of the provinces' output; the convoys in the provinces and areas of their routes;
   // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
-  // books its first day's income, which a save holds.
+  // books its first day's income, which a save holds, and mans every country's convoys once.
   void PrepareWorld(bool newGame);
   // A new game's weather before its first hour, unless the tutorial stopped the AI: the manager's rounds with
   // every province's step after each. A loaded game goes on from the weather it saved.

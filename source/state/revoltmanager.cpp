@@ -35,7 +35,7 @@ void RaiseArmy(CCountry& country, CProvince& province, const CSubUnitDefinition&
     brigade->SetOwnerTag(country.GetCountryTag());
     brigade->RegisterId(NewUnitId());
     brigade->SetDefinition(type);
-    brigade->SetName(country.GetSubUnitName(&type));
+    brigade->SetName(country.GetSubUnitName(&type, &province));
     brigade->SetHomeProvince(&province);
     army->AddSubUnit(std::move(brigade));
   }

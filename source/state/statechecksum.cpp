@@ -176,8 +176,9 @@ public:
     // for what those point to a few places nearer, so that memory works while the hashing does.
     std::vector<const CCountry*> countries;
     std::vector<const CUnit*> units;
+    // Country 0 stands for none: no save holds it, so a loaded or joined game cannot have its day's leavings.
     for (const CCountry* country : state.GetCountries())
-      if (country != nullptr)
+      if (country != nullptr && country->GetCountryTag().GetIndex() != 0)
       {
         countries.push_back(country);
         country->GetUnitRoster().ForEach([&units](const CUnit* unit) { units.push_back(unit); });

@@ -38,8 +38,8 @@ public:
   // As many past days as a machine may lag before the game pauses for it, and a few more.
   static constexpr size_t KEPT_DAYS = 14;
 
-  // The state's list: the game state, the countries by index, the provinces by id, each country's units in
-  // its list's order, the active wars in theirs.
+  // The state's list: the game state, the countries by index from 1 (0 stands for none and is not saved), the
+  // provinces by id, each country's units in its list's order, the active wars in theirs.
   static List Compute(const CGameState& state);
   // One value of the whole list.
   static uint64_t Total(const List& list);

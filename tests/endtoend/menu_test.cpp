@@ -1,7 +1,8 @@
 // The program as a person meets it: started on the sample world with a new user's settings, under an X server of its
 // own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
 // room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
-// leaves no error in the logs, on the sample world and on a large generated one.
+// leaves no error in the logs, on the sample world and on a large generated one. A layout file changed while the
+// program runs is read again from the reload line of the menu that Shift and the right button open.
 #include "support/goldenimage.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
 // The Play button's face, inset from its edges: the window's scaling blends the menu's background into the border
 // pixels, and the background differs from world to world.
 constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
+constexpr SRect CREDITS_BUTTON{448, 376, 128, 32};
 constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
 // The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
@@ -50,6 +52,26 @@ constexpr SRect MENU_MAP{304, 392, 416, 88};
 // A point over nothing in the menu and in the setup room.
 constexpr int IDLE_X = 1000;
 constexpr int IDLE_Y = 400;
+
+// The setup room (the lobby window of temp_frontend.gui): its Play button, its saved games tab, the box of the first
+// row of its save list, and a point of the map behind the room over a province with an owner.
+constexpr SRect SETUP_PLAY_BUTTON{880, 704, 128, 32};
+constexpr SRect SAVED_GAMES_TAB{152, 16, 128, 32};
+constexpr SRect FIRST_SAVE_BOX{17, 70, 12, 12};
+constexpr int ROOM_NATION_X = 470;
+constexpr int ROOM_NATION_Y = 450;
+// The game's screen (ingame.gui, messagepopups.gui): the top bar, its menu button and date, the in-game menu's resign and
+// save buttons (the menu stands at (412, 200)), the save page's save button where resign was, the popup's OK button
+// (the popup centred), and a point over nothing.
+constexpr SRect TOPBAR{0, 0, 1024, 96};
+constexpr SRect TOPBAR_MENU_BUTTON{980, 6, 16, 16};
+constexpr SRect TOPBAR_DATE{720, 30, 180, 40};
+constexpr SRect MENU_RESIGN_BUTTON{448, 248, 128, 32};
+constexpr SRect MENU_SAVE_BUTTON{448, 328, 128, 32};
+constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
+constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
+constexpr int GAME_IDLE_X = 900;
+constexpr int GAME_IDLE_Y = 200;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -300,6 +322,40 @@ protected:
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
+  // Waits for the setup room's golden picture, the pointer away from its buttons; room: the window's last picture.
+  void ExpectTheSetupRoom(SImage& room)
+  {
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
+    const bool opened = WaitUntil([&]
+    {
+      room = CaptureWindow();
+      return MatchesGoldenImage(roomGolden, room);
+    });
+    ExpectGoldenImage(roomGolden, room);
+    ASSERT_TRUE(opened) << "the setup room did not open";
+  }
+
+  // The pointer onto the point, and a click.
+  void ClickAt(int x, int y)
+  {
+    m_Display->MovePointer(ScreenX(x), ScreenY(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Click();
+  }
+  // Waits until the rectangle no longer shows what it showed in the picture.
+  bool WaitForChange(const SRect& rect, const SImage& picture, std::chrono::milliseconds bound = std::chrono::seconds(20))
+  {
+    return WaitUntil([&] { return !SameImage(CaptureRect(rect), Crop(picture, rect)); }, bound);
+  }
+  // The window looks as the picture within the golden images' tolerance.
+  static bool LooksLike(const SImage& window, const SImage& picture)
+  {
+    SImage difference;
+    return window.width == picture.width && window.height == picture.height &&
+           CountDifferentPixels(window, picture, 2, difference) * 200 <= window.pixels.size();
+  }
+
   // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
   void ExpectCleanLogs() const
   {
@@ -383,16 +439,8 @@ TEST_P(MenuTest, PlayBackScreenshotAndExitAnswerThePointerAndTheKeys)
   ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", menuPlay));
   // The setup room replaces the menu: the wait ends on its golden picture, not on one that stopped changing for a
   // while (the menu's last frame does, while a loaded machine builds the room).
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
   SImage room;
-  const bool opened = WaitUntil([&]
-  {
-    room = CaptureWindow();
-    return MatchesGoldenImage(roomGolden, room);
-  });
-  ExpectGoldenImage(roomGolden, room);
-  ASSERT_TRUE(opened) << "the setup room did not open";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_BACK_BUTTON, "Back", Crop(room, SETUP_BACK_BUTTON)));
   ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), menuPlay); }))
@@ -422,6 +470,221 @@ TEST_F(LargeWorldTest, AFirstStartShowsTheMenuExitsWithStatusZeroAndLeavesTheLog
   // country in its own colour.
   menu = ExpectWindowBecomes("endtoend/large_world_menu_map_1280x1024.png", &MENU_MAP);
   ASSERT_NO_FATAL_FAILURE(ExitWithStatusZero(menu));
+  ExpectCleanLogs();
+}
+
+namespace
+{
+// A copy of the sample world, whose layout the test changes while the program runs.
+class ReloadTest : public ProgramTest
+{
+protected:
+  ReloadTest() : ProgramTest(SScreen{"Reload", 1280, 1024, false}) {}
+
+  void SetUp() override
+  {
+    ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    m_World = m_Home / "world";
+    fs::copy(KESTREL_DATA_DIR, m_World, fs::copy_options::recursive);
+  }
+
+  fs::path m_World;
+};
+} // namespace
+
+// The main menu's panel moved in the file shows moved once the reload line is clicked, and not before: the program
+// reads the file only when asked.
+TEST_F(ReloadTest, TheReloadLineOfTheRightClickMenuShowsTheChangedLayout)
+{
+  ASSERT_NO_FATAL_FAILURE(StartGame(m_World));
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+
+  const fs::path layout = m_World / "interface" / "temp_frontend.gui";
+  std::string text = ReadFile(layout);
+  const std::string panel = "position = { x = 448 y = 200 }";
+  const size_t at = text.find(panel);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, panel.size(), "position = { x = 96 y = 200 }");
+  std::ofstream(layout, std::ios::binary | std::ios::trunc) << text;
+
+  // Shift held and the right button down over the Exit button: the menu opens at the pointer, its reload line the
+  // second of its three lines of 20 pixels.
+  const SImage exitAway = Crop(menu, EXIT_BUTTON);
+  m_Display->MovePointer(ScreenX(EXIT_BUTTON.x + EXIT_BUTTON.width / 2), ScreenY(EXIT_BUTTON.y + 16));
+  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(EXIT_BUTTON), exitAway); }))
+      << "Exit does not light up under the pointer";
+  constexpr SRect MENU_LINES{512, 480, 460, 60};
+  const SImage linesBefore = CaptureRect(MENU_LINES);
+  m_Display->PressKey(XK_Shift_L, true);
+  m_Display->PressButton(3, true);
+  const bool opened = WaitUntil([&] { return !SameImage(CaptureRect(MENU_LINES), linesBefore); });
+  m_Display->PressButton(3, false);
+  m_Display->PressKey(XK_Shift_L, false);
+  ASSERT_TRUE(opened) << "Shift and the right button opened no menu";
+  ExpectWindowBecomes("endtoend/reload_menu_" + ScreenSize() + ".png");
+  EXPECT_TRUE(SameImage(Crop(CaptureWindow(), PLAY_BUTTON), Crop(menu, PLAY_BUTTON)))
+      << "the changed file was read before the reload line was clicked";
+
+  m_Display->MovePointer(ScreenX(MENU_LINES.x + 200), ScreenY(MENU_LINES.y + 30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  m_Display->Click();
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ExpectWindowBecomes("endtoend/reload_moved_menu_" + ScreenSize() + ".png");
+  EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
+}
+
+// The pointer rests on Credits, then goes onto Play and clicks at once: the move and the click reach the program in one
+// frame. The click is the button's where it went down, so Play opens the setup room.
+TEST_P(MenuTest, AClickInTheFrameOfThePointersMoveGoesToTheButtonUnderTheClick)
+{
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  m_Display->MovePointer(ScreenX(CREDITS_BUTTON.x + CREDITS_BUTTON.width / 2),
+                         ScreenY(CREDITS_BUTTON.y + CREDITS_BUTTON.height / 2));
+  ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(CREDITS_BUTTON), Crop(menu, CREDITS_BUTTON)); }))
+      << "Credits does not light up under the pointer";
+  m_Display->MoveAndClick(ScreenX(PLAY_BUTTON.x + PLAY_BUTTON.width / 2), ScreenY(PLAY_BUTTON.y + PLAY_BUTTON.height / 2));
+  SImage room;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+  ExpectCleanLogs();
+}
+
+// A person's game saved by hand and played again: Play, a nation on the map, Play; the start's popup closed, the game
+// run a while and paused; the top bar's menu, its save page, the proposed name erased and "Rome" typed, Save; resign to
+// the main menu; Play, the saved games tab, "Rome", Play. The game is back as it was saved: the top bar shows the same
+// date, the player's shield and figures, and the game log names the same country at the save's date. The map behind
+// is left out of the pictures: its water moves from frame to frame, paused or not.
+class HandSaveTest : public ProgramTest
+{
+protected:
+  HandSaveTest() : ProgramTest(SScreen{"Managed", 1280, 1024, true}) {}
+
+  // The top bar once it holds still: two pictures a second apart alike.
+  SImage StillTopBar(std::chrono::milliseconds bound)
+  {
+    SImage bar = CaptureRect(TOPBAR);
+    const bool still = WaitUntil([&]
+    {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const SImage now = CaptureRect(TOPBAR);
+      const bool same = SameImage(now, bar);
+      bar = now;
+      return same;
+    }, bound);
+    EXPECT_TRUE(still) << "the top bar does not hold still: the game does not pause";
+    return bar;
+  }
+};
+
+TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSaved)
+{
+  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
+  constexpr auto LOADING = std::chrono::minutes(5);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  SImage menu;
+  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+  SImage room;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+  ClickAt(ROOM_NATION_X, ROOM_NATION_Y);
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
+  const SImage chosen = CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
+
+  // The start's popup, which holds the game paused, then a few of the game's hours.
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
+  const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
+  ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
+  ASSERT_TRUE(started) << "the game did not start";
+  const SImage start = CaptureWindow();
+  ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+  m_Display->TapKey(XK_space);
+  ASSERT_TRUE(WaitForChange(TOPBAR_DATE, start, LOADING)) << "the game's clock does not run";
+  m_Display->TapKey(XK_space);
+  const SImage saved = StillTopBar(LOADING);
+  ASSERT_FALSE(HasFailure());
+  const SImage paused = CaptureWindow();
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(TOPBAR_MENU_BUTTON, "the top bar's menu button", Crop(paused, TOPBAR_MENU_BUTTON)));
+  ASSERT_TRUE(WaitForChange(MENU_SAVE_BUTTON, paused)) << "the in-game menu did not open";
+  const SImage opened = CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_SAVE_BUTTON, "Save", Crop(opened, MENU_SAVE_BUTTON)));
+  ASSERT_TRUE(WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
+  for (int key = 0; key < 40; ++key)
+    m_Display->TapKey(XK_BackSpace);
+  m_Display->TypeText("Rome");
+  const SImage page = CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(SAVE_PAGE_SAVE_BUTTON, "the page's Save", Crop(page, SAVE_PAGE_SAVE_BUTTON)));
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(UserFolder() / "save games" / "Rome.vak"); })) << "no Rome.vak";
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(MENU_SAVE_BUTTON), Crop(paused, MENU_SAVE_BUTTON)); }))
+      << "the save did not close the menu";
+  EXPECT_TRUE(SameImage(CaptureRect(TOPBAR), saved)) << "the game ran on after the save";
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(TOPBAR_MENU_BUTTON, "the top bar's menu button", Crop(paused, TOPBAR_MENU_BUTTON)));
+  ASSERT_TRUE(WaitForChange(MENU_RESIGN_BUTTON, paused)) << "the in-game menu did not open";
+  const SImage again = CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(again, MENU_RESIGN_BUTTON)));
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
+      << "Resign did not return to the main menu";
+
+  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
+      << "the setup room did not open";
+  // The tab has no look of its own under the pointer.
+  ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
+  ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "The saved game is loaded."); }, LOADING))
+      << "the save did not load";
+  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "Play stays disabled after the load";
+  const SImage loaded = CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(loaded, SETUP_PLAY_BUTTON)));
+
+  // The loaded game starts paused, as a new one does.
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  SImage back;
+  const bool same = WaitUntil([&]
+  {
+    back = CaptureRect(TOPBAR);
+    return LooksLike(back, saved);
+  }, LOADING);
+  if (!same)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/hand_save_saved.png", saved);
+    WritePng("golden/endtoend/hand_save_loaded.png", back);
+  }
+  EXPECT_TRUE(same) << "the loaded game's top bar is not the saved one's: both pictures are in golden/endtoend/";
+  // Both launches name the same country; the second starts at the save's hour, not the first's.
+  std::vector<std::string> countries;
+  std::vector<std::string> dates;
+  std::istringstream game(ReadFile(Logs() / "game.log"));
+  for (std::string line; std::getline(game, line);)
+  {
+    if (line.rfind("\tCountry: ", 0) == 0)
+      countries.push_back(line);
+    if (line.rfind("\tStart-date: ", 0) == 0)
+      dates.push_back(line);
+  }
+  ASSERT_EQ(countries.size(), 2u);
+  EXPECT_EQ(countries[0], countries[1]);
+  ASSERT_EQ(dates.size(), 2u);
+  EXPECT_NE(dates[0], dates[1]);
   ExpectCleanLogs();
 }
 

@@ -58,12 +58,27 @@ public:
     XTestFakeButtonEvent(m_Display, button, down ? True : False, CurrentTime);
     XSync(m_Display, False);
   }
+  // The pointer goes to the point and the button goes down and up there at once: the program reads the three in
+  // one go, as from a quick hand or a script.
+  void MoveAndClick(int x, int y, unsigned button = 1)
+  {
+    XTestFakeMotionEvent(m_Display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(m_Display, button, True, CurrentTime);
+    XTestFakeButtonEvent(m_Display, button, False, CurrentTime);
+    XSync(m_Display, False);
+  }
   // Down and up, as a person's click, a tenth of a second apart.
   void Click(unsigned button = 1)
   {
     PressButton(button, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PressButton(button, false);
+  }
+  // A key held down until it is let go.
+  void PressKey(KeySym key, bool down)
+  {
+    XTestFakeKeyEvent(m_Display, XKeysymToKeycode(m_Display, key), down ? True : False, CurrentTime);
+    XSync(m_Display, False);
   }
   void TapKey(KeySym key)
   {
@@ -73,6 +88,27 @@ public:
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
     XSync(m_Display, False);
+  }
+
+  // Each character as its key, with Shift for a capital letter.
+  void TypeText(const std::string& text)
+  {
+    const KeyCode shift = XKeysymToKeycode(m_Display, XK_Shift_L);
+    for (const char c : text)
+    {
+      const bool capital = c >= 'A' && c <= 'Z';
+      if (capital)
+      {
+        XTestFakeKeyEvent(m_Display, shift, True, CurrentTime);
+        XSync(m_Display, False);
+      }
+      TapKey(static_cast<KeySym>(capital ? c - 'A' + 'a' : c));
+      if (capital)
+      {
+        XTestFakeKeyEvent(m_Display, shift, False, CurrentTime);
+        XSync(m_Display, False);
+      }
+    }
   }
 
   SWindowPlace PlaceOf(Window window) const

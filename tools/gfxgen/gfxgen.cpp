@@ -556,6 +556,23 @@ bool WriteInGameGui(const std::filesystem::path& data)
          SaveText(data / "interface" / "unitpanel.gui", unitpanel) && SaveText(data / "interface" / "ingame.gfx", gfx);
 }
 
+// A player's entry of the setup room: the shield, the name and the transfer's progress, then the rows given.
+std::string PlayerEntry(const char* name, const char* more)
+{
+  return std::string("\twindowType = {\r\n"
+                     "\t\tname = \"") +
+         name +
+         "\"\r\n"
+         "\t\tsize = { x = 300 y = 36 }\r\n"
+         "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
+         "clicksound = \"click\" }\r\n"
+         "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
+         "maxHeight = 20 }\r\n"
+         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
+         "maxHeight = 20 }\r\n" +
+         more + "\t}\r\n";
+}
+
 // The text box types and the scroll bar the engine asks for by name, the scroll bar's sprites, and the layouts of
 // the text, button and scroll bar tests (beside the data folder, in tests/fixtures/gui/).
 int WriteGui(const std::filesystem::path& data)
@@ -871,11 +888,14 @@ int WriteGui(const std::filesystem::path& data)
               "\t\t}\r\n"
               "\t\twindowType = {\r\n"
               "\t\t\tname = \"multiplayer\" position = { x = 708 y = 56 } size = { x = 300 y = 320 }\r\n"
-              "\t\t\tlistBoxType = { name = \"multiplayer_list\" position = { x = 0 y = 0 } size = { x = 300 y = 320 } }\r\n"
+              "\t\t\ttextBoxType = { name = \"num_players\" font = \"ui_font\" position = { x = 0 y = 0 } maxWidth = 300 "
+              "maxHeight = 20 }\r\n"
+              "\t\t\tlistBoxType = { name = \"multiplayer_list\" position = { x = 0 y = 24 } size = { x = 300 y = 296 } }\r\n"
               "\t\t}\r\n"
               "\t\ttextBoxType = { name = \"year_label\" font = \"ui_font\" position = { x = 300 y = 24 } maxWidth = 560 "
               "maxHeight = 20 }\r\n"
-              "\t\tlistBoxType = { name = \"chatlog\" position = { x = 300 y = 600 } size = { x = 424 y = 96 } }\r\n"
+              "\t\tlistBoxType = { name = \"chatlog\" position = { x = 300 y = 600 } size = { x = 424 y = 96 } "
+              "scrollbarType = \"standardScrollbar\" }\r\n"
               "\t\teditBoxType = { name = \"lobby_chat_edit\" font = \"ui_font\" position = { x = 300 y = 704 } "
               "size = { x = 424 y = 20 } }\r\n"
               "\t\tguiButtonType = { name = \"back_button\" quadTextureSprite = \"GFX_frontend_button\" buttonText = "
@@ -894,6 +914,18 @@ int WriteGui(const std::filesystem::path& data)
               "maxHeight = 20 }\r\n"
               "\t\ttextBoxType = { name = \"date\" font = \"ui_font\" position = { x = 136 y = 20 } maxWidth = 300 "
               "maxHeight = 20 }\r\n"
+              "\t}\r\n"
+              + PlayerEntry("multiplayer_entry", "") +
+              PlayerEntry("multiplayer_entry_server",
+                          "\t\tguiButtonType = { name = \"button_kick\" quadTextureSprite = \"GFX_scrollbar_decrease\" "
+                          "position = { x = 260 y = 10 } clicksound = \"click\" }\r\n"
+                          "\t\tguiButtonType = { name = \"button_ban\" quadTextureSprite = \"GFX_scrollbar_increase\" "
+                          "position = { x = 280 y = 10 } clicksound = \"click\" }\r\n") +
+              "\twindowType = {\r\n"
+              "\t\tname = \"lobby_chat_text\"\r\n"
+              "\t\tsize = { x = 424 y = 18 }\r\n"
+              "\t\ttextBoxType = { name = \"messagelogtext\" font = \"ui_font\" position = { x = 0 y = 0 } maxWidth = 424 "
+              "maxHeight = 18 }\r\n"
               "\t}\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"savegameentry\"\r\n"
@@ -1107,6 +1139,16 @@ int WriteGui(const std::filesystem::path& data)
                             {"MP_FEW_PLAYERS", "Fewer than two players have joined."},
                             {"SAVED_GAMES", "Saved game"},
                             {"CONNECTED", "Connected."},
+                            {"PLR_CONNECT", "$NAME$ has joined."},
+                            {"PLR_DISC", "$NAME$ has left."},
+                            {"FE_NUM_PLAYERS", "Players: $NUM$"},
+                            {"PLAYER_KICKED", "$NAME$ was kicked."},
+                            {"PLAYER_BANNED", "$NAME$ was banned."},
+                            {"LOST_PLR", "Connection lost to"},
+                            {"YOUKICKED", "You were removed from the game."},
+                            {"SERVER_LOST", "The connection to the host is lost."},
+                            {"TIP_KICK", "Kick this player"},
+                            {"TIP_BAN", "Ban this player"},
                             {"WORLD_YEAR", "$NAME$: $DAY$ $MONTH$ $YEAR$"}};
   std::string frontendCsv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                             "RUSSIAN;FINNISH;\r\n";

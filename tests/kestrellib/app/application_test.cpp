@@ -1,11 +1,14 @@
 #include "app/application.h"
 
+#include "app/achievementoverlay.h"
+
 #include "app/exiting.h"
 #include "app/systemsettings.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "scene/graphics.h"
 #include "support/fakewindows.h"
+#include "support/recordinglog.h"
 #include "support/recordingbackend.h"
 #include "gui/inputevent.h"
 #include "system/keyboard.h"
@@ -504,13 +507,16 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     uint32_t message;
     int32_t action;
     int32_t button;
+    // The event carries the message's client position: the non-client forms and the wheel give none.
+    bool placed;
   };
   const SButtonCase cases[] = {
-      {WM_LBUTTONDOWN, 3, 1},   {WM_LBUTTONUP, 4, 1},      {WM_NCLBUTTONUP, 4, 1},  {WM_LBUTTONDBLCLK, 5, 1},
-      {WM_NCLBUTTONDBLCLK, 5, 1}, {WM_RBUTTONDOWN, 3, 2},  {WM_NCRBUTTONDOWN, 3, 2}, {WM_RBUTTONUP, 4, 2},
-      {WM_NCRBUTTONUP, 4, 2},   {WM_RBUTTONDBLCLK, 5, 2},  {WM_NCRBUTTONDBLCLK, 5, 2}, {WM_MBUTTONDOWN, 3, 3},
-      {WM_NCMBUTTONDOWN, 3, 3}, {WM_MBUTTONUP, 4, 3},      {WM_NCMBUTTONUP, 4, 3},  {WM_MBUTTONDBLCLK, 5, 3},
-      {WM_NCMBUTTONDBLCLK, 5, 3}, {WM_MOUSEWHEEL, 3, 4},
+      {WM_LBUTTONDOWN, 3, 1, true},      {WM_LBUTTONUP, 4, 1, true},       {WM_NCLBUTTONUP, 4, 1, false},
+      {WM_LBUTTONDBLCLK, 5, 1, true},    {WM_NCLBUTTONDBLCLK, 5, 1, false}, {WM_RBUTTONDOWN, 3, 2, true},
+      {WM_NCRBUTTONDOWN, 3, 2, false},   {WM_RBUTTONUP, 4, 2, true},       {WM_NCRBUTTONUP, 4, 2, false},
+      {WM_RBUTTONDBLCLK, 5, 2, true},    {WM_NCRBUTTONDBLCLK, 5, 2, false}, {WM_MBUTTONDOWN, 3, 3, true},
+      {WM_NCMBUTTONDOWN, 3, 3, false},   {WM_MBUTTONUP, 4, 3, true},       {WM_NCMBUTTONUP, 4, 3, false},
+      {WM_MBUTTONDBLCLK, 5, 3, true},    {WM_NCMBUTTONDBLCLK, 5, 3, false}, {WM_MOUSEWHEEL, 3, 4, false},
   };
   TestApplication& application = Started();
   JournalIdler* idler = Install("a");
@@ -518,8 +524,10 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     m_Windows.Post(c.message, 0, MakePositionLParam(10, 20));
   m_Windows.Post(WM_MOUSEMOVE, 0, MakePositionLParam(11, 21));
   m_Windows.Post(WM_NCLBUTTONDOWN);
+  // A release of a captured pointer left of the window: the halves are signed.
+  m_Windows.Post(WM_LBUTTONUP, 0, MakePositionLParam(-3, 700));
   application.RunPass();
-  ASSERT_EQ(idler->events.size(), std::size(cases));
+  ASSERT_EQ(idler->events.size(), std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
   {
     const CInputEvent& event = idler->events[i];
@@ -530,8 +538,12 @@ TEST_F(ApplicationTest, MouseButtonsGoToTheMouseAndThenToTheController)
     EXPECT_EQ(event.device, application.GetMouse());
     EXPECT_EQ(event.action, cases[i].action) << cases[i].message;
     EXPECT_EQ(event.button, cases[i].button) << cases[i].message;
+    EXPECT_EQ(event.placed, cases[i].placed) << cases[i].message;
+    EXPECT_EQ(event.position, cases[i].placed ? CPoint<int32_t>(10, 20) : CPoint<int32_t>()) << cases[i].message;
   }
-  EXPECT_EQ(Mouse().messages.size(), std::size(cases));
+  EXPECT_TRUE(idler->events.back().placed);
+  EXPECT_EQ(idler->events.back().position, CPoint<int32_t>(-3, 700));
+  EXPECT_EQ(Mouse().messages.size(), std::size(cases) + 1);
   ASSERT_EQ(m_Windows.defaults.size(), 1u);
   EXPECT_EQ(m_Windows.defaults[0].first, WM_NCLBUTTONDOWN);
 }
@@ -583,4 +595,164 @@ TEST_F(ApplicationTest, FullScreenWindowsAreShownAtOnceAndTheNameMemberNamesTheW
   // The window that exists takes the new title: reading makes no second one.
   EXPECT_EQ(m_Windows.created, 1);
   EXPECT_TRUE(m_Windows.exists);
+}
+
+namespace
+{
+std::vector<std::string>* s_OverlayJournal = nullptr;
+int32_t s_OverlayState = zorconnect::AchievementUI::STATE_ACTIVE;
+
+// Shown while s_OverlayState says so; writes the input it is given into the journal.
+class InputUI : public zorconnect::AchievementUI
+{
+public:
+  ~InputUI() override { Note("delete"); }
+  int32_t GetState() override { return s_OverlayState; }
+  void Draw() override {}
+  void Open() override {}
+  void Unlock(const char*) override {}
+  bool IsDeviceValid() override { return true; }
+  void Update(double) override {}
+  void BeginTest() override {}
+  void Refresh() override {}
+  void ClearNotices() override {}
+  int32_t SetPage(int32_t page) override { return page; }
+  void Key(int32_t code) override { Note("Key " + std::to_string(code)); }
+  bool IsLocked(const char*) override { return true; }
+  bool TakesInput() override { return s_OverlayState == STATE_ACTIVE; }
+  void Hide() override {}
+  void Notify(const char*) override {}
+  void Flush() override {}
+  void Close() override { Note("Close"); }
+  void MouseMove(int32_t x, int32_t y) override { Note("MouseMove " + std::to_string(x) + "," + std::to_string(y)); }
+  void MouseButton(bool down) override { Note(down ? "MouseButton down" : "MouseButton up"); }
+  void Character(int32_t code) override { Note("Character " + std::to_string(code)); }
+
+private:
+  static void Note(const std::string& call) { s_OverlayJournal->push_back(call); }
+};
+
+class NoDeviceProvider : public zorconnect::UIProvider
+{
+public:
+  IDirect3DDevice9* GetDevice() override { return nullptr; }
+};
+
+zorconnect::UIProvider* AnyProvider(IDirect3DDevice9*) { return new NoDeviceProvider; }
+zorconnect::AchievementUI* MakeInputUI(zorconnect::UIProvider* provider, const char*, const char*, const char*,
+                                       zorconnect::IConnectDataAPI* store, zorconnect::IChecksumReporter*)
+{
+  delete provider;
+  delete store;
+  s_OverlayJournal->push_back("create");
+  return new InputUI;
+}
+zorconnect::AchievementUI* MakeNoUI(zorconnect::UIProvider* provider, const char*, const char*, const char*,
+                                    zorconnect::IConnectDataAPI* store, zorconnect::IChecksumReporter*)
+{
+  delete provider;
+  delete store;
+  return nullptr;
+}
+
+class ApplicationOverlayTest : public ApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    ApplicationTest::SetUp();
+    s_OverlayJournal = &m_Overlay;
+    s_OverlayState = zorconnect::AchievementUI::STATE_ACTIVE;
+    zorconnect::SetFactories({nullptr, &AnyProvider, &MakeInputUI});
+  }
+  void TearDown() override
+  {
+    ApplicationTest::TearDown();
+    zorconnect::SetFactories({});
+    s_OverlayJournal = nullptr;
+  }
+
+  std::vector<std::string> m_Overlay;
+};
+} // namespace
+
+TEST_F(ApplicationOverlayTest, TheShownOverlayTakesTheLeftButtonThePointerKeysAndCharacters)
+{
+  TestApplication& application = Started();
+  JournalIdler* idler = Install("a");
+  application.CreateAchievementUI(1, nullptr);
+  ASSERT_NE(application.GetAchievementUI(), nullptr);
+  const auto post = [this]
+  {
+    m_Windows.Post(WM_LBUTTONDOWN, 0, MakePositionLParam(10, 20));
+    m_Windows.Post(WM_MOUSEMOVE, 0, MakePositionLParam(-3, 21));
+    m_Windows.Post(WM_KEYDOWN, VK_HOME);
+    m_Windows.Post(WM_KEYDOWN, 'A');
+    m_Windows.Post(WM_CHAR, 'a');
+    m_Windows.Post(WM_CHAR, '\r');
+    m_Windows.Post(WM_CHAR, '\t');
+    m_Windows.Post(WM_LBUTTONUP, 0, MakePositionLParam(10, 20));
+    m_Windows.Post(WM_NCLBUTTONUP);
+    m_Windows.Post(WM_RBUTTONDOWN);
+    m_Windows.Post(WM_MBUTTONUP);
+    m_Windows.Post(WM_MOUSEWHEEL);
+    m_Windows.Post(WM_KEYDOWN, VK_ESCAPE);
+  };
+  const auto events = [idler]
+  {
+    std::vector<std::string> out;
+    for (const CInputEvent& event : idler->events)
+      out.push_back(event.isKey != 0 ? "key " + std::to_string(event.key) + "/" + std::to_string(event.message)
+                                     : "button " + std::to_string(event.action) + "/" + std::to_string(event.button));
+    idler->events.clear();
+    return out;
+  };
+
+  m_Overlay.clear();
+  post();
+  application.RunPass();
+  EXPECT_EQ(m_Overlay, (std::vector<std::string>{"MouseButton down", "MouseMove -3,21", "Key 0", "Character 97",
+                                                 "MouseButton up", "MouseButton up", "Close"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"button 3/2", "button 4/3", "button 3/4"}));
+  EXPECT_EQ(Mouse().messages, (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONUP, WM_RBUTTONDOWN,
+                                                     WM_MBUTTONUP, WM_MOUSEWHEEL}));
+  EXPECT_TRUE(application.GetKeyboard()->WasPressed('A')) << "the keyboard hears the keys the overlay takes";
+
+  // Hidden, it takes nothing.
+  s_OverlayState = 0;
+  m_Overlay.clear();
+  Mouse().messages.clear();
+  post();
+  application.RunPass();
+  EXPECT_TRUE(m_Overlay.empty());
+  const std::string keyDown = "/" + std::to_string(WM_KEYDOWN);
+  const std::string character = "/" + std::to_string(WM_CHAR);
+  EXPECT_EQ(events(), (std::vector<std::string>{"button 3/1", "key 36" + keyDown, "key 97" + character,
+                                                "key 13" + character, "button 4/1", "button 4/1", "button 3/2",
+                                                "button 4/3", "button 3/4", "key 27" + keyDown}));
+}
+
+TEST_F(ApplicationOverlayTest, ANewOverlayReplacesTheOldAndAFailedOneLeavesNone)
+{
+  TestApplication& application = Started();
+  application.CreateAchievementUI(1, nullptr);
+  application.CreateAchievementUI(2, "elsewhere");
+  EXPECT_EQ(m_Overlay, (std::vector<std::string>{"create", "delete", "create"}));
+  EXPECT_EQ(application.GetAchievementUI()->GetDataFolder().GetString(), "elsewhere");
+
+  zorconnect::SetFactories({nullptr, &AnyProvider, &MakeNoUI});
+  RecordingLog log({LOG_KESTREL_ERROR});
+  application.CreateAchievementUI(1, nullptr);
+  EXPECT_EQ(application.GetAchievementUI(), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  JournalIdler* idler = Install("a");
+  m_Windows.Post(WM_LBUTTONDOWN);
+  EXPECT_TRUE(application.RunPass());
+  EXPECT_EQ(idler->events.size(), 1u);
+
+  zorconnect::SetFactories({nullptr, &AnyProvider, &MakeInputUI});
+  application.CreateAchievementUI(1, nullptr);
+  m_Overlay.clear();
+  m_Application.reset();
+  EXPECT_EQ(m_Overlay, std::vector<std::string>{"delete"}) << "the application's end deletes its overlay";
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,6 +245,45 @@ TEST_F(GraphicsPickTest, TopmostObjectsComeFirstWithTheFirstRecordOfAnEnabledObs
   ASSERT_EQ(observers.size(), 2u);
   EXPECT_EQ(static_cast<CTestObserver*>(observers[0])->name, "above");
   EXPECT_EQ(static_cast<CTestObserver*>(observers[1])->name, "child");
+}
+
+// A click in the frame the pointer moved is picked where the button went down, not where the last 2D pass looked: the
+// layers' shown objects are tested there.
+TEST_F(GraphicsPickTest, APickElsewhereThanTheLastPassLookedTestsTheShownObjectsAtTheNewPoint)
+{
+  View(0, 0, 1024, 768);
+  CSquare* play = Rectangle(nullptr, 100, 100, 20);
+  CSquare* credits = Rectangle(nullptr, 100, 300, 20);
+  m_Graphics->Append2dCollisionObject(Observer("play"), play);
+  m_Graphics->Append2dCollisionObject(Observer("credits"), credits);
+  EXPECT_EQ(Pick(110.0f, 310.0f), (std::vector<std::string>{"credits"}));
+  const struct
+  {
+    float x, y;
+    std::vector<std::string> found;
+  } points[] = {{110.0f, 110.0f, {"play"}}, {110.0f, 310.0f, {"credits"}}, {500.0f, 500.0f, {}}, {110.0f, 110.0f, {"play"}}};
+  for (const auto& p : points)
+  {
+    m_Told.clear();
+    EXPECT_EQ(Names(m_Graphics->FindCollisions({p.x, p.y})), p.found) << p.x << ", " << p.y;
+    EXPECT_EQ(m_Told, p.found);
+  }
+
+  // Shown or hidden since the pass, on the overlay layer, or deleted since the pass.
+  CSquare* later = Rectangle(nullptr, 100, 500, 20);
+  m_Graphics->Append2dCollisionObject(Observer("later"), later);
+  auto* overlay = new CSquare(300, 500, 20);
+  overlay->AttachTo(m_Graphics->GetOverlayRoot2d());
+  m_Objects2d.push_back(overlay);
+  m_Graphics->Append2dCollisionObject(Observer("overlay"), overlay);
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({110.0f, 510.0f})), (std::vector<std::string>{"later"}));
+  EXPECT_EQ(Names(m_Graphics->FindCollisions({310.0f, 510.0f})), (std::vector<std::string>{"overlay"}));
+  play->Hide();
+  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 110.0f})).empty());
+  EXPECT_EQ(Pick(110.0f, 310.0f), (std::vector<std::string>{"credits"}));
+  m_Objects2d.erase(std::find(m_Objects2d.begin(), m_Objects2d.end(), credits));
+  m_Graphics->Remove2dObject(credits, false);
+  EXPECT_TRUE(Names(m_Graphics->FindCollisions({110.0f, 312.0f})).empty());
 }
 
 TEST_F(GraphicsPickTest, ABlockerSuppressesTheRecordsAfterItThatDoNotIgnoreBlocking)

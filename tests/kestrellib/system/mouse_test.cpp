@@ -178,6 +178,7 @@ TEST_F(MouseTest, PositionIsInClientCoordinatesAndInsideIsInclusive)
 
 TEST_F(MouseTest, PositionIsInThePicturesPixelsWhenTheWindowStretchesIt)
 {
+  // The cursor's position and a button message's client point are counted alike.
   // A 1024 x 768 picture (the limits) over client areas of other sizes; the window's origin is (100, 50).
   struct SCase
   {
@@ -199,6 +200,7 @@ TEST_F(MouseTest, PositionIsInThePicturesPixelsWhenTheWindowStretchesIt)
     cursors.clientSize = c.client;
     cursors.cursor = c.cursor;
     EXPECT_EQ(mouse.GetPosition(), c.expected) << c.client.x << "x" << c.client.y;
+    EXPECT_EQ(mouse.ClientToPicture({c.cursor.x - 100, c.cursor.y - 50}), c.expected) << c.client.x << "x" << c.client.y;
   }
   // Without limits there is no picture size to count in.
   CWindowsMouse unlimited(nullptr, false, &cursors);

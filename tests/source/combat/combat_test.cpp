@@ -4,6 +4,7 @@
 #include "combat/battletext.h"
 #include "combat/combatant.h"
 #include "combat/combatevent.h"
+#include "economy/population.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
@@ -625,6 +626,11 @@ protected:
     SetMilitaryDefine(DEFINE_MILITARY_GREATBATTLE_EQ, CFixedPoint(100));
     CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1937.3.10.5"));
   }
+  void TearDown() override
+  {
+    CPopulationTemplateDataBase::DestroyInstance();
+    CombatTest::TearDown();
+  }
 
   CWar m_LongWar{CString("Long War")};
 };
@@ -633,6 +639,18 @@ TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsAC
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const int32_t period = 1937 * 100 + 2;
+  // AAA's men come from its province 5 and CCC's from its province 6, each of manpower 40 at a draft share of 1.
+  CPopulationTemplateDataBase::GetInstance()->Load(
+      *MakeReader("max_age = 100 granularity = 5\n", false, "population_templates.txt"));
+  std::vector<int32_t> bands(20, 0);
+  bands[4] = 40000;
+  for (const auto& [tag, id] : {std::pair{"AAA", 5}, std::pair{"CCC", 6}})
+  {
+    Province(id)->SetOwner(Tag(tag));
+    Province(id)->SetController(Tag(tag));
+    Country(tag).GetGlobalModifier().GetFlexibleModifier().AddValue(CString("population_manpower"), CFixedPoint(1));
+    Province(id)->GetPopulation().SetBands(bands);
+  }
   CLandCombat& first = WarBattle(30, 40);
   CUnit& defender = *first.GetDefender()->GetUnits().GetHeadData();
   first.End();
@@ -640,8 +658,8 @@ TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsAC
   EXPECT_EQ(m_LongWar.FindLosses(Tag("BBB").GetIndex())->counters, (std::array<int32_t, 5>{40, 10, 0, 0, 2}));
   EXPECT_EQ(Month("AAA", period), (std::array<int32_t, 5>{30, 20, 1, 0, 0}));
   EXPECT_TRUE(Country("CCC").GetCountryLoss().empty()) << "a country outside the war is passed over";
-  EXPECT_EQ(Country("AAA").GetManpowerKillRequested(), CFixedPoint::FromRaw(30));
-  EXPECT_EQ(Country("CCC").GetManpowerKillRequested(), CFixedPoint());
+  EXPECT_EQ(Province(5)->GetPopulation().GetBands()[4], 40000 - 30) << "the men lost leave the population";
+  EXPECT_EQ(Province(6)->GetPopulation().GetBands()[4], 40000);
 
   // 70 men lost is past the limit of 60: one record per war country, attackers first.
   ASSERT_EQ(state.GetGreatBattles().GetSize(), 2);

@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
+#include "economy/worldmarket.h"
 #include "events/activemission.h"
 #include "ingame/ingameidler.h"
 #include "ingame/selectcountrydialog.h"
@@ -53,6 +54,8 @@ protected:
         CCurrentGameState::GetInstance()->DeleteUnit(Country(letters).GetUnits().GetHeadData(), false, 0);
     }
     CMessageHandler::DestroyInstance();
+    // An annexation clears the annexed country's market rows, which makes the market of this world's goods.
+    CWorldMarket::DestroyInstance();
     SampleWorldTest::TearDown();
   }
 

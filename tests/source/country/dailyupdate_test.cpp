@@ -416,6 +416,9 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
   }
   country.SetConvoys(0);
   country.SetEscorts(0);
+  // A player's country that maintains its convoys by hand (switch 0 off): only the dissolved ones pool their ships.
+  State().SetController(country.GetCountryTag(), 2);
+  country.SetAutomation(0, false);
   country.DailyUpdate();
   int32_t removed = 0;
   size_t next = 0;
@@ -431,6 +434,13 @@ TEST_F(DailyUpdateTest, ConvoysWithoutPurposeRouteOrPortGoBackToTheShipPools)
   EXPECT_EQ(country.GetConvoyList().size(), next);
   EXPECT_EQ(country.GetConvoys(), 10 * removed);
   EXPECT_EQ(country.GetEscorts(), removed);
+
+  // A computer country maintains its convoys each day: those kept lie on no sea route and give theirs back too.
+  State().SetController(country.GetCountryTag(), 0);
+  country.DailyUpdate();
+  EXPECT_EQ(country.GetConvoyList().size(), next);
+  EXPECT_EQ(country.GetConvoys(), 10 * static_cast<int32_t>(std::size(cases)));
+  EXPECT_EQ(country.GetEscorts(), static_cast<int32_t>(std::size(cases)));
 }
 
 TEST_F(DailyUpdateTest, SliderScriptsRunForComputerCountriesAndForPlayersWhoHandedOverProduction)

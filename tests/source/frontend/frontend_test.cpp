@@ -107,6 +107,12 @@ private:
   SMultiSampleSupport m_Support[MULTI_SAMPLE_LEVELS];
 };
 
+// Looks only at the objects the GUI still holds, so a window already freed is never read.
+bool WaitsForDeletion(const CGui& gui, const CGuiObject* window)
+{
+  return std::any_of(gui.GetObjects().begin(), gui.GetObjects().end(),
+                     [window](const CGuiObject* object) { return object == window && object->IsPendingDeletion(); });
+}
 } // namespace
 
 TEST_F(FrontEndTest, TheStartBuildsTheMapTheWindowsAndTheMainMenuInItsStages)
@@ -731,7 +737,9 @@ TEST_F(FrontEndTest, ReloadingTheLayoutRebuildsEveryViewAndReturnsToTheMenu)
   };
   const auto objects = live();
   ASSERT_TRUE(ReloadChangedFile("temp_frontend.gui"));
-  EXPECT_NE(frontEnd.GetMainWindow(), before);
+  EXPECT_TRUE(WaitsForDeletion(*gui, before)) << "the old main window is replaced";
+  ASSERT_NE(frontEnd.GetMainWindow(), nullptr);
+  EXPECT_FALSE(frontEnd.GetMainWindow()->IsPendingDeletion());
   EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
   EXPECT_TRUE(Menu()->IsVisible());
   // The setup room's rows and shields come back with its next entry, and nothing else stays behind.
@@ -799,7 +807,9 @@ TEST_F(FrontEndTest, ShiftAndTheRightButtonOverAnElementOpenTheMenuWhoseLinesRel
   reload = dynamic_cast<CRightClickReloadItem*>(options->GetItem(1));
   ASSERT_NE(reload, nullptr);
   SClickAccess::Click(reload->GetButton());
-  EXPECT_NE(frontEnd.GetMainWindow(), before);
+  EXPECT_TRUE(WaitsForDeletion(*frontEnd.GetGui(), before)) << "the old main window is replaced";
+  ASSERT_NE(frontEnd.GetMainWindow(), nullptr);
+  EXPECT_FALSE(frontEnd.GetMainWindow()->IsPendingDeletion());
   EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
   frontEnd.Update(true);
   EXPECT_FALSE(menu->IsVisible());

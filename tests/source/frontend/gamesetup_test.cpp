@@ -2,6 +2,13 @@
 // save list and leaving the room.
 #include "frontend/gamesetup.h"
 
+#include "frontend/humanitem.h"
+#include "gui/chatmessage.h"
+#include "gui/editbox.h"
+#include "gui/packedposition.h"
+#include "gui/textbuffer.h"
+#include "support/recordinglog.h"
+#include "commands/chatmessage.h"
 #include "commands/commandprototypes.h"
 #include "commands/setupcommands.h"
 #include "core/random.h"
@@ -31,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -73,6 +81,14 @@ protected:
     click.InitMouseButton(&Mouse(), CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::BUTTON_LEFT);
     m_FrontEnd->AddInputEvent(click);
     m_FrontEnd->Update(true);
+  }
+  // The effects, fonts and pictures that drawing needs besides the world.
+  void CopyDrawingData()
+  {
+    std::filesystem::create_directories(m_Root / "data" / "gfx");
+    for (const char* folder : {"FX", "fonts", "interface", "models"})
+      std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder,
+                            m_Root / "data" / "gfx" / folder, std::filesystem::copy_options::recursive);
   }
   std::string Tooltip() const
   {
@@ -335,11 +351,7 @@ protected:
 
 TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicked)
 {
-  // The effects, fonts and pictures that drawing needs besides the world.
-  std::filesystem::create_directories(m_Root / "data" / "gfx");
-  for (const char* folder : {"FX", "fonts", "interface", "models"})
-    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
-                          std::filesystem::copy_options::recursive);
+  CopyDrawingData();
   CGameSetup& room = EnterRoom();
   m_FrontEnd->Update(true);
   m_FrontEnd->Update(true);
@@ -431,4 +443,293 @@ TEST_F(GameSetupTest, AChosenSaveLoadsOnTheNextUpdateAndOneThatDoesNotLoadLeaves
   EXPECT_FALSE(junk->GetCheckBox()->IsChecked());
   EXPECT_FALSE(room.IsTransferring());
   EXPECT_EQ(state.GetCurrentDate(), start);
+}
+
+namespace
+{
+// The room of a host (the local session stands in for the network's): another machine's player joins by a command
+// the host posts, and the players, kick, ban and chat are seen through the room's lists.
+class GameSetupPlayersTest : public GameSetupTest
+{
+protected:
+  CGameSetup& EnterAsHost()
+  {
+    CGameSetup& room = EnterRoom();
+    m_FrontEnd->Update(true);
+    m_FrontEnd->Update(true);
+    SetMultiplayerMode(1);
+    // As the room's entry does for a network game.
+    ChatEdit()->Enable();
+    ChatEdit()->Show();
+    return room;
+  }
+  void Post(std::unique_ptr<CCommand> command)
+  {
+    m_FrontEnd->GetGameSession()->PostCommand(std::move(command));
+    m_FrontEnd->Update(true);
+  }
+  void PostChat(const char* text, const char* user)
+  {
+    m_FrontEnd->GetGameSession()->PostCommand(std::make_unique<CChatMessageCommand>(
+        std::make_unique<CStandardChatMessage>(text, user), &CCurrentGameState::GetInstance()->GetChatBuffer(),
+        CString()));
+  }
+  CHumanItem* Entry(int32_t index) const { return dynamic_cast<CHumanItem*>(m_Room->GetPlayerList()->GetItem(index)); }
+  // The chat log's rows, as their text boxes show them.
+  std::vector<std::string> ChatRows() const
+  {
+    std::vector<std::string> rows;
+    const CGuiListbox* chat = m_Room->GetChatLog();
+    for (int32_t index = 0; index < chat->GetItemCount(); ++index)
+      rows.push_back(chat->GetItem(index)->GetWindow()->GetTextBox("messagelogtext")->GetText().GetStdString());
+    return rows;
+  }
+  std::string LastChatRow() const
+  {
+    const std::vector<std::string> rows = ChatRows();
+    return rows.empty() ? std::string() : rows.back();
+  }
+  std::string PlayerCount() const
+  {
+    return m_Room->GetLobbyWindow()->GetWindow("multiplayer")->GetTextBox("num_players")->GetText().GetStdString();
+  }
+  // Characters typed into the focused box, as the frame takes them.
+  void Type(const std::string& text)
+  {
+    for (const char c : text)
+    {
+      CInputEvent key;
+      key.InitKey(static_cast<unsigned char>(c), CTextBuffer::CHARACTER_MESSAGE);
+      m_FrontEnd->AddInputEvent(key);
+    }
+    // The frame that takes the keys posts the line; the next executes it.
+    m_FrontEnd->Update(true);
+    m_FrontEnd->Update(true);
+  }
+  CEditBox* ChatEdit() const { return m_Room->GetLobbyWindow()->GetEditBox("lobby_chat_edit"); }
+  // A click on the chat's edit box gives it the keys.
+  void FocusChat()
+  {
+    ChatEdit()->RequestFocus();
+    m_FrontEnd->Update(true);
+  }
+  static std::string Shown(const char* text) { return std::string("\xA7" "F") + text; }
+};
+} // namespace
+
+TEST_F(GameSetupPlayersTest, TheHostsEntryOfAnotherPlayerKicksAndBansAndTheCountFollows)
+{
+  CGameSetup& room = EnterAsHost();
+  ASSERT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(PlayerCount(), "Players: 1");
+  EXPECT_TRUE(room.IsConnected());
+  EXPECT_EQ(ChatRows().front(), Shown("Connected."));
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  Post(std::make_unique<CAddPlayer>("Cid", 3, true));
+  ASSERT_EQ(room.GetPlayerList()->GetItemCount(), 3);
+  EXPECT_EQ(PlayerCount(), "Players: 3");
+  EXPECT_EQ(LastChatRow(), Shown("Cid has joined."));
+  // The host's own entry is plain; the others' carry the two buttons and their tooltips.
+  EXPECT_EQ(Entry(0)->GetKickButton(), nullptr);
+  EXPECT_EQ(Entry(0)->GetBanButton(), nullptr);
+  ASSERT_NE(Entry(1)->GetKickButton(), nullptr);
+  ASSERT_NE(Entry(2)->GetBanButton(), nullptr);
+  EXPECT_EQ(Entry(1)->GetWindow()->GetTextBox("name")->GetText(), Shown("Bea").c_str());
+  EXPECT_EQ(room.GetToolTip(Entry(1)->GetKickButton()).title, "Kick this player");
+  EXPECT_EQ(room.GetToolTip(Entry(2)->GetBanButton()).title, "Ban this player");
+
+  SClickAccess::Click(Entry(1)->GetKickButton());
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetPlayerList()->GetItemCount(), 2);
+  EXPECT_EQ(Entry(1)->GetPlayer().GetName(), "Cid");
+  EXPECT_EQ(PlayerCount(), "Players: 2");
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetPlayers().GetSize(), 2);
+  const std::vector<std::string> rows = ChatRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], Shown("Bea has left."));
+  EXPECT_EQ(rows.back(), Shown("Bea was kicked."));
+
+  // The sample transport knows no address to ban: the player still goes.
+  SClickAccess::Click(Entry(1)->GetBanButton());
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(LastChatRow(), Shown("Cid was banned."));
+  // A removal of a machine without an entry removes nothing.
+  Post(std::make_unique<CAddPlayer>("Cid", 3, false));
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(PlayerCount(), "Players: 1");
+}
+
+TEST_F(GameSetupPlayersTest, AClientNeitherKicksNorSpeaksForTheGame)
+{
+  CGameSetup& room = EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  SetMultiplayerMode(2);
+  Post(std::make_unique<CAddPlayer>("Cid", 3, true));
+  // On a client every entry is plain.
+  EXPECT_EQ(Entry(2)->GetKickButton(), nullptr);
+  // What a client's machine would send for others: its player's removal of the host, a message of the game
+  // itself. Every machine refuses both.
+  CAddPlayer removal("Player", CSession::FIRST_MACHINE_ID, false);
+  removal.SetSenderMachineId(2);
+  EXPECT_FALSE(removal.IsValid());
+  CChatMessageCommand notice(std::make_unique<CSystemChatMessage>("PLAYER_KICKED"),
+                             &CCurrentGameState::GetInstance()->GetChatBuffer(), CString());
+  notice.SetSenderMachineId(2);
+  EXPECT_FALSE(notice.IsValid());
+  notice.SetSenderMachineId(CSession::FIRST_MACHINE_ID);
+  EXPECT_TRUE(notice.IsValid());
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 3);
+}
+
+TEST_F(GameSetupPlayersTest, ALineTypedIntoTheChatReachesTheLogAndABlankLineStays)
+{
+  CGameSetup& room = EnterAsHost();
+  FocusChat();
+  Type("Hello there\r");
+  const std::string name = room.GetLocalPlayer().GetName().GetStdString();
+  EXPECT_EQ(LastChatRow(), Shown(("\xA7Y" + name + "\xA7!: Hello there").c_str()));
+  EXPECT_EQ(ChatEdit()->GetBuffer().GetRawText(), "");
+  // A tab is never typed into the box; a pasted one stays with the blanks.
+  const size_t rows = ChatRows().size();
+  ChatEdit()->GetBuffer().InsertText(" \t ");
+  Type(" \r");
+  EXPECT_EQ(ChatRows().size(), rows);
+  EXPECT_EQ(ChatEdit()->GetBuffer().GetRawText(), " \t  ");
+  // A paste of 10,000 characters is posted as one chat buffer line of 250.
+  ChatEdit()->Clear(CString());
+  ChatEdit()->GetBuffer().InsertText(CString(std::string(10000, 'w').c_str()));
+  Type("\r");
+  const auto& items = CCurrentGameState::GetInstance()->GetChatBuffer().GetItems();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back()->text.GetLength(), CChatBuffer::TARGET_CAPACITY);
+}
+
+TEST_F(GameSetupPlayersTest, AChatBurstKeepsTheLastHundredRows)
+{
+  CGameSetup& room = EnterAsHost();
+  const std::string name = room.GetLocalPlayer().GetName().GetStdString();
+  for (int32_t line = 0; line < 150; ++line)
+    PostChat(("line " + std::to_string(line)).c_str(), name.c_str());
+  m_FrontEnd->Update(true);
+  std::vector<std::string> rows = ChatRows();
+  ASSERT_EQ(rows.size(), static_cast<size_t>(CGameSetup::CHAT_ROWS));
+  EXPECT_EQ(rows.back(), Shown(("\xA7Y" + name + "\xA7!: line 149").c_str()));
+  EXPECT_EQ(rows.front(), Shown(("\xA7Y" + name + "\xA7!: line 50").c_str()));
+}
+
+TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
+{
+  CGameSetup& room = EnterAsHost();
+  RecordingLog log{LOG_ERROR};
+  const struct
+  {
+    int32_t code;
+    const char* row;
+    size_t added;
+  } notices[] = {
+      {SESSION_EVENT_CONNECTION_LOST, "The connection to the host is lost.", 1},
+      // Told once per connection.
+      {SESSION_EVENT_CONNECTION_LOST, "The connection to the host is lost.", 0},
+      {SESSION_EVENT_DISCONNECTED, "You were removed from the game.", 1},
+      {SESSION_EVENT_CONNECTION_LOST, "You were removed from the game.", 0},
+  };
+  for (const auto& notice : notices)
+  {
+    SCOPED_TRACE(notice.code);
+    const size_t rows = ChatRows().size();
+    room.OnSessionInfo(notice.code);
+    EXPECT_EQ(LastChatRow(), Shown(notice.row));
+    EXPECT_FALSE(room.IsConnected());
+    EXPECT_EQ(ChatRows().size(), rows + notice.added);
+  }
+  // The host hears of a machine the network lost: its player leaves on every machine, with one chat line, and a
+  // machine without a player is passed over.
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  m_FrontEnd->GetGameSession()->AddLostMachine(2);
+  m_FrontEnd->GetGameSession()->AddLostMachine(7);
+  room.OnSessionInfo(SESSION_EVENT_CLIENT_LEFT);
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(LastChatRow(), Shown("Connection lost to Bea"));
+  const std::vector<std::string> rows = ChatRows();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), Shown("Connection lost to Bea")), 1);
+  EXPECT_TRUE(m_FrontEnd->GetGameSession()->TakeLostMachines().empty());
+  // The removed player's dialog: its agree button leaves the room.
+  m_FrontEnd->Update(true);
+  CGuiObject* agree = nullptr;
+  for (CGuiObject* object : g_Gui->GetObjects())
+    if (object->GetName() == "AgreeButton" && object->IsVisible())
+      agree = object;
+  ASSERT_NE(agree, nullptr);
+  SClickAccess::Click(static_cast<CButton*>(agree));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  room.OnSessionInfo(42);
+  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"Unhandled network notification 42"});
+}
+
+namespace
+{
+class GameSetupPlayersGLTest : public GameSetupPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(GameSetupPlayersTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
+  }
+};
+} // namespace
+
+TEST_F(GameSetupPlayersGLTest, TheHostsRoomWithTwoPlayersAndThreeChatLines)
+{
+  CopyDrawingData();
+  CGameSetup& room = EnterAsHost();
+  room.Show();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  const std::string name = room.GetLocalPlayer().GetName().GetStdString();
+  // A full log: the rows of a long message push out as many old ones.
+  for (int32_t line = 0; line < CGameSetup::CHAT_ROWS; ++line)
+    PostChat(("line " + std::to_string(line)).c_str(), name.c_str());
+  m_FrontEnd->Update(true);
+  FocusChat();
+  Type("Welcome\r");
+  Type("Ready when you are\r");
+  // A line too long for one row is wrapped into several, and the log shows its end.
+  std::string words = "the";
+  for (int32_t word = 0; word < 8; ++word)
+    words += " long line";
+  Type(words + "\r");
+  m_FrontEnd->GetCamera()->SetPosition(64.0f, -30.0f);
+  m_FrontEnd->GetCamera()->SetHeight(60.0f);
+  Mouse().SetPosition({0, 0});
+  m_FrontEnd->Update(true);
+  const std::vector<std::string> rows = ChatRows();
+  const auto welcome = std::find(rows.begin(), rows.end(), Shown(("\xA7Y" + name + "\xA7!: Welcome").c_str()));
+  ASSERT_NE(welcome, rows.end());
+  ASSERT_GE(rows.end() - welcome, 4) << "the long line takes two rows at least";
+  EXPECT_EQ(*(welcome + 1), Shown(("\xA7Y" + name + "\xA7!: Ready when you are").c_str()));
+  EXPECT_EQ(rows.back().find("\xA7Y"), std::string::npos) << "the long line's last row";
+  EXPECT_EQ(rows.size(), static_cast<size_t>(CGameSetup::CHAT_ROWS));
+  ExpectGoldenImage("frontend/gamesetup_players.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The host's click on Bea's kick button, where it is drawn.
+  CButton* kick = Entry(1)->GetKickButton();
+  ASSERT_NE(kick, nullptr);
+  const uint32_t drawn = kick->GetDrawnPosition();
+  Mouse().SetPosition({PackedX(drawn) + 6, PackedY(drawn) + 6});
+  m_FrontEnd->Update(true);
+  for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
+  {
+    CInputEvent event;
+    event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
+    m_FrontEnd->AddInputEvent(event);
+    m_FrontEnd->Update(true);
+  }
+  Mouse().SetPosition({0, 0});
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(LastChatRow(), Shown("Bea was kicked."));
 }

@@ -881,6 +881,56 @@ TEST_F(PathMapTest, ARecentConvoyAttackMakesStepsOutOfTheZoneDearer)
   EXPECT_EQ(Values(path), (std::vector<int32_t>{3, 4, 2})) << "five days is long enough";
 }
 
+// A convoy never crosses a lake: the lake is told by the template of the province the game holds, which may be
+// another than the map's own.
+TEST_F(PathMapTest, ConvoysCrossNoLakeOfTheProvinceTheGameHolds)
+{
+  const struct
+  {
+    bool mapLake;
+    bool ownProvince;
+    bool ownLake;
+    std::vector<int32_t> route;
+  } cases[] = {
+      {false, false, false, {3, 5, 4, 2}},
+      {true, false, false, {3, 6, 4, 2}},
+      {false, true, true, {3, 6, 4, 2}},
+      {true, true, false, {3, 5, 4, 2}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "map's lake " << c.mapLake << ", own province " << c.ownProvince
+                                    << ", its lake " << c.ownLake);
+    // Ports 1 and 2 on zones 3 and 4; zone 5 the short way between them, 6 the long one.
+    const std::vector<SLink> links = {{1, 3, 1}, {3, 5, 10}, {5, 4, 10}, {3, 6, 20}, {6, 4, 20}, {4, 2, 1}};
+    Make(7, {3, 4, 5, 6});
+    for (const SPlace& place : {SPlace{1, 10, 10}, SPlace{3, 20, 10}, SPlace{5, 30, 10}, SPlace{6, 30, 30},
+                                SPlace{4, 40, 10}, SPlace{2, 50, 10}})
+      Place(place.id, place.x, place.y);
+    for (const SLink& link : links)
+      Link(link);
+    Template(5).SetLakeFlag(c.mapLake);
+    m_Map->RebuildSearchGraph();
+    CProvinceTemplate ownTemplate(5, 0);
+    // Its province first: placing a template asks for it.
+    CProvince own(5, &ownTemplate);
+    ownTemplate.CountPixel(30, 10);
+    ownTemplate.CalculateCenter();
+    ownTemplate.SetLakeFlag(c.ownLake);
+    for (const SLink& link : links)
+      if (link.a == 5 || link.b == 5)
+        ownTemplate.AddAdjacency({link.kind, link.a == 5 ? link.b : link.a, 0, Fixed(link.cost).GetRaw(), 0});
+    std::vector<CProvince*> provinces;
+    for (int32_t id = 0; id < 7; ++id)
+      provinces.push_back(id == 5 && c.ownProvince ? &own : m_Map->GetProvince(id));
+    CCurrentGameState::GetInstance()->SetProvinces(provinces);
+    CList<int32_t> path;
+    EXPECT_TRUE(CPathFind().FindConvoyPath(&Province(1), &Province(2), path));
+    EXPECT_EQ(Values(path), c.route);
+    CCurrentGameState::GetInstance()->SetProvinces(*m_Map);
+  }
+}
+
 // --- The routes of the sample world ---
 
 // Every search between every pair of the sample world's provinces, for one country that holds all land, as

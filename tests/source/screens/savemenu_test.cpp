@@ -11,6 +11,7 @@
 #include "posix/systemlayer.h"
 #include "screens/savegameentry.h"
 #include "screens/topbar.h"
+#include "state/statechecksum.h"
 #include "gl/gldirect3d.h"
 #include "graphics/torgraphics.h"
 #include "source/screens/screenfixture.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -229,4 +231,92 @@ TEST_F(SaveMenuGLTest, ThePageTypedRomeAndSaveWritesRomeAndListsItWhenOpenedAgai
   screen.GetSaveNameBox()->OnFocusLost();
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/save_menu.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+// Hours on the game's clock, a frame of the main loop each, until the date.
+void RunTo(CApplication& application, const CTorDate& date)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (int frame = 0; frame < 2000 && state.GetCurrentDate() < date; ++frame)
+  {
+    state.AdvanceClock(CCurrentGameState::GetSecondsPerHour(state.GetSpeed()));
+    ASSERT_TRUE(application.RunPass());
+  }
+  ASSERT_EQ(state.GetCurrentDate(), date);
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+// A game saved by hand on its fourth day, then resigned; in the setup room another nation is chosen, then the save is
+// checked and played. The save's country plays at the save's date; saved again at once the game gives the save's
+// bytes, and a day later it has the day checksum of the game that kept running.
+TEST_F(SaveMenuTest, AHandSaveLoadedInTheRoomPlaysTheSavesCountryAndItsNextDayAsTheGameThatKeptRunning)
+{
+  CInGameScreen& first = LaunchFromTheSetupRoom();
+  ASSERT_EQ(first.GetPlayerTag(), Tag("EGT"));
+  CTorDate saved = State().GetCurrentDate();
+  saved.AddDays(3);
+  saved = CTorDate::FromHours(saved.GetHours() + 5);
+  first.SetPaused(false);
+  ASSERT_NO_FATAL_FAILURE(RunTo(*m_Application, saved));
+  first.OpenSaveMenu();
+  first.GetSaveNameBox()->Clear("Rome");
+  first.OnSaveButton();
+  const std::string save = ReadBytes(SaveFolder() / "Rome.vak");
+  ASSERT_FALSE(save.empty());
+  CTorDate nextDay = saved;
+  nextDay.AddDays(1);
+  ASSERT_NO_FATAL_FAILURE(RunTo(*m_Application, nextDay));
+  const CStateChecksums::List unbroken = CStateChecksums::Compute(State());
+
+  SClickAccess::Click(first.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(first.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_resign_button"));
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
+  ASSERT_NE(frontEnd, nullptr);
+  m_FrontEnd = frontEnd;
+  SClickAccess::Click(MenuButton("single_player_button"));
+  auto* room = dynamic_cast<CGameSetup*>(frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
+  ASSERT_NE(room, nullptr);
+  frontEnd->Update(true);
+  frontEnd->Update(true);
+  room->OnProvinceClicked(State().GetProvince(Tag("WMA").GetCountry()->GetCapitalId()));
+  frontEnd->Update(true);
+  ASSERT_EQ(State().GetLocalCountry(), Tag("WMA"));
+  SClickAccess::Click(room->GetLobbyWindow()->GetButton("savedgame_tab"));
+  CGuiListbox* list = room->GetSaveList();
+  CSavegameItem* rome = nullptr;
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == "Rome.vak")
+      rome = item;
+  ASSERT_NE(rome, nullptr);
+  rome->Select();
+  frontEnd->Update(true);
+  ASSERT_TRUE(room->IsSaveLoaded());
+  frontEnd->Update(true);
+  SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
+  frontEnd->Update(true);
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* second = dynamic_cast<CInGameScreen*>(m_Application->GetIdler());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetPlayerTag(), Tag("EGT"));
+  EXPECT_EQ(State().GetLocalCountry(), Tag("EGT"));
+  EXPECT_EQ(State().GetController(Tag("WMA")), 0) << "the nation chosen before the load is the computer's";
+  EXPECT_EQ(State().GetCurrentDate(), saved);
+
+  second->SaveUnderTypedName("Again");
+  EXPECT_TRUE(ReadBytes(SaveFolder() / "Again.vak") == save) << "saved again at once, the loaded game gives the same bytes";
+  second->SetPaused(false);
+  ASSERT_NO_FATAL_FAILURE(RunTo(*m_Application, nextDay));
+  const CStateChecksums::List loaded = CStateChecksums::Compute(State());
+  const CStateChecksums::SEntry* differing = CStateChecksums::FindFirstDifference(loaded, unbroken);
+  EXPECT_EQ(CStateChecksums::Total(loaded), CStateChecksums::Total(unbroken))
+      << "first difference: " << (differing != nullptr ? CStateChecksums::Describe(*differing) : std::string("none"));
 }

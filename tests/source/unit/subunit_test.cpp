@@ -260,8 +260,10 @@ TEST_F(SubUnitTest, NamesAreRegisteredWithTheCountryAndLeaveWithTheSubUnit)
     EXPECT_EQ(group.GetBase(), nullptr) << "the carrier's end leaves its air unit without a base";
     EXPECT_FALSE(Country("AAA").IsUnitNameUsed("Ark"));
   }
+  EXPECT_TRUE(Country("AAA").IsUnitNameUsed("2nd Rifles"));
+  // Leaving takes the name out however many bear it: the country may propose it again.
   m_Units.erase(m_Units.begin());
-  EXPECT_TRUE(Country("AAA").IsUnitNameUsed("2nd Rifles")) << "the other still bears it";
+  EXPECT_FALSE(Country("AAA").IsUnitNameUsed("2nd Rifles"));
   m_Units.erase(m_Units.begin());
   EXPECT_EQ(Country("AAA").GetUsedUnitNameCount(), 0);
 }

@@ -1,0 +1,96 @@
+// CMetaserverCommand: the base of the lobby's requests, which carry the sender's name and password digest to
+// the lobby server; the sender check, the way answers are addressed, the fixed ids of the objects commands
+// reach, and the least of a logged-in user that the check reads.
+#pragma once
+
+#include "core/string.h"
+#include "net/command.h"
+#include "script/id.h"
+
+#include <cstdint>
+#include <memory>
+
+inline constexpr CID METASERVER_APPLICATION_ID{23, 25};
+inline constexpr CID CHAT_HANDLER_ID{27, 28};
+inline constexpr CID CHANNEL_HANDLER_ID{28, 29};
+inline constexpr CID SERVER_HANDLER_ID{28, 34};
+
+// The name and password of a client that has no account session yet.
+inline constexpr const char* PREENTRY = "PREENTRY";
+
+// A logged-in user as the sender check sees it: the name, the digest the user logged in with and the seconds
+// since the user's last request; and the user's id and the connection the user came by.
+class CMetaserverUser
+{
+public:
+  CMetaserverUser(const CString& name, const CString& passwordDigest, int32_t id = 0, uint32_t address = 0,
+                  uint16_t port = 0)
+      : m_Name(name), m_PasswordDigest(passwordDigest), m_Id(id), m_Address(address), m_Port(port)
+  {
+  }
+  int32_t GetId() const { return m_Id; }
+  uint32_t GetAddress() const { return m_Address; }
+  uint16_t GetPort() const { return m_Port; }
+  const CString& GetName() const { return m_Name; }
+  const CString& GetPasswordDigest() const { return m_PasswordDigest; }
+  int32_t GetIdleSeconds() const { return m_IdleSeconds; }
+  void SetIdleSeconds(int32_t seconds) { m_IdleSeconds = seconds; }
+  void ResetIdle() { m_IdleSeconds = 0; }
+
+private:
+  CString m_Name;
+  CString m_PasswordDigest;
+  int32_t m_Id;
+  uint32_t m_Address;
+  uint16_t m_Port;
+  int32_t m_IdleSeconds = 0;
+};
+
+// The lobby server application as requests reach it: entered under METASERVER_APPLICATION_ID while it lives.
+class CMetaserverUserDirectory : public CReferenceObject
+{
+public:
+  CMetaserverUserDirectory() : CReferenceObject(METASERVER_APPLICATION_ID) {}
+  // Null when no user of that exact name is logged in.
+  virtual CMetaserverUser* FindUser(const CString& name) = 0;
+};
+
+class CMetaserverCommand : public CCommand
+{
+public:
+  // The password's MD5 digest is made here and nowhere else; the plain password is not kept.
+  CMetaserverCommand(int32_t type, const CString& user, const CString& password, bool targetAsynchronous,
+                     uint32_t targetAddress, uint16_t targetPort);
+  // Copies keep the digest as it is.
+  CMetaserverCommand(const CMetaserverCommand& other) = default;
+
+  // CCommand's members, then "verifieduser" and "verifiedpass".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  bool IsControlCommand() const override { return true; }
+  bool IsValid() const override { return true; }
+
+  const CString& GetVerifiedUser() const { return m_VerifiedUser; }
+  const CString& GetVerifiedPassword() const { return m_VerifiedPassword; }
+
+  // On the lobby server: the sender is logged in under "verifieduser" with this digest. A known user with
+  // another digest is answered "notconnected"; an unknown one gets nothing. A pass sets the user's idle
+  // seconds to 0.
+  bool VerifySender() const;
+  // The answer goes to the request's address and port through the session the request came by; false (and
+  // the answer dropped) when that session is gone.
+  bool PostAnswer(std::unique_ptr<CCommand> answer) const;
+
+protected:
+  // The line a Write of the command would hold, for the reader's sake.
+  void WriteCredentials(ScriptWriter& writer) const;
+
+private:
+  CString m_VerifiedUser;
+  CString m_VerifiedPassword;
+};
+
+// The 32 lower-case hexadecimal digits of the text's MD5 digest.
+CString MakePasswordDigest(const CString& password);
+// Equal length and equal bytes, compared without leaving early on the first difference.
+bool DigestsMatch(const CString& a, const CString& b);

@@ -1,0 +1,92 @@
+// CMetaserverApplication: the lobby server's spine. It holds the settings, the database connection and the
+// logged-in users, repairs what an earlier run left in the database, and runs the one loop: each pass pumps the
+// session, executes the lobby commands that arrived, or does the idle work of logging out idle users.
+#pragma once
+
+#include "core/string.h"
+#include "core/stringhashtable.h"
+#include "lobby/databaseconnection.h"
+#include "lobby/metaservercommand.h"
+#include "metaserverconfiguration.h"
+#include "net/command.h"
+#include "net/session.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CClock;
+
+// Users whose idle seconds rise above this are logged out.
+inline constexpr int32_t LOBBY_IDLE_LIMIT = 300;
+// The buckets of the users-by-name table.
+inline constexpr int32_t USER_BUCKETS = 511;
+
+class CMetaserverApplication : public CMetaserverUserDirectory, public CSessionInfoObserver
+{
+public:
+  // Neither the connection nor the session is owned. Reads the channels and "motd.txt" and observes the session.
+  CMetaserverApplication(const CMetaserverConfiguration& configuration, CDatabaseConnection* database,
+                         CSession* session, const CString& name);
+  CMetaserverApplication(const CMetaserverApplication&) = delete;
+  CMetaserverApplication& operator=(const CMetaserverApplication&) = delete;
+  // Closes the database and leaves the session.
+  ~CMetaserverApplication() override;
+
+  // Opens the database and runs passes until Stop; false, after 2 seconds, when the database does not open.
+  bool Run();
+  // Ends the loop after the pass under way; safe from a signal handler.
+  void Stop() { m_Stop = true; }
+  // One pass of the loop.
+  void RunPass();
+  // Each entry read and executed in turn; one that does not read is discarded, and one whose execution
+  // throws is logged with its keyword and its statements undone. The pass's statements are committed at its end.
+  void ProcessReceivedCommands(std::vector<CommandMessage>& entries);
+  void Idle();
+  // The logged-in flags of both user tables cleared; the running games saved.
+  void ResetDatabase();
+  void Logout(CMetaserverUser* user);
+  void LogoutById(int32_t id);
+  // Nothing while no lobby game is held.
+  void RemoveGamesOf(const CString& creator);
+  // Event 5: the users of the lost connections are logged out.
+  void OnSessionInfo(int32_t event) override;
+
+  // A second user of the same name is refused (false) and the first stays.
+  bool AddUser(std::unique_ptr<CMetaserverUser> user);
+  void RemoveUser(CMetaserverUser* user);
+  CMetaserverUser* FindUser(const CString& name) override;
+  CMetaserverUser* FindUserById(int32_t id) const;
+  const std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>>& GetUsers() const { return m_Users; }
+  const std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>>& GetChannels() const
+  {
+    return m_Channels;
+  }
+
+  const CString& GetMotd() const { return m_Motd; }
+  CDatabaseConnection* GetDatabase() const { return m_Database; }
+  const CMetaserverConfiguration& GetConfiguration() const { return m_Configuration; }
+  // "users" for the game "corvane", else the game's name and "_users".
+  CString GetUserTable() const;
+
+private:
+  // The statement run; a failure prints the line given and answers false.
+  bool RunRepair(const CDatabaseStatement& statement);
+  // A statement of the pass's transaction; a failure is logged and answered false.
+  bool RunTransactionStep(const char* statement);
+
+  CSession* m_Session;
+  std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>> m_Users;
+  StringHashTable<CMetaserverUser> m_UsersByName{USER_BUCKETS};
+  std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>> m_Channels;
+  std::unique_ptr<CClock> m_Timer;
+  double m_LastIdleTick = 0.0;
+  int32_t m_ConfiguredChannelCount = 0;
+  CString m_Motd;
+  CString m_Name;
+  CMetaserverConfiguration m_Configuration;
+  CDatabaseConnection* m_Database;
+  std::atomic<bool> m_Stop = false;
+};

@@ -1,0 +1,171 @@
+#include "country/country.h"
+
+#include "map/theatre.h"
+#include "source/combat/combatworld.h"
+#include "support/recordinglog.h"
+#include "support/scopedtexts.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// The names record read as a block of its own.
+struct NamesBlock : CPersistent
+{
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (!names.ReadMember(reader, key))
+      CPersistent::ReadMember(reader, key);
+  }
+  CUnitNames names;
+};
+
+// The battle world's countries and types with texts for the numbered names; AAA's infantry and destroyers have
+// lists of their own names.
+class UnitNamesTest : public CombatWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatWorldTest::SetUp();
+    Aaa().ReadFile(*MakeReader("unit_names = { infantry_brigade = { \"Iron\" \"Steel\" \"Oak\" } "
+                               "destroyer = { \"Swift\" \"Keen\" } }",
+                               false, "AAA.txt"));
+  }
+  static CCountry& Aaa() { return Country("AAA"); }
+  static const CSubUnitDefinition* Type(const char* key) { return GetSubUnitDataBase()->GetSubUnit(key); }
+
+  ScopedTexts m_Texts{"ARMY_NAME;$NUM$$ORDER$ Army;\nDIVISION_NAME;$NUM$$ORDER$ $TYPE$ Division;\n"
+                      "NAVY_NAME;$NUM$$ORDER$ Fleet;\nTHEATRE_NAME;$NUM$$ORDER$ Theatre;\n"
+                      "NAMED_THEATHRE;Theatre of $PROV$;\nREGIMENT_NAME;$NUM$$ORDER$ $HOME$ $TYPE$;\n"
+                      "SUBUNIT_NAME;$TYPE$ $NUM$;\ninfantry_brigade_short;Inf;\ndestroyer_short;DD;\n"
+                      "ST;st;\nND;nd;\nRD;rd;\nTH;th;\n1;One;\nPROV3;Amberton;\nPROV5;Millbrook;\nPROV7;Corby;\n"};
+};
+
+TEST_F(UnitNamesTest, OnlyElevenToThirteenTakeTheirOwnSuffix)
+{
+  struct SCase
+  {
+    int32_t number;
+    const char* suffix;
+  };
+  for (const SCase& c : {SCase{1, "ST"}, SCase{2, "ND"}, SCase{3, "RD"}, SCase{4, "TH"}, SCase{10, "TH"},
+                         SCase{11, "TH"}, SCase{12, "TH"}, SCase{13, "TH"}, SCase{21, "ST"}, SCase{22, "ND"},
+                         SCase{111, "ST"}, SCase{112, "ND"}, SCase{113, "RD"}})
+    EXPECT_EQ(CCountry::GetOrdinalSuffixKey(c.number), CString(c.suffix)) << c.number;
+}
+
+TEST_F(UnitNamesTest, NumberedUnitNamesTakeTheFirstFreeNumberOfTheirKind)
+{
+  // The number's own text where there is one.
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_ARMY, nullptr), CString("Onest Army"));
+  Aaa().AddUsedUnitName("Onest Army");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_ARMY, nullptr), CString("2nd Army"));
+  Aaa().AddUsedUnitName("2nd Army");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_ARMY, nullptr), CString("3rd Army"));
+  EXPECT_EQ(Aaa().GetUnitName(Type("destroyer"), CUnit::KIND_NAVY, nullptr), CString("Onest Fleet"))
+      << "a navy takes no predefined name";
+  EXPECT_EQ(Country("BBB").GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr),
+            CString("Onest Inf Division"))
+      << "a country without a list of its own";
+  EXPECT_EQ(Country("BBB").GetUnitName(Type("infantry_brigade"), 7, nullptr), CString("Onest Inf Division"))
+      << "another kind is named as a division";
+}
+
+TEST_F(UnitNamesTest, DivisionsTakeTheirListsNamesFromTheCounterOnWhichStaysOnTheNameGiven)
+{
+  Aaa().AddUsedUnitName("Iron");
+  Aaa().AddUsedUnitName("Steel");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr), CString("Oak"));
+  EXPECT_EQ(Aaa().GetUnitNames().GetCounter(Type("infantry_brigade")->GetIndex()), 2);
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr), CString("Oak"))
+      << "not yet borne";
+  Aaa().AddUsedUnitName("Oak");
+  Aaa().RemoveUsedUnitName("Iron");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr), CString("Iron"))
+      << "wrapping round";
+  EXPECT_EQ(Aaa().GetUnitNames().GetCounter(Type("infantry_brigade")->GetIndex()), 0);
+  Aaa().AddUsedUnitName("Iron");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr),
+            CString("Onest Inf Division"))
+      << "every name of the list in use";
+}
+
+TEST_F(UnitNamesTest, ANameAddedTwiceAndRemovedOnceIsFree)
+{
+  Aaa().AddUsedUnitName("Iron");
+  Aaa().AddUsedUnitName("Iron");
+  EXPECT_TRUE(Aaa().IsUnitNameUsed("Iron"));
+  Aaa().RemoveUsedUnitName("Iron");
+  EXPECT_FALSE(Aaa().IsUnitNameUsed("Iron"));
+}
+
+TEST_F(UnitNamesTest, ATheatreIsNamedAfterTheFirstOfItsMostValuableProvinces)
+{
+  CTheatre theatre(Tag("AAA"));
+  theatre.AssignNewId();
+  for (const auto& [id, points] : {std::pair{3, 5}, std::pair{5, 7}, std::pair{7, 7}})
+  {
+    Province(id)->SetPoints(points);
+    theatre.AddProvince(Province(id));
+  }
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_THEATRE, Province(3)),
+            CString("Theatre of Millbrook"));
+  Aaa().AddUsedUnitName("Theatre of Millbrook");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_THEATRE, Province(3)), CString("2nd Theatre"));
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_THEATRE, Province(1)), CString("Onest Theatre"))
+      << "a province in no theatre";
+  for (const int32_t id : {3, 5, 7})
+    theatre.RemoveProvince(Province(id));
+}
+
+TEST_F(UnitNamesTest, SubUnitsAreNumberedByTheirHomeAndShipsTakeTheListFirst)
+{
+  EXPECT_EQ(Aaa().GetSubUnitName(Type("infantry_brigade"), Province(3)), CString("1st Amberton Inf"))
+      << "a land type takes no predefined name; its number is plain";
+  Aaa().AddUsedUnitName("1st Amberton Inf");
+  EXPECT_EQ(Aaa().GetSubUnitName(Type("infantry_brigade"), Province(3)), CString("2nd Amberton Inf"));
+  EXPECT_EQ(Aaa().GetSubUnitName(Type("destroyer"), nullptr), CString("Swift"));
+  Aaa().AddUsedUnitName("Swift");
+  Aaa().AddUsedUnitName("Keen");
+  EXPECT_EQ(Aaa().GetSubUnitName(Type("destroyer"), nullptr), CString("DD 1"));
+}
+
+TEST_F(UnitNamesTest, TextsWithoutANumberEndTheSearch)
+{
+  const ScopedTexts none("");
+  Aaa().AddUsedUnitName("ARMY_NAME");
+  EXPECT_EQ(Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_ARMY, nullptr), CString("ARMY_NAME"));
+  Aaa().AddUsedUnitName("REGIMENT_NAME");
+  EXPECT_EQ(Aaa().GetSubUnitName(Type("infantry_brigade"), nullptr), CString("REGIMENT_NAME"));
+}
+
+TEST_F(UnitNamesTest, TheCountersGoWithTheCountryAndAListLongerThanTheTypesIsReported)
+{
+  Aaa().AddUsedUnitName("Iron");
+  Aaa().GetUnitName(Type("infantry_brigade"), CUnit::KIND_DIVISION, nullptr);
+  const int32_t infantry = Type("infantry_brigade")->GetIndex();
+  ASSERT_EQ(Aaa().GetUnitNames().GetCounter(infantry), 1);
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    Aaa().GetUnitNames().Write(out.Writer());
+    NamesBlock read;
+    read.ReadFile(*MakeReader(out.Bytes(), binary, "save.txt"));
+    EXPECT_EQ(read.names.GetCounter(infantry), 1) << binary;
+  }
+
+  RecordingLog log({LOG_KESTREL_ERROR});
+  std::string counters;
+  for (int32_t type = 0; type <= GetSubUnitDataBase()->GetCount(); ++type)
+    counters += " 1";
+  Country("BBB").ReadFile(*MakeReader("unit_names = {" + counters + " }", false, "save.txt"));
+  EXPECT_EQ(Country("BBB").GetUnitNames().GetCounter(infantry), 1);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("save.txt"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_NE(log.Lines()[0].text.find("line"), std::string::npos) << log.Lines()[0].text;
+}
+} // namespace
