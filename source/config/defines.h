@@ -77,9 +77,6 @@ private:
   // A section's list, each element handed to store with its slot while slots remain.
   template <typename Store> void ReadList(ScriptReader& reader, int32_t slotCount, Store store);
   bool ReadText(const LuaTable& defines, const char* key, CString& text);
-  // Equal pressure bounds, or a low-pressure offset below 1.000, are refused with an error line: the shipped
-  // values are kept.
-  void CheckWeather();
 
   CTorDate m_StartDate;
   CTorDate m_EndDate;

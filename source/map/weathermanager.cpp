@@ -56,8 +56,8 @@ void CWeatherManager::Reset()
 void CWeatherManager::Clear()
 {
   m_Fronts.clear();
-  // It names provinces of the map, and an empty queue makes the next walk reset every distance.
-  m_Queue.clear();
+  // It names the provinces of the map.
+  m_Graph = SPressureGraph();
 }
 
 void CWeatherManager::Init()
@@ -78,9 +78,14 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   FitZones();
   for (int32_t& cooldown : m_Cooldowns)
     --cooldown;
-  for (const int32_t id : definition.highPressureZones)
-    if (CProvince* zone = map->GetProvince(id))
-      SpreadHighPressure(*zone);
+  if (FitPressureGraph())
+  {
+    BeginWalks();
+    for (const int32_t id : definition.highPressureZones)
+      if (map->GetProvince(id) != nullptr)
+        Walk(id);
+    EndWalks();
+  }
   const size_t most = static_cast<size_t>(std::max(FrontsPerZone(), 0)) * definition.lowPressureZones.size();
   SSpawnScan scan;
   while (m_Fronts.size() < most)
@@ -93,69 +98,182 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   for (CProvince* province : provinces)
     if (province != nullptr)
       province->SetWeatherFront(nullptr);
-  for (size_t index = 0; index < m_Fronts.size();)
+  // The zones of the dead fronts' homes are freed after the moves, which read no cooldown: one pass over the
+  // zones however many fronts die.
+  m_DeadHomes.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+  bool died = false;
+  size_t kept = 0;
+  for (size_t index = 0; index < m_Fronts.size(); ++index)
   {
     if (m_Fronts[index]->Update())
     {
-      ++index;
+      if (kept != index)
+        m_Fronts[kept] = std::move(m_Fronts[index]);
+      ++kept;
       continue;
     }
-    const CProvince* home = m_Fronts[index]->GetHome();
-    for (size_t zone = 0; zone < definition.lowPressureZones.size(); ++zone)
-      if (home != nullptr && definition.lowPressureZones[zone].first == home->GetId())
-        m_Cooldowns[zone] = 0;
-    m_Fronts.erase(m_Fronts.begin() + static_cast<std::ptrdiff_t>(index));
+    if (const CProvince* home = m_Fronts[index]->GetHome();
+        home != nullptr && static_cast<size_t>(home->GetId()) < m_DeadHomes.size())
+    {
+      m_DeadHomes[static_cast<size_t>(home->GetId())] = 1;
+      died = true;
+    }
+    m_Fronts[index].reset();
   }
+  m_Fronts.resize(kept);
+  if (died)
+    for (size_t zone = 0; zone < definition.lowPressureZones.size(); ++zone)
+      if (const int32_t id = definition.lowPressureZones[zone].first;
+          id >= 0 && static_cast<size_t>(id) < m_DeadHomes.size() && m_DeadHomes[static_cast<size_t>(id)] != 0)
+        m_Cooldowns[zone] = 0;
 }
 
 void CWeatherManager::SpreadHighPressure(CProvince& zone)
 {
+  if (!FitPressureGraph())
+    return;
+  const int32_t id = zone.GetId();
+  if (id < 0 || static_cast<size_t>(id) >= m_Graph.weathers.size() ||
+      m_Graph.weathers[static_cast<size_t>(id)] != &zone.GetWeather())
+    return;
+  BeginWalks();
+  Walk(id);
+  EndWalks();
+}
+
+int32_t CWeatherManager::GetPressureDistance(int32_t id) const
+{
+  if (id < 0 || static_cast<size_t>(id) >= m_Graph.distances.size())
+    return UNREACHED;
+  return m_Graph.distances[static_cast<size_t>(id)];
+}
+
+bool CWeatherManager::FitPressureGraph()
+{
   const CMap* map = GetMap();
   if (map == nullptr)
-    return;
-  // Every province unreached: those the last walk reached hold a distance, the others still hold the reset's,
-  // so a walk resets only its predecessor's queue (a large world walks from hundreds of zones each hour). A
-  // province reached where its limit was already 0 or below is never queued and keeps its distance; such a
-  // distance (2100 and more with the sample's settings) gives a limit that no pressure is below.
-  if (m_Queue.empty())
+    return false;
+  SPressureGraph& graph = m_Graph;
+  if (graph.serial == map->GetGraphSerial())
+    return true;
+  graph = SPressureGraph();
+  graph.serial = map->GetGraphSerial();
+  const size_t count = static_cast<size_t>(std::max(map->GetProvinceCount(), 0));
+  graph.firstEdge.assign(count + 1, 0);
+  graph.weathers.assign(count, nullptr);
+  graph.distances.assign(count, UNREACHED);
+  graph.bounds.assign(count, UNREACHED);
+  graph.pressures.assign(count, 0);
+  graph.runs.assign(count, 0);
+  for (size_t id = 0; id < count; ++id)
   {
-    for (int32_t id = 0; id < map->GetProvinceCount(); ++id)
-      if (CProvince* province = map->GetProvince(id))
-        province->SetWeatherDistance(UNREACHED);
+    graph.firstEdge[id] = static_cast<int32_t>(graph.edges.size());
+    CProvince* province = map->GetProvince(static_cast<int32_t>(id));
+    if (province == nullptr)
+      continue;
+    graph.weathers[id] = &province->GetWeather();
+    if (province->GetTemplate() == nullptr)
+      continue;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    {
+      const CProvince* neighbour = map->GetProvince(adjacency.neighbour);
+      if (neighbour != nullptr && neighbour->GetTemplate() != nullptr)
+        graph.edges.push_back({adjacency.neighbour, neighbour->GetTemplate()->GetSizeClass()});
+    }
   }
-  else
-    for (CProvince* province : m_Queue)
-      province->SetWeatherDistance(UNREACHED);
+  graph.firstEdge[count] = static_cast<int32_t>(graph.edges.size());
+  return true;
+}
+
+void CWeatherManager::BeginWalks()
+{
+  SPressureGraph& graph = m_Graph;
+  if (++graph.run == 0)
+  {
+    std::fill(graph.runs.begin(), graph.runs.end(), 0);
+    graph.run = 1;
+  }
+  graph.raised.clear();
+  // In one pass: the walks of a large world reach most provinces, and one by one each read would wait.
+  for (size_t id = 0; id < graph.weathers.size(); ++id)
+    if (const CWeather* weather = graph.weathers[id])
+      graph.pressures[id] = weather->GetPressure().GetRaw();
+}
+
+void CWeatherManager::Walk(int32_t zone)
+{
+  SPressureGraph& graph = m_Graph;
+  int32_t* const distances = graph.distances.data();
+  int32_t* const bounds = graph.bounds.data();
+  int32_t* const pressures = graph.pressures.data();
+  uint32_t* const runs = graph.runs.data();
+  const uint32_t run = graph.run;
+  std::vector<int32_t>& reached = graph.reached;
+  std::vector<int32_t>& raised = graph.raised;
+  // Every province unreached: the others still hold what the last reset gave them.
+  for (const int32_t id : reached)
+    distances[id] = bounds[id] = UNREACHED;
+  reached.clear();
   const CFixedPoint most = GetWeatherSetting(DEFINE_WEATHER_PRESSUREMAX);
   const CFixedPoint reduction = GetWeatherSetting(DEFINE_WEATHER_PRESSUREREDUCTION);
   const CFixedPoint propagation = GetWeatherSetting(DEFINE_WEATHER_PRESSUREPROPAGATION);
-  zone.GetWeather().SetPressure(most);
-  zone.SetWeatherDistance(0);
-  m_Queue.clear();
-  m_Queue.push_back(&zone);
-  for (size_t head = 0; head < m_Queue.size(); ++head)
+  // The limit falls with the distance unless the reduction is negative: a province at its limit is then at
+  // it for every larger distance too, until it is raised.
+  const bool fallingLimit = reduction >= CFixedPoint();
+  const auto raise = [&](int32_t id, CFixedPoint pressure)
   {
-    const CProvince& s = *m_Queue[head];
-    if (s.GetTemplate() == nullptr)
-      continue;
-    for (const CAdjacency& adjacency : s.GetTemplate()->GetAdjacencies())
+    pressures[id] = pressure.GetRaw();
+    if (runs[id] != run)
     {
-      CProvince* n = map->GetProvince(adjacency.neighbour);
-      if (n == nullptr || n->GetTemplate() == nullptr)
+      runs[id] = run;
+      raised.push_back(id);
+    }
+  };
+  raise(zone, most);
+  distances[zone] = bounds[zone] = 0;
+  reached.push_back(zone);
+  std::vector<int32_t>& queue = graph.queue;
+  queue.clear();
+  queue.push_back(zone);
+  const SPressureGraph::SEdge* const edges = graph.edges.data();
+  const int32_t* const firstEdge = graph.firstEdge.data();
+  for (size_t head = 0; head < queue.size(); ++head)
+  {
+    const int32_t s = queue[head];
+    const int32_t distance = distances[s];
+    const int32_t last = firstEdge[s + 1];
+    for (int32_t edge = firstEdge[s]; edge < last; ++edge)
+    {
+      const int32_t n = edges[edge].neighbour;
+      const int32_t e = distance + edges[edge].size;
+      if (e >= bounds[n])
         continue;
-      const int32_t e = s.GetWeatherDistance() + n->GetTemplate()->GetSizeClass();
-      if (e >= n->GetWeatherDistance())
+      if (bounds[n] == UNREACHED)
+        reached.push_back(n);
+      // The reduction times the whole distance e: the product of CFixedPoint(e) and the reduction, without its
+      // division.
+      const CFixedPoint limit = most - reduction * e;
+      const CFixedPoint pressure = CFixedPoint::FromRaw(pressures[n]);
+      if (pressure >= limit)
+      {
+        if (fallingLimit)
+          bounds[n] = e;
         continue;
-      const CFixedPoint limit = most - (CFixedPoint(e) * reduction);
-      CWeather& weather = n->GetWeather();
-      if (weather.GetPressure() >= limit)
-        continue;
-      weather.SetPressure(weather.GetPressure() + propagation);
-      n->SetWeatherDistance(e);
+      }
+      raise(n, pressure + propagation);
+      distances[n] = bounds[n] = e;
       if (limit > CFixedPoint())
-        m_Queue.push_back(n);
+        queue.push_back(n);
     }
   }
+}
+
+void CWeatherManager::EndWalks()
+{
+  SPressureGraph& graph = m_Graph;
+  for (const int32_t id : graph.raised)
+    graph.weathers[static_cast<size_t>(id)]->SetPressure(CFixedPoint::FromRaw(graph.pressures[static_cast<size_t>(id)]));
+  graph.raised.clear();
 }
 
 void CWeatherManager::FitZones()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CProvince;
+class CWeather;
 class CWeatherFront;
 
 class CWeatherManager : public CPersistent
@@ -29,8 +30,11 @@ public:
   void Init();
   // The hour's step over the provinces given (the game state's).
   void Update(const std::vector<CProvince*>& provinces);
-  // Pressure pushed out from a high-pressure zone, weaker with the distance.
+  // Pressure pushed out from a high-pressure zone of the map, weaker with the distance.
   void SpreadHighPressure(CProvince& zone);
+  // The scratch distance the last high-pressure walk left at the province of the id (99999 for one it did
+  // not reach).
+  int32_t GetPressureDistance(int32_t id) const;
   // A front at the first ready zone that has room for one; null when none has.
   std::unique_ptr<CWeatherFront> SpawnFront();
   // The warm-up before a new game's first hour: rounds of the manager's update, each followed by every
@@ -64,11 +68,53 @@ private:
   // direction 0 for each zone a save gave none.
   void FitZones();
 
+  // The map's provinces as the high-pressure walks read them, in flat arrays by id, made again whenever the
+  // map's graph serial changes: the walks of a large world look at hundreds of thousands of neighbours an
+  // hour, too many to reach each through its province and template.
+  struct SPressureGraph
+  {
+    struct SEdge
+    {
+      int32_t neighbour;
+      // The neighbour's size class.
+      int32_t size;
+    };
+    uint64_t serial = 0;
+    // The edges of id are edges[firstEdge[id]] up to edges[firstEdge[id + 1]], in adjacency order, without the
+    // neighbours that have no province or no template (a province without a template has none).
+    std::vector<int32_t> firstEdge;
+    std::vector<SEdge> edges;
+    // By id: the province's weather (null where the map has no province); the last walk's scratch distance;
+    // below which distance the walk still looks at the province (the distance, or the nearest at which the
+    // pressure was already at its limit: it holds for every larger distance until the province is raised).
+    std::vector<CWeather*> weathers;
+    std::vector<int32_t> distances;
+    std::vector<int32_t> bounds;
+    // By id: the pressure (raw) while a run of walks goes on, read when the run begins, and the last run that
+    // raised it.
+    std::vector<int32_t> pressures;
+    std::vector<uint32_t> runs;
+    uint32_t run = 0;
+    // The ids the current run raised.
+    std::vector<int32_t> raised;
+    // The ids the last walk looked at.
+    std::vector<int32_t> reached;
+    std::vector<int32_t> queue;
+  };
+  // The graph made again when the map's serial is not the graph's; false without a map.
+  bool FitPressureGraph();
+  // A run of walks: the walks read and raise the pressures in the graph, and EndWalks gives those raised back
+  // to the provinces.
+  void BeginWalks();
+  void Walk(int32_t zone);
+  void EndWalks();
+
   std::vector<std::unique_ptr<CWeatherFront>> m_Fronts;
   std::vector<int32_t> m_Cooldowns;
   std::vector<CFixedPoint> m_ZoneDirections;
-  // The high-pressure walk's queue, kept between hours.
-  std::vector<CProvince*> m_Queue;
+  SPressureGraph m_Graph;
+  // By province id, the homes of the fronts that died this hour.
+  std::vector<uint8_t> m_DeadHomes;
 };
 
 // The rounds a new game's weather is warmed up by.

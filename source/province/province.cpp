@@ -165,6 +165,7 @@ void CProvince::Reset()
   m_SearchVisited = false;
   m_Nationalism = CFixedPoint();
   m_Season = 0;
+  m_SeasonDay = NO_SEASON_DAY;
   m_Flags.Clear();
   m_Weather.Reset();
   m_Drawn->Clear();
@@ -1044,6 +1045,7 @@ void CProvince::UpdateLatitudeFactor()
   if (factor < CFixedPoint())
     factor = -factor;
   m_LatitudeFactor = factor;
+  m_SeasonDay = NO_SEASON_DAY;
 }
 
 CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
@@ -1087,6 +1089,11 @@ bool CProvince::UpdateNightFlag()
 
 void CProvince::UpdateSeason()
 {
+  // The day as BreakDown counts it: the day of the year follows from it alone.
+  const int32_t day = static_cast<int32_t>(int64_t{Now().GetHours()} - CTorDate::EPOCH_HOURS) / 24;
+  if (day == m_SeasonDay)
+    return;
+  m_SeasonDay = day;
   m_Season = 2;
   if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
     return;

@@ -99,7 +99,11 @@ public:
   // The hemisphere, from the side of the map's middle row the template's position lies on.
   bool IsNorthern() const { return m_IsNorthern != 0; }
   bool IsSouthern() const { return m_IsNorthern == 0; }
-  void SetSouthern(bool southern) { m_IsNorthern = southern ? 0 : 1; }
+  void SetSouthern(bool southern)
+  {
+    m_IsNorthern = southern ? 0 : 1;
+    m_SeasonDay = NO_SEASON_DAY;
+  }
   int32_t GetHourOffset() const { return m_HourOffset; }
   // Null when none.
   CContinent* GetContinent() const { return m_Continent; }
@@ -162,9 +166,6 @@ public:
   // set it; not saved (the fronts set it again every hour).
   CWeatherFront* GetWeatherFront() const { return m_WeatherFront; }
   void SetWeatherFront(CWeatherFront* front) { m_WeatherFront = front; }
-  // The high-pressure walk's scratch distance; nothing else reads it.
-  int32_t GetWeatherDistance() const { return m_WeatherDistance; }
-  void SetWeatherDistance(int32_t distance) { m_WeatherDistance = distance; }
   // What a battle's or bombing's start message selects when the player opens it: the province's battle or
   // bombing, once the in-game controller keeps a selection; until then nothing, and the message closes.
   bool SelectCombatForMessage(CMessage*) { return false; }
@@ -297,7 +298,7 @@ public:
   bool UpdateNightFlag();
   bool IsNightNow() const { return m_IsNight; }
   // 1 to 4 from the latitude and the day of the year (labels swapped in the south); 2 all year near the
-  // middle row.
+  // middle row. Worked out once a day: the weather asks at every step.
   void UpdateSeason();
   int32_t GetSeason() const { return m_Season; }
   // What a spy's reveal sets: the hourly update ends it once its hours have passed.
@@ -583,6 +584,10 @@ private:
   CFixedPoint m_Nationalism;
   CFixedPoint m_RevoltRiskSuppression;
   int32_t m_Season = 0;
+  // The day (from the epoch) the season was worked out for; NO_SEASON_DAY when the latitude, the hemisphere or a
+  // reset has made it stale.
+  static constexpr int32_t NO_SEASON_DAY = INT32_MIN;
+  int32_t m_SeasonDay = NO_SEASON_DAY;
   int32_t m_Points = 0;
   std::vector<CConvoy*> m_Convoys;
   int32_t m_SupplierProvince = 0;
@@ -612,7 +617,6 @@ private:
   // The weather's state key at the last hour: one of the weather's constants, compared by identity.
   const CString* m_WeatherStateKey = &CWeather::GetClearStateKey();
   CWeatherFront* m_WeatherFront = nullptr;
-  int32_t m_WeatherDistance = 0;
   CFlags m_Flags;
   CProvinceHistory m_History;
   CProvinceModifier m_ProvinceModifier;

@@ -155,7 +155,7 @@ TEST_F(WeatherFrontTest, HighPressureRisesOutwardUntilAProvinceIsAtItsLimit)
   EXPECT_EQ(Text(Weather(2).GetPressure()), "1013.300");
   EXPECT_EQ(Text(Weather(3).GetPressure()), "1050.000") << "at its limit: not raised, and the walk stops there";
   EXPECT_EQ(Text(Weather(4).GetPressure()), "1013.000");
-  EXPECT_EQ(Province(2).GetWeatherDistance(), m_Map->GetTemplate(2)->GetSizeClass());
+  EXPECT_EQ(m_Manager->GetPressureDistance(2), m_Map->GetTemplate(2)->GetSizeClass());
 }
 
 TEST_F(WeatherFrontTest, AFrontBornWhereThePressureIsNotLowDiesInItsFirstHourAndFreesItsZone)
