@@ -3,6 +3,8 @@
 #include "placeholders.h"
 
 #include "commands/countrycommands.h"
+#include "commands/disbandcommands.h"
+#include "commands/productioncommands.h"
 #include "net/command.h"
 
 namespace kestrel_lua
@@ -12,11 +14,11 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   using luabind::class_;
   using Command = luabind::bases<CCommand>;
   declarations.Add(class_<CCommand>("CCommand"));
-  declarations.Add(class_<CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand"));
-  declarations.Add(class_<CConstructUnitCommand, Command>("CConstructUnitCommand"));
-  declarations.Add(class_<CConstructShipCommand, Command>("CConstructShipCommand"));
-  declarations.Add(class_<CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand"));
-  declarations.Add(class_<CChangePriorityCommand, Command>("CChangePriorityCommand"));
+  declarations.Add(class_<::CConstructSingleUnitCommand, Command>("CConstructSingleUnitCommand"));
+  declarations.Add(class_<::CConstructUnitCommand, Command>("CConstructUnitCommand"));
+  declarations.Add(class_<::CConstructShipCommand, Command>("CConstructShipCommand"));
+  declarations.Add(class_<::CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand"));
+  declarations.Add(class_<::CChangePriorityCommand, Command>("CChangePriorityCommand"));
   declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
   declarations.Add(class_<CSetFlagCommand, Command>("CSetFlagCommand"));
   declarations.Add(class_<CSetVariableCommand, Command>("CSetVariableCommand"));

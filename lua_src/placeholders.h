@@ -113,24 +113,6 @@ class CDebtAction : public CPlaceholderDiplomaticAction
 };
 
 // The command kinds not built yet.
-class CConstructSingleUnitCommand : public CCommand
-{
-};
-class CConstructUnitCommand : public CCommand
-{
-};
-class CConstructShipCommand : public CCommand
-{
-};
-class CCancelUnitConstructionCommand : public CCommand
-{
-};
-class CChangePriorityCommand : public CCommand
-{
-};
-class CUpgradeRegimentCommand : public CCommand
-{
-};
 class CSetFlagCommand : public CCommand
 {
 };

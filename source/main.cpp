@@ -144,6 +144,7 @@ int RunProgram(int argc, char** argv)
   SGameStart start;
   start.system = system.get();
   start.settings = GetSettings();
+  GetSettings()->SetGamePort(commandLine.port);
   start.devices.createSound = CreateSoundDevice;
   start.devices.createMusic = CreateMusicDevice;
   start.devices.executable = ExecutableName();

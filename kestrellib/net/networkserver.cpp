@@ -192,7 +192,8 @@ void CNetworkServer::HandleDisconnect(_ENetPeer* peer)
     machineId = *cell;
   const auto kicked =
       std::find_if(m_Kicked.begin(), m_Kicked.end(), [&](const SKickedPeer& entry) { return entry.peer == peer; });
-  if (kicked != m_Kicked.end())
+  const bool wasKicked = kicked != m_Kicked.end();
+  if (wasKicked)
   {
     machineId = kicked->machineId;
     m_Kicked.erase(kicked);
@@ -201,10 +202,10 @@ void CNetworkServer::HandleDisconnect(_ENetPeer* peer)
   m_Reader.Forget(peer->address.host, peer->address.port);
   // A peer that never joined leaves silently.
   if (machineId != 0)
-    ClientLeaves(machineId);
+    ClientLeaves(machineId, wasKicked);
 }
 
-void CNetworkServer::ClientLeaves(int32_t machineId)
+void CNetworkServer::ClientLeaves(int32_t machineId, bool kicked)
 {
   CSession& session = *GetSession();
   session.RemoveMachine(machineId);
@@ -225,7 +226,9 @@ void CNetworkServer::ClientLeaves(int32_t machineId)
   SendMessageToMembers(SESSION_MESSAGE_MACHINE_LEFT, machineId);
   ForgetClient(machineId);
   SERVER_LOG(LOG_KERNEL_RELEASE) << "Client Dissconnneced" << std::endl;
-  session.AddLostMachine(machineId);
+  // A kicked machine was removed on purpose: whoever kicked it has said so already.
+  if (!kicked)
+    session.AddLostMachine(machineId);
   m_ClientLeft = true;
 }
 

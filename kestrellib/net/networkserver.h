@@ -71,8 +71,8 @@ private:
   // Whether a rejoining peer may have the id: one of the session's, not the host's, held by no member, and
   // asked for from the address whose client record holds it.
   bool MayRejoinAs(const _ENetPeer* peer, int32_t machineId) const;
-  // The leave of a member whose peer went away.
-  void ClientLeaves(int32_t machineId);
+  // The leave of a member whose peer went away; one that was kicked is not handed over as lost.
+  void ClientLeaves(int32_t machineId, bool kicked);
   bool SendMessage(_ENetPeer* peer, int32_t type, int32_t value);
   // A session message to every member.
   void SendMessageToMembers(int32_t type, int32_t value);

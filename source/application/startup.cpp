@@ -20,6 +20,7 @@
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -27,6 +28,7 @@
 namespace
 {
 constexpr const char* MOD_OPTION = "-mod";
+constexpr const char* PORT_OPTION = "-port";
 constexpr const char* ERROR_CAPTION = "Error";
 
 // Whether a box ending this start was shown.
@@ -165,6 +167,19 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
         return line;
       }
       line.modName = Utf8ToCp1252(argv[++i]);
+    }
+    else if (argument == PORT_OPTION)
+    {
+      const char* number = i + 1 < argc ? argv[++i] : "";
+      char* end = nullptr;
+      errno = 0;
+      const long port = std::strtol(number, &end, 10);
+      if (number[0] < '0' || number[0] > '9' || *end != '\0' || errno != 0 || port < 1 || port > 65535)
+      {
+        line.error = "\"-port\" needs a port number from 1 to 65535.";
+        return line;
+      }
+      line.port = static_cast<int32_t>(port);
     }
     else if (argument.rfind(std::string(MOD_OPTION) + " ", 0) == 0)
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "application/torapplication.h"
+#include "config/settings.h"
 #include "core/string.h"
 
 #include <memory>
@@ -20,18 +21,20 @@ void RegisterGameLua(lua_State* state);
 // The exit code of a start that cannot go on.
 inline constexpr int EXIT_START_FAILED = 1;
 
-// "kestrel [data directory] [-mod <name>]"
+// "kestrel [data directory] [-mod <name>] [-port <number>]"
 struct SCommandLine
 {
   // UTF-8, as the system gives it; "data" (in the working folder) when none is given.
   std::string dataDirectory = "data";
   // The mod's folder name; empty for none. "-mod <name>" and the single word "-mod <name>" both give it.
   CString modName;
+  // The network menu's port, 1 to 65535 ("-port <number>").
+  int32_t port = CSettings::DEFAULT_GAME_PORT;
   // Empty when the command line was understood.
   CString error;
 };
 
-inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>]";
+inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>]";
 
 SCommandLine ParseCommandLine(int argc, const char* const* argv);
 

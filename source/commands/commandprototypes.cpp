@@ -3,11 +3,16 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/deploymentcommands.h"
+#include "commands/disbandcommands.h"
+#include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/productioncommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
+#include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
@@ -30,22 +35,22 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
      false, nullptr},
-    {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, nullptr},
+    {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},
     {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false, nullptr},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
     {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
     {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
     {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false, nullptr},
     {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false, nullptr},
-    {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, nullptr},
-    {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
-    {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, nullptr},
-    {"CCreateUnitCommand", "create_unit", KEYWORD_CREATE_UNIT, false, nullptr},
-    {"CCancelUnitConstructionCommand", "cancel_unit", KEYWORD_CANCEL_UNIT, false, nullptr},
-    {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, nullptr},
-    {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, nullptr},
-    {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, nullptr},
-    {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, nullptr},
+    {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, &Create<CConstructUnitCommand>},
+    {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructSingleUnitCommand>},
+    {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructShipCommand>},
+    {"CCreateUnitCommand", "create_unit", KEYWORD_CREATE_UNIT, false, &Create<CCreateUnitCommand>},
+    {"CCancelUnitConstructionCommand", "cancel_unit", KEYWORD_CANCEL_UNIT, false, &Create<CCancelUnitConstructionCommand>},
+    {"CChangePriorityCommand", "priority", KEYWORD_PRIORITY, false, &Create<CChangePriorityCommand>},
+    {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, &Create<CChangeSerialCommand>},
+    {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, &Create<CUpgradeSerialCommand>},
+    {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, &Create<CDeployUnitCommand>},
     {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
     {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
      &Create<CSetCountryControllerCommand>},
@@ -140,24 +145,24 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CClientPingCommand", "client_ping", KEYWORD_CLIENT_PING, false, &Create<CClientPingCommand>},
     {"CMoveCommand", "move_order", KEYWORD_MOVE_ORDER, false, &Create<CMoveCommand>},
     {"CCancelMovementCommand", "cancel_movement", KEYWORD_CANCEL_MOVEMENT, false, &Create<CCancelMovementCommand>},
-    {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, nullptr},
-    {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, nullptr},
-    {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, nullptr},
-    {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, nullptr},
-    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, nullptr},
-    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, nullptr},
-    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, nullptr},
-    {"CRenameUnitCommand", "rename_unit", KEYWORD_RENAME_UNIT, false, nullptr},
-    {"CRenameSubUnitCommand", "rename_sub_unit", KEYWORD_RENAME_SUB_UNIT, false, nullptr},
-    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, nullptr},
-    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, nullptr},
-    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, nullptr},
-    {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, nullptr},
-    {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, nullptr},
+    {"CDisbandCommand", "disband_unit", KEYWORD_DISBAND_UNIT, false, &Create<CDisbandCommand>},
+    {"CDisbandRegimentCommand", "disband_regiment", KEYWORD_DISBAND_REGIMENT, false, &Create<CDisbandRegimentCommand>},
+    {"CUpgradeRegimentCommand", "upgrade_regiment", KEYWORD_UPGRADE_REGIMENT, false, &Create<CUpgradeRegimentCommand>},
+    {"CMakePrideCommand", "make_pride", KEYWORD_MAKE_PRIDE, false, &Create<CMakePrideCommand>},
+    {"CMergeCommand", "merge_units", KEYWORD_MERGE_UNITS, false, &Create<CMergeCommand>},
+    {"CReinforceCommand", "reinforce", KEYWORD_REINFORCE, false, &Create<CReinforceCommand>},
+    {"CTransferSubUnitCommand", "transfer_subunit", KEYWORD_TRANSFER_SUBUNIT, false, &Create<CTransferSubUnitCommand>},
+    {"CRenameUnitCommand", "rename_unit", KEYWORD_RENAME_UNIT, false, &Create<CRenameUnitCommand>},
+    {"CRenameSubUnitCommand", "rename_sub_unit", KEYWORD_RENAME_SUB_UNIT, false, &Create<CRenameSubUnitCommand>},
+    {"CAttachUnitCommand", "attach_unit", KEYWORD_ATTACH_UNIT, false, &Create<CAttachUnitCommand>},
+    {"CDetachUnitCommand", "detach_unit", KEYWORD_DETACH_UNIT, false, &Create<CDetachUnitCommand>},
+    {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, &Create<CCreateHigherCommand>},
+    {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, &Create<CCreateNewHQCommand>},
+    {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, &Create<CSetCommandLevel>},
     {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, nullptr},
     {"CMoveNavalOrAirToPoolCommand", "move_naval_or_air_to_pool", KEYWORD_MOVE_NAVAL_OR_AIR_TO_POOL, false, nullptr},
     {"CMoveToPoolCommand", "move_to_pool", KEYWORD_MOVE_TO_POOL, false, nullptr},
-    {"CStrategicReserveCommand", "strategic_reserve", KEYWORD_STRATEGIC_RESERVE, false, nullptr},
+    {"CStrategicReserveCommand", "strategic_reserve", KEYWORD_STRATEGIC_RESERVE, false, &Create<CStrategicReserveCommand>},
     {"CToggleScorchedEarthCommand", "toggle_scorched_earth_command", KEYWORD_TOGGLE_SCORCHED_EARTH_COMMAND,
      false, nullptr},
     {"CToggleVictoryOrWalhallaCommand", "toggle_victory_or_walhalla", KEYWORD_TOGGLE_VICTORY_OR_WALHALLA,
@@ -188,9 +193,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      false, &Create<CSetPlanForcesCommand>},
     {"CSetPlanTransportStateCommand", "set_plan_transport_state_command", KEYWORD_SET_PLAN_TRANSPORT_STATE_COMMAND,
      false, &Create<CSetPlanTransportStateCommand>},
-    {"CSetAIParamCommand", "set_ai_param_command", KEYWORD_SET_AI_PARAM_COMMAND, false, nullptr},
-    {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, nullptr},
-    {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, nullptr},
+    {"CSetAIParamCommand", "set_ai_param_command", KEYWORD_SET_AI_PARAM_COMMAND, false, &Create<CSetAIParamCommand>},
+    {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, &Create<CSendExpeditionCommand>},
+    {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, &Create<CUpdateTheatreCommand>},
     {"CCreateNuclearMissileStrikeCommand", "create_nuclear_missile_strike", KEYWORD_CREATE_NUCLEAR_MISSILE_STRIKE,
      false, nullptr},
     {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},

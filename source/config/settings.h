@@ -31,6 +31,8 @@ class CSettings : public CSystemSettings
 public:
   static constexpr const char* DEFAULT_SERVER_ADDRESS = "lobby.kestrel.invalid";
   static constexpr size_t CATEGORY_COUNT = 6;
+  // The port of the network menu's sessions unless the command line gives another.
+  static constexpr int32_t DEFAULT_GAME_PORT = 1638;
 
   void WriteMembers(ScriptWriter& writer) const override;
   // "serveradress" "localhost" keeps the address; an "autosave" name that is none of the six (case counts) keeps
@@ -56,6 +58,10 @@ public:
   // A switch of this run alone, never saved.
   bool IsRunSwitch() const { return m_RunSwitch; }
   void ToggleRunSwitch() { m_RunSwitch = !m_RunSwitch; }
+  // The port the network menu hosts, joins and scans on, for this run alone (never saved): two games on one
+  // machine, or tests beside a person's game, each take their own.
+  int32_t GetGamePort() const { return m_GamePort; }
+  void SetGamePort(int32_t port) { m_GamePort = port; }
   // Past years of the countries' statistics are merged into one entry per year (on unless turned off).
   bool IsStatisticsCompression() const { return m_StatisticsCompression; }
   void SetStatisticsCompression(bool on) { m_StatisticsCompression = on; }
@@ -68,6 +74,7 @@ private:
   int32_t m_AutosaveInterval = AUTOSAVE_YEARLY;
   std::vector<int32_t> m_Outliner{15, 4, 5, 6};
   std::array<int32_t, CATEGORY_COUNT> m_Categories{};
+  int32_t m_GamePort = DEFAULT_GAME_PORT;
   bool m_RunSwitch = false;
   bool m_ArrowTooltip = false;
   bool m_StatisticsCompression = true;

@@ -1418,7 +1418,8 @@ private:
   void WritePendingLeaders(ScriptWriter& writer) const;
   // Keys of constructions, units, deployments and diplomatic actions, and "pending_leaders"; false for others.
   bool ReadQueueMember(ScriptReader& reader, int32_t key);
-  void ReadUnit(ScriptReader& reader, int32_t kind);
+  // The unit read, or null when it was dropped.
+  CUnit* ReadUnit(ScriptReader& reader, int32_t kind);
 
 public:
   // A unit block of a units file; false for any other key.

@@ -27,6 +27,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "unit/deployment.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/leader.h"
@@ -740,7 +741,7 @@ void CCountry::WritePendingLeaders(ScriptWriter& writer) const
   WriteIntegerList(writer, KEYWORD_PENDING_LEADERS, ids);
 }
 
-void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
+CUnit* CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
 {
   // The callers pass the kind of a kind keyword, which always makes a unit.
   CUnit* unit = CreateUnit(static_cast<CUnit::EKind>(kind), m_Tag).release();
@@ -752,17 +753,22 @@ void CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
     // A save names each object once: the second of an id goes, with what it holds.
     reader.ReportMalformed();
     DeleteUnitTree(unit);
+    return nullptr;
   }
-  else if (!unit->IsTopLevel())
+  if (!unit->IsTopLevel())
   {
     m_Units.Append(unit);
     m_UnitRoster.Add(unit);
+    return unit;
   }
-  else if (unit->GetLocation() != nullptr)
+  if (unit->GetLocation() != nullptr)
+  {
     AddUnit(unit);
-  else
-    // A unit without a place is dropped with what it holds.
-    DeleteUnitTree(unit);
+    return unit;
+  }
+  // A unit without a place is dropped with what it holds.
+  DeleteUnitTree(unit);
+  return nullptr;
 }
 
 namespace
@@ -788,7 +794,15 @@ bool CCountry::ReadUnitsFileMember(ScriptReader& reader, int32_t key)
   CUnit::EKind kind = CUnit::KIND_ARMY;
   if (!CUnit::GetKindOfToken(key, kind))
     return false;
-  ReadUnit(reader, kind);
+  // A start unit is fresh: its brigades stand at their types' strengths and organisation, not at the member
+  // defaults of 100 that a block without strengths leaves (a save's sub-units keep what they read).
+  if (CUnit* unit = ReadUnit(reader, kind))
+  {
+    std::vector<CSubUnit*> subUnits;
+    unit->CollectSubUnitsInTree(subUnits);
+    for (CSubUnit* subUnit : subUnits)
+      subUnit->LimitToMaxima();
+  }
   return true;
 }
 

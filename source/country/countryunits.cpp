@@ -114,29 +114,34 @@ void CCountry::MaintainConvoys()
 
   std::vector<CConvoy*> maintained;
   std::vector<CConvoy*> released;
-  for (const std::unique_ptr<CConvoy>& own : m_ConvoyList)
+  const bool supplyLog = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   {
-    CConvoy& convoy = *own;
-    m_ConvoyTransports += convoy.GetTransports();
-    m_NeededConvoyTransports += convoy.GetTransports();
-    const bool usable = !convoy.HasNoRoute() && convoy.IsRouteValid();
-    if (usable)
+    // The walk changes no war, unit, controller or strait: the provinces' answers hold for all its route tests.
+    const CConvoy::CRouteTestScope routeTests(m_Tag);
+    for (const std::unique_ptr<CConvoy>& own : m_ConvoyList)
     {
-      convoy.UpdateAreaProduction();
-      if (convoy.IsSupplyConvoy())
+      CConvoy& convoy = *own;
+      m_ConvoyTransports += convoy.GetTransports();
+      m_NeededConvoyTransports += convoy.GetTransports();
+      const bool usable = !convoy.HasNoRoute() && convoy.IsRouteValid();
+      if (usable)
       {
-        if (const CProvince* end = ProvinceOf(convoy.GetEndProvince()))
+        convoy.UpdateAreaProduction();
+        if (supplyLog && convoy.IsSupplyConvoy())
         {
-          // Asked for its debug lines alone: what the convoy carries follows from its transports.
-          CFixedPoint supplies;
-          CFixedPoint fuel;
-          CalcWantedSupplyConvoyCapacity(*end, supplies, fuel);
+          if (const CProvince* end = ProvinceOf(convoy.GetEndProvince()))
+          {
+            // Asked for its debug lines alone: what the convoy carries follows from its transports.
+            CFixedPoint supplies;
+            CFixedPoint fuel;
+            CalcWantedSupplyConvoyCapacity(*end, supplies, fuel);
+          }
         }
+        convoy.UpdateDesiredTransports();
+        convoy.UpdateDesiredEscorts();
       }
-      convoy.UpdateDesiredTransports();
-      convoy.UpdateDesiredEscorts();
+      (usable && convoy.IsSupplyConvoy() ? maintained : released).push_back(&convoy);
     }
-    (usable && convoy.IsSupplyConvoy() ? maintained : released).push_back(&convoy);
   }
   // The convoy met last is manned first.
   std::reverse(maintained.begin(), maintained.end());

@@ -8,7 +8,9 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,8 +82,10 @@ void CCountry::ManageSupplyConvoys()
   if ((m_OwnerAreas.GetSize() <= 1 && m_ConvoyList.empty()) || capitalArea == nullptr)
     return;
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  // What each area still needs after its convoys (negative: its surplus); only looked up, never walked.
-  std::unordered_map<const COwnerArea*, CFixedPoint> remaining;
+  // What each area still needs after its convoys (negative: its surplus). A country has few areas: a flat list,
+  // its room reused from day to day, is searched instead of a map built and freed every day.
+  thread_local std::vector<std::pair<const COwnerArea*, CFixedPoint>> remaining;
+  remaining.clear();
 
   if (state->GetGamePlaySettings().GetMode() < 1)
     for (COwnerArea* area : m_OwnerAreas)
@@ -110,7 +114,7 @@ void CCountry::ManageSupplyConvoys()
         CreateConvoy(static_cast<int32_t>(NewConvoyId().GetNumber()), *source, *target, true);
         need -= target->GetSupplyThroughput();
       }
-      remaining[area] = need;
+      remaining.emplace_back(area, need);
     }
 
   if (!state->GetActiveFlag())
@@ -131,7 +135,8 @@ void CCountry::ManageSupplyConvoys()
     const bool candidate = end->GetController() == m_Tag && area->GetSupplyNeed() > CFixedPoint() &&
                            (area == capitalArea || area != start->GetOwnerArea()) &&
                            start->GetOwnerArea() == capitalArea && end->GetId() != area->GetSupplyNode().portId;
-    const auto found = remaining.find(area);
+    const auto found =
+      std::find_if(remaining.begin(), remaining.end(), [area](const auto& entry) { return entry.first == area; });
     if (!candidate || found == remaining.end() || found->second >= CFixedPoint() ||
         end->GetSupplyThroughput() * 2 > -found->second)
     {

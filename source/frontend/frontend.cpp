@@ -37,6 +37,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/ingamescreen.h"
+#include "screens/screenshot.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "system/clock.h"
@@ -660,54 +661,14 @@ void CFrontEnd::Update(bool frame)
       window->PostQuitMessage(0);
 }
 
-CString CFrontEnd::FindScreenshotName()
-{
-  for (int32_t number = 1; number <= 9999; ++number)
-  {
-    const CString name = CString("Screenshots/Vak_") + CString(std::to_string(number).c_str()) + ".png";
-    if (!VirtualFileSystem::Exists(name))
-      return name;
-  }
-  return CString();
-}
+CString CFrontEnd::FindScreenshotName() { return ::FindScreenshotName(); }
 
 void CFrontEnd::TakeScreenshot()
 {
-  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
-  if (m_ScreenshotRequested && m_ScreenshotPause == 0 && device != nullptr)
+  if (m_ScreenshotRequested && m_ScreenshotPause == 0 && SaveScreenshot(m_Graphics))
   {
-    const CString name = FindScreenshotName();
-    if (!name.IsEmpty())
-    {
-      VirtualFileSystem::MakeDirectories(name);
-      // The copy holds the game's picture: the back buffer's size.
-      const D3DPRESENT_PARAMETERS& parameters = m_Graphics->GetPresentParameters();
-      IDirect3DSurface9* surface = nullptr;
-      const char* reason = "CreateOffscreenPlainSurface failed: ";
-      HRESULT result = device->CreateOffscreenPlainSurface(parameters.BackBufferWidth, parameters.BackBufferHeight,
-                                                           D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &surface, nullptr);
-      if (result == D3D_OK)
-      {
-        reason = "GetFrontBufferData failed: ";
-        result = device->GetFrontBufferData(0, surface);
-      }
-      if (result == D3D_OK)
-      {
-        reason = "D3DXSaveSurfaceToFileA failed: ";
-        result = D3DXSaveSurfaceToFileA(name.GetCharPtr(), D3DXIFF_PNG, surface, nullptr, nullptr);
-      }
-      if (surface != nullptr)
-        surface->Release();
-      if (result == D3D_OK)
-        KLOG(LOG_KERNEL_RELEASE) << "Screenshot taken: " << name.GetCharPtr() << std::endl;
-      else
-      {
-        KLOG(LOG_KERNEL_RELEASE) << "Failed taking screenshot: " << DXGetErrorString(result) << std::endl;
-        KLOG(LOG_KESTREL_ERROR) << "Screenshot error.  " << reason << DXGetErrorString(result) << std::endl;
-      }
-      m_ScreenshotPause = 10;
-      m_ScreenshotTaken = true;
-    }
+    m_ScreenshotPause = 10;
+    m_ScreenshotTaken = true;
   }
   m_ScreenshotRequested = false;
   if (m_ScreenshotPause > 0)

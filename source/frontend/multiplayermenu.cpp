@@ -282,8 +282,9 @@ void CMultiplayerMenuView::OnJoinDirect() { ShowNamingWindow("JOIN_IP_TITLE", "J
 void CMultiplayerMenuView::OnConfirmHost()
 {
   CEditBox* edit = NamingEdit();
-  const CSessionConfiguration host(SESSION_NAME, "localhost", PORT, edit != nullptr ? edit->GetText() : CString(), 0,
-                                   HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, ApplicationVersion());
+  const CSessionConfiguration host(SESSION_NAME, "localhost", GetSettings()->GetGamePort(),
+                                   edit != nullptr ? edit->GetText() : CString(), 0, HOSTED_GAME_TYPE,
+                                   SESSION_KIND_HOST, 1, ApplicationVersion());
   CFrontEnd* frontEnd = GetFrontEnd();
   frontEnd->SetPendingGame({PlayerName(), host, true});
   Observe(false);
@@ -302,8 +303,8 @@ void CMultiplayerMenuView::OnConfirmJoin()
 {
   CEditBox* edit = NamingEdit();
   const CString address = Trimmed(edit != nullptr ? edit->GetText() : CString());
-  const CSessionConfiguration join(SESSION_NAME, address, PORT, address, 0, CLIENT_TYPE, SESSION_KIND_CLIENT, 1,
-                                   CVersion(CString()));
+  const CSessionConfiguration join(SESSION_NAME, address, GetSettings()->GetGamePort(), address, 0, CLIENT_TYPE,
+                                   SESSION_KIND_CLIENT, 1, CVersion(CString()));
   if (m_NamingWindow != nullptr)
     m_NamingWindow->Hide();
   GetSettings()->SetLastHost(address);
@@ -354,10 +355,11 @@ void CMultiplayerMenuView::Connect()
   auto* session = new CSession(frontEnd->GetPendingGame().configuration);
   frontEnd->SetGameSession(session);
   session->SetVersion(ApplicationVersion());
-  // A game's host answers the query with its type; the lobby answers with its own.
+  // A game's host answers the query with the type its configuration gave its session (HOSTED_GAME_TYPE, not the
+  // transport's SESSION_TYPE_HOST); the lobby answers with its own.
   const int32_t answer = session->ConnectAndWait(CONNECT_WAIT);
   AddInfoLine("CONNECTING");
-  if (answer != SESSION_TYPE_HOST)
+  if (answer != HOSTED_GAME_TYPE)
     AddInfoLine("GAME_NOT_FOUND");
   else if (session->GetState() == SESSION_VERSION_DIFFERS)
     AddInfoLine("BAD_VERSION");
@@ -438,8 +440,8 @@ void CMultiplayerMenuView::OnScan()
   CFrontEnd* frontEnd = GetFrontEnd();
   Observe(false);
   frontEnd->SetGameSession(nullptr);
-  const CSessionConfiguration scan(SESSION_NAME, " ", PORT, "scaning_session", 0, CLIENT_TYPE, SESSION_KIND_CLIENT, 1,
-                                   ApplicationVersion());
+  const CSessionConfiguration scan(SESSION_NAME, " ", GetSettings()->GetGamePort(), "scaning_session", 0, CLIENT_TYPE,
+                                   SESSION_KIND_CLIENT, 1, ApplicationVersion());
   auto* scanning = new CSession(scan);
   scanning->StartLocalGameSearch(HOSTED_GAME_TYPE);
   m_FoundGames.clear();

@@ -4,6 +4,7 @@
 // found game in its list.
 #pragma once
 
+#include "config/settings.h"
 #include "frontend/frontendview.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
@@ -42,7 +43,8 @@ class CMultiplayerMenuView : public CFrontEndView, public CSessionInfoObserver
 public:
   static constexpr const char* NAMING_WINDOW = "naming_window";
   static constexpr const char* SESSION_NAME = "LobbySession";
-  static constexpr int32_t PORT = 1638;
+  // The port of its sessions when the command line names none (CSettings::GetGamePort).
+  static constexpr int32_t PORT = CSettings::DEFAULT_GAME_PORT;
   // The session types of a hosted game and of a joining client; a scan looks for hosted games.
   static constexpr int32_t HOSTED_GAME_TYPE = 6;
   static constexpr int32_t CLIENT_TYPE = 7;

@@ -117,6 +117,13 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
     const auto count = static_cast<int32_t>(stack.size());
     if (m_TopIndex < 0 || m_TopIndex >= count)
       m_TopIndex = 0;
+    // The selected unit stands for its stack, as the province's current unit.
+    for (int32_t index = 0; index < count; ++index)
+      if (const CUnit* unit = stack[static_cast<size_t>(index)]; unit != nullptr && unit->IsSelected() && !unit->IsMoving())
+      {
+        m_TopIndex = index;
+        break;
+      }
     const int32_t first = m_TopIndex;
     const bool everyUnit = viewer.mapMode == ALL_UNITS_MAP_MODE || level >= 2;
     for (int32_t visited = 0; visited < count; ++visited)

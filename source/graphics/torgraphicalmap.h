@@ -21,6 +21,8 @@ class CGraphicalObject;
 class CMap;
 class CMapCamera;
 class CRenderView;
+class CSelectable;
+class CSelection;
 class CTorGraphics;
 
 class CTorGraphicalMap
@@ -65,6 +67,12 @@ public:
     return m_LastPicked = m_ProvinceManager->PickProvince(x, y, view);
   }
   CProvinceGraphics* GetLastPicked() const { return m_LastPicked; }
+  // What the player would pick at the screen point (mappicking.cpp): a unit through its counter in the province
+  // under the point or in a neighbour's (adjacency order), else the province; null off every province. provinceId
+  // names the province whose objects answered; hit tells whether a province lies under the point.
+  CSelectable* PickUnit(float x, float y, const CSelection& selection, bool& hit, int32_t& provinceId);
+  // The test within one entry; with exactly one selected unit whose counter is hit, the next unit of its stack.
+  CSelectable* PickInProvince(CProvinceGraphics* entry, float x, float y, const CSelection& selection);
   // The object hangs under the province's object from now on, raised by 1 when asked.
   void PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise);
   // Null, and nothing placed, for an id without entry.

@@ -122,6 +122,13 @@ void CUnitCounters::UpdateCounter(const CUnit& unit, float, bool, int32_t stackP
   CCounterObject* counter = entry.counter.get();
   entry.displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
   counter->SetStackIndex(stackPosition);
+  // The counter shows the unit's selection from its selection to its deselection; other looks set on the counter
+  // stay until the unit's selection changes.
+  if (unit.IsSelected() != entry.selected)
+  {
+    entry.selected = unit.IsSelected();
+    counter->SetSelected(entry.selected ? CCounterObject::SELECTION_WHITE : CCounterObject::SELECTION_NONE);
+  }
   counter->SetLevel(GetEchelonLevel(unit));
   counter->SetCounterTexture(m_PictureTexture);
   if (const CCountry* owner = unit.GetOwner().GetCountry())

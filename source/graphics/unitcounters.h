@@ -53,6 +53,7 @@ private:
     int32_t displayLevel = 0;
     uint32_t seen = 0;
     bool textsMade = false;
+    bool selected = false;
     int32_t organisation = 0;
     int32_t strength = 0;
   };

@@ -12,4 +12,6 @@ public:
 
   // Rebuilds the unit's entry at the browser's next update.
   void QueueUnitUpdate(const CUnit* unit) {}
+  // Drops the unit's entry at the browser's next update.
+  void QueueUnitRemoval(const CUnit* unit) {}
 };

@@ -128,6 +128,8 @@ void CInGameScreen::DrawDebugInfo()
       map->RenderView(camera, view);
       map->Draw(camera, view);
     }
+    if (IsDragging())
+      DrawDragBox();
     if (view != nullptr)
       graphics->RenderView(view, GetScene(), false);
     const double sceneEnd = now();

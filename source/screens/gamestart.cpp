@@ -73,6 +73,10 @@ void CInGameScreen::StartGame()
   const bool loaded = state.IsLoadedFromSave();
   s_CurrentSong = -1;
   SetMapMode(0);
+  // The front end's last frame, drawn after this screen was made, gave the map the front end's camera, which went
+  // with it: a pick before this screen's first drawing would read it.
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->SetCamera(GetMapCamera());
   m_StartUpClock.reset(GetSystem()->CreateClock());
   if (m_StartUpClock != nullptr)
   {

@@ -21,6 +21,7 @@
 #include "politics/faction.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/screenshot.h"
 #include "screens/topbar.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
@@ -243,27 +244,16 @@ void CInGameScreen::RefreshMap()
   ClearUpdateRequests();
 }
 
-void CInGameScreen::HandleMapKeys()
+void CInGameScreen::TakeScreenshot()
 {
-  for (const CInputEvent& event : m_InputEvents)
+  if (m_ScreenshotRequested && m_ScreenshotPause == 0 && SaveScreenshot(g_Graphics))
   {
-    if (event.handled)
-      continue;
-    // A turn of the wheel that nothing took zooms the map.
-    if (event.isKey != 1)
-    {
-      if (event.button == CInputEvent::BUTTON_WHEEL)
-        GetMapCamera()->ArmWheelZoom();
-      continue;
-    }
-    const bool character = event.message == static_cast<int32_t>(WM_CHAR);
-    if (((event.key == VK_PAUSE && !character) || (event.key == ' ' && character)) && !IsMultiplayer())
-      RequestPause();
-    else if (character && event.key == '+')
-      RequestSpeedUp();
-    else if (character && event.key == '-')
-      RequestSlowDown();
+    m_ScreenshotPause = 10;
+    SetScreenshotDone();
   }
+  m_ScreenshotRequested = false;
+  if (m_ScreenshotPause > 0)
+    --m_ScreenshotPause;
 }
 
 void CInGameScreen::Update(bool)
@@ -348,7 +338,7 @@ void CInGameScreen::Update(bool)
 
   const CApplication* application = ::GetApplication();
   CMapCamera& camera = *GetMapCamera();
-  HandleMapKeys();
+  HandleMapInput();
   if (application == nullptr || application->IsActive())
   {
     const CMap* map = GetMap();
@@ -356,12 +346,16 @@ void CInGameScreen::Update(bool)
   }
   if (CRenderView* view = GetRenderView())
     view->SetCamera(camera);
+  // The map's screen-to-map conversion counts from the camera's position, as the view does.
+  SetMapScrollOffset(camera.GetPosition());
   UpdateTooltip();
   if (m_ChatList != nullptr && m_ChatList->IsVisible())
     m_ChatList->BringToFront();
   m_InputEvents.RemoveAll();
   if (m_Keyboard != nullptr)
     m_Keyboard->Update();
+  // The picture presented last, before the automatic save.
+  TakeScreenshot();
   // The automatic save's notice is set before this frame is drawn, the save written in the next one.
   AutoSave();
   DrawDebugInfo();

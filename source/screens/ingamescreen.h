@@ -9,6 +9,7 @@
 #include "app/reloadregistry.h"
 #include "core/list.h"
 #include "core/string.h"
+#include "gfx/vectormath.h"
 #include "gui/inputevent.h"
 #include "gui/observers.h"
 #include "gui/torgui.h"
@@ -215,6 +216,24 @@ public:
   void ReopenSideMenus();
   void AddSideMenu(std::unique_ptr<CSideMenu> menu);
 
+  // --- The map's input (screens/mapinput.cpp) ---
+  // Once a frame: what lies under the mouse, then the frame's events in their order: the pause, selection by
+  // click and drag box, orders by right click, the keys, the wheel and Escape.
+  void HandleMapInput();
+  // The left button went down on the map and the mouse has gone 2 map units or more from there.
+  bool IsDragging() const;
+  // The same for the mouse at the screen point.
+  bool IsDraggingTo(const CPoint<float>& screen) const;
+  // The box from the press to the mouse, in white, over the map.
+  void DrawDragBox();
+  void CenterOnProvinceIndex(int32_t index) override;
+  // The province under the mouse at the frame's input (null off the map).
+  CProvince* GetHoveredProvince() const { return m_HoveredProvince; }
+  // -1 after a selection made on the map.
+  int32_t GetLastControlGroup() const { return m_LastControlGroup; }
+  // An F11 of the frame asks for a screenshot, which the frame takes after its drawing (the front end's form).
+  bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
+
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;
@@ -249,9 +268,17 @@ private:
   void DrawDebugInfo();
   void BuildDebugText();
   void BuildProfilingText();
-  // The keys the map takes: the pause (the Pause key, the space bar) and the speed steps ("+", "-"); and the
-  // wheel's zoom.
-  void HandleMapKeys();
+  // The mouse in the picture's pixels: where the event says it went down or up, else where it is now.
+  CPoint<float> MapMousePosition(const CInputEvent* event) const;
+  Vector3 MapPointAt(const CPoint<float>& screen) const;
+  // The map point on the drag start's side of the map's seam.
+  Vector3 DragPointAt(const CPoint<float>& screen) const;
+  // The side menus closed and the selection emptied, before a new selection.
+  void ClearMapSelection();
+  // The player's units standing within 2 map units of the box join the selection.
+  void SelectInBox(const Vector3& corner1, const Vector3& corner2);
+  // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
+  void TakeScreenshot();
   void OnMapModeButton(CButton* button);
   // The zoom buttons; the handlers of the other buttons come with their screens.
   void OnZoomIn();
@@ -286,6 +313,15 @@ private:
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
   CList<CInputEvent> m_InputEvents;
+  // The map input's state: the press on the map and where it was, what the mouse is over.
+  bool m_LeftButtonDown = false;
+  bool m_PressPending = false;
+  bool m_DragStartOnMap = false;
+  Vector3 m_DragStart;
+  CProvince* m_HoveredProvince = nullptr;
+  int32_t m_LastControlGroup = -1;
+  bool m_ScreenshotRequested = false;
+  int32_t m_ScreenshotPause = 0;
   // The start-up clock's reading at the previous "Timing" line.
   double m_TimingStamp = 0.0;
   std::unique_ptr<CClock> m_StartUpClock;

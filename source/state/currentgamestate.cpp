@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "politics/faction.h"
 #include "script/scriptreader.h"
+#include "unit/unit.h"
 
 #include <iterator>
 
@@ -34,8 +35,14 @@ void CCurrentGameState::DestroyInstance()
 void CCurrentGameState::SetInGameIdler(CInGameIdler* idler)
 {
   m_Idler = idler;
+  // The units the world was set up or loaded with answer the player's selection and orders through it.
   for (CCountry* country : m_Countries)
+  {
     country->SetInGameIdler(idler);
+    for (CUnit* unit : country->GetUnits())
+      if (unit != nullptr)
+        unit->SetDisplay(idler);
+  }
 }
 
 CFaction* CCurrentGameState::GetFactionByName(const CString& name) const

@@ -566,14 +566,17 @@ void CSubUnit::AfterRead()
   UpdateDefinition(true);
 
   if (m_HistoricalModel != -1)
-  {
-    m_HighestManpowerStrength = CFixedPoint();
-    m_HighestEquipmentStrength = CFixedPoint();
-    m_EquipmentStrength = std::min(m_EquipmentStrength, GetMaxEquipmentStrength());
-    m_ManpowerStrength = std::min(m_ManpowerStrength, GetMaxManpowerStrength());
-    m_Organisation = std::min(m_Organisation, GetMaxOrganisation());
-    RaiseHighestStrength();
-  }
+    LimitToMaxima();
+}
+
+void CSubUnit::LimitToMaxima()
+{
+  m_HighestManpowerStrength = CFixedPoint();
+  m_HighestEquipmentStrength = CFixedPoint();
+  m_EquipmentStrength = std::min(m_EquipmentStrength, GetMaxEquipmentStrength());
+  m_ManpowerStrength = std::min(m_ManpowerStrength, GetMaxManpowerStrength());
+  m_Organisation = std::min(m_Organisation, GetMaxOrganisation());
+  RaiseHighestStrength();
 }
 
 // --- The classes ---

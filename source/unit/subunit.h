@@ -149,6 +149,9 @@ public:
   void SetManpowerStrength(CFixedPoint strength);
   void SetEquipmentStrength(CFixedPoint strength);
   void RaiseHighestStrength();
+  // Strengths and organisation lowered to their maxima where above, the highest strengths restarted from them:
+  // a sub-unit of a model once read, and a start unit of the order of battle (whose blocks seldom give strengths).
+  void LimitToMaxima();
   CFixedPoint GetOrganisation() const { return m_Organisation; }
   // Never below 0; answers what it stored.
   CFixedPoint SetOrganisation(CFixedPoint organisation);

@@ -341,6 +341,8 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_VICTORY_OR_WALHALLA, true);
   if (m_ScorchedEarth)
     writer.WriteMember(KEYWORD_SCORCHED_EARTH, true);
+  if (m_StrategicReserve)
+    writer.WriteMember(KEYWORD_STRATEGIC_RESERVE, true);
   // Held in its battle: its readiness and its damage read it in the hours after.
   if (m_NoRetreat)
     writer.WriteMember(KEYWORD_HOLD, true);
@@ -534,6 +536,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_HOLD: reader.ReadBool(m_NoRetreat); return;
+  case KEYWORD_STRATEGIC_RESERVE: reader.ReadBool(m_StrategicReserve); return;
   case KEYWORD_SCORCHED_EARTH:
   {
     // Any value sets it, as the files have it.

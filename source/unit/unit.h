@@ -40,6 +40,7 @@ class CLeader;
 class CProvince;
 class CProvinceTemplate;
 class CRebelFaction;
+class CTheatre;
 class CUnitBase;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
@@ -87,7 +88,11 @@ public:
   CString GetTooltip() const override { return CString(); }
   void OnSelect(CSelection& selection) override {}
   void OnDeselect() override {}
-  void ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag) override {}
+  // The player's right click on a province (unitmaporder.cpp): an army halts for its own province, else moves
+  // there when it may, on a new path unless append.
+  void ReceiveOrder(CProvince* target, bool append, bool secondFlag) override;
+  // Its subordinates of the same branch join the selection, at every depth.
+  void SelectSubordinates(CSelection& selection);
   CString GetName() const override { return CReferenceObject::GetName(); }
   // Cut to length - 3 characters and "..." when longer than length (and length above 2).
   virtual CString GetShortenedName(int32_t length) const;
@@ -281,6 +286,9 @@ public:
   // Fights to the death ("victory_or_walhalla").
   bool IsVictoryOrValhalla() const { return m_VictoryOrValhalla; }
   void SetVictoryOrValhalla(bool valhalla) { m_VictoryOrValhalla = valhalla; }
+  // Naval and air units held back, their organisation capped while in; saved as "strategic_reserve".
+  bool IsInStrategicReserve() const { return m_StrategicReserve; }
+  void SetStrategicReserve(bool reserve) { m_StrategicReserve = reserve; }
   bool CanReinforce() const { return m_CanReinforce; }
   void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
   // The sum of the unit's timed modifiers.
@@ -675,6 +683,7 @@ private:
   int32_t m_ProgressPercent = 0;
   bool m_Paradropped = false;
   bool m_ScorchedEarth = false;
+  bool m_StrategicReserve = false;
   bool m_Displaced = false;
 
   EKind m_Kind;
@@ -774,6 +783,8 @@ public:
   // The other's sub-units and, by skill, its leader come here; the other stays, empty, for its caller to delete.
   void MergeWith(CUnit& other);
   CUnit* GetRootUnit();
+  // The owner's theatre whose headquarters is the top of this unit's tree; null when none (unit/unittheatre.cpp).
+  CTheatre* GetOwnerTheatre();
   // The unit stands somewhere below this one.
   bool IsAncestorOf(const CUnit* unit) const;
   // This unit, then each child's tree in order.

@@ -88,7 +88,10 @@ void CUnit::RefreshForceTables()
     top = top->m_Parent;
   if (top->m_Kind != KIND_THEATRE || !top->m_Planning.plan.IsActive())
     m_Planning.plan.ComputeForces(*this);
-  std::vector<int32_t> counts;
+  // The daily refresh of every theatre and computer army reuses the room of its counts instead of allocating it.
+  thread_local std::vector<int32_t> counts;
+  thread_local std::vector<int32_t> open;
+  counts.assign(count, 0);
   CountSubUnitsByTypeInTree(counts, false);
   const std::vector<int32_t>& wanted = m_Planning.plan.GetForces();
   const auto representative = [&database, count](size_t k)
@@ -102,7 +105,7 @@ void CUnit::RefreshForceTables()
     if (tables.deficit[k] != 0)
       tables.groupDeficit[representative(k)] += tables.deficit[k];
   }
-  std::vector<int32_t> open = tables.groupDeficit;
+  open.assign(tables.groupDeficit.begin(), tables.groupDeficit.end());
   for (size_t k = 0; k < count; ++k)
   {
     if (tables.deficit[k] <= 0)

@@ -2,56 +2,32 @@
 // own (with a window manager and without), driven through the server's pointer and keyboard. Play opens the setup
 // room, Back returns to the menu, F11 saves a screenshot, Exit ends the program with status 0, and the first start
 // leaves no error in the logs, on the sample world and on a large generated one. A layout file changed while the
-// program runs is read again from the reload line of the menu that Shift and the right button open.
-#include "support/goldenimage.h"
+// program runs is read again from the reload line of the menu that Shift and the right button open. A game of
+// Eastgate shows its units' counters on its first day, and a division selected by a click and by a drag box and
+// ordered by a right click into the next province moves there.
+#include "programonscreen.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/xdisplay.h"
-
-namespace fs = std::filesystem;
-
 namespace
 {
-constexpr int PICTURE_WIDTH = 1024;
-constexpr int PICTURE_HEIGHT = 768;
-
 // The buttons, in the picture's pixels (interface/temp_frontend.gui): the menu's panel stands at (448, 200) and its
 // buttons are 128 x 32.
-struct SRect
-{
-  int x, y, width, height;
-};
 constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
-// The Play button's face, inset from its edges: the window's scaling blends the menu's background into the border
-// pixels, and the background differs from world to world.
-constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
 constexpr SRect CREDITS_BUTTON{448, 376, 128, 32};
-constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
 // The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
 // in their owners' colours. Its land is too small a share of the whole picture for the golden's tolerance to see a
 // wrong texture on it.
 constexpr SRect MENU_MAP{304, 392, 416, 88};
-// A point over nothing in the menu and in the setup room.
-constexpr int IDLE_X = 1000;
-constexpr int IDLE_Y = 400;
 
 // The setup room (the lobby window of temp_frontend.gui): its Play button, its saved games tab, the box of the first
 // row of its save list, and a point of the map behind the room over a province with an owner.
@@ -73,308 +49,44 @@ constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
 constexpr int GAME_IDLE_X = 900;
 constexpr int GAME_IDLE_Y = 200;
 
-std::string ReadFile(const fs::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool SameImage(const SImage& a, const SImage& b) { return a.width == b.width && a.height == b.height && a.pixels == b.pixels; }
-
-struct SScreen
-{
-  const char* name;
-  int width;
-  int height;
-  bool windowManager;
-};
-
-// The program under an X server of the screen's size, with a window manager when the screen asks for one, in a home
-// folder of its own.
-class ProgramTest : public ::testing::Test
+// The program under an X server of the screen's size, in a test of its own.
+class ProgramTest : public ::testing::Test, public CProgramOnScreen
 {
 protected:
-  explicit ProgramTest(const SScreen& screen) : m_Screen(screen) {}
+  explicit ProgramTest(const SScreen& screen) : CProgramOnScreen(screen, "menu_test") {}
 
   void SetUp() override
   {
-    // The tests run in the build folder, beside the program.
-    m_Program = fs::absolute("kestrel");
-    if (!fs::exists(m_Program))
+    if (!FindProgram())
       GTEST_SKIP() << "the program is not built";
-    m_Home = fs::absolute(fs::path(testing::TempDir()) / ("menu_test_" + std::to_string(getpid())));
-    fs::remove_all(m_Home);
-    fs::create_directories(m_Home);
-    // The video system's D-Bus library keeps a buffer for the life of the process.
-    std::ofstream(m_Home / "lsan.supp") << "leak:libdbus-1.so\n";
-    ASSERT_NO_FATAL_FAILURE(StartServer());
-    if (m_Screen.windowManager)
-      ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+    ASSERT_NO_FATAL_FAILURE(Open());
   }
+  void TearDown() override { Close(HasFailure()); }
 
-  void TearDown() override
-  {
-    if (HasFailure())
-    {
-      const std::string errors = ReadFile(m_Home / "stderr.txt");
-      if (!errors.empty())
-        std::cerr << "standard error of the program:\n" << errors << "\n";
-    }
-    // The display goes before its server; the programs a failed test left behind go with the server.
-    m_Display.reset();
-    for (pid_t* child : {&m_Game, &m_WindowManager, &m_Server})
-      if (*child > 0)
-      {
-        kill(*child, SIGKILL);
-        waitpid(*child, nullptr, 0);
-        *child = 0;
-      }
-    if (!m_Home.empty())
-      fs::remove_all(m_Home);
-  }
+  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
+  static constexpr auto LOADING = std::chrono::minutes(5);
 
-  fs::path UserFolder() const { return m_Home / "Quillon" / "Project Halyard"; }
-  fs::path Logs() const { return UserFolder() / "logs"; }
-
-  // An X server of the case's size; it names its display once it takes connections.
-  void StartServer()
+  // The program started, Play in its menu, the nation at the room's map point, Play: the game stands paused under its
+  // start's popup. menu, room, start: the window's pictures of the menu, the room and the game's start.
+  void PlayFromTheRoom(int nationX, int nationY, SImage& menu, SImage& room, SImage& start)
   {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const std::string size = std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height) + "x24";
-    m_Server = fork();
-    if (m_Server == 0)
-    {
-      close(ready[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(ready[1]);
-    ASSERT_GT(m_Server, 0);
-    std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "the X server did not start";
-    m_DisplayName = ":" + number;
-    m_Display = std::make_unique<CXDisplay>(m_DisplayName);
-    ASSERT_TRUE(m_Display->IsUsable()) << "no test extension on " << m_DisplayName;
-  }
-
-  // A window manager that carries full screen out; it has taken the screen once it names itself on the root.
-  void StartWindowManager()
-  {
-    m_WindowManager = fork();
-    if (m_WindowManager == 0)
-    {
-      setenv("DISPLAY", m_DisplayName.c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      execlp("openbox", "openbox", "--sm-disable", nullptr);
-      _exit(127);
-    }
-    ASSERT_GT(m_WindowManager, 0);
-    const Atom check = XInternAtom(m_Display->Get(), "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(WaitUntil([&]
-    {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, left = 0;
-      unsigned char* data = nullptr;
-      const bool there = XGetWindowProperty(m_Display->Get(), m_Display->Root(), check, 0, 1, False, AnyPropertyType,
-                                            &type, &format, &count, &left, &data) == Success && count == 1;
-      if (data != nullptr)
-        XFree(data);
-      return there;
-    })) << "the window manager did not start";
-  }
-
-  void StartGame(const fs::path& data = KESTREL_DATA_DIR)
-  {
-    const std::string errors = (m_Home / "stderr.txt").string();
-    m_Game = fork();
-    if (m_Game == 0)
-    {
-      setenv("DISPLAY", m_DisplayName.c_str(), 1);
-      setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      setenv("KESTREL_UNATTENDED", "1", 1);
-      setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
-      // As in the program tests: the leak check misreads a TLS block's bounds without this.
-      const char* sanitizer = std::getenv("ASAN_OPTIONS");
-      const std::string options = sanitizer != nullptr && sanitizer[0] != '\0' ? std::string(sanitizer) + ":" : "";
-      setenv("ASAN_OPTIONS", (options + "intercept_tls_get_addr=0").c_str(), 1);
-      const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(errorFile, STDERR_FILENO);
-      const std::string program = m_Program.string();
-      execl(program.c_str(), program.c_str(), data.c_str(), nullptr);
-      _exit(127);
-    }
-    ASSERT_GT(m_Game, 0);
-  }
-
-  bool LogHas(const std::string& log, const std::string& text) const
-  {
-    return ReadFile(Logs() / log).find(text) != std::string::npos;
-  }
-
-  // A point of the picture on the screen, through the window's place there.
-  int ScreenX(int x) const { return m_Window.x + x * m_Window.width / PICTURE_WIDTH; }
-  int ScreenY(int y) const { return m_Window.y + y * m_Window.height / PICTURE_HEIGHT; }
-  SImage CaptureRect(const SRect& rect) const
-  {
-    const int left = ScreenX(rect.x);
-    const int top = ScreenY(rect.y);
-    return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
-  }
-  SImage CaptureWindow() const { return m_Display->Capture(m_Window); }
-  // The rectangle CaptureRect takes, cut from a picture of the window.
-  SImage Crop(const SImage& picture, const SRect& rect) const
-  {
-    const int left = ScreenX(rect.x) - m_Window.x;
-    const int top = ScreenY(rect.y) - m_Window.y;
-    SImage part;
-    part.width = static_cast<uint32_t>(ScreenX(rect.x + rect.width) - m_Window.x - left);
-    part.height = static_cast<uint32_t>(ScreenY(rect.y + rect.height) - m_Window.y - top);
-    for (uint32_t y = 0; y < part.height; ++y)
-      for (uint32_t x = 0; x < part.width; ++x)
-        part.pixels.push_back(picture.At(static_cast<uint32_t>(left) + x, static_cast<uint32_t>(top) + y));
-    return part;
-  }
-  std::string ScreenSize() const { return std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height); }
-
-  // A person's click: the pointer goes onto the button, which lights up under it, and the button goes down there.
-  // away: the button's look with the pointer elsewhere, cut from a picture known to show the whole screen; a change
-  // from it is then the program's answer to the pointer, not a frame a loaded machine was slow to replace.
-  void ClickButton(const SRect& button, const char* name, const SImage& away)
-  {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
+    menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
+    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
+    ClickAt(nationX, nationY);
     m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(button), away); })) << name << " is not drawn";
-    m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
-    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
-        << name << " does not light up under the pointer";
-    m_Display->Click();
+    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
+    const SImage chosen = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
+    const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
+    ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
+    ASSERT_TRUE(started) << "the game did not start";
+    start = CaptureWindow();
   }
-
-  // The front end has started and the new user's full-screen window covers the screen, with a window manager or
-  // without; the menu is drawn: its Play button's face, the pointer away, is the golden one. A picture that merely
-  // stops changing would not do: a loaded machine can spend seconds on one frame, and the loading screen before the
-  // menu would pass for it.
-  void WaitForTheMenu(std::chrono::milliseconds startBound, SImage& menu)
-  {
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, startBound))
-        << "the front end did not start";
-    std::optional<Window> window;
-    ASSERT_TRUE(WaitUntil([&]
-    {
-      window = m_Display->FindWindowOfClass("kestrel");
-      if (!window)
-        return false;
-      m_Window = m_Display->PlaceOf(*window);
-      return m_Window.viewable && m_Window.x == 0 && m_Window.y == 0 && m_Window.width == m_Screen.width &&
-             m_Window.height == m_Screen.height;
-    })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", "
-        << m_Window.y << ")";
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    const std::string golden = "endtoend/menu_play_" + ScreenSize() + ".png";
-    const bool drawn = WaitUntil([&]
-    {
-      menu = CaptureWindow();
-      return MatchesGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
-    }, startBound);
-    if (!drawn)
-      ExpectGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
-    ASSERT_TRUE(drawn) << "the menu is not drawn";
-  }
-
-  // Waits until the window, or the rectangle of it, is the golden picture, and answers the window's picture then
-  // (the last one taken on a failure): on the large world the map behind the buttons is drawn a few frames after them.
-  SImage ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr)
-  {
-    SImage window, picture;
-    WaitUntil([&]
-    {
-      window = CaptureWindow();
-      picture = rect != nullptr ? Crop(window, *rect) : window;
-      return MatchesGoldenImage(golden, picture);
-    });
-    ExpectGoldenImage(golden, picture);
-    return window;
-  }
-
-  // menu: the picture WaitForTheMenu took.
-  void ExitWithStatusZero(const SImage& menu)
-  {
-    ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit", Crop(menu, EXIT_BUTTON)));
-    int status = -1;
-    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
-        << "Exit did not end the program";
-    m_Game = 0;
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  }
-
-  // Waits for the setup room's golden picture, the pointer away from its buttons; room: the window's last picture.
-  void ExpectTheSetupRoom(SImage& room)
-  {
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
-    const bool opened = WaitUntil([&]
-    {
-      room = CaptureWindow();
-      return MatchesGoldenImage(roomGolden, room);
-    });
-    ExpectGoldenImage(roomGolden, room);
-    ASSERT_TRUE(opened) << "the setup room did not open";
-  }
-
-  // The pointer onto the point, and a click.
-  void ClickAt(int x, int y)
-  {
-    m_Display->MovePointer(ScreenX(x), ScreenY(y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->Click();
-  }
-  // Waits until the rectangle no longer shows what it showed in the picture.
-  bool WaitForChange(const SRect& rect, const SImage& picture, std::chrono::milliseconds bound = std::chrono::seconds(20))
-  {
-    return WaitUntil([&] { return !SameImage(CaptureRect(rect), Crop(picture, rect)); }, bound);
-  }
-  // The window looks as the picture within the golden images' tolerance.
-  static bool LooksLike(const SImage& window, const SImage& picture)
-  {
-    SImage difference;
-    return window.width == picture.width && window.height == picture.height &&
-           CountDifferentPixels(window, picture, 2, difference) * 200 <= window.pixels.size();
-  }
-
-  // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
-  void ExpectCleanLogs() const
-  {
-    EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
-    std::istringstream errors(ReadFile(Logs() / "system_error.log"));
-    for (std::string line; std::getline(errors, line);)
-      if (!line.empty() && line != "\r")
-        EXPECT_NE(line.find("isn't supported by your screen"), std::string::npos) << line;
-  }
-
-  const SScreen m_Screen;
-  fs::path m_Program;
-  fs::path m_Home;
-  std::string m_DisplayName;
-  std::unique_ptr<CXDisplay> m_Display;
-  SWindowPlace m_Window;
-  pid_t m_Server = 0;
-  pid_t m_WindowManager = 0;
-  pid_t m_Game = 0;
 };
 
 class MenuTest : public ProgramTest, public ::testing::WithParamInterface<SScreen>
@@ -584,28 +296,9 @@ protected:
 
 TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSaved)
 {
-  // A game's start, its load and the frames of a sanitized build on a loaded machine take their time.
-  constexpr auto LOADING = std::chrono::minutes(5);
-  ASSERT_NO_FATAL_FAILURE(StartGame());
-  SImage menu;
-  ASSERT_NO_FATAL_FAILURE(WaitForTheMenu(std::chrono::seconds(40), menu));
-  menu = ExpectWindowBecomes("endtoend/main_menu_" + ScreenSize() + ".png");
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-  SImage room;
-  ASSERT_NO_FATAL_FAILURE(ExpectTheSetupRoom(room));
-  ClickAt(ROOM_NATION_X, ROOM_NATION_Y);
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
-  const SImage chosen = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
-
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_NATION_X, ROOM_NATION_Y, menu, room, start));
   // The start's popup, which holds the game paused, then a few of the game's hours.
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
-  const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
-  ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
-  ASSERT_TRUE(started) << "the game did not start";
-  const SImage start = CaptureWindow();
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
@@ -685,6 +378,161 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
   EXPECT_EQ(countries[0], countries[1]);
   ASSERT_EQ(dates.size(), 2u);
   EXPECT_NE(dates[0], dates[1]);
+  ExpectCleanLogs();
+}
+
+namespace
+{
+// The game of Eastgate on the map, in the picture's pixels: Eastgate on the setup room's map; the point the wheel
+// zooms in over, the east island's land with Eastgate's counters; a division's counter in its province, the army's
+// province next to it, a part of it away from its counters, and a point of the sky over no province.
+constexpr int ROOM_EASTGATE_X = 545;
+constexpr int ROOM_EASTGATE_Y = 440;
+constexpr int ZOOM_X = 530;
+constexpr int ZOOM_Y = 510;
+constexpr int ZOOM_STEPS = 6;
+constexpr SRect EAST_ISLAND{440, 520, 215, 240};
+constexpr SRect DIVISION{585, 562, 78, 48};
+constexpr SRect ARMY_PROVINCE{440, 560, 160, 200};
+constexpr int TARGET_X = 520;
+constexpr int TARGET_Y = 600;
+constexpr int SKY_X = 150;
+constexpr int SKY_Y = 200;
+
+class MapPlayTest : public ProgramTest
+{
+protected:
+  MapPlayTest() : ProgramTest(SScreen{"Managed", 1280, 1024, true}) {}
+
+  // F11 in the game: the program's own picture, 1024 x 768, once its log names the file.
+  SImage TakeScreenshot(int number)
+  {
+    m_Display->TapKey(XK_F11);
+    const std::string name = "Screenshots/Vak_" + std::to_string(number) + ".png";
+    SImage picture;
+    EXPECT_TRUE(WaitUntil([&] { return LogHas("system.log", "Screenshot taken: " + name); })) << "F11 wrote no " << name;
+    EXPECT_TRUE(ReadPng(UserFolder() / name, picture)) << name;
+    return picture;
+  }
+  // The rectangle of a picture in the picture's own pixels.
+  static SImage CropPicture(const SImage& picture, const SRect& rect)
+  {
+    SImage part;
+    part.width = static_cast<uint32_t>(rect.width);
+    part.height = static_cast<uint32_t>(rect.height);
+    for (int y = 0; y < rect.height; ++y)
+      for (int x = 0; x < rect.width; ++x)
+        part.pixels.push_back(picture.At(static_cast<uint32_t>(rect.x + x), static_cast<uint32_t>(rect.y + y)));
+    return part;
+  }
+  // The rectangle holds still: two looks a second apart alike.
+  bool HoldsStill(const SRect& rect, std::chrono::milliseconds bound)
+  {
+    SImage before = CaptureRect(rect);
+    return WaitUntil([&]
+    {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const SImage now = CaptureRect(rect);
+      const bool same = SameImage(now, before);
+      before = now;
+      return same;
+    }, bound);
+  }
+  void RightClickAt(int x, int y)
+  {
+    m_Display->MovePointer(ScreenX(x), ScreenY(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Click(3);
+  }
+  void DragFromTo(int x1, int y1, int x2, int y2)
+  {
+    m_Display->MovePointer(ScreenX(x1), ScreenY(y1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->PressButton(1, true);
+    for (int step = 1; step <= 4; ++step)
+    {
+      m_Display->MovePointer(ScreenX(x1 + (x2 - x1) * step / 4), ScreenY(y1 + (y2 - y1) * step / 4));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    m_Display->PressButton(1, false);
+  }
+};
+} // namespace
+
+TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMovesIntoTheNextProvince)
+{
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
+  EXPECT_TRUE(LogHas("game.log", "\tCountry: EGT")) << "the room's click chose another country than Eastgate";
+  ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+  ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+
+  // The first day, paused, the map zoomed in by the wheel over the east island: Eastgate's units each stand as a
+  // counter in their provinces; the foreign ones, hidden by the fog of war, do not.
+  m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int step = 0; step < ZOOM_STEPS; ++step)
+  {
+    m_Display->Click(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";
+  const SImage firstDay = TakeScreenshot(1);
+  ASSERT_EQ(firstDay.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
+  const SImage unselected = CaptureRect(DIVISION);
+
+  // A click on the division's counter selects it, which its counter shows; a click on the sky, off every province,
+  // takes the selection away; a box drawn round the counter selects it again.
+  ClickAt(DIVISION.x + DIVISION.width / 2, DIVISION.y + DIVISION.height / 2);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the click selected nothing";
+  ClickAt(SKY_X, SKY_Y);
+  SImage division;
+  const bool letGo = WaitUntil([&] { return LooksLike(division = CaptureRect(DIVISION), unselected); });
+  if (!letGo)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/division_unselected.png", unselected);
+    WritePng("golden/endtoend/division_still_selected.png", division);
+    WritePng("golden/endtoend/division_window.png", CaptureWindow());
+  }
+  ASSERT_TRUE(letGo) << "the selection stays: the pictures are in golden/endtoend/";
+  DragFromTo(DIVISION.x - 10, DIVISION.y - 10, DIVISION.x + DIVISION.width + 10, DIVISION.y + DIVISION.height + 10);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";
+
+  // A right click on the army's province orders the division there; "+" up to the fastest speed and the space bar
+  // run the clock until its counter has left its province, the space bar pauses, and a click on the sky takes the
+  // selection away: one counter stands for the army's province and its units, the division among them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RightClickAt(TARGET_X, TARGET_Y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int step = 0; step < 5; ++step)
+  {
+    m_Display->PressKey(XK_Shift_L, true);
+    m_Display->TapKey(XK_equal);
+    m_Display->PressKey(XK_Shift_L, false);
+  }
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  m_Display->TapKey(XK_space);
+  const std::string leftGolden = "endtoend/division_left_" + ScreenSize() + ".png";
+  const bool left = WaitUntil([&] { return MatchesGoldenImage(leftGolden, CaptureRect(DIVISION)); }, LOADING);
+  m_Display->TapKey(XK_space);
+  ExpectGoldenImage(leftGolden, CaptureRect(DIVISION));
+  if (!left)
+  {
+    fs::create_directories("golden/endtoend");
+    WritePng("golden/endtoend/division_not_left.png", CaptureWindow());
+  }
+  ASSERT_TRUE(left) << "the division did not leave its province: the window is in golden/endtoend/division_not_left.png";
+  ClickAt(SKY_X, SKY_Y);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the game does not pause";
+  const SImage moved = TakeScreenshot(2);
+  ASSERT_EQ(moved.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(moved, ARMY_PROVINCE));
   ExpectCleanLogs();
 }
 

@@ -8,6 +8,7 @@
 #include "net/sessionmessage.h"
 #include "script/keywords.h"
 #include "sqliteconnection.h"
+#include "support/freeport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,6 @@ public:
   int32_t GetType() const override { return KEYWORD_REQUESTLOGIN; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 };
-
-uint16_t FreeUdpPort()
-{
-  const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-  close(socket);
-  return ntohs(address.sin_port);
-}
 
 std::string ReadFile(const fs::path& path)
 {

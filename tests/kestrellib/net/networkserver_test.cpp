@@ -497,6 +497,7 @@ TEST_F(NetworkServerTest, AKickedMachineIsDroppedAndNothingItSendsRuns)
                              {SESSION_MESSAGE_SUCCESSOR_ADDRESS, address},
                              {SESSION_MESSAGE_MACHINE_LEFT, 2}}));
   EXPECT_EQ(observer.events.back(), SESSION_EVENT_CLIENT_LEFT);
+  EXPECT_TRUE(m_Host->TakeLostMachines().empty()) << "a kicked machine left on purpose, it is not lost";
   m_Host->RemoveObserver(&observer);
 }
 

@@ -60,7 +60,11 @@ class GameRecordingKeyboard : public CNullKeyboard
 {
 public:
   bool IsShiftDown() override { return shift; }
+  bool IsCtrlDown() override { return ctrl; }
+  bool IsAltDown() override { return alt; }
   bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
 };
 
 class GameSystem : public CNullSystem

@@ -94,7 +94,7 @@ protected:
 };
 } // namespace
 
-TEST(CommandLine, ADataDirectoryAndAMod)
+TEST(CommandLine, ADataDirectoryAModAndAPort)
 {
   struct SCase
   {
@@ -102,7 +102,9 @@ TEST(CommandLine, ADataDirectoryAndAMod)
     std::string directory;
     std::string mod;
     std::string error;
+    int32_t port = 1638;
   };
+  const std::string badPort = "\"-port\" needs a port number from 1 to 65535.";
   const SCase cases[] = {
       {{}, "data", "", ""},
       {{"world"}, "world", "", ""},
@@ -112,6 +114,14 @@ TEST(CommandLine, ADataDirectoryAndAMod)
       {{"-mod"}, "data", "", "\"-mod\" needs a mod name."},
       {{"-x"}, "data", "", "Unknown option \"-x\"."},
       {{"a", "b"}, "a", "", "Only one data directory can be given."},
+      {{"world", "-port", "41300"}, "world", "", "", 41300},
+      {{"-port", "65535", "-mod", "m"}, "data", "m", "", 65535},
+      {{"-port"}, "data", "", badPort},
+      {{"-port", "0"}, "data", "", badPort},
+      {{"-port", "65536"}, "data", "", badPort},
+      {{"-port", "-5"}, "data", "", badPort},
+      {{"-port", "12x"}, "data", "", badPort},
+      {{"-port", "99999999999999999999"}, "data", "", badPort},
   };
   for (const SCase& c : cases)
   {
@@ -119,6 +129,10 @@ TEST(CommandLine, ADataDirectoryAndAMod)
     EXPECT_EQ(line.dataDirectory, c.directory);
     EXPECT_EQ(line.modName.GetString(), c.mod);
     EXPECT_EQ(line.error.GetString(), c.error);
+    if (c.error.empty())
+    {
+      EXPECT_EQ(line.port, c.port);
+    }
   }
 }
 

@@ -105,16 +105,22 @@ TEST_F(CommandPrototypesTest, EveryBuiltKindIsRegisteredAsItsRowSaysAndItsClones
     EXPECT_EQ(fresh->GetRegisteredType(), kind.token);
     EXPECT_EQ(fresh->IsControlCommand(), kind.control);
 
+    // Of kinds that share a token, the one registered last is found ("construct_single_unit": the ship's).
+    const SCommandKind* found = &kind;
+    for (const SCommandKind& later : GetCommandKinds())
+      if (&later > found && later.token == kind.token && later.create != nullptr)
+        found = &later;
+    const std::unique_ptr<CCommand> foundFresh = found->create();
     const CCommand* prototype = GetCommandPrototypeTable().Find(kind.token);
     ASSERT_NE(prototype, nullptr);
-    EXPECT_EQ(typeid(*prototype), typeid(*fresh));
+    EXPECT_EQ(typeid(*prototype), typeid(*foundFresh));
     const std::unique_ptr<CCommand> clone = prototype->Clone("cloning session");
-    EXPECT_EQ(typeid(*clone), typeid(*fresh));
+    EXPECT_EQ(typeid(*clone), typeid(*foundFresh));
     EXPECT_EQ(clone->GetTickStamp(), CCommand::NO_TICKSTAMP);
     EXPECT_EQ(clone->GetIdentity(), 0u);
     EXPECT_EQ(clone->GetSourceName(), "cloning session");
     // The defaults: the clone writes what a new command of its kind writes.
-    EXPECT_EQ(WrittenMembers(*clone), WrittenMembers(*fresh));
+    EXPECT_EQ(WrittenMembers(*clone), WrittenMembers(*foundFresh));
   }
   EXPECT_EQ(GetCommandPrototypeTable().GetCount(), built);
 

@@ -7,6 +7,7 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -45,15 +46,12 @@ CUnit* MakeArmy(const char* letters, std::vector<int32_t>& land)
 }
 
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA.
-class PlanCommandsTest : public HeadlessTest
+class PlanCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     m_Army = MakeArmy("LKL", m_Land);
     ASSERT_GE(m_Land.size(), 3u);
     m_Army->GetPlan().SetActive(true);
@@ -70,7 +68,6 @@ protected:
   }
   CUnitPlan& Plan() { return m_Army->GetPlan(); }
 
-  int32_t m_Machine = 0;
   CUnit* m_Army = nullptr;
   std::vector<int32_t> m_Land;
 };

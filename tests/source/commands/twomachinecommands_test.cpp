@@ -4,15 +4,18 @@
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/productioncommands.h"
 #include "commands/startaicommand.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
+#include "economy/construction.h"
 #include "ingame/ingameidler.h"
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -388,4 +391,63 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
   EXPECT_EQ(Note(run.client, "handed over"), "0");
   EXPECT_EQ(Note(run.host, "AI of LKL"), "yes");
   EXPECT_EQ(Note(run.host, "refused"), "1") << "the command for the host's country";
+}
+
+// The client orders a serial for its own country and one for the host's, then sizes its own to 0 and moves it
+// forward: only its own serial is queued, on both machines under the ids the client reserved, at its first size,
+// and every object agrees each day.
+TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefusedCommandsChangeNothing)
+{
+  constexpr int32_t DAYS = 2;
+  const auto record = [](SMachineReport& report)
+  {
+    for (const char* letters : {"LKL", "WMA"})
+    {
+      std::string queue;
+      for (const CConstruction* item : CCountryTag::Find(letters).GetCountry()->GetConstructions())
+        queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + " ";
+      report.notes[letters] = queue;
+    }
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      if (day != 1)
+        return;
+      const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+      for (const char* letters : {"LKL", "WMA"})
+      {
+        auto serial = std::make_unique<CConstructUnitCommand>(CCountryTag::Find(letters),
+                                                              std::vector<const CSubUnitDefinition*>{infantry}, -1,
+                                                              2, false, CCountryTag(), CID(), -1);
+        const CID item = serial->GetItemId();
+        report.notes[std::string("ordered ") + letters] = std::to_string(item.GetNumber()) + "/2 ";
+        game.GetSession().PostCommand(std::move(serial));
+        game.GetSession().PostCommand(std::make_unique<CChangeSerialCommand>(CCountryTag::Find(letters), item, 0));
+        game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
+      }
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_NE(Note(run.client, "ordered LKL"), "");
+    EXPECT_NE(Note(*report, "LKL").find(Note(run.client, "ordered LKL")), std::string::npos) << Note(*report, "LKL");
+    EXPECT_EQ(Note(*report, "WMA").find(Note(run.client, "ordered WMA")), std::string::npos) << Note(*report, "WMA");
+  }
+  EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
+  EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
 }

@@ -8,6 +8,7 @@
 #include "orders/order.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
@@ -29,15 +30,12 @@ namespace
 {
 // The sample world running; "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; one army of LKL in an
 // LKL province with a land neighbour of LKL, and a far province of LKL.
-class UnitCommandsTest : public HeadlessTest
+class UnitCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Machine = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    TwoPlayersTest::SetUp();
     const std::vector<CUnit*> units = SendUnitsToAndFro("LKL", 1, 1, 0);
     ASSERT_EQ(units.size(), 1u);
     m_Army = units[0];
@@ -54,7 +52,6 @@ protected:
     return command;
   }
 
-  int32_t m_Machine = 0;
   CUnit* m_Army = nullptr;
   int32_t m_Far = 0;
 };

@@ -41,6 +41,7 @@
 #include "source/frontend/frontendfixture.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
+#include "support/freeport.h"
 #include "state/player.h"
 #include "support/recordingbackend.h"
 #include "system/keyboard.h"
@@ -467,11 +468,15 @@ protected:
     FrontEndTest::SetUp();
     m_LastPlayer = GetSettings()->GetLastPlayer();
     m_LastHost = GetSettings()->GetLastHost();
+    // A host listens on its port: never the game's own, which a person's game may hold.
+    m_Port = FreeUdpPort();
+    GetSettings()->SetGamePort(m_Port);
   }
   void TearDown() override
   {
     GetSettings()->SetLastPlayer(m_LastPlayer);
     GetSettings()->SetLastHost(m_LastHost);
+    GetSettings()->SetGamePort(CSettings::DEFAULT_GAME_PORT);
     FrontEndTest::TearDown();
   }
   CMultiplayerMenuView& OpenMenu()
@@ -512,6 +517,7 @@ protected:
   CMultiplayerMenuView* m_View = nullptr;
   CString m_LastPlayer;
   CString m_LastHost;
+  uint16_t m_Port = 0;
 };
 } // namespace
 
@@ -552,7 +558,7 @@ TEST_F(NetworkMenuTest, HostingTakesTheTypedNameMakesTheHostSessionAndOpensTheSe
   const CSessionConfiguration& host = pending.configuration;
   EXPECT_EQ(host.GetSessionName(), CString("LobbySession"));
   EXPECT_EQ(host.GetAddressText(), CString("localhost"));
-  EXPECT_EQ(host.GetPort(), 1638);
+  EXPECT_EQ(host.GetPort(), m_Port) << "the port of the command line";
   EXPECT_EQ(host.GetGameName(), CString("Evening game"));
   EXPECT_EQ(host.GetType(), 6);
   EXPECT_EQ(host.GetBasicType(), SESSION_KIND_HOST);

@@ -1700,6 +1700,67 @@ TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnl
   std::filesystem::remove_all(root);
 }
 
+// A brigade of the order of battle without strengths starts as a fresh one, at its type's maxima; one whose block
+// gives lower values keeps them.
+TEST_F(UnitHierarchyTest, StartUnitsStandAtTheirTypesMaximaUnlessTheirBlocksGiveLess)
+{
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "kestrel_start_strengths";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "units" / "oob");
+  std::ofstream(root / "units" / "oob" / "AAA.txt", std::ios::binary)
+      << "army = { name = \"1st Army\" location = 4\n"
+         "  division = { name = \"1st\" location = 4 regiment = { type = infantry_brigade }\n"
+         "    regiment = { type = infantry_brigade strength = 2 organisation = 10 }\n"
+         "    regiment = { type = infantry_brigade manpower_strength = 250 organisation = 400 } } }\n"
+         "navy = { name = \"Home Fleet\" location = 9 ship = { type = destroyer } }\n";
+  const CString folders[] = {CString(root.string()), CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+  CCountry& country = Country("AAA");
+  country.GetOwnedProvinces().Append(4);
+  country.SetOob("oob/AAA.txt");
+  country.LoadUnitsFile();
+  std::vector<CSubUnit*> subUnits;
+  std::vector<CUnit*> tops;
+  for (CUnit* unit : country.GetUnits())
+    if (unit->IsTopLevel())
+    {
+      tops.push_back(unit);
+      unit->CollectSubUnitsInTree(subUnits);
+    }
+  ASSERT_EQ(subUnits.size(), 4U);
+  struct SCase
+  {
+    const char* block;
+    int32_t manpower;      // thousandths; -1: the type's maximum
+    int32_t equipment;
+    int32_t organisation;
+  } cases[] = {
+      {"no strengths", -1, -1, -1},
+      {"lower strengths", 2000, 2000, 10000},
+      {"higher strengths", -1, -1, -1},
+      {"a ship without strengths", -1, -1, -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+  {
+    const SCase& c = cases[i];
+    const CSubUnit& subUnit = *subUnits[i];
+    auto expected = [](int32_t raw, CFixedPoint maximum) { return raw < 0 ? maximum : CFixedPoint::FromRaw(raw); };
+    EXPECT_LT(subUnit.GetMaxManpowerStrength(), CFixedPoint(100)) << c.block << ": the member default is above it";
+    EXPECT_EQ(subUnit.GetManpowerStrength(), expected(c.manpower, subUnit.GetMaxManpowerStrength())) << c.block;
+    EXPECT_EQ(subUnit.GetEquipmentStrength(), expected(c.equipment, subUnit.GetMaxEquipmentStrength())) << c.block;
+    EXPECT_EQ(subUnit.GetOrganisation(), expected(c.organisation, subUnit.GetMaxOrganisation())) << c.block;
+    EXPECT_EQ(subUnit.GetHighestManpowerStrength(), subUnit.GetManpowerStrength()) << c.block;
+  }
+
+  country.SetOob(CString());
+  country.GetOwnedProvinces().Remove(4);
+  for (CUnit* unit : tops)
+    country.DeleteUnitTree(unit);
+  const CString data(KESTREL_DATA_DIR);
+  VirtualFileSystem::SetSearchPath(&data, 1, nullptr, false, false);
+  std::filesystem::remove_all(root);
+}
+
 TEST_F(UnitHierarchyTest, AnAttackDelaysTheUnitByItsBaseHoursAfterADrawAndTheDelayIsSaved)
 {
   const CCountryTag aaa = CCountryTag::Find("AAA");

@@ -1,0 +1,342 @@
+// The map's mouse and keyboard: what lies under the mouse, selection by click and by drag box, orders to the
+// selection by right click, the pause and speed keys, Home, the wheel and Escape; and the drag box drawn.
+// Selection, hovering and the box are this machine's own; orders reach the game only as commands.
+#include "screens/ingamescreen.h"
+
+#include "config/settings.h"
+#include "country/country.h"
+#include "gfx/line.h"
+#include "graphics/torgraphicalmap.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "scene/graphics.h"
+#include "scene/renderview.h"
+#include "state/currentgamestate.h"
+#include "system/keyboard.h"
+#include "system/mouse.h"
+#include "system/windowmessages.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The map units the mouse must travel from the press before the press becomes a drag.
+constexpr float DRAG_DISTANCE = 2.0f;
+// How far a unit's position may lie outside the box and still be taken.
+constexpr float BOX_MARGIN = 2.0f;
+constexpr int32_t KEY_F11 = VK_F10 + 1;
+
+bool IsPress(const CInputEvent& event, int32_t button)
+{
+  return event.isKey == 0 && event.action == CInputEvent::ACTION_BUTTON_DOWN && event.button == button;
+}
+bool IsRelease(const CInputEvent& event, int32_t button)
+{
+  return event.isKey == 0 && event.action == CInputEvent::ACTION_BUTTON_UP && event.button == button;
+}
+bool IsCharacter(const CInputEvent& event, int32_t character)
+{
+  return event.isKey == 1 && event.message == static_cast<int32_t>(WM_CHAR) && (event.key & 0xFF) == character;
+}
+bool IsSpecialKey(const CInputEvent& event, int32_t key)
+{
+  return event.isKey == 1 && event.message != static_cast<int32_t>(WM_CHAR) && event.key == key;
+}
+} // namespace
+
+CPoint<float> CInGameScreen::MapMousePosition(const CInputEvent* event) const
+{
+  if (event != nullptr && event->placed)
+    return {static_cast<float>(event->position.x), static_cast<float>(event->position.y)};
+  if (m_Mouse == nullptr)
+    return {};
+  const CPoint<int32_t> position = m_Mouse->GetPosition();
+  return {static_cast<float>(position.x), static_cast<float>(position.y)};
+}
+
+Vector3 CInGameScreen::MapPointAt(const CPoint<float>& screen) const
+{
+  const CMap* map = GetMap();
+  return map != nullptr ? map->ScreenToMapPoint(screen.x, screen.y) : Vector3{};
+}
+
+Vector3 CInGameScreen::DragPointAt(const CPoint<float>& screen) const
+{
+  // The map wraps round in x: the point is taken on the side of the seam the press was on.
+  Vector3 point = MapPointAt(screen);
+  const CMap* map = GetMap();
+  const float width = map != nullptr ? static_cast<float>(map->GetWidth()) : 0.0f;
+  if (point.x - m_DragStart.x > width * 0.5f)
+    point.x -= width;
+  else if (m_DragStart.x - point.x > width * 0.5f)
+    point.x += width;
+  return point;
+}
+
+bool CInGameScreen::IsDragging() const { return IsDraggingTo(MapMousePosition(nullptr)); }
+
+bool CInGameScreen::IsDraggingTo(const CPoint<float>& screen) const
+{
+  if (!m_LeftButtonDown || !m_DragStartOnMap)
+    return false;
+  const Vector3 now = DragPointAt(screen);
+  const float dx = now.x - m_DragStart.x;
+  const float dy = now.y - m_DragStart.y;
+  const float dz = now.z - m_DragStart.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz) >= DRAG_DISTANCE;
+}
+
+void CInGameScreen::ClearMapSelection()
+{
+  CloseSideMenus();
+  GetSelection().Clear();
+}
+
+void CInGameScreen::SelectInBox(const Vector3& corner1, const Vector3& corner2)
+{
+  const CCountry* player = GetPlayerTag().GetCountry();
+  if (player == nullptr)
+    return;
+  const float minX = std::min(corner1.x, corner2.x);
+  const float maxX = std::max(corner1.x, corner2.x);
+  const float minZ = std::min(corner1.z, corner2.z);
+  const float maxZ = std::max(corner1.z, corner2.z);
+  const CMap* map = GetMap();
+  const float width = map != nullptr ? static_cast<float>(map->GetWidth()) : 0.0f;
+  CSelection& selection = GetSelection();
+  const auto take = [&](CUnit& unit)
+  {
+    const CProvince* location = unit.GetLocation();
+    const CProvinceTemplate* place = location != nullptr ? location->GetTemplate() : nullptr;
+    if (place == nullptr)
+      return;
+    const auto z = static_cast<float>(place->GetUnitPosition().y);
+    // A box across the map's seam reaches round it.
+    bool inside = false;
+    for (const float shift : {0.0f, -width, width})
+    {
+      const float x = static_cast<float>(place->GetUnitPosition().x) + shift;
+      inside = inside || (x + BOX_MARGIN >= minX && x - BOX_MARGIN <= maxX);
+    }
+    if (inside && z + BOX_MARGIN >= minZ && z - BOX_MARGIN <= maxZ && selection.CanAdd(unit))
+    {
+      selection.Add(unit);
+      m_LastControlGroup = -1;
+    }
+  };
+  // Armies on land first, then fleets, then air groups: the selection keeps one kind, the first it meets.
+  for (CUnit* unit : player->GetUnits())
+    if (unit != nullptr && unit->IsArmy() && unit->GetLocation() != nullptr &&
+        unit->GetLocation()->GetTemplate() != nullptr && unit->GetLocation()->GetTemplate()->IsLand())
+      take(*unit);
+  // No unit is kept in a strategic reserve yet: none is left out for it.
+  for (CUnit* unit : player->GetUnits())
+    if (unit != nullptr && !unit->IsArmy() && !unit->IsAir())
+      take(*unit);
+  for (CUnit* unit : player->GetUnits())
+    if (unit != nullptr && !unit->IsArmy() && !unit->IsNavy())
+      take(*unit);
+}
+
+void CInGameScreen::HandleMapInput()
+{
+  CSelection& selection = GetSelection();
+  for (const CSelectable* object : selection.GetList())
+    if (object != nullptr && object->GetSelectionKind() == SELECTION_DEFAULT)
+    {
+      CloseTransientPanels();
+      break;
+    }
+  // The object under the mouse is read in this call alone: a unit may die before the next frame.
+  CSelectable* hovered = nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const auto pick = [&](const CPoint<float>& at)
+  {
+    bool hit = false;
+    int32_t provinceId = 0;
+    hovered = m_GraphicalMap != nullptr ? m_GraphicalMap->PickUnit(at.x, at.y, selection, hit, provinceId) : nullptr;
+    m_HoveredProvince = provinceId >= 1 && state != nullptr ? state->GetProvince(provinceId) : nullptr;
+  };
+  const CPoint<float> mouse = MapMousePosition(nullptr);
+  pick(mouse);
+
+  const bool shift = m_Keyboard != nullptr && m_Keyboard->IsShiftDown();
+  const bool ctrl = m_Keyboard != nullptr && m_Keyboard->IsCtrlDown();
+  const bool alt = m_Keyboard != nullptr && m_Keyboard->IsAltDown();
+  for (CInputEvent& event : m_InputEvents)
+  {
+    if (event.handled)
+      continue;
+    // A button is taken where it came up, which the pointer may have left before the frame: a slow frame would
+    // otherwise click where the pointer went next.
+    if (event.isKey == 0 && event.action == CInputEvent::ACTION_BUTTON_UP && event.placed)
+    {
+      const CPoint<float> at = MapMousePosition(&event);
+      if (at.x != mouse.x || at.y != mouse.y)
+        pick(at);
+    }
+    // The pause: the Pause key or a space in a game of this machine alone; in a network game the Pause key asks
+    // for it by a command (the in-game lobby, which may refuse, is not built: permitted).
+    if (IsSpecialKey(event, VK_PAUSE) || IsCharacter(event, ' '))
+    {
+      if (!IsMultiplayer())
+        RequestPause();
+      else if (IsSpecialKey(event, VK_PAUSE))
+        RequestPause();
+    }
+
+    if (IsPress(event, CInputEvent::BUTTON_LEFT))
+    {
+      m_LeftButtonDown = true;
+      m_PressPending = true;
+      const CPoint<float> at = MapMousePosition(&event);
+      // A box that starts off the map selects nothing.
+      m_DragStartOnMap = m_GraphicalMap != nullptr && m_GraphicalMap->PickProvince(at.x, at.y, GetRenderView()) != nullptr;
+      m_DragStart = MapPointAt(at);
+    }
+    else if (IsRelease(event, CInputEvent::BUTTON_LEFT) && m_PressPending)
+    {
+      m_PressPending = false;
+      // The box ends where the button came up, which the pointer may have left within the frame.
+      const CPoint<float> end = MapMousePosition(&event);
+      if (IsDraggingTo(end))
+      {
+        if (!alt)
+        {
+          ClearMapSelection();
+          SelectInBox(m_DragStart, DragPointAt(end));
+        }
+        m_LeftButtonDown = false;
+      }
+      else
+      {
+        m_LeftButtonDown = false;
+        CSelectable* clicked = hovered;
+        bool clearing = true;
+        bool done = false;
+        if (shift && clicked != nullptr)
+        {
+          if (selection.Contains(*clicked))
+          {
+            selection.Remove(*clicked);
+            done = true;
+          }
+          else if (selection.CanAdd(*clicked))
+            clearing = false;
+          else if (!selection.IsEmpty())
+            done = true;
+        }
+        if (!done)
+        {
+          if (!IsAnyCountryViewOpen() && clearing)
+            ClearMapSelection();
+          if (clicked != nullptr && selection.CanAdd(*clicked))
+          {
+            selection.Add(*clicked);
+            if (ctrl && clicked->GetSelectionKind() == SELECTION_ARMY)
+              if (auto* unit = dynamic_cast<CUnit*>(clicked))
+                unit->SelectSubordinates(selection);
+            m_LastControlGroup = -1;
+          }
+        }
+      }
+    }
+    else if (IsRelease(event, CInputEvent::BUTTON_RIGHT))
+    {
+      // The orders view, the statistics ledger and the redeploy menu come with their screens.
+      if (m_HoveredProvince != nullptr && m_GraphicalMap != nullptr &&
+          m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) != nullptr)
+        selection.GiveOrder(m_HoveredProvince, shift, ctrl);
+    }
+    else if (event.isKey == 1)
+    {
+      // The digits' control groups and the console come with their screens.
+      if (IsCharacter(event, '+'))
+        RequestSpeedUp();
+      else if (IsCharacter(event, '-'))
+        RequestSlowDown();
+      else if (IsSpecialKey(event, VK_HOME))
+      {
+        if (const CCountry* player = GetPlayerTag().GetCountry())
+          CenterOnProvinceIndex(player->GetCapital());
+      }
+      else if (IsCharacter(event, 'h'))
+      {
+        CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+        options.SetRenderHierarchy(!options.IsRenderHierarchy());
+      }
+      else if (IsSpecialKey(event, KEY_F11))
+        m_ScreenshotRequested = true;
+    }
+
+    if (event.handled)
+      continue;
+    if (event.isKey != 1 && event.button == CInputEvent::BUTTON_WHEEL)
+      GetMapCamera()->ArmWheelZoom();
+    else if (IsSpecialKey(event, VK_ESCAPE) && event.message == static_cast<int32_t>(WM_KEYDOWN))
+    {
+      if (!selection.IsEmpty())
+        CloseTransientPanels();
+      else
+        ShowMainMenu();
+      event.handled = true;
+    }
+  }
+}
+
+void CInGameScreen::CenterOnProvinceIndex(int32_t index)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* province = state != nullptr ? state->GetProvince(index) : nullptr;
+  const CProvinceTemplate* place = province != nullptr ? province->GetTemplate() : nullptr;
+  if (place == nullptr)
+    return;
+  GetMapCamera()->CenterOn(
+      CPoint<float>(static_cast<float>(place->GetUnitPosition().x), static_cast<float>(place->GetUnitPosition().y)));
+}
+
+void CInGameScreen::DrawDragBox()
+{
+  CRenderView* view = GetRenderView();
+  CMapCamera* camera = GetMapCamera();
+  if (m_Line == nullptr || view == nullptr || camera == nullptr)
+    return;
+  const Vector3 now = DragPointAt(MapMousePosition(nullptr));
+  const std::array<Vector3, 5> corners = {{{m_DragStart.x, 0.0f, m_DragStart.z},
+                                           {now.x, 0.0f, m_DragStart.z},
+                                           {now.x, 0.0f, now.z},
+                                           {m_DragStart.x, 0.0f, now.z},
+                                           {m_DragStart.x, 0.0f, m_DragStart.z}}};
+  Matrix4 viewProjection;
+  Matrix4::Multiply(view->GetCamera().GetViewMatrix(), view->GetCamera().GetProjectionMatrix(), viewProjection);
+  const D3DVIEWPORT9 viewport = view->GetViewport();
+  const CPoint<float> origin = camera->GetPosition();
+  const CMap* map = GetMap();
+  const float width = map != nullptr ? static_cast<float>(map->GetWidth()) : 0.0f;
+  std::array<Vector2, 5> points{};
+  for (size_t index = 0; index < corners.size(); ++index)
+  {
+    // Drawn on the camera's side of the map's seam.
+    float x = corners[index].x - origin.x;
+    if (x > width * 0.5f)
+      x -= width;
+    else if (x < -width * 0.5f)
+      x += width;
+    const Vector3 world{x, 0.0f, corners[index].z - origin.y};
+    Vector3 projected;
+    D3DXVec3TransformCoord(&projected, &world, &viewProjection);
+    points[index] = {(projected.x + 1.0f) * 0.5f * static_cast<float>(viewport.Width),
+                     (1.0f - projected.y) * 0.5f * static_cast<float>(viewport.Height)};
+  }
+  // White; the theatre map mode's colours come with theatre editing.
+  m_Line->SetWidth(2.0f);
+  m_Line->Begin();
+  m_Line->Draw(points.data(), static_cast<DWORD>(points.size()), 0xFFFFFFFFu);
+  m_Line->End();
+}

@@ -1,0 +1,55 @@
+// What a unit does with the player's right click on a province: a land unit halts when ordered into its own
+// province and otherwise moves where it may, through commands that every machine runs. Fleets and air groups
+// take no right-click order yet; neither do units under a computer agent, whose orders are their plans'.
+#include "unit/unit.h"
+
+#include "commands/unitcommands.h"
+#include "ingame/ingameidler.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+namespace
+{
+void Post(std::unique_ptr<CCommand> command)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (CSession* session = idler != nullptr ? idler->GetSession() : nullptr)
+    session->PostCommand(std::move(command));
+}
+
+// The unit's kind of forces: land, sea or air.
+int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ? 1 : 2; }
+} // namespace
+
+void CUnit::ReceiveOrder(CProvince* target, bool append, bool)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (target == nullptr || state == nullptr || state->GetInGameIdler() == nullptr)
+    return;
+  if (IsInCombat())
+    append = false;
+  if (GetSubUnitCount() <= 0 || IsRetreating() || FindNearestAIUnit() != nullptr || !IsArmy())
+    return;
+  if (target == GetLocation() && (!append || GetPath().empty()))
+  {
+    Post(std::make_unique<CCancelMovementCommand>(this));
+    return;
+  }
+  // The owner's unit assignments, which could refuse a division's move, are not kept yet: nothing is refused.
+  if (CanMoveInto(target))
+    Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+}
+
+void CUnit::SelectSubordinates(CSelection& selection)
+{
+  for (CUnit* child : GetChildren())
+  {
+    if (child == nullptr || BranchOf(*child) != BranchOf(*this))
+      continue;
+    if (selection.CanAdd(*child))
+      selection.Add(*child);
+    child->SelectSubordinates(selection);
+  }
+}

@@ -1,0 +1,390 @@
+// The program as a person meets it, under an X server of its own (with a window manager or without), driven through
+// the server's pointer and keyboard, what its window shows read back from the server: the helpers that the end-to-end
+// tests share.
+#pragma once
+
+#include "support/goldenimage.h"
+#include "support/xdisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+inline constexpr int PICTURE_WIDTH = 1024;
+inline constexpr int PICTURE_HEIGHT = 768;
+
+// A rectangle of the picture, in its pixels.
+struct SRect
+{
+  int x, y, width, height;
+};
+// The main menu's Play button's face, inset from its edges: the window's scaling blends the menu's background into
+// the border pixels, and the background differs from world to world.
+inline constexpr SRect PLAY_BUTTON_FACE{454, 206, 116, 20};
+inline constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
+// A point over nothing in the menu and in the setup room.
+inline constexpr int IDLE_X = 1000;
+inline constexpr int IDLE_Y = 400;
+
+inline std::string ReadFile(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline bool SameImage(const SImage& a, const SImage& b) { return a.width == b.width && a.height == b.height && a.pixels == b.pixels; }
+
+struct SScreen
+{
+  const char* name;
+  int width;
+  int height;
+  bool windowManager;
+};
+
+// The program under an X server of the screen's size, with a window manager when the screen asks for one, in a home
+// folder of its own; name: the home folder's, unique among the programs of one test.
+class CProgramOnScreen
+{
+public:
+  CProgramOnScreen(const SScreen& screen, std::string name) : m_Screen(screen), m_Name(std::move(name)) {}
+  CProgramOnScreen(const CProgramOnScreen&) = delete;
+  CProgramOnScreen& operator=(const CProgramOnScreen&) = delete;
+  ~CProgramOnScreen() { Close(false); }
+
+  // The tests run in the build folder, beside the program; false when it is not built.
+  bool FindProgram()
+  {
+    m_Program = fs::absolute("kestrel");
+    return fs::exists(m_Program);
+  }
+
+  // The home folder, the X server and the window manager.
+  void Open()
+  {
+    m_Home = fs::absolute(fs::path(testing::TempDir()) / (m_Name + "_" + std::to_string(getpid())));
+    fs::remove_all(m_Home);
+    fs::create_directories(m_Home);
+    // The video system's D-Bus library keeps a buffer for the life of the process.
+    std::ofstream(m_Home / "lsan.supp") << "leak:libdbus-1.so\n";
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    if (m_Screen.windowManager)
+      ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  }
+
+  // failed: the test failed, and the program's standard error is shown.
+  void Close(bool failed)
+  {
+    if (failed && !m_Home.empty())
+    {
+      const std::string errors = ReadFile(m_Home / "stderr.txt");
+      if (!errors.empty())
+        std::cerr << "standard error of " << m_Name << ":\n" << errors << "\n";
+      // What the screen showed last and the program's logs, for the failure's reader.
+      const fs::path kept = fs::absolute(fs::path("golden") / "endtoend" / (m_Name + "_at_failure"));
+      fs::remove_all(kept);
+      fs::create_directories(kept);
+      if (m_Display != nullptr && m_Display->IsUsable())
+        WritePng(kept / "screen.png", m_Display->Capture(0, 0, m_Screen.width, m_Screen.height));
+      std::error_code ignored;
+      fs::copy(Logs(), kept / "logs", fs::copy_options::recursive, ignored);
+      std::cerr << "the last screen and the logs of " << m_Name << " are in " << kept.string() << "\n";
+    }
+    // The display goes before its server; the programs a failed test left behind go with the server.
+    m_Display.reset();
+    for (pid_t* child : {&m_Game, &m_WindowManager, &m_Server})
+      if (*child > 0)
+      {
+        kill(*child, SIGKILL);
+        waitpid(*child, nullptr, 0);
+        *child = 0;
+      }
+    if (!m_Home.empty())
+      fs::remove_all(m_Home);
+    m_Home.clear();
+  }
+
+  fs::path UserFolder() const { return m_Home / "Quillon" / "Project Halyard"; }
+  fs::path Logs() const { return UserFolder() / "logs"; }
+
+  // An X server of the case's size; it names its display once it takes connections.
+  void StartServer()
+  {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string size = std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height) + "x24";
+    m_Server = fork();
+    if (m_Server == 0)
+    {
+      close(ready[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(ready[1]);
+    ASSERT_GT(m_Server, 0);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "the X server did not start";
+    m_DisplayName = ":" + number;
+    m_Display = std::make_unique<CXDisplay>(m_DisplayName);
+    ASSERT_TRUE(m_Display->IsUsable()) << "no test extension on " << m_DisplayName;
+  }
+
+  // A window manager that carries full screen out; it has taken the screen once it names itself on the root.
+  void StartWindowManager()
+  {
+    m_WindowManager = fork();
+    if (m_WindowManager == 0)
+    {
+      setenv("DISPLAY", m_DisplayName.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      execlp("openbox", "openbox", "--sm-disable", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(m_WindowManager, 0);
+    const Atom check = XInternAtom(m_Display->Get(), "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, left = 0;
+      unsigned char* data = nullptr;
+      const bool there = XGetWindowProperty(m_Display->Get(), m_Display->Root(), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &left, &data) == Success && count == 1;
+      if (data != nullptr)
+        XFree(data);
+      return there;
+    })) << "the window manager did not start";
+  }
+
+  // options: more of the command line, after the data directory.
+  void StartGame(const fs::path& data = KESTREL_DATA_DIR, const std::vector<std::string>& options = {})
+  {
+    const std::string errors = (m_Home / "stderr.txt").string();
+    m_Game = fork();
+    if (m_Game == 0)
+    {
+      setenv("DISPLAY", m_DisplayName.c_str(), 1);
+      setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("KESTREL_UNATTENDED", "1", 1);
+      setenv("LSAN_OPTIONS", ("suppressions=" + (m_Home / "lsan.supp").string()).c_str(), 1);
+      // As in the program tests: the leak check misreads a TLS block's bounds without this.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      const std::string earlier = sanitizer != nullptr && sanitizer[0] != '\0' ? std::string(sanitizer) + ":" : "";
+      setenv("ASAN_OPTIONS", (earlier + "intercept_tls_get_addr=0").c_str(), 1);
+      const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(errorFile, STDERR_FILENO);
+      const std::string program = m_Program.string();
+      std::vector<std::string> line{program, data.string()};
+      line.insert(line.end(), options.begin(), options.end());
+      std::vector<char*> arguments;
+      for (std::string& argument : line)
+        arguments.push_back(argument.data());
+      arguments.push_back(nullptr);
+      execv(program.c_str(), arguments.data());
+      _exit(127);
+    }
+    ASSERT_GT(m_Game, 0);
+  }
+
+  // The program sent the signal and waited for.
+  void EndGame(int signal)
+  {
+    ASSERT_GT(m_Game, 0);
+    kill(m_Game, signal);
+    int status = -1;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(60)))
+        << m_Name << " did not end";
+    m_Game = 0;
+  }
+
+  bool LogHas(const std::string& log, const std::string& text) const
+  {
+    return ReadFile(Logs() / log).find(text) != std::string::npos;
+  }
+
+  // A point of the picture on the screen, through the window's place there.
+  int ScreenX(int x) const { return m_Window.x + x * m_Window.width / PICTURE_WIDTH; }
+  int ScreenY(int y) const { return m_Window.y + y * m_Window.height / PICTURE_HEIGHT; }
+  SImage CaptureRect(const SRect& rect) const
+  {
+    const int left = ScreenX(rect.x);
+    const int top = ScreenY(rect.y);
+    return m_Display->Capture(left, top, ScreenX(rect.x + rect.width) - left, ScreenY(rect.y + rect.height) - top);
+  }
+  SImage CaptureWindow() const { return m_Display->Capture(m_Window); }
+  // The rectangle CaptureRect takes, cut from a picture of the window.
+  SImage Crop(const SImage& picture, const SRect& rect) const
+  {
+    const int left = ScreenX(rect.x) - m_Window.x;
+    const int top = ScreenY(rect.y) - m_Window.y;
+    SImage part;
+    part.width = static_cast<uint32_t>(ScreenX(rect.x + rect.width) - m_Window.x - left);
+    part.height = static_cast<uint32_t>(ScreenY(rect.y + rect.height) - m_Window.y - top);
+    for (uint32_t y = 0; y < part.height; ++y)
+      for (uint32_t x = 0; x < part.width; ++x)
+        part.pixels.push_back(picture.At(static_cast<uint32_t>(left) + x, static_cast<uint32_t>(top) + y));
+    return part;
+  }
+  std::string ScreenSize() const { return std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height); }
+
+  // A person's click: the pointer goes onto the button, which lights up under it, and the button goes down there.
+  // away: the button's look with the pointer elsewhere, cut from a picture known to show the whole screen; a change
+  // from it is then the program's answer to the pointer, not a frame a loaded machine was slow to replace.
+  void ClickButton(const SRect& button, const char* name, const SImage& away)
+  {
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(button), away); })) << name << " is not drawn";
+    m_Display->MovePointer(ScreenX(button.x + button.width / 2), ScreenY(button.y + button.height / 2));
+    ASSERT_TRUE(WaitUntil([&] { return !SameImage(CaptureRect(button), away); }))
+        << name << " does not light up under the pointer";
+    m_Display->Click();
+  }
+
+  // The front end has started and the new user's full-screen window covers the screen, with a window manager or
+  // without; the menu is drawn: its Play button's face, the pointer away, is the golden one. A picture that merely
+  // stops changing would not do: a loaded machine can spend seconds on one frame, and the loading screen before the
+  // menu would pass for it.
+  void WaitForTheMenu(std::chrono::milliseconds startBound, SImage& menu)
+  {
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "done frontend"); }, startBound))
+        << "the front end did not start";
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      window = m_Display->FindWindowOfClass("kestrel");
+      if (!window)
+        return false;
+      m_Window = m_Display->PlaceOf(*window);
+      return m_Window.viewable && m_Window.x == 0 && m_Window.y == 0 && m_Window.width == m_Screen.width &&
+             m_Window.height == m_Screen.height;
+    })) << "the window is " << m_Window.width << "x" << m_Window.height << " at (" << m_Window.x << ", "
+        << m_Window.y << ")";
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    const std::string golden = "endtoend/menu_play_" + ScreenSize() + ".png";
+    const bool drawn = WaitUntil([&]
+    {
+      menu = CaptureWindow();
+      return MatchesGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
+    }, startBound);
+    if (!drawn)
+      ExpectGoldenImage(golden, Crop(menu, PLAY_BUTTON_FACE));
+    ASSERT_TRUE(drawn) << "the menu is not drawn";
+  }
+
+  // Waits until the window, or the rectangle of it, is the golden picture, and answers the window's picture then
+  // (the last one taken on a failure): on the large world the map behind the buttons is drawn a few frames after them.
+  SImage ExpectWindowBecomes(const std::string& golden, const SRect* rect = nullptr,
+                             std::chrono::milliseconds bound = std::chrono::seconds(20))
+  {
+    SImage window, picture;
+    WaitUntil([&]
+    {
+      window = CaptureWindow();
+      picture = rect != nullptr ? Crop(window, *rect) : window;
+      return MatchesGoldenImage(golden, picture);
+    }, bound);
+    ExpectGoldenImage(golden, picture);
+    return window;
+  }
+
+  // menu: the picture WaitForTheMenu took.
+  void ExitWithStatusZero(const SImage& menu)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickButton(EXIT_BUTTON, "Exit", Crop(menu, EXIT_BUTTON)));
+    int status = -1;
+    ASSERT_TRUE(WaitUntil([&] { return waitpid(m_Game, &status, WNOHANG) == m_Game; }, std::chrono::seconds(40)))
+        << "Exit did not end the program";
+    m_Game = 0;
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  // Waits for the setup room's golden picture, the pointer away from its buttons; room: the window's last picture.
+  void ExpectTheSetupRoom(SImage& room)
+  {
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    const std::string roomGolden = "endtoend/setup_room_" + ScreenSize() + ".png";
+    const bool opened = WaitUntil([&]
+    {
+      room = CaptureWindow();
+      return MatchesGoldenImage(roomGolden, room);
+    });
+    ExpectGoldenImage(roomGolden, room);
+    ASSERT_TRUE(opened) << "the setup room did not open";
+  }
+
+  // The pointer onto the point, and a click.
+  void ClickAt(int x, int y)
+  {
+    m_Display->MovePointer(ScreenX(x), ScreenY(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Click();
+  }
+  // Waits until the rectangle no longer shows what it showed in the picture.
+  bool WaitForChange(const SRect& rect, const SImage& picture, std::chrono::milliseconds bound = std::chrono::seconds(20))
+  {
+    return WaitUntil([&] { return !SameImage(CaptureRect(rect), Crop(picture, rect)); }, bound);
+  }
+  // The window looks as the picture within the golden images' tolerance.
+  static bool LooksLike(const SImage& window, const SImage& picture)
+  {
+    SImage difference;
+    return window.width == picture.width && window.height == picture.height &&
+           CountDifferentPixels(window, picture, 2, difference) * 200 <= window.pixels.size();
+  }
+
+  // A clean first start: nothing in the error log, and of the system's errors only the screen's missing mode.
+  void ExpectCleanLogs() const
+  {
+    EXPECT_EQ(ReadFile(Logs() / "error.log"), "");
+    std::istringstream errors(ReadFile(Logs() / "system_error.log"));
+    for (std::string line; std::getline(errors, line);)
+      if (!line.empty() && line != "\r")
+        EXPECT_NE(line.find("isn't supported by your screen"), std::string::npos) << line;
+  }
+
+  const SScreen m_Screen;
+  const std::string m_Name;
+  fs::path m_Program;
+  fs::path m_Home;
+  std::string m_DisplayName;
+  std::unique_ptr<CXDisplay> m_Display;
+  SWindowPlace m_Window;
+  pid_t m_Server = 0;
+  pid_t m_WindowManager = 0;
+  pid_t m_Game = 0;
+};
+

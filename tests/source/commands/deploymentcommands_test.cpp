@@ -1,0 +1,251 @@
+// The deploy and remove-deployment commands on the sample world: their written forms, which are valid, and
+// what a deployment to a province, onto a unit and its removal change.
+#include "commands/deploymentcommands.h"
+
+#include "commands/commandprototypes.h"
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "source/commands/twoplayerstest.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/commandio.h"
+#include "support/sentcommands.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; LKL holds a division of one brigade waiting in
+// its deployment list and a building deployment.
+class DeploymentCommandsTest : public TwoPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    TwoPlayersTest::SetUp();
+    m_Capital = Lkl().GetActingCapitalLocation();
+    ASSERT_NE(m_Capital, nullptr);
+    m_Unit = Pool(Brigade());
+    auto building = std::make_unique<CBuildingDeployment>(Lkl().GetCountryTag());
+    building->RegisterId(NewUnitId());
+    m_Building = building->GetId();
+    Lkl().AddDeployment(std::move(building));
+    for (const int32_t id : CCountryTag::Find("WMA").GetCountry()->GetOwnedProvinces())
+      if (State().GetProvince(id)->GetTemplate()->IsLand())
+        m_Foreign = id;
+    ASSERT_NE(m_Foreign, 0);
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
+  static std::unique_ptr<CUnit> Brigade(const char* letters = "LKL")
+  {
+    auto division = std::make_unique<CArmy>(CCountryTag::Find(letters));
+    division->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    division->AddSubUnit(std::move(brigade));
+    return division;
+  }
+  // The unit waits in LKL's list; the deployment's id is answered.
+  static CID Pool(std::unique_ptr<CUnit> unit)
+  {
+    auto deployment = std::make_unique<CUnitDeployment>(Lkl().GetCountryTag());
+    deployment->RegisterId(NewUnitId());
+    deployment->SetUnit(std::move(unit));
+    const CID id = deployment->GetId();
+    Lkl().AddDeployment(std::move(deployment));
+    return id;
+  }
+  static CUnit* Placed(std::unique_ptr<CUnit> unit, const char* letters, CProvince* where)
+  {
+    CUnit* raw = unit.release();
+    raw->SetLocation(where);
+    CCountryTag::Find(letters).GetCountry()->AddUnit(raw);
+    return raw;
+  }
+  void Run(const CCommand& command, int32_t sender = -1)
+  {
+    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
+  }
+  bool Valid(const CCommand& command, int32_t sender = -1) const
+  {
+    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
+  }
+  static bool Listed(const CID& id) { return FindCountryDeployment(CCountryTag::Find("LKL"), id) != nullptr; }
+
+  CProvince* m_Capital = nullptr;
+  CID m_Unit;
+  CID m_Building;
+  int32_t m_Foreign = 0;
+};
+} // namespace
+
+TEST_F(DeploymentCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsRegistered)
+{
+  const CDeployUnitCommand deploy(CCountryTag::Find("LKL"), m_Unit, CID(), m_Capital->GetId());
+  const CRemoveDeploymentCommand remove(CCountryTag::Find("LKL").GetIndex(), m_Unit);
+  for (const CCommand* command : std::vector<const CCommand*>{&deploy, &remove})
+  {
+    const std::string text = TextOf(*command);
+    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
+    {
+      ASSERT_NE(read, nullptr) << text;
+      EXPECT_EQ(TextOf(*read), text);
+      EXPECT_FALSE(read->IsControlCommand());
+    }
+    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr) << text;
+  }
+  // The deploy command names its country by letters, the removal by its index.
+  EXPECT_NE(TextOf(deploy).find("country=\"LKL\""), std::string::npos) << TextOf(deploy);
+  EXPECT_NE(TextOf(remove).find("country=" + std::to_string(CCountryTag::Find("LKL").GetIndex())),
+            std::string::npos)
+      << TextOf(remove);
+  // A country index outside the table does not read.
+  std::string outside = TextOf(remove);
+  const std::string index = "country=" + std::to_string(CCountryTag::Find("LKL").GetIndex());
+  outside.replace(outside.find(index), index.size(), "country=" + std::to_string(State().GetCountryCount()));
+  EXPECT_EQ(FromText(outside), nullptr);
+}
+
+TEST_F(DeploymentCommandsTest, ADeploymentIsValidOnlyForItsOwnCountryWhereItMayGo)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  CUnit* own = Placed(Brigade(), "LKL", m_Capital);
+  CUnit* foreign = Placed(Brigade("WMA"), "WMA", m_Capital);
+  const int32_t capital = m_Capital->GetId();
+  const struct
+  {
+    const char* what;
+    std::function<CDeployUnitCommand()> make;
+    int32_t sender;
+    bool valid;
+  } cases[] = {
+      {"to the capital", [&] { return CDeployUnitCommand(lkl, m_Unit, CID(), capital); }, -1, true},
+      {"onto an own unit", [&] { return CDeployUnitCommand(lkl, m_Unit, own->GetId(), 0); }, -1, true},
+      {"by a machine that does not play LKL", [&] { return CDeployUnitCommand(lkl, m_Unit, CID(), capital); }, 7, false},
+      {"to province 0", [&] { return CDeployUnitCommand(lkl, m_Unit, CID(), 0); }, -1, false},
+      {"to another country's province", [&] { return CDeployUnitCommand(lkl, m_Unit, CID(), m_Foreign); }, -1, false},
+      {"for a country whose list lacks it", [&] { return CDeployUnitCommand(CCountryTag::Find("WMA"), m_Unit, CID(), capital); }, 7, false},
+      {"onto another country's unit", [&] { return CDeployUnitCommand(lkl, m_Unit, foreign->GetId(), 0); }, -1, false},
+      {"a building, which cannot be placed yet", [&] { return CDeployUnitCommand(lkl, m_Building, CID(), capital); }, -1, false},
+      {"a building onto a unit", [&] { return CDeployUnitCommand(lkl, m_Building, own->GetId(), 0); }, -1, false},
+      {"an id the list lacks", [&] { return CDeployUnitCommand(lkl, own->GetId(), CID(), capital); }, -1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Valid(c.make(), c.sender), c.valid) << c.what;
+  EXPECT_TRUE(Valid(CRemoveDeploymentCommand(lkl.GetIndex(), m_Unit)));
+  EXPECT_FALSE(Valid(CRemoveDeploymentCommand(lkl.GetIndex(), m_Unit), 7));
+  EXPECT_FALSE(Valid(CRemoveDeploymentCommand(CCountryTag::Find("WMA").GetIndex(), m_Unit), 7));
+}
+
+TEST_F(DeploymentCommandsTest, ADeployedUnitStandsInItsProvinceOrJoinsItsTargetAndLeavesTheList)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  const auto* first = dynamic_cast<CUnitDeployment*>(FindCountryDeployment(lkl, m_Unit));
+  ASSERT_NE(first, nullptr);
+  const CID unitId = first->GetUnit()->GetId();
+  Run(CDeployUnitCommand(lkl, m_Unit, CID(), m_Capital->GetId()));
+  EXPECT_FALSE(Listed(m_Unit));
+  auto* placed = dynamic_cast<CUnit*>(IdRegistry::Find(unitId));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(Lkl().GetUnits().Contains(placed));
+  EXPECT_EQ(placed->GetLocation(), m_Capital);
+  EXPECT_TRUE(m_Capital->GetUnits().Contains(placed));
+
+  // A division of one brigade onto a division hands its brigade over.
+  const CID second = Pool(Brigade());
+  const auto* waiting = dynamic_cast<CUnitDeployment*>(FindCountryDeployment(lkl, second));
+  ASSERT_NE(waiting, nullptr);
+  const CID brigade = waiting->GetUnit()->GetSubUnits().front()->GetId();
+  Run(CDeployUnitCommand(lkl, second, placed->GetId(), 0));
+  EXPECT_FALSE(Listed(second));
+  EXPECT_EQ(placed->GetSubUnits().size(), 2u);
+  ASSERT_NE(IdRegistry::Find(brigade), nullptr);
+  EXPECT_EQ(static_cast<CSubUnit*>(IdRegistry::Find(brigade))->GetUnit(), placed);
+
+  // A building given a target stays in the list.
+  Run(CDeployUnitCommand(lkl, m_Building, placed->GetId(), 0));
+  EXPECT_TRUE(Listed(m_Building));
+}
+
+TEST_F(DeploymentCommandsTest, ARemovedDeploymentLeavesTheListWithItsUnit)
+{
+  const auto* waiting = dynamic_cast<CUnitDeployment*>(FindCountryDeployment(CCountryTag::Find("LKL"), m_Unit));
+  ASSERT_NE(waiting, nullptr);
+  const CID unit = waiting->GetUnit()->GetId();
+  const size_t before = Lkl().GetDeployments().size();
+  Run(CRemoveDeploymentCommand(CCountryTag::Find("LKL").GetIndex(), m_Unit), 7);
+  EXPECT_TRUE(Listed(m_Unit));
+  Run(CRemoveDeploymentCommand(CCountryTag::Find("LKL").GetIndex(), m_Unit));
+  EXPECT_FALSE(Listed(m_Unit));
+  EXPECT_EQ(Lkl().GetDeployments().size(), before - 1);
+  EXPECT_EQ(IdRegistry::Find(unit), nullptr);
+}
+
+TEST_F(DeploymentCommandsTest, AnEmptyUnitIsMadeOnlyForAControlledCountryInAProvinceUnderAFreeId)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  const int32_t capital = m_Capital->GetId();
+  const CID free(41, 91000);
+  const CCreateUnitCommand army(lkl, free, capital, CCreateUnitCommand::ARMY, false, capital);
+  const CCreateUnitCommand clientOnly(lkl, free, capital, CCreateUnitCommand::ARMY, true, -1);
+  for (const CCommand* command : std::vector<const CCommand*>{&army, &clientOnly})
+  {
+    const std::string text = TextOf(*command);
+    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
+    {
+      ASSERT_NE(read, nullptr) << text;
+      EXPECT_EQ(TextOf(*read), text);
+    }
+    EXPECT_EQ(TextOf(*command->Clone("")), text);
+  }
+  EXPECT_NE(TextOf(clientOnly).find("client_only=yes"), std::string::npos);
+  EXPECT_EQ(TextOf(army).find("client_only"), std::string::npos);
+
+  const struct
+  {
+    const char* what;
+    CCreateUnitCommand command;
+    int32_t sender;
+    bool valid;
+  } cases[] = {
+      {"an army in the capital", army, -1, true},
+      {"client only", clientOnly, -1, false},
+      {"for tag ZZZ", CCreateUnitCommand(CCountryTag::Find("ZZZ"), free, capital, 0, false, -1), -1, false},
+      {"in province -1", CCreateUnitCommand(lkl, free, -1, 0, false, -1), -1, false},
+      {"under a taken id", CCreateUnitCommand(lkl, m_Unit, capital, 0, false, -1), -1, false},
+      {"under no id", CCreateUnitCommand(lkl, CID(), capital, 0, false, -1), -1, false},
+      {"of kind 3", CCreateUnitCommand(lkl, free, capital, 3, false, -1), -1, false},
+      {"by a machine that does not play LKL", army, 7, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Valid(c.command, c.sender), c.valid) << c.what;
+
+  // An army ignores its base; a fleet takes the base province's naval base.
+  Run(army);
+  auto* made = dynamic_cast<CUnit*>(IdRegistry::Find(free));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsArmy());
+  EXPECT_EQ(made->GetOwner(), lkl);
+  EXPECT_EQ(made->GetLocation(), m_Capital);
+  EXPECT_TRUE(Lkl().GetUnits().Contains(made));
+  EXPECT_EQ(made->GetBase(), nullptr);
+  const CID fleetId(41, 91001);
+  Run(CCreateUnitCommand(lkl, fleetId, capital, CCreateUnitCommand::NAVY, false, capital));
+  auto* fleet = dynamic_cast<CUnit*>(IdRegistry::Find(fleetId));
+  ASSERT_NE(fleet, nullptr);
+  EXPECT_TRUE(fleet->IsNavy());
+  EXPECT_EQ(fleet->GetBase(), &m_Capital->GetNavalBase());
+}

@@ -1,0 +1,323 @@
+// The disband, pride and rename commands on the sample world: their written forms, which are valid, and what
+// each changes.
+#include "commands/disbandcommands.h"
+
+#include "ai/aistrategy.h"
+#include "commands/commandprototypes.h"
+#include "country/country.h"
+#include "economy/construction.h"
+#include "map/provincetemplate.h"
+#include "technology/technologystatus.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "source/commands/twoplayerstest.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/commandio.h"
+#include "support/sentcommands.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; a land province of LKL.
+class DisbandCommandsTest : public TwoPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    TwoPlayersTest::SetUp();
+    for (const int32_t id : Lkl().GetOwnedProvinces())
+      if (m_Land == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
+        m_Land = id;
+    ASSERT_NE(m_Land, 0);
+    for (CUnit* unit : Lkl().GetUnits())
+      unit->SetLeader(GetNullLeader());
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
+  CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types) const
+  {
+    std::unique_ptr<CUnit> made = CreateUnit(kind, Lkl().GetCountryTag());
+    made->RegisterId(NewUnitId());
+    for (const char* key : types)
+    {
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      subUnit->RegisterId(NewUnitId());
+      made->AddSubUnit(std::move(subUnit));
+    }
+    CUnit* unit = made.release();
+    unit->SetLocation(State().GetProvince(m_Land));
+    Lkl().AddUnit(unit);
+    unit->SetName("Test unit");
+    return unit;
+  }
+  void Run(const CCommand& command, int32_t sender = -1)
+  {
+    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
+  }
+  static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
+
+  int32_t m_Land = 0;
+};
+} // namespace
+
+TEST_F(DisbandCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsRegistered)
+{
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
+  const CSubUnit* brigade = unit->GetSubUnits().front().get();
+  const CString plain("The Iron Guard");
+  const CDisbandCommand disband(unit);
+  const CDisbandRegimentCommand regiment(brigade);
+  const CMakePrideCommand pride(brigade);
+  const CRenameUnitCommand rename(unit, plain);
+  const CRenameSubUnitCommand renameSub(brigade, plain);
+  const CRenameSubUnitCommand renameEmpty(brigade, CString());
+  const CUpgradeRegimentCommand upgrade(brigade, 5);
+  for (const CCommand* command :
+       std::vector<const CCommand*>{&disband, &regiment, &pride, &rename, &renameSub, &renameEmpty, &upgrade})
+  {
+    const std::string text = TextOf(*command);
+    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
+    {
+      ASSERT_NE(read, nullptr) << text.substr(0, 200);
+      EXPECT_EQ(TextOf(*read), text);
+      EXPECT_FALSE(read->IsControlCommand());
+    }
+    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr);
+  }
+  const std::unique_ptr<CCommand> back = FromBytes(WriteCommandBytes(rename));
+  ASSERT_NE(dynamic_cast<const CRenameUnitCommand*>(back.get()), nullptr);
+  EXPECT_EQ(static_cast<const CRenameUnitCommand&>(*back).GetNewName(), plain);
+  const std::unique_ptr<CCommand> upgraded = FromText(TextOf(upgrade));
+  ASSERT_NE(dynamic_cast<const CUpgradeRegimentCommand*>(upgraded.get()), nullptr);
+  EXPECT_EQ(static_cast<const CUpgradeRegimentCommand&>(*upgraded).GetTarget(), 5);
+}
+
+namespace
+{
+// The order an upgrade leaves in the queue, and what it cost the owner's manpower.
+struct SUpgraded
+{
+  const CMilitaryConstruction* order = nullptr;
+  int64_t manpowerSpent = 0;
+};
+} // namespace
+
+TEST_F(DisbandCommandsTest, AnUpgradeIsCreditedAtLeastAsAFullStrengthSubUnitAndOrdersItsSuccessor)
+{
+  const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  ASSERT_TRUE(Lkl().GetTechnologyStatus().IsUnitAvailable(infantry));
+  const auto upgradeAt = [&](int32_t percent) -> SUpgraded
+  {
+    CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"});
+    CSubUnit* old = unit->GetSubUnits().back().get();
+    old->SetManpowerStrength(CFixedPoint::FromRaw(infantry.GetMaxManpowerStrength().GetRaw() / 100 * percent));
+    old->SetEquipmentStrength(CFixedPoint::FromRaw(infantry.GetMaxEquipmentStrength().GetRaw() / 100 * percent));
+    old->SetName("Old guard");
+    const CID oldId = old->GetId();
+    const int32_t counter = GetUnitIdCounter();
+    Lkl().SetManpower(CFixedPoint(500));
+    const CUpgradeRegimentCommand upgrade(old, infantry.GetIndex());
+    EXPECT_TRUE(IsValidFrom(upgrade, m_Machine));
+    Run(upgrade);
+    EXPECT_FALSE(Exists(oldId)) << percent;
+    EXPECT_EQ(unit->GetSubUnits().size(), 1u) << percent;
+    // Four ids from the game's counter: the order, the delivered unit and its deployment, the brigade.
+    EXPECT_EQ(GetUnitIdCounter(), counter + 4) << percent;
+    const CMilitaryConstruction* order = Lkl().GetConstructions().IsEmpty() ? nullptr : Lkl().GetConstructions().GetTailData()->GetMilitary();
+    EXPECT_NE(order, nullptr) << percent;
+    if (order != nullptr)
+    {
+      EXPECT_EQ(order->GetTarget(), unit->GetId());
+      EXPECT_EQ(order->GetId().GetType(), oldId.GetType());
+      EXPECT_EQ(order->GetBrigades().size(), 1u);
+      EXPECT_EQ(order->GetBrigades().front()->GetName(), CString("Old guard"));
+      EXPECT_EQ(order->GetBrigades().front()->GetType(), &infantry);
+      EXPECT_GE(order->GetCost(), CFixedPoint());
+      EXPECT_GE(order->GetDuration(), CFixedPoint());
+    }
+    return {order, int64_t{500000} - Lkl().GetManpower().GetRaw()};
+  };
+  const SUpgraded weak = upgradeAt(40);
+  const SUpgraded full = upgradeAt(100);
+  ASSERT_NE(weak.order, nullptr);
+  ASSERT_NE(full.order, nullptr);
+  // Below full is credited as full, in manpower and in money.
+  EXPECT_EQ(weak.manpowerSpent, full.manpowerSpent);
+  EXPECT_EQ(weak.order->GetCost(), full.order->GetCost());
+  EXPECT_EQ(weak.order->GetDuration(), full.order->GetDuration());
+}
+
+TEST_F(DisbandCommandsTest, AnUpgradeIsRefusedAwayFromABaseCutOffFromTheCapitalForAnotherMachineOrAnUnknownType)
+{
+  const int32_t infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->GetIndex();
+  // A province of LKL's outside its capital's owner area, when it has one.
+  int32_t cutOff = 0;
+  for (const int32_t id : Lkl().GetOwnedProvinces())
+  {
+    const CProvince* province = State().GetProvince(id);
+    if (province->GetOwnerArea() != Lkl().GetCapitalArea())
+      cutOff = id;
+  }
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"destroyer"});
+  CUnit* division = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
+  const struct
+  {
+    const char* what;
+    CUnit* unit;
+    int32_t location;
+    int32_t target;
+    int32_t sender;
+  } cases[] = {
+      {"a fleet at a province without a naval base", fleet, m_Land, infantry, -1},
+      {"a type index outside the database", division, m_Land, GetSubUnitDataBase()->GetCount(), -1},
+      {"a negative type index", division, m_Land, -1, -1},
+      {"by a machine that does not play LKL", division, m_Land, infantry, 7},
+      {"a unit outside the capital's owner area", division, cutOff, infantry, -1},
+  };
+  for (const auto& c : cases)
+  {
+    if (c.location == 0)
+      continue;
+    c.unit->SetLocation(State().GetProvince(c.location));
+    const CSubUnit* subUnit = c.unit->GetSubUnits().front().get();
+    if (c.unit->IsNavy())
+    {
+      ASSERT_LE(State().GetProvince(c.location)->GetNavalBaseLevel(), CFixedPoint());
+    }
+    const CID id = subUnit->GetId();
+    const int32_t queued = Lkl().GetConstructions().GetSize();
+    Run(CUpgradeRegimentCommand(subUnit, c.target), c.sender);
+    EXPECT_TRUE(Exists(id)) << c.what;
+    EXPECT_EQ(Lkl().GetConstructions().GetSize(), queued) << c.what;
+  }
+  division->SetLocation(State().GetProvince(m_Land));
+  EXPECT_TRUE(IsValidFrom(CUpgradeRegimentCommand(division->GetSubUnits().front().get(), infantry), m_Machine))
+      << "the same sub-unit from its owner's machine, at home";
+}
+
+TEST_F(DisbandCommandsTest, ADisbandReturnsTheShareOfTheManpowerCostItsStrengthHoldsAndTheLeaderOnLand)
+{
+  Lkl().SetManpower(CFixedPoint(10));
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"});
+  const CSubUnitDefinition& aggregate = unit->GetAggregateType();
+  ASSERT_GT(aggregate.GetMaxManpowerStrength(), CFixedPoint());
+  // Half of the aggregate's strength.
+  const int64_t half = int64_t{aggregate.GetMaxManpowerStrength().GetRaw()} / 2;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+    subUnit->SetManpowerStrength(CFixedPoint::FromRaw(static_cast<int32_t>(half / 2)));
+  unit->PickBestLeader();
+  ASSERT_TRUE(unit->HasLeader());
+  CLeader* leader = unit->GetLeader();
+  const CID id = unit->GetId();
+  const int64_t ratio = int64_t{unit->GetManpowerStrength().GetRaw()} * 1000 / aggregate.GetMaxManpowerStrength().GetRaw();
+  const int64_t refund = int64_t{aggregate.GetBuildCostManpower().GetRaw()} * ratio / 1000;
+  EXPECT_NEAR(static_cast<double>(ratio), 500.0, 1.0);
+
+  Run(CDisbandCommand(unit), 7);
+  ASSERT_TRUE(Exists(id)) << "a machine that does not play LKL";
+  Run(CDisbandCommand(unit));
+  EXPECT_FALSE(Exists(id));
+  EXPECT_EQ(Lkl().GetManpower().GetRaw(), 10000 + refund);
+  EXPECT_GT(refund, 0);
+  EXPECT_TRUE(Lkl().GetActiveLeaders().Contains(leader));
+  EXPECT_EQ(leader->GetUnit(), nullptr);
+}
+
+TEST_F(DisbandCommandsTest, ATheatreLevelUnitTakesItsTheatreAlongOnlyWhileTheTheatreHoldsNoProvinces)
+{
+  for (const bool holding : {false, true})
+  {
+    SCOPED_TRACE(holding ? "holding a province" : "holding none");
+    CUnit* unit = Make(CUnit::KIND_THEATRE, {"hq_brigade"});
+    auto* theatre = new CTheatre(Lkl().GetCountryTag());
+    theatre->RegisterId(NewTheatreId());
+    theatre->SetUnitId(unit->GetId());
+    const CID theatreId = theatre->GetId();
+    Lkl().GetAIStrategy().GetTheatres().Append(theatre);
+    if (holding)
+      theatre->AddProvince(State().GetProvince(m_Land));
+    ASSERT_EQ(unit->GetOwnerTheatre(), theatre);
+    Run(CDisbandCommand(unit));
+    EXPECT_EQ(Exists(theatreId), holding);
+    bool listed = false;
+    for (const CTheatre* kept : Lkl().GetAIStrategy().GetTheatres())
+      listed = listed || kept->GetId() == theatreId;
+    EXPECT_EQ(listed, holding);
+  }
+}
+
+TEST_F(DisbandCommandsTest, ADisbandedRegimentLeavesItsUnitAndTheGame)
+{
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "armor_brigade"});
+  const CSubUnit* gone = unit->GetSubUnits().back().get();
+  const CID id = gone->GetId();
+  Run(CDisbandRegimentCommand(gone), 7);
+  ASSERT_TRUE(Exists(id));
+  Lkl().SetManpower(CFixedPoint(3));
+  Run(CDisbandRegimentCommand(gone));
+  EXPECT_FALSE(Exists(id));
+  EXPECT_EQ(unit->GetSubUnits().size(), 1u);
+  EXPECT_EQ(Lkl().GetManpower(), CFixedPoint(3)) << "nothing refunded";
+}
+
+TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
+{
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"destroyer"});
+  const CSubUnit* ship = fleet->GetSubUnits().front().get();
+  ASSERT_FALSE(ship->GetDefinition().CanBePride());
+  ASSERT_NE(ReceivedFrom(CMakePrideCommand(ship), m_Machine), nullptr);
+  EXPECT_FALSE(IsValidFrom(CMakePrideCommand(ship), m_Machine));
+}
+
+TEST_F(DisbandCommandsTest, RenamesTakeANameASaveCanHoldAndOnlyFromTheOwnersMachine)
+{
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
+  CSubUnit* brigade = unit->GetSubUnits().front().get();
+  brigade->SetName("First brigade");
+  const struct
+  {
+    const char* what;
+    CString name;
+    int32_t sender;
+    bool taken;
+  } cases[] = {
+      {"by a machine that does not play LKL", CString("Iron Guard"), 7, false},
+      {"a name with a quote", CString("The \"Iron\" Guard"), -1, false},
+      {"a name of 10,000 characters", CString(std::string(10000, 'x')), -1, false},
+      {"a name of 253 characters", CString(std::string(253, 'y')), -1, true},
+      {"a plain name", CString("Iron Guard"), -1, true},
+  };
+  // Executed where they are made: a message refuses to carry some of these names at all.
+  const auto runHere = [this](CCommand&& command, int32_t sender)
+  {
+    command.SetSenderMachineId(sender < 0 ? m_Machine : sender);
+    if (command.IsValid())
+      command.Execute();
+  };
+  for (const auto& c : cases)
+  {
+    const CString before = unit->GetName();
+    runHere(CRenameUnitCommand(unit, c.name), c.sender);
+    EXPECT_EQ(unit->GetName() == c.name, c.taken) << c.what;
+    if (!c.taken)
+    {
+      EXPECT_EQ(unit->GetName(), before) << c.what;
+    }
+  }
+  runHere(CRenameSubUnitCommand(brigade, CString("A \"quoted\" brigade")), -1);
+  EXPECT_EQ(brigade->GetName(), CString("First brigade"));
+  Run(CRenameSubUnitCommand(brigade, CString()));
+  EXPECT_EQ(brigade->GetName(), CString());
+}
