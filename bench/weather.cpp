@@ -1,7 +1,7 @@
 // The weather on the sample world (argument 0) and the large generated world (argument 1): one weather step of
 // every province, one hour of the weather manager (high-pressure walks, births and moves of fronts), and a new
 // game's warm-up. Goals: a step of every province of the large world under 2 ms with no allocation; a manager
-// hour with the sample zones under 3 ms; the warm-up under 2 s.
+// hour under 3 ms with the sample zones and well under 1 ms on the large world; the warm-up under 2 s.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -55,15 +56,35 @@ void BM_WeatherStepOfEveryProvince(benchmark::State& state)
 }
 BENCHMARK(BM_WeatherStepOfEveryProvince)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// As in the game: every third hour the provinces take their weather steps after the manager's (not timed).
 void BM_WeatherManagerHour(benchmark::State& state)
 {
   std::unique_ptr<CHeadlessGame> game = StartGame(state);
   CCurrentGameState& gameState = game->GetGameState();
+  CWeatherManager& manager = gameState.GetWeatherManager();
+  manager.SetReplayingWalks(state.range(1) != 0);
+  const CWeatherManager::SWalkCounts before = manager.GetWalkCounts();
+  int64_t hour = 0;
   for (auto _ : state)
-    gameState.GetWeatherManager().Update(gameState.GetProvinces());
-  state.counters["fronts"] = static_cast<double>(gameState.GetWeatherManager().GetFronts().size());
+  {
+    manager.Update(gameState.GetProvinces());
+    if (++hour % 3 == 0)
+    {
+      state.PauseTiming();
+      for (CProvince* province : gameState.GetProvinces())
+        if (province != nullptr)
+          province->GetWeather().Update(*province);
+      state.ResumeTiming();
+    }
+  }
+  const CWeatherManager::SWalkCounts& after = manager.GetWalkCounts();
+  const double hours = static_cast<double>(std::max<int64_t>(hour, 1));
+  state.counters["fronts"] = static_cast<double>(manager.GetFronts().size());
+  state.counters["walked"] = static_cast<double>(after.walked - before.walked) / hours;
+  state.counters["replayed"] = static_cast<double>(after.replayed - before.replayed) / hours;
 }
-BENCHMARK(BM_WeatherManagerHour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The second argument 1: walks replayed where they can be; 0: every walk in full.
+BENCHMARK(BM_WeatherManagerHour)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 void BM_WeatherWarmUp(benchmark::State& state)
 {

@@ -81,9 +81,26 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
   if (FitPressureGraph())
   {
     BeginWalks();
+    SPressureGraph& graph = m_Graph;
+    graph.traces.resize(static_cast<size_t>(definition.highPressureZones.GetSize()));
+    size_t zone = 0;
     for (const int32_t id : definition.highPressureZones)
-      if (map->GetProvince(id) != nullptr)
-        Walk(id);
+    {
+      if (map->GetProvince(id) == nullptr || zone >= graph.traces.size())
+      {
+        ++zone;
+        continue;
+      }
+      SPressureGraph::STrace& trace = graph.traces[zone];
+      if (m_ReplayWalks && trace.zone == id && Replay(trace))
+        ++graph.counts.replayed;
+      else
+      {
+        Walk(id, trace);
+        ++graph.counts.walked;
+      }
+      graph.last = static_cast<int32_t>(zone++);
+    }
     EndWalks();
   }
   const size_t most = static_cast<size_t>(std::max(FrontsPerZone(), 0)) * definition.lowPressureZones.size();
@@ -95,8 +112,11 @@ void CWeatherManager::Update(const std::vector<CProvince*>& provinces)
       break;
     m_Fronts.push_back(std::move(front));
   }
-  for (CProvince* province : provinces)
-    if (province != nullptr)
+  // Every province loses its front: only a front's own provinces hold one (a front marks the provinces it
+  // covers and unmarks those it leaves, and its end unmarks the rest), so the rest need no visit.
+  (void)provinces;
+  for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
+    for (CProvince* province : front->GetProvinces())
       province->SetWeatherFront(nullptr);
   // The zones of the dead fronts' homes are freed after the moves, which read no cooldown: one pass over the
   // zones however many fronts die.
@@ -137,15 +157,24 @@ void CWeatherManager::SpreadHighPressure(CProvince& zone)
       m_Graph.weathers[static_cast<size_t>(id)] != &zone.GetWeather())
     return;
   BeginWalks();
-  Walk(id);
+  Walk(id, m_Graph.single);
+  m_Graph.last = -1;
   EndWalks();
 }
 
 int32_t CWeatherManager::GetPressureDistance(int32_t id) const
 {
-  if (id < 0 || static_cast<size_t>(id) >= m_Graph.distances.size())
-    return UNREACHED;
-  return m_Graph.distances[static_cast<size_t>(id)];
+  const SPressureGraph& graph = m_Graph;
+  const SPressureGraph::STrace* trace = nullptr;
+  if (graph.last == -1)
+    trace = &graph.single;
+  else if (graph.last >= 0 && static_cast<size_t>(graph.last) < graph.traces.size())
+    trace = &graph.traces[static_cast<size_t>(graph.last)];
+  if (trace != nullptr)
+    for (const SPressureGraph::STrace::SRaise& raise : trace->raises)
+      if (raise.id == id)
+        return raise.distance;
+  return UNREACHED;
 }
 
 bool CWeatherManager::FitPressureGraph()
@@ -165,6 +194,10 @@ bool CWeatherManager::FitPressureGraph()
   graph.bounds.assign(count, UNREACHED);
   graph.pressures.assign(count, 0);
   graph.runs.assign(count, 0);
+  graph.reads.assign(count, 0);
+  graph.low.assign(count, 0);
+  graph.high.assign(count, 0);
+  graph.count.assign(count, 0);
   for (size_t id = 0; id < count; ++id)
   {
     graph.firstEdge[id] = static_cast<int32_t>(graph.edges.size());
@@ -191,22 +224,46 @@ void CWeatherManager::BeginWalks()
   if (++graph.run == 0)
   {
     std::fill(graph.runs.begin(), graph.runs.end(), 0);
+    std::fill(graph.reads.begin(), graph.reads.end(), 0);
     graph.run = 1;
   }
   graph.raised.clear();
-  // In one pass: the walks of a large world reach most provinces, and one by one each read would wait.
-  for (size_t id = 0; id < graph.weathers.size(); ++id)
-    if (const CWeather* weather = graph.weathers[id])
-      graph.pressures[id] = weather->GetPressure().GetRaw();
+  // A trace holds only under the settings it was walked with.
+  const int32_t most = GetWeatherSetting(DEFINE_WEATHER_PRESSUREMAX).GetRaw();
+  const int32_t reduction = GetWeatherSetting(DEFINE_WEATHER_PRESSUREREDUCTION).GetRaw();
+  const int32_t propagation = GetWeatherSetting(DEFINE_WEATHER_PRESSUREPROPAGATION).GetRaw();
+  if (most != graph.tracedMost || reduction != graph.tracedReduction || propagation != graph.tracedPropagation)
+  {
+    graph.tracedMost = most;
+    graph.tracedReduction = reduction;
+    graph.tracedPropagation = propagation;
+    for (SPressureGraph::STrace& trace : graph.traces)
+      trace.replayable = false;
+  }
 }
 
-void CWeatherManager::Walk(int32_t zone)
+int32_t CWeatherManager::ReadPressure(int32_t id)
+{
+  SPressureGraph& graph = m_Graph;
+  const size_t at = static_cast<size_t>(id);
+  if (graph.reads[at] != graph.run)
+  {
+    graph.reads[at] = graph.run;
+    graph.pressures[at] = graph.weathers[at]->GetPressure().GetRaw();
+  }
+  return graph.pressures[at];
+}
+
+void CWeatherManager::Walk(int32_t zone, SPressureGraph::STrace& trace)
 {
   SPressureGraph& graph = m_Graph;
   int32_t* const distances = graph.distances.data();
   int32_t* const bounds = graph.bounds.data();
   int32_t* const pressures = graph.pressures.data();
   uint32_t* const runs = graph.runs.data();
+  int64_t* const lows = graph.low.data();
+  int64_t* const highs = graph.high.data();
+  int32_t* const counts = graph.count.data();
   const uint32_t run = graph.run;
   std::vector<int32_t>& reached = graph.reached;
   std::vector<int32_t>& raised = graph.raised;
@@ -217,9 +274,11 @@ void CWeatherManager::Walk(int32_t zone)
   const CFixedPoint most = GetWeatherSetting(DEFINE_WEATHER_PRESSUREMAX);
   const CFixedPoint reduction = GetWeatherSetting(DEFINE_WEATHER_PRESSUREREDUCTION);
   const CFixedPoint propagation = GetWeatherSetting(DEFINE_WEATHER_PRESSUREPROPAGATION);
+  const int64_t step = propagation.GetRaw();
   // The limit falls with the distance unless the reduction is negative: a province at its limit is then at
   // it for every larger distance too, until it is raised.
   const bool fallingLimit = reduction >= CFixedPoint();
+  bool replayable = true;
   const auto raise = [&](int32_t id, CFixedPoint pressure)
   {
     pressures[id] = pressure.GetRaw();
@@ -229,9 +288,13 @@ void CWeatherManager::Walk(int32_t zone)
       raised.push_back(id);
     }
   };
+  graph.reads[static_cast<size_t>(zone)] = run;
   raise(zone, most);
   distances[zone] = bounds[zone] = 0;
   reached.push_back(zone);
+  lows[zone] = INT64_MIN;
+  highs[zone] = INT64_MAX;
+  counts[zone] = 0;
   std::vector<int32_t>& queue = graph.queue;
   queue.clear();
   queue.push_back(zone);
@@ -246,26 +309,97 @@ void CWeatherManager::Walk(int32_t zone)
     {
       const int32_t n = edges[edge].neighbour;
       const int32_t e = distance + edges[edge].size;
+      // A look the walk passes over by the distance alone reads no pressure; one passed over by the bound
+      // would compare the same pressure with a lower limit than the look that set the bound, whose check holds
+      // this one too.
       if (e >= bounds[n])
         continue;
       if (bounds[n] == UNREACHED)
+      {
         reached.push_back(n);
+        lows[n] = INT64_MIN;
+        highs[n] = INT64_MAX;
+        counts[n] = 0;
+      }
       // The reduction times the whole distance e: the product of CFixedPoint(e) and the reduction, without its
       // division.
       const CFixedPoint limit = most - reduction * e;
-      const CFixedPoint pressure = CFixedPoint::FromRaw(pressures[n]);
+      const CFixedPoint pressure = CFixedPoint::FromRaw(ReadPressure(n));
+      // The pressure the province came to the walk with would pass this comparison below the threshold: the
+      // walk's own raises of it taken off. The zone's pressure is the walk's own from its start.
+      const int64_t threshold = int64_t{limit.GetRaw()} - counts[n] * step;
       if (pressure >= limit)
       {
+        if (n != zone)
+          lows[n] = std::max(lows[n], threshold);
         if (fallingLimit)
           bounds[n] = e;
         continue;
       }
+      if (n != zone)
+        highs[n] = std::min(highs[n], threshold);
+      // A raise that wraps would not be the same sum of raises when replayed.
+      replayable = replayable && int64_t{pressures[n]} + step == int64_t{(pressure + propagation).GetRaw()};
+      ++counts[n];
       raise(n, pressure + propagation);
       distances[n] = bounds[n] = e;
       if (limit > CFixedPoint())
         queue.push_back(n);
     }
   }
+  trace.zone = zone;
+  trace.replayable = replayable;
+  trace.checks.clear();
+  trace.raises.clear();
+  trace.raises.push_back({zone, counts[zone], distances[zone]});
+  for (const int32_t id : reached)
+  {
+    if (id == zone)
+      continue;
+    if (lows[id] != INT64_MIN || highs[id] != INT64_MAX)
+      trace.checks.push_back({id, lows[id], highs[id]});
+    if (counts[id] > 0)
+      trace.raises.push_back({id, counts[id], distances[id]});
+  }
+}
+
+bool CWeatherManager::Replay(const SPressureGraph::STrace& trace)
+{
+  if (!trace.replayable || trace.raises.empty())
+    return false;
+  SPressureGraph& graph = m_Graph;
+  for (const SPressureGraph::STrace::SCheck& check : trace.checks)
+  {
+    const int64_t pressure = ReadPressure(check.id);
+    if (pressure < check.low || pressure >= check.high)
+      return false;
+  }
+  const int32_t step = graph.tracedPropagation;
+  uint32_t* const runs = graph.runs.data();
+  int32_t* const raised = graph.pressures.data();
+  const auto mark = [&](int32_t id)
+  {
+    if (runs[id] != graph.run)
+    {
+      runs[id] = graph.run;
+      graph.raised.push_back(id);
+    }
+  };
+  // Sums of raw values as the fixed point's own additions make them, wrapping alike.
+  const auto add = [step](int32_t pressure, int32_t count)
+  { return static_cast<int32_t>(static_cast<uint32_t>(pressure) + static_cast<uint32_t>(count) * static_cast<uint32_t>(step)); };
+  const SPressureGraph::STrace::SRaise& zone = trace.raises.front();
+  // Every other province raised was read by the checks.
+  graph.reads[static_cast<size_t>(zone.id)] = graph.run;
+  raised[zone.id] = add(graph.tracedMost, zone.count);
+  mark(zone.id);
+  for (size_t index = 1; index < trace.raises.size(); ++index)
+  {
+    const SPressureGraph::STrace::SRaise& raise = trace.raises[index];
+    raised[raise.id] = add(raised[raise.id], raise.count);
+    mark(raise.id);
+  }
+  return true;
 }
 
 void CWeatherManager::EndWalks()

@@ -4,8 +4,6 @@
 
 namespace
 {
-constexpr CFixedPoint START_PRESSURE_DEFAULT = CFixedPoint::FromRaw(1013000);
-
 bool IsGraphicsLimit(int32_t slot)
 {
   switch (slot)
@@ -21,13 +19,6 @@ bool IsGraphicsLimit(int32_t slot)
     return false;
   }
 }
-
-CWeatherSettings MakeStartSettings()
-{
-  CWeatherSettings settings;
-  settings.Clear();
-  return settings;
-}
 } // namespace
 
 void CWeatherSettings::CopyFrom(const CDefines& defines)
@@ -37,15 +28,4 @@ void CWeatherSettings::CopyFrom(const CDefines& defines)
       m_Values[slot] = defines.GetWeather(static_cast<EWeatherDefine>(slot));
 }
 
-void CWeatherSettings::Clear()
-{
-  for (CFixedPoint& value : m_Values)
-    value = CFixedPoint();
-  m_Values[DEFINE_WEATHER_PRESSUREDEFAULT] = START_PRESSURE_DEFAULT;
-}
-
-CWeatherSettings& GetWeatherSettings()
-{
-  static CWeatherSettings settings = MakeStartSettings();
-  return settings;
-}
+void CWeatherSettings::Clear() { *this = CWeatherSettings(); }

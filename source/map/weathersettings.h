@@ -18,10 +18,16 @@ public:
   CFixedPoint Get(EWeatherDefine slot) const { return m_Values[slot]; }
   void Set(EWeatherDefine slot, CFixedPoint value) { m_Values[slot] = value; }
 
+  // The values before any copy.
+  constexpr CWeatherSettings() { m_Values[DEFINE_WEATHER_PRESSUREDEFAULT] = START_PRESSURE_DEFAULT; }
+
 private:
+  static constexpr CFixedPoint START_PRESSURE_DEFAULT = CFixedPoint::FromRaw(1013000);
   CFixedPoint m_Values[DEFINE_WEATHER_COUNT] = {};
 };
 
-// The one set of working values; provinces made before the first copy start at its default pressure.
-CWeatherSettings& GetWeatherSettings();
-inline CFixedPoint GetWeatherSetting(EWeatherDefine slot) { return GetWeatherSettings().Get(slot); }
+// The one set of working values; provinces made before the first copy start at its default pressure. Read
+// dozens of times in every province's step: inline, and made before any constructor runs.
+inline constinit CWeatherSettings g_WeatherSettings;
+inline CWeatherSettings& GetWeatherSettings() { return g_WeatherSettings; }
+inline CFixedPoint GetWeatherSetting(EWeatherDefine slot) { return g_WeatherSettings.Get(slot); }
