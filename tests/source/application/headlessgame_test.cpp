@@ -1278,17 +1278,7 @@ class LoadedGameTest : public HeadlessTest
 {
 protected:
   // The large world in place of the sample world, with the test's folders.
-  void MountLargeWorld()
-  {
-    const std::filesystem::path& world = CLargeWorld::Folder();
-    ASSERT_TRUE(VirtualFileSystem::Shutdown());
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString folders[] = {CString((m_Root / "over").string()), CString(world.string())};
-    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
-    DestroyDirectorySettings();
-    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
-  }
+  void MountLargeWorld() { MountWorldFolder(CLargeWorld::Folder()); }
 
   // Each country's theatre rebuilds so far, in table order; and the rebuilds since an earlier count.
   static std::vector<int32_t> TheatreRebuilds(const CCurrentGameState& state)

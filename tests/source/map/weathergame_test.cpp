@@ -76,15 +76,8 @@ class WeatherWalkTest : public HeadlessTest
 protected:
   void MountGeneratedWorld()
   {
-    const std::filesystem::path world = m_Root / "world";
-    ASSERT_NO_THROW(WriteWorld(world, 5));
-    ASSERT_TRUE(VirtualFileSystem::Shutdown());
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString folders[] = {CString((m_Root / "over").string()), CString(world.string())};
-    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
-    DestroyDirectorySettings();
-    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
+    ASSERT_NO_THROW(WriteWorld(m_Root / "world", 5));
+    MountWorldFolder(m_Root / "world");
   }
 };
 
@@ -155,6 +148,4 @@ TEST_F(WeatherWalkTest, WalksReplayedFromTheLastHourRaiseWhatFullWalksRaiseWhate
   EXPECT_EQ(walked.replayed, 0);
   EXPECT_GT(replayed.replayed, 0) << "some walks went as the hour before";
   EXPECT_GT(replayed.walked, 8) << "the changes made zones walk again";
-  std::printf("walks replayed %lld, walked %lld\n", static_cast<long long>(replayed.replayed),
-              static_cast<long long>(replayed.walked));
 }
