@@ -2,24 +2,30 @@
 // scene and the HUD, on OpenGL (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end; on the
 // sample world, and on the large generated world (about 10,900 provinces) with the camera at heights 330 and
 // 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world. And the top bar's refresh alone,
-// which every frame runs, on the sample world: goal 0.5 ms.
+// which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
+// player's queue: goal 2 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
 
 #include "application/headlessgame.h"
 #include "commands/commandprototypes.h"
+#include "commands/productioncommands.h"
 #include "core/log.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/torgui.h"
+#include "country/country.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "gui/listbox.h"
+#include "screens/country/productionview.h"
 #include "screens/ingamescreen.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "unit/subunitdatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +34,40 @@
 
 namespace
 {
-void InGameFrame(benchmark::State& state, bool large, float height, bool barOnly = false)
+// What each iteration runs: the whole frame, or one refresh alone.
+enum class EFramePart
+{
+  WHOLE,
+  TOP_BAR,
+  PRODUCTION,
+};
+
+// The production screen open over a queue of that many single infantry items of the player's country; null when
+// the world has no such country or the layout no production screen.
+CCountryView* OpenProductionScreen(CInGameScreen& screen, int32_t items)
+{
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  // The benchmark's game has no player: this machine's plays a country of the sample.
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  if (infantry == nullptr || screen.GetPlayerTag().GetCountry() == nullptr)
+    return nullptr;
+  for (int32_t index = 0; index < items; ++index)
+  {
+    // Executed as every machine would: the benchmark's game has no machine that plays the country.
+    CConstructUnitCommand command(screen.GetPlayerTag(), {infantry}, -1, 1, false, CCountryTag(), CID(), -1);
+    command.Execute();
+  }
+  screen.ShowCountryView(1);
+  CCountryView* view = screen.GetCountryView(1);
+  if (view == nullptr || !view->IsShown())
+    return nullptr;
+  // The rows are all made before the timing: at most 128 come a pass.
+  for (int32_t pass = 0; pass < items / 128 + 1; ++pass)
+    view->Update();
+  return view;
+}
+
+void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
 {
   BuildKeywordTable();
   MountWorldWithInterface(large);
@@ -67,22 +106,41 @@ void InGameFrame(benchmark::State& state, bool large, float height, bool barOnly
                                            static_cast<float>(map.GetHeight()) / 2.0f);
         screen.GetMapCamera()->SetHeight(height);
         CTopBar* bar = screen.GetTopBar();
-        if (barOnly && bar == nullptr)
+        if (part == EFramePart::TOP_BAR && bar == nullptr)
         {
           state.SkipWithError("the layout has no top bar");
-          barOnly = false;
+          part = EFramePart::WHOLE;
+        }
+        const CCountryTag player = gameState.GetLocalPlayer().GetCountry();
+        CCountryView* production = part == EFramePart::PRODUCTION ? OpenProductionScreen(screen, 300) : nullptr;
+        if (part == EFramePart::PRODUCTION && production == nullptr)
+        {
+          state.SkipWithError("no production screen of a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (production != nullptr)
+        {
+          CGuiListbox* queue = static_cast<CProductionView*>(production)->GetQueueList();
+          state.counters["rows"] = queue != nullptr ? queue->GetItemCount() : -1;
+          state.counters["items"] = screen.GetPlayerTag().GetCountry()->GetConstructions().GetSize();
         }
         for (auto _ : state)
         {
-          if (barOnly)
+          if (part == EFramePart::TOP_BAR)
           {
             bar->Update();
+            continue;
+          }
+          if (part == EFramePart::PRODUCTION)
+          {
+            production->Update();
             continue;
           }
           screen.Update(true);
           glFinish();
         }
         screen.Stop();
+        gameState.GetLocalPlayer().SetCountry(player);
       }
       gameState.ClearLoadedFromSave();
       CTorIdler::SetGraphicalMap(nullptr);
@@ -97,8 +155,14 @@ void InGameFrame(benchmark::State& state, bool large, float height, bool barOnly
 void BM_InGameFrameSample(benchmark::State& state) { InGameFrame(state, false, 330.0f); }
 BENCHMARK(BM_InGameFrameSample)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
-void BM_TopBarRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, true); }
+void BM_TopBarRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::TOP_BAR); }
 BENCHMARK(BM_TopBarRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ProductionScreenRefresh(benchmark::State& state)
+{
+  InGameFrame(state, false, 330.0f, EFramePart::PRODUCTION);
+}
+BENCHMARK(BM_ProductionScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

@@ -5,7 +5,9 @@
 // (Mesa's llvmpipe under EGL) at 1024 x 768, each frame waited for to its end: the sample world at height 330
 // (goal 6 ms), the large world at 330 and 1000 (goals 15 and 35 ms), and close up at 60, where the trees are drawn
 // (held to the goal at 330). With 3,000 units spread over the large world's land and their counters drawn: the
-// whole frame close up at 60 (goal 16 ms) and the per-frame update of every province entry alone (goal 2 ms).
+// whole frame close up at 60 (goal 16 ms) and the per-frame update of every province entry alone (goal 2 ms). With
+// 50 units stacked in one province and the mouse over their counter: the pick the map input makes every frame
+// (goal 0.3 ms).
 #include "benchgl.h"
 #include "benchgraphicalmap.h"
 
@@ -13,6 +15,7 @@
 #include "files/virtualfilesystem.h"
 #include "graphics/unitcounters.h"
 #include "map/provincetemplate.h"
+#include "map/selectable.h"
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "script/lexer.h"
@@ -28,13 +31,20 @@
 namespace
 {
 constexpr int32_t SPREAD_UNITS = 3000;
+// Land provinces on between two units dealt out from the first place: 0 stacks them all there.
+constexpr int32_t SPREAD_STRIDE = 7;
+constexpr int32_t STACKED_UNITS = 50;
+// The stack's place in the land provinces' list, away from the map's top and bottom edges, which the camera does not
+// reach.
+constexpr int32_t STACK_PLACE = 3000;
 
 // Divisions of one country dealt out over the land provinces in id order, every one seen (no fog of war), and the
 // sample interface's counter types read; every unit leaves its province at the end.
 class CSpreadUnits
 {
 public:
-  CSpreadUnits(CTorGraphics& graphics, const CMap& map)
+  CSpreadUnits(CTorGraphics& graphics, const CMap& map, int32_t count = SPREAD_UNITS, int32_t stride = SPREAD_STRIDE,
+               int32_t first = 0)
   {
     for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx"})
     {
@@ -51,12 +61,12 @@ public:
       if (const CProvinceTemplate* place = map.GetTemplate(id);
           place != nullptr && place->IsLand() && place->GetProvince() != nullptr)
         land.push_back(place->GetProvince());
-    for (int32_t i = 0; i < SPREAD_UNITS && !land.empty(); ++i)
+    for (int32_t i = 0; i < count && !land.empty(); ++i)
     {
       m_Units.push_back(std::make_unique<CArmy>(owner));
       m_Units.back()->RegisterId(NewUnitId());
       m_Units.back()->SetMoving(i % 4 == 0);
-      m_Places.push_back(land[static_cast<size_t>(i) * 7 % land.size()]);
+      m_Places.push_back(land[static_cast<size_t>(first + i * stride) % land.size()]);
       m_Places.back()->AddUnit(m_Units.back().get(), false);
     }
   }
@@ -69,6 +79,7 @@ public:
   CSpreadUnits(const CSpreadUnits&) = delete;
   CSpreadUnits& operator=(const CSpreadUnits&) = delete;
   size_t GetCount() const { return m_Units.size(); }
+  CProvince* GetPlace(size_t index) const { return m_Places[index]; }
 
 private:
   std::vector<std::unique_ptr<CUnit>> m_Units;
@@ -168,33 +179,104 @@ BENCHMARK(BM_MapFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->
 void BM_MapFrameLarge60Counters(benchmark::State& state) { MapFrame(state, true, 60.0f, true); }
 BENCHMARK(BM_MapFrameLarge60Counters)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
-// Every entry's update with the units' counters, as the visible-quad step runs it each frame.
+// The sample data's counter types and fonts behind the generated world.
+void MountCounterTypes()
+{
+  const CString folders[2] = {CString(GetBenchWorld().folder.c_str()), CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+}
+
+// Every province entry's update with the units' counters, as the visible-quad step runs it each frame.
+void UpdateEntries(CProvinceManager& manager)
+{
+  CUnitCounters& counters = manager.GetUnitCounters();
+  const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
+  counters.BeginFrame();
+  for (CProvinceGraphics* entry : manager.GetEntries())
+    if (entry != nullptr)
+      entry->Update(manager.GetGraphics(), manager.GetGraphicalMap(), counters, viewer, false);
+  counters.EndFrame();
+}
+
 void BM_ProvinceEntriesUpdateLarge(benchmark::State& state)
 {
   OverGraphicalMap(state, true,
                    [](benchmark::State& state, CProvinceManager& manager, CMapCamera&, const CMap& map)
                    {
-                     // The sample data's counter types and fonts behind the generated world.
-                     const CString folders[2] = {CString(GetBenchWorld().folder.c_str()), CString(KESTREL_DATA_DIR)};
-                     VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
-                     CTorGraphics* graphics = manager.GetGraphics();
-                     CSpreadUnits spread(*graphics, map);
-                     CUnitCounters& counters = manager.GetUnitCounters();
-                     const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
-                     const auto update = [&]
-                     {
-                       counters.BeginFrame();
-                       for (CProvinceGraphics* entry : manager.GetEntries())
-                         if (entry != nullptr)
-                           entry->Update(graphics, manager.GetGraphicalMap(), counters, viewer, false);
-                       counters.EndFrame();
-                     };
-                     update();
+                     MountCounterTypes();
+                     CSpreadUnits spread(*manager.GetGraphics(), map);
+                     UpdateEntries(manager);
                      for (auto _ : state)
-                       update();
+                       UpdateEntries(manager);
                      state.counters["units"] = static_cast<double>(spread.GetCount());
-                     state.counters["counters"] = static_cast<double>(counters.GetCount());
+                     state.counters["counters"] = static_cast<double>(manager.GetUnitCounters().GetCount());
                    });
 }
 BENCHMARK(BM_ProvinceEntriesUpdateLarge)->Unit(benchmark::kMillisecond);
+
+// The pick under the mouse at the first screen point where it finds a unit of the stack, close up, nothing selected.
+void BM_PickUnitOverAStackLarge(benchmark::State& state)
+{
+  OverGraphicalMap(state, true,
+                   [](benchmark::State& state, CProvinceManager& manager, CMapCamera& camera, const CMap& map)
+                   {
+                     MountCounterTypes();
+                     CSpreadUnits stack(*manager.GetGraphics(), map, STACKED_UNITS, 0, STACK_PLACE);
+                     CTorGraphicalMap& graphical = *manager.GetGraphicalMap();
+                     const CPoint<int32_t> at = stack.GetPlace(0)->GetTemplate()->GetUnitPosition();
+                     camera.SetHeight(60.0f);
+                     camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+                     CRenderView view(1024, 768);
+                     view.SetCamera(camera);
+                     graphical.SetCamera(&camera);
+                     graphical.SetView(&view);
+                     // One frame drawn places the counters where the pick looks for them.
+                     CTorGraphics& graphics = *manager.GetGraphics();
+                     graphical.Render(&camera, &view);
+                     UpdateEntries(manager);
+                     graphics.BeginScene(false);
+                     graphical.RenderView(&camera, &view);
+                     graphical.Draw(&camera, &view);
+                     graphics.EndScene();
+                     // A screen point where the pick finds a unit of the stack.
+                     const CSelection none;
+                     float x = -1.0f;
+                     float y = -1.0f;
+                     for (int32_t row = 0; row < 768 && x < 0.0f; row += 4)
+                       for (int32_t column = 0; column < 1024 && x < 0.0f; column += 4)
+                       {
+                         bool hit = false;
+                         int32_t province = 0;
+                         const auto* unit = dynamic_cast<const CUnit*>(graphical.PickUnit(
+                             static_cast<float>(column), static_cast<float>(row), none, hit, province));
+                         if (unit != nullptr && province == stack.GetPlace(0)->GetId())
+                         {
+                           x = static_cast<float>(column);
+                           y = static_cast<float>(row);
+                         }
+                       }
+                     if (x < 0.0f)
+                     {
+                       graphical.SetView(nullptr);
+                       graphical.SetCamera(nullptr);
+                       state.SkipWithError("no counter of the stack is picked anywhere on the screen");
+                       return;
+                     }
+                     int64_t units = 0;
+                     for (auto _ : state)
+                     {
+                       bool hit = false;
+                       int32_t province = 0;
+                       CSelectable* picked = graphical.PickUnit(x, y, none, hit, province);
+                       units += dynamic_cast<CUnit*>(picked) != nullptr ? 1 : 0;
+                       benchmark::DoNotOptimize(picked);
+                     }
+                     state.counters["unit share"] =
+                         static_cast<double>(units) / static_cast<double>(state.iterations());
+                     state.counters["stack"] = static_cast<double>(stack.GetCount());
+                     graphical.SetView(nullptr);
+                     graphical.SetCamera(nullptr);
+                   });
+}
+BENCHMARK(BM_PickUnitOverAStackLarge)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -14,6 +14,7 @@
 #include "diplomacy/diplomacystatus.h"
 #include "events/decision.h"
 #include "map/theatre.h"
+#include "unit/unit.h"
 #include "wrappers_gamestate.h"
 
 #include <luabind/copy_policy.hpp>
@@ -30,6 +31,7 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
   using luabind::result;
   declarations.Add(class_<CTorAI>("CAI")
                        .def("GetCountry", &CTorAI::GetCountry)
+                       .def("MoveUnit", &CTorAI::MoveUnit)
                        .def("GetRelation", &GetRelation)
                        .def("PostAction", &CTorAI::PostAction)
                        .scope[(def("HasUserExtension", &HasUserExtension), def("GetModDirectory", &GetModDirectory),

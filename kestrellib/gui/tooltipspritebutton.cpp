@@ -138,7 +138,9 @@ void CTooltipSpriteButton::HandleEvent(CInputEvent& event, CMouse* input)
   if (!leftHeld && (state == BUTTON_STATE_DOWN || state == TOOLTIP_BUTTON_STATE_PRESSED))
   {
     SetState(BUTTON_STATE_OVER);
-    Notify0(&CButtonObserver::OnClick);
+    // A completed click, unlike a held button's move, names the button too: owners of several buttons (the setup
+    // room's shortcut shields) tell them apart by it.
+    NotifyClick();
   }
   if (GetState() != BUTTON_STATE_DISABLED && !leftHeld &&
       !(input != nullptr && (input->IsRightDown() || input->IsMiddleDown())))

@@ -144,10 +144,12 @@ void CVersion::ChecksumDataTree(const CString& folder, const char* extension, bo
 
 void CVersion::ChecksumFolder(CString folder, bool recurse) { ChecksumDataTree(folder, nullptr, recurse); }
 
-CVersion& CVersion::AddFileChecksum(const CString& path)
+CVersion& CVersion::AddFileChecksum(const CString& path) { return AddFileChecksum(path, 0); }
+
+CVersion& CVersion::AddFileChecksum(const CString& path, int32_t missing)
 {
   std::unique_ptr<ScriptWriter> log = OpenChecksumLog();
-  const int32_t checksum = FileChecksum(path);
+  const int32_t checksum = path.IsEmpty() || !VirtualFileSystem::Exists(path) ? missing : FileChecksum(path);
   WriteChecksumLine(*log, path, checksum);
   log.reset();
   Add(checksum);

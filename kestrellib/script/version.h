@@ -47,6 +47,8 @@ public:
   void ChecksumFolder(CString folder, bool recurse);
   // One file, logged (0 when it is missing) and added.
   CVersion& AddFileChecksum(const CString& path);
+  // The same, a missing file counting as `missing`.
+  CVersion& AddFileChecksum(const CString& path, int32_t missing);
   // The files a pattern such as "folder/*.*" finds on the real disc, added without log lines. Folders are
   // searched with the pattern "*.*" when recurse is set; "." , ".." and ".svn" in any letter case are not.
   void ChecksumDiscPattern(const CString& pattern, bool recurse);

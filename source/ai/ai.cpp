@@ -71,7 +71,6 @@ CTorAI::~CTorAI()
   m_AlliedObjectives.RemoveAll();
   DeleteEntries(m_UnitAIs);
   DeleteEntries(m_LandingAreas);
-  DeleteEntries(m_ProvinceScores);
   DeleteEntries(m_Invasions);
   DeleteMinisters();
   m_RequestQueue.RemoveAll();
@@ -261,8 +260,6 @@ void CTorAI::OnAreasRemoved(const COwnerAreaSet& areas)
 bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectives.Contains(province); }
 
 // --- The pass ---
-
-void CTorAI::AttachUnitsToTheatres(bool isPlayerCountry) { Step("CTorAI::AttachUnitsToTheatres"); }
 
 bool CTorAI::DisbandOrphanedHeadquarters()
 {

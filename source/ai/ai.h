@@ -4,12 +4,18 @@
 // and changes it only through posted commands; nothing of it is saved.
 #pragma once
 
+#include "ai/provincefloat.h"
 #include "app/reloadregistry.h"
+#include "core/date.h"
 #include "core/list.h"
+#include "script/id.h"
 #include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CAIAgent;
@@ -22,12 +28,15 @@ class CAIPoliticsMinister;
 class CAIProductionMinister;
 class CAITechMinister;
 class CAIUnit;
+class CCommand;
 class CCountry;
 class CDiplomaticAction;
 class COwnerArea;
 class COwnerAreaSet;
+class CProvince;
 class CSession;
 class CSubUnitDefinition;
+class CTheatre;
 class CUnit;
 
 // A sub-unit type the AI asks production for, with its priority and its place in order of arrival.
@@ -36,13 +45,6 @@ struct CSubUnitConstructionEntry
   const CSubUnitDefinition* pUnit = nullptr;
   int32_t nPrio = 0;
   int32_t nSequence = 0;
-};
-
-// A province and the AI's score for it.
-struct CProvinceFloat
-{
-  int32_t id = 0;
-  float value = 0.0f;
 };
 
 // An area where an invasion might land, with its value and its distance by sea.
@@ -114,8 +116,53 @@ public:
   CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) const { return parent; }
   CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) const { return nullptr; }
 
-  // The first chain-of-command set-up; for the local player's country only what the player automated.
+  // The first chain-of-command set-up: the top of each branch outside its theatre is attached to the
+  // headquarters of the theatre it operates in, never an air unit carrying a carrier air group; for the local
+  // player's country not what an automated army already commands. Posted only where the clock is issued.
   void AttachUnitsToTheatres(bool isPlayerCountry);
+  // The theatre changed or went: its unit AI takes its id and re-reads it, or is removed with it; without full
+  // control the unit AIs before it re-plan; a live theatre that none serves gets a new one.
+  void UpdateTheatreAI(CTheatre* theatre, bool removed);
+
+  // --- Unit orders and queries (ai/aiunitorders.cpp) ---
+  // Every order is a command posted through the session, which every machine executes alike.
+  // "invasion" first flags every unit AI for replanning. A retreating unit gets nothing; another gets one
+  // set-order command with the order's defaults and no patrol country, and, unless the type is
+  // "support_attack", the target as its AI destination at once.
+  void IssueOrder(int32_t type, CUnit* unit, int32_t target, const CList<int32_t>& objectives, const CTorDate& start,
+                  const CTorDate& end, const CID& targetId);
+  // Today, the province as the one objective.
+  void MoveUnitTo(int32_t type, CUnit* unit, int32_t province);
+  // Nothing for a retreating unit or a province it cannot move to. With recordOnly 1 or more only the AI
+  // destination is set. Else: where it stands, an engaged unit is stopped; where it heads already, only a unit
+  // in battle is ordered again; a long move with strategic is a strategic redeployment, any other a
+  // "move_order" from where it stands (safe with strategic, avoiding with flag). The province becomes its AI
+  // destination in every case. The agent is not used.
+  void MoveUnit(CUnit* unit, int32_t province, int32_t recordOnly, bool strategic, bool flag, CAIAgent* agent);
+  // The null order where it stands unless it has it, no AI destination, its movement cancelled.
+  void StopUnit(CUnit* unit);
+  // A land unit out of battle to a province beyond it and its neighbours, when it cannot move or the distance
+  // is at least speed x 0.25 x 200 at war (600 at peace).
+  bool IsLongMove(const CUnit* unit, int32_t province) const;
+  // Null for a support attack; else the AI destination, or without one the target of an active order.
+  CProvince* GetUnitDestination(const CUnit* unit) const;
+  // The same, for a support attack too.
+  CProvince* GetUnitTargetProvince(const CUnit* unit) const;
+  // An AI destination, or an active order other than a support attack or a carrier's protection.
+  bool IsUnitEngaged(const CUnit* unit) const;
+  // A new unit AI of the country, started and listed, with the theatre of a theatre headquarters; offered the
+  // unit when there is one.
+  CAIUnit* CreateUnitAI(CUnit* unit);
+  // Where the AI treats the unit as operating from: a carrying fleet's landing or base, a transporting fleet's
+  // landing, its base, its destination or location when the country controls it, else the headquarters of the
+  // theatre covering it or the nearest one. Null for a unit with neither destination nor location.
+  CProvince* GetUnitHomeProvince(const CUnit* unit) const;
+  // A unit under a theatre headquarters is attached to the headquarters of the province's theatre (or of the
+  // theatre nearest to it) unless it is in that theatre already; nothing without full control.
+  void AttachUnitToProvinceTheatre(CUnit* unit, CProvince* province);
+  // The province the AI sent the unit to; 0 for none. Kept on this machine only: neither saved nor summed.
+  int32_t GetAIDestination(const CUnit& unit) const;
+  void SetAIDestination(const CUnit& unit, int32_t province);
 
   CList<CSubUnitConstructionEntry>& GetRequestQueue() { return m_RequestQueue; }
   // Owned.
@@ -134,8 +181,7 @@ public:
   CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
   // Owned, best value first.
   CList<SLandingArea*>& GetLandingAreas() { return m_LandingAreas; }
-  // Owned, best first.
-  CList<CProvinceFloat*>& GetProvinceScores() { return m_ProvinceScores; }
+  CProvinceFloatList& GetProvinceScores() { return m_ProvinceScores; }
   CList<int32_t>& GetAlliedObjectives() { return m_AlliedObjectives; }
 
 private:
@@ -149,6 +195,8 @@ private:
   void DropMinister(Minister*& slot);
   // Told to the game state's step trace under the country's index.
   void Step(const char* name) const;
+  // Through the country's session; dropped without one.
+  void Post(std::unique_ptr<CCommand> command) const;
 
   // The unit tasks of the pass.
   void RefreshUnitDestinations() { Step("CTorAI::RefreshUnitDestinations"); }
@@ -157,6 +205,8 @@ private:
   void RestorePlayerUnitAIs() { Step("CTorAI::RestorePlayerUnitAIs"); }
   // True when the pass is to end here.
   bool DisbandOrphanedHeadquarters();
+  // The session of this machine posts the hours: unit AIs are made here alone.
+  bool IssuesClock() const;
   void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
   void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
   void ClearInvasionExclusions();
@@ -202,6 +252,8 @@ private:
   bool m_SetupPending = true;
   bool m_Settled = false;
   CList<SLandingArea*> m_LandingAreas;
-  CList<CProvinceFloat*> m_ProvinceScores;
+  CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
+  // By the unit id's type and number.
+  std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
 };

@@ -28,6 +28,11 @@ public:
   // Re-plans at its next update, which clears the flag.
   bool IsReplanFlagged() const { return m_Replan; }
   void SetReplan(bool replan) { m_Replan = replan; }
+  // The theatre it serves changed: it re-reads it at its next update.
+  bool IsTheatreChanged() const { return m_TheatreChanged; }
+  void SetTheatreChanged(bool changed) { m_TheatreChanged = changed; }
+  // It serves a theatre: it has one, and no headquarters or a theatre's.
+  bool IsTheatreAI() const;
   // The hierarchy below the agent changed: its forces are to be regrouped, air forces on their own flag.
   void FlagReorganise() { m_Reorganise = true; }
   void FlagAirReorganise() { m_AirReorganise = true; }
@@ -46,6 +51,7 @@ private:
   int32_t m_TheatreId = 0;
   bool m_Ready = false;
   bool m_Replan = false;
+  bool m_TheatreChanged = false;
   bool m_Reorganise = false;
   bool m_AirReorganise = false;
   CList<COwnerArea*> m_Areas;

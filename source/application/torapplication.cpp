@@ -68,6 +68,8 @@ enum EChecksumPart : uint8_t
   MOD_FILE,
 };
 
+constexpr const char* CACHE_STAMP = "cache/time";
+
 struct SChecksumEntry
 {
   int32_t kind;
@@ -116,10 +118,10 @@ constexpr SChecksumEntry CHECKSUM_ENTRIES[] = {
     {DATA_HISTORY, MOD_FOLDER, "units", nullptr, true},
     // The caches as the file system finds them: the per-user folder's before the data directory's.
     {DATA_MAP, GAME_FILE, "default.map", nullptr, false},
-    {DATA_MAP, GAME_FILE, "cache/time", nullptr, false},
+    {DATA_MAP, GAME_FILE, CACHE_STAMP, nullptr, false},
     {DATA_MAP, GAME_FILE, "cache/adjacencies.bin", nullptr, false},
     {DATA_MAP, MOD_FILE, "default.map", nullptr, false},
-    {DATA_MAP, MOD_FILE, "cache/time", nullptr, false},
+    {DATA_MAP, MOD_FILE, CACHE_STAMP, nullptr, false},
     {DATA_MAP, MOD_FILE, "cache/adjacencies.bin", nullptr, false},
 };
 
@@ -531,8 +533,10 @@ void ChecksumGameData(CVersion& version, const CDirectorySettings& directories, 
       continue;
     const CString path =
         Joined(game ? directories.GetBaseFolder(entry.kind) : directories.GetModFolder(entry.kind), entry.path);
+    // The graphical map writes the cache stamp after this walk on a program's first start: counting it as
+    // written lets that start play with the machines that started before.
     if (entry.part == GAME_FILE || entry.part == MOD_FILE)
-      version.AddFileChecksum(path);
+      version.AddFileChecksum(path, CString(entry.path) == CACHE_STAMP ? CMap::GetCacheVersionChecksum() : 0);
     else
       version.ChecksumDataTree(path, entry.extension, entry.recurse);
   }

@@ -1666,7 +1666,10 @@ void CLandCombatant::FireUnit(CCombatant& enemy, CUnit& unit, SQuickRandom& gene
     const CFixedPoint manpowerShare = Quotient(target->GetManpowerStrength(), target->GetMaxManpowerStrength());
     const CFixedPoint equipmentShare = Quotient(target->GetEquipmentStrength(), target->GetMaxEquipmentStrength());
     const CFixedPoint share = std::min(Quotient(manpowerShare, equipmentShare), one);
-    const CFixedPoint softness = targetType.GetSoftness() + Quotient(one - targetType.GetSoftness(), share);
+    // A target's men falling below its equipment would push the softness past 1 and the hard part of the attack
+    // below 0 (shots that heal equipment, a soft part without bound); a quotient by 0 would push it below 0.
+    const CFixedPoint softness =
+        std::clamp(targetType.GetSoftness() + Quotient(one - targetType.GetSoftness(), share), CFixedPoint(), one);
     const CFixedPoint attack =
         (type.GetHardAttack() * (one - softness) + type.GetSoftAttack() * softness) * shooter->GetOffenceMultiplier();
     int32_t shots = attack.GetTruncated();

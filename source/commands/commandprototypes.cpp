@@ -6,6 +6,7 @@
 #include "commands/deploymentcommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
+#include "commands/leadercommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
@@ -14,6 +15,7 @@
 #include "commands/statechecksumcommand.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
@@ -130,7 +132,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CAssignLeaderCommand", "assign_leader", KEYWORD_ASSIGN_LEADER, false, nullptr},
     {"CPromoteLeaderCommand", "promote_leader", KEYWORD_PROMOTE_LEADER, false, nullptr},
     {"CToggleLeaderMomentumCommand", "toggle_leader_momentum_command", KEYWORD_TOGGLE_LEADER_MOMENTUM_COMMAND,
-     false, nullptr},
+     false, &Create<CToggleLeaderMomentumCommand>},
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, nullptr},
     {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false, nullptr},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
@@ -159,21 +161,21 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CCreateHigherCommand", "create_higher", KEYWORD_CREATE_HIGHER, false, &Create<CCreateHigherCommand>},
     {"CCreateNewHQCommand", "create_new_hq", KEYWORD_CREATE_NEW_HQ, false, &Create<CCreateNewHQCommand>},
     {"CSetCommandLevel", "set_command_level", KEYWORD_SET_COMMAND_LEVEL, false, &Create<CSetCommandLevel>},
-    {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, nullptr},
-    {"CMoveNavalOrAirToPoolCommand", "move_naval_or_air_to_pool", KEYWORD_MOVE_NAVAL_OR_AIR_TO_POOL, false, nullptr},
-    {"CMoveToPoolCommand", "move_to_pool", KEYWORD_MOVE_TO_POOL, false, nullptr},
+    {"CSetOrderCommand", "set_order", KEYWORD_SET_ORDER, false, &Create<CSetOrderCommand>},
+    {"CMoveNavalOrAirToPoolCommand", "move_naval_or_air_to_pool", KEYWORD_MOVE_NAVAL_OR_AIR_TO_POOL, false, &Create<CMoveNavalOrAirToPoolCommand>},
+    {"CMoveToPoolCommand", "move_to_pool", KEYWORD_MOVE_TO_POOL, false, &Create<CMoveToPoolCommand>},
     {"CStrategicReserveCommand", "strategic_reserve", KEYWORD_STRATEGIC_RESERVE, false, &Create<CStrategicReserveCommand>},
     {"CToggleScorchedEarthCommand", "toggle_scorched_earth_command", KEYWORD_TOGGLE_SCORCHED_EARTH_COMMAND,
-     false, nullptr},
+     false, &Create<CToggleScorchedEarthCommand>},
     {"CToggleVictoryOrWalhallaCommand", "toggle_victory_or_walhalla", KEYWORD_TOGGLE_VICTORY_OR_WALHALLA,
-     false, nullptr},
-    {"CToggleReinforceCommand", "toggle_reinforce", KEYWORD_TOGGLE_REINFORCE, false, nullptr},
-    {"CToggleUpgradeCommand", "toggle_upgrade", KEYWORD_TOGGLE_UPGRADE, false, nullptr},
-    {"CTogglePrioritizeCommand", "toggle_prioritize", KEYWORD_TOGGLE_PRIORITIZE, false, nullptr},
+     false, &Create<CToggleVictoryOrWalhallaCommand>},
+    {"CToggleReinforceCommand", "toggle_reinforce", KEYWORD_TOGGLE_REINFORCE, false, &Create<CToggleReinforceCommand>},
+    {"CToggleUpgradeCommand", "toggle_upgrade", KEYWORD_TOGGLE_UPGRADE, false, &Create<CToggleUpgradeCommand>},
+    {"CTogglePrioritizeCommand", "toggle_prioritize", KEYWORD_TOGGLE_PRIORITIZE, false, &Create<CTogglePrioritizeCommand>},
     {"CUnloadArmyCommand", "unload_unit", KEYWORD_UNLOAD_UNIT, false, &Create<CUnloadArmyCommand>},
     {"CLoadArmyCommand", "load_unit", KEYWORD_LOAD_UNIT, false, &Create<CLoadArmyCommand>},
-    {"CUnloadFromPlaneCommand", "unload_from_plane", KEYWORD_UNLOAD_FROM_PLANE, false, nullptr},
-    {"CLoadOnPlaneCommand", "load_on_plane", KEYWORD_LOAD_ON_PLANE, false, nullptr},
+    {"CUnloadFromPlaneCommand", "unload_from_plane", KEYWORD_UNLOAD_FROM_PLANE, false, &Create<CUnloadFromPlaneCommand>},
+    {"CLoadOnPlaneCommand", "load_on_plane", KEYWORD_LOAD_ON_PLANE, false, &Create<CLoadOnPlaneCommand>},
     {"CUnitPlanCommand", "unit_plan_command", KEYWORD_UNIT_PLAN_COMMAND, false, &Create<CUnitPlanCommand>},
     {"CActivateUnitPlanCommand", "activate_unit_plan_command", KEYWORD_ACTIVATE_UNIT_PLAN_COMMAND,
      false, &Create<CActivateUnitPlanCommand>},

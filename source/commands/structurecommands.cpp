@@ -33,34 +33,13 @@ bool AssignsLeaders(const CUnit& unit)
 
 CID FollowingId(const CID& id) { return CID(id.GetType(), id.GetNumber() + 1); }
 
-// The merge rules in their order: two units or more, each free to join (no battle, retreat, path, loan or
-// attack delay) in the first one's province, all of the first one's kind (a division or below in the tree),
-// carrier air groups only with carrier air groups, on the first one's carrier when it is based on one, and land
-// units within the owner's division size.
+// The owner's merge rules.
 bool MayMerge(const CCountry& owner, const std::vector<CUnit*>& units)
 {
-  if (units.size() < 2)
-    return false;
-  const CUnit& first = *units.front();
-  if (first.GetUnitKind() < CUnit::KIND_DIVISION)
-    return false;
-  const CUnitBase* carrier = first.IsAir() && first.GetBase() != nullptr && first.GetBase()->IsCarrier()
-                                 ? first.GetBase()
-                                 : nullptr;
-  size_t subUnits = 0;
-  for (const CUnit* unit : units)
-  {
-    if (unit->IsInCombat() || unit->IsRetreating() || !unit->GetPath().empty() ||
-        unit->GetLocation() != first.GetLocation() || unit->IsExpeditionary() ||
-        unit->GetAttackDelay() > CFixedPoint())
-      return false;
-    if (unit->GetUnitKind() != first.GetUnitKind() || unit->IsCarrierAirGroup() != first.IsCarrierAirGroup())
-      return false;
-    if (carrier != nullptr && unit->GetBase() != carrier)
-      return false;
-    subUnits += unit->GetSubUnits().size();
-  }
-  return !first.IsArmy() || subUnits <= static_cast<size_t>(std::max(owner.GetMaxBrigadesPerDivision(), 0));
+  CList<CUnit*> list;
+  for (CUnit* unit : units)
+    list.Append(unit);
+  return owner.CanMergeUnits(list);
 }
 
 bool OneOwner(const std::vector<CUnit*>& units)

@@ -232,15 +232,20 @@ void CLoadArmyCommand::Execute()
     return;
   fleet->LoadUnit(unit);
   unit->SetLocation(unit->GetLocation());
+  HandSelectionToCarrier(*unit, *fleet);
+}
+
+void HandSelectionToCarrier(const CUnit& carried, CUnit& carrier)
+{
   // The selection is this machine's alone and never reaches the game.
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
-  if (idler == nullptr || !idler->GetSelection().Contains(*unit))
+  if (idler == nullptr || !idler->GetSelection().Contains(carried))
     return;
-  const bool fleetSelected = idler->GetSelection().Contains(*fleet);
+  const bool carrierSelected = idler->GetSelection().Contains(carrier);
   idler->ClearSelection();
-  if (!fleetSelected)
-    idler->GetSelection().Add(*fleet);
+  if (!carrierSelected)
+    idler->GetSelection().Add(carrier);
 }
 
 void CLoadArmyCommand::WriteMembers(ScriptWriter& writer) const

@@ -116,3 +116,7 @@ public:
   // It leaves its fleet where it is, without supplies.
   void Execute() override;
 };
+
+// When the carried unit is selected on this machine, the carrier is selected in its place (a carrier selected
+// with it stays alone).
+void HandSelectionToCarrier(const CUnit& carried, CUnit& carrier);

@@ -812,6 +812,13 @@ void CCountry::Reset()
   m_NextAlignmentDrift = CTorDate();
   m_StockTargets.fill(CFixedPoint());
   m_ManpowerInUnits = CFixedPoint();
+  m_PooledSubUnitCounts.clear();
+  m_ProductionSubUnitCounts.clear();
+  m_DeployedSubUnitCounts.clear();
+  m_TheatreSubUnitNeedCounts.clear();
+  m_PoolManpowerNeed = CFixedPoint();
+  m_QueueManpowerNeed = CFixedPoint();
+  m_ProductionQueueFilled = false;
   m_AutoBalanceBudget = false;
   m_InfrastructureWorked.RemoveAll();
   m_HistoricalFriends.RemoveAll();

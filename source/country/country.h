@@ -400,11 +400,34 @@ public:
   // machine runs it alike: a parent the country's AI prefers is the one its deploy command names.
   void TransferSubUnit(CDeployment* deployment, CUnit* parent);
   // Whether the sub-unit may go under the target: both exist, the target fights no battle, the type is
-  // buildable and of the target's class (regiments to armies, ships to navies, wings to air units); a
-  // sub-unit of a unit neither the first of a theatre or army, nor of a lent unit or one in battle, nor, with
-  // sameLocation, elsewhere; an army below the brigades a division holds. Detaching and carrier room are not
-  // weighed yet.
+  // buildable and of the target's class (regiments to armies, ships to navies, wings to air units); a carrier
+  // air group takes carrier wings alone, and on its carrier only while the carrier's size has room; a
+  // sub-unit of a unit neither the first of a theatre or army, nor from a unit unlike a target that holds
+  // sub-units in being a carrier air group, nor of a lent unit or one in battle, nor, with sameLocation,
+  // elsewhere; an army below the brigades a division holds.
   bool CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, bool sameLocation) const;
+  // Two units or more of one kind from division on, together, none fighting, retreating, moving, lent or
+  // delayed, all carrier air groups or none, carrier-based ones on one carrier; land ones within the brigade
+  // limit.
+  bool CanMergeUnits(const CList<CUnit*>& units) const;
+  // Exactly two units, free as for CanMergeUnits, neither with an AI agent of its own or above it, alike as
+  // carrier air groups and on the same carrier.
+  bool CanMergeUnitPair(const CList<CUnit*>& units) const;
+  // From 2 brigades to the most a division holds, each of a buildable type the technologies make available.
+  bool CanBuildDivisionTemplate(const CDivisionTemplate& division) const;
+  // The type as the country would build it now, its technologies at the country's levels, copied into out;
+  // out is returned.
+  CSubUnitDefinition& GetCurrentSubUnitStats(const CSubUnitDefinition& type, CSubUnitDefinition& out) const;
+  // The land sub-units, the warships (ships but transports) and the transports of the unit list, each with the
+  // entries of that kind in the unit constructions queued.
+  int32_t CountRegimentsWithProduction() const;
+  int32_t CountWarshipsWithProduction() const;
+  int32_t CountTransportsWithProduction() const;
+  // The air units, or the navies, of the unit list appended to the list in list order; the list is returned.
+  CList<CUnit*>& GetAirUnits(CList<CUnit*>& out) const;
+  CList<CUnit*>& GetNavalUnits(CList<CUnit*>& out) const;
+  // The first ship marked as pride among the country's navies; null for none.
+  CSubUnit* GetPrideShip() const;
   // Sends a unit that lost its place home with a tenth of its strength: to its theatre's province, a
   // theatre to the supplier of its province, else to the acting capital. Without a home other than where
   // it stands, it is queued for deletion at the end of the hour and its children go to its parent.
@@ -480,6 +503,8 @@ public:
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
+  // What the hourly officer count reads of the country's units changed: it counts them again.
+  void NoteUnitsChanged() { m_UnitRoster.NoteMakeUpChanged(); }
   // The names the country's units and sub-units bear, each counted as often as it is borne; an empty name is
   // none. A removal frees the name, however often it was added.
   void AddUsedUnitName(const CString& name);
@@ -673,8 +698,11 @@ public:
   // country that lost every province outside exile deleted, the others appended to the hour's list; the AI's
   // valuations, the acting capital, the defcon and hourly on-actions, the nuclear step, the party statistics.
   void HourlyUpdate(std::vector<CUnit*>& hourUnits);
-  // Officer needs, then leaders' momentum.
-  void HourlyUnitUpdate() {}
+  // Officer needs (RecountUnits), then leaders' momentum.
+  void HourlyUnitUpdate();
+  // A ranked leader with "MOMENTUM_BATTLES_WON" wins in a row gains momentum, and loses it once its
+  // "MOMENTUM_EFFECT_DAYS" have passed; the toggle runs here on every machine alike.
+  void UpdateLeaderMomentum();
   void ResetDailyGoodsPools() {}
   void ResetDailyTradePools() {}
   // The day's tax income less the fixed expenses, not below 0, with the extra-income bonus when it is on.
@@ -1501,8 +1529,19 @@ public:
   void RefreshKnowledge();
   // Re-evaluates the pacts the country made and, every ten days or more, its AI strategy.
   void RefreshPactsAndStrategy();
-  // Unit sizes, needed officers and land brigades of the country's units, then the officer ratio.
+  // Unit sizes, needed officers and land brigades of the country's units, counted again only when they changed
+  // since the last count (NoteUnitsChanged), then the officer ratio.
   void RecountUnits();
+  // The full count of what RecountUnits keeps, over the country's own units, those a fellow member of its
+  // faction lent it and those waiting to deploy.
+  struct SUnitCount
+  {
+    CFixedPoint sizes;
+    CFixedPoint officers;
+    int32_t landBrigades = 0;
+    bool operator==(const SUnitCount&) const = default;
+  };
+  SUnitCount CountUnits() const;
   void UpdateOfficerRatio();
   const CList<CCountryTag>& GetWarAllies() const { return m_WarAllies; }
   const CList<CCountryTag>& GetFriendlyCountries() const { return m_FriendlyCountries; }
@@ -1526,7 +1565,11 @@ public:
   CFixedPoint GetNeededOfficers() const { return m_NeededOfficers; }
   int32_t GetLandBrigadeCount() const { return m_LandBrigadeCount; }
   // The units waiting for their first deployment, counted with the country's own; not owned.
-  CList<CUnit*>& GetUnitsToDeploy() { return m_UnitsToDeploy; }
+  CList<CUnit*>& GetUnitsToDeploy()
+  {
+    NoteUnitsChanged();
+    return m_UnitsToDeploy;
+  }
   const CList<CUnit*>& GetUnitsToDeploy() const { return m_UnitsToDeploy; }
   void SetHighestThreat(const CCountryTag& tag) { m_HighestThreat = tag; }
   void SetAtWar(bool atWar) { m_AtWar = atWar; }
@@ -1627,8 +1670,10 @@ public:
   // Provinces whose worked buildings take a daily step; the infrastructure spending fills it.
   CList<int32_t>& GetInfrastructureWorked() { return m_InfrastructureWorked; }
 
-  // Stand-ins of the country model's operations the daily steps call, until their subsystems come.
-  void RecountSubUnits() {}
+  // The four per-type counts of sub-units (in production, waiting in unit deployments, in the unit list, needed
+  // by the theatres) and the manpower the unit constructions and the waiting units need; HasFilledProdQueue
+  // from then on (subunitcounts.cpp).
+  void RecountSubUnits();
   // Each controlled province's development index moves toward what its infrastructure and the country's mean
   // market share over the goods call for.
   void SpreadMarketDemand();
@@ -1645,8 +1690,10 @@ public:
   void MaintainConvoys();
   // Today's supply and money balances widen the two balance windows.
   void RecordDailyBalances();
-  void RecalcManpowerInUnits() {}
-  void RecalcExtraManpower() {}
+  // The manpower the sub-units of the units set to reinforce hold, by their types' manpower cost.
+  void RecalcManpowerInUnits();
+  // The manpower gain (GetMaxManpower) less what reinforcing those sub-units and the reserve constructions take.
+  void RecalcExtraManpower();
   // The people of the controlled provinces, at least 0.
   void RecalcTotalPopulation();
 

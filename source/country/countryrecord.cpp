@@ -5,6 +5,7 @@
 #include "country/country.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/building.h"
@@ -77,6 +78,8 @@ bool ParseKey(const std::string& text, int32_t& out)
 
 CHistoricalModelList* CCountry::GetUnitTypeModels(int32_t unitType) const
 {
+  // A type outside the table is the caller's fault: reported, never read.
+  KESTREL_ASSERT(unitType >= 0 && static_cast<size_t>(unitType) < m_UnitTypeModels.size());
   return unitType >= 0 && static_cast<size_t>(unitType) < m_UnitTypeModels.size()
              ? m_UnitTypeModels[static_cast<size_t>(unitType)].get()
              : nullptr;
@@ -635,6 +638,7 @@ void CCountry::AddDeployment(std::unique_ptr<CDeployment> deployment)
 {
   if (deployment != nullptr)
     m_Deployments.push_back(std::move(deployment));
+  NoteUnitsChanged();
 }
 
 std::unique_ptr<CDeployment> CCountry::RemoveDeployment(const CDeployment* deployment)
@@ -645,6 +649,7 @@ std::unique_ptr<CDeployment> CCountry::RemoveDeployment(const CDeployment* deplo
     return nullptr;
   std::unique_ptr<CDeployment> removed = std::move(*found);
   m_Deployments.erase(found);
+  NoteUnitsChanged();
   return removed;
 }
 
@@ -696,6 +701,7 @@ void CCountry::ResetQueues()
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());
   m_Deployments.clear();
+  NoteUnitsChanged();
   const CList<CConstruction*> constructions = m_Constructions;
   m_Constructions.RemoveAll();
   for (CConstruction* construction : constructions)

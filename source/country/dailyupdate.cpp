@@ -203,6 +203,9 @@ void CCountry::DailyUpdate()
   UpdateTriggeredModifiers();
   RecalcGlobalModifier();
   AddNationalUnity(GetDailyNationalUnityChange());
+  // The manpower in the field is not saved: taken from the units as they stand now, a loaded game grows its
+  // manpower as the one that kept running.
+  RecalcManpowerInUnits();
   const int64_t missing =
     std::max<int64_t>(0, int64_t{m_MaxManpower.GetRaw()} - m_Manpower.GetRaw() - m_ManpowerInUnits.GetRaw()) / 10;
   const int64_t dailyManpower = missing * 1000 / (int64_t{today.GetDaysInMonth()} * 1000);

@@ -12,6 +12,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,11 +74,29 @@ bool CCountry::CanTransferSubUnit(const CSubUnit* subUnit, const CUnit* target, 
                                                : subUnit->IsWing() && target->IsAir();
   if (!classFits)
     return false;
+  // A carrier air group takes carrier wings only, and on a carrier no more than the carrier's size holds.
+  const CSubUnitDefinition& type = subUnit->GetDefinition();
+  if (target->IsCarrierAirGroup() && !type.IsCag())
+    return false;
+  const CUnitBase* base = target->GetBase();
+  if (type.IsCag() && base != nullptr && base->IsCarrier())
+  {
+    int32_t load = 0;
+    for (const CUnit* carried : base->GetUnits())
+      if (carried != target)
+        load += static_cast<int32_t>(carried->GetSubUnits().size());
+    const CSubUnit& carrier = static_cast<const CUnitBaseCarrier&>(*base).GetShip();
+    if (load + static_cast<int32_t>(target->GetSubUnits().size()) >=
+        carrier.GetDefinition().GetCarrierSize().GetTruncated())
+      return false;
+  }
   if (const CUnit* source = subUnit->GetUnit())
   {
     const bool first = !source->GetSubUnits().empty() && source->GetSubUnits().front().get() == subUnit;
     const CUnit::EKind kind = source->GetUnitKind();
     if (first && (kind == CUnit::KIND_THEATRE || kind == CUnit::KIND_ARMY))
+      return false;
+    if (!target->GetSubUnits().empty() && source->IsCarrierAirGroup() != target->IsCarrierAirGroup())
       return false;
     if (source->IsExpeditionary() || target->IsExpeditionary() || source->IsInCombat())
       return false;
@@ -120,6 +139,7 @@ void CCountry::TransferSubUnit(CDeployment* deployment, CUnit* parent)
   if (unitDeployment->GetUnit() != nullptr)
     return;
   m_Deployments.erase(pending);
+  NoteUnitsChanged();
   // A unit is never its own parent: merging into itself would delete it with its sub-unit.
   if (parent == unit)
     return;

@@ -73,6 +73,16 @@ void SendMessage(const char* we, const char* they, const char* other, TextVariab
   handler.HandleMessage(CMessage(handler.FindMessageType(CString(name)), variables, actor, capital, recipient));
 }
 
+// Units lent between fellow members count for the officers of the countries that hold them: every country
+// counts again.
+void NoteFactionsChanged()
+{
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    for (int32_t index = 0, count = state->GetCountryCount(); index < count; ++index)
+      if (CCountry* country = state->GetCountry(index))
+        country->NoteUnitsChanged();
+}
+
 void Recalculate(CCountry& country)
 {
   country.GetAIStrategy().Recalculate();
@@ -90,6 +100,8 @@ void CCountry::JoinFaction(CFaction* faction, bool recordHistory, bool joinWars)
     return;
   }
   InvalidateMapName(m_Tag);
+  NoteFactionsChanged();
+  NoteUnitsChanged();
   if (HasFaction() && m_Faction != faction)
     m_Faction->RemoveMember(m_Tag);
   if (!faction->IsValid())
@@ -158,6 +170,8 @@ void CCountry::LeaveFaction(bool recordHistory)
   CFaction* left = m_Faction;
   left->RemoveMember(m_Tag);
   m_Faction = nullptr;
+  NoteFactionsChanged();
+  NoteUnitsChanged();
   if (recordHistory)
   {
     auto entry = std::make_unique<CFactionLeave>(this, left);

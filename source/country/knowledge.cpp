@@ -5,6 +5,7 @@
 
 #include "combat/combat.h"
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "diplomacy/relation.h"
@@ -18,6 +19,9 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -501,21 +505,61 @@ void CCountry::UpdateKnowledge()
   RefreshPactsAndStrategy();
 }
 
-void CCountry::RecountUnits()
+CCountry::SUnitCount CCountry::CountUnits() const
 {
-  m_UnitSizeTotal = CFixedPoint();
-  m_NeededOfficers = CFixedPoint();
-  m_LandBrigadeCount = 0;
-  // Nothing is lent between countries yet; the sub-unit types' officer needs come with the unit model.
-  auto count = [this](const CUnit& unit)
+  SUnitCount total;
+  auto count = [&total](const CUnit& unit)
   {
-    m_UnitSizeTotal += CFixedPoint(unit.GetSubUnitCount());
+    total.sizes += CFixedPoint(unit.GetSubUnitCount());
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      total.officers += subUnit->GetDefinition().GetOfficers();
     if (unit.IsArmy())
-      m_LandBrigadeCount += unit.GetSubUnitCount();
+      total.landBrigades += unit.GetSubUnitCount();
   };
-  m_UnitRoster.ForEach([&count](const CUnit* unit) { count(*unit); });
+  // A unit lent to the country counts only when a fellow member of its real faction lent it.
+  const CFaction* faction = HasFaction() ? m_Faction : nullptr;
+  m_UnitRoster.ForEach(
+      [&count, faction](const CUnit* unit)
+      {
+        if (unit->IsExpeditionary())
+        {
+          const CCountry* lender = unit->GetExpeditionaryOwner().GetCountry();
+          if (faction == nullptr || lender == nullptr || lender->GetFaction() != faction)
+            return;
+        }
+        count(*unit);
+      });
+  for (const std::unique_ptr<CDeployment>& deployment : m_Deployments)
+    if (deployment->IsUnitDeployment())
+      if (const CUnit* unit = static_cast<const CUnitDeployment&>(*deployment).GetUnit())
+        count(*unit);
   for (const CUnit* unit : m_UnitsToDeploy)
     count(*unit);
+  return total;
+}
+
+void CCountry::RecountUnits()
+{
+  // Walking every sub-unit of every country each hour costs the year dearly; most hours change nothing.
+  const bool changed = m_UnitRoster.TakeMakeUpChanged();
+#ifdef NDEBUG
+  if (changed)
+#endif
+  {
+    const SUnitCount count = CountUnits();
+    const SUnitCount kept{m_UnitSizeTotal, m_NeededOfficers, m_LandBrigadeCount};
+    if (!changed && !(count == kept))
+      KLOG(LOG_ERROR) << "The officer count of " << m_Tag.GetTag() << " missed a change of its units: "
+                      << kept.officers.ToScriptText().GetCharPtr() << " officers kept, "
+                      << count.officers.ToScriptText().GetCharPtr() << " counted" << std::endl;
+    KESTREL_ASSERT(changed || count == kept);
+    if (changed)
+    {
+      m_UnitSizeTotal = count.sizes;
+      m_NeededOfficers = count.officers;
+      m_LandBrigadeCount = count.landBrigades;
+    }
+  }
   UpdateOfficerRatio();
 }
 

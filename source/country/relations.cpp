@@ -59,6 +59,7 @@ void CCountry::ResetRelations()
   m_Puppet = false;
   m_Influenced = false;
   m_Faction = nullptr;
+  NoteUnitsChanged();
   m_Allies.RemoveAll();
   m_Vassals.RemoveAll();
   m_AtWarWith.RemoveAll();

@@ -189,6 +189,14 @@ struct SRouteTestMemo
   uint32_t scope = 0;
   std::vector<SEntry> entries;
   std::vector<SHolders> holders;
+  // Whether the country of a zone's units (where one country's units alone stand) is an enemy of its controller.
+  struct SEnemies
+  {
+    int32_t units = 0;
+    int32_t controller = 0;
+    bool enemy = false;
+  };
+  std::vector<SEnemies> enemies;
 
   // The province's bits for this scope, cleared when they were left by an earlier one.
   uint8_t& Bits(int32_t id)
@@ -268,13 +276,33 @@ bool HasHostileUnit(const CProvince& province)
   return false;
 }
 
+// A unit is hostile only when its country is an enemy of the controller: where one country's units alone stand and
+// it is none, their list is not read.
+bool MayHoldHostileUnit(SRouteTestMemo& memo, const CProvince& province)
+{
+  const int32_t sole = province.GetSoleUnitOwner();
+  if (sole < 0)
+    return true;
+  const int32_t controller = province.GetController().GetIndex();
+  const auto known = std::find_if(memo.enemies.begin(), memo.enemies.end(),
+                                  [&](const SRouteTestMemo::SEnemies& entry)
+                                  { return entry.units == sole && entry.controller == controller; });
+  if (known != memo.enemies.end())
+    return known->enemy;
+  const CCountry* country = CCountryDataBase::GetInstance()->GetCountry(sole);
+  const bool enemy = country != nullptr && country->IsEnemy(province.GetController());
+  memo.enemies.push_back({sole, controller, enemy});
+  return enemy;
+}
+
 bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
 {
   if (memo == nullptr)
     return HasHostileUnit(province);
   uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
-    bits |= SRouteTestMemo::HOSTILE_KNOWN | (HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
+    bits |= SRouteTestMemo::HOSTILE_KNOWN |
+            (MayHoldHostileUnit(*memo, province) && HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
 }
 } // namespace
@@ -285,6 +313,7 @@ CConvoy::CRouteTestScope::CRouteTestScope(const CCountryTag& owner)
   memo.owner = owner.GetIndex();
   memo.active = true;
   memo.holders.clear();
+  memo.enemies.clear();
   if (++memo.scope == 0)
   {
     // After the stamps wrap, none left from long ago may pass for this scope's.

@@ -360,6 +360,8 @@ public:
   bool IsCacheOutOfDate() const;
   // The stamp "time": the cache version, written once the map and its caches are loaded.
   void WriteCacheVersion() const;
+  // The checksum of the stamp WriteCacheVersion writes, whether or not it is written yet.
+  static int32_t GetCacheVersionChecksum();
   // The files the stamp stands for, in order: "default.map", the positions, the terrain definition, the
   // province bitmap, the terrain bitmap, the definitions and the adjacencies file.
   std::vector<CString> GetCacheSourceFiles() const;

@@ -177,6 +177,15 @@ void CMap::WriteCacheVersion() const
   WriteCacheFile(m_CacheTimePath, bytes.data(), bytes.size());
 }
 
+int32_t CMap::GetCacheVersionChecksum()
+{
+  std::vector<uint8_t> bytes;
+  PutLittle32(bytes, CACHE_VERSION);
+  CFileChecksum sums;
+  sums.Add(bytes.data(), bytes.size());
+  return static_cast<int32_t>(sums.GetValue());
+}
+
 // --- The province-id bitmap ---
 
 bool CMap::ReadProvinceCache()

@@ -89,6 +89,7 @@ public:
   int32_t GetTime() const { return m_Time; }
   void SetTime(int32_t time) { m_Time = time; }
   int32_t GetPriority() const { return m_Priority; }
+  void SetPriority(int32_t priority) { m_Priority = priority; }
   // The object the order follows (a unit a mission shadows); the null id for none.
   const CID& GetTargetId() const { return m_TargetId; }
   void SetTargetId(const CID& id) { m_TargetId = id; }

@@ -31,13 +31,13 @@ bool HasOnlyEmptyCarriers(const CUnit& fleet)
 }
 } // namespace
 
-bool GiveOrder(CUnit& unit, const SOrderSettings& settings)
+std::unique_ptr<COrder> PrepareOrder(CUnit& unit, const SOrderSettings& settings)
 {
   unit.SetStartDate(settings.unitStart);
   unit.SetEndDate(settings.unitEnd);
   std::unique_ptr<COrder> order = CreateOrder(&unit, settings.type, settings.target);
   if (order == nullptr)
-    return false;
+    return nullptr;
   order->SetTargetId(settings.targetId);
   order->SetStance(settings.stance);
   order->SetStartDate(settings.startDate);
@@ -51,6 +51,14 @@ bool GiveOrder(CUnit& unit, const SOrderSettings& settings)
     order->SetStop(GetDefine(DEFINE_MILITARY_DEFENSIVE_ORGANISATION_LIMIT));
   else if (settings.stance == 2)
     order->SetStop(GetDefine(DEFINE_MILITARY_PASSIVE_ORGANISATION_LIMIT));
+  return order;
+}
+
+bool GiveOrder(CUnit& unit, const SOrderSettings& settings)
+{
+  std::unique_ptr<COrder> order = PrepareOrder(unit, settings);
+  if (order == nullptr)
+    return false;
   unit.SetOrder(std::move(order));
   return true;
 }

@@ -6,7 +6,9 @@
 #include "script/id.h"
 
 #include <cstdint>
+#include <memory>
 
+class COrder;
 class CProvince;
 class CUnit;
 
@@ -26,6 +28,9 @@ struct SOrderSettings
   CFixedPoint stop;
 };
 
+// The unit's dates set, and a new order of the type with the shared members and the stop the stance gives, not
+// yet the unit's; null for a type that names no order.
+std::unique_ptr<COrder> PrepareOrder(CUnit& unit, const SOrderSettings& settings);
 // The unit's dates, a new order of the type with the shared members and the stop the stance gives, which the
 // unit then starts in place of its old one. False, the old order kept, for a type that names no order.
 bool GiveOrder(CUnit& unit, const SOrderSettings& settings);

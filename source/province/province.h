@@ -226,6 +226,8 @@ public:
   {
     return m_SoleUnitOwner == NO_UNIT_OWNER || m_SoleUnitOwner == countryIndex;
   }
+  // The index of the one country whose units alone stand here; below 0 with none or several.
+  int32_t GetSoleUnitOwner() const { return m_SoleUnitOwner >= 0 ? m_SoleUnitOwner : -1; }
   // A unit standing here passed from one country to another.
   void ChangeUnitOwner(int32_t from, int32_t to);
   // The display order of the province's units; not owned.
@@ -551,8 +553,10 @@ private:
   // A key that names a building type: its record reads the block.
   void ReadBuilding(ScriptReader& reader, int32_t key);
 
-  // What the path searches read of every province they pass comes first, close to the template pointer.
+  // What the path searches read of every province they pass comes first, close to the template pointer; the
+  // land province whose controller closes a strait sea zone fills the room beside the id.
   int32_t m_Id;
+  int32_t m_StraitLandProvince = 0;
   CProvinceTemplate* m_Template;
   CCountryTag m_Controller;
   CCountryTag m_Owner;
@@ -663,11 +667,10 @@ private:
   CList<CCountryTag> m_CountryTags;
   int32_t m_DevelopmentRatio = 0;
 
-  // Beside the record: the in-game controller, a special building given for a time, the land province
-  // whose controller closes a strait sea zone, and the player's priority mark.
+  // Beside the record: the in-game controller, a special building given for a time and the player's priority
+  // mark.
   CInGameIdler* m_Idler = nullptr;
   bool m_TimedSpecialBuilding = false;
-  int32_t m_StraitLandProvince = 0;
   bool m_Priority = false;
 
   // Last, so that the members above keep their places: the neighbours with a port, as they stood at the

@@ -23,6 +23,7 @@
 #include "net/session.h"
 #include "politics/faction.h"
 #include "scene/renderview.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/topbar.h"
 #include "state/currentgamestate.h"
@@ -50,15 +51,6 @@ constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto",  "menubar_goals_butto
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
-template <typename T> void ShowOrHide(T* element, bool show)
-{
-  if (element == nullptr)
-    return;
-  if (show)
-    element->Show();
-  else
-    element->Hide();
-}
 } // namespace
 
 void CInGameScreen::BuildHud(bool loaded)
@@ -113,7 +105,7 @@ void CInGameScreen::BuildHud(bool loaded)
       m_ShownFactionIcon = faction != nullptr ? faction->GetIcon() : -1;
       m_FactionShown = true;
       for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy"})
-        ShowOrHide(m_MenuBar->GetButton(name), true);
+        ShowElement(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();
     }
     m_ChatList = m_Gui->CreateWindow("chat_list");
@@ -132,9 +124,9 @@ void CInGameScreen::BuildHud(bool loaded)
     AttachWindowButtons();
 
     m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
-    ShowOrHide(m_MainMenuBackground, false);
+    ShowElement(m_MainMenuBackground, false);
     m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
-    ShowOrHide(m_MinimapBackground, true);
+    ShowElement(m_MinimapBackground, true);
     m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
     if (m_MinimapOverlay != nullptr)
     {
@@ -147,15 +139,16 @@ void CInGameScreen::BuildHud(bool loaded)
       m_MenuBar->BringToFront();
     }
     m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
-    ShowOrHide(m_DiplomaticIcons, true);
+    ShowElement(m_DiplomaticIcons, true);
+    RebuildCountryScreens();
     if (m_MenuBar != nullptr)
     {
-      ShowOrHide(m_MenuBar->GetButton("OPENbutton"), false);
+      ShowElement(m_MenuBar->GetButton("OPENbutton"), false);
       // The log shown, then toggled as its buttons toggle it: the log closed and its open button shown.
       if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
         chat->Hide();
-      ShowOrHide(log, false);
-      ShowOrHide(m_MenuBar->GetButton("OPENbutton"), true);
+      ShowElement(log, false);
+      ShowElement(m_MenuBar->GetButton("OPENbutton"), true);
     }
   }
   LogTiming("graphics objects setup<");
@@ -294,7 +287,7 @@ bool CInGameScreen::OnFileChanged()
   if (m_MenuBar != nullptr)
   {
     for (const char* name : {"button_goto", "menubar_modifiers_button", "menubar_goals_button", "menubar_spy"})
-      ShowOrHide(m_MenuBar->GetButton(name), true);
+      ShowElement(m_MenuBar->GetButton(name), true);
     m_MenuBar->Show();
     m_MenuBar->BringToFront();
   }
@@ -309,16 +302,16 @@ bool CInGameScreen::OnFileChanged()
   {
     if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
       chat->Hide();
-    ShowOrHide(m_MenuBar->GetWindow("messagelog_window"), false);
-    ShowOrHide(m_MenuBar->GetButton("OPENbutton"), true);
+    ShowElement(m_MenuBar->GetWindow("messagelog_window"), false);
+    ShowElement(m_MenuBar->GetButton("OPENbutton"), true);
     m_MenuBar->BringToFront();
   }
   Kill(m_MainMenuBackground);
   m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
-  ShowOrHide(m_MainMenuBackground, false);
+  ShowElement(m_MainMenuBackground, false);
   Kill(m_MinimapBackground);
   m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
-  ShowOrHide(m_MinimapBackground, true);
+  ShowElement(m_MinimapBackground, true);
   Kill(m_MinimapOverlay);
   m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
   if (m_MinimapOverlay != nullptr)

@@ -275,6 +275,7 @@ void CInGameScreen::Update(bool)
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();
+  UpdateCountryView();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

@@ -26,7 +26,7 @@
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
-#include "screens/countryview.h"
+#include "screens/country/countryview.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
@@ -249,7 +249,7 @@ void CInGameScreen::SetCountryView(int32_t index, std::unique_ptr<CCountryView> 
 bool CInGameScreen::IsCountryViewOpen(int32_t index) const
 {
   const CCountryView* view = GetCountryView(index);
-  return view != nullptr && view->IsOpen();
+  return view != nullptr && view->IsShown();
 }
 
 bool CInGameScreen::IsAnyCountryViewOpen() const
@@ -267,10 +267,10 @@ void CInGameScreen::ShowCountryView(int32_t index)
   {
     toggle = IsCountryViewOpen(index);
     for (const std::unique_ptr<CCountryView>& view : m_CountryViews)
-      if (view != nullptr && view->IsOpen())
+      if (view != nullptr && view->IsShown())
       {
+        view->OnLeave();
         view->Hide();
-        view->Close();
       }
     if (m_MainMenuBackground != nullptr)
       m_MainMenuBackground->Hide();
@@ -286,12 +286,47 @@ void CInGameScreen::ShowCountryView(int32_t index)
   {
     ShowMinimap(false);
     FitMainMenuBackground();
-    current->Refresh();
-    current->Open();
+    current->PrepareWindows();
+    current->Show();
   }
-  if (current != nullptr && current->IsOpen())
-    current->RefreshHeadline();
   CloseTransientPanels();
+}
+
+void CInGameScreen::UpdateCountryView()
+{
+  CCountryView* current = GetCountryView(m_CurrentCountryView);
+  if (current == nullptr || !current->IsShown())
+  {
+    m_CountryViewRefreshPending = false;
+    return;
+  }
+  if (m_CountryViewRefreshPending)
+  {
+    m_CountryViewRefreshPending = false;
+    current->OnLeave();
+    current->Hide();
+    current->Show();
+  }
+  current->Update();
+}
+
+void CInGameScreen::RequestCountryViewRefresh()
+{
+  m_CountryViewRefreshPending = true;
+  if (CCountryView* current = GetCountryView(m_CurrentCountryView))
+    current->RequestRefresh();
+}
+
+void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
+{
+  CCountryView* current = GetCountryView(m_CurrentCountryView);
+  if (current != nullptr && current->IsShown())
+  {
+    result = current->GetToolTip(element);
+    if (!result.title.IsEmpty() || !result.text.IsEmpty() || !result.third.IsEmpty())
+      return;
+  }
+  CInGameIdler::GetElementTooltip(result, element);
 }
 
 void CInGameScreen::ShowMinimap(bool show)

@@ -16,6 +16,8 @@
 #include "ingame/ingameidler.h"
 #include "ingame/localplayersetup.h"
 #include "scene/lostdevice.h"
+#include "screens/provincetester.h"
+#include "script/id.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +38,7 @@ class CSideMenu;
 class CTextBox;
 class CTopBar;
 class CTorGraphicalMap;
+class CUnit;
 class ID3DXLine;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
@@ -202,6 +205,16 @@ public:
   // The country screen of the index opens and every other closes; the open one's index closes it and brings
   // the map back, as does an index without a screen.
   void ShowCountryView(int32_t index);
+  // The six country screens made anew (the staged start's last stage): production's own, the others' windows
+  // alone until their screens are built.
+  void RebuildCountryScreens();
+  // Once a frame: the current screen, when shown, refreshed whole when that was asked for, then updated.
+  void UpdateCountryView();
+  // The current screen closes and opens again at the next frame.
+  void RequestCountryViewRefresh();
+  void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
+  // The shown country screen answers first, then the dialogs.
+  void GetElementTooltip(SToolTipText& result, CGuiObject* element) override;
   bool IsAnyCountryViewOpen() const;
   bool IsCountryViewOpen(int32_t index) const;
   // The index last asked for, also after its screen closed.
@@ -229,10 +242,35 @@ public:
   void CenterOnProvinceIndex(int32_t index) override;
   // The province under the mouse at the frame's input (null off the map).
   CProvince* GetHoveredProvince() const { return m_HoveredProvince; }
-  // -1 after a selection made on the map.
+  // The group last recalled by its digit; -1 after a selection made on the map.
   int32_t GetLastControlGroup() const { return m_LastControlGroup; }
   // An F11 of the frame asks for a screenshot, which the frame takes after its drawing (the front end's form).
   bool IsScreenshotRequested() const { return m_ScreenshotRequested; }
+
+  // --- Control groups: ten lists of units by id, this machine's own and never saved ---
+  static constexpr int32_t CONTROL_GROUP_COUNT = 10;
+  // With Ctrl the group becomes the selected units (nothing without a selection); without, the group's units that
+  // still exist are selected, and with the group already recalled the map centres on its first unit.
+  void UseControlGroup(int32_t group, bool control);
+  // The first group that holds the unit; -1 for none.
+  int32_t GetControlGroupOf(const CUnit* unit) const override;
+
+  // --- Target picking: a click on a province that every tester accepts deploys each tester's unit there ---
+  const std::vector<std::unique_ptr<CProvinceTester>>& GetTargetTesters() const { return m_TargetTesters; }
+  // The testers replace those held, in their order.
+  void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
+  void ClearTargetTesters();
+
+  // --- Theatre editing in map mode 17: a box dragged over the player's provinces paints them into the theatre ---
+  // With a unit: its theatre is edited in map mode 17, the mode before remembered. With null: that mode back, and
+  // the provinces painted, when there are any, posted to the unit's theatre.
+  void ShowTheatreMapMode(CUnit* unit);
+  // Null when none is edited or the unit has gone.
+  CUnit* GetTheatreEditingUnit() const;
+  // The provinces the drag box painted since the last release, in their order.
+  const std::vector<int32_t>& GetTheatrePaintList() const { return m_TheatrePaintList; }
+  // Set by Ctrl+R, which started the editing.
+  bool IsTheatreEditingStarted() const { return m_TheatreEditingStarted; }
 
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
@@ -277,6 +315,17 @@ private:
   void ClearMapSelection();
   // The player's units standing within 2 map units of the box join the selection.
   void SelectInBox(const Vector3& corner1, const Vector3& corner2);
+  // A left click's deployment to the province, when target testers wait and every one accepts it; whether it was.
+  bool DeployToTargetProvince();
+  // Ctrl+R outside map mode 17: the selected theatre of the player's is edited.
+  void StartTheatreEditing();
+  // A release of the box in map mode 17: the painted provinces posted to the selected unit's theatre.
+  void PostTheatrePainting();
+  // The box's colour: white, or in map mode 17 the selected unit's theatre's, brightened.
+  uint32_t DragBoxColor() const;
+  // While the box is dragged in map mode 17, the player's provinces within it join the paint list in its colour,
+  // those it left go back to their theatre's colour.
+  void PaintTheatre(const Vector3& now, uint32_t colour);
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
   void OnMapModeButton(CButton* button);
@@ -310,6 +359,7 @@ private:
   std::vector<int32_t> m_MapModeHistory;
   std::array<std::unique_ptr<CCountryView>, COUNTRY_VIEW_COUNT> m_CountryViews;
   int32_t m_CurrentCountryView = 0;
+  bool m_CountryViewRefreshPending = false;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
   CList<CInputEvent> m_InputEvents;
@@ -320,6 +370,14 @@ private:
   Vector3 m_DragStart;
   CProvince* m_HoveredProvince = nullptr;
   int32_t m_LastControlGroup = -1;
+  std::array<std::vector<CID>, CONTROL_GROUP_COUNT> m_ControlGroups;
+  std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
+  // The theatre editing: its unit (by id, as it may die), the provinces painted, Ctrl+R's flag and the map point the
+  // painting last looked from.
+  CID m_TheatreEditingUnit;
+  std::vector<int32_t> m_TheatrePaintList;
+  bool m_TheatreEditingStarted = false;
+  Vector3 m_LastPaintPoint;
   bool m_ScreenshotRequested = false;
   int32_t m_ScreenshotPause = 0;
   // The start-up clock's reading at the previous "Timing" line.

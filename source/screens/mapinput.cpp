@@ -3,13 +3,22 @@
 // Selection, hovering and the box are this machine's own; orders reach the game only as commands.
 #include "screens/ingamescreen.h"
 
+#include "commands/deploymentcommands.h"
+#include "commands/hqcommands.h"
 #include "config/settings.h"
+#include "ai/aistrategy.h"
 #include "country/country.h"
+#include "gfx/color.h"
 #include "gfx/line.h"
+#include "graphics/provincegraphics.h"
+#include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/theatre.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
@@ -31,6 +40,17 @@ constexpr float DRAG_DISTANCE = 2.0f;
 // How far a unit's position may lie outside the box and still be taken.
 constexpr float BOX_MARGIN = 2.0f;
 constexpr int32_t KEY_F11 = VK_F10 + 1;
+constexpr int32_t THEATRE_MAP_MODE = 17;
+// Ctrl+R as a character; the window layer hands it on as the key R going down, which reaches the screen only with
+// Ctrl held.
+constexpr int32_t CTRL_R = 18;
+// The theatre painting looks again once the mouse has gone this far from where it last looked.
+constexpr int32_t PAINT_STEP_X = 2;
+constexpr int32_t PAINT_STEP_Z = 3;
+// How much brighter than its theatre the box is drawn; the colour of a theatre beyond the colour table.
+constexpr float BOX_BRIGHTENING = 1.1f;
+const CColor BEYOND_TABLE_COLOR(0.8f, 0.0f, 0.0f, 1.0f);
+const CColor NO_THEATRE_COLOR(0.5f, 0.5f, 0.5f, 1.0f);
 
 bool IsPress(const CInputEvent& event, int32_t button)
 {
@@ -47,6 +67,25 @@ bool IsCharacter(const CInputEvent& event, int32_t character)
 bool IsSpecialKey(const CInputEvent& event, int32_t key)
 {
   return event.isKey == 1 && event.message != static_cast<int32_t>(WM_CHAR) && event.key == key;
+}
+
+// The player's theatres in their list's order: a theatre's place there picks its colour.
+std::vector<const CTheatre*> PlayerTheatres(const CCountry* player)
+{
+  std::vector<const CTheatre*> theatres;
+  if (player != nullptr)
+    for (const CTheatre* theatre : player->GetAIStrategy().GetTheatres())
+      if (theatre != nullptr)
+        theatres.push_back(theatre);
+  return theatres;
+}
+
+// The colour of the theatre at the place of the player's list, from the map's colour table.
+CColor TheatreColor(const CMap* map, size_t place)
+{
+  if (map == nullptr || place >= map->GetRegionList().size())
+    return BEYOND_TABLE_COLOR;
+  return map->GetRegionList()[place]->GetColor();
 }
 } // namespace
 
@@ -207,7 +246,9 @@ void CInGameScreen::HandleMapInput()
       const CPoint<float> end = MapMousePosition(&event);
       if (IsDraggingTo(end))
       {
-        if (!alt)
+        if (m_MapMode == THEATRE_MAP_MODE)
+          PostTheatrePainting();
+        else if (!alt)
         {
           ClearMapSelection();
           SelectInBox(m_DragStart, DragPointAt(end));
@@ -217,6 +258,9 @@ void CInGameScreen::HandleMapInput()
       else
       {
         m_LeftButtonDown = false;
+        // A pick of the deployment's target ends the frame's input: what followed was meant for the mode it left.
+        if (DeployToTargetProvince())
+          return;
         CSelectable* clicked = hovered;
         bool clearing = true;
         bool done = false;
@@ -256,8 +300,11 @@ void CInGameScreen::HandleMapInput()
     }
     else if (event.isKey == 1)
     {
-      // The digits' control groups and the console come with their screens.
-      if (IsCharacter(event, '+'))
+      // The console comes with its screen. A digit's key going down reaches the screen only with Ctrl held.
+      const int32_t code = event.key & 0xFF;
+      if (code >= '0' && code <= '9' && (IsCharacter(event, code) || IsSpecialKey(event, code)))
+        UseControlGroup(code - '0', ctrl || event.message != static_cast<int32_t>(WM_CHAR));
+      else if (IsCharacter(event, '+'))
         RequestSpeedUp();
       else if (IsCharacter(event, '-'))
         RequestSlowDown();
@@ -266,6 +313,8 @@ void CInGameScreen::HandleMapInput()
         if (const CCountry* player = GetPlayerTag().GetCountry())
           CenterOnProvinceIndex(player->GetCapital());
       }
+      else if (IsCharacter(event, CTRL_R) || IsSpecialKey(event, 'R'))
+        StartTheatreEditing();
       else if (IsCharacter(event, 'h'))
       {
         CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
@@ -334,9 +383,210 @@ void CInGameScreen::DrawDragBox()
     points[index] = {(projected.x + 1.0f) * 0.5f * static_cast<float>(viewport.Width),
                      (1.0f - projected.y) * 0.5f * static_cast<float>(viewport.Height)};
   }
-  // White; the theatre map mode's colours come with theatre editing.
+  const uint32_t colour = DragBoxColor();
   m_Line->SetWidth(2.0f);
   m_Line->Begin();
-  m_Line->Draw(points.data(), static_cast<DWORD>(points.size()), 0xFFFFFFFFu);
+  m_Line->Draw(points.data(), static_cast<DWORD>(points.size()), colour);
   m_Line->End();
+  if (m_MapMode == THEATRE_MAP_MODE)
+    PaintTheatre(now, colour);
+}
+
+void CInGameScreen::UseControlGroup(int32_t group, bool control)
+{
+  if (group < 0 || group >= CONTROL_GROUP_COUNT)
+    return;
+  std::vector<CID>& stored = m_ControlGroups[static_cast<size_t>(group)];
+  CSelection& selection = GetSelection();
+  std::vector<CUnit*> selected;
+  for (CSelectable* object : selection.GetList())
+    if (auto* unit = dynamic_cast<CUnit*>(object))
+      selected.push_back(unit);
+  if (control)
+  {
+    if (selected.empty())
+      return;
+    stored.clear();
+    for (const CUnit* unit : selected)
+      stored.push_back(unit->GetId());
+    return;
+  }
+  if (group != m_LastControlGroup || selected.empty())
+  {
+    ClearMapSelection();
+    if (IsAnyCountryViewOpen())
+      ShowCountryView(GetCurrentCountryView());
+    // A unit gone since is not found; one the selection refuses is left out.
+    for (const CID& id : stored)
+      if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)); unit != nullptr && selection.CanAdd(*unit))
+        selection.Add(*unit);
+    m_LastControlGroup = group;
+    return;
+  }
+  const CSelectable* first = selection.GetFirst();
+  const int32_t kind = first != nullptr ? first->GetSelectionKind() : SELECTION_DEFAULT;
+  if (kind != SELECTION_ARMY && kind != SELECTION_NAVY && kind != SELECTION_AIR)
+    return;
+  if (const CProvince* location = static_cast<const CUnit*>(first)->GetLocation())
+    CenterOnProvinceIndex(location->GetId());
+}
+
+int32_t CInGameScreen::GetControlGroupOf(const CUnit* unit) const
+{
+  if (unit == nullptr)
+    return -1;
+  for (size_t group = 0; group < m_ControlGroups.size(); ++group)
+    for (const CID& id : m_ControlGroups[group])
+      if (id == unit->GetId())
+        return static_cast<int32_t>(group);
+  return -1;
+}
+
+void CInGameScreen::SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers)
+{
+  m_TargetTesters = std::move(testers);
+}
+
+void CInGameScreen::ClearTargetTesters() { m_TargetTesters.clear(); }
+
+bool CInGameScreen::DeployToTargetProvince()
+{
+  if (m_TargetTesters.empty() || m_HoveredProvince == nullptr || m_GraphicalMap == nullptr ||
+      m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) == nullptr)
+    return false;
+  for (const std::unique_ptr<CProvinceTester>& tester : m_TargetTesters)
+    if (tester == nullptr || !tester->Accepts(*m_HoveredProvince))
+      return false;
+  if (CSession* session = GetSession())
+    for (const std::unique_ptr<CProvinceTester>& tester : m_TargetTesters)
+      session->PostCommand(
+          std::make_unique<CDeployUnitCommand>(GetPlayerTag(), tester->GetUnitId(), CID(), m_HoveredProvince->GetId()));
+  ClearTargetTesters();
+  PopMapMode();
+  return true;
+}
+
+CUnit* CInGameScreen::GetTheatreEditingUnit() const
+{
+  return m_TheatreEditingUnit.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_TheatreEditingUnit));
+}
+
+void CInGameScreen::ShowTheatreMapMode(CUnit* unit)
+{
+  if (unit != nullptr)
+  {
+    m_TheatreEditingUnit = unit->GetId();
+    PushMapMode();
+    SelectMapMode(THEATRE_MAP_MODE);
+    return;
+  }
+  PopMapMode();
+  if (CUnit* editing = GetTheatreEditingUnit())
+  {
+    CTheatre* theatre = editing->GetOwnerTheatre();
+    CSession* session = GetSession();
+    if (!m_TheatrePaintList.empty() && theatre != nullptr && session != nullptr)
+      session->PostCommand(std::make_unique<CUpdateTheatreCommand>(theatre->GetId(), m_TheatrePaintList));
+  }
+  m_TheatreEditingUnit = CID();
+  m_TheatrePaintList.clear();
+  m_TheatreEditingStarted = false;
+}
+
+void CInGameScreen::StartTheatreEditing()
+{
+  if (m_MapMode == THEATRE_MAP_MODE)
+    return;
+  CUnit* unit = GetSelectedUnit();
+  if (unit == nullptr || unit->GetUnitKind() != CUnit::KIND_THEATRE || unit->GetOwner() != GetPlayerTag())
+    return;
+  ShowTheatreMapMode(unit);
+  m_TheatreEditingStarted = true;
+}
+
+void CInGameScreen::PostTheatrePainting()
+{
+  CUnit* unit = GetSelectedUnit();
+  // Without a selected unit the painted provinces wait for the next release.
+  if (unit == nullptr || m_TheatrePaintList.empty())
+    return;
+  CTheatre* theatre = unit->GetOwnerTheatre();
+  CSession* session = GetSession();
+  if (theatre != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CUpdateTheatreCommand>(theatre->GetId(), m_TheatrePaintList));
+  m_TheatrePaintList.clear();
+}
+
+uint32_t CInGameScreen::DragBoxColor() const
+{
+  if (m_MapMode != THEATRE_MAP_MODE)
+    return 0xFFFFFFFFu;
+  CColor colour = BEYOND_TABLE_COLOR;
+  CUnit* unit = GetSelectedUnit();
+  const CTheatre* theatre = unit != nullptr ? unit->GetOwnerTheatre() : nullptr;
+  const std::vector<const CTheatre*> theatres = PlayerTheatres(GetPlayerTag().GetCountry());
+  const auto place = std::find(theatres.begin(), theatres.end(), theatre);
+  if (theatre != nullptr && place != theatres.end())
+    colour = TheatreColor(GetMap(), static_cast<size_t>(place - theatres.begin()));
+  const auto brighten = [](float channel) { return std::min(channel * BOX_BRIGHTENING, 1.0f); };
+  return CColor(brighten(colour.GetRed()), brighten(colour.GetGreen()), brighten(colour.GetBlue()), colour.GetAlpha())
+      .ToArgb();
+}
+
+void CInGameScreen::PaintTheatre(const Vector3& now, uint32_t colour)
+{
+  const auto whole = [](float value) { return static_cast<int32_t>(value); };
+  if (std::abs(whole(now.x) - whole(m_LastPaintPoint.x)) <= PAINT_STEP_X &&
+      std::abs(whole(now.z) - whole(m_LastPaintPoint.z)) < PAINT_STEP_Z)
+    return;
+  m_LastPaintPoint = now;
+  CUnit* unit = GetSelectedUnit();
+  const CTheatre* theatre = unit != nullptr ? unit->GetOwnerTheatre() : nullptr;
+  const CCountry* player = GetPlayerTag().GetCountry();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (theatre == nullptr || player == nullptr || state == nullptr || m_GraphicalMap == nullptr)
+    return;
+  const float minX = std::min(m_DragStart.x, now.x) - BOX_MARGIN;
+  const float maxX = std::max(m_DragStart.x, now.x) + BOX_MARGIN;
+  const float minZ = std::min(m_DragStart.z, now.z) - BOX_MARGIN;
+  const float maxZ = std::max(m_DragStart.z, now.z) + BOX_MARGIN;
+  const std::vector<const CTheatre*> theatres = PlayerTheatres(player);
+  CProvinceManager& provinces = m_GraphicalMap->GetProvinceManager();
+  bool changed = false;
+  for (const int32_t id : player->GetOwnedProvinces())
+  {
+    const CProvince* province = state->GetProvince(id);
+    const CProvinceTemplate* place = province != nullptr ? province->GetTemplate() : nullptr;
+    CProvinceGraphics* entry = provinces.Get(id);
+    if (place == nullptr || entry == nullptr || province->GetTheatreId() == theatre->GetId() ||
+        province->GetOwnerArea() == nullptr)
+      continue;
+    const auto x = static_cast<float>(place->GetUnitPosition().x);
+    const auto z = static_cast<float>(place->GetUnitPosition().y);
+    const auto listed = std::find(m_TheatrePaintList.begin(), m_TheatrePaintList.end(), id);
+    if (x >= minX && x <= maxX && z >= minZ && z <= maxZ)
+    {
+      if (listed == m_TheatrePaintList.end())
+        m_TheatrePaintList.push_back(id);
+      if (entry->GetMapColor() != colour || entry->GetSecondColor() != colour)
+      {
+        entry->SetMapColor(colour);
+        entry->SetSecondColor(colour);
+        changed = true;
+      }
+    }
+    else if (listed != m_TheatrePaintList.end())
+    {
+      m_TheatrePaintList.erase(listed);
+      CColor back = NO_THEATRE_COLOR;
+      for (size_t index = 0; index < theatres.size(); ++index)
+        if (theatres[index]->GetId() == province->GetTheatreId())
+          back = TheatreColor(GetMap(), index);
+      entry->SetMapColor(back.ToArgb());
+      entry->SetSecondColor(back.ToArgb());
+      changed = true;
+    }
+  }
+  if (changed)
+    provinces.RefreshMapColors(false);
 }

@@ -17,6 +17,7 @@
 #include "nuclear/doomsdayclock.h"
 #include "politics/politicsdatabase.h"
 #include "scene/2dobject.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
@@ -189,15 +190,7 @@ void CTopBar::Hide()
     m_Window->Hide();
 }
 
-void CTopBar::SetText(const char* name, const CString& text) const
-{
-  if (m_Window == nullptr)
-    return;
-  if (CInstantTextBox* box = m_Window->GetInstantTextBox(name))
-    box->SetText(text);
-  else if (CTextBox* plain = m_Window->GetTextBox(name))
-    plain->SetText(text);
-}
+void CTopBar::SetText(const char* name, const CString& text) const { SetElementText(m_Window, name, text); }
 
 void CTopBar::SetFrame(const char* name, int32_t frame) const
 {
@@ -222,12 +215,7 @@ void CTopBar::ShowElement(const char* name, bool show) const
     element = m_Window->GetButton(name);
   if (element == nullptr)
     element = m_Window->GetListbox(name);
-  if (element == nullptr)
-    return;
-  if (show)
-    element->Show();
-  else
-    element->Hide();
+  ::ShowElement(element, show);
 }
 
 void CTopBar::UpdateDoomsdayClock(int32_t value)

@@ -72,6 +72,8 @@ void CUnitDeployment::SetUnit(std::unique_ptr<CUnit> unit)
     m_Unit->SetPooled(true);
     m_Unit->SetWaiting(true);
   }
+  if (CCountry* country = GetCountry().GetCountry())
+    country->NoteUnitsChanged();
 }
 
 void CUnitDeployment::SetDisplay(CInGameIdler* display)

@@ -70,6 +70,16 @@ public:
   bool IsFirstTimeMomentum() const { return m_FirstTimeMomentum; }
   int32_t GetRowWins() const { return m_RowWins; }
   void SetRowWins(int32_t wins) { m_RowWins = wins; }
+  // Row wins back to 0, the momentum switched and its alert cleared; switched on, it dates from the date.
+  void ToggleMomentum(const CTorDate& date)
+  {
+    m_RowWins = 0;
+    m_HasMomentum = !m_HasMomentum;
+    m_MomentumAlert = false;
+    if (m_HasMomentum)
+      m_Date = date;
+  }
+  void ClearFirstTimeMomentum() { m_FirstTimeMomentum = false; }
   int32_t GetStartSkill() const { return m_StartSkill; }
   CFixedPoint GetStartExperience() const { return m_StartExperience; }
   const CList<const CTrait*>& GetTraits() const { return m_Traits; }

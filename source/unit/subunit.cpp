@@ -17,6 +17,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <iterator>
@@ -136,6 +137,9 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
   for (const CTechnology* technology : type.GetTechnologies())
     m_Technologies.push_back({technology, 0, CFixedPoint()});
   m_CurrentMorale = m_Type->GetDefaultMorale();
+  // The officers a type needs reach the country's count.
+  if (m_Unit != nullptr)
+    CUnitRoster::NoteUnitChanged(*m_Unit);
 }
 
 void CSubUnit::UpdateDefinition(bool keepStrength)
@@ -160,6 +164,8 @@ void CSubUnit::UpdateDefinition(bool keepStrength)
         if (change->GetKey() == key)
           m_Type->AddStats(*change);
   }
+  if (m_Unit != nullptr)
+    CUnitRoster::NoteUnitChanged(*m_Unit);
   SumTechnologyLevels();
   if (!keepStrength)
   {

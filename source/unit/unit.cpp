@@ -362,6 +362,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   if (m_Progress > CFixedPoint())
     writer.WriteMember(KEYWORD_MOVEMENT_PROGRESS, m_Progress);
   writer.WriteMember(KEYWORD_CAN_REINFORCE, m_CanReinforce);
+  m_StandingFlags.Write(writer);
   writer.WriteMember(KEYWORD_FUEL, m_Fuel);
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
@@ -498,6 +499,8 @@ void CUnit::ReadExpeditionaryOwner(ScriptReader& reader)
 
 void CUnit::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (m_StandingFlags.ReadMember(reader, key))
+    return;
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))
   {

@@ -16,6 +16,7 @@
 #include "types/countrytag.h"
 #include "unit/subunit.h"
 #include "unit/unitplan.h"
+#include "unit/unitstandingflags.h"
 
 #include <algorithm>
 #include <array>
@@ -196,11 +197,7 @@ public:
   void MoveTo(CProvince* province);
 
   int32_t GetSubUnitCount() const { return m_SubUnits; }
-  void SetSubUnitCount(int32_t count)
-  {
-    m_SubUnits = count;
-    WakeHourly();
-  }
+  void SetSubUnitCount(int32_t count);
   // --- The unit in battle (unit/unitcombat.cpp) ---
   // The battles the unit takes part in, in order of entry, not owned; the bombing is held apart.
   const CList<CCombat*>& GetCombats() const { return m_Combats; }
@@ -291,6 +288,9 @@ public:
   void SetStrategicReserve(bool reserve) { m_StrategicReserve = reserve; }
   bool CanReinforce() const { return m_CanReinforce; }
   void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
+  // Reinforced first, takes upgrades.
+  const CUnitStandingFlags& GetStandingFlags() const { return m_StandingFlags; }
+  CUnitStandingFlags& GetStandingFlags() { return m_StandingFlags; }
   // The sum of the unit's timed modifiers.
   const CModifier& GetModifierSum() const { return m_ModifierSum; }
   CModifier& GetModifierSum() { return m_ModifierSum; }
@@ -361,7 +361,7 @@ public:
   // The country that lent the unit as an expeditionary force and the date of the loan; the null tag when the
   // unit is its owner's own.
   const CCountryTag& GetExpeditionaryOwner() const { return m_Lender; }
-  void SetExpeditionaryOwner(const CCountryTag& lender) { m_Lender = lender; }
+  void SetExpeditionaryOwner(const CCountryTag& lender);
   const CTorDate& GetExpeditionaryDate() const { return m_LoanDate; }
   void SetExpeditionaryDate(const CTorDate& date) { m_LoanDate = date; }
   // Lent to the borrower until the date (a unit on loan already keeps its lender and date): it leaves its parent
@@ -382,7 +382,7 @@ private:
 public:
   // --- Kind, hierarchy, carriers and the save block ---
   EKind GetUnitKind() const { return m_Kind; }
-  void SetUnitKind(EKind kind) { m_Kind = kind; }
+  void SetUnitKind(EKind kind);
   // The kind's keyword: "theatre", "army", "division", "navy" or "air".
   int32_t GetKindToken() const;
   // The kind of a kind keyword; false for any other key.
@@ -720,6 +720,7 @@ private:
   bool m_NoRetreat = false;
   bool m_VictoryOrValhalla = false;
   bool m_CanReinforce = true;
+  CUnitStandingFlags m_StandingFlags;
   CFixedPoint m_CommandRange;
   CFixedPoint m_ShatterThreshold;
   CFixedPoint m_SafetyStrength;

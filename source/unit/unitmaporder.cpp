@@ -1,6 +1,7 @@
 // What a unit does with the player's right click on a province: a land unit halts when ordered into its own
-// province and otherwise moves where it may, through commands that every machine runs. Fleets and air groups
-// take no right-click order yet; neither do units under a computer agent, whose orders are their plans'.
+// province and otherwise moves where it may, a fleet or an air group of the player's moves when it is not the one
+// selected, or (a fleet) with Shift, through commands that every machine runs. Units under a computer agent take
+// no order: theirs are their plans'.
 #include "unit/unit.h"
 
 #include "commands/unitcommands.h"
@@ -26,12 +27,34 @@ int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ?
 void CUnit::ReceiveOrder(CProvince* target, bool append, bool)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (target == nullptr || state == nullptr || state->GetInGameIdler() == nullptr)
+  const CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (target == nullptr || idler == nullptr)
     return;
-  if (IsInCombat())
+  const bool inCombat = IsInCombat();
+  if (inCombat)
     append = false;
-  if (GetSubUnitCount() <= 0 || IsRetreating() || FindNearestAIUnit() != nullptr || !IsArmy())
+  if (GetSubUnitCount() <= 0 || IsRetreating() || FindNearestAIUnit() != nullptr)
     return;
+  // The orders views that a selected fleet or air group opens are not built: such a click gives no order yet.
+  const bool own = GetOwner() == idler->GetPlayerTag();
+  const bool selected = idler->GetSelectedUnit() == this;
+  if (own && IsNavy())
+  {
+    // The fleet's move test stands for the owner's right to send fleets there.
+    if (!CanMoveInto(target))
+      return;
+    if (!GetPath().empty() && target == GetLocation())
+      Post(std::make_unique<CCancelMovementCommand>(this));
+    else if ((append || inCombat || !selected) && IsProvinceInRange(target, nullptr))
+      Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    return;
+  }
+  if (own && IsAir())
+  {
+    if (!selected || inCombat)
+      Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    return;
+  }
   if (target == GetLocation() && (!append || GetPath().empty()))
   {
     Post(std::make_unique<CCancelMovementCommand>(this));

@@ -5,6 +5,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
   m_SubUnitList.insert(at, std::move(subUnit));
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
   WakeHourly();
+  CUnitRoster::NoteUnitChanged(*this);
   // Whether a screen shows the unit or not: a display must not decide what the game computes.
   if (!m_Loading)
     RecalculateStats(false);
@@ -38,9 +40,29 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
   removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
   WakeHourly();
+  CUnitRoster::NoteUnitChanged(*this);
   if (!m_Loading)
     RecalculateStats(false);
   return removed;
+}
+
+void CUnit::SetSubUnitCount(int32_t count)
+{
+  m_SubUnits = count;
+  WakeHourly();
+  CUnitRoster::NoteUnitChanged(*this);
+}
+
+void CUnit::SetUnitKind(EKind kind)
+{
+  m_Kind = kind;
+  CUnitRoster::NoteUnitChanged(*this);
+}
+
+void CUnit::SetExpeditionaryOwner(const CCountryTag& lender)
+{
+  m_Lender = lender;
+  CUnitRoster::NoteUnitChanged(*this);
 }
 
 CUnit* CUnit::GetTheatreUnit()

@@ -1,5 +1,6 @@
 #include "unit/unitroster.h"
 
+#include "country/country.h"
 #include "province/province.h"
 #include "unit/unit.h"
 
@@ -18,6 +19,7 @@ void CUnitRoster::Add(CUnit* unit)
   unit->m_HourlyOrder = m_NextOrder++;
   m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
   ++m_AwakeCount;
+  m_MakeUpChanged = true;
 }
 
 void CUnitRoster::Remove(CUnit* unit)
@@ -33,6 +35,7 @@ void CUnitRoster::Remove(CUnit* unit)
   }
   unit->m_HourlyList = nullptr;
   unit->m_HourlyOrder = 0;
+  m_MakeUpChanged = true;
 }
 
 void CUnitRoster::Clear()
@@ -44,6 +47,16 @@ void CUnitRoster::Clear()
   }
   m_Entries.clear();
   m_AwakeCount = 0;
+  m_MakeUpChanged = true;
+}
+
+void CUnitRoster::NoteUnitChanged(const CUnit& unit)
+{
+  if (unit.m_HourlyList != nullptr)
+    unit.m_HourlyList->NoteMakeUpChanged();
+  // A unit waiting in a deployment or the start pool is in no roster: its country counts it.
+  if (CCountry* owner = unit.GetOwner().GetCountry())
+    owner->NoteUnitsChanged();
 }
 
 bool CUnitRoster::IsAwake(const CUnit* unit) const

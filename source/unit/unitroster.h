@@ -1,11 +1,13 @@
 // CUnitRoster: the units of a country's list in one array, in list order, each awake or asleep, so that the
 // walks over them read no list nodes and the hourly walk passes the sleeping ones by without reading them. A
 // unit sleeps once its hourly step would change nothing (CUnit::IsHourlyIdle) and wakes when something gives
-// it work (CUnit::WakeHourly).
+// it work (CUnit::WakeHourly). It also marks when what the country's officer count reads of its units changed, so
+// that the hourly count walks only the countries whose units did.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CProvince;
@@ -26,6 +28,13 @@ public:
   void Remove(CUnit* unit);
   // Every unit leaves.
   void Clear();
+  // What the officer count reads changed: units joined or left the list (Add, Remove and Clear mark it
+  // themselves), a unit's sub-units, kind or lender changed, or the country's waiting units did.
+  void NoteMakeUpChanged() { m_MakeUpChanged = true; }
+  // Whether it changed since the last call.
+  bool TakeMakeUpChanged() { return std::exchange(m_MakeUpChanged, false); }
+  // The unit's make-up changed: the roster holding it and the roster of its owner's country are marked.
+  static void NoteUnitChanged(const CUnit& unit);
   void Wake(const CUnit* unit) { SetAwake(unit, true); }
   void Sleep(const CUnit* unit) { SetAwake(unit, false); }
   bool IsAwake(const CUnit* unit) const;
@@ -120,4 +129,5 @@ private:
   std::vector<SEntry> m_Entries;
   uint64_t m_NextOrder = 1;
   int32_t m_AwakeCount = 0;
+  bool m_MakeUpChanged = true;
 };

@@ -165,10 +165,10 @@ protected:
 };
 } // namespace
 
-TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameTwice)
+TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameEachTime)
 {
-  // The first start sums the map's cache stamp before its world is built, which writes the stamp; from the
-  // second start on the sum is the same every time.
+  // The first start sums the map's cache stamp before its world is built, which writes the stamp: it counts
+  // the stamp as written, so that it plays with the machines that started before.
   std::string checksums[3];
   for (std::string& checksum : checksums)
   {
@@ -187,8 +187,8 @@ TEST_F(ProgramTest, RunsOnTheSampleWorldEndsWithStatusZeroAndChecksumsTheSameTwi
   }
   EXPECT_NE(checksums[0].find("\"map/default.map: "), std::string::npos) << checksums[0];
   EXPECT_NE(checksums[0].find("\"kestrel: "), std::string::npos) << checksums[0];
-  EXPECT_NE(checksums[0].find("\"map/cache/time: 0\""), std::string::npos) << checksums[0];
-  EXPECT_EQ(checksums[1].find("\"map/cache/time: 0\""), std::string::npos) << checksums[1];
+  EXPECT_NE(checksums[0].find("\"map/cache/time: 1114180\""), std::string::npos) << checksums[0];
+  EXPECT_EQ(checksums[0], checksums[1]);
   EXPECT_EQ(checksums[1], checksums[2]);
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -1263,10 +1264,15 @@ void WriteTechnologies(const CWorld& world, const std::filesystem::path& target)
 }
 
 // The countries of one tile in the world's country list; the whole list wraps around for the tiles past it.
+size_t TileOwner(size_t countryCount, int tile, int local)
+{
+  const int count = static_cast<int>(countryCount) - 1; // the rebels last
+  return static_cast<size_t>((tile * 4 + local) % count);
+}
+
 std::string TileCountry(const std::vector<SWorldCountry>& countries, int tile, int local)
 {
-  const int count = static_cast<int>(countries.size()) - 1; // the rebels last
-  return countries[static_cast<size_t>((tile * 4 + local) % count)].tag;
+  return countries[TileOwner(countries.size(), tile, local)].tag;
 }
 
 // The sample world's land provinces to their owners: Westmarch 1-2, Lakeland 3-5, Eastgate 6-8, Dunmere 9.
@@ -1622,11 +1628,33 @@ void WriteWars(const std::vector<SWorldCountry>& countries, const std::filesyste
   }
 }
 
+// Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
+// also the army's and theatre's), the fleet's province (Millford, a port, or the sea off the coast) and the air
+// group's, which has an air base. In owner order.
+struct SStartingPlaces
+{
+  int first, second, fleet, air;
+};
+constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
+
+// The officers a type of UNIT_TYPES needs, as its "officers" line gives them; 0 without one.
+int OfficersOf(const std::string& type)
+{
+  for (const auto& entry : UNIT_TYPES)
+  {
+    if (type != entry[0])
+      continue;
+    const char* line = std::strstr(entry[1], "\tofficers = ");
+    return line != nullptr ? std::atoi(line + std::strlen("\tofficers = ")) : 0;
+  }
+  Fail("no unit type %s", type.c_str());
+}
+
 // Each country's history but the rebels': its first province as capital, a ruling ideology, party popularity
-// and organisation, an alignment, a technology level, a timed modifier, a flag and its starting units' file
-// undated; a leader joining in 1936. Only keys whose definitions the start-up reads.
+// and organisation, an alignment, a technology level, a timed modifier, a flag, its starting units' file and
+// the officers they need undated; a leader joining in 1936. Only keys whose definitions the start-up reads.
 void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const std::map<std::string, int>& capitals,
-                           const std::filesystem::path& folder)
+                           const std::vector<int>& officers, const std::filesystem::path& folder)
 {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
@@ -1647,6 +1675,7 @@ void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const st
     f.Line("add_country_modifier = { name = peace duration = 365 }");
     f.Line("set_country_flag = sample_history");
     f.Line("oob = \"oob/" + country.tag + ".txt\"");
+    f.Line("officers = " + std::to_string(officers[i]));
     f.Line("1936.6.1 = {");
     f.Line("\tleader = { name = \"" + country.adjective + " Brigadier\" country = " + country.tag +
            " type = land skill = 2 max_skill = 4 }");
@@ -1655,20 +1684,11 @@ void WriteCountryHistories(const std::vector<SWorldCountry>& countries, const st
   }
 }
 
-// Where each of a tile's four countries keeps its starting units: its divisions' two provinces (the first
-// also the army's and theatre's), the fleet's province (Millford, a port, or the sea off the coast) and the air
-// group's, which has an air base. In owner order.
-struct SStartingPlaces
-{
-  int first, second, fleet, air;
-};
-constexpr SStartingPlaces STARTING_PLACES[] = {{1, 2, 12, 2}, {3, 4, 5, 4}, {6, 8, 13, 6}, {9, 9, 11, 9}};
-
 // units/oob/TAG.txt for every country but the rebels, named by its history file: for each tile
 // where it owns land, a theatre over an army of two divisions, a fleet with a transport and a carrier and an
-// air group.
-void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& countries,
-                        const std::filesystem::path& target)
+// air group. Answers the officers each country's units need, in country order.
+std::vector<int> WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& countries,
+                                    const std::filesystem::path& target)
 {
   std::error_code error;
   const std::filesystem::path units = target / "units" / "oob";
@@ -1677,10 +1697,11 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
   const size_t count = countries.size() - 1; // the rebels last
   std::vector<CTextFile> files(count);
   std::vector<int> blocks(count, 0);
+  std::vector<int> officers(count, 0);
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (size_t owner = 0; owner < std::size(STARTING_PLACES); ++owner)
     {
-      const size_t index = static_cast<size_t>((tile * 4 + static_cast<int>(owner)) % static_cast<int>(count));
+      const size_t index = TileOwner(countries.size(), tile, static_cast<int>(owner));
       const SWorldCountry& country = countries[index];
       const SStartingPlaces& places = STARTING_PLACES[owner];
       const std::string number = std::to_string(++blocks[index]);
@@ -1705,6 +1726,7 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
         f.Line("\t\t\tlocation = " + at(divisions[k].place));
         f.Line("\t\t\tregiment = { type = infantry_brigade }");
         f.Line(std::string("\t\t\tregiment = { type = ") + divisions[k].second + " }");
+        officers[index] += OfficersOf("infantry_brigade") + OfficersOf(divisions[k].second);
         f.Line("\t\t}");
       }
       f.Line("\t}");
@@ -1724,9 +1746,11 @@ void WriteStartingUnits(const CWorld& world, const std::vector<SWorldCountry>& c
       topLevel("navy", "Fleet", at(places.fleet), at(PORTS[owner].local),
                {"ship = { type = transport_ship }", "ship = { type = carrier }"});
       topLevel("air", "Air Group", at(places.air), at(places.air), {"wing = { type = fighter }"});
+      officers[index] += OfficersOf("transport_ship") + OfficersOf("carrier") + OfficersOf("fighter");
     }
   for (size_t index = 0; index < count; ++index)
     WriteText(units / (countries[index].tag + ".txt"), files[index]);
+  return officers;
 }
 
 
@@ -1972,10 +1996,10 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
                 f);
     }
   WriteLeaders(countries, target / "history" / "Leaders");
-  WriteCountryHistories(countries, capitals, target / "history" / "Countries");
+  const std::vector<int> officers = WriteStartingUnits(world, countries, target);
+  WriteCountryHistories(countries, capitals, officers, target / "history" / "Countries");
   WriteDiplomacy(countries, target / "history" / "Diplomacy");
   WriteWars(countries, target / "history" / "Wars");
-  WriteStartingUnits(world, countries, target);
   WriteTechnologies(world, target);
 }
 

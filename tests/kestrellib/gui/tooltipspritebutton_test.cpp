@@ -111,7 +111,12 @@ TEST_F(TooltipButtonTest, PressesReleasesAndDrags)
   const std::vector<SCase> cases = {
       {"press and release over it",
        {{true, true, false, 15, {MouseButtonEvent(DOWN, LEFT)}}, {true, false, false, 15, {MouseButtonEvent(UP, LEFT)}}},
-       {"held", "click"},
+       {"held", "click", "click(b)"},
+       BUTTON_STATE_OVER,
+       {true, true}},
+      {"press and release within one frame",
+       {{true, false, false, 15, {MouseButtonEvent(DOWN, LEFT), MouseButtonEvent(UP, LEFT)}}},
+       {"held", "click", "click(b)"},
        BUTTON_STATE_OVER,
        {true, true}},
       {"press, move off, release",

@@ -65,6 +65,8 @@ protected:
       table.AddCountry(tag.c_str());
     CCurrentGameState::GetInstance()->SetCountries(table);
     IdRegistry::SetIdBase(0, 0);
+    // Its theatres number from 1, as a new game's do, whatever a game before in this process drew.
+    ResetIdCounters();
     for (int32_t id = 0; id < PROVINCES; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));

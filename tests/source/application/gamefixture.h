@@ -49,11 +49,16 @@ public:
   void SetPosition(CPoint<int32_t> point) override { position = point; }
   CPoint<int32_t> GetPosition() override { return position; }
   bool IsRightDown() override { return rightDown; }
+  bool IsLeftDown() override { return leftDown; }
+  int32_t GetWheel() override { return wheel; }
 
   std::vector<std::string> files;
   std::vector<int32_t> cursors;
   CPoint<int32_t> position;
   bool rightDown = false;
+  bool leftDown = false;
+  // The wheel's turn in the frame.
+  int32_t wheel = 0;
 };
 
 class GameRecordingKeyboard : public CNullKeyboard

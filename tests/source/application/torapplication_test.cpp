@@ -51,6 +51,7 @@ std::string Lines(const std::vector<std::pair<std::string, int32_t>>& entries)
 
 constexpr int32_t ABC = 19268170;     // "abc"
 constexpr int32_t FF = 16711935;      // one byte 0xFF
+constexpr int32_t STAMP = 1114180;    // the cache stamp's bytes 17, 0, 0, 0, counted whether written or not
 } // namespace
 
 using TorApplicationTest = GameTest;
@@ -263,11 +264,12 @@ TEST_F(TorApplicationTest, TheChecksumWalksTheLoadedFoldersTheMapAndTheProgram)
                                     {"history/provinces/region/2.txt", FF},
                                     {"history/wars/w.txt", ABC},
                                     {"map/default.map", FF},
-                                    {"map/cache/time", 0},
+                                    {"map/cache/time", STAMP},
                                     {"map/cache/adjacencies.bin", 0},
                                     {"program.bin", ABC}});
   const CVersion& version = application.GetBuildVersion();
-  EXPECT_EQ(version.GetData(), static_cast<int32_t>(11u * ABC + 3u * FF + static_cast<uint32_t>(HIGH)));
+  EXPECT_EQ(version.GetData(), static_cast<int32_t>(11u * ABC + 3u * FF + static_cast<uint32_t>(HIGH) +
+                                                   static_cast<uint32_t>(STAMP)));
   const std::string log = Written("logs/checksum.log");
   EXPECT_EQ(log, walked + "\"" + version.ToString().GetString() + "\"\r\n");
   const std::vector<std::string> setup = Logged(LOG_SETUP);
@@ -345,10 +347,10 @@ TEST_F(TorApplicationTest, AModsFoldersCountWholeBesideOrInsteadOfTheGames)
                                       {"mod/m/history/provinces/1.txt", ABC},
                                       {"mod/m/history/provinces/region/2.txt", ABC},
                                       {"map/default.map", 0},
-                                      {"map/cache/time", 0},
+                                      {"map/cache/time", STAMP},
                                       {"map/cache/adjacencies.bin", 0},
                                       {"mod/m/map/default.map", ABC},
-                                      {"mod/m/map/cache/time", 0},
+                                      {"mod/m/map/cache/time", STAMP},
                                       {"mod/m/map/cache/adjacencies.bin", 0},
                                       {"program.bin", ABC}}) +
                                "\"" + application.GetBuildVersion().ToString().GetString() + "\"\r\n";
@@ -563,7 +565,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
   EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/core.gui",
-                                               "interface/dialogs.gui", "interface/ingame.gui", "interface/menubar.gui",
+                                               "interface/countryviews.gui", "interface/dialogs.gui",
+                                               "interface/ingame.gui", "interface/menubar.gui",
                                                "interface/messagepopups.gui", "interface/sample.gui",
                                                "interface/temp_frontend.gui", "interface/unitpanel.gui",
                                                "mod/m/interface/mod.gui"}));

@@ -1333,7 +1333,11 @@ protected:
            "combat_width = 1 }\n"
            "hard_rifles = { type = land max_strength = 3 soft_attack = 1 softness = 0.4 default_organisation = 30 }\n"
            "half_target = { type = land max_strength = 3 softness = 0.5 default_organisation = 30 }\n"
-           "mixed_target = { type = land max_strength = 3 softness = 0.6 default_organisation = 30 }\n";
+           "mixed_target = { type = land max_strength = 3 softness = 0.6 default_organisation = 30 }\n"
+           "fractional_rifles = { type = land max_strength = 3 soft_attack = 3.4 hard_attack = 1 softness = 1 "
+           "default_organisation = 30 }\n"
+           "guns = { type = land max_strength = 3 soft_attack = 1 hard_attack = 3 softness = 0.2 "
+           "default_organisation = 30 }\n";
   }
   void SetUp() override
   {
@@ -1365,30 +1369,70 @@ protected:
   COwnerArea m_Area;
 };
 
-TEST_F(LandFireTest, AWorkedShotSeesTheTargetsSoftnessAtItsStrengthAndBooksItsLosses)
+TEST_F(LandFireTest, AWorkedShotRollsItsFractionalShotAndBooksItsLosses)
 {
   int32_t seen[2] = {0, 0};
   for (uint32_t seed = 1; seed < 60 && (seen[0] == 0 || seen[1] == 0); ++seed)
   {
-    CLandCombat& battle = Fight("rifles", "soft_target");
+    CLandCombat& battle = Fight("fractional_rifles", "soft_target");
     CSubUnit& target = *m_Target->GetSubUnits()[0];
     target.SetManpowerStrength(CFixedPoint::FromRaw(1500));
     SQuickRandom generator;
     generator.state = seed;
     SQuickRandom predicted = generator;
     NextQuickRandom(predicted); // the front unit
-    // d = 0.8 + 0.2 / 0.5 = 1.2, A = 1 × -0.2 + 3 × 1.2 = 3.4: three shots, a fourth below 40.
+    // d = 0.8 + 0.2 / 0.5 is held at 1, A = 3.4 × 1 + 1 × 0: three shots, a fourth below 40.
     const int32_t shots = NextQuickRandom(predicted) % 100 < 40 ? 4 : 3;
     Land(battle.GetAttacker()).FireUnit(*battle.GetDefender(), *m_Shooter, generator);
-    // M = 3.6 and a strength roll of 0, × (1 + the full unit's 1.0), × 0.050: 0.360 a shot; E = -0.2 likewise.
-    EXPECT_EQ(target.GetPendingManpowerDamage(), CFixedPoint::FromRaw(360 * shots)) << seed;
-    EXPECT_EQ(target.GetPendingEquipmentDamage(), CFixedPoint::FromRaw(-20 * shots)) << seed;
-    // 0.360 / 3 × 100 men a shot.
-    EXPECT_EQ(battle.GetLosses().at(Tag("BBB").GetIndex()).GetManpowerLost(), 12 * shots) << seed;
+    // M = 3.4 and a strength roll of 0, × (1 + the full unit's 1.0), × 0.050: 0.340 a shot; E = 0.
+    EXPECT_EQ(target.GetPendingManpowerDamage(), CFixedPoint::FromRaw(340 * shots)) << seed;
+    EXPECT_EQ(target.GetPendingEquipmentDamage(), CFixedPoint()) << seed;
+    // 0.340 / 3 × 100 men a shot, truncated.
+    EXPECT_EQ(battle.GetLosses().at(Tag("BBB").GetIndex()).GetManpowerLost(), 11 * shots) << seed;
     ++seen[shots - 3];
   }
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[1], 0);
+}
+
+TEST_F(LandFireTest, AWeakenedTargetNeverTakesNegativeDamageNorMoreThanTheShootersBestAttackGives)
+{
+  struct SCase
+  {
+    const char* state;
+    int32_t manpower; // thousandths of the target's maximum of 3
+    int32_t equipment;
+  };
+  const SCase cases[] = {{"full", 3000, 3000},        {"men lost", 1500, 3000}, {"most men lost", 600, 3000},
+                         {"equipment lost", 3000, 1500}, {"both lost", 1000, 2000}, {"no equipment", 3000, 0}};
+  // The guns are hard and the target soft: their strength rolls add nothing either.
+  SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_STR_ARMOR_ON_SOFT_DICE_SIZE, CFixedPoint::One());
+  SetMilitaryDefine(DEFINE_MILITARY_LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE, CFixedPoint::One());
+  for (const char* shooter : {"rifles", "guns"})
+    for (const SCase& c : cases)
+    {
+      CLandCombat& battle = Fight(shooter, "soft_target");
+      CSubUnit& target = *m_Target->GetSubUnits()[0];
+      target.SetManpowerStrength(CFixedPoint::FromRaw(c.manpower));
+      target.SetEquipmentStrength(CFixedPoint::FromRaw(c.equipment));
+      SQuickRandom generator;
+      generator.state = 7;
+      Land(battle.GetAttacker()).FireUnit(*battle.GetDefender(), *m_Shooter, generator);
+      const CFixedPoint men = target.GetPendingManpowerDamage();
+      const CFixedPoint equipment = target.GetPendingEquipmentDamage();
+      EXPECT_GE(men, CFixedPoint()) << shooter << ", " << c.state;
+      EXPECT_GE(equipment, CFixedPoint()) << shooter << ", " << c.state;
+      // Both shooters' best attack is 3: at most three shots, each of at most 3 × 2.0 × 0.050 between the two
+      // damages.
+      EXPECT_LE(men + equipment, CFixedPoint::FromRaw(900)) << shooter << ", " << c.state;
+      if (std::string(c.state) == "full")
+      {
+        // The full target's softness is 1: only the soft attack counts, as before.
+        const CFixedPoint soft = m_Shooter->GetSubUnits()[0]->GetDefinition().GetSoftAttack();
+        EXPECT_EQ(men, CFixedPoint::FromRaw(100) * soft * soft) << shooter;
+        EXPECT_EQ(equipment, CFixedPoint()) << shooter;
+      }
+    }
 }
 
 TEST_F(LandFireTest, ABrokenFrontUnitLeavesAtItsSidesFireBeforeAnyFrontUnitFires)

@@ -126,7 +126,8 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool logs)
     const std::vector<const char*> strong = {"infantry_brigade", "infantry_brigade", "armor_brigade"};
     CUnit* first = MakeArmy("WMA", front.wmaBase, strong);
     CUnit* second = MakeArmy("WMA", front.wmaBase, strong);
-    CUnit* defender = MakeArmy("EGT", front.attacked, strong);
+    // A lone brigade holds it: two armies of three wear its organisation down and take it within the run.
+    CUnit* defender = MakeArmy("EGT", front.attacked, {"infantry_brigade"});
     CUnit* raider = MakeArmy("EGT", front.egtBase, {"infantry_brigade"});
     // Every other army leaves the WMA base for WMA's other land, so that the raid finds it undefended.
     CProvince* rear = nullptr;

@@ -11,6 +11,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/sentcommands.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
@@ -97,15 +98,7 @@ TEST_F(DeploymentCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAnd
   const CRemoveDeploymentCommand remove(CCountryTag::Find("LKL").GetIndex(), m_Unit);
   for (const CCommand* command : std::vector<const CCommand*>{&deploy, &remove})
   {
-    const std::string text = TextOf(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr) << text;
+    ExpectRoundTrip(*command);
   }
   // The deploy command names its country by letters, the removal by its index.
   EXPECT_NE(TextOf(deploy).find("country=\"LKL\""), std::string::npos) << TextOf(deploy);
@@ -203,13 +196,7 @@ TEST_F(DeploymentCommandsTest, AnEmptyUnitIsMadeOnlyForAControlledCountryInAProv
   const CCreateUnitCommand clientOnly(lkl, free, capital, CCreateUnitCommand::ARMY, true, -1);
   for (const CCommand* command : std::vector<const CCommand*>{&army, &clientOnly})
   {
-    const std::string text = TextOf(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    ExpectRoundTrip(*command);
   }
   EXPECT_NE(TextOf(clientOnly).find("client_only=yes"), std::string::npos);
   EXPECT_EQ(TextOf(army).find("client_only"), std::string::npos);

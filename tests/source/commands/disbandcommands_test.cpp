@@ -15,6 +15,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/sentcommands.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -86,15 +87,7 @@ TEST_F(DisbandCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsR
   for (const CCommand* command :
        std::vector<const CCommand*>{&disband, &regiment, &pride, &rename, &renameSub, &renameEmpty, &upgrade})
   {
-    const std::string text = TextOf(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text.substr(0, 200);
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr);
+    ExpectRoundTrip(*command);
   }
   const std::unique_ptr<CCommand> back = FromBytes(WriteCommandBytes(rename));
   ASSERT_NE(dynamic_cast<const CRenameUnitCommand*>(back.get()), nullptr);

@@ -17,6 +17,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/sentcommands.h"
@@ -99,15 +100,7 @@ TEST_F(HQCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsRegist
   for (const CCommand* command :
        std::vector<const CCommand*>{&level, &hq, &params, &expedition, &update, &empty, &reserve})
   {
-    const std::string text = TextOf(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr) << text;
+    ExpectRoundTrip(*command);
   }
   EXPECT_EQ(TextOf(empty).find("area"), std::string::npos);
   EXPECT_NE(TextOf(hq).find("owner=\"LKL\""), std::string::npos) << TextOf(hq);

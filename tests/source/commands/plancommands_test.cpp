@@ -12,6 +12,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/logsettings.h"
 #include "support/planobjectives.h"
 #include "support/recordinglog.h"
@@ -93,15 +94,8 @@ TEST_F(PlanCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndIsRegi
   for (const CCommand* command : std::vector<const CCommand*>{&whole, &activate, &attributes, &axis, &forces, &area,
                                                               &noArea, &objectives, &toggle, &transport, &erase})
   {
-    const std::string text = TextOf(*command);
-    texts += text;
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    texts += TextOf(*command);
+    ExpectRoundTrip(*command);
   }
   EXPECT_EQ(texts.find("\narea="), texts.rfind("\narea=")) << "an empty area is not written:\n" << texts;
   EXPECT_EQ(texts.find("priority"), texts.rfind("priority")) << "only the objective block's:\n" << texts;

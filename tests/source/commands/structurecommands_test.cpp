@@ -17,6 +17,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/sentcommands.h"
 #include "support/recordinglog.h"
 #include "unit/leader.h"
@@ -107,15 +108,7 @@ TEST_F(StructureCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndI
   for (const CCommand* command :
        std::vector<const CCommand*>{&merge, &reinforce, &transfer, &clientOnly, &attach, &detach, &higher})
   {
-    const std::string text = TextOf(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-    ASSERT_NE(GetCommandPrototypeTable().Find(command->GetType()), nullptr) << text;
+    ExpectRoundTrip(*command);
   }
   // The list keeps the order of its keys; the flag stands only where set.
   const std::string listed = TextOf(reinforce);

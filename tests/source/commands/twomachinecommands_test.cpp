@@ -1,4 +1,5 @@
 // Commands between the two machines of a network game, each in a process of its own.
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
@@ -6,19 +7,28 @@
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/startaicommand.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomaticactions.h"
 #include "economy/construction.h"
 #include "ingame/ingameidler.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,4 +460,178 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   }
   EXPECT_EQ(Note(run.host, "LKL"), Note(run.client, "LKL"));
   EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
+}
+
+// The client orders, toggles and pools its own units through the session: each machine ends with the same orders,
+// flags and pool entries under the same ids, the refused commands change nothing, and the days stay equal.
+TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachines)
+{
+  constexpr int32_t DAYS = 2;
+  const auto find = [](const char* name) -> CUnit*
+  {
+    for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+      if (unit->GetName() == name)
+        return unit;
+    return nullptr;
+  };
+  const auto record = [](SMachineReport& report)
+  {
+    const CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+    std::string units;
+    for (const CUnit* unit : lkl.GetUnits())
+    {
+      units += std::string(unit->GetName().GetCharPtr()) + ":" + std::to_string(unit->GetOrder()->GetType()) + "/" +
+               (unit->CanReinforce() ? "r" : "-");
+      if (const CNavy* fleet = unit->AsNavy())
+        units += "/" + std::to_string(fleet->GetDeterrencePatrol());
+      units += " ";
+    }
+    report.notes["units"] = units;
+    std::string pool;
+    for (const std::unique_ptr<CDeployment>& entry : lkl.GetDeployments())
+      if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
+        pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
+                (held->GetUnit()->IsNavy() ? "n " : " ");
+    report.notes["pool"] = pool;
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const MachineScript client = [&record, &find](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &find](int32_t day)
+    {
+      if (day != 1)
+        return;
+      CUnit* theatre = find("Lakelander 1 Theatre");
+      CUnit* fleet = find("Lakelander 1 Fleet");
+      CUnit* air = find("Lakelander 1 Air Group");
+      CUnit* rifles = find("Lakelander 1 Rifles");
+      if (theatre == nullptr || fleet == nullptr || air == nullptr || rifles == nullptr)
+        return report.Fail("the sample's units are not there");
+      const CTorDate today = game.GetGameState().GetCurrentDate();
+      const int32_t here = rifles->GetLocation()->GetId();
+      CSession& session = game.GetSession();
+      // Refused: province 0, a type that names no order.
+      session.PostCommand(std::make_unique<CSetOrderCommand>(rifles, KEYWORD_MOVE_ORDER, 0, today, today, CID(), CCountryTag()));
+      session.PostCommand(std::make_unique<CSetOrderCommand>(rifles, KEYWORD_PROVINCE, here, today, today, CID(), CCountryTag()));
+      session.PostCommand(std::make_unique<CSetOrderCommand>(fleet, KEYWORD_PATROL, fleet->GetLocation()->GetId(),
+                                                             today, today, CID(), CCountryTag::Find("WMA")));
+      session.PostCommand(std::make_unique<CToggleReinforceCommand>(theatre));
+      auto pool = std::make_unique<CMoveToPoolCommand>(air, true, CCountryTag::Find("LKL"));
+      report.notes["WMA"] = std::to_string(CCountryTag::Find("WMA").GetIndex());
+      report.notes["pooled entry"] = std::to_string(pool->GetEntryId().GetNumber());
+      session.PostCommand(std::move(pool));
+      const CID made = IdRegistry::CreateId();
+      report.notes["made"] = std::to_string(made.GetNumber());
+      session.PostCommand(std::make_unique<CMoveNavalOrAirToPoolCommand>(CCountryTag::Find("LKL"), here, 1, fleet->GetBase()->GetProvince()->GetId(),
+                                                                         rifles->GetSubUnits().front()->GetId(), made));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "units"), Note(run.client, "units"));
+  EXPECT_EQ(Note(run.host, "pool"), Note(run.client, "pool"));
+  const std::string units = Note(run.host, "units");
+  const std::string patrol = "Lakelander 1 Fleet:" + std::to_string(KEYWORD_PATROL) + "/r/" + Note(run.client, "WMA") + " ";
+  EXPECT_NE(units.find(patrol), std::string::npos) << units;
+  for (const char* branch : {"Lakelander 1 Theatre:", "Lakelander 1 Army:", "Lakelander 1 Rifles:", "Lakelander 1 Guards:"})
+  {
+    const size_t at = units.find(branch);
+    ASSERT_NE(at, std::string::npos) << branch << " in " << units;
+    EXPECT_EQ(units.substr(at, units.find(' ', at + std::string(branch).size()) - at).back(), '-') << units;
+  }
+  EXPECT_NE(units.find("Lakelander 1 Rifles:" + std::to_string(KEYWORD_NONE)), std::string::npos) << units;
+  EXPECT_EQ(units.find("Air Group"), std::string::npos) << units;
+  const std::string pool = Note(run.host, "pool");
+  EXPECT_NE(pool.find(Note(run.client, "pooled entry") + ":"), std::string::npos) << pool;
+  EXPECT_NE(pool.find(":" + Note(run.client, "made") + "n "), std::string::npos) << pool;
+}
+
+// The host's AI sends a division of the computer's EGT as far as it may go through its order road: both machines
+// move it along the same provinces at the same hours, it arrives, and their days stay equal.
+TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBothMachines)
+{
+  constexpr int32_t DAYS = 6;
+  // Province ids the steps away over land from the start, in the order the adjacencies find them.
+  const auto stepsAway = [](const CProvince& start, int32_t steps)
+  {
+    const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    std::vector<int32_t> ring = {start.GetId()};
+    std::vector<int32_t> seen = ring;
+    for (int32_t step = 0; step < steps; ++step)
+    {
+      std::vector<int32_t> next;
+      for (const int32_t id : ring)
+        for (const CAdjacency& adjacency : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+        {
+          const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
+          if (neighbour == nullptr || neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand() ||
+              std::find(seen.begin(), seen.end(), adjacency.neighbour) != seen.end())
+            continue;
+          seen.push_back(adjacency.neighbour);
+          next.push_back(adjacency.neighbour);
+        }
+      ring = next;
+    }
+    return ring;
+  };
+  const MachineScript script = [&stepsAway](CHeadlessGame& game, SMachineReport& report)
+  {
+    const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+    game.SetHourEndHandler([&game, &report, &stepsAway, start]
+    {
+      const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      // Every division's place, each time one moves.
+      std::string places;
+      for (const CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+          places += std::string(unit->GetName().GetCharPtr()) + "@" + std::to_string(unit->GetLocation()->GetId()) + " ";
+      if (report.notes["last"] != places)
+        report.notes["moves"] += std::to_string(hours) + ": " + places + "\n";
+      report.notes["last"] = places;
+      if (hours % 24 != 0 || hours / 24 < 1 || hours / 24 > DAYS)
+        return;
+      report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+      CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+      if (hours / 24 != 1 || ai == nullptr)
+        return;
+      // As far as the small sample map lets one of its divisions go within three steps: EGT's provinces all
+      // border each other, and no other is open to it.
+      for (int32_t steps = 3; steps >= 1; --steps)
+        for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+        {
+          if (division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr)
+            continue;
+          for (const int32_t target : stepsAway(*division->GetLocation(), steps))
+            if (division->CanMoveTo(game.GetGameState().GetProvince(target), false, false))
+            {
+              report.notes["target"] = std::to_string(target);
+              report.notes["division"] = division->GetName().GetCharPtr();
+              ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, target);
+              return;
+            }
+        }
+      report.Fail("no province within three steps");
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "target"), "(none)") << "the client runs no AI for a computer country";
+  ASSERT_NE(Note(run.host, "target"), "");
+  EXPECT_EQ(Note(run.host, "moves"), Note(run.client, "moves"));
+  const std::string arrived = Note(run.host, "division") + "@" + Note(run.host, "target") + " ";
+  EXPECT_NE(Note(run.host, "last").find(arrived), std::string::npos) << Note(run.host, "moves");
+  EXPECT_EQ(Note(run.client, "last"), Note(run.host, "last"));
 }

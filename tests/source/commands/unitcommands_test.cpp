@@ -12,6 +12,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/golden.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
@@ -67,15 +68,8 @@ TEST_F(UnitCommandsTest, EachKindWritesItsOwnMembersFirstAndReadsBackEqual)
   std::string texts;
   for (const CCommand* command : std::vector<const CCommand*>{&plain, &flagged, &cancel, &load, &unload})
   {
-    const std::string text = TextOf(*command);
-    texts += text;
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(*command))})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    texts += TextOf(*command);
+    ExpectRoundTrip(*command);
   }
   // The unit's id and name, the province and the army's own province stand in the text; the names of the
   // flags only where set.

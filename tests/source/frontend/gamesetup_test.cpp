@@ -32,6 +32,7 @@
 #include "state/player.h"
 #include "gl/gldirect3d.h"
 #include "support/eglplatform.h"
+#include "support/buttoncentre.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
@@ -370,6 +371,37 @@ TEST_F(GameSetupGLTest, TheRoomShowsTheChosenBookmarkItsShieldsAndTheNationPicke
   ASSERT_EQ(room.GetShields().size(), 3u);
   ASSERT_FALSE(RoomButton("play_button")->IsDisabled());
   ExpectGoldenImage("frontend/gamesetup.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// A shortcut shield under the map, pressed and released with the mouse, picks its nation: held over frames, or
+// pressed and released within one frame as a quick click is.
+TEST_F(GameSetupGLTest, AShortcutShieldPressedWithTheMousePicksItsNation)
+{
+  CopyDrawingData();
+  CGameSetup& room = EnterRoom();
+  m_FrontEnd->Update(true);
+  m_FrontEnd->Update(true);
+  ASSERT_EQ(room.GetShields().size(), 2u);
+  const CCountryTag nations[] = {Tag("WMA"), Tag("LKL")};
+  for (const bool quick : {false, true})
+    for (size_t index = 0; index < 2; ++index)
+    {
+      SCOPED_TRACE(testing::Message() << (quick ? "quick click" : "held click") << " on shield " << index);
+      Mouse().SetPosition(ButtonCentre(*room.GetShields()[index]));
+      m_FrontEnd->Update(true);
+      for (const int32_t action : {CInputEvent::ACTION_BUTTON_DOWN, CInputEvent::ACTION_BUTTON_UP})
+      {
+        Mouse().leftDown = action == CInputEvent::ACTION_BUTTON_DOWN && !quick;
+        CInputEvent event;
+        event.InitMouseButton(&Mouse(), action, CInputEvent::BUTTON_LEFT);
+        m_FrontEnd->AddInputEvent(event);
+        if (!quick || action == CInputEvent::ACTION_BUTTON_UP)
+          m_FrontEnd->Update(true);
+      }
+      m_FrontEnd->Update(true);
+      EXPECT_EQ(CCurrentGameState::GetInstance()->FindPlayerByMachine(1).GetCountry(), nations[index]);
+      EXPECT_FALSE(RoomButton("play_button")->IsDisabled());
+    }
 }
 
 // A chosen save is read at once and loaded by the next update, play waiting in between; saved again it gives the

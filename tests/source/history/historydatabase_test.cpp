@@ -101,8 +101,8 @@ TEST_F(HistoryDatabaseTest, LoadingReadsTheFiveFoldersWithTheirLines)
                                   [](const std::string& line) { return line.rfind("Leader id 5 ", 0) == 0; });
   ASSERT_NE(taken, errors.end());
   EXPECT_NE(taken->find("zz.txt"), std::string::npos) << *taken;
-  EXPECT_TRUE(Has(setup, "History loaded for #LKL filename = history/Countries/lkl - second.txt entires = 14"))
-      << "the sample file's 13 and this one's";
+  EXPECT_TRUE(Has(setup, "History loaded for #LKL filename = history/Countries/lkl - second.txt entires = 15"))
+      << "the sample file's 14 and this one's";
   EXPECT_TRUE(Has(setup, "History loaded for #history/Wars/zz.txt entries = 1"));
   EXPECT_TRUE(Has(setup, "History loaded for #history/Leaders/zz.txt leaders = 2"));
 

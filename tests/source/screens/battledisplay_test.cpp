@@ -1,7 +1,7 @@
 // Battles on the running in-game screen's map: a division of the player's, ordered into an enemy's province by a
 // posted move command, attacks the army there; the battle makes its status objects under that province's object
 // while their object types exist and shows the enemy's counter while it is fought. And the counters a game shows
-// come back the same after a save and a load.
+// come back the same after a save and a load. The sample battle, run hour by hour, is decided by organisation.
 #include "combat/battledisplay.h"
 
 #include "combat/combat.h"
@@ -141,6 +141,74 @@ TEST_F(BattleDisplayTest, WithoutTheStatusTypesTheBattleMakesNoObjectsAndReports
   EXPECT_EQ(m_Battle->GetStatusClose(), nullptr);
   EXPECT_TRUE(Logged(LOG_ERROR).empty());
   EXPECT_TRUE(IsAnyCounterShown(DUNMERE));
+}
+
+namespace
+{
+// A division found by its name: a wiped-out one leaves no unit to hold.
+const CUnit* FindNamed(const std::vector<CProvince*>& provinces, const CString& name)
+{
+  for (const CProvince* province : provinces)
+    if (province != nullptr)
+      for (const CUnit* unit : province->GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetName() == name)
+          return unit;
+  return nullptr;
+}
+
+struct SSideState
+{
+  CFixedPoint manpower;
+  CFixedPoint organisation;
+};
+
+SSideState StateOf(const CUnit* unit)
+{
+  SSideState side;
+  if (unit != nullptr)
+    for (const auto& sub : unit->GetSubUnits())
+      side.manpower = side.manpower + sub->GetManpowerStrength();
+  if (unit != nullptr && !unit->GetSubUnits().empty())
+    side.organisation = unit->GetAverageOrganisation();
+  return side;
+}
+} // namespace
+
+TEST_F(BattleDisplayTest, TheSampleBattleLastsManyHoursAndEndsWhenTheLoserFallsBackByOrganisationWithMostOfItsMen)
+{
+  ASSERT_NO_FATAL_FAILURE(StartTheBattle(false));
+  const CString names[2] = {m_Division->GetName(), m_Defender->GetName()};
+  const SSideState start[2] = {StateOf(m_Division), StateOf(m_Defender)};
+  int32_t hours = 0;
+  const auto fighting = [&]
+  {
+    for (const CString& name : names)
+      if (const CUnit* unit = FindNamed(State().GetProvinces(), name); unit == nullptr || !unit->IsInCombat())
+        return false;
+    return true;
+  };
+  for (; hours < 24 * 20 && fighting(); ++hours)
+  {
+    State().HourlyTick(std::vector<int32_t>(State().GetChecksums().begin(), State().GetChecksums().end()));
+    if (hours < 24)
+      for (const CString& name : names)
+        EXPECT_GT(StateOf(FindNamed(State().GetProvinces(), name)).manpower, CFixedPoint()) << name << " hour " << hours;
+  }
+  ASSERT_LT(hours, 24 * 20) << "the battle ends";
+  EXPECT_GT(hours, 6) << "decided over many hours, not by the first volleys";
+  int32_t losers = 0;
+  for (int32_t side = 0; side < 2; ++side)
+  {
+    const CUnit* unit = FindNamed(State().GetProvinces(), names[side]);
+    ASSERT_NE(unit, nullptr) << names[side] << " is not wiped out";
+    if (!unit->IsRetreating())
+      continue;
+    ++losers;
+    const SSideState end = StateOf(unit);
+    EXPECT_LT(end.organisation, CFixedPoint::One()) << names[side] << " falls back broken";
+    EXPECT_GT(end.manpower, start[side].manpower / CFixedPoint(2)) << names[side] << " keeps most of its men";
+  }
+  EXPECT_EQ(losers, 1);
 }
 
 namespace

@@ -25,7 +25,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "scene/graphics.h"
-#include "screens/countryview.h"
+#include "screens/country/countryview.h"
 #include "screens/sidemenu.h"
 #include "script/id.h"
 #include "source/screens/screenfixture.h"
@@ -52,34 +52,35 @@
 
 namespace
 {
-// A country screen that notes what the in-game screen asks of it.
+// A country screen without windows that notes what the in-game screen asks of it.
 class CTestCountryView : public CCountryView
 {
 public:
-  CTestCountryView(int32_t index, std::vector<std::string>* journal) : m_Name(std::to_string(index)), m_Journal(journal)
+  CTestCountryView(CInGameScreen* screen, int32_t index, std::vector<std::string>* journal)
+      : CCountryView(screen, CString(), CString(), index), m_Name(std::to_string(index)), m_Journal(journal)
   {
   }
-  bool IsOpen() const override { return m_Open; }
-  void Open() override
+  bool IsShown() const override { return m_Shown; }
+  void Show() override
   {
-    m_Open = true;
-    Note("open");
+    m_Shown = true;
+    Note("show");
   }
-  void Hide() override { Note("hide"); }
-  void Close() override
+  void Hide() override
   {
-    m_Open = false;
-    Note("close");
+    m_Shown = false;
+    Note("hide");
   }
-  void Refresh() override { Note("refresh"); }
-  void RefreshHeadline() override { Note("headline"); }
+  void OnLeave() override { Note("leave"); }
+  void PrepareWindows() override { Note("prepare"); }
+  void Update() override { Note("update"); }
 
 private:
   void Note(const char* what) { m_Journal->push_back(std::string(what) + " " + m_Name); }
 
   std::string m_Name;
   std::vector<std::string>* m_Journal;
-  bool m_Open = false;
+  bool m_Shown = false;
 };
 
 class CTestSideMenu : public CSideMenu
@@ -359,7 +360,7 @@ TEST_F(InGameScreenTest, TheServicesSwitchCountryScreensRefuseUnknownMapModesAnd
   std::vector<std::string> journal;
   // Screens 0 to 3; 4 and 5 have none yet.
   for (int32_t index = 0; index < 4; ++index)
-    screen->SetCountryView(index, std::make_unique<CTestCountryView>(index, &journal));
+    screen->SetCountryView(index, std::make_unique<CTestCountryView>(screen.get(), index, &journal));
   auto menu = std::make_unique<CTestSideMenu>();
   CTestSideMenu& side = *menu;
   screen->AddSideMenu(std::move(menu));
@@ -372,12 +373,12 @@ TEST_F(InGameScreenTest, TheServicesSwitchCountryScreensRefuseUnknownMapModesAnd
     int32_t open;
   };
   const SShow shows[] = {
-      {"none open: the screen opens", 1, {"refresh 1", "open 1", "headline 1"}, 1},
-      {"another switches", 2, {"hide 1", "close 1", "refresh 2", "open 2", "headline 2"}, 2},
-      {"the open one's index closes it and brings the map back", 2, {"hide 2", "close 2"}, -1},
+      {"none open: the screen opens", 1, {"prepare 1", "show 1"}, 1},
+      {"another switches", 2, {"leave 1", "hide 1", "prepare 2", "show 2"}, 2},
+      {"the open one's index closes it and brings the map back", 2, {"leave 2", "hide 2"}, -1},
       {"an index without a screen leaves the map", 4, {}, -1},
-      {"one opened again", 3, {"refresh 3", "open 3", "headline 3"}, 3},
-      {"an index without a screen while one is open closes it", 5, {"hide 3", "close 3"}, -1},
+      {"one opened again", 3, {"prepare 3", "show 3"}, 3},
+      {"an index without a screen while one is open closes it", 5, {"leave 3", "hide 3"}, -1},
   };
   for (const SShow& show : shows)
   {

@@ -1,30 +1,51 @@
 // The map's mouse and keys on the running in-game screen, drawn on the OpenGL back end: what the mouse picks, a
 // click and a drag box selecting the player's units, Shift taking one out again, Alt selecting nothing, a right
-// click ordering the selection to a province (halting in its own), Home, the wheel and Escape.
+// click ordering the selection to a province (halting in its own), the deployment's target picked by a click, a
+// theatre painted by the box in map mode 17, Home, the wheel and Escape.
 #include "screens/ingamescreen.h"
 
+#include "ai/aistrategy.h"
+#include "config/settings.h"
 #include "graphics/counter.h"
+#include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/theatre.h"
 #include "province/province.h"
 #include "scene/renderview.h"
+#include "screens/provincetester.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "system/windowmessages.h"
+#include "commands/deploymentcommands.h"
+#include "state/idcounters.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
 {
 constexpr int32_t EASTGATE = 6;
+
+// A tester that accepts no province.
+class RefusingTester : public CProvinceTester
+{
+public:
+  using CProvinceTester::CProvinceTester;
+  bool Accepts(const CProvince&) const override { return false; }
+};
 
 class MapInputTest : public InGameScreenTest
 {
@@ -138,6 +159,28 @@ protected:
     return 0;
   }
 
+  // A division of one brigade waiting in Eastgate's deployment list; the deployment's id.
+  static CID WaitingDivision()
+  {
+    const CCountryTag eastgate = Tag("EGT");
+    auto division = std::make_unique<CArmy>(eastgate);
+    division->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    division->AddSubUnit(std::move(brigade));
+    auto deployment = std::make_unique<CUnitDeployment>(eastgate);
+    deployment->RegisterId(NewUnitId());
+    deployment->SetUnit(std::move(division));
+    const CID id = deployment->GetId();
+    eastgate.GetCountry()->AddDeployment(std::move(deployment));
+    return id;
+  }
+  static bool IsWaiting(const CID& deployment) { return FindCountryDeployment(Tag("EGT"), deployment) != nullptr; }
+  void PressKey(uint32_t message, WPARAM key)
+  {
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
+  }
+
   CInGameScreen* m_Screen = nullptr;
 };
 } // namespace
@@ -186,6 +229,23 @@ TEST_F(MapInputTest, AClickSelectsTheCountersUnitShiftTakesItOutAndTheCounterSho
   EXPECT_EQ(GetTorGraphicalMap()->PickUnit(static_cast<float>(land.x), static_cast<float>(land.y),
                                            m_Screen->GetSelection(), hit, province),
             State().GetProvince(EASTGATE));
+
+  // From above 500 no counter is picked anywhere: over Eastgate its province is.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.SetHeight(600.0f);
+  Frame({900, 700});
+  int32_t units = 0;
+  int32_t eastgate = 0;
+  for (int32_t y = 120; y < 648; y += 8)
+    for (int32_t x = 120; x < 904; x += 8)
+    {
+      const CSelectable* object = GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y),
+                                                                 m_Screen->GetSelection(), hit, province);
+      units += dynamic_cast<const CUnit*>(object) != nullptr ? 1 : 0;
+      eastgate += object == State().GetProvince(EASTGATE) ? 1 : 0;
+    }
+  EXPECT_EQ(units, 0);
+  EXPECT_GT(eastgate, 0);
 }
 
 TEST_F(MapInputTest, RepeatedClicksOnTheSelectedUnitsStackWalkThroughItsUnits)
@@ -303,4 +363,274 @@ TEST_F(MapInputTest, HomeCentresOnTheCapitalAndEscapeWithoutASelectionOpensTheMe
   m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
   Frame({900, 700});
   EXPECT_TRUE(m_Screen->IsMainMenuOpen());
+}
+
+TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitThereAndEndsTheFramesInput)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
+  ASSERT_NE(land.x, -1);
+  struct SCase
+  {
+    const char* name;
+    bool secondAccepts;
+  };
+  for (const SCase& test : {SCase{"both accept", true}, SCase{"the second refuses", false}})
+  {
+    SCOPED_TRACE(test.name);
+    const CID first = WaitingDivision();
+    const CID second = WaitingDivision();
+    ASSERT_TRUE(CDeploymentTester(Tag("EGT"), first).Accepts(*State().GetProvince(EASTGATE)));
+    std::vector<std::unique_ptr<CProvinceTester>> testers;
+    testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), first));
+    if (test.secondAccepts)
+      testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), second));
+    else
+      testers.push_back(std::make_unique<RefusingTester>(second));
+    // The target-picking mode as the deployment enters it: the mode before it remembered.
+    m_Screen->SelectMapMode(1);
+    m_Screen->PushMapMode();
+    m_Screen->SelectMapMode(14);
+    m_Screen->SetTargetTesters(std::move(testers));
+    const int32_t unitsBefore = State().GetProvince(EASTGATE)->GetUnits().GetSize();
+
+    // An "h" in the same frame after the click, which would otherwise switch the hierarchy lines.
+    Press(land, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_DOWN);
+    Press(land, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
+    const bool hierarchy = GetSettings()->GetMapRenderingOptions().IsRenderHierarchy();
+    PressKey(WM_CHAR, 'h');
+    Frame(land);
+    // The commands run in the next pass.
+    Frame(land);
+    if (test.secondAccepts)
+    {
+      EXPECT_FALSE(IsWaiting(first));
+      EXPECT_FALSE(IsWaiting(second));
+      EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore + 2);
+      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      EXPECT_EQ(m_Screen->GetMapMode(), 1);
+      EXPECT_EQ(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
+    }
+    else
+    {
+      EXPECT_TRUE(IsWaiting(first));
+      EXPECT_TRUE(IsWaiting(second));
+      EXPECT_EQ(State().GetProvince(EASTGATE)->GetUnits().GetSize(), unitsBefore);
+      EXPECT_EQ(m_Screen->GetTargetTesters().size(), 2u);
+      EXPECT_EQ(m_Screen->GetMapMode(), 14);
+      // The frame's later events were handled.
+      EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
+      m_Screen->ClearTargetTesters();
+      m_Screen->PopMapMode();
+    }
+  }
+}
+
+TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvincesItCoversIntoIt)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CCountry& player = *Tag("EGT").GetCountry();
+  ASSERT_FALSE(player.GetAIStrategy().GetTheatres().IsEmpty());
+  CTheatre* theatre = player.GetAIStrategy().GetTheatres().GetHeadData();
+  CUnit* headquarters = nullptr;
+  for (CUnit* unit : player.GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
+      headquarters = unit;
+  ASSERT_NE(headquarters, nullptr);
+  // The start's theatre names no headquarters: it is given the history's.
+  theatre->SetUnitId(headquarters->GetId());
+  ASSERT_EQ(headquarters->GetOwnerTheatre(), theatre);
+  // Eastgate leaves the theatre, so that the box has a province to paint into it.
+  CProvince& eastgate = *State().GetProvince(EASTGATE);
+  ASSERT_NE(eastgate.GetOwnerArea(), nullptr);
+  theatre->RemoveProvince(&eastgate);
+  ASSERT_NE(eastgate.GetTheatreId(), theatre->GetId());
+
+  // Ctrl+R with another unit selected, or none, does nothing.
+  Keyboard().ctrl = true;
+  PressKey(WM_KEYDOWN, 'R');
+  Keyboard().ctrl = false;
+  Frame({900, 700});
+  EXPECT_NE(m_Screen->GetMapMode(), 17);
+
+  m_Screen->GetSelection().Add(*headquarters);
+  const int32_t before = m_Screen->GetMapMode();
+  Keyboard().ctrl = true;
+  PressKey(WM_KEYDOWN, 'R');
+  Keyboard().ctrl = false;
+  Frame({900, 700});
+  ASSERT_EQ(m_Screen->GetMapMode(), 17);
+  EXPECT_TRUE(m_Screen->IsTheatreEditingStarted());
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), headquarters);
+
+  // A box over Eastgate's unit point paints it in the theatre's colour brightened by 1.1 and capped.
+  const CPoint<int32_t> centre = CounterPoint(*ShownUnit(EASTGATE));
+  Press({centre.x - 50, centre.y - 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_DOWN);
+  Frame({centre.x - 50, centre.y - 50});
+  Frame({centre.x + 50, centre.y + 50});
+  ASSERT_TRUE(m_Screen->IsDragging());
+  EXPECT_EQ(m_Screen->GetTheatrePaintList(), std::vector<int32_t>{EASTGATE});
+  const CColor table = GetMap()->GetRegionList().front()->GetColor();
+  const auto bright = [](float channel) { return std::min(channel * 1.1f, 1.0f); };
+  const uint32_t colour = CColor(bright(table.GetRed()), bright(table.GetGreen()), bright(table.GetBlue()), 1.0f).ToArgb();
+  const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE);
+  EXPECT_EQ(entry->GetMapColor(), colour);
+  EXPECT_EQ(entry->GetSecondColor(), colour);
+  // The next frame shows the box and Eastgate in that colour.
+  Frame({centre.x + 50, centre.y + 50});
+  ExpectGoldenImage("screens/theatre_drag_box.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The release posts the painting to the theatre, which the next pass runs.
+  Press({centre.x + 50, centre.y + 50}, CInputEvent::BUTTON_LEFT, CInputEvent::ACTION_BUTTON_UP);
+  Frame({centre.x + 50, centre.y + 50});
+  Frame({900, 700});
+  EXPECT_TRUE(m_Screen->GetTheatrePaintList().empty());
+  EXPECT_EQ(eastgate.GetTheatreId(), theatre->GetId());
+
+  // Leaving the editing brings the mode before it back.
+  m_Screen->ShowTheatreMapMode(nullptr);
+  EXPECT_EQ(m_Screen->GetMapMode(), before);
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
+  EXPECT_FALSE(m_Screen->IsTheatreEditingStarted());
+}
+
+TEST_F(MapInputTest, TheWheelZoomsUnlessTheZoomIsLockedAndEscapeWithASelectionOpensNoMenu)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  struct SCase
+  {
+    const char* name;
+    bool locked;
+    bool zooms;
+  };
+  for (const SCase& test : {SCase{"free", false, true}, SCase{"locked", true, false}})
+  {
+    SCOPED_TRACE(test.name);
+    camera.SetHeight(200.0f);
+    camera.SetZoomLocked(test.locked);
+    Frame({900, 700});
+    const float before = camera.GetHeight();
+    Mouse().wheel = 120;
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_MOUSEWHEEL, 120 << 16, (700 << 16) | 900);
+    Frame({900, 700});
+    Mouse().wheel = 0;
+    EXPECT_EQ(camera.GetHeight() < before, test.zooms);
+  }
+  camera.SetZoomLocked(false);
+
+  m_Screen->GetSelection().Add(*ShownUnit(EASTGATE));
+  PressKey(WM_KEYDOWN, VK_ESCAPE);
+  Frame({900, 700});
+  EXPECT_FALSE(m_Screen->IsMainMenuOpen());
+  EXPECT_EQ(m_Screen->GetSelection().GetCount(), 1);
+}
+
+TEST_F(MapInputTest, TenThousandEventsOfOneFrameAreHandledInTheirOrderWithoutLoss)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  const bool hierarchy = options.IsRenderHierarchy();
+  // "+ + + -" again and again ends one below the fastest speed only in this order; each "h" switches the
+  // hierarchy lines, an odd number of them leaves them switched.
+  constexpr std::array<char, 4> STEPS = {'+', '+', '+', '-'};
+  constexpr int32_t EVENTS = 10000;
+  for (int32_t event = 0; event < EVENTS; ++event)
+    PressKey(WM_CHAR, event % 2 == 0 ? 'h' : STEPS[static_cast<size_t>(event / 2) % STEPS.size()]);
+  PressKey(WM_CHAR, 'h');
+  Frame({900, 700});
+  // The speed steps are commands, which the next pass runs.
+  Frame({900, 700});
+  EXPECT_EQ(State().GetSpeed(), CGameState::SPEED_COUNT - 2);
+  EXPECT_NE(options.IsRenderHierarchy(), hierarchy);
+}
+
+TEST_F(MapInputTest, CtrlAndADigitStoreTheSelectedUnitsTheDigitRecallsThemAndAgainCentresOnTheFirst)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() != nullptr)
+      armies.push_back(unit);
+  ASSERT_GE(armies.size(), 2u);
+  const auto withCtrl = [this](WPARAM key)
+  {
+    Keyboard().ctrl = true;
+    PressKey(WM_KEYDOWN, key);
+    Frame({900, 700});
+    Keyboard().ctrl = false;
+  };
+  const auto digit = [this](char key)
+  {
+    PressKey(WM_CHAR, static_cast<WPARAM>(key));
+    Frame({900, 700});
+  };
+
+  // Ctrl with a digit and nothing selected stores nothing.
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), -1);
+
+  m_Screen->GetSelection().Add(*armies[0]);
+  m_Screen->GetSelection().Add(*armies[1]);
+  withCtrl('1');
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[0]), 1);
+  EXPECT_EQ(m_Screen->GetControlGroupOf(armies[1]), 1);
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // Recalled after another selection.
+  m_Screen->GetSelection().Clear();
+  digit('1');
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 1);
+
+  // The same digit again centres on the first unit and keeps the selection.
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.CenterOn({5.0f, 5.0f});
+  digit('1');
+  const CPoint<int32_t> first = armies[0]->GetLocation()->GetTemplate()->GetUnitPosition();
+  EXPECT_FLOAT_EQ(camera.GetPosition().x, static_cast<float>(first.x));
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{armies[0], armies[1]}));
+
+  // An empty group selects nothing; a selection made on the map forgets the group recalled.
+  digit('2');
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), 2);
+  Click(CounterPoint(*ShownUnit(EASTGATE)));
+  EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
+}
+
+TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrdersViewIsMissing)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* fleet = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr && unit->GetSubUnitCount() > 0)
+      fleet = unit;
+  ASSERT_NE(fleet, nullptr);
+  int32_t target = 0;
+  for (const CAdjacency& adjacency : fleet->GetLocation()->GetTemplate()->GetAdjacencies())
+    if (CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+        target == 0 && neighbour != nullptr && !neighbour->GetTemplate()->IsLand() && fleet->CanMoveInto(neighbour) &&
+        fleet->IsProvinceInRange(neighbour, nullptr))
+      target = adjacency.neighbour;
+  ASSERT_NE(target, 0);
+  ASSERT_NO_FATAL_FAILURE(LookAt(target));
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  m_Screen->GetSelection().Add(*fleet);
+  ASSERT_EQ(m_Screen->GetSelectedUnit(), fleet);
+  // The paused game keeps the path it has.
+  const std::vector<int32_t> before = fleet->GetPath();
+
+  // Without Shift the selected fleet would open its orders view.
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Frame(there);
+  EXPECT_EQ(fleet->GetPath(), before);
+
+  Keyboard().shift = true;
+  Click(there, CInputEvent::BUTTON_RIGHT);
+  Keyboard().shift = false;
+  Frame(there);
+  ASSERT_FALSE(fleet->GetPath().empty());
+  EXPECT_EQ(fleet->GetPath().back(), target);
 }

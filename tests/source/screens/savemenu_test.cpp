@@ -20,6 +20,7 @@
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
 #include "system/systeminterface.h"
+#include "support/buttoncentre.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,7 @@ protected:
   void Click(const CButton* button)
   {
     ASSERT_NE(button, nullptr);
-    const uint32_t at = button->GetDrawnPosition();
-    const uint32_t size = button->GetSpriteSize();
-    const CPoint<int32_t> centre{static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-                                 static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+    const CPoint<int32_t> centre = ButtonCentre(*button);
     Mouse().SetPosition(centre);
     ASSERT_TRUE(m_Application->RunPass());
     ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(centre.x, centre.y)) << SDL_GetError();

@@ -5,6 +5,7 @@
 #include "application/gamereset.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
+#include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/inputevent.h"
 #include "history/historydatabase.h"
@@ -14,7 +15,10 @@
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/buttoncentre.h"
+#include "support/glsampledata.h"
 #include "support/scriptio.h"
+#include "support/sdlqueuewindows.h"
 #include "unit/leader.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +143,32 @@ protected:
 
   // The player's name the front end launched with.
   CString m_PlayerName;
+};
+
+// A screen test drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages
+// taken from SDL's event queue.
+template <typename Base> class SdlClickTest : public Base
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(Base::SetUp());
+    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
+    SetWindowInterface(&m_SdlWindows);
+    ASSERT_NO_FATAL_FAILURE(this->DrawWithOpenGL());
+    this->CopyDrawingData();
+  }
+  // A left click at the point: the cursor there, the button down and up pushed into SDL's queue, then a pass of
+  // the main loop, which takes them as the window's messages and whose frame routes them to the GUI.
+  void ClickAt(CPoint<int32_t> point)
+  {
+    this->Mouse().SetPosition(point);
+    ASSERT_TRUE(this->m_Application->RunPass());
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
+    ASSERT_TRUE(this->m_Application->RunPass());
+  }
+  static CPoint<int32_t> CentreOf(const CButton& button) { return ButtonCentre(button); }
+
+  // Outlives the application, whose window procedure it holds.
+  CSdlQueueWindows m_SdlWindows;
 };

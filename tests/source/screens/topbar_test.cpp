@@ -1,5 +1,6 @@
 // The top bar and the in-game menu on the sample world launched from the setup room: the bar's texts and frames
 // from the player's country, its country-screen buttons, and the menu's pause.
+#include "screens/country/countryview.h"
 #include "screens/topbar.h"
 
 #include "country/country.h"
@@ -293,6 +294,8 @@ TEST_F(TopBarTest, AnAbsentCountryScreenKeepsTheMapAndTheMenuPausesOnlyAGameItFo
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   m_Bar = screen.GetTopBar();
   ASSERT_NE(m_Bar, nullptr);
+  // The technology screen taken out: its slot is empty.
+  screen.SetCountryView(2, nullptr);
   m_Log.Clear();
   SClickAccess::Click(m_Bar->GetWindow()->GetButton("topbarbutton_tech"));
   EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The country screen"),
@@ -386,38 +389,8 @@ TEST_F(TopBarTest, ResignGoesBackToTheMenuWithTheWorldAtItsStartAndQuitEndsWithS
 
 namespace
 {
-// Drawn by the real controllers on the OpenGL back end (Mesa under EGL), with the window's messages taken from
-// SDL's event queue.
-class TopBarGLTest : public InGameScreenTest
+class TopBarGLTest : public SdlClickTest<InGameScreenTest>
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
-    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
-    SetWindowInterface(&m_SdlWindows);
-    ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
-    CopyDrawingData();
-  }
-  // A left click at the point: the cursor there, the button down and up pushed into SDL's queue, then a pass of
-  // the main loop, which takes them as the window's messages and whose frame routes them to the GUI.
-  void ClickAt(CPoint<int32_t> point)
-  {
-    Mouse().SetPosition(point);
-    ASSERT_TRUE(m_Application->RunPass());
-    ASSERT_TRUE(CSdlQueueWindows::PushLeftClick(point.x, point.y)) << SDL_GetError();
-    ASSERT_TRUE(m_Application->RunPass());
-  }
-  static CPoint<int32_t> CentreOf(const CButton& button)
-  {
-    const uint32_t at = button.GetDrawnPosition();
-    const uint32_t size = button.GetSpriteSize();
-    return {static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
-            static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
-  }
-
-  // Outlives the application, whose window procedure it holds.
-  CSdlQueueWindows m_SdlWindows;
 };
 } // namespace
 

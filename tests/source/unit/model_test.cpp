@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "politics/faction.h"
+#include "support/countingassertdialog.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
@@ -104,7 +105,17 @@ TEST_F(HistoricalModelTest, EveryCountryHasDefaultModelsOfEachTypeAsManyAsItsKin
   const CCountry& country = Country("AAA");
   ASSERT_NE(country.GetUnitTypeModels(0), nullptr);
   EXPECT_FALSE(country.GetUnitTypeModels(0)->GetUnitType().IsValid());
-  EXPECT_EQ(country.GetUnitTypeModels(GetSubUnitDataBase()->GetCount()), nullptr);
+  {
+    // A type outside the table is reported, never read.
+    ResetAssertSites();
+    CountingAssertDialog dialog;
+    SetAssertDialog(&dialog);
+    EXPECT_EQ(country.GetUnitTypeModels(GetSubUnitDataBase()->GetCount()), nullptr);
+    ResetAssertSites();
+    EXPECT_EQ(country.GetUnitTypeModels(-1), nullptr);
+    SetAssertDialog(nullptr);
+    EXPECT_EQ(dialog.texts.size(), 2u);
+  }
   // Guns need nothing, sonar a condition, hulls a condition but have levels.
   const CHistoricalModelList& destroyers = Models("AAA", "destroyer");
   EXPECT_EQ(Levels(*destroyers.GetModel(0)), (std::vector<int32_t>{0, 0, 0}));

@@ -25,7 +25,7 @@
 // Infantry, a destroyer with a gun complex in its slots, a carrier, a nuclear-carrying bomber; guns change the infantry (and
 // more at levels 1 and 2) and the destroyer, drill only the infantry, hulls are no model-changing technology. A map
 // of nine provinces in a row, 4 quarter-pixels apart, the last a sea. Armour and headquarters brigades have
-// priorities 3 and 1 and speeds 6 and 2.
+// priorities 3 and 1 and speeds 6 and 2; infantry needs 2 officers, armour 5.
 class UnitWorldTest : public ::testing::Test
 {
 protected:
@@ -33,13 +33,13 @@ protected:
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     LoadUnitTypes({"infantry_brigade = { type = land max_strength = 3 default_organisation = 30 default_morale = 0.5 "
-                   "softness = 0.25 soft_attack = 2 supply_consumption = 1 fuel_consumption = 2 }\n"
+                   "softness = 0.25 soft_attack = 2 supply_consumption = 1 fuel_consumption = 2 officers = 2 }\n"
                    "destroyer = { type = naval max_strength = 10 default_organisation = 20 default_morale = 1 "
                    "transport = yes }\n"
                    "bomber = { type = air max_strength = 5 nuclear_carrier = yes }\n"
                    "gun_complex = { iscomplex = yes ammo_store = 1 sea_attack = 1 }\n"
                    "armor_brigade = { type = land priority = 3 maximum_speed = 6 softness = 0.1 max_strength = 2 "
-                   "combat_width = 1 radio_strength = 5 default_organisation = 40 }\n"
+                   "combat_width = 1 radio_strength = 5 default_organisation = 40 officers = 5 }\n"
                    "hq_brigade = { type = land priority = 1 maximum_speed = 2 radio_strength = 3 max_strength = 1 }\n"
                    "cag = { type = air is_cag = yes }\n"
                    "ballistic_missile_submarine = { type = naval is_sub = yes surface_radar_range = 5 sonar_range = 7 "

@@ -1,0 +1,38 @@
+// The in-game screen's six country screens, made at the end of its start.
+#include "screens/ingamescreen.h"
+
+#include "screens/country/productionview.h"
+#include "screens/country/standinview.h"
+
+#include <memory>
+
+namespace
+{
+// The screens other than production: their windows and automation areas (the economy's is 6, as 5 is the
+// production screen's deployment).
+struct SStandIn
+{
+  int32_t index;
+  const char* mainWindow;
+  const char* topWindow;
+  int32_t area;
+};
+constexpr SStandIn STAND_INS[] = {{0, "country_diplomacy", "topcolor_diplomacy", 0},
+                                  {2, "country_technology", "topcolor_technology", 2},
+                                  {3, "country_politics", "topcolor_politics", 3},
+                                  {4, "country_espionage", "topcolor_espionage", 4},
+                                  {5, "country_economy", "topcolor_economy", 6}};
+} // namespace
+
+void CInGameScreen::RebuildCountryScreens()
+{
+  for (std::unique_ptr<CCountryView>& view : m_CountryViews)
+    view.reset();
+  for (const SStandIn& standIn : STAND_INS)
+    SetCountryView(standIn.index,
+                   std::make_unique<CStandInCountryView>(this, standIn.mainWindow, standIn.topWindow, standIn.area));
+  SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
+  for (std::unique_ptr<CCountryView>& view : m_CountryViews)
+    if (view != nullptr)
+      view->SetSkin();
+}

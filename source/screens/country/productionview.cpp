@@ -1,0 +1,484 @@
+#include "screens/country/productionview.h"
+
+#include "commands/setupcommands.h"
+#include "core/log.h"
+#include "core/numberformat.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "economy/construction.h"
+#include "economy/convoy.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/listbox.h"
+#include "gui/scrollbar.h"
+#include "gui/textbox.h"
+#include "map/convoyshipcount.h"
+#include "net/session.h"
+#include "nuclear/nuclearforces.h"
+#include "screens/country/buildqueueentry.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "state/currentgamestate.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+CString Number(int32_t value) { return CString(std::to_string(value)); }
+
+// The goods whose income each resource figure's elements explain.
+struct SResource
+{
+  const char* prefix;
+  int32_t goods;
+};
+constexpr SResource RESOURCES[] = {{"energy", 5}, {"metal", 4}, {"rm", 6}, {"oil", 3},
+                                   {"supplies", 0}, {"money", 2}, {"fuel", 1}};
+
+// Elements whose tooltip is one localised text.
+struct SPlainTip
+{
+  const char* element;
+  const char* key;
+};
+constexpr SPlainTip PLAIN_TIPS[] = {
+    {"deploy_all", "DEP_POOL_FILTER_ALL"},
+    {"deploy_land", "DEP_POOL_FILTER_LAND"},
+    {"deploy_air", "DEP_POOL_FILTER_AIR"},
+    {"deploy_naval", "DEP_POOL_FILTER_NAVAL"},
+    {"deploy_home", "DEP_POOL_FILTER_BUILDINGS"},
+    {"deploy_deploy_button", "DEP_DEPLOY_BUTTON_SMALL"},
+    {"deploy_delete_button", "DEP_DEPLOY_DELETE_SMALL"},
+    {"deploy_big_button", "DEP_DEPLOY_BUTTON_BIG"},
+    {"theatres_assign_button", "THEATRE_ASSIGN_TROOPS_DESC"},
+    {"prod_info_pop", "POPULATION_IRO"},
+    {"prod_info_pop_value", "POPULATION_IRO"},
+    {"prod_info_manpower", "manpower"},
+    {"prod_info_manpower_value", "manpower"},
+    {"prod_info_land", "PROD_LAND_DIVS"},
+    {"prod_info_land_value", "PROD_LAND_DIVS"},
+    {"prod_info_naval", "PROD_NAVAL_DIVS"},
+    {"prod_info_naval_value", "PROD_NAVAL_DIVS"},
+    {"prod_info_air", "PROD_AIR_DIVS"},
+    {"prod_info_air_value", "PROD_AIR_DIVS"},
+    {"prod_info_nuke", "PROD_NUKE_DIVS"},
+    {"prod_info_nuke_value", "PROD_NUKE_DIVS"},
+    {"prod_info_nuke_sub", "PROD_NUKE_SHIPS"},
+    {"prod_info_nuke_sub_value", "PROD_NUKE_SHIPS"},
+    {"prod_info_nuke_air", "PROD_NUKE_AIR"},
+    {"prod_info_nuke_air_value", "PROD_NUKE_AIR"},
+};
+
+// A convoy carries transports once it is established and not being dissolved.
+bool IsActive(const CConvoy& convoy) { return !convoy.IsUnestablished() && !convoy.IsDissolving(); }
+
+const char* const ANTI_AIR_BUILDING = "anti_air";
+const char* const RADAR_BUILDING = "radar_station";
+
+bool IsAvailable(const CCountry& country, const char* key)
+{
+  const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key);
+  return building != nullptr && country.GetTechnologyStatus().IsBuildingAvailable(*building);
+}
+} // namespace
+
+CProductionView::CProductionView(CInGameScreen* controller)
+    : CCountryView(controller, "country_production", "topcolor_production", AUTOMATION_AREA)
+{
+  BindElements();
+}
+
+CProductionView::~CProductionView()
+{
+  m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
+  const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
+  if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
+    m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
+  // The rows name this screen: they go before it.
+  if (CGuiListbox* queue = gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow())
+                               ? GetQueueList()
+                               : nullptr)
+    queue->DeleteAllItems();
+}
+
+CCountry* CProductionView::GetCountry() const
+{
+  return GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
+}
+
+CGuiListbox* CProductionView::GetQueueList() const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("build_queue") : nullptr;
+}
+
+CBuildQueueEntry* CProductionView::GetQueueEntry(int32_t index) const
+{
+  CGuiListbox* queue = GetQueueList();
+  return queue != nullptr ? dynamic_cast<CBuildQueueEntry*>(queue->GetItem(index)) : nullptr;
+}
+
+void CProductionView::BindElements()
+{
+  CFixedWindow* window = GetMainWindow();
+  m_BuildingButtons.clear();
+  m_RebuildPool = true;
+  if (window == nullptr)
+    return;
+  if (CFixedWindow* radar = window->GetWindow("RadarAADialog"))
+    radar->Hide();
+  m_AutoDeploymentBox = dynamic_cast<CCheckBox*>(window->GetCheckBox("auto_deployment_checkbox"));
+  if (m_AutoDeploymentBox != nullptr)
+    m_AutoDeploymentBox->AddObserver(&m_AutoDeployment);
+  const std::pair<const char*, CButtonObserver*> buttons[] = {
+      {"deploy_delete_button", &m_DeleteButton}, {"deploy_deploy_button", &m_DeployButton},
+      {"radar_button", &m_RadarButton},          {"aa_button", &m_AntiAirButton},
+      {"build_division_button", &m_DivisionButton}, {"build_air_button", &m_AirButton},
+      {"build_ship_button", &m_ShipButton},      {"deploy_big_button", &m_BigDeployButton}};
+  for (const auto& [name, observer] : buttons)
+    m_Bindings.Attach(window, name, *observer);
+  // The building types the screen offers are those the layout gives a button under the type's key.
+  const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  for (int32_t index = 1; index < buildings->GetBuildingCount(); ++index)
+  {
+    const CBuilding* building = buildings->GetBuildingFromIndex(index);
+    if (building != nullptr && m_Bindings.Attach(window, building->GetKey(), m_BuildingButton))
+      m_BuildingButtons.push_back(building);
+  }
+}
+
+bool CProductionView::Reload()
+{
+  const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
+  m_Bindings.DetachAll(gui);
+  if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
+    m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
+  m_AutoDeploymentBox = nullptr;
+  if (CGuiListbox* queue = GetQueueList())
+    queue->DeleteAllItems();
+  CCountryView::Reload();
+  BindElements();
+  return true;
+}
+
+void CProductionView::Show()
+{
+  if (m_RefreshPending)
+    m_RefreshPending = false;
+  CCountryView::Show();
+  if (CFixedWindow* window = GetMainWindow())
+    if (CGuiListbox* pool = window->GetListbox("deployment_pool_listbox"))
+      pool->DeleteAllItems();
+  m_RebuildPool = true;
+  SynchronizeQueue();
+  RefreshInformation();
+  if (m_AutoDeploymentBox != nullptr)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    if (state != nullptr && state->GetLocalPlayer().GetAutomation(DEPLOYMENT_AREA) != 0)
+      m_AutoDeploymentBox->SetSilently();
+    else
+      m_AutoDeploymentBox->ClearSilently();
+  }
+  m_DeleteMode = false;
+}
+
+void CProductionView::RequestRefresh()
+{
+  m_RefreshPending = true;
+  m_DeleteMode = false;
+}
+
+void CProductionView::Hide()
+{
+  CCountryView::Hide();
+  m_DeleteMode = false;
+}
+
+void CProductionView::OnLeave() { m_DeleteMode = false; }
+
+void CProductionView::SetText(const char* name, const CString& text) const
+{
+  const CFixedWindow* window = GetMainWindow();
+  if (window == nullptr)
+    return;
+  if (const CFixedWindow* panel = window->GetWindow("production_info_part"))
+    window = panel->GetInstantTextBox(name) != nullptr || panel->GetTextBox(name) != nullptr ? panel : window;
+  SetElementText(window, name, text);
+}
+
+void CProductionView::RefreshInformation()
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  int32_t armies = 0;
+  int32_t ships = 0;
+  int32_t wings = 0;
+  for (const CUnit* unit : country->GetUnits())
+  {
+    if (unit == nullptr)
+      continue;
+    if (unit->IsArmy())
+      ++armies;
+    else if (unit->IsNavy())
+      ships += unit->GetSubUnitCount();
+    else if (unit->IsAir())
+      wings += unit->GetSubUnitCount();
+  }
+  const CNuclearForces& nuclear = country->GetNuclearForces();
+  SetText("prod_info_pop_value", FormatLargeNumber(country->GetTotalPopulation(), 2));
+  SetText("prod_info_manpower_value", FormatLargeNumber(country->GetManpower().GetRaw() / 1000 / 1000, 2));
+  SetText("prod_info_land_value", Number(armies));
+  SetText("prod_info_naval_value", Number(ships));
+  SetText("prod_info_air_value", Number(wings));
+  SetText("prod_info_nuke_value", Number(nuclear.GetICBMs()));
+  SetText("prod_info_nuke_sub_value", Number(nuclear.GetSLBMs()));
+  SetText("prod_info_nuke_air_value", Number(nuclear.GetBombs()));
+}
+
+void CProductionView::UpdateModeButton(const char* name, bool on) const
+{
+  CButton* button = GetMainWindow()->GetButton(name);
+  if (button == nullptr)
+    return;
+  button->SetSticky(on);
+  if (on)
+    button->SetState(1);
+}
+
+void CProductionView::UpdateTransports(const CCountry& country)
+{
+  m_OwnTransports = 0;
+  for (const auto& convoy : country.GetConvoyList())
+    if (convoy != nullptr && IsActive(*convoy))
+      m_OwnTransports += convoy->GetTransports();
+  SetText("transports_value", Number(m_OwnTransports) + " / " + Number(CConvoyShipCount::GetInstance()->GetCount()));
+}
+
+void CProductionView::UpdateBuildingButtons(const CCountry& country) const
+{
+  const CFixedWindow* window = GetMainWindow();
+  for (const CBuilding* building : m_BuildingButtons)
+    EnableButton(window->GetButton(building->GetKey()), country.GetTechnologyStatus().IsBuildingAvailable(*building));
+  EnableButton(window->GetButton("radar_button"), IsAvailable(country, RADAR_BUILDING));
+  EnableButton(window->GetButton("aa_button"), IsAvailable(country, ANTI_AIR_BUILDING));
+}
+
+void CProductionView::Update()
+{
+  CFixedWindow* window = GetMainWindow();
+  CCountry* country = GetCountry();
+  if (window == nullptr || country == nullptr)
+    return;
+  UpdateModeButton("deploy_deploy_button", m_DeployMode);
+  UpdateModeButton("deploy_delete_button", m_DeleteMode);
+  EnableButton(window->GetButton("deploy_big_button"), !country->GetDeployments().empty());
+  UpdateTransports(*country);
+  UpdateBuildingButtons(*country);
+  const int32_t deployments = static_cast<int32_t>(country->GetDeployments().size());
+  if (deployments != m_LastDeploymentCount)
+  {
+    m_LastDeploymentCount = deployments;
+    m_RebuildPool = true;
+  }
+  // The pool's rows are not built yet: the rebuild only takes the flag back.
+  m_RebuildPool = false;
+  // Shown again only when a designer hid them: a list's Show lays its rows out anew.
+  for (const char* list : {"build_queue", "ai_need_queue"})
+    if (CGuiListbox* box = window->GetListbox(list); box != nullptr && !box->IsVisible())
+      box->Show();
+  CGuiListbox* queue = GetQueueList();
+  if (queue == nullptr)
+    return;
+  // Walked every frame, not only when the counts differ: a priority change reorders the queue without changing
+  // its length, and the rows would go on showing the old order.
+  SynchronizeQueue();
+  UpdateQueueRows();
+}
+
+void CProductionView::UpdateQueueRows()
+{
+  CGuiListbox* queue = GetQueueList();
+  for (int32_t index = 0; index < queue->GetItemCount(); ++index)
+    if (auto* row = dynamic_cast<CBuildQueueEntry*>(queue->GetItem(index)); row != nullptr && row->IsShown())
+      row->Update();
+}
+
+void CProductionView::SynchronizeQueue()
+{
+  CGuiListbox* queue = GetQueueList();
+  const CCountry* country = GetCountry();
+  if (queue == nullptr || country == nullptr)
+    return;
+  CScrollbar* bar = queue->GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  bool changed = false;
+  int32_t index = 0;
+  int32_t appended = 0;
+  for (const CList<CConstruction*>::Node* node = country->GetConstructions().GetHead(); node != nullptr;
+       node = node->next)
+  {
+    CConstruction* construction = node->value;
+    // Economy buildings are never listed here.
+    if (construction == nullptr || construction->IsEconomyBuilding())
+      continue;
+    if (index >= queue->GetItemCount())
+    {
+      if (appended == MAX_NEW_ROWS)
+        break;
+      queue->AddItem(std::make_unique<CBuildQueueEntry>(GetController(), *construction, this), false);
+      ++appended;
+      ++index;
+      changed = true;
+      continue;
+    }
+    CBuildQueueEntry* current = GetQueueEntry(index);
+    if (current != nullptr && current->FindConstruction() == construction)
+    {
+      ++index;
+      continue;
+    }
+    CBuildQueueEntry* later = nullptr;
+    for (int32_t other = index + 1; other < queue->GetItemCount() && later == nullptr; ++other)
+      if (CBuildQueueEntry* row = GetQueueEntry(other); row != nullptr && row->FindConstruction() == construction)
+        later = row;
+    auto* position = queue->GetOptions().Find(queue->GetItem(index));
+    if (later != nullptr)
+      queue->InsertOptionBefore(queue->RemoveItem(later, false).release(), position, false);
+    else
+      queue->InsertOptionBefore(new CBuildQueueEntry(GetController(), *construction, this), position, false);
+    ++index;
+    changed = true;
+  }
+  if (index < queue->GetItemCount())
+  {
+    queue->DeleteItemsFrom(index);
+    changed = true;
+  }
+  if (!changed)
+    return;
+  queue->Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
+
+void CProductionView::ToggleAutoDeployment()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
+  if (state == nullptr || session == nullptr)
+    return;
+  // Every machine's days read the switch: it changes through a command for this machine's player entry.
+  const int32_t value = state->GetLocalPlayer().GetAutomation(DEPLOYMENT_AREA) != 0 ? 0 : 1;
+  session->PostCommand(
+      std::make_unique<CSetAutomationCommand>(GetController()->GetLocalMachineId(), DEPLOYMENT_AREA, value));
+}
+
+void CProductionView::OpenRadarWindow()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The radar station window is not built yet" << std::endl;
+}
+
+void CProductionView::OpenAntiAirWindow()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The anti-air window is not built yet" << std::endl;
+}
+
+void CProductionView::OpenDivisionDesigner()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The division designer is not built yet" << std::endl;
+}
+
+void CProductionView::OpenAirBuilder()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The air wing builder is not built yet" << std::endl;
+}
+
+void CProductionView::OpenShipDesigner()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The ship designer is not built yet" << std::endl;
+}
+
+void CProductionView::ConfirmBuilding(CButton* button)
+{
+  if (button == nullptr || CBuildingDataBase::GetInstance()->GetBuilding(button->GetName()) == nullptr)
+    return;
+  KLOG(LOG_KERNEL_RELEASE) << "The build confirmation is not built yet" << std::endl;
+  OnLeave();
+}
+
+void CProductionView::OpenDeploymentMenu()
+{
+  CloseScreen();
+  KLOG(LOG_KERNEL_RELEASE) << "The deployment side menu is not built yet" << std::endl;
+}
+
+SToolTipText CProductionView::GetToolTip(CGuiObject* element)
+{
+  SToolTipText tip;
+  const CCountry* country = GetCountry();
+  if (element == nullptr || country == nullptr)
+    return tip;
+  if (CGuiListbox* queue = GetQueueList())
+    for (int32_t index = 0; index < queue->GetItemCount(); ++index)
+      if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))
+        return row->GetToolTip(element);
+  const CString name = element->GetName();
+  for (const SResource& resource : RESOURCES)
+    for (const char* suffix : {"_icon", "_label", "_value"})
+      if (name == CString(resource.prefix) + suffix)
+      {
+        tip.title = country->GetIncomeTooltip(resource.goods);
+        return tip;
+      }
+  for (const SPlainTip& plain : PLAIN_TIPS)
+    if (name == plain.element)
+    {
+      tip.title = Localised(plain.key);
+      return tip;
+    }
+  if (name == "aa_button" || name == "radar_button")
+  {
+    if (!IsAvailable(*country, name == "aa_button" ? ANTI_AIR_BUILDING : RADAR_BUILDING))
+      tip.title = Localised("PV_NB_TECH");
+    return tip;
+  }
+  if (name == "nuke_icon" || name == "nukes_label" || name == "nukes_value")
+  {
+    const CFixedPoint production = country->GetTechnologyStatus().GetNuclearProduction();
+    if (production != CFixedPoint())
+    {
+      LocalisedText text = GetText(TEXT_TAG, "NUKE_PRODUCTION");
+      text.SetArgument("AMOUNT", FormatFixedPoint(production, 2));
+      tip.title = text.ToString(GetDisplayGrammar());
+    }
+    else
+      tip.title = Localised("NO_NUKE_PRODUCTION");
+    return tip;
+  }
+  if (name == "icon_transport_small" || name == "transports_value" || name == "available_label")
+  {
+    LocalisedText text = GetText(TEXT_TAG, "WORLD_CONVOY_INFO");
+    text.SetArgument("AVAIL", CConvoyShipCount::GetInstance()->GetCount());
+    text.SetArgument("USAGE", m_OwnTransports);
+    tip.title = text.ToString(GetDisplayGrammar());
+    return tip;
+  }
+  for (const CBuilding* building : m_BuildingButtons)
+    if (name == building->GetKey())
+    {
+      const auto* button = dynamic_cast<const CButton*>(element);
+      if (button != nullptr && button->IsDisabledState() && building->GetTechnology() != nullptr)
+        tip.title = Localised("NEED") + " \xA7Y" + building->GetTechnology()->GetName();
+      return tip;
+    }
+  return tip;
+}

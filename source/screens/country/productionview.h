@@ -1,0 +1,100 @@
+// CProductionView: the production country screen, "country_production": the production queue "build_queue" with
+// one CBuildQueueEntry per item, the deployment controls, the information panel of the country's forces, the
+// building buttons, the transport figures and the resources' income tooltips. Its changes to the game are posted
+// as commands; its modes and lists are this machine's own.
+#pragma once
+
+#include "gui/observers.h"
+#include "screens/country/buttonbindings.h"
+#include "screens/country/countryview.h"
+
+#include <cstdint>
+#include <vector>
+
+class CBuildQueueEntry;
+class CButton;
+class CCountry;
+class CBuilding;
+class CCheckBox;
+class CGuiListbox;
+
+class CProductionView : public CCountryView
+{
+public:
+  static constexpr int32_t LIST_INDEX = 1;
+  static constexpr int32_t AUTOMATION_AREA = 1;
+  // The area of the automatic deployment.
+  static constexpr int32_t DEPLOYMENT_AREA = 5;
+  // New rows one synchronisation adds at most.
+  static constexpr int32_t MAX_NEW_ROWS = 128;
+
+  explicit CProductionView(CInGameScreen* controller);
+  ~CProductionView() override;
+
+  bool Reload() override;
+  void Show() override;
+  void RequestRefresh() override;
+  void Hide() override;
+  void OnLeave() override;
+  void Update() override;
+  SToolTipText GetToolTip(CGuiObject* element) override;
+
+  // The rows of "build_queue" made to follow the player's queue: kept rows move, missing ones are inserted, new
+  // ones appended (at most MAX_NEW_ROWS a pass), rows of gone items removed; economy buildings are not listed.
+  void SynchronizeQueue();
+  // The information panel from the player's country.
+  void RefreshInformation();
+
+  bool IsDeployMode() const { return m_DeployMode; }
+  void SetDeployMode(bool on) { m_DeployMode = on; }
+  bool IsDeleteMode() const { return m_DeleteMode; }
+  int32_t GetOwnTransports() const { return m_OwnTransports; }
+  CGuiListbox* GetQueueList() const;
+  // The row of the list at the index; null outside it.
+  CBuildQueueEntry* GetQueueEntry(int32_t index) const;
+  // The player's country; null without a game.
+  CCountry* GetCountry() const;
+
+private:
+  void BindElements();
+  void ToggleAutoDeployment();
+  void ToggleDeleteMode() { m_DeleteMode = !m_DeleteMode; }
+  void ToggleDeployMode() { m_DeployMode = !m_DeployMode; }
+  // The windows these open are not built yet: each says so in the log.
+  void OpenRadarWindow();
+  void OpenAntiAirWindow();
+  void OpenDivisionDesigner();
+  void OpenAirBuilder();
+  void OpenShipDesigner();
+  void ConfirmBuilding(CButton* button);
+  void OpenDeploymentMenu();
+  void UpdateModeButton(const char* name, bool on) const;
+  void UpdateTransports(const CCountry& country);
+  void UpdateBuildingButtons(const CCountry& country) const;
+  void UpdateQueueRows();
+  void SetText(const char* name, const CString& text) const;
+
+  bool m_DeployMode = false;
+  bool m_DeleteMode = false;
+  bool m_RefreshPending = false;
+  CCheckBoxObserverGlue<CProductionView> m_AutoDeployment{this,    nullptr, &CProductionView::ToggleAutoDeployment,
+                                                          &CProductionView::ToggleAutoDeployment,
+                                                          nullptr, nullptr, nullptr};
+  int32_t m_LastDeploymentCount = -1;
+  bool m_RebuildPool = false;
+  CButtonObserverGlue<CProductionView> m_DeleteButton{this, &CProductionView::ToggleDeleteMode};
+  CButtonObserverGlue<CProductionView> m_DeployButton{this, &CProductionView::ToggleDeployMode};
+  CButtonObserverGlue<CProductionView> m_RadarButton{this, &CProductionView::OpenRadarWindow};
+  CButtonObserverGlue<CProductionView> m_AntiAirButton{this, &CProductionView::OpenAntiAirWindow};
+  CButtonObserverGlue<CProductionView> m_DivisionButton{this, &CProductionView::OpenDivisionDesigner};
+  CButtonObserverGlue<CProductionView> m_AirButton{this, &CProductionView::OpenAirBuilder};
+  CButtonObserverGlue<CProductionView> m_ShipButton{this, &CProductionView::OpenShipDesigner};
+  CButtonObserverGlue<CProductionView> m_BigDeployButton{this, &CProductionView::OpenDeploymentMenu};
+  CButtonObserverGlue<CProductionView> m_BuildingButton{
+      this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CProductionView::ConfirmBuilding};
+  int32_t m_OwnTransports = 0;
+  CButtonBindings m_Bindings;
+  CCheckBox* m_AutoDeploymentBox = nullptr;
+  // The building types whose key names a button of the window, in the database's order.
+  std::vector<const CBuilding*> m_BuildingButtons;
+};

@@ -1,0 +1,352 @@
+// The country AI's unit orders and queries on the sample world: what each order posts through the session and
+// when the AI destination is set, and what the queries answer from the destination and the unit's order.
+#include "ai/ai.h"
+
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "commands/structurecommands.h"
+#include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
+#include "country/country.h"
+#include "kestrellib/net/sessiontesting.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "orders/order.h"
+#include "orders/ordertype.h"
+#include "province/province.h"
+#include "source/commands/twoplayerstest.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/aiobject.h"
+#include "support/commandio.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// LKL, played on this machine, with an AI object of its own and a division of one brigade in its capital; a land
+// province next to the capital and one that is not.
+class AIUnitOrdersTest : public TwoPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    TwoPlayersTest::SetUp();
+    m_AI = GiveAIObject(CCountryTag::Find("LKL"));
+    m_Capital = Lkl().GetActingCapitalLocation();
+    ASSERT_NE(m_Capital, nullptr);
+    for (const CProvince* province : State().GetProvinces())
+    {
+      if (province == nullptr || province == m_Capital || province->GetId() == 0 || province->GetTemplate() == nullptr ||
+          !province->GetTemplate()->IsLand())
+        continue;
+      int32_t& slot = m_Capital->GetTemplate()->IsAdjacentTo(province->GetId()) ? m_Neighbour : m_Far;
+      if (slot == 0)
+        slot = province->GetId();
+    }
+    ASSERT_NE(m_Neighbour, 0);
+    ASSERT_NE(m_Far, 0);
+    m_Division = MakeDivision({"infantry_brigade"});
+    Posted();
+  }
+  void TearDown() override
+  {
+    DeleteAIObject(m_AI);
+    TwoPlayersTest::TearDown();
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
+  CUnit* MakeDivision(const std::vector<const char*>& types) const
+  {
+    auto made = std::make_unique<CArmy>(CCountryTag::Find("LKL"));
+    made->RegisterId(NewUnitId());
+    for (const char* key : types)
+    {
+      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      brigade->RegisterId(NewUnitId());
+      brigade->SetName("Test brigade");
+      made->AddSubUnit(std::move(brigade));
+    }
+    CUnit* unit = made.release();
+    unit->SetName("Test division");
+    unit->SetLocation(m_Capital);
+    Lkl().AddUnit(unit);
+    return unit;
+  }
+  static void GiveOrder(CUnit& unit, int32_t type, CProvince* target)
+  {
+    unit.SetOrder(CreateOrder(&unit, type, target));
+  }
+  // LKL's theatre headed by the sample's theatre unit, which a new game leaves without one.
+  static CUnit* LinkTheatre()
+  {
+    CUnit* headquarters = nullptr;
+    for (CUnit* unit : Lkl().GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_THEATRE)
+        headquarters = unit;
+    if (headquarters == nullptr || Lkl().GetAIStrategy().GetTheatres().IsEmpty())
+      return nullptr;
+    Lkl().GetAIStrategy().GetTheatres().GetHeadData()->SetUnitId(headquarters->GetId());
+    return headquarters;
+  }
+  // What the AI posted since the last call.
+  std::vector<std::unique_ptr<CCommand>> Posted() { return TakeDueCommands(m_Game->GetSession()); }
+
+  CTorAI* m_AI = nullptr;
+  CProvince* m_Capital = nullptr;
+  int32_t m_Neighbour = 0;
+  int32_t m_Far = 0;
+  CUnit* m_Division = nullptr;
+};
+} // namespace
+
+TEST_F(AIUnitOrdersTest, AnOrderIsOneSetOrderCommandAndSetsTheDestinationAtOnceExceptForASupportAttack)
+{
+  const struct
+  {
+    const char* what;
+    int32_t type;
+    bool retreating;
+    size_t posted;
+    int32_t destination;
+  } cases[] = {
+      {"a support attack", KEYWORD_SUPPORT_ATTACK, false, 1, 0},
+      {"a plain move", KEYWORD_NONE, false, 1, 1},
+      {"a strategic redeployment", KEYWORD_STRATEGIC_REDEPLOYMENT, false, 1, 1},
+      {"a retreating unit", KEYWORD_NONE, true, 0, 0},
+  };
+  for (const auto& c : cases)
+  {
+    m_AI->SetAIDestination(*m_Division, 0);
+    m_Division->SetRetreating(c.retreating);
+    m_AI->MoveUnitTo(c.type, m_Division, m_Far);
+    std::vector<std::unique_ptr<CCommand>> posted = Posted();
+    ASSERT_EQ(posted.size(), c.posted) << c.what;
+    EXPECT_EQ(m_AI->GetAIDestination(*m_Division), c.destination * m_Far) << c.what;
+    if (posted.empty())
+      continue;
+    const auto* order = dynamic_cast<const CSetOrderCommand*>(posted.front().get());
+    ASSERT_NE(order, nullptr) << c.what;
+    EXPECT_EQ(order->GetWhich(), c.type);
+    EXPECT_EQ(order->GetProvince(), m_Far);
+    EXPECT_EQ(order->GetStance(), 1);
+    EXPECT_EQ(order->GetOpsArea().GetIndex(), 0);
+    EXPECT_NE(TextOf(*order).find("objectives=" + std::to_string(m_Far)), std::string::npos) << TextOf(*order);
+  }
+}
+
+TEST_F(AIUnitOrdersTest, AnInvasionFlagsEveryUnitAIForReplanningEvenForARetreatingUnit)
+{
+  CAIUnit* first = m_AI->CreateUnitAI(nullptr);
+  CAIUnit* second = m_AI->CreateUnitAI(nullptr);
+  m_Division->SetRetreating(true);
+  m_AI->MoveUnitTo(KEYWORD_INVASION, m_Division, m_Far);
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_TRUE(first->IsReplanFlagged());
+  EXPECT_TRUE(second->IsReplanFlagged());
+  EXPECT_EQ(m_AI->GetUnitAIs().GetSize(), 2);
+}
+
+TEST_F(AIUnitOrdersTest, TheQueriesAnswerFromTheDestinationAndTheUnitsOrder)
+{
+  CProvince* far = State().GetProvince(m_Far);
+  const struct
+  {
+    const char* what;
+    int32_t order;
+    int32_t destination;
+    CProvince* destinationAnswer;
+    CProvince* targetAnswer;
+    bool engaged;
+  } cases[] = {
+      {"a support attack heading for a province", KEYWORD_SUPPORT_ATTACK, m_Far, nullptr, far, true},
+      {"the null order without a destination", KEYWORD_NONE, 0, nullptr, nullptr, false},
+      {"carrier protection without a destination", KEYWORD_CARRIER_PROTECTION, 0, m_Capital, m_Capital, false},
+      {"a move without a destination", KEYWORD_MOVE_ORDER, 0, m_Capital, m_Capital, true},
+      {"the null order with a destination", KEYWORD_NONE, m_Far, far, far, true},
+  };
+  for (const auto& c : cases)
+  {
+    GiveOrder(*m_Division, c.order, c.order == KEYWORD_NONE ? nullptr : m_Capital);
+    m_AI->SetAIDestination(*m_Division, c.destination);
+    EXPECT_EQ(m_AI->GetUnitDestination(m_Division), c.destinationAnswer) << c.what;
+    EXPECT_EQ(m_AI->GetUnitTargetProvince(m_Division), c.targetAnswer) << c.what;
+    EXPECT_EQ(m_AI->IsUnitEngaged(m_Division), c.engaged) << c.what;
+  }
+  EXPECT_EQ(m_AI->GetUnitDestination(nullptr), nullptr);
+  EXPECT_FALSE(m_AI->IsUnitEngaged(nullptr));
+}
+
+TEST_F(AIUnitOrdersTest, AMoveIsLongOnlyBeyondItsNeighboursAndTheDistanceTheSpeedCoversAtPeace)
+{
+  EXPECT_FALSE(m_AI->IsLongMove(m_Division, m_Neighbour)) << "a neighbour";
+  EXPECT_FALSE(m_AI->IsLongMove(m_Division, m_Capital->GetId())) << "where it stands";
+  CUnit* still = MakeDivision({});
+  ASSERT_EQ(still->GetAggregateType().GetMaximumSpeed(), CFixedPoint());
+  EXPECT_TRUE(m_AI->IsLongMove(still, m_Far)) << "a unit that cannot move far";
+  // At peace a march is long from speed x 0.25 x 600 map units on.
+  const int64_t distance = m_Capital->GetDistance(m_Far);
+  const int64_t speed = m_Division->GetAggregateType().GetMaximumSpeed().GetRaw();
+  ASSERT_GT(speed, 0);
+  ASSERT_FALSE(Lkl().IsAtWar());
+  EXPECT_EQ(m_AI->IsLongMove(m_Division, m_Far), distance * 4000 >= speed * 600) << distance << " " << speed;
+}
+
+TEST_F(AIUnitOrdersTest, AStopOrdersTheNullOrderWhereTheUnitStandsClearsTheDestinationAndCancelsTheMove)
+{
+  GiveOrder(*m_Division, KEYWORD_MOVE_ORDER, State().GetProvince(m_Far));
+  m_AI->SetAIDestination(*m_Division, m_Far);
+  m_AI->StopUnit(m_Division);
+  std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 2u);
+  const auto* order = dynamic_cast<const CSetOrderCommand*>(posted[0].get());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->GetWhich(), KEYWORD_NONE);
+  EXPECT_EQ(order->GetProvince(), m_Capital->GetId());
+  EXPECT_NE(dynamic_cast<const CCancelMovementCommand*>(posted[1].get()), nullptr);
+  EXPECT_EQ(m_AI->GetAIDestination(*m_Division), 0);
+
+  // A unit already without an order is only cancelled.
+  GiveOrder(*m_Division, KEYWORD_NONE, nullptr);
+  m_AI->StopUnit(m_Division);
+  posted = Posted();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_NE(dynamic_cast<const CCancelMovementCommand*>(posted[0].get()), nullptr);
+}
+
+TEST_F(AIUnitOrdersTest, AMoveToWhereTheUnitStandsOrIsHeadingPostsNoMoveOrder)
+{
+  m_AI->MoveUnit(m_Division, m_Capital->GetId(), 0, false, false, nullptr);
+  EXPECT_TRUE(Posted().empty()) << "where it stands, not engaged";
+  m_AI->MoveUnit(m_Division, m_Neighbour, 0, false, false, nullptr);
+  std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* move = dynamic_cast<const CMoveCommand*>(posted[0].get());
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->GetProvince(), m_Neighbour);
+  EXPECT_TRUE(move->IsClear());
+  EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Neighbour);
+  m_AI->MoveUnit(m_Division, m_Neighbour, 0, false, false, nullptr);
+  EXPECT_TRUE(Posted().empty()) << "heading there already";
+  m_AI->MoveUnit(m_Division, m_Far, 1, false, false, nullptr);
+  EXPECT_TRUE(Posted().empty()) << "recorded only";
+  EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Far);
+}
+
+TEST_F(AIUnitOrdersTest, AUnitAIMadeForATheatreHeadquartersTakesItsTheatre)
+{
+  CUnit* theatreUnit = LinkTheatre();
+  ASSERT_NE(theatreUnit, nullptr);
+  ASSERT_NE(theatreUnit->GetOwnerTheatre(), nullptr);
+  CAIUnit* unitAI = m_AI->CreateUnitAI(theatreUnit);
+  EXPECT_EQ(unitAI->GetTheatreId(), static_cast<int32_t>(theatreUnit->GetOwnerTheatre()->GetId().GetNumber()));
+  EXPECT_TRUE(unitAI->IsActive());
+  EXPECT_TRUE(m_AI->GetUnitAIs().Contains(unitAI));
+  EXPECT_EQ(m_AI->CreateUnitAI(m_Division)->GetTheatreId(), 0);
+}
+
+TEST_F(AIUnitOrdersTest, OnlyAUnitUnderATheatreAndNotYetInTheProvincesTheatreIsAttachedToIt)
+{
+  m_AI->AttachUnitToProvinceTheatre(m_Division, nullptr);
+  EXPECT_TRUE(Posted().empty()) << "no province";
+  m_AI->AttachUnitToProvinceTheatre(m_Division, m_Capital);
+  EXPECT_TRUE(Posted().empty()) << "its top unit is no theatre";
+  ASSERT_NE(LinkTheatre(), nullptr);
+  CUnit* army = nullptr;
+  for (CUnit* unit : Lkl().GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY && unit->GetRootUnit()->GetUnitKind() == CUnit::KIND_THEATRE)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(army->GetOwnerTheatre(), nullptr);
+  m_AI->AttachUnitToProvinceTheatre(army, m_Capital);
+  EXPECT_TRUE(Posted().empty()) << "already in that theatre";
+
+  // The capital given to a second theatre with a headquarters of its own: the army goes under it.
+  CUnit* second = CreateUnit(CUnit::KIND_THEATRE, Lkl().GetCountryTag()).release();
+  second->RegisterId(NewUnitId());
+  second->SetName("Second theatre");
+  second->SetLocation(m_Capital);
+  Lkl().AddUnit(second);
+  auto* theatre = new CTheatre(Lkl().GetCountryTag());
+  theatre->RegisterId(NewTheatreId());
+  theatre->SetUnitId(second->GetId());
+  Lkl().GetAIStrategy().GetTheatres().Append(theatre);
+  theatre->AddProvince(m_Capital);
+  m_AI->AttachUnitToProvinceTheatre(army, m_Capital);
+  std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* attach = dynamic_cast<const CAttachUnitCommand*>(posted[0].get());
+  ASSERT_NE(attach, nullptr);
+  EXPECT_NE(TextOf(*attach).find("id=" + std::to_string(second->GetId().GetNumber())), std::string::npos)
+      << TextOf(*attach);
+  m_AI->SetFullControl(false);
+  m_AI->AttachUnitToProvinceTheatre(army, m_Capital);
+  EXPECT_TRUE(Posted().empty()) << "without full control";
+}
+
+// --- The chain of command ---
+
+TEST_F(AIUnitOrdersTest, TheSetUpAttachesEachFreeBranchTopToItsTheatresHeadquartersButNoCarrierAirGroup)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  // An air group whose wing flies from a carrier, beside a plain one.
+  auto decks = std::make_unique<CAir>(CCountryTag::Find("LKL"));
+  decks->RegisterId(NewUnitId());
+  std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("cag_fighter"));
+  wing->RegisterId(NewUnitId());
+  wing->SetName("Deck wing");
+  decks->AddSubUnit(std::move(wing));
+  CUnit* carrierGroup = decks.release();
+  carrierGroup->SetName("Deck group");
+  carrierGroup->SetLocation(m_Capital);
+  carrierGroup->SetBase(&m_Capital->GetAirBase());
+  Lkl().AddUnit(carrierGroup);
+
+  m_AI->AttachUnitsToTheatres(false);
+  std::vector<std::string> attached;
+  for (const std::unique_ptr<CCommand>& command : Posted())
+  {
+    const auto* attach = dynamic_cast<const CAttachUnitCommand*>(command.get());
+    ASSERT_NE(attach, nullptr) << TextOf(*command);
+    const CUnit* unit = attach->GetUnitRef().Resolve();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(TextOf(*attach).find("id=" + std::to_string(headquarters->GetId().GetNumber())), std::string::npos)
+        << TextOf(*attach);
+    attached.emplace_back(unit->GetName().GetCharPtr());
+  }
+  // The sample's own fleet and air group stand free too; the army and its divisions sit under the theatre.
+  EXPECT_EQ(attached, (std::vector<std::string>{"Lakelander 1 Fleet", "Lakelander 1 Air Group", "Test division"}));
+}
+
+TEST_F(AIUnitOrdersTest, ATheatresUnitAIIsToldOfItsChangeAndGoesWithItWhileATheatreWithoutOneGetsOne)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  CTheatre* theatre = headquarters->GetOwnerTheatre();
+  ASSERT_NE(theatre, nullptr);
+  // None serves it yet: one is made, a removed theatre gets none.
+  m_AI->UpdateTheatreAI(theatre, true);
+  EXPECT_TRUE(m_AI->GetUnitAIs().IsEmpty());
+  m_AI->UpdateTheatreAI(theatre, false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  CAIUnit* made = m_AI->GetUnitAIs().GetHeadData();
+  EXPECT_EQ(made->GetTheatreId(), static_cast<int32_t>(theatre->GetId().GetNumber()));
+  EXPECT_TRUE(made->IsTheatreChanged());
+  EXPECT_TRUE(made->IsActive());
+  made->SetTheatreChanged(false);
+  // Changed again: the same one is told, nothing is made.
+  m_AI->UpdateTheatreAI(theatre, false);
+  EXPECT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  EXPECT_TRUE(made->IsTheatreChanged());
+  // Gone: its unit AI goes with it.
+  m_AI->UpdateTheatreAI(theatre, true);
+  EXPECT_TRUE(m_AI->GetUnitAIs().IsEmpty());
+}

@@ -1,0 +1,455 @@
+// The production screen and its queue rows on the sample world launched from the setup room: the rows follow the
+// player's queue, their buttons post the queue's commands, the screen's controls and the base's mode arrows post
+// the automation switch, and the screen is opened from the top bar through SDL's event queue.
+#include "screens/country/productionview.h"
+
+#include "commands/productioncommands.h"
+#include "config/defines.h"
+#include "country/country.h"
+#include "economy/construction.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/icon.h"
+#include "gui/fixedwindow.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "screens/country/buildqueueentry.h"
+#include "screens/standardpostconfirm.h"
+#include "screens/topbar.h"
+#include "script/keywords.h"
+#include "source/screens/screenfixture.h"
+#include "support/goldenimage.h"
+#include "map/convoyshipcount.h"
+#include "unit/deployment.h"
+#include "unit/subunitdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class ProductionViewTest : public InGameScreenTest
+{
+protected:
+  CInGameScreen& Launch()
+  {
+    CInGameScreen& screen = LaunchFromTheSetupRoom();
+    m_Screen = &screen;
+    m_Infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+    EXPECT_NE(m_Infantry, nullptr);
+    return screen;
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+  CProductionView& View() const { return *dynamic_cast<CProductionView*>(m_Screen->GetCountryView(1)); }
+  // A serial of infantry for the player, run as every machine runs it.
+  CID Queue(int32_t size = 1) const
+  {
+    CConstructUnitCommand command(m_Screen->GetPlayerTag(), {m_Infantry}, -1, size, false, CCountryTag(), CID(), -1);
+    command.SetSenderMachineId(m_Screen->GetLocalMachineId());
+    EXPECT_TRUE(command.IsValid());
+    command.Execute();
+    return command.GetItemId();
+  }
+  std::vector<CID> QueueIds() const
+  {
+    std::vector<CID> ids;
+    for (const CConstruction* item : Player().GetConstructions())
+      ids.push_back(item->GetId());
+    return ids;
+  }
+  int32_t PositionOf(const CID& id) const
+  {
+    const std::vector<CID> ids = QueueIds();
+    for (size_t index = 0; index < ids.size(); ++index)
+      if (ids[index] == id)
+        return static_cast<int32_t>(index);
+    return -1;
+  }
+  // The rows' items, in the list's order.
+  std::vector<CID> RowIds() const
+  {
+    std::vector<CID> ids;
+    for (int32_t index = 0; CBuildQueueEntry* row = View().GetQueueEntry(index); ++index)
+      ids.push_back(row->GetConstructionId());
+    return ids;
+  }
+  CBuildQueueEntry* RowOf(const CID& id) const
+  {
+    for (int32_t index = 0; CBuildQueueEntry* row = View().GetQueueEntry(index); ++index)
+      if (row->GetConstructionId() == id)
+        return row;
+    return nullptr;
+  }
+  static CButton* Button(const CBuildQueueEntry* row, const char* name)
+  {
+    return row != nullptr && row->GetWindow() != nullptr ? row->GetWindow()->GetButton(name) : nullptr;
+  }
+  static std::string Text(const CFixedWindow* window, const char* name)
+  {
+    if (window == nullptr)
+      return "(no window)";
+    if (const CInstantTextBox* box = window->GetInstantTextBox(name))
+      return box->GetText().GetString();
+    const CTextBox* plain = window->GetTextBox(name);
+    return plain != nullptr ? plain->GetText().GetString() : "(none)";
+  }
+  // A frame of the application: the posted commands run, the shown screen updates.
+  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
+  CStandardPostConfirm* OpenConfirm() const
+  {
+    for (const auto& updateable : m_Screen->GetUpdateables())
+      if (auto* confirm = dynamic_cast<CStandardPostConfirm*>(updateable.get()); confirm != nullptr && confirm->IsOpen())
+        return confirm;
+    return nullptr;
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+  const CSubUnitDefinition* m_Infantry = nullptr;
+};
+} // namespace
+
+TEST_F(ProductionViewTest, TheStartMakesTheSixScreensAndTheProductionButtonTogglesItsScreen)
+{
+  CInGameScreen& screen = Launch();
+  for (int32_t index = 0; index < CInGameScreen::COUNTRY_VIEW_COUNT; ++index)
+    EXPECT_NE(screen.GetCountryView(index), nullptr) << index;
+  EXPECT_EQ(screen.GetCountryView(5)->GetAutomationArea(), 6) << "area 5 is the production screen's deployment";
+  CButton* production = screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod");
+  ASSERT_NE(production, nullptr);
+  SClickAccess::Click(production);
+  EXPECT_TRUE(screen.IsCountryViewOpen(1));
+  ASSERT_NE(View().GetMainWindow(), nullptr);
+  EXPECT_TRUE(View().GetTopWindow()->IsVisible());
+  // The same button again, then the screen's close button, bring the map back.
+  SClickAccess::Click(production);
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+  EXPECT_FALSE(View().GetTopWindow()->IsVisible());
+  SClickAccess::Click(production);
+  SClickAccess::Click(View().GetMainWindow()->GetButton("close_button"));
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+}
+
+TEST_F(ProductionViewTest, TheModeArrowsToggleTheAreaOfTheirScreenByCommandAndReopenIt)
+{
+  CInGameScreen& screen = Launch();
+  struct SArrow
+  {
+    int32_t screen;
+    int32_t area;
+    int32_t start;
+    const char* arrow;
+    int32_t expected;
+  };
+  const SArrow arrows[] = {
+      {1, 1, 0, "mode_arrow_left", 1},  {1, 1, 0, "mode_arrow_right", 1}, {1, 1, 1, "mode_arrow_left", 0},
+      {1, 1, 1, "mode_arrow_right", 0}, {5, 6, 0, "mode_arrow_left", 1},  {5, 6, 1, "mode_arrow_right", 0},
+  };
+  for (const SArrow& test : arrows)
+  {
+    SCOPED_TRACE(std::to_string(test.screen) + " " + test.arrow + " from " + std::to_string(test.start));
+    CPlayer& player = State().GetLocalPlayer();
+    player.SetAutomation(test.area, test.start);
+    screen.ShowCountryView(test.screen);
+    ASSERT_TRUE(screen.IsCountryViewOpen(test.screen));
+    CButton* arrow = screen.GetCountryView(test.screen)->GetMainWindow()->GetButton(test.arrow);
+    ASSERT_NE(arrow, nullptr);
+    SClickAccess::Click(arrow);
+    EXPECT_TRUE(screen.IsCountryViewOpen(test.screen)) << "closed and opened again";
+    EXPECT_EQ(player.GetAutomation(test.area), test.start) << "the command runs with the session's frame";
+    Frame();
+    EXPECT_EQ(player.GetAutomation(test.area), test.expected);
+    for (int32_t other = 0; other < CPlayer::AUTOMATION_AREA_COUNT; ++other)
+      if (other != test.area)
+        EXPECT_EQ(player.GetAutomation(other), 0) << other;
+    player.SetAutomation(test.area, 0);
+    screen.ShowCountryView(test.screen);
+  }
+}
+
+TEST_F(ProductionViewTest, TheHeadlineTakesTheFontOfThePlayersFaction)
+{
+  struct SFont
+  {
+    const char* faction;
+    const char* font;
+  };
+  for (const SFont& test : {SFont{"", "Jockey_30_glow_green"}, SFont{"comintern", "Jockey_30_glow_red"},
+                            SFont{"allies", "Jockey_30_glow_blue"}, SFont{"axis", "Jockey_30_glow_green"}})
+    EXPECT_EQ(CCountryView::GetHeadlineFont(test.faction), CString(test.font)) << test.faction;
+  CInGameScreen& screen = Launch();
+  CFaction* faction = Player().GetFaction();
+  ASSERT_NE(faction, nullptr) << "the sample's player belongs to a faction";
+  const CTextBox* headline = View().GetMainWindow()->GetTextBox("headline");
+  ASSERT_NE(headline, nullptr);
+  screen.ShowCountryView(1);
+  EXPECT_EQ(headline->GetFontName(), CCountryView::GetHeadlineFont(faction->GetTag()));
+  screen.ShowCountryView(1);
+  Player().SetFaction(nullptr);
+  screen.ShowCountryView(1);
+  EXPECT_EQ(headline->GetFontName(), CString("Jockey_30_glow_green")) << "no faction";
+  Player().SetFaction(faction);
+}
+
+TEST_F(ProductionViewTest, TheRowsShowTheirItemsAndTheirButtonsPostTheQueuesCommands)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<CID> items;
+  for (int32_t index = 0; index < 5; ++index)
+    items.push_back(Queue(index == 4 ? 2 : 1));
+  screen.ShowCountryView(1);
+  Frame();
+  ASSERT_EQ(RowIds(), QueueIds());
+  CBuildQueueEntry* single = RowOf(items[0]);
+  CBuildQueueEntry* pair = RowOf(items[4]);
+  EXPECT_TRUE(Button(single, "serial_remove")->IsDisabledState()) << "a serial of one";
+  EXPECT_FALSE(Button(pair, "serial_remove")->IsDisabledState());
+  EXPECT_EQ(Text(pair->GetWindow(), "serial_txt"), "\xA7Y0/2\xA7W");
+  EXPECT_EQ(Text(pair->GetWindow(), "unit_name").rfind("\xA7" "C", 0), 0u);
+  SClickAccess::Click(Button(pair, "serial_remove"));
+  Frame();
+  EXPECT_EQ(Player().GetConstructions().GetTailData()->GetSize(), 1);
+  EXPECT_EQ(Text(pair->GetWindow(), "serial_txt"), "\xA7Y0/1\xA7W");
+  EXPECT_TRUE(Button(pair, "serial_remove")->IsDisabledState());
+  SClickAccess::Click(Button(pair, "serial_add"));
+  Frame();
+  EXPECT_EQ(Text(pair->GetWindow(), "serial_txt"), "\xA7Y0/2\xA7W");
+
+  // The third item moved by its row's buttons, each from where the previous left it; the rows follow.
+  struct SMove
+  {
+    const char* button;
+    int32_t position;
+  };
+  ASSERT_EQ(PositionOf(items[2]), 2);
+  for (const SMove& move : {SMove{"prio", 1}, SMove{"max_non_prio", 4}, SMove{"max_prio", 0}, SMove{"non_prio", 1}})
+  {
+    SCOPED_TRACE(move.button);
+    SClickAccess::Click(Button(RowOf(items[2]), move.button));
+    Frame();
+    EXPECT_EQ(PositionOf(items[2]), move.position);
+    EXPECT_EQ(RowIds(), QueueIds());
+  }
+
+  // Cancel asks first: declining keeps the item, agreeing cancels it and its row goes.
+  SClickAccess::Click(Button(RowOf(items[1]), "cancel"));
+  CStandardPostConfirm* confirm = OpenConfirm();
+  ASSERT_NE(confirm, nullptr);
+  SClickAccess::Click(confirm->GetDeclineButton());
+  Frame();
+  Frame();
+  EXPECT_NE(PositionOf(items[1]), -1);
+  EXPECT_EQ(OpenConfirm(), nullptr);
+  SClickAccess::Click(Button(RowOf(items[1]), "cancel"));
+  confirm = OpenConfirm();
+  ASSERT_NE(confirm, nullptr);
+  SClickAccess::Click(confirm->GetAgreeButton());
+  Frame();
+  Frame();
+  EXPECT_EQ(PositionOf(items[1]), -1);
+  EXPECT_EQ(RowIds(), QueueIds());
+}
+
+TEST_F(ProductionViewTest, InDeployModeADivisionsCounterTakesClicksFromTheMinimumDeployProgressOn)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CConstruction& item = *dynamic_cast<CConstruction*>(IdRegistry::Find(id));
+  CBuildQueueEntry* row = RowOf(id);
+  CButton* counter = Button(row, "production_queue_division");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(GetDefine(DEFINE_MILITARY_MINIMUM_DEPLOY).GetRaw(), 500) << "the sample deploys from half the work";
+  item.SetDuration(CFixedPoint::FromRaw(100000));
+  struct SCounter
+  {
+    bool deployMode;
+    int32_t progress;
+    bool enabled;
+  };
+  for (const SCounter& test : {SCounter{false, 49999, true}, SCounter{true, 49999, false},
+                               SCounter{true, 50000, true}, SCounter{false, 0, true}})
+  {
+    SCOPED_TRACE(std::to_string(test.progress) + (test.deployMode ? " in deploy mode" : ""));
+    View().SetDeployMode(test.deployMode);
+    item.SetProgress(CFixedPoint::FromRaw(test.progress));
+    row->Update();
+    EXPECT_EQ(!counter->IsDisabledState(), test.enabled);
+    EXPECT_EQ(row->GetShownRatio(), test.progress / 100);
+  }
+  // A duration of 0 leaves the progress as it was shown.
+  item.SetProgress(CFixedPoint::FromRaw(50000));
+  row->Update();
+  const std::string shown = Text(row->GetWindow(), "prodqueue_progress");
+  EXPECT_EQ(shown, "50%");
+  item.SetDuration(CFixedPoint());
+  row->Update();
+  EXPECT_EQ(Text(row->GetWindow(), "prodqueue_progress"), shown);
+  // The early deployment is not built: a click in deploy mode only ends the mode.
+  View().SetDeployMode(true);
+  SClickAccess::Click(counter);
+  EXPECT_FALSE(View().IsDeployMode());
+  EXPECT_EQ(item.GetSize(), 2);
+}
+
+TEST_F(ProductionViewTest, ARowWhoseItemAnotherMachineRemovedPostsACommandEveryMachineRefuses)
+{
+  CInGameScreen& screen = Launch();
+  const CID kept = Queue();
+  const CID removed = Queue(3);
+  screen.ShowCountryView(1);
+  Frame();
+  CBuildQueueEntry* stale = RowOf(removed);
+  ASSERT_NE(stale, nullptr);
+  // Another machine's cancel has run before this machine's click.
+  CCancelUnitConstructionCommand cancel(screen.GetPlayerTag(), removed);
+  cancel.SetSenderMachineId(screen.GetLocalMachineId());
+  ASSERT_TRUE(cancel.IsValid());
+  cancel.Execute();
+  EXPECT_TRUE(stale->GetToolTip(Button(stale, "cancel")).title.IsEmpty());
+  SClickAccess::Click(Button(stale, "serial_add"));
+  Frame();
+  EXPECT_EQ(QueueIds(), std::vector<CID>{kept});
+  EXPECT_EQ(RowIds(), std::vector<CID>{kept}) << "the next pass drops the row";
+}
+
+TEST_F(ProductionViewTest, ThreeHundredNewItemsAppearOverThreePassesAtMost128APass)
+{
+  CInGameScreen& screen = Launch();
+  for (int32_t index = 0; index < 300; ++index)
+    Queue();
+  screen.ShowCountryView(1);
+  EXPECT_EQ(RowIds().size(), 128u) << "opening synchronises once";
+  View().Update();
+  EXPECT_EQ(RowIds().size(), 256u);
+  View().Update();
+  EXPECT_EQ(RowIds(), QueueIds());
+}
+
+TEST_F(ProductionViewTest, TheDeploymentControlsFollowThePoolAndTheAutomaticDeploymentGoesByCommand)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  CButton* big = window->GetButton("deploy_big_button");
+  ASSERT_NE(big, nullptr);
+  ASSERT_TRUE(Player().GetDeployments().empty());
+  EXPECT_TRUE(big->IsDisabledState());
+  Player().AddDeployment(CDeployment::Create(KEYWORD_BUILDING_DEPLOYMENT, screen.GetPlayerTag()));
+  View().Update();
+  EXPECT_FALSE(big->IsDisabledState()) << "in the same frame";
+  EXPECT_EQ(Text(window, "transports_value"), "0 / " + std::to_string(CConvoyShipCount::GetInstance()->GetCount()));
+
+  auto* box = dynamic_cast<CCheckBox*>(window->GetCheckBox("auto_deployment_checkbox"));
+  ASSERT_NE(box, nullptr);
+  box->Check();
+  Frame();
+  EXPECT_EQ(State().GetLocalPlayer().GetAutomation(CProductionView::DEPLOYMENT_AREA), 1);
+  for (int32_t area = 0; area < CPlayer::AUTOMATION_AREA_COUNT; ++area)
+    if (area != CProductionView::DEPLOYMENT_AREA)
+      EXPECT_EQ(State().GetLocalPlayer().GetAutomation(area), 0) << area;
+  // Closed and opened again: the box shows the stored value.
+  screen.ShowCountryView(1);
+  box->ClearSilently();
+  screen.ShowCountryView(1);
+  EXPECT_TRUE(box->IsChecked());
+}
+
+TEST_F(ProductionViewTest, TheTooltipsExplainTheScreensElementsAndEachRowsButtonsAndStatus)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue();
+  screen.ShowCountryView(1);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  const CFixedWindow* panel = window->GetWindow("production_info_part");
+  ASSERT_NE(panel, nullptr);
+  struct STip
+  {
+    CGuiObject* element;
+    std::string title;
+  };
+  const STip screenTips[] = {
+      {window->GetButton("deploy_big_button"), "DEP_DEPLOY_BUTTON_BIG"},
+      {window->GetButton("deploy_deploy_button"), "DEP_DEPLOY_BUTTON_SMALL"},
+      {panel->GetInstantTextBox("prod_info_land_value"), "PROD_LAND_DIVS"},
+      {panel->GetIcon("prod_info_nuke_sub"), "PROD_NUKE_SHIPS"},
+      {window->GetIcon("fuel_icon"), Player().GetIncomeTooltip(1).GetString()},
+      {window->GetIcon("energy_icon"), Player().GetIncomeTooltip(5).GetString()},
+  };
+  for (const STip& tip : screenTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+
+  CBuildQueueEntry* row = RowOf(id);
+  const CFixedWindow* entry = row->GetWindow();
+  const STip rowTips[] = {
+      {entry->GetButton("max_prio"), "PEN_MAX_PRIO"},
+      {entry->GetButton("serial_add"), "SERIAL_ADD"},
+      {entry->GetButton("cancel"), "PEN_CANCEL_PRODU"},
+      {entry->GetInstantTextBox("ic_cost"), "PEN_FULL_SPEED"},
+  };
+  for (const STip& tip : rowTips)
+  {
+    ASSERT_NE(tip.element, nullptr) << tip.title;
+    // The screen hands a row's element to the row.
+    EXPECT_EQ(View().GetToolTip(tip.element).title.GetString(), tip.title);
+  }
+  EXPECT_EQ(View().GetToolTip(entry->GetButton("cancel")).text.GetString(), "PEN_CANCEL_PRODU_DRO");
+  // A day funded by half: partial progress.
+  dynamic_cast<CConstruction*>(IdRegistry::Find(id))->Advance(CFixedPoint::FromRaw(500));
+  EXPECT_EQ(View().GetToolTip(entry->GetInstantTextBox("ic_cost")).title.GetString().rfind("PEN_PARTIAL_PROGRESS", 0),
+            0u);
+  // The in-game screen asks the shown screen first.
+  SToolTipText fromScreen;
+  screen.GetElementTooltip(fromScreen, entry->GetButton("max_prio"));
+  EXPECT_EQ(fromScreen.title.GetString(), "PEN_MAX_PRIO");
+}
+
+namespace
+{
+class ProductionViewGLTest : public SdlClickTest<ProductionViewTest>
+{
+protected:
+  void Click(const CButton* button)
+  {
+    ASSERT_NE(button, nullptr);
+    ClickAt(CentreOf(*button));
+  }
+};
+} // namespace
+
+TEST_F(ProductionViewGLTest, APlayerOpensTheProductionScreenFromTheTopBarAndQueuesAUnitOnARow)
+{
+  CInGameScreen& screen = Launch();
+  const CID item = Queue();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_TRUE(screen.IsCountryViewOpen(1));
+  // The mouse away from every element, so that no tooltip shows.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // One unit more on the row's serial: the queue holds two, and the row shows them.
+  CBuildQueueEntry* row = RowOf(item);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Click(Button(row, "serial_add")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(dynamic_cast<CConstruction*>(IdRegistry::Find(item))->GetSize(), 2);
+  EXPECT_EQ(Text(row->GetWindow(), "serial_txt"), "\xA7Y0/2\xA7W");
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_two_queued.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("close_button")));
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+}
