@@ -32,6 +32,7 @@
 #include "map/mapnames.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "map/weathersettings.h"
 #include "messages/messagehandler.h"
 #include "orders/battleplan.h"
 #include "politics/faction.h"
@@ -244,6 +245,7 @@ void CGameState::PrepareWorld(bool newGame)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->PrepareForPlay();
+  PrepareWeather(newGame);
   CountSilos();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
@@ -278,6 +280,28 @@ void CGameState::PrepareWorld(bool newGame)
       // The history's convoys are manned once at the start; later only automated countries keep them manned.
       country->MaintainConvoys();
     }
+}
+
+void CGameState::PrepareWeather(bool newGame)
+{
+  // A loaded manager has its cooldowns and would not copy the settings itself.
+  if (const CDefines* defines = GetDefines())
+    GetWeatherSettings().CopyFrom(*defines);
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      CWeather& weather = province->GetWeather();
+      weather.InitClimate(*province);
+      if (newGame)
+        weather.SetTemperature(weather.GetTargetTemperature(*province));
+    }
+  m_WeatherManager.MarkFrontProvinces();
+}
+
+void CGameState::WarmUpWeather()
+{
+  if (!m_AIStopped)
+    m_WeatherManager.RunRounds(m_Provinces, WEATHER_WARM_UP_ROUNDS);
 }
 
 void CGameState::RefreshAllCountries()
@@ -463,6 +487,8 @@ void CGameState::SetProvinces(const CMap& map)
 
 void CGameState::ForgetProvincesOf(const CMap& map)
 {
+  // The fronts name the map's provinces.
+  m_WeatherManager.Clear();
   for (size_t id = 0; id < m_Provinces.size(); ++id)
     if (m_Provinces[id] != nullptr && m_Provinces[id] == map.GetProvince(static_cast<int32_t>(id)))
     {

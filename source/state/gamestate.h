@@ -129,6 +129,9 @@ public:
   // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
   // books its first day's income, which a save holds, and mans every country's convoys once.
   void PrepareWorld(bool newGame);
+  // A new game's weather before its first hour, unless the tutorial stopped the AI: the manager's rounds with
+  // every province's step after each. A loaded game goes on from the weather it saved.
+  void WarmUpWeather();
   // Every country's derived state rebuilt from what it holds: its modifier totals, as a load rebuilds them.
   // The front end runs it on entry, so that a game left for it shows its countries as they stand.
   void RefreshAllCountries();
@@ -269,6 +272,7 @@ public:
   CInGameIdler* GetInGameIdler() const { return m_Idler; }
   CList<CTorAI*>& GetAIs() { return m_AIs; }
   CWeatherManager& GetWeatherManager() { return m_WeatherManager; }
+  const CWeatherManager& GetWeatherManager() const { return m_WeatherManager; }
   CDiplomacy& GetDiplomacy() { return m_Diplomacy; }
   CCombatManager& GetCombatManager() { return m_CombatManager; }
   CVictoryConditionManager& GetVictoryConditions() { return *m_VictoryConditions; }
@@ -401,6 +405,9 @@ public:
 
   // Steps of the updates that their own Parts fill in.
   void UpdateSupplyDistances();
+  // The working weather settings from the defines, every province's climate and, for a new game, its
+  // temperature at its target.
+  void PrepareWeather(bool newGame);
   void ExpireProvinceKnowledge() {}
   void UpdateProvinceKnowledge() {}
   void RecomputeProvinceKnowledge() {}
