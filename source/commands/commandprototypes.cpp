@@ -14,6 +14,8 @@
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
 #include "commands/structurecommands.h"
+#include "commands/templatecommand.h"
+#include "commands/theatrecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
@@ -73,15 +75,17 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeMinisterCommand", "change_minister", KEYWORD_CHANGE_MINISTER, false, nullptr},
     {"COutlawPartyCommand", "outlaw_party", KEYWORD_OUTLAW_PARTY, false, nullptr},
     {"CRecallPartyCommand", "recall_party", KEYWORD_RECALL_PARTY, false, nullptr},
-    {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false, nullptr},
-    {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, nullptr},
-    {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false, nullptr},
+    {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false,
+     &Create<CAlterTheatreCommand>},
+    {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, &Create<CAddTheatreCommand>},
+    {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false,
+     &Create<CRemoveTheatreCommand>},
     {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, &Create<CChangeLawCommand>},
     {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, &Create<CChangeNIdeaCommand>},
     {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, &Create<CChangePolicyCommand>},
     {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false, nullptr},
     {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, nullptr},
-    {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, nullptr},
+    {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, &Create<CChangeTemplateCommand>},
     {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, nullptr},
     {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
     {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false, nullptr},

@@ -85,6 +85,13 @@ public:
   // Takes the other's fronts, provinces, areas, naval bases, hot flag and priority; keeps its own id, unit and
   // country.
   void TakeOver(CTheatre& other);
+  // TakeOver, the other left empty (a theatre carried by a command hands its contents on).
+  void TakeContentsOf(CTheatre& other);
+
+  // A theatre carried by a command marks no province with its id, nor clears one, while it travels and is read;
+  // one that stops being carried marks all its provinces.
+  bool IsCarried() const { return m_Carried; }
+  void SetCarried(bool carried);
 
   // --- Distances and headquarters ---
   // The smallest distance between a province of each; 10,000 when either has none.
@@ -131,4 +138,5 @@ private:
   CList<COwnerArea*> m_Areas;
   CList<CProvince*> m_NavalBases;
   CFixedPoint m_Priority;
+  bool m_Carried = false;
 };

@@ -327,6 +327,8 @@ void CGameState::ReadGamePlaySettingsFile(const CString& path)
 
 void CGameState::Reset()
 {
+  m_HasLoadedAutomation = false;
+  m_LoadedAutomation = CPlayer();
   m_ConvoyLists.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
@@ -547,6 +549,18 @@ const CPlayer& CGameState::GetLocalPlayer() const
 }
 
 CPlayer& CGameState::GetLocalPlayer() { return const_cast<CPlayer&>(std::as_const(*this).GetLocalPlayer()); }
+
+void CGameState::ApplyLoadedAutomation()
+{
+  if (!m_HasLoadedAutomation || !HasLocalPlayer())
+    return;
+  CPlayer& player = GetLocalPlayer();
+  for (int32_t area = 0; area < CPlayer::AUTOMATION_AREA_COUNT; ++area)
+    player.SetAutomation(area, m_LoadedAutomation.GetAutomation(area));
+  player.SetTradeAutomated(m_LoadedAutomation.IsTradeAutomated());
+  player.SetSlidersAutomation(m_LoadedAutomation.GetSlidersAutomation());
+  m_HasLoadedAutomation = false;
+}
 
 void CGameState::AddPlayer(const CPlayer& player)
 {

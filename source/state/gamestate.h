@@ -175,6 +175,9 @@ public:
   bool HasPlayerOfMachine(int32_t machineId) const;
   // The same for this machine.
   bool HasLocalPlayer() const;
+  // Gives this machine's player entry the automation of a game of one that was loaded before the entry was local;
+  // nothing while none waits or the entry is still missing.
+  void ApplyLoadedAutomation();
   const CList<CPlayer>& GetPlayers() const { return m_Players; }
   void AddPlayer(const CPlayer& player);
   // Removes the first player of the same machine, if any.
@@ -458,6 +461,10 @@ protected:
   int32_t m_SupplySetupPasses = 1;
   CList<CPlayer> m_Players;
   CPlayer m_DefaultPlayer;
+  // A game of one loaded before this machine's player entry is local (the setup room loads it with no in-game
+  // controller): its automation waits here for the entry.
+  CPlayer m_LoadedAutomation;
+  bool m_HasLoadedAutomation = false;
   bool m_PlayersChanged = false;
   CFlags m_GlobalFlags;
   CVariables m_GlobalVariables;
