@@ -129,7 +129,8 @@ void CRightClickRedeployItem::Execute()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   const CCountryTag tag = state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
   CCountry* player = tag.GetCountry();
-  if (record == nullptr || player == nullptr)
+  // A province lost while the menu stood open keeps its sites.
+  if (record == nullptr || player == nullptr || m_Province->GetOwner() != tag)
     return;
   // The levels may have gone since the menu was built: no more sites leave than stand there.
   const int32_t count = std::min(m_Count, record->GetCurrent().GetRaw() / 1000);

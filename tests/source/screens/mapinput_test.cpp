@@ -833,6 +833,17 @@ TEST_F(MapClickTest, ARightClickOnAnOwnProvinceWithAntiAircraftSitesOffersToRede
   EXPECT_TRUE(menu.IsVisible());
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
   EXPECT_FALSE(menu.IsVisible());
+
+  // A province lost while its menu stands open keeps its station.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
+  auto* radar = dynamic_cast<CRightClickItem*>(MenuOptions()->GetItem(0));
+  ASSERT_NE(radar, nullptr);
+  State().GetProvince(EASTGATE)->SetOwner(Tag("DUN"));
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*radar->GetButton())));
+  EXPECT_FALSE(menu.IsVisible());
+  EXPECT_EQ(Level("radar_station"), 1000);
+  EXPECT_EQ(PooledBuildings("radar_station"), 0);
+  State().GetProvince(EASTGATE)->SetOwner(Tag("EGT"));
 }
 
 TEST_F(MapClickTest, TheRightClickMenuStaysOnTheScreenAtItsRightAndLowerEdges)
