@@ -99,6 +99,10 @@ CList<int32_t>* ControlledList(const CCountryTag& tag)
   CCountry* country = tag.GetCountry();
   return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
 }
+
+// The provinces in existence that name a strait's land province. The route searches ask every sea zone they
+// step into whether it is a closed strait; while no province is a strait, the answer needs no read of the zone.
+int64_t s_StraitCount = 0;
 } // namespace
 
 // --- Construction, reset and destruction ---
@@ -132,6 +136,8 @@ CProvince::CProvince(int32_t id) : CProvince(id, TemplateOf(id)) {}
 
 CProvince::~CProvince()
 {
+  if (m_StraitLandProvince != 0)
+    --s_StraitCount;
   m_AirBase.reset();
   m_NavalBase.reset();
   if (m_Port != nullptr)
@@ -764,7 +770,7 @@ bool CProvince::HasUsablePort() const { return !m_Owner.IsNull() && HasPort() &&
 
 bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 {
-  if (m_StraitLandProvince == 0)
+  if (s_StraitCount == 0 || m_StraitLandProvince == 0)
     return false;
   const CProvince* land = CCurrentGameState::GetInstance()->GetProvince(m_StraitLandProvince);
   const CCountry* holder = land != nullptr ? land->GetController().GetCountry() : nullptr;
@@ -773,6 +779,7 @@ bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 
 void CProvince::SetStraitLandProvince(int32_t id)
 {
+  s_StraitCount += (id != 0 ? 1 : 0) - (m_StraitLandProvince != 0 ? 1 : 0);
   m_StraitLandProvince = id;
   // The map's sea parts list the straits.
   if (CMap* map = GetMap())
