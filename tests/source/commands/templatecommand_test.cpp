@@ -3,7 +3,7 @@
 #include "commands/templatecommand.h"
 
 #include "country/country.h"
-#include "source/state/headlessfixture.h"
+#include "source/commands/twoplayerstest.h"
 #include "support/commandio.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -16,18 +16,14 @@
 
 namespace
 {
-// The sample world running; "Ann" on this machine (the host) plays LKL, "Bo" on machine 7 plays WMA.
-class TemplateCommandTest : public HeadlessTest
+class TemplateCommandTest : public TwoPlayersTest
 {
 protected:
   static constexpr int32_t CLIENT = 7;
 
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Host = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Host, "LKL"}, {"Bo", CLIENT, "WMA"}});
+    TwoPlayersTest::SetUp();
     m_Division.AddSubUnit(GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
     m_Division.AddSubUnit(GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
     m_Division.AddSubUnit(GetSubUnitDataBase()->GetSubUnit("armor_brigade"));
@@ -54,14 +50,13 @@ protected:
     return command;
   }
 
-  int32_t m_Host = 0;
   CDivisionTemplate m_Division{CString("Lake_Guards")};
 };
 } // namespace
 
 TEST_F(TemplateCommandTest, TheCommandReadsBackToTheSameTextAndBytesWithItsTemplatesNameAndTypes)
 {
-  const CChangeTemplateCommand command = Change("LKL", 3, m_Host);
+  const CChangeTemplateCommand command = Change("LKL", 3, m_Machine);
   const std::string text = TextOf(command);
   EXPECT_LT(text.find("tickstamp"), text.find("country")) << "the base members first";
   const CByteBlob bytes = WriteCommandBytes(command);
@@ -98,7 +93,7 @@ TEST_F(TemplateCommandTest, OnlyTheTemplateAtTheIndexChangesAndOnlyForTheCountry
   };
   for (const SCase& c : refused)
   {
-    CChangeTemplateCommand command = Change(c.letters, c.index, c.client ? CLIENT : m_Host);
+    CChangeTemplateCommand command = Change(c.letters, c.index, c.client ? CLIENT : m_Machine);
     EXPECT_FALSE(command.IsValid()) << c.name;
     command.Execute();
     EXPECT_NE(Stored("LKL", 3).GetName(), CString("Lake_Guards")) << c.name;
@@ -110,11 +105,11 @@ TEST_F(TemplateCommandTest, OnlyTheTemplateAtTheIndexChangesAndOnlyForTheCountry
     CDivisionTemplate named{CString(name)};
     named.AddSubUnit(m_Division.GetSubUnits()[0]);
     CChangeTemplateCommand command(CCountryTag::Find("LKL"), 3, &named);
-    command.SetSenderMachineId(m_Host);
+    command.SetSenderMachineId(m_Machine);
     EXPECT_FALSE(command.IsValid()) << '"' << name << '"';
   }
 
-  CChangeTemplateCommand command = Change("LKL", 3, m_Host);
+  CChangeTemplateCommand command = Change("LKL", 3, m_Machine);
   ASSERT_TRUE(command.IsValid());
   command.Execute();
   EXPECT_EQ(Stored("LKL", 3).GetName(), CString("Lake_Guards"));
@@ -126,7 +121,7 @@ TEST_F(TemplateCommandTest, OnlyTheTemplateAtTheIndexChangesAndOnlyForTheCountry
 
 TEST_F(TemplateCommandTest, AStoredTemplateIsSavedLoadedAndSavedAgainWithTheSameBytes)
 {
-  CChangeTemplateCommand command = Change("LKL", 1, m_Host);
+  CChangeTemplateCommand command = Change("LKL", 1, m_Machine);
   ASSERT_TRUE(command.IsValid());
   command.Execute();
   for (const bool binary : {false, true})

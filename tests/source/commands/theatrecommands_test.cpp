@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "map/theatre.h"
 #include "province/province.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
@@ -24,8 +25,7 @@
 
 namespace
 {
-// The sample world running; "Ann" on this machine (the host) plays LKL, "Bo" on machine 7 plays WMA.
-class TheatreCommandsTest : public HeadlessTest
+class TheatreCommandsTest : public TwoPlayersTest
 {
 protected:
   static constexpr int32_t CLIENT = 7;
@@ -33,10 +33,7 @@ protected:
 
   void SetUp() override
   {
-    HeadlessTest::SetUp();
-    CHeadlessGame& game = Start();
-    m_Host = game.GetSession().GetMachineId();
-    game.RecordPlayers({{"Ann", m_Host, "LKL"}, {"Bo", CLIENT, "WMA"}});
+    TwoPlayersTest::SetUp();
     for (const char* letters : {"LKL", "WMA"})
       ASSERT_FALSE(Theatres(letters).IsEmpty()) << letters << " has a theatre from the start";
     const CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -95,7 +92,6 @@ protected:
     return ids;
   }
 
-  int32_t m_Host = 0;
   std::vector<int32_t> m_Provinces;
 };
 } // namespace
@@ -103,8 +99,8 @@ protected:
 TEST_F(TheatreCommandsTest, EachKindReadsBackToTheSameTextAndBytesAndACarriedTheatreMarksNoProvince)
 {
   const std::vector<CID> before = ProvinceTheatres();
-  const std::unique_ptr<CCommand> add = ReadAdd("LKL", NEW_THEATRE, m_Host);
-  const std::unique_ptr<CCommand> alter = ReadAlter(Theatres("LKL").GetHeadData()->GetId(), m_Host);
+  const std::unique_ptr<CCommand> add = ReadAdd("LKL", NEW_THEATRE, m_Machine);
+  const std::unique_ptr<CCommand> alter = ReadAlter(Theatres("LKL").GetHeadData()->GetId(), m_Machine);
   ASSERT_NE(add, nullptr);
   ASSERT_NE(alter, nullptr);
   const CRemoveTheatreCommand remove(Tag("LKL"), Theatres("LKL").GetHeadData()->GetId());
@@ -136,7 +132,7 @@ TEST_F(TheatreCommandsTest, EachKindReadsBackToTheSameTextAndBytesAndACarriedThe
 TEST_F(TheatreCommandsTest, AnAddedTheatreJoinsItsCountryAnAlteredOneKeepsItsIdentityAndARemovedOneIsGone)
 {
   const int32_t count = Theatres("LKL").GetSize();
-  std::unique_ptr<CCommand> add = ReadAdd("LKL", NEW_THEATRE, m_Host);
+  std::unique_ptr<CCommand> add = ReadAdd("LKL", NEW_THEATRE, m_Machine);
   ASSERT_TRUE(Run(*add));
   CTheatre* added = Found(NewId());
   ASSERT_NE(added, nullptr);
@@ -151,7 +147,7 @@ TEST_F(TheatreCommandsTest, AnAddedTheatreJoinsItsCountryAnAlteredOneKeepsItsIde
   const CID firstId = first->GetId();
   const CID unit = first->GetUnitId();
   first->SetHot(false);
-  std::unique_ptr<CCommand> alter = ReadAlter(firstId, m_Host);
+  std::unique_ptr<CCommand> alter = ReadAlter(firstId, m_Machine);
   ASSERT_TRUE(Run(*alter));
   EXPECT_EQ(first->GetId(), firstId);
   EXPECT_EQ(first->GetCountry(), Tag("LKL"));
@@ -167,7 +163,7 @@ TEST_F(TheatreCommandsTest, AnAddedTheatreJoinsItsCountryAnAlteredOneKeepsItsIde
   EXPECT_TRUE(carried.GetAreas().IsEmpty());
 
   CRemoveTheatreCommand remove(Tag("LKL"), firstId);
-  remove.SetSenderMachineId(m_Host);
+  remove.SetSenderMachineId(m_Machine);
   ASSERT_TRUE(Run(remove));
   EXPECT_EQ(Found(firstId), nullptr);
   EXPECT_FALSE(Theatres("LKL").Contains(first));
@@ -197,16 +193,16 @@ TEST_F(TheatreCommandsTest, CommandsForAnotherMachinesCountryOrNamingNoTheatreOf
     return command;
   };
   const std::vector<SCase> cases = {
-      {"add for the rebels", [&] { return ReadAdd("REB", NEW_THEATRE, m_Host); }},
+      {"add for the rebels", [&] { return ReadAdd("REB", NEW_THEATRE, m_Machine); }},
       {"add for a country the client does not play", [&] { return ReadAdd("LKL", NEW_THEATRE, CLIENT); }},
-      {"add under the null id", [&] { return ReadAdd("LKL", 0, m_Host); }},
-      {"add under a held id", [&] { return ReadAdd("LKL", held, m_Host); }},
-      {"alter naming a unit", [&] { return ReadAlter(unit, m_Host); }},
+      {"add under the null id", [&] { return ReadAdd("LKL", 0, m_Machine); }},
+      {"add under a held id", [&] { return ReadAdd("LKL", held, m_Machine); }},
+      {"alter naming a unit", [&] { return ReadAlter(unit, m_Machine); }},
       {"alter of a theatre the client does not play", [&] { return ReadAlter(lakeland->GetId(), CLIENT); }},
-      {"remove naming a unit", [&] { return remove("LKL", unit, m_Host); }},
-      {"remove of another country's theatre", [&] { return remove("LKL", western->GetId(), m_Host); }},
+      {"remove naming a unit", [&] { return remove("LKL", unit, m_Machine); }},
+      {"remove of another country's theatre", [&] { return remove("LKL", western->GetId(), m_Machine); }},
       {"remove sent by a machine that does not play it", [&] { return remove("LKL", lakeland->GetId(), CLIENT); }},
-      {"remove for the rebels", [&] { return remove("REB", lakeland->GetId(), m_Host); }},
+      {"remove for the rebels", [&] { return remove("REB", lakeland->GetId(), m_Machine); }},
   };
   const std::vector<CID> before = ProvinceTheatres();
   for (const SCase& c : cases)
