@@ -4,6 +4,7 @@
 // too; a database that does not open ends it with status 1 and one line naming the host and port (or the
 // address), never the password.
 #include "kestrellib/net/networktesting.h"
+#include "lobby/logincommands.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
 #include "net/sessionmessage.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,8 +38,8 @@ namespace
 class UnknownRequest : public CMetaserverCommand
 {
 public:
-  UnknownRequest() : CMetaserverCommand(KEYWORD_REQUESTLOGIN, PREENTRY, PREENTRY, true, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_REQUESTLOGIN; }
+  UnknownRequest() : CMetaserverCommand(KEYWORD_ANNOUNCE, PREENTRY, PREENTRY, true, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_ANNOUNCE; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 };
 
@@ -72,6 +74,8 @@ protected:
     fs::create_directories(m_Folder);
     GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
     GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
+    GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
+    GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
   }
   void TearDown() override
   {
@@ -142,7 +146,7 @@ protected:
     ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
     ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
     ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
-    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 247"); }));
+    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 276"); }));
     // A type request is answered after everything the server had to say before it.
     const size_t before = client.Messages().size();
     client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
@@ -150,10 +154,60 @@ protected:
     EXPECT_TRUE(client.Commands().empty()) << "nothing is answered";
   }
 
+  // A client connected to the server on the port.
+  void Connect(nettest::CRawPeer& client, uint16_t port)
+  {
+    client.StartConnect(port);
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.m_Connected; }));
+    client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.Messages().size() >= 2; }));
+  }
+  bool PumpUntil(nettest::CRawPeer& client, const std::function<bool()>& done)
+  {
+    return WaitFor([&]
+    {
+      client.Pump();
+      return done();
+    });
+  }
+  // The replies to the request, as "keyword result" lines ("motd TEXT" for the message of the day). Every request
+  // here is answered; what the pass posted after the first answer is in before a type request sent then is
+  // answered, which marks the end.
+  std::vector<std::string> Ask(nettest::CRawPeer& client, const CCommand& request)
+  {
+    const size_t commands = client.Commands().size();
+    EXPECT_TRUE(client.Send(0, WriteCommandBytes(request)));
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Commands().size() > commands; }));
+    const size_t before = client.Messages().size();
+    client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Messages().size() > before; }));
+    std::vector<std::string> lines;
+    const std::vector<std::unique_ptr<CCommand>> all = client.Commands();
+    for (size_t i = commands; i < all.size(); ++i)
+      if (const auto* login = dynamic_cast<const CLoginResponse*>(all[i].get()))
+        lines.push_back("loginresponce " + std::to_string(login->GetResult()));
+      else if (const auto* registered = dynamic_cast<const CRegisterResponse*>(all[i].get()))
+        lines.push_back("registerresponce " + std::to_string(registered->GetResult()));
+      else if (const auto* motd = dynamic_cast<const CMotd*>(all[i].get()))
+        lines.push_back("motd " + motd->GetText().GetString());
+      else
+        lines.push_back("other");
+    return lines;
+  }
+  static size_t Count(const std::string& text, const std::string& part)
+  {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+    return count;
+  }
+
   fs::path m_Program;
   fs::path m_Folder;
   pid_t m_Server = 0;
 };
+
+using Lines = std::vector<std::string>;
 } // namespace
 
 TEST_F(LobbyProgramTest, AClientIsTakenItsUnreadableRequestLoggedAndSigtermEndsWithStatusZero)
@@ -260,4 +314,82 @@ TEST_F(LobbyProgramTest, ADatabaseThatDoesNotOpenEndsWithOneLineNamingHostAndPor
   EXPECT_TRUE(Printed("engine sqlite, host db.invalid, port ")) << output;
   EXPECT_EQ(output.find("hunter2"), std::string::npos) << output;
   EXPECT_EQ(output.find(MakePasswordDigest("hunter2").GetCharPtr()), std::string::npos);
+}
+
+TEST_F(LobbyProgramTest, AnAccountRegisteredOverTheLoopbackLogsInAndSurvivesARestartUnchanged)
+{
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
+  std::ofstream(m_Folder / "motd.txt") << "\"Hello all\"";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRegisterUser("ann", "open sesame")), Lines{"registerresponce 1"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "wrong guess")), Lines{"loginresponce 2"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "open sesame")), (Lines{"loginresponce 1", "motd Hello all"}));
+  }
+  EXPECT_EQ(Terminate(), 0);
+  std::string output = Output();
+  EXPECT_EQ(Count(output, "User ann logged in."), 1u) << output;
+  for (const char* secret : {"open sesame", "wrong guess"})
+  {
+    EXPECT_EQ(output.find(secret), std::string::npos) << output;
+    EXPECT_EQ(output.find(MakePasswordDigest(secret).GetString()), std::string::npos) << output;
+  }
+  const auto storedRow = [&]
+  {
+    CSqliteConnection database;
+    EXPECT_TRUE(database.Open(CString((m_Folder / "metaserver").string()), "", "", ""));
+    return database.Query("SELECT id, username, password, type, status FROM users").GetRow(0);
+  };
+  const CQueryResult::Row before = storedRow();
+  EXPECT_EQ(before.at(2).GetString().rfind("$argon2id$", 0), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  EXPECT_EQ(storedRow(), before) << "the start leaves the account as it was";
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "open sesame")), (Lines{"loginresponce 1", "motd Hello all"}));
+  }
+  EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(LobbyProgramTest, TheOperatorSetsAPasswordFromStandardInputAndAnUnknownAccountEndsWithStatusOne)
+{
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRegisterUser("ann", "first")), Lines{"registerresponce 1"});
+  }
+  EXPECT_EQ(Terminate(), 0);
+
+  const auto setPassword = [&](const char* name, const char* password)
+  {
+    const std::string command = "cd '" + m_Folder.string() + "' && printf '%s\\n' '" + password + "' | '" +
+                                m_Program.string() + "' --set-password '" + name + "' > setpassword.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(setPassword("nobody", "second"), 1);
+  EXPECT_NE(ReadFile(m_Folder / "setpassword.txt").find("No account named nobody."), std::string::npos);
+  EXPECT_EQ(setPassword("ann", "second"), 0);
+  EXPECT_EQ(ReadFile(m_Folder / "setpassword.txt").find("second"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "first")), Lines{"loginresponce 2"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "second")), (Lines{"loginresponce 1", "motd "}));
+  }
+  EXPECT_EQ(Terminate(), 0);
 }
