@@ -2,6 +2,7 @@
 // default), opens its database with the configured engine, listens for lobby clients on the configured port and
 // serves them until SIGINT or SIGTERM. With --set-password it stores a password read from standard input for one
 // account instead, and ends.
+#include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
@@ -176,6 +177,9 @@ int main(int argc, char** argv)
   GetCommandPrototypeTable().Register(std::make_unique<CInGameLogin>());
   GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
   GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelListReply>());
+  GetCommandPrototypeTable().Register(std::make_unique<CJoinChannel>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelMessage>());
 
   CMetaserverConfiguration configuration;
   if (std::filesystem::exists(configFile))

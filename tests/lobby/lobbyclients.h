@@ -8,6 +8,7 @@
 #include "passwordhashing.h"
 
 #include "kestrellib/net/networktesting.h"
+#include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
@@ -62,6 +63,9 @@ protected:
     GetCommandPrototypeTable().Register(std::make_unique<CInGameLogin>());
     GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
     GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChannelListReply>());
+    GetCommandPrototypeTable().Register(std::make_unique<CJoinChannel>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChannelMessage>());
     for (SClient& client : m_Clients)
     {
       client.peer.StartConnect(m_Session->GetPort());

@@ -4,6 +4,8 @@
 // too; a database that does not open ends it with status 1 and one line naming the host and port (or the
 // address), never the password.
 #include "kestrellib/net/networktesting.h"
+#include "lobby/channelcommands.h"
+#include "lobby/chatreplies.h"
 #include "lobby/logincommands.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
@@ -11,6 +13,7 @@
 #include "script/keywords.h"
 #include "lobbydatabases.h"
 #include "support/freeport.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,8 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std
   return true;
 }
 
+using Lines = std::vector<std::string>;
+
 class LobbyProgramTest : public ::testing::Test
 {
 protected:
@@ -76,6 +81,11 @@ protected:
     GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
     GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
     GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
+    GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
+    // Read from text here, as a client that sends what it likes would write it.
+    GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
   }
   void TearDown() override
   {
@@ -191,8 +201,75 @@ protected:
       else if (const auto* motd = dynamic_cast<const CMotd*>(all[i].get()))
         lines.push_back("motd " + motd->GetText().GetString());
       else
-        lines.push_back("other");
+        lines.push_back(Describe(*all[i]));
     return lines;
+  }
+  static std::string Describe(const CCommand& command)
+  {
+    if (const auto* change = dynamic_cast<const CChatUsersChange*>(&command))
+      return std::string(change->HasJoined() ? "joined " : "left ") + change->GetUser().GetString();
+    if (const auto* list = dynamic_cast<const CChannelUserList*>(&command))
+    {
+      std::string text = "members";
+      for (const CString& user : list->GetUsers())
+        text += " " + user.GetString();
+      return text;
+    }
+    if (const auto* chat = dynamic_cast<const CDistributeChat*>(&command))
+      return (chat->IsNotice() ? "notice " : "chat ") + chat->GetMessage()->text.GetString();
+    return "other";
+  }
+  // Everything the client received, as lines, once it holds count of them.
+  std::vector<std::string> All(nettest::CRawPeer& client, size_t count)
+  {
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Commands().size() >= count; }));
+    std::vector<std::string> lines;
+    for (const std::unique_ptr<CCommand>& command : client.Commands())
+      lines.push_back(command != nullptr ? Describe(*command) : "unreadable");
+    return lines;
+  }
+  // Two users log in, join "main" and chat; a wrong password, a join for another's id and a logout of another's
+  // name change nothing for anybody.
+  void ExpectTwoUsersChat(uint16_t port)
+  {
+    nettest::CRawPeer a;
+    nettest::CRawPeer b;
+    ASSERT_NO_FATAL_FAILURE(Connect(a, port));
+    ASSERT_NO_FATAL_FAILURE(Connect(b, port));
+    int32_t ids[2] = {};
+    nettest::CRawPeer* peers[2] = {&a, &b};
+    const char* names[2] = {"ann", "bob"};
+    for (int i = 0; i < 2; ++i)
+    {
+      ASSERT_EQ(Ask(*peers[i], CRegisterUser(names[i], "pw")), Lines{"registerresponce 1"});
+      const size_t before = peers[i]->Commands().size();
+      ASSERT_EQ(Ask(*peers[i], CRequestLogin(names[i], "pw")), (Lines{"loginresponce 1", "motd "}));
+      ids[i] = dynamic_cast<const CLoginResponse&>(*peers[i]->Commands().at(before)).GetUserId();
+    }
+    const size_t seenA = a.Commands().size();
+    const size_t seenB = b.Commands().size();
+    ASSERT_TRUE(a.Send(0, WriteCommandBytes(CJoinChannel("main", "", ids[0], {}, "ann", "pw"))));
+    All(a, seenA + 2);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("main", "", ids[1], {}, "bob", "pw"))));
+    All(b, seenB + 2);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CChannelMessage("hello", ids[1], "bob", "pw"))));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("locked", "wrong", ids[1], {}, "bob", "pw"))));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("locked", "door", ids[0], {}, "bob", "pw"))));
+    // Bob's own credentials, naming ann.
+    const std::unique_ptr<CCommand> logout = ReadCommand(*MakeReader(
+        "logout = { verifieduser = \"bob\" verifiedpass = \"" + MakePasswordDigest("pw").GetString() +
+        "\" name = \"ann\" }"));
+    ASSERT_NE(logout, nullptr);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(*logout)));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CChannelMessage("bye", ids[1], "bob", "pw"))));
+    const std::string hello = "chat \xA7Y" "bob" "\xA7W" ": hello";
+    const std::string bye = "chat \xA7Y" "bob" "\xA7W" ": bye";
+    std::vector<std::string> fromA = All(a, seenA + 5);
+    std::vector<std::string> fromB = All(b, seenB + 5);
+    EXPECT_EQ(Lines(fromA.begin() + seenA, fromA.end()),
+              (Lines{"joined ann", "members ann", "joined bob", hello, bye}));
+    EXPECT_EQ(Lines(fromB.begin() + seenB, fromB.end()),
+              (Lines{"joined bob", "members ann bob", hello, "notice Bad password, very bad.", bye}));
   }
   static size_t Count(const std::string& text, const std::string& part)
   {
@@ -206,8 +283,6 @@ protected:
   fs::path m_Folder;
   pid_t m_Server = 0;
 };
-
-using Lines = std::vector<std::string>;
 } // namespace
 
 TEST_F(LobbyProgramTest, AClientIsTakenItsUnreadableRequestLoggedAndSigtermEndsWithStatusZero)
@@ -392,4 +467,27 @@ TEST_F(LobbyProgramTest, TheOperatorSetsAPasswordFromStandardInputAndAnUnknownAc
     EXPECT_EQ(Ask(client, CRequestLogin("ann", "second")), (Lines{"loginresponce 1", "motd "}));
   }
   EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(LobbyProgramTest, TwoClientsChatInAChannelOnTheFileAndOnTheDatabaseServer)
+{
+  FreshLobbyDatabase server;
+  for (const char* engine : LOBBY_ENGINES)
+  {
+    std::string settings;
+    if (std::string(engine) != "sqlite")
+    {
+      ASSERT_NO_FATAL_FAILURE(server.Make(engine));
+      settings = server.Settings();
+    }
+    const uint16_t port = FreeUdpPort();
+    std::ofstream(m_Folder / "metaserver.txt")
+        << settings << "port = " << port
+        << "\nchannellist = { channel = { name = \"main\" } channel = { name = \"locked\" password = \"door\" } }\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoUsersChat(port)) << engine;
+    EXPECT_EQ(Terminate(), 0) << engine;
+    EXPECT_EQ(Output().find("door"), std::string::npos) << engine;
+  }
 }
