@@ -1,10 +1,15 @@
-// kestrel_lobby [--config FILE]: the lobby server. It reads its settings ("metaserver.txt" by default), opens its
-// database with the configured engine, listens for lobby clients on the configured port and serves them until
-// SIGINT or SIGTERM.
+// kestrel_lobby [--config FILE] [--set-password NAME]: the lobby server. It reads its settings ("metaserver.txt" by
+// default), opens its database with the configured engine, listens for lobby clients on the configured port and
+// serves them until SIGINT or SIGTERM. With --set-password it stores a password read from standard input for one
+// account instead, and ends.
+#include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "metaserverapplication.h"
 #include "metaserverconfiguration.h"
+#include "lobbytables.h"
+#include "passwordhashing.h"
 #include "posix/monotoniccounter.h"
 #include "net/command.h"
 #include "net/session.h"
@@ -24,6 +29,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace
 {
@@ -63,22 +71,96 @@ extern "C" void StopOnSignal(int)
 
 int Usage()
 {
-  std::cerr << "usage: kestrel_lobby [--config FILE]" << std::endl;
+  std::cerr << "usage: kestrel_lobby [--config FILE] [--set-password NAME]" << std::endl;
   return 1;
+}
+
+// One line of standard input, not echoed when it is a terminal; the line end is not part of it.
+std::string ReadPasswordLine()
+{
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal)
+  {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::cerr << "Password: " << std::flush;
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
+  if (terminal)
+  {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << std::endl;
+  }
+  return line;
+}
+
+// The account's stored password becomes the Argon2id string of the typed password's digest.
+int SetPassword(const CMetaserverConfiguration& configuration, CDatabaseConnection& database, const CString& name,
+                CPasswordHasher& hasher)
+{
+  const CMetaserverConfiguration& c = configuration;
+  if (!database.Open(c.GetDatabaseName(), c.GetDatabaseHost(), c.GetDatabaseUser(), c.GetDatabasePassword()))
+  {
+    std::cout << "The lobby database cannot be reached: " << database.GetLastError().GetCharPtr() << std::endl;
+    return 1;
+  }
+  try
+  {
+    CreateLobbyTables(database, c.GetGameName());
+    const CString table = GetLobbyTableNames(c.GetGameName()).accounts;
+    const CQueryResult rows =
+        database.Query({("SELECT username FROM " + table + " WHERE username = ?").GetCharPtr(), {name}});
+    bool found = false;
+    for (int32_t row = 0; row < rows.GetRowCount(); ++row)
+      found = found || rows.GetCell(row, 0) == name;
+    if (!found)
+    {
+      std::cout << "No account named " << name.GetCharPtr() << "." << std::endl;
+      return 1;
+    }
+    const CString stored = hasher.Hash(MakePasswordDigest(CString(ReadPasswordLine())));
+    if (stored.IsEmpty())
+    {
+      std::cout << "The password could not be hashed." << std::endl;
+      return 1;
+    }
+    database.Query({("UPDATE " + table + " SET password = ? WHERE username = ?").GetCharPtr(), {stored, name}});
+  }
+  catch (const CDatabaseException& failure)
+  {
+    std::cout << "The password was not stored: " << failure.GetText() << std::endl;
+    return 1;
+  }
+  std::cout << "The password of " << name.GetCharPtr() << " is stored." << std::endl;
+  return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
   std::string configFile = "metaserver.txt";
+  const char* passwordAccount = nullptr;
   for (int i = 1; i < argc; ++i)
   {
     const std::string argument = argv[i];
     if (argument == "--config" && i + 1 < argc)
       configFile = argv[++i];
+    else if (argument == "--set-password" && i + 1 < argc)
+      passwordAccount = argv[++i];
     else
       return Usage();
   }
+  if (!CArgon2PasswordHasher::Initialize())
+  {
+    std::cout << "The password library cannot start." << std::endl;
+    return 1;
+  }
+  CArgon2PasswordHasher hasher;
   LobbySystem system;
   SetSystem(&system);
   SetLogWriter(new ConsoleLogWriter);
@@ -89,6 +171,15 @@ int main(int argc, char** argv)
   GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
   GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
   GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
+  GetCommandPrototypeTable().Register(std::make_unique<CRegisterUser>());
+  GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
+  GetCommandPrototypeTable().Register(std::make_unique<CRequestLogin>());
+  GetCommandPrototypeTable().Register(std::make_unique<CInGameLogin>());
+  GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
+  GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelListReply>());
+  GetCommandPrototypeTable().Register(std::make_unique<CJoinChannel>());
+  GetCommandPrototypeTable().Register(std::make_unique<CChannelMessage>());
 
   CMetaserverConfiguration configuration;
   if (std::filesystem::exists(configFile))
@@ -114,6 +205,16 @@ int main(int argc, char** argv)
   }
   else
     database = std::make_unique<CSqliteConnection>();
+  if (passwordAccount != nullptr)
+  {
+    const int status = SetPassword(configuration, *database, CString(passwordAccount), hasher);
+    database->Close();
+    GetCommandPrototypeTable().Clear();
+    SetSystem(nullptr);
+    SetLogWriter(new NullLogWriter);
+    return status;
+  }
+  SetPasswordHasher(&hasher);
 
   std::unique_ptr<CSession> session;
   try
@@ -150,6 +251,7 @@ int main(int argc, char** argv)
   session.reset();
   GetCommandPrototypeTable().Clear();
   IdRegistry::Shutdown();
+  SetPasswordHasher(nullptr);
   SetSystem(nullptr);
   SetLogWriter(new NullLogWriter);
   return status;

@@ -52,17 +52,17 @@ public:
   // The logged-in flags of both user tables cleared; the running games saved.
   void ResetDatabase();
   void Logout(CMetaserverUser* user);
-  void LogoutById(int32_t id);
+  void LogoutById(int32_t id) override;
   // Nothing while no lobby game is held.
   void RemoveGamesOf(const CString& creator);
   // Event 5: the users of the lost connections are logged out.
   void OnSessionInfo(int32_t event) override;
 
   // A second user of the same name is refused (false) and the first stays.
-  bool AddUser(std::unique_ptr<CMetaserverUser> user);
+  bool AddUser(std::unique_ptr<CMetaserverUser> user) override;
   void RemoveUser(CMetaserverUser* user);
   CMetaserverUser* FindUser(const CString& name) override;
-  CMetaserverUser* FindUserById(int32_t id) const;
+  CMetaserverUser* FindUserById(int32_t id) const override;
   const std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>>& GetUsers() const { return m_Users; }
   const std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>>& GetChannels() const
   {
@@ -76,11 +76,10 @@ public:
   void RemoveChannel(const CString& name);
   CString GetGameName() const override { return m_Configuration.GetGameName(); }
 
-  const CString& GetMotd() const { return m_Motd; }
+  CString GetMotd() const override { return m_Motd; }
   CDatabaseConnection* GetDatabase() const override { return m_Database; }
   const CMetaserverConfiguration& GetConfiguration() const { return m_Configuration; }
-  // "users" for the game "corvane", else the game's name and "_users".
-  CString GetUserTable() const;
+  CString GetUserTable() const override;
 
 private:
   // The statement run; a failure prints the line given and answers false.

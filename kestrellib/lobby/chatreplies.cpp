@@ -38,6 +38,12 @@ void CChatUsersChange::ReadMember(ScriptReader& reader, int32_t key)
 }
 
 
+void CChatUsersChange::Execute()
+{
+  if (auto* handler = dynamic_cast<TChannelHandlerInterface*>(IdRegistry::Find(CHANNEL_HANDLER_ID)))
+    handler->OnChatUsersChange(m_User, m_Channel, m_Joined);
+}
+
 CChannelUserList::CChannelUserList(const CString& channel, uint32_t targetAddress, uint16_t targetPort,
                                    std::vector<CString> users, const CHandlerReference& handler)
     : TLobbyReply(targetAddress, targetPort), m_Handler(handler), m_Users(std::move(users)), m_Channel(channel)
@@ -71,6 +77,12 @@ void CChannelUserList::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+
+void CChannelUserList::Execute()
+{
+  if (auto* handler = dynamic_cast<TChannelHandlerInterface*>(IdRegistry::Find(m_Handler.handlerId)))
+    handler->OnChannelUsers(m_Users, m_Channel);
+}
 
 CDistributeChat::CDistributeChat(const CString& text, bool notice, uint32_t targetAddress, uint16_t targetPort)
     : TLobbyReply(targetAddress, targetPort), m_Message(std::make_unique<CStandardChatMessage>(text, CString())),
@@ -108,3 +120,10 @@ void CDistributeChat::ReadMember(ScriptReader& reader, int32_t key)
   CCommand::ReadMember(reader, key);
 }
 
+void CDistributeChat::Execute()
+{
+  if (m_Message == nullptr)
+    return;
+  if (auto* handler = dynamic_cast<CMessageHandlerInterface*>(IdRegistry::Find(CHAT_HANDLER_ID)))
+    handler->OnChatMessage(*m_Message, m_Notice);
+}

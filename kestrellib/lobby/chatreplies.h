@@ -1,18 +1,40 @@
 // The lobby server's channel and chat replies to one client: a member came or went ("chatuserschange"), the
-// members of the channel joined ("channeluserlist"), a chat line or a notice ("distributechat"). They are
-// written and read here; the client's channel and chat handlers that execute them are not built yet, so an
-// executed reply does nothing.
+// members of the channel joined ("channeluserlist"), a chat line or a notice ("distributechat"); and the client's
+// channel and chat handler interfaces that they reach. A reply whose handler is not registered is dropped.
 #pragma once
 
 #include "core/string.h"
 #include "gui/chatmessage.h"
 #include "lobby/lobbyformats.h"
+#include "lobby/metaservercommand.h"
 #include "net/command.h"
 #include "script/keywords.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class CMetaserverChannel;
+
+// The lobby client's channel window, entered under CHANNEL_HANDLER_ID.
+class TChannelHandlerInterface : public CReferenceObject
+{
+public:
+  TChannelHandlerInterface() : CReferenceObject(CHANNEL_HANDLER_ID) {}
+  // The handler keeps the channels it wants.
+  virtual void OnChannelList(const std::vector<std::shared_ptr<CMetaserverChannel>>& channels) = 0;
+  virtual void OnChannelUsers(const std::vector<CString>& users, const CString& channel) = 0;
+  virtual void OnChatUsersChange(const CString& user, const CString& channel, bool joined) = 0;
+};
+
+// The lobby client's chat window, entered under CHAT_HANDLER_ID.
+class CMessageHandlerInterface : public CReferenceObject
+{
+public:
+  CMessageHandlerInterface() : CReferenceObject(CHAT_HANDLER_ID) {}
+  // A notice of the server to this user, or a line of the channel's chat.
+  virtual void OnChatMessage(const CChatMessage& message, bool notice) = 0;
+};
 
 // What the replies share: their kind's keyword, a target connection, control commands that are always valid, and
 // copies of their own kind.
@@ -38,6 +60,7 @@ public:
   // CCommand's members, then "user", "type" (joined) and "channel".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  void Execute() override;
 
   bool HasJoined() const { return m_Joined; }
   const CString& GetUser() const { return m_User; }
@@ -58,6 +81,8 @@ public:
   // CCommand's members, then "handler", "userslist" and "channel".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // The channel handler that "handler" names is told.
+  void Execute() override;
 
   const CString& GetChannel() const { return m_Channel; }
   const std::vector<CString>& GetUsers() const { return m_Users; }
@@ -79,6 +104,8 @@ public:
   // CCommand's members, then the message under its kind's key and "type" (the notice flag).
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // Nothing without a message.
+  void Execute() override;
 
   // Null after a read that found no message.
   const CChatMessage* GetMessage() const { return m_Message.get(); }

@@ -32,6 +32,14 @@ public:
   virtual CDatabaseConnection* GetDatabase() const { return nullptr; }
   // The configured game, whose name selects the tables and their layout.
   virtual CString GetGameName() const { return CString(); }
+  // The table of the accounts: "users" for "corvane", else the game's name and "_users".
+  virtual CString GetUserTable() const { return CString(); }
+  // A second user of the same name is refused (false) and the first stays.
+  virtual bool AddUser(std::unique_ptr<CMetaserverUser>) { return false; }
+  virtual CMetaserverUser* FindUserById(int32_t) const { return nullptr; }
+  // The session ends and the account's logged-in flag is cleared; nothing without a session of that id.
+  virtual void LogoutById(int32_t) {}
+  virtual CString GetMotd() const { return CString(); }
 };
 
 // The application a user session belongs to, or null.

@@ -21,7 +21,9 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
@@ -214,17 +216,17 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSendChunk", "sendchunk", KEYWORD_SENDCHUNK, true, &Create<CSendChunk>},
     {"CChunkReceived", "chunkreceived", KEYWORD_CHUNKRECEIVED, true, &Create<CChunkReceived>},
     // The lobby server's kinds.
-    {"CRegisterUser", "registeruser", KEYWORD_REGISTERUSER, true, nullptr},
-    {"CRegisterResponse", "registerresponce", KEYWORD_REGISTERRESPONCE, true, nullptr},
-    {"CRequestLogin", "requestlogin", KEYWORD_REQUESTLOGIN, true, nullptr},
-    {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, nullptr},
-    {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, nullptr},
-    {"CLogout", "logout", KEYWORD_LOGOUT, true, nullptr},
+    {"CRegisterUser", "registeruser", KEYWORD_REGISTERUSER, true, &Create<CRegisterUser>},
+    {"CRegisterResponse", "registerresponce", KEYWORD_REGISTERRESPONCE, true, &Create<CRegisterResponse>},
+    {"CRequestLogin", "requestlogin", KEYWORD_REQUESTLOGIN, true, &Create<CRequestLogin>},
+    {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, &Create<CInGameLogin>},
+    {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, &Create<CLoginResponse>},
+    {"CLogout", "logout", KEYWORD_LOGOUT, true, &Create<CLogout>},
     {"CRequestUserList", "request", KEYWORD_REQUEST, true, nullptr},
-    {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, nullptr},
+    {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, &Create<CChannelListReply>},
     {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, &Create<CChannelUserList>},
-    {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, nullptr},
-    {"CChannelMessage", "message", KEYWORD_MESSAGE, true, nullptr},
+    {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, &Create<CJoinChannel>},
+    {"CChannelMessage", "message", KEYWORD_MESSAGE, true, &Create<CChannelMessage>},
     {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, &Create<CDistributeChat>},
     {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, &Create<CChatUsersChange>},
     {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, nullptr},

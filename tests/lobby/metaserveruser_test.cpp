@@ -2,9 +2,7 @@
 // the member list, wrong passwords, the slash command that joins or makes a channel, chat lines with their
 // colour codes, the clean-up of a leaving user's games, the user entries of the lists, and no channel password
 // in the log. The replies are read back from the session as the clients would receive them.
-#include "lobbydatabases.h"
-#include "lobbytables.h"
-#include "metaserverapplication.h"
+#include "lobbyclients.h"
 
 #include "core/log.h"
 #include "kestrellib/net/networktesting.h"
@@ -23,101 +21,13 @@
 
 namespace
 {
-// A reply as one line: its keyword and its values.
-std::string Describe(const CCommand& command)
-{
-  if (const auto* change = dynamic_cast<const CChatUsersChange*>(&command))
-    return std::string("change ") + (change->HasJoined() ? "joined " : "left ") + change->GetUser().GetString() + " " +
-           change->GetChannel().GetString();
-  if (const auto* list = dynamic_cast<const CChannelUserList*>(&command))
-  {
-    std::string text = "list " + list->GetChannel().GetString() + " [";
-    for (const CString& user : list->GetUsers())
-      text += (text.back() == '[' ? "" : ", ") + user.GetString();
-    return text + "]";
-  }
-  if (const auto* chat = dynamic_cast<const CDistributeChat*>(&command))
-    return (chat->IsNotice() ? "notice " : "chat ") + chat->GetMessage()->text.GetString();
-  return "other";
-}
-
-// A lobby client as the server's session sees it: its connection, and the address and port its requests come
-// from, which its user session stores.
-struct SClient
-{
-  const char* name;
-  nettest::CRawPeer peer;
-  uint32_t address = 0;
-  uint16_t port = 0;
-  size_t seen = 0;
-};
-
-class MetaserverUserTest : public ::testing::TestWithParam<const char*>
+class MetaserverUserTest : public LobbyClientsTest
 {
 protected:
-  void SetUp() override
-  {
-    BuildKeywordTable();
-    IdRegistry::SetIdBase(1, 0);
-    SetSystem(&m_System);
-    ASSERT_TRUE(InitializeNetwork());
-    m_Session = std::make_unique<CSession>(METASESSION, "127.0.0.1", SESSION_KIND_METASERVER, 0, 100, 0, 0,
-                                           CVersion("test"));
-    IdRegistry::RegisterSession(METASESSION, m_Session.get());
-    // The replies travel in their written form and are read back as the clients read them.
-    GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
-    GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
-    GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
-    GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
-    for (SClient& client : m_Clients)
-    {
-      client.peer.StartConnect(m_Session->GetPort());
-      ASSERT_TRUE(Pump([&] { return client.peer.m_Connected; }));
-      client.peer.SendMessage(SESSION_MESSAGE_CONNECT, 0);
-      ASSERT_TRUE(Pump([&] { return client.peer.Messages().size() >= 2; }));
-      ASSERT_TRUE(client.peer.Send(0, WriteCommandBytes(CMotd("hello"))));
-      std::vector<CommandMessage> arrived;
-      ASSERT_TRUE(Pump([&] { m_Session->TakeCommandMessages(arrived); return !arrived.empty(); }));
-      client.address = arrived[0].senderAddress;
-      client.port = arrived[0].senderPort;
-    }
-    ASSERT_NO_FATAL_FAILURE(m_Database.Make(GetParam()));
-    m_Connection = m_Database.Connect();
-    CreateLobbyTables(*m_Connection, "corvane");
-  }
-  void TearDown() override
-  {
-    m_Application.reset();
-    m_Connection.reset();
-    IdRegistry::UnregisterName(METASESSION, m_Session.get());
-    m_Session.reset();
-    GetCommandPrototypeTable().Clear();
-    SetSystem(nullptr);
-    IdRegistry::Shutdown();
-  }
-
-  bool Pump(const std::function<bool()>& done)
-  {
-    return nettest::WaitUntil(done, [&]
-    {
-      m_Session->ExecuteCommands();
-      for (SClient& client : m_Clients)
-        client.peer.Pump();
-    });
-  }
-
   // The application with the settings' text, "main" among its channels, and the users A, B and C logged in.
   CMetaserverApplication& Make(const std::string& settings = "channellist = { channel = { name = \"main\" } }")
   {
-    const std::string path = testing::TempDir() + "lobbyuser_" + std::to_string(getpid()) + ".txt";
-    std::ofstream(path) << settings;
-    CMetaserverConfiguration configuration;
-    configuration.ReadFile(CString(path));
-    std::remove(path.c_str());
-    testing::internal::CaptureStdout();
-    m_Application = std::make_unique<CMetaserverApplication>(configuration, m_Connection.get(), m_Session.get(),
-                                                              METASESSION);
-    testing::internal::GetCapturedStdout();
+    MakeApplication(settings);
     int32_t id = 0;
     for (SClient& client : m_Clients)
       m_Application->AddUser(std::make_unique<CMetaserverUser>(client.name, MakePasswordDigest("pw"), ++id,
@@ -125,44 +35,6 @@ protected:
     return *m_Application;
   }
   CMetaserverUser& User(const char* name) { return *m_Application->FindUser(name); }
-  // What each client received since the last call, client by client ("A: ..."). A message of the day posted to
-  // each, after everything else, marks the end.
-  std::vector<std::string> Replies()
-  {
-    for (SClient& client : m_Clients)
-    {
-      auto marker = std::make_unique<CMotd>("marker");
-      marker->SetTargetAddress(client.address);
-      marker->SetTargetPort(client.port);
-      m_Session->PostCommand(std::move(marker));
-    }
-    std::vector<std::string> lines;
-    for (SClient& client : m_Clients)
-    {
-      const auto marked = [&]
-      {
-        const std::vector<std::unique_ptr<CCommand>> commands = client.peer.Commands();
-        return commands.size() > client.seen && commands.back()->GetType() == KEYWORD_MOTD;
-      };
-      EXPECT_TRUE(Pump(marked)) << client.name;
-      const std::vector<std::unique_ptr<CCommand>> commands = client.peer.Commands();
-      for (size_t i = client.seen; i + 1 < commands.size(); ++i)
-        lines.push_back(std::string(client.name) + ": " + Describe(*commands[i]));
-      client.seen = commands.size();
-    }
-    return lines;
-  }
-  std::string Cell(const std::string& select, int32_t row = 0, int32_t column = 0)
-  {
-    return m_Connection->Query(select.c_str()).GetCell(row, column).GetString();
-  }
-
-  ScriptedSystem m_System;
-  std::unique_ptr<CSession> m_Session;
-  SClient m_Clients[3] = {{"A"}, {"B"}, {"C"}};
-  FreshLobbyDatabase m_Database;
-  std::unique_ptr<CDatabaseConnection> m_Connection;
-  std::unique_ptr<CMetaserverApplication> m_Application;
 };
 
 using Lines = std::vector<std::string>;
