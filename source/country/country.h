@@ -51,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <span>
 #include <vector>
 
 class CAlign;
@@ -76,6 +77,7 @@ class CTechnology;
 class CTradeRoute;
 class CTriggeredModifier;
 class CWar;
+class CGameState;
 class CInGameIdler;
 class CLeader;
 class COwnerArea;
@@ -1531,8 +1533,12 @@ public:
   CFixedPoint CalcNeutralityFactor() const;
 
   // Rebuilds the derived lists and counters about the country and its relations; nothing for index 0 and the
-  // rebels.
-  void RefreshKnowledge();
+  // rebels. `holders`, when not empty, is ListSettledHolders' table of the world as it stands, read in place of
+  // the neighbouring provinces.
+  void RefreshKnowledge(std::span<const int32_t> holders = {});
+  // For each province id, the index of the country that owns and controls it, 0 where no listed country does
+  // both: what the border walk of RefreshKnowledge reads of a neighbour, for all countries at once.
+  static void ListSettledHolders(const CGameState& state, std::vector<int32_t>& holders);
   // Re-evaluates the pacts the country made and, every ten days or more, its AI strategy.
   void RefreshPactsAndStrategy();
   // Unit sizes, needed officers and land brigades of the country's units, counted again only when they changed
