@@ -125,6 +125,16 @@ CString CMetaserverGame::GetStatusName(int32_t status)
 
 void CMetaserverGame::WriteMembers(ScriptWriter& writer) const
 {
+  WriteMembersWith(writer, m_Password);
+}
+
+void CMetaserverGame::WriteClientMembers(ScriptWriter& writer) const
+{
+  WriteMembersWith(writer, m_Password.GetLength() > 0 ? CString("*") : CString());
+}
+
+void CMetaserverGame::WriteMembersWith(ScriptWriter& writer, const CString& password) const
+{
   WriteLobbyStringList(writer, KEYWORD_USERSLIST, m_Players);
   if (m_GameData)
     writer.WriteMember(KEYWORD_GAME, *m_GameData);
@@ -136,7 +146,7 @@ void CMetaserverGame::WriteMembers(ScriptWriter& writer) const
   WriteLobbyString(writer, KEYWORD_CREATOR, m_Creator);
   writer.WriteMember(KEYWORD_IDENTITY, m_Identity);
   WriteLobbyYesNo(writer, KEYWORD_LADDER, m_Ladder);
-  WriteLobbyString(writer, KEYWORD_PASSWORD, m_Password);
+  WriteLobbyString(writer, KEYWORD_PASSWORD, password);
   WriteLobbyString(writer, KEYWORD_DATETIME, FormatLobbyDateTime(m_DateTime));
 }
 

@@ -59,6 +59,8 @@ public:
   CMetaserverGame& operator=(const CMetaserverGame&) = delete;
 
   void WriteMembers(ScriptWriter& writer) const override;
+  // As clients are sent it: "password" is "*" for a game that has one, empty otherwise, never the stored value.
+  void WriteClientMembers(ScriptWriter& writer) const;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   const std::vector<CString>& GetPlayers() const { return m_Players; }
@@ -103,6 +105,8 @@ public:
   static CString GetStatusName(int32_t status);
 
 private:
+  void WriteMembersWith(ScriptWriter& writer, const CString& password) const;
+
   std::vector<CString> m_Players;
   std::unique_ptr<CByteBlob> m_GameData;
   int32_t m_Type = 0;
