@@ -2,6 +2,7 @@
 
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamelistreply.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/command.h"
@@ -25,4 +26,5 @@ void RegisterLobbyCommandPrototypes()
   table.Register(std::make_unique<CChannelListReply>());
   table.Register(std::make_unique<CJoinChannel>());
   table.Register(std::make_unique<CChannelMessage>());
+  table.Register(std::make_unique<CGameListReply>());
 }
