@@ -292,7 +292,8 @@ void CGameState::PrepareWeather(bool newGame)
     {
       CWeather& weather = province->GetWeather();
       weather.InitClimate(*province);
-      if (newGame)
+      // Province 0, where no province lies, has no weather.
+      if (newGame && province->GetId() != 0)
         weather.SetTemperature(weather.GetTargetTemperature(*province));
     }
   m_WeatherManager.MarkFrontProvinces();
