@@ -13,6 +13,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "technology/technology.h"
@@ -24,18 +25,9 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <string>
 
 namespace
 {
-// What the save's text form carries whole: no quote, line break or zero byte, and at most 253 characters.
-bool IsSavableName(const CString& name)
-{
-  constexpr int32_t MOST = 253;
-  const std::string text(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
-  return name.GetLength() <= MOST && text.find_first_of(std::string("\"\r\n\0", 4)) == std::string::npos;
-}
-
 const CCountryTag& OwnerOf(const CSubUnit& subUnit)
 {
   return subUnit.GetUnit() != nullptr ? subUnit.GetUnit()->GetOwner() : subUnit.GetOwnerTag();
@@ -356,7 +348,7 @@ std::unique_ptr<CCommand> CRenameUnitCommand::Clone(const CString& sourceName) c
   return CloneWithFreshBase(*this, sourceName);
 }
 
-bool CRenameUnitCommand::IsValid() const { return ResolveSentUnit() != nullptr && IsSavableName(m_Name); }
+bool CRenameUnitCommand::IsValid() const { return ResolveSentUnit() != nullptr; }
 
 void CRenameUnitCommand::Execute()
 {
@@ -370,14 +362,14 @@ void CRenameUnitCommand::Execute()
 void CRenameUnitCommand::WriteMembers(ScriptWriter& writer) const
 {
   GetUnitRef().Write(writer, KEYWORD_UNIT);
-  writer.WriteMember(KEYWORD_NAME, m_Name);
+  WriteWholeString(writer, KEYWORD_NAME, m_Name);
   CCommand::WriteMembers(writer);
 }
 
 void CRenameUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_NAME)
-    reader.ReadString(m_Name);
+    ReadWholeString(reader, m_Name);
   else
     CUnitCommand::ReadMember(reader, key);
 }
@@ -394,7 +386,7 @@ std::unique_ptr<CCommand> CRenameSubUnitCommand::Clone(const CString& sourceName
   return CloneWithFreshBase(*this, sourceName);
 }
 
-bool CRenameSubUnitCommand::IsValid() const { return ResolveSentSubUnit() != nullptr && IsSavableName(m_Name); }
+bool CRenameSubUnitCommand::IsValid() const { return ResolveSentSubUnit() != nullptr; }
 
 void CRenameSubUnitCommand::Execute()
 {
@@ -405,14 +397,14 @@ void CRenameSubUnitCommand::Execute()
 void CRenameSubUnitCommand::WriteMembers(ScriptWriter& writer) const
 {
   GetSubUnitRef().Write(writer, KEYWORD_SUB_UNIT);
-  writer.WriteMember(KEYWORD_NAME, m_Name);
+  WriteWholeString(writer, KEYWORD_NAME, m_Name);
   CCommand::WriteMembers(writer);
 }
 
 void CRenameSubUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_NAME)
-    reader.ReadString(m_Name);
+    ReadWholeString(reader, m_Name);
   else
     CSubUnitCommand::ReadMember(reader, key);
 }

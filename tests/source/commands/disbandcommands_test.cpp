@@ -274,7 +274,7 @@ TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
   EXPECT_FALSE(IsValidFrom(CMakePrideCommand(ship), m_Machine));
 }
 
-TEST_F(DisbandCommandsTest, RenamesTakeANameASaveCanHoldAndOnlyFromTheOwnersMachine)
+TEST_F(DisbandCommandsTest, RenamesTakeTheNameAsGivenAndOnlyFromTheOwnersMachine)
 {
   CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
   CSubUnit* brigade = unit->GetSubUnits().front().get();
@@ -287,30 +287,57 @@ TEST_F(DisbandCommandsTest, RenamesTakeANameASaveCanHoldAndOnlyFromTheOwnersMach
     bool taken;
   } cases[] = {
       {"by a machine that does not play LKL", CString("Iron Guard"), 7, false},
-      {"a name with a quote", CString("The \"Iron\" Guard"), -1, false},
-      {"a name of 10,000 characters", CString(std::string(10000, 'x')), -1, false},
-      {"a name of 253 characters", CString(std::string(253, 'y')), -1, true},
       {"a plain name", CString("Iron Guard"), -1, true},
-  };
-  // Executed where they are made: a message refuses to carry some of these names at all.
-  const auto runHere = [this](CCommand&& command, int32_t sender)
-  {
-    command.SetSenderMachineId(sender < 0 ? m_Machine : sender);
-    if (command.IsValid())
-      command.Execute();
+      {"a name with a quote", CString("The \"Iron\" Guard"), -1, true},
+      {"a name of 10,000 characters", CString(std::string(10000, 'x')), -1, true},
+      {"a name with a line break", CString("Iron\nGuard"), -1, true},
+      {"the empty name", CString(), -1, true},
   };
   for (const auto& c : cases)
   {
-    const CString before = unit->GetName();
-    runHere(CRenameUnitCommand(unit, c.name), c.sender);
-    EXPECT_EQ(unit->GetName() == c.name, c.taken) << c.what;
-    if (!c.taken)
-    {
-      EXPECT_EQ(unit->GetName(), before) << c.what;
-    }
+    SCOPED_TRACE(c.what);
+    const CString unitBefore = unit->GetName();
+    const CString brigadeBefore = brigade->GetName();
+    Run(CRenameUnitCommand(unit, c.name), c.sender);
+    Run(CRenameSubUnitCommand(brigade, c.name), c.sender);
+    EXPECT_EQ(unit->GetName(), c.taken ? c.name : unitBefore);
+    EXPECT_EQ(brigade->GetName(), c.taken ? c.name : brigadeBefore);
   }
-  runHere(CRenameSubUnitCommand(brigade, CString("A \"quoted\" brigade")), -1);
-  EXPECT_EQ(brigade->GetName(), CString("First brigade"));
-  Run(CRenameSubUnitCommand(brigade, CString()));
-  EXPECT_EQ(brigade->GetName(), CString());
+}
+
+// Names a player gave survive the save in both forms, also in the order an upgrade queues, and the loaded
+// game saves the same bytes.
+TEST_F(DisbandCommandsTest, GivenNamesOfAnyLengthOrWithQuotesSurviveTheSave)
+{
+  const CString quoted("The \"Iron\" Guard");
+  const CString longName(std::string(10000, 'x'));
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"});
+  const CID unitId = unit->GetId();
+  const CID kept = unit->GetSubUnits().front()->GetId();
+  Run(CRenameUnitCommand(unit, quoted));
+  Run(CRenameSubUnitCommand(unit->GetSubUnits().front().get(), longName));
+  Run(CRenameSubUnitCommand(unit->GetSubUnits().back().get(), quoted));
+  Lkl().SetManpower(CFixedPoint(500));
+  Run(CUpgradeRegimentCommand(unit->GetSubUnits().back().get(),
+                              GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->GetIndex()));
+  ASSERT_EQ(unit->GetSubUnits().size(), 1u);
+  const CID order = Lkl().GetConstructions().GetTailData()->GetId();
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string saved = SaveBody(binary);
+    ASSERT_TRUE(LoadBody(saved, binary));
+    const auto* loaded = dynamic_cast<const CUnit*>(IdRegistry::Find(unitId));
+    const auto* brigade = dynamic_cast<const CSubUnit*>(IdRegistry::Find(kept));
+    auto* construction = dynamic_cast<CConstruction*>(IdRegistry::Find(order));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(brigade, nullptr);
+    ASSERT_NE(construction, nullptr);
+    ASSERT_NE(construction->GetMilitary(), nullptr);
+    EXPECT_EQ(loaded->GetName(), quoted);
+    EXPECT_EQ(brigade->GetName(), longName);
+    ASSERT_EQ(construction->GetMilitary()->GetBrigades().size(), 1u);
+    EXPECT_EQ(construction->GetMilitary()->GetBrigades().front()->GetName(), quoted);
+    EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "");
+  }
 }
