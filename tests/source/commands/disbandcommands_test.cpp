@@ -4,6 +4,7 @@
 
 #include "ai/aistrategy.h"
 #include "commands/commandprototypes.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "map/provincetemplate.h"
@@ -16,10 +17,12 @@
 #include "state/idcounters.h"
 #include "support/commandio.h"
 #include "support/commandroundtrip.h"
+#include "support/scriptio.h"
 #include "support/sentcommands.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +275,50 @@ TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
   ASSERT_FALSE(ship->GetDefinition().CanBePride());
   ASSERT_NE(ReceivedFrom(CMakePrideCommand(ship), m_Machine), nullptr);
   EXPECT_FALSE(IsValidFrom(CMakePrideCommand(ship), m_Machine));
+}
+
+// The sample's destroyer may not be the pride: here it may, for as long as the test runs. The first pride costs
+// nothing, the same ship again the full base dissent, another of the same model and hull the full base too, and
+// the mark stands on one ship only.
+TEST_F(DisbandCommandsTest, ThePrideMarkMovesToTheNamedShipForTheRedesignationsDissent)
+{
+  CSubUnitDefinition& destroyer = *GetSubUnitDataBase()->GetSubUnit("destroyer");
+  CSubUnitDefinition saved;
+  saved.CopyFrom(destroyer);
+  const std::shared_ptr<void> restore(nullptr, [&destroyer, &saved](void*) { destroyer.CopyFrom(saved); });
+  MakeReader("can_be_pride = yes\n")->ReadObject(destroyer);
+  ASSERT_TRUE(destroyer.CanBePride());
+  const auto fleetOf = [this] { return Make(CUnit::KIND_NAVY, {"destroyer"})->GetSubUnits().front().get(); };
+  CSubUnit* first = fleetOf();
+  CSubUnit* second = fleetOf();
+  ASSERT_TRUE(first->GetDefinition().CanBePride());
+  for (CUnit* unit : Lkl().GetUnits())
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      subUnit->SetPride(false);
+  const CFixedPoint base = GetDefine(DEFINE_MILITARY_PRIDE_BASE_REDESIGNATION_DISSENT);
+  ASSERT_GT(base, CFixedPoint());
+  Lkl().SetDissent(CFixedPoint(1));
+  const struct
+  {
+    const char* what;
+    CSubUnit* ship;
+    int32_t sender;
+    CFixedPoint dissent;
+    CSubUnit* pride;
+  } steps[] = {
+      {"by a machine that does not play LKL", first, 7, CFixedPoint(1), nullptr},
+      {"the first pride", first, -1, CFixedPoint(1), first},
+      {"the same ship again", first, -1, CFixedPoint(1) + base, first},
+      {"another ship of the same model and hull", second, -1, CFixedPoint(1) + base + base, second},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    Run(CMakePrideCommand(step.ship), step.sender);
+    EXPECT_EQ(Lkl().GetDissent(), step.dissent);
+    EXPECT_EQ(first->IsPride(), step.pride == first);
+    EXPECT_EQ(second->IsPride(), step.pride == second);
+  }
 }
 
 TEST_F(DisbandCommandsTest, RenamesTakeTheNameAsGivenAndOnlyFromTheOwnersMachine)
