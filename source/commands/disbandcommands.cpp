@@ -23,6 +23,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 
@@ -31,6 +32,26 @@ namespace
 const CCountryTag& OwnerOf(const CSubUnit& subUnit)
 {
   return subUnit.GetUnit() != nullptr ? subUnit.GetUnit()->GetOwner() : subUnit.GetOwnerTag();
+}
+
+// Ends a sub-unit that left its unit. A carrier's air groups first find a base of their own: they leave the
+// carrier, their order gives way to none, they take their owner's nearest air base and are placed again where
+// they stand, so that none keeps the base of a ship that is gone.
+void DeleteSubUnit(std::unique_ptr<CSubUnit> subUnit)
+{
+  const auto* ship = dynamic_cast<const CShip*>(subUnit.get());
+  if (ship == nullptr)
+    return;
+  CUnitBase& carrier = ship->GetCarrierBase();
+  const CList<CUnit*> based = carrier.GetUnits();
+  for (CUnit* air : based)
+    if (air->GetBase() == &carrier)
+    {
+      air->SetBase(nullptr);
+      air->SetOrder(nullptr);
+      air->FindBase();
+      air->SetLocation(air->GetLocation());
+    }
 }
 } // namespace
 
@@ -137,8 +158,7 @@ void CDisbandRegimentCommand::Execute()
   if (!IsValid())
     return;
   CSubUnit* subUnit = ResolveSentSubUnit();
-  // A carrier's air groups are left without a base as the ship goes.
-  subUnit->GetUnit()->RemoveSubUnit(subUnit).reset();
+  DeleteSubUnit(subUnit->GetUnit()->RemoveSubUnit(subUnit));
 }
 
 // --- Upgrades ---
@@ -267,7 +287,7 @@ void CUpgradeRegimentCommand::Execute()
   // The queue takes the order and recomputes what production needs.
   owner->AddConstruction(construction);
 
-  unit->RemoveSubUnit(subUnit).reset();
+  DeleteSubUnit(unit->RemoveSubUnit(subUnit));
   if (IsLocalPlayersCountry(ownerTag))
     QueueBrowserUpdate(unit);
 }

@@ -10,6 +10,7 @@
 #include "map/provincetemplate.h"
 #include "technology/technologystatus.h"
 #include "map/theatre.h"
+#include "orders/ordertype.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
@@ -24,6 +25,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,34 @@ TEST_F(DisbandCommandsTest, ADisbandedRegimentLeavesItsUnitAndTheGame)
   EXPECT_FALSE(Exists(id));
   EXPECT_EQ(unit->GetSubUnits().size(), 1u);
   EXPECT_EQ(Lkl().GetManpower(), CFixedPoint(3)) << "nothing refunded";
+}
+
+// A carrier disbanded leaves its air group in the game with a base of its own: not the ship's, its owner's
+// nearest air base when it has one, and the null order in place of its carrier duty.
+TEST_F(DisbandCommandsTest, ADisbandedCarriersAirGroupTakesABaseOfItsOwnAndTheNullOrder)
+{
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"carrier"});
+  auto* carrier = dynamic_cast<CShip*>(fleet->GetSubUnits().front().get());
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_TRUE(carrier->GetDefinition().IsCarrier());
+  CUnit* air = Make(CUnit::KIND_AIR, {"cag_fighter"});
+  air->SetBase(&carrier->GetCarrierBase());
+  air->SetOrder(CreateOrder(air, KEYWORD_CARRIER_PROTECTION, air->GetLocation()));
+  ASSERT_EQ(air->GetOrderType(), KEYWORD_CARRIER_PROTECTION);
+  const CID airId = air->GetId();
+  CProvince* where = air->GetLocation();
+  // The day's knowledge lists the bases; before it, the one LKL is given here.
+  CProvince* airfield = State().GetProvince(m_Land);
+  Lkl().GetAirBases().RemoveAll();
+  Lkl().GetAirBases().Append(airfield);
+
+  Run(CDisbandRegimentCommand(carrier));
+  ASSERT_TRUE(fleet->GetSubUnits().empty());
+  ASSERT_EQ(IdRegistry::Find(airId), air) << "the air group stays";
+  EXPECT_EQ(air->GetOrderType(), KEYWORD_NONE);
+  EXPECT_EQ(air->GetLocation(), where);
+  ASSERT_NE(air->GetBase(), nullptr);
+  EXPECT_EQ(air->GetBase(), &airfield->GetAirBase());
 }
 
 TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
