@@ -4,6 +4,7 @@
 #include "lobby/chatreplies.h"
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
+#include "lobby/keepalive.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/command.h"
@@ -32,4 +33,5 @@ void RegisterLobbyCommandPrototypes()
   table.Register(std::make_unique<CAnnounceDone>());
   table.Register(std::make_unique<CRemoveGame>());
   table.Register(std::make_unique<CJoinGame>());
+  table.Register(std::make_unique<CKeepAlive>());
 }

@@ -25,6 +25,7 @@
 #include "lobby/chatreplies.h"
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
+#include "lobby/keepalive.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
@@ -238,7 +239,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CJoinGame", "joingame", KEYWORD_JOINGAME, true, &Create<CJoinGame>},
     {"CLaunchGame", "launch", KEYWORD_LAUNCH, true, nullptr},
     {"CGameLaunched", "gamelaunched", KEYWORD_GAMELAUNCHED, true, nullptr},
-    {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, nullptr},
+    {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, &Create<CKeepAlive>},
     {"CUpdateGame", "updategame", KEYWORD_UPDATEGAME, true, nullptr},
     {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, nullptr},
     {"CFindUser", "finduser", KEYWORD_FINDUSER, true, nullptr},

@@ -280,7 +280,9 @@ protected:
   int32_t LogIn(nettest::CRawPeer& client, const char* name, bool registered)
   {
     if (!registered)
+    {
       EXPECT_EQ(Ask(client, CRegisterUser(name, "secret")), Lines{"registerresponce 1"});
+    }
     const size_t before = client.Commands().size();
     EXPECT_EQ(Ask(client, CRequestLogin(name, "secret")), (Lines{"loginresponce 1", "motd "}));
     const std::vector<std::unique_ptr<CCommand>> commands = client.Commands();
