@@ -261,12 +261,6 @@ bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectiv
 
 // --- The pass ---
 
-bool CTorAI::DisbandOrphanedHeadquarters()
-{
-  Step("CTorAI::DisbandOrphanedHeadquarters");
-  return false;
-}
-
 void CTorAI::ClearInvasionExclusions()
 {
   Step("CTorAI::ClearInvasionExclusions");

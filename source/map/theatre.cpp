@@ -468,6 +468,7 @@ void CTheatre::TakeOver(CTheatre& other)
       m_Areas.Append(area);
   m_NavalBases = other.m_NavalBases;
   m_Priority = other.m_Priority;
+  m_Weight = other.m_Weight;
 }
 
 // --- Distances and headquarters ---
@@ -592,7 +593,10 @@ void CTheatre::SetUpAllTheatres(bool rebuild)
       continue;
     CAIStrategy& strategy = country->GetAIStrategy();
     if (rebuild)
+    {
       strategy.RebuildTheatres(true);
+      strategy.UpdateTheatres(true);
+    }
     for (CTheatre* theatre : strategy.GetTheatres())
     {
       theatre->ClaimProvincesOf(theatre->GetCountry());
