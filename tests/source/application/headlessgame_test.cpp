@@ -448,6 +448,8 @@ TEST_F(HeadlessGameTest, ATheatreWithoutHeadquartersGetsANewOneWithinTheHour)
   ASSERT_NE(first.GetUnit(), nullptr) << "the start's headquarters is found in the theatre";
   EXPECT_EQ(first.GetUnit()->GetLocation()->GetId(), 1);
   CProvince& province = *game.GetGameState().GetProvince(2);
+  // Roads enough for a headquarters: the sample province has too few.
+  province.SetInfrastructure(CFixedPoint::FromRaw(500));
   first.RemoveProvince(&province);
   auto* second = new CTheatre(westmarch.GetCountryTag());
   second->RegisterId(NewTheatreId());
