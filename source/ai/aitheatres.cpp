@@ -12,6 +12,7 @@
 #include "commands/hqcommands.h"
 #include "country/country.h"
 #include "map/adjacencyrecord.h"
+#include "map/adjacencywalk.h"
 #include "map/areaborder.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
@@ -52,18 +53,6 @@ CProvince* ProvinceOf(int32_t id)
 CTheatre* TheatreOf(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CTheatre*>(IdRegistry::Find(id)); }
 
 int32_t ProvinceCount(const CTheatre& theatre) { return theatre.GetAllProvinces().GetSize(); }
-
-// Neighbours over adjacencies other than "impassable", in stored order.
-template <typename Visit> void ForEachPassableNeighbour(const CProvince* province, Visit&& visit)
-{
-  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
-  if (shape == nullptr)
-    return;
-  for (const CAdjacency& adjacency : shape->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceOf(adjacency.neighbour))
-        visit(neighbour);
-}
 
 // Hostile in the upkeep's sense: at war, or rebels on either side.
 bool IsHostileTo(const CCountryTag& self, const CCountryTag& other)

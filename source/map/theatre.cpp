@@ -40,18 +40,6 @@ std::vector<int32_t> IdsOf(const CList<CProvince*>& provinces)
 
 bool IsLand(const CProvince* province) { return province->GetTemplate() != nullptr && province->GetTemplate()->IsLand(); }
 
-// The neighbours over adjacencies other than "impassable", in stored order.
-template <typename Visit> void ForEachPassableNeighbour(const CProvince* province, Visit&& visit)
-{
-  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
-  if (shape == nullptr)
-    return;
-  for (const CAdjacency& adjacency : shape->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceOf(adjacency.neighbour))
-        visit(neighbour);
-}
-
 bool IsNeighbourOf(const CProvince* province, int32_t id, bool passableOnly)
 {
   const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;

@@ -37,16 +37,7 @@ protected:
     IdRegistry::Shutdown();
   }
 
-  void Build(const std::string& layout)
-  {
-    Lay(layout, false);
-    for (int32_t id = 1; id <= m_Land; ++id)
-    {
-      Province(id).SetOwner(Province(id).GetController());
-      Province(id).SetInfrastructure(CFixedPoint::FromRaw(100));
-    }
-    COwnerArea::BuildAllAreas();
-  }
+  void Build(const std::string& layout) { LayOwned(layout, CFixedPoint::FromRaw(100)); }
 
   // One row of provinces, laid out as given.
   void Strip(const std::string& layout, int32_t countries = 3)

@@ -40,16 +40,7 @@ protected:
     IdRegistry::Shutdown();
   }
 
-  void Build(const std::string& layout)
-  {
-    Lay(layout, false);
-    for (int32_t id = 1; id <= m_Land; ++id)
-    {
-      Province(id).SetOwner(Province(id).GetController());
-      Province(id).SetInfrastructure(CFixedPoint::FromRaw(500));
-    }
-    COwnerArea::BuildAllAreas();
-  }
+  void Build(const std::string& layout) { LayOwned(layout, CFixedPoint::FromRaw(500)); }
 
   // A new theatre of the country under a new id, over the provinces.
   CTheatre& Theatre(char letter, const std::vector<int32_t>& provinces)
