@@ -10,6 +10,7 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
+#include "map/theatre.h"
 
 #include "application/headlessgame.h"
 #include "application/localisation.h"
@@ -129,6 +130,16 @@ void BM_TheatrePrioritiesHour(benchmark::State& state)
       countries[index]->GetAIStrategy().UpdateTheatrePriorities(hour == static_cast<int32_t>(index) % 24);
     hour = (hour + 1) % 24;
   }
+  int64_t theatres = 0;
+  int64_t headless = 0;
+  for (const CCountry* country : countries)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    {
+      ++theatres;
+      headless += theatre->GetUnit() == nullptr ? 1 : 0;
+    }
+  state.counters["theatres"] = static_cast<double>(theatres);
+  state.counters["without_headquarters"] = static_cast<double>(headless);
 }
 BENCHMARK(BM_TheatrePrioritiesHour)->Unit(benchmark::kMicrosecond);
 } // namespace

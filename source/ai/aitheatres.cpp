@@ -750,24 +750,30 @@ void CAIStrategy::RefreshTheatrePriorities(bool full)
   if (country == nullptr || IsRebelTag(m_Tag))
     return;
   DropTheatresWithoutTerritory(*this, *country);
-  // A copy: a headquarters made here may not change the list, but the walk must not meet a flagged entry.
-  std::vector<CTheatre*> theatres;
-  for (auto node = m_Theatres.GetHead(); node != nullptr; node = node->next)
-    if (!node->removed)
-      theatres.push_back(node->value);
-  // Each theatre keeps the weight it was last given: between full updates only the new ones (below 0.001) are weighed
-  // again, and all are normalised over every weight, so a new theatre gets its share at once.
+  // Each theatre keeps the weight it was last given: between full updates only the new ones (below 0.001) are
+  // weighed again, and all are normalised over every weight, so a new theatre gets its share at once. An hour that
+  // weighs none leaves the shares as the last call made them over the same theatres.
   CFixedPoint total;
-  for (CTheatre* theatre : theatres)
+  int32_t count = 0;
+  bool weighed = full;
+  for (auto node = m_Theatres.GetHead(); node != nullptr; node = node->next)
   {
+    if (node->removed)
+      continue;
+    CTheatre* theatre = node->value;
     const CUnit* headquarters = FindOrCreateHeadquarters(*theatre);
     if (full || theatre->GetPriority() < UNSET_PRIORITY)
+    {
       theatre->SetWeight(WeighTheatre(*theatre, headquarters));
+      weighed = true;
+    }
     total += theatre->GetWeight();
+    ++count;
   }
-  for (CTheatre* theatre : theatres)
-    theatre->SetPriority(total > CFixedPoint() ? theatre->GetWeight() / total
-                                               : CFixedPoint(1) / static_cast<int>(theatres.size()));
+  if (weighed)
+    for (auto node = m_Theatres.GetHead(); node != nullptr; node = node->next)
+      if (!node->removed)
+        node->value->SetPriority(total > CFixedPoint() ? node->value->GetWeight() / total : CFixedPoint(1) / count);
   if (!full)
     return;
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
