@@ -16,6 +16,8 @@ pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 # The crash log's symbols and source lines.
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+# The lobby server's stored passwords (Argon2id).
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # luabind on Debian is built against the C build of Lua 5.2: use that one everywhere.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)

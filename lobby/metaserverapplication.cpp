@@ -3,6 +3,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "files/discfile.h"
+#include "lobbytables.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -65,11 +66,7 @@ CMetaserverApplication::~CMetaserverApplication()
   m_Users.clear();
 }
 
-CString CMetaserverApplication::GetUserTable() const
-{
-  const CString& game = m_Configuration.GetGameName();
-  return game == CORVANE ? CString("users") : game + "_users";
-}
+CString CMetaserverApplication::GetUserTable() const { return GetLobbyTableNames(m_Configuration.GetGameName()).accounts; }
 
 bool CMetaserverApplication::Run()
 {
@@ -83,6 +80,7 @@ bool CMetaserverApplication::Run()
     return false;
   }
   std::cout << "Database connection established" << std::endl;
+  CreateTables();
   ResetDatabase();
   while (!m_Stop)
     RunPass();
@@ -171,7 +169,55 @@ void CMetaserverApplication::Idle()
     }
     for (CMetaserverUser* user : idle)
       Logout(user);
+    std::vector<CString> empty;
+    for (const auto& entry : m_Channels)
+      if (entry.second->IsUserMade() && entry.second->GetMembers().empty())
+        empty.push_back(entry.first);
+    for (const CString& name : empty)
+      RemoveChannel(name);
   }
+}
+
+void CMetaserverApplication::CreateTables()
+{
+  try
+  {
+    for (const CString& table : CreateLobbyTables(*m_Database, m_Configuration.GetGameName()))
+      KLOG(LOG_METASERVER) << "Created table " << table.GetCharPtr() << std::endl;
+  }
+  catch (const CDatabaseException& failure)
+  {
+    std::cout << "Failed to create the lobby tables: " << failure.GetDescription() << std::endl;
+  }
+}
+
+void CMetaserverApplication::AddChannel(std::shared_ptr<CMetaserverChannel> channel)
+{
+  if (channel == nullptr)
+    return;
+  const CString name = channel->GetName();
+  m_Channels.emplace_back(name, std::move(channel));
+}
+
+CMetaserverChannel* CMetaserverApplication::FindChannel(const CString& name)
+{
+  for (const auto& entry : m_Channels)
+    if (entry.first == name)
+      return entry.second.get();
+  return nullptr;
+}
+
+void CMetaserverApplication::RemoveChannel(const CString& name)
+{
+  for (auto it = m_Channels.begin(); it != m_Channels.end(); ++it)
+    if (it->first == name)
+    {
+      for (CMetaserverUser* member : it->second->GetMembers())
+        if (member->GetChannel() == it->second.get())
+          member->ForgetChannel();
+      m_Channels.erase(it);
+      return;
+    }
 }
 
 bool CMetaserverApplication::RunRepair(const CDatabaseStatement& statement)
@@ -192,11 +238,12 @@ void CMetaserverApplication::ResetDatabase()
 {
   const CString& game = m_Configuration.GetGameName();
   // The game's name is an identifier (the settings refuse anything else), so it may name tables.
-  RunRepair(("UPDATE " + game + "_users SET idletime = 0").GetCharPtr());
+  const SLobbyTableNames tables = GetLobbyTableNames(game);
+  RunRepair(("UPDATE " + tables.gameUsers + " SET idletime = 0").GetCharPtr());
   if (game != CORVANE)
     return;
   // The login reads "users": after a crash its flags would keep every user out as logged in already.
-  RunRepair("UPDATE users SET idletime = 0");
+  RunRepair(("UPDATE " + tables.accounts + " SET idletime = 0").GetCharPtr());
   RunRepair("UPDATE created_corvane_games SET status = 'SAVED' WHERE status = 'RUNNING' OR status = 'RUNNING_LOBBY'");
 }
 

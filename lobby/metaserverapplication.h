@@ -7,6 +7,7 @@
 #include "core/stringhashtable.h"
 #include "lobby/databaseconnection.h"
 #include "lobby/metaservercommand.h"
+#include "lobby/metaserveruser.h"
 #include "metaserverconfiguration.h"
 #include "net/command.h"
 #include "net/session.h"
@@ -45,31 +46,40 @@ public:
   // throws is logged with its keyword and its statements undone. The pass's statements are committed at its end.
   void ProcessReceivedCommands(std::vector<CommandMessage>& entries);
   void Idle();
+  // The tables the game's statements name, made when missing; a failure prints "Failed to create the lobby
+  // tables" and the server goes on.
+  void CreateTables();
   // The logged-in flags of both user tables cleared; the running games saved.
   void ResetDatabase();
   void Logout(CMetaserverUser* user);
-  void LogoutById(int32_t id);
+  void LogoutById(int32_t id) override;
   // Nothing while no lobby game is held.
   void RemoveGamesOf(const CString& creator);
   // Event 5: the users of the lost connections are logged out.
   void OnSessionInfo(int32_t event) override;
 
   // A second user of the same name is refused (false) and the first stays.
-  bool AddUser(std::unique_ptr<CMetaserverUser> user);
+  bool AddUser(std::unique_ptr<CMetaserverUser> user) override;
   void RemoveUser(CMetaserverUser* user);
   CMetaserverUser* FindUser(const CString& name) override;
-  CMetaserverUser* FindUserById(int32_t id) const;
+  CMetaserverUser* FindUserById(int32_t id) const override;
   const std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>>& GetUsers() const { return m_Users; }
   const std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>>& GetChannels() const
   {
     return m_Channels;
   }
+  // Appended under its name.
+  void AddChannel(std::shared_ptr<CMetaserverChannel> channel) override;
+  // The first channel of that exact name, or null.
+  CMetaserverChannel* FindChannel(const CString& name) override;
+  // Its members forget it first.
+  void RemoveChannel(const CString& name);
+  CString GetGameName() const override { return m_Configuration.GetGameName(); }
 
-  const CString& GetMotd() const { return m_Motd; }
-  CDatabaseConnection* GetDatabase() const { return m_Database; }
+  CString GetMotd() const override { return m_Motd; }
+  CDatabaseConnection* GetDatabase() const override { return m_Database; }
   const CMetaserverConfiguration& GetConfiguration() const { return m_Configuration; }
-  // "users" for the game "corvane", else the game's name and "_users".
-  CString GetUserTable() const;
+  CString GetUserTable() const override;
 
 private:
   // The statement run; a failure prints the line given and answers false.

@@ -11,25 +11,6 @@
 #include <algorithm>
 #include <cstring>
 
-void CMetaserverChannel::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_NAME:
-    reader.ReadString(m_Name);
-    break;
-  case KEYWORD_TYPE:
-    reader.ReadInt(m_Type);
-    break;
-  case KEYWORD_PASSWORD:
-    reader.ReadString(m_Password);
-    break;
-  default:
-    CPersistent::ReadMember(reader, key);
-    break;
-  }
-}
-
 void CMetaserverConfiguration::ReadEngine(ScriptReader& reader)
 {
   CString engine;

@@ -3,27 +3,13 @@
 #pragma once
 
 #include "core/string.h"
+#include "lobby/metaserverchannel.h"
 #include "script/persistent.h"
 #include "script/version.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// A chat channel as the configuration names it: its name, type and entry password.
-class CMetaserverChannel : public CPersistent
-{
-public:
-  void ReadMember(ScriptReader& reader, int32_t key) override;
-  const CString& GetName() const { return m_Name; }
-  int32_t GetChannelType() const { return m_Type; }
-  const CString& GetPassword() const { return m_Password; }
-
-private:
-  CString m_Name;
-  int32_t m_Type = 0;
-  CString m_Password;
-};
 
 class CMetaserverConfiguration : public CPersistent
 {

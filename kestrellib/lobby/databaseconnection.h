@@ -28,6 +28,10 @@ public:
   virtual bool IsOpen() const = 0;
   // The engine's message of the last failure, without any statement's parameters; empty when none.
   virtual CString GetLastError() const = 0;
+  // True when the database holds a table of that name.
+  virtual bool HasTable(const CString& name) = 0;
+  // The column type of an id the database assigns when an insert leaves it out.
+  virtual const char* GetGeneratedIdType() const = 0;
   virtual void Close() = 0;
   // The rows of a statement that reads, as text ("" for NULL); an empty result otherwise. A failure throws
   // CDatabaseException with the engine's message.

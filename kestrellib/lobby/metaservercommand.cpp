@@ -1,6 +1,7 @@
 #include "lobby/metaservercommand.h"
 
 #include "core/md5.h"
+#include "lobby/metaserveruser.h"
 #include "lobby/servernotices.h"
 #include "net/session.h"
 #include "script/keywords.h"
@@ -78,7 +79,7 @@ bool CMetaserverCommand::PostAnswer(std::unique_ptr<CCommand> answer) const
 
 bool CMetaserverCommand::VerifySender() const
 {
-  auto* directory = dynamic_cast<CMetaserverUserDirectory*>(IdRegistry::Find(METASERVER_APPLICATION_ID));
+  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
   CMetaserverUser* user = directory != nullptr ? directory->FindUser(m_VerifiedUser) : nullptr;
   if (user == nullptr)
     return false;

@@ -1,6 +1,6 @@
 // CMetaserverCommand: the base of the lobby's requests, which carry the sender's name and password digest to
-// the lobby server; the sender check, the way answers are addressed, the fixed ids of the objects commands
-// reach, and the least of a logged-in user that the check reads.
+// the lobby server; the sender check, the way answers are addressed and the fixed ids of the objects commands
+// reach.
 #pragma once
 
 #include "core/string.h"
@@ -18,42 +18,7 @@ inline constexpr CID SERVER_HANDLER_ID{28, 34};
 // The name and password of a client that has no account session yet.
 inline constexpr const char* PREENTRY = "PREENTRY";
 
-// A logged-in user as the sender check sees it: the name, the digest the user logged in with and the seconds
-// since the user's last request; and the user's id and the connection the user came by.
-class CMetaserverUser
-{
-public:
-  CMetaserverUser(const CString& name, const CString& passwordDigest, int32_t id = 0, uint32_t address = 0,
-                  uint16_t port = 0)
-      : m_Name(name), m_PasswordDigest(passwordDigest), m_Id(id), m_Address(address), m_Port(port)
-  {
-  }
-  int32_t GetId() const { return m_Id; }
-  uint32_t GetAddress() const { return m_Address; }
-  uint16_t GetPort() const { return m_Port; }
-  const CString& GetName() const { return m_Name; }
-  const CString& GetPasswordDigest() const { return m_PasswordDigest; }
-  int32_t GetIdleSeconds() const { return m_IdleSeconds; }
-  void SetIdleSeconds(int32_t seconds) { m_IdleSeconds = seconds; }
-  void ResetIdle() { m_IdleSeconds = 0; }
-
-private:
-  CString m_Name;
-  CString m_PasswordDigest;
-  int32_t m_Id;
-  uint32_t m_Address;
-  uint16_t m_Port;
-  int32_t m_IdleSeconds = 0;
-};
-
-// The lobby server application as requests reach it: entered under METASERVER_APPLICATION_ID while it lives.
-class CMetaserverUserDirectory : public CReferenceObject
-{
-public:
-  CMetaserverUserDirectory() : CReferenceObject(METASERVER_APPLICATION_ID) {}
-  // Null when no user of that exact name is logged in.
-  virtual CMetaserverUser* FindUser(const CString& name) = 0;
-};
+class CMetaserverUser;
 
 class CMetaserverCommand : public CCommand
 {

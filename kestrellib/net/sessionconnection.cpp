@@ -88,9 +88,14 @@ int32_t CSessionConnection::FindConnectedPeer(uint32_t address, uint16_t port) c
 {
   if (m_Host == nullptr)
     return -1;
-  for (size_t i = 0; i < m_Host->peerCount; ++i)
+  // The host counts its peers that are connected or leaving: once that many are passed, the rest of the slots
+  // (thousands on the lobby server, searched for every reply) hold none.
+  size_t passed = 0;
+  for (size_t i = 0; i < m_Host->peerCount && passed < m_Host->connectedPeers; ++i)
   {
     const ENetPeer& peer = m_Host->peers[i];
+    if (peer.state == ENET_PEER_STATE_CONNECTED || peer.state == ENET_PEER_STATE_DISCONNECT_LATER)
+      ++passed;
     if (peer.state == ENET_PEER_STATE_CONNECTED && peer.address.host == address && peer.address.port == port)
       return static_cast<int32_t>(i);
   }

@@ -294,6 +294,8 @@ void ScriptWriter::WriteKeyAndValue(int32_t key, std::string_view value)
     WriteText(value.data(), value.size());
 }
 
+bool ScriptWriter::IsNameKey(const CString& name) { return IsBareWord(name); }
+
 void ScriptWriter::WriteNameKey(const CString& name, bool indent)
 {
   if (indent)

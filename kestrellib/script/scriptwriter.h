@@ -29,6 +29,8 @@ public:
   // The keys of the two value tokens, which have no keyword text: an integer key and a word that is no
   // keyword, which the lexers read as those token types again.
   static constexpr int32_t LITERAL_INTEGER_KEY = 0;
+  // Whether the text form can write the name as a key (WriteNamedObject and its kin): one word.
+  static bool IsNameKey(const CString& name);
   static constexpr const char* LITERAL_STRING_KEY = "string";
 
   // Binary when the file was opened in binary form. The file must not be null.

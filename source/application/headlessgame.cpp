@@ -280,6 +280,7 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   // A joining machine runs this start too before it replays the host's commands from here; joining
   // (ConnectToHost, EnterGame) never runs it again.
   state.PrepareWorld(true);
+  state.WarmUpWeather();
   // The staged start's supply and theatre stages.
   CSupplierArea::ChooseCommonSupplierProvinces();
   CTheatre::SetUpAllTheatres(true);

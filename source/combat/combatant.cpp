@@ -643,11 +643,24 @@ CFixedPoint GetSupplyLackOf(const CUnit& unit, CFixedPoint traitBase)
            (unit.GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + traitBase));
 }
 
-// Minus the penalty the battle province's weather gives the unit's owner.
-CFixedPoint GetWeatherOf(const CUnit& unit, const CCombat* battle)
+// Minus the penalty the battle province's weather gives the battle's kind: land, naval, air, or a bombing.
+CFixedPoint GetWeatherOf(const CUnit&, const CCombat* battle)
 {
   const CProvince* province = GetBattleProvince(battle);
-  return province != nullptr ? -province->GetWeather().GetCombatPenalty(unit.GetOwner()) : CFixedPoint();
+  if (province == nullptr)
+    return CFixedPoint();
+  const CWeather& weather = province->GetWeather();
+  if (battle->IsBombing())
+    return -weather.GetBombingPenalty();
+  switch (battle->GetKind())
+  {
+  case CCombat::KIND_NAVAL:
+    return -weather.GetNavalPenalty();
+  case CCombat::KIND_AIR:
+    return -weather.GetAirPenalty();
+  default:
+    return -weather.GetLandCombatPenalty();
+  }
 }
 
 CFixedPoint GetEfficiencyOf(const CUnit& unit)

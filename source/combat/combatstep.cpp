@@ -331,7 +331,7 @@ bool CNavalCombat::HourlyUpdate()
   if (GetDuration() <= 2)
     return false;
   const CProvince* province = GetProvince();
-  const int32_t impact = province != nullptr ? province->GetWeather().GetNavalImpact().GetRaw() : 0;
+  const int32_t impact = province != nullptr ? province->GetWeather().GetNavalPenalty().GetRaw() : 0;
   const bool night = province != nullptr && province->IsNightNow();
   const int32_t threshold = 1000 * GetDuration() + impact + 10000 + (night ? 11000 : 1000);
   if (NextRandom(RandomLocation(RANDOM_SOURCE, 300)) % 1000 >= threshold / 1000)

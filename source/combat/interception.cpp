@@ -154,10 +154,7 @@ bool CCombatManager::CheckInterception(const CUnit& hunter, const CUnit& target)
   const CFixedPoint leader = CFixedPoint::One() + hunter.GetLeaderTraitValue(TRAIT_SPOTTING_CHANCE);
   CFixedPoint weather = CFixedPoint::One();
   if (const CProvince* at = hunter.GetLocation())
-    if (const CDefines* defines = GetDefines())
-      weather = CFixedPoint::One() -
-                defines->GetWeather(DEFINE_WEATHER_SPOTTINGCLOUDMODIFIER) * at->GetWeather().GetCloudCover() -
-                defines->GetWeather(DEFINE_WEATHER_SPOTTINGRAINMODIFIER) * at->GetWeather().GetRain();
+    weather = weather + at->GetWeather().GetSpottingModifier();
   const SRandomLocation location = RandomLocation(RANDOM_SOURCE, 1);
   const bool combatLog = IsDebugLogOn();
   for (const std::unique_ptr<CSubUnit>& b : target.GetSubUnits())

@@ -14,11 +14,16 @@
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
 #include "commands/structurecommands.h"
+#include "commands/templatecommand.h"
+#include "commands/theatrecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/channelcommands.h"
+#include "lobby/chatreplies.h"
+#include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
@@ -72,15 +77,17 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeMinisterCommand", "change_minister", KEYWORD_CHANGE_MINISTER, false, nullptr},
     {"COutlawPartyCommand", "outlaw_party", KEYWORD_OUTLAW_PARTY, false, nullptr},
     {"CRecallPartyCommand", "recall_party", KEYWORD_RECALL_PARTY, false, nullptr},
-    {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false, nullptr},
-    {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, nullptr},
-    {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false, nullptr},
+    {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false,
+     &Create<CAlterTheatreCommand>},
+    {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, &Create<CAddTheatreCommand>},
+    {"CRemoveTheatreCommand", "remove_theatre_command", KEYWORD_REMOVE_THEATRE_COMMAND, false,
+     &Create<CRemoveTheatreCommand>},
     {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, &Create<CChangeLawCommand>},
     {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, &Create<CChangeNIdeaCommand>},
     {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, &Create<CChangePolicyCommand>},
     {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false, nullptr},
     {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, nullptr},
-    {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, nullptr},
+    {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, &Create<CChangeTemplateCommand>},
     {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, nullptr},
     {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
     {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false, nullptr},
@@ -209,19 +216,19 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSendChunk", "sendchunk", KEYWORD_SENDCHUNK, true, &Create<CSendChunk>},
     {"CChunkReceived", "chunkreceived", KEYWORD_CHUNKRECEIVED, true, &Create<CChunkReceived>},
     // The lobby server's kinds.
-    {"CRegisterUser", "registeruser", KEYWORD_REGISTERUSER, true, nullptr},
-    {"CRegisterResponse", "registerresponce", KEYWORD_REGISTERRESPONCE, true, nullptr},
-    {"CRequestLogin", "requestlogin", KEYWORD_REQUESTLOGIN, true, nullptr},
-    {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, nullptr},
-    {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, nullptr},
-    {"CLogout", "logout", KEYWORD_LOGOUT, true, nullptr},
+    {"CRegisterUser", "registeruser", KEYWORD_REGISTERUSER, true, &Create<CRegisterUser>},
+    {"CRegisterResponse", "registerresponce", KEYWORD_REGISTERRESPONCE, true, &Create<CRegisterResponse>},
+    {"CRequestLogin", "requestlogin", KEYWORD_REQUESTLOGIN, true, &Create<CRequestLogin>},
+    {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, &Create<CInGameLogin>},
+    {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, &Create<CLoginResponse>},
+    {"CLogout", "logout", KEYWORD_LOGOUT, true, &Create<CLogout>},
     {"CRequestUserList", "request", KEYWORD_REQUEST, true, nullptr},
-    {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, nullptr},
-    {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, nullptr},
-    {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, nullptr},
-    {"CChannelMessage", "message", KEYWORD_MESSAGE, true, nullptr},
-    {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, nullptr},
-    {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, nullptr},
+    {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, &Create<CChannelListReply>},
+    {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, &Create<CChannelUserList>},
+    {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, &Create<CJoinChannel>},
+    {"CChannelMessage", "message", KEYWORD_MESSAGE, true, &Create<CChannelMessage>},
+    {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, &Create<CDistributeChat>},
+    {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, &Create<CChatUsersChange>},
     {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, nullptr},
     {"CAnnounceGame", "announce", KEYWORD_ANNOUNCE, true, nullptr},
     {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, nullptr},

@@ -10,11 +10,16 @@
 #include "script/scriptreader.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
 // The map section holds province ids, 16 bits wide in the province-id bitmap.
 constexpr int32_t MAX_PROVINCE_ID = 65535;
+// What the game ships in its defines, kept where a weather value would divide by zero.
+constexpr CFixedPoint SHIPPED_PRESSURE_MIN = CFixedPoint::FromRaw(950000);
+constexpr CFixedPoint SHIPPED_PRESSURE_MAX = CFixedPoint::FromRaw(1050000);
+constexpr CFixedPoint SHIPPED_LOW_PRESSURE_OFFSET = CFixedPoint::FromRaw(10000);
 
 #define KESTREL_DEFINE_KEY(name) #name,
 #define KESTREL_DEFINE_NONE(name) nullptr,
@@ -70,6 +75,30 @@ int32_t SectionOfKeyword(int32_t key)
     return DEFINES_GOODS_COST;
   default:
     return -1;
+  }
+}
+
+// Equal pressure bounds, or a low-pressure offset below 1.000, of those the script gave, are refused with an
+// error line: the shipped values are kept.
+void RefuseWeatherDivisors(CFixedPoint* weather, bool rangeGiven, bool offsetGiven)
+{
+  // The weather divides by the pressure range and takes a remainder by the low-pressure offset.
+  CFixedPoint& low = weather[DEFINE_WEATHER_PRESSUREMIN];
+  CFixedPoint& high = weather[DEFINE_WEATHER_PRESSUREMAX];
+  if (rangeGiven && low == high)
+  {
+    KLOG(LOG_ERROR) << "Defines: weather PRESSUREMIN and PRESSUREMAX are both " << CString(low, 3)
+                    << "; the pressure range " << CString(SHIPPED_PRESSURE_MIN, 0) << " to "
+                    << CString(SHIPPED_PRESSURE_MAX, 0) << " is kept." << std::endl;
+    low = SHIPPED_PRESSURE_MIN;
+    high = SHIPPED_PRESSURE_MAX;
+  }
+  CFixedPoint& offset = weather[DEFINE_WEATHER_LOWPRESSUREOFFSET];
+  if (offsetGiven && offset < CFixedPoint::One())
+  {
+    KLOG(LOG_ERROR) << "Defines: weather LOWPRESSUREOFFSET " << CString(offset, 3) << " is below 1; "
+                    << CString(SHIPPED_LOW_PRESSURE_OFFSET, 0) << " is kept." << std::endl;
+    offset = SHIPPED_LOW_PRESSURE_OFFSET;
   }
 }
 } // namespace
@@ -212,6 +241,7 @@ bool CDefines::ReadFromLua(lua_State* state)
       continue;
     }
     CFixedPoint* slots = GetSlots(section);
+    std::vector<bool> given(static_cast<size_t>(info.slotCount), false);
     for (int32_t slot = 0; slot < info.slotCount; ++slot)
     {
       if (info.keys[slot] == nullptr)
@@ -222,8 +252,14 @@ bool CDefines::ReadFromLua(lua_State* state)
       if (section == DEFINES_MAP && values.GetInteger(info.keys[slot], province))
         m_Map[slot] = static_cast<int32_t>(province);
       else if (section != DEFINES_MAP && values.GetNumber(info.keys[slot], number))
+      {
         slots[slot] = CFixedPoint(number);
+        given[static_cast<size_t>(slot)] = true;
+      }
     }
+    if (section == DEFINES_WEATHER)
+      RefuseWeatherDivisors(m_Weather, given[DEFINE_WEATHER_PRESSUREMIN] && given[DEFINE_WEATHER_PRESSUREMAX],
+                            given[DEFINE_WEATHER_LOWPRESSUREOFFSET]);
   }
   return complete;
 }

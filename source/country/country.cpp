@@ -815,6 +815,7 @@ void CCountry::Reset()
   m_PooledSubUnitCounts.clear();
   m_ProductionSubUnitCounts.clear();
   m_DeployedSubUnitCounts.clear();
+  m_DeployedCountsVersion = 0;
   m_TheatreSubUnitNeedCounts.clear();
   m_PoolManpowerNeed = CFixedPoint();
   m_QueueManpowerNeed = CFixedPoint();

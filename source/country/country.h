@@ -1295,6 +1295,8 @@ private:
   std::vector<int32_t> m_PooledSubUnitCounts;
   std::vector<int32_t> m_ProductionSubUnitCounts;
   CArray<int32_t> m_DeployedSubUnitCounts;
+  // The roster's make-up version the deployed counts were taken at; 0 for none.
+  uint64_t m_DeployedCountsVersion = 0;
   CArray<int32_t> m_TheatreSubUnitNeedCounts;
   bool m_ProductionQueueFilled = false;
   int32_t m_NeededTransports = 0;
@@ -1694,6 +1696,14 @@ public:
   void RecalcManpowerInUnits();
   // The manpower gain (GetMaxManpower) less what reinforcing those sub-units and the reserve constructions take.
   void RecalcExtraManpower();
+  // Both of the above from one walk over the units, as the end of the day needs them.
+  void RecalcUnitManpower();
+  // What the sub-units of the reinforcing units hold and lack, by their types' manpower cost.
+  struct SUnitManpower
+  {
+    int64_t held = 0;
+    int64_t lacking = 0;
+  };
   // The people of the controlled provinces, at least 0.
   void RecalcTotalPopulation();
 
@@ -1715,6 +1725,9 @@ private:
   void EstimateSupplyNeeds(bool log);
   // An exiled government's supplies and fuel go to its host.
   void HandExileStockToHost();
+  SUnitManpower SumReinforcingManpower() const;
+  // The manpower gain less the reinforcing sub-units' lack (given) and the reserve constructions.
+  void RecalcExtraManpowerLacking(int64_t lacking);
 
   CFixedPoint m_ManpowerInUnits;
   bool m_AutoBalanceBudget = false;

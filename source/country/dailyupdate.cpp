@@ -367,8 +367,7 @@ void CCountry::DailyUpdate()
       CGoodsPool& capped = GetPool(POOL_CAPPED_FLOW);
       capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), capital->GetSupplyLimit()));
     }
-  RecalcManpowerInUnits();
-  RecalcExtraManpower();
+  RecalcUnitManpower();
 
   // 49-52: sliders by the AI, population, on-actions and the weekly nuclear step.
   if (!IsRebels() && !m_OwnedProvinces.IsEmpty())

@@ -5,6 +5,12 @@
 #include "script/scriptwriter.h"
 #include "unit/subunitdatabase.h"
 
+void CDivisionTemplate::CopyFrom(const CDivisionTemplate& other)
+{
+  m_Name = other.m_Name;
+  m_SubUnits = other.m_SubUnits;
+}
+
 void CDivisionTemplate::Write(ScriptWriter& writer) const
 {
   writer.BeginBlock();

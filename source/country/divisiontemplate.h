@@ -20,6 +20,8 @@ public:
   // Not owned: the sub-unit database keeps the types.
   const std::vector<CSubUnitDefinition*>& GetSubUnits() const { return m_SubUnits; }
   void AddSubUnit(CSubUnitDefinition* definition) { m_SubUnits.push_back(definition); }
+  // The other's name and types.
+  void CopyFrom(const CDivisionTemplate& other);
 
   // The keys as strings inside braces; text form one blank apart.
   void Write(ScriptWriter& writer) const override;

@@ -3,7 +3,10 @@
 #include "country/country.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
+#include "core/log.h"
 #include "economy/construction.h"
+#include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
@@ -11,8 +14,10 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -33,7 +38,6 @@ void CCountry::RecountSubUnits()
   const size_t count = types != nullptr ? static_cast<size_t>(types->GetCount()) : 0;
   m_PooledSubUnitCounts.assign(count, 0);
   m_ProductionSubUnitCounts.assign(count, 0);
-  m_DeployedSubUnitCounts.assign(count, 0);
   m_TheatreSubUnitNeedCounts.assign(count, 0);
   int64_t queue = 0;
   int64_t pool = 0;
@@ -63,42 +67,116 @@ void CCountry::RecountSubUnits()
           CountType(m_PooledSubUnitCounts, subUnit->GetDefinition().GetIndex(), 1);
           pool += subUnit->GetDefinition().GetBuildCostManpower().GetRaw();
         }
-  for (const CUnit* unit : m_Units)
-    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-      CountType(m_DeployedSubUnitCounts, subUnit->GetDefinition().GetIndex(), 1);
+  // Walking every sub-unit of every country each day costs the year dearly, and most days change no unit's
+  // make-up: the counts stay until the roster marks a change (a debug build checks them every day).
+  const uint64_t version = m_UnitRoster.GetMakeUpVersion();
+  const bool changed = version != m_DeployedCountsVersion || m_DeployedSubUnitCounts.size() != count;
+#ifdef NDEBUG
+  if (changed)
+#endif
+  {
+    std::vector<int32_t> deployed(count, 0);
+    for (const CUnit* unit : m_Units)
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+        CountType(deployed, subUnit->GetDefinition().GetIndex(), 1);
+    const bool same = std::equal(deployed.begin(), deployed.end(), m_DeployedSubUnitCounts.begin(),
+                                 m_DeployedSubUnitCounts.end());
+    if (!changed && !same)
+      KLOG(LOG_ERROR) << "The sub-unit counts of " << m_Tag.GetTag() << " missed a change of its units" << std::endl;
+    KESTREL_ASSERT(changed || same);
+    m_DeployedSubUnitCounts.assign(deployed.begin(), deployed.end());
+    m_DeployedCountsVersion = version;
+  }
   // The theatres' needs stay 0 until the AI's agents report need lists.
   m_QueueManpowerNeed = CFixedPoint::FromSaturatedRaw(queue);
   m_PoolManpowerNeed = CFixedPoint::FromSaturatedRaw(pool);
   m_ProductionQueueFilled = true;
 }
 
-void CCountry::RecalcManpowerInUnits()
+namespace
 {
-  int64_t held = 0;
-  for (const CUnit* unit : m_Units)
-    if (unit->CanReinforce())
-      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-      {
-        const CSubUnitDefinition& type = subUnit->GetDefinition();
-        held += type.GetBuildCostManpower().GetRaw() *
-                Share(subUnit->GetManpowerStrength().GetRaw(), subUnit->GetMaxManpowerStrength().GetRaw()) / 1000;
-      }
-  m_ManpowerInUnits = CFixedPoint::FromSaturatedRaw(held);
+void AddUnitManpower(CCountry::SUnitManpower& sums, const CUnit& unit)
+{
+  if (!unit.CanReinforce())
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+  {
+    const int64_t cost = subUnit->GetDefinition().GetBuildCostManpower().GetRaw();
+    const int64_t full = subUnit->GetMaxManpowerStrength().GetRaw();
+    const int64_t strength = subUnit->GetManpowerStrength().GetRaw();
+    sums.held += cost * Share(strength, full) / 1000;
+    // What the sub-unit lacks, and a quarter more that reinforcing it keeps in hand.
+    sums.lacking += cost * (Share(full - strength, full) + 250) / 1000;
+  }
 }
 
-void CCountry::RecalcExtraManpower()
+// Each sub-unit is a few misses (the unit, its list, the sub-unit, the type each sub-unit holds of its own), and
+// the walk visits all of them twice a day: the units further on are asked for in stages, each stage from lines an
+// earlier one brought in. The sums are those of the plain walk over the country's unit list.
+CCountry::SUnitManpower SumUnitManpower(const CUnitRoster& roster)
 {
-  int64_t spare = m_MaxManpower.GetRaw();
-  for (const CUnit* unit : m_Units)
-    if (unit->CanReinforce())
+  CCountry::SUnitManpower sums;
+  const int32_t count = roster.GetSize();
+  auto reinforcing = [&roster, count](int32_t index) -> const CUnit*
+  {
+    if (index >= count)
+      return nullptr;
+    const CUnit* unit = roster.GetUnitAt(index);
+    return unit->CanReinforce() ? unit : nullptr;
+  };
+  for (int32_t index = 0; index < count; ++index)
+  {
+    if (index + 8 < count)
+      roster.GetUnitAt(index + 8)->PrefetchReinforcement();
+    if (const CUnit* unit = reinforcing(index + 5); unit != nullptr && !unit->GetSubUnits().empty())
+      PrefetchForRead(unit->GetSubUnits().data());
+    if (const CUnit* unit = reinforcing(index + 3))
       for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-      {
-        const CSubUnitDefinition& type = subUnit->GetDefinition();
-        const int64_t full = subUnit->GetMaxManpowerStrength().GetRaw();
-        // What the sub-unit lacks, and a quarter more that reinforcing it keeps in hand.
-        const int64_t lacking = Share(full - subUnit->GetManpowerStrength().GetRaw(), full) + 250;
-        spare -= type.GetBuildCostManpower().GetRaw() * lacking / 1000;
-      }
+        subUnit->PrefetchManpower();
+    if (const CUnit* unit = reinforcing(index + 1))
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+        subUnit->GetDefinition().PrefetchManpower();
+    AddUnitManpower(sums, *roster.GetUnitAt(index));
+  }
+  return sums;
+}
+
+#ifndef NDEBUG
+// The plain walk, which a debug build compares with the one above.
+CCountry::SUnitManpower SumListManpower(const CList<CUnit*>& units)
+{
+  CCountry::SUnitManpower sums;
+  for (const CUnit* unit : units)
+    AddUnitManpower(sums, *unit);
+  return sums;
+}
+#endif
+} // namespace
+
+CCountry::SUnitManpower CCountry::SumReinforcingManpower() const
+{
+  const SUnitManpower sums = SumUnitManpower(m_UnitRoster);
+#ifndef NDEBUG
+  const SUnitManpower listed = SumListManpower(m_Units);
+  KESTREL_ASSERT(sums.held == listed.held && sums.lacking == listed.lacking);
+#endif
+  return sums;
+}
+
+void CCountry::RecalcManpowerInUnits() { m_ManpowerInUnits = CFixedPoint::FromSaturatedRaw(SumReinforcingManpower().held); }
+
+void CCountry::RecalcExtraManpower() { RecalcExtraManpowerLacking(SumReinforcingManpower().lacking); }
+
+void CCountry::RecalcUnitManpower()
+{
+  const SUnitManpower sums = SumReinforcingManpower();
+  m_ManpowerInUnits = CFixedPoint::FromSaturatedRaw(sums.held);
+  RecalcExtraManpowerLacking(sums.lacking);
+}
+
+void CCountry::RecalcExtraManpowerLacking(int64_t lacking)
+{
+  int64_t spare = m_MaxManpower.GetRaw() - lacking;
   const int64_t reserve = 1000 + m_GlobalModifier.GetValueFlexible(MODIFIER_RESERVES_PENALTY_SIZE).GetRaw();
   for (CConstruction* construction : m_Constructions)
   {

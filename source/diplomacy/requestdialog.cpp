@@ -4,7 +4,7 @@
 #include "net/session.h"
 
 CRequestDialog::CRequestDialog(CInGameIdler* idler, const CDiplomaticAction& proposal)
-    : CTorDialog(idler, CString("DefaultDiplomacyDialog")), m_Proposal(proposal.Clone())
+    : CTorDialog(idler, CString(TEMPLATE)), m_Proposal(proposal.Clone())
 {
   SetTitle(proposal.GetTitle());
   SetDescription(proposal.GetRequestText());

@@ -10,6 +10,8 @@
 class CRequestDialog : public CTorDialog
 {
 public:
+  static constexpr const char* TEMPLATE = "DefaultDiplomacyDialog";
+
   // Titled, described and shielded as the proposal is.
   CRequestDialog(CInGameIdler* idler, const CDiplomaticAction& proposal);
   void OnAgree() override { Answer(CDiplomaticAction::ACCEPT); }

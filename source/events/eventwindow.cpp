@@ -18,7 +18,7 @@ CTorDate Today()
 } // namespace
 
 CEventWindow::CEventWindow(CInGameIdler* idler, const CEvent& event, const CEventScope& scope)
-    : CTorDialog(idler, scope.province >= 1 ? "Event_Province_Window" : "EventWindow"), m_Event(event),
+    : CTorDialog(idler, scope.province >= 1 ? PROVINCE_TEMPLATE : COUNTRY_TEMPLATE), m_Event(event),
       m_Scope(scope), m_Expiry(Today())
 {
   m_Scope.MakeOwnRoot();

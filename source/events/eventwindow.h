@@ -17,6 +17,8 @@ class CEventWindow : public CTorDialog
 {
 public:
   static constexpr int32_t MONTHS_OPEN = 4;
+  static constexpr const char* COUNTRY_TEMPLATE = "EventWindow";
+  static constexpr const char* PROVINCE_TEMPLATE = "Event_Province_Window";
 
   // Tells the controller that a window of the event is open.
   CEventWindow(CInGameIdler* idler, const CEvent& event, const CEventScope& scope);

@@ -548,13 +548,8 @@ void CFrontEnd::BuildRightClickMenu()
     m_RightClickMenu->Hide();
     return;
   }
-  options->AddItem(std::make_unique<CRightClickCloseItem>(m_Gui), true);
-  const uint32_t first = options->GetItem(0)->GetSize();
-  const int32_t count = options->GetItemCount();
-  const int32_t height = (count + 1) * PackedY(first) + (count == 3 ? 14 : 7);
-  m_RightClickMenu->SetWindowSize(Packed(PackedX(first) + 20, height));
-  m_RightClickMenu->Show();
-  options->Show();
+  // The margin is larger for a menu of three lines, the close line among them.
+  ShowRightClickMenu(m_RightClickMenu, options->GetItemCount() == 2 ? 14 : 7);
 }
 
 void CFrontEnd::PlaceRightClickMenu()
@@ -562,17 +557,12 @@ void CFrontEnd::PlaceRightClickMenu()
   CGuiListbox* options = GetMenuOptions();
   if (options == nullptr || options->GetItemCount() == 0 || m_Mouse == nullptr)
     return;
-  const CPoint<int32_t> mouse = m_Mouse->GetPosition();
-  int32_t x = mouse.x;
-  int32_t y = mouse.y;
-  const uint32_t first = options->GetItem(0)->GetSize();
-  const int32_t entries = options->GetItemCount() * PackedY(first);
   const D3DPRESENT_PARAMETERS* screen = m_Graphics != nullptr ? &m_Graphics->GetPresentParameters() : nullptr;
-  if (screen != nullptr && PackedX(first) + x > static_cast<int32_t>(screen->BackBufferWidth))
-    x = x - PackedX(first) - 10;
-  if (screen != nullptr && entries + y > static_cast<int32_t>(screen->BackBufferHeight))
-    y = y - entries - 10;
-  m_RightClickMenu->SetPosition(Packed(x, y));
+  // Without a device nothing is off the screen.
+  const CPoint<int32_t> size = screen != nullptr ? CPoint<int32_t>(static_cast<int32_t>(screen->BackBufferWidth),
+                                                                   static_cast<int32_t>(screen->BackBufferHeight))
+                                                 : CPoint<int32_t>(INT32_MAX / 2, INT32_MAX / 2);
+  ::PlaceRightClickMenu(m_RightClickMenu, m_Mouse->GetPosition(), size);
 }
 
 void CFrontEnd::UpdateRightClickMenu() { ::UpdateRightClickMenu(m_RightClickMenu); }

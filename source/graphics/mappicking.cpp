@@ -2,8 +2,10 @@
 // on the stack of the one selected unit walks on to the next unit of that stack.
 #include "graphics/torgraphicalmap.h"
 
+#include "combat/combat.h"
 #include "config/settings.h"
 #include "graphics/counter.h"
+#include "graphics/mapbattledisplay.h"
 #include "graphics/unitcounters.h"
 #include "ingame/mapcamera.h"
 #include "ingame/toridler.h"
@@ -165,9 +167,26 @@ CSelectable* CTorGraphicalMap::PickInProvince(CProvinceGraphics* entry, float x,
       }
     }
   }
-  // Building models and the battles' map objects come with their object types; none to hit yet.
+  // The building models come with their object types; none to hit yet. A battle is picked by its status objects.
   if (candidate == nullptr)
+  {
+    for (CCombat* combat : province->GetCombats())
+      for (const CBattleDisplayObject* shown : {combat->GetStatusWindow(), combat->GetStatusClose()})
+      {
+        const auto* mapObject = dynamic_cast<const CMapBattleObject*>(shown);
+        C3dObject* object = mapObject != nullptr ? mapObject->GetObject() : nullptr;
+        if (object == nullptr || !object->IsVisible())
+          continue;
+        const float value =
+            object->PickDistance(x, y, viewMatrix, direction.x, direction.y, direction.z, nullptr, false);
+        if (value > best)
+        {
+          result = combat;
+          best = value;
+        }
+      }
     return result;
+  }
   for (size_t index = 0; index < candidates.size(); ++index)
     if (candidates[index] == candidate)
       return candidates[(index + 1) % candidates.size()];

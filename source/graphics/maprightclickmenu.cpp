@@ -1,9 +1,19 @@
 #include "graphics/maprightclickmenu.h"
 
 #include "app/reloadregistry.h"
+#include "country/country.h"
+#include "economy/building.h"
 #include "gui/button.h"
+#include "gui/listbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/packedposition.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "text/localisedtext.h"
+#include "unit/deployment.h"
+
+#include <algorithm>
 
 CRightClickItem::CRightClickItem(CGui* gui, const CString& text)
     : CStandardlistboxItem(gui, 0, ENTRY_TEMPLATE), m_Observer(this, &CRightClickItem::OnClick)
@@ -70,4 +80,72 @@ void UpdateRightClickMenu(CFixedWindow* menu)
     }
   if (chosen)
     menu->Hide();
+}
+
+void ShowRightClickMenu(CFixedWindow* menu, int32_t margin)
+{
+  CGuiListbox* options = menu != nullptr ? menu->GetListbox("options") : nullptr;
+  if (options == nullptr)
+    return;
+  options->AddItem(std::make_unique<CRightClickCloseItem>(menu->GetGui()), true);
+  const uint32_t first = options->GetItem(0)->GetSize();
+  const int32_t count = options->GetItemCount();
+  menu->SetWindowSize(PackPosition(PackedX(first) + 20, (count + 1) * PackedY(first) + margin));
+  menu->Show();
+  options->Show();
+}
+
+void PlaceRightClickMenu(CFixedWindow* menu, CPoint<int32_t> at, CPoint<int32_t> screen)
+{
+  CGuiListbox* options = menu != nullptr ? menu->GetListbox("options") : nullptr;
+  if (options == nullptr)
+    return;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (options->GetItemCount() > 0)
+  {
+    const uint32_t first = options->GetItem(0)->GetSize();
+    width = PackedX(first);
+    height = options->GetItemCount() * PackedY(first);
+  }
+  if (at.x + width > screen.x)
+    at.x -= width + 10;
+  if (at.y + height > screen.y)
+    at.y -= height + 10;
+  menu->SetPosition(PackPosition(at.x, at.y));
+}
+
+CRightClickRedeployItem::CRightClickRedeployItem(CGui* gui, const CString& text, const CString& buildingKey,
+                                                 int32_t count, CProvince* province)
+    : CRightClickItem(gui, text), m_BuildingKey(buildingKey), m_Count(count), m_Province(province)
+{
+}
+
+void CRightClickRedeployItem::Execute()
+{
+  SetChosen();
+  const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(m_BuildingKey);
+  CProvinceBuilding* record = m_Province != nullptr && building != nullptr ? m_Province->GetBuilding(building) : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCountryTag tag = state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
+  CCountry* player = tag.GetCountry();
+  // A province lost while the menu stood open keeps its sites.
+  if (record == nullptr || player == nullptr || m_Province->GetOwner() != tag)
+    return;
+  // The levels may have gone since the menu was built: no more sites leave than stand there.
+  const int32_t count = std::min(m_Count, record->GetCurrent().GetRaw() / 1000);
+  if (count <= 0)
+    return;
+  const CFixedPoint left = CFixedPoint::FromRaw(record->GetCurrent().GetRaw() - count * 1000);
+  record->SetLevels(left, left);
+  for (int32_t site = 0; site < count; ++site)
+  {
+    auto deployment = std::make_unique<CBuildingDeployment>(tag);
+    deployment->RegisterId(NewUnitId());
+    deployment->SetBuilding(building);
+    deployment->SetCount(1);
+    deployment->SetInPool(true);
+    deployment->SetFlag(true);
+    player->AddDeployment(std::move(deployment));
+  }
 }

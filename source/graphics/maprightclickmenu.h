@@ -3,6 +3,7 @@
 // The screen controller asks every line each frame whether it was chosen and then hides the menu.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
@@ -10,6 +11,7 @@
 class CButton;
 class CFixedWindow;
 class CGui;
+class CProvince;
 
 class CRightClickItemInterface
 {
@@ -49,6 +51,12 @@ private:
 // Every line of the menu's list refreshed, and the menu hidden when one was chosen; nothing without the menu or
 // its list.
 void UpdateRightClickMenu(CFixedWindow* menu);
+// The close line appended, the menu sized to its lines (the first line's width + 20; a line's height for each
+// line and one more, + the margin) and shown.
+void ShowRightClickMenu(CFixedWindow* menu, int32_t margin);
+// The menu at the point, moved left of it by its width + 10 where it would leave the screen on the right, and above
+// it by its lines' height + 10 where it would leave it at the bottom.
+void PlaceRightClickMenu(CFixedWindow* menu, CPoint<int32_t> at, CPoint<int32_t> screen);
 
 class CRightClickCloseItem : public CRightClickItem
 {
@@ -71,4 +79,23 @@ public:
 
 private:
   CString m_File;
+};
+
+// "Redeploy " n " anti-aircraft site(s)" or " radar station(s)": takes n levels of the building out of the province
+// and puts n building deployments in the player's pool. It changes the game on this machine alone, so the screen
+// offers it only in a game of this machine alone.
+class CRightClickRedeployItem : public CRightClickItem
+{
+public:
+  CRightClickRedeployItem(CGui* gui, const CString& text, const CString& buildingKey, int32_t count,
+                          CProvince* province);
+  bool IsEnabled() const override { return true; }
+  void Execute() override;
+  const CString& GetBuildingKey() const { return m_BuildingKey; }
+  int32_t GetCount() const { return m_Count; }
+
+private:
+  CString m_BuildingKey;
+  int32_t m_Count;
+  CProvince* m_Province;
 };

@@ -253,8 +253,11 @@ void CProvinceManager::ColorInfrastructure()
 
 namespace
 {
-// How frozen the province is, 0 to 1; the weather keeps no frost yet, so none is.
-float Frost(const CProvince*) { return 0.0f; }
+// How frozen the province is, 0 to 1.
+float Frost(const CProvince* province)
+{
+  return province != nullptr ? province->GetWeather().GetFrozen().Get() : 0.0f;
+}
 } // namespace
 
 void CProvinceManager::ColorFrozen()

@@ -11,7 +11,7 @@
 #include <memory>
 
 CSelectCountryPlayDialogDialogue::CSelectCountryPlayDialogDialogue(CInGameIdler* idler, const CFaction* faction)
-    : CTorDialog(idler, CString("PlayCountryPopup"))
+    : CTorDialog(idler, CString(TEMPLATE))
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CCountryTag lost = state.GetLocalCountry();

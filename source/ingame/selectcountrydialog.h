@@ -12,6 +12,8 @@ class CFaction;
 class CSelectCountryPlayDialogDialogue : public CTorDialog
 {
 public:
+  static constexpr const char* TEMPLATE = "PlayCountryPopup";
+
   // The faction's members, in its order, that no player controls, other than the local player's country and
   // the rebels; none for a null faction.
   CSelectCountryPlayDialogDialogue(CInGameIdler* idler, const CFaction* faction);

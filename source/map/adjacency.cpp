@@ -21,6 +21,7 @@ void CMap::CreateProvinces()
 {
   // The graph's ids and records are those of the templates that go.
   m_SearchGraph = SSearchGraph();
+  m_GraphSerial = NextGraphSerial();
   DropSeaParts();
   m_Provinces.clear();
   m_Templates.clear();
@@ -366,6 +367,7 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
 void CMap::RebuildSearchGraph()
 {
   DropSeaParts();
+  m_GraphSerial = NextGraphSerial();
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);
   graph.records.clear();

@@ -22,10 +22,14 @@
 #include "state/currentgamestate.h"
 #include "types/countrytag.h"
 
+#include <atomic>
+
 
 namespace
 {
 CMap* g_Map = nullptr;
+// Identities only: no serial reaches game state.
+std::atomic<uint64_t> g_LastGraphSerial{0};
 
 bool SameList(const CList<int32_t>& a, const CList<int32_t>& b)
 {
@@ -51,6 +55,8 @@ CString ResolveMapPath(const CString& fileName)
 
 CMap* GetMap() { return g_Map; }
 
+uint64_t NextGraphSerial() { return ++g_LastGraphSerial; }
+
 CMap* CreateMap(CTorGraphics* loadingScreen)
 {
   auto map = std::make_unique<CMap>();
@@ -63,6 +69,7 @@ CMap* CreateMap(CTorGraphics* loadingScreen)
 CMap::CMap() : CReloadableInterface("default.map"), m_ViewCountry(std::make_unique<CCountryTag>())
 {
   g_Map = this;
+  m_GraphSerial = NextGraphSerial();
   m_TreeByPalette.fill(-1);
   m_DefaultMapPath = ResolveMapPath("default.map");
   // One cache folder per map: a mod's own map keeps its caches apart from the game's.
@@ -103,6 +110,7 @@ void CMap::ClearLoadedTables()
   m_UnitCounts.clear();
   m_SeaByController.clear();
   m_SearchGraph = SSearchGraph();
+  m_GraphSerial = NextGraphSerial();
   DropSeaParts();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();

@@ -223,6 +223,10 @@ public:
   // adjacencies, centre, terrain or province later calls it again. Searches only read the graph, so searches
   // on several threads may share it while nobody rebuilds it.
   void RebuildSearchGraph();
+  // Changes whenever the provinces, or what the search graph holds of them, may have changed (new provinces,
+  // the tables cleared, the search graph made again), and differs between any two maps of the process, so
+  // that a copy made from them (the weather's pressure graph) knows when to be made again. Never 0.
+  uint64_t GetGraphSerial() const { return m_GraphSerial; }
   // Made from the map's provinces when first asked for; dropped with the search graph and whenever a strait
   // is set (map/seaparts.cpp).
   const SSeaParts& GetSeaParts() const;
@@ -470,6 +474,7 @@ private:
   int32_t m_MapMode = 0;
 
   SSearchGraph m_SearchGraph;
+  uint64_t m_GraphSerial = 0;
   mutable SSeaParts m_SeaParts;
 
   CTorGraphics* m_LoadingScreen = nullptr;

@@ -6,6 +6,7 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,9 @@ inline void RequireMapFileName(const CString& path, const char* key)
 // The element itself (a list member) as a province id, plain decimal: from 0 to the map's last id, or to the
 // largest id the bitmap holds while there is no map. Outside, the reader records it as malformed.
 bool ReadProvinceId(ScriptReader& reader, int32_t& id);
+
+// A serial no map of the process had before (CMap::GetGraphSerial).
+uint64_t NextGraphSerial();
 
 // A member on its own in a list: no "=" after it.
 inline bool IsListElement(const ScriptReader& reader) { return reader.GetEqualsToken().IsType(TOKEN_NONE); }

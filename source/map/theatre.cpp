@@ -90,7 +90,8 @@ void CTheatre::AddProvince(CProvince* province)
     return;
   m_Provinces.Append(province);
   m_AllProvinces.Append(province);
-  province->SetTheatreId(GetId());
+  if (!m_Carried)
+    province->SetTheatreId(GetId());
 }
 
 void CTheatre::AddProvinces(const CList<CProvince*>& provinces)
@@ -121,7 +122,8 @@ void CTheatre::RemoveProvince(CProvince* province)
   m_Provinces.Remove(province);
   m_AllProvinces.Remove(province);
   m_KeyProvinces.Remove(province);
-  province->SetTheatreId(CID());
+  if (!m_Carried)
+    province->SetTheatreId(CID());
 }
 
 bool CTheatre::ForgetProvince(CProvince* province)
@@ -136,7 +138,7 @@ bool CTheatre::ForgetProvince(CProvince* province)
 void CTheatre::ForgetAllProvinces()
 {
   for (CProvince* province : m_AllProvinces)
-    if (IsOwnId(province))
+    if (!m_Carried && IsOwnId(province))
       province->SetTheatreId(CID());
   m_Fronts.clear();
   m_Provinces.RemoveAll();
@@ -283,7 +285,8 @@ void CTheatre::AddFront(std::unique_ptr<CAreaBorder> front, bool reorder)
   for (const int32_t id : chain)
     if (CProvince* province = ProvinceOf(id))
     {
-      province->SetTheatreId(GetId());
+      if (!m_Carried)
+        province->SetTheatreId(GetId());
       m_AllProvinces.Append(province);
     }
   m_Fronts.push_back(std::move(front));
@@ -298,7 +301,7 @@ std::unique_ptr<CAreaBorder> CTheatre::RemoveFront(CAreaBorder* front)
   std::unique_ptr<CAreaBorder> removed = std::move(*found);
   m_Fronts.erase(found);
   for (const int32_t id : removed->GetProvinces())
-    if (CProvince* province = ProvinceOf(id))
+    if (CProvince* province = ProvinceOf(id); province != nullptr && !m_Carried)
       province->SetTheatreId(CID());
   return removed;
 }
@@ -457,6 +460,29 @@ void CTheatre::TakeOver(CTheatre& other)
   m_NavalBases = other.m_NavalBases;
   m_Priority = other.m_Priority;
   m_Weight = other.m_Weight;
+}
+
+void CTheatre::TakeContentsOf(CTheatre& other)
+{
+  TakeOver(other);
+  // Lists alone: the provinces now carry this theatre's id.
+  other.m_Fronts.clear();
+  other.m_Provinces.RemoveAll();
+  other.m_KeyProvinces.RemoveAll();
+  other.m_AllProvinces.RemoveAll();
+  other.m_Areas.RemoveAll();
+  other.m_NavalBases.RemoveAll();
+  other.m_Hot = false;
+  other.m_Priority = CFixedPoint();
+  other.m_Weight = CFixedPoint();
+}
+
+void CTheatre::SetCarried(bool carried)
+{
+  m_Carried = carried;
+  if (!carried)
+    for (CProvince* province : m_AllProvinces)
+      province->SetTheatreId(GetId());
 }
 
 // --- Distances and headquarters ---

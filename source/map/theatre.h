@@ -85,6 +85,13 @@ public:
   // Takes the other's fronts, provinces, areas, naval bases, hot flag, priority and weight; keeps its own id, unit and
   // country.
   void TakeOver(CTheatre& other);
+  // TakeOver, the other left empty (a theatre carried by a command hands its contents on).
+  void TakeContentsOf(CTheatre& other);
+
+  // A theatre carried by a command marks no province with its id, nor clears one, while it travels and is read;
+  // one that stops being carried marks all its provinces.
+  bool IsCarried() const { return m_Carried; }
+  void SetCarried(bool carried);
 
   // --- Distances and headquarters ---
   // The smallest distance between a province of each; 10,000 when either has none.
@@ -135,4 +142,5 @@ private:
   CList<CProvince*> m_NavalBases;
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;
+  bool m_Carried = false;
 };

@@ -99,6 +99,10 @@ CList<int32_t>* ControlledList(const CCountryTag& tag)
   CCountry* country = tag.GetCountry();
   return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
 }
+
+// The provinces in existence that name a strait's land province. The route searches ask every sea zone they
+// step into whether it is a closed strait; while no province is a strait, the answer needs no read of the zone.
+int64_t s_StraitCount = 0;
 } // namespace
 
 // --- Construction, reset and destruction ---
@@ -132,6 +136,8 @@ CProvince::CProvince(int32_t id) : CProvince(id, TemplateOf(id)) {}
 
 CProvince::~CProvince()
 {
+  if (m_StraitLandProvince != 0)
+    --s_StraitCount;
   m_AirBase.reset();
   m_NavalBase.reset();
   if (m_Port != nullptr)
@@ -165,6 +171,7 @@ void CProvince::Reset()
   m_SearchVisited = false;
   m_Nationalism = CFixedPoint();
   m_Season = 0;
+  m_SeasonDay = NO_SEASON_DAY;
   m_Flags.Clear();
   m_Weather.Reset();
   m_Drawn->Clear();
@@ -241,8 +248,9 @@ void CProvince::Reset()
   m_GuerrillaFactor = -1;
   m_Revealed = false;
   m_RevealedHours = 0;
-  m_WeatherStateKey = CString();
+  m_WeatherStateKey = &CWeather::GetClearStateKey();
   m_WeatherChanged = false;
+  m_WeatherFront = nullptr;
   m_Population->Clear();
 }
 
@@ -595,7 +603,7 @@ void CProvince::PrepareForPlay()
   UpdateLatitudeFactor();
   UpdateNightFlag();
   UpdateSeason();
-  m_WeatherStateKey = m_Weather.GetStateKey();
+  m_WeatherStateKey = &m_Weather.GetStateKey();
   m_WeatherChanged = false;
 }
 
@@ -730,6 +738,7 @@ int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->G
 
 void CProvince::DailyUpdate()
 {
+  m_Weather.InitClimate(*this);
   if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
     special->ReloadSilo(*this);
 }
@@ -761,7 +770,7 @@ bool CProvince::HasUsablePort() const { return !m_Owner.IsNull() && HasPort() &&
 
 bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 {
-  if (m_StraitLandProvince == 0)
+  if (s_StraitCount == 0 || m_StraitLandProvince == 0)
     return false;
   const CProvince* land = CCurrentGameState::GetInstance()->GetProvince(m_StraitLandProvince);
   const CCountry* holder = land != nullptr ? land->GetController().GetCountry() : nullptr;
@@ -770,6 +779,7 @@ bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 
 void CProvince::SetStraitLandProvince(int32_t id)
 {
+  s_StraitCount += (id != 0 ? 1 : 0) - (m_StraitLandProvince != 0 ? 1 : 0);
   m_StraitLandProvince = id;
   // The map's sea parts list the straits.
   if (CMap* map = GetMap())
@@ -1042,6 +1052,7 @@ void CProvince::UpdateLatitudeFactor()
   if (factor < CFixedPoint())
     factor = -factor;
   m_LatitudeFactor = factor;
+  m_SeasonDay = NO_SEASON_DAY;
 }
 
 CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
@@ -1085,6 +1096,11 @@ bool CProvince::UpdateNightFlag()
 
 void CProvince::UpdateSeason()
 {
+  // The day as BreakDown counts it: the day of the year follows from it alone.
+  const int32_t day = static_cast<int32_t>(int64_t{Now().GetHours()} - CTorDate::EPOCH_HOURS) / 24;
+  if (day == m_SeasonDay)
+    return;
+  m_SeasonDay = day;
   m_Season = 2;
   if (m_LatitudeFactor <= NO_SEASON_LATITUDE)
     return;
@@ -1150,10 +1166,11 @@ void CProvince::HourlyUpdate()
   m_IsNight = IsNight();
   if (g_GlobalHour % 3 == 0)
     m_Weather.Update(*this);
-  if (m_Weather.GetStateKey() != m_WeatherStateKey)
+  const CString* key = &m_Weather.GetStateKey();
+  if (key != m_WeatherStateKey)
   {
     m_WeatherChanged = true;
-    m_WeatherStateKey = m_Weather.GetStateKey();
+    m_WeatherStateKey = key;
   }
   if (m_Revealed)
   {
@@ -1165,7 +1182,7 @@ void CProvince::HourlyUpdate()
 void CProvince::PrefetchHourly() const
 {
   PrefetchForWrite(&m_IsNight);
-  PrefetchForRead(&m_Weather.GetStateKey());
+  PrefetchForWrite(&m_Weather);
   PrefetchForWrite(&m_WeatherStateKey);
 }
 

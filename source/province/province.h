@@ -46,6 +46,7 @@ class CProvinceTemplate;
 class CRebelType;
 class CRegion;
 class CUnit;
+class CWeatherFront;
 
 class CProvince : public CPersistent, public CSelectable
 {
@@ -98,7 +99,11 @@ public:
   // The hemisphere, from the side of the map's middle row the template's position lies on.
   bool IsNorthern() const { return m_IsNorthern != 0; }
   bool IsSouthern() const { return m_IsNorthern == 0; }
-  void SetSouthern(bool southern) { m_IsNorthern = southern ? 0 : 1; }
+  void SetSouthern(bool southern)
+  {
+    m_IsNorthern = southern ? 0 : 1;
+    m_SeasonDay = NO_SEASON_DAY;
+  }
   int32_t GetHourOffset() const { return m_HourOffset; }
   // Null when none.
   CContinent* GetContinent() const { return m_Continent; }
@@ -157,6 +162,10 @@ public:
   CProvinceHistory& GetHistory() { return m_History; }
   CWeather& GetWeather() { return m_Weather; }
   const CWeather& GetWeather() const { return m_Weather; }
+  // The weather front over the province this hour; null when none. Only the weather fronts and their manager
+  // set it; not saved (the fronts set it again every hour).
+  CWeatherFront* GetWeatherFront() const { return m_WeatherFront; }
+  void SetWeatherFront(CWeatherFront* front) { m_WeatherFront = front; }
   // What a battle's or bombing's start message selects when the player opens it: the province's battle or
   // bombing, once the in-game controller keeps a selection; until then nothing, and the message closes.
   bool SelectCombatForMessage(CMessage*) { return false; }
@@ -295,7 +304,7 @@ public:
   bool UpdateNightFlag();
   bool IsNightNow() const { return m_IsNight; }
   // 1 to 4 from the latitude and the day of the year (labels swapped in the south); 2 all year near the
-  // middle row.
+  // middle row. Worked out once a day: the weather asks at every step.
   void UpdateSeason();
   int32_t GetSeason() const { return m_Season; }
   // What a spy's reveal sets: the hourly update ends it once its hours have passed.
@@ -357,7 +366,7 @@ public:
   void PrefetchHourly() const;
   void PrefetchFollowUp() const;
   void PrefetchConvoys() const;
-  // A special building's reloading.
+  // The weather's climate (its infrastructure follows the day's modifiers) and a special building's reloading.
   void DailyUpdate();
   void CheckEncirclement() {}
   // The month of the province's people.
@@ -415,7 +424,7 @@ public:
   int32_t GetPoints() const { return m_Points; }
   void SetPoints(int32_t points) { m_Points = points; }
   const CString& GetWeatherStateKey() const { return m_Weather.GetStateKey(); }
-  bool HasWeatherStateKey() const { return !m_WeatherStateKey.IsEmpty(); }
+  bool HasWeatherStateKey() const { return !m_WeatherStateKey->IsEmpty(); }
   // The first sender stays until the support ends (the null tag again).
   void SetGuerrillasSender(const CCountryTag& sender)
   {
@@ -583,6 +592,10 @@ private:
   CFixedPoint m_Nationalism;
   CFixedPoint m_RevoltRiskSuppression;
   int32_t m_Season = 0;
+  // The day (from the epoch) the season was worked out for; NO_SEASON_DAY when the latitude, the hemisphere or a
+  // reset has made it stale.
+  static constexpr int32_t NO_SEASON_DAY = INT32_MIN;
+  int32_t m_SeasonDay = NO_SEASON_DAY;
   int32_t m_Points = 0;
   std::vector<CConvoy*> m_Convoys;
   int32_t m_SupplierProvince = 0;
@@ -609,7 +622,9 @@ private:
   int32_t m_RevealedHours = 0;
   CTorDate m_RevealedSince;
   CWeather m_Weather;
-  CString m_WeatherStateKey;
+  // The weather's state key at the last hour: one of the weather's constants, compared by identity.
+  const CString* m_WeatherStateKey = &CWeather::GetClearStateKey();
+  CWeatherFront* m_WeatherFront = nullptr;
   CFlags m_Flags;
   CProvinceHistory m_History;
   CProvinceModifier m_ProvinceModifier;

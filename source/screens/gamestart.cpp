@@ -203,6 +203,7 @@ void CInGameScreen::StartWarmingUp()
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   ShowStage("SETTING_WEATHER");
+  state.WarmUpWeather();
   LogTiming(" processed weather <");
 
   ShowStage("SETTING_INTEL");

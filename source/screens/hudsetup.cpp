@@ -45,9 +45,8 @@ constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_d
                                               "messagecat_provinces", "messagecat_events", "messagecat_others"};
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto",  "menubar_goals_button", "menubar_modifiers_button",
-                                            "menubar_spy",  "menubar_nuke",         "menubar_mission",
-                                            "menubar_plans_toggle"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_goals_button", "menubar_modifiers_button",
+                                            "menubar_spy", "menubar_mission",      "menubar_plans_toggle"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -199,9 +198,11 @@ void CInGameScreen::AttachButtons()
     m_Bindings.push_back({button, std::move(glue), true});
     return button;
   };
-  const auto unbuilt = [this] { return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnUnbuiltButton); };
+  const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
   for (const char* name : MENU_BAR_BUTTONS)
     bind(m_MenuBar, name, unbuilt());
+  bind(m_MenuBar, "menubar_nuke",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnNuclearMapModeButton));
   for (int32_t button = 1; button <= MAP_MODE_BUTTON_COUNT; ++button)
   {
     const CString name = CString("mapmode_") + CString(button);
@@ -222,9 +223,15 @@ void CInGameScreen::AttachButtons()
   bind(m_MenuBar, "OPENbutton", unbuilt());
 }
 
+std::unique_ptr<CButtonObserverGlue<CInGameScreen>> CInGameScreen::MakeUnbuiltButtonGlue()
+{
+  return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                              &CInGameScreen::OnUnbuiltButton);
+}
+
 void CInGameScreen::AttachWindowButtons()
 {
-  const auto unbuilt = [this] { return std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnUnbuiltButton); };
+  const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
   const auto bind = [this](CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserverGlue<CInGameScreen>> glue)
   {
     if (CButton* button = window != nullptr ? window->GetButton(name) : nullptr)

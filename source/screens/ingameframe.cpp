@@ -89,6 +89,7 @@ void ColourMapMode(CTorGraphicalMap& map, int32_t mode)
   }
 }
 
+constexpr int32_t NUCLEAR_MAP_MODE = 22;
 // The most provinces whose areas are redrawn one by one; more redraw the whole map.
 constexpr size_t MAX_REDRAWN_PROVINCES = 100;
 } // namespace
@@ -195,12 +196,21 @@ void CInGameScreen::PopMapMode()
   SelectMapMode(ownSelector ? mode : 0);
 }
 
+void CInGameScreen::OnNuclearMapModeButton() { SelectMapMode(m_MapMode == NUCLEAR_MAP_MODE ? 0 : NUCLEAR_MAP_MODE); }
+
+void CInGameScreen::OnUnbuiltButton(CButton* button)
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The button " << (button != nullptr ? button->GetName() : CString()) << " is not built yet"
+                           << std::endl;
+}
+
 void CInGameScreen::OnZoomIn() { GetMapCamera()->ZoomIn(); }
 
 void CInGameScreen::OnZoomOut() { GetMapCamera()->ZoomOut(); }
 
 void CInGameScreen::RefreshMap()
 {
+  RefreshTheatreEditing();
   if (IsMapModeFlagged(m_MapMode) && IsRecolouredByFlag(m_MapMode))
     SelectMapMode(m_MapMode);
   ClearMapModeFlags();

@@ -27,6 +27,7 @@
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/country/countryview.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
@@ -371,6 +372,30 @@ void CInGameScreen::ReopenSideMenus()
       menu->Show();
       menu->BringToFront();
     }
+}
+
+void CInGameScreen::ToggleSideMenu(int32_t index)
+{
+  bool anyOpen = false;
+  bool indexOpen = false;
+  for (size_t place = 0; place < m_SideMenus.size(); ++place)
+    if (m_SideMenus[place]->IsOpen())
+    {
+      anyOpen = true;
+      indexOpen = indexOpen || static_cast<int32_t>(place) == index;
+      m_SideMenus[place]->Hide();
+    }
+  if (anyOpen)
+  {
+    ShowElement(m_MainMenuBackground, false);
+    // The unit list that the open menu narrowed comes with the unit panels.
+    if (indexOpen)
+      return;
+  }
+  if (index < 0 || index >= static_cast<int32_t>(m_SideMenus.size()))
+    return;
+  CloseTransientPanels();
+  m_SideMenus[static_cast<size_t>(index)]->Show();
 }
 
 void CInGameScreen::AddSideMenu(std::unique_ptr<CSideMenu> menu)

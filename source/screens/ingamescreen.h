@@ -228,6 +228,9 @@ public:
   // Each open side menu hidden, shown again and brought to the front.
   void ReopenSideMenus();
   void AddSideMenu(std::unique_ptr<CSideMenu> menu);
+  // An open side menu closes, with the menus' background; when it was not the index's, or none was open, the index's
+  // opens over the closed transient panels. An index without a menu opens none.
+  void ToggleSideMenu(int32_t index);
 
   // --- The map's input (screens/mapinput.cpp) ---
   // Once a frame: what lies under the mouse, then the frame's events in their order: the pause, selection by
@@ -260,6 +263,11 @@ public:
   // The testers replace those held, in their order.
   void SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester>> testers);
   void ClearTargetTesters();
+  // Map mode 15 with its rendering options and no colouring.
+  void EnterTargetPickingMapMode() override;
+  // With testers: the mode before remembered, the testers held instead of those before, map mode 14. With none: the
+  // mode before back and the testers dropped, so that no later click deploys for a mode that has ended.
+  void ShowHighlightMapMode(std::vector<std::unique_ptr<CProvinceTester>> testers);
 
   // --- Theatre editing in map mode 17: a box dragged over the player's provinces paints them into the theatre ---
   // With a unit: its theatre is edited in map mode 17, the mode before remembered. With null: that mode back, and
@@ -271,6 +279,18 @@ public:
   const std::vector<int32_t>& GetTheatrePaintList() const { return m_TheatrePaintList; }
   // Set by Ctrl+R, which started the editing.
   bool IsTheatreEditingStarted() const { return m_TheatreEditingStarted; }
+  // The map refresh's first step: the editing Ctrl+R started ends once Alt is let go, any editing once the selection
+  // holds no theatre; in another mode (a map-mode button left 17) the editing is forgotten.
+  void RefreshTheatreEditing();
+
+  // --- The right-click menus (screens/mapinputmenus.cpp), on the province right-clicked ---
+  // The province's own menu, which holds nothing but its blank line and so stays hidden.
+  void BuildProvinceRightClickMenu();
+  // One line for each count of whole anti-aircraft sites, then radar stations, the province has, to take them back
+  // into the deployment pool; hidden without any. Placed at the point either way.
+  void BuildRedeployMenu(CPoint<int32_t> at);
+  // The province the menu was last built for; 0 for none.
+  int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
@@ -329,10 +349,14 @@ private:
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
   void OnMapModeButton(CButton* button);
-  // The zoom buttons; the handlers of the other buttons come with their screens.
+  // "menubar_nuke": the nuclear map mode, or back to the terrain when it is shown (its targeting window is not built).
+  void OnNuclearMapModeButton();
+  // The zoom buttons; the handlers of the other buttons come with their screens, until then one line names the button.
   void OnZoomIn();
   void OnZoomOut();
-  void OnUnbuiltButton() {}
+  void OnUnbuiltButton(CButton* button);
+  // The binding of such a button.
+  std::unique_ptr<CButtonObserverGlue<CInGameScreen>> MakeUnbuiltButtonGlue();
   // The menu page's buttons.
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSaveMenu(); }
@@ -369,6 +393,7 @@ private:
   bool m_DragStartOnMap = false;
   Vector3 m_DragStart;
   CProvince* m_HoveredProvince = nullptr;
+  int32_t m_RightClickedProvince = 0;
   int32_t m_LastControlGroup = -1;
   std::array<std::vector<CID>, CONTROL_GROUP_COUNT> m_ControlGroups;
   std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;

@@ -8,11 +8,14 @@
 #include "config/settings.h"
 #include "ai/aistrategy.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "gfx/color.h"
 #include "gfx/line.h"
+#include "graphics/maprightclickmenu.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
+#include "gui/fixedwindow.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -41,6 +44,10 @@ constexpr float DRAG_DISTANCE = 2.0f;
 constexpr float BOX_MARGIN = 2.0f;
 constexpr int32_t KEY_F11 = VK_F10 + 1;
 constexpr int32_t THEATRE_MAP_MODE = 17;
+constexpr int32_t HIGHLIGHT_MAP_MODE = 14;
+constexpr int32_t TARGET_PICKING_MAP_MODE = 15;
+constexpr uint32_t TARGET_PICKING_LAYERS = 0xFFBA;
+constexpr int32_t TARGET_PICKING_RENDER_MODE = 14;
 // Ctrl+R as a character; the window layer hands it on as the key R going down, which reaches the screen only with
 // Ctrl held.
 constexpr int32_t CTRL_R = 18;
@@ -67,6 +74,15 @@ bool IsCharacter(const CInputEvent& event, int32_t character)
 bool IsSpecialKey(const CInputEvent& event, int32_t key)
 {
   return event.isKey == 1 && event.message != static_cast<int32_t>(WM_CHAR) && event.key == key;
+}
+
+bool HasRedeployableBuilding(const CProvince& province)
+{
+  for (const char* key : {"anti_air", "radar_station"})
+    if (const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(key);
+        building != nullptr && province.HasBuilding(building))
+      return true;
+  return false;
 }
 
 // The player's theatres in their list's order: a theatre's place there picks its colour.
@@ -241,6 +257,9 @@ void CInGameScreen::HandleMapInput()
     }
     else if (IsRelease(event, CInputEvent::BUTTON_LEFT) && m_PressPending)
     {
+      if (m_RightClickMenu != nullptr)
+        m_RightClickMenu->Hide();
+      m_RightClickedProvince = 0;
       m_PressPending = false;
       // The box ends where the button came up, which the pointer may have left within the frame.
       const CPoint<float> end = MapMousePosition(&event);
@@ -293,10 +312,28 @@ void CInGameScreen::HandleMapInput()
     }
     else if (IsRelease(event, CInputEvent::BUTTON_RIGHT))
     {
-      // The orders view, the statistics ledger and the redeploy menu come with their screens.
-      if (m_HoveredProvince != nullptr && m_GraphicalMap != nullptr &&
-          m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) != nullptr)
+      const bool onMap = m_HoveredProvince != nullptr && m_GraphicalMap != nullptr &&
+                         m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) != nullptr;
+      const CPoint<float> at = MapMousePosition(&event);
+      const CPoint<int32_t> point(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+      // No unit view is built yet: none is open.
+      if (!m_PressPending && selection.IsEmpty())
+      {
+        m_RightClickedProvince = onMap ? m_HoveredProvince->GetId() : 0;
+        BuildProvinceRightClickMenu();
+        PlaceRightClickMenu(m_RightClickMenu, point, GetScreenSize());
+      }
+      // The orders view and the statistics ledger come with their screens.
+      if (onMap)
         selection.GiveOrder(m_HoveredProvince, shift, ctrl);
+      // The redeployment changes the province and the pool on this machine alone: a game of several machines
+      // would part there, so it is offered only in a game of this machine alone.
+      if (onMap && !IsMultiplayer() && GetSelectedUnit() == nullptr &&
+          m_HoveredProvince->GetOwner() == GetPlayerTag() && HasRedeployableBuilding(*m_HoveredProvince))
+      {
+        m_RightClickedProvince = m_HoveredProvince->GetId();
+        BuildRedeployMenu(point);
+      }
     }
     else if (event.isKey == 1)
     {
@@ -449,6 +486,28 @@ void CInGameScreen::SetTargetTesters(std::vector<std::unique_ptr<CProvinceTester
 
 void CInGameScreen::ClearTargetTesters() { m_TargetTesters.clear(); }
 
+void CInGameScreen::EnterTargetPickingMapMode()
+{
+  SetMapMode(TARGET_PICKING_MAP_MODE);
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetMapModeFlag(false);
+  options.SetLayerMask(TARGET_PICKING_LAYERS);
+  options.SetMode(TARGET_PICKING_RENDER_MODE);
+}
+
+void CInGameScreen::ShowHighlightMapMode(std::vector<std::unique_ptr<CProvinceTester>> testers)
+{
+  if (testers.empty())
+  {
+    ClearTargetTesters();
+    PopMapMode();
+    return;
+  }
+  PushMapMode();
+  SetTargetTesters(std::move(testers));
+  SelectMapMode(HIGHLIGHT_MAP_MODE);
+}
+
 bool CInGameScreen::DeployToTargetProvince()
 {
   if (m_TargetTesters.empty() || m_HoveredProvince == nullptr || m_GraphicalMap == nullptr ||
@@ -487,6 +546,21 @@ void CInGameScreen::ShowTheatreMapMode(CUnit* unit)
     CSession* session = GetSession();
     if (!m_TheatrePaintList.empty() && theatre != nullptr && session != nullptr)
       session->PostCommand(std::make_unique<CUpdateTheatreCommand>(theatre->GetId(), m_TheatrePaintList));
+  }
+  m_TheatreEditingUnit = CID();
+  m_TheatrePaintList.clear();
+  m_TheatreEditingStarted = false;
+}
+
+void CInGameScreen::RefreshTheatreEditing()
+{
+  if (m_MapMode == THEATRE_MAP_MODE)
+  {
+    const bool alt = m_Keyboard != nullptr && m_Keyboard->IsAltDown();
+    const CUnit* unit = GetSelectedUnit();
+    if ((m_TheatreEditingStarted && !alt) || unit == nullptr || unit->GetUnitKind() != CUnit::KIND_THEATRE)
+      ShowTheatreMapMode(nullptr);
+    return;
   }
   m_TheatreEditingUnit = CID();
   m_TheatrePaintList.clear();

@@ -25,6 +25,7 @@
 #include "technology/technologystatus.h"
 #include "types/flagshield.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -448,5 +449,19 @@ void CTopBar::OnStatistics()
 void CTopBar::OnSlower() { m_Screen.RequestSlowDown(); }
 void CTopBar::OnPause() { m_Screen.RequestPause(); }
 void CTopBar::OnFaster() { m_Screen.RequestSpeedUp(); }
+
+void CTopBar::OnViewButton(int32_t view)
+{
+  static constexpr std::array<const char*, 6> VIEW_BUTTONS = {"button_viewprovinces", "button_viewarmy",
+                                                               "button_viewair",       "button_viewnaval",
+                                                               "button_viewcombat",    "button_viewdeploy"};
+  m_Screen.ToggleSideMenu(view);
+  if (m_Window == nullptr)
+    return;
+  // A button never set yet shows frame 0, which counts as let go.
+  for (size_t index = 0; index < VIEW_BUTTONS.size(); ++index)
+    if (CButton* button = m_Window->GetButton(VIEW_BUTTONS[index]))
+      button->SetFrame(static_cast<int32_t>(index) == view && button->GetFrame() != 2 ? 2 : 1);
+}
 
 void CTopBar::OnOutliner() { KLOG(LOG_KERNEL_RELEASE) << "The outliner is not built yet" << std::endl; }

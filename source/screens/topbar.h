@@ -48,6 +48,11 @@ public:
   // the trend's frame (1 steady, 2 falling, 3 rising).
   int32_t FormatStockpile(const CCountry& country, int32_t goods, CString& text) const;
 
+  // The map-view buttons' handler, view 0 to 5 ("button_viewprovinces", "button_viewarmy", "button_viewair",
+  // "button_viewnaval", "button_viewcombat", "button_viewdeploy"): the view's side menu toggled, its button pressed or
+  // let go, the others let go. No button is bound to it: the side menus come with the unit panels.
+  void OnViewButton(int32_t view);
+
   CFixedWindow* GetWindow() const { return m_Window; }
   // The enemies the war list shows, in its order.
   const std::vector<int32_t>& GetWarEntries() const { return m_WarEntries; }

@@ -43,6 +43,7 @@ void CCurrentGameState::SetInGameIdler(CInGameIdler* idler)
       if (unit != nullptr)
         unit->SetDisplay(idler);
   }
+  ApplyLoadedAutomation();
 }
 
 CFaction* CCurrentGameState::GetFactionByName(const CString& name) const

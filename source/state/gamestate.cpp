@@ -32,6 +32,7 @@
 #include "map/mapnames.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "map/weathersettings.h"
 #include "messages/messagehandler.h"
 #include "orders/battleplan.h"
 #include "politics/faction.h"
@@ -244,6 +245,7 @@ void CGameState::PrepareWorld(bool newGame)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->PrepareForPlay();
+  PrepareWeather(newGame);
   CountSilos();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
@@ -280,6 +282,28 @@ void CGameState::PrepareWorld(bool newGame)
     }
 }
 
+void CGameState::PrepareWeather(bool newGame)
+{
+  // A loaded manager has its cooldowns and would not copy the settings itself.
+  if (const CDefines* defines = GetDefines())
+    GetWeatherSettings().CopyFrom(*defines);
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+    {
+      CWeather& weather = province->GetWeather();
+      weather.InitClimate(*province);
+      if (newGame)
+        weather.SetTemperature(weather.GetTargetTemperature(*province));
+    }
+  m_WeatherManager.MarkFrontProvinces();
+}
+
+void CGameState::WarmUpWeather()
+{
+  if (!m_AIStopped)
+    m_WeatherManager.RunRounds(m_Provinces, WEATHER_WARM_UP_ROUNDS);
+}
+
 void CGameState::RefreshAllCountries()
 {
   for (CCountry* country : m_Countries)
@@ -303,6 +327,8 @@ void CGameState::ReadGamePlaySettingsFile(const CString& path)
 
 void CGameState::Reset()
 {
+  m_HasLoadedAutomation = false;
+  m_LoadedAutomation = CPlayer();
   m_ConvoyLists.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
@@ -463,6 +489,8 @@ void CGameState::SetProvinces(const CMap& map)
 
 void CGameState::ForgetProvincesOf(const CMap& map)
 {
+  // The fronts name the map's provinces.
+  m_WeatherManager.Clear();
   for (size_t id = 0; id < m_Provinces.size(); ++id)
     if (m_Provinces[id] != nullptr && m_Provinces[id] == map.GetProvince(static_cast<int32_t>(id)))
     {
@@ -521,6 +549,18 @@ const CPlayer& CGameState::GetLocalPlayer() const
 }
 
 CPlayer& CGameState::GetLocalPlayer() { return const_cast<CPlayer&>(std::as_const(*this).GetLocalPlayer()); }
+
+void CGameState::ApplyLoadedAutomation()
+{
+  if (!m_HasLoadedAutomation || !HasLocalPlayer())
+    return;
+  CPlayer& player = GetLocalPlayer();
+  for (int32_t area = 0; area < CPlayer::AUTOMATION_AREA_COUNT; ++area)
+    player.SetAutomation(area, m_LoadedAutomation.GetAutomation(area));
+  player.SetTradeAutomated(m_LoadedAutomation.IsTradeAutomated());
+  player.SetSlidersAutomation(m_LoadedAutomation.GetSlidersAutomation());
+  m_HasLoadedAutomation = false;
+}
 
 void CGameState::AddPlayer(const CPlayer& player)
 {

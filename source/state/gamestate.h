@@ -129,6 +129,9 @@ public:
   // the blockades; the capitals; and for a loaded game the countries' modifier totals. A new game also
   // books its first day's income, which a save holds, and mans every country's convoys once.
   void PrepareWorld(bool newGame);
+  // A new game's weather before its first hour, unless the tutorial stopped the AI: the manager's rounds with
+  // every province's step after each. A loaded game goes on from the weather it saved.
+  void WarmUpWeather();
   // Every country's derived state rebuilt from what it holds: its modifier totals, as a load rebuilds them.
   // The front end runs it on entry, so that a game left for it shows its countries as they stand.
   void RefreshAllCountries();
@@ -172,6 +175,9 @@ public:
   bool HasPlayerOfMachine(int32_t machineId) const;
   // The same for this machine.
   bool HasLocalPlayer() const;
+  // Gives this machine's player entry the automation of a game of one that was loaded before the entry was local;
+  // nothing while none waits or the entry is still missing.
+  void ApplyLoadedAutomation();
   const CList<CPlayer>& GetPlayers() const { return m_Players; }
   void AddPlayer(const CPlayer& player);
   // Removes the first player of the same machine, if any.
@@ -269,6 +275,7 @@ public:
   CInGameIdler* GetInGameIdler() const { return m_Idler; }
   CList<CTorAI*>& GetAIs() { return m_AIs; }
   CWeatherManager& GetWeatherManager() { return m_WeatherManager; }
+  const CWeatherManager& GetWeatherManager() const { return m_WeatherManager; }
   CDiplomacy& GetDiplomacy() { return m_Diplomacy; }
   CCombatManager& GetCombatManager() { return m_CombatManager; }
   CVictoryConditionManager& GetVictoryConditions() { return *m_VictoryConditions; }
@@ -401,6 +408,9 @@ public:
 
   // Steps of the updates that their own Parts fill in.
   void UpdateSupplyDistances();
+  // The working weather settings from the defines, every province's climate and, for a new game, its
+  // temperature at its target.
+  void PrepareWeather(bool newGame);
   void ExpireProvinceKnowledge() {}
   void UpdateProvinceKnowledge() {}
   void RecomputeProvinceKnowledge() {}
@@ -451,6 +461,10 @@ protected:
   int32_t m_SupplySetupPasses = 1;
   CList<CPlayer> m_Players;
   CPlayer m_DefaultPlayer;
+  // A game of one loaded before this machine's player entry is local (the setup room loads it with no in-game
+  // controller): its automation waits here for the entry.
+  CPlayer m_LoadedAutomation;
+  bool m_HasLoadedAutomation = false;
   bool m_PlayersChanged = false;
   CFlags m_GlobalFlags;
   CVariables m_GlobalVariables;

@@ -86,7 +86,7 @@ void CGameState::HourlyUpdate()
 
   start = now;
   Trace("CWeatherManager::Update");
-  m_WeatherManager.Update();
+  m_WeatherManager.Update(m_Provinces);
   now = ClockTime();
   m_UpdateSeconds[STRETCH_WEATHER] += now - start;
 

@@ -196,6 +196,9 @@ private:
 
   // This machine's player entry; null when it has none (no game runs, or no player is of this machine).
   static CPlayer* GetLocalPlayerEntry(CGameState& state);
+  // Where a saved automation goes: null in a shared game, else the local entry or, while there is none, the
+  // record that waits for it.
+  static CPlayer* GetAutomationTarget(CGameState& state);
   static void ReadAutomation(CGameState& state, ScriptReader& reader);
   static void ReadCounter(ScriptReader& reader, int32_t max, void (*set)(int32_t));
   static void ReadDiplomaticOrganisation(CGameState& state, ScriptReader& reader);
@@ -373,17 +376,17 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_AUTOMATE_TRADE:
   {
     bool automated = false;
-    CPlayer* player = GetLocalPlayerEntry(state);
-    if (reader.ReadBool(automated) && player != nullptr && !state.m_Multiplayer)
-      player->SetTradeAutomated(automated);
+    if (reader.ReadBool(automated))
+      if (CPlayer* player = GetAutomationTarget(state))
+        player->SetTradeAutomated(automated);
     break;
   }
   case KEYWORD_AUTOMATE_SLIDERS:
   {
     int32_t setting = 0;
-    CPlayer* player = GetLocalPlayerEntry(state);
-    if (reader.ReadInt(setting, 0, CPlayer::MAX_SLIDERS_AUTOMATION) && player != nullptr && !state.m_Multiplayer)
-      player->SetSlidersAutomation(setting);
+    if (reader.ReadInt(setting, 0, CPlayer::MAX_SLIDERS_AUTOMATION))
+      if (CPlayer* player = GetAutomationTarget(state))
+        player->SetSlidersAutomation(setting);
     break;
   }
   case KEYWORD_REBEL:
@@ -566,10 +569,20 @@ CPlayer* CSaveBody::GetLocalPlayerEntry(CGameState& state)
   return &player != &state.m_DefaultPlayer ? &player : nullptr;
 }
 
-void CSaveBody::ReadAutomation(CGameState& state, ScriptReader& reader)
+CPlayer* CSaveBody::GetAutomationTarget(CGameState& state)
 {
   // Read and dropped in a shared game, as the body of one leaves it out.
-  CPlayer* player = state.m_Multiplayer ? nullptr : GetLocalPlayerEntry(state);
+  if (state.m_Multiplayer)
+    return nullptr;
+  if (CPlayer* player = GetLocalPlayerEntry(state))
+    return player;
+  state.m_HasLoadedAutomation = true;
+  return &state.m_LoadedAutomation;
+}
+
+void CSaveBody::ReadAutomation(CGameState& state, ScriptReader& reader)
+{
+  CPlayer* player = GetAutomationTarget(state);
   ReadElements(reader, [player](ScriptReader& in, int32_t area)
   {
     int32_t automated = 0;

@@ -8,6 +8,7 @@
 #include "combat/battlemodifier.h"
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
+#include "core/prefetch.h"
 #include "core/string.h"
 #include "script/id.h"
 #include "types/countrytag.h"
@@ -136,6 +137,12 @@ public:
 
   // --- Strengths, organisation, experience (subunitvalues.cpp) ---
   CFixedPoint GetManpowerStrength() const { return m_ManpowerStrength; }
+  // Asks for the lines of the own type's pointer and the manpower strength, ahead of a walk that reads them.
+  void PrefetchManpower() const
+  {
+    PrefetchForRead(&m_Type);
+    PrefetchForRead(&m_ManpowerStrength);
+  }
   CFixedPoint GetEquipmentStrength() const { return m_EquipmentStrength; }
   CFixedPoint GetHighestManpowerStrength() const { return m_HighestManpowerStrength; }
   CFixedPoint GetHighestEquipmentStrength() const { return m_HighestEquipmentStrength; }

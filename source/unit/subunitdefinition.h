@@ -6,6 +6,7 @@
 
 #include "core/fixedpoint.h"
 #include "core/luaclass.h"
+#include "core/prefetch.h"
 #include "core/string.h"
 #include "economy/economygoods.h"
 #include "script/persistent.h"
@@ -108,6 +109,12 @@ public:
   CFixedPoint GetDefaultOrganisation() const { return m_DefaultOrganisation; }
   CFixedPoint GetDefaultMorale() const { return m_DefaultMorale; }
   CFixedPoint GetBuildCostManpower() const { return m_BuildCostManpower; }
+  // Asks for the lines of the manpower maximum and cost, ahead of a walk that reads them.
+  void PrefetchManpower() const
+  {
+    PrefetchForRead(&m_MaxManpowerStrength);
+    PrefetchForRead(&m_BuildCostManpower);
+  }
   CFixedPoint GetBuildTime() const { return m_BuildTime; }
   CFixedPoint GetMaximumSpeed() const { return m_MaximumSpeed; }
   // A unit's sum keeps the slowest of its sub-units' speeds and the shortest range.

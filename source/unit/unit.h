@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "core/prefetch.h"
 #include "map/selectable.h"
 #include "modifier/modifier.h"
 #include "modifier/timedmodifier.h"
@@ -287,6 +288,12 @@ public:
   bool IsInStrategicReserve() const { return m_StrategicReserve; }
   void SetStrategicReserve(bool reserve) { m_StrategicReserve = reserve; }
   bool CanReinforce() const { return m_CanReinforce; }
+  // Asks for the lines of the reinforcement flag and the sub-unit list, ahead of a walk that reads them.
+  void PrefetchReinforcement() const
+  {
+    PrefetchForRead(&m_CanReinforce);
+    PrefetchForRead(&m_SubUnitList);
+  }
   void SetCanReinforce(bool canReinforce) { m_CanReinforce = canReinforce; }
   // Reinforced first, takes upgrades.
   const CUnitStandingFlags& GetStandingFlags() const { return m_StandingFlags; }

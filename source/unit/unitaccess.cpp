@@ -103,7 +103,7 @@ bool CUnit::CanMoveInto(const CProvince* province) const
 
 bool CAir::CanMoveInto(const CProvince* province) const
 {
-  return province != nullptr && province->GetWeather().AllowsFlying(GetOwner()) && CUnit::CanMoveInto(province);
+  return province != nullptr && province->GetWeather().IsFlyingAllowed() && CUnit::CanMoveInto(province);
 }
 
 bool CUnit::MayEnterByRights(const CProvince* province) const

@@ -496,7 +496,7 @@ CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
   if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
     factor = factor * ahead.riverFactor;
   if (IsArmy() && m_Location != nullptr)
-    factor = factor * (CFixedPoint::One() + m_Location->GetWeather().GetMovementEffect(m_Owner));
+    factor = factor * (CFixedPoint::One() + m_Location->GetWeather().GetLandMovementModifier());
   if (m_Retreating)
     factor = factor * RETREAT_SPEED;
   return factor;

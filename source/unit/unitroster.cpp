@@ -19,7 +19,7 @@ void CUnitRoster::Add(CUnit* unit)
   unit->m_HourlyOrder = m_NextOrder++;
   m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
   ++m_AwakeCount;
-  m_MakeUpChanged = true;
+  NoteMakeUpChanged();
 }
 
 void CUnitRoster::Remove(CUnit* unit)
@@ -35,7 +35,7 @@ void CUnitRoster::Remove(CUnit* unit)
   }
   unit->m_HourlyList = nullptr;
   unit->m_HourlyOrder = 0;
-  m_MakeUpChanged = true;
+  NoteMakeUpChanged();
 }
 
 void CUnitRoster::Clear()
@@ -47,7 +47,7 @@ void CUnitRoster::Clear()
   }
   m_Entries.clear();
   m_AwakeCount = 0;
-  m_MakeUpChanged = true;
+  NoteMakeUpChanged();
 }
 
 void CUnitRoster::NoteUnitChanged(const CUnit& unit)

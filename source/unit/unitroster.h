@@ -30,9 +30,16 @@ public:
   void Clear();
   // What the officer count reads changed: units joined or left the list (Add, Remove and Clear mark it
   // themselves), a unit's sub-units, kind or lender changed, or the country's waiting units did.
-  void NoteMakeUpChanged() { m_MakeUpChanged = true; }
+  void NoteMakeUpChanged()
+  {
+    m_MakeUpChanged = true;
+    ++m_MakeUpVersion;
+  }
   // Whether it changed since the last call.
   bool TakeMakeUpChanged() { return std::exchange(m_MakeUpChanged, false); }
+  // Grows with every change of the make-up, so that each of several readers tells what changed since it last
+  // looked; never 0.
+  uint64_t GetMakeUpVersion() const { return m_MakeUpVersion; }
   // The unit's make-up changed: the roster holding it and the roster of its owner's country are marked.
   static void NoteUnitChanged(const CUnit& unit);
   void Wake(const CUnit* unit) { SetAwake(unit, true); }
@@ -107,6 +114,8 @@ public:
   }
 
   int32_t GetSize() const { return static_cast<int32_t>(m_Entries.size()); }
+  // The unit at the place of the list order, 0 for the first.
+  const CUnit* GetUnitAt(int32_t index) const { return m_Entries[static_cast<size_t>(index)].unit; }
   int32_t GetAwakeCount() const { return m_AwakeCount; }
 
 private:
@@ -130,4 +139,5 @@ private:
   uint64_t m_NextOrder = 1;
   int32_t m_AwakeCount = 0;
   bool m_MakeUpChanged = true;
+  uint64_t m_MakeUpVersion = 1;
 };

@@ -503,19 +503,23 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";
 
-  // A right click on the army's province orders the division there; "+" up to the fastest speed and the space bar
-  // run the clock until its counter has left its province, the space bar pauses, and a click on the sky takes the
-  // selection away: one counter stands for the army's province and its units, the division among them.
+  // A right click on the army's province orders the division there, and a click on the sky takes the selection
+  // away before the clock runs: a selected unit that comes to a stop stands for its new province's stack, so the
+  // picture would tell how many hours the machine let pass before the pause. "+" up to the fastest speed and the
+  // space bar run the clock until its counter has left its province, and the space bar pauses: one counter stands
+  // for the army's province and its units, the division among them, as on every later day.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   RightClickAt(TARGET_X, TARGET_Y);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ClickAt(SKY_X, SKY_Y);
+  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(DIVISION), unselected); })) << "the selection stays";
   for (int step = 0; step < 5; ++step)
   {
     m_Display->PressKey(XK_Shift_L, true);
     m_Display->TapKey(XK_equal);
     m_Display->PressKey(XK_Shift_L, false);
   }
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   m_Display->TapKey(XK_space);
   const std::string leftGolden = "endtoend/division_left_" + ScreenSize() + ".png";
   const bool left = WaitUntil([&] { return MatchesGoldenImage(leftGolden, CaptureRect(DIVISION)); }, LOADING);
@@ -527,8 +531,6 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
     WritePng("golden/endtoend/division_not_left.png", CaptureWindow());
   }
   ASSERT_TRUE(left) << "the division did not leave its province: the window is in golden/endtoend/division_not_left.png";
-  ClickAt(SKY_X, SKY_Y);
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the game does not pause";
   const SImage moved = TakeScreenshot(2);
   ASSERT_EQ(moved.width, static_cast<uint32_t>(PICTURE_WIDTH));

@@ -1,14 +1,19 @@
 // The lobby server program as it is started: on a free port with a fresh SQLite file it takes a client, logs the
 // request it cannot read and answers nothing, and ends with status 0 on SIGTERM; without settings of its own it
-// makes "metaserver.sqlite" and uses it again at the next start; a database that does not open ends it with
-// status 1 and one line naming the host and port, never the password.
+// makes "metaserver.sqlite" and uses it again at the next start; on the PostgreSQL test server it takes a client
+// too; a database that does not open ends it with status 1 and one line naming the host and port (or the
+// address), never the password.
 #include "kestrellib/net/networktesting.h"
+#include "lobby/channelcommands.h"
+#include "lobby/chatreplies.h"
+#include "lobby/logincommands.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
 #include "net/sessionmessage.h"
 #include "script/keywords.h"
-#include "sqliteconnection.h"
+#include "lobbydatabases.h"
 #include "support/freeport.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,8 +41,8 @@ namespace
 class UnknownRequest : public CMetaserverCommand
 {
 public:
-  UnknownRequest() : CMetaserverCommand(KEYWORD_REQUESTLOGIN, PREENTRY, PREENTRY, true, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_REQUESTLOGIN; }
+  UnknownRequest() : CMetaserverCommand(KEYWORD_ANNOUNCE, PREENTRY, PREENTRY, true, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_ANNOUNCE; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 };
 
@@ -58,6 +64,8 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std
   return true;
 }
 
+using Lines = std::vector<std::string>;
+
 class LobbyProgramTest : public ::testing::Test
 {
 protected:
@@ -71,6 +79,13 @@ protected:
     fs::create_directories(m_Folder);
     GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
     GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
+    GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
+    GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
+    GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
+    GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
+    // Read from text here, as a client that sends what it likes would write it.
+    GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
   }
   void TearDown() override
   {
@@ -123,6 +138,147 @@ protected:
     return WaitForEnd();
   }
 
+  // A client connects, sends a request of a kind the server cannot read, and is answered nothing.
+  void ExpectUnreadableRequestLoggedAndUnanswered(uint16_t port)
+  {
+    nettest::CRawPeer client;
+    client.StartConnect(port);
+    const auto pumpUntil = [&](const std::function<bool()>& done)
+    {
+      return WaitFor([&]
+      {
+        client.Pump();
+        return done();
+      });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return client.m_Connected; }));
+    client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+    ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
+    ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
+    ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
+    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 276"); }));
+    // A type request is answered after everything the server had to say before it.
+    const size_t before = client.Messages().size();
+    client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
+    ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() > before; }));
+    EXPECT_TRUE(client.Commands().empty()) << "nothing is answered";
+  }
+
+  // A client connected to the server on the port.
+  void Connect(nettest::CRawPeer& client, uint16_t port)
+  {
+    client.StartConnect(port);
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.m_Connected; }));
+    client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.Messages().size() >= 2; }));
+  }
+  bool PumpUntil(nettest::CRawPeer& client, const std::function<bool()>& done)
+  {
+    return WaitFor([&]
+    {
+      client.Pump();
+      return done();
+    });
+  }
+  // The replies to the request, as "keyword result" lines ("motd TEXT" for the message of the day). Every request
+  // here is answered; what the pass posted after the first answer is in before a type request sent then is
+  // answered, which marks the end.
+  std::vector<std::string> Ask(nettest::CRawPeer& client, const CCommand& request)
+  {
+    const size_t commands = client.Commands().size();
+    EXPECT_TRUE(client.Send(0, WriteCommandBytes(request)));
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Commands().size() > commands; }));
+    const size_t before = client.Messages().size();
+    client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Messages().size() > before; }));
+    std::vector<std::string> lines;
+    const std::vector<std::unique_ptr<CCommand>> all = client.Commands();
+    for (size_t i = commands; i < all.size(); ++i)
+      if (const auto* login = dynamic_cast<const CLoginResponse*>(all[i].get()))
+        lines.push_back("loginresponce " + std::to_string(login->GetResult()));
+      else if (const auto* registered = dynamic_cast<const CRegisterResponse*>(all[i].get()))
+        lines.push_back("registerresponce " + std::to_string(registered->GetResult()));
+      else if (const auto* motd = dynamic_cast<const CMotd*>(all[i].get()))
+        lines.push_back("motd " + motd->GetText().GetString());
+      else
+        lines.push_back(Describe(*all[i]));
+    return lines;
+  }
+  static std::string Describe(const CCommand& command)
+  {
+    if (const auto* change = dynamic_cast<const CChatUsersChange*>(&command))
+      return std::string(change->HasJoined() ? "joined " : "left ") + change->GetUser().GetString();
+    if (const auto* list = dynamic_cast<const CChannelUserList*>(&command))
+    {
+      std::string text = "members";
+      for (const CString& user : list->GetUsers())
+        text += " " + user.GetString();
+      return text;
+    }
+    if (const auto* chat = dynamic_cast<const CDistributeChat*>(&command))
+      return (chat->IsNotice() ? "notice " : "chat ") + chat->GetMessage()->text.GetString();
+    return "other";
+  }
+  // Everything the client received, as lines, once it holds count of them.
+  std::vector<std::string> All(nettest::CRawPeer& client, size_t count)
+  {
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Commands().size() >= count; }));
+    std::vector<std::string> lines;
+    for (const std::unique_ptr<CCommand>& command : client.Commands())
+      lines.push_back(command != nullptr ? Describe(*command) : "unreadable");
+    return lines;
+  }
+  // Two users log in, join "main" and chat; a wrong password, a join for another's id and a logout of another's
+  // name change nothing for anybody.
+  void ExpectTwoUsersChat(uint16_t port)
+  {
+    nettest::CRawPeer a;
+    nettest::CRawPeer b;
+    ASSERT_NO_FATAL_FAILURE(Connect(a, port));
+    ASSERT_NO_FATAL_FAILURE(Connect(b, port));
+    int32_t ids[2] = {};
+    nettest::CRawPeer* peers[2] = {&a, &b};
+    const char* names[2] = {"ann", "bob"};
+    for (int i = 0; i < 2; ++i)
+    {
+      ASSERT_EQ(Ask(*peers[i], CRegisterUser(names[i], "pw")), Lines{"registerresponce 1"});
+      const size_t before = peers[i]->Commands().size();
+      ASSERT_EQ(Ask(*peers[i], CRequestLogin(names[i], "pw")), (Lines{"loginresponce 1", "motd "}));
+      ids[i] = dynamic_cast<const CLoginResponse&>(*peers[i]->Commands().at(before)).GetUserId();
+    }
+    const size_t seenA = a.Commands().size();
+    const size_t seenB = b.Commands().size();
+    ASSERT_TRUE(a.Send(0, WriteCommandBytes(CJoinChannel("main", "", ids[0], {}, "ann", "pw"))));
+    All(a, seenA + 2);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("main", "", ids[1], {}, "bob", "pw"))));
+    All(b, seenB + 2);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CChannelMessage("hello", ids[1], "bob", "pw"))));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("locked", "wrong", ids[1], {}, "bob", "pw"))));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CJoinChannel("locked", "door", ids[0], {}, "bob", "pw"))));
+    // Bob's own credentials, naming ann.
+    const std::unique_ptr<CCommand> logout = ReadCommand(*MakeReader(
+        "logout = { verifieduser = \"bob\" verifiedpass = \"" + MakePasswordDigest("pw").GetString() +
+        "\" name = \"ann\" }"));
+    ASSERT_NE(logout, nullptr);
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(*logout)));
+    ASSERT_TRUE(b.Send(0, WriteCommandBytes(CChannelMessage("bye", ids[1], "bob", "pw"))));
+    const std::string hello = "chat \xA7Y" "bob" "\xA7W" ": hello";
+    const std::string bye = "chat \xA7Y" "bob" "\xA7W" ": bye";
+    std::vector<std::string> fromA = All(a, seenA + 5);
+    std::vector<std::string> fromB = All(b, seenB + 5);
+    EXPECT_EQ(Lines(fromA.begin() + seenA, fromA.end()),
+              (Lines{"joined ann", "members ann", "joined bob", hello, bye}));
+    EXPECT_EQ(Lines(fromB.begin() + seenB, fromB.end()),
+              (Lines{"joined bob", "members ann bob", hello, "notice Bad password, very bad.", bye}));
+  }
+  static size_t Count(const std::string& text, const std::string& part)
+  {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+    return count;
+  }
+
   fs::path m_Program;
   fs::path m_Folder;
   pid_t m_Server = 0;
@@ -136,29 +292,58 @@ TEST_F(LobbyProgramTest, AClientIsTakenItsUnreadableRequestLoggedAndSigtermEndsW
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
   EXPECT_TRUE(fs::exists(m_Folder / "metaserver.sqlite"));
-
-  nettest::CRawPeer client;
-  client.StartConnect(port);
-  const auto pumpUntil = [&](const std::function<bool()>& done)
-  {
-    return WaitFor([&]
-    {
-      client.Pump();
-      return done();
-    });
-  };
-  ASSERT_TRUE(pumpUntil([&] { return client.m_Connected; }));
-  client.SendMessage(SESSION_MESSAGE_CONNECT, 0);
-  ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
-  ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
-  ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
-  EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 247"); }));
-  // A type request is answered after everything the server had to say before it.
-  const size_t before = client.Messages().size();
-  client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
-  ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() > before; }));
-  EXPECT_TRUE(client.Commands().empty()) << "nothing is answered";
+  ExpectUnreadableRequestLoggedAndUnanswered(port);
   EXPECT_EQ(Terminate(), 0) << "ended, and the leak check found nothing";
+}
+
+TEST_F(LobbyProgramTest, OnTheDatabaseServerAClientIsTakenAndSigtermEndsWithStatusZero)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << database.Settings() << "port = " << port << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  EXPECT_FALSE(fs::exists(m_Folder / (database.GetName() + ".sqlite")));
+  ExpectUnreadableRequestLoggedAndUnanswered(port);
+  EXPECT_EQ(Terminate(), 0) << "ended, and the leak check found nothing";
+  EXPECT_EQ(Output().find(database.GetPassword()), std::string::npos);
+}
+
+TEST_F(LobbyProgramTest, ADatabaseServerThatRefusesEndsWithOneLineNamingWhereWithoutThePassword)
+{
+  FreshLobbyDatabase database;
+  ASSERT_NO_FATAL_FAILURE(database.Make("postgresql"));
+  CString host;
+  CString serverPort;
+  ASSERT_TRUE(SplitDatabaseAddress(database.GetAddress().c_str(), host, serverPort));
+  struct SCase
+  {
+    const char* name;
+    std::string address;
+    std::string password;
+    std::string where;
+  };
+  const SCase cases[] = {
+      {"wrong password", database.GetAddress(), "hunter2",
+       "engine postgresql, host " + host.GetString() + ", port " + serverPort.GetString()},
+      {"unreadable address", host.GetString() + ":port", "hunter2",
+       "engine postgresql, address " + host.GetString() + ":port"},
+  };
+  for (const SCase& c : cases)
+  {
+    std::ofstream(m_Folder / "metaserver.txt")
+        << "engine = \"postgresql\" name = \"" << database.GetName() << "\" address = \"" << c.address
+        << "\" user = \"" << database.GetUser() << "\" password = \"" << c.password << "\" port = " << FreeUdpPort()
+        << "\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(WaitForEnd(), 1) << c.name;
+    const std::string output = Output();
+    EXPECT_TRUE(Printed("Database connection Failed! Exiting.")) << c.name << output;
+    EXPECT_TRUE(Printed("The lobby database cannot be reached (" + c.where + "): ")) << c.name << output;
+    EXPECT_EQ(output.find(c.password), std::string::npos) << c.name << output;
+    EXPECT_EQ(output.find(MakePasswordDigest(c.password.c_str()).GetCharPtr()), std::string::npos) << c.name;
+  }
 }
 
 TEST_F(LobbyProgramTest, WithTheDefaultDatabaseTheFileIsMadeOnceAndUsedAgain)
@@ -204,4 +389,105 @@ TEST_F(LobbyProgramTest, ADatabaseThatDoesNotOpenEndsWithOneLineNamingHostAndPor
   EXPECT_TRUE(Printed("engine sqlite, host db.invalid, port ")) << output;
   EXPECT_EQ(output.find("hunter2"), std::string::npos) << output;
   EXPECT_EQ(output.find(MakePasswordDigest("hunter2").GetCharPtr()), std::string::npos);
+}
+
+TEST_F(LobbyProgramTest, AnAccountRegisteredOverTheLoopbackLogsInAndSurvivesARestartUnchanged)
+{
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
+  std::ofstream(m_Folder / "motd.txt") << "\"Hello all\"";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRegisterUser("ann", "open sesame")), Lines{"registerresponce 1"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "wrong guess")), Lines{"loginresponce 2"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "open sesame")), (Lines{"loginresponce 1", "motd Hello all"}));
+  }
+  EXPECT_EQ(Terminate(), 0);
+  std::string output = Output();
+  EXPECT_EQ(Count(output, "User ann logged in."), 1u) << output;
+  for (const char* secret : {"open sesame", "wrong guess"})
+  {
+    EXPECT_EQ(output.find(secret), std::string::npos) << output;
+    EXPECT_EQ(output.find(MakePasswordDigest(secret).GetString()), std::string::npos) << output;
+  }
+  const auto storedRow = [&]
+  {
+    CSqliteConnection database;
+    EXPECT_TRUE(database.Open(CString((m_Folder / "metaserver").string()), "", "", ""));
+    return database.Query("SELECT id, username, password, type, status FROM users").GetRow(0);
+  };
+  const CQueryResult::Row before = storedRow();
+  EXPECT_EQ(before.at(2).GetString().rfind("$argon2id$", 0), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  EXPECT_EQ(storedRow(), before) << "the start leaves the account as it was";
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "open sesame")), (Lines{"loginresponce 1", "motd Hello all"}));
+  }
+  EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(LobbyProgramTest, TheOperatorSetsAPasswordFromStandardInputAndAnUnknownAccountEndsWithStatusOne)
+{
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRegisterUser("ann", "first")), Lines{"registerresponce 1"});
+  }
+  EXPECT_EQ(Terminate(), 0);
+
+  const auto setPassword = [&](const char* name, const char* password)
+  {
+    const std::string command = "cd '" + m_Folder.string() + "' && printf '%s\\n' '" + password + "' | '" +
+                                m_Program.string() + "' --set-password '" + name + "' > setpassword.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(setPassword("nobody", "second"), 1);
+  EXPECT_NE(ReadFile(m_Folder / "setpassword.txt").find("No account named nobody."), std::string::npos);
+  EXPECT_EQ(setPassword("ann", "second"), 0);
+  EXPECT_EQ(ReadFile(m_Folder / "setpassword.txt").find("second"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer client;
+    ASSERT_NO_FATAL_FAILURE(Connect(client, port));
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "first")), Lines{"loginresponce 2"});
+    EXPECT_EQ(Ask(client, CRequestLogin("ann", "second")), (Lines{"loginresponce 1", "motd "}));
+  }
+  EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(LobbyProgramTest, TwoClientsChatInAChannelOnTheFileAndOnTheDatabaseServer)
+{
+  FreshLobbyDatabase server;
+  for (const char* engine : LOBBY_ENGINES)
+  {
+    std::string settings;
+    if (std::string(engine) != "sqlite")
+    {
+      ASSERT_NO_FATAL_FAILURE(server.Make(engine));
+      settings = server.Settings();
+    }
+    const uint16_t port = FreeUdpPort();
+    std::ofstream(m_Folder / "metaserver.txt")
+        << settings << "port = " << port
+        << "\nchannellist = { channel = { name = \"main\" } channel = { name = \"locked\" password = \"door\" } }\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoUsersChat(port)) << engine;
+    EXPECT_EQ(Terminate(), 0) << engine;
+    EXPECT_EQ(Output().find("door"), std::string::npos) << engine;
+  }
 }

@@ -73,6 +73,8 @@ public:
   bool Open(const CString&, const CString&, const CString&, const CString&) override { return false; }
   bool IsOpen() const override { return false; }
   CString GetLastError() const override { return "refused"; }
+  bool HasTable(const CString&) override { return false; }
+  const char* GetGeneratedIdType() const override { return "INTEGER"; }
   void Close() override {}
   CQueryResult Query(const CDatabaseStatement&) override
   {

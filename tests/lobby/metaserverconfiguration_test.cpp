@@ -95,6 +95,21 @@ TEST_F(MetaserverConfigurationTest, ChannelsAreReadUnderAnyKeyAndASecondListAdds
   EXPECT_EQ(copy.GetChannels()[2].get(), configuration.GetChannels()[2].get()) << "a copy shares the channels";
 }
 
+TEST_F(MetaserverConfigurationTest, AChannelWithAMalformedTypeIsReportedAndKeepsTypeOne)
+{
+  CMetaserverConfiguration configuration;
+  const std::string log = Read("channellist = {\n channel = { name = \"General\" type = \"x\" }\n"
+                               " channel = { name = \"Quiet\" }\n channel = { name = \"Own\" type = 0 }\n}",
+                               configuration);
+  EXPECT_NE(log.find("Malformed"), std::string::npos) << log;
+  EXPECT_NE(log.find("line: 2"), std::string::npos) << log;
+  ASSERT_EQ(ChannelNames(configuration), (std::vector<std::string>{"General", "Quiet", "Own"}));
+  EXPECT_EQ(configuration.GetChannels()[0]->GetChannelType(), 1);
+  EXPECT_EQ(configuration.GetChannels()[1]->GetChannelType(), 1) << "the default";
+  EXPECT_EQ(configuration.GetChannels()[2]->GetChannelType(), 0);
+  EXPECT_FALSE(configuration.GetChannels()[2]->IsUserMade()) << "a channel of the settings, whatever its type";
+}
+
 TEST_F(MetaserverConfigurationTest, BadValuesAreReportedWithTheirLineAndKeepTheirValues)
 {
   struct SCase

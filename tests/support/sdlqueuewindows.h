@@ -66,14 +66,16 @@ public:
   }
 
   // A left click at the point of the picture: the button down and up.
-  static bool PushLeftClick(int32_t x, int32_t y)
+  static bool PushLeftClick(int32_t x, int32_t y) { return PushClick(x, y, SDL_BUTTON_LEFT); }
+  // The same with the button given (SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT).
+  static bool PushClick(int32_t x, int32_t y, Uint8 button)
   {
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
     {
       SDL_Event event{};
       event.type = type;
       event.button.type = type;
-      event.button.button = SDL_BUTTON_LEFT;
+      event.button.button = button;
       event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
       event.button.clicks = 1;
       event.button.x = x;

@@ -215,6 +215,10 @@ const STree TREES[] = {
 // 30 = every season; 16 = winter.
 const int HIGH_PRESSURE_ZONES[] = {2, 9};
 const int LOW_PRESSURE_ZONES[][2] = {{12, 30}, {13, 16}};
+// A larger world keeps the sample tile's pressure zones on every fourth tile across and down: a world map
+// names a few zones, each pushing pressure over dozens of provinces and giving birth to fronts that grow to a
+// hundred; on every tile they would stand one in 6.5 provinces and leave each front about three.
+constexpr int PRESSURE_ZONE_SPACING = 4;
 
 // The sample world's countries, the rebels last. A larger world has a copy of the first four per tile, up
 // to MAX_COUNTRIES, under tags of their own ("Q" and two letters: no keyword begins with a "q").
@@ -272,6 +276,10 @@ public:
   // Tiles are numbered row by row.
   int TileOriginX(int tile) const { return tile % m_Scale * TILE_WIDTH; }
   int TileOriginY(int tile) const { return tile / m_Scale * TILE_HEIGHT; }
+  bool HasPressureZones(int tile) const
+  {
+    return tile % m_Scale % PRESSURE_ZONE_SPACING == 0 && tile / m_Scale % PRESSURE_ZONE_SPACING == 0;
+  }
 
   // Keys and names of the sample world stand alone; the copies of a larger world carry their tile number.
   std::string Key(const char* key, int tile) const
@@ -375,8 +383,9 @@ void WriteDefaultMap(const CWorld& world, const std::filesystem::path& folder)
     for (int local = 1; local <= LOCAL_PROVINCES; ++local)
       if (PROVINCES[local - 1].kind != LAND)
         seas.push_back(world.GlobalId(tile, local));
-    for (int local : HIGH_PRESSURE_ZONES)
-      highs.push_back(world.GlobalId(tile, local));
+    if (world.HasPressureZones(tile))
+      for (int local : HIGH_PRESSURE_ZONES)
+        highs.push_back(world.GlobalId(tile, local));
   }
   f << "sea_starts = {";
   WriteIdList(f, seas);
@@ -388,6 +397,8 @@ void WriteDefaultMap(const CWorld& world, const std::filesystem::path& folder)
   for (int tile = 0; tile < world.GetTileCount(); ++tile)
     for (const auto& zone : LOW_PRESSURE_ZONES)
     {
+      if (!world.HasPressureZones(tile))
+        continue;
       f << "\t" << world.GlobalId(tile, zone[0]) << " = " << zone[1];
       f.Line();
     }

@@ -1,5 +1,6 @@
 #include "screens/country/productionview.h"
 
+#include "ai/aistrategy.h"
 #include "commands/setupcommands.h"
 #include "core/log.h"
 #include "core/numberformat.h"
@@ -14,8 +15,10 @@
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "map/convoyshipcount.h"
+#include "map/theatre.h"
 #include "net/session.h"
 #include "nuclear/nuclearforces.h"
+#include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -302,6 +305,69 @@ void CProductionView::Update()
   // its length, and the rows would go on showing the old order.
   SynchronizeQueue();
   UpdateQueueRows();
+  UpdateNeedsRows();
+}
+
+CGuiListbox* CProductionView::GetNeedsList() const
+{
+  CFixedWindow* window = GetMainWindow();
+  return window != nullptr ? window->GetListbox("ai_need_queue") : nullptr;
+}
+
+CAIDivNeedEntry* CProductionView::GetNeedsEntry(int32_t index) const
+{
+  CGuiListbox* list = GetNeedsList();
+  return list != nullptr ? dynamic_cast<CAIDivNeedEntry*>(list->GetItem(index)) : nullptr;
+}
+
+namespace
+{
+int32_t CountTheatresWithHeadquarters(const CCountry& country)
+{
+  int32_t count = 0;
+  for (const CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+    count += theatre->GetUnit() != nullptr ? 1 : 0;
+  return count;
+}
+} // namespace
+
+void CProductionView::FillNeedsList(CGuiListbox& list, bool divisionNeeds) const
+{
+  const CCountry* country = GetCountry();
+  CScrollbar* bar = list.GetScrollbar();
+  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
+  list.DeleteItemsFrom(0);
+  if (country != nullptr)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    {
+      if (theatre->GetUnit() == nullptr)
+        continue;
+      if (divisionNeeds)
+        list.AddItem(std::make_unique<CAIDivNeedEntry>(GetController(), *theatre), false);
+      else
+        list.AddItem(std::make_unique<CAINeedEntry>(GetController(), *theatre), false);
+    }
+  list.Relayout();
+  if (bar != nullptr && scroll > -1)
+    bar->SetValue(scroll, false, false);
+}
+
+void CProductionView::UpdateNeedsRows()
+{
+  CGuiListbox* list = GetNeedsList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  // Counted by the theatres that have a headquarters, which alone get rows: counted by all theatres, a theatre
+  // without one would rebuild the list every frame.
+  if (list->GetItemCount() != CountTheatresWithHeadquarters(*country))
+  {
+    FillNeedsList(*list, false);
+    return;
+  }
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->IsShown())
+      row->Update();
 }
 
 void CProductionView::UpdateQueueRows()
@@ -431,6 +497,10 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))
         return row->GetToolTip(element);
+  if (CGuiListbox* needs = GetNeedsList())
+    for (int32_t index = 0; index < needs->GetItemCount(); ++index)
+      if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->Contains(element))
+        return row->GetToolTip();
   const CString name = element->GetName();
   for (const SResource& resource : RESOURCES)
     for (const char* suffix : {"_icon", "_label", "_value"})

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class CAIDivNeedEntry;
 class CBuildQueueEntry;
 class CButton;
 class CCountry;
@@ -44,6 +45,12 @@ public:
   void SynchronizeQueue();
   // The information panel from the player's country.
   void RefreshInformation();
+  // The list emptied and given a row per theatre of the player's country whose headquarters exists, in the
+  // theatres' order: the rows without "build" for a designer's list, with it for "ai_need_queue". The scroll stays.
+  void FillNeedsList(CGuiListbox& list, bool divisionNeeds) const;
+  CGuiListbox* GetNeedsList() const;
+  // The row of the needs list at the index; null outside it.
+  CAIDivNeedEntry* GetNeedsEntry(int32_t index) const;
 
   bool IsDeployMode() const { return m_DeployMode; }
   void SetDeployMode(bool on) { m_DeployMode = on; }
@@ -72,6 +79,8 @@ private:
   void UpdateTransports(const CCountry& country);
   void UpdateBuildingButtons(const CCountry& country) const;
   void UpdateQueueRows();
+  // Rebuilt when the rows no longer match the theatres with a headquarters, else each shown row updated.
+  void UpdateNeedsRows();
   void SetText(const char* name, const CString& text) const;
 
   bool m_DeployMode = false;

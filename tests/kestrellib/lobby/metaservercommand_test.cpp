@@ -2,6 +2,7 @@
 // the sender check against the logged-in users with its "notconnected" answer, and the server notices reaching
 // the client's handler.
 #include "lobby/metaservercommand.h"
+#include "lobby/metaserveruser.h"
 
 #include "core/log.h"
 #include "kestrellib/net/networktesting.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -194,7 +196,8 @@ protected:
 TEST_F(SenderCheckTest, TheSenderCheckPassesOnlyTheLoggedInUsersOwnDigest)
 {
   TestDirectory server;
-  server.users.emplace("ann", CMetaserverUser("ann", MakePasswordDigest("pw")));
+  server.users.emplace(std::piecewise_construct, std::forward_as_tuple("ann"),
+                       std::forward_as_tuple("ann", MakePasswordDigest("pw")));
   const std::string right = MakePasswordDigest("pw").GetString();
   struct SCase
   {
@@ -232,7 +235,8 @@ TEST_F(SenderCheckTest, TheSenderCheckPassesOnlyTheLoggedInUsersOwnDigest)
 TEST_F(MetaserverCommandTest, AnAnswerWhoseSessionIsGoneIsDropped)
 {
   TestDirectory server;
-  server.users.emplace("ann", CMetaserverUser("ann", MakePasswordDigest("pw")));
+  server.users.emplace(std::piecewise_construct, std::forward_as_tuple("ann"),
+                       std::forward_as_tuple("ann", MakePasswordDigest("pw")));
   TestRequest request("ann", "other");
   request.SetSourceName("closed session");
   EXPECT_FALSE(request.VerifySender());
@@ -265,7 +269,8 @@ TEST_F(MetaserverCommandTest, NeitherAPasswordNorItsDigestReachesTheLogOrStandar
   RecordingLog log;
   testing::internal::CaptureStderr();
   TestDirectory server;
-  server.users.emplace("ann", CMetaserverUser("ann", MakePasswordDigest("pw")));
+  server.users.emplace(std::piecewise_construct, std::forward_as_tuple("ann"),
+                       std::forward_as_tuple("ann", MakePasswordDigest("pw")));
   std::unique_ptr<CSession> session = MakeLocalSession("lobby");
   for (const char* user : {"ann", "bob"})
   {

@@ -647,16 +647,13 @@ TEST_F(HeadlessGameTest, ProvincesUpdateTheirWeatherEveryThirdHourAndEndAReveal)
   province.SetRevealed(state.GetCurrentDate(), 5);
   std::vector<int32_t> updatedAt;
   std::vector<bool> revealed;
-  int32_t count = province.GetWeather().GetUpdateCount();
   for (int32_t hour = 0; hour < 24; ++hour)
   {
+    // Too hot for the clamp that ends a step; a front passing by moves it by 10 at most.
+    province.GetWeather().SetTemperature(CFixedPoint(90));
     ASSERT_TRUE(game.AdvanceHours(1));
-    if (province.GetWeather().GetUpdateCount() != count)
-    {
-      EXPECT_EQ(province.GetWeather().GetUpdateCount(), count + 1);
+    if (province.GetWeather().GetTemperature() <= CFixedPoint(50))
       updatedAt.push_back(CProvince::GetGlobalHour());
-    }
-    count = province.GetWeather().GetUpdateCount();
     EXPECT_EQ(province.IsNightNow(), province.IsNight()) << hour;
     revealed.push_back(province.IsRevealed());
   }
@@ -1331,17 +1328,7 @@ class LoadedGameTest : public HeadlessTest
 {
 protected:
   // The large world in place of the sample world, with the test's folders.
-  void MountLargeWorld()
-  {
-    const std::filesystem::path& world = CLargeWorld::Folder();
-    ASSERT_TRUE(VirtualFileSystem::Shutdown());
-    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
-    const CString folders[] = {CString((m_Root / "over").string()), CString(world.string())};
-    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
-    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
-    DestroyDirectorySettings();
-    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
-  }
+  void MountLargeWorld() { MountWorldFolder(CLargeWorld::Folder()); }
 
   // Each country's theatre rebuilds so far, in table order; and the rebuilds since an earlier count.
   static std::vector<int32_t> TheatreRebuilds(const CCurrentGameState& state)

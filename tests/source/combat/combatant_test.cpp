@@ -476,7 +476,7 @@ TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
        },
        {}},
       {"weather", false, {2},
-       [this](CUnit&, CLandCombat&) { Province(3)->GetWeather().SetCombatPenalty(CFixedPoint::FromRaw(200)); },
+       [this](CUnit&, CLandCombat&) { Province(3)->GetWeather().SetTemperature(CFixedPoint(-15)); },
        {{BM_WEATHER, -200, 0}}},
       {"a player at the hard setting", true, {2},
        [](CUnit&, CLandCombat&)

@@ -14,6 +14,7 @@
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "map/map.h"
+#include "map/weathersettings.h"
 #include "province/province.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
@@ -41,6 +42,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    GetWeatherSettings().CopyFrom(*GetDefines());
     // The events first: a country's event chances are sized by the table.
     CCombatEventTable::Get().Load(MakeReader("shock = { is_attacker = yes attacker = 0.15 movement_speed = 0.1 }\n"
                                              "dug_in = { defender = 0.2 combat_width = -1 }\n",
@@ -79,6 +81,7 @@ protected:
     DestroySubUnitDataBase();
     CCombatEventTable::Destroy();
     DestroyDefines();
+    GetWeatherSettings().Clear();
     ResetIdCounters();
     SetRandomSeed(0);
     RestoreRandomState();

@@ -137,9 +137,9 @@ TEST_F(InterceptionTest, TheChanceIsVisibilityTimesDetectionDoubledWhenShadowedA
   EXPECT_EQ(chance(), 400) << "shadowed";
   Province(9)->SetIntelLevel(Tag("AAA"), 5);
   EXPECT_EQ(chance(), 800) << "known in the target's zone";
-  Province(9)->GetWeather().SetCloudCover(CFixedPoint::FromRaw(500));
+  Province(9)->GetWeather().SetCloudCoverage(CFixedPoint::FromRaw(500));
   EXPECT_EQ(chance(), 680) << "cloud 0.500 x SPOTTINGCLOUDMODIFIER 0.300";
-  Province(9)->GetWeather().SetCloudCover(CFixedPoint());
+  Province(9)->GetWeather().SetCloudCoverage(CFixedPoint());
   target.SetShadowed(false);
   Province(9)->SetIntelLevel(Tag("AAA"), 0);
 

@@ -559,3 +559,34 @@ TEST_F(DefinesTest, TheSampleWorldsStartScriptDefinesTheFunctionsWhoseCallersExi
   EXPECT_EQ(price, 150);
   EXPECT_TRUE(Errors().empty());
 }
+
+TEST_F(DefinesTest, WeatherValuesThatWouldDivideByZeroAreRefusedForTheShippedOnes)
+{
+  struct SCase
+  {
+    const char* weather;
+    const char* error;
+    int32_t low, high, offset;
+  };
+  const SCase cases[] = {
+      {"PRESSUREMIN = 1000, PRESSUREMAX = 1000, LOWPRESSUREOFFSET = 10",
+       "Defines: weather PRESSUREMIN and PRESSUREMAX are both 1000.000; the pressure range 950 to 1050 is kept.",
+       950000, 1050000, 10000},
+      {"PRESSUREMIN = 900, PRESSUREMAX = 1100, LOWPRESSUREOFFSET = 0.5",
+       "Defines: weather LOWPRESSUREOFFSET 0.500 is below 1; 10 is kept.", 900000, 1100000, 10000},
+      {"PRESSUREMIN = 900, PRESSUREMAX = 1100, LOWPRESSUREOFFSET = 1", nullptr, 900000, 1100000, 1000},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.weather);
+    m_Log.Clear();
+    CDefines defines;
+    const std::string sections = std::string("country = {}, economy = {}, military = {}, diplomacy = {}, alignment = {},"
+                                             " map = {}, goods_cost = {}, weather = {") + c.weather + "},";
+    EXPECT_TRUE(Read(defines, std::string("defines = {") + TEXTS + sections + "}"));
+    EXPECT_EQ(Errors(), c.error != nullptr ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+    EXPECT_EQ(defines.GetWeather(DEFINE_WEATHER_PRESSUREMIN).GetRaw(), c.low);
+    EXPECT_EQ(defines.GetWeather(DEFINE_WEATHER_PRESSUREMAX).GetRaw(), c.high);
+    EXPECT_EQ(defines.GetWeather(DEFINE_WEATHER_LOWPRESSUREOFFSET).GetRaw(), c.offset);
+  }
+}

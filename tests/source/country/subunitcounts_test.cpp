@@ -89,6 +89,49 @@ TEST_F(SubUnitCountsTest, TheDailyCountsTakeEachSubUnitTypeWhereItStandsAndTheMa
   aaa.RemoveUnit(&division);
 }
 
+// The deployed counts are kept from day to day while no unit changes: every change of what they count shows in the
+// next count.
+TEST_F(SubUnitCountsTest, TheDeployedCountsFollowEveryChangeOfTheUnitsOfTheList)
+{
+  struct SCase
+  {
+    const char* name;
+    void (*change)(CCountry& country, CUnit& division, CUnit& other);
+    int32_t infantry;
+    int32_t armour;
+  } cases[] = {
+      {"nothing changes", [](CCountry&, CUnit&, CUnit&) {}, 1, 0},
+      {"a sub-unit joins", [](CCountry&, CUnit& division, CUnit&) { Held(division, "armor_brigade"); }, 1, 1},
+      {"a sub-unit leaves",
+       [](CCountry&, CUnit& division, CUnit&) { division.RemoveSubUnit(division.GetSubUnits().front().get()); }, 0,
+       0},
+      {"a sub-unit takes another type",
+       [](CCountry&, CUnit& division, CUnit&)
+       { division.GetSubUnits().front()->SetDefinition(Type("armor_brigade")); },
+       0, 1},
+      {"the unit leaves the list", [](CCountry& country, CUnit& division, CUnit&) { country.RemoveUnit(&division); },
+       0, 0},
+      {"another unit joins the list", [](CCountry& country, CUnit&, CUnit& other) { country.AddUnit(&other); }, 1, 1},
+  };
+  CCountry& aaa = Country("AAA");
+  for (const SCase& c : cases)
+  {
+    CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+    Held(division, "infantry_brigade");
+    CUnit& other = Unit(CUnit::KIND_DIVISION, 4);
+    Held(other, "armor_brigade");
+    aaa.AddUnit(&division);
+    aaa.RecountSubUnits();
+    c.change(aaa, division, other);
+    aaa.RecountSubUnits();
+    const CArray<int32_t>& deployed = aaa.GetDeployedSubUnitCounts();
+    EXPECT_EQ(deployed[static_cast<size_t>(Index("infantry_brigade"))], c.infantry) << c.name;
+    EXPECT_EQ(deployed[static_cast<size_t>(Index("armor_brigade"))], c.armour) << c.name;
+    aaa.RemoveUnit(&division);
+    aaa.RemoveUnit(&other);
+  }
+}
+
 // The manpower in the field counts each reinforcing sub-unit's cost by its strength; the spare manpower, from a
 // country that owns no manpower, loses what each lacks plus a quarter, and the full cost of each reserve brigade
 // ordered.

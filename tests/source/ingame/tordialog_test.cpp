@@ -4,6 +4,8 @@
 #include "ingame/tordialog.h"
 
 #include "country/country.h"
+#include "diplomacy/requestdialog.h"
+#include "events/eventwindow.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/shield.h"
 #include "graphics/torgraphics.h"
@@ -13,6 +15,8 @@
 #include "gui/textbox.h"
 #include "gui/tordialoggui.h"
 #include "gui/torgui.h"
+#include "ingame/confirmsave.h"
+#include "ingame/selectcountrydialog.h"
 #include "support/bareidler.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
@@ -221,4 +225,36 @@ TEST_F(TorDialogTest, AMissingTemplateOrElementIsReportedAndTheDialogStillOpensA
             (std::vector<std::string>{"The dialog window bare has no element Title"}));
   bare.OnAgree();
   EXPECT_FALSE(bare.IsOpen());
+}
+
+// A window type the sample lacks is an error line in a running game: a computer's peace offer or call to arms
+// reaching the player's screen was one. Every dialog the game opens finds its window and the elements it fills;
+// an event window offers no agree or decline button, which would close it with no option picked.
+TEST_F(TorDialogTest, EveryDialogTheGameOpensFindsItsWindowAndTheElementsItFillsInTheSampleInterface)
+{
+  struct SCase
+  {
+    const char* name;
+    bool answered;
+  };
+  const SCase cases[] = {{"DefaultInfoDialog", true},
+                         {CConfirmSave::TEMPLATE, true},
+                         {CRequestDialog::TEMPLATE, true},
+                         {CSelectCountryPlayDialogDialogue::TEMPLATE, true},
+                         {CEventWindow::COUNTRY_TEMPLATE, false},
+                         {CEventWindow::PROVINCE_TEMPLATE, false}};
+  RecordingLog log;
+  for (const SCase& test : cases)
+  {
+    CTorDialog dialog(&m_Idler, test.name);
+    ASSERT_NE(dialog.GetWindow(), nullptr) << test.name;
+    dialog.SetTitle("Title");
+    dialog.SetDescription("Description");
+    EXPECT_EQ(dialog.GetAgreeButton() != nullptr, test.answered) << test.name;
+    EXPECT_EQ(dialog.GetDeclineButton() != nullptr, test.answered) << test.name;
+    if (test.answered)
+      for (const char* name : {"LeftShield", "RightShield"})
+        EXPECT_NE(Shield(dialog, name), nullptr) << test.name << " " << name;
+  }
+  EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR), std::vector<std::string>{});
 }

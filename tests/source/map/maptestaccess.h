@@ -142,6 +142,15 @@ struct MapTestAccess
     map.m_Width = width;
     map.m_Height = height;
   }
+  // The weather's zones, as "default.map" lists them.
+  static void SetPressureZones(CMap& map, const std::vector<int32_t>& high,
+                               const std::vector<std::pair<int32_t, int32_t>>& low)
+  {
+    map.m_Definition.highPressureZones.RemoveAll();
+    for (const int32_t id : high)
+      map.m_Definition.highPressureZones.Append(id);
+    map.m_Definition.lowPressureZones = low;
+  }
   static void SetRendererHeights(CMap& map, std::vector<int32_t> terrainSheets, std::vector<int32_t> borders)
   {
     map.m_Definition.terrainSheetHeights = std::move(terrainSheets);

@@ -19,6 +19,7 @@
 #include "map/provincetemplate.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "scene/renderview.h"
 #include "source/screens/screenfixture.h"
 #include "support/bareidler.h"
 #include "support/glsampledata.h"
@@ -246,4 +247,37 @@ TEST_F(BattleDisplayGLTest, ALoadedGameShowsTheCountersOfTheGameItWasSavedFrom)
   LoadTheGameAsSaved();
   ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
   ExpectGoldenImage("screens/counters_saved.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(BattleDisplayGLTest, APickOnTheBattlesStatusWindowGivesTheBattleAndItsProvince)
+{
+  ASSERT_NO_FATAL_FAILURE(StartTheBattle(true));
+  ASSERT_NO_FATAL_FAILURE(LookAt(DUNMERE));
+  const auto* window = dynamic_cast<const CMapBattleObject*>(m_Battle->GetStatusWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->GetObject(), nullptr);
+  ASSERT_TRUE(window->GetObject()->IsVisible());
+  // The window's middle on the screen.
+  const CRenderView& view = *m_Screen->GetRenderView();
+  Matrix4 viewProjection;
+  Matrix4::Multiply(view.GetCamera().GetViewMatrix(), view.GetCamera().GetProjectionMatrix(), viewProjection);
+  const Matrix4& world = window->GetObject()->GetWorldMatrix();
+  const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
+  Vector3 projected;
+  D3DXVec3TransformCoord(&projected, &position, &viewProjection);
+  const float x = (projected.x + 1.0f) * 0.5f * 1024.0f;
+  const float y = (1.0f - projected.y) * 0.5f * 768.0f;
+
+  CSelection none;
+  bool hit = false;
+  int32_t province = 0;
+  EXPECT_EQ(GetTorGraphicalMap()->PickUnit(x, y, none, hit, province), m_Battle);
+  EXPECT_TRUE(hit);
+  EXPECT_EQ(province, DUNMERE);
+
+  // From above 500 a battle is not picked.
+  m_Screen->GetMapCamera()->SetHeight(600.0f);
+  ASSERT_TRUE(m_Application->RunPass());
+  const CSelectable* far = GetTorGraphicalMap()->PickUnit(x, y, none, hit, province);
+  EXPECT_NE(far, m_Battle);
 }

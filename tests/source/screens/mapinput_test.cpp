@@ -23,7 +23,17 @@
 #include "support/goldenimage.h"
 #include "system/windowmessages.h"
 #include "commands/deploymentcommands.h"
+#include "economy/building.h"
+#include "graphics/maprightclickmenu.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "net/session.h"
+#include "script/version.h"
 #include "state/idcounters.h"
+#include "support/buttoncentre.h"
+#include "support/sdlqueuewindows.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -53,9 +63,12 @@ protected:
   void SetUp() override
   {
     ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    ASSERT_NO_FATAL_FAILURE(BeforeDrawing());
     ASSERT_NO_FATAL_FAILURE(DrawWithOpenGL());
     CopyDrawingData();
   }
+  // The window layer's turn, before the application makes its window.
+  virtual void BeforeDrawing() {}
 
   void Launch()
   {
@@ -180,8 +193,51 @@ protected:
   {
     m_Application->HandleWindowMessage(m_Application->GetWindow(), message, key, 0);
   }
+  // A client's session of a network game, for the screen to serve in place of its own.
+  CSession& ClientSession()
+  {
+    m_Client = std::make_unique<CSession>("ClientSession", "NoAdress", SESSION_KIND_CLIENT, 0, 32, 0, 0, CVersion());
+    m_Client->SetMachineId(2);
+    return *m_Client;
+  }
+  // Eastgate's theatre headquarters, which the start's theatre is given, with Eastgate taken out of the theatre so
+  // that a box has a province to paint into it.
+  CUnit* TheatreHeadquarters()
+  {
+    CCountry& player = *Tag("EGT").GetCountry();
+    EXPECT_FALSE(player.GetAIStrategy().GetTheatres().IsEmpty());
+    if (player.GetAIStrategy().GetTheatres().IsEmpty())
+      return nullptr;
+    CTheatre* theatre = player.GetAIStrategy().GetTheatres().GetHeadData();
+    CUnit* headquarters = nullptr;
+    for (CUnit* unit : player.GetUnits())
+      if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
+        headquarters = unit;
+    EXPECT_NE(headquarters, nullptr);
+    if (headquarters == nullptr)
+      return nullptr;
+    // The start's theatre names no headquarters: it is given the history's.
+    theatre->SetUnitId(headquarters->GetId());
+    EXPECT_EQ(headquarters->GetOwnerTheatre(), theatre);
+    CProvince& eastgate = *State().GetProvince(EASTGATE);
+    EXPECT_NE(eastgate.GetOwnerArea(), nullptr);
+    theatre->RemoveProvince(&eastgate);
+    EXPECT_NE(eastgate.GetTheatreId(), theatre->GetId());
+    return headquarters;
+  }
+  // Ctrl+R with Alt held, which the editing then lasts for.
+  void StartTheatreEditing()
+  {
+    Keyboard().ctrl = true;
+    Keyboard().alt = true;
+    PressKey(WM_KEYDOWN, 'R');
+    Keyboard().ctrl = false;
+    Frame({900, 700});
+    Frame({900, 700});
+  }
 
   CInGameScreen* m_Screen = nullptr;
+  std::unique_ptr<CSession> m_Client;
 };
 } // namespace
 
@@ -387,11 +443,10 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       testers.push_back(std::make_unique<CDeploymentTester>(Tag("EGT"), second));
     else
       testers.push_back(std::make_unique<RefusingTester>(second));
-    // The target-picking mode as the deployment enters it: the mode before it remembered.
+    // The highlight mode as the deployment enters it: the mode before it remembered.
     m_Screen->SelectMapMode(1);
-    m_Screen->PushMapMode();
-    m_Screen->SelectMapMode(14);
-    m_Screen->SetTargetTesters(std::move(testers));
+    m_Screen->ShowHighlightMapMode(std::move(testers));
+    ASSERT_EQ(m_Screen->GetMapMode(), 14);
     const int32_t unitsBefore = State().GetProvince(EASTGATE)->GetUnits().GetSize();
 
     // An "h" in the same frame after the click, which would otherwise switch the hierarchy lines.
@@ -420,8 +475,13 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
       EXPECT_EQ(m_Screen->GetMapMode(), 14);
       // The frame's later events were handled.
       EXPECT_NE(GetSettings()->GetMapRenderingOptions().IsRenderHierarchy(), hierarchy);
-      m_Screen->ClearTargetTesters();
-      m_Screen->PopMapMode();
+      // Ended without a pick: the mode before back, and no tester left to deploy for a later click.
+      m_Screen->ShowHighlightMapMode({});
+      EXPECT_EQ(m_Screen->GetMapMode(), 1);
+      EXPECT_TRUE(m_Screen->GetTargetTesters().empty());
+      Click(land);
+      Frame(land);
+      EXPECT_TRUE(IsWaiting(first));
     }
   }
 }
@@ -429,22 +489,10 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
 TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvincesItCoversIntoIt)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  CCountry& player = *Tag("EGT").GetCountry();
-  ASSERT_FALSE(player.GetAIStrategy().GetTheatres().IsEmpty());
-  CTheatre* theatre = player.GetAIStrategy().GetTheatres().GetHeadData();
-  CUnit* headquarters = nullptr;
-  for (CUnit* unit : player.GetUnits())
-    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
-      headquarters = unit;
+  CUnit* headquarters = TheatreHeadquarters();
   ASSERT_NE(headquarters, nullptr);
-  // The start's theatre names no headquarters: it is given the history's.
-  theatre->SetUnitId(headquarters->GetId());
-  ASSERT_EQ(headquarters->GetOwnerTheatre(), theatre);
-  // Eastgate leaves the theatre, so that the box has a province to paint into it.
+  CTheatre* theatre = headquarters->GetOwnerTheatre();
   CProvince& eastgate = *State().GetProvince(EASTGATE);
-  ASSERT_NE(eastgate.GetOwnerArea(), nullptr);
-  theatre->RemoveProvince(&eastgate);
-  ASSERT_NE(eastgate.GetTheatreId(), theatre->GetId());
 
   // Ctrl+R with another unit selected, or none, does nothing.
   Keyboard().ctrl = true;
@@ -455,10 +503,7 @@ TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvinces
 
   m_Screen->GetSelection().Add(*headquarters);
   const int32_t before = m_Screen->GetMapMode();
-  Keyboard().ctrl = true;
-  PressKey(WM_KEYDOWN, 'R');
-  Keyboard().ctrl = false;
-  Frame({900, 700});
+  StartTheatreEditing();
   ASSERT_EQ(m_Screen->GetMapMode(), 17);
   EXPECT_TRUE(m_Screen->IsTheatreEditingStarted());
   EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), headquarters);
@@ -487,8 +532,9 @@ TEST_F(MapInputTest, CtrlROnTheSelectedTheatreEditsItAndTheBoxPaintsTheProvinces
   EXPECT_TRUE(m_Screen->GetTheatrePaintList().empty());
   EXPECT_EQ(eastgate.GetTheatreId(), theatre->GetId());
 
-  // Leaving the editing brings the mode before it back.
-  m_Screen->ShowTheatreMapMode(nullptr);
+  // Letting Alt go ends the editing and brings the mode before it back.
+  Keyboard().alt = false;
+  Frame({900, 700});
   EXPECT_EQ(m_Screen->GetMapMode(), before);
   EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
   EXPECT_FALSE(m_Screen->IsTheatreEditingStarted());
@@ -633,4 +679,308 @@ TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrders
   Frame(there);
   ASSERT_FALSE(fleet->GetPath().empty());
   EXPECT_EQ(fleet->GetPath().back(), target);
+}
+
+TEST_F(MapInputTest, OnAClientThePlusAndTheSpacePostNothingAndThePauseKeyAsksTheHost)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CSession* local = m_Screen->GetSession();
+  CSession& client = ClientSession();
+  struct SCase
+  {
+    const char* name;
+    uint32_t message;
+    WPARAM key;
+    bool posts;
+  };
+  m_Screen->SetSession(&client);
+  for (const SCase& test : {SCase{"plus", WM_CHAR, '+', false}, SCase{"space", WM_CHAR, ' ', false},
+                            SCase{"minus", WM_CHAR, '-', false}, SCase{"the pause key", WM_KEYDOWN, VK_PAUSE, true}})
+  {
+    SCOPED_TRACE(test.name);
+    const int32_t speed = State().GetSpeed();
+    const bool paused = m_Screen->IsPaused();
+    PressKey(test.message, test.key);
+    Frame({900, 700});
+    EXPECT_EQ(State().GetSpeed(), speed);
+    EXPECT_EQ(m_Screen->IsPaused(), paused);
+    // A command posted on a client waits to go to the host.
+    EXPECT_EQ(!client.GetConnection()->HasSentCommandsBefore(1), test.posts);
+  }
+  m_Screen->SetSession(local);
+
+  // In a game of this machine alone the same keys act.
+  const int32_t speed = State().GetSpeed();
+  ASSERT_LT(speed, CGameState::SPEED_COUNT - 1) << "room for a step";
+  PressKey(WM_CHAR, '+');
+  Frame({900, 700});
+  Frame({900, 700});
+  EXPECT_EQ(State().GetSpeed(), speed + 1);
+  const bool paused = m_Screen->IsPaused();
+  PressKey(WM_CHAR, ' ');
+  Frame({900, 700});
+  EXPECT_NE(m_Screen->IsPaused(), paused);
+}
+
+namespace
+{
+// The map's menus and the menu bar clicked through SDL's event queue, which the window hands on.
+class MapClickTest : public MapInputTest
+{
+protected:
+  void BeforeDrawing() override
+  {
+    ASSERT_TRUE(m_SdlWindows.IsStarted()) << m_SdlWindows.GetError();
+    SetWindowInterface(&m_SdlWindows);
+  }
+  void ClickThroughSdl(CPoint<int32_t> at, Uint8 button = SDL_BUTTON_LEFT)
+  {
+    Frame(at);
+    ASSERT_TRUE(CSdlQueueWindows::PushClick(at.x, at.y, button)) << SDL_GetError();
+    Frame(at);
+  }
+  CGuiListbox* MenuOptions() const { return m_Screen->GetRightClickMenu()->GetListbox("options"); }
+  std::vector<std::string> MenuTexts() const
+  {
+    std::vector<std::string> texts;
+    CGuiListbox* options = MenuOptions();
+    for (int32_t index = 0; options != nullptr && index < options->GetItemCount(); ++index)
+      if (auto* item = dynamic_cast<CRightClickItem*>(options->GetItem(index)))
+        texts.push_back(item->GetButton()->GetText().GetString());
+    return texts;
+  }
+  static void SetLevel(const char* key, int32_t thousandths)
+  {
+    CProvinceBuilding* record =
+        State().GetProvince(EASTGATE)->GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(key));
+    ASSERT_NE(record, nullptr);
+    record->SetLevels(CFixedPoint::FromRaw(thousandths), CFixedPoint::FromRaw(thousandths));
+  }
+  static int32_t Level(const char* key)
+  {
+    return State().GetProvince(EASTGATE)->GetBuilding(CBuildingDataBase::GetInstance()->GetBuilding(key))
+        ->GetCurrent()
+        .GetRaw();
+  }
+  static int32_t PooledBuildings(const char* key)
+  {
+    int32_t count = 0;
+    for (const auto& deployment : Tag("EGT").GetCountry()->GetDeployments())
+      if (const auto* building = dynamic_cast<const CBuildingDeployment*>(deployment.get());
+          building != nullptr && building->IsInPool() && building->GetBuilding() != nullptr &&
+          building->GetBuilding()->GetKey() == key)
+        count += building->GetCount();
+    return count;
+  }
+
+  CSdlQueueWindows m_SdlWindows;
+};
+} // namespace
+
+TEST_F(MapClickTest, ARightClickOnAnOwnProvinceWithAntiAircraftSitesOffersToRedeployEachCountOfThem)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(SetLevel("anti_air", 2500));
+  ASSERT_NO_FATAL_FAILURE(SetLevel("radar_station", 1000));
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
+  ASSERT_NE(land.x, -1);
+  CFixedWindow& menu = *m_Screen->GetRightClickMenu();
+  CSession* local = m_Screen->GetSession();
+  CSession& client = ClientSession();
+  struct SCase
+  {
+    const char* name;
+    bool unitSelected;
+    bool networkGame;
+    bool offered;
+  };
+  for (const SCase& test : {SCase{"a unit selected", true, false, false},
+                            // The redeployment would change this machine's game alone.
+                            SCase{"a network game", false, true, false}, SCase{"nothing selected", false, false, true}})
+  {
+    SCOPED_TRACE(test.name);
+    m_Screen->GetSelection().Clear();
+    if (test.unitSelected)
+      m_Screen->GetSelection().Add(*ShownUnit(EASTGATE));
+    m_Screen->SetSession(test.networkGame ? &client : local);
+    ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
+    m_Screen->SetSession(local);
+    EXPECT_EQ(menu.IsVisible(), test.offered);
+  }
+  // Two lines for the two whole anti-aircraft sites, then the radar station's, then the close line.
+  EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"Redeploy 1 anti-aircraft site(s)", "Redeploy 2 anti-aircraft site(s)",
+                                                   "Redeploy 1 radar station(s)", MenuTexts().back()}));
+  const uint32_t line = MenuOptions()->GetItem(0)->GetSize();
+  EXPECT_EQ(menu.GetSize().x, PackedX(line) + 20);
+  EXPECT_EQ(menu.GetSize().y, 5 * PackedY(line) + 14);
+  Frame(land);
+  ExpectGoldenImage("screens/redeploy_menu.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The second line takes two sites into the pool and closes the menu.
+  auto* two = dynamic_cast<CRightClickItem*>(MenuOptions()->GetItem(1));
+  ASSERT_NE(two, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*two->GetButton())));
+  Frame(land);
+  EXPECT_FALSE(menu.IsVisible());
+  EXPECT_EQ(Level("anti_air"), 500);
+  EXPECT_EQ(PooledBuildings("anti_air"), 2);
+  EXPECT_EQ(Level("radar_station"), 1000);
+  EXPECT_EQ(PooledBuildings("radar_station"), 0);
+
+  // Half a site left offers nothing but the radar station; a left click on the map closes the menu.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
+  EXPECT_EQ(MenuTexts().size(), 2u);
+  EXPECT_TRUE(menu.IsVisible());
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
+  EXPECT_FALSE(menu.IsVisible());
+
+  // A province lost while its menu stands open keeps its station.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
+  auto* radar = dynamic_cast<CRightClickItem*>(MenuOptions()->GetItem(0));
+  ASSERT_NE(radar, nullptr);
+  State().GetProvince(EASTGATE)->SetOwner(Tag("DUN"));
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*radar->GetButton())));
+  EXPECT_FALSE(menu.IsVisible());
+  EXPECT_EQ(Level("radar_station"), 1000);
+  EXPECT_EQ(PooledBuildings("radar_station"), 0);
+  State().GetProvince(EASTGATE)->SetOwner(Tag("EGT"));
+}
+
+TEST_F(MapClickTest, TheRightClickMenuStaysOnTheScreenAtItsRightAndLowerEdges)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(SetLevel("anti_air", 1000));
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
+  ASSERT_NE(land.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
+  CFixedWindow& menu = *m_Screen->GetRightClickMenu();
+  ASSERT_TRUE(menu.IsVisible());
+  const uint32_t line = MenuOptions()->GetItem(0)->GetSize();
+  const int32_t width = PackedX(line);
+  const int32_t lines = 2 * PackedY(line);
+  const CPoint<int32_t> screen{1024, 768};
+  struct SCase
+  {
+    const char* name;
+    CPoint<int32_t> mouse;
+    CPoint<int32_t> placed;
+  };
+  for (const SCase& test :
+       {SCase{"inside", {100, 100}, {100, 100}},
+        SCase{"at the right edge", {1024 - width + 1, 100}, {1024 - 2 * width - 9, 100}},
+        SCase{"at the lower right corner", {1000, 760}, {1000 - width - 10, 760 - lines - 10}},
+        SCase{"just inside both", {1024 - width, 768 - lines}, {1024 - width, 768 - lines}}})
+  {
+    SCOPED_TRACE(test.name);
+    PlaceRightClickMenu(&menu, test.mouse, screen);
+    EXPECT_EQ(PackedX(menu.GetPosition()), test.placed.x);
+    EXPECT_EQ(PackedY(menu.GetPosition()), test.placed.y);
+  }
+}
+
+TEST_F(MapClickTest, TheatreEditingEndsWhenAMapModeButtonLeavesItOrTheSelectionHoldsNoTheatre)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* headquarters = TheatreHeadquarters();
+  ASSERT_NE(headquarters, nullptr);
+  CButton* terrain = m_Screen->GetMenuBar()->GetButton("mapmode_1");
+  ASSERT_NE(terrain, nullptr);
+  const int32_t terrainMode = CInGameScreen::GetMapModeOfButton(1);
+
+  // Another map mode's button: the editing is forgotten, and a later Ctrl+R starts afresh.
+  m_Screen->GetSelection().Add(*headquarters);
+  ASSERT_NO_FATAL_FAILURE(StartTheatreEditing());
+  ASSERT_EQ(m_Screen->GetMapMode(), 17);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*terrain)));
+  Frame({900, 700});
+  EXPECT_EQ(m_Screen->GetMapMode(), terrainMode);
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
+  EXPECT_FALSE(m_Screen->IsTheatreEditingStarted());
+  EXPECT_TRUE(m_Screen->GetTheatrePaintList().empty());
+
+  // The selection no longer holding the theatre ends the editing even with Alt held.
+  ASSERT_NO_FATAL_FAILURE(StartTheatreEditing());
+  ASSERT_EQ(m_Screen->GetMapMode(), 17);
+  m_Screen->GetSelection().Clear();
+  Frame({900, 700});
+  EXPECT_EQ(m_Screen->GetMapMode(), terrainMode);
+  EXPECT_EQ(m_Screen->GetTheatreEditingUnit(), nullptr);
+  Keyboard().alt = false;
+}
+
+TEST_F(MapInputTest, ACounterOverlappingTheBorderIsPickedFromTheNeighbourWithItsOwnProvince)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* unit = ShownUnit(EASTGATE);
+  ASSERT_NE(unit, nullptr);
+  const CPoint<int32_t> centre = CounterPoint(*unit);
+  const std::vector<CAdjacency>& neighbours = State().GetProvince(EASTGATE)->GetTemplate()->GetAdjacencies();
+  // A point of the counter over a neighbour of Eastgate's.
+  CPoint<int32_t> over{-1, -1};
+  int32_t neighbour = 0;
+  for (int32_t dy = -60; dy <= 60 && over.x == -1; dy += 2)
+    for (int32_t dx = -80; dx <= 80 && over.x == -1; dx += 2)
+    {
+      const CPoint<int32_t> at{centre.x + dx, centre.y + dy};
+      const CProvinceGraphics* entry = GetTorGraphicalMap()->PickProvince(static_cast<float>(at.x),
+                                                                          static_cast<float>(at.y), m_Screen->GetRenderView());
+      if (entry == nullptr || entry->GetProvinceId() == EASTGATE)
+        continue;
+      const int32_t id = entry->GetProvinceId();
+      if (std::none_of(neighbours.begin(), neighbours.end(), [id](const CAdjacency& a) { return a.neighbour == id; }))
+        continue;
+      CCounterObject* counter = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetCounter(*unit);
+      if (counter->PickDistance(static_cast<float>(at.x), static_cast<float>(at.y), nullptr, 0.0f, 0.0f, 1.0f, nullptr,
+                                false) > 0.0f)
+      {
+        over = at;
+        neighbour = id;
+      }
+    }
+  ASSERT_NE(over.x, -1);
+  ASSERT_NE(neighbour, 0);
+  CSelection none;
+  bool hit = false;
+  int32_t province = 0;
+  EXPECT_EQ(GetTorGraphicalMap()->PickUnit(static_cast<float>(over.x), static_cast<float>(over.y), none, hit, province),
+            unit);
+  EXPECT_TRUE(hit);
+  EXPECT_EQ(province, EASTGATE);
+  // A click there selects it.
+  Click(over);
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{unit});
+}
+
+TEST_F(MapClickTest, TheNuclearButtonTogglesItsMapModeAndAButtonOfAScreenNotBuiltNamesItselfInTheLog)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CFixedWindow& bar = *m_Screen->GetMenuBar();
+  CButton* nuke = bar.GetButton("menubar_nuke");
+  CButton* search = bar.GetButton("button_goto");
+  ASSERT_NE(nuke, nullptr);
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(m_Screen->GetMapMode(), 22);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
+  EXPECT_EQ(m_Screen->GetMapMode(), 22);
+  // Again: back to the terrain, whatever came before.
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*nuke)));
+  EXPECT_EQ(m_Screen->GetMapMode(), 0);
+
+  m_Log.Clear();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ButtonCentre(*search)));
+  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "The button"),
+            (std::vector<std::string>{"The button button_goto is not built yet"}));
+}
+
+TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColouring)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  m_Screen->SelectMapMode(1);
+  const uint32_t before = GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE)->GetMapColor();
+  m_Screen->EnterTargetPickingMapMode();
+  const CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  EXPECT_EQ(m_Screen->GetMapMode(), 15);
+  EXPECT_EQ(options.GetLayerMask(), 0xFFBAu);
+  EXPECT_EQ(options.GetMode(), 14);
+  EXPECT_EQ(GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE)->GetMapColor(), before);
 }

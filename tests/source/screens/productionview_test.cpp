@@ -15,7 +15,13 @@
 #include "gui/textbox.h"
 #include "net/session.h"
 #include "politics/faction.h"
+#include "ai/aistrategy.h"
+#include "map/theatre.h"
+#include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
+#include "screens/country/theatreneeds.h"
+#include "text/localisedtext.h"
+#include "unit/unit.h"
 #include "screens/standardpostconfirm.h"
 #include "screens/topbar.h"
 #include "script/keywords.h"
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -452,4 +459,54 @@ TEST_F(ProductionViewGLTest, APlayerOpensTheProductionScreenFromTheTopBarAndQueu
 
   ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("close_button")));
   EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+}
+
+// The player's theatre given a headquarters gets a row in "ai_need_queue" naming it; its needs are the
+// headquarters' wanted brigades less the queue's orders for it, "build" is enabled only while one is above 0, a
+// click posts orders bound for the headquarters, and the row goes with the headquarters.
+TEST_F(ProductionViewTest, ATheatreWithAHeadquartersHasANeedsRowWhoseBuildOrdersForIt)
+{
+  CInGameScreen& screen = Launch();
+  CTheatre* theatre = Player().GetAIStrategy().GetTheatres().GetHeadData();
+  ASSERT_NE(theatre, nullptr);
+  const CUnit* headquarters = nullptr;
+  for (const CUnit* unit : Player().GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_THEATRE && headquarters == nullptr)
+      headquarters = unit;
+  ASSERT_NE(headquarters, nullptr);
+  screen.ShowCountryView(1);
+  Frame();
+  EXPECT_EQ(View().GetNeedsEntry(0), nullptr) << "a theatre without a headquarters has no row";
+
+  theatre->SetUnitId(headquarters->GetId());
+  Frame();
+  CAIDivNeedEntry* row = View().GetNeedsEntry(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_NE(dynamic_cast<CAINeedEntry*>(row), nullptr) << "the screen's rows have the button";
+  EXPECT_EQ(View().GetNeedsEntry(1), nullptr);
+  EXPECT_EQ(Text(row->GetWindow(), "name"), std::string("\xA7" "C") + headquarters->GetName().GetCharPtr() + "\xA7" "W");
+  std::vector<int32_t> expected;
+  ASSERT_TRUE(ComputeRemainingNeeds(Player(), *headquarters, expected));
+  EXPECT_EQ(row->GetNeeds(), expected);
+  const bool any = std::any_of(expected.begin(), expected.end(), [](int32_t need) { return need > 0; });
+  CButton* build = row->GetWindow()->GetButton("build");
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(build->IsDisabledState(), !any);
+  if (!any)
+    EXPECT_EQ(Text(row->GetWindow(), "needs"),
+              GetText(TEXT_TAG, "NO_NEEDS_FOR_BUILDS").ToString(GetDisplayGrammar()).GetCharPtr());
+  // Orders bound for the headquarters lower its row's needs once they are queued.
+  const int32_t queued = static_cast<int32_t>(Player().GetConstructions().GetSize());
+  CConstructUnitCommand order(screen.GetPlayerTag(), {m_Infantry}, -1, 2, false, CCountryTag(), headquarters->GetId(), -1);
+  order.SetSenderMachineId(screen.GetLocalMachineId());
+  ASSERT_TRUE(order.IsValid());
+  order.Execute();
+  Frame();
+  EXPECT_EQ(row->GetNeeds()[static_cast<size_t>(m_Infantry->GetIndex())],
+            expected[static_cast<size_t>(m_Infantry->GetIndex())] - 2);
+  EXPECT_EQ(static_cast<int32_t>(Player().GetConstructions().GetSize()), queued + 1);
+
+  theatre->SetUnitId(CID());
+  Frame();
+  EXPECT_EQ(View().GetNeedsEntry(0), nullptr) << "the row goes with the headquarters";
 }

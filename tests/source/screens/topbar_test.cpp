@@ -1,6 +1,7 @@
 // The top bar and the in-game menu on the sample world launched from the setup room: the bar's texts and frames
 // from the player's country, its country-screen buttons, and the menu's pause.
 #include "screens/country/countryview.h"
+#include "screens/sidemenu.h"
 #include "screens/topbar.h"
 
 #include "country/country.h"
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -488,4 +490,65 @@ TEST_F(TopBarGLTest, ThePlusSpeedButtonOnAMultiplayerClientPostsNothing)
   EXPECT_FALSE(client.GetConnection()->HasSentCommandsBefore(1));
   screen.SetSession(local);
   ASSERT_TRUE(bar.Reload());
+}
+
+namespace
+{
+// A side menu that only keeps whether it is open.
+class OpenFlagSideMenu : public CSideMenu
+{
+public:
+  bool IsOpen() const override { return open; }
+  void Show() override { open = true; }
+  void Hide() override { open = false; }
+  void BringToFront() override {}
+  bool open = false;
+};
+} // namespace
+
+TEST_F(TopBarTest, AMapViewButtonTogglesItsSideMenuAloneAndPressesItsButtonAlone)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  m_Bar = screen.GetTopBar();
+  ASSERT_NE(m_Bar, nullptr);
+  std::vector<OpenFlagSideMenu*> menus;
+  for (int32_t index = 0; index < 6; ++index)
+  {
+    auto menu = std::make_unique<OpenFlagSideMenu>();
+    menus.push_back(menu.get());
+    screen.AddSideMenu(std::move(menu));
+  }
+  const std::array<const char*, 6> buttons = {"button_viewprovinces", "button_viewarmy",   "button_viewair",
+                                              "button_viewnaval",     "button_viewcombat", "button_viewdeploy"};
+  const auto open = [&menus]
+  {
+    std::vector<bool> flags;
+    for (const OpenFlagSideMenu* menu : menus)
+      flags.push_back(menu->open);
+    return flags;
+  };
+  const auto frames = [&]
+  {
+    std::vector<int32_t> shown;
+    for (const char* name : buttons)
+      shown.push_back(m_Bar->GetWindow()->GetButton(name)->GetFrame());
+    return shown;
+  };
+  for (const char* name : buttons)
+    ASSERT_NE(m_Bar->GetWindow()->GetButton(name), nullptr) << name;
+
+  m_Bar->OnViewButton(1);
+  EXPECT_EQ(open(), (std::vector<bool>{false, true, false, false, false, false}));
+  EXPECT_EQ(frames(), (std::vector<int32_t>{1, 2, 1, 1, 1, 1}));
+  // Another view: the open menu closes and the other opens.
+  m_Bar->OnViewButton(3);
+  EXPECT_EQ(open(), (std::vector<bool>{false, false, false, true, false, false}));
+  EXPECT_EQ(frames(), (std::vector<int32_t>{1, 1, 1, 2, 1, 1}));
+  // The same view again: closed, nothing opens.
+  m_Bar->OnViewButton(3);
+  EXPECT_EQ(open(), std::vector<bool>(6, false));
+  EXPECT_EQ(frames(), std::vector<int32_t>(6, 1));
+  // A view without a menu opens none.
+  screen.ToggleSideMenu(6);
+  EXPECT_EQ(open(), std::vector<bool>(6, false));
 }

@@ -236,11 +236,20 @@ TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPause
   CCurrentGameState& state = game.GetGameState();
   ASSERT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 1}));
   RecordingLog log({LOG_ERROR});
+  // The weather draws from the game generator every hour: the count this machine reports is written as "N".
+  const auto drawsMasked = [&log]
+  {
+    std::vector<std::string> lines = log.FirstLines();
+    for (std::string& line : lines)
+      if (line.starts_with("Checksum: 0 "))
+        line = "Checksum: 0 N" + line.substr(line.find(' ', 12));
+    return lines;
+  };
 
   game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{5, 6}));
   game.RunFrame(0.0f);
-  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 5 *",
-                                                         "Checksum: 1 1 : 6 *", "---"}));
+  EXPECT_EQ(drawsMasked(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 N : 5 *",
+                                                     "Checksum: 1 1 : 6 *", "---"}));
   ASSERT_EQ(game.GetIdler().GetUpdateables().size(), 1u);
   const auto& dialog = dynamic_cast<const CTorDialog&>(*game.GetIdler().GetUpdateables()[0]);
   EXPECT_EQ(dialog.GetWindowTemplate(), "DefaultInfoDialog");
@@ -248,7 +257,8 @@ TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPause
   EXPECT_EQ(dialog.GetDescription(), GetText(TEXT_TAG, "OOS_DESC").ToString(GetDisplayGrammar()));
   // This machine's generator stays as it was, and its list is its own.
   EXPECT_EQ(GetRandomSeed(), 1);
-  EXPECT_EQ(state.GetChecksums(), (std::array<int32_t, 2>{0, 1}));
+  EXPECT_NE(state.GetChecksums()[0], 5);
+  EXPECT_EQ(state.GetChecksums()[1], 1);
   EXPECT_FALSE(game.GetIdler().IsPaused());
   game.RunFrame(0.0f);
   EXPECT_TRUE(game.GetIdler().IsPaused()) << "the pause runs in the next frame";
@@ -257,18 +267,21 @@ TEST_F(GameClockTest, ATickWithOtherChecksumsIsReportedEveryHourButShownAndPause
   game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{5, 6}));
   game.RunFrame(0.0f);
   game.RunFrame(0.0f);
-  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 5 *",
-                                                         "Checksum: 1 1 : 6 *", "---"}));
+  EXPECT_EQ(drawsMasked(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 N : 5 *",
+                                                     "Checksum: 1 1 : 6 *", "---"}));
   EXPECT_EQ(game.GetIdler().GetUpdateables().size(), 1u);
   EXPECT_EQ(game.GetSession().GetControlCommands().size(), 1u) << "one pause ran";
   EXPECT_TRUE(game.GetIdler().IsPaused());
   EXPECT_FALSE(game.AdvanceHours(1)) << "the game stays paused";
 
-  // A shorter list lacks an entry: it differs there.
+  // A shorter list lacks an entry: it differs there. The paused game runs no tick of its own, so its count is
+  // the one it compares.
   log.Clear();
-  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{0}));
+  const int32_t drawn = state.GetChecksums()[0];
+  game.GetSession().PostCommand(std::make_unique<CHourlyTickCommand>(std::vector<int32_t>{drawn}));
   game.RunFrame(0.0f);
-  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 0 : 0",
+  const std::string count = std::to_string(drawn);
+  EXPECT_EQ(log.FirstLines(), (std::vector<std::string>{"Games out of sync:", "Checksum: 0 " + count + " : " + count,
                                                          "Checksum: 1 1 : none *", "---"}));
   EXPECT_EQ(GetRandomSeed(), 1);
 }

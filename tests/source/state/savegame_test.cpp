@@ -457,12 +457,38 @@ TEST_F(SaveGameTest, TheLocalPlayersAutomationIsReadOnlyInAGameOfOne)
     EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0) << "each value to its area";
     EXPECT_TRUE(log.Lines().empty()) << "read and dropped, without a report";
   }
-  // Without a game no player is of this machine: nothing reaches the default player.
+  // The setup room loads a game of one with no in-game controller: nothing reaches the default player, and the
+  // player's entry takes the saved automation when the game starts.
   State().SetMultiplayer(false);
   State().SetInGameIdler(nullptr);
   ASSERT_TRUE(Load(body, false));
   EXPECT_EQ(State().GetLocalPlayer().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0);
   EXPECT_FALSE(State().GetLocalPlayer().IsTradeAutomated());
+  State().SetInGameIdler(&m_Idler);
+  EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 1);
+  EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), 1);
+  EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_POLITICS), 0);
+  EXPECT_TRUE(Player().IsTradeAutomated());
+  EXPECT_EQ(Player().GetSlidersAutomation(), 2);
+
+  // What waits belongs to its load: a later game, or a shared one, starts without it.
+  for (const bool multiplayer : {false, true})
+  {
+    for (int32_t area = 0; area < CPlayer::AUTOMATION_AREA_COUNT; ++area)
+      Player().SetAutomation(area, 0);
+    Player().SetTradeAutomated(false);
+    State().SetInGameIdler(nullptr);
+    State().SetMultiplayer(false);
+    ASSERT_TRUE(Load(body, false));
+    State().SetMultiplayer(multiplayer);
+    if (!multiplayer)
+      State().Reset();
+    else
+      ASSERT_TRUE(Load(older, false));
+    State().SetInGameIdler(&m_Idler);
+    EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0) << multiplayer;
+    EXPECT_FALSE(Player().IsTradeAutomated()) << multiplayer;
+  }
 }
 
 TEST_F(SaveGameTest, OtherKeysAreProvincesThenCountriesAndTheRestIsReported)

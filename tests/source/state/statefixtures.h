@@ -64,6 +64,18 @@ protected:
     std::filesystem::remove_all(m_Root);
   }
 
+  // A data folder mounted in place of the sample world's, under the test's own folders.
+  void MountWorldFolder(const std::filesystem::path& world)
+  {
+    ASSERT_TRUE(VirtualFileSystem::Shutdown());
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString folders[] = {CString((m_Root / "over").string()), CString(world.string())};
+    VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(CString((m_Root / "write").string()), true));
+    DestroyDirectorySettings();
+    ASSERT_TRUE(LoadLocalisation(*CreateDirectorySettings(), 1));
+  }
+
   // Writes a file into the folder searched before the sample world's.
   void Put(const std::string& path, const std::string& bytes) const
   {
