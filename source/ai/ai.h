@@ -91,6 +91,12 @@ public:
   bool IsSetupPending() const { return m_SetupPending; }
   // Set by the theatre rebuild and upkeep when a theatre came or went.
   void SetSetupPending(bool pending) { m_SetupPending = pending; }
+  // An AI made for a loaded game goes on as the saved one stood.
+  void RestoreSavedState(bool completedPass, bool setupPending)
+  {
+    m_FullPass = completedPass;
+    m_SetupPending = setupPending;
+  }
 
   // One pass; the game state runs it once a game hour for every object, in list order.
   void Tick();

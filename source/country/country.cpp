@@ -324,6 +324,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(AUTOMATION_KEYS[index], m_Automation[index]);
   WriteActiveLeaders(writer);
   WriteUnits(writer);
+  WriteUnitOrder(writer);
   WriteDeployments(writer);
   m_UnitNames.Write(writer);
   WriteRelations(writer);
