@@ -321,8 +321,9 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   writer.WriteMember(KEYWORD_AI_SEED, state.m_AIRandom.GetSeed());
   writer.WriteMember(KEYWORD_AI_COUNT, static_cast<int32_t>(state.m_AIRandom.GetDrawCount()));
   // The AIs' own progress, which the loaded game's AIs take up (nothing else on any machine reads it).
-  std::vector<int32_t> firstPasses;
-  std::vector<int32_t> setups;
+  // A loaded game whose AIs are not made yet still holds what it read.
+  std::vector<int32_t> firstPasses = state.m_SavedAIFirstPasses;
+  std::vector<int32_t> setups = state.m_SavedAISetups;
   for (const CTorAI* ai : state.m_AIs)
   {
     const int32_t index = ai->GetCountryTag().GetIndex();
@@ -332,7 +333,10 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
       setups.push_back(index);
   }
   for (std::vector<int32_t>* indices : {&firstPasses, &setups})
+  {
     std::sort(indices->begin(), indices->end());
+    indices->erase(std::unique(indices->begin(), indices->end()), indices->end());
+  }
   if (!firstPasses.empty())
     WriteIntegerList(writer, KEYWORD_AI_FIRST_PASS, firstPasses);
   if (!setups.empty())
