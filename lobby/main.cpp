@@ -2,10 +2,8 @@
 // default), opens its database with the configured engine, listens for lobby clients on the configured port and
 // serves them until SIGINT or SIGTERM. With --set-password it stores a password read from standard input for one
 // account instead, and ends.
-#include "lobby/channelcommands.h"
-#include "lobby/chatreplies.h"
+#include "lobby/lobbycommands.h"
 #include "lobby/logincommands.h"
-#include "lobby/servernotices.h"
 #include "metaserverapplication.h"
 #include "metaserverconfiguration.h"
 #include "lobbytables.h"
@@ -166,20 +164,7 @@ int main(int argc, char** argv)
   SetLogWriter(new ConsoleLogWriter);
   BuildKeywordTable();
   IdRegistry::SetIdBase(1, 0);
-  GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
-  GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
-  GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
-  GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
-  GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
-  GetCommandPrototypeTable().Register(std::make_unique<CRegisterUser>());
-  GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
-  GetCommandPrototypeTable().Register(std::make_unique<CRequestLogin>());
-  GetCommandPrototypeTable().Register(std::make_unique<CInGameLogin>());
-  GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
-  GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
-  GetCommandPrototypeTable().Register(std::make_unique<CChannelListReply>());
-  GetCommandPrototypeTable().Register(std::make_unique<CJoinChannel>());
-  GetCommandPrototypeTable().Register(std::make_unique<CChannelMessage>());
+  RegisterLobbyCommandPrototypes();
 
   CMetaserverConfiguration configuration;
   if (std::filesystem::exists(configFile))

@@ -10,6 +10,7 @@
 #include "system/clock.h"
 #include "system/systeminterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -176,6 +177,13 @@ void CMetaserverApplication::Idle()
     for (const CString& name : empty)
       RemoveChannel(name);
   }
+  // Every idle step, not only once a second.
+  std::vector<CString> left;
+  for (const auto& entry : m_Games)
+    if (entry.second->HasCreatorLeft())
+      left.push_back(entry.first);
+  for (const CString& creator : left)
+    RemoveGamesOf(creator);
 }
 
 void CMetaserverApplication::CreateTables()
@@ -267,7 +275,47 @@ void CMetaserverApplication::Logout(CMetaserverUser* user)
 
 void CMetaserverApplication::LogoutById(int32_t id) { Logout(FindUserById(id)); }
 
-void CMetaserverApplication::RemoveGamesOf(const CString&) {}
+void CMetaserverApplication::RemoveGamesOf(const CString& creator)
+{
+  auto found = std::find_if(m_Games.begin(), m_Games.end(), [&](const auto& entry) { return entry.first == creator; });
+  if (found == m_Games.end())
+    return;
+  try
+  {
+    if (m_Database != nullptr)
+      m_Database->Query({("DELETE FROM " + GetLobbyTableNames(GetGameName()).createdGames +
+                          " WHERE creator = ? AND status = 'created'").GetCharPtr(),
+                         {creator}});
+  }
+  catch (const CDatabaseException&)
+  {
+    KLOG(LOG_METASERVER) << "Failed to remove games created by " << creator << std::endl;
+  }
+  m_Games.erase(found);
+}
+
+void CMetaserverApplication::AddGame(std::unique_ptr<CMetaserverGame> game)
+{
+  const CString creator = game->GetCreator();
+  std::erase_if(m_Games, [&](const auto& entry) { return entry.first == creator; });
+  m_Games.emplace_back(creator, std::move(game));
+}
+
+CMetaserverGame* CMetaserverApplication::FindGame(const CString& creator) const
+{
+  for (const auto& entry : m_Games)
+    if (entry.first == creator)
+      return entry.second.get();
+  return nullptr;
+}
+
+CLobbyGameList CMetaserverApplication::GetGames() const
+{
+  CLobbyGameList games;
+  for (const auto& entry : m_Games)
+    games.push_back(entry.second.get());
+  return games;
+}
 
 void CMetaserverApplication::OnSessionInfo(int32_t event)
 {

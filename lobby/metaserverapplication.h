@@ -6,6 +6,8 @@
 #include "core/string.h"
 #include "core/stringhashtable.h"
 #include "lobby/databaseconnection.h"
+#include "lobby/gamelistreply.h"
+#include "lobby/metaservergame.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/metaserveruser.h"
 #include "metaserverconfiguration.h"
@@ -53,7 +55,7 @@ public:
   void ResetDatabase();
   void Logout(CMetaserverUser* user);
   void LogoutById(int32_t id) override;
-  // Nothing while no lobby game is held.
+  // The creator's lobby game leaves the table and its "created" rows the database; nothing without a game.
   void RemoveGamesOf(const CString& creator);
   // Event 5: the users of the lost connections are logged out.
   void OnSessionInfo(int32_t event) override;
@@ -74,6 +76,12 @@ public:
   CMetaserverChannel* FindChannel(const CString& name) override;
   // Its members forget it first.
   void RemoveChannel(const CString& name);
+  // A game the same creator announced before is destroyed.
+  void AddGame(std::unique_ptr<CMetaserverGame> game);
+  // Null when the creator has no game.
+  CMetaserverGame* FindGame(const CString& creator) const;
+  // In the order announced.
+  CLobbyGameList GetGames() const;
   CString GetGameName() const override { return m_Configuration.GetGameName(); }
 
   CString GetMotd() const override { return m_Motd; }
@@ -91,6 +99,8 @@ private:
   std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>> m_Users;
   StringHashTable<CMetaserverUser> m_UsersByName{USER_BUCKETS};
   std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>> m_Channels;
+  // Keyed by the creator's name, one game each.
+  std::vector<std::pair<CString, std::unique_ptr<CMetaserverGame>>> m_Games;
   std::unique_ptr<CClock> m_Timer;
   double m_LastIdleTick = 0.0;
   int32_t m_ConfiguredChannelCount = 0;

@@ -297,6 +297,12 @@ void CCheckBox::ClearSilently()
   m_LastSetState = CHECKBOX_UNCHECKED;
 }
 
+void CCheckBox::ClearForGroup()
+{
+  m_State = CHECKBOX_UNCHECKED;
+  m_LastSetState = CHECKBOX_UNCHECKED;
+}
+
 void CCheckBox::Deactivate()
 {
   m_Active = false;

@@ -80,6 +80,8 @@ public:
   void SetSilently();
   // Not for an active box in a radio group: the group keeps one box checked.
   void ClearSilently();
+  // Unchecked without notification even when active in a group: how the group clears its other members.
+  void ClearForGroup();
   bool IsChecked() const { return m_State == CHECKBOX_CHECKED; }
   int32_t GetState() const { return m_State; }
   int32_t GetLastSetState() const { return m_LastSetState; }

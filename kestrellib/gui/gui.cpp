@@ -8,6 +8,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/radiobuttongrouptype.h"
 #include "gui/scrollbartype.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
@@ -427,11 +428,13 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CScrollbarType, reader);
   case KEYWORD_EDITBOXTYPE:
     return Made(new CEditBoxType, reader);
-  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_RADIOBUTTONGROUPTYPE:
+    return Made(new CRadioButtonGroupType, reader);
+  case KEYWORD_DROPDOWNMENUTYPE:
+    return Made(new CDropDownMenuType, reader);
+  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
   case KEYWORD_LAYOUT:
-  case KEYWORD_DROPDOWNMENUTYPE:
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
     reader.SkipBlockTokens();
     return nullptr;

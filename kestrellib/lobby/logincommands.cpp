@@ -177,36 +177,25 @@ uint8_t RegisterUser(const CString& name, const CString& digest)
   return REGISTER_DONE;
 }
 
-CRegisterUser::CRegisterUser(const CString& name, const CString& password, const CHandlerReference& client)
-    : TLobbyRequest(PREENTRY, PREENTRY), m_Name(name), m_Password(MakePasswordDigest(password)), m_Client(client)
+void SAccountFields::Write(ScriptWriter& writer, bool withClient) const
 {
+  WriteLobbyString(writer, KEYWORD_NAME, name);
+  WriteLobbyString(writer, KEYWORD_PASSWORD, password);
+  if (withClient)
+    WriteHandlerReference(writer, KEYWORD_LOGINCLIENT, client);
 }
 
-void CRegisterUser::WriteMembers(ScriptWriter& writer) const
+bool SAccountFields::Read(ScriptReader& reader, int32_t key, bool withClient)
 {
-  CMetaserverCommand::WriteMembers(writer);
-  WriteLobbyString(writer, KEYWORD_NAME, m_Name);
-  WriteLobbyString(writer, KEYWORD_PASSWORD, m_Password);
-  WriteHandlerReference(writer, KEYWORD_LOGINCLIENT, m_Client);
-}
-
-void CRegisterUser::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_NAME:
-    ReadLobbyString(reader, m_Name);
-    break;
-  case KEYWORD_PASSWORD:
-    ReadLobbyString(reader, m_Password);
-    break;
-  case KEYWORD_LOGINCLIENT:
-    ReadHandlerReference(reader, m_Client);
-    break;
-  default:
-    CMetaserverCommand::ReadMember(reader, key);
-    break;
-  }
+  if (key == KEYWORD_NAME)
+    ReadLobbyString(reader, name);
+  else if (key == KEYWORD_PASSWORD)
+    ReadLobbyString(reader, password);
+  else if (key == KEYWORD_LOGINCLIENT && withClient)
+    ReadHandlerReference(reader, client);
+  else
+    return false;
+  return true;
 }
 
 void CRegisterUser::Execute()
@@ -214,16 +203,16 @@ void CRegisterUser::Execute()
   uint8_t result = REGISTER_DATABASE_FAILED;
   try
   {
-    result = RegisterUser(m_Name, m_Password);
+    result = RegisterUser(m_Account.name, m_Account.password);
   }
   catch (const CDatabaseException& failure)
   {
     KLOG(LOG_METASERVER) << "Executing exception: " << failure.GetText() << std::endl;
-    PostAnswer(std::make_unique<CRegisterResponse>(REGISTER_DATABASE_FAILED, m_Client));
+    PostAnswer(std::make_unique<CRegisterResponse>(REGISTER_DATABASE_FAILED, m_Account.client));
     // The pass undoes what the registration wrote.
     throw;
   }
-  PostAnswer(std::make_unique<CRegisterResponse>(result, m_Client));
+  PostAnswer(std::make_unique<CRegisterResponse>(result, m_Account.client));
 }
 
 CRegisterResponse::CRegisterResponse(uint8_t result, const CHandlerReference& client, uint32_t targetAddress,
@@ -263,85 +252,25 @@ void CRegisterResponse::Execute()
     handler->OnRegisterResult(m_Result);
 }
 
-CRequestLogin::CRequestLogin(const CString& name, const CString& password, const CHandlerReference& client)
-    : TLobbyRequest(PREENTRY, PREENTRY), m_Name(name), m_Password(MakePasswordDigest(password)), m_Client(client)
-{
-}
-
-void CRequestLogin::WriteMembers(ScriptWriter& writer) const
-{
-  CCommand::WriteMembers(writer);
-  WriteLobbyString(writer, KEYWORD_NAME, m_Name);
-  WriteLobbyString(writer, KEYWORD_PASSWORD, m_Password);
-  WriteHandlerReference(writer, KEYWORD_LOGINCLIENT, m_Client);
-}
-
-void CRequestLogin::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_NAME:
-    ReadLobbyString(reader, m_Name);
-    break;
-  case KEYWORD_PASSWORD:
-    ReadLobbyString(reader, m_Password);
-    break;
-  case KEYWORD_LOGINCLIENT:
-    ReadHandlerReference(reader, m_Client);
-    break;
-  default:
-    CMetaserverCommand::ReadMember(reader, key);
-    break;
-  }
-}
-
 void CRequestLogin::Execute()
 {
   CMetaserverUserDirectory* directory = FindServerDirectory();
   if (directory == nullptr)
     return;
   int32_t userId = 0;
-  const uint8_t result = LoginUser(m_Name, m_Password, userId, GetTargetAddress(), GetTargetPort());
+  const uint8_t result = LoginUser(m_Account.name, m_Account.password, userId, GetTargetAddress(), GetTargetPort());
   const uint8_t type = ReadUserType(*directory, userId);
   if (result == LOGIN_DONE)
     CountLogin(*directory, userId);
-  PostAnswer(std::make_unique<CLoginResponse>(result, m_Client, 0, 0, userId, type));
+  PostAnswer(std::make_unique<CLoginResponse>(result, m_Account.client, 0, 0, userId, type));
   if (result == LOGIN_DONE)
     PostAnswer(std::make_unique<CMotd>(directory->GetMotd()));
-}
-
-CInGameLogin::CInGameLogin(const CString& name, const CString& password)
-    : TLobbyRequest(name, password), m_Name(name), m_Password(MakePasswordDigest(password))
-{
-}
-
-void CInGameLogin::WriteMembers(ScriptWriter& writer) const
-{
-  CMetaserverCommand::WriteMembers(writer);
-  WriteLobbyString(writer, KEYWORD_NAME, m_Name);
-  WriteLobbyString(writer, KEYWORD_PASSWORD, m_Password);
-}
-
-void CInGameLogin::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_NAME:
-    ReadLobbyString(reader, m_Name);
-    break;
-  case KEYWORD_PASSWORD:
-    ReadLobbyString(reader, m_Password);
-    break;
-  default:
-    CMetaserverCommand::ReadMember(reader, key);
-    break;
-  }
 }
 
 void CInGameLogin::Execute()
 {
   int32_t userId = 0;
-  LoginUser(m_Name, m_Password, userId, GetTargetAddress(), GetTargetPort());
+  LoginUser(m_Account.name, m_Account.password, userId, GetTargetAddress(), GetTargetPort());
 }
 
 CLoginResponse::CLoginResponse(uint8_t result, const CHandlerReference& client, uint32_t targetAddress,

@@ -65,25 +65,62 @@ public:
   }
 };
 
-class CRegisterUser : public TLobbyRequest<CRegisterUser, KEYWORD_REGISTERUSER>
+// An account's name, its password digest and the client object that receives the answer, as the account
+// requests carry them.
+struct SAccountFields
+{
+  CString name;
+  CString password;
+  CHandlerReference client;
+  // "name", "password" and, with the client, "loginclient".
+  void Write(ScriptWriter& writer, bool withClient) const;
+  // False when the key is none of them.
+  bool Read(ScriptReader& reader, int32_t key, bool withClient);
+};
+
+// A request about an account: its credentials written or not, the answer's client carried or not.
+template <typename Kind, int32_t Type, bool WritesCredentials, bool HasClient>
+class TAccountRequest : public TLobbyRequest<Kind, Type>
 {
 public:
-  // The new account's password travels as its digest, like a login's.
+  // The plain password is turned into its digest here and kept nowhere.
+  TAccountRequest(const CString& user, const CString& userPassword, const CString& name, const CString& password,
+                  const CHandlerReference& client)
+      : TLobbyRequest<Kind, Type>(user, userPassword), m_Account{name, MakePasswordDigest(password), client}
+  {
+  }
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    if (WritesCredentials)
+      CMetaserverCommand::WriteMembers(writer);
+    else
+      CCommand::WriteMembers(writer);
+    m_Account.Write(writer, HasClient);
+  }
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (!m_Account.Read(reader, key, HasClient))
+      CMetaserverCommand::ReadMember(reader, key);
+  }
+  const CString& GetName() const { return m_Account.name; }
+  const CString& GetPassword() const { return m_Account.password; }
+
+protected:
+  SAccountFields m_Account;
+};
+
+// "name", "password" (the digest: the new password travels like a login's) and "loginclient" after the
+// inherited members.
+class CRegisterUser : public TAccountRequest<CRegisterUser, KEYWORD_REGISTERUSER, true, true>
+{
+public:
   CRegisterUser(const CString& name = CString(), const CString& password = CString(),
-                const CHandlerReference& client = {});
-  // The inherited members, then "name", "password" and "loginclient".
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
+                const CHandlerReference& client = {})
+      : TAccountRequest(PREENTRY, PREENTRY, name, password, client)
+  {
+  }
   // Answers "registerresponce" with the result.
   void Execute() override;
-
-  const CString& GetName() const { return m_Name; }
-  const CString& GetPassword() const { return m_Password; }
-
-private:
-  CString m_Name;
-  CString m_Password;
-  CHandlerReference m_Client;
 };
 
 class CRegisterResponse : public TLobbyReply<CRegisterResponse, KEYWORD_REGISTERRESPONCE>
@@ -105,40 +142,29 @@ private:
   bool m_Malformed = false;
 };
 
-class CRequestLogin : public TLobbyRequest<CRequestLogin, KEYWORD_REQUESTLOGIN>
+// CCommand's members, then "name", "password" and "loginclient"; the credentials are not written.
+class CRequestLogin : public TAccountRequest<CRequestLogin, KEYWORD_REQUESTLOGIN, false, true>
 {
 public:
-  // The plain password is turned into its digest here and kept nowhere.
   CRequestLogin(const CString& name = CString(), const CString& password = CString(),
-                const CHandlerReference& client = {});
-  // CCommand's members, then "name", "password" and "loginclient"; the credentials are not written.
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
+                const CHandlerReference& client = {})
+      : TAccountRequest(PREENTRY, PREENTRY, name, password, client)
+  {
+  }
   // Logs in, counts the login, answers "loginresponce", and after a login "motd".
   void Execute() override;
-
-  const CString& GetName() const { return m_Name; }
-  const CString& GetPassword() const { return m_Password; }
-
-private:
-  CString m_Name;
-  CString m_Password;
-  CHandlerReference m_Client;
 };
 
-class CInGameLogin : public TLobbyRequest<CInGameLogin, KEYWORD_INGAMELOGIN>
+// The inherited members, then "name" and "password".
+class CInGameLogin : public TAccountRequest<CInGameLogin, KEYWORD_INGAMELOGIN, true, false>
 {
 public:
-  CInGameLogin(const CString& name = CString(), const CString& password = CString());
-  // The inherited members, then "name" and "password".
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
+  CInGameLogin(const CString& name = CString(), const CString& password = CString())
+      : TAccountRequest(name, password, name, password, {})
+  {
+  }
   // Logs in; nothing is answered.
   void Execute() override;
-
-private:
-  CString m_Name;
-  CString m_Password;
 };
 
 class CLoginResponse : public TLobbyReply<CLoginResponse, KEYWORD_LOGINRESPONCE>

@@ -1,5 +1,7 @@
 #include "lobby/metaserveruser.h"
 
+#include "lobby/metaservergame.h"
+
 #include "core/log.h"
 #include "lobby/chatreplies.h"
 #include "lobby/databaseconnection.h"
@@ -77,6 +79,14 @@ bool CMetaserverUser::JoinChannel(CMetaserverChannel* channel, const CString& pa
   }
   Post(std::make_unique<CDistributeChat>(BAD_PASSWORD, true));
   return false;
+}
+
+void CMetaserverUser::JoinGame(CMetaserverGame& game)
+{
+  if (m_Channel != nullptr)
+    m_Channel->Leave(this);
+  m_Channel = nullptr;
+  game.AddPlayer(m_Name);
 }
 
 void CMetaserverUser::HandleChatInput(const CString& input)

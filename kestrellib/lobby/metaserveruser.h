@@ -13,6 +13,7 @@
 #include <memory>
 
 class CDatabaseConnection;
+class CMetaserverGame;
 
 // The name of the lobby server's session, through which every answer to a user goes.
 inline constexpr const char* METASESSION = "METASESSION";
@@ -72,6 +73,9 @@ public:
   // A chat line said in the user's channel, or a slash command: "/join NAME PASSWORD" ("Join", "J", "j" alike)
   // joins the channel or makes it, without a password.
   void HandleChatInput(const CString& text);
+  // The user leaves its channel (its members are told) and is appended to the game's players, even when it is
+  // there already.
+  void JoinGame(CMetaserverGame& game);
   // The line from this user to every member of the channel; a text that begins with "/" is answered
   // "Illegal Command!" to the user alone.
   void Say(CMetaserverChannel* channel, const CString& text);

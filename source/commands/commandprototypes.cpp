@@ -23,6 +23,7 @@
 #include "events/eventcommands.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamelistreply.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
@@ -229,7 +230,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChannelMessage", "message", KEYWORD_MESSAGE, true, &Create<CChannelMessage>},
     {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, &Create<CDistributeChat>},
     {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, &Create<CChatUsersChange>},
-    {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, nullptr},
+    {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, &Create<CGameListReply>},
     {"CAnnounceGame", "announce", KEYWORD_ANNOUNCE, true, nullptr},
     {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, nullptr},
     {"CRemoveGame", "removegame", KEYWORD_REMOVEGAME, true, nullptr},

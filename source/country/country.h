@@ -52,6 +52,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <span>
 #include <vector>
 
 class CAlign;
@@ -77,6 +78,7 @@ class CTechnology;
 class CTradeRoute;
 class CTriggeredModifier;
 class CWar;
+class CGameState;
 class CInGameIdler;
 class CLeader;
 class COwnerArea;
@@ -707,8 +709,10 @@ public:
   // A ranked leader with "MOMENTUM_BATTLES_WON" wins in a row gains momentum, and loses it once its
   // "MOMENTUM_EFFECT_DAYS" have passed; the toggle runs here on every machine alike.
   void UpdateLeaderMomentum();
-  void ResetDailyGoodsPools() {}
-  void ResetDailyTradePools() {}
+  // Before the countries' own days: the day's use, needs and transfers (goods), and its trade, debts and convoys
+  // (trade) are emptied; home production, the stocks and the leasing stay.
+  void ResetDailyGoodsPools();
+  void ResetDailyTradePools();
   // The day's tax income less the fixed expenses, not below 0, with the extra-income bonus when it is on.
   void UpdateAvailableBudget();
   // Spies caught, expired fog-of-war entries, modifiers, shares, nuclear weapons, war exhaustion, relation
@@ -982,11 +986,13 @@ public:
   CGoodsPool& GetTradedAway() { return GetPool(POOL_TRADED_AWAY); }
   CGoodsPool& GetTradedAwaySansAlliedSupply() { return GetPool(POOL_TRADED_AWAY_SANS_ALLIED); }
   CGoodsPool& GetConvoyLeasing() { return GetPool(POOL_CONVOY_LEASING); }
-  // The day's goods figures; 0 until the goods accounting comes. The stockpile bounds are below (stockpiles.cpp).
-  CFixedPoint GetDailyIncome(EGoods) const { return CFixedPoint(); }
-  CFixedPoint GetDailyExpense(EGoods) const { return CFixedPoint(); }
-  CFixedPoint GetDailyNeed(EGoods) const { return CFixedPoint(); }
-  CFixedPoint GetDailyBalance(EGoods) const { return CFixedPoint(); }
+  // The day's goods figures summed from the day's pools (goodsaccounting.cpp): convoyed supplies and fuel are no
+  // income; what a subject sends its overlord is its expense and a negative need; the national stockpile is a
+  // money expense and no need. The stockpile bounds are below (stockpiles.cpp).
+  CFixedPoint GetDailyIncome(EGoods goods) const;
+  CFixedPoint GetDailyExpense(EGoods goods) const;
+  CFixedPoint GetDailyNeed(EGoods goods) const;
+  CFixedPoint GetDailyBalance(EGoods goods) const;
   CFixedPoint GetMoneyBalanceAverage() const { return m_MoneyBalance.average; }
   CFixedPoint GetSupplyBalanceAverage() const { return m_SupplyBalance.average; }
   CFixedPoint GetAvailableBudget() const { return m_AvailableBudget; }
@@ -1536,8 +1542,12 @@ public:
   CFixedPoint CalcNeutralityFactor() const;
 
   // Rebuilds the derived lists and counters about the country and its relations; nothing for index 0 and the
-  // rebels.
-  void RefreshKnowledge();
+  // rebels. `holders`, when not empty, is ListSettledHolders' table of the world as it stands, read in place of
+  // the neighbouring provinces.
+  void RefreshKnowledge(std::span<const int32_t> holders = {});
+  // For each province id, the index of the country that owns and controls it, 0 where no listed country does
+  // both: what the border walk of RefreshKnowledge reads of a neighbour, for all countries at once.
+  static void ListSettledHolders(const CGameState& state, std::vector<int32_t>& holders);
   // Re-evaluates the pacts the country made and, every ten days or more, its AI strategy.
   void RefreshPactsAndStrategy();
   // Unit sizes, needed officers and land brigades of the country's units, counted again only when they changed

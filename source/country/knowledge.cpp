@@ -98,6 +98,15 @@ private:
 int64_t Raw(CFixedPoint value) { return value.GetRaw(); }
 CFixedPoint FromRaw64(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(raw)); }
 
+// The index of the country that both owns and controls the province, 0 where no listed country does both.
+int32_t SettledHolder(const CProvince* province, int32_t countryCount)
+{
+  if (province == nullptr)
+    return 0;
+  const int32_t index = province->GetController().GetIndex();
+  return index == province->GetOwner().GetIndex() && index > 0 && index < countryCount ? index : 0;
+}
+
 // The other countries a country's walks visit: not itself, not the null country, not the rebels, and only
 // countries that own a province.
 bool IsPartner(const CCountry& self, const CCountry* other)
@@ -112,7 +121,9 @@ bool IsPartner(const CCountry& self, const CCountry* other)
 class OwnedWalkAhead
 {
 public:
-  OwnedWalkAhead(const CGameState& state, const CList<int32_t>& owned) : m_State(state)
+  // Without `neighbours` the owners of the neighbours are not asked for: a table of holders stands for them.
+  OwnedWalkAhead(const CGameState& state, const CList<int32_t>& owned, bool neighbours)
+      : m_State(state), m_Neighbours(neighbours)
   {
     for (CList<int32_t>::Iterator& cursor : m_Cursors)
       cursor = owned.begin();
@@ -147,7 +158,7 @@ public:
         PrefetchForRead(provinceTemplate->GetAdjacencies().data());
     if (const CProvince* next = Province(3))
     {
-      if (const CProvinceTemplate* provinceTemplate = next->GetTemplate())
+      if (const CProvinceTemplate* provinceTemplate = m_Neighbours ? next->GetTemplate() : nullptr)
         for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
           if (const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour))
             PrefetchForRead(&neighbour->GetOwner());
@@ -173,6 +184,7 @@ private:
   }
 
   const CGameState& m_State;
+  const bool m_Neighbours;
   std::array<CList<int32_t>::Iterator, std::size(DISTANCES)> m_Cursors{
       CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr),
       CList<int32_t>::Iterator(nullptr)};
@@ -186,7 +198,16 @@ CFixedPoint CCountry::GetBorderShare(int32_t countryIndex) const
              : CFixedPoint();
 }
 
-void CCountry::RefreshKnowledge()
+void CCountry::ListSettledHolders(const CGameState& state, std::vector<int32_t>& holders)
+{
+  const int32_t countryCount = state.GetCountryCount();
+  holders.clear();
+  holders.reserve(state.GetProvinces().size());
+  for (const CProvince* province : state.GetProvinces())
+    holders.push_back(SettledHolder(province, countryCount));
+}
+
+void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
 {
   if (m_Tag.GetIndex() == 0 || IsRebels())
     return;
@@ -283,7 +304,13 @@ void CCountry::RefreshKnowledge()
   const COwnerArea* capitalArea = capital != nullptr ? capital->GetOwnerArea() : CNullOwnerArea::GetInstance();
   const CContinent* capitalContinent = capital != nullptr ? capital->GetContinent() : nullptr;
   int64_t borderTotal = 0;
-  OwnedWalkAhead ahead(state, m_OwnedProvinces);
+  const auto settledHolder = [&state, holders, countryCount](int32_t id)
+  {
+    if (holders.empty())
+      return SettledHolder(state.GetProvince(id), countryCount);
+    return id >= 0 && static_cast<size_t>(id) < holders.size() ? holders[static_cast<size_t>(id)] : 0;
+  };
+  OwnedWalkAhead ahead(state, m_OwnedProvinces, holders.empty());
   for (const int32_t id : m_OwnedProvinces)
   {
     ahead.Step();
@@ -323,17 +350,13 @@ void CCountry::RefreshKnowledge()
     if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
       for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
       {
-        const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
-        if (neighbour == nullptr)
+        const int32_t holder = settledHolder(adjacency.neighbour);
+        if (holder == 0 || holder == m_Tag.GetIndex())
           continue;
-        const CCountryTag& other = neighbour->GetController();
-        if (other != neighbour->GetOwner() || other == m_Tag || other.GetIndex() <= 0 ||
-            other.GetIndex() >= countryCount)
-          continue;
-        const size_t index = static_cast<size_t>(other.GetIndex());
+        const size_t index = static_cast<size_t>(holder);
         if (index < m_NeighbourFlags.size() && m_NeighbourFlags[index] == 0)
         {
-          m_Neighbours.Append(other);
+          m_Neighbours.Append(state.GetProvince(adjacency.neighbour)->GetController());
           m_NeighbourFlags[index] = 1;
         }
         m_BorderShare[index] += CFixedPoint::One();

@@ -136,6 +136,15 @@ public:
   void AddCore(const CCountryTag& tag, bool recordHistory);
   void RemoveCore(const CCountryTag& tag, bool recordHistory);
   bool HasCore(const CCountryTag& tag) const;
+  // Tags compared by their country index.
+  bool IsCoreOf(const CCountryTag& tag) const;
+  // What demanding the province in a peace weighs for the tag: nothing for a core holder; otherwise -6.000
+  // with an economy building here, else -5.000; the cost is 5.000 for a tag without a core.
+  CFixedPoint GetPeaceOfferPenalty(const CCountryTag& tag) const;
+  CFixedPoint GetPeaceOfferCost(const CCountryTag& tag) const;
+  // The date of the history's first owner (controller) change to the tag's country; today when there is none.
+  static CTorDate GetOwnerEntryDate(const CProvinceHistory& history, const CCountryTag& tag);
+  static CTorDate GetControllerEntryDate(const CProvinceHistory& history, const CCountryTag& tag);
   // The country a peace being settled cedes the province to; only that settlement reads it.
   const CCountryTag& GetPeaceReceiver() const { return m_PeaceReceiver; }
   void SetPeaceReceiver(const CCountryTag& tag) { m_PeaceReceiver = tag; }
@@ -440,6 +449,21 @@ public:
   void SetRevoltRisk(CFixedPoint risk, bool recordHistory);
   CFixedPoint GetManpower() const { return m_Manpower; }
   void SetManpower(CFixedPoint manpower) { m_Manpower = manpower; }
+  // The manpower made afresh from the pyramid's draft-age people: POPULATION_MANPOWER of them, formed in single
+  // precision and rounded to thousandths, times 1 + the local manpower modifier.
+  void UpdateManpower();
+  // The manpower with the local extra, times 1 + the owner's global and the local manpower modifiers; never
+  // negative.
+  CFixedPoint GetManpowerYield() const;
+  // The production of one good (0 to 6) after the controller's technology bonus (metal, energy, rare
+  // materials) and the resource modifiers; 0 for a good not produced and never negative.
+  CFixedPoint GetProduction(int32_t goods) const;
+  // The upkeep of the buildings at a current level above 0: the controller's build cost of each, scaled by the
+  // population's integer root and the effective infrastructure, times PROVINCE_UPKEEP_FACTOR.
+  CFixedPoint CalcUpkeep() const;
+  // A tenth of the current levels of the infrastructure buildings, times 1 + the infrastructure modifiers,
+  // within 0.010 and 1.000.
+  CFixedPoint GetInfrastructureFromBuildings() const;
   // The same for every province: what a script effect's manpower change is scaled by in its description.
   static CFixedPoint GetManpowerMultiplier() { return CFixedPoint::One(); }
   // The rebels of the revolt; the texts are not kept.

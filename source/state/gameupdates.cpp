@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -291,13 +292,17 @@ void CGameState::DailyUpdate()
     });
   }
 
+  // No owner or controller changes while the countries refresh and prepare their day: one table of the
+  // provinces' holders serves every country's border walk.
+  std::vector<int32_t> holders;
+  CCountry::ListSettledHolders(*this, holders);
   for (CCountry* country : m_Countries)
   {
     const int32_t index = country->GetCountryTag().GetIndex();
     Trace("CCountry::ResetDailyTradePools", index);
     country->ResetDailyTradePools();
     Trace("CCountry::RefreshKnowledge", index);
-    country->RefreshKnowledge();
+    country->RefreshKnowledge(holders);
     Trace("CCountry::PrepareDay", index);
     country->PrepareDay();
   }

@@ -9,6 +9,7 @@
 
 #include "kestrellib/net/networktesting.h"
 #include "lobby/channelcommands.h"
+#include "lobby/lobbycommands.h"
 #include "lobby/chatreplies.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
@@ -52,20 +53,7 @@ protected:
                                            CVersion("test"));
     IdRegistry::RegisterSession(METASESSION, m_Session.get());
     // The replies travel in their written form and are read back as the clients read them.
-    GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
-    GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
-    GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
-    GetCommandPrototypeTable().Register(std::make_unique<CMotd>());
-    GetCommandPrototypeTable().Register(std::make_unique<CNotConnected>());
-    GetCommandPrototypeTable().Register(std::make_unique<CRegisterUser>());
-    GetCommandPrototypeTable().Register(std::make_unique<CRegisterResponse>());
-    GetCommandPrototypeTable().Register(std::make_unique<CRequestLogin>());
-    GetCommandPrototypeTable().Register(std::make_unique<CInGameLogin>());
-    GetCommandPrototypeTable().Register(std::make_unique<CLoginResponse>());
-    GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
-    GetCommandPrototypeTable().Register(std::make_unique<CChannelListReply>());
-    GetCommandPrototypeTable().Register(std::make_unique<CJoinChannel>());
-    GetCommandPrototypeTable().Register(std::make_unique<CChannelMessage>());
+    RegisterLobbyCommandPrototypes();
     for (SClient& client : m_Clients)
     {
       client.peer.StartConnect(m_Session->GetPort());

@@ -291,3 +291,44 @@ TEST_F(MetaserverApplicationTest, TheStartUpRepairClearsBothUserTablesAndSavesRu
   EXPECT_EQ(games.GetCell(1, 0).GetString(), "SAVED");
   EXPECT_EQ(games.GetCell(2, 0).GetString(), "created");
 }
+
+TEST_F(MetaserverApplicationTest, AGameWhoseCreatorLeftGoesAtTheNextIdleStepWithItsCreatedRowsOnly)
+{
+  CMetaserverApplication& application = Make();
+  m_Database.Query("CREATE TABLE created_corvane_games (creator TEXT, status TEXT)");
+  m_Database.Query("INSERT INTO created_corvane_games VALUES ('ann', 'created'), ('ann', 'RUNNING'), "
+                   "('cid', 'created')");
+  auto channel = std::make_shared<CMetaserverChannel>("main", 0, false);
+  application.AddChannel(channel);
+  ASSERT_TRUE(application.AddUser(std::make_unique<CMetaserverUser>("ann", MakePasswordDigest("pw"), 1)));
+  CMetaserverUser& ann = *application.FindUser("ann");
+  ASSERT_TRUE(ann.JoinChannel(channel.get(), ""));
+
+  application.AddGame(std::make_unique<CMetaserverGame>(1, 0, 1638, "First", "ann", true, "", CLobbyDateTime{}));
+  application.AddGame(std::make_unique<CMetaserverGame>(1, 0, 1638, "Duel", "ann", true, "", CLobbyDateTime{}));
+  application.AddGame(std::make_unique<CMetaserverGame>(1, 0, 1638, "Open", "cid", true, "", CLobbyDateTime{}));
+  ASSERT_EQ(application.GetGames().size(), 2u) << "one game a creator";
+  CMetaserverGame& duel = *application.FindGame("ann");
+  EXPECT_EQ(duel.GetName(), "Duel");
+  EXPECT_EQ(application.GetGames().back()->GetName(), "Open");
+
+  ann.JoinGame(duel);
+  ann.JoinGame(duel);
+  EXPECT_EQ(ann.GetChannel(), nullptr);
+  EXPECT_TRUE(channel->GetMembers().empty());
+  EXPECT_EQ(duel.GetPlayers(), (std::vector<CString>{"ann", "ann"}));
+
+  application.RemoveGamesOf("nobody");
+  application.Idle();
+  EXPECT_NE(application.FindGame("ann"), nullptr) << "the creator is still in";
+  duel.RemovePlayer(ann);
+  // Well within the second: the games go at every idle step.
+  application.Idle();
+  EXPECT_EQ(application.FindGame("ann"), nullptr);
+  EXPECT_NE(application.FindGame("cid"), nullptr);
+  EXPECT_NE(application.FindUser("ann"), nullptr);
+  CQueryResult rows = m_Database.Query("SELECT creator, status FROM created_corvane_games ORDER BY creator, status");
+  ASSERT_EQ(rows.GetRowCount(), 2);
+  EXPECT_EQ(rows.GetCell(0, 1).GetString(), "RUNNING");
+  EXPECT_EQ(rows.GetCell(1, 0).GetString(), "cid");
+}

@@ -63,7 +63,8 @@ TEST_F(ValueWrappersTest, NoSubUnitTypeIsSecondRank)
     EXPECT_FALSE(IsSecondRank(*type));
 }
 
-// The five figures come from the country; what the script put in vDailyExpense stays.
+// The five figures come from the country (money's income counts what was convoyed in); what the script put in
+// vDailyExpense stays.
 TEST_F(ValueWrappersTest, ResourceValuesFillFiveFieldsAndKeepTheDailyExpense)
 {
   Country().GetHomeProduced().Set(GOODS_MONEY, CFixedPoint::FromRaw(1250));
@@ -74,7 +75,7 @@ TEST_F(ValueWrappersTest, ResourceValuesFillFiveFieldsAndKeepTheDailyExpense)
                   "values:GetResourceValues(Country(), " + std::to_string(GOODS_MONEY) + ")\n"
                   "assert(values.vDailyExpense == 7, 'the expense was written')\n"
                   "assert(values.vDailyHome == 1.25 and values.vConvoyedIn == -0.5)\n"
-                  "assert(math.abs(values.vPool - 3.001) < 1e-6 and values.vDailyIncome == 0)\n"
+                  "assert(math.abs(values.vPool - 3.001) < 1e-6 and values.vDailyIncome == 0.75)\n"
                   "local fresh = CResourceValues() fresh:GetResourceValues(Country(), 0)\n"
                   "assert(fresh.vDailyExpense == 0)"));
   EXPECT_TRUE(Fails("GetResourceValues: index 11 is outside 0 to 10",

@@ -106,10 +106,10 @@ CProductionView::~CProductionView()
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   // The rows name this screen: they go before it.
-  if (CGuiListbox* queue = gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow())
-                               ? GetQueueList()
-                               : nullptr)
-    queue->DeleteAllItems();
+  if (gui != nullptr && GetMainWindow() != nullptr && gui->IsKnownObject(GetMainWindow()))
+    for (CGuiListbox* list : {GetQueueList(), GetNeedsList()})
+      if (list != nullptr)
+        list->DeleteAllItems();
 }
 
 CCountry* CProductionView::GetCountry() const

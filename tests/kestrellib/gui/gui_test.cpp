@@ -44,13 +44,8 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
       {"guitypes = {\n\tspriteType = { name = \"hidden\" }\n\twindowType = { name = \"w\" }\n}\n", 1},
       {"guitypes = {\n\tnoSuchType = { windowType = { name = \"hidden\" } }\n\twindowType = { name = \"w\" }\n}\n", 1},
       // Element types whose controls come later are passed over without a word, keys they do not know too.
-      {"guitypes = { radioButtonGroupType = { name = \"hidden\" guiButtonType = { name = \"x\" } }\n"
-       "windowType = { name = \"w\" } }",
-       0},
-      {"guitypes = { radioButtonGroupType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { dropDownMenuType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       {"guitypes = { OverlappingElementsBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
       // The game's own keyword is no keyword of the engine's manager.
       {"guitypes = { tordialogtype = { name = \"hidden\" } windowType = { name = \"w\" } }", 1},

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,17 +114,33 @@ protected:
 TEST_F(KnowledgeTest, NeighboursAreListedOnceAndBorderSharesAreTruncatedShares)
 {
   CCountry& country = Country(AAA);
-  country.RefreshKnowledge();
-  country.RefreshKnowledge();
-  EXPECT_EQ(Tags(country.GetNeighbours()), (std::vector<std::string>{"BBB", "CCC"}));
-  EXPECT_TRUE(country.IsNeighbour(Tag(BBB)));
-  EXPECT_FALSE(country.IsNeighbour(Tag(DDD))) << "it holds 4 without owning it";
-  EXPECT_EQ(country.GetBorderShare(BBB), CFixedPoint::FromRaw(666));
-  EXPECT_EQ(country.GetBorderShare(CCC), CFixedPoint::FromRaw(333));
-  CFixedPoint sum;
-  for (int32_t index = 0; index < 5; ++index)
-    sum += country.GetBorderShare(index);
-  EXPECT_LE(sum, CFixedPoint::One());
+  // The day's table of holders, read in place of the neighbouring provinces, knows what they know.
+  std::vector<int32_t> holders;
+  CCountry::ListSettledHolders(State(), holders);
+  for (const bool table : {false, true})
+  {
+    SCOPED_TRACE(table ? "from the table of holders" : "from the provinces");
+    const std::span<const int32_t> given = table ? std::span<const int32_t>(holders) : std::span<const int32_t>();
+    country.RefreshKnowledge(given);
+    country.RefreshKnowledge(given);
+    EXPECT_EQ(Tags(country.GetNeighbours()), (std::vector<std::string>{"BBB", "CCC"}));
+    EXPECT_TRUE(country.IsNeighbour(Tag(BBB)));
+    EXPECT_FALSE(country.IsNeighbour(Tag(DDD))) << "it holds 4 without owning it";
+    EXPECT_EQ(country.GetBorderShare(BBB), CFixedPoint::FromRaw(666));
+    EXPECT_EQ(country.GetBorderShare(CCC), CFixedPoint::FromRaw(333));
+    CFixedPoint sum;
+    for (int32_t index = 0; index < 5; ++index)
+      sum += country.GetBorderShare(index);
+    EXPECT_LE(sum, CFixedPoint::One());
+  }
+}
+
+TEST_F(KnowledgeTest, TheTableOfHoldersNamesOnlyCountriesThatOwnAndControlTheProvince)
+{
+  std::vector<int32_t> holders = {7, 7};
+  CCountry::ListSettledHolders(State(), holders);
+  // 4 is CCC's held by DDD, 9 AAA's held by the rebels; 0 is owned by no country.
+  EXPECT_EQ(holders, (std::vector<int32_t>{0, AAA, BBB, BBB, 0, AAA, CCC, AAA, AAA, 0, DDD}));
 }
 
 TEST_F(KnowledgeTest, PortsWeighTheirManpowerByTheirDistanceFromTheCapital)

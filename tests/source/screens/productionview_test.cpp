@@ -510,3 +510,19 @@ TEST_F(ProductionViewTest, ATheatreWithAHeadquartersHasANeedsRowWhoseBuildOrders
   Frame();
   EXPECT_EQ(View().GetNeedsEntry(0), nullptr) << "the row goes with the headquarters";
 }
+
+// A needs row still shown when the game ends goes with the screen that made it, before the screen's controller:
+// its buttons' observers are taken back through that controller.
+TEST_F(ProductionViewTest, ANeedsRowStillShownWhenTheGameEndsGoesBeforeItsScreen)
+{
+  CInGameScreen& screen = Launch();
+  CTheatre* theatre = Player().GetAIStrategy().GetTheatres().GetHeadData();
+  ASSERT_NE(theatre, nullptr);
+  for (const CUnit* unit : Player().GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_THEATRE && theatre->GetUnitId().IsNull())
+      theatre->SetUnitId(unit->GetId());
+  ASSERT_FALSE(theatre->GetUnitId().IsNull());
+  screen.ShowCountryView(1);
+  Frame();
+  ASSERT_NE(View().GetNeedsEntry(0), nullptr);
+}

@@ -1,0 +1,30 @@
+#include "lobby/lobbycommands.h"
+
+#include "lobby/channelcommands.h"
+#include "lobby/chatreplies.h"
+#include "lobby/gamelistreply.h"
+#include "lobby/logincommands.h"
+#include "lobby/servernotices.h"
+#include "net/command.h"
+
+#include <memory>
+
+void RegisterLobbyCommandPrototypes()
+{
+  CCommandPrototypeTable& table = GetCommandPrototypeTable();
+  table.Register(std::make_unique<CNotConnected>());
+  table.Register(std::make_unique<CMotd>());
+  table.Register(std::make_unique<CChannelUserList>());
+  table.Register(std::make_unique<CDistributeChat>());
+  table.Register(std::make_unique<CChatUsersChange>());
+  table.Register(std::make_unique<CRegisterUser>());
+  table.Register(std::make_unique<CRegisterResponse>());
+  table.Register(std::make_unique<CRequestLogin>());
+  table.Register(std::make_unique<CInGameLogin>());
+  table.Register(std::make_unique<CLoginResponse>());
+  table.Register(std::make_unique<CLogout>());
+  table.Register(std::make_unique<CChannelListReply>());
+  table.Register(std::make_unique<CJoinChannel>());
+  table.Register(std::make_unique<CChannelMessage>());
+  table.Register(std::make_unique<CGameListReply>());
+}
