@@ -198,6 +198,7 @@ void CCountry::ReadFile(ScriptReader& reader)
 
 void CCountry::AfterRead()
 {
+  RestoreUnitOrder();
   EnsureGraphicalCulture();
   m_Technology->AfterRead();
   if (m_Ideology->IsValid())

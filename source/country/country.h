@@ -497,8 +497,9 @@ public:
   // The country's units, attached ones among them; Reset deletes them (through the game state while there
   // is one), the destructor leaves them to the game state.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
-  // Once every unit of a save is read: the unit list in the saved order (units it does not name, or all without
-  // one, in id order), as the running game walked it; nesting in the save loses the order of attached units.
+  // At the end of a block that read units: the unit list in the saved order (units it does not name, or all
+  // without one, in id order), as the running game walked it; nesting in the save loses the order of attached
+  // units. Blocks without units (definition files) leave the list as it is.
   void RestoreUnitOrder();
   // Appends once.
   void AddUnit(CUnit* unit);
@@ -1211,8 +1212,8 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
-  // The ids of "unit_order" until RestoreUnitOrder.
-  std::vector<CID> m_ReadUnitOrder;
+  // The ids of "unit_order" until RestoreUnitOrder; set (empty for the id order) once the block read a unit.
+  std::optional<std::vector<CID>> m_ReadUnitOrder;
   CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
   CUnitNames m_UnitNames;

@@ -700,7 +700,7 @@ void CCountry::ResetQueues()
   m_PendingLeaders.RemoveAll();
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());
-  m_ReadUnitOrder.clear();
+  m_ReadUnitOrder.reset();
   m_Deployments.clear();
   NoteUnitsChanged();
   const CList<CConstruction*> constructions = m_Constructions;
@@ -777,6 +777,8 @@ void CCountry::WriteUnitOrder(ScriptWriter& writer) const
 
 void CCountry::RestoreUnitOrder()
 {
+  if (!m_ReadUnitOrder)
+    return;
   std::vector<CUnit*> units;
   for (CUnit* unit : m_Units)
     units.push_back(unit);
@@ -784,7 +786,7 @@ void CCountry::RestoreUnitOrder()
   std::vector<CUnit*> ordered;
   ordered.reserve(units.size());
   std::vector<bool> taken(units.size(), false);
-  for (const CID& id : m_ReadUnitOrder)
+  for (const CID& id : *m_ReadUnitOrder)
   {
     const auto found = std::lower_bound(units.begin(), units.end(), id,
                                         [](const CUnit* unit, const CID& key) { return IsIdBefore(unit->GetId(), key); });
@@ -800,7 +802,19 @@ void CCountry::RestoreUnitOrder()
   m_Units.RemoveAll();
   for (CUnit* unit : ordered)
     m_Units.Append(unit);
-  m_ReadUnitOrder.clear();
+  m_ReadUnitOrder.reset();
+  // The roster keeps the list's order: the hourly walks and the day checksum go by it.
+  std::vector<std::pair<CUnit*, bool>> held;
+  for (CUnit* unit : ordered)
+    if (m_UnitRoster.Holds(unit))
+      held.emplace_back(unit, m_UnitRoster.IsAwake(unit));
+  m_UnitRoster.Clear();
+  for (const auto& [unit, awake] : held)
+  {
+    m_UnitRoster.Add(unit);
+    if (!awake)
+      m_UnitRoster.Sleep(unit);
+  }
 }
 
 CUnit* CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
@@ -910,6 +924,8 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (CUnit::GetKindOfToken(key, kind))
   {
     ReadUnit(reader, kind);
+    if (!m_ReadUnitOrder)
+      m_ReadUnitOrder.emplace();
     return true;
   }
   if (CConstruction::IsConstructionKeyword(key))
@@ -954,7 +970,7 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   {
     std::vector<int32_t> values;
     ReadIntegerList(reader, values);
-    m_ReadUnitOrder.clear();
+    m_ReadUnitOrder.emplace();
     if (values.size() % 2 != 0 || std::any_of(values.begin(), values.end(), [](int32_t value) { return value < 0; }))
     {
       // Ids come in type and number pairs, neither negative: the list is dropped and the id order holds.
@@ -962,7 +978,7 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
       return true;
     }
     for (size_t index = 0; index < values.size(); index += 2)
-      m_ReadUnitOrder.emplace_back(static_cast<uint32_t>(values[index]), static_cast<uint32_t>(values[index + 1]));
+      m_ReadUnitOrder->emplace_back(static_cast<uint32_t>(values[index]), static_cast<uint32_t>(values[index + 1]));
     return true;
   }
   if (IsDiplomaticActionKeyword(key))

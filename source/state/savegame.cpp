@@ -867,7 +867,6 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
     const CList<CUnit*> units = country->GetUnits();
     for (CUnit* unit : units)
       unit->ResolveParent();
-    country->RestoreUnitOrder();
   }
   // The battles name the wars the body reads after them.
   m_CombatManager.ResolveWars();

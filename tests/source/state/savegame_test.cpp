@@ -779,6 +779,13 @@ TEST_F(SaveGameTest, ACountrysUnitListKeepsItsOrderThroughASave)
         listed.emplace_back(unit->GetName().GetCharPtr());
       return listed;
     };
+    // The hourly walks and the day checksum go down the roster, which must keep the list's order.
+    const auto rostered = [&country]
+    {
+      std::vector<std::string> listed;
+      country.GetUnitRoster().ForEach([&listed](const CUnit* unit) { listed.emplace_back(unit->GetName().GetCharPtr()); });
+      return listed;
+    };
     const std::vector<std::string> running = names();
     for (const bool binary : {false, true})
     {
@@ -790,9 +797,12 @@ TEST_F(SaveGameTest, ACountrysUnitListKeepsItsOrderThroughASave)
       ASSERT_TRUE(Load(bytes, binary));
       EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
       EXPECT_EQ(names(), running) << binary;
+      EXPECT_EQ(rostered(), running) << binary;
       EXPECT_EQ(Save(binary), bytes) << binary;
     }
   }
+  // The game state's end leaves the units to its reset.
+  State().Reset();
 }
 
 // An order list of an older save names units of another game or none; a broken one is reported and left out.
