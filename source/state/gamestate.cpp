@@ -333,6 +333,8 @@ void CGameState::Reset()
   m_ConvoyLists.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
+  m_SavedAIFirstPasses.clear();
+  m_SavedAISetups.clear();
   m_OOSShown = false;
   m_StateChecksums.Reset();
   m_FillNewConvoys = false;

@@ -222,7 +222,8 @@ inline SChecksumExclusions MachineLocalMembers()
     if (IsDiplomaticActionKeyword(key))
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
-  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};
+  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT, KEYWORD_AI_FIRST_PASS,
+                              KEYWORD_AI_SETUP_PENDING};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
