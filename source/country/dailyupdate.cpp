@@ -437,16 +437,16 @@ void CCountry::UpdateConvoysOfTheDay()
   for (size_t index = 0; index < m_ConvoyList.size();)
   {
     CConvoy& convoy = *m_ConvoyList[index];
-    // An answer that found the route open stays true until the route is searched again.
-    bool openKnown = false;
+    // An answer stays true until the route is searched again.
+    CConvoy::ERouteAnswer answer = CConvoy::ERouteAnswer::UNKNOWN;
     if (convoy.GetState() != 0)
     {
       if (!convoy.IsDissolving() && convoy.IsEstablishedWithRoute())
-        convoy.DeliverDaily();
+        answer = convoy.DeliverDaily();
       else if (convoy.IsUnestablished() || convoy.IsRouteBlocked())
         convoy.RecalculatePath();
       else
-        openKnown = true;
+        answer = CConvoy::ERouteAnswer::OPEN;
       if (convoy.IsDissolving())
       {
         ++index;
@@ -457,7 +457,8 @@ void CCountry::UpdateConvoysOfTheDay()
     const CProvince* province = state->GetProvince(checked);
     const bool controlled = province != nullptr && province->GetController().GetIndex() == m_Tag.GetIndex();
     const bool remove = (!convoy.IsDissolving() && convoy.CarriesGoods(GOODS_MONEY)) || !controlled ||
-                        (!openKnown && convoy.IsRouteBlocked());
+                        (answer == CConvoy::ERouteAnswer::UNKNOWN ? convoy.IsRouteBlocked()
+                                                                   : answer == CConvoy::ERouteAnswer::BLOCKED);
     if (!remove)
     {
       ++index;

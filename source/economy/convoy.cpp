@@ -122,7 +122,9 @@ void CConvoy::UpdateAreaProduction()
       m_AreaProduction.Set(goods, m_AreaProduction.Get(goods) + province->GetCurrentProducing().Get(goods));
 }
 
-bool CConvoy::IsRouteValid() const
+bool CConvoy::IsRouteValid() const { return HoldsRouteEnds() && !IsRouteBlocked(); }
+
+bool CConvoy::HoldsRouteEnds() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   const CProvince* start = state->GetProvince(m_Start);
@@ -153,7 +155,7 @@ bool CConvoy::IsRouteValid() const
     if (!ownedOrVassal(end->GetController()) || !ownedOrVassal(start->GetController()))
       return false;
   }
-  return !IsRouteBlocked();
+  return true;
 }
 
 namespace

@@ -92,6 +92,8 @@ public:
   // Both ports controlled; ports in different areas unless it carries supplies or fuel for itself; no enemy
   // at either end of a trade route, the owner or its vassal at both ends of any other; and not blocked.
   bool IsRouteValid() const;
+  // IsRouteValid without the IsRouteBlocked test.
+  bool HoldsRouteEnds() const;
   // A sea zone of the path the owner may not enter or that no longer joins the start's sea, a hostile unit on
   // the path, or a blockaded port.
   bool IsRouteBlocked() const;
@@ -109,8 +111,17 @@ public:
   // A raid sank ships (cut to what it has): the attacker's threat grows, the player hears of it as owner or
   // attacker, and the route is searched again on the day after.
   void OnAttacked(int32_t transports, int32_t escorts, const CCountryTag& attacker, CProvince* province);
-  // The day's move of goods from the start port to the end port (convoydelivery.cpp).
-  void DeliverDaily();
+  // What a route test found, or that none was made or its answer no longer holds.
+  enum class ERouteAnswer
+  {
+    UNKNOWN,
+    OPEN,
+    BLOCKED
+  };
+  // The day's move of goods from the start port to the end port (convoydelivery.cpp). Returns IsRouteBlocked's
+  // answer as it stands after the move, when the move asked it and kept the path: the day's convoy pass asks
+  // once instead of twice.
+  ERouteAnswer DeliverDaily();
   // The start port, then every province of the sea route to the end port; empty without a route.
   const std::vector<int32_t>& GetPath() const { return m_Path; }
   // Leaves the provinces of the old route and the areas they lie in, then searches the route anew between

@@ -61,19 +61,23 @@ void AddPool(CGoodsPool& to, const CGoodsPool& amount)
 int32_t WholeDays(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24; }
 } // namespace
 
-void CConvoy::DeliverDaily()
+CConvoy::ERouteAnswer CConvoy::DeliverDaily()
 {
   for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     m_Daily.Set(goods, CGoodsPool::GOODS_MINIMUM);
-  if (m_Path.size() < 2 || m_Transports == 0 || !IsRouteValid())
-    return;
+  if (m_Path.size() < 2 || m_Transports == 0 || !HoldsRouteEnds())
+    return ERouteAnswer::UNKNOWN;
+  if (IsRouteBlocked())
+    return ERouteAnswer::BLOCKED;
+  // From here only goods, pools and the area's used capacity change, none of which the route test reads, until
+  // a raid's search changes the path.
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   CProvince* start = state->GetProvince(m_Start);
   CProvince* end = state->GetProvince(m_End);
   CCountry* owner = m_Owner.GetCountry();
   CCountry* sender = start->GetController().GetCountry();
   if (owner == nullptr || sender == nullptr)
-    return;
+    return ERouteAnswer::OPEN;
   const bool log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
 
   // 3: the start's controller is the owner's vassal.
@@ -143,7 +147,7 @@ void CConvoy::DeliverDaily()
 
   // 11-13: only the owner's own start, or its vassal's, gives anything up.
   if (start->GetController().GetIndex() != m_Owner.GetIndex() && !overlord)
-    return;
+    return ERouteAnswer::OPEN;
   for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     if (!CarriesGoods(goods))
       offer.Set(goods, CFixedPoint());
@@ -192,5 +196,9 @@ void CConvoy::DeliverDaily()
 
   // 17: the day after a raid the route is searched again.
   if (WholeDays(state->GetCurrentDate()) - WholeDays(m_LastAttack) == 1)
+  {
     RecalculatePath();
+    return ERouteAnswer::UNKNOWN;
+  }
+  return ERouteAnswer::OPEN;
 }

@@ -433,12 +433,12 @@ std::unique_ptr<CWeatherFront> CWeatherManager::SpawnFront(SSpawnScan& scan)
   size_t chosen = zones.size();
   CProvince* home = nullptr;
   // The living fronts of each home, counted once: a large world has thousands of fronts and zones.
-  std::vector<int32_t>& living = scan.living;
+  std::vector<int32_t>& living = m_LivingFronts;
   if (!scan.counted)
   {
     scan.counted = true;
-    if (const CMap* map = GetMap())
-      living.assign(static_cast<size_t>(std::max(map->GetProvinceCount(), 0)), 0);
+    const CMap* map = GetMap();
+    living.assign(map != nullptr ? static_cast<size_t>(std::max(map->GetProvinceCount(), 0)) : 0, 0);
     for (const std::unique_ptr<CWeatherFront>& front : m_Fronts)
       if (const CProvince* frontHome = front->GetHome();
           frontHome != nullptr && static_cast<size_t>(frontHome->GetId()) < living.size())

@@ -68,8 +68,7 @@ private:
   struct SSpawnScan
   {
     size_t next = 0;
-    // The living fronts of each home.
-    std::vector<int32_t> living;
+    // Whether m_LivingFronts holds this scan's counts yet.
     bool counted = false;
   };
   std::unique_ptr<CWeatherFront> SpawnFront(SSpawnScan& scan);
@@ -175,6 +174,8 @@ private:
   bool m_ReplayWalks = true;
   // By province id, the homes of the fronts that died this hour.
   std::vector<uint8_t> m_DeadHomes;
+  // The living fronts of each home, counted again by every spawn scan: kept to spare the hourly allocation.
+  std::vector<int32_t> m_LivingFronts;
 };
 
 // The rounds a new game's weather is warmed up by.

@@ -47,6 +47,46 @@ const std::vector<std::unique_ptr<CRegion>>& Regions()
   const CMap* map = GetMap();
   return map != nullptr ? map->GetRegionList() : none;
 }
+
+// The day's walk over every province's resource workers waits on memory: the province, its economy, the
+// economy's first resource and the province's modifier values each lie in objects of their own. Each is asked
+// for a few provinces ahead, in stages, so that a stage reads only what an earlier one brought in; the calls and
+// their order are the plain loop's.
+template <typename Step> void ForEachProvinceEconomy(const std::vector<CProvince*>& provinces, Step&& step)
+{
+  constexpr size_t FAR = 12;
+  constexpr size_t MIDDLE = 6;
+  constexpr size_t NEAR = 3;
+  const size_t count = provinces.size();
+  for (size_t i = 0; i < count; ++i)
+  {
+    if (i + FAR < count && provinces[i + FAR] != nullptr)
+    {
+      PrefetchForRead(provinces[i + FAR]);
+      PrefetchForRead(&provinces[i + FAR]->GetProvinceModifier());
+    }
+    if (i + MIDDLE < count && provinces[i + MIDDLE] != nullptr)
+    {
+      const CProvince& province = *provinces[i + MIDDLE];
+      const CProvinceEconomy& economy = province.GetProvinceEconomy();
+      PrefetchForRead(&economy);
+      PrefetchForRead(reinterpret_cast<const char*>(&economy) + 64);
+      PrefetchForRead(reinterpret_cast<const char*>(&economy) + 128);
+      const CModifier& modifier = province.GetProvinceModifier();
+      if (modifier.GetSlotCount() > MODIFIER_INFRASTRUCTURE)
+        PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
+    }
+    if (i + NEAR < count && provinces[i + NEAR] != nullptr)
+    {
+      const std::vector<std::unique_ptr<CEconomyGood>>& resources =
+          provinces[i + NEAR]->GetProvinceEconomy().GetResources();
+      if (!resources.empty())
+        PrefetchForRead(resources.front().get());
+    }
+    if (provinces[i] != nullptr)
+      step(*provinces[i]);
+  }
+}
 } // namespace
 
 double CGameState::ClockTime() const { return m_Clock != nullptr ? m_Clock->GetTime() : 0.0; }
@@ -207,12 +247,11 @@ void CGameState::DailyUpdate()
   CWorldMarket::GetInstance()->BeginDay();
   // No modifier changes while the workers are shared out: each owner's factors are looked up once.
   CEconomyFactors factors;
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-    {
-      Trace("CProvinceEconomy::DistributeRGO", province->GetId());
-      province->GetProvinceEconomy().DistributeRGO(&factors);
-    }
+  ForEachProvinceEconomy(m_Provinces, [this, &factors](CProvince& province)
+  {
+    Trace("CProvinceEconomy::DistributeRGO", province.GetId());
+    province.GetProvinceEconomy().DistributeRGO(&factors);
+  });
   for (const std::unique_ptr<CRegion>& region : regions)
   {
     Trace("CRegion::UpdateFactoryProvinces", region->GetID());

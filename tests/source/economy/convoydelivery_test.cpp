@@ -139,3 +139,39 @@ TEST_F(ConvoyDeliveryTest, TheRouteIsSearchedAgainOnTheDayAfterARaidOnly)
   EXPECT_EQ(searches(), 0) << "two days after";
 }
 } // namespace
+
+TEST_F(ConvoyDeliveryTest, TheDeliveryTellsTheRouteTestsAnswerOnlyWhileItHolds)
+{
+  using EAnswer = CConvoy::ERouteAnswer;
+  struct SCase
+  {
+    const char* name;
+    int32_t transports;
+    bool blockaded;
+    bool raidedYesterday;
+    EAnswer answer;
+  };
+  // Without transports the delivery asks nothing; after a raid the route it asked about is searched again.
+  const SCase cases[] = {
+      {"open route", 1, false, false, EAnswer::OPEN},
+      {"blockaded end port", 1, true, false, EAnswer::BLOCKED},
+      {"no transports", 0, false, false, EAnswer::UNKNOWN},
+      {"raided the day before", 3, false, true, EAnswer::UNKNOWN},
+  };
+  for (const SCase& test : cases)
+  {
+    Want(1, CFixedPoint::FromRaw(300), CFixedPoint());
+    CConvoy& convoy = Convoy(CAPITAL, 1, true, test.transports);
+    Province(1).SetBlockaded(test.blockaded);
+    if (test.raidedYesterday)
+    {
+      convoy.OnAttacked(1, 0, m_Other, &Province(MIDDLE_SEA));
+      PassDays(1);
+    }
+    const EAnswer answer = convoy.DeliverDaily();
+    EXPECT_EQ(answer, test.answer) << test.name;
+    if (answer != EAnswer::UNKNOWN)
+      EXPECT_EQ(convoy.IsRouteBlocked(), answer == EAnswer::BLOCKED) << test.name;
+    Province(1).SetBlockaded(false);
+  }
+}
