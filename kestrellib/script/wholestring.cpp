@@ -26,6 +26,6 @@ bool ReadWholeString(ScriptReader& reader, CString& out)
   CByteBlob bytes;
   if (!reader.ReadByteBlob(bytes))
     return false;
-  out = CString(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+  out = bytes.IsEmpty() ? CString() : CString(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
   return true;
 }

@@ -55,15 +55,29 @@ TEST(WholeString, ReadsBackWhateverItHoldsAndLeavesOrdinaryNamesAsTheyWere)
     }
 }
 
-// A block that is no Base64 text is reported and leaves the name as it was; the members after it still read.
-TEST(WholeString, ABlockOfBadTextIsMalformed)
+// Blocks no writer made: an empty one is the empty name; one that is no Base64 text is reported and leaves the
+// name as it was. The member after either still reads.
+TEST(WholeString, HandWrittenBlocksReadAsTheEmptyNameOrAreMalformed)
 {
-  auto reader = MakeReader("name = { \"not base64!\" }\na = 1\n");
-  ASSERT_TRUE(reader->NextToken());
-  CString read("unchanged");
-  EXPECT_FALSE(ReadWholeString(*reader, read));
-  EXPECT_EQ(read, CString("unchanged"));
-  EXPECT_FALSE(reader->HasNoErrors());
-  ASSERT_TRUE(reader->NextToken());
-  EXPECT_TRUE(reader->GetKeyToken().IsType(KEYWORD_A));
+  const struct
+  {
+    const char* text;
+    bool read;
+    CString name;
+  } cases[] = {
+      {"name = { }\na = 1\n", true, CString()},
+      {"name = { \"not base64!\" }\na = 1\n", false, CString("unchanged")},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    auto reader = MakeReader(c.text);
+    ASSERT_TRUE(reader->NextToken());
+    CString read("unchanged");
+    EXPECT_EQ(ReadWholeString(*reader, read), c.read);
+    EXPECT_EQ(read, c.name);
+    EXPECT_EQ(reader->HasNoErrors(), c.read);
+    ASSERT_TRUE(reader->NextToken());
+    EXPECT_TRUE(reader->GetKeyToken().IsType(KEYWORD_A));
+  }
 }

@@ -20,9 +20,11 @@
 #include "support/commandroundtrip.h"
 #include "support/sentcommands.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +465,96 @@ TEST_F(TwoMachineTest, TreeCommandsOfTheClientBuildTheSameUnitsUnderTheSameIdsOn
   // The merge kept the second division with both brigades; the transfer left the fourth empty.
   EXPECT_EQ(Note(run.host, "divisions"), "1 2 gone 0 2 ");
   EXPECT_EQ(Note(run.host, "province"), "1 2 4 5 ");
+}
+
+// The client sends the other tree and unit kinds on day 1: an attachment, a detachment, a reinforcement, a
+// disband, a sub-unit's disband, renames (one a name only a byte blob carries) and a pride. Both machines
+// keep the same units, names, manpower and dissent, and their days stay equal.
+TEST_F(TwoMachineTest, UnitCommandsOfTheClientLeaveTheSameUnitsOnBothMachines)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool host)
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+      lkl.SetManpower(CFixedPoint(1000));
+      lkl.SetDissent(CFixedPoint(1));
+      // A destroyer may be the pride in this program, alike on both machines.
+      MakeReader("can_be_pride = yes\n")->ReadObject(*GetSubUnitDataBase()->GetSubUnit("destroyer"));
+      const std::vector<CUnit*> divisions = MakeDivisions({1, 1, 1, 2});
+      CUnit* army = CreateUnit(CUnit::KIND_ARMY, lkl.GetCountryTag()).release();
+      army->RegisterId(NewUnitId());
+      std::unique_ptr<CSubUnit> hq = CreateSubUnit(*GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE));
+      hq->RegisterId(NewUnitId());
+      army->AddSubUnit(std::move(hq));
+      army->SetLocation(divisions[0]->GetLocation());
+      lkl.AddUnit(army);
+      divisions[1]->SetParent(army);
+      CUnit* fleet = CreateUnit(CUnit::KIND_NAVY, lkl.GetCountryTag()).release();
+      fleet->RegisterId(NewUnitId());
+      std::unique_ptr<CSubUnit> ship = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("destroyer"));
+      ship->RegisterId(NewUnitId());
+      fleet->AddSubUnit(std::move(ship));
+      fleet->SetLocation(divisions[0]->GetLocation());
+      lkl.AddUnit(fleet);
+      for (CUnit* unit : lkl.GetUnits())
+        for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+          subUnit->SetPride(false);
+      std::vector<CID> ids;
+      for (const CUnit* unit : divisions)
+        ids.push_back(unit->GetId());
+      const CID armyId = army->GetId();
+      const CID shipId = fleet->GetSubUnits().front()->GetId();
+      const CID brigadeId = divisions[0]->GetSubUnits().front()->GetId();
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+      {
+        if (day != 1 || host)
+          return;
+        CSession& session = game.GetSession();
+        session.PostCommand(std::make_unique<CAttachUnitCommand>(divisions[0], army));
+        session.PostCommand(std::make_unique<CDetachUnitCommand>(divisions[1]));
+        session.PostCommand(std::make_unique<CReinforceCommand>(std::vector<const CUnit*>{divisions[0]}));
+        session.PostCommand(std::make_unique<CDisbandCommand>(divisions[2]));
+        session.PostCommand(std::make_unique<CDisbandRegimentCommand>(divisions[3]->GetSubUnits().back().get()));
+        session.PostCommand(std::make_unique<CRenameUnitCommand>(
+            divisions[0], CString("The \"Iron\" Guard " + std::string(300, 'x'))));
+        session.PostCommand(std::make_unique<CRenameSubUnitCommand>(divisions[0]->GetSubUnits().front().get(),
+                                                                    CString("First \"brigade\"")));
+        session.PostCommand(std::make_unique<CMakePrideCommand>(fleet->GetSubUnits().front().get()));
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      std::string standing;
+      for (const CID& id : ids)
+      {
+        const auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+        standing += unit == nullptr ? "gone" : std::to_string(unit->GetSubUnits().size());
+        if (unit != nullptr)
+          standing += unit->GetParent() == nullptr ? " free" : unit->GetParent()->GetId() == armyId ? " under the army" : " elsewhere";
+        standing += "; ";
+      }
+      report.notes["divisions"] = standing;
+      const auto* first = dynamic_cast<CUnit*>(IdRegistry::Find(ids[0]));
+      report.notes["name"] = first == nullptr ? "none" : std::string(first->GetName().GetCharPtr(), static_cast<size_t>(first->GetName().GetLength()));
+      const auto* brigade = dynamic_cast<CSubUnit*>(IdRegistry::Find(brigadeId));
+      report.notes["brigade"] = brigade == nullptr ? "none" : brigade->GetName().GetCharPtr();
+      const auto* pride = dynamic_cast<CSubUnit*>(IdRegistry::Find(shipId));
+      report.notes["pride"] = pride == nullptr ? "none" : pride->IsPride() ? "yes" : "no";
+      report.notes["manpower"] = std::to_string(lkl.GetManpower().GetRaw());
+      report.notes["dissent"] = std::to_string(lkl.GetDissent().GetRaw());
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const char* note : {"divisions", "name", "brigade", "pride", "manpower", "dissent"})
+    EXPECT_EQ(Note(run.host, note), Note(run.client, note)) << note;
+  EXPECT_EQ(Note(run.host, "divisions"), "1 under the army; 1 free; gone; 1 free; ");
+  EXPECT_EQ(Note(run.host, "name"), "The \"Iron\" Guard " + std::string(300, 'x'));
+  EXPECT_EQ(Note(run.host, "brigade"), "First \"brigade\"");
+  EXPECT_EQ(Note(run.host, "pride"), "yes");
 }
 
 // The client upgrades a brigade of its division on day 1: the order it queues and the brigade that order will
