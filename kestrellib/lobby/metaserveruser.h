@@ -139,6 +139,10 @@ public:
       : m_Name(name), m_PasswordDigest(MakePasswordDigest(password)), m_Id(id)
   {
   }
+  CLobbyAccount(const CString& name, const SPasswordDigest& password, int32_t id)
+      : m_Name(name), m_PasswordDigest(password.digest), m_Id(id)
+  {
+  }
   const CString& GetName() const { return m_Name; }
   const CString& GetPasswordDigest() const { return m_PasswordDigest; }
   int32_t GetId() const { return m_Id; }

@@ -6,11 +6,18 @@
 #include "kestrellib/net/networktesting.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "frontend/lobbyclient/loginhandler.h"
 #include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
+#include "net/session.h"
+#include "net/sessionconfiguration.h"
+#include "net/sessionconnection.h"
 #include "net/sessionmessage.h"
+#include "posix/monotoniccounter.h"
+#include "system/highperformanceclock.h"
+#include "system/systeminterface.h"
 #include "script/keywords.h"
 #include "lobbydatabases.h"
 #include "support/freeport.h"
@@ -53,6 +60,25 @@ std::string ReadFile(const fs::path& path)
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// A client's session waits and sleeps by the real clock.
+class RealTimeSystem : public CNullSystem
+{
+public:
+  CClock* CreateClock() override { return new CHighPerformanceClock(GetMonotonicCounter()); }
+  void Sleep(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+};
+
+// The results of the logins it observes.
+class LoginResults : public CLoginObserver
+{
+public:
+  explicit LoginResults(CLoginHandler& handler) : handler(handler) { handler.AddObserver(this); }
+  ~LoginResults() override { handler.RemoveObserver(this); }
+  void OnLogin() override { results.push_back(handler.GetResult()); }
+  CLoginHandler& handler;
+  std::vector<int32_t> results;
+};
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
 {
@@ -624,4 +650,82 @@ TEST_F(LobbyProgramTest, AGameIsAnnouncedJoinedWithdrawnAndItsRowOutlivesARestar
     const std::string output = Output();
     EXPECT_EQ(output.find(MakePasswordDigest("pw").GetString()), std::string::npos);
   }
+}
+
+TEST_F(LobbyProgramTest, TheClientsLoginHandlerIsAnsweredByTheServerAndTheOfflineAccountSendsNothing)
+{
+  const uint16_t port = FreeUdpPort();
+  std::ofstream(m_Folder / "metaserver.txt") << "port = " << port << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+  {
+    nettest::CRawPeer registering;
+    ASSERT_NO_FATAL_FAILURE(Connect(registering, port));
+    for (const char* name : {"ann", "bob"})
+      ASSERT_EQ(Ask(registering, CRegisterUser(name, "secret")), Lines{"registerresponce 1"});
+  }
+  {
+    CSqliteConnection database;
+    ASSERT_TRUE(database.Open(CString((m_Folder / "metaserver").string()), "", "", ""));
+    database.Query("UPDATE users SET status = 'ban' WHERE username = 'bob'");
+  }
+
+  RealTimeSystem system;
+  SetSystem(&system);
+  ASSERT_TRUE(InitializeNetwork());
+  IdRegistry::SetIdBase(1, 0);
+  {
+    CSession session(CSessionConfiguration("METASERVER_CLIENTSESSION", "127.0.0.1", port, CString(), 1,
+                                           SESSION_KIND_CLIENT, CVersion()));
+    EXPECT_NE(session.ConnectAndWait(5), 0) << "the server answers who it is";
+    ASSERT_TRUE(session.Connect(0)) << "state " << session.GetState();
+
+    struct SCase
+    {
+      std::string name;
+      const char* password;
+      int32_t result;
+    };
+    const SCase cases[] = {
+        {"ann", "wrong", LOGIN_WRONG_PASSWORD},
+        {"nobody", "secret", LOGIN_NO_SUCH_USER},
+        {"bob", "secret", LOGIN_BANNED},
+        {std::string(500, 'n'), "secret", LOGIN_NO_SUCH_USER},
+        // The offline account's name with another password is an ordinary login.
+        {"kwel", "other", LOGIN_NO_SUCH_USER},
+        {"ann", "secret", LOGIN_DONE},
+    };
+    for (const SCase& c : cases)
+    {
+      CLoginHandler handler(&session, "kwel");
+      LoginResults observed(handler);
+      handler.Login(CString(c.name), c.password);
+      EXPECT_TRUE(WaitFor([&]
+      {
+        session.ExecuteCommands();
+        return !observed.results.empty();
+      })) << c.name.substr(0, 10);
+      EXPECT_EQ(observed.results, std::vector<int32_t>{c.result}) << c.name.substr(0, 10);
+      EXPECT_EQ(handler.GetUser().GetName(), CString(c.name));
+      EXPECT_EQ(handler.GetUser().GetPasswordDigest(), MakePasswordDigest(c.password)) << "only the digest is kept";
+      if (c.result == LOGIN_DONE)
+        EXPECT_GT(handler.GetUser().GetId(), 0);
+    }
+
+    // The offline account: answered at once, nothing reaches the server.
+    const size_t received = Count(Output(), "COMMAND RECEIVED");
+    CLoginHandler offline(&session, "kwel");
+    LoginResults observed(offline);
+    offline.Login("kwel", "kwel");
+    EXPECT_EQ(observed.results, std::vector<int32_t>{LOGIN_OFFLINE});
+    for (int i = 0; i < 20; ++i)
+    {
+      session.ExecuteCommands();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), received);
+  }
+  IdRegistry::Shutdown();
+  SetSystem(nullptr);
+  EXPECT_EQ(Terminate(), 0);
 }
