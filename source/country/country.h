@@ -997,10 +997,13 @@ public:
   CFixedPoint GetMoneyBalanceAverage() const { return m_MoneyBalance.average; }
   CFixedPoint GetSupplyBalanceAverage() const { return m_SupplyBalance.average; }
   CFixedPoint GetAvailableBudget() const { return m_AvailableBudget; }
-  // Shares of the gross product; 0 until it is computed (the Lua "GetGetConsumerRateInGDP" is the third).
-  CFixedPoint GetFactoryRateInGDP() const { return CFixedPoint(); }
-  CFixedPoint GetServicesRateInGDP() const { return CFixedPoint(); }
-  CFixedPoint GetConsumerRateInGDP() const { return CFixedPoint(); }
+  // Each sector's base of the gross-product record against the day's home income (0 while that is 0); the Lua
+  // "GetGetConsumerRateInGDP" is the third. The income is the three sectors' taxed shares, which the economy
+  // screen shows.
+  CFixedPoint GetFactoryRateInGDP() const;
+  CFixedPoint GetServicesRateInGDP() const;
+  CFixedPoint GetConsumerRateInGDP() const;
+  CFixedPoint GetGDPIncome() const;
   // Null outside the sliders.
   CDistributionSetting* GetProductionDistributionAt(int32_t index) const;
   // Every slider's share by SetPercentage, in index order (the change-investment command's work).
@@ -1699,7 +1702,10 @@ public:
   // Each controlled province's development index moves toward what its infrastructure and the country's mean
   // market share over the goods call for.
   void SpreadMarketDemand();
-  void AutoBalanceBudget() {}
+  // When the day's money stock, tax income, fixed expenses and slider spending leave a deficit, the sliders in
+  // their order give up their spending until it is covered; an economy view is told (whether or not one exists,
+  // so that every machine spends alike).
+  void CoverDeficit();
   void AddNationalUnity(CFixedPoint amount);
   // Upkeep and the goods templates' values of the day back to 0.
   void ResetDailyCounters();

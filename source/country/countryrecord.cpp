@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -510,7 +511,17 @@ void CCountry::ReadDistribution(ScriptReader& reader)
 void CCountry::ReadSliderLocks(ScriptReader& reader)
 {
   std::vector<int32_t> locks;
-  ReadIntegerList(reader, locks);
+  ReadBlockMembers(reader, [&locks](ScriptReader& in, const ScriptToken&)
+  {
+    int32_t lock = 0;
+    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
+      in.SkipValue();
+    // A negative lock is reported and read as none, keeping the places of those after it.
+    else if (in.ReadInt(lock, 0, INT32_MAX))
+      locks.push_back(lock);
+    else
+      locks.push_back(0);
+  });
   if (locks.size() > m_SliderLocks.size())
   {
     KLOG(LOG_ERROR) << "Too many slider locks (" << locks.size() << ") in " << reader.GetFileName() << " # "

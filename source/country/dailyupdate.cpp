@@ -182,7 +182,7 @@ void CCountry::DailyUpdate()
     const CFixedPoint balance = m_GDP->GetTaxIncome() + stockpile.Get(GOODS_MONEY) - m_GDP->GetGDP() - GetSliderExpenses();
     if (player != nullptr && m_AutoBalanceBudget && player->GetAutomation(PLAYER_AREA_ECONOMY) == 0 &&
         state->GetActiveFlag() && balance < CFixedPoint())
-      AutoBalanceBudget();
+      CoverDeficit();
   }
   else
   {

@@ -1,7 +1,11 @@
 // A country's day of goods in sums: what came in, what went out and what was needed, read from the pools the
-// day's bookings fill, and the two resets that empty those pools before the day begins.
+// day's bookings fill, the sectors' rates in the gross product, and the two resets that empty those pools before
+// the day begins.
 #include "country/country.h"
 
+#include "economy/countrygdp.h"
+
+#include <cstdint>
 #include <initializer_list>
 
 namespace
@@ -12,6 +16,15 @@ CFixedPoint Sum(const CCountry& country, EGoods goods, std::initializer_list<ECo
   for (const ECountryPool pool : pools)
     sum += country.GetPool(pool).Get(goods);
   return sum;
+}
+
+// The sector's base against the day's home income, as a fixed-point division; 0 without an income.
+CFixedPoint RateInGDP(const CCountry& country, CCountryGDP::ESector sector)
+{
+  const int64_t income = country.GetPool(POOL_HOME).Get(GOODS_INCOMES).GetRaw();
+  if (income == 0)
+    return CFixedPoint();
+  return CFixedPoint::FromSaturatedRaw(int64_t{country.GetGDP().GetBase(sector).GetRaw()} * 1000 / income);
 }
 
 void Clear(CCountry& country, std::initializer_list<ECountryPool> pools)
@@ -49,6 +62,14 @@ CFixedPoint CCountry::GetDailyNeed(EGoods goods) const
 }
 
 CFixedPoint CCountry::GetDailyBalance(EGoods goods) const { return GetDailyIncome(goods) - GetDailyExpense(goods); }
+
+CFixedPoint CCountry::GetFactoryRateInGDP() const { return RateInGDP(*this, CCountryGDP::PRODUCTION); }
+
+CFixedPoint CCountry::GetServicesRateInGDP() const { return RateInGDP(*this, CCountryGDP::SERVICES); }
+
+CFixedPoint CCountry::GetConsumerRateInGDP() const { return RateInGDP(*this, CCountryGDP::CONSUMPTION); }
+
+CFixedPoint CCountry::GetGDPIncome() const { return m_GDP->GetTaxIncome(); }
 
 void CCountry::ResetDailyGoodsPools()
 {

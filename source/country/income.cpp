@@ -7,6 +7,7 @@
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
@@ -125,6 +126,36 @@ void CCountry::UpdateAvailableBudget()
   const int64_t budget = std::max<int64_t>(0, int64_t{m_GDP->GetTaxIncome().GetRaw()} - m_GDP->GetGDP().GetRaw());
   const int64_t bonus = m_GDP->IsExtraIncomeOn() ? budget * m_GDP->GetExtraIncome().GetRaw() / 100000 : 0;
   m_AvailableBudget = CFixedPoint::FromSaturatedRaw(budget + bonus);
+}
+
+void CCountry::CoverDeficit()
+{
+  int64_t deficit = -(int64_t{GetPool().Get(GOODS_MONEY).GetRaw()} + m_GDP->GetTaxIncome().GetRaw() -
+                      m_GDP->GetGDP().GetRaw() - GetSliderExpenses().GetRaw());
+  if (deficit <= 0)
+    return;
+  for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
+  {
+    if (slider->IsFixedExpense() || slider->GetPercentage() == CFixedPoint64())
+      continue;
+    const int64_t base = slider->GetBaseAmount().GetRaw();
+    const int64_t spending = slider->GetPlannedSpending().GetRaw();
+    int64_t kept = 0;
+    if (spending <= deficit)
+      deficit -= spending;
+    else
+    {
+      kept = spending - deficit;
+      deficit = 0;
+    }
+    // The share of the base that spends what is kept, in thousandths; nothing to share of gives -0.001.
+    const CFixedPoint share = base != 0 ? CFixedPoint::FromSaturatedRaw(kept * 1000 / base) : CFixedPoint::FromRaw(-1);
+    slider->SetPercentage(CFixedPoint64::FromFixedPoint(share));
+    if (deficit <= 0)
+      break;
+  }
+  if (CInGameIdler* idler = CCurrentGameState::GetInstance()->GetInGameIdler())
+    idler->UpdateSliderView(*this);
 }
 
 void CCountry::SetDistribution(const std::array<CFixedPoint64, CDistributionSetting::KIND_COUNT>& shares)

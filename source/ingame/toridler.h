@@ -17,6 +17,7 @@ class CBookmark;
 class CClock;
 class CCombat;
 class CCombatView;
+class CCountry;
 class CConsole;
 class CDiplomaticAction;
 class CEvent;
@@ -162,6 +163,9 @@ public:
   virtual void ShowProvinceView(CProvince* province) {}
   virtual void HideProvinceView() {}
   virtual void ShowSelectedProvinceView() {}
+  // The country's budget sliders were moved by the game (a deficit covered): an economy view showing them
+  // refreshes its sliders.
+  virtual void UpdateSliderView(const CCountry& country) {}
   // A dialog that asks the local player to answer another country, with its kind's code and the asking
   // country; a controller that shows none lets it go.
   virtual void QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor) {}

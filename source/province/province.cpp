@@ -100,6 +100,12 @@ CList<int32_t>* ControlledList(const CCountryTag& tag)
   return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
 }
 
+CList<int32_t>* CoreList(const CCountryTag& tag)
+{
+  CCountry* country = tag.GetCountry();
+  return country != nullptr && tag.IsValid() ? &country->GetCoreProvinces() : nullptr;
+}
+
 // The provinces in existence that name a strait's land province. The route searches ask every sea zone they
 // step into whether it is a closed strait; while no province is a strait, the answer needs no read of the zone.
 int64_t s_StraitCount = 0;
@@ -223,6 +229,9 @@ void CProvince::Reset()
   m_Modifiers.clear();
   m_OwnedModifierObjects.clear();
   m_ProvinceModifier.Clear();
+  // Through the lists, as the owner: the countries' core lists lose the province.
+  for (const CCountryTag& core : m_Cores)
+    MoveBetweenLists(m_Id, CoreList(core), nullptr);
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
   m_UnitOwners.clear();
@@ -649,6 +658,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
+  MoveBetweenLists(m_Id, nullptr, CoreList(tag));
 }
 
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
@@ -662,6 +672,7 @@ void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CRemoveCoreChange>(this), tag);
   m_Cores.Remove(tag);
+  MoveBetweenLists(m_Id, CoreList(tag), nullptr);
 }
 
 void CProvince::SetRevoltRisk(CFixedPoint risk, bool recordHistory)
@@ -741,6 +752,12 @@ void CProvince::DailyUpdate()
   m_Weather.InitClimate(*this);
   if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
     special->ReloadSilo(*this);
+}
+
+void CProvince::CheckEncirclement()
+{
+  if (m_Template != nullptr && m_Template->IsLand())
+    UpdateManpower();
 }
 
 CSpecialBuilding* CProvince::GetSpecialBuilding() const

@@ -377,7 +377,8 @@ public:
   void PrefetchConvoys() const;
   // The weather's climate (its infrastructure follows the day's modifiers) and a special building's reloading.
   void DailyUpdate();
-  void CheckEncirclement() {}
+  // The second daily pass, after every province's first: of its steps only the manpower's is made yet.
+  void CheckEncirclement();
   // The month of the province's people.
   void MonthlyUpdate();
 

@@ -271,6 +271,10 @@ void CGameState::PrepareWorld(bool newGame)
     for (CProvince* province : m_Provinces)
       if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
         province->GetProvinceEconomy().DistributeRGO();
+    // From the history's people; a loaded game has the manpower its last day made.
+    for (CProvince* province : m_Provinces)
+      if (province != nullptr)
+        province->UpdateManpower();
   }
   if (newGame)
     for (CCountry* country : m_Countries)

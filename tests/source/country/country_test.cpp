@@ -1113,6 +1113,28 @@ TEST_F(CountryRecordTest, ADefenceConditionOrDissentOutOfItsRangeIsReportedWithI
   }
 }
 
+// A lock below zero, and a pool entry of no goods, are reported with the file and line; the lock reads as none in
+// its place, the entry gives nothing, and what follows is read.
+TEST_F(CountryRecordTest, ANegativeSliderLockOrAPoolKeyOfNoGoodsIsReportedWithItsLineAndReadAsNothing)
+{
+  CCountry& country = Country(1);
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ReadInto(country, "slider_locks = { 1 -2 1 0 0 0 0 }\n"
+                    "national_stockpile = { tanks = 4 money = 2 }\n"
+                    "dissent = 3\n", false, "save.eug");
+  EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(country.GetPool(POOL_NATIONAL_STOCKPILE).Get(GOODS_MONEY), CFixedPoint(2));
+  EXPECT_EQ(country.GetDissent(), CFixedPoint(3));
+  const std::vector<std::string> reports = log.TrimmedTexts(LOG_KESTREL_ERROR);
+  ASSERT_EQ(reports.size(), 2u) << ::testing::PrintToString(reports);
+  EXPECT_NE(reports[0].find("-2"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("line: 1"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("tanks"), std::string::npos) << reports[1];
+  EXPECT_NE(reports[1].find("line: 2"), std::string::npos) << reports[1];
+  for (const std::string& report : reports)
+    EXPECT_NE(report.find("save.eug"), std::string::npos) << report;
+}
+
 TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheParties)
 {
   CCountry& country = Country(1);

@@ -516,7 +516,7 @@ TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwn
 
   // Cores count a hundredfold.
   country.SetCapitalId(0);
-  country.GetCoreProvinces().Append(2);
+  m_Provinces[2]->AddCore(country.GetCountryTag(), false);
   m_Provinces[2]->SetController(country.GetCountryTag());
   country.CheckCapital();
   EXPECT_EQ(country.GetCapitalId(), 2);

@@ -1,6 +1,8 @@
-// A country's day of goods in sums read from its pools, and the two daily resets that empty them.
+// A country's day of goods in sums read from its pools, the sectors' rates in its gross product, and the two daily
+// resets that empty the pools.
 #include "country/country.h"
 
+#include "economy/countrygdp.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 
@@ -79,4 +81,26 @@ TEST_F(GoodsAccountingTest, TheTwoDailyResetsEmptyTheDaysPoolsAndLeaveTheStocks)
   for (const ECountryPool pool : {POOL_HOME, POOL_STOCKPILE, POOL_NATIONAL_STOCKPILE, POOL_CONVOY_LEASING})
     for (const EGoods goods : EVERY_GOODS)
       EXPECT_EQ(country.GetPool(pool).Get(goods), CFixedPoint(pool + 1)) << pool << " " << goods;
+}
+
+// Each sector's base against the day's home income, and the income the three taxed shares make.
+TEST_F(GoodsAccountingTest, TheSectorsRatesInTheGrossProductAreTheirBasesAgainstTheHomeIncome)
+{
+  CCountry& country = Country("TOP");
+  CCountryGDP& gdp = country.GetGDP();
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint(30));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint(10));
+  gdp.SetBase(CCountryGDP::CONSUMPTION, CFixedPoint(60));
+  EXPECT_EQ(country.GetFactoryRateInGDP(), CFixedPoint()) << "no home income: no rates";
+  EXPECT_EQ(country.GetConsumerRateInGDP(), CFixedPoint());
+
+  country.GetPool(POOL_HOME).Set(GOODS_INCOMES, CFixedPoint(80));
+  EXPECT_EQ(country.GetFactoryRateInGDP(), Raw(375));
+  EXPECT_EQ(country.GetServicesRateInGDP(), Raw(125));
+  EXPECT_EQ(country.GetConsumerRateInGDP(), Raw(750));
+
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
+    gdp.SetTaxRate(sector, CFixedPoint(sector == CCountryGDP::SERVICES ? 20 : 10));
+  // 30 / 100 x 10 + 10 / 100 x 20 + 60 / 100 x 10.
+  EXPECT_EQ(country.GetGDPIncome(), Raw(11000));
 }

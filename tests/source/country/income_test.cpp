@@ -7,6 +7,7 @@
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "files/virtualfilesystem.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "modifier/modifierdefinition.h"
@@ -556,4 +557,68 @@ TEST_F(IncomeTest, DissentTooltipColoursTheChangeAndListsItsSources)
   country.RemoveExtraModifier(&unrest);
   country.RemoveExtraModifier(&police);
   ExpectGolden("country/income_tooltip_dissent.txt", text);
+}
+
+// --- Covering a deficit ---
+
+namespace
+{
+// Counts the slider refreshes the game asks of the screen.
+class CSliderViewIdler : public CInGameIdler
+{
+public:
+  void UpdateSliderView(const CCountry& country) override { refreshed.push_back(country.GetCountryTag().GetTag()); }
+  std::vector<std::string> refreshed;
+};
+} // namespace
+
+// A budget of 40 and shares that spend whole amounts of it; the stock is set so that the day's sum falls short by
+// the deficit. The sliders give up spending in their order; a screen is told, and without one the same happens.
+TEST_F(IncomeTest, CoveringADeficitTakesTheSlidersSpendingInTheirOrderUntilItIsCovered)
+{
+  using EKind = CDistributionSetting::EKind;
+  struct SCase
+  {
+    const char* name;
+    std::vector<std::pair<EKind, int64_t>> shares;
+    int64_t deficit;
+    std::vector<int64_t> spending;
+  };
+  const std::vector<SCase> cases = {
+      {"one slider keeps what the deficit leaves", {{CDistributionSetting::INFRASTRUCTURE, 24576}}, 10000, {20000}},
+      {"the first slider gives all, the second the rest",
+       {{CDistributionSetting::INFRASTRUCTURE, 4096}, {CDistributionSetting::INVESTMENT, 24576}},
+       10000,
+       {0, 25000}},
+      {"a deficit beyond all spending leaves nothing",
+       {{CDistributionSetting::INFRASTRUCTURE, 4096}, {CDistributionSetting::INVESTMENT, 24576}},
+       50000,
+       {0, 0}},
+      {"no deficit: nothing moves", {{CDistributionSetting::INFRASTRUCTURE, 24576}}, 0, {30000}},
+  };
+  CCountry& country = Country(AAA);
+  for (const bool withView : {false, true})
+    for (const SCase& c : cases)
+    {
+      SCOPED_TRACE(std::string(c.name) + (withView ? ", a view open" : ", no view"));
+      CSliderViewIdler idler;
+      State().SetInGameIdler(withView ? &idler : nullptr);
+      for (int32_t kind = 0; kind < CDistributionSetting::KIND_COUNT; ++kind)
+        country.GetSlider(static_cast<EKind>(kind)).SetPercentage(CFixedPoint64());
+      // A fixed expense is no slider spending and gives up nothing.
+      country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(Share(32768));
+      for (const auto& [kind, share] : c.shares)
+        country.GetSlider(kind).SetPercentage(Share(share));
+      country.SetAvailableBudget(CFixedPoint(40));
+      const CCountryGDP& gdp = country.GetGDP();
+      Stockpile().Set(GOODS_MONEY, CFixedPoint::FromSaturatedRaw(int64_t{country.GetSliderExpenses().GetRaw()} -
+                                                                 gdp.GetTaxIncome().GetRaw() + gdp.GetGDP().GetRaw() -
+                                                                 c.deficit));
+      country.CoverDeficit();
+      for (size_t slider = 0; slider < c.shares.size(); ++slider)
+        EXPECT_EQ(country.GetSlider(c.shares[slider].first).GetPlannedSpending(), Fp(c.spending[slider])) << slider;
+      EXPECT_EQ(country.GetSlider(CDistributionSetting::RESEARCH).GetPercentage(), Share(32768));
+      EXPECT_EQ(idler.refreshed, (withView && c.deficit > 0 ? std::vector<std::string>{"AAA"} : std::vector<std::string>{}));
+      State().SetInGameIdler(nullptr);
+    }
 }

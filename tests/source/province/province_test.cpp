@@ -622,6 +622,36 @@ TEST_F(ProvinceTest, ACoreIsAddedAndRecordedOnceAndRemovingOneNotHeldOnlyReports
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR).size(), 1u);
 }
 
+// Each country's list of core provinces follows the provinces' cores: added, read from a save, removed and reset.
+TEST_F(ProvinceTest, EveryCountrysCoreListFollowsTheCoresOfTheProvinces)
+{
+  RecordingLog log({LOG_ERROR});
+  const auto cores = [](const char* tag)
+  {
+    std::vector<int32_t> ids;
+    for (const int32_t id : Tag(tag).GetCountry()->GetCoreProvinces())
+      ids.push_back(id);
+    return ids;
+  };
+  Province(1).AddCore(Tag("AAA"), false);
+  Province(1).AddCore(Tag("AAA"), true);
+  Province(2).AddCore(Tag("AAA"), true);
+  Read(Province(3), "core = \"BBB\"\ncore = \"AAA\"\n");
+  EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(cores("BBB"), (std::vector<int32_t>{3}));
+
+  Province(2).RemoveCore(Tag("AAA"), true);
+  Province(2).RemoveCore(Tag("AAA"), true);
+  EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(log.Lines().size(), 1u) << "the second removal is only reported";
+
+  Province(3).Reset();
+  EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{1}));
+  EXPECT_EQ(cores("BBB"), (std::vector<int32_t>{}));
+  Province(1).Reset();
+  EXPECT_EQ(cores("AAA"), (std::vector<int32_t>{}));
+}
+
 TEST_F(ProvinceTest, ShipsInPortNeedAnOwnerAPortABuiltBaseAndShips)
 {
   CProvince& province = Province(2);
