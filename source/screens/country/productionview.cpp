@@ -11,6 +11,7 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
@@ -20,6 +21,7 @@
 #include "nuclear/nuclearforces.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
+#include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
@@ -97,10 +99,13 @@ CProductionView::CProductionView(CInGameScreen* controller)
     : CCountryView(controller, "country_production", "topcolor_production", AUTOMATION_AREA)
 {
   BindElements();
+  m_DivisionDesigner = std::make_unique<CDivisionDesigner>(controller, CDivisionDesigner::WINDOW_TYPE, this);
+  m_DivisionDesigner->Hide();
 }
 
 CProductionView::~CProductionView()
 {
+  m_DivisionDesigner.reset();
   m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
@@ -174,7 +179,11 @@ bool CProductionView::Reload()
 void CProductionView::Show()
 {
   if (m_RefreshPending)
+  {
     m_RefreshPending = false;
+    if (m_DivisionDesigner->IsOpen())
+      return;
+  }
   CCountryView::Show();
   if (CFixedWindow* window = GetMainWindow())
     if (CGuiListbox* pool = window->GetListbox("deployment_pool_listbox"))
@@ -202,7 +211,33 @@ void CProductionView::RequestRefresh()
 void CProductionView::Hide()
 {
   CCountryView::Hide();
+  CloseSubWindows();
   m_DeleteMode = false;
+}
+
+bool CProductionView::IsShown() const { return m_DivisionDesigner->IsOpen() || CCountryView::IsShown(); }
+
+void CProductionView::CloseSubWindows() { m_DivisionDesigner->Hide(); }
+
+void CProductionView::OpenDivisionDesigner()
+{
+  CloseSubWindows();
+  CFixedWindow* window = GetMainWindow();
+  if (window != nullptr)
+  {
+    window->Hide();
+    for (const char* name : {"bg_countryskin", "bg_mainshadow", "production_topitem"})
+      ShowElement(window->GetIcon(name), true);
+    ShowElement(window->GetButton("close_button"), true);
+  }
+  m_DivisionDesigner->Show();
+  OnLeave();
+}
+
+void CProductionView::ReturnFromSubWindow()
+{
+  if (GetController() != nullptr && !IsShown())
+    GetController()->ShowCountryView(LIST_INDEX);
 }
 
 void CProductionView::OnLeave() { m_DeleteMode = false; }
@@ -294,6 +329,13 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
+  if (m_DivisionDesigner->IsOpen())
+  {
+    ShowElement(window->GetListbox("build_queue"), false);
+    ShowElement(window->GetListbox("ai_need_queue"), true);
+    m_DivisionDesigner->Update();
+    return;
+  }
   // Shown again only when a designer hid them: a list's Show lays its rows out anew.
   for (const char* list : {"build_queue", "ai_need_queue"})
     if (CGuiListbox* box = window->GetListbox(list); box != nullptr && !box->IsVisible())
@@ -320,16 +362,15 @@ CAIDivNeedEntry* CProductionView::GetNeedsEntry(int32_t index) const
   return list != nullptr ? dynamic_cast<CAIDivNeedEntry*>(list->GetItem(index)) : nullptr;
 }
 
-namespace
+int32_t CProductionView::CountNeedsRows() const
 {
-int32_t CountTheatresWithHeadquarters(const CCountry& country)
-{
+  const CCountry* country = GetCountry();
   int32_t count = 0;
-  for (const CTheatre* theatre : country.GetAIStrategy().GetTheatres())
-    count += theatre->GetUnit() != nullptr ? 1 : 0;
+  if (country != nullptr)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      count += theatre->GetUnit() != nullptr ? 1 : 0;
   return count;
 }
-} // namespace
 
 void CProductionView::FillNeedsList(CGuiListbox& list, bool divisionNeeds) const
 {
@@ -360,7 +401,7 @@ void CProductionView::UpdateNeedsRows()
     return;
   // Counted by the theatres that have a headquarters, which alone get rows: counted by all theatres, a theatre
   // without one would rebuild the list every frame.
-  if (list->GetItemCount() != CountTheatresWithHeadquarters(*country))
+  if (list->GetItemCount() != CountNeedsRows())
   {
     FillNeedsList(*list, false);
     return;
@@ -458,11 +499,6 @@ void CProductionView::OpenAntiAirWindow()
   KLOG(LOG_KERNEL_RELEASE) << "The anti-air window is not built yet" << std::endl;
 }
 
-void CProductionView::OpenDivisionDesigner()
-{
-  KLOG(LOG_KERNEL_RELEASE) << "The division designer is not built yet" << std::endl;
-}
-
 void CProductionView::OpenAirBuilder()
 {
   KLOG(LOG_KERNEL_RELEASE) << "The air wing builder is not built yet" << std::endl;
@@ -493,6 +529,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   const CCountry* country = GetCountry();
   if (element == nullptr || country == nullptr)
     return tip;
+  // The shown designer answers for every element, the screen's own too.
+  if (m_DivisionDesigner->IsOpen())
+    return m_DivisionDesigner->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

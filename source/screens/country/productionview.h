@@ -9,6 +9,7 @@
 #include "screens/country/countryview.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CAIDivNeedEntry;
@@ -17,6 +18,7 @@ class CButton;
 class CCountry;
 class CBuilding;
 class CCheckBox;
+class CDivisionDesigner;
 class CGuiListbox;
 
 class CProductionView : public CCountryView
@@ -36,6 +38,8 @@ public:
   void Show() override;
   void RequestRefresh() override;
   void Hide() override;
+  // The main window, or the division designer shown in its place.
+  bool IsShown() const override;
   void OnLeave() override;
   void Update() override;
   SToolTipText GetToolTip(CGuiObject* element) override;
@@ -49,6 +53,11 @@ public:
   // theatres' order: the rows without "build" for a designer's list, with it for "ai_need_queue". The scroll stays.
   void FillNeedsList(CGuiListbox& list, bool divisionNeeds) const;
   CGuiListbox* GetNeedsList() const;
+  // The theatres of the player's country with a headquarters, which alone get needs rows.
+  int32_t CountNeedsRows() const;
+  // A designer closed: the screen shown again as it was before the designer took its place.
+  void ReturnFromSubWindow();
+  CDivisionDesigner* GetDivisionDesigner() const { return m_DivisionDesigner.get(); }
   // The row of the needs list at the index; null outside it.
   CAIDivNeedEntry* GetNeedsEntry(int32_t index) const;
 
@@ -67,10 +76,12 @@ private:
   void ToggleAutoDeployment();
   void ToggleDeleteMode() { m_DeleteMode = !m_DeleteMode; }
   void ToggleDeployMode() { m_DeployMode = !m_DeployMode; }
+  // The designer in place of the screen's lists: the main window hidden but for its background and close button.
+  void OpenDivisionDesigner();
+  void CloseSubWindows();
   // The windows these open are not built yet: each says so in the log.
   void OpenRadarWindow();
   void OpenAntiAirWindow();
-  void OpenDivisionDesigner();
   void OpenAirBuilder();
   void OpenShipDesigner();
   void ConfirmBuilding(CButton* button);
@@ -106,4 +117,5 @@ private:
   CCheckBox* m_AutoDeploymentBox = nullptr;
   // The building types whose key names a button of the window, in the database's order.
   std::vector<const CBuilding*> m_BuildingButtons;
+  std::unique_ptr<CDivisionDesigner> m_DivisionDesigner;
 };

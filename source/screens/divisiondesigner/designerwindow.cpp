@@ -1,0 +1,78 @@
+#include "screens/divisiondesigner/designerwindow.h"
+
+#include "country/country.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/listbox.h"
+#include "screens/ingamescreen.h"
+#include "text/localisedtext.h"
+
+CDesignerWindow::CDesignerWindow(CInGameScreen* controller, const CString& type) : m_Controller(controller), m_Type(type)
+{
+}
+
+CDesignerWindow::~CDesignerWindow() { Release(); }
+
+bool CDesignerWindow::IsKnown() const
+{
+  const CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
+  return m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window);
+}
+
+CString CDesignerWindow::GetSourceFile() const
+{
+  const CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
+  const CGuiType* found = gui != nullptr ? gui->GetType(m_Type) : nullptr;
+  return found != nullptr ? found->GetSourceFile() : CString();
+}
+
+CFixedWindow* CDesignerWindow::Create()
+{
+  CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
+  m_Window = gui != nullptr && gui->GetType(m_Type) != nullptr ? gui->CreateWindow(m_Type) : nullptr;
+  if (m_Window != nullptr)
+    m_Window->Hide();
+  return m_Window;
+}
+
+void CDesignerWindow::ClearList(const char* list) const
+{
+  if (!IsKnown())
+    return;
+  if (CGuiListbox* box = m_Window->GetListbox(list))
+    box->DeleteAllItems();
+}
+
+void CDesignerWindow::Release(std::initializer_list<const char*> lists)
+{
+  for (const char* list : lists)
+    ClearList(list);
+  m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr);
+  if (IsKnown())
+    m_Window->Remove();
+  m_Window = nullptr;
+}
+
+void CDesignerWindow::ShowInFront() const
+{
+  if (m_Window == nullptr)
+    return;
+  m_Window->Show();
+  m_Window->BringToFront();
+}
+
+void CDesignerWindow::Hide() const
+{
+  if (m_Window != nullptr)
+    m_Window->Hide();
+}
+
+bool CDesignerWindow::IsOpen() const { return m_Window != nullptr && m_Window->IsVisible(); }
+
+CCountry* GetPlayerCountry(const CInGameScreen* controller)
+{
+  const CCountryTag tag = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
+  return tag.IsValid() ? tag.GetCountry() : nullptr;
+}
+
+CString GetLocalised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }

@@ -1,0 +1,48 @@
+// CDesignerWindow: a window the division designer or one of its parts makes from its type under the controller's
+// parent, with the observers bound to its buttons, taken back before the window goes (a window the manager already
+// deleted is skipped). And the small look-ups they share.
+#pragma once
+
+#include "core/string.h"
+#include "screens/country/buttonbindings.h"
+
+#include <initializer_list>
+
+class CCountry;
+class CFixedWindow;
+class CInGameScreen;
+
+class CDesignerWindow
+{
+public:
+  CDesignerWindow(CInGameScreen* controller, const CString& type);
+  ~CDesignerWindow();
+  CDesignerWindow(const CDesignerWindow&) = delete;
+  CDesignerWindow& operator=(const CDesignerWindow&) = delete;
+
+  // Made anew from the type, hidden; null when the layouts lack the type.
+  CFixedWindow* Create();
+  // The bindings taken back, the rows of the named list boxes deleted and the window removed.
+  void Release(std::initializer_list<const char*> lists = {});
+  // The rows of the list box deleted, while the manager knows the window.
+  void ClearList(const char* list) const;
+  void ShowInFront() const;
+  void Hide() const;
+  bool IsOpen() const;
+  CFixedWindow* Get() const { return m_Window; }
+  CButtonBindings& GetBindings() { return m_Bindings; }
+  // The layout file the type was read from, under which a reload is asked for.
+  CString GetSourceFile() const;
+
+private:
+  bool IsKnown() const;
+
+  CInGameScreen* m_Controller;
+  CString m_Type;
+  CFixedWindow* m_Window = nullptr;
+  CButtonBindings m_Bindings;
+};
+
+// The player's country; null without one.
+CCountry* GetPlayerCountry(const CInGameScreen* controller);
+CString GetLocalised(const CString& key);
