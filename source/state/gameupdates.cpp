@@ -48,22 +48,29 @@ const std::vector<std::unique_ptr<CRegion>>& Regions()
   return map != nullptr ? map->GetRegionList() : none;
 }
 
-// The day's walk over every province's resource workers waits on memory: the province, its economy, the
-// economy's first resource and the province's modifier values each lie in objects of their own. Each is asked
+// The day's walks over every province's economy wait on memory: the province, its economy, the economy's first
+// resource or its building, and the province's modifier values each lie in objects of their own. Each is asked
 // for a few provinces ahead, in stages, so that a stage reads only what an earlier one brought in; the calls and
 // their order are the plain loop's.
-template <typename Step> void ForEachProvinceEconomy(const std::vector<CProvince*>& provinces, Step&& step)
+enum class EEconomyPart
+{
+  RESOURCES,
+  BUILDING
+};
+
+template <EEconomyPart Part, typename Step>
+void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& step)
 {
   constexpr size_t FAR = 12;
   constexpr size_t MIDDLE = 6;
   constexpr size_t NEAR = 3;
-  const size_t count = provinces.size();
   for (size_t i = 0; i < count; ++i)
   {
     if (i + FAR < count && provinces[i + FAR] != nullptr)
     {
       PrefetchForRead(provinces[i + FAR]);
-      PrefetchForRead(&provinces[i + FAR]->GetProvinceModifier());
+      if constexpr (Part == EEconomyPart::RESOURCES)
+        PrefetchForRead(&provinces[i + FAR]->GetProvinceModifier());
     }
     if (i + MIDDLE < count && provinces[i + MIDDLE] != nullptr)
     {
@@ -72,16 +79,26 @@ template <typename Step> void ForEachProvinceEconomy(const std::vector<CProvince
       PrefetchForRead(&economy);
       PrefetchForRead(reinterpret_cast<const char*>(&economy) + 64);
       PrefetchForRead(reinterpret_cast<const char*>(&economy) + 128);
-      const CModifier& modifier = province.GetProvinceModifier();
-      if (modifier.GetSlotCount() > MODIFIER_INFRASTRUCTURE)
-        PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
+      if constexpr (Part == EEconomyPart::RESOURCES)
+      {
+        const CModifier& modifier = province.GetProvinceModifier();
+        if (modifier.GetSlotCount() > MODIFIER_INFRASTRUCTURE)
+          PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
+      }
     }
     if (i + NEAR < count && provinces[i + NEAR] != nullptr)
     {
-      const std::vector<std::unique_ptr<CEconomyGood>>& resources =
-          provinces[i + NEAR]->GetProvinceEconomy().GetResources();
-      if (!resources.empty())
-        PrefetchForRead(resources.front().get());
+      const CProvinceEconomy& economy = provinces[i + NEAR]->GetProvinceEconomy();
+      if constexpr (Part == EEconomyPart::RESOURCES)
+      {
+        if (!economy.GetResources().empty())
+          PrefetchForRead(economy.GetResources().front().get());
+      }
+      else if (const CEconomyBuilding* building = economy.GetEconomyBuilding())
+      {
+        PrefetchForRead(building);
+        PrefetchForRead(reinterpret_cast<const char*>(building) + 64);
+      }
     }
     if (provinces[i] != nullptr)
       step(*provinces[i]);
@@ -247,7 +264,8 @@ void CGameState::DailyUpdate()
   CWorldMarket::GetInstance()->BeginDay();
   // No modifier changes while the workers are shared out: each owner's factors are looked up once.
   CEconomyFactors factors;
-  ForEachProvinceEconomy(m_Provinces, [this, &factors](CProvince& province)
+  ForEachProvinceEconomy<EEconomyPart::RESOURCES>(m_Provinces.data(), m_Provinces.size(),
+                                                  [this, &factors](CProvince& province)
   {
     Trace("CProvinceEconomy::DistributeRGO", province.GetId());
     province.GetProvinceEconomy().DistributeRGO(&factors);
@@ -421,8 +439,8 @@ void CGameState::RunDailyTrade()
   firstOf[m_Countries.size()] = land.size();
   auto forEachLand = [&land, &firstOf](size_t position, auto step)
   {
-    for (size_t at = firstOf[position]; at < firstOf[position + 1]; ++at)
-      step(*land[at]);
+    ForEachProvinceEconomy<EEconomyPart::BUILDING>(land.data() + firstOf[position],
+                                                   firstOf[position + 1] - firstOf[position], step);
   };
 
   for (size_t position = 0; position < m_Countries.size(); ++position)
