@@ -136,6 +136,10 @@ public:
   // Theatre headquarters that no theatre holds lose their agents and are disbanded (a player's not while a game
   // runs). True when the pass is to end here: an agent went from a headquarters with units below it.
   bool DisbandOrphanedHeadquarters();
+  // Unit AIs without a headquarters adopt their theatre's; once every unit AI is ready, headquarters no theatre
+  // holds are disbanded (a computer country's) and free units attached to the headquarters of their province's
+  // theatre, or of the nearest unit AI.
+  void RepairChainOfCommand();
 
   // --- Unit orders and queries (ai/aiunitorders.cpp) ---
   // Every order is a command posted through the session, which every machine executes alike.
@@ -227,10 +231,6 @@ private:
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
   void ReturnStrandedUnits() { Step("CTorAI::ReturnStrandedUnits"); }
   void EnsureTheatreAIs() { Step("CTorAI::EnsureTheatreAIs"); }
-  // Unit AIs without a headquarters adopt their theatre's; once every unit AI is ready, headquarters no theatre
-  // holds are disbanded (a computer country's) and free units attached to the headquarters of their province's
-  // theatre, or of the nearest unit AI.
-  void RepairChainOfCommand();
   // The country's theatre of the id number; null for none.
   CTheatre* FindTheatre(int32_t id) const;
   void UpdatePrideOfTheFleet() { Step("CTorAI::UpdatePrideOfTheFleet"); }

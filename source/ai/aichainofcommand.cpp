@@ -1,10 +1,13 @@
-// The country AI's upkeep of the chain of command: free units attached to their theatre's headquarters, and one
-// unit AI for each theatre. Every change of the game is a posted command.
+// The country AI's upkeep of the chain of command: free units attached to their theatre's headquarters,
+// headquarters no theatre holds disbanded, and one unit AI for each theatre. Every change is a posted command.
 #include "ai/ai.h"
 
 #include "ai/aiunit.h"
+#include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
 #include "map/theatre.h"
 #include "net/session.h"
 #include "province/province.h"
@@ -98,10 +101,97 @@ void CTorAI::AttachUnitsToTheatres(bool isPlayerCountry)
 bool CTorAI::DisbandOrphanedHeadquarters()
 {
   Step("CTorAI::DisbandOrphanedHeadquarters");
-  return false;
+  CCountry* country = GetCountry();
+  if (country == nullptr || !IssuesClock())
+    return false;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const bool keep = !state.IsAIControlled(m_Tag) && state.IsGameStarted();
+  bool hadChildren = false;
+  std::vector<CUnit*> orphans;
+  for (CUnit* unit : country->GetUnits())
+    if (IsTheatreKind(unit) && unit->GetOwnerTheatre() == nullptr)
+      orphans.push_back(unit);
+  for (CUnit* unit : orphans)
+  {
+    if (CAIAgent* agent = unit->GetAIUnit())
+    {
+      RemoveAgent(agent);
+      hadChildren = hadChildren || !unit->GetChildren().IsEmpty();
+    }
+    if (!keep)
+      Post(std::make_unique<CDisbandCommand>(unit));
+  }
+  return hadChildren;
 }
 
-void CTorAI::RepairChainOfCommand() { Step("CTorAI::RepairChainOfCommand"); }
+void CTorAI::RepairChainOfCommand()
+{
+  Step("CTorAI::RepairChainOfCommand");
+  CCountry* country = GetCountry();
+  if (country == nullptr || !IssuesClock())
+    return;
+  for (CAIUnit* unitAI : m_UnitAIs)
+    if (unitAI->GetUnit() == nullptr)
+      if (const CTheatre* theatre = FindTheatre(unitAI->GetTheatreId()))
+        if (CUnit* headquarters = theatre->GetUnit())
+          unitAI->AdoptUnit(headquarters);
+  for (const CAIUnit* unitAI : m_UnitAIs)
+    if (!unitAI->IsReady())
+      return;
+  const bool computer = CCurrentGameState::GetInstance()->IsAIControlled(m_Tag);
+  // A copy: an agent removed here may take units out of the country's list.
+  std::vector<CUnit*> units;
+  for (CUnit* unit : country->GetUnits())
+    units.push_back(unit);
+  for (CUnit* unit : units)
+  {
+    if (unit->GetOwner() != m_Tag)
+    {
+      // Changing the list here would change game state on this machine alone.
+      KLOG(LOG_AI) << "CTorAI::RepairChainOfCommand " << unit->GetName() << " of " << unit->GetOwner().GetTag()
+                   << " stands in the unit list of " << m_Tag.GetTag() << std::endl;
+      continue;
+    }
+    if (IsTheatreKind(unit))
+    {
+      if (unit->GetOwnerTheatre() != nullptr)
+        continue;
+      if (CAIAgent* agent = unit->GetAIUnit())
+        RemoveAgent(agent);
+      if (computer)
+        Post(std::make_unique<CDisbandCommand>(unit));
+      continue;
+    }
+    if (unit->GetAIUnit() != nullptr || unit->GetParent() != nullptr)
+      continue;
+    const CTheatre* theatre = TheatreOfProvince(unit->GetLocation(), m_Tag);
+    const CUnit* headquarters = theatre != nullptr ? theatre->GetUnit() : nullptr;
+    if (headquarters != nullptr && headquarters->GetOwner() == m_Tag)
+    {
+      if (headquarters->GetUnitKind() < unit->GetUnitKind())
+        Post(std::make_unique<CAttachUnitCommand>(unit, headquarters));
+      else if (computer)
+        Post(std::make_unique<CDisbandCommand>(unit));
+      continue;
+    }
+    const CUnit* nearest = nullptr;
+    int64_t best = 10000000;
+    for (const CAIUnit* unitAI : m_UnitAIs)
+    {
+      const CUnit* candidate = unitAI->GetUnit();
+      if (candidate == nullptr || unit->GetLocation() == nullptr || candidate->GetLocation() == nullptr)
+        continue;
+      const int64_t distance = unit->GetLocation()->GetDistanceTo(candidate->GetLocation());
+      if (distance < best)
+      {
+        best = distance;
+        nearest = candidate;
+      }
+    }
+    if (nearest != nullptr)
+      Post(std::make_unique<CAttachUnitCommand>(unit, nearest));
+  }
+}
 
 void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
 {
@@ -142,6 +232,7 @@ void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
   unitAI->Start();
   m_UnitAIs.Append(unitAI);
 }
+
 
 CTheatre* CTorAI::FindTheatre(int32_t id) const
 {

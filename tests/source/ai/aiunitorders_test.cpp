@@ -4,6 +4,7 @@
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
+#include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,4 +351,108 @@ TEST_F(AIUnitOrdersTest, ATheatresUnitAIIsToldOfItsChangeAndGoesWithItWhileAThea
   // Gone: its unit AI goes with it.
   m_AI->UpdateTheatreAI(theatre, true);
   EXPECT_TRUE(m_AI->GetUnitAIs().IsEmpty());
+}
+
+namespace
+{
+// The units that the posted commands of the kind name, in posting order.
+template <typename Kind>
+std::vector<const CUnit*> NamedBy(const std::vector<std::unique_ptr<CCommand>>& posted)
+{
+  std::vector<const CUnit*> units;
+  for (const std::unique_ptr<CCommand>& command : posted)
+    if (const auto* kind = dynamic_cast<const Kind*>(command.get()))
+      units.push_back(kind->GetUnitRef().Resolve());
+  return units;
+}
+} // namespace
+
+TEST_F(AIUnitOrdersTest, AHeadquartersNoTheatreHoldsLosesItsAgentAndIsDisbandedUnlessAPlayerLeadsTheRunningGame)
+{
+  const struct
+  {
+    const char* what;
+    bool computer;
+    bool started;
+    bool children;
+    bool disbanded;
+  } cases[] = {
+      {"a computer country's, with a division under it", true, true, true, true},
+      {"a computer country's, alone", true, true, false, true},
+      {"a player's while the game runs", false, true, true, false},
+      {"a player's before the game runs", false, false, true, true},
+  };
+  const CCountryTag lkl = Lkl().GetCountryTag();
+  const int32_t controller = State().GetController(lkl);
+  const bool started = State().IsGameStarted();
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CUnit* orphan = CreateUnit(CUnit::KIND_THEATRE, lkl).release();
+    orphan->RegisterId(NewUnitId());
+    orphan->SetName("Orphaned theatre");
+    orphan->SetLocation(m_Capital);
+    Lkl().AddUnit(orphan);
+    ASSERT_EQ(orphan->GetOwnerTheatre(), nullptr);
+    CUnit* child = c.children ? MakeDivision({"infantry_brigade"}) : nullptr;
+    if (child != nullptr)
+      child->SetParent(orphan);
+    // Its own agent: a theatre AI that took it as its headquarters.
+    CTheatre* theatre = Lkl().GetAIStrategy().GetTheatres().GetHeadData();
+    ASSERT_NE(theatre, nullptr);
+    m_AI->UpdateTheatreAI(theatre, false);
+    ASSERT_FALSE(m_AI->GetUnitAIs().IsEmpty());
+    CAIUnit* agent = m_AI->GetUnitAIs().GetTailData();
+    agent->AssignUnit(orphan);
+    ASSERT_EQ(orphan->GetAIUnit(), agent);
+    State().SetController(lkl, c.computer ? 0 : controller);
+    State().SetGameStarted(c.started);
+
+    EXPECT_EQ(m_AI->DisbandOrphanedHeadquarters(), c.children) << "the pass ends early after one with children";
+    EXPECT_EQ(orphan->GetAIUnit(), nullptr) << "its agent goes in every case";
+    const std::vector<const CUnit*> disbanded = NamedBy<CDisbandCommand>(Posted());
+    EXPECT_EQ(std::count(disbanded.begin(), disbanded.end(), orphan), c.disbanded ? 1 : 0);
+    for (const CUnit* unit : disbanded)
+      for (const CTheatre* held : Lkl().GetAIStrategy().GetTheatres())
+        EXPECT_FALSE(unit->GetId() == held->GetUnitId()) << "a held headquarters stays: " << unit->GetName().GetCharPtr();
+
+    State().SetController(lkl, controller);
+    State().SetGameStarted(started);
+    while (!m_AI->GetUnitAIs().IsEmpty())
+      m_AI->RemoveAgent(m_AI->GetUnitAIs().GetHeadData());
+    if (child != nullptr)
+      State().DeleteUnit(child, false, 0);
+    State().DeleteUnit(orphan, false, 0);
+  }
+}
+
+TEST_F(AIUnitOrdersTest, TheRepairOnlyAdoptsWhileAUnitAIIsNotReadyThenAttachesAFreeDivisionToItsTheatre)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  CTheatre* theatre = headquarters->GetOwnerTheatre();
+  ASSERT_NE(theatre, nullptr);
+  ASSERT_EQ(m_Capital->GetTheatreId(), theatre->GetId());
+  m_AI->UpdateTheatreAI(theatre, false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  CAIUnit* unitAI = m_AI->GetUnitAIs().GetHeadData();
+  ASSERT_FALSE(unitAI->IsReady());
+
+  m_AI->RepairChainOfCommand();
+  EXPECT_TRUE(Posted().empty()) << "a unit AI still setting up holds the repair back";
+
+  unitAI->SetReady(true);
+  m_AI->RepairChainOfCommand();
+  const std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  const std::vector<const CUnit*> attached = NamedBy<CAttachUnitCommand>(posted);
+  ASSERT_EQ(std::count(attached.begin(), attached.end(), m_Division), 1);
+  for (const std::unique_ptr<CCommand>& command : posted)
+  {
+    const auto* attach = dynamic_cast<const CAttachUnitCommand*>(command.get());
+    if (attach == nullptr || attach->GetUnitRef().Resolve() != m_Division)
+      continue;
+    EXPECT_NE(TextOf(*attach).find("id=" + std::to_string(headquarters->GetId().GetNumber())), std::string::npos)
+        << TextOf(*attach);
+  }
+  EXPECT_TRUE(NamedBy<CDisbandCommand>(posted).empty()) << "a player's country disbands nothing";
 }
