@@ -3,8 +3,14 @@
 // a headless year through the local session, one game hour a frame. Every game is played from a fixed seed of
 // the game's and the computer players' generators; the year is played from five (the second argument), whose
 // slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
-// world a year under 20 s on one core.
+// world a year under 20 s on one core. On the large world at war in pairs of neighbours: a full theatre rebuild
+// of each country (goal 20 ms a country) and the hourly theatre priorities of every country (goal 2 ms an hour).
 #include "benchgame.h"
+
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "diplomacy/war.h"
+#include "map/theatre.h"
 
 #include "application/headlessgame.h"
 #include "application/localisation.h"
@@ -70,4 +76,70 @@ BENCHMARK(BM_HeadlessYear)
     ->ArgNames({"world", "seed"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// Each country without a war at war with its first neighbour without one; the game state owns the wars.
+void StartWarsInPairs(CCurrentGameState& gameState)
+{
+  const std::vector<CCountry*>& countries = gameState.GetCountries();
+  std::vector<bool> paired(countries.size(), false);
+  for (size_t i = 1; i < countries.size(); ++i)
+    for (size_t j = i + 1; j < countries.size() && !paired[i]; ++j)
+      if (!paired[j] && countries[i]->GetNumberOfControlledProvinces() > 0 &&
+          countries[i]->IsNeighbour(countries[j]->GetCountryTag()))
+      {
+        auto* war = new CWar(CString("bench war"));
+        gameState.GetActiveWars().Append(war);
+        war->AddAttacker(countries[i]->GetCountryTag());
+        war->AddDefender(countries[j]->GetCountryTag());
+        paired[i] = paired[j] = true;
+      }
+}
+
+void BM_TheatreRebuildAtWar(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  StartWarsInPairs(game->GetGameState());
+  int64_t rebuilds = 0;
+  for (auto _ : state)
+    for (CCountry* country : game->GetGameState().GetCountries())
+      if (country->GetNumberOfControlledProvinces() > 0)
+      {
+        country->GetAIStrategy().RebuildTheatres(true);
+        ++rebuilds;
+      }
+  state.counters["per_country"] =
+      benchmark::Counter(static_cast<double>(rebuilds), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TheatreRebuildAtWar)->Unit(benchmark::kMillisecond);
+
+void BM_TheatrePrioritiesHour(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  StartWarsInPairs(game->GetGameState());
+  const std::vector<CCountry*>& countries = game->GetGameState().GetCountries();
+  for (CCountry* country : countries)
+    country->GetAIStrategy().RebuildTheatres(true);
+  int32_t hour = 0;
+  for (auto _ : state)
+  {
+    for (size_t index = 1; index < countries.size(); ++index)
+      countries[index]->GetAIStrategy().UpdateTheatrePriorities(hour == static_cast<int32_t>(index) % 24);
+    hour = (hour + 1) % 24;
+  }
+  int64_t theatres = 0;
+  int64_t headless = 0;
+  for (const CCountry* country : countries)
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    {
+      ++theatres;
+      headless += theatre->GetUnit() == nullptr ? 1 : 0;
+    }
+  state.counters["theatres"] = static_cast<double>(theatres);
+  state.counters["without_headquarters"] = static_cast<double>(headless);
+}
+BENCHMARK(BM_TheatrePrioritiesHour)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -69,6 +69,11 @@ CMetaserverApplication::~CMetaserverApplication()
 
 CString CMetaserverApplication::GetUserTable() const { return GetLobbyTableNames(m_Configuration.GetGameName()).accounts; }
 
+CString CMetaserverApplication::GetCreatedGamesTable() const
+{
+  return GetLobbyTableNames(m_Configuration.GetGameName()).createdGames;
+}
+
 bool CMetaserverApplication::Run()
 {
   std::cout << "Metaserver started. Ctrl-C to quit" << std::endl;
@@ -283,7 +288,7 @@ void CMetaserverApplication::RemoveGamesOf(const CString& creator)
   try
   {
     if (m_Database != nullptr)
-      m_Database->Query({("DELETE FROM " + GetLobbyTableNames(GetGameName()).createdGames +
+      m_Database->Query({("DELETE FROM " + GetCreatedGamesTable() +
                           " WHERE creator = ? AND status = 'created'").GetCharPtr(),
                          {creator}});
   }

@@ -56,7 +56,7 @@ public:
   void Logout(CMetaserverUser* user);
   void LogoutById(int32_t id) override;
   // The creator's lobby game leaves the table and its "created" rows the database; nothing without a game.
-  void RemoveGamesOf(const CString& creator);
+  void RemoveGamesOf(const CString& creator) override;
   // Event 5: the users of the lost connections are logged out.
   void OnSessionInfo(int32_t event) override;
 
@@ -77,9 +77,9 @@ public:
   // Its members forget it first.
   void RemoveChannel(const CString& name);
   // A game the same creator announced before is destroyed.
-  void AddGame(std::unique_ptr<CMetaserverGame> game);
+  void AddGame(std::unique_ptr<CMetaserverGame> game) override;
   // Null when the creator has no game.
-  CMetaserverGame* FindGame(const CString& creator) const;
+  CMetaserverGame* FindGame(const CString& creator) const override;
   // In the order announced.
   CLobbyGameList GetGames() const;
   CString GetGameName() const override { return m_Configuration.GetGameName(); }
@@ -88,6 +88,7 @@ public:
   CDatabaseConnection* GetDatabase() const override { return m_Database; }
   const CMetaserverConfiguration& GetConfiguration() const { return m_Configuration; }
   CString GetUserTable() const override;
+  CString GetCreatedGamesTable() const override;
 
 private:
   // The statement run; a failure prints the line given and answers false.

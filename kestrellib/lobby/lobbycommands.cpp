@@ -2,7 +2,9 @@
 
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
+#include "lobby/keepalive.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/command.h"
@@ -27,4 +29,9 @@ void RegisterLobbyCommandPrototypes()
   table.Register(std::make_unique<CJoinChannel>());
   table.Register(std::make_unique<CChannelMessage>());
   table.Register(std::make_unique<CGameListReply>());
+  table.Register(std::make_unique<CAnnounceGame>());
+  table.Register(std::make_unique<CAnnounceDone>());
+  table.Register(std::make_unique<CRemoveGame>());
+  table.Register(std::make_unique<CJoinGame>());
+  table.Register(std::make_unique<CKeepAlive>());
 }

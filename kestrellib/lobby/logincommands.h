@@ -58,6 +58,10 @@ public:
       : CMetaserverCommand(Type, user, password, true, 0, 0)
   {
   }
+  TLobbyRequest(const CString& user, const SPasswordDigest& password)
+      : CMetaserverCommand(Type, user, password, true, 0, 0)
+  {
+  }
   int32_t GetType() const override { return Type; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override
   {

@@ -37,6 +37,13 @@ CMetaserverCommand::CMetaserverCommand(int32_t type, const CString& user, const 
 {
 }
 
+CMetaserverCommand::CMetaserverCommand(int32_t type, const CString& user, const SPasswordDigest& password,
+                                       bool targetAsynchronous, uint32_t targetAddress, uint16_t targetPort)
+    : CCommand(type, targetAsynchronous, targetAddress, targetPort), m_VerifiedUser(user),
+      m_VerifiedPassword(password.digest)
+{
+}
+
 void CMetaserverCommand::WriteMembers(ScriptWriter& writer) const
 {
   CCommand::WriteMembers(writer);

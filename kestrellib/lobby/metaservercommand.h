@@ -23,11 +23,20 @@ inline constexpr const char* PREENTRY = "PREENTRY";
 
 class CMetaserverUser;
 
+// A password already turned into its digest: a client that logged in keeps only this and builds later requests
+// from it.
+struct SPasswordDigest
+{
+  CString digest;
+};
+
 class CMetaserverCommand : public CCommand
 {
 public:
   // The password's MD5 digest is made here and nowhere else; the plain password is not kept.
   CMetaserverCommand(int32_t type, const CString& user, const CString& password, bool targetAsynchronous,
+                     uint32_t targetAddress, uint16_t targetPort);
+  CMetaserverCommand(int32_t type, const CString& user, const SPasswordDigest& password, bool targetAsynchronous,
                      uint32_t targetAddress, uint16_t targetPort);
   // Copies keep the digest as it is.
   CMetaserverCommand(const CMetaserverCommand& other) = default;

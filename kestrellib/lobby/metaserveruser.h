@@ -7,13 +7,13 @@
 #include "core/string.h"
 #include "lobby/metaserverchannel.h"
 #include "lobby/metaservercommand.h"
+#include "lobby/metaservergame.h"
 #include "script/persistent.h"
 
 #include <cstdint>
 #include <memory>
 
 class CDatabaseConnection;
-class CMetaserverGame;
 
 // The name of the lobby server's session, through which every answer to a user goes.
 inline constexpr const char* METASESSION = "METASESSION";
@@ -41,6 +41,14 @@ public:
   // The session ends and the account's logged-in flag is cleared; nothing without a session of that id.
   virtual void LogoutById(int32_t) {}
   virtual CString GetMotd() const { return CString(); }
+  // "created_", the game's name and "_games".
+  virtual CString GetCreatedGamesTable() const { return CString(); }
+  // The lobby games, keyed by their creator's name: a game the same creator listed before is destroyed.
+  virtual void AddGame(std::unique_ptr<CMetaserverGame>) {}
+  // Null when the creator has no game listed.
+  virtual CMetaserverGame* FindGame(const CString&) const { return nullptr; }
+  // The creator's game leaves the table and its "created" rows the database; nothing without a game.
+  virtual void RemoveGamesOf(const CString&) {}
 };
 
 // The application a user session belongs to, or null.

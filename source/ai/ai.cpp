@@ -261,12 +261,6 @@ bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectiv
 
 // --- The pass ---
 
-bool CTorAI::DisbandOrphanedHeadquarters()
-{
-  Step("CTorAI::DisbandOrphanedHeadquarters");
-  return false;
-}
-
 void CTorAI::ClearInvasionExclusions()
 {
   Step("CTorAI::ClearInvasionExclusions");
@@ -297,13 +291,7 @@ void CTorAI::Tick()
     return;
   }
   const bool loaded = state.IsLoadedFromSave();
-  bool first = !m_FullPass;
-  if (first && loaded)
-  {
-    // A loaded game keeps its chain of command.
-    m_SetupPending = false;
-    first = false;
-  }
+  const bool first = !m_FullPass;
 
   const bool logging = IsLogCategoryEnabled(LOG_AI);
   // Nothing a minister's tick does makes or deletes a minister.

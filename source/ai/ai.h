@@ -89,6 +89,14 @@ public:
   bool HasCompletedPass() const { return m_FullPass; }
   // The first chain-of-command set-up is still to run.
   bool IsSetupPending() const { return m_SetupPending; }
+  // Set by the theatre rebuild and upkeep when a theatre came or went.
+  void SetSetupPending(bool pending) { m_SetupPending = pending; }
+  // An AI made for a loaded game goes on as the saved one stood.
+  void RestoreSavedState(bool completedPass, bool setupPending)
+  {
+    m_FullPass = completedPass;
+    m_SetupPending = setupPending;
+  }
 
   // One pass; the game state runs it once a game hour for every object, in list order.
   void Tick();
@@ -123,6 +131,11 @@ public:
   // The theatre changed or went: its unit AI takes its id and re-reads it, or is removed with it; without full
   // control the unit AIs before it re-plan; a live theatre that none serves gets a new one.
   void UpdateTheatreAI(CTheatre* theatre, bool removed);
+  // The fronts shared with the war ally are refreshed; nothing is planned along them yet.
+  void UpdateAlliedFronts(const CCountryTag& ally) {}
+  // Theatre headquarters that no theatre holds lose their agents and are disbanded (a player's not while a game
+  // runs). True when the pass is to end here: an agent went from a headquarters with units below it.
+  bool DisbandOrphanedHeadquarters();
 
   // --- Unit orders and queries (ai/aiunitorders.cpp) ---
   // Every order is a command posted through the session, which every machine executes alike.
@@ -203,8 +216,6 @@ private:
   void SendUnitsToFactionAllies() { Step("CTorAI::SendUnitsToFactionAllies"); }
   void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
   void RestorePlayerUnitAIs() { Step("CTorAI::RestorePlayerUnitAIs"); }
-  // True when the pass is to end here.
-  bool DisbandOrphanedHeadquarters();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
   void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
@@ -216,7 +227,12 @@ private:
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
   void ReturnStrandedUnits() { Step("CTorAI::ReturnStrandedUnits"); }
   void EnsureTheatreAIs() { Step("CTorAI::EnsureTheatreAIs"); }
-  void RepairChainOfCommand() { Step("CTorAI::RepairChainOfCommand"); }
+  // Unit AIs without a headquarters adopt their theatre's; once every unit AI is ready, headquarters no theatre
+  // holds are disbanded (a computer country's) and free units attached to the headquarters of their province's
+  // theatre, or of the nearest unit AI.
+  void RepairChainOfCommand();
+  // The country's theatre of the id number; null for none.
+  CTheatre* FindTheatre(int32_t id) const;
   void UpdatePrideOfTheFleet() { Step("CTorAI::UpdatePrideOfTheFleet"); }
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
   void UpdateAlliedObjectives() { Step("CTorAI::UpdateAlliedObjectives"); }

@@ -95,6 +95,14 @@ void CTorAI::AttachUnitsToTheatres(bool isPlayerCountry)
   }
 }
 
+bool CTorAI::DisbandOrphanedHeadquarters()
+{
+  Step("CTorAI::DisbandOrphanedHeadquarters");
+  return false;
+}
+
+void CTorAI::RepairChainOfCommand() { Step("CTorAI::RepairChainOfCommand"); }
+
 void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
 {
   if (theatre == nullptr)
@@ -133,4 +141,15 @@ void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
   unitAI->AssignNewId();
   unitAI->Start();
   m_UnitAIs.Append(unitAI);
+}
+
+CTheatre* CTorAI::FindTheatre(int32_t id) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || id == 0)
+    return nullptr;
+  for (CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    if (static_cast<int32_t>(theatre->GetId().GetNumber()) == id)
+      return theatre;
+  return nullptr;
 }

@@ -545,36 +545,6 @@ void CAIStrategy::Recalculate()
   m_Initialized = true;
 }
 
-void CAIStrategy::RebuildTheatres(bool)
-{
-  ++m_TheatreRebuilds;
-  m_TheatresDirty = false;
-  // Until theatres are shared out by their borders, a rebuild makes the country one new theatre over all its
-  // areas with their fronts. A new one each time: a save leaves out the theatres of a country without provinces,
-  // so one kept from before would give the running game a theatre that a loaded one lacks.
-  for (CTheatre* theatre : m_Theatres)
-    theatre->ForgetAllProvinces();
-  DeleteTheatres();
-  const CCountry* country = GetCountry();
-  if (m_Tag.IsNull() || IsRebelTag(m_Tag) || country == nullptr || country->GetOwnerAreas().IsEmpty())
-    return;
-  auto* theatre = new CTheatre(m_Tag);
-  theatre->RegisterId(NewTheatreId());
-  m_Theatres.Append(theatre);
-  for (const COwnerArea* area : country->GetOwnerAreas())
-    for (CProvince* province : area->GetProvinces())
-      theatre->AddProvince(province);
-  theatre->RebuildProvinces();
-  theatre->RebuildFront();
-}
-
-void CAIStrategy::UpdateTheatrePriorities(bool full)
-{
-  ++m_PriorityUpdates;
-  if (full)
-    ++m_FullPriorityUpdates;
-}
-
 // --- Wars being prepared ---
 
 void CAIStrategy::PrepareWarDecision(const CCountryTag& target, float value, const CDecision* decision, bool limited)

@@ -20,6 +20,7 @@ class CAIAgent;
 class CCountry;
 class CDecision;
 class COwnerArea;
+class CProvince;
 class CSubUnitDefinition;
 class CTheatre;
 class CUnit;
@@ -264,10 +265,32 @@ public:
   // Every call is counted (neither saved nor checksummed).
   void Recalculate();
   int32_t GetRecalculationCount() const { return m_RecalculationCount; }
-  // The hourly theatre work: the rebuild (while the theatres are dirty) only clears the flag so far, the
-  // priority update does nothing. Both are counted (neither saved nor checksummed).
-  void RebuildTheatres(bool full);
+  // --- Theatres (ai/aitheatres.cpp) ---
+  // The theatres afresh from the country's owner areas: one for each border with a potential enemy that is
+  // large enough, the rest of each area shared out among them, small theatres merged, and the result matched
+  // with the old theatres so that one keeping half of its provinces keeps its id and headquarters. In a
+  // running game a country with theatres is only updated, unless force is set for a computer country. Every
+  // call is counted (neither saved nor checksummed).
+  void RebuildTheatres(bool force);
+  // The share of Y's provinces that X holds, three decimals truncated; 0 when either has none.
+  static CFixedPoint GetTheatreOverlap(const CTheatre* x, const CTheatre* y);
+  // The theatres kept in step with the territory: with reassign, controlled provinces without a theatre of
+  // the country get one and provinces no longer controlled leave; then each theatre's areas and fronts afresh.
+  void UpdateTheatres(bool reassign);
+  // Hands the province to a theatre: a one-province area to the theatre of the own army standing in it, else
+  // the theatre most of its controlled neighbours belong to (the first in list order on a tie), else the
+  // theatre of the nearest province.
+  void AssignProvinceToTheatre(CProvince* province);
+  // Every theatre's headquarters found or, where none stands, a new one made at once; the priorities worked
+  // out (all of them with full, else those below 0.001) and normalised over the theatres' last weights.
+  // With full, orphaned headquarters become a player's theatres or are left to the AI. Every call is counted.
   void UpdateTheatrePriorities(bool full);
+  // The AIs of the war allies refresh the fronts they share with the country.
+  void NotifyAlliesOfFronts() const;
+  // The first theatre whose headquarters is the top of the unit's tree; null when none.
+  CTheatre* FindTheatreOfUnit(CUnit* unit) const;
+  // The divisions wanted for the area, 1 to 10, by the hostile sub-units in it and next to it; 0 for none.
+  int32_t CalcAreaDivisions(const COwnerArea* area) const;
   int32_t GetTheatreRebuildCount() const { return m_TheatreRebuilds; }
   int32_t GetPriorityUpdateCount() const { return m_PriorityUpdates; }
   int32_t GetFullPriorityUpdateCount() const { return m_FullPriorityUpdates; }
@@ -333,6 +356,14 @@ private:
   void MergeBuildingValue(const CString& key, int32_t province, int32_t delta);
   void DeleteTheatres();
   bool ControlsProvinces() const;
+  // UpdateTheatrePriorities without the count, for the rebuild and the update.
+  void RefreshTheatrePriorities(bool full);
+  // The rebuild's partition of one owner area, appended to the new theatres.
+  void PartitionArea(COwnerArea& area, std::vector<CTheatre*>& theatres);
+  void MergeTheatres(std::vector<CTheatre*>& theatres, int32_t cap) const;
+  // The theatre's headquarters found among the country's units, or a new one made; null while none stands.
+  CUnit* FindOrCreateHeadquarters(CTheatre& theatre);
+  CFixedPoint WeighTheatre(const CTheatre& theatre, const CUnit* headquarters) const;
   // IsPotentialEnemy from the rules of the first step on, for the country at the top of the other's overlords.
   bool IsPotentialEnemyFromTop(const CCountryTag& other) const;
 

@@ -23,7 +23,9 @@
 #include "events/eventcommands.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
+#include "lobby/keepalive.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
@@ -231,13 +233,13 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CDistributeChat", "distributechat", KEYWORD_DISTRIBUTECHAT, true, &Create<CDistributeChat>},
     {"CChatUsersChange", "chatuserschange", KEYWORD_CHATUSERSCHANGE, true, &Create<CChatUsersChange>},
     {"CGameListReply", "gamelist", KEYWORD_GAMELIST, true, &Create<CGameListReply>},
-    {"CAnnounceGame", "announce", KEYWORD_ANNOUNCE, true, nullptr},
-    {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, nullptr},
-    {"CRemoveGame", "removegame", KEYWORD_REMOVEGAME, true, nullptr},
-    {"CJoinGame", "joingame", KEYWORD_JOINGAME, true, nullptr},
+    {"CAnnounceGame", "announce", KEYWORD_ANNOUNCE, true, &Create<CAnnounceGame>},
+    {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, &Create<CAnnounceDone>},
+    {"CRemoveGame", "removegame", KEYWORD_REMOVEGAME, true, &Create<CRemoveGame>},
+    {"CJoinGame", "joingame", KEYWORD_JOINGAME, true, &Create<CJoinGame>},
     {"CLaunchGame", "launch", KEYWORD_LAUNCH, true, nullptr},
     {"CGameLaunched", "gamelaunched", KEYWORD_GAMELAUNCHED, true, nullptr},
-    {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, nullptr},
+    {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, &Create<CKeepAlive>},
     {"CUpdateGame", "updategame", KEYWORD_UPDATEGAME, true, nullptr},
     {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, nullptr},
     {"CFindUser", "finduser", KEYWORD_FINDUSER, true, nullptr},

@@ -13,6 +13,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "technology/technology.h"
@@ -22,23 +23,35 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
-#include <string>
 
 namespace
 {
-// What the save's text form carries whole: no quote, line break or zero byte, and at most 253 characters.
-bool IsSavableName(const CString& name)
-{
-  constexpr int32_t MOST = 253;
-  const std::string text(name.GetCharPtr(), static_cast<size_t>(name.GetLength()));
-  return name.GetLength() <= MOST && text.find_first_of(std::string("\"\r\n\0", 4)) == std::string::npos;
-}
-
 const CCountryTag& OwnerOf(const CSubUnit& subUnit)
 {
   return subUnit.GetUnit() != nullptr ? subUnit.GetUnit()->GetOwner() : subUnit.GetOwnerTag();
+}
+
+// Ends a sub-unit that left its unit. A carrier's air groups first find a base of their own: they leave the
+// carrier, their order gives way to none, they take their owner's nearest air base and are placed again where
+// they stand, so that none keeps the base of a ship that is gone.
+void DeleteSubUnit(std::unique_ptr<CSubUnit> subUnit)
+{
+  const auto* ship = dynamic_cast<const CShip*>(subUnit.get());
+  if (ship == nullptr)
+    return;
+  CUnitBase& carrier = ship->GetCarrierBase();
+  const CList<CUnit*> based = carrier.GetUnits();
+  for (CUnit* air : based)
+    if (air->GetBase() == &carrier)
+    {
+      air->SetBase(nullptr);
+      air->SetOrder(nullptr);
+      air->FindBase();
+      air->SetLocation(air->GetLocation());
+    }
 }
 } // namespace
 
@@ -145,8 +158,7 @@ void CDisbandRegimentCommand::Execute()
   if (!IsValid())
     return;
   CSubUnit* subUnit = ResolveSentSubUnit();
-  // A carrier's air groups are left without a base as the ship goes.
-  subUnit->GetUnit()->RemoveSubUnit(subUnit).reset();
+  DeleteSubUnit(subUnit->GetUnit()->RemoveSubUnit(subUnit));
 }
 
 // --- Upgrades ---
@@ -275,7 +287,7 @@ void CUpgradeRegimentCommand::Execute()
   // The queue takes the order and recomputes what production needs.
   owner->AddConstruction(construction);
 
-  unit->RemoveSubUnit(subUnit).reset();
+  DeleteSubUnit(unit->RemoveSubUnit(subUnit));
   if (IsLocalPlayersCountry(ownerTag))
     QueueBrowserUpdate(unit);
 }
@@ -356,7 +368,7 @@ std::unique_ptr<CCommand> CRenameUnitCommand::Clone(const CString& sourceName) c
   return CloneWithFreshBase(*this, sourceName);
 }
 
-bool CRenameUnitCommand::IsValid() const { return ResolveSentUnit() != nullptr && IsSavableName(m_Name); }
+bool CRenameUnitCommand::IsValid() const { return ResolveSentUnit() != nullptr; }
 
 void CRenameUnitCommand::Execute()
 {
@@ -370,14 +382,14 @@ void CRenameUnitCommand::Execute()
 void CRenameUnitCommand::WriteMembers(ScriptWriter& writer) const
 {
   GetUnitRef().Write(writer, KEYWORD_UNIT);
-  writer.WriteMember(KEYWORD_NAME, m_Name);
+  WriteWholeString(writer, KEYWORD_NAME, m_Name);
   CCommand::WriteMembers(writer);
 }
 
 void CRenameUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_NAME)
-    reader.ReadString(m_Name);
+    ReadWholeString(reader, m_Name);
   else
     CUnitCommand::ReadMember(reader, key);
 }
@@ -394,7 +406,7 @@ std::unique_ptr<CCommand> CRenameSubUnitCommand::Clone(const CString& sourceName
   return CloneWithFreshBase(*this, sourceName);
 }
 
-bool CRenameSubUnitCommand::IsValid() const { return ResolveSentSubUnit() != nullptr && IsSavableName(m_Name); }
+bool CRenameSubUnitCommand::IsValid() const { return ResolveSentSubUnit() != nullptr; }
 
 void CRenameSubUnitCommand::Execute()
 {
@@ -405,14 +417,14 @@ void CRenameSubUnitCommand::Execute()
 void CRenameSubUnitCommand::WriteMembers(ScriptWriter& writer) const
 {
   GetSubUnitRef().Write(writer, KEYWORD_SUB_UNIT);
-  writer.WriteMember(KEYWORD_NAME, m_Name);
+  WriteWholeString(writer, KEYWORD_NAME, m_Name);
   CCommand::WriteMembers(writer);
 }
 
 void CRenameSubUnitCommand::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_NAME)
-    reader.ReadString(m_Name);
+    ReadWholeString(reader, m_Name);
   else
     CSubUnitCommand::ReadMember(reader, key);
 }

@@ -107,8 +107,7 @@ public:
   CRenameUnitCommand(const CUnit* unit, const CString& name);
   int32_t GetType() const override;
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
-  // The unit exists and the name is one a save holds whole (at most 253 characters, no quote, line break or
-  // zero byte), so that no machine keeps a name its save would lose.
+  // The unit exists; any name is taken as given, and the command and the save carry it whole.
   bool IsValid() const override;
   void Execute() override;
   // "unit", then "name".
@@ -127,7 +126,7 @@ public:
   CRenameSubUnitCommand(const CSubUnit* subUnit, const CString& name);
   int32_t GetType() const override;
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
-  // The same test of the name as the unit's rename.
+  // The sub-unit exists; any name is taken as given.
   bool IsValid() const override;
   void Execute() override;
   // "sub_unit", then "name".

@@ -1,6 +1,7 @@
 #include "commands/hqcommands.h"
 
 #include "ai/aiagent.h"
+#include "ai/aistrategy.h"
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "core/log.h"
@@ -352,6 +353,8 @@ void CUpdateTheatreCommand::Execute()
       current->RemoveProvince(province);
     theatre->AddProvince(province);
   }
+  if (CCountry* owner = theatre->GetCountry().GetCountry())
+    owner->GetAIStrategy().UpdateTheatres(false);
 }
 
 void CUpdateTheatreCommand::WriteMembers(ScriptWriter& writer) const

@@ -198,6 +198,7 @@ void CCountry::ReadFile(ScriptReader& reader)
 
 void CCountry::AfterRead()
 {
+  RestoreUnitOrder();
   EnsureGraphicalCulture();
   m_Technology->AfterRead();
   if (m_Ideology->IsValid())
@@ -324,6 +325,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(AUTOMATION_KEYS[index], m_Automation[index]);
   WriteActiveLeaders(writer);
   WriteUnits(writer);
+  WriteUnitOrder(writer);
   WriteDeployments(writer);
   m_UnitNames.Write(writer);
   WriteRelations(writer);

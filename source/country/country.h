@@ -38,6 +38,7 @@
 #include "politics/alignment.h"
 #include "politics/ideologydata.h"
 #include "politics/politicsdatabase.h"
+#include "script/id.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
 #include "unit/unitroster.h"
@@ -496,6 +497,10 @@ public:
   // The country's units, attached ones among them; Reset deletes them (through the game state while there
   // is one), the destructor leaves them to the game state.
   const CList<CUnit*>& GetUnits() const { return m_Units; }
+  // At the end of a block that read units: the unit list in the saved order (units it does not name, or all
+  // without one, in id order), as the running game walked it; nesting in the save loses the order of attached
+  // units. Blocks without units (definition files) leave the list as it is.
+  void RestoreUnitOrder();
   // Appends once.
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit)
@@ -1207,6 +1212,8 @@ private:
   CAIStrategy m_Strategy;
   CInGameIdler* m_Idler = nullptr;
   CList<CUnit*> m_Units;
+  // The ids of "unit_order" until RestoreUnitOrder; set (empty for the id order) once the block read a unit.
+  std::optional<std::vector<CID>> m_ReadUnitOrder;
   CUnitRoster m_UnitRoster;
   std::map<CString, int32_t> m_UsedUnitNames;
   CUnitNames m_UnitNames;
@@ -1452,7 +1459,10 @@ private:
   void WriteRelations(ScriptWriter& writer) const;
   void WriteDiplomaticActions(ScriptWriter& writer) const;
   void WritePendingLeaders(ScriptWriter& writer) const;
-  // Keys of constructions, units, deployments and diplomatic actions, and "pending_leaders"; false for others.
+  // "unit_order": the unit list's order, written only when it is not the id order a load falls back to.
+  void WriteUnitOrder(ScriptWriter& writer) const;
+  // Keys of constructions, units, deployments and diplomatic actions, "pending_leaders" and "unit_order"; false for
+  // others.
   bool ReadQueueMember(ScriptReader& reader, int32_t key);
   // The unit read, or null when it was dropped.
   CUnit* ReadUnit(ScriptReader& reader, int32_t kind);

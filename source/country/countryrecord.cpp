@@ -700,6 +700,7 @@ void CCountry::ResetQueues()
   m_PendingLeaders.RemoveAll();
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());
+  m_ReadUnitOrder.reset();
   m_Deployments.clear();
   NoteUnitsChanged();
   const CList<CConstruction*> constructions = m_Constructions;
@@ -745,6 +746,75 @@ void CCountry::WritePendingLeaders(ScriptWriter& writer) const
   for (const CLeader* leader : m_PendingLeaders)
     ids.push_back(static_cast<int32_t>(leader->GetId().GetNumber()));
   WriteIntegerList(writer, KEYWORD_PENDING_LEADERS, ids);
+}
+
+namespace
+{
+bool IsIdBefore(const CID& first, const CID& second)
+{
+  return first.GetType() != second.GetType() ? first.GetType() < second.GetType()
+                                             : first.GetNumber() < second.GetNumber();
+}
+
+bool IsUnitBefore(const CUnit* a, const CUnit* b) { return IsIdBefore(a->GetId(), b->GetId()); }
+} // namespace
+
+void CCountry::WriteUnitOrder(ScriptWriter& writer) const
+{
+  std::vector<const CUnit*> units;
+  for (const CUnit* unit : m_Units)
+    units.push_back(unit);
+  if (std::is_sorted(units.begin(), units.end(), IsUnitBefore))
+    return;
+  std::vector<int32_t> values;
+  for (const CUnit* unit : units)
+  {
+    values.push_back(static_cast<int32_t>(unit->GetId().GetType()));
+    values.push_back(static_cast<int32_t>(unit->GetId().GetNumber()));
+  }
+  WriteIntegerList(writer, KEYWORD_UNIT_ORDER, values);
+}
+
+void CCountry::RestoreUnitOrder()
+{
+  if (!m_ReadUnitOrder)
+    return;
+  std::vector<CUnit*> units;
+  for (CUnit* unit : m_Units)
+    units.push_back(unit);
+  std::stable_sort(units.begin(), units.end(), IsUnitBefore);
+  std::vector<CUnit*> ordered;
+  ordered.reserve(units.size());
+  std::vector<bool> taken(units.size(), false);
+  for (const CID& id : *m_ReadUnitOrder)
+  {
+    const auto found = std::lower_bound(units.begin(), units.end(), id,
+                                        [](const CUnit* unit, const CID& key) { return IsIdBefore(unit->GetId(), key); });
+    const size_t index = static_cast<size_t>(found - units.begin());
+    if (found == units.end() || !((*found)->GetId() == id) || taken[index])
+      continue;
+    taken[index] = true;
+    ordered.push_back(*found);
+  }
+  for (size_t index = 0; index < units.size(); ++index)
+    if (!taken[index])
+      ordered.push_back(units[index]);
+  m_Units.RemoveAll();
+  for (CUnit* unit : ordered)
+    m_Units.Append(unit);
+  m_ReadUnitOrder.reset();
+  // The roster keeps the list's order: the hourly walks and the day checksum go by it.
+  std::vector<std::pair<CUnit*, bool>> held;
+  for (CUnit* unit : ordered)
+    if (m_UnitRoster.Holds(unit))
+      held.emplace_back(unit, m_UnitRoster.IsAwake(unit));
+  m_UnitRoster.Clear();
+  for (const auto& [unit, awake] : held)
+  {
+    m_UnitRoster.Add(unit);
+    if (!awake)
+      m_UnitRoster.Sleep(unit);
+  }
 }
 
 CUnit* CCountry::ReadUnit(ScriptReader& reader, int32_t kind)
@@ -854,6 +924,8 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (CUnit::GetKindOfToken(key, kind))
   {
     ReadUnit(reader, kind);
+    if (!m_ReadUnitOrder)
+      m_ReadUnitOrder.emplace();
     return true;
   }
   if (CConstruction::IsConstructionKeyword(key))
@@ -892,6 +964,21 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_PENDING_LEADERS)
   {
     ReadPendingLeaders(reader);
+    return true;
+  }
+  if (key == KEYWORD_UNIT_ORDER)
+  {
+    std::vector<int32_t> values;
+    ReadIntegerList(reader, values);
+    m_ReadUnitOrder.emplace();
+    if (values.size() % 2 != 0 || std::any_of(values.begin(), values.end(), [](int32_t value) { return value < 0; }))
+    {
+      // Ids come in type and number pairs, neither negative: the list is dropped and the id order holds.
+      reader.ReportMalformed();
+      return true;
+    }
+    for (size_t index = 0; index < values.size(); index += 2)
+      m_ReadUnitOrder->emplace_back(static_cast<uint32_t>(values[index]), static_cast<uint32_t>(values[index + 1]));
     return true;
   }
   if (IsDiplomaticActionKeyword(key))

@@ -13,6 +13,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "text/localisedtext.h"
@@ -542,7 +543,7 @@ void CBrigadeConstructionDefinition::WriteMembers(ScriptWriter& writer) const
 {
   writer.WriteMember(KEYWORD_ID, m_Id);
   if (!m_Name.IsEmpty())
-    writer.WriteMember(KEYWORD_NAME, m_Name);
+    WriteWholeString(writer, KEYWORD_NAME, m_Name);
   if (m_Experience != CFixedPoint())
     writer.WriteMember(KEYWORD_EXPERIENCE, m_Experience);
   WriteIntegerList(writer, KEYWORD_MODEL, m_Model);
@@ -556,7 +557,7 @@ void CBrigadeConstructionDefinition::ReadMember(ScriptReader& reader, int32_t ke
   case KEYWORD_NAME:
   {
     CString name;
-    if (reader.ReadString(name))
+    if (ReadWholeString(reader, name))
       SetName(name);
     return;
   }
@@ -881,7 +882,7 @@ void CMilitaryConstruction::WriteMembers(ScriptWriter& writer) const
 {
   CConstruction::WriteMembers(writer);
   if (m_UnitName.GetLength() >= 2)
-    writer.WriteMember(KEYWORD_NAME, m_UnitName);
+    WriteWholeString(writer, KEYWORD_NAME, m_UnitName);
   writer.WriteMember(KEYWORD_UNIT, m_UnitId);
   writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
   if (!m_Target.IsNull())
@@ -904,7 +905,7 @@ void CMilitaryConstruction::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NAME:
   {
     CString name;
-    if (reader.ReadString(name))
+    if (ReadWholeString(reader, name))
       SetName(name);
     return;
   }

@@ -1,4 +1,4 @@
-// The depth-first walk over province adjacencies that areas, their borders and theatre fronts are built by.
+// The walks over province adjacencies that areas, their borders and theatres are built by.
 #pragma once
 
 #include "map/adjacencyrecord.h"
@@ -40,4 +40,17 @@ template <typename Joins, typename Take> void WalkAdjacenciesDepthFirst(CProvinc
     take(neighbour);
     stack.push_back({neighbour, 0});
   }
+}
+
+// Each neighbour over an adjacency other than "impassable", in stored order.
+template <typename Visit> void ForEachPassableNeighbour(const CProvince* province, Visit&& visit)
+{
+  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (shape == nullptr || state == nullptr)
+    return;
+  for (const CAdjacency& adjacency : shape->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE && adjacency.neighbour > 0)
+      if (CProvince* neighbour = state->GetProvince(adjacency.neighbour))
+        visit(neighbour);
 }

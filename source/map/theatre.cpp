@@ -40,18 +40,6 @@ std::vector<int32_t> IdsOf(const CList<CProvince*>& provinces)
 
 bool IsLand(const CProvince* province) { return province->GetTemplate() != nullptr && province->GetTemplate()->IsLand(); }
 
-// The neighbours over adjacencies other than "impassable", in stored order.
-template <typename Visit> void ForEachPassableNeighbour(const CProvince* province, Visit&& visit)
-{
-  const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
-  if (shape == nullptr)
-    return;
-  for (const CAdjacency& adjacency : shape->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceOf(adjacency.neighbour))
-        visit(neighbour);
-}
-
 bool IsNeighbourOf(const CProvince* province, int32_t id, bool passableOnly)
 {
   const CProvinceTemplate* shape = province != nullptr ? province->GetTemplate() : nullptr;
@@ -471,6 +459,7 @@ void CTheatre::TakeOver(CTheatre& other)
       m_Areas.Append(area);
   m_NavalBases = other.m_NavalBases;
   m_Priority = other.m_Priority;
+  m_Weight = other.m_Weight;
 }
 
 void CTheatre::TakeContentsOf(CTheatre& other)
@@ -485,6 +474,7 @@ void CTheatre::TakeContentsOf(CTheatre& other)
   other.m_NavalBases.RemoveAll();
   other.m_Hot = false;
   other.m_Priority = CFixedPoint();
+  other.m_Weight = CFixedPoint();
 }
 
 void CTheatre::SetCarried(bool carried)
@@ -617,7 +607,10 @@ void CTheatre::SetUpAllTheatres(bool rebuild)
       continue;
     CAIStrategy& strategy = country->GetAIStrategy();
     if (rebuild)
+    {
       strategy.RebuildTheatres(true);
+      strategy.UpdateTheatres(true);
+    }
     for (CTheatre* theatre : strategy.GetTheatres())
     {
       theatre->ClaimProvincesOf(theatre->GetCountry());

@@ -82,7 +82,7 @@ public:
   void CollectClaimedAreas(const CList<COwnerArea*>& areas, CList<COwnerArea*>& out) const;
   // The country's own area, or an allied one the theatre claims in its allied area.
   bool CoversArea(const COwnerArea* area) const;
-  // Takes the other's fronts, provinces, areas, naval bases, hot flag and priority; keeps its own id, unit and
+  // Takes the other's fronts, provinces, areas, naval bases, hot flag, priority and weight; keeps its own id, unit and
   // country.
   void TakeOver(CTheatre& other);
   // TakeOver, the other left empty (a theatre carried by a command hands its contents on).
@@ -111,6 +111,9 @@ public:
   void SetHot(bool hot) { m_Hot = hot; }
   CFixedPoint GetPriority() const { return m_Priority; }
   void SetPriority(CFixedPoint priority) { m_Priority = priority; }
+  // The weight the priority was last worked out from, before the normalisation; not saved.
+  CFixedPoint GetWeight() const { return m_Weight; }
+  void SetWeight(CFixedPoint weight) { m_Weight = weight; }
 
   // At a game's start and after loading: every country's theatres (rebuilt first when asked), each claiming
   // its country's provinces and gathering its areas and naval bases.
@@ -138,5 +141,6 @@ private:
   CList<COwnerArea*> m_Areas;
   CList<CProvince*> m_NavalBases;
   CFixedPoint m_Priority;
+  CFixedPoint m_Weight;
   bool m_Carried = false;
 };

@@ -107,6 +107,10 @@ void CWeather::InitClimate(const CProvince& province)
 
 void CWeather::Update(CProvince& province)
 {
+  // Province 0 stands for where no province lies: the save keeps nothing of it, so it has no weather that a
+  // loaded game would lack.
+  if (province.GetId() == 0)
+    return;
   province.UpdateSeason();
   const CFixedPoint three(STEP_HOURS);
   const CFixedPoint one = CFixedPoint::One();

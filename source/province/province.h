@@ -284,6 +284,10 @@ public:
   // Map distances in quarter pixels.
   int32_t GetDistance(int32_t id) const;
   int32_t GetDistanceTo(const CProvince* other) const;
+  int32_t GetDistanceSquaredTo(const CProvince* other) const
+  {
+    return other != nullptr ? GetDistanceSquared(other->GetId()) : 0;
+  }
 
   // The hour of the day (0 to 23) and the month (0 to 11) that all provinces' day and night follow; the
   // game state's hourly update sets them from the date, as do IsNightAt and UpdateNightFlag.

@@ -448,7 +448,20 @@ void CGameState::StartAI()
   // A loaded game's generator stands where the saved game's stood, whose objects drew their start long before:
   // the new objects' draws are taken back, so that the AI draws on as the saved game would have.
   if (m_LoadedFromSave)
+  {
     m_AIRandom.Restore(m_AIRandom.GetSeed(), draws);
+    // Each AI's first pass and set-up run as the saved game's would have: a country released just before the
+    // save still attaches its units to its new headquarters.
+    const auto listed = [](const std::vector<int32_t>& indices, int32_t index)
+    { return std::find(indices.begin(), indices.end(), index) != indices.end(); };
+    for (CTorAI* ai : m_AIs)
+    {
+      const int32_t index = ai->GetCountryTag().GetIndex();
+      ai->RestoreSavedState(!listed(m_SavedAIFirstPasses, index), listed(m_SavedAISetups, index));
+    }
+    m_SavedAIFirstPasses.clear();
+    m_SavedAISetups.clear();
+  }
   for (const CWar* war : m_ActiveWars)
     for (const CCountryTag& attacker : war->GetAttackers())
       for (const CCountryTag& defender : war->GetDefenders())

@@ -292,7 +292,8 @@ void CGameState::PrepareWeather(bool newGame)
     {
       CWeather& weather = province->GetWeather();
       weather.InitClimate(*province);
-      if (newGame)
+      // Province 0, where no province lies, has no weather.
+      if (newGame && province->GetId() != 0)
         weather.SetTemperature(weather.GetTargetTemperature(*province));
     }
   m_WeatherManager.MarkFrontProvinces();
@@ -332,6 +333,8 @@ void CGameState::Reset()
   m_ConvoyLists.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
+  m_SavedAIFirstPasses.clear();
+  m_SavedAISetups.clear();
   m_OOSShown = false;
   m_StateChecksums.Reset();
   m_FillNewConvoys = false;

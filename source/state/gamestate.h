@@ -474,6 +474,10 @@ protected:
   // Owned.
   CList<CTorAI*> m_AIs;
   CSimpleRandom m_AIRandom;
+  // Read from a save for the AIs that StartAI makes: the countries whose AI had a complete pass still to run,
+  // and those whose chain-of-command set-up was pending.
+  std::vector<int32_t> m_SavedAIFirstPasses;
+  std::vector<int32_t> m_SavedAISetups;
   CWeatherManager m_WeatherManager;
   CDiplomacy m_Diplomacy;
   CCombatManager m_CombatManager;

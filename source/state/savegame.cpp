@@ -7,6 +7,7 @@
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "ai/ai.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
@@ -28,6 +29,7 @@
 #include "map/theatre.h"
 #include "politics/ideology.h"
 #include "province/province.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -318,6 +320,27 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
     writer.WriteMember(KEYWORD_ACTIVE, true);
   writer.WriteMember(KEYWORD_AI_SEED, state.m_AIRandom.GetSeed());
   writer.WriteMember(KEYWORD_AI_COUNT, static_cast<int32_t>(state.m_AIRandom.GetDrawCount()));
+  // The AIs' own progress, which the loaded game's AIs take up (nothing else on any machine reads it).
+  // A loaded game whose AIs are not made yet still holds what it read.
+  std::vector<int32_t> firstPasses = state.m_SavedAIFirstPasses;
+  std::vector<int32_t> setups = state.m_SavedAISetups;
+  for (const CTorAI* ai : state.m_AIs)
+  {
+    const int32_t index = ai->GetCountryTag().GetIndex();
+    if (!ai->HasCompletedPass())
+      firstPasses.push_back(index);
+    if (ai->IsSetupPending())
+      setups.push_back(index);
+  }
+  for (std::vector<int32_t>* indices : {&firstPasses, &setups})
+  {
+    std::sort(indices->begin(), indices->end());
+    indices->erase(std::unique(indices->begin(), indices->end()), indices->end());
+  }
+  if (!firstPasses.empty())
+    WriteIntegerList(writer, KEYWORD_AI_FIRST_PASS, firstPasses);
+  if (!setups.empty())
+    WriteIntegerList(writer, KEYWORD_AI_SETUP_PENDING, setups);
 }
 
 void CSaveBody::WriteAlliedObjectives(const CGameState& state, ScriptWriter& writer)
@@ -557,6 +580,21 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_ACTIVE:
     reader.ReadBool(state.m_ActiveFlag);
     break;
+  case KEYWORD_AI_FIRST_PASS:
+  case KEYWORD_AI_SETUP_PENDING:
+  {
+    std::vector<int32_t> indices;
+    ReadIntegerList(reader, indices);
+    const int32_t count = static_cast<int32_t>(state.m_Countries.size());
+    if (std::any_of(indices.begin(), indices.end(), [count](int32_t index) { return index <= 0 || index >= count; }))
+    {
+      // A list naming no country of this world is dropped whole: those AIs go on as complete.
+      reader.ReportMalformed();
+      break;
+    }
+    (key == KEYWORD_AI_FIRST_PASS ? state.m_SavedAIFirstPasses : state.m_SavedAISetups) = indices;
+    break;
+  }
   default:
     ReadProvinceOrCountry(state, reader, key);
     break;

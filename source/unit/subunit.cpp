@@ -8,6 +8,7 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
+#include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "technology/technology.h"
@@ -351,7 +352,7 @@ void CSubUnit::WriteTechnology(ScriptWriter& writer, const STechnologyEntry& ent
 void CSubUnit::WriteMembers(ScriptWriter& writer) const
 {
   CReferenceObject::WriteMembers(writer);
-  writer.WriteMember(KEYWORD_NAME, m_Name);
+  WriteWholeString(writer, KEYWORD_NAME, m_Name);
   if (m_Home != nullptr)
     writer.WriteMember(KEYWORD_HOME, m_Home->GetId());
   writer.WriteMember(KEYWORD_TYPE, m_Type->GetKey());
@@ -390,7 +391,7 @@ void CSubUnit::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NAME:
   {
     CString name;
-    if (reader.ReadString(name))
+    if (ReadWholeString(reader, name))
       SetName(name);
     return;
   }

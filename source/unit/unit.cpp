@@ -16,6 +16,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "unit/unitroster.h"
@@ -329,7 +330,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   // Set as it starts, so that the units it holds pass it over.
   m_Written = true;
   CReferenceObject::WriteMembers(writer);
-  writer.WriteMember(KEYWORD_NAME, GetName());
+  WriteWholeString(writer, KEYWORD_NAME, GetName());
   // A carrier's air group goes with its carrier's fleet instead.
   if (m_Base != nullptr && !m_Base->IsCarrier() && m_Base->GetProvince() != nullptr)
     writer.WriteMember(KEYWORD_BASE, m_Base->GetProvince()->GetId());
@@ -512,7 +513,7 @@ void CUnit::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_NAME:
   {
     CString name;
-    if (reader.ReadString(name))
+    if (ReadWholeString(reader, name))
       SetName(name);
     return;
   }

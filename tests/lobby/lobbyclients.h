@@ -11,6 +11,7 @@
 #include "lobby/channelcommands.h"
 #include "lobby/lobbycommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "script/keywords.h"
@@ -136,6 +137,8 @@ protected:
       return "motd " + motd->GetText().GetString();
     if (command.GetType() == KEYWORD_NOTCONNECTED)
       return "notconnected";
+    if (const auto* done = dynamic_cast<const CAnnounceDone*>(&command))
+      return "announcedone " + (done->GetGame() != nullptr ? done->GetGame()->GetName().GetString() : "-");
     return "other";
   }
   // The request sent by the client as its bytes, and executed by the application in one pass with whatever

@@ -6,6 +6,7 @@
 #include "kestrellib/net/networktesting.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
+#include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/servernotices.h"
@@ -25,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +43,8 @@ namespace
 class UnknownRequest : public CMetaserverCommand
 {
 public:
-  UnknownRequest() : CMetaserverCommand(KEYWORD_ANNOUNCE, PREENTRY, PREENTRY, true, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_ANNOUNCE; }
+  UnknownRequest() : CMetaserverCommand(KEYWORD_BANUSER, PREENTRY, PREENTRY, true, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_BANUSER; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 };
 
@@ -84,6 +86,7 @@ protected:
     GetCommandPrototypeTable().Register(std::make_unique<CChatUsersChange>());
     GetCommandPrototypeTable().Register(std::make_unique<CChannelUserList>());
     GetCommandPrototypeTable().Register(std::make_unique<CDistributeChat>());
+    GetCommandPrototypeTable().Register(std::make_unique<CAnnounceDone>());
     // Read from text here, as a client that sends what it likes would write it.
     GetCommandPrototypeTable().Register(std::make_unique<CLogout>());
   }
@@ -156,7 +159,7 @@ protected:
     ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
     ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
     ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
-    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 276"); }));
+    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 291"); }));
     // A type request is answered after everything the server had to say before it.
     const size_t before = client.Messages().size();
     client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
@@ -217,6 +220,8 @@ protected:
     }
     if (const auto* chat = dynamic_cast<const CDistributeChat*>(&command))
       return (chat->IsNotice() ? "notice " : "chat ") + chat->GetMessage()->text.GetString();
+    if (const auto* done = dynamic_cast<const CAnnounceDone*>(&command))
+      return "announcedone " + (done->GetGame() != nullptr ? done->GetGame()->GetName().GetString() : "-");
     return "other";
   }
   // Everything the client received, as lines, once it holds count of them.
@@ -270,6 +275,29 @@ protected:
               (Lines{"joined ann", "members ann", "joined bob", hello, bye}));
     EXPECT_EQ(Lines(fromB.begin() + seenB, fromB.end()),
               (Lines{"joined bob", "members ann bob", hello, "notice Bad password, very bad.", bye}));
+  }
+  // The account registered (on the first start) and logged in from the client; its user id.
+  int32_t LogIn(nettest::CRawPeer& client, const char* name, bool registered)
+  {
+    if (!registered)
+    {
+      EXPECT_EQ(Ask(client, CRegisterUser(name, "secret")), Lines{"registerresponce 1"});
+    }
+    const size_t before = client.Commands().size();
+    EXPECT_EQ(Ask(client, CRequestLogin(name, "secret")), (Lines{"loginresponce 1", "motd "}));
+    const std::vector<std::unique_ptr<CCommand>> commands = client.Commands();
+    const auto* login = dynamic_cast<const CLoginResponse*>(commands.at(before).get());
+    return login != nullptr ? login->GetUserId() : 0;
+  }
+  // What the client received after the first seen commands once a type request sent now is answered, which
+  // comes after everything the server posted before it.
+  std::vector<std::string> After(nettest::CRawPeer& client, size_t seen)
+  {
+    const size_t before = client.Messages().size();
+    client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);
+    EXPECT_TRUE(PumpUntil(client, [&] { return client.Messages().size() > before; }));
+    std::vector<std::string> lines = All(client, seen);
+    return Lines(lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen, lines.size())), lines.end());
   }
   static size_t Count(const std::string& text, const std::string& part)
   {
@@ -489,5 +517,111 @@ TEST_F(LobbyProgramTest, TwoClientsChatInAChannelOnTheFileAndOnTheDatabaseServer
     ASSERT_NO_FATAL_FAILURE(ExpectTwoUsersChat(port)) << engine;
     EXPECT_EQ(Terminate(), 0) << engine;
     EXPECT_EQ(Output().find("door"), std::string::npos) << engine;
+  }
+}
+
+TEST_F(LobbyProgramTest, AGameIsAnnouncedJoinedWithdrawnAndItsRowOutlivesARestartOnBothEngines)
+{
+  for (const char* engine : LOBBY_ENGINES)
+  {
+    SCOPED_TRACE(engine);
+    FreshLobbyDatabase database;
+    ASSERT_NO_FATAL_FAILURE(database.Make(engine));
+    const uint16_t port = FreeUdpPort();
+    std::ofstream(m_Folder / "metaserver.txt")
+        << database.Settings() << "port = " << port << "\nchannellist = { channel = { name = \"main\" } }\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+    nettest::CRawPeer ann;
+    nettest::CRawPeer bob;
+    ASSERT_NO_FATAL_FAILURE(Connect(ann, port));
+    ASSERT_NO_FATAL_FAILURE(Connect(bob, port));
+    const int32_t annId = LogIn(ann, "ann", false);
+    const int32_t bobId = LogIn(bob, "bob", false);
+    ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CJoinChannel("main", "", annId, {}, "ann", "secret"))));
+    All(ann, ann.Commands().size() + 2);
+    ASSERT_TRUE(bob.Send(0, WriteCommandBytes(CJoinChannel("main", "", bobId, {}, "bob", "secret"))));
+    All(bob, bob.Commands().size() + 2);
+    All(ann, ann.Commands().size() + 1);
+
+    size_t seenAnn = ann.Commands().size();
+    size_t seenBob = bob.Commands().size();
+    auto duel = std::make_unique<CMetaserverGame>(2, 0, 4444, "Duel", "ann", false, MakeGamePasswordDigest("pw"),
+                                                  CLobbyDateTime{});
+    ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CAnnounceGame(std::move(duel), true, "ann", "secret"))));
+    All(ann, seenAnn + 2);
+    const Lines fromAnn = After(ann, seenAnn);
+    EXPECT_EQ(fromAnn, (Lines{"left ann", "announcedone Duel"}));
+    const std::vector<std::unique_ptr<CCommand>> received = ann.Commands();
+    const auto* done = dynamic_cast<const CAnnounceDone*>(received.at(seenAnn + 1).get());
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(done->GetGame(), nullptr);
+    const CMetaserverGame& game = *done->GetGame();
+    EXPECT_GT(game.GetIdentity(), 0);
+    EXPECT_EQ(game.GetAddress(), htonl(INADDR_LOOPBACK)) << "the address the host's connection came from";
+    EXPECT_EQ(game.GetPort(), 1638);
+    EXPECT_EQ(FormatLobbyDateTime(game.GetDateTime()).GetString().substr(0, 10),
+              FormatLobbyDateTime(GetLobbyDateTime()).GetString().substr(0, 10)) << "today, in UTC";
+    EXPECT_EQ(game.GetPassword(), "*");
+    const std::string identity = std::to_string(game.GetIdentity());
+    EXPECT_TRUE(WaitFor([&] { return Printed("ann creates game Duel with id " + identity); })) << Output();
+    All(bob, seenBob + 1);
+    EXPECT_EQ(After(bob, seenBob), Lines{"left ann"});
+
+    // A wrong digest leaves bob in the channel, where he still hears himself; the right one takes him into the game.
+    seenBob = bob.Commands().size();
+    ASSERT_TRUE(bob.Send(0, WriteCommandBytes(CJoinGame("ann", true, "guess", "bob", "secret"))));
+    ASSERT_TRUE(bob.Send(0, WriteCommandBytes(CChannelMessage("here", bobId, "bob", "secret"))));
+    ASSERT_TRUE(bob.Send(0, WriteCommandBytes(CJoinGame("ann", true, "pw", "bob", "secret"))));
+    All(bob, seenBob + 2);
+    EXPECT_EQ(After(bob, seenBob), (Lines{"chat \xA7Y" "bob" "\xA7W" ": here", "left bob"}));
+
+    const std::unique_ptr<CDatabaseConnection> reader = database.Connect();
+    const auto created = [&]
+    {
+      const CQueryResult rows = reader->Query("SELECT id, status, password FROM created_corvane_games ORDER BY id");
+      std::vector<CQueryResult::Row> all;
+      for (int32_t row = 0; row < rows.GetRowCount(); ++row)
+        all.push_back(rows.GetRow(row));
+      return all;
+    };
+    std::vector<CQueryResult::Row> rows = created();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(0).GetString(), identity);
+    EXPECT_EQ(rows[0].at(1), "created");
+    EXPECT_EQ(rows[0].at(2).GetString().rfind("$argon2id$", 0), 0u);
+    EXPECT_NE(rows[0].at(2), MakePasswordDigest("pw"));
+
+    ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CRemoveGame("ann", "ann", "secret"))));
+    EXPECT_TRUE(WaitFor([&] { return created().empty(); })) << "withdrawn with its row";
+
+    // Announced again and left listed when the server stops: the row stays, the table of games does not.
+    seenAnn = ann.Commands().size();
+    ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CAnnounceGame(
+                                std::make_unique<CMetaserverGame>(2, 0, 0, "Again", "ann", false, "", CLobbyDateTime{}),
+                                true, "ann", "secret"))));
+    EXPECT_EQ(All(ann, seenAnn + 1).back(), "announcedone Again");
+    EXPECT_EQ(Terminate(), 0);
+    ASSERT_EQ(created().size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitFor([&] { return Printed("Database connection established"); })) << Output();
+    EXPECT_EQ(created().at(0).at(1), "created") << "the start-up repair leaves created games";
+    nettest::CRawPeer bobAgain;
+    ASSERT_NO_FATAL_FAILURE(Connect(bobAgain, port));
+    LogIn(bobAgain, "bob", true);
+    ASSERT_TRUE(bobAgain.Send(0, WriteCommandBytes(CJoinGame("ann", true, "", "bob", "secret"))));
+    EXPECT_TRUE(WaitFor([&] { return Printed("Warning: Atempt to join non-existant game ann"); })) << Output();
+    {
+      nettest::CRawPeer annAgain;
+      ASSERT_NO_FATAL_FAILURE(Connect(annAgain, port));
+      LogIn(annAgain, "ann", true);
+      ASSERT_TRUE(annAgain.Send(0, WriteCommandBytes(CLogout("ann", "secret"))));
+      EXPECT_TRUE(WaitFor([&] { return Printed("User ann logged out."); })) << Output();
+    }
+    EXPECT_TRUE(WaitFor([&] { return created().empty(); })) << "the creator's clean-up at its logout";
+    EXPECT_EQ(Terminate(), 0);
+    const std::string output = Output();
+    EXPECT_EQ(output.find(MakePasswordDigest("pw").GetString()), std::string::npos);
   }
 }

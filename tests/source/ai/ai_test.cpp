@@ -213,17 +213,35 @@ TEST_F(CountryAITest, TheSetUpWaitsWhileATheatreLacksHeadquarters)
   EXPECT_FALSE(ai.HasCompletedPass());
 }
 
-TEST_F(CountryAITest, ALoadedGameSkipsTheFirstPassWork)
+// A loaded game's AI takes up where the saved one stood: past its first pass it skips the first-pass work, and a
+// set-up that was pending (a theatre came after the last one) still runs.
+TEST_F(CountryAITest, ALoadedGamesAIGoesOnFromItsSavedProgress)
 {
-  State().SetLoadedFromSave();
-  CTorAI& ai = *GiveAIObject(Tag(5));
-  SetHour(2);
-  EXPECT_EQ(Pass(ai), (std::vector<std::string>{"RefreshUnitDestinations", "DisbandOrphanedHeadquarters",
-                                               "ReviewInvasions", "EnsureTheatreAIs", "RepairChainOfCommand",
-                                               "UpdatePlanAttributes"}))
-      << "no set-up, no scrapping, no strategic pool, no stranded units";
-  EXPECT_FALSE(ai.IsSetupPending());
-  EXPECT_TRUE(ai.HasCompletedPass());
+  struct SCase
+  {
+    const char* name;
+    bool setupPending;
+    std::vector<std::string> pass;
+  };
+  const SCase cases[] = {
+      {"past its set-up",
+       false,
+       {"RefreshUnitDestinations", "DisbandOrphanedHeadquarters", "ReviewInvasions", "EnsureTheatreAIs",
+        "RepairChainOfCommand", "UpdatePlanAttributes"}},
+      {"its set-up pending", true, {"RefreshUnitDestinations", "DisbandOrphanedHeadquarters", "AttachUnitsToTheatres"}},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    State().SetLoadedFromSave();
+    CTorAI& ai = *GiveAIObject(Tag(5));
+    ai.RestoreSavedState(true, test.setupPending);
+    SetHour(2);
+    EXPECT_EQ(Pass(ai), test.pass) << "no scrapping, no strategic pool, no stranded units";
+    EXPECT_FALSE(ai.IsSetupPending());
+    EXPECT_TRUE(ai.HasCompletedPass());
+    DeleteAIObject(&ai);
+  }
 }
 
 TEST_F(CountryAITest, ThePlayersCountryRunsTargetsButNeverTheFullAIsTasks)

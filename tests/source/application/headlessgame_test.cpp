@@ -32,6 +32,7 @@
 #include "support/onactionrecorder.h"
 #include "files/virtualfilesystem.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "history/countryhistory.h"
 #include "history/historydatabase.h"
 #include "history/provincehistory.h"
@@ -376,7 +377,7 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistories
   RecordingLog log({LOG_ERROR, LOG_GAME});
   CHeadlessGame& game = Start();
   // Past the first hour: the computer's countries keep their theatres and armies, which hold divisions but no
-  // brigades of their own.
+  // brigades of their own, and their theatres take the fleet and the air group.
   ASSERT_TRUE(game.AdvanceHours(2));
   for (const std::string& line : log.TrimmedTexts())
     for (const char* text : {"nit", "port", "location", "base"})
@@ -399,12 +400,22 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistories
     for (const CUnit* unit : country.GetUnits())
       if (unit->IsTopLevel())
         tops.push_back(unit);
-    ASSERT_EQ(tops.size(), 3U);
+    // The first pass attaches the fleet and the air group to the theatre's headquarters.
+    ASSERT_EQ(tops.size(), 1U);
     const CUnit& theatre = *tops[0];
     EXPECT_EQ(theatre.GetUnitKind(), CUnit::KIND_THEATRE);
     EXPECT_EQ(theatre.GetLocation()->GetId(), c.theatre);
-    ASSERT_EQ(theatre.GetChildren().GetSize(), 1);
+    ASSERT_EQ(theatre.GetChildren().GetSize(), 3);
     const CUnit& army = *theatre.GetChildren().GetHeadData();
+    const CUnit* fleet = nullptr;
+    const CUnit* air = nullptr;
+    for (const CUnit* child : theatre.GetChildren())
+    {
+      fleet = child->IsNavy() ? child : fleet;
+      air = child->IsAir() ? child : air;
+    }
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(air, nullptr);
     std::vector<int32_t> divisions;
     for (const CUnit* division : army.GetChildren())
     {
@@ -412,18 +423,57 @@ TEST_F(HeadlessGameTest, TheSampleWorldsCountriesStartWithTheUnitsTheirHistories
       divisions.push_back(division->GetLocation()->GetId());
     }
     EXPECT_EQ(divisions, (std::vector<int32_t>{c.first, c.second}));
-    EXPECT_TRUE(tops[1]->IsNavy());
-    EXPECT_EQ(tops[1]->GetLocation()->GetId(), c.fleet);
-    ASSERT_NE(tops[1]->GetBase(), nullptr);
-    EXPECT_EQ(tops[1]->GetBase()->GetProvince()->GetId(), c.fleet);
-    EXPECT_EQ(tops[1]->GetSubUnits().size(), 2U) << "a transport and a carrier";
-    EXPECT_TRUE(tops[2]->IsAir());
-    EXPECT_EQ(tops[2]->GetLocation()->GetId(), c.air);
-    ASSERT_NE(tops[2]->GetBase(), nullptr);
-    EXPECT_EQ(tops[2]->GetBase()->GetProvince()->GetId(), c.air);
-    EXPECT_TRUE(tops[2]->IsAtBase());
-    EXPECT_EQ(tops[2]->GetSubUnits().size(), 1U);
+    EXPECT_EQ(fleet->GetLocation()->GetId(), c.fleet);
+    ASSERT_NE(fleet->GetBase(), nullptr);
+    EXPECT_EQ(fleet->GetBase()->GetProvince()->GetId(), c.fleet);
+    EXPECT_EQ(fleet->GetSubUnits().size(), 2U) << "a transport and a carrier";
+    EXPECT_EQ(air->GetLocation()->GetId(), c.air);
+    ASSERT_NE(air->GetBase(), nullptr);
+    EXPECT_EQ(air->GetBase()->GetProvince()->GetId(), c.air);
+    EXPECT_TRUE(air->IsAtBase());
+    EXPECT_EQ(air->GetSubUnits().size(), 1U);
   }
+}
+
+// A theatre without a headquarters gets a new one standing in its province within the hour, the unit and its
+// regiment under two following ids of the unit counter; from then on the theatre holds it and makes no other.
+TEST_F(HeadlessGameTest, ATheatreWithoutHeadquartersGetsANewOneWithinTheHour)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.AdvanceHours(1));
+  CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
+  CAIStrategy& strategy = westmarch.GetAIStrategy();
+  ASSERT_EQ(strategy.GetTheatres().GetSize(), 1);
+  CTheatre& first = *strategy.GetTheatres().GetHeadData();
+  ASSERT_NE(first.GetUnit(), nullptr) << "the start's headquarters is found in the theatre";
+  EXPECT_EQ(first.GetUnit()->GetLocation()->GetId(), 1);
+  CProvince& province = *game.GetGameState().GetProvince(2);
+  // Roads enough for a headquarters: the sample province has too few.
+  province.SetInfrastructure(CFixedPoint::FromRaw(500));
+  first.RemoveProvince(&province);
+  auto* second = new CTheatre(westmarch.GetCountryTag());
+  second->RegisterId(NewTheatreId());
+  second->AddProvince(&province);
+  second->RebuildProvinces();
+  strategy.GetTheatres().Append(second);
+  const int32_t units = westmarch.GetUnits().GetSize();
+  const int32_t counter = GetUnitIdCounter();
+
+  ASSERT_TRUE(game.AdvanceHours(1));
+  ASSERT_EQ(westmarch.GetUnits().GetSize(), units + 1);
+  const CUnit* headquarters = second->GetUnit();
+  ASSERT_NE(headquarters, nullptr);
+  EXPECT_EQ(headquarters->GetUnitKind(), CUnit::KIND_THEATRE);
+  EXPECT_EQ(headquarters->GetLocation(), &province);
+  EXPECT_GE(static_cast<int32_t>(headquarters->GetId().GetNumber()), counter);
+  ASSERT_EQ(headquarters->GetSubUnits().size(), 1U);
+  EXPECT_EQ(headquarters->GetSubUnits().front()->GetId(),
+            CID(headquarters->GetId().GetType(), headquarters->GetId().GetNumber() + 1));
+  EXPECT_EQ(first.GetUnit()->GetLocation()->GetId(), 1) << "the first theatre keeps its own";
+
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_EQ(westmarch.GetUnits().GetSize(), units + 1);
+  EXPECT_EQ(second->GetUnit(), headquarters);
 }
 
 // Westmarch has model and slot files of its own; the others take the generic ones.

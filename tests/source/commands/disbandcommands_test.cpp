@@ -4,11 +4,13 @@
 
 #include "ai/aistrategy.h"
 #include "commands/commandprototypes.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "map/provincetemplate.h"
 #include "technology/technologystatus.h"
 #include "map/theatre.h"
+#include "orders/ordertype.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
@@ -16,11 +18,14 @@
 #include "state/idcounters.h"
 #include "support/commandio.h"
 #include "support/commandroundtrip.h"
+#include "support/scriptio.h"
 #include "support/sentcommands.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +270,34 @@ TEST_F(DisbandCommandsTest, ADisbandedRegimentLeavesItsUnitAndTheGame)
   EXPECT_EQ(Lkl().GetManpower(), CFixedPoint(3)) << "nothing refunded";
 }
 
+// A carrier disbanded leaves its air group in the game with a base of its own: not the ship's, its owner's
+// nearest air base when it has one, and the null order in place of its carrier duty.
+TEST_F(DisbandCommandsTest, ADisbandedCarriersAirGroupTakesABaseOfItsOwnAndTheNullOrder)
+{
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"carrier"});
+  auto* carrier = dynamic_cast<CShip*>(fleet->GetSubUnits().front().get());
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_TRUE(carrier->GetDefinition().IsCarrier());
+  CUnit* air = Make(CUnit::KIND_AIR, {"cag_fighter"});
+  air->SetBase(&carrier->GetCarrierBase());
+  air->SetOrder(CreateOrder(air, KEYWORD_CARRIER_PROTECTION, air->GetLocation()));
+  ASSERT_EQ(air->GetOrderType(), KEYWORD_CARRIER_PROTECTION);
+  const CID airId = air->GetId();
+  CProvince* where = air->GetLocation();
+  // The day's knowledge lists the bases; before it, the one LKL is given here.
+  CProvince* airfield = State().GetProvince(m_Land);
+  Lkl().GetAirBases().RemoveAll();
+  Lkl().GetAirBases().Append(airfield);
+
+  Run(CDisbandRegimentCommand(carrier));
+  ASSERT_TRUE(fleet->GetSubUnits().empty());
+  ASSERT_EQ(IdRegistry::Find(airId), air) << "the air group stays";
+  EXPECT_EQ(air->GetOrderType(), KEYWORD_NONE);
+  EXPECT_EQ(air->GetLocation(), where);
+  ASSERT_NE(air->GetBase(), nullptr);
+  EXPECT_EQ(air->GetBase(), &airfield->GetAirBase());
+}
+
 TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
 {
   CUnit* fleet = Make(CUnit::KIND_NAVY, {"destroyer"});
@@ -274,7 +307,51 @@ TEST_F(DisbandCommandsTest, AShipOfATypeThatCannotBeThePrideIsRefused)
   EXPECT_FALSE(IsValidFrom(CMakePrideCommand(ship), m_Machine));
 }
 
-TEST_F(DisbandCommandsTest, RenamesTakeANameASaveCanHoldAndOnlyFromTheOwnersMachine)
+// The sample's destroyer may not be the pride: here it may, for as long as the test runs. The first pride costs
+// nothing, the same ship again the full base dissent, another of the same model and hull the full base too, and
+// the mark stands on one ship only.
+TEST_F(DisbandCommandsTest, ThePrideMarkMovesToTheNamedShipForTheRedesignationsDissent)
+{
+  CSubUnitDefinition& destroyer = *GetSubUnitDataBase()->GetSubUnit("destroyer");
+  CSubUnitDefinition saved;
+  saved.CopyFrom(destroyer);
+  const std::shared_ptr<void> restore(nullptr, [&destroyer, &saved](void*) { destroyer.CopyFrom(saved); });
+  MakeReader("can_be_pride = yes\n")->ReadObject(destroyer);
+  ASSERT_TRUE(destroyer.CanBePride());
+  const auto fleetOf = [this] { return Make(CUnit::KIND_NAVY, {"destroyer"})->GetSubUnits().front().get(); };
+  CSubUnit* first = fleetOf();
+  CSubUnit* second = fleetOf();
+  ASSERT_TRUE(first->GetDefinition().CanBePride());
+  for (CUnit* unit : Lkl().GetUnits())
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      subUnit->SetPride(false);
+  const CFixedPoint base = GetDefine(DEFINE_MILITARY_PRIDE_BASE_REDESIGNATION_DISSENT);
+  ASSERT_GT(base, CFixedPoint());
+  Lkl().SetDissent(CFixedPoint(1));
+  const struct
+  {
+    const char* what;
+    CSubUnit* ship;
+    int32_t sender;
+    CFixedPoint dissent;
+    CSubUnit* pride;
+  } steps[] = {
+      {"by a machine that does not play LKL", first, 7, CFixedPoint(1), nullptr},
+      {"the first pride", first, -1, CFixedPoint(1), first},
+      {"the same ship again", first, -1, CFixedPoint(1) + base, first},
+      {"another ship of the same model and hull", second, -1, CFixedPoint(1) + base + base, second},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    Run(CMakePrideCommand(step.ship), step.sender);
+    EXPECT_EQ(Lkl().GetDissent(), step.dissent);
+    EXPECT_EQ(first->IsPride(), step.pride == first);
+    EXPECT_EQ(second->IsPride(), step.pride == second);
+  }
+}
+
+TEST_F(DisbandCommandsTest, RenamesTakeTheNameAsGivenAndOnlyFromTheOwnersMachine)
 {
   CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade"});
   CSubUnit* brigade = unit->GetSubUnits().front().get();
@@ -287,30 +364,57 @@ TEST_F(DisbandCommandsTest, RenamesTakeANameASaveCanHoldAndOnlyFromTheOwnersMach
     bool taken;
   } cases[] = {
       {"by a machine that does not play LKL", CString("Iron Guard"), 7, false},
-      {"a name with a quote", CString("The \"Iron\" Guard"), -1, false},
-      {"a name of 10,000 characters", CString(std::string(10000, 'x')), -1, false},
-      {"a name of 253 characters", CString(std::string(253, 'y')), -1, true},
       {"a plain name", CString("Iron Guard"), -1, true},
-  };
-  // Executed where they are made: a message refuses to carry some of these names at all.
-  const auto runHere = [this](CCommand&& command, int32_t sender)
-  {
-    command.SetSenderMachineId(sender < 0 ? m_Machine : sender);
-    if (command.IsValid())
-      command.Execute();
+      {"a name with a quote", CString("The \"Iron\" Guard"), -1, true},
+      {"a name of 10,000 characters", CString(std::string(10000, 'x')), -1, true},
+      {"a name with a line break", CString("Iron\nGuard"), -1, true},
+      {"the empty name", CString(), -1, true},
   };
   for (const auto& c : cases)
   {
-    const CString before = unit->GetName();
-    runHere(CRenameUnitCommand(unit, c.name), c.sender);
-    EXPECT_EQ(unit->GetName() == c.name, c.taken) << c.what;
-    if (!c.taken)
-    {
-      EXPECT_EQ(unit->GetName(), before) << c.what;
-    }
+    SCOPED_TRACE(c.what);
+    const CString unitBefore = unit->GetName();
+    const CString brigadeBefore = brigade->GetName();
+    Run(CRenameUnitCommand(unit, c.name), c.sender);
+    Run(CRenameSubUnitCommand(brigade, c.name), c.sender);
+    EXPECT_EQ(unit->GetName(), c.taken ? c.name : unitBefore);
+    EXPECT_EQ(brigade->GetName(), c.taken ? c.name : brigadeBefore);
   }
-  runHere(CRenameSubUnitCommand(brigade, CString("A \"quoted\" brigade")), -1);
-  EXPECT_EQ(brigade->GetName(), CString("First brigade"));
-  Run(CRenameSubUnitCommand(brigade, CString()));
-  EXPECT_EQ(brigade->GetName(), CString());
+}
+
+// Names a player gave survive the save in both forms, also in the order an upgrade queues, and the loaded
+// game saves the same bytes.
+TEST_F(DisbandCommandsTest, GivenNamesOfAnyLengthOrWithQuotesSurviveTheSave)
+{
+  const CString quoted("The \"Iron\" Guard");
+  const CString longName(std::string(10000, 'x'));
+  CUnit* unit = Make(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"});
+  const CID unitId = unit->GetId();
+  const CID kept = unit->GetSubUnits().front()->GetId();
+  Run(CRenameUnitCommand(unit, quoted));
+  Run(CRenameSubUnitCommand(unit->GetSubUnits().front().get(), longName));
+  Run(CRenameSubUnitCommand(unit->GetSubUnits().back().get(), quoted));
+  Lkl().SetManpower(CFixedPoint(500));
+  Run(CUpgradeRegimentCommand(unit->GetSubUnits().back().get(),
+                              GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->GetIndex()));
+  ASSERT_EQ(unit->GetSubUnits().size(), 1u);
+  const CID order = Lkl().GetConstructions().GetTailData()->GetId();
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string saved = SaveBody(binary);
+    ASSERT_TRUE(LoadBody(saved, binary));
+    const auto* loaded = dynamic_cast<const CUnit*>(IdRegistry::Find(unitId));
+    const auto* brigade = dynamic_cast<const CSubUnit*>(IdRegistry::Find(kept));
+    auto* construction = dynamic_cast<CConstruction*>(IdRegistry::Find(order));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(brigade, nullptr);
+    ASSERT_NE(construction, nullptr);
+    ASSERT_NE(construction->GetMilitary(), nullptr);
+    EXPECT_EQ(loaded->GetName(), quoted);
+    EXPECT_EQ(brigade->GetName(), longName);
+    ASSERT_EQ(construction->GetMilitary()->GetBrigades().size(), 1u);
+    EXPECT_EQ(construction->GetMilitary()->GetBrigades().front()->GetName(), quoted);
+    EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "");
+  }
 }

@@ -443,17 +443,26 @@ TEST_F(TwoMachineTest, TreeCommandsOfTheClientBuildTheSameUnitsUnderTheSameIdsOn
         standing += unit == nullptr ? "gone " : std::to_string(unit->GetSubUnits().size()) + " ";
       }
       report.notes["divisions"] = standing;
+      // Which of them the province lists, by their ids: the merged one is gone, the emptied one stays.
+      std::string listed;
+      const CProvince* province = first != nullptr ? first->GetLocation() : nullptr;
+      for (size_t i = 0; i < ids.size() && province != nullptr; ++i)
+        for (const CUnit* unit : province->GetUnits())
+          if (unit->GetId() == ids[i])
+            listed += std::to_string(i + 1) + " ";
+      report.notes["province"] = listed;
     };
   };
   const SRun run = RunTwoMachines(play(true), play(false));
   ASSERT_TRUE(BothRan(run));
   ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
-  for (const char* note : {"higher", "divisions"})
+  for (const char* note : {"higher", "divisions", "province"})
     EXPECT_EQ(Note(run.host, note), Note(run.client, note)) << note;
   EXPECT_NE(Note(run.host, "higher").find(" kind 1 regiment "), std::string::npos) << Note(run.host, "higher");
   // The merge kept the second division with both brigades; the transfer left the fourth empty.
   EXPECT_EQ(Note(run.host, "divisions"), "1 2 gone 0 2 ");
+  EXPECT_EQ(Note(run.host, "province"), "1 2 4 5 ");
 }
 
 // The client upgrades a brigade of its division on day 1: the order it queues and the brigade that order will

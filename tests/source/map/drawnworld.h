@@ -100,6 +100,19 @@ protected:
     }
   }
 
+  // Laid from the first province, each province owned by its controller with the infrastructure given, and the
+  // areas built.
+  void LayOwned(const std::string& layout, CFixedPoint infrastructure)
+  {
+    Lay(layout, false);
+    for (int32_t id = 1; id <= m_Land; ++id)
+    {
+      Province(id).SetOwner(Province(id).GetController());
+      Province(id).SetInfrastructure(infrastructure);
+    }
+    COwnerArea::BuildAllAreas();
+  }
+
   std::unique_ptr<CMap> m_Map;
   std::vector<CCountryTag> m_Tags;
   int32_t m_Land = 0;

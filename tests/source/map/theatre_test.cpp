@@ -31,20 +31,16 @@ protected:
   {
     EndEveryWar();
     m_Theatres.clear();
+    // A rebuild makes the headquarters its theatres lack when an earlier test left the headquarters brigade.
+    for (int32_t index = 0; index < CCountryDataBase::GetInstance()->GetCountryCount(); ++index)
+      if (CCountry* country = CCountryDataBase::GetInstance()->GetCountry(index))
+        while (!country->GetUnits().IsEmpty())
+          country->DeleteUnitTree(country->GetUnits().GetHeadData());
     DrawnAreaWorldTest::TearDown();
     IdRegistry::Shutdown();
   }
 
-  void Build(const std::string& layout)
-  {
-    Lay(layout, false);
-    for (int32_t id = 1; id <= m_Land; ++id)
-    {
-      Province(id).SetOwner(Province(id).GetController());
-      Province(id).SetInfrastructure(CFixedPoint::FromRaw(500));
-    }
-    COwnerArea::BuildAllAreas();
-  }
+  void Build(const std::string& layout) { LayOwned(layout, CFixedPoint::FromRaw(500)); }
 
   // A new theatre of the country under a new id, over the provinces.
   CTheatre& Theatre(char letter, const std::vector<int32_t>& provinces)
@@ -75,7 +71,7 @@ TEST_F(TheatreTest, ACountryGetsOneTheatreOverItsAreasWithItsHotFronts)
 {
   Draw(3, 3, {}, {});
   StartWar(TagOf('A'), TagOf('C'));
-  // Two areas of A on either side of C's.
+  // Two areas of A on either side of C's: each border makes a theatre, and the small ones merge.
   Build("ACA"
         "ACA"
         "ACA");
@@ -83,7 +79,7 @@ TEST_F(TheatreTest, ACountryGetsOneTheatreOverItsAreasWithItsHotFronts)
   strategy.RebuildTheatres(true);
   ASSERT_EQ(strategy.GetTheatres().GetSize(), 1);
   const CTheatre& theatre = *strategy.GetTheatres().GetHeadData();
-  EXPECT_EQ(Ids(theatre.GetProvinces()), (std::vector<int32_t>{1, 4, 7, 3, 6, 9}));
+  EXPECT_EQ(Ids(theatre.GetAllProvinces()), (std::vector<int32_t>{3, 6, 9, 1, 4, 7}));
   EXPECT_EQ(theatre.GetAreas().GetSize(), 2);
   ASSERT_EQ(theatre.GetFronts().size(), 2u);
   for (const std::unique_ptr<CAreaBorder>& front : theatre.GetFronts())
@@ -94,11 +90,12 @@ TEST_F(TheatreTest, ACountryGetsOneTheatreOverItsAreasWithItsHotFronts)
   EXPECT_TRUE(theatre.IsHot());
   for (const int32_t id : {1, 4, 7, 3, 6, 9})
     EXPECT_EQ(Province(id).GetTheatreId(), theatre.GetId()) << id;
-  EXPECT_TRUE(Province(1).IsHQPresent());
+  EXPECT_TRUE(Province(3).IsHQPresent());
 
-  // A rebuild makes the theatre afresh; without provinces the country has none.
+  // A rebuild makes the theatre afresh, and the old one takes it over; without provinces the country has none.
   strategy.RebuildTheatres(false);
   ASSERT_EQ(strategy.GetTheatres().GetSize(), 1);
+  EXPECT_EQ(strategy.GetTheatres().GetHeadData(), &theatre);
   EXPECT_EQ(strategy.GetTheatres().GetHeadData()->GetFronts().size(), 2u);
   Lay("-C-"
       "-C-"

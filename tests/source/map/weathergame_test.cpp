@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,4 +150,146 @@ TEST_F(WeatherWalkTest, WalksReplayedFromTheLastHourRaiseWhatFullWalksRaiseWhate
   EXPECT_EQ(walked.replayed, 0);
   EXPECT_GT(replayed.replayed, 0) << "some walks went as the hour before";
   EXPECT_GT(replayed.walked, 8) << "the changes made zones walk again";
+}
+
+namespace
+{
+// Every province's weather, its eight values and the home of the front over it, a line each; then the manager's
+// fronts, cooldowns and zone directions.
+std::vector<std::string> WeatherLines(const CCurrentGameState& state)
+{
+  std::vector<std::string> lines;
+  for (const CProvince* province : state.GetProvinces())
+    if (province != nullptr)
+    {
+      const CWeather::SValues v = province->GetWeather().GetValues();
+      std::string line = std::to_string(province->GetId()) + ":";
+      for (const CFixedPoint value : {v.humidity, v.pressure, v.windSpeed, v.temperature, v.precipitation, v.mud,
+                                      v.frozen, v.cloudCoverage})
+        line += " " + std::to_string(value.GetRaw());
+      const CWeatherFront* front = province->GetWeatherFront();
+      line += " front " + std::to_string(front != nullptr ? front->GetHome()->GetId() : -1);
+      lines.push_back(line);
+    }
+  lines.push_back("manager " + WrittenMembers(state.GetWeatherManager()));
+  return lines;
+}
+
+// The lines as one, "; " between them.
+std::string Joined(const std::vector<std::string>& lines)
+{
+  std::string text;
+  for (const std::string& line : lines)
+    text += (text.empty() ? "" : "; ") + line;
+  return text;
+}
+} // namespace
+
+class WeatherTwoMachineTest : public TwoMachineTest
+{
+};
+
+// The unbroken run saves on day 30, at its first hour with a living front, in both forms and goes on; a program of
+// its own loads each save and runs the same 30 days: a loaded game takes no warm-up and goes on with the saved
+// fronts, cooldowns and directions.
+TEST_F(WeatherTwoMachineTest, AGameSavedOnDayThirtyAndLoadedElsewhereHasTheUnbrokenRunsWeatherThirtyDaysLater)
+{
+  constexpr int32_t SAVED = 30;
+  constexpr int32_t LATER = 30;
+  // Days beyond the last one recorded: the save comes within a few days of day 30.
+  constexpr int32_t RECORDED = SAVED + LATER + 10;
+  const MachineScript unbroken = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), RECORDED);
+    if (!game.AdvanceDays(SAVED))
+      return report.Fail("stopped at " + DateText(game));
+    for (int32_t hour = 0; hour < 10 * 24 && game.GetGameState().GetWeatherManager().GetFronts().empty(); ++hour)
+      if (!game.AdvanceHours(1))
+        return report.Fail("stopped at " + DateText(game));
+    // Commands posted in the last hour run before the save: a save keeps none in flight.
+    game.RunFrame(0.0f);
+    for (const bool binary : {false, true})
+    {
+      MemoryWriter writer(binary);
+      writer.Writer().WriteGameState(game.GetGameState());
+      std::ofstream(SharedFolder() / (binary ? "binary.sav" : "text.sav"), std::ios::binary) << writer.Bytes();
+    }
+    const std::vector<std::string> atTheSave = WeatherLines(game.GetGameState());
+    report.notes["fronts at the save"] = std::to_string(game.GetGameState().GetWeatherManager().GetFronts().size());
+    report.notes["saved at hour"] = std::to_string(HoursSinceStart(game));
+    if (!game.AdvanceDays(LATER))
+      return report.Fail("stopped at " + DateText(game));
+    report.lines = WeatherLines(game.GetGameState());
+    report.notes["changed since the save"] = report.lines != atTheSave ? "yes" : "no";
+  };
+  const auto loaded = [](const char* name)
+  {
+    return [name](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), RECORDED);
+      RecordingLog log({LOG_KESTREL_ERROR});
+      if (!game.GetGameState().LoadSaveFile(CString((SharedFolder() / name).string())))
+        return report.Fail(std::string("could not load ") + name);
+      report.notes["errors of the load"] = std::to_string(log.Lines().size());
+      if (!game.AdvanceDays(LATER))
+        return report.Fail("stopped at " + DateText(game));
+      report.lines = WeatherLines(game.GetGameState());
+    };
+  };
+  std::vector<SMachineReport> reports = RunInTurn({unbroken, loaded("text.sav"), loaded("binary.sav")});
+  ASSERT_EQ(reports.size(), 3u);
+  for (const SMachineReport& report : reports)
+    ASSERT_EQ(report.failure, "");
+  EXPECT_NE(Note(reports[0], "fronts at the save"), "0") << "a front lives across the save";
+  EXPECT_EQ(Note(reports[0], "changed since the save"), "yes");
+  // Only the days both ran.
+  const int32_t savedOnDay = std::stoi(Note(reports[0], "saved at hour")) / 24;
+  for (int32_t day = 1; day <= savedOnDay; ++day)
+    reports[0].days.erase(day);
+  ASSERT_EQ(reports[0].days.size(), static_cast<size_t>(LATER));
+  for (size_t turn = 1; turn < reports.size(); ++turn)
+  {
+    SCOPED_TRACE(turn == 1 ? "loaded from text" : "loaded from binary");
+    EXPECT_EQ(Note(reports[turn], "errors of the load"), "0");
+    EXPECT_EQ(FirstDifferingDay(reports[0], reports[turn]), "");
+    EXPECT_EQ(Joined(reports[turn].lines), Joined(reports[0].lines));
+  }
+}
+
+// Two machines of one network game through a year of weather: the day checksums, which the provinces' weather
+// enters, stay equal, and so does each day's weather, which changes from day to day and season to season.
+TEST_F(WeatherTwoMachineTest, AYearOfWeatherKeepsBothMachinesDayChecksumsEqual)
+{
+  constexpr int32_t DAYS = 365;
+  const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    std::set<std::string> keys;
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &keys](int32_t day)
+    {
+      report.lines.push_back("day " + std::to_string(day) + ": " + Joined(WeatherLines(game.GetGameState())));
+      for (const CProvince* province : game.GetGameState().GetProvinces())
+        if (province != nullptr)
+          if (const CString& key = province->GetWeather().GetStateKey(); !key.IsEmpty())
+            keys.insert(key.GetStdString());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    std::string seen;
+    for (const std::string& key : keys)
+      seen += (seen.empty() ? "" : " ") + key;
+    report.notes["state keys"] = seen;
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  ASSERT_EQ(run.host.lines.size(), static_cast<size_t>(DAYS));
+  ASSERT_EQ(run.client.lines.size(), run.host.lines.size());
+  for (size_t day = 0; day < run.host.lines.size(); ++day)
+    ASSERT_EQ(run.client.lines[day], run.host.lines[day]);
+  std::set<std::string> distinct;
+  for (const std::string& line : run.host.lines)
+    distinct.insert(line.substr(line.find(": ")));
+  EXPECT_EQ(distinct.size(), run.host.lines.size()) << "every day's weather differs from every other day's";
+  EXPECT_NE(Note(run.host, "state keys"), "") << "rain or snow on some day";
 }

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ protected:
     for (int hour = 0; hour < 24 * 10 && m_Division->GetProgressPercent() < 90; ++hour)
       State().HourlyTick(std::vector<int32_t>(State().GetChecksums().begin(), State().GetChecksums().end()));
     ASSERT_EQ(m_Division->GetLocation()->GetId(), EASTGATE);
+    // What the hours logged is not the battle's: the player's divisions attached to a new headquarters report it on
+    // a map without a text type.
+    m_ErrorsBefore = Logged(LOG_ERROR).size();
     m_Battle = State().GetCombatManager().CreateCombat(State().GetProvince(DUNMERE), CCombat::KIND_LAND, m_Division,
                                                        m_Defender);
     ASSERT_NE(m_Battle, nullptr);
@@ -101,6 +105,7 @@ protected:
   CUnit* m_Division = nullptr;
   CUnit* m_Defender = nullptr;
   CCombat* m_Battle = nullptr;
+  size_t m_ErrorsBefore = 0;
 };
 } // namespace
 
@@ -140,7 +145,9 @@ TEST_F(BattleDisplayTest, WithoutTheStatusTypesTheBattleMakesNoObjectsAndReports
   ASSERT_NO_FATAL_FAILURE(StartTheBattle(false));
   EXPECT_EQ(m_Battle->GetStatusWindow(), nullptr);
   EXPECT_EQ(m_Battle->GetStatusClose(), nullptr);
-  EXPECT_TRUE(Logged(LOG_ERROR).empty());
+  const std::vector<std::string> errors = Logged(LOG_ERROR);
+  EXPECT_EQ(std::vector<std::string>(errors.begin() + static_cast<std::ptrdiff_t>(m_ErrorsBefore), errors.end()),
+            std::vector<std::string>{});
   EXPECT_TRUE(IsAnyCounterShown(DUNMERE));
 }
 

@@ -474,6 +474,8 @@ TEST_F(ProductionViewTest, ATheatreWithAHeadquartersHasANeedsRowWhoseBuildOrders
     if (unit->GetUnitKind() == CUnit::KIND_THEATRE && headquarters == nullptr)
       headquarters = unit;
   ASSERT_NE(headquarters, nullptr);
+  // The start gave the theatre its headquarters; taken from it while the clock stands, it has none for a frame.
+  theatre->SetUnitId(CID());
   screen.ShowCountryView(1);
   Frame();
   EXPECT_EQ(View().GetNeedsEntry(0), nullptr) << "a theatre without a headquarters has no row";

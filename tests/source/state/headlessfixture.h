@@ -222,7 +222,8 @@ inline SChecksumExclusions MachineLocalMembers()
     if (IsDiplomaticActionKeyword(key))
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
-  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT};
+  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT, KEYWORD_AI_FIRST_PASS,
+                              KEYWORD_AI_SETUP_PENDING};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
@@ -367,6 +368,46 @@ protected:
     return run;
   }
 
+  // Runs the scripts one after another, each in a program of its own (this test program started afresh on this
+  // test alone) with a single-player game of the sample world, as machines that meet only through files: a save
+  // one of them writes into SharedFolder() the next can load. Their reports in order; a program that failed or
+  // overran the bound says so in its report's failure. In a script's program this runs its script and ends the
+  // program.
+  std::vector<SMachineReport> RunInTurn(const std::vector<MachineScript>& scripts)
+  {
+    if (const char* turn = std::getenv(TURN_VARIABLE))
+    {
+      const size_t index = static_cast<size_t>(std::stoul(turn));
+      const char* reportPath = std::getenv(REPORT_VARIABLE);
+      if (index < scripts.size())
+        RunAlone(scripts[index], reportPath != nullptr ? reportPath : "", m_Root);
+      _exit(1);
+    }
+    std::vector<SMachineReport> reports;
+    for (size_t index = 0; index < scripts.size(); ++index)
+    {
+      const std::filesystem::path reportPath = m_Root / ("turn" + std::to_string(index) + ".report");
+      const std::filesystem::path logPath = m_Root / ("turn" + std::to_string(index) + ".log");
+      const pid_t pid = StartMachineProgram({std::string(TURN_VARIABLE) + "=" + std::to_string(index),
+                                             std::string(SHARED_FOLDER_VARIABLE) + "=" + m_Root.string(),
+                                             std::string(REPORT_VARIABLE) + "=" + reportPath.string()},
+                                            logPath, -1);
+      const std::string end = Await(pid, std::chrono::steady_clock::now() + RUN_LIMIT);
+      SMachineReport& report = reports.emplace_back(ReadReport(reportPath));
+      if (!end.empty())
+        report.failure = "turn " + std::to_string(index) + " " + end +
+                         (report.failure.empty() ? "" : "; " + report.failure) + "; its output:\n" + Tail(logPath);
+    }
+    return reports;
+  }
+
+  // In a script of RunInTurn: the folder that the programs of one run share.
+  static std::filesystem::path SharedFolder()
+  {
+    const char* folder = std::getenv(SHARED_FOLDER_VARIABLE);
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+  }
+
   // Both machines ran their parts to the end; otherwise what each said of its failure.
   static ::testing::AssertionResult BothRan(const SRun& run)
   {
@@ -407,6 +448,8 @@ private:
   static constexpr const char* CLIENT_PORT_VARIABLE = "KESTREL_TEST_CLIENT_PORT";
   static constexpr const char* HOST_PORT_FD_VARIABLE = "KESTREL_TEST_HOST_PORT_FD";
   static constexpr const char* REPORT_VARIABLE = "KESTREL_TEST_MACHINE_REPORT";
+  static constexpr const char* TURN_VARIABLE = "KESTREL_TEST_TURN";
+  static constexpr const char* SHARED_FOLDER_VARIABLE = "KESTREL_TEST_SHARED_FOLDER";
 
   // The host's end of the port pipe while a LATE client waits for its invitation; the port to tell.
   static inline int s_InviteFd = -1;
@@ -451,7 +494,8 @@ private:
     {
       const std::string variable(*entry);
       if (!variable.starts_with("GTEST_") && !variable.starts_with(CLIENT_PORT_VARIABLE) &&
-          !variable.starts_with(HOST_PORT_FD_VARIABLE) && !variable.starts_with(REPORT_VARIABLE))
+          !variable.starts_with(HOST_PORT_FD_VARIABLE) && !variable.starts_with(REPORT_VARIABLE) &&
+          !variable.starts_with(TURN_VARIABLE) && !variable.starts_with(SHARED_FOLDER_VARIABLE))
         environment.push_back(variable);
     }
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(filter.c_str()), nullptr};
@@ -555,6 +599,28 @@ private:
       std::error_code ignored;
       std::filesystem::remove_all(ownFolder, ignored);
     }
+    std::fflush(nullptr);
+    _exit(0);
+  }
+
+  // A turn's whole life, as RunMachine's without a session: it never returns to the test.
+  [[noreturn]] static void RunAlone(const MachineScript& script, const std::filesystem::path& reportPath,
+                                    const std::filesystem::path& ownFolder)
+  {
+    SMachineReport report;
+    {
+      CHeadlessGame game{SHeadlessGameOptions()};
+      // As HeadlessTest::Start: the computer players' picks alike in every program.
+      CEventManager::GetInstance()->SetPickSource([] { return 0; });
+      if (!game.IsLoaded())
+        report.Fail("the world did not load: " + std::string(game.GetError().GetCharPtr()));
+      else
+        script(game, report);
+      game.SetHourEndHandler(nullptr);
+      WriteReport(reportPath, report);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(ownFolder, ignored);
     std::fflush(nullptr);
     _exit(0);
   }

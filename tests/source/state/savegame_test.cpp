@@ -731,6 +731,116 @@ TEST_F(SaveGameTest, AnIdThatAnotherObjectHoldsRefusesTheSecondObjectWithWhatItH
   EXPECT_EQ(IdRegistry::Find(CID(UNIT_ID_TYPE, 9)), nullptr);
 }
 
+// The hourly walks go down a country's unit list in order, so a loaded game must hold it as the running one did;
+// a save nests attached units in their parents, which alone would read them back in another order.
+TEST_F(SaveGameTest, ACountrysUnitListKeepsItsOrderThroughASave)
+{
+  struct SCase
+  {
+    const char* name;
+    bool attachFirst;
+    bool relistFirst;
+  };
+  const SCase cases[] = {
+      {"a unit attached after its creation", true, false},
+      {"a unit listed again after leaving", false, true},
+      {"both", true, true},
+      {"neither", false, false},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.name);
+    State().Reset();
+    CCountry& country = *Tag("WMA").GetCountry();
+    const auto add = [&](CUnit::EKind kind, const char* name)
+    {
+      CUnit* unit = CreateUnit(kind, country.GetCountryTag()).release();
+      unit->RegisterId(NewUnitId());
+      unit->SetName(CString(name));
+      unit->MoveTo(State().GetProvince(m_Land));
+      country.AddUnit(unit);
+      return unit;
+    };
+    CUnit* first = add(CUnit::KIND_DIVISION, "First");
+    add(CUnit::KIND_DIVISION, "Second");
+    CUnit* army = add(CUnit::KIND_ARMY, "Army");
+    add(CUnit::KIND_DIVISION, "Third");
+    if (test.attachFirst)
+      first->SetParent(army);
+    if (test.relistFirst)
+    {
+      country.RemoveUnit(first);
+      country.AddUnit(first);
+    }
+    const auto names = [&country]
+    {
+      std::vector<std::string> listed;
+      for (const CUnit* unit : country.GetUnits())
+        listed.emplace_back(unit->GetName().GetCharPtr());
+      return listed;
+    };
+    // The hourly walks and the day checksum go down the roster, which must keep the list's order.
+    const auto rostered = [&country]
+    {
+      std::vector<std::string> listed;
+      country.GetUnitRoster().ForEach([&listed](const CUnit* unit) { listed.emplace_back(unit->GetName().GetCharPtr()); });
+      return listed;
+    };
+    const std::vector<std::string> running = names();
+    for (const bool binary : {false, true})
+    {
+      const std::string bytes = Save(binary);
+      // Only a list out of id order needs its order written.
+      EXPECT_EQ(bytes.find("unit_order") != std::string::npos, !binary && test.relistFirst) << binary;
+      Scramble();
+      RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+      ASSERT_TRUE(Load(bytes, binary));
+      EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+      EXPECT_EQ(names(), running) << binary;
+      EXPECT_EQ(rostered(), running) << binary;
+      EXPECT_EQ(Save(binary), bytes) << binary;
+    }
+  }
+  // The game state's end leaves the units to its reset.
+  State().Reset();
+}
+
+// An order list of an older save names units of another game or none; a broken one is reported and left out.
+TEST_F(SaveGameTest, AUnitOrderFallsBackToIdOrderForUnitsItDoesNotName)
+{
+  const std::string at = " location = " + std::to_string(m_Land) + " ";
+  const auto unit = [&at](int32_t id, const char* name)
+  { return "division = { id = { id = " + std::to_string(id) + " type = 41 } name = \"" + name + "\"" + at + "}\n"; };
+  const std::string units = unit(12, "Twelve") + unit(5, "Five") + unit(9, "Nine");
+  struct SCase
+  {
+    const char* order;
+    std::vector<std::string> names;
+    bool malformed;
+  };
+  const SCase cases[] = {
+      {"", {"Five", "Nine", "Twelve"}, false},
+      {"unit_order = { 41 9 41 77 41 12 }", {"Nine", "Twelve", "Five"}, false},
+      {"unit_order = { 41 9 41 }", {"Five", "Nine", "Twelve"}, true},
+      {"unit_order = { 41 -9 }", {"Five", "Nine", "Twelve"}, true},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.order);
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load("WMA = {\n" + units + test.order + "\n}\n", false));
+    std::vector<std::string> names;
+    for (const CUnit* listed : Tag("WMA").GetCountry()->GetUnits())
+      names.emplace_back(listed->GetName().GetCharPtr());
+    EXPECT_EQ(names, test.names);
+    bool malformed = false;
+    for (const std::string& text : log.TrimmedTexts())
+      malformed = malformed || text.find("Malformed") != std::string::npos;
+    EXPECT_EQ(malformed, test.malformed);
+    State().Reset();
+  }
+}
+
 TEST_F(SaveGameTest, ASaveCutOffInsideABlockFailsAndKeepsWhatWasRead)
 {
   Fill();
