@@ -1,9 +1,11 @@
 #include "commands/setupcommands.h"
+#include "ai/ai.h"
 
 #include "commands/commandshape.h"
 #include "commands/lobbyinterface.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "country/country.h"
 #include "ingame/toridler.h"
 #include "log/logcategories.h"
 #include "net/session.h"
@@ -227,8 +229,17 @@ bool CSetAutomationCommand::IsValid() const
 
 void CSetAutomationCommand::Execute()
 {
-  if (CCurrentGameState* state = CCurrentGameState::GetExisting(); state != nullptr && state->HasPlayerOfMachine(m_MachineId))
-    state->FindPlayerByMachine(m_MachineId).SetAutomation(m_Area, m_Value);
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || !state->HasPlayerOfMachine(m_MachineId))
+    return;
+  CPlayer& player = state->FindPlayerByMachine(m_MachineId);
+  player.SetAutomation(m_Area, m_Value);
+  // The player's ministers run on its own machine alone: there they follow the switch as it runs.
+  if (!state->HasLocalPlayer() || &state->GetLocalPlayer() != &player || !player.GetCountry().IsValid())
+    return;
+  if (const CCountry* country = player.GetCountry().GetCountry())
+    if (CTorAI* ai = country->GetAI())
+      ai->UpdateMinisterAutomation();
 }
 
 void CSetAutomationCommand::WriteMembers(ScriptWriter& writer) const

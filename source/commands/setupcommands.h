@@ -83,6 +83,7 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   // The machine has a player, the area is one of the switches and the value 0 or 1.
   bool IsValid() const override;
+  // The player's entry takes the value; on that player's own machine its country's ministers follow it.
   void Execute() override;
 
   // "machineid", "area", "value".

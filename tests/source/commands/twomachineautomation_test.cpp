@@ -1,6 +1,9 @@
 // The automation switch of the country screens between the two machines of a network game, each in a process of
-// its own: a player hands an area of its own to the AI on every machine, and no other entry changes.
+// its own: a player hands an area of its own to the AI on every machine, no other entry changes, and the minister
+// of that area starts on the player's own machine alone.
+#include "ai/ai.h"
 #include "commands/setupcommands.h"
+#include "country/country.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -19,6 +22,11 @@ void NoteAutomation(CHeadlessGame& game, SMachineReport& report)
   for (const CPlayer& player : state.GetPlayers())
     report.notes["production of " + std::to_string(player.GetMachineId())] =
         std::to_string(player.GetAutomation(CPlayer::AUTOMATION_PRODUCTION));
+  // Whether this machine's own country has its production minister.
+  const CCountry* own = state.HasLocalPlayer() ? state.GetLocalPlayer().GetCountry().GetCountry() : nullptr;
+  const CTorAI* ai = own != nullptr ? own->GetAI() : nullptr;
+  report.notes["own ai"] = ai != nullptr ? "yes" : "no";
+  report.notes["own production minister"] = ai != nullptr && ai->GetProductionMinister() != nullptr ? "yes" : "no";
 }
 } // namespace
 
@@ -57,5 +65,8 @@ TEST_F(TwoMachineTest, AClientsProductionGoesToTheAIInItsOwnEntryOnBothMachinesA
   {
     EXPECT_EQ(Note(*report, "production of " + clientMachine), "1");
     EXPECT_EQ(Note(*report, "production of " + std::to_string(HOST_MACHINE)), "0");
+    EXPECT_EQ(Note(*report, "own ai"), "yes");
   }
+  EXPECT_EQ(Note(run.client, "own production minister"), "yes") << "the client's country's, on the client";
+  EXPECT_EQ(Note(run.host, "own production minister"), "no") << "the host's area stays the host's";
 }
