@@ -251,6 +251,11 @@ private:
   bool m_FullControl = true;
   CList<CSubUnitConstructionEntry> m_RequestQueue;
   CList<CAIUnit*> m_UnitAIs;
+  // The country's theatre-kind units in list order, kept while its unit roster's make-up version and its list's
+  // size stay: the orphan check of every pass would otherwise read every unit of the country.
+  std::vector<CUnit*> m_TheatreUnits;
+  uint64_t m_TheatreUnitsVersion = 0;
+  int32_t m_TheatreUnitsListSize = -1;
   CList<CAIInvasion*> m_Invasions;
   CAIForeignMinister* m_ForeignMinister = nullptr;
   CAIProductionMinister* m_ProductionMinister = nullptr;

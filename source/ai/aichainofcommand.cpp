@@ -107,9 +107,20 @@ bool CTorAI::DisbandOrphanedHeadquarters()
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const bool keep = !state.IsAIControlled(m_Tag) && state.IsGameStarted();
   bool hadChildren = false;
+  // Units join and leave the list, and change kind, only with a new make-up version of the roster.
+  const uint64_t version = country->GetUnitRoster().GetMakeUpVersion();
+  if (version != m_TheatreUnitsVersion || country->GetUnits().GetSize() != m_TheatreUnitsListSize)
+  {
+    m_TheatreUnits.clear();
+    for (CUnit* unit : country->GetUnits())
+      if (IsTheatreKind(unit))
+        m_TheatreUnits.push_back(unit);
+    m_TheatreUnitsVersion = version;
+    m_TheatreUnitsListSize = country->GetUnits().GetSize();
+  }
   std::vector<CUnit*> orphans;
-  for (CUnit* unit : country->GetUnits())
-    if (IsTheatreKind(unit) && unit->GetOwnerTheatre() == nullptr)
+  for (CUnit* unit : m_TheatreUnits)
+    if (unit->GetOwnerTheatre() == nullptr)
       orphans.push_back(unit);
   for (CUnit* unit : orphans)
   {
