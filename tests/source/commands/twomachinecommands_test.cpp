@@ -38,6 +38,15 @@
 namespace
 {
 std::string Runs(const char* letters) { return std::to_string(CCountryTestCommand::Runs()[letters]); }
+
+// The unit of LKL of that name; null when there is none.
+CUnit* FindLklUnit(const char* name)
+{
+  for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+    if (unit->GetName() == name)
+      return unit;
+  return nullptr;
+}
 } // namespace
 
 TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsOwnRunsOnBoth)
@@ -469,13 +478,6 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
 TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachines)
 {
   constexpr int32_t DAYS = 2;
-  const auto find = [](const char* name) -> CUnit*
-  {
-    for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
-      if (unit->GetName() == name)
-        return unit;
-    return nullptr;
-  };
   const auto record = [](SMachineReport& report)
   {
     const CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
@@ -503,16 +505,16 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       report.Fail("stopped at " + DateText(game));
     record(report);
   };
-  const MachineScript client = [&record, &find](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &find](int32_t day)
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
-      CUnit* theatre = find("Lakelander 1 Theatre");
-      CUnit* fleet = find("Lakelander 1 Fleet");
-      CUnit* air = find("Lakelander 1 Air Group");
-      CUnit* rifles = find("Lakelander 1 Rifles");
+      CUnit* theatre = FindLklUnit("Lakelander 1 Theatre");
+      CUnit* fleet = FindLklUnit("Lakelander 1 Fleet");
+      CUnit* air = FindLklUnit("Lakelander 1 Air Group");
+      CUnit* rifles = FindLklUnit("Lakelander 1 Rifles");
       if (theatre == nullptr || fleet == nullptr || air == nullptr || rifles == nullptr)
         return report.Fail("the sample's units are not there");
       const CTorDate today = game.GetGameState().GetCurrentDate();
@@ -643,13 +645,6 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
 TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBothMachines)
 {
   constexpr int32_t DAYS = 2;
-  const auto find = [](const char* name) -> CUnit*
-  {
-    for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
-      if (unit->GetName() == name)
-        return unit;
-    return nullptr;
-  };
   const auto record = [](SMachineReport& report)
   {
     std::string leaders;
@@ -665,14 +660,14 @@ TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBoth
       report.Fail("stopped at " + DateText(game));
     record(report);
   };
-  const MachineScript client = [&record, &find](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &find](int32_t day)
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
-      CUnit* rifles = find("Lakelander 1 Rifles");
-      CUnit* guards = find("Lakelander 1 Guards");
+      CUnit* rifles = FindLklUnit("Lakelander 1 Rifles");
+      CUnit* guards = FindLklUnit("Lakelander 1 Guards");
       CLeader* general = nullptr;
       for (CLeader* leader : CCountryTag::Find("LKL").GetCountry()->GetActiveLeaders())
         if (leader->GetName() == "Lakelander General")
