@@ -4,6 +4,7 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/leadercommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/startaicommand.h"
@@ -22,6 +23,7 @@
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
 #include "unit/deployment.h"
+#include "unit/leader.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
@@ -36,6 +38,15 @@
 namespace
 {
 std::string Runs(const char* letters) { return std::to_string(CCountryTestCommand::Runs()[letters]); }
+
+// The unit of LKL of that name; null when there is none.
+CUnit* FindLklUnit(const char* name)
+{
+  for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+    if (unit->GetName() == name)
+      return unit;
+  return nullptr;
+}
 } // namespace
 
 TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsOwnRunsOnBoth)
@@ -467,13 +478,6 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
 TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachines)
 {
   constexpr int32_t DAYS = 2;
-  const auto find = [](const char* name) -> CUnit*
-  {
-    for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
-      if (unit->GetName() == name)
-        return unit;
-    return nullptr;
-  };
   const auto record = [](SMachineReport& report)
   {
     const CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
@@ -501,16 +505,16 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       report.Fail("stopped at " + DateText(game));
     record(report);
   };
-  const MachineScript client = [&record, &find](CHeadlessGame& game, SMachineReport& report)
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &find](int32_t day)
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
-      CUnit* theatre = find("Lakelander 1 Theatre");
-      CUnit* fleet = find("Lakelander 1 Fleet");
-      CUnit* air = find("Lakelander 1 Air Group");
-      CUnit* rifles = find("Lakelander 1 Rifles");
+      CUnit* theatre = FindLklUnit("Lakelander 1 Theatre");
+      CUnit* fleet = FindLklUnit("Lakelander 1 Fleet");
+      CUnit* air = FindLklUnit("Lakelander 1 Air Group");
+      CUnit* rifles = FindLklUnit("Lakelander 1 Rifles");
       if (theatre == nullptr || fleet == nullptr || air == nullptr || rifles == nullptr)
         return report.Fail("the sample's units are not there");
       const CTorDate today = game.GetGameState().GetCurrentDate();
@@ -634,4 +638,54 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
   const std::string arrived = Note(run.host, "division") + "@" + Note(run.host, "target") + " ";
   EXPECT_NE(Note(run.host, "last").find(arrived), std::string::npos) << Note(run.host, "moves");
   EXPECT_EQ(Note(run.client, "last"), Note(run.host, "last"));
+}
+
+// A client gives its general to one division and then to the other: on both machines he leads the second, the
+// first is left without, and their days stay equal.
+TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBothMachines)
+{
+  constexpr int32_t DAYS = 2;
+  const auto record = [](SMachineReport& report)
+  {
+    std::string leaders;
+    for (const CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+      leaders += std::string(unit->GetName().GetCharPtr()) + ":" +
+                 (unit->HasLeader() ? unit->GetLeader()->GetName().GetCharPtr() : "-") + " ";
+    report.notes["leaders"] = leaders;
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      if (day != 1)
+        return;
+      CUnit* rifles = FindLklUnit("Lakelander 1 Rifles");
+      CUnit* guards = FindLklUnit("Lakelander 1 Guards");
+      CLeader* general = nullptr;
+      for (CLeader* leader : CCountryTag::Find("LKL").GetCountry()->GetActiveLeaders())
+        if (leader->GetName() == "Lakelander General")
+          general = leader;
+      if (rifles == nullptr || guards == nullptr || general == nullptr || !rifles->CanBeCommandedBy(*general, false))
+        return report.Fail("the sample's general and divisions are not there");
+      game.GetSession().PostCommand(std::make_unique<CAssignLeaderCommand>(rifles, general, false));
+      game.GetSession().PostCommand(std::make_unique<CAssignLeaderCommand>(guards, general, false));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  const std::string leaders = Note(run.host, "leaders");
+  EXPECT_EQ(leaders, Note(run.client, "leaders"));
+  EXPECT_NE(leaders.find("Lakelander 1 Guards:Lakelander General "), std::string::npos) << leaders;
+  EXPECT_EQ(leaders.find("Lakelander 1 Rifles:Lakelander General "), std::string::npos) << leaders;
 }
