@@ -352,6 +352,12 @@ void CFrontEnd::SetGameSession(CSession* session)
 
 CSession* CFrontEnd::GetSecondSession() const { return m_Hooks.secondSession ? m_Hooks.secondSession() : nullptr; }
 
+void CFrontEnd::SetSecondSession(CSession* session)
+{
+  if (m_Hooks.setSecondSession)
+    m_Hooks.setSecondSession(session);
+}
+
 void CFrontEnd::SetLobbyWindow(CFixedWindow* window) { m_LobbyWindow = window; }
 
 void CFrontEnd::RestoreMenuScreen()

@@ -1,6 +1,5 @@
 #include "frontend/lobbyclient/metaserverinterface.h"
 
-#include "application/torapplication.h"
 #include "config/settings.h"
 #include "core/exception.h"
 #include "frontend/frontend.h"
@@ -194,8 +193,8 @@ void CMetaserverInterface::SetSession(std::unique_ptr<CSession> session)
 {
   DropSession();
   m_Session = std::move(session);
-  if (CFrontEnd* frontEnd = GetFrontEnd(); frontEnd != nullptr && frontEnd->GetApplication() != nullptr)
-    frontEnd->GetApplication()->SetSecondSession(m_Session.get());
+  if (CFrontEnd* frontEnd = GetFrontEnd())
+    frontEnd->SetSecondSession(m_Session.get());
 }
 
 void CMetaserverInterface::DropSession()
@@ -204,9 +203,8 @@ void CMetaserverInterface::DropSession()
     return;
   m_Session->RemoveObserver(this);
   CFrontEnd* frontEnd = GetFrontEnd();
-  if (frontEnd != nullptr && frontEnd->GetApplication() != nullptr &&
-      frontEnd->GetApplication()->GetSecondSession() == m_Session.get())
-    frontEnd->GetApplication()->SetSecondSession(nullptr);
+  if (frontEnd != nullptr && frontEnd->GetSecondSession() == m_Session.get())
+    frontEnd->SetSecondSession(nullptr);
   m_Session.reset();
 }
 
