@@ -262,7 +262,7 @@ TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLo
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before + 3);
 
-  // Another view current: the front end updates only the current one.
+  // Back sends the logout before the session goes.
   SClickAccess::Click(view.GetWindow(CMetaserverInterface::MAIN_WINDOW)->GetButton("Backbutton"));
   EXPECT_TRUE(WaitFor([&] { return Printed("User ann logged out."); })) << Output();
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
