@@ -198,6 +198,8 @@ class CLogout : public TLobbyRequest<CLogout, KEYWORD_LOGOUT>
 {
 public:
   CLogout(const CString& name = CString(), const CString& password = CString());
+  // From the digest a logged-in client keeps instead of the password.
+  CLogout(const CString& name, const SPasswordDigest& password) : TLobbyRequest(name, password), m_Name(name) {}
   // The inherited members, then "name".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

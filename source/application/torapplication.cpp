@@ -348,7 +348,7 @@ void CTorApplication::Init()
   SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
                          {[this] { InitGraphicalMap(); }, [this] { return GetSession(); },
                           [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); },
-                          [] { ResetGameToStartDate(true); }}));
+                          [] { ResetGameToStartDate(true); }, [this](CSession* session) { SetSecondSession(session); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   {

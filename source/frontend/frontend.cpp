@@ -14,6 +14,7 @@
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
 #include "frontend/gamesetup.h"
+#include "frontend/lobbyclient/metaserverinterface.h"
 #include "frontend/multiplayermenu.h"
 #include "frontend/settingsscreen.h"
 #include "graphics/maprightclickmenu.h"
@@ -254,6 +255,8 @@ bool CFrontEnd::OnFileChanged()
       this, m_MainWindow != nullptr ? m_MainWindow->GetWindow("multiplayer_menu") : nullptr,
       m_MainWindow != nullptr ? m_MainWindow->GetWindow("multiplayer_connect_menu") : nullptr);
   m_Views[VIEW_MULTIPLAYER]->Hide();
+  m_Views[VIEW_LOBBY_CLIENT] = std::make_unique<CMetaserverInterface>(this);
+  m_Views[VIEW_LOBBY_CLIENT]->Hide();
   m_Views[VIEW_MAIN_MENU] = std::make_unique<CFrontEndState>(this, menu);
   m_Views[VIEW_MAIN_MENU]->Show();
   m_ExitButton = menu != nullptr ? menu->GetButton("exit_button") : nullptr;
@@ -348,6 +351,12 @@ void CFrontEnd::SetGameSession(CSession* session)
 }
 
 CSession* CFrontEnd::GetSecondSession() const { return m_Hooks.secondSession ? m_Hooks.secondSession() : nullptr; }
+
+void CFrontEnd::SetSecondSession(CSession* session)
+{
+  if (m_Hooks.setSecondSession)
+    m_Hooks.setSecondSession(session);
+}
 
 void CFrontEnd::SetLobbyWindow(CFixedWindow* window) { m_LobbyWindow = window; }
 

@@ -43,6 +43,8 @@ struct SFrontEndHooks
   std::function<CSession*()> secondSession;
   // The world put back to the scenario's start, the players gone (leaving the setup room).
   std::function<void()> resetWorld;
+  // The lobby's session given to the application, which runs it every frame (not owned there); null clears it.
+  std::function<void(CSession*)> setSecondSession;
 };
 
 class CFrontEnd : public CTorIdler, public CReloadDispatcher
@@ -116,6 +118,7 @@ public:
   void SetGameSession(CSession* session);
   // The lobby's connection; null while there is none.
   CSession* GetSecondSession() const;
+  void SetSecondSession(CSession* session);
   const SPendingGame& GetPendingGame() const { return m_PendingGame; }
   // The new lobby window replaces the old; Stop destroys it.
   void SetLobbyWindow(CFixedWindow* window);

@@ -1,5 +1,6 @@
 #include "frontend/frontendview.h"
 
+#include "app/application.h"
 #include "frontend/frontend.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -76,3 +77,20 @@ void CFrontEndState::OnExit() { GetFrontEnd()->Quit(); }
 void CFrontEndState::OnCredits() { GetFrontEnd()->SetView(CFrontEnd::VIEW_CREDITS); }
 
 void CFrontEndState::OnTutorial() { GetFrontEnd()->SetView(CFrontEnd::VIEW_TUTORIAL); }
+
+CVersion ApplicationVersion()
+{
+  const CApplication* application = ::GetApplication();
+  return application != nullptr ? application->GetBuildVersion() : CVersion();
+}
+
+CString Trimmed(const CString& text)
+{
+  const std::string& whole = text.GetStdString();
+  const char* const blanks = " \t\n";
+  const size_t first = whole.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return CString();
+  const size_t last = whole.find_last_not_of(blanks);
+  return CString(whole.substr(first, last - first + 1).c_str());
+}

@@ -5,6 +5,7 @@
 #include "core/string.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
+#include "script/version.h"
 
 #include <cstdint>
 
@@ -52,6 +53,11 @@ private:
 // client. Setting it also sets the game state's multiplayer byte to mode != 0.
 void SetMultiplayerMode(int32_t mode);
 int32_t GetMultiplayerMode();
+
+// The engine's record, which holds the data checksum: machines whose data differ do not play together.
+CVersion ApplicationVersion();
+// Newlines, tabs and blanks at either end go (what a player typed into a box).
+CString Trimmed(const CString& text);
 
 class CFrontEndState : public CFrontEndView
 {

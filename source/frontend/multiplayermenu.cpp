@@ -26,25 +26,6 @@ const char* const NONE_FOUND = "FE_NONE_FOUND";
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
-// The engine's record, which holds the data checksum: machines whose data differ do not play together.
-CVersion ApplicationVersion()
-{
-  const CApplication* application = ::GetApplication();
-  return application != nullptr ? application->GetBuildVersion() : CVersion();
-}
-
-// Newlines, tabs and blanks at either end go.
-CString Trimmed(const CString& text)
-{
-  const std::string& whole = text.GetStdString();
-  const char* const blanks = " \t\n";
-  const size_t first = whole.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return CString();
-  const size_t last = whole.find_last_not_of(blanks);
-  return CString(whole.substr(first, last - first + 1).c_str());
-}
-
 void SetButtonText(CButton* button, const CString& text)
 {
   if (button != nullptr)

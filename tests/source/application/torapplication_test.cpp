@@ -566,7 +566,7 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
       loading.push_back(line.substr(29));
   EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/core.gui",
                                                "interface/countryviews.gui", "interface/dialogs.gui",
-                                               "interface/ingame.gui", "interface/menubar.gui",
+                                               "interface/ingame.gui", "interface/lobby.gui", "interface/menubar.gui",
                                                "interface/messagepopups.gui", "interface/sample.gui",
                                                "interface/temp_frontend.gui", "interface/unitpanel.gui",
                                                "mod/m/interface/mod.gui"}));

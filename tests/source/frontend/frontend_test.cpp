@@ -9,6 +9,7 @@
 #include "frontend/creditsscreen.h"
 #include "frontend/frontendview.h"
 #include "frontend/multiplayermenu.h"
+#include "ingame/idlesession.h"
 #include "frontend/settingsscreen.h"
 #include "ingame/tordialog.h"
 #include "gfx/graphicssettings.h"
@@ -662,7 +663,8 @@ TEST_F(NetworkMenuTest, ScanningMakesTheScanSessionAndBackAndTheLobbyLeaveItForT
   SClickAccess::Click(MenuButton("multi_player_button"));
   m_Log.Clear();
   SClickAccess::Click(menu->GetButton("metaserver"));
-  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Front-end view ").size(), 1u) << "the lobby client comes later";
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  EXPECT_EQ(m_FrontEnd->GetGameSession()->GetName(), CString(INITIAL_SESSION_NAME)) << "the idle session is back";
 }
 
 TEST_F(NetworkMenuTest, TheHostsGameInformationOpensTheSetupRoomUnlessThePlayersNameIsTaken)

@@ -1,0 +1,349 @@
+#include "frontend/lobbyclient/metaserverinterface.h"
+
+#include "config/settings.h"
+#include "core/exception.h"
+#include "frontend/frontend.h"
+#include "gui/button.h"
+#include "gui/editbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/textbox.h"
+#include "lobby/keepalive.h"
+#include "log/logcategories.h"
+#include "net/sessionconfiguration.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
+#include "text/localisedtext.h"
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+// The text each login result shows; null for a result that changes nothing.
+const char* ResultText(int32_t result)
+{
+  switch (result)
+  {
+  case LOGIN_DONE:
+  case LOGIN_OFFLINE:
+    return "Login Successfull";
+  case LOGIN_WRONG_PASSWORD:
+    return "Bad password!";
+  case LOGIN_NO_SUCH_USER:
+    return "Bad username!";
+  case LOGIN_BANNED:
+    return "You have been banned!";
+  case LOGIN_ALREADY_LOGGED_IN:
+    return "User allready logged in.";
+  default:
+    return nullptr;
+  }
+}
+
+enum EGlue
+{
+  GLUE_BACK,
+  GLUE_LOGIN,
+  GLUE_FAILED_OK,
+};
+} // namespace
+
+void CServerMessagehandler::OnNotConnected() { m_Lobby->OnNotConnected(); }
+
+CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
+    : CFrontEndView(frontEnd),
+      m_Glues{{{this, &CMetaserverInterface::OnBack},
+               {this, &CMetaserverInterface::OnLoginButton},
+               {this, &CMetaserverInterface::OnConnectionFailedOk}}}
+{
+  m_Gui = frontEnd != nullptr ? frontEnd->GetGui() : nullptr;
+  if (SystemInterface* system = GetSystem())
+    m_Clock.reset(system->CreateClock());
+  if (m_Clock == nullptr)
+    m_Clock = std::make_unique<CNullClock>();
+  m_Clock->Start();
+  static constexpr const char* NAMES[W_COUNT] = {MAIN_LOGIN_WINDOW, LOGIN_WINDOW,  MAIN_WINDOW, CREATE_WINDOW,
+                                                 PASSWORD_WINDOW,   FAILED_WINDOW, INFO_WINDOW};
+  if (m_Gui != nullptr)
+    for (int32_t i = 0; i < W_COUNT; ++i)
+      m_Windows[static_cast<size_t>(i)] = m_Gui->CreateWindow(NAMES[i]);
+  for (int32_t i = W_MAIN; i < W_COUNT; ++i)
+    if (CFixedWindow* window = m_Windows[static_cast<size_t>(i)])
+      window->Hide();
+  for (int32_t i : {W_MAIN_LOGIN, W_LOGIN})
+    if (CFixedWindow* window = m_Windows[static_cast<size_t>(i)])
+      window->Show();
+  Bind(true);
+}
+
+CMetaserverInterface::~CMetaserverInterface()
+{
+  Bind(false);
+  if (m_LoginHandler != nullptr)
+    m_LoginHandler->RemoveObserver(this);
+  m_LoginHandler.reset();
+  DropSession();
+  m_ServerHandler.reset();
+  for (CFixedWindow*& window : m_Windows)
+  {
+    if (window != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(window))
+    {
+      window->Hide();
+      window->Destroy();
+    }
+    window = nullptr;
+  }
+}
+
+void CMetaserverInterface::Bind(bool on)
+{
+  // The lobby client's own buttons; those of creating and joining a game come with those flows.
+  const struct
+  {
+    EWindow window;
+    const char* name;
+    EGlue glue;
+  } bindings[] = {{W_MAIN_LOGIN, "BackButton", GLUE_BACK}, {W_LOGIN, "LoginButton", GLUE_LOGIN},
+                  {W_LOGIN, "BackButton", GLUE_BACK},      {W_MAIN, "Backbutton", GLUE_BACK},
+                  {W_FAILED, "OK_Button", GLUE_FAILED_OK}, {W_INFO, "OK_Button", GLUE_BACK}};
+  const bool alive = g_Gui != nullptr;
+  for (const auto& binding : bindings)
+  {
+    CFixedWindow* window = m_Windows[binding.window];
+    CButton* button = window != nullptr ? window->GetButton(binding.name) : nullptr;
+    if (button == nullptr)
+      continue;
+    if (on)
+      button->AddObserver(&m_Glues[binding.glue]);
+    else if (alive && g_Gui->IsKnownObject(button))
+      button->RemoveObserver(&m_Glues[binding.glue]);
+  }
+}
+
+CFixedWindow* CMetaserverInterface::GetWindow(const char* name) const
+{
+  static constexpr const char* NAMES[W_COUNT] = {MAIN_LOGIN_WINDOW, LOGIN_WINDOW,  MAIN_WINDOW, CREATE_WINDOW,
+                                                 PASSWORD_WINDOW,   FAILED_WINDOW, INFO_WINDOW};
+  for (int32_t i = 0; i < W_COUNT; ++i)
+    if (CString(NAMES[i]) == CString(name))
+      return m_Windows[static_cast<size_t>(i)];
+  return nullptr;
+}
+
+void CMetaserverInterface::SetClock(std::unique_ptr<CClock> clock)
+{
+  m_Clock = std::move(clock);
+  m_Clock->Start();
+  m_LastKeepAlive = m_Clock->GetTime();
+}
+
+void CMetaserverInterface::HideAll()
+{
+  for (int32_t i : {W_MAIN_LOGIN, W_LOGIN, W_MAIN, W_CREATE, W_FAILED, W_PASSWORD})
+    if (CFixedWindow* window = m_Windows[static_cast<size_t>(i)])
+      window->Hide();
+}
+
+void CMetaserverInterface::SetResultText(const CString& text)
+{
+  if (CTextBox* box = m_Windows[W_LOGIN] != nullptr ? m_Windows[W_LOGIN]->GetTextBox("LoginResultText") : nullptr)
+    box->SetText(text);
+}
+
+void CMetaserverInterface::ShowLoginWindow(const char* resultKey)
+{
+  if (m_Windows[W_LOGIN] != nullptr)
+    m_Windows[W_LOGIN]->Show();
+  SetResultText(resultKey != nullptr ? Localised(resultKey) : CString());
+}
+
+void CMetaserverInterface::Show()
+{
+  HideAll();
+  if (m_Session != nullptr && m_LoginHandler != nullptr && m_LoginHandler->GetResult() == LOGIN_DONE)
+  {
+    EnterLobby();
+    return;
+  }
+  ShowLoginWindow(nullptr);
+  if (CEditBox* name = m_Windows[W_LOGIN] != nullptr ? m_Windows[W_LOGIN]->GetEditBox("LoginNameEditbox") : nullptr)
+  {
+    name->Clear(GetSettings() != nullptr ? GetSettings()->GetLastPlayer() : CString());
+    name->UpdateDisplay();
+    // Typing goes to the name at once; made here rather than at construction, when another view is current.
+    if (m_Gui != nullptr)
+      m_Gui->SetFocus(name);
+  }
+}
+
+void CMetaserverInterface::Update()
+{
+  if (m_Offline || m_LoginHandler == nullptr || m_Session == nullptr ||
+      m_LoginHandler->GetResult() != LOGIN_DONE)
+    return;
+  const double now = m_Clock->GetTime();
+  if (now - m_LastKeepAlive <= KEEP_ALIVE_SECONDS)
+    return;
+  const CLobbyAccount& user = m_LoginHandler->GetUser();
+  m_Session->PostCommand(std::make_unique<CKeepAlive>(user.GetName(), SPasswordDigest{user.GetPasswordDigest()}));
+  m_LastKeepAlive = now;
+}
+
+void CMetaserverInterface::SetSession(std::unique_ptr<CSession> session)
+{
+  DropSession();
+  m_Session = std::move(session);
+  if (CFrontEnd* frontEnd = GetFrontEnd())
+    frontEnd->SetSecondSession(m_Session.get());
+}
+
+void CMetaserverInterface::DropSession()
+{
+  if (m_Session == nullptr)
+    return;
+  m_Session->RemoveObserver(this);
+  CFrontEnd* frontEnd = GetFrontEnd();
+  if (frontEnd != nullptr && frontEnd->GetSecondSession() == m_Session.get())
+    frontEnd->SetSecondSession(nullptr);
+  m_Session.reset();
+}
+
+void CMetaserverInterface::OnLoginButton()
+{
+  CFixedWindow* login = m_Windows[W_LOGIN];
+  CEditBox* nameBox = login != nullptr ? login->GetEditBox("LoginNameEditbox") : nullptr;
+  CEditBox* passBox = login != nullptr ? login->GetEditBox("LoginPassEditbox") : nullptr;
+  const CString name = Trimmed(nameBox != nullptr ? nameBox->GetText() : CString());
+  const CString password = Trimmed(passBox != nullptr ? passBox->GetText() : CString());
+  if (CSettings* settings = GetSettings())
+    settings->SetLastPlayer(name);
+
+  const bool offline = name == CString(OFFLINE_ACCOUNT) && password == CString(OFFLINE_ACCOUNT);
+  if (offline)
+  {
+    if (m_LoginHandler != nullptr)
+      m_LoginHandler->RemoveObserver(this);
+    m_LoginHandler.reset();
+  }
+  else
+  {
+    const CSettings* settings = GetSettings();
+    const CString address = settings != nullptr ? settings->GetServerAddress() : CString();
+    // The game's port, which the command line moves, as the network menu's sessions use it.
+    const int32_t port = settings != nullptr ? settings->GetGamePort() : PORT;
+    try
+    {
+      SetSession(std::make_unique<CSession>(
+          CSessionConfiguration(SESSION_NAME, address, port, CString(), 1, SESSION_KIND_CLIENT, ApplicationVersion())));
+    }
+    catch (const CException&)
+    {
+      KLOG(LOG_KERNEL_RELEASE) << "The lobby session could not be made" << std::endl;
+      DropSession();
+      SetResultText(Localised("MS_CONNECTION_FAILED"));
+      return;
+    }
+    m_ServerHandler = std::make_unique<CServerMessagehandler>(this);
+    // One wait of five seconds; a server that does not answer fails the login at once.
+    if (m_Session->ConnectAndWait(1) == 0)
+    {
+      SetResultText(Localised("MS_CONNECTION_FAILED"));
+      DropSession();
+      return;
+    }
+    const bool connected = m_Session->Connect(0);
+    m_Session->AddObserver(this);
+    if (!connected || m_Session->GetState() == BAD_VERSION_STATE)
+    {
+      if (m_Session->GetState() == BAD_VERSION_STATE)
+        SetResultText(Localised("MS_BAD_VERSION") + "\n" + m_Session->GetPeerVersion().ToString());
+      else
+        SetResultText(Localised("MS_CONNECTION_FAILED"));
+      return;
+    }
+    if (m_LoginHandler != nullptr)
+      m_LoginHandler->RemoveObserver(this);
+  }
+  m_LoginHandler = std::make_unique<CLoginHandler>(m_Session.get(), OFFLINE_ACCOUNT);
+  m_LoginHandler->AddObserver(this);
+  m_LoginHandler->Login(name, password);
+}
+
+void CMetaserverInterface::OnLogin()
+{
+  const int32_t result = m_LoginHandler->GetResult();
+  const char* text = ResultText(result);
+  if (text == nullptr)
+    return;
+  SetResultText(Localised(text));
+  if (result != LOGIN_DONE && result != LOGIN_OFFLINE)
+    return;
+  if (result == LOGIN_OFFLINE)
+  {
+    SetSession(std::make_unique<CSession>(CSessionConfiguration(OFFLINE_SESSION_NAME, CString(), 0, CString(), 1,
+                                                                SESSION_KIND_LOCAL, ApplicationVersion())));
+    m_Offline = true;
+    m_UserName = OFFLINE_DISPLAY_NAME;
+    m_Password = SPasswordDigest{MakePasswordDigest(OFFLINE_DISPLAY_NAME)};
+  }
+  else
+  {
+    m_Offline = false;
+    m_UserName = m_LoginHandler->GetUser().GetName();
+    m_Password = SPasswordDigest{m_LoginHandler->GetUser().GetPasswordDigest()};
+    if (CSettings* settings = GetSettings())
+      settings->SetLastPlayer(m_UserName);
+    m_LastKeepAlive = m_Clock->GetTime();
+  }
+  EnterLobby();
+}
+
+void CMetaserverInterface::EnterLobby()
+{
+  HideAll();
+  if (m_Windows[W_MAIN] != nullptr)
+    m_Windows[W_MAIN]->Show();
+}
+
+void CMetaserverInterface::OnBack()
+{
+  HideAll();
+  if (m_Session != nullptr && m_LoginHandler != nullptr && !m_Offline)
+  {
+    const CLobbyAccount& user = m_LoginHandler->GetUser();
+    m_Session->PostCommand(std::make_unique<CLogout>(user.GetName(), SPasswordDigest{user.GetPasswordDigest()}));
+  }
+  if (m_Session != nullptr)
+  {
+    m_Session->ExecuteCommands();
+    DropSession();
+  }
+  if (m_Windows[W_INFO] != nullptr)
+    m_Windows[W_INFO]->Hide();
+  m_ServerHandler.reset();
+  if (CFrontEnd* frontEnd = GetFrontEnd())
+    frontEnd->SetView(CFrontEnd::VIEW_MULTIPLAYER);
+}
+
+void CMetaserverInterface::OnConnectionFailedOk()
+{
+  if (m_Windows[W_FAILED] != nullptr)
+    m_Windows[W_FAILED]->Hide();
+}
+
+void CMetaserverInterface::OnSessionInfo(int32_t event)
+{
+  if (event != SESSION_EVENT_CONNECTION_LOST_AFTER)
+    return;
+  HideAll();
+  m_ServerHandler.reset();
+  ShowLoginWindow("MS_CONNECTION_LOST");
+}
+
+void CMetaserverInterface::OnNotConnected()
+{
+  HideAll();
+  ShowLoginWindow("MS_CONNECTION_LOST");
+  // Last: the handler that called here goes.
+  m_ServerHandler.reset();
+}
