@@ -178,6 +178,7 @@ void CProvince::Reset()
   m_Nationalism = CFixedPoint();
   m_Season = 0;
   m_SeasonDay = NO_SEASON_DAY;
+  m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
   m_Flags.Clear();
   m_Weather.Reset();
   m_Drawn->Clear();
@@ -1035,6 +1036,9 @@ struct SDayOfYear
   int32_t month;
 };
 
+// Night at a local hour when it lies more than the span's hours from noon.
+bool IsOutsideDaylight(int32_t local, int32_t span) { return !(12 - span <= local && local <= 12 + span); }
+
 // The hour, day of the year and month of a date in hours, counted from hour 0 of year 0 in years of 365
 // days.
 SDayOfYear BreakDown(int32_t hours)
@@ -1070,6 +1074,7 @@ void CProvince::UpdateLatitudeFactor()
     factor = -factor;
   m_LatitudeFactor = factor;
   m_SeasonDay = NO_SEASON_DAY;
+  m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
 }
 
 CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
@@ -1078,12 +1083,16 @@ CFixedPoint CProvince::GetDayLengthDeviation(int32_t month) const
   return CFixedPoint::FromRaw(DAY_LENGTH_DEVIATIONS[static_cast<size_t>(index)]) * m_LatitudeFactor;
 }
 
+int32_t CProvince::GetNightSpan(int32_t month) const
+{
+  const CFixedPoint half = GetDayLengthDeviation(month) / CFixedPoint(2);
+  return half.GetRaw() / 1000 + 6;
+}
+
 bool CProvince::IsNight() const
 {
   const int32_t local = (m_HourOffset + g_GlobalHour + 12) % 24;
-  const CFixedPoint half = GetDayLengthDeviation(g_GlobalMonth) / CFixedPoint(2);
-  const int32_t span = half.GetRaw() / 1000 + 6;
-  return !(12 - span <= local && local <= 12 + span);
+  return IsOutsideDaylight(local, GetNightSpan(g_GlobalMonth));
 }
 
 int32_t CProvince::GetSunsetHour() const
@@ -1180,7 +1189,12 @@ CProvinceBuilding* CProvince::GetInfrastructureBuilding() const
 
 void CProvince::HourlyUpdate()
 {
-  m_IsNight = IsNight();
+  if (m_NightSpanMonth != g_GlobalMonth)
+  {
+    m_NightSpan = static_cast<int8_t>(GetNightSpan(g_GlobalMonth));
+    m_NightSpanMonth = g_GlobalMonth;
+  }
+  m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHour + 12) % 24, m_NightSpan);
   if (g_GlobalHour % 3 == 0)
     m_Weather.Update(*this);
   const CString* key = &m_Weather.GetStateKey();

@@ -103,6 +103,7 @@ public:
   {
     m_IsNorthern = southern ? 0 : 1;
     m_SeasonDay = NO_SEASON_DAY;
+    m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
   }
   int32_t GetHourOffset() const { return m_HourOffset; }
   // Null when none.
@@ -642,7 +643,15 @@ private:
   bool m_IsNight = false;
   bool m_Revealed = false;
   bool m_WeatherChanged = false;
+  // The hours of daylight on either side of noon in m_NightSpanMonth: they change with the month alone, and
+  // the hourly step would otherwise work them out every hour. NO_NIGHT_SPAN_MONTH when the latitude, the
+  // hemisphere or a reset has made it stale.
+  int8_t m_NightSpan = 0;
+  // The hours of daylight on either side of noon in that month.
+  int32_t GetNightSpan(int32_t month) const;
   int32_t m_HourOffset = 0;
+  static constexpr int32_t NO_NIGHT_SPAN_MONTH = INT32_MIN;
+  int32_t m_NightSpanMonth = NO_NIGHT_SPAN_MONTH;
   CFixedPoint m_LatitudeFactor;
   int32_t m_RevealedHours = 0;
   CTorDate m_RevealedSince;

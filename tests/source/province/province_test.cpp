@@ -764,6 +764,48 @@ TEST_F(DayAndNightTest, DayAndNightOverLatitudeMonthAndHemisphere)
   }
 }
 
+TEST_F(DayAndNightTest, TheHourlyNightFlagFollowsTheLatitudeHemisphereAndMonthAsTheyChange)
+{
+  // One province through steps in turn: the hourly step keeps the month's day length, which must not outlive a
+  // new latitude or a hemisphere flip within the same month.
+  enum EChange
+  {
+    NONE,
+    TO_SOUTH,
+    TO_NORTH,
+  };
+  struct SStep
+  {
+    int32_t row;
+    EChange change;
+    int32_t month;
+  };
+  const SStep steps[] = {
+      {0, NONE, 5}, {4, NONE, 5}, {0, NONE, 5}, {0, TO_SOUTH, 5}, {0, TO_NORTH, 5}, {2, NONE, 0},
+      {2, NONE, 1}, {0, NONE, 1}, {0, NONE, 11}, {0, TO_SOUTH, 11}, {0, TO_NORTH, 11}, {0, NONE, 0},
+  };
+  int32_t row = 0;
+  CProvince& province = AtRow(row);
+  for (const SStep& step : steps)
+  {
+    // The latitude is worked out afresh only when the row changes: a flip alone must clear the day length.
+    if (step.row != row)
+      AtRow(row = step.row);
+    if (step.change != NONE)
+      province.SetSouthern(step.change == TO_SOUTH);
+    std::string hourly;
+    std::string asked;
+    for (int32_t local = 0; local < 24; ++local)
+    {
+      CProvince::SetGlobalTime((local + 12) % 24, step.month);
+      province.HourlyUpdate();
+      hourly += province.IsNightNow() ? 'N' : 'D';
+      asked += province.IsNight() ? 'N' : 'D';
+    }
+    EXPECT_EQ(hourly, asked) << "row " << step.row << " change " << step.change << " month " << step.month;
+  }
+}
+
 TEST_F(DayAndNightTest, NightAtADateSetsTheGlobalHourAndMonthOfThatDate)
 {
   CProvince& province = AtRow(0);
