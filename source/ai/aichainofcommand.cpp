@@ -150,6 +150,26 @@ void CTorAI::RepairChainOfCommand()
     if (!unitAI->IsReady())
       return;
   const bool computer = CCurrentGameState::GetInstance()->IsAIControlled(m_Tag);
+  // The free units stand in a handful of theatres: each theatre's headquarters is looked up once a pass, not
+  // once a unit. Posted commands run later, so only a removed agent may change what a lookup gives.
+  struct SKnownTheatre
+  {
+    CID id;
+    const CUnit* headquarters;
+  };
+  std::vector<SKnownTheatre> known;
+  const auto headquartersAt = [this, &known](const CProvince* province) -> const CUnit*
+  {
+    if (province == nullptr || province->GetTheatreId().IsNull())
+      return nullptr;
+    for (const SKnownTheatre& entry : known)
+      if (entry.id == province->GetTheatreId())
+        return entry.headquarters;
+    const CTheatre* theatre = TheatreOfProvince(province, m_Tag);
+    const CUnit* headquarters = theatre != nullptr ? theatre->GetUnit() : nullptr;
+    known.push_back({province->GetTheatreId(), headquarters});
+    return headquarters;
+  };
   // A copy: an agent removed here may take units out of the country's list.
   std::vector<CUnit*> units;
   for (CUnit* unit : country->GetUnits())
@@ -168,15 +188,17 @@ void CTorAI::RepairChainOfCommand()
       if (unit->GetOwnerTheatre() != nullptr)
         continue;
       if (CAIAgent* agent = unit->GetAIUnit())
+      {
         RemoveAgent(agent);
+        known.clear();
+      }
       if (computer)
         Post(std::make_unique<CDisbandCommand>(unit));
       continue;
     }
     if (unit->GetAIUnit() != nullptr || unit->GetParent() != nullptr)
       continue;
-    const CTheatre* theatre = TheatreOfProvince(unit->GetLocation(), m_Tag);
-    const CUnit* headquarters = theatre != nullptr ? theatre->GetUnit() : nullptr;
+    const CUnit* headquarters = headquartersAt(unit->GetLocation());
     if (headquarters != nullptr && headquarters->GetOwner() == m_Tag)
     {
       if (headquarters->GetUnitKind() < unit->GetUnitKind())
