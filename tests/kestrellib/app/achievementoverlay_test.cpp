@@ -318,6 +318,61 @@ TEST(AchievementChecksumTest, TheTextDigestsBothNumbersDecimalTexts)
 
 namespace
 {
+class NumbersOwner : public CAchievementChecksumOwner
+{
+public:
+  int32_t GetFirstChecksumNumber() const override { return first; }
+  int32_t GetSecondChecksumNumber() const override { return second; }
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
+class TextAddition : public CAchievementChecksumAddition
+{
+public:
+  bool AddsChecksumText() const override { return adds; }
+  CString GetChecksumAddition() const override { return text; }
+  bool adds = false;
+  CString text;
+};
+} // namespace
+
+TEST(AchievementChecksumTest, TheOwnersKindAsksItsNumbersEachTimeAndAddsTheTextOnlyWhenTold)
+{
+  struct SCase
+  {
+    int32_t first;
+    int32_t second;
+    bool hasAddition;
+    bool adds;
+    const char* digest;
+  };
+  const SCase cases[] = {
+      {12, 34, false, false, "81dc9bdb52d04dc20036dbd8313ed055"}, // "1234"
+      {12, 34, true, false, "81dc9bdb52d04dc20036dbd8313ed055"},  // the addition declines
+      {12, 34, true, true, "64ad3fb166ddb41a2ca24f1803b8b722"},   // "1234abc"
+      {7, -1, true, false, "a514839c4971406ff865a3f340e4ea36"},   // "7-1"
+  };
+  NumbersOwner owner;
+  TextAddition addition;
+  addition.text = "abc";
+  for (const SCase& c : cases)
+  {
+    CAchievementOwnerChecksumReporter reporter(owner, c.hasAddition ? &addition : nullptr);
+    // The numbers are the owner's at the time of the call, not at construction.
+    owner.first = c.first;
+    owner.second = c.second;
+    addition.adds = c.adds;
+    char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
+    std::fill(std::begin(buffer), std::end(buffer), 'x');
+    reporter.GetChecksumText(buffer);
+    EXPECT_EQ(std::string(buffer, std::strlen(buffer)), c.digest) << c.first << " " << c.second << " " << c.adds;
+    EXPECT_EQ(reporter.GetChecksumSize(), 33);
+  }
+}
+
+namespace
+{
 // Our own back end on the recording device, in a write folder of the test's own.
 class AchievementBackEndTest : public TempFoldersTest
 {
