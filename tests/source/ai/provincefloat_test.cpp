@@ -60,3 +60,30 @@ TEST(ProvinceFloatTest, ScoresStandBestFirstWithEqualOnesInTheirOrderOfArrival)
   }();
   EXPECT_LT(text.find("id=12"), text.find("value=2.5")) << text;
 }
+
+TEST(ProvinceFloatTest, TheScoreIsWrittenAsThePrintfTextOfTheFloatAndReadsBackToTheSameFloat)
+{
+  const struct
+  {
+    float value;
+    const char* written;
+  } cases[] = {
+      {0.1f, "value=0.100000;"},
+      {-3.0f, "value=-3.000000;"},
+      {1.0e-7f, "value=0.000000;"},
+  };
+  for (const auto& c : cases)
+  {
+    const CProvinceFloat score(7, c.value);
+    EXPECT_EQ(WrittenMembers(score), std::string("id=7;") + c.written);
+    MemoryWriter out(true);
+    score.WriteMembers(out.Writer());
+    CProvinceFloat back;
+    back.ReadFile(*MakeReader(out.Bytes(), true));
+    EXPECT_EQ(back.GetProvince(), 7);
+    EXPECT_EQ(back.GetValue(), c.value) << "the binary form keeps the float itself";
+  }
+  CProvinceFloat back;
+  back.ReadFile(*MakeReader("id = 7 value = 0.100000"));
+  EXPECT_EQ(back.GetValue(), 0.1f);
+}
