@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -292,6 +293,18 @@ TEST_F(AchievementOverlayTest, AFactoryThatMakesNothingLeavesAnOverlayWithoutUIA
   EXPECT_TRUE(m_Journal.empty());
 }
 
+namespace
+{
+// The text up to its terminating zero, in a buffer of the size the library is told.
+std::string ChecksumTextOf(zorconnect::IChecksumReporter& reporter)
+{
+  char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
+  std::fill(std::begin(buffer), std::end(buffer), 'x');
+  reporter.GetChecksumText(buffer);
+  return std::string(buffer, std::find(std::begin(buffer), std::end(buffer), '\0'));
+}
+} // namespace
+
 TEST(AchievementChecksumTest, TheTextDigestsBothNumbersDecimalTexts)
 {
   struct SCase
@@ -308,10 +321,7 @@ TEST(AchievementChecksumTest, TheTextDigestsBothNumbersDecimalTexts)
   for (const SCase& c : cases)
   {
     CAchievementChecksumReporter reporter(c.first, c.second);
-    char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
-    std::fill(std::begin(buffer), std::end(buffer), 'x');
-    reporter.GetChecksumText(buffer);
-    EXPECT_EQ(std::string(buffer, std::strlen(buffer)), c.digest) << c.first << " " << c.second;
+    EXPECT_EQ(ChecksumTextOf(reporter), c.digest) << c.first << " " << c.second;
     EXPECT_EQ(reporter.GetChecksumSize(), 33);
   }
 }
@@ -363,10 +373,7 @@ TEST(AchievementChecksumTest, TheOwnersKindAsksItsNumbersEachTimeAndAddsTheTextO
     owner.first = c.first;
     owner.second = c.second;
     addition.adds = c.adds;
-    char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
-    std::fill(std::begin(buffer), std::end(buffer), 'x');
-    reporter.GetChecksumText(buffer);
-    EXPECT_EQ(std::string(buffer, std::strlen(buffer)), c.digest) << c.first << " " << c.second << " " << c.adds;
+    EXPECT_EQ(ChecksumTextOf(reporter), c.digest) << c.first << " " << c.second << " " << c.adds;
     EXPECT_EQ(reporter.GetChecksumSize(), 33);
   }
 }

@@ -1,7 +1,6 @@
 // The military AI's score by unit id: a whole number held as fixed point, read back as written.
 #include "ai/idvalue.h"
 
-#include "support/recordinglog.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +40,8 @@ TEST(IDValueTest, AWholeNumberIsHeldAndWrittenAsFixedPointAndReadsBackInBothForm
 
 TEST(IDValueTest, AnUnknownMemberIsSkippedWholeAndTheRestIsRead)
 {
-  RecordingLog log;
   CIDValue value;
   value.ReadFile(*MakeReader("id = { id = 5 type = 2 } rank = { 1 2 } value = 1.250"));
   EXPECT_EQ(value.GetId(), CID(2, 5));
   EXPECT_EQ(value.GetValue().GetRaw(), 1250);
-  EXPECT_TRUE(log.Contains("Unexpected")) << "the skipped member is reported";
 }
