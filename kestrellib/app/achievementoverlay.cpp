@@ -33,6 +33,14 @@ constexpr SKeyCode KEY_CODES[] = {
 constexpr int32_t FIRST_UI_PAGE = 14;
 
 template <typename T> T* Or(T* given, T* ours) { return given != nullptr ? given : ours; }
+
+void WriteDigest(const std::string& text, char* buffer)
+{
+  MD5 digest;
+  digest.update(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
+  digest.finalize();
+  digest.hex_digest(buffer);
+}
 } // namespace
 
 void CAchievementDefinition::ReadMember(ScriptReader& reader, int32_t key)
@@ -45,11 +53,18 @@ void CAchievementDefinition::ReadMember(ScriptReader& reader, int32_t key)
 
 void CAchievementChecksumReporter::GetChecksumText(char* buffer)
 {
-  const std::string text = std::to_string(m_First) + std::to_string(m_Second);
-  MD5 digest;
-  digest.update(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
-  digest.finalize();
-  digest.hex_digest(buffer);
+  WriteDigest(std::to_string(m_First) + std::to_string(m_Second), buffer);
+}
+
+void CAchievementOwnerChecksumReporter::GetChecksumText(char* buffer)
+{
+  std::string text = std::to_string(m_Owner.GetFirstChecksumNumber()) + std::to_string(m_Owner.GetSecondChecksumNumber());
+  if (m_Addition != nullptr && m_Addition->AddsChecksumText())
+  {
+    const CString addition = m_Addition->GetChecksumAddition();
+    text.append(addition.GetCharPtr(), static_cast<size_t>(addition.GetLength()));
+  }
+  WriteDigest(text, buffer);
 }
 
 CAchievementOverlay::CAchievementOverlay(const char* folder, int32_t language, zorconnect::IChecksumReporter* reporter)

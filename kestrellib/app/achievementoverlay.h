@@ -59,6 +59,41 @@ private:
   int32_t m_Second;
 };
 
+// What the second kind of checksum text asks of its owner, each time the text is made.
+class CAchievementChecksumOwner
+{
+public:
+  virtual ~CAchievementChecksumOwner() = default;
+  virtual int32_t GetFirstChecksumNumber() const = 0;
+  virtual int32_t GetSecondChecksumNumber() const = 0;
+};
+
+// An object whose text the second kind digests after the numbers, when it says so.
+class CAchievementChecksumAddition
+{
+public:
+  virtual ~CAchievementChecksumAddition() = default;
+  virtual bool AddsChecksumText() const = 0;
+  virtual CString GetChecksumAddition() const = 0;
+};
+
+// The second kind: the digest of the owner's two numbers' decimal texts and, when the addition says so, its
+// text. Neither is owned; the addition may be null. Nothing in the game makes one.
+class CAchievementOwnerChecksumReporter : public zorconnect::IChecksumReporter
+{
+public:
+  CAchievementOwnerChecksumReporter(const CAchievementChecksumOwner& owner, const CAchievementChecksumAddition* addition)
+      : m_Owner(owner), m_Addition(addition)
+  {
+  }
+  void GetChecksumText(char* buffer) override;
+  int32_t GetChecksumSize() override { return CAchievementChecksumReporter::CHECKSUM_SIZE; }
+
+private:
+  const CAchievementChecksumOwner& m_Owner;
+  const CAchievementChecksumAddition* m_Addition;
+};
+
 class CAchievementOverlay
 {
 public:

@@ -120,6 +120,12 @@ CApplication::CApplication(SystemInterface* system, CSystemSettings* settings, c
       m_System(system != nullptr ? system : GetSystem()), m_Mouse(new CNullMouse), m_Keyboard(new CNullKeyboard), m_Settings(settings)
 {
   KESTREL_ASSERT(settings != nullptr);
+  // The graphics layer cannot see the application; the hook finds the overlay when it runs.
+  GetGraphicsHooks().updateOverlay = []
+  {
+    if (s_Application != nullptr && s_Application->GetAchievementUI() != nullptr)
+      s_Application->GetAchievementUI()->Update();
+  };
   CreateMainWindow();
 }
 

@@ -46,6 +46,13 @@ SGraphicsHooks& GetGraphicsHooks()
   return hooks;
 }
 
+void UpdateGraphicsOverlay()
+{
+  const SGraphicsHooks& hooks = GetGraphicsHooks();
+  if (hooks.updateOverlay)
+    hooks.updateOverlay();
+}
+
 CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
     : m_Fonts(NAME_TABLE_BUCKETS), m_BitmapFonts(NAME_TABLE_BUCKETS), m_SpriteTypes(NAME_TABLE_BUCKETS),
       m_LightTypes(NAME_TABLE_BUCKETS), m_ScreenWidth(settings->GetWidth()), m_ScreenHeight(settings->GetHeight()),

@@ -39,14 +39,18 @@ class ID3DXEffect;
 class ID3DXEffectPool;
 
 // What the graphics object needs of the layers above: moving the device window (full screen: to (0, 0)
-// with the size; windowed: its client area to (30, 30) with the size) and waiting before a second device
-// creation. Without a move nothing moves; without a wait the thread sleeps.
+// with the size; windowed: its client area to (30, 30) with the size), waiting before a second device
+// creation, and the update of the application's achievement overlay. Without a move nothing moves; without
+// a wait the thread sleeps; without an overlay update nothing runs.
 struct SGraphicsHooks
 {
   std::function<void(HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool fullScreen)> moveWindow;
   std::function<void(uint32_t milliseconds)> sleep;
+  std::function<void()> updateOverlay;
 };
 SGraphicsHooks& GetGraphicsHooks();
+// Runs the hooks' overlay update; the game never calls it, so no overlay is updated during play.
+void UpdateGraphicsOverlay();
 
 // A triangle strip the main 2D pass draws after its objects.
 struct SStripRecord

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -292,6 +293,18 @@ TEST_F(AchievementOverlayTest, AFactoryThatMakesNothingLeavesAnOverlayWithoutUIA
   EXPECT_TRUE(m_Journal.empty());
 }
 
+namespace
+{
+// The text up to its terminating zero, in a buffer of the size the library is told.
+std::string ChecksumTextOf(zorconnect::IChecksumReporter& reporter)
+{
+  char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
+  std::fill(std::begin(buffer), std::end(buffer), 'x');
+  reporter.GetChecksumText(buffer);
+  return std::string(buffer, std::find(std::begin(buffer), std::end(buffer), '\0'));
+}
+} // namespace
+
 TEST(AchievementChecksumTest, TheTextDigestsBothNumbersDecimalTexts)
 {
   struct SCase
@@ -308,10 +321,59 @@ TEST(AchievementChecksumTest, TheTextDigestsBothNumbersDecimalTexts)
   for (const SCase& c : cases)
   {
     CAchievementChecksumReporter reporter(c.first, c.second);
-    char buffer[CAchievementChecksumReporter::CHECKSUM_SIZE];
-    std::fill(std::begin(buffer), std::end(buffer), 'x');
-    reporter.GetChecksumText(buffer);
-    EXPECT_EQ(std::string(buffer, std::strlen(buffer)), c.digest) << c.first << " " << c.second;
+    EXPECT_EQ(ChecksumTextOf(reporter), c.digest) << c.first << " " << c.second;
+    EXPECT_EQ(reporter.GetChecksumSize(), 33);
+  }
+}
+
+namespace
+{
+class NumbersOwner : public CAchievementChecksumOwner
+{
+public:
+  int32_t GetFirstChecksumNumber() const override { return first; }
+  int32_t GetSecondChecksumNumber() const override { return second; }
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
+class TextAddition : public CAchievementChecksumAddition
+{
+public:
+  bool AddsChecksumText() const override { return adds; }
+  CString GetChecksumAddition() const override { return text; }
+  bool adds = false;
+  CString text;
+};
+} // namespace
+
+TEST(AchievementChecksumTest, TheOwnersKindAsksItsNumbersEachTimeAndAddsTheTextOnlyWhenTold)
+{
+  struct SCase
+  {
+    int32_t first;
+    int32_t second;
+    bool hasAddition;
+    bool adds;
+    const char* digest;
+  };
+  const SCase cases[] = {
+      {12, 34, false, false, "81dc9bdb52d04dc20036dbd8313ed055"}, // "1234"
+      {12, 34, true, false, "81dc9bdb52d04dc20036dbd8313ed055"},  // the addition declines
+      {12, 34, true, true, "64ad3fb166ddb41a2ca24f1803b8b722"},   // "1234abc"
+      {7, -1, true, false, "a514839c4971406ff865a3f340e4ea36"},   // "7-1"
+  };
+  NumbersOwner owner;
+  TextAddition addition;
+  addition.text = "abc";
+  for (const SCase& c : cases)
+  {
+    CAchievementOwnerChecksumReporter reporter(owner, c.hasAddition ? &addition : nullptr);
+    // The numbers are the owner's at the time of the call, not at construction.
+    owner.first = c.first;
+    owner.second = c.second;
+    addition.adds = c.adds;
+    EXPECT_EQ(ChecksumTextOf(reporter), c.digest) << c.first << " " << c.second << " " << c.adds;
     EXPECT_EQ(reporter.GetChecksumSize(), 33);
   }
 }

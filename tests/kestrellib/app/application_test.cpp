@@ -612,7 +612,7 @@ public:
   void Open() override {}
   void Unlock(const char*) override {}
   bool IsDeviceValid() override { return true; }
-  void Update(double) override {}
+  void Update(double) override { Note("Update"); }
   void BeginTest() override {}
   void Refresh() override {}
   void ClearNotices() override {}
@@ -755,4 +755,28 @@ TEST_F(ApplicationOverlayTest, ANewOverlayReplacesTheOldAndAFailedOneLeavesNone)
   m_Overlay.clear();
   m_Application.reset();
   EXPECT_EQ(m_Overlay, std::vector<std::string>{"delete"}) << "the application's end deletes its overlay";
+}
+
+TEST_F(ApplicationOverlayTest, TheGraphicsHookUpdatesTheOverlayOnlyWhileTheApplicationHoldsOne)
+{
+  TestApplication& application = Started();
+  UpdateGraphicsOverlay();
+  application.RunPass();
+  EXPECT_TRUE(m_Overlay.empty()) << "no overlay, and the main loop never runs the hook";
+
+  application.CreateAchievementUI(1, nullptr);
+  m_Overlay.clear();
+  application.RunPass();
+  EXPECT_TRUE(m_Overlay.empty());
+  UpdateGraphicsOverlay();
+  UpdateGraphicsOverlay();
+  EXPECT_EQ(m_Overlay, (std::vector<std::string>{"Update", "Update"}));
+
+  application.DeleteAchievementUI();
+  m_Overlay.clear();
+  UpdateGraphicsOverlay();
+  EXPECT_TRUE(m_Overlay.empty());
+  m_Application.reset();
+  UpdateGraphicsOverlay();
+  EXPECT_TRUE(m_Overlay.empty()) << "the hook outlives the application harmlessly";
 }

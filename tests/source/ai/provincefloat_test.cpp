@@ -60,3 +60,31 @@ TEST(ProvinceFloatTest, ScoresStandBestFirstWithEqualOnesInTheirOrderOfArrival)
   }();
   EXPECT_LT(text.find("id=12"), text.find("value=2.5")) << text;
 }
+
+TEST(ProvinceFloatTest, TheScoreIsWrittenAsThePrintfTextOfTheFloatInBothFormsAndReadsBackFromIt)
+{
+  const struct
+  {
+    float value;
+    const char* written;
+    float readBack;
+  } cases[] = {
+      {0.1f, "value=0.100000;", 0.1f},
+      {-3.0f, "value=-3.000000;", -3.0f},
+      {1.0e-7f, "value=0.000000;", 0.0f}, // six decimals are all a save keeps
+  };
+  for (const auto& c : cases)
+  {
+    const CProvinceFloat score(7, c.value);
+    EXPECT_EQ(WrittenMembers(score), std::string("id=7;") + c.written);
+    for (const bool binary : {false, true})
+    {
+      MemoryWriter out(binary);
+      score.WriteMembers(out.Writer());
+      CProvinceFloat back;
+      back.ReadFile(*MakeReader(out.Bytes(), binary));
+      EXPECT_EQ(back.GetProvince(), 7);
+      EXPECT_EQ(back.GetValue(), c.readBack) << c.written << (binary ? " binary" : " text");
+    }
+  }
+}
