@@ -1864,9 +1864,7 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
   constexpr int32_t DAYS = 10;
   const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {

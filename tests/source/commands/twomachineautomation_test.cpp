@@ -35,9 +35,7 @@ TEST_F(TwoMachineTest, AClientsProductionGoesToTheAIInItsOwnEntryOnBothMachinesA
   constexpr int32_t DAYS = 3;
   const MachineScript host = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     NoteAutomation(game, report);
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)

@@ -58,9 +58,7 @@ TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsO
   const MachineScript host = [&lost](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_KESTREL_ERROR});
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     report.notes["refused"] = std::to_string(CountLines(log, lost));
     report.notes["runs for WMA"] = Runs("WMA");
     report.notes["runs for LKL"] = Runs("LKL");
@@ -227,9 +225,7 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     record(game, report);
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
@@ -432,9 +428,7 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     record(report);
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
@@ -500,9 +494,7 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     record(report);
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
@@ -655,9 +647,7 @@ TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBoth
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     record(report);
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)

@@ -209,9 +209,7 @@ TEST_F(TwoMachineTest, ANeedsClickOnTheClientQueuesTheSameOrdersOnBothMachines)
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS);
     record(report);
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)

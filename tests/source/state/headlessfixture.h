@@ -424,6 +424,14 @@ protected:
     s_InviteFd = -1;
   }
 
+  // Records each day's checksums, without a hook, and plays the game to the end of the last day.
+  static void PlayRecordedDays(CHeadlessGame& game, SMachineReport& report, int32_t lastDay)
+  {
+    RecordDays(game, report, MachineLocalMembers(), lastDay);
+    if (!game.AdvanceTo(HoursAfterStart(lastDay * 24)))
+      report.Fail("stopped at " + DateText(game));
+  }
+
   // Records the checksums at the end of the hour that starts each day from the game's start, up to the last
   // day; the hook, when given, runs first, with the day's number.
   static void RecordDays(CHeadlessGame& game, SMachineReport& report, const SChecksumExclusions& exclusions,
