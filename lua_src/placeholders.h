@@ -125,9 +125,6 @@ class CChangeInvestmentCommand : public CCommand
 class CChangeStockCommand : public CCommand
 {
 };
-class CConstructBuildingCommand : public CCommand
-{
-};
 class CConstructEconomyBuildingCommand : public CCommand
 {
 };

@@ -1,5 +1,6 @@
 #include "commands/commandprototypes.h"
 
+#include "commands/buildingcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
@@ -44,14 +45,17 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, nullptr},
     {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
-     false, nullptr},
+     false, &Create<CRemoveAllBuildingsCommand>},
     {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},
-    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false, nullptr},
+    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false,
+     &Create<CConstructBuildingCommand>},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
     {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
     {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
-    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false, nullptr},
-    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false, nullptr},
+    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false,
+     &Create<CExpandEconomyBuildingCommand>},
+    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false,
+     &Create<CSuspendEconomyBuildingCommand>},
     {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, &Create<CConstructUnitCommand>},
     {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructSingleUnitCommand>},
     {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructShipCommand>},

@@ -1,6 +1,7 @@
 // Changes of a province's controller and owner, and what builds on them: an army's occupation, a lasting
 // conquest, the guerrilla upkeep and the blockade refresh of the provinces around a sea zone.
 #include "province/province.h"
+#include "province/provinceidlist.h"
 
 #include "ai/aiagent.h"
 #include "config/defines.h"
@@ -145,8 +146,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   if (newCountry != nullptr)
   {
-    if (!newCountry->GetControlledProvinces().Contains(m_Id))
-      newCountry->GetControlledProvinces().Append(m_Id);
+    InsertProvinceId(newCountry->GetControlledProvinces(), m_Id);
     newCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(newTag);
     if (IsRebelTag(newTag) && !IsRebelTag(oldTag) && m_Owner.IsValid())
@@ -232,8 +232,7 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   m_Owner = newTag;
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
-      if (!newCountry->GetOwnedProvinces().Contains(m_Id))
-        newCountry->GetOwnedProvinces().Append(m_Id);
+      InsertProvinceId(newCountry->GetOwnedProvinces(), m_Id);
   if (m_Controller.IsNull() && newTag.IsValid())
     ChangeController(newTag, date, false, false, true);
   if (m_Idler != nullptr)
