@@ -4,6 +4,7 @@
 
 #include "commands/buildingcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/productioncommands.h"
 #include "net/command.h"
@@ -23,8 +24,8 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
   declarations.Add(class_<CSetFlagCommand, Command>("CSetFlagCommand"));
   declarations.Add(class_<CSetVariableCommand, Command>("CSetVariableCommand"));
-  declarations.Add(class_<CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
-  declarations.Add(class_<CChangeStockCommand, Command>("CChangeStockCommand"));
+  declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
+  declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
   declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
   declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
   declarations.Add(class_<CChangeSpyPriority, Command>("CChangeSpyPriority"));

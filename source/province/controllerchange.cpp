@@ -1,7 +1,6 @@
 // Changes of a province's controller and owner, and what builds on them: an army's occupation, a lasting
 // conquest, the guerrilla upkeep and the blockade refresh of the provinces around a sea zone.
 #include "province/province.h"
-#include "province/provinceidlist.h"
 
 #include "ai/aiagent.h"
 #include "config/defines.h"
@@ -146,7 +145,8 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   if (newCountry != nullptr)
   {
-    InsertProvinceId(newCountry->GetControlledProvinces(), m_Id);
+    if (!newCountry->GetControlledProvinces().Contains(m_Id))
+      newCountry->GetControlledProvinces().Append(m_Id);
     newCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(newTag);
     if (IsRebelTag(newTag) && !IsRebelTag(oldTag) && m_Owner.IsValid())
@@ -232,7 +232,8 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   m_Owner = newTag;
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
-      InsertProvinceId(newCountry->GetOwnedProvinces(), m_Id);
+      if (!newCountry->GetOwnedProvinces().Contains(m_Id))
+        newCountry->GetOwnedProvinces().Append(m_Id);
   if (m_Controller.IsNull() && newTag.IsValid())
     ChangeController(newTag, date, false, false, true);
   if (m_Idler != nullptr)

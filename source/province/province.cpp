@@ -1,5 +1,4 @@
 #include "province/province.h"
-#include "province/provinceidlist.h"
 
 #include "audio/sound.h"
 #include "combat/combat.h"
@@ -85,8 +84,8 @@ void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
 {
   if (from != nullptr)
     from->Remove(id);
-  if (to != nullptr)
-    InsertProvinceId(*to, id);
+  if (to != nullptr && !to->Contains(id))
+    to->Append(id);
 }
 
 CList<int32_t>* OwnedList(const CCountryTag& tag)
@@ -111,24 +110,6 @@ CList<int32_t>* CoreList(const CCountryTag& tag)
 // step into whether it is a closed strait; while no province is a strait, the answer needs no read of the zone.
 int64_t s_StraitCount = 0;
 } // namespace
-
-void InsertProvinceId(CList<int32_t>& list, int32_t id)
-{
-  auto* node = list.GetHead();
-  for (; node != nullptr; node = node->next)
-  {
-    if (node->removed)
-      continue;
-    if (node->value == id)
-      return;
-    if (node->value > id)
-      break;
-  }
-  if (node == nullptr)
-    list.Append(id);
-  else
-    list.InsertBefore(id, node);
-}
 
 // --- Construction, reset and destruction ---
 
