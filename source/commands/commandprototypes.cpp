@@ -3,6 +3,7 @@
 #include "commands/buildingcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
 #include "commands/economycommands.h"
@@ -12,6 +13,7 @@
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
+#include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
@@ -76,9 +78,12 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeTransportsInConvoyCommand", "modify_transports", KEYWORD_MODIFY_TRANSPORTS, false, nullptr},
     {"CChangeResourcesInConvoyCommand", "change_resources_in_convoy", KEYWORD_CHANGE_RESOURCES_IN_CONVOY,
      false, nullptr},
-    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false, nullptr},
-    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false, nullptr},
-    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false, nullptr},
+    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false,
+     &Create<CToggleAutoSupplyConvoysCommand>},
+    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false,
+     &Create<CToggleAutoResourceConvoysCommand>},
+    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false,
+     &Create<CToggleAutoMaintainConvoysCommand>},
     {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, nullptr},
     {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false, nullptr},
     {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false, nullptr},
@@ -154,7 +159,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleLeaderMomentumCommand", "toggle_leader_momentum_command", KEYWORD_TOGGLE_LEADER_MOMENTUM_COMMAND,
      false, &Create<CToggleLeaderMomentumCommand>},
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, &Create<CToggleAutoAssignLeadersCommand>},
-    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false, nullptr},
+    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false,
+     &Create<CConquerProvinceCommand>},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
     {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, nullptr},
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,
