@@ -6,6 +6,9 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -141,4 +144,40 @@ void CSuspendEconomyBuildingCommand::Execute()
   if (CEconomyBuilding* building =
           CCurrentGameState::GetInstance()->GetProvince(m_Province)->GetProvinceEconomy().GetEconomyBuilding())
     building->SetSuspended(!building->IsSuspended());
+}
+
+bool CDemolishEconomyBuildingCommand::IsValid() const
+{
+  return IsSentForOwnEconomyBuilding(*this, m_Country, m_Template, m_Province);
+}
+
+void CDemolishEconomyBuildingCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  CProvinceEconomy& economy = CCurrentGameState::GetInstance()->GetProvince(m_Province)->GetProvinceEconomy();
+  if (FindEconomyBuildingTemplate(m_Template)->GetType() != KEYWORD_SPECIAL_BUILDING)
+  {
+    economy.SetEconomyBuilding(nullptr);
+    return;
+  }
+  const CSpecialBuilding* special = economy.GetSpecialBuilding();
+  if (special == nullptr)
+    return;
+  if (const CSubUnit* wing = special->GetSubUnit(); wing != nullptr && wing->GetDefinition().IsNuclear())
+  {
+    // What arming the silo gave the country, taken back.
+    const CSubUnitDefinition& type = wing->GetDefinition();
+    CNuclearForces& forces = country.GetNuclearForces();
+    forces.AddStrength(-CFixedPoint::FromSaturatedRaw(int64_t{type.GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                      int64_t{type.GetRange().GetRaw()} * 1000 / 1000000));
+    forces.AddICBMs(-special->GetAmmo());
+    if (country.GetSiloProvinces().Contains(m_Province))
+    {
+      country.RemoveSiloProvince(m_Province);
+      forces.AddSilos(-1);
+    }
+  }
+  economy.SetSpecialBuilding(nullptr);
 }

@@ -9,6 +9,10 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
@@ -287,4 +291,48 @@ TEST_F(EconomyBuildingCommandsTest, ASuspensionSwitchesTheProvincesEconomyBuildi
     EXPECT_FALSE(valid(m_Mill, CCurrentGameState::GetInstance()->GetProvinceCount(), "LKL", m_Machine));
   }
   Province(3).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+}
+
+// Tearing down: an economy building goes whatever its template; a silo goes, and a nuclear wing aboard takes back
+// what arming it gave the country (strength, missiles, the silo); a wing of another kind changes no nuclear count.
+TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearWingTakesItsForcesWithIt)
+{
+  ASSERT_NE(Province(4).GetProvinceEconomy().GetEconomyBuilding(), nullptr) << "the sample's munitions plant";
+  ASSERT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4)));
+  EXPECT_EQ(Province(4).GetProvinceEconomy().GetEconomyBuilding(), nullptr);
+  EXPECT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4))) << "nothing left to tear down";
+  EXPECT_FALSE(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 1).IsValid()) << "WMA's province";
+  EXPECT_FALSE(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4, "LKL", 7).IsValid()) << "another machine's player";
+
+  const CEconomyBuildingTemplate* siloTemplate = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(siloTemplate, nullptr);
+  CNuclearForces& forces = Lkl().GetNuclearForces();
+  for (const char* type : {"icbm_complex", "v2_rocket"})
+  {
+    SCOPED_TRACE(type);
+    const CSubUnitDefinition* definition = GetSubUnitDataBase()->GetSubUnit(type);
+    ASSERT_NE(definition, nullptr);
+    const CFixedPoint strength = forces.GetStrength();
+    const int32_t missiles = forces.GetICBMs();
+    const int32_t silos = forces.GetSilos();
+    CProvinceEconomy& economy = Province(5).GetProvinceEconomy();
+    economy.ConstructSpecialBuilding(const_cast<CEconomyBuildingTemplate*>(siloTemplate));
+    CSpecialBuilding& silo = *economy.GetSpecialBuilding();
+    silo.SetSubUnit(CreateSubUnit(*definition));
+    silo.SetAmmo(5);
+    if (definition->IsNuclear())
+    {
+      forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{definition->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                       int64_t{definition->GetRange().GetRaw()} * 1000 / 1000000));
+      forces.AddICBMs(5);
+      Lkl().AddSiloProvince(5);
+      forces.AddSilos(1);
+    }
+    ASSERT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(siloTemplate, 5)));
+    EXPECT_EQ(economy.GetSpecialBuilding(), nullptr);
+    EXPECT_EQ(forces.GetStrength(), strength);
+    EXPECT_EQ(forces.GetICBMs(), missiles);
+    EXPECT_EQ(forces.GetSilos(), silos);
+    EXPECT_FALSE(Lkl().GetSiloProvinces().Contains(5));
+  }
 }
