@@ -181,3 +181,41 @@ void CDemolishEconomyBuildingCommand::Execute()
   }
   economy.SetSpecialBuilding(nullptr);
 }
+
+namespace
+{
+CEconomyBuildingConstruction* FindEconomyItem(const CID& id, const CCountryTag& country)
+{
+  auto* item = id.IsNull() ? nullptr : dynamic_cast<CEconomyBuildingConstruction*>(IdRegistry::Find(id));
+  const CCountry* owner = country.GetCountry();
+  return item != nullptr && owner != nullptr && owner->GetConstructions().Contains(item) ? item : nullptr;
+}
+
+// The building is the one the item raises: under construction and of its template.
+bool IsRaisedBy(const CEconomyBuilding* building, const CEconomyBuildingConstruction& item)
+{
+  return building != nullptr && building->IsInProgress() && building->GetTemplate() == item.GetEconomyBuildingTemplate();
+}
+} // namespace
+
+bool CCancelSpecBuildingConstructionCommand::IsValid() const
+{
+  return FindEconomyItem(m_Item, m_Country) != nullptr && IsSentForCountry(*this, m_Country);
+}
+
+void CCancelSpecBuildingConstructionCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CEconomyBuildingConstruction* item = FindEconomyItem(m_Item, m_Country);
+  CProvince* province = item->GetProvince();
+  CProvinceEconomy* economy = province != nullptr ? &province->GetProvinceEconomy() : nullptr;
+  const bool special = economy != nullptr && IsRaisedBy(economy->GetSpecialBuilding(), *item);
+  const bool ordinary = economy != nullptr && !special && IsRaisedBy(economy->GetEconomyBuilding(), *item);
+  m_Country.GetCountry()->RemoveConstruction(item);
+  delete item;
+  if (special)
+    economy->SetSpecialBuilding(nullptr);
+  else if (ordinary)
+    economy->SetEconomyBuilding(nullptr);
+}

@@ -155,3 +155,30 @@ private:
   int32_t m_Amount = 0;
   int32_t m_Province = -1;
 };
+
+class CCancelSpecBuildingConstructionCommand
+    : public TFieldCommand<CCancelSpecBuildingConstructionCommand, KEYWORD_CANCELECONOMYBUILDING>
+{
+public:
+  CCancelSpecBuildingConstructionCommand() = default;
+  CCancelSpecBuildingConstructionCommand(const CCountryTag& country, const CID& item) : m_Country(country), m_Item(item)
+  {
+  }
+  // The id names an economy-building construction in the queue of the country, sent for it; any other object
+  // under the id is left alone.
+  bool IsValid() const override;
+  // The item leaves the queue and goes, and with it the building it raises in its province: the special building
+  // when that is the one under construction of the item's template, else such an economy building. Nothing is
+  // refunded; a standing building that is not under construction stays.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CCancelSpecBuildingConstructionCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_BUILDUNIT, &Self::m_Item)};
+  }
+
+private:
+  CCountryTag m_Country;
+  CID m_Item;
+};

@@ -336,3 +336,60 @@ TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearW
     EXPECT_FALSE(Lkl().GetSiloProvinces().Contains(5));
   }
 }
+
+// Cancelling an economy building's construction: the item leaves the queue and goes with the building it raises;
+// a standing building of its template stays, and an id naming another kind of item changes nothing.
+TEST_F(EconomyBuildingCommandsTest, ACancelledConstructionTakesItsItemAndTheBuildingItRaisesAndNothingElse)
+{
+  const CEconomyBuildingTemplate* siloTemplate = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(siloTemplate, nullptr);
+  const auto queue = [this](const CEconomyBuildingTemplate* buildingTemplate)
+  {
+    auto* item = new CEconomyBuildingConstruction();
+    item->RegisterId(IdRegistry::CreateId());
+    item->SetEconomyBuildingTemplate(const_cast<CEconomyBuildingTemplate*>(buildingTemplate));
+    item->SetSize(1);
+    Lkl().AddConstruction(item);
+    item->SetProvince(&Province(5));
+    return item->GetId();
+  };
+  const auto cancel = [this](const CID& id, int32_t sender = -1)
+  {
+    CCancelSpecBuildingConstructionCommand command(CCountryTag::Find("LKL"), id);
+    command.SetSenderMachineId(sender >= 0 ? sender : m_Machine);
+    return Run(std::move(command));
+  };
+  CProvinceEconomy& economy = Province(5).GetProvinceEconomy();
+  struct Case
+  {
+    const CEconomyBuildingTemplate* buildingTemplate;
+    bool special;
+    bool inProgress;
+  };
+  for (const Case& c : {Case{m_Mill, false, true}, Case{m_Mill, false, false}, Case{siloTemplate, true, true}})
+  {
+    SCOPED_TRACE(std::string(c.special ? "silo" : "mill") + (c.inProgress ? " under construction" : " standing"));
+    auto* buildingTemplate = const_cast<CEconomyBuildingTemplate*>(c.buildingTemplate);
+    c.special ? economy.ConstructSpecialBuilding(buildingTemplate) : economy.ConstructBuilding(buildingTemplate);
+    CEconomyBuilding* building = c.special ? economy.GetSpecialBuilding() : economy.GetEconomyBuilding();
+    building->SetInProgress(c.inProgress);
+    const CID item = queue(c.buildingTemplate);
+    EXPECT_FALSE(cancel(item, 7)) << "another machine's player";
+    ASSERT_TRUE(cancel(item));
+    EXPECT_EQ(IdRegistry::Find(item), nullptr);
+    EXPECT_TRUE(Lkl().GetConstructions().IsEmpty());
+    const CEconomyBuilding* left = c.special ? economy.GetSpecialBuilding() : economy.GetEconomyBuilding();
+    EXPECT_EQ(left != nullptr, !c.inProgress);
+    economy.SetEconomyBuilding(nullptr);
+    economy.SetSpecialBuilding(nullptr);
+  }
+  // A province building's item is no economy building's.
+  CConstructBuildingCommand order(CCountryTag::Find("LKL"), m_Industry, 3, 1);
+  order.SetSenderMachineId(m_Machine);
+  const CID other = order.GetId();
+  ASSERT_TRUE(Run(std::move(order)));
+  EXPECT_FALSE(cancel(other));
+  EXPECT_FALSE(cancel(CID()));
+  EXPECT_EQ(Items(), std::vector<std::string>{"1@3"});
+  ClearQueue();
+}
