@@ -3,6 +3,10 @@
 // may send any of them.
 #include "commands/convoycommands.h"
 
+#include "commands/buildingcommands.h"
+#include "commands/economycommands.h"
+#include "economy/building.h"
+
 #include "country/country.h"
 #include "economy/convoy.h"
 #include "economy/goodspool.h"
@@ -174,4 +178,37 @@ TEST_F(ConvoyChangesTest, TheGoodsFlagsReplaceTheConvoysInGoodsOrderMissingOnesC
   ASSERT_TRUE(Run(CChangeResourcesInConvoyCommand(m_Convoy, twelve)));
   for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     EXPECT_EQ(m_Convoy->CarriesGoods(goods), goods != 1) << goods;
+}
+
+// A game with a convoy, a queued building item and changed finance and stock settings, all made by command, saves,
+// loads and saves again with the same bytes in both forms; a convoy opened after the load takes the next id.
+TEST_F(ConvoyChangesTest, AGameOfCommandsMadeStateSavesLoadsAndSavesTheSameBytesAndGoesOnWithFreshConvoyIds)
+{
+  ASSERT_TRUE(Run(CChangeTransportsInConvoyCommand(m_Convoy, 3)));
+  ASSERT_TRUE(Run(CChangeEscortsInConvoyCommand(m_Convoy, 2)));
+  ASSERT_TRUE(Run(CChangeResourcesInConvoyCommand(m_Convoy, {0, 0, 0, 1})));
+  ASSERT_TRUE(Run(CConstructBuildingCommand(CCountryTag::Find("LKL"), CBuildingDataBase::GetInstance()->GetBuilding("industry"),
+                                            3, 2)));
+  ASSERT_TRUE(Run(CChangeFinanceCommand(CCountryTag::Find("LKL"), true, true, false)));
+  ASSERT_TRUE(Run(CChangeStockCommand(CCountryTag::Find("LKL"), 5.5f, 0.0f)));
+  const int32_t next = GetConvoyIdCounter();
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    Start();
+    m_Game->RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    ASSERT_EQ(Lkl().GetConvoyList().size(), 1u);
+    const CConvoy& convoy = *Lkl().GetConvoyList().front();
+    EXPECT_EQ(convoy.GetTransports(), 3);
+    EXPECT_EQ(convoy.GetEscorts(), 2);
+    EXPECT_TRUE(convoy.CarriesGoods(3));
+    EXPECT_EQ(GetConvoyIdCounter(), next);
+    ASSERT_TRUE(Run(CCreateConvoyCommand(4, 5, true)));
+    EXPECT_EQ(Lkl().GetConvoyList().back()->GetId(), next) << "a fresh id after the load";
+  }
 }
