@@ -1,7 +1,9 @@
 #include "commands/convoycommands.h"
 
 #include "country/country.h"
+#include "economy/construction.h"
 #include "economy/convoy.h"
+#include "ingame/ingameidler.h"
 #include "economy/goodspool.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -146,4 +148,39 @@ void CChangeResourcesInConvoyCommand::Execute()
   CConvoy& convoy = *FindConvoy(m_Convoy);
   for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     convoy.SetCarriesGoods(goods, static_cast<size_t>(goods) < m_Flags.size() && m_Flags[static_cast<size_t>(goods)] != 0);
+}
+
+// --- Ordering ships ---
+
+CConstructConvoyCommand::CConstructConvoyCommand(const CCountryTag& country, bool escorts, int32_t amount)
+    : m_Country(country), m_Id(IdRegistry::ReserveIds(2 * amount)), m_Amount(amount), m_Escorts(escorts)
+{
+}
+
+bool CConstructConvoyCommand::IsValid() const
+{
+  return m_Country.GetCountry() != nullptr && m_Amount >= 1 && !m_Id.IsNull() && IdRegistry::Find(m_Id) == nullptr &&
+         IsSentForCountry(*this, m_Country);
+}
+
+void CConstructConvoyCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  auto* item = new CConvoyConstruction();
+  item->RegisterId(m_Id);
+  item->SetCountry(m_Country);
+  item->SetEscort(m_Escorts);
+  item->SetSize(m_Amount);
+  item->SetCost(m_Escorts ? country.GetEscortBuildCost() : country.GetConvoyBuildCost());
+  const CFixedPoint time = m_Escorts ? country.GetEscortBuildTime() : country.GetConvoyBuildTime();
+  item->SetDuration(time.GetWholePart());
+  country.AddConstruction(item);
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  if (!state.IsAIControlled(m_Country))
+    if (CInGameIdler* idler = state.GetInGameIdler())
+      idler->RefreshLedger();
+  country.UpdateKnowledge();
+  country.UpdateProductionNeed();
 }

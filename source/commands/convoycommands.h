@@ -1,4 +1,4 @@
-// The convoy commands: a convoy opened between two ports, transports and escorts moved between a convoy and its
+// The convoy commands: transports or escorts ordered into the production queue, a convoy opened between two ports, transports and escorts moved between a convoy and its
 // country's spare ones, the goods a convoy carries, and the country's switches for automatic supply convoys,
 // automatic resource convoys and automatic convoy maintenance.
 #pragma once
@@ -152,4 +152,32 @@ public:
 private:
   CID m_Convoy;
   std::vector<int32_t> m_Flags;
+};
+
+class CConstructConvoyCommand : public TFieldCommand<CConstructConvoyCommand, KEYWORD_CONSTRUCT_CONVOY>
+{
+public:
+  CConstructConvoyCommand() = default;
+  // Reserves 2 x amount run-time ids on the issuing machine and keeps the first, under which every machine
+  // queues the item.
+  CConstructConvoyCommand(const CCountryTag& country, bool escorts, int32_t amount);
+  // A country of the game sent for it, at least one ship, and an id no object holds.
+  bool IsValid() const override;
+  // An item of the ships under the command's id, at the country's build cost and its build time in whole days, at
+  // the end of the queue; the ledger of a player's country is refreshed, the country's knowledge too.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CConstructConvoyCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_ID, &Self::m_Id),
+                      Field(KEYWORD_AMOUNT, &Self::m_Amount), Field(KEYWORD_STATUS, &Self::m_Escorts)};
+  }
+  const CID& GetId() const { return m_Id; }
+
+private:
+  CCountryTag m_Country;
+  CID m_Id;
+  int32_t m_Amount = 0;
+  bool m_Escorts = false;
 };

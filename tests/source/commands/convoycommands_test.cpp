@@ -8,6 +8,7 @@
 #include "economy/building.h"
 
 #include "country/country.h"
+#include "economy/construction.h"
 #include "economy/convoy.h"
 #include "economy/goodspool.h"
 #include "map/convoyshipcount.h"
@@ -211,4 +212,35 @@ TEST_F(ConvoyChangesTest, AGameOfCommandsMadeStateSavesLoadsAndSavesTheSameBytes
     ASSERT_TRUE(Run(CCreateConvoyCommand(4, 5, true)));
     EXPECT_EQ(Lkl().GetConvoyList().back()->GetId(), next) << "a fresh id after the load";
   }
+}
+
+TEST_F(ConvoyChangesTest, ShipsOrderedGoIntoTheQueueUnderTheCreatorsIdAtTheCountrysCostAndWholeDays)
+{
+  for (const bool escorts : {false, true})
+  {
+    SCOPED_TRACE(escorts ? "escorts" : "transports");
+    CConstructConvoyCommand order(CCountryTag::Find("LKL"), escorts, 3);
+    const CID id = order.GetId();
+    const CConstructConvoyCommand again = order;
+    ASSERT_TRUE(Run(std::move(order)));
+    const auto* item = dynamic_cast<const CConvoyConstruction*>(IdRegistry::Find(id));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(Lkl().GetConstructions().Contains(const_cast<CConvoyConstruction*>(item)));
+    EXPECT_EQ(item->IsEscort(), escorts);
+    EXPECT_EQ(item->GetSize(), 3);
+    EXPECT_EQ(item->GetCost(), escorts ? Lkl().GetEscortBuildCost() : Lkl().GetConvoyBuildCost());
+    const CFixedPoint time = escorts ? Lkl().GetEscortBuildTime() : Lkl().GetConvoyBuildTime();
+    EXPECT_EQ(item->GetDuration().GetRaw(), time.GetRaw() / 1000 * 1000);
+    EXPECT_FALSE(Run(CConstructConvoyCommand(again))) << "its id is taken";
+    const std::string text = TextOf(again);
+    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(again))})
+    {
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(TextOf(*read), text);
+    }
+  }
+  EXPECT_FALSE(Run(CConstructConvoyCommand(CCountryTag::Find("LKL"), false, 0))) << "no ship";
+  CConstructConvoyCommand elsewhere(CCountryTag::Find("LKL"), false, 1);
+  elsewhere.SetSenderMachineId(7);
+  EXPECT_FALSE(elsewhere.IsValid()) << "another machine's player";
 }
