@@ -103,6 +103,7 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
 CMetaserverInterface::~CMetaserverInterface()
 {
   Bind(false);
+  m_GameList.reset();
   m_Launcher.reset();
   if (m_LoginHandler != nullptr)
     m_LoginHandler->RemoveObserver(this);
@@ -162,6 +163,13 @@ void CMetaserverInterface::SetClock(std::unique_ptr<CClock> clock)
   m_Clock = std::move(clock);
   m_Clock->Start();
   m_LastKeepAlive = m_Clock->GetTime();
+}
+
+void CMetaserverInterface::Hide()
+{
+  HideAll();
+  if (m_GameList != nullptr)
+    m_GameList->Hide();
 }
 
 void CMetaserverInterface::HideAll()
@@ -270,6 +278,8 @@ void CMetaserverInterface::OnLoginButton()
       SetResultText(Localised("MS_CONNECTION_FAILED"));
       return;
     }
+    // The id is the handler's: the one of an earlier attempt leaves it first.
+    m_ServerHandler.reset();
     m_ServerHandler = std::make_unique<CServerMessagehandler>(this);
     // One wait of five seconds; a server that does not answer fails the login at once.
     if (m_Session->ConnectAndWait(1) == 0)
@@ -322,7 +332,8 @@ void CMetaserverInterface::OnLogin()
       settings->SetLastPlayer(m_UserName);
     m_LastKeepAlive = m_Clock->GetTime();
   }
-  // The id is the launcher's: the old one leaves it first.
+  // The ids are the launcher's and the list's: the old ones leave them first.
+  m_GameList.reset();
   m_Launcher.reset();
   m_Launcher = std::make_unique<CTorGameLauncher>(this, m_Offline);
   EnterLobby();
@@ -333,11 +344,15 @@ void CMetaserverInterface::EnterLobby()
   HideAll();
   if (m_Windows[W_MAIN] != nullptr)
     m_Windows[W_MAIN]->Show();
+  if (m_GameList == nullptr)
+    m_GameList = std::make_unique<CGameList>(this, m_Session.get(), m_Gui, m_UserName, m_Password, m_Offline);
+  m_GameList->Show();
 }
 
 void CMetaserverInterface::OnBack()
 {
   HideAll();
+  m_GameList.reset();
   if (m_Session != nullptr && m_LoginHandler != nullptr && !m_Offline)
   {
     const CLobbyAccount& user = m_LoginHandler->GetUser();
@@ -366,6 +381,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
   if (event != SESSION_EVENT_CONNECTION_LOST_AFTER)
     return;
   HideAll();
+  m_GameList.reset();
   m_ServerHandler.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
 }
@@ -373,6 +389,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
 void CMetaserverInterface::OnNotConnected()
 {
   HideAll();
+  m_GameList.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
   // Last: the handler that called here goes.
   m_ServerHandler.reset();
@@ -381,6 +398,8 @@ void CMetaserverInterface::OnNotConnected()
 void CMetaserverInterface::OnCreateGameButton()
 {
   HideAll();
+  if (m_GameList != nullptr)
+    m_GameList->Hide();
   CFixedWindow* create = m_Windows[W_CREATE];
   if (CEditBox* name = create != nullptr ? create->GetEditBox("HostEditBox") : nullptr)
   {
@@ -416,6 +435,8 @@ void CMetaserverInterface::OnCloseGameWindow()
       window->Hide();
   if (m_Windows[W_MAIN] != nullptr)
     m_Windows[W_MAIN]->Show();
+  if (m_GameList != nullptr)
+    m_GameList->Show();
 }
 
 void CMetaserverInterface::OnJoinGame(const CMetaserverGame* game)

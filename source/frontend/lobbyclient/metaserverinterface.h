@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 #include "frontend/frontendview.h"
+#include "frontend/lobbyclient/gamelist.h"
 #include "frontend/lobbyclient/loginhandler.h"
 #include "frontend/lobbyclient/torgamelauncher.h"
 #include "gui/observers.h"
@@ -64,7 +65,7 @@ public:
   void Activate() override {}
   // Straight to the lobby for a user still logged in, else the login window with the last player's name.
   void Show() override;
-  void Hide() override { HideAll(); }
+  void Hide() override;
   // The keep-alive, every ten seconds of the clock while logged in to a server.
   void Update() override;
 
@@ -101,6 +102,8 @@ public:
   CSession* GetSession() const { return m_Session.get(); }
   CLoginHandler* GetLoginHandler() const { return m_LoginHandler.get(); }
   CTorGameLauncher* GetLauncher() const { return m_Launcher.get(); }
+  // Made at the first entry into the lobby; null outside it.
+  CGameList* GetGameList() const { return m_GameList.get(); }
   // The game this client announced or joined last; null before the first.
   const CMetaserverGame* GetLobbyGame() const { return m_LobbyGame.get(); }
   // The game whose password the password window asks for; null when none.
@@ -140,6 +143,7 @@ private:
   std::unique_ptr<CLoginHandler> m_LoginHandler;
   std::unique_ptr<CServerMessagehandler> m_ServerHandler;
   std::unique_ptr<CTorGameLauncher> m_Launcher;
+  std::unique_ptr<CGameList> m_GameList;
   std::unique_ptr<CMetaserverGame> m_LobbyGame;
   std::unique_ptr<CMetaserverGame> m_WaitingGame;
   bool m_Offline = false;

@@ -273,6 +273,11 @@ TEST_F(MetaserverInterfaceTest, LoginResultsShowTheirTextsAndOnlyARightPasswordE
   view.GetLoginHandler()->OnLoginResult(7, 0, 0);
   EXPECT_TRUE(Visible(CMetaserverInterface::MAIN_WINDOW));
   EXPECT_EQ(ResultText(), "Login Successfull");
+
+  // After five attempts the server's notices still find the view.
+  CNotConnected().Execute();
+  EXPECT_TRUE(Visible(CMetaserverInterface::LOGIN_WINDOW));
+  EXPECT_EQ(ResultText(), "The connection to the lobby server was lost.");
 }
 
 TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLogsOutOnBack)
@@ -494,4 +499,82 @@ TEST_F(MetaserverInterfaceTest, OfflineTheCreateWindowOnlyClosesAndThePasswordWi
   EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::PASSWORD_WINDOW});
   ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "BackButton");
   EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+}
+
+TEST_F(MetaserverInterfaceTest, TheGameListShowsTheJoinableGamesAndJoinsTheSelectedOneThroughItsPassword)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  CGameList* list = view.GetGameList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->GetListWindow()->IsVisible());
+  EXPECT_EQ(list->GetList()->GetItemCount(), 0) << "empty until the first refresh";
+  const auto rowText = [&](int32_t row)
+  {
+    return list->GetList()->GetItem(row)->GetWindow()->GetTextBox("button_text")->GetText().GetStdString();
+  };
+  const auto infoText = [&] { return list->GetInfoWindow()->GetTextBox("GameInfoBox")->GetText().GetStdString(); };
+
+  // A reply with a game of every status: only the new and the published saved ones, in the server's order.
+  std::vector<std::unique_ptr<CMetaserverGame>> offered;
+  const char* names[] = {"Saved", "", "Running", "Done", "Stored", "Public"};
+  const int32_t statuses[] = {3, 0, 1, 2, 4, 5};
+  CLobbyGameList games;
+  for (int i = 0; i < 6; ++i)
+  {
+    offered.push_back(std::make_unique<CMetaserverGame>(2, 0, 1638, names[i], "cy", false, "", CLobbyDateTime()));
+    offered.back()->SetStatus(statuses[i]);
+    games.push_back(offered.back().get());
+  }
+  list->OnGameList(games);
+  ASSERT_EQ(list->GetList()->GetItemCount(), 2);
+  EXPECT_EQ(rowText(0), "...");
+  EXPECT_EQ(rowText(1), "Public");
+  // Join with nothing selected does nothing.
+  SClickAccess::Click(list->GetListWindow()->GetButton("JoinButton"));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+
+  // ann, on a client of her own, announces a game with a password; bob's refresh lists it.
+  nettest::CRawPeer ann;
+  ann.StartConnect(m_Port);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.m_Connected; }));
+  ann.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.Messages().size() >= 2; }));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CRequestLogin("ann", "secret"))));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CAnnounceGame(
+                              std::make_unique<CMetaserverGame>(2, 0, 1638, "ann's Game", "ann", false,
+                                                                MakeGamePasswordDigest("pw"), CLobbyDateTime()),
+                              true, "ann", "secret"))));
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return Printed("ann creates game ann's Game"); })) << Output();
+  SClickAccess::Click(list->GetListWindow()->GetButton("RefreshButton"));
+  EXPECT_EQ(list->GetList()->GetItemCount(), 0) << "emptied at once";
+  ASSERT_TRUE(PumpUntil([&] { return list->GetList()->GetItemCount() == 1; })) << Output();
+  EXPECT_EQ(rowText(0), "ann's Game");
+  std::string shown;
+  for (CStandardlistboxItem* row : list->GetList()->GetOptions())
+    for (const char* box : {"button_text"})
+      shown += row->GetWindow()->GetTextBox(box)->GetText().GetStdString();
+  EXPECT_EQ(shown.find("pw"), std::string::npos);
+  EXPECT_EQ(shown.find(MakePasswordDigest("pw").GetStdString()), std::string::npos);
+
+  // Selecting it shows its creator and date; joining asks for the password and connects to ann's address.
+  list->GetList()->GetItem(0)->Select();
+  const CLobbyDateTime created = GetLobbyDateTime();
+  EXPECT_EQ(infoText().substr(0, 25), "Created by ann on " + FormatLobbyDateTime(created).GetStdString().substr(0, 7));
+  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
+                          SESSION_MESSAGE_VERSION_REQUEST);
+  GetSettings()->SetGamePort(host.GetPort());
+  SClickAccess::Click(list->GetListWindow()->GetButton("JoinButton"));
+  EXPECT_TRUE(Visible(CMetaserverInterface::PASSWORD_WINDOW));
+  TypeIn(CMetaserverInterface::PASSWORD_WINDOW, "HostEditBox", "pw");
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "JoinGameButton");
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetAddress(), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetGameName(), CString("ann's Game"));
+  EXPECT_FALSE(host.Received().empty());
+  EXPECT_FALSE(list->GetListWindow()->IsVisible()) << "hidden with the lobby";
 }
