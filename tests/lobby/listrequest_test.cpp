@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "lobby/gamelistreply.h"
 #include "lobby/listrequest.h"
+#include "lobby/lobbyformats.h"
 #include "lobby/metaserverchannel.h"
 #include "support/recordinglog.h"
 
@@ -20,6 +21,18 @@ namespace
 using Lines = std::vector<std::string>;
 
 constexpr const char* ACCOUNT = "secret";
+
+// A request whose kind is a word, as a client that sends what it likes would write it.
+class WordKindRequest : public CRequestUserList
+{
+public:
+  WordKindRequest() : CRequestUserList(0, "ann", ACCOUNT) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    CMetaserverCommand::WriteMembers(writer);
+    WriteLobbyString(writer, KEYWORD_TYPE, "x");
+  }
+};
 
 class ListRequestTest : public LobbyClientsTest
 {
@@ -186,6 +199,16 @@ TEST_P(ListRequestTest, KindsNotServedAndSendersWithoutASessionAreAnsweredNothin
     EXPECT_EQ(Ask(m_Clients[0], kind, "ann"), Lines{}) << kind;
   EXPECT_EQ(log.TrimmedTexts(), (Lines{"Request of list kind 3 not answered.", "Request of list kind 6 not answered.",
                                        "Request of list kind 9 not answered."}));
+  // A kind that is no number: the request is dropped as it is read, never executed.
+  log.Clear();
+  RecordingLog errors({LOG_KESTREL_ERROR});
+  Send(m_Clients[0], WordKindRequest());
+  EXPECT_EQ(Replies(), Lines{});
+  EXPECT_EQ(log.TrimmedTexts(), Lines{});
+  const Lines dropped = errors.TrimmedTexts();
+  EXPECT_TRUE(std::any_of(dropped.begin(), dropped.end(),
+                          [](const std::string& line) { return line.rfind("Dropped a command message", 0) == 0; }))
+      << ::testing::PrintToString(dropped);
   // Nobody is logged in as "dan".
   for (const int32_t kind : {CRequestUserList::KIND_CHANNELS, CRequestUserList::KIND_JOINED_GAMES})
     EXPECT_EQ(Ask(m_Clients[0], kind, "dan"), Lines{}) << kind;
