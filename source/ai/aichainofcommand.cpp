@@ -2,6 +2,7 @@
 // headquarters no theatre holds disbanded, and one unit AI for each theatre. Every change is a posted command.
 #include "ai/ai.h"
 
+#include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
@@ -118,10 +119,27 @@ bool CTorAI::DisbandOrphanedHeadquarters()
     m_TheatreUnitsVersion = version;
     m_TheatreUnitsListSize = country->GetUnits().GetSize();
   }
+  // The heads of the country's live theatres, read once a pass instead of once a headquarters; a unit of
+  // another owner asks its owner's theatres.
+  std::vector<CID> heads;
+  if (!m_TheatreUnits.empty())
+    for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
+      if (!node->removed)
+        heads.push_back(node->value->GetUnitId());
   std::vector<CUnit*> orphans;
   for (CUnit* unit : m_TheatreUnits)
-    if (unit->GetOwnerTheatre() == nullptr)
+  {
+    bool orphan = false;
+    if (unit->GetOwner() != m_Tag)
+      orphan = unit->GetOwnerTheatre() == nullptr;
+    else
+    {
+      const CUnit* root = unit->GetRootUnit();
+      orphan = root == nullptr || std::find(heads.begin(), heads.end(), root->GetId()) == heads.end();
+    }
+    if (orphan)
       orphans.push_back(unit);
+  }
   for (CUnit* unit : orphans)
   {
     if (CAIAgent* agent = unit->GetAIUnit())
