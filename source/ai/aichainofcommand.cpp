@@ -189,10 +189,16 @@ void CTorAI::RepairChainOfCommand()
     return headquarters;
   };
   // A copy: an agent removed here may take units out of the country's list.
-  std::vector<CUnit*> units;
-  for (CUnit* unit : country->GetUnits())
-    units.push_back(unit);
-  for (CUnit* unit : units)
+  const uint64_t version = country->GetUnitRoster().GetMakeUpVersion();
+  if (version != m_RepairUnitsVersion || country->GetUnits().GetSize() != m_RepairUnitsListSize)
+  {
+    m_RepairUnits.clear();
+    for (CUnit* unit : country->GetUnits())
+      m_RepairUnits.push_back(unit);
+    m_RepairUnitsVersion = version;
+    m_RepairUnitsListSize = country->GetUnits().GetSize();
+  }
+  for (CUnit* unit : m_RepairUnits)
   {
     if (unit->GetOwner() != m_Tag)
     {
