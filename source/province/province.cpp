@@ -748,19 +748,6 @@ void CProvince::CreatePort(int32_t seaZoneId)
 
 int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }
 
-void CProvince::DailyUpdate()
-{
-  m_Weather.InitClimate(*this);
-  if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
-    special->ReloadSilo(*this);
-}
-
-void CProvince::CheckEncirclement()
-{
-  if (m_Template != nullptr && m_Template->IsLand())
-    UpdateManpower();
-}
-
 CSpecialBuilding* CProvince::GetSpecialBuilding() const
 {
   CSpecialBuilding* building = m_Economy->GetSpecialBuilding();
@@ -1173,8 +1160,6 @@ bool CProvince::TakeWeatherChanged()
   m_WeatherChanged = false;
   return changed;
 }
-
-void CProvince::MonthlyUpdate() { m_Population->Update(); }
 
 CProvinceBuilding* CProvince::GetInfrastructureBuilding() const
 {
