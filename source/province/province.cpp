@@ -484,11 +484,20 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadFixedPoint(m_Manpower);
     break;
   case KEYWORD_OWNER:
-    ChangeOwner(ReadTag(reader), Now(), false, false);
-    break;
   case KEYWORD_CONTROLLER:
-    ChangeController(ReadTag(reader), Now(), false, false, true);
+  {
+    // The save holds the supplier and the days without one as they stood: the supplier search of a change of
+    // control, run before the areas are made, must not count a day.
+    const int32_t supplier = m_SupplierProvince;
+    const int32_t days = m_OutOfSupplyDays;
+    if (key == KEYWORD_OWNER)
+      ChangeOwner(ReadTag(reader), Now(), false, false);
+    else
+      ChangeController(ReadTag(reader), Now(), false, false, true);
+    m_SupplierProvince = supplier;
+    m_OutOfSupplyDays = days;
     break;
+  }
   case KEYWORD_CAPITAL:
   {
     bool yes = false;
