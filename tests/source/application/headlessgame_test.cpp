@@ -359,7 +359,7 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   const CEventManager& manager = *CEventManager::GetInstance();
   EXPECT_EQ(manager.GetCountryEvents().size(), 6u) << "three of them answer the on-actions";
-  EXPECT_EQ(manager.GetProvinceEvents().size(), 1u);
+  EXPECT_EQ(manager.GetProvinceEvents().size(), 2u) << "one of them answers the encirclement";
   const CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
   EXPECT_TRUE(westmarch.GetEventCandidates().IsEmpty()) << "nothing is offered before the first month ends";
   ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.2.1.1")));
