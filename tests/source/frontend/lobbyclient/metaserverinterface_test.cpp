@@ -578,3 +578,29 @@ TEST_F(MetaserverInterfaceTest, TheGameListShowsTheJoinableGamesAndJoinsTheSelec
   EXPECT_FALSE(host.Received().empty());
   EXPECT_FALSE(list->GetListWindow()->IsVisible()) << "hidden with the lobby";
 }
+
+TEST_F(MetaserverInterfaceTest, NoKeepAliveIsSentWhileAnotherViewIsCurrent)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
+                          SESSION_MESSAGE_VERSION_REQUEST);
+  GetSettings()->SetGamePort(host.GetPort());
+  const CMetaserverGame open(2, htonl(INADDR_LOOPBACK), 1638, "Open", "ann", false, "", CLobbyDateTime());
+  view.OnJoinGame(&open);
+  ASSERT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  // The join reaches the server; then forty seconds of frames of the multiplayer menu send nothing more.
+  ASSERT_TRUE(PumpUntil([&] { return Printed("Atempt to join non-existant game ann"); })) << Output();
+  const size_t before = Count(Output(), "COMMAND RECEIVED");
+  for (int frame = 1; frame <= 8; ++frame)
+  {
+    m_Now = frame * 5.0;
+    m_FrontEnd->Update(true);
+    view.GetSession()->ExecuteCommands();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  view.GetSession()->ExecuteCommands();
+  EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before);
+}
