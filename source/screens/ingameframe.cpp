@@ -23,6 +23,7 @@
 #include "scene/renderview.h"
 #include "screens/screenshot.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -286,6 +287,8 @@ void CInGameScreen::Update(bool)
   if (m_TopBar != nullptr)
     m_TopBar->Update();
   UpdateCountryView();
+  if (m_SingleUnitPanel != nullptr)
+    m_SingleUnitPanel->Update();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

@@ -31,6 +31,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -197,6 +198,7 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_SingleUnitPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -326,6 +328,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = current->GetToolTip(element);
     if (!result.title.IsEmpty() || !result.text.IsEmpty() || !result.third.IsEmpty())
       return;
+  }
+  if (m_SingleUnitPanel != nullptr && m_SingleUnitPanel->IsVisible() && m_SingleUnitPanel->OwnsElement(element))
+  {
+    result = m_SingleUnitPanel->BuildToolTip(element);
+    return;
   }
   CInGameIdler::GetElementTooltip(result, element);
 }
