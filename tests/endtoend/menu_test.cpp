@@ -398,8 +398,9 @@ constexpr int TARGET_X = 520;
 constexpr int TARGET_Y = 600;
 constexpr int SKY_X = 150;
 constexpr int SKY_Y = 200;
-// The single-unit panel's unit view and the parent block above it, which a selected division shows.
-constexpr SRect UNIT_PANEL{8, 320, 304, 194};
+// The single-unit panel of a selected division: the blocks of its theatre and its army and its view's name line,
+// which the hours that pass before the first pause leave as they are (its figures below may change with them).
+constexpr SRect UNIT_PANEL{8, 320, 304, 62};
 
 class MapPlayTest : public ProgramTest
 {

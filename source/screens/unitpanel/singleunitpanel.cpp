@@ -11,6 +11,8 @@
 #include "screens/unitpanel/unitview.h"
 #include "unit/unit.h"
 
+#include <vector>
+
 CSingleUnitPanel::CSingleUnitPanel(CInGameIdler& owner) : m_Owner(owner)
 {
   CGui* gui = owner.GetGui();
@@ -91,40 +93,69 @@ void CSingleUnitPanel::Rebuild()
     return;
   }
   m_Window->Show();
-  if (const CUnit* parent = unit->GetParent())
-    list->AddOption(new CParentUnitEntry(m_Owner, *parent), false);
+  // The ancestors from the top down to the parent.
+  std::vector<const CUnit*> ancestors;
+  for (const CUnit* above = unit->GetParent(); above != nullptr; above = above->GetParent())
+    ancestors.insert(ancestors.begin(), above);
+  for (const CUnit* ancestor : ancestors)
+    list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
   list->AddOption(new CUnitView(*unit, m_Owner, true), false);
   // The sub-units' rows, the stance, objectives and support panes and the battles' blocks are not built: their
   // places stay empty.
-  if (!unit->GetChildren().IsEmpty())
+  if (unit->CountChildrenNotOnCarriers() > 0)
     list->AddOption(new CWindowForChildUnitsEntry(m_Owner, *unit, m_Expansion), false);
-  if (!CWindowForLoadedUnitsEntry::CarriedUnits(*unit).empty())
+  if (unit->IsNavy() || unit->IsAir())
     list->AddOption(new CWindowForLoadedUnitsEntry(m_Owner, *unit, m_Expansion), false);
+  m_Shape = ShapeOf(*unit);
+  m_Dirty = false;
   list->Show();
   for (int32_t index = 0; index < GetEntryCount(); ++index)
     GetEntry(index)->TakeSizeChanged();
   list->Relayout();
 }
 
+CSingleUnitPanel::SShape CSingleUnitPanel::ShapeOf(const CUnit& unit)
+{
+  SShape shape;
+  for (const CUnit* above = &unit; above != nullptr; above = above->GetParent())
+  {
+    shape.ancestors += above != &unit ? 1 : 0;
+    shape.agent = shape.agent || above->GetAIUnit() != nullptr;
+  }
+  // Every battle counts, though its block is not built yet.
+  shape.battles = unit.GetCombats().GetSize() + (unit.GetBombing() != nullptr ? 1 : 0);
+  // The lists refresh their rows but do not fill themselves anew: a unit that joins or leaves rebuilds the panel.
+  shape.children = unit.GetChildren().GetSize();
+  shape.subUnits = static_cast<int32_t>(unit.GetSubUnits().size());
+  shape.carried = static_cast<int32_t>(CWindowForLoadedUnitsEntry::CarriedUnits(unit).size());
+  return shape;
+}
+
 void CSingleUnitPanel::Refresh()
 {
   if (!IsVisible())
     return;
-  if (GetUnit() == nullptr)
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
   {
     Hide();
     return;
   }
-  bool resized = false;
   for (int32_t index = 0; index < GetEntryCount(); ++index)
   {
     CUnitViewBaseEntry* entry = GetEntry(index);
     entry->Refresh();
-    resized = entry->TakeSizeChanged() || resized;
+    if (entry->TakeSizeChanged())
+    {
+      // The rows after it are refreshed at the next frame.
+      if (CGuiListbox* list = GetList())
+        list->Relayout();
+      break;
+    }
   }
-  if (resized)
-    if (CGuiListbox* list = GetList())
-      list->Relayout();
+  if (m_Dirty || !(ShapeOf(*unit) == m_Shape))
+    Rebuild();
+  m_Dirty = false;
 }
 
 void CSingleUnitPanel::Hide()

@@ -1,7 +1,8 @@
-// CSingleUnitPanel: the window "single_unitpanel" of the only selected unit: its list holds the parent unit's
-// block, the unit view in its full layout and the lists of its child and carried units. The controller hands it
-// the selection every frame: a new unit rebuilds the list, the same one refreshes it, any other selection hides
-// it. A unit that left the game closes it at the next refresh. The controller deletes it when it stops.
+// CSingleUnitPanel: the window "single_unitpanel" of the only selected unit: its list holds a block for each of
+// the unit's ancestors from the top, the unit view in its full layout and the lists of its child and carried units.
+// The controller hands it the selection every frame: a new unit rebuilds the list, the same one refreshes it and
+// rebuilds it when the unit's structure changed, any other selection hides it. A unit that left the game closes it
+// at the next refresh. The controller deletes it when it stops.
 #pragma once
 
 #include "gui/observers.h"
@@ -35,8 +36,12 @@ public:
   CUnit* GetUnit() const;
   // The list made anew for the unit, and the window shown.
   void Rebuild();
-  // Each block's changing texts; the list laid out again when a block's size changed.
+  // Each block's changing texts, the list laid out again when a block's size changed; then a rebuild when the
+  // ancestors, the battles, the AI agent, the children, the sub-units or the carried units are no longer those
+  // of the last rebuild, or a rebuild was asked for.
   void Refresh();
+  // The next refresh rebuilds.
+  void SetDirty() { m_Dirty = true; }
   // The window hidden and the list emptied.
   void Hide();
   bool IsVisible() const;
@@ -66,6 +71,20 @@ private:
   CInGameIdler& m_Owner;
   CFixedWindow* m_Window = nullptr;
   CID m_Unit;
+  // What the unit's structure was at the last rebuild.
+  struct SShape
+  {
+    int32_t ancestors = 0;
+    int32_t battles = 0;
+    bool agent = false;
+    int32_t children = 0;
+    int32_t subUnits = 0;
+    int32_t carried = 0;
+    bool operator==(const SShape&) const = default;
+  };
+  static SShape ShapeOf(const CUnit& unit);
+  SShape m_Shape;
+  bool m_Dirty = false;
   // Which lists are open, kept from one unit's panel to the next; this machine's own, never saved.
   CUnitListWindow::SExpansion m_Expansion{};
   CButtonObserverGlue<CSingleUnitPanel> m_OOB{this, &CSingleUnitPanel::OnOOBButton};

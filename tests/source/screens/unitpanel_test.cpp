@@ -17,6 +17,7 @@
 #include "gui/textbox.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "orders/order.h"
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
@@ -165,6 +166,22 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   EXPECT_EQ(Panel().FindEntry<CWindowForLoadedUnitsEntry>(), nullptr);
   EXPECT_EQ(ViewWindow()->GetEditBox("unitname")->GetText().GetString(), "Eastgater 1 Army");
   EXPECT_EQ(Text(ViewWindow(), "unitstrength").rfind("\xA7I", 0), 0u);
+  // The screen asks the panel for the tooltip of its elements: the view's own, the parent block's, a child row's
+  // through its list.
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, ViewWindow()->GetButton("remove_unit_from_selection_button"));
+  EXPECT_EQ(tip.title.GetString(), "DESELECT_UNIT");
+  EXPECT_EQ(tip.text.GetString(), "DESELECT_UNIT_DRO");
+  m_Screen->GetElementTooltip(tip, parent->GetWindow()->GetButton("unit"));
+  EXPECT_EQ(tip.title.GetString(), "SELECT_PARENT_UNIT");
+  auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  if (!children->IsExpanded())
+    Click(children->GetWindow(), "toggle_children");
+  ASSERT_GT(children->GetRowCount(), 0);
+  m_Screen->GetElementTooltip(tip, children->GetRow(0)->GetWindow()->GetInstantTextBox("order"));
+  EXPECT_EQ(tip.title, children->GetRow(0)->GetUnit()->GetOrder()->GetDescription());
+  m_Screen->GetElementTooltip(tip, children->GetRow(0)->GetWindow()->GetIcon("org_bar"));
+  EXPECT_EQ(tip.title.GetString().rfind("CURR_COMB_ORG\xA7Y", 0), 0u) << tip.title.GetString();
 
   m_Screen->Deselect(nullptr);
   Frame();
@@ -181,9 +198,24 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   Frame();
   EXPECT_FALSE(Panel().IsVisible());
 
+  // A division of the army of the theatre lists the theatre, the army, then its own view.
   CUnit* division = UnitNamed("Eastgater 1 Guards");
   ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   ASSERT_TRUE(Panel().IsVisible());
+  ASSERT_EQ(Panel().GetEntryCount(), 3);
+  EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
+  EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
+  EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
+
+  // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  const int32_t rows = Panel().FindEntry<CWindowForChildUnitsEntry>()->GetRowCount();
+  ASSERT_GT(rows, 0);
+  NewDivision("Reinforcement", army);
+  Frame();
+  EXPECT_EQ(Panel().FindEntry<CWindowForChildUnitsEntry>()->GetRowCount(), rows + 1);
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   State().DeleteUnit(division, false, 0);
   Frame();
   EXPECT_FALSE(Panel().IsVisible());
