@@ -2,6 +2,7 @@
 
 #include "combat/battletext.h"
 #include "core/numberformat.h"
+#include "graphics/unitcounters.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
@@ -149,22 +150,7 @@ CString CounterTypeTooltip(const CUnit& unit)
   return text;
 }
 
-int32_t CounterSizeSymbols(const CUnit& unit)
-{
-  switch (unit.GetUnitKind())
-  {
-  case CUnit::KIND_THEATRE:
-    return 5;
-  case CUnit::KIND_ARMY:
-    return 3;
-  case CUnit::KIND_DIVISION:
-    return unit.GetSubUnits().size() > 1 ? 1 : 0;
-  case CUnit::KIND_NAVY:
-    return 1;
-  default:
-    return 0;
-  }
-}
+int32_t CounterSizeSymbols(const CUnit& unit) { return CUnitCounters::GetEchelonLevel(unit); }
 
 void WriteCounter(const CFixedWindow* window, const CUnit& unit)
 {

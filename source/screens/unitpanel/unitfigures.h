@@ -40,7 +40,7 @@ CString StrengthValue(const CUnit& unit);
 CString StrengthText(const CUnit& unit);
 // One line per sub-unit: "£" and the type's key (an inline icon), " " and its name.
 CString CounterTypeTooltip(const CUnit& unit);
-// The size symbols of the unit's counter: theatre 5, army 3, a division of several sub-units 1, fleet 1.
+// The size symbols of the unit's counter, as the map counter shows them.
 int32_t CounterSizeSymbols(const CUnit& unit);
 // The sprite of "counter_type" (that of the first sub-unit's type, when the graphics know it) and the frame of
 // "counter_size".

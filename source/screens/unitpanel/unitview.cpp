@@ -434,16 +434,63 @@ void CUnitView::BuildToolTip(SToolTipText& result, const CGuiObject* element)
     }
   }
   else if (name == "unitstrength")
+    result.title = StrengthToolTip(*unit);
+  else if (name == "exp_force" && unit->GetExpeditionaryOwner().IsValid())
   {
-    if (unit->IsArmy())
-    {
-      LocalisedText total = GetText(TEXT_TAG, "UW_TOTAL_STR_IRO");
-      total.SetArgument("VALUE", FormatManpower(unit->GetTotalMaxManpowerStrength()));
-      result.title = total.ToString(GetDisplayGrammar());
-    }
-    else
-      result.title = Localised("UW_ALL_FIT");
+    LocalisedText text = GetText(TEXT_TAG, "UW_XP_FORCE_IRO");
+    text.SetArgument("COUNTRY", unit->GetExpeditionaryOwner().GetTag());
+    result.title = text.ToString(GetDisplayGrammar());
+    result.text = Localised("UW_XP_FORCE_DRO");
   }
+  else if (name == "fuel_bar" || name == "fuel_icon")
+  {
+    LocalisedText text = GetText(TEXT_TAG, "UW_SUPPLY_FUEL");
+    text.SetArgument("VAL", Decimals(unit->GetFuel() * 100, 0));
+    text.SetArgument("CON", Decimals(unit->GetFuelConsumption(), 2));
+    result.title = text.ToString(GetDisplayGrammar());
+  }
+  else if (name == "ammo_bar" || name == "ammo_icon")
+  {
+    LocalisedText text = GetText(TEXT_TAG, "UW_SUPPLY_STATUS");
+    text.SetArgument("VAL", Decimals(unit->GetSupplies() * 100, 0));
+    text.SetArgument("CON", Decimals(unit->GetSupplyConsumption(), 2));
+    text.SetArgument("SUP_CURR", Decimals(unit->GetSupplyStock(), 2));
+    text.SetArgument("SUP_MAX", Decimals(unit->GetSupplyStockLimit(), 2));
+    result.title = text.ToString(GetDisplayGrammar());
+  }
+}
+
+CString CUnitView::StrengthToolTip(const CUnit& unit)
+{
+  CString text;
+  if (unit.IsArmy())
+  {
+    LocalisedText total = GetText(TEXT_TAG, "UW_TOTAL_STR_IRO");
+    total.SetArgument("VALUE", FormatManpower(unit.GetTotalMaxManpowerStrength()));
+    text = total.ToString(GetDisplayGrammar());
+    for (const auto& subUnit : unit.GetSubUnits())
+    {
+      const CFixedPoint strength = subUnit->GetManpowerStrength();
+      const CFixedPoint maximum = subUnit->GetMaxManpowerStrength();
+      const char* colour = strength * 2 < maximum ? "\xA7H" : strength < maximum ? "\xA7Y" : "";
+      text = text + "\xA3" + subUnit->GetDefinition().GetKey() + " " + subUnit->GetName() + " - " + colour +
+             FormatManpower(strength) + "\xA7W/" + FormatManpower(maximum) + "\n";
+    }
+    return text;
+  }
+  // Ships and wings below their full strength, coloured by how far below.
+  for (const auto& subUnit : unit.GetSubUnits())
+  {
+    const CFixedPoint strength = subUnit->GetManpowerStrength();
+    const CFixedPoint maximum = subUnit->GetMaxManpowerStrength();
+    if (!(strength < maximum))
+      continue;
+    const int64_t permille = maximum.GetRaw() > 0 ? int64_t{strength.GetRaw()} * 1000 / maximum.GetRaw() : 0;
+    const char* colour = permille < 660 ? " \xA7H" : permille < 900 ? " \xA7Y" : " \xA7I";
+    text = text + "\xA3" + subUnit->GetDefinition().GetKey() + " " + subUnit->GetName() + colour +
+           unitpanel::Plain(strength) + "\xA7W\n";
+  }
+  return text.IsEmpty() ? Localised("UW_ALL_FIT") : Localised("UW_FOLLOWING_HURT") + text;
 }
 
 void CUnitView::OnRemoveFromSelection() { m_Owner.Deselect(m_Unit.Resolve()); }

@@ -34,6 +34,9 @@ public:
   // Nothing while hidden or once the unit is gone.
   void Refresh() override;
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
+  // "unitstrength"'s tooltip: a land unit's total and each sub-unit's men; another unit's hurt ships or wings, or
+  // that all are fit.
+  static CString StrengthToolTip(const CUnit& unit);
   // The view's own window, which a change of layout replaces: every row operation goes to it.
   CFixedWindow* GetWindow() const { return m_Window; }
   // Shown and refreshed; hidden.

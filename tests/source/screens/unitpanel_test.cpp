@@ -400,6 +400,16 @@ TEST_F(UnitPanelTest, TheUnitViewWarnsOfLowEquipmentJudgesTheLeaderButtonAndTurn
     EXPECT_EQ(IsShownElement(ViewWindow(), "unit_low_equip_strength"), equipment.warned) << equipment.permille;
   }
 
+  // A fleet whose ships are all at full strength is all fit; a hurt ship is named.
+  for (const auto& ship : fleet->GetSubUnits())
+    ship->SetManpowerStrength(ship->GetMaxManpowerStrength());
+  EXPECT_EQ(CUnitView::StrengthToolTip(*fleet).GetString(), "UW_ALL_FIT");
+  const auto& hurt = fleet->GetSubUnits().front();
+  hurt->SetManpowerStrength(CFixedPoint::FromRaw(hurt->GetMaxManpowerStrength().GetRaw() / 2));
+  const std::string tip = CUnitView::StrengthToolTip(*fleet).GetString();
+  EXPECT_EQ(tip.rfind("UW_FOLLOWING_HURT\xA3", 0), 0u) << tip;
+  EXPECT_NE(tip.find(hurt->GetName().GetString() + " \xA7H"), std::string::npos) << tip;
+
   // In port (province 6, land) the fleet's leader button is enabled; at sea (its own location, 13) it is not.
   ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
   const CUnitView& view = *Panel().GetUnitView();
