@@ -1,9 +1,11 @@
 #include "commands/commandprototypes.h"
 
+#include "commands/buildingcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
+#include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
@@ -44,14 +46,17 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, nullptr},
     {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
-     false, nullptr},
+     false, &Create<CRemoveAllBuildingsCommand>},
     {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},
-    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false, nullptr},
+    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false,
+     &Create<CConstructBuildingCommand>},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
     {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
     {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
-    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false, nullptr},
-    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false, nullptr},
+    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false,
+     &Create<CExpandEconomyBuildingCommand>},
+    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false,
+     &Create<CSuspendEconomyBuildingCommand>},
     {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, &Create<CConstructUnitCommand>},
     {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructSingleUnitCommand>},
     {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructShipCommand>},
@@ -106,17 +111,22 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CVotingFinishedCommand", "voting_finished_command", KEYWORD_VOTING_FINISHED_COMMAND, false, nullptr},
     {"CCreateOrganisationActionCommand", "create_organisation_action_command",
      KEYWORD_CREATE_ORGANISATION_ACTION_COMMAND, false, nullptr},
-    {"CChangeInvestmentCommand", "change_investment", KEYWORD_CHANGE_INVESTMENT, false, nullptr},
-    {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false, nullptr},
+    {"CChangeInvestmentCommand", "change_investment", KEYWORD_CHANGE_INVESTMENT, false,
+     &Create<CChangeInvestmentCommand>},
+    {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false,
+     &Create<CChangeStockCommand>},
     {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, nullptr},
     {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, nullptr},
     {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false, nullptr},
     {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false, nullptr},
     {"CChangeResearchInvestmentCommand", "change_research_investment", KEYWORD_CHANGE_RESEARCH_INVESTMENT,
      false, nullptr},
-    {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false, nullptr},
-    {"CChangeFinanceCommand", "change_finance_command", KEYWORD_CHANGE_FINANCE_COMMAND, false, nullptr},
-    {"CSubsidizeCommand", "subsidize_command", KEYWORD_SUBSIDIZE_COMMAND, false, nullptr},
+    {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false,
+     &Create<CChangeResourceCommand>},
+    {"CChangeFinanceCommand", "change_finance_command", KEYWORD_CHANGE_FINANCE_COMMAND, false,
+     &Create<CChangeFinanceCommand>},
+    {"CSubsidizeCommand", "subsidize_command", KEYWORD_SUBSIDIZE_COMMAND, false,
+     &Create<CSubsidizeCommand>},
     {"CChangeSpyPriority", "spy_priority", KEYWORD_SPY_PRIORITY, false, nullptr},
     {"CChangeSpyMission", "spy_mission", KEYWORD_SPY_MISSION, false, nullptr},
     {"CChangeSatelliteMission", "satellite_mission", KEYWORD_SATELLITE_MISSION, false, nullptr},
