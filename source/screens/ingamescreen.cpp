@@ -31,7 +31,9 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
+#include "screens/unitpanel/unitview.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -199,6 +201,7 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_SingleUnitPanel.reset();
+  m_MultiUnitPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -334,6 +337,13 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_SingleUnitPanel->BuildToolTip(element);
     return;
   }
+  if (m_MultiUnitPanel != nullptr && m_MultiUnitPanel->IsVisible())
+    for (int32_t index = 0; index < m_MultiUnitPanel->GetViewCount(); ++index)
+      if (CUnitView* view = m_MultiUnitPanel->GetView(index); view != nullptr && view->OwnsElement(element))
+      {
+        view->BuildToolTip(result, element);
+        return;
+      }
   CInGameIdler::GetElementTooltip(result, element);
 }
 

@@ -35,6 +35,7 @@ class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
+class CMultiUnitPanel;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
@@ -162,6 +163,8 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
+  // The views of two or more selected units.
+  CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
@@ -426,6 +429,7 @@ private:
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
+  std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
   bool m_LeaveRequested = false;

@@ -132,7 +132,8 @@ void CUnitListWindow::BuildToolTip(SToolTipText& result, const CGuiObject* eleme
 
 void CUnitListWindow::Refresh()
 {
+  // Only the rows on show: a list of many children shows a few of them.
   for (int32_t index = 0; index < GetRowCount(); ++index)
-    if (CUnitRowEntry* row = GetRow(index))
+    if (CUnitRowEntry* row = GetRow(index); row != nullptr && row->IsShown())
       row->UpdateContents();
 }

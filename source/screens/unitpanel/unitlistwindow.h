@@ -34,7 +34,7 @@ public:
   bool Contains(const CGuiObject* object) const override;
   // The row under the element builds the tooltip.
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
-  // Every row's contents again.
+  // The contents of the rows on show again.
   void Refresh() override;
 
   CGuiListbox* GetList() const;

@@ -540,7 +540,7 @@ void CUnitView::OnCancelOrder()
     session->PostCommand(std::make_unique<CCancelMovementCommand>(unit));
 }
 
-void CUnitView::OnLeaderButton()
+void CUnitView::OpenLeaderSelection()
 {
   m_LeaderPanel.reset();
   if (const CUnit* unit = m_Unit.Resolve())

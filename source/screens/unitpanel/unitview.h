@@ -65,7 +65,9 @@ public:
   void OnRemoveFromSelection();
   void OnSelectOnlyThis();
   void OnCancelOrder();
-  void OnLeaderButton();
+  void OnLeaderButton() { OpenLeaderSelection(); }
+  // The open leader selection goes and a new one opens for the unit.
+  void OpenLeaderSelection();
   void OnGotoLocation();
 
 private:

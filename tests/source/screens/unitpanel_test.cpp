@@ -21,10 +21,12 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/confirmdisband.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/leaderassignmententry.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
 #include "screens/unitpanel/loadedunitswindow.h"
+#include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/parentunitentry.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitview.h"
@@ -521,6 +523,72 @@ TEST_F(UnitPanelTest, TheLeaderSelectionAssignsPromotesAndDemotesByCommandAndDro
   Frame();
   EXPECT_EQ(army->GetLeader(), general);
   EXPECT_EQ(Panel().GetUnitView()->GetLeaderPanel(), nullptr);
+}
+
+// Two selected units show the multi-unit panel's compact views in the selection's order and hide the single-unit
+// panel; a view's "only_unit_from_selection_button" keeps its unit alone, which the single-unit panel then shows, and
+// its "remove_unit_from_selection_button" takes it out.
+TEST_F(UnitPanelTest, TwoSelectedUnitsShowTheirCompactViewsWhoseButtonsNarrowTheSelection)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_TRUE(rifles != nullptr && fleet != nullptr);
+  ASSERT_NE(m_Screen->GetMultiUnitPanel(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  m_Screen->Select(fleet);
+  Frame();
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  EXPECT_FALSE(Panel().IsVisible());
+  ASSERT_TRUE(multi.IsVisible());
+  ASSERT_EQ(multi.GetViewCount(), 2);
+  EXPECT_EQ(multi.GetView(0)->GetUnit(), rifles);
+  EXPECT_EQ(multi.GetView(1)->GetUnit(), fleet);
+  EXPECT_FALSE(multi.GetView(0)->IsSingleLayout());
+  EXPECT_EQ(Text(multi.GetView(1)->GetWindow(), "unitname"), "Eastgater 1 Fleet");
+
+  Click(multi.GetView(1)->GetWindow(), "only_unit_from_selection_button");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{fleet});
+  Frame();
+  EXPECT_FALSE(multi.IsVisible());
+  ASSERT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(Panel().GetUnit(), fleet);
+
+  m_Screen->Select(rifles);
+  Frame();
+  ASSERT_EQ(multi.GetViewCount(), 2);
+  Click(multi.GetView(0)->GetWindow(), "remove_unit_from_selection_button");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{rifles});
+  Frame();
+  EXPECT_FALSE(multi.IsVisible());
+  EXPECT_EQ(Panel().GetUnit(), rifles);
+}
+
+// The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
+TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnceItsUnitIsGone)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  ASSERT_NE(rifles, nullptr);
+  CConfirmDisband disband(m_Screen, *rifles);
+  EXPECT_EQ(disband.GetTitle().GetString(), "CONFIRM_DISBAND_TITLE");
+  EXPECT_TRUE(disband.IsValid());
+  const CID id = rifles->GetId();
+  disband.OnAgree();
+  EXPECT_FALSE(disband.IsOpen());
+  EXPECT_NE(IdRegistry::Find(id), nullptr) << "the question disbanded before the command ran";
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(id), nullptr);
+
+  CUnit* air = UnitNamed("Eastgater 1 Air Group");
+  ASSERT_NE(air, nullptr);
+  const auto units = Eastgate().GetUnits().GetSize();
+  CConfirmDisband late(m_Screen, *air);
+  State().DeleteUnit(air, false, 0);
+  EXPECT_FALSE(late.IsValid());
+  late.OnAgree();
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units - 1);
 }
 
 namespace
