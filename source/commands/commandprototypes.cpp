@@ -28,6 +28,7 @@
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
 #include "lobby/keepalive.h"
+#include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
@@ -235,7 +236,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, &Create<CInGameLogin>},
     {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, &Create<CLoginResponse>},
     {"CLogout", "logout", KEYWORD_LOGOUT, true, &Create<CLogout>},
-    {"CRequestUserList", "request", KEYWORD_REQUEST, true, nullptr},
+    {"CRequestUserList", "request", KEYWORD_REQUEST, true, &Create<CRequestUserList>},
     {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, &Create<CChannelListReply>},
     {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, &Create<CChannelUserList>},
     {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, &Create<CJoinChannel>},
