@@ -49,6 +49,17 @@ CUnit* FindLklUnit(const char* name)
       return unit;
   return nullptr;
 }
+
+// LKL's pool: "deployment:unit" for each unit waiting, "n" after a fleet's.
+std::string LklPool()
+{
+  std::string pool;
+  for (const std::unique_ptr<CDeployment>& entry : CCountryTag::Find("LKL").GetCountry()->GetDeployments())
+    if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
+      pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
+              (held->GetUnit()->IsNavy() ? "n " : " ");
+  return pool;
+}
 } // namespace
 
 TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsOwnRunsOnBoth)
@@ -485,12 +496,7 @@ TEST_F(TwoMachineTest, AClientsEarlyDeploymentOfAHalfDoneDivisionPoolsTheSameUni
   const auto record = [](SMachineReport& report)
   {
     const CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
-    std::string pool;
-    for (const std::unique_ptr<CDeployment>& entry : lkl.GetDeployments())
-      if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
-        pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
-                " ";
-    report.notes["pool"] = pool;
+    report.notes["pool"] = LklPool();
     std::string queue;
     for (const CConstruction* item : lkl.GetConstructions())
       queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + "/" +
@@ -557,12 +563,7 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       units += " ";
     }
     report.notes["units"] = units;
-    std::string pool;
-    for (const std::unique_ptr<CDeployment>& entry : lkl.GetDeployments())
-      if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
-        pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
-                (held->GetUnit()->IsNavy() ? "n " : " ");
-    report.notes["pool"] = pool;
+    report.notes["pool"] = LklPool();
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
