@@ -4,9 +4,11 @@
 // the game's and the computer players' generators; the year is played from five (the second argument), whose
 // slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
 // world a year under 20 s on one core. On the large world at war in pairs of neighbours: a full theatre rebuild
-// of each country (goal 20 ms a country) and the hourly theatre priorities of every country (goal 2 ms an hour).
+// of each country (goal 20 ms a country), the hourly theatre priorities of every country (goal 2 ms an hour) and
+// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour).
 #include "benchgame.h"
 
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
@@ -142,4 +144,37 @@ void BM_TheatrePrioritiesHour(benchmark::State& state)
   state.counters["without_headquarters"] = static_cast<double>(headless);
 }
 BENCHMARK(BM_TheatrePrioritiesHour)->Unit(benchmark::kMicrosecond);
+// The steps of an AI pass that keep the chain of command: orphaned headquarters and the repair with its
+// attachments, for every computer country, after the first hours made the headquarters and the
+// set-up. The commands a pass posts run between passes, outside the figure.
+void BM_ChainOfCommandPass(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  StartWarsInPairs(gameState);
+  if (!game->AdvanceHours(3))
+    return state.SkipWithError("the game stopped");
+  std::vector<CTorAI*> ais;
+  int64_t theatres = 0;
+  for (CCountry* country : gameState.GetCountries())
+    if (country->GetAI() != nullptr && gameState.IsAIControlled(country->GetCountryTag()))
+    {
+      ais.push_back(country->GetAI());
+      theatres += country->GetAIStrategy().GetTheatres().GetSize();
+    }
+  for (auto _ : state)
+  {
+    for (CTorAI* ai : ais)
+      if (!ai->DisbandOrphanedHeadquarters())
+        ai->RepairChainOfCommand();
+    state.PauseTiming();
+    game->RunFrame(0.0f);
+    state.ResumeTiming();
+  }
+  state.counters["countries"] = static_cast<double>(ais.size());
+  state.counters["theatres_per_country"] = ais.empty() ? 0.0 : static_cast<double>(theatres) / ais.size();
+}
+BENCHMARK(BM_ChainOfCommandPass)->Unit(benchmark::kMicrosecond);
 } // namespace

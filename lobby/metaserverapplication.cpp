@@ -322,6 +322,14 @@ CLobbyGameList CMetaserverApplication::GetGames() const
   return games;
 }
 
+std::vector<std::shared_ptr<CMetaserverChannel>> CMetaserverApplication::ListChannels() const
+{
+  std::vector<std::shared_ptr<CMetaserverChannel>> channels;
+  for (const auto& entry : m_Channels)
+    channels.push_back(entry.second);
+  return channels;
+}
+
 void CMetaserverApplication::OnSessionInfo(int32_t event)
 {
   if (event != CONNECTIONS_LOST || m_Session == nullptr)

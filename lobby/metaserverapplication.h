@@ -81,7 +81,8 @@ public:
   // Null when the creator has no game.
   CMetaserverGame* FindGame(const CString& creator) const override;
   // In the order announced.
-  CLobbyGameList GetGames() const;
+  CLobbyGameList GetGames() const override;
+  std::vector<std::shared_ptr<CMetaserverChannel>> ListChannels() const override;
   CString GetGameName() const override { return m_Configuration.GetGameName(); }
 
   CString GetMotd() const override { return m_Motd; }

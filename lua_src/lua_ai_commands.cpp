@@ -2,7 +2,10 @@
 #include "lua_ai_local.h"
 #include "placeholders.h"
 
+#include "commands/buildingcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
+#include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/productioncommands.h"
 #include "net/command.h"
@@ -22,9 +25,9 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
   declarations.Add(class_<CSetFlagCommand, Command>("CSetFlagCommand"));
   declarations.Add(class_<CSetVariableCommand, Command>("CSetVariableCommand"));
-  declarations.Add(class_<CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
-  declarations.Add(class_<CChangeStockCommand, Command>("CChangeStockCommand"));
-  declarations.Add(class_<CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
+  declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
+  declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
+  declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
   declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
   declarations.Add(class_<CChangeSpyPriority, Command>("CChangeSpyPriority"));
   declarations.Add(class_<CChangeSpyMission, Command>("CChangeSpyMission"));
@@ -35,6 +38,6 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CLiberateCountryCommand, Command>("CLiberateCountryCommand"));
   declarations.Add(class_<CCreateVassalCommand, Command>("CCreateVassalCommand"));
   declarations.Add(class_<CToggleMobilizationCommand, Command>("CToggleMobilizationCommand"));
-  declarations.Add(class_<CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
+  declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
 }
 } // namespace kestrel_lua

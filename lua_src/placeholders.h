@@ -119,15 +119,6 @@ class CSetFlagCommand : public CCommand
 class CSetVariableCommand : public CCommand
 {
 };
-class CChangeInvestmentCommand : public CCommand
-{
-};
-class CChangeStockCommand : public CCommand
-{
-};
-class CConstructBuildingCommand : public CCommand
-{
-};
 class CConstructEconomyBuildingCommand : public CCommand
 {
 };
@@ -150,9 +141,6 @@ class CCreateVassalCommand : public CCommand
 {
 };
 class CToggleMobilizationCommand : public CCommand
-{
-};
-class CConstructConvoyCommand : public CCommand
 {
 };
 } // namespace kestrel_lua

@@ -79,6 +79,12 @@ CAnnounceGame::CAnnounceGame(std::unique_ptr<CMetaserverGame> game, bool newGame
 {
 }
 
+CAnnounceGame::CAnnounceGame(std::unique_ptr<CMetaserverGame> game, bool newGame, const CString& user,
+                             const SPasswordDigest& password)
+    : TLobbyRequest(user, password), m_Game(std::move(game)), m_NewGame(newGame)
+{
+}
+
 CAnnounceGame::CAnnounceGame(const CAnnounceGame& other)
     : TLobbyRequest(other), m_Game(other.m_Game ? std::make_unique<CMetaserverGame>(*other.m_Game) : nullptr),
       m_NewGame(other.m_NewGame)
@@ -234,6 +240,12 @@ void CRemoveGame::Execute()
 
 CJoinGame::CJoinGame(const CString& game, bool join, const CString& gamePassword, const CString& user,
                      const CString& password)
+    : TLobbyRequest(user, password), m_Game(game), m_GamePassword(MakeGamePasswordDigest(gamePassword)), m_Join(join)
+{
+}
+
+CJoinGame::CJoinGame(const CString& game, bool join, const CString& gamePassword, const CString& user,
+                     const SPasswordDigest& password)
     : TLobbyRequest(user, password), m_Game(game), m_GamePassword(MakeGamePasswordDigest(gamePassword)), m_Join(join)
 {
 }

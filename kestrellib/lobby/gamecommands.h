@@ -35,6 +35,9 @@ public:
   // The game is taken over; its password is already the digest (MakeGamePasswordDigest).
   CAnnounceGame(std::unique_ptr<CMetaserverGame> game = nullptr, bool newGame = true, const CString& user = CString(),
                 const CString& password = CString());
+  // From the digest a logged-in client keeps instead of the password.
+  CAnnounceGame(std::unique_ptr<CMetaserverGame> game, bool newGame, const CString& user,
+                const SPasswordDigest& password);
   // A copy of its own of the game.
   CAnnounceGame(const CAnnounceGame& other);
   // The inherited members, then the game's block (only with a game) and "type" (the new-game flag).
@@ -97,6 +100,9 @@ public:
   // The game is named by its creator; its password is given as typed and sent as its digest.
   CJoinGame(const CString& game = CString(), bool join = true, const CString& gamePassword = CString(),
             const CString& user = CString(), const CString& password = CString());
+  // From the digest a logged-in client keeps instead of the password.
+  CJoinGame(const CString& game, bool join, const CString& gamePassword, const CString& user,
+            const SPasswordDigest& password);
   // The inherited members, then "game", "password" and "type" (joining).
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -5,6 +5,7 @@
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
 #include "lobby/keepalive.h"
+#include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/command.h"
@@ -34,4 +35,5 @@ void RegisterLobbyCommandPrototypes()
   table.Register(std::make_unique<CRemoveGame>());
   table.Register(std::make_unique<CJoinGame>());
   table.Register(std::make_unique<CKeepAlive>());
+  table.Register(std::make_unique<CRequestUserList>());
 }

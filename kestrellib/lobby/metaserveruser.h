@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDatabaseConnection;
 
@@ -47,6 +48,10 @@ public:
   virtual void AddGame(std::unique_ptr<CMetaserverGame>) {}
   // Null when the creator has no game listed.
   virtual CMetaserverGame* FindGame(const CString&) const { return nullptr; }
+  // The lobby games in the order announced, still the directory's.
+  virtual std::vector<const CMetaserverGame*> GetGames() const { return {}; }
+  // The channels in table order.
+  virtual std::vector<std::shared_ptr<CMetaserverChannel>> ListChannels() const { return {}; }
   // The creator's game leaves the table and its "created" rows the database; nothing without a game.
   virtual void RemoveGamesOf(const CString&) {}
 };

@@ -8,6 +8,7 @@
 
 #include <tbb/spin_mutex.h>
 
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,22 +22,20 @@ const SLuaMember ID_LUA_MEMBERS[] = {
 };
 const SLuaClass ID_LUA_CLASS = {"CID", ID_LUA_MEMBERS, sizeof(ID_LUA_MEMBERS) / sizeof(ID_LUA_MEMBERS[0])};
 
-// Entries do not own their objects; the key of an entry is its object's current id.
+// Entries do not own their objects. An entry keeps the id it was entered under, which stays its object's
+// own until the entry goes (every change of an id takes the entry out first): a look-up reads no object
+// but the one it finds.
 struct SIdEntry
 {
+  CID id;
   CReferenceObject* object;
-  SIdEntry* next;
 };
 
+// Each bucket holds its entries side by side in the order they were entered; walks go from the latest.
 class IdTable
 {
 public:
-  IdTable() : m_Buckets(std::make_unique<SIdEntry*[]>(IdRegistry::BUCKET_COUNT)) {}
-  ~IdTable()
-  {
-    for (uint32_t b = 0; b < IdRegistry::BUCKET_COUNT; ++b)
-      DeleteChain(m_Buckets[b]);
-  }
+  IdTable() : m_Buckets(std::make_unique<std::vector<SIdEntry>[]>(IdRegistry::BUCKET_COUNT)) {}
   IdTable(const IdTable&) = delete;
   IdTable& operator=(const IdTable&) = delete;
 
@@ -44,58 +43,48 @@ public:
 
   CReferenceObject* Find(const CID& id) const
   {
-    for (const SIdEntry* entry = m_Buckets[BucketOf(id)]; entry != nullptr; entry = entry->next)
-      if (entry->object->GetId() == id)
+    const std::vector<SIdEntry>& bucket = m_Buckets[BucketOf(id)];
+    for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
+      if (entry->id == id)
         return entry->object;
     return nullptr;
   }
 
-  // At the front, so the latest of several entries under one id is found first.
+  // The latest of several entries under one id is found first.
   void Add(CReferenceObject* object)
   {
-    SIdEntry*& head = m_Buckets[BucketOf(object->GetId())];
-    head = new SIdEntry{object, head};
+    m_Buckets[BucketOf(object->GetId())].push_back({object->GetId(), object});
     ++m_Count;
   }
 
   // The object's own entry, never another's under the same id.
   void Remove(CReferenceObject* object)
   {
-    for (SIdEntry** link = &m_Buckets[BucketOf(object->GetId())]; *link != nullptr; link = &(*link)->next)
-    {
-      if ((*link)->object == object)
+    std::vector<SIdEntry>& bucket = m_Buckets[BucketOf(object->GetId())];
+    for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
+      if (entry->object == object)
       {
-        SIdEntry* entry = *link;
-        *link = entry->next;
-        delete entry;
+        bucket.erase(std::next(entry).base());
         --m_Count;
         return;
       }
-    }
   }
 
   template <typename F> void ForEach(F visit) const
   {
     for (uint32_t b = 0; b < IdRegistry::BUCKET_COUNT; ++b)
-      for (const SIdEntry* entry = m_Buckets[b]; entry != nullptr; entry = entry->next)
+    {
+      const std::vector<SIdEntry>& bucket = m_Buckets[b];
+      for (auto entry = bucket.rbegin(); entry != bucket.rend(); ++entry)
         visit(entry->object);
+    }
   }
 
   int32_t GetCount() const { return m_Count; }
 
 private:
-  static void DeleteChain(SIdEntry* entry)
-  {
-    while (entry != nullptr)
-    {
-      SIdEntry* next = entry->next;
-      delete entry;
-      entry = next;
-    }
-  }
-
   int32_t m_Count = 0;
-  std::unique_ptr<SIdEntry*[]> m_Buckets;
+  std::unique_ptr<std::vector<SIdEntry>[]> m_Buckets;
 };
 
 struct SRegistry

@@ -256,6 +256,11 @@ private:
   std::vector<CUnit*> m_TheatreUnits;
   uint64_t m_TheatreUnitsVersion = 0;
   int32_t m_TheatreUnitsListSize = -1;
+  // The country's unit list as the chain-of-command repair walks it, copied again on the same terms: the walk
+  // goes over a copy, and a copy made every pass would read every list node every hour.
+  std::vector<CUnit*> m_RepairUnits;
+  uint64_t m_RepairUnitsVersion = 0;
+  int32_t m_RepairUnitsListSize = -1;
   CList<CAIInvasion*> m_Invasions;
   CAIForeignMinister* m_ForeignMinister = nullptr;
   CAIProductionMinister* m_ProductionMinister = nullptr;

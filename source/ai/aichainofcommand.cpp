@@ -2,6 +2,7 @@
 // headquarters no theatre holds disbanded, and one unit AI for each theatre. Every change is a posted command.
 #include "ai/ai.h"
 
+#include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
@@ -118,10 +119,27 @@ bool CTorAI::DisbandOrphanedHeadquarters()
     m_TheatreUnitsVersion = version;
     m_TheatreUnitsListSize = country->GetUnits().GetSize();
   }
+  // The heads of the country's live theatres, read once a pass instead of once a headquarters; a unit of
+  // another owner asks its owner's theatres.
+  std::vector<CID> heads;
+  if (!m_TheatreUnits.empty())
+    for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
+      if (!node->removed)
+        heads.push_back(node->value->GetUnitId());
   std::vector<CUnit*> orphans;
   for (CUnit* unit : m_TheatreUnits)
-    if (unit->GetOwnerTheatre() == nullptr)
+  {
+    bool orphan = false;
+    if (unit->GetOwner() != m_Tag)
+      orphan = unit->GetOwnerTheatre() == nullptr;
+    else
+    {
+      const CUnit* root = unit->GetRootUnit();
+      orphan = root == nullptr || std::find(heads.begin(), heads.end(), root->GetId()) == heads.end();
+    }
+    if (orphan)
       orphans.push_back(unit);
+  }
   for (CUnit* unit : orphans)
   {
     if (CAIAgent* agent = unit->GetAIUnit())
@@ -171,10 +189,16 @@ void CTorAI::RepairChainOfCommand()
     return headquarters;
   };
   // A copy: an agent removed here may take units out of the country's list.
-  std::vector<CUnit*> units;
-  for (CUnit* unit : country->GetUnits())
-    units.push_back(unit);
-  for (CUnit* unit : units)
+  const uint64_t version = country->GetUnitRoster().GetMakeUpVersion();
+  if (version != m_RepairUnitsVersion || country->GetUnits().GetSize() != m_RepairUnitsListSize)
+  {
+    m_RepairUnits.clear();
+    for (CUnit* unit : country->GetUnits())
+      m_RepairUnits.push_back(unit);
+    m_RepairUnitsVersion = version;
+    m_RepairUnitsListSize = country->GetUnits().GetSize();
+  }
+  for (CUnit* unit : m_RepairUnits)
   {
     if (unit->GetOwner() != m_Tag)
     {

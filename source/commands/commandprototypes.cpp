@@ -1,15 +1,19 @@
 #include "commands/commandprototypes.h"
 
+#include "commands/buildingcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
+#include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
+#include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
@@ -26,6 +30,7 @@
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
 #include "lobby/keepalive.h"
+#include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
 #include "net/largefile.h"
@@ -44,14 +49,19 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, nullptr},
     {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
-     false, nullptr},
+     false, &Create<CRemoveAllBuildingsCommand>},
     {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},
-    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false, nullptr},
+    {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false,
+     &Create<CConstructBuildingCommand>},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
-    {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
-    {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
-    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false, nullptr},
-    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false, nullptr},
+    {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false,
+     &Create<CDemolishEconomyBuildingCommand>},
+    {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false,
+     &Create<CCancelSpecBuildingConstructionCommand>},
+    {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false,
+     &Create<CExpandEconomyBuildingCommand>},
+    {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false,
+     &Create<CSuspendEconomyBuildingCommand>},
     {"CConstructUnitCommand", "buildunit", KEYWORD_BUILDUNIT, false, &Create<CConstructUnitCommand>},
     {"CConstructSingleUnitCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructSingleUnitCommand>},
     {"CConstructShipCommand", "construct_single_unit", KEYWORD_CONSTRUCT_SINGLE_UNIT, false, &Create<CConstructShipCommand>},
@@ -61,19 +71,26 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, &Create<CChangeSerialCommand>},
     {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, &Create<CUpgradeSerialCommand>},
     {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, &Create<CDeployUnitCommand>},
-    {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
+    {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false,
+     &Create<CConstructConvoyCommand>},
     {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
      &Create<CSetCountryControllerCommand>},
     {"CClearAllControllersCommand", "clear_all_controllers", KEYWORD_CLEAR_ALL_CONTROLLERS, true, nullptr},
-    {"CCreateConvoyCommand", "create_convoy", KEYWORD_CREATE_CONVOY, false, nullptr},
+    {"CCreateConvoyCommand", "create_convoy", KEYWORD_CREATE_CONVOY, false,
+     &Create<CCreateConvoyCommand>},
     {"CCancelConvoyCommand", "cancel_convoy", KEYWORD_CANCEL_CONVOY, false, nullptr},
-    {"CChangeEscortsInConvoyCommand", "modify_escorts", KEYWORD_MODIFY_ESCORTS, false, nullptr},
-    {"CChangeTransportsInConvoyCommand", "modify_transports", KEYWORD_MODIFY_TRANSPORTS, false, nullptr},
+    {"CChangeEscortsInConvoyCommand", "modify_escorts", KEYWORD_MODIFY_ESCORTS, false,
+     &Create<CChangeEscortsInConvoyCommand>},
+    {"CChangeTransportsInConvoyCommand", "modify_transports", KEYWORD_MODIFY_TRANSPORTS, false,
+     &Create<CChangeTransportsInConvoyCommand>},
     {"CChangeResourcesInConvoyCommand", "change_resources_in_convoy", KEYWORD_CHANGE_RESOURCES_IN_CONVOY,
-     false, nullptr},
-    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false, nullptr},
-    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false, nullptr},
-    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false, nullptr},
+     false, &Create<CChangeResourcesInConvoyCommand>},
+    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false,
+     &Create<CToggleAutoSupplyConvoysCommand>},
+    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false,
+     &Create<CToggleAutoResourceConvoysCommand>},
+    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false,
+     &Create<CToggleAutoMaintainConvoysCommand>},
     {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, nullptr},
     {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false, nullptr},
     {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false, nullptr},
@@ -106,17 +123,22 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CVotingFinishedCommand", "voting_finished_command", KEYWORD_VOTING_FINISHED_COMMAND, false, nullptr},
     {"CCreateOrganisationActionCommand", "create_organisation_action_command",
      KEYWORD_CREATE_ORGANISATION_ACTION_COMMAND, false, nullptr},
-    {"CChangeInvestmentCommand", "change_investment", KEYWORD_CHANGE_INVESTMENT, false, nullptr},
-    {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false, nullptr},
+    {"CChangeInvestmentCommand", "change_investment", KEYWORD_CHANGE_INVESTMENT, false,
+     &Create<CChangeInvestmentCommand>},
+    {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false,
+     &Create<CChangeStockCommand>},
     {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, nullptr},
     {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, nullptr},
     {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false, nullptr},
     {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false, nullptr},
     {"CChangeResearchInvestmentCommand", "change_research_investment", KEYWORD_CHANGE_RESEARCH_INVESTMENT,
      false, nullptr},
-    {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false, nullptr},
-    {"CChangeFinanceCommand", "change_finance_command", KEYWORD_CHANGE_FINANCE_COMMAND, false, nullptr},
-    {"CSubsidizeCommand", "subsidize_command", KEYWORD_SUBSIDIZE_COMMAND, false, nullptr},
+    {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false,
+     &Create<CChangeResourceCommand>},
+    {"CChangeFinanceCommand", "change_finance_command", KEYWORD_CHANGE_FINANCE_COMMAND, false,
+     &Create<CChangeFinanceCommand>},
+    {"CSubsidizeCommand", "subsidize_command", KEYWORD_SUBSIDIZE_COMMAND, false,
+     &Create<CSubsidizeCommand>},
     {"CChangeSpyPriority", "spy_priority", KEYWORD_SPY_PRIORITY, false, nullptr},
     {"CChangeSpyMission", "spy_mission", KEYWORD_SPY_MISSION, false, nullptr},
     {"CChangeSatelliteMission", "satellite_mission", KEYWORD_SATELLITE_MISSION, false, nullptr},
@@ -144,7 +166,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleLeaderMomentumCommand", "toggle_leader_momentum_command", KEYWORD_TOGGLE_LEADER_MOMENTUM_COMMAND,
      false, &Create<CToggleLeaderMomentumCommand>},
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, &Create<CToggleAutoAssignLeadersCommand>},
-    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false, nullptr},
+    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false,
+     &Create<CConquerProvinceCommand>},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
     {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, nullptr},
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,
@@ -225,7 +248,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CInGameLogin", "ingamelogin", KEYWORD_INGAMELOGIN, true, &Create<CInGameLogin>},
     {"CLoginResponse", "loginresponce", KEYWORD_LOGINRESPONCE, true, &Create<CLoginResponse>},
     {"CLogout", "logout", KEYWORD_LOGOUT, true, &Create<CLogout>},
-    {"CRequestUserList", "request", KEYWORD_REQUEST, true, nullptr},
+    {"CRequestUserList", "request", KEYWORD_REQUEST, true, &Create<CRequestUserList>},
     {"CChannelListReply", "channellistreply", KEYWORD_CHANNELLISTREPLY, true, &Create<CChannelListReply>},
     {"CChannelUserList", "channeluserlist", KEYWORD_CHANNELUSERLIST, true, &Create<CChannelUserList>},
     {"CJoinChannel", "joinchannel", KEYWORD_JOINCHANNEL, true, &Create<CJoinChannel>},

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "orders/ordertype.h"
@@ -94,6 +95,16 @@ CCombatant* SideOf(const CCombat& battle, CUnit* unit)
       return side;
   return nullptr;
 }
+bool IsOwnSeaCrossing(const CProvince& province)
+{
+  const CProvinceTemplate* data = province.GetTemplate();
+  if (data == nullptr)
+    return false;
+  for (const CAdjacency& adjacency : data->GetAdjacencies())
+    if (adjacency.kind == ADJACENCY_SEA && adjacency.neighbour == province.GetId())
+      return true;
+  return false;
+}
 } // namespace
 
 void CMoveCommand::Execute()
@@ -132,6 +143,10 @@ void CMoveCommand::Execute()
   CList<int32_t> found;
   if (target == nullptr || start == nullptr || !ChoosePolicy(m_Avoid, m_Safe).FindPath(unit, start, target, found))
   {
+    // A target that lists itself as its own sea crossing and is a strait closed to the owner keeps the target
+    // remembered before.
+    if (target != nullptr && IsOwnSeaCrossing(*target) && target->IsClosedStrait(unit->GetOwner()))
+      return;
     unit->SetUnreachableTarget(target, state.GetCurrentDate());
     return;
   }

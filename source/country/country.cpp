@@ -1,5 +1,8 @@
 #include "country/country.h"
 
+#include "country/economysettings.h"
+#include "country/provinceorder.h"
+
 #include "combat/combat.h"
 #include "config/directorysettings.h"
 #include "core/exception.h"
@@ -315,6 +318,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_CONSUMPTION_TAX, m_GDP->GetTaxRate(CCountryGDP::CONSUMPTION));
   writer.WriteMember(KEYWORD_EXTRA_INCOME, m_GDP->GetExtraIncome());
   m_GDP->WriteBases(writer);
+  WriteEconomySettings(writer, *this);
+  WriteProvinceOrder(writer, *this);
   // What the sliders spend on a loaded game's first day, as on the running game's.
   if (m_AvailableBudget != CFixedPoint())
     writer.WriteMember(KEYWORD_AVAILABLE_BUDGET, m_AvailableBudget);

@@ -4,6 +4,9 @@
 // actions and pending leaders): their creation, reset, rows of the save block and reading.
 #include "country/country.h"
 
+#include "country/economysettings.h"
+#include "country/provinceorder.h"
+
 #include "config/defines.h"
 #include "core/assert.h"
 #include "core/log.h"
@@ -416,6 +419,12 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_PRODUCTION_BASE:
   case KEYWORD_SERVICES_BASE:
   case KEYWORD_CONSUMPTION_BASE: return m_GDP->ReadBase(reader, key);
+  case KEYWORD_ECONOMY:
+    ReadEconomySettings(reader, *this);
+    return true;
+  case KEYWORD_PROVINCES:
+    ReadProvinceOrder(reader, *this);
+    return true;
   case KEYWORD_AVAILABLE_BUDGET:
   {
     CFixedPoint budget;

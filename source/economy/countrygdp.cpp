@@ -33,6 +33,8 @@ void CCountryGDP::RestoreDefaults()
     tax = rate;
   m_ExtraIncome = CFixedPoint();
   m_ExtraIncomeOn = false;
+  m_SatellitePurchase = true;
+  m_NuclearPurchase = true;
   for (CFixedPoint& base : m_Bases)
     base = CFixedPoint();
 }

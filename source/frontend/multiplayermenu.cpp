@@ -263,19 +263,23 @@ void CMultiplayerMenuView::OnJoinDirect() { ShowNamingWindow("JOIN_IP_TITLE", "J
 void CMultiplayerMenuView::OnConfirmHost()
 {
   CEditBox* edit = NamingEdit();
-  const CSessionConfiguration host(SESSION_NAME, "localhost", GetSettings()->GetGamePort(),
-                                   edit != nullptr ? edit->GetText() : CString(), 0, HOSTED_GAME_TYPE,
-                                   SESSION_KIND_HOST, 1, ApplicationVersion());
-  CFrontEnd* frontEnd = GetFrontEnd();
-  frontEnd->SetPendingGame({PlayerName(), host, true});
+  const CString gameName = edit != nullptr ? edit->GetText() : CString();
   Observe(false);
+  if (m_NamingWindow != nullptr)
+    m_NamingWindow->Hide();
+  HostGame(GetFrontEnd(), PlayerName(), gameName);
+}
+
+void CMultiplayerMenuView::HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName)
+{
+  const CSessionConfiguration host(SESSION_NAME, "localhost", GetSettings()->GetGamePort(), gameName, 0,
+                                   HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, ApplicationVersion());
+  frontEnd->SetPendingGame({player, host, true});
   auto* session = new CSession(host);
   session->SetVersion(ApplicationVersion());
   frontEnd->SetGameSession(session);
   session->Connect(0);
   SetMultiplayerMode(1);
-  if (m_NamingWindow != nullptr)
-    m_NamingWindow->Hide();
   frontEnd->PrepareView(CFrontEnd::VIEW_GAME_SETUP);
   frontEnd->SetView(CFrontEnd::VIEW_GAME_SETUP);
 }

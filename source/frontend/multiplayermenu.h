@@ -79,6 +79,9 @@ public:
   void OnConnectBack();
   void OnNamingBack();
 
+  // A new game session hosts the game on the game port, the player's pending game, and the setup room opens.
+  static void HostGame(CFrontEnd* frontEnd, const CString& player, const CString& gameName);
+
   // The games a scan found now, into the list: rows of games still found stay, the others go, new ones come
   // last.
   void TakeFoundGames(std::vector<CSessionConfiguration> found);

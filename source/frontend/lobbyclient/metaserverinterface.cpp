@@ -3,7 +3,9 @@
 #include "config/settings.h"
 #include "core/exception.h"
 #include "frontend/frontend.h"
+#include "frontend/multiplayermenu.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -45,7 +47,25 @@ enum EGlue
   GLUE_BACK,
   GLUE_LOGIN,
   GLUE_FAILED_OK,
+  GLUE_CREATE,
+  GLUE_START,
+  GLUE_CLOSE,
+  GLUE_JOIN_PASSWORD,
 };
+
+CString EditText(CFixedWindow* window, const char* name)
+{
+  CEditBox* box = window != nullptr ? window->GetEditBox(name) : nullptr;
+  return box != nullptr ? box->GetText() : CString();
+}
+
+void ShowInFront(CFixedWindow* window)
+{
+  if (window == nullptr)
+    return;
+  window->Show();
+  window->BringToFront();
+}
 } // namespace
 
 void CServerMessagehandler::OnNotConnected() { m_Lobby->OnNotConnected(); }
@@ -54,7 +74,11 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
     : CFrontEndView(frontEnd),
       m_Glues{{{this, &CMetaserverInterface::OnBack},
                {this, &CMetaserverInterface::OnLoginButton},
-               {this, &CMetaserverInterface::OnConnectionFailedOk}}}
+               {this, &CMetaserverInterface::OnConnectionFailedOk},
+               {this, &CMetaserverInterface::OnCreateGameButton},
+               {this, &CMetaserverInterface::OnStartGameButton},
+               {this, &CMetaserverInterface::OnCloseGameWindow},
+               {this, &CMetaserverInterface::OnJoinWithPassword}}}
 {
   m_Gui = frontEnd != nullptr ? frontEnd->GetGui() : nullptr;
   if (SystemInterface* system = GetSystem())
@@ -79,6 +103,8 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
 CMetaserverInterface::~CMetaserverInterface()
 {
   Bind(false);
+  m_GameList.reset();
+  m_Launcher.reset();
   if (m_LoginHandler != nullptr)
     m_LoginHandler->RemoveObserver(this);
   m_LoginHandler.reset();
@@ -97,15 +123,17 @@ CMetaserverInterface::~CMetaserverInterface()
 
 void CMetaserverInterface::Bind(bool on)
 {
-  // The lobby client's own buttons; those of creating and joining a game come with those flows.
   const struct
   {
     EWindow window;
     const char* name;
     EGlue glue;
-  } bindings[] = {{W_MAIN_LOGIN, "BackButton", GLUE_BACK}, {W_LOGIN, "LoginButton", GLUE_LOGIN},
-                  {W_LOGIN, "BackButton", GLUE_BACK},      {W_MAIN, "Backbutton", GLUE_BACK},
-                  {W_FAILED, "OK_Button", GLUE_FAILED_OK}, {W_INFO, "OK_Button", GLUE_BACK}};
+  } bindings[] = {{W_MAIN_LOGIN, "BackButton", GLUE_BACK},     {W_LOGIN, "LoginButton", GLUE_LOGIN},
+                  {W_LOGIN, "BackButton", GLUE_BACK},          {W_MAIN, "Backbutton", GLUE_BACK},
+                  {W_FAILED, "OK_Button", GLUE_FAILED_OK},     {W_INFO, "OK_Button", GLUE_BACK},
+                  {W_MAIN, "CreateGame", GLUE_CREATE},         {W_CREATE, "StartGameButton", GLUE_START},
+                  {W_CREATE, "BackButton", GLUE_CLOSE},        {W_PASSWORD, "JoinGameButton", GLUE_JOIN_PASSWORD},
+                  {W_PASSWORD, "BackButton", GLUE_CLOSE}};
   const bool alive = g_Gui != nullptr;
   for (const auto& binding : bindings)
   {
@@ -135,6 +163,13 @@ void CMetaserverInterface::SetClock(std::unique_ptr<CClock> clock)
   m_Clock = std::move(clock);
   m_Clock->Start();
   m_LastKeepAlive = m_Clock->GetTime();
+}
+
+void CMetaserverInterface::Hide()
+{
+  HideAll();
+  if (m_GameList != nullptr)
+    m_GameList->Hide();
 }
 
 void CMetaserverInterface::HideAll()
@@ -243,6 +278,8 @@ void CMetaserverInterface::OnLoginButton()
       SetResultText(Localised("MS_CONNECTION_FAILED"));
       return;
     }
+    // The id is the handler's: the one of an earlier attempt leaves it first.
+    m_ServerHandler.reset();
     m_ServerHandler = std::make_unique<CServerMessagehandler>(this);
     // One wait of five seconds; a server that does not answer fails the login at once.
     if (m_Session->ConnectAndWait(1) == 0)
@@ -295,6 +332,10 @@ void CMetaserverInterface::OnLogin()
       settings->SetLastPlayer(m_UserName);
     m_LastKeepAlive = m_Clock->GetTime();
   }
+  // The ids are the launcher's and the list's: the old ones leave them first.
+  m_GameList.reset();
+  m_Launcher.reset();
+  m_Launcher = std::make_unique<CTorGameLauncher>(this, m_Offline);
   EnterLobby();
 }
 
@@ -303,11 +344,15 @@ void CMetaserverInterface::EnterLobby()
   HideAll();
   if (m_Windows[W_MAIN] != nullptr)
     m_Windows[W_MAIN]->Show();
+  if (m_GameList == nullptr)
+    m_GameList = std::make_unique<CGameList>(this, m_Session.get(), m_Gui, m_UserName, m_Password, m_Offline);
+  m_GameList->Show();
 }
 
 void CMetaserverInterface::OnBack()
 {
   HideAll();
+  m_GameList.reset();
   if (m_Session != nullptr && m_LoginHandler != nullptr && !m_Offline)
   {
     const CLobbyAccount& user = m_LoginHandler->GetUser();
@@ -336,6 +381,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
   if (event != SESSION_EVENT_CONNECTION_LOST_AFTER)
     return;
   HideAll();
+  m_GameList.reset();
   m_ServerHandler.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
 }
@@ -343,7 +389,115 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
 void CMetaserverInterface::OnNotConnected()
 {
   HideAll();
+  m_GameList.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
   // Last: the handler that called here goes.
   m_ServerHandler.reset();
+}
+
+void CMetaserverInterface::OnCreateGameButton()
+{
+  HideAll();
+  if (m_GameList != nullptr)
+    m_GameList->Hide();
+  CFixedWindow* create = m_Windows[W_CREATE];
+  if (CEditBox* name = create != nullptr ? create->GetEditBox("HostEditBox") : nullptr)
+  {
+    name->Clear(m_UserName + "'s Game");
+    name->UpdateDisplay();
+  }
+  ShowInFront(create);
+}
+
+void CMetaserverInterface::AnnounceGame()
+{
+  CFixedWindow* create = m_Windows[W_CREATE];
+  if (m_Offline || m_Session == nullptr)
+  {
+    if (create != nullptr)
+      create->Hide();
+    return;
+  }
+  auto* box = create != nullptr ? dynamic_cast<CCheckBox*>(create->GetCheckBox("UsePasswordCheckBox")) : nullptr;
+  const CString password = box != nullptr && box->IsChecked() ? EditText(create, "HostPassEditBox") : CString();
+  // The server puts in the address and port it sees the announcement come from.
+  auto game = std::make_unique<CMetaserverGame>(LOBBY_GAME_TYPE, 0, CMetaserverGame::DEFAULT_PORT,
+                                                EditText(create, "HostEditBox"), m_UserName, false,
+                                                MakeGamePasswordDigest(password), CLobbyDateTime());
+  m_LobbyGame = std::make_unique<CMetaserverGame>(*game);
+  m_Session->PostCommand(std::make_unique<CAnnounceGame>(std::move(game), true, m_UserName, m_Password));
+}
+
+void CMetaserverInterface::OnCloseGameWindow()
+{
+  for (int32_t i : {W_CREATE, W_PASSWORD})
+    if (CFixedWindow* window = m_Windows[static_cast<size_t>(i)])
+      window->Hide();
+  if (m_Windows[W_MAIN] != nullptr)
+    m_Windows[W_MAIN]->Show();
+  if (m_GameList != nullptr)
+    m_GameList->Show();
+}
+
+void CMetaserverInterface::OnJoinGame(const CMetaserverGame* game)
+{
+  if (m_Offline)
+  {
+    ShowInFront(m_Windows[W_PASSWORD]);
+    return;
+  }
+  if (game == nullptr)
+    return;
+  if (game->GetPassword().IsEmpty())
+  {
+    JoinGame(*game);
+    return;
+  }
+  m_WaitingGame = std::make_unique<CMetaserverGame>(*game);
+  ShowInFront(m_Windows[W_PASSWORD]);
+}
+
+void CMetaserverInterface::OnJoinWithPassword()
+{
+  if (m_WaitingGame == nullptr || m_Offline)
+    return;
+  // The list shows only that the game has a password: the server checks what was typed.
+  const std::unique_ptr<CMetaserverGame> game = std::move(m_WaitingGame);
+  JoinGame(*game, EditText(m_Windows[W_PASSWORD], "HostEditBox"));
+}
+
+void CMetaserverInterface::JoinGame(const CMetaserverGame& game) { JoinGame(game, CString()); }
+
+void CMetaserverInterface::JoinGame(const CMetaserverGame& game, const CString& password)
+{
+  HideAll();
+  m_LobbyGame = std::make_unique<CMetaserverGame>(game);
+  if (m_Session != nullptr && !m_Offline)
+    m_Session->PostCommand(std::make_unique<CJoinGame>(game.GetCreator(), true, password, m_UserName, m_Password));
+  CFrontEnd* frontEnd = GetFrontEnd();
+  if (frontEnd == nullptr)
+    return;
+  const int32_t port = GetSettings() != nullptr ? GetSettings()->GetGamePort() : PORT;
+  const CSessionConfiguration join(CMultiplayerMenuView::SESSION_NAME, CString(), port, game.GetName(),
+                                   game.GetAddress(), CMultiplayerMenuView::CLIENT_TYPE, SESSION_KIND_CLIENT, 1,
+                                   ApplicationVersion());
+  frontEnd->SetPendingGame({m_UserName, join, false});
+  SetMultiplayerMode(2);
+  // The multiplayer menu connects to the pending game while the lobby session is up.
+  frontEnd->SetView(CFrontEnd::VIEW_MULTIPLAYER);
+}
+
+void CMetaserverInterface::HostGame(const CMetaserverGame& game)
+{
+  // The answer to an announcement made again while the first was on its way: the game is hosted already, and a
+  // second session could not take the port.
+  CFrontEnd* frontEnd = GetFrontEnd();
+  if (frontEnd == nullptr || frontEnd->GetCurrentView() != CFrontEnd::VIEW_LOBBY_CLIENT)
+    return;
+  HideAll();
+  m_LobbyGame = std::make_unique<CMetaserverGame>(game);
+  CMultiplayerMenuView::HostGame(frontEnd, m_UserName, EditText(m_Windows[W_CREATE], "HostEditBox"));
+  // Run once unless this is the lobby session's own pass, where the server's answer arrived.
+  if (m_Session != nullptr && !m_Session->IsExecuting())
+    m_Session->ExecuteCommands();
 }

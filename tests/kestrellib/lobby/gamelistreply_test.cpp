@@ -161,3 +161,23 @@ TEST_F(GameListReplyTest, AReadListOwnsItsGamesInOrderAndCopiesOutliveTheirOrigi
   }
   EXPECT_EQ(duel.GetPlayers().size(), 2u);
 }
+
+TEST_F(GameListReplyTest, AListCutShortOnTheWireIsDroppedAndTheWindowKeepsItsList)
+{
+  TestGameList window;
+  std::unique_ptr<CCommand> first = Read(Bytes(CGameListReply(0, 0, {&open}, false, 1)));
+  ASSERT_NE(first, nullptr);
+  first->Execute();
+  const std::string whole = Bytes(CGameListReply(0, 0, {&duel, &open}, false, 1));
+  for (const size_t kept : {whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4, whole.size() - 1})
+  {
+    CommandMessage message;
+    message.bytes = CByteBlob(whole.data(), static_cast<uint32_t>(kept));
+    message.sourceName = "wire";
+    std::unique_ptr<CCommand> cut = ReadCommandFromMessage(message);
+    EXPECT_EQ(cut, nullptr) << kept << " of " << whole.size() << " bytes";
+    if (cut != nullptr)
+      cut->Execute();
+  }
+  EXPECT_EQ(window.calls, std::vector<std::string>{"all Open/cid//"});
+}

@@ -108,6 +108,28 @@ TEST_F(IdRegistryTest, RepeatedScriptIdsOfLowTypesAreEnteredTwice)
   EXPECT_EQ(IdRegistry::Find(CID(5, 1)), second.get());
 }
 
+// The listing's order reaches the game where the state's reset deletes units that share a number: ids that
+// fall in one bucket are listed latest first, buckets in their order, and a removal keeps the others' order.
+TEST_F(IdRegistryTest, ObjectsAreListedLatestFirstWithinABucketAndKeepTheirOrderAfterARemoval)
+{
+  const uint32_t sameBucket = 1 + IdRegistry::BUCKET_COUNT;
+  auto first = std::make_unique<CReferenceObject>(CID(5, 1));
+  auto shared = std::make_unique<CReferenceObject>(CID(5, sameBucket));
+  auto repeated = std::make_unique<CReferenceObject>(CID(5, 1));
+  auto next = std::make_unique<CReferenceObject>(CID(5, 2));
+  EXPECT_EQ(IdRegistry::CollectObjects(), (std::vector<const CReferenceObject*>{repeated.get(), shared.get(),
+                                                                                first.get(), next.get()}));
+  EXPECT_EQ(IdRegistry::Find(CID(5, sameBucket)), shared.get());
+  EXPECT_EQ(IdRegistry::Find(CID(5, 1)), repeated.get());
+  EXPECT_EQ(IdRegistry::Find(CID(5, 1 + 2 * IdRegistry::BUCKET_COUNT)), nullptr);
+
+  shared.reset();
+  EXPECT_EQ(IdRegistry::CollectObjects(),
+            (std::vector<const CReferenceObject*>{repeated.get(), first.get(), next.get()}));
+  EXPECT_EQ(IdRegistry::Find(CID(5, sameBucket)), nullptr);
+  EXPECT_EQ(IdRegistry::Find(CID(5, 1)), repeated.get());
+}
+
 TEST_F(IdRegistryTest, RepeatedScriptIdsOfHigherTypesGetRunTimeIds)
 {
   IdRegistry::SetIdBase(7, 3);

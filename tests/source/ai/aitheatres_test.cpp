@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <pthread.h>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,5 +331,44 @@ TEST_F(TheatreRebuildTest, AreaDivisionsWithoutHostileUnits)
   Strip("AAAB");
   EXPECT_EQ(Strategy('A').CalcAreaDivisions(nullptr), 0);
   EXPECT_EQ(Strategy('A').CalcAreaDivisions(AreaOf(1)), 1);
+}
+// A country of 500 one-province areas, each between two provinces of another, rebuilds in a thread whose stack
+// holds a few frames of the rebuild but not one per area: every province ends in a theatre of the country.
+TEST_F(TheatreRebuildTest, FiveHundredOneProvinceAreasRebuildWithinASmallStack)
+{
+  constexpr int32_t AREAS = 500;
+  std::string layout;
+  for (int32_t k = 0; k < AREAS; ++k)
+    layout += "AB";
+  Strip(layout);
+  std::set<const COwnerArea*> areas;
+  for (int32_t id = 1; id <= 2 * AREAS; id += 2)
+    areas.insert(AreaOf(id));
+  ASSERT_EQ(areas.size(), static_cast<size_t>(AREAS));
+  struct SRebuild
+  {
+    CAIStrategy* strategy;
+  } rebuild{&Strategy('A')};
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  // Much less than the 8 MB of the main thread, and more than the few frames the rebuild itself needs even under
+  // the sanitizers.
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1024 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes, [](void* argument) -> void*
+  {
+    static_cast<SRebuild*>(argument)->strategy->RebuildTheatres(true);
+    return nullptr;
+  }, &rebuild), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attributes);
+  ASSERT_FALSE(Theatres('A').empty());
+  int32_t covered = 0;
+  for (const CTheatre* theatre : Theatres('A'))
+    covered += theatre->GetAllProvinces().GetSize();
+  EXPECT_EQ(covered, AREAS);
+  for (int32_t id = 1; id <= 2 * AREAS; id += 2)
+    ASSERT_FALSE(Province(id).GetTheatreId().IsNull()) << id;
+  EXPECT_FALSE(Strategy('A').IsTheatresDirty());
 }
 } // namespace

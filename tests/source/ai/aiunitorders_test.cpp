@@ -20,6 +20,8 @@
 #include "state/idcounters.h"
 #include "support/aiobject.h"
 #include "support/commandio.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
@@ -455,4 +457,42 @@ TEST_F(AIUnitOrdersTest, TheRepairOnlyAdoptsWhileAUnitAIIsNotReadyThenAttachesAF
         << TextOf(*attach);
   }
   EXPECT_TRUE(NamedBy<CDisbandCommand>(posted).empty()) << "a player's country disbands nothing";
+}
+
+// A unit of another country found in the country's list is only logged, once a pass, and left where it stands: the
+// repair goes on with the country's own units.
+TEST_F(AIUnitOrdersTest, AForeignUnitInTheListIsLoggedAndLeftWhileTheRepairGoesOn)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  m_AI->UpdateTheatreAI(headquarters->GetOwnerTheatre(), false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  m_AI->GetUnitAIs().GetHeadData()->SetReady(true);
+  auto foreign = std::make_unique<CArmy>(CCountryTag::Find("WMA"));
+  foreign->RegisterId(NewUnitId());
+  foreign->SetName("Stray division");
+  // Ahead of the own division, so that the pass meets it first.
+  std::vector<CUnit*> before;
+  for (CUnit* unit : Lkl().GetUnits())
+    before.push_back(unit);
+  for (CUnit* unit : before)
+    Lkl().RemoveUnit(unit);
+  Lkl().AddUnit(foreign.get());
+  for (CUnit* unit : before)
+    Lkl().AddUnit(unit);
+  {
+    RecordingLog log({LOG_AI});
+    const ScopedLogSettings on("ai_log = yes");
+    m_AI->RepairChainOfCommand();
+    EXPECT_EQ(log.TrimmedTexts(LOG_AI),
+              std::vector<std::string>{"CTorAI::RepairChainOfCommand Stray division of WMA stands in the unit list of LKL"});
+  }
+  const std::vector<std::unique_ptr<CCommand>> posted = Posted();
+  const std::vector<const CUnit*> named = NamedBy<CAttachUnitCommand>(posted);
+  EXPECT_EQ(std::count(named.begin(), named.end(), foreign.get()), 0);
+  EXPECT_EQ(std::count(named.begin(), named.end(), m_Division), 1) << "the own division is still attached";
+  EXPECT_TRUE(NamedBy<CDisbandCommand>(posted).empty());
+  EXPECT_TRUE(Lkl().GetUnits().Contains(foreign.get())) << "this machine alone does not change the list";
+  EXPECT_EQ(foreign->GetOwner(), CCountryTag::Find("WMA"));
+  Lkl().RemoveUnit(foreign.get());
 }

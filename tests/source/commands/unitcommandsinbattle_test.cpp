@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,3 +137,57 @@ TEST_F(MoveInBattleTest, AMoveWithoutAWayOnlyRemembersTheTargetAndTheDay)
   EXPECT_EQ(army.GetOrder(), order);
 }
 } // namespace
+
+namespace
+{
+// The sea 9 made a strait whose land side 8 the country given controls; listing itself as its own sea crossing
+// when asked. The strait goes again when the case ends: the map counts its straits for the whole process.
+class StraitMoveTest : public MoveInBattleTest
+{
+protected:
+  void MakeStrait(const char* holder, bool ownCrossing)
+  {
+    Province(8)->SetController(Tag(holder));
+    Province(9)->SetStraitLandProvince(8);
+    if (ownCrossing && !m_Crossing)
+    {
+      CAdjacency crossing;
+      crossing.kind = ADJACENCY_SEA;
+      crossing.neighbour = 9;
+      Province(9)->GetTemplate()->AddAdjacency(crossing);
+      m_Crossing = true;
+    }
+  }
+  void TearDown() override
+  {
+    Province(9)->SetStraitLandProvince(0);
+    MoveInBattleTest::TearDown();
+  }
+  bool m_Crossing = false;
+};
+} // namespace
+
+// Where no way leads, a target that lists itself as its own sea crossing and is a strait held by the mover's enemy
+// keeps the target the unit remembered before; any other failed search remembers the new one.
+TEST_F(StraitMoveTest, AFailedMoveToAStraitListingItselfAsItsCrossingAndClosedToTheOwnerKeepsTheLastTarget)
+{
+  struct Case
+  {
+    const char* holder;
+    bool ownCrossing;
+    bool kept;
+  };
+  // The crossing, once listed, stays for the later cases.
+  for (const Case& c : {Case{"BBB", false, false}, Case{"BBB", true, true}, Case{"AAA", true, false}})
+  {
+    SCOPED_TRACE(std::string(c.holder) + (c.ownCrossing ? " with its own crossing" : " without"));
+    MakeStrait(c.holder, c.ownCrossing);
+    CUnit& army = Army(2, "AAA");
+    const CTorDate earlier = CTorDate::FromText("1935.6.1.0");
+    army.SetUnreachableTarget(Province(5), earlier);
+    Move(army, 9);
+    EXPECT_EQ(army.GetUnreachableTarget(), c.kept ? Province(5) : Province(9));
+    EXPECT_EQ(army.GetUnreachableDate(), c.kept ? earlier : Today());
+    EXPECT_TRUE(army.GetPath().empty());
+  }
+}

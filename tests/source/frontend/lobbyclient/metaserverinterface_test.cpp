@@ -1,18 +1,25 @@
 // The lobby view against the lobby server program on the loopback: logging in, the keep-alive, leaving.
 #include "frontend/lobbyclient/metaserverinterface.h"
 
+#include "kestrellib/net/networktesting.h"
 #include "config/settings.h"
+#include "frontend/gamesetup.h"
+#include "frontend/multiplayermenu.h"
+#include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
 #include "net/sessionconfiguration.h"
 #include "source/frontend/frontendfixture.h"
+#include "state/currentgamestate.h"
 #include "support/freeport.h"
 #include "system/clock.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -161,6 +168,33 @@ protected:
     return *m_View;
   }
   CFixedWindow* Login() const { return m_View->GetWindow(CMetaserverInterface::LOGIN_WINDOW); }
+  CFixedWindow* Window(const char* name) const { return m_View->GetWindow(name); }
+  void ClickIn(const char* window, const char* button) const { SClickAccess::Click(Window(window)->GetButton(button)); }
+  void TypeIn(const char* window, const char* box, const char* text) const
+  {
+    Window(window)->GetEditBox(box)->Clear(text);
+  }
+  // Every window of the view that is shown.
+  std::vector<std::string> Shown() const
+  {
+    std::vector<std::string> shown;
+    for (const char* name : {CMetaserverInterface::MAIN_LOGIN_WINDOW, CMetaserverInterface::LOGIN_WINDOW,
+                             CMetaserverInterface::MAIN_WINDOW, CMetaserverInterface::CREATE_WINDOW,
+                             CMetaserverInterface::PASSWORD_WINDOW})
+      if (Visible(name))
+        shown.push_back(name);
+    return shown;
+  }
+  // The lobby session run until the condition holds.
+  bool PumpUntil(const std::function<bool()>& done)
+  {
+    return WaitFor([&]
+    {
+      if (m_View->GetSession() != nullptr)
+        m_View->GetSession()->ExecuteCommands();
+      return done();
+    });
+  }
   bool Visible(const char* window) const { return m_View->GetWindow(window)->IsVisible(); }
   std::string ResultText() const { return Login()->GetTextBox("LoginResultText")->GetText().GetStdString(); }
   // Typed into the boxes and the login button clicked; an answer from a server is waited for.
@@ -239,6 +273,11 @@ TEST_F(MetaserverInterfaceTest, LoginResultsShowTheirTextsAndOnlyARightPasswordE
   view.GetLoginHandler()->OnLoginResult(7, 0, 0);
   EXPECT_TRUE(Visible(CMetaserverInterface::MAIN_WINDOW));
   EXPECT_EQ(ResultText(), "Login Successfull");
+
+  // After five attempts the server's notices still find the view.
+  CNotConnected().Execute();
+  EXPECT_TRUE(Visible(CMetaserverInterface::LOGIN_WINDOW));
+  EXPECT_EQ(ResultText(), "The connection to the lobby server was lost.");
 }
 
 TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLogsOutOnBack)
@@ -311,4 +350,231 @@ TEST_F(MetaserverInterfaceTest, ANotConnectedAnswerAndAServerThatDoesNotResolveS
   EXPECT_TRUE(Visible(CMetaserverInterface::LOGIN_WINDOW));
   EXPECT_FALSE(Visible(CMetaserverInterface::MAIN_WINDOW));
   EXPECT_EQ(ResultText(), "The connection to the lobby server was lost.");
+}
+
+TEST_F(MetaserverInterfaceTest, ACreatedGameIsAnnouncedWithItsPasswordOnlyWhenCheckedAndHostedWhenTheServerAnswers)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("ann", "secret"));
+  ASSERT_NE(view.GetLauncher(), nullptr);
+  EXPECT_FALSE(view.GetLauncher()->IsOffline());
+
+  ClickIn(CMetaserverInterface::MAIN_WINDOW, "CreateGame");
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::CREATE_WINDOW});
+  CFixedWindow* create = Window(CMetaserverInterface::CREATE_WINDOW);
+  EXPECT_EQ(create->GetEditBox("HostEditBox")->GetText(), CString("ann's Game"));
+  auto* usePassword = dynamic_cast<CCheckBox*>(create->GetCheckBox("UsePasswordCheckBox"));
+  ASSERT_NE(usePassword, nullptr);
+
+  // Typed but not asked for: no password. Checked: its digest. The second announcement replaces the first.
+  TypeIn(CMetaserverInterface::CREATE_WINDOW, "HostPassEditBox", "secret");
+  ASSERT_FALSE(usePassword->IsChecked());
+  ClickIn(CMetaserverInterface::CREATE_WINDOW, "StartGameButton");
+  ASSERT_NE(view.GetLobbyGame(), nullptr);
+  EXPECT_EQ(view.GetLobbyGame()->GetPassword(), CString());
+  EXPECT_EQ(view.GetLobbyGame()->GetName(), CString("ann's Game"));
+  EXPECT_EQ(view.GetLobbyGame()->GetCreator(), CString("ann"));
+  EXPECT_EQ(view.GetLobbyGame()->GetType(), CMetaserverInterface::LOBBY_GAME_TYPE);
+  EXPECT_FALSE(view.GetLobbyGame()->IsLadder());
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::CREATE_WINDOW}) << "open until the answer";
+  usePassword->Check();
+  ClickIn(CMetaserverInterface::CREATE_WINDOW, "StartGameButton");
+  EXPECT_EQ(view.GetLobbyGame()->GetPassword(), MakePasswordDigest("secret"));
+
+  // The host's game listens on a port of its own; the name hosted is the box's when the answer comes.
+  const uint16_t gamePort = FreeUdpPort();
+  GetSettings()->SetGamePort(gamePort);
+  TypeIn(CMetaserverInterface::CREATE_WINDOW, "HostEditBox", "Evening");
+  ASSERT_TRUE(PumpUntil([&] { return m_FrontEnd->GetCurrentView() == CFrontEnd::VIEW_GAME_SETUP; })) << Output();
+  // The answer to the second announcement finds the game hosted and changes nothing.
+  ASSERT_TRUE(PumpUntil([&] { return Count(Output(), "ann creates game ann's Game") == 2; })) << Output();
+  CSession* hosting = m_FrontEnd->GetGameSession();
+  for (int i = 0; i < 10; ++i)
+  {
+    view.GetSession()->ExecuteCommands();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(m_FrontEnd->GetGameSession(), hosting);
+  EXPECT_TRUE(Shown().empty());
+  const SPendingGame& pending = m_FrontEnd->GetPendingGame();
+  EXPECT_TRUE(pending.host);
+  EXPECT_EQ(pending.playerName, CString("ann"));
+  EXPECT_EQ(pending.configuration.GetGameName(), CString("Evening"));
+  EXPECT_EQ(pending.configuration.GetPort(), gamePort);
+  ASSERT_NE(m_FrontEnd->GetGameSession(), nullptr);
+  EXPECT_EQ(m_FrontEnd->GetGameSession()->GetKind(), SESSION_KIND_HOST);
+  EXPECT_EQ(GetMultiplayerMode(), 1);
+  // The lobby session stays, as the application's second session.
+  EXPECT_EQ(m_FrontEnd->GetSecondSession(), view.GetSession());
+  auto* room = dynamic_cast<CGameSetup*>(m_FrontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
+  ASSERT_NE(room, nullptr);
+  for (int frame = 0; frame < 4; ++frame)
+    m_FrontEnd->Update(true);
+  ASSERT_EQ(room->GetPlayerList()->GetItemCount(), 1);
+  EXPECT_EQ(CCurrentGameState::GetInstance()->GetPlayers().GetHeadData().GetName(), CString("ann"));
+}
+
+TEST_F(MetaserverInterfaceTest, AChosenGameHandsItsAddressToTheMultiplayerMenuAndOneWithAPasswordAsksForItFirst)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  // Where the chosen games' host would listen: it answers that it hosts no game.
+  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
+                          SESSION_MESSAGE_VERSION_REQUEST);
+  const uint16_t gamePort = host.GetPort();
+  GetSettings()->SetGamePort(gamePort);
+  // 127.0.0.1 as the server writes a host's address.
+  const uint32_t loopback = htonl(INADDR_LOOPBACK);
+
+  // Nothing chosen: nothing happens.
+  view.OnJoinGame(nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+
+  const CMetaserverGame open(2, loopback, 1638, "Open", "ann", false, "", CLobbyDateTime());
+  view.OnJoinGame(&open);
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  EXPECT_TRUE(Shown().empty());
+  const SPendingGame& pending = m_FrontEnd->GetPendingGame();
+  EXPECT_FALSE(pending.host);
+  EXPECT_EQ(pending.playerName, CString("bob"));
+  EXPECT_EQ(pending.configuration.GetAddress(), loopback);
+  EXPECT_TRUE(pending.configuration.GetAddressText().IsEmpty());
+  EXPECT_EQ(pending.configuration.GetPort(), gamePort);
+  EXPECT_EQ(pending.configuration.GetGameName(), CString("Open"));
+  EXPECT_EQ(GetMultiplayerMode(), 2);
+  // The menu asked the address, which hosts nothing, and its connect window says so.
+  EXPECT_FALSE(host.Received().empty());
+  CFixedWindow* connect = m_FrontEnd->GetMainWindow()->GetWindow("multiplayer_connect_menu");
+  ASSERT_NE(connect, nullptr);
+  EXPECT_TRUE(connect->IsVisible());
+  EXPECT_EQ(connect->GetListbox("info_list")->GetItemCount(), 2);
+
+  // Back to the lobby through the connect window's back button; a game marked "*" asks for its password.
+  SClickAccess::Click(connect->GetButton("back"));
+  ASSERT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW}) << "still logged in";
+  const CMetaserverGame locked(2, loopback, 1638, "Locked", "cid", false, "*", CLobbyDateTime());
+  view.OnJoinGame(&locked);
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW, CMetaserverInterface::PASSWORD_WINDOW}));
+  ASSERT_NE(view.GetWaitingGame(), nullptr);
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  // Its back button returns to the lobby; choosing again and typing the password joins.
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "BackButton");
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+  view.OnJoinGame(&locked);
+  TypeIn(CMetaserverInterface::PASSWORD_WINDOW, "HostEditBox", "pw");
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "JoinGameButton");
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetGameName(), CString("Locked"));
+  EXPECT_EQ(view.GetWaitingGame(), nullptr);
+  // Both joins reached the server, which knows neither game.
+  EXPECT_TRUE(PumpUntil([&] { return Count(Output(), "Atempt to join non-existant game") == 2; })) << Output();
+  EXPECT_TRUE(Printed("join non-existant game ann")) << Output();
+  EXPECT_TRUE(Printed("join non-existant game cid")) << Output();
+}
+
+TEST_F(MetaserverInterfaceTest, OfflineTheCreateWindowOnlyClosesAndThePasswordWindowJoinsNothing)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(LogIn("kwel", "kwel"));
+  ASSERT_NE(view.GetLauncher(), nullptr);
+  EXPECT_TRUE(view.GetLauncher()->IsOffline());
+  ClickIn(CMetaserverInterface::MAIN_WINDOW, "CreateGame");
+  EXPECT_EQ(Window(CMetaserverInterface::CREATE_WINDOW)->GetEditBox("HostEditBox")->GetText(),
+            CString("Offline's Game"));
+  ClickIn(CMetaserverInterface::CREATE_WINDOW, "StartGameButton");
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(view.GetLobbyGame(), nullptr);
+
+  const CMetaserverGame open(2, htonl(INADDR_LOOPBACK), 1638, "Open", "ann", false, "", CLobbyDateTime());
+  view.OnJoinGame(&open);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::PASSWORD_WINDOW});
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "JoinGameButton");
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::PASSWORD_WINDOW});
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "BackButton");
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+}
+
+TEST_F(MetaserverInterfaceTest, TheGameListShowsTheJoinableGamesAndJoinsTheSelectedOneThroughItsPassword)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  CGameList* list = view.GetGameList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->GetListWindow()->IsVisible());
+  EXPECT_EQ(list->GetList()->GetItemCount(), 0) << "empty until the first refresh";
+  const auto rowText = [&](int32_t row)
+  {
+    return list->GetList()->GetItem(row)->GetWindow()->GetTextBox("button_text")->GetText().GetStdString();
+  };
+  const auto infoText = [&] { return list->GetInfoWindow()->GetTextBox("GameInfoBox")->GetText().GetStdString(); };
+
+  // A reply with a game of every status: only the new and the published saved ones, in the server's order.
+  std::vector<std::unique_ptr<CMetaserverGame>> offered;
+  const char* names[] = {"Saved", "", "Running", "Done", "Stored", "Public"};
+  const int32_t statuses[] = {3, 0, 1, 2, 4, 5};
+  CLobbyGameList games;
+  for (int i = 0; i < 6; ++i)
+  {
+    offered.push_back(std::make_unique<CMetaserverGame>(2, 0, 1638, names[i], "cy", false, "", CLobbyDateTime()));
+    offered.back()->SetStatus(statuses[i]);
+    games.push_back(offered.back().get());
+  }
+  list->OnGameList(games);
+  ASSERT_EQ(list->GetList()->GetItemCount(), 2);
+  EXPECT_EQ(rowText(0), "...");
+  EXPECT_EQ(rowText(1), "Public");
+  // Join with nothing selected does nothing.
+  SClickAccess::Click(list->GetListWindow()->GetButton("JoinButton"));
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
+  EXPECT_EQ(Shown(), std::vector<std::string>{CMetaserverInterface::MAIN_WINDOW});
+
+  // ann, on a client of her own, announces a game with a password; bob's refresh lists it.
+  nettest::CRawPeer ann;
+  ann.StartConnect(m_Port);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.m_Connected; }));
+  ann.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.Messages().size() >= 2; }));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CRequestLogin("ann", "secret"))));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CAnnounceGame(
+                              std::make_unique<CMetaserverGame>(2, 0, 1638, "ann's Game", "ann", false,
+                                                                MakeGamePasswordDigest("pw"), CLobbyDateTime()),
+                              true, "ann", "secret"))));
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return Printed("ann creates game ann's Game"); })) << Output();
+  SClickAccess::Click(list->GetListWindow()->GetButton("RefreshButton"));
+  EXPECT_EQ(list->GetList()->GetItemCount(), 0) << "emptied at once";
+  ASSERT_TRUE(PumpUntil([&] { return list->GetList()->GetItemCount() == 1; })) << Output();
+  EXPECT_EQ(rowText(0), "ann's Game");
+  std::string shown;
+  for (CStandardlistboxItem* row : list->GetList()->GetOptions())
+    for (const char* box : {"button_text"})
+      shown += row->GetWindow()->GetTextBox(box)->GetText().GetStdString();
+  EXPECT_EQ(shown.find("pw"), std::string::npos);
+  EXPECT_EQ(shown.find(MakePasswordDigest("pw").GetStdString()), std::string::npos);
+
+  // Selecting it shows its creator and date; joining asks for the password and connects to ann's address.
+  list->GetList()->GetItem(0)->Select();
+  const CLobbyDateTime created = GetLobbyDateTime();
+  EXPECT_EQ(infoText().substr(0, 25), "Created by ann on " + FormatLobbyDateTime(created).GetStdString().substr(0, 7));
+  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
+                          SESSION_MESSAGE_VERSION_REQUEST);
+  GetSettings()->SetGamePort(host.GetPort());
+  SClickAccess::Click(list->GetListWindow()->GetButton("JoinButton"));
+  EXPECT_TRUE(Visible(CMetaserverInterface::PASSWORD_WINDOW));
+  TypeIn(CMetaserverInterface::PASSWORD_WINDOW, "HostEditBox", "pw");
+  ClickIn(CMetaserverInterface::PASSWORD_WINDOW, "JoinGameButton");
+  EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetAddress(), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetGameName(), CString("ann's Game"));
+  EXPECT_FALSE(host.Received().empty());
+  EXPECT_FALSE(list->GetListWindow()->IsVisible()) << "hidden with the lobby";
 }

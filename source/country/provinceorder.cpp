@@ -1,0 +1,78 @@
+#include "country/provinceorder.h"
+
+#include "country/country.h"
+#include "script/integerlist.h"
+#include "script/keywords.h"
+#include "script/persistent.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+std::vector<int32_t> IdsOf(const CList<int32_t>& list)
+{
+  std::vector<int32_t> ids;
+  for (const int32_t id : list)
+    ids.push_back(id);
+  return ids;
+}
+
+void Reorder(CList<int32_t>& list, const std::vector<int32_t>& order)
+{
+  const std::vector<int32_t> held = IdsOf(list);
+  std::vector<int32_t> ordered;
+  for (const int32_t id : order)
+    if (std::find(held.begin(), held.end(), id) != held.end() &&
+        std::find(ordered.begin(), ordered.end(), id) == ordered.end())
+      ordered.push_back(id);
+  for (const int32_t id : held)
+    if (std::find(ordered.begin(), ordered.end(), id) == ordered.end())
+      ordered.push_back(id);
+  list.RemoveAll();
+  for (const int32_t id : ordered)
+    list.Append(id);
+}
+
+class CProvinceOrderReader : public CPersistent
+{
+public:
+  explicit CProvinceOrderReader(CCountry& country) : m_Country(country) {}
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (key != KEYWORD_OWNER && key != KEYWORD_CONTROLLER)
+      return CPersistent::ReadMember(reader, key);
+    std::vector<int32_t> order;
+    ReadIntegerList(reader, order);
+    Reorder(key == KEYWORD_OWNER ? m_Country.GetOwnedProvinces() : m_Country.GetControlledProvinces(), order);
+  }
+
+private:
+  CCountry& m_Country;
+};
+} // namespace
+
+void WriteProvinceOrder(ScriptWriter& writer, const CCountry& country)
+{
+  const std::vector<int32_t> owned = IdsOf(country.GetOwnedProvinces());
+  const std::vector<int32_t> controlled = IdsOf(country.GetControlledProvinces());
+  const bool ownedInOrder = std::is_sorted(owned.begin(), owned.end());
+  const bool controlledInOrder = std::is_sorted(controlled.begin(), controlled.end());
+  if (ownedInOrder && controlledInOrder)
+    return;
+  writer.WriteKey(KEYWORD_PROVINCES);
+  writer.BeginBlock();
+  if (!ownedInOrder)
+    WriteIntegerList(writer, KEYWORD_OWNER, owned);
+  if (!controlledInOrder)
+    WriteIntegerList(writer, KEYWORD_CONTROLLER, controlled);
+  writer.EndBlock();
+}
+
+void ReadProvinceOrder(ScriptReader& reader, CCountry& country)
+{
+  CProvinceOrderReader order(country);
+  reader.ReadObject(order);
+}

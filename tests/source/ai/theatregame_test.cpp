@@ -1,0 +1,424 @@
+// Theatres in a running game of the sample world: four countries at war on two machines, whose provinces change
+// hands by command so that theatres are rebuilt; a game saved in the middle and loaded elsewhere; headquarters
+// made by the upkeep and read back from saves.
+#include "ai/aistrategy.h"
+#include "commands/structurecommands.h"
+#include "commands/theatrecommands.h"
+#include "country/country.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/wars.h"
+#include "types/idtypes.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+CCountryTag Find(const char* letters) { return CCountryTag::Find(letters); }
+
+// Every country's theatres, one line each: id, headquarters id, provinces in list order, priority.
+std::string TheatreLines(const CCurrentGameState& state)
+{
+  std::string text;
+  for (const CCountry* country : state.GetCountries())
+  {
+    text += std::string(country->GetCountryTag().GetTag()) + ":";
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    {
+      text += " [" + std::to_string(theatre->GetId().GetNumber()) + " hq " +
+              std::to_string(theatre->GetUnitId().GetNumber()) + " p";
+      for (const CProvince* province : theatre->GetAllProvinces())
+        text += " " + std::to_string(province->GetId());
+      text += " w " + std::to_string(theatre->GetPriority().GetRaw()) + "]";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+int32_t RebuildCount(const CCurrentGameState& state)
+{
+  int32_t count = 0;
+  for (const CCountry* country : state.GetCountries())
+    count += country->GetAIStrategy().GetTheatreRebuildCount();
+  return count;
+}
+
+// Besides what every machine keeps for itself, the local player's own settings: a program that loads a save of a
+// network game plays no country of it, and writes the settings of its local player in the game state's block.
+SChecksumExclusions WithoutLocalPlayer()
+{
+  SChecksumExclusions exclusions = MachineLocalMembers();
+  for (const int32_t key : {KEYWORD_AI, KEYWORD_AUTOMATE_TRADE, KEYWORD_AUTOMATE_SLIDERS})
+    exclusions.gameStateKeys.push_back(key);
+  return exclusions;
+}
+
+// Westmarch and Lakeland against Eastgate and Dunmere, on every machine alike before the first hour.
+void StartTheWars()
+{
+  for (const char* first : {"WMA", "LKL"})
+    for (const char* second : {"EGT", "DUN"})
+      StartWar(Find(first), Find(second));
+}
+// Provinces change hands on these days, at the end of the day's first hour, on every machine alike: as a battle
+// won in the hourly update would, outside the session's commands, so that a loaded game meets them at the same
+// hour as the game that kept running.
+void HandOver(CCurrentGameState& state, int32_t day)
+{
+  struct SHandOver
+  {
+    int32_t day;
+    int32_t province;
+    const char* owner;
+  };
+  static constexpr SHandOver HAND_OVERS[] = {{3, 5, "EGT"},  {9, 6, "LKL"},  {16, 9, "WMA"}, {24, 2, "DUN"},
+                                             {33, 6, "EGT"}, {41, 4, "DUN"}, {50, 7, "WMA"}};
+  for (const SHandOver& handOver : HAND_OVERS)
+    if (handOver.day == day)
+      state.GetProvince(handOver.province)->Conquer(Find(handOver.owner), state.GetCurrentDate(), true, true, false);
+}
+} // namespace
+
+class TheatreTwoMachineTest : public TwoMachineTest
+{
+protected:
+  static constexpr const char* SAVES_VARIABLE = "KESTREL_TEST_THEATRE_SAVES";
+  static constexpr int32_t WAR_DAYS = 60;
+  static constexpr int32_t SAVE_DAY = 30;
+
+  // Where both machines' programs write their saves: this test's own folder, handed down through the environment.
+  static std::filesystem::path SavesFolder()
+  {
+    const char* folder = std::getenv(SAVES_VARIABLE);
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+  }
+  // Equal days and theatres on both machines; every hand-over arrived and rebuilt the theatres.
+  static void ExpectEqualTheatreDays(const SRun& run)
+  {
+    ASSERT_EQ(run.host.days.size(), static_cast<size_t>(WAR_DAYS));
+    EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+    ASSERT_EQ(run.host.lines.size(), static_cast<size_t>(WAR_DAYS));
+    ASSERT_EQ(run.client.lines.size(), run.host.lines.size());
+    for (size_t day = 0; day < run.host.lines.size(); ++day)
+      ASSERT_EQ(run.client.lines[day], run.host.lines[day]);
+    // The hand-overs and what the armies made of them since, alike; each rebuilt the theatres of the two countries
+    // it concerned.
+    EXPECT_EQ(Note(run.client, "controllers"), Note(run.host, "controllers"));
+    EXPECT_EQ(Note(run.client, "rebuilds"), Note(run.host, "rebuilds"));
+    EXPECT_GE(std::stoi(Note(run.host, "rebuilds")) - std::stoi(Note(run.host, "rebuilds at the save")), 3 * 2);
+    EXPECT_NE(run.host.lines[SAVE_DAY - 1], run.host.lines[WAR_DAYS - 1]) << "the theatres changed after the save";
+  }
+  void TearDown() override
+  {
+    unsetenv(SAVES_VARIABLE);
+    TwoMachineTest::TearDown();
+  }
+};
+
+// Four countries at war for 60 days on two machines; provinces change hands on some days, and every change of
+// control rebuilds the theatres of both countries on both machines: the days stay equal, and so do the theatres.
+// Each machine saves at the end of day 30's first hour. A network game takes no machine after its first hour, so
+// each save is loaded by a program of its own that plays on as the host did, with the same players: the host's and
+// the client's saves, in both forms, run on to day 60 alike. And a game of one machine, saved on day 30 and loaded
+// elsewhere, runs on as the game that kept running (a network game's own run is not repeatable: the host stamps
+// each command for a tick by the clock, so its AI's commands land at other hours in another run).
+TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASaveOfDayThirtyRunsOnAsTheUnbrokenGame)
+{
+  const auto play = [](const char* machine, bool network)
+  {
+    return [machine, network](CHeadlessGame& game, SMachineReport& report)
+    {
+      // The players of the network game, the host's on this machine, for a game of one machine too.
+      if (!network)
+        game.RecordPlayers({{"Host", HOST_MACHINE, "WMA"}, {"Client", HOST_MACHINE + 1, "LKL"}});
+      StartTheWars();
+      RecordDays(game, report, WithoutLocalPlayer(), WAR_DAYS, [&game, &report, machine](int32_t day)
+      {
+        CCurrentGameState& state = game.GetGameState();
+        report.lines.push_back("day " + std::to_string(day) + "\n" + TheatreLines(state));
+        if (day == SAVE_DAY)
+        {
+          for (const bool binary : {false, true})
+          {
+            MemoryWriter writer(binary);
+            writer.Writer().WriteGameState(state);
+            std::ofstream(SavesFolder() / (std::string(machine) + (binary ? ".bin" : ".txt")), std::ios::binary)
+                << writer.Bytes();
+          }
+          report.notes["rebuilds at the save"] = std::to_string(RebuildCount(state));
+        }
+        HandOver(state, day);
+      });
+      if (!game.AdvanceTo(HoursAfterStart(WAR_DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["rebuilds"] = std::to_string(RebuildCount(game.GetGameState()));
+      std::string controllers;
+      for (int32_t id = 1; id <= 9; ++id)
+        controllers += std::string(game.GetGameState().GetProvince(id)->GetController().GetTag()) + " ";
+      report.notes["controllers"] = controllers;
+    };
+  };
+  const auto loaded = [](const char* name)
+  {
+    return [name](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, WithoutLocalPlayer(), WAR_DAYS, [&game, &report](int32_t day)
+      {
+        report.lines.push_back("day " + std::to_string(day) + "\n" + TheatreLines(game.GetGameState()));
+        HandOver(game.GetGameState(), day);
+      });
+      game.RecordPlayers({{"Host", HOST_MACHINE, "WMA"}, {"Client", HOST_MACHINE + 1, "LKL"}});
+      if (!game.GetGameState().LoadSaveFile(CString((SavesFolder() / name).string())))
+        return report.Fail(std::string("could not load ") + name);
+      if (!game.AdvanceTo(HoursAfterStart(WAR_DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+    };
+  };
+  // The machines' programs inherit the folder: the parent's. A program of RunInTurn runs only its own turn.
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const bool inTurn = std::getenv("KESTREL_TEST_TURN") != nullptr;
+  SRun run;
+  if (!inTurn)
+  {
+    run = RunTwoMachines(play("host", true), play("client", true));
+    ASSERT_TRUE(BothRan(run));
+    ExpectEqualTheatreDays(run);
+  }
+  std::vector<SMachineReport> reports = RunInTurn({loaded("host.txt"), loaded("client.bin"), loaded("client.txt"),
+                                                   loaded("host.bin"), play("alone", false), loaded("alone.txt"),
+                                                   loaded("alone.bin")});
+  ASSERT_EQ(reports.size(), 7u);
+  for (const SMachineReport& report : reports)
+    ASSERT_EQ(report.failure, "");
+  SMachineReport alone = reports[4];
+  EXPECT_GE(std::stoi(Note(alone, "rebuilds")) - std::stoi(Note(alone, "rebuilds at the save")), 3 * 2);
+  for (int32_t day = 1; day <= SAVE_DAY; ++day)
+    alone.days.erase(day);
+  alone.lines.erase(alone.lines.begin(), alone.lines.begin() + SAVE_DAY);
+  for (const size_t turn : {0, 1, 2, 3, 5, 6})
+  {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    const SMachineReport& expected = turn < 4 ? reports[0] : alone;
+    ASSERT_EQ(reports[turn].days.size(), static_cast<size_t>(WAR_DAYS - SAVE_DAY));
+    EXPECT_EQ(FirstDifferingDay(expected, reports[turn]), "");
+    ASSERT_EQ(reports[turn].lines.size(), expected.lines.size());
+    for (size_t day = 0; day < expected.lines.size(); ++day)
+      ASSERT_EQ(reports[turn].lines[day], expected.lines[day]);
+  }
+}
+
+namespace
+{
+using TheatreGameTest = HeadlessTest;
+
+// The first theatre of the country that has a headquarters; null when none has.
+CTheatre* TheatreWithHeadquarters(const char* letters)
+{
+  for (CTheatre* theatre : Find(letters).GetCountry()->GetAIStrategy().GetTheatres())
+    if (theatre->GetUnit() != nullptr)
+      return theatre;
+  return nullptr;
+}
+
+// Every unit of the game has an id below the counter's next number.
+bool AllUnitIdsBelow(const CCurrentGameState& state, uint32_t next)
+{
+  for (const CCountry* country : state.GetCountries())
+    for (const CUnit* unit : country->GetUnits())
+      if (unit->GetId().GetType() == UNIT_ID_TYPE && unit->GetId().GetNumber() >= next)
+        return false;
+  return true;
+}
+} // namespace
+
+// The start makes the computer countries' headquarters; a save right after comes back byte for byte in both forms,
+// and once the headquarters is gone, the loaded game makes the next one under the same fresh ids as the game that
+// kept running: the unit counter's next two numbers, which no unit of the save holds.
+TEST_F(TheatreGameTest, AGameSavedAfterANewHeadquartersRoundTripsAndItsNextHeadquartersTakesFreshIds)
+{
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.AdvanceHours(2));
+  running.RunFrame(0.0f);
+  CTheatre* theatre = TheatreWithHeadquarters("EGT");
+  ASSERT_NE(theatre, nullptr) << "the start made a headquarters";
+  const CID theatreId = theatre->GetId();
+  const CID made = theatre->GetUnitId();
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const auto replaceHeadquarters = [&](CHeadlessGame& game)
+  {
+    CCurrentGameState& state = game.GetGameState();
+    const uint32_t next = static_cast<uint32_t>(GetUnitIdCounter());
+    EXPECT_TRUE(AllUnitIdsBelow(state, next));
+    state.QueueUnitDeletion(made);
+    EXPECT_TRUE(game.AdvanceHours(2));
+    game.RunFrame(0.0f);
+    CTheatre* same = nullptr;
+    for (CTheatre* candidate : Find("EGT").GetCountry()->GetAIStrategy().GetTheatres())
+      if (candidate->GetId() == theatreId)
+        same = candidate;
+    EXPECT_NE(same, nullptr);
+    const CUnit* headquarters = same != nullptr ? same->GetUnit() : nullptr;
+    EXPECT_NE(headquarters, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(GetUnitIdCounter()), next + 2);
+    return std::pair{next, headquarters != nullptr ? headquarters->GetId() : CID()};
+  };
+  const auto [runningNext, runningMade] = replaceHeadquarters(running);
+  EXPECT_EQ(runningMade, CID(UNIT_ID_TYPE, runningNext));
+
+  CHeadlessGame& loaded = Start();
+  for (const bool fromBinary : {true, false})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+  }
+  ASSERT_NE(dynamic_cast<CUnit*>(IdRegistry::Find(made)), nullptr);
+  const auto [loadedNext, loadedMade] = replaceHeadquarters(loaded);
+  EXPECT_EQ(loadedNext, runningNext);
+  EXPECT_EQ(loadedMade, runningMade);
+}
+
+// A saved theatre whose headquarters id names no unit, or an object of another kind, has none after the load; the
+// next hour's search takes the headquarters unit standing in its provinces, and no new unit is made.
+TEST_F(TheatreGameTest, ASavedHeadquartersIdNamingNoUnitReadsAsNoneAndTheSearchFindsTheStandingOne)
+{
+  CHeadlessGame& game = Start();
+  ASSERT_TRUE(game.AdvanceHours(2));
+  game.RunFrame(0.0f);
+  CTheatre* theatre = TheatreWithHeadquarters("EGT");
+  ASSERT_NE(theatre, nullptr);
+  const CID theatreId = theatre->GetId();
+  const CID headquarters = theatre->GetUnitId();
+  const std::string saved = SaveBody(false);
+  // The theatre's own id block, then further down its headquarters under "unit".
+  const std::string idLine = "id=" + std::to_string(theatreId.GetNumber()) + "\n";
+  const std::string typeText = "type=" + std::to_string(theatreId.GetType());
+  size_t own = std::string::npos;
+  for (size_t at = saved.find(idLine); at != std::string::npos && own == std::string::npos;
+       at = saved.find(idLine, at + 1))
+  {
+    const size_t next = at + idLine.size();
+    if (saved.substr(next, saved.find('\n', next) - next).find(typeText) != std::string::npos)
+      own = at;
+  }
+  ASSERT_NE(own, std::string::npos) << "the theatre's block";
+  for (const CID& wrong : {CID(UNIT_ID_TYPE, 999999), theatreId})
+  {
+    SCOPED_TRACE(std::to_string(wrong.GetType()) + "/" + std::to_string(wrong.GetNumber()));
+    std::string text = saved;
+    const size_t unitKey = text.find("unit=\n", own);
+    ASSERT_NE(unitKey, std::string::npos);
+    const size_t end = text.find('}', unitKey);
+    const std::string block = text.substr(unitKey, end + 1 - unitKey);
+    ASSERT_NE(block.find("id=" + std::to_string(headquarters.GetNumber())), std::string::npos) << block;
+    text.replace(unitKey, end + 1 - unitKey,
+                 "unit={ type=" + std::to_string(wrong.GetType()) + " id=" + std::to_string(wrong.GetNumber()) + " }");
+    Start();
+    ASSERT_TRUE(LoadBody(text, false));
+    CTheatre* loaded = nullptr;
+    for (CTheatre* candidate : Find("EGT").GetCountry()->GetAIStrategy().GetTheatres())
+      if (candidate->GetId() == theatreId)
+        loaded = candidate;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetUnit(), nullptr);
+    const int32_t counter = GetUnitIdCounter();
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    EXPECT_EQ(loaded->GetUnitId(), headquarters);
+    EXPECT_EQ(GetUnitIdCounter(), counter) << "no new headquarters";
+  }
+}
+
+namespace
+{
+// EGT's units as "name:parent" in list order, the parent's name empty for a branch top.
+std::string EastgateTree()
+{
+  std::string text;
+  for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    text += std::string(unit->GetName().GetCharPtr()) + ":" +
+            (unit->GetParent() != nullptr ? unit->GetParent()->GetName().GetCharPtr() : "") + " ";
+  return text;
+}
+} // namespace
+
+// The host's AI keeps the computer's chain of command on both machines by command alone: a division the host
+// detaches is attached again to its theatre's headquarters, and the headquarters of a theatre the host removes is
+// disbanded; the client, which runs no AI for the computer, makes the same changes at the same hours.
+TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAnOrphanedHeadquartersOnBothMachines)
+{
+  constexpr int32_t DAYS = 5;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+      game.SetHourEndHandler([&game, &report, isHost, start]
+      {
+        const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+        const std::string tree = EastgateTree();
+        if (report.lines.empty() || report.lines.back().substr(report.lines.back().find(": ") + 2) != tree)
+          report.lines.push_back(std::to_string(hours) + ": " + tree);
+        if (hours % 24 == 0 && hours / 24 >= 1 && hours / 24 <= DAYS)
+          report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+        if (!isHost)
+          return;
+        if (hours == 24)
+          for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+            if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetParent() != nullptr &&
+                report.notes.count("detached") == 0)
+            {
+              report.notes["detached"] = unit->GetName().GetCharPtr();
+              game.GetSession().PostCommand(std::make_unique<CDetachUnitCommand>(unit));
+            }
+        if (hours == 72)
+          if (CTheatre* theatre = TheatreWithHeadquarters("EGT"))
+          {
+            report.notes["orphaned"] = theatre->GetUnit()->GetName().GetCharPtr();
+            game.GetSession().PostCommand(std::make_unique<CRemoveTheatreCommand>(Find("EGT"), theatre->GetId()));
+          }
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  const std::string division = Note(run.host, "detached");
+  const std::string headquarters = Note(run.host, "orphaned");
+  ASSERT_NE(division, "(none)");
+  ASSERT_NE(headquarters, "(none)");
+  EXPECT_EQ(Note(run.client, "detached"), "(none)") << "the client posts nothing";
+  // Free after the detachment, then under the theatre's headquarters; at the end the headquarters is gone.
+  const auto hourOf = [&run](const std::string& text, int32_t after)
+  {
+    for (const std::string& line : run.host.lines)
+      if (std::stoi(line) > after && (" " + line.substr(line.find(": ") + 1)).find(" " + text + " ") != std::string::npos)
+        return std::stoi(line);
+    return -1;
+  };
+  const int32_t free = hourOf(division + ":", 24);
+  ASSERT_GT(free, 24) << run.host.lines.back();
+  const int32_t attached = hourOf(division + ":" + headquarters, free);
+  EXPECT_GT(attached, free) << run.host.lines.back();
+  EXPECT_LT(attached, 72);
+  EXPECT_GT(hourOf(division + ":", 72), 72) << "freed again when its headquarters went";
+  EXPECT_EQ(run.host.lines.back().find(headquarters + ":"), std::string::npos) << run.host.lines.back();
+}

@@ -1,0 +1,58 @@
+// A country's province lists keep the order conquests gave them through a save and its load: a loaded game walks
+// and picks from them as the game that kept running does.
+#include "country/country.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using ProvinceOrderTest = HeadlessTest;
+
+std::vector<int32_t> Ids(const CList<int32_t>& list)
+{
+  std::vector<int32_t> ids;
+  for (const int32_t id : list)
+    ids.push_back(id);
+  return ids;
+}
+} // namespace
+
+TEST_F(ProvinceOrderTest, ListsOutOfIdOrderComeBackInTheirOrderAndListsInOrderWriteNothing)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const std::string inOrder = SaveBody(false);
+  CCountry& eastgate = *CCountryTag::Find("EGT").GetCountry();
+  ASSERT_EQ(Ids(eastgate.GetOwnedProvinces()), (std::vector<int32_t>{6, 7, 8}));
+  state.GetProvince(5)->Conquer(CCountryTag::Find("EGT"), state.GetCurrentDate(), true, true, false);
+  state.GetProvince(3)->SetController(CCountryTag::Find("EGT"));
+  const std::vector<int32_t> owned = Ids(eastgate.GetOwnedProvinces());
+  const std::vector<int32_t> controlled = Ids(eastgate.GetControlledProvinces());
+  ASSERT_EQ(owned, (std::vector<int32_t>{6, 7, 8, 5}));
+  ASSERT_EQ(controlled, (std::vector<int32_t>{6, 7, 8, 5, 3}));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    CCountry& loaded = *CCountryTag::Find("EGT").GetCountry();
+    EXPECT_EQ(Ids(loaded.GetOwnedProvinces()), owned);
+    EXPECT_EQ(Ids(loaded.GetControlledProvinces()), controlled);
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+  }
+  // A save whose lists are in id order, as a load builds them, carries no order of its own.
+  Start();
+  ASSERT_TRUE(LoadBody(inOrder, false));
+  EXPECT_EQ(FirstDifference(inOrder, SaveBody(false)), "");
+  EXPECT_EQ(inOrder.find("provinces=\n\t{\n\t\towner="), std::string::npos);
+  EXPECT_NE(text.find("owner=\n"), std::string::npos);
+}
