@@ -171,7 +171,20 @@ void CScrollingListbox::SetPosition(uint32_t packed)
   CSimpleListbox::SetPosition(PackPosition(anchoredX, anchoredY));
 }
 
-int32_t CScrollingListbox::Height() const { return GetListType()->GetKeys().size.y; }
+int32_t CScrollingListbox::Height() const { return PackedY(m_Size); }
+
+void CScrollingListbox::Resize(uint32_t packed)
+{
+  m_Size = packed;
+  if (m_Background != nullptr)
+    m_Background->SetSize(packed);
+  m_Container->SetFallbackSize(PackedX(packed), PackedY(packed));
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->SetSize(PackPosition(-1, PackedY(packed)));
+  if (!m_Smooth)
+    SetRowRange();
+  Relayout();
+}
 
 void CScrollingListbox::Show()
 {

@@ -539,6 +539,9 @@ public:
   using CListbox::DeleteItemsFrom;
 
   void Relayout() override;
+  // The box at the packed size (width in the low, height in the high 16 bits): its background and node, the
+  // bar's height, the rows that fit and the bar's range, laid out again. The bar shows while rows do not fit.
+  void Resize(uint32_t packed);
   // The bar runs from 0 to 1 in ten steps and moves the rows by pixels.
   void SetSmoothScrolling();
   bool IsSmooth() const { return m_Smooth; }

@@ -1,8 +1,10 @@
 #include "commands/deploymentcommands.h"
 
 #include "ai/aiagent.h"
+#include "config/defines.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "economy/construction.h"
 #include "ingame/ingameidler.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -127,11 +129,30 @@ namespace
 CUnit* FindUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
 } // namespace
 
+namespace
+{
+// A land item of the country's queue whose current unit has the work the early deployment asks done.
+CMilitaryConstruction* FindEarlyDivision(const CCountryTag& tag, const CID& id)
+{
+  CCountry* country = tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
+  auto* item = country != nullptr && !id.IsNull() ? dynamic_cast<CConstruction*>(IdRegistry::Find(id)) : nullptr;
+  if (item == nullptr || !country->GetConstructions().Contains(item))
+    return nullptr;
+  CMilitaryConstruction* military = item->GetMilitary();
+  if (military == nullptr || !military->IsLand() ||
+      military->GetProgressRatio() < GetDefine(DEFINE_MILITARY_MINIMUM_DEPLOY).GetRaw())
+    return nullptr;
+  return military;
+}
+} // namespace
+
 bool CDeployUnitCommand::IsValid() const
 {
-  const CDeployment* deployment = FindCountryDeployment(m_Country, m_Deployment);
-  if (deployment == nullptr || !IsSentForCountry(*this, m_Country))
+  if (!IsSentForCountry(*this, m_Country))
     return false;
+  const CDeployment* deployment = FindCountryDeployment(m_Country, m_Deployment);
+  if (deployment == nullptr)
+    return m_Target.IsNull() && FindEarlyDivision(m_Country, m_Deployment) != nullptr;
   if (const CUnit* target = FindUnit(m_Target))
     return target->GetOwner() == m_Country && deployment->IsUnitDeployment();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -145,6 +166,17 @@ void CDeployUnitCommand::Execute()
     return;
   CCountry& country = *m_Country.GetCountry();
   CDeployment* deployment = FindCountryDeployment(m_Country, m_Deployment);
+  if (deployment == nullptr)
+  {
+    CMilitaryConstruction* item = FindEarlyDivision(m_Country, m_Deployment);
+    if (item->CompleteEarly())
+    {
+      country.RemoveConstruction(item);
+      delete item;
+    }
+    RepriceAfterCompletion(country);
+    return;
+  }
   if (CUnit* target = FindUnit(m_Target))
   {
     country.TransferSubUnit(deployment, target);

@@ -65,10 +65,12 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
   // The deployment is in the country's list. A target unit that exists must be the country's and the
   // deployment a unit's; without one the deployment must be allowed in the location, so that nothing is taken
-  // off the list that its placement would not carry out.
+  // off the list that its placement would not carry out. The id may instead name a division item of the
+  // country's queue (no target) whose current unit has reached the "MINIMUM_DEPLOY" share of its work.
   bool IsValid() const override;
   // Without a target the deployment is placed in the location and leaves the list; with one, the country
-  // places it by the target unit, which takes its sub-unit or adopts it.
+  // places it by the target unit, which takes its sub-unit or adopts it. A queued division's unit is completed
+  // at once, at the strength of its share of the work, and waits in the pool; the queue is priced again.
   void Execute() override;
   // "country", "id", "target", "location".
   void WriteMembers(ScriptWriter& writer) const override;

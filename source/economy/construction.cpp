@@ -224,6 +224,21 @@ void CConstruction::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+int32_t CConstruction::GetProgressRatio() const
+{
+  const int64_t duration = m_Duration.GetRaw();
+  if (duration <= 0)
+    return -1;
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_Progress.GetRaw()} * 1000 / duration, INT32_MIN, INT32_MAX));
+}
+
+void RepriceAfterCompletion(CCountry& country)
+{
+  country.RecomputeModifiers();
+  for (CConstruction* item : country.GetConstructions())
+    item->Reprice();
+}
+
 void CConstruction::Reprice()
 {
   const CMilitaryConstruction* military = GetMilitary();
@@ -875,6 +890,16 @@ bool CMilitaryConstruction::CompleteOne()
     CalcCost();
     Recalculate();
   }
+  return finished;
+}
+
+bool CMilitaryConstruction::CompleteEarly()
+{
+  const CFixedPoint share = CFixedPoint::FromRaw(std::clamp(GetProgressRatio(), 0, 1000));
+  SetStrengthFactors(share, share);
+  const bool finished = CompleteOne();
+  // The factors are not saved: a unit completed later in the serial is a full one.
+  SetStrengthFactors(CFixedPoint::One(), CFixedPoint::One());
   return finished;
 }
 

@@ -75,6 +75,8 @@ public:
   CFixedPoint GetProgress() const { return m_Progress; }
   void SetProgress(CFixedPoint progress) { m_Progress = progress; }
   CFixedPoint GetStatus() const { return m_Status; }
+  // The work done on the current unit in thousandths of its duration; -1 at a duration of 0.
+  int32_t GetProgressRatio() const;
   // Factors on the starting strengths of the units a military item builds; 0 in the other kinds.
   CFixedPoint GetManpowerFactor() const { return m_ManpowerFactor; }
   CFixedPoint GetEquipmentFactor() const { return m_EquipmentFactor; }
@@ -342,6 +344,9 @@ public:
   bool IsLand() const;
   bool IsAir() const;
   bool IsNaval() const;
+  // Completes the current unit now, its strengths at the share of the work done on it (at most all of it); the
+  // units after it start at full strength again. True when the item is finished.
+  bool CompleteEarly();
 
   // The base's, then "name" (two or more characters), "unit", "manpower", "target" when set, "is_reserve" and
   // "factor" for a reserve item, a block per brigade under its type's key, "nuclear".
@@ -376,6 +381,9 @@ private:
   CFixedPoint m_Factor = CFixedPoint::One();
   bool m_Nuclear = false;
 };
+
+// After an item of the country finished a unit: the country's modifiers again, then every queued item's cost.
+void RepriceAfterCompletion(CCountry& country);
 
 // The Lua class "CConstruction": GetCost, GetSize, IsBuilding, IsConvoy, IsMilitary, GetMilitary.
 const SLuaClass& GetConstructionLuaClass();

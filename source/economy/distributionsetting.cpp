@@ -289,11 +289,7 @@ CFixedPoint64 CDistributeProduction::Spend(CFixedPoint64, bool flag)
     }
   }
   if (completed)
-  {
-    country.RecomputeModifiers();
-    for (CConstruction* item : constructions)
-      item->Reprice();
-  }
+    RepriceAfterCompletion(country);
   CalcNeed();
   return CFixedPoint64();
 }

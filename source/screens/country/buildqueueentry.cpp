@@ -1,5 +1,6 @@
 #include "screens/country/buildqueueentry.h"
 
+#include "commands/deploymentcommands.h"
 #include "commands/productioncommands.h"
 #include "config/defines.h"
 #include "core/log.h"
@@ -109,14 +110,6 @@ CConstruction* CBuildQueueEntry::FindConstruction() const
   return dynamic_cast<CConstruction*>(IdRegistry::Find(m_ConstructionId));
 }
 
-int32_t CBuildQueueEntry::GetProgressRatio(const CConstruction& construction)
-{
-  const int64_t duration = construction.GetDuration().GetRaw();
-  if (duration <= 0)
-    return -1;
-  return static_cast<int32_t>(int64_t{construction.GetProgress().GetRaw()} * 1000 / duration);
-}
-
 void CBuildQueueEntry::Update()
 {
   const CConstruction* construction = FindConstruction();
@@ -124,7 +117,7 @@ void CBuildQueueEntry::Update()
   if (construction == nullptr || window == nullptr || !window->IsVisible())
     return;
   // A duration of 0 leaves the bar as it was.
-  const int32_t ratio = GetProgressRatio(*construction);
+  const int32_t ratio = construction->GetProgressRatio();
   if (ratio >= 0)
   {
     m_ShownRatio = ratio;
@@ -250,10 +243,10 @@ void CBuildQueueEntry::ConfirmCancel()
 
 void CBuildQueueEntry::DeployDivisionEarly()
 {
-  if (m_Screen == nullptr || !m_Screen->IsDeployMode())
+  if (m_Screen == nullptr || !m_Screen->IsDeployMode() || m_Controller == nullptr)
     return;
-  // Completing a unit changes the game on every machine, and no command completes one early yet.
-  KLOG(LOG_KERNEL_RELEASE) << "The early deployment of " << m_ConstructionName << " is not built yet" << std::endl;
+  // The unit is completed by every machine when the command runs, from the work done by then.
+  Post(std::make_unique<CDeployUnitCommand>(m_Controller->GetPlayerTag(), m_ConstructionId, CID(), 0));
   m_Screen->SetDeployMode(false);
 }
 

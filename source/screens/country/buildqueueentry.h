@@ -32,8 +32,6 @@ public:
   const CID& GetConstructionId() const { return m_ConstructionId; }
   // The item now; null once it left the game.
   CConstruction* FindConstruction() const;
-  // progress × 1000 / duration; -1 for a duration of 0.
-  static int32_t GetProgressRatio(const CConstruction& construction);
   // The ratio the last Update showed.
   int32_t GetShownRatio() const { return m_ShownRatio; }
 

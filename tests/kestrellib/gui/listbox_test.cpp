@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,37 @@ TEST_F(ListboxTest, RowModeShowsTheWholeRowsThatFitFromTheBarsValue)
   // The rows hang below the box's node, which stands at the box's position.
   EXPECT_EQ(list->GetPosition(), PackPosition(100, 50));
   EXPECT_EQ(list->GetItem(1)->GetParentObject(), list->GetContainer());
+  list->DeleteAllItems();
+}
+
+// A resized box shows the whole rows its new height holds from the bar's value on; the bar's range follows, and the
+// bar goes once every row fits.
+TEST_F(ListboxTest, AResizedBoxShowsTheRowsItsNewHeightHoldsAndItsBarFollows)
+{
+  std::unique_ptr<CGuiListbox> list = Make("rows");
+  list->Show();
+  AddRows(*list, 12);
+  CScrollbar* bar = list->GetScrollbar();
+  ASSERT_NE(bar, nullptr);
+  const struct
+  {
+    int32_t height;
+    int32_t visible;
+    int32_t maximum;
+    bool bar;
+  } cases[] = {{60, 3, 9000, true}, {250, 12, 0, false}, {100, 5, 7000, true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.height);
+    list->Resize(PackPosition(200, c.height));
+    EXPECT_EQ(list->GetVisibleRows(), c.visible);
+    EXPECT_EQ(bar->GetRange().maximum, c.maximum);
+    EXPECT_EQ(bar->IsVisible(), c.bar);
+    const std::vector<std::string> rows = Rows(*list);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row != "-"; }), c.visible);
+  }
+  bar->SetValue(7.0f, true, true);
+  EXPECT_EQ(Rows(*list).back(), "2,82") << "the last row at the foot of the 100 high box";
   list->DeleteAllItems();
 }
 

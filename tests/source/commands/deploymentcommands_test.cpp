@@ -3,6 +3,9 @@
 #include "commands/deploymentcommands.h"
 
 #include "commands/commandprototypes.h"
+#include "commands/productioncommands.h"
+#include "config/defines.h"
+#include "economy/construction.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -171,6 +174,94 @@ TEST_F(DeploymentCommandsTest, ADeployedUnitStandsInItsProvinceOrJoinsItsTargetA
   // A building given a target stays in the list.
   Run(CDeployUnitCommand(lkl, m_Building, placed->GetId(), 0));
   EXPECT_TRUE(Listed(m_Building));
+}
+
+namespace
+{
+// A serial of the type for LKL, run as every machine runs it, its current unit's work at that share of 100 days.
+CMilitaryConstruction* Queued(int32_t machine, const char* type, int32_t size, int32_t thousandths)
+{
+  CConstructUnitCommand order(CCountryTag::Find("LKL"), {GetSubUnitDataBase()->GetSubUnit(type)}, -1, size, false,
+                              CCountryTag(), CID(), -1);
+  order.SetSenderMachineId(machine);
+  if (!order.IsValid())
+    return nullptr;
+  order.Execute();
+  auto* item = dynamic_cast<CConstruction*>(IdRegistry::Find(order.GetItemId()));
+  if (item == nullptr)
+    return nullptr;
+  item->SetDuration(CFixedPoint::FromRaw(100000));
+  item->SetProgress(CFixedPoint::FromRaw(thousandths * 100));
+  return item->GetMilitary();
+}
+
+// The unit of a deployment of LKL's list; null when it holds none.
+const CUnit* PooledUnit(const CID& unit)
+{
+  for (const std::unique_ptr<CDeployment>& entry : CCountryTag::Find("LKL").GetCountry()->GetDeployments())
+    if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get());
+        held != nullptr && held->GetUnit() != nullptr && held->GetUnit()->GetId() == unit)
+      return held->GetUnit();
+  return nullptr;
+}
+} // namespace
+
+// A division item whose current unit has the "MINIMUM_DEPLOY" share of its work done is completed by the deploy
+// command naming it: the unit waits in the pool at the strength of that share, the serial's next unit starts at
+// full strength, and the last unit takes the item out of the queue.
+TEST_F(DeploymentCommandsTest, AQueuedDivisionDoneFromTheMinimumShareOnIsCompletedEarlyAtThatStrength)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  ASSERT_EQ(GetDefine(DEFINE_MILITARY_MINIMUM_DEPLOY).GetRaw(), 500);
+  CMilitaryConstruction* below = Queued(m_Machine, "infantry_brigade", 1, 499);
+  CMilitaryConstruction* serial = Queued(m_Machine, "infantry_brigade", 2, 600);
+  CMilitaryConstruction* ship = Queued(m_Machine, "destroyer", 1, 900);
+  ASSERT_NE(below, nullptr);
+  ASSERT_NE(serial, nullptr);
+  ASSERT_NE(ship, nullptr);
+  CUnit* own = Placed(Brigade(), "LKL", m_Capital);
+  const struct
+  {
+    const char* what;
+    CID item;
+    CID target;
+    const char* letters;
+    int32_t sender;
+    bool valid;
+  } cases[] = {
+      {"at 60 %", serial->GetId(), CID(), "LKL", -1, true},
+      {"at 49.9 %", below->GetId(), CID(), "LKL", -1, false},
+      {"by a machine that does not play LKL", serial->GetId(), CID(), "LKL", 7, false},
+      {"for a country whose queue lacks it", serial->GetId(), CID(), "WMA", 7, false},
+      {"onto a unit", serial->GetId(), own->GetId(), "LKL", -1, false},
+      {"a ship", ship->GetId(), CID(), "LKL", -1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Valid(CDeployUnitCommand(CCountryTag::Find(c.letters), c.item, c.target, 0), c.sender), c.valid) << c.what;
+
+  const CID first = serial->GetUnitId();
+  const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  Run(CDeployUnitCommand(lkl, serial->GetId(), CID(), 0));
+  const CUnit* early = PooledUnit(first);
+  ASSERT_NE(early, nullptr) << "the unit waits in the pool under the item's unit id";
+  ASSERT_EQ(early->GetSubUnits().size(), 1u);
+  EXPECT_EQ(early->GetSubUnits().front()->GetEquipmentStrength(),
+            CFixedPoint::FromRaw(infantry.GetMaxEquipmentStrength().GetRaw() * 600 / 1000));
+  EXPECT_EQ(serial->GetSize(), 1);
+  EXPECT_EQ(serial->GetProgress(), CFixedPoint::FromRaw(-40000)) << "the work not done is owed by the next unit";
+  EXPECT_EQ(serial->GetManpowerFactor(), CFixedPoint::One());
+  EXPECT_EQ(serial->GetEquipmentFactor(), CFixedPoint::One());
+  EXPECT_FALSE(Valid(CDeployUnitCommand(lkl, serial->GetId(), CID(), 0))) << "the next unit has its work ahead";
+
+  // The last unit done in full: the item leaves the queue.
+  const CID item = serial->GetId();
+  const CID last = serial->GetUnitId();
+  serial->SetProgress(serial->GetDuration());
+  Run(CDeployUnitCommand(lkl, item, CID(), 0));
+  EXPECT_EQ(IdRegistry::Find(item), nullptr);
+  const CUnit* full = PooledUnit(last);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->GetSubUnits().front()->GetEquipmentStrength(), infantry.GetMaxEquipmentStrength());
 }
 
 TEST_F(DeploymentCommandsTest, ARemovedDeploymentLeavesTheListWithItsUnit)

@@ -4,11 +4,13 @@
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
+#include "commands/deploymentcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/startaicommand.h"
 #include "commands/unitordercommands.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "province/province.h"
@@ -46,6 +48,17 @@ CUnit* FindLklUnit(const char* name)
     if (unit->GetName() == name)
       return unit;
   return nullptr;
+}
+
+// LKL's pool: "deployment:unit" for each unit waiting, "n" after a fleet's.
+std::string LklPool()
+{
+  std::string pool;
+  for (const std::unique_ptr<CDeployment>& entry : CCountryTag::Find("LKL").GetCountry()->GetDeployments())
+    if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
+      pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
+              (held->GetUnit()->IsNavy() ? "n " : " ");
+  return pool;
 }
 } // namespace
 
@@ -467,6 +480,71 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   EXPECT_EQ(Note(run.host, "WMA"), Note(run.client, "WMA"));
 }
 
+// The client's early deployment of its half-done division serial puts the same unit under the same id into LKL's
+// pool on both machines, and the days stay equal.
+TEST_F(TwoMachineTest, AClientsEarlyDeploymentOfAHalfDoneDivisionPoolsTheSameUnitOnBothMachines)
+{
+  constexpr int32_t DAYS = 6;
+  // Months of funding in one step: both machines give LKL's items half their work at the same hour.
+  const auto halfDone = [](int32_t day)
+  {
+    if (day != 3)
+      return;
+    for (CConstruction* item : CCountryTag::Find("LKL").GetCountry()->GetConstructions())
+      item->SetProgress(CFixedPoint::FromRaw(item->GetDuration().GetRaw() / 2));
+  };
+  const auto record = [](SMachineReport& report)
+  {
+    const CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+    report.notes["pool"] = LklPool();
+    std::string queue;
+    for (const CConstruction* item : lkl.GetConstructions())
+      queue += std::to_string(item->GetId().GetNumber()) + "/" + std::to_string(item->GetSize()) + "/" +
+               std::to_string(item->GetProgress().GetRaw()) + " ";
+    report.notes["queue"] = queue;
+  };
+  const MachineScript host = [&](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, halfDone);
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const MachineScript client = [&](CHeadlessGame& game, SMachineReport& report)
+  {
+    CID item;
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      halfDone(day);
+      CSession& session = game.GetSession();
+      if (day == 1)
+      {
+        auto serial = std::make_unique<CConstructUnitCommand>(
+            CCountryTag::Find("LKL"), std::vector<const CSubUnitDefinition*>{GetSubUnitDataBase()->GetSubUnit("infantry_brigade")},
+            -1, 2, false, CCountryTag(), CID(), -1);
+        item = serial->GetItemId();
+        report.notes["item"] = std::to_string(item.GetNumber());
+        report.notes["unit"] = std::to_string(serial->GetUnitIds().GetNumber());
+        session.PostCommand(std::move(serial));
+      }
+      else if (day == 4)
+        session.PostCommand(std::make_unique<CDeployUnitCommand>(CCountryTag::Find("LKL"), item, CID(), 0));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "pool"), Note(run.client, "pool"));
+  EXPECT_EQ(Note(run.host, "queue"), Note(run.client, "queue"));
+  EXPECT_NE(Note(run.host, "pool").find(":" + Note(run.client, "unit") + " "), std::string::npos)
+      << Note(run.host, "pool") << " | " << Note(run.host, "queue");
+  EXPECT_EQ(Note(run.host, "queue").rfind(Note(run.client, "item") + "/1/", 0), 0u)
+      << "one unit of the two left: " << Note(run.host, "queue");
+}
+
 // The client orders, toggles and pools its own units through the session: each machine ends with the same orders,
 // flags and pool entries under the same ids, the refused commands change nothing, and the days stay equal.
 TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachines)
@@ -485,12 +563,7 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       units += " ";
     }
     report.notes["units"] = units;
-    std::string pool;
-    for (const std::unique_ptr<CDeployment>& entry : lkl.GetDeployments())
-      if (const auto* held = dynamic_cast<const CUnitDeployment*>(entry.get()); held != nullptr && held->GetUnit() != nullptr)
-        pool += std::to_string(entry->GetId().GetNumber()) + ":" + std::to_string(held->GetUnit()->GetId().GetNumber()) +
-                (held->GetUnit()->IsNavy() ? "n " : " ");
-    report.notes["pool"] = pool;
+    report.notes["pool"] = LklPool();
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {

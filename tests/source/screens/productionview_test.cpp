@@ -296,10 +296,13 @@ TEST_F(ProductionViewTest, InDeployModeADivisionsCounterTakesClicksFromTheMinimu
   item.SetDuration(CFixedPoint());
   row->Update();
   EXPECT_EQ(Text(row->GetWindow(), "prodqueue_progress"), shown);
-  // The early deployment is not built: a click in deploy mode only ends the mode.
-  View().SetDeployMode(true);
+  // Outside deploy mode the enabled counter completes nothing.
+  item.SetDuration(CFixedPoint::FromRaw(100000));
+  View().SetDeployMode(false);
+  row->Update();
+  ASSERT_FALSE(counter->IsDisabledState());
   SClickAccess::Click(counter);
-  EXPECT_FALSE(View().IsDeployMode());
+  Frame();
   EXPECT_EQ(item.GetSize(), 2);
 }
 
@@ -459,6 +462,37 @@ TEST_F(ProductionViewGLTest, APlayerOpensTheProductionScreenFromTheTopBarAndQueu
 
   ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("close_button")));
   EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+}
+
+// In deploy mode the player's click on the counter of a division half done completes its unit through the deploy
+// command: it waits in the pool, the serial goes on with one unit less, and the mode ends.
+TEST_F(ProductionViewGLTest, APlayerDeploysAHalfDoneDivisionEarlyFromItsRowInDeployMode)
+{
+  CInGameScreen& screen = Launch();
+  const CID id = Queue(2);
+  CConstruction& item = *dynamic_cast<CConstruction*>(IdRegistry::Find(id));
+  item.SetProgress(CFixedPoint::FromRaw(item.GetDuration().GetRaw() / 2));
+  const CID unit = item.GetMilitary()->GetUnitId();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  const size_t pooled = Player().GetDeployments().size();
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("deploy_deploy_button")));
+  ASSERT_TRUE(View().IsDeployMode());
+  ASSERT_TRUE(m_Application->RunPass());
+  CButton* counter = Button(RowOf(id), "production_queue_division");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_FALSE(counter->IsDisabledState());
+  // Its corner: the counter picture lies over its middle.
+  const uint32_t corner = counter->GetDrawnPosition();
+  ClickAt({static_cast<int16_t>(corner & 0xFFFF) + 3, static_cast<int16_t>(corner >> 16) + 3});
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(View().IsDeployMode());
+  EXPECT_EQ(item.GetSize(), 1);
+  ASSERT_EQ(Player().GetDeployments().size(), pooled + 1);
+  const auto* early = dynamic_cast<const CUnitDeployment*>(Player().GetDeployments().back().get());
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(early->GetUnit(), nullptr);
+  EXPECT_EQ(early->GetUnit()->GetId(), unit);
 }
 
 // The player's theatre given a headquarters gets a row in "ai_need_queue" naming it; its needs are the
