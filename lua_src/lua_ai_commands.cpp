@@ -3,6 +3,7 @@
 #include "placeholders.h"
 
 #include "commands/buildingcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
@@ -37,6 +38,6 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CLiberateCountryCommand, Command>("CLiberateCountryCommand"));
   declarations.Add(class_<CCreateVassalCommand, Command>("CCreateVassalCommand"));
   declarations.Add(class_<CToggleMobilizationCommand, Command>("CToggleMobilizationCommand"));
-  declarations.Add(class_<CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
+  declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
 }
 } // namespace kestrel_lua

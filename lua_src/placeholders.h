@@ -143,7 +143,4 @@ class CCreateVassalCommand : public CCommand
 class CToggleMobilizationCommand : public CCommand
 {
 };
-class CConstructConvoyCommand : public CCommand
-{
-};
 } // namespace kestrel_lua

@@ -6,6 +6,9 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -141,4 +144,78 @@ void CSuspendEconomyBuildingCommand::Execute()
   if (CEconomyBuilding* building =
           CCurrentGameState::GetInstance()->GetProvince(m_Province)->GetProvinceEconomy().GetEconomyBuilding())
     building->SetSuspended(!building->IsSuspended());
+}
+
+bool CDemolishEconomyBuildingCommand::IsValid() const
+{
+  return IsSentForOwnEconomyBuilding(*this, m_Country, m_Template, m_Province);
+}
+
+void CDemolishEconomyBuildingCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  CProvinceEconomy& economy = CCurrentGameState::GetInstance()->GetProvince(m_Province)->GetProvinceEconomy();
+  if (FindEconomyBuildingTemplate(m_Template)->GetType() != KEYWORD_SPECIAL_BUILDING)
+  {
+    economy.SetEconomyBuilding(nullptr);
+    return;
+  }
+  const CSpecialBuilding* special = economy.GetSpecialBuilding();
+  if (special == nullptr)
+    return;
+  if (const CSubUnit* wing = special->GetSubUnit(); wing != nullptr && wing->GetDefinition().IsNuclear())
+  {
+    // What arming the silo gave the country, taken back.
+    const CSubUnitDefinition& type = wing->GetDefinition();
+    CNuclearForces& forces = country.GetNuclearForces();
+    forces.AddStrength(-CFixedPoint::FromSaturatedRaw(int64_t{type.GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                      int64_t{type.GetRange().GetRaw()} * 1000 / 1000000));
+    forces.AddICBMs(-special->GetAmmo());
+    if (country.GetSiloProvinces().Contains(m_Province))
+    {
+      country.RemoveSiloProvince(m_Province);
+      forces.AddSilos(-1);
+    }
+  }
+  economy.SetSpecialBuilding(nullptr);
+}
+
+namespace
+{
+CEconomyBuildingConstruction* FindEconomyItem(const CID& id, const CCountryTag& country)
+{
+  auto* item = id.IsNull() ? nullptr : dynamic_cast<CEconomyBuildingConstruction*>(IdRegistry::Find(id));
+  const CCountry* owner = country.GetCountry();
+  return item != nullptr && owner != nullptr && owner->GetConstructions().Contains(item) ? item : nullptr;
+}
+
+// The building is the one the item raises: under construction and of its template.
+bool IsRaisedBy(const CEconomyBuilding* building, const CEconomyBuildingConstruction& item)
+{
+  return building != nullptr && building->IsInProgress() && building->GetTemplate() == item.GetEconomyBuildingTemplate();
+}
+} // namespace
+
+bool CCancelSpecBuildingConstructionCommand::IsValid() const
+{
+  return FindEconomyItem(m_Item, m_Country) != nullptr && IsSentForCountry(*this, m_Country);
+}
+
+void CCancelSpecBuildingConstructionCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CEconomyBuildingConstruction* item = FindEconomyItem(m_Item, m_Country);
+  CProvince* province = item->GetProvince();
+  CProvinceEconomy* economy = province != nullptr ? &province->GetProvinceEconomy() : nullptr;
+  const bool special = economy != nullptr && IsRaisedBy(economy->GetSpecialBuilding(), *item);
+  const bool ordinary = economy != nullptr && !special && IsRaisedBy(economy->GetEconomyBuilding(), *item);
+  m_Country.GetCountry()->RemoveConstruction(item);
+  delete item;
+  if (special)
+    economy->SetSpecialBuilding(nullptr);
+  else if (ordinary)
+    economy->SetEconomyBuilding(nullptr);
 }

@@ -124,3 +124,61 @@ public:
   // The province's economy building, whatever its template, is suspended or resumed; without one nothing changes.
   void Execute() override;
 };
+
+class CDemolishEconomyBuildingCommand : public TFieldCommand<CDemolishEconomyBuildingCommand, KEYWORD_DEMOLISHECONOMYBUILDING>
+{
+public:
+  CDemolishEconomyBuildingCommand() = default;
+  CDemolishEconomyBuildingCommand(const CCountryTag& country, int32_t buildingTemplate, int32_t province)
+      : m_Country(country), m_Template(buildingTemplate), m_Province(province)
+  {
+  }
+  bool IsValid() const override;
+  // For a special-building template the special building goes, and with a nuclear wing aboard the country's
+  // nuclear forces lose its strength, its missiles and the silo; for another template the economy building
+  // goes. Nothing is refunded; without such a building nothing changes.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CDemolishEconomyBuildingCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_BUILDING, &Self::m_Template),
+                      Field(KEYWORD_ID, &Self::m_Id), Field(KEYWORD_AMOUNT, &Self::m_Amount),
+                      ProvinceField(KEYWORD_PROVINCE, &Self::m_Province, PROVINCE_OR_MINUS_ONE)};
+  }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Template = 0;
+  // Written as the kind has always written them; they change nothing.
+  CID m_Id;
+  int32_t m_Amount = 0;
+  int32_t m_Province = -1;
+};
+
+class CCancelSpecBuildingConstructionCommand
+    : public TFieldCommand<CCancelSpecBuildingConstructionCommand, KEYWORD_CANCELECONOMYBUILDING>
+{
+public:
+  CCancelSpecBuildingConstructionCommand() = default;
+  CCancelSpecBuildingConstructionCommand(const CCountryTag& country, const CID& item) : m_Country(country), m_Item(item)
+  {
+  }
+  // The id names an economy-building construction in the queue of the country, sent for it; any other object
+  // under the id is left alone.
+  bool IsValid() const override;
+  // The item leaves the queue and goes, and with it the building it raises in its province: the special building
+  // when that is the one under construction of the item's template, else such an economy building. Nothing is
+  // refunded; a standing building that is not under construction stays.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CCancelSpecBuildingConstructionCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_BUILDUNIT, &Self::m_Item)};
+  }
+
+private:
+  CCountryTag m_Country;
+  CID m_Item;
+};

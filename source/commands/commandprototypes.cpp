@@ -3,6 +3,7 @@
 #include "commands/buildingcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
 #include "commands/economycommands.h"
@@ -12,6 +13,7 @@
 #include "commands/plancommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
+#include "commands/provincecommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
@@ -52,8 +54,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CConstructBuildingCommand", "constructbuilding", KEYWORD_CONSTRUCTBUILDING, false,
      &Create<CConstructBuildingCommand>},
     {"CConstructEconomyBuildingCommand", "constructeconomybuilding", KEYWORD_CONSTRUCTECONOMYBUILDING, false, nullptr},
-    {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false, nullptr},
-    {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false, nullptr},
+    {"CDemolishEconomyBuildingCommand", "demolisheconomybuilding", KEYWORD_DEMOLISHECONOMYBUILDING, false,
+     &Create<CDemolishEconomyBuildingCommand>},
+    {"CCancelSpecBuildingConstructionCommand", "canceleconomybuilding", KEYWORD_CANCELECONOMYBUILDING, false,
+     &Create<CCancelSpecBuildingConstructionCommand>},
     {"CExpandEconomyBuildingCommand", "expandeconomybuilding", KEYWORD_EXPANDECONOMYBUILDING, false,
      &Create<CExpandEconomyBuildingCommand>},
     {"CSuspendEconomyBuildingCommand", "suspendeconomybuilding", KEYWORD_SUSPENDECONOMYBUILDING, false,
@@ -67,19 +71,26 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeSerialCommand", "change_serial", KEYWORD_CHANGE_SERIAL, false, &Create<CChangeSerialCommand>},
     {"CUpgradeSerialCommand", "upgrade_serial", KEYWORD_UPGRADE_SERIAL, false, &Create<CUpgradeSerialCommand>},
     {"CDeployUnitCommand", "deploy_unit", KEYWORD_DEPLOY_UNIT, false, &Create<CDeployUnitCommand>},
-    {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false, nullptr},
+    {"CConstructConvoyCommand", "construct_convoy", KEYWORD_CONSTRUCT_CONVOY, false,
+     &Create<CConstructConvoyCommand>},
     {"CSetCountryControllerCommand", "set_controller", KEYWORD_SET_CONTROLLER, true,
      &Create<CSetCountryControllerCommand>},
     {"CClearAllControllersCommand", "clear_all_controllers", KEYWORD_CLEAR_ALL_CONTROLLERS, true, nullptr},
-    {"CCreateConvoyCommand", "create_convoy", KEYWORD_CREATE_CONVOY, false, nullptr},
+    {"CCreateConvoyCommand", "create_convoy", KEYWORD_CREATE_CONVOY, false,
+     &Create<CCreateConvoyCommand>},
     {"CCancelConvoyCommand", "cancel_convoy", KEYWORD_CANCEL_CONVOY, false, nullptr},
-    {"CChangeEscortsInConvoyCommand", "modify_escorts", KEYWORD_MODIFY_ESCORTS, false, nullptr},
-    {"CChangeTransportsInConvoyCommand", "modify_transports", KEYWORD_MODIFY_TRANSPORTS, false, nullptr},
+    {"CChangeEscortsInConvoyCommand", "modify_escorts", KEYWORD_MODIFY_ESCORTS, false,
+     &Create<CChangeEscortsInConvoyCommand>},
+    {"CChangeTransportsInConvoyCommand", "modify_transports", KEYWORD_MODIFY_TRANSPORTS, false,
+     &Create<CChangeTransportsInConvoyCommand>},
     {"CChangeResourcesInConvoyCommand", "change_resources_in_convoy", KEYWORD_CHANGE_RESOURCES_IN_CONVOY,
-     false, nullptr},
-    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false, nullptr},
-    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false, nullptr},
-    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false, nullptr},
+     false, &Create<CChangeResourcesInConvoyCommand>},
+    {"CToggleAutoSupplyConvoysCommand", "auto_supply_convoy", KEYWORD_AUTO_SUPPLY_CONVOY, false,
+     &Create<CToggleAutoSupplyConvoysCommand>},
+    {"CToggleAutoResourceConvoysCommand", "auto_resource_convoy", KEYWORD_AUTO_RESOURCE_CONVOY, false,
+     &Create<CToggleAutoResourceConvoysCommand>},
+    {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false,
+     &Create<CToggleAutoMaintainConvoysCommand>},
     {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, nullptr},
     {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false, nullptr},
     {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false, nullptr},
@@ -155,7 +166,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleLeaderMomentumCommand", "toggle_leader_momentum_command", KEYWORD_TOGGLE_LEADER_MOMENTUM_COMMAND,
      false, &Create<CToggleLeaderMomentumCommand>},
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, &Create<CToggleAutoAssignLeadersCommand>},
-    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false, nullptr},
+    {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false,
+     &Create<CConquerProvinceCommand>},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
     {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, nullptr},
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,

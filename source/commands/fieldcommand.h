@@ -7,6 +7,7 @@
 #include "core/fixedpoint.h"
 #include "core/string.h"
 #include "net/command.h"
+#include "script/integerlist.h"
 #include "script/id.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 // How a whole number is bounded when it is read.
 enum class EFieldBound : int32_t
@@ -54,6 +56,11 @@ inline void WriteField(ScriptWriter& writer, int32_t key, const CCountryTag& val
 {
   WriteCountryMember(writer, key, value);
 }
+// A list of whole numbers as a block.
+inline void WriteField(ScriptWriter& writer, int32_t key, const std::vector<int32_t>& values)
+{
+  WriteIntegerList(writer, key, values);
+}
 
 template <class Kind> void ReadField(ScriptReader& reader, const TCommandField<Kind, int32_t>& field, int32_t& value)
 {
@@ -81,6 +88,13 @@ template <class Kind> void ReadField(ScriptReader& reader, const TCommandField<K
 template <class Kind> void ReadField(ScriptReader& reader, const TCommandField<Kind, CCountryTag>&, CCountryTag& value)
 {
   ReadCountryMember(reader, value);
+}
+// Read afresh: the block's numbers replace what the list held.
+template <class Kind>
+void ReadField(ScriptReader& reader, const TCommandField<Kind, std::vector<int32_t>>&, std::vector<int32_t>& values)
+{
+  values.clear();
+  ReadIntegerList(reader, values);
 }
 
 // The base of a kind of the type keyword: not a control command, cloned with a fresh base. Kind gives its table

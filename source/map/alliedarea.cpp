@@ -361,6 +361,15 @@ void CSupplierArea::RebuildAfterLoad()
   for (size_t id = 0; id < saved.size(); ++id)
     if (CProvince* province = state->GetProvince(static_cast<int32_t>(id)))
       province->SetSupplierProvince(saved[id]);
+  // The provinces' daily supplier search takes a group's common supplier as it is: each group keeps the one the
+  // saved game had chosen, which every province of a group with one was supplied from, not one a rebuild picks by
+  // the distances of the moment.
+  for (CSupplierArea* group : GetAll())
+  {
+    const CProvince* first = group->m_Areas.IsEmpty() ? nullptr : group->m_Areas.GetHeadData()->GetFirstProvince();
+    if (group->HasCommonSupplier() && first != nullptr && first->GetSupplierProvince() != 0)
+      group->m_CommonSupplierProvince = first->GetSupplierProvince();
+  }
 }
 
 void COwnerArea::RebuildSupplierAreas()

@@ -65,7 +65,8 @@ public:
   // Every supplier area picks its common supplier province again: the game start and annexation.
   static void ChooseCommonSupplierProvinces();
   // The allied and supplier areas of a loaded game; its provinces keep the supplier ids they were saved with,
-  // which later changes of relations may have left apart from what a rebuild picks.
+  // which later changes of relations may have left apart from what a rebuild picks, and each group with a common
+  // supplier the one its provinces were saved with.
   static void RebuildAfterLoad();
 
 private:

@@ -74,12 +74,18 @@ public:
   // Marks the faction as handled for the day; the game state's daily update clears it.
   bool IsMarked() const { return m_Marked; }
   void SetMarked(bool marked) { m_Marked = marked; }
-  // Back to the start of a game: no members, no stored progress, not marked.
+  // The points of the provinces the members control, summed by the provinces' second daily pass after the
+  // game state's daily update set it to 0; not saved: a loaded game sums it afresh before its first hour.
+  CFixedPoint GetProvincePoints() const { return m_ProvincePoints; }
+  void SetProvincePoints(CFixedPoint points) { m_ProvincePoints = points; }
+  void AddProvincePoints(CFixedPoint points) { m_ProvincePoints = m_ProvincePoints + points; }
+  // Back to the start of a game: no members, no stored progress, not marked, no points.
   virtual void Reset()
   {
     m_Members.RemoveAll();
     m_Progress = CFixedPoint();
     m_Marked = false;
+    m_ProvincePoints = CFixedPoint();
   }
 
   // The definition's keys: "tag", "icon", "modifier", "progress", "neutrality", "influence"; a "country" is
@@ -96,6 +102,7 @@ private:
   int32_t m_Icon = 0;
   bool m_Marked = false;
   CFixedPoint m_Progress;
+  CFixedPoint m_ProvincePoints;
   CFixedPoint m_NeutralityForWarBonus;
   CModifier m_FactionModifier;
   CString m_Influence;

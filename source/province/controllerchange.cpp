@@ -392,12 +392,6 @@ void CProvince::MarkAreasChanged(const CCountryTag& oldTag, const CCountryTag& n
   }
 }
 
-void CProvince::UpdateSupplierProvince()
-{
-  // The supplier search is not kept yet: the supply distances are recomputed whole in the next hour.
-  State()->SetSupplyDistancesOutdated(true);
-}
-
 // --- Occupation and conquest ---
 
 void CProvince::Occupy(const CCountryTag& occupier)

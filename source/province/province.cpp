@@ -484,11 +484,20 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadFixedPoint(m_Manpower);
     break;
   case KEYWORD_OWNER:
-    ChangeOwner(ReadTag(reader), Now(), false, false);
-    break;
   case KEYWORD_CONTROLLER:
-    ChangeController(ReadTag(reader), Now(), false, false, true);
+  {
+    // The save holds the supplier and the days without one as they stood: the supplier search of a change of
+    // control, run before the areas are made, must not count a day.
+    const int32_t supplier = m_SupplierProvince;
+    const int32_t days = m_OutOfSupplyDays;
+    if (key == KEYWORD_OWNER)
+      ChangeOwner(ReadTag(reader), Now(), false, false);
+    else
+      ChangeController(ReadTag(reader), Now(), false, false, true);
+    m_SupplierProvince = supplier;
+    m_OutOfSupplyDays = days;
     break;
+  }
   case KEYWORD_CAPITAL:
   {
     bool yes = false;
@@ -747,19 +756,6 @@ void CProvince::CreatePort(int32_t seaZoneId)
 }
 
 int32_t CProvince::GetPortSeaZone() const { return m_Port != nullptr ? m_Port->GetSeaZone() : 0; }
-
-void CProvince::DailyUpdate()
-{
-  m_Weather.InitClimate(*this);
-  if (CSpecialBuilding* special = m_Economy->GetSpecialBuilding())
-    special->ReloadSilo(*this);
-}
-
-void CProvince::CheckEncirclement()
-{
-  if (m_Template != nullptr && m_Template->IsLand())
-    UpdateManpower();
-}
 
 CSpecialBuilding* CProvince::GetSpecialBuilding() const
 {
@@ -1173,8 +1169,6 @@ bool CProvince::TakeWeatherChanged()
   m_WeatherChanged = false;
   return changed;
 }
-
-void CProvince::MonthlyUpdate() { m_Population->Update(); }
 
 CProvinceBuilding* CProvince::GetInfrastructureBuilding() const
 {

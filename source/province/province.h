@@ -376,12 +376,21 @@ public:
   void PrefetchHourly() const;
   void PrefetchFollowUp() const;
   void PrefetchConvoys() const;
-  // The weather's climate (its infrastructure follows the day's modifiers) and a special building's reloading.
+  // The first daily pass (province/provincedays.cpp): development index, weather, a special building's
+  // reloading, season, repair of production and buildings, capital flag, partisan support, and the capture of a
+  // province cut off from its controller's areas.
   void DailyUpdate();
-  // The second daily pass, after every province's first: of its steps only the manpower's is made yet.
+  // The second daily pass, after every province's first: the faction's points, the supplier, the encirclement
+  // hook on the first day without supply, control back to an owner at peace, the pool's ceiling, guerrillas and
+  // manpower.
   void CheckEncirclement();
-  // The month of the province's people.
+  // Modifiers, nationalism's decay, the month of the province's people and the victory points.
   void MonthlyUpdate();
+  // The controller's acting capital or a province next to it, as the first daily pass last found.
+  bool IsCapital() const { return m_Capital; }
+  // What the partisans' support falls by each day, before the cap.
+  CFixedPoint GetRevoltRiskSuppression() const { return m_RevoltRiskSuppression; }
+  void SetRevoltRiskSuppression(CFixedPoint suppression) { m_RevoltRiskSuppression = suppression; }
 
   // --- Queries the other subsystems and the scripts ask ---
   int32_t GetProvinceID() const { return m_Id; }
@@ -543,8 +552,12 @@ public:
   // Every neighbour of a sea zone updates its blockade; nothing for a land province. A neighbour without a
   // port is never blockaded: only those with one are visited, found once for each set of ports.
   void UpdateNeighbourBlockades();
-  // After a change of control: the supply distances are recomputed in the next hour.
+  // The supplier from the area's supplier area, else the controller's search, else the nearest common supplier
+  // of a neighbouring area whose owner grants access; the days without one counted; the supply distances
+  // recomputed in the next hour (province/supplier.cpp).
   void UpdateSupplierProvince();
+  int32_t GetOutOfSupplyDays() const { return m_OutOfSupplyDays; }
+  void SetOutOfSupplyDays(int32_t days) { m_OutOfSupplyDays = days; }
 
 private:
   void MoveNuclearStores(CCountry* oldCountry, CCountry* newCountry);
@@ -553,6 +566,8 @@ private:
   void MoveRadarListing(CCountry* oldCountry, CCountry* newCountry);
   void SettleOccupationPolicy(CCountry& newCountry, const CCountryTag& oldTag);
   void MarkAreasChanged(const CCountryTag& oldTag, const CCountryTag& newTag) const;
+  // A land province outside every area goes to the enemy holding a neighbour, unless an ally holds one.
+  void CaptureIfCutOff();
   // Tests of the owner areas set the controller alone and update the areas themselves.
   friend struct ProvinceTestAccess;
 

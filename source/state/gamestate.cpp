@@ -247,6 +247,7 @@ void CGameState::PrepareWorld(bool newGame)
       province->PrepareForPlay();
   PrepareWeather(newGame);
   CountSilos();
+  SumFactionPoints();
   // The monthly weighing's result is not saved: a loaded game weighs the outputs it read.
   UpdateProvinceValues();
   UpdateConvoyAreas();
@@ -284,6 +285,19 @@ void CGameState::PrepareWorld(bool newGame)
       // The history's convoys are manned once at the start; later only automated countries keep them manned.
       country->MaintainConvoys();
     }
+}
+
+void CGameState::SumFactionPoints()
+{
+  for (CFaction* faction : m_Factions)
+    faction->SetProvincePoints(CFixedPoint());
+  for (const CProvince* province : m_Provinces)
+  {
+    const CCountryTag& controller = province != nullptr ? province->GetController() : NULL_COUNTRY_TAG;
+    const CCountry* country = controller.IsValid() ? controller.GetCountry() : nullptr;
+    if (country != nullptr && country->GetFaction()->IsValid())
+      country->GetFaction()->AddProvincePoints(CFixedPoint(province->GetPoints()));
+  }
 }
 
 void CGameState::PrepareWeather(bool newGame)

@@ -21,6 +21,7 @@
 #include "state/gameplaysettings.h"
 #include "state/player.h"
 #include "state/statechecksum.h"
+#include "state/supplydistances.h"
 #include "types/countrytag.h"
 #include "types/idtypes.h"
 
@@ -407,7 +408,11 @@ public:
   std::vector<std::string> FindStaleUnitEntries() const;
 
   // Steps of the updates that their own Parts fill in.
+  // Every province's supply level and distance afresh (state/supplydistances.h); the flag is cleared.
   void UpdateSupplyDistances();
+  // Each faction's province points from the points its members' controlled provinces hold, as a day's second
+  // province pass leaves them: a loaded game's totals before its first hour.
+  void SumFactionPoints();
   // The working weather settings from the defines, every province's climate and, for a new game, its
   // temperature at its target.
   void PrepareWeather(bool newGame);
@@ -432,8 +437,8 @@ public:
       m_UpdateTrace(step, object);
   }
 
-  // The seconds the hourly updates spent in five of their stretches, for the debug overlay; never part of
-  // the game.
+  // The seconds the hourly updates spent in five of their stretches, and every recomputation of the supply
+  // distances its own, for the debug overlay; never part of the game.
   enum EUpdateStretch : int32_t
   {
     STRETCH_SUPPLY_DISTANCES = 0,
@@ -441,7 +446,8 @@ public:
     STRETCH_COUNTRIES = 2,
     STRETCH_UNITS_AND_PROVINCES = 3,
     STRETCH_COMBATS_AND_CONVOYS = 4,
-    STRETCH_COUNT = 5,
+    STRETCH_SUPPLY_RECOMPUTATION = 5,
+    STRETCH_COUNT = 6,
   };
   double GetUpdateSeconds(int32_t stretch) const;
 
@@ -479,6 +485,8 @@ protected:
   std::vector<int32_t> m_SavedAIFirstPasses;
   std::vector<int32_t> m_SavedAISetups;
   CWeatherManager m_WeatherManager;
+  // Working lists only: every recomputation starts afresh from the provinces.
+  CSupplyDistances m_SupplyDistances;
   CDiplomacy m_Diplomacy;
   CCombatManager m_CombatManager;
   // Not owned, by id.

@@ -113,7 +113,13 @@ double CGameState::GetUpdateSeconds(int32_t stretch) const
   return stretch >= 0 && stretch < STRETCH_COUNT ? m_UpdateSeconds[static_cast<size_t>(stretch)] : 0.0;
 }
 
-void CGameState::UpdateSupplyDistances() { m_SupplyDistancesOutdated = false; }
+void CGameState::UpdateSupplyDistances()
+{
+  const double start = ClockTime();
+  m_SupplyDistancesOutdated = false;
+  m_SupplyDistances.Update(m_Provinces, m_Countries);
+  m_UpdateSeconds[STRETCH_SUPPLY_RECOMPUTATION] += ClockTime() - start;
+}
 
 template <typename Step> void CGameState::ForEachControlledLandProvince(const CCountry& country, Step step) const
 {
@@ -378,6 +384,8 @@ void CGameState::DailyUpdate()
     {
       Trace("CFaction::SetMarked");
       faction->SetMarked(false);
+      // The provinces' second pass sums the day's points afresh.
+      faction->SetProvincePoints(CFixedPoint());
     }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)

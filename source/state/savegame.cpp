@@ -49,6 +49,10 @@
 
 namespace
 {
+// The supply distances' flag as the save being read holds it: the changes of control the load replays set the
+// game's own, so it takes this value once the load is done. Set at the start of every load.
+bool g_SavedSupplyDistancesOutdated = false;
+
 // Reset deletes the objects of every unit id up to the unit counter: a save may not make that walk endless.
 constexpr int32_t MAX_UNIT_ID_COUNTER = 1 << 24;
 // The other counters only hand out numbers; this leaves them far from overflowing.
@@ -318,6 +322,9 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   // game's AI goes on where the saved one stood.
   if (state.m_ActiveFlag)
     writer.WriteMember(KEYWORD_ACTIVE, true);
+  // The supply distances wait for their recomputation in the next hour, as in the saved game.
+  if (state.m_SupplyDistancesOutdated)
+    writer.WriteMember(KEYWORD_SUPPLY, true);
   writer.WriteMember(KEYWORD_AI_SEED, state.m_AIRandom.GetSeed());
   writer.WriteMember(KEYWORD_AI_COUNT, static_cast<int32_t>(state.m_AIRandom.GetDrawCount()));
   // The AIs' own progress, which the loaded game's AIs take up (nothing else on any machine reads it).
@@ -579,6 +586,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   }
   case KEYWORD_ACTIVE:
     reader.ReadBool(state.m_ActiveFlag);
+    break;
+  case KEYWORD_SUPPLY:
+    reader.ReadBool(g_SavedSupplyDistancesOutdated);
     break;
   case KEYWORD_AI_FIRST_PASS:
   case KEYWORD_AI_SETUP_PENDING:
@@ -842,6 +852,7 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   Reset();
   ResetIdCounters();
   m_LoadedFromSave = true;
+  g_SavedSupplyDistancesOutdated = false;
   for (CCountry* country : m_Countries)
     country->SetInGameIdler(m_Idler);
   try
@@ -880,6 +891,8 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
         convoy->RecalculatePath();
   RelistSilos();
   PrepareWorld(false);
+  // The changes of control the load replays ask for a recomputation the saved game may have made already.
+  m_SupplyDistancesOutdated = g_SavedSupplyDistancesOutdated;
   return true;
 }
 

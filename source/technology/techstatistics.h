@@ -27,6 +27,8 @@ public:
   CFixedPoint GetOrderEfficiency(int32_t orderType) const;
   CFixedPoint GetOrderReduction(int32_t orderType) const;
   CFixedPoint GetPrestigeGain() const { return m_PrestigeGain; }
+  // Read by every province's daily repair: not worth the walk over the member table.
+  CFixedPoint GetRepairRate() const { return m_RepairRate; }
 
   // A member key (a flag is set by "yes" alone), else a combat event's name, else an order type's block of
   // "efficiency" and "reduction_modifier"; any other key is logged as an unknown token. A block where a

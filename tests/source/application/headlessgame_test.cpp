@@ -48,6 +48,7 @@
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
+#include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
@@ -83,6 +84,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -357,7 +359,7 @@ TEST_F(HeadlessGameTest, TheSampleWorldsEventsLoadWithoutAnErrorLineAndAreOffere
       EXPECT_EQ(line.find(text), std::string::npos) << line;
   const CEventManager& manager = *CEventManager::GetInstance();
   EXPECT_EQ(manager.GetCountryEvents().size(), 6u) << "three of them answer the on-actions";
-  EXPECT_EQ(manager.GetProvinceEvents().size(), 1u);
+  EXPECT_EQ(manager.GetProvinceEvents().size(), 2u) << "one of them answers the encirclement";
   const CCountry& westmarch = *CCountryTag::Find("WMA").GetCountry();
   EXPECT_TRUE(westmarch.GetEventCandidates().IsEmpty()) << "nothing is offered before the first month ends";
   ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.2.1.1")));
@@ -1338,6 +1340,22 @@ protected:
       counts.push_back(country->GetAIStrategy().GetTheatreRebuildCount());
     return counts;
   }
+  // Each faction's province points as the day left them, beside what its members' controlled provinces hold.
+  static std::vector<std::pair<int32_t, int32_t>> FactionPointTotals(const CCurrentGameState& state)
+  {
+    std::vector<std::pair<int32_t, int32_t>> totals;
+    for (const CIdeologyGroup* group : CIdeologyDataBase::GetInstance()->GetIdeologyGroups())
+      if (const CFaction* faction = group->GetFaction(); faction->IsValid())
+      {
+        int32_t sum = 0;
+        for (const CProvince* province : state.GetProvinces())
+          if (province != nullptr && province->GetController().IsValid() &&
+              faction->GetMembers().Contains(province->GetController()))
+            sum += province->GetPoints() * 1000;
+        totals.emplace_back(faction->GetProvincePoints().GetRaw(), sum);
+      }
+    return totals;
+  }
   static std::vector<int32_t> Since(std::vector<int32_t> now, const std::vector<int32_t>& then)
   {
     for (size_t index = 0; index < now.size() && index < then.size(); ++index)
@@ -1387,6 +1405,8 @@ protected:
     // same hourly branches, which only the counts of rebuilds show (a rebuild changes nothing else yet).
     EXPECT_NE(text.find("theatres_dirty"), std::string::npos) << "theatres built before the save";
     const std::vector<int32_t> rebuiltAtSave = TheatreRebuilds(running.GetGameState());
+    for (const auto& [total, sum] : FactionPointTotals(running.GetGameState()))
+      EXPECT_EQ(total, sum) << "after the days before the save";
     std::vector<int32_t> rebuiltInADay;
     std::vector<CByteBlob> kept(static_cast<size_t>(days.beside));
     for (size_t day = 0; day < kept.size(); ++day)
@@ -1410,6 +1430,21 @@ protected:
       EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "the text form, loaded from " << (fromBinary ? "binary" : "text");
       EXPECT_EQ(SaveBody(true) == binary, true) << "the binary form, loaded from " << (fromBinary ? "binary" : "text");
     }
+    // The supply levels and distances the save holds are what the loaded game works out afresh from its suppliers,
+    // controllers, ports and armies.
+    const auto supply = [&loaded]
+    {
+      std::vector<std::pair<int32_t, int32_t>> values;
+      for (const CProvince* province : loaded.GetGameState().GetProvinces())
+        if (province != nullptr)
+          values.emplace_back(province->GetSupplyLevel(), province->GetSupplyDistance());
+      return values;
+    };
+    for (const auto& [total, sum] : FactionPointTotals(loaded.GetGameState()))
+      EXPECT_EQ(total, sum) << "after the load, before its first hour";
+    const std::vector<std::pair<int32_t, int32_t>> saved = supply();
+    loaded.GetGameState().UpdateSupplyDistances();
+    EXPECT_EQ(supply(), saved);
     CByteBlob bytes;
     const std::vector<int32_t> rebuiltAtLoad = TheatreRebuilds(loaded.GetGameState());
     for (int32_t day = 0; day < days.beside; ++day)

@@ -9,6 +9,10 @@
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "nuclear/nuclearforces.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
@@ -287,4 +291,105 @@ TEST_F(EconomyBuildingCommandsTest, ASuspensionSwitchesTheProvincesEconomyBuildi
     EXPECT_FALSE(valid(m_Mill, CCurrentGameState::GetInstance()->GetProvinceCount(), "LKL", m_Machine));
   }
   Province(3).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+}
+
+// Tearing down: an economy building goes whatever its template; a silo goes, and a nuclear wing aboard takes back
+// what arming it gave the country (strength, missiles, the silo); a wing of another kind changes no nuclear count.
+TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearWingTakesItsForcesWithIt)
+{
+  ASSERT_NE(Province(4).GetProvinceEconomy().GetEconomyBuilding(), nullptr) << "the sample's munitions plant";
+  ASSERT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4)));
+  EXPECT_EQ(Province(4).GetProvinceEconomy().GetEconomyBuilding(), nullptr);
+  EXPECT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4))) << "nothing left to tear down";
+  EXPECT_FALSE(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 1).IsValid()) << "WMA's province";
+  EXPECT_FALSE(Sent<CDemolishEconomyBuildingCommand>(m_Mill, 4, "LKL", 7).IsValid()) << "another machine's player";
+
+  const CEconomyBuildingTemplate* siloTemplate = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(siloTemplate, nullptr);
+  CNuclearForces& forces = Lkl().GetNuclearForces();
+  for (const char* type : {"icbm_complex", "v2_rocket"})
+  {
+    SCOPED_TRACE(type);
+    const CSubUnitDefinition* definition = GetSubUnitDataBase()->GetSubUnit(type);
+    ASSERT_NE(definition, nullptr);
+    const CFixedPoint strength = forces.GetStrength();
+    const int32_t missiles = forces.GetICBMs();
+    const int32_t silos = forces.GetSilos();
+    CProvinceEconomy& economy = Province(5).GetProvinceEconomy();
+    economy.ConstructSpecialBuilding(const_cast<CEconomyBuildingTemplate*>(siloTemplate));
+    CSpecialBuilding& silo = *economy.GetSpecialBuilding();
+    silo.SetSubUnit(CreateSubUnit(*definition));
+    silo.SetAmmo(5);
+    if (definition->IsNuclear())
+    {
+      forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{definition->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+                                                       int64_t{definition->GetRange().GetRaw()} * 1000 / 1000000));
+      forces.AddICBMs(5);
+      Lkl().AddSiloProvince(5);
+      forces.AddSilos(1);
+    }
+    ASSERT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(siloTemplate, 5)));
+    EXPECT_EQ(economy.GetSpecialBuilding(), nullptr);
+    EXPECT_EQ(forces.GetStrength(), strength);
+    EXPECT_EQ(forces.GetICBMs(), missiles);
+    EXPECT_EQ(forces.GetSilos(), silos);
+    EXPECT_FALSE(Lkl().GetSiloProvinces().Contains(5));
+  }
+}
+
+// Cancelling an economy building's construction: the item leaves the queue and goes with the building it raises;
+// a standing building of its template stays, and an id naming another kind of item changes nothing.
+TEST_F(EconomyBuildingCommandsTest, ACancelledConstructionTakesItsItemAndTheBuildingItRaisesAndNothingElse)
+{
+  const CEconomyBuildingTemplate* siloTemplate = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
+  ASSERT_NE(siloTemplate, nullptr);
+  const auto queue = [this](const CEconomyBuildingTemplate* buildingTemplate)
+  {
+    auto* item = new CEconomyBuildingConstruction();
+    item->RegisterId(IdRegistry::CreateId());
+    item->SetEconomyBuildingTemplate(const_cast<CEconomyBuildingTemplate*>(buildingTemplate));
+    item->SetSize(1);
+    Lkl().AddConstruction(item);
+    item->SetProvince(&Province(5));
+    return item->GetId();
+  };
+  const auto cancel = [this](const CID& id, int32_t sender = -1)
+  {
+    CCancelSpecBuildingConstructionCommand command(CCountryTag::Find("LKL"), id);
+    command.SetSenderMachineId(sender >= 0 ? sender : m_Machine);
+    return Run(std::move(command));
+  };
+  CProvinceEconomy& economy = Province(5).GetProvinceEconomy();
+  struct Case
+  {
+    const CEconomyBuildingTemplate* buildingTemplate;
+    bool special;
+    bool inProgress;
+  };
+  for (const Case& c : {Case{m_Mill, false, true}, Case{m_Mill, false, false}, Case{siloTemplate, true, true}})
+  {
+    SCOPED_TRACE(std::string(c.special ? "silo" : "mill") + (c.inProgress ? " under construction" : " standing"));
+    auto* buildingTemplate = const_cast<CEconomyBuildingTemplate*>(c.buildingTemplate);
+    c.special ? economy.ConstructSpecialBuilding(buildingTemplate) : economy.ConstructBuilding(buildingTemplate);
+    CEconomyBuilding* building = c.special ? economy.GetSpecialBuilding() : economy.GetEconomyBuilding();
+    building->SetInProgress(c.inProgress);
+    const CID item = queue(c.buildingTemplate);
+    EXPECT_FALSE(cancel(item, 7)) << "another machine's player";
+    ASSERT_TRUE(cancel(item));
+    EXPECT_EQ(IdRegistry::Find(item), nullptr);
+    EXPECT_TRUE(Lkl().GetConstructions().IsEmpty());
+    const CEconomyBuilding* left = c.special ? economy.GetSpecialBuilding() : economy.GetEconomyBuilding();
+    EXPECT_EQ(left != nullptr, !c.inProgress);
+    economy.SetEconomyBuilding(nullptr);
+    economy.SetSpecialBuilding(nullptr);
+  }
+  // A province building's item is no economy building's.
+  CConstructBuildingCommand order(CCountryTag::Find("LKL"), m_Industry, 3, 1);
+  order.SetSenderMachineId(m_Machine);
+  const CID other = order.GetId();
+  ASSERT_TRUE(Run(std::move(order)));
+  EXPECT_FALSE(cancel(other));
+  EXPECT_FALSE(cancel(CID()));
+  EXPECT_EQ(Items(), std::vector<std::string>{"1@3"});
+  ClearQueue();
 }

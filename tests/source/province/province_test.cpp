@@ -263,6 +263,19 @@ TEST_F(ProvinceTest, ReadingKeysWithTheirOwnRules)
   EXPECT_EQ(Written(province).find("revolt_risk"), std::string::npos);
 }
 
+TEST_F(ProvinceTest, ASupplierOutsideTheMapIsReportedOnceWithItsLineAndReadAsNone)
+{
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  CProvince& province = Province(1);
+  Read(province, "supply = {\n\tprovince = 99999\n\tdistance = 3\n}\n");
+  EXPECT_EQ(province.GetSupplierProvince(), 0);
+  EXPECT_EQ(province.GetSupplyDistance(), 3) << "the rest of the block is read";
+  ASSERT_EQ(log.Texts().size(), 1u);
+  EXPECT_NE(log.Texts()[0].find("Malformed"), std::string::npos) << log.Texts()[0];
+  EXPECT_NE(log.Texts()[0].find("province = 99999"), std::string::npos) << log.Texts()[0];
+  EXPECT_NE(log.Texts()[0].find("in file: \"save.txt\" near line"), std::string::npos) << log.Texts()[0];
+}
+
 TEST_F(ProvinceTest, TheDevelopmentIndexSettlesOnceFromTheEffectiveInfrastructureAndASavedOneStays)
 {
   struct SCase

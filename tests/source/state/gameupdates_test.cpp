@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,15 +206,20 @@ TEST_F(GameUpdatesTest, TheHourlyUpdatePublishesTheHourAndTheMonth)
   EXPECT_EQ(CProvince::GetGlobalMonth(), 2);
 }
 
-TEST_F(GameUpdatesTest, TheHourlyUpdateTimesFiveStretchesOnTheGameStatesClock)
+TEST_F(GameUpdatesTest, TheHourlyUpdateTimesFiveStretchesAndEachSupplyRecomputationASixthOnTheGameStatesClock)
 {
   SteppingSystem system;
   SetSystem(&system);
   CCurrentGameState& state = Start().GetGameState();
+  state.SetSupplyDistancesOutdated(true);
   state.HourlyUpdate();
   state.HourlyUpdate();
+  // Every reading moves the clock on by a second: the first hour's recomputation reads it twice more inside the
+  // supply stretch.
+  const double expected[] = {4.0, 2.0, 2.0, 2.0, 2.0, 1.0};
+  ASSERT_EQ(std::size(expected), static_cast<size_t>(CGameState::STRETCH_COUNT));
   for (int32_t stretch = 0; stretch < CGameState::STRETCH_COUNT; ++stretch)
-    EXPECT_EQ(state.GetUpdateSeconds(stretch), 2.0) << stretch;
+    EXPECT_EQ(state.GetUpdateSeconds(stretch), expected[stretch]) << stretch;
   EXPECT_EQ(state.GetUpdateSeconds(CGameState::STRETCH_COUNT), 0.0);
   m_Game.reset();
   SetSystem(nullptr);

@@ -185,6 +185,15 @@ protected:
         shown.push_back(name);
     return shown;
   }
+  // Where a chosen game's host would listen, on the game port: it answers that it hosts no game.
+  static std::unique_ptr<nettest::CFakeHost> HostNothingOnTheGamePort()
+  {
+    auto host = std::make_unique<nettest::CFakeHost>(
+        std::vector<CByteBlob>{MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
+        SESSION_MESSAGE_VERSION_REQUEST);
+    GetSettings()->SetGamePort(host->GetPort());
+    return host;
+  }
   // The lobby session run until the condition holds.
   bool PumpUntil(const std::function<bool()>& done)
   {
@@ -422,11 +431,8 @@ TEST_F(MetaserverInterfaceTest, AChosenGameHandsItsAddressToTheMultiplayerMenuAn
   ASSERT_NO_FATAL_FAILURE(StartServer());
   ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
   ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
-  // Where the chosen games' host would listen: it answers that it hosts no game.
-  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
-                          SESSION_MESSAGE_VERSION_REQUEST);
-  const uint16_t gamePort = host.GetPort();
-  GetSettings()->SetGamePort(gamePort);
+  const std::unique_ptr<nettest::CFakeHost> host = HostNothingOnTheGamePort();
+  const uint16_t gamePort = host->GetPort();
   // 127.0.0.1 as the server writes a host's address.
   const uint32_t loopback = htonl(INADDR_LOOPBACK);
 
@@ -447,7 +453,7 @@ TEST_F(MetaserverInterfaceTest, AChosenGameHandsItsAddressToTheMultiplayerMenuAn
   EXPECT_EQ(pending.configuration.GetGameName(), CString("Open"));
   EXPECT_EQ(GetMultiplayerMode(), 2);
   // The menu asked the address, which hosts nothing, and its connect window says so.
-  EXPECT_FALSE(host.Received().empty());
+  EXPECT_FALSE(host->Received().empty());
   CFixedWindow* connect = m_FrontEnd->GetMainWindow()->GetWindow("multiplayer_connect_menu");
   ASSERT_NE(connect, nullptr);
   EXPECT_TRUE(connect->IsVisible());
@@ -565,9 +571,7 @@ TEST_F(MetaserverInterfaceTest, TheGameListShowsTheJoinableGamesAndJoinsTheSelec
   list->GetList()->GetItem(0)->Select();
   const CLobbyDateTime created = GetLobbyDateTime();
   EXPECT_EQ(infoText().substr(0, 25), "Created by ann on " + FormatLobbyDateTime(created).GetStdString().substr(0, 7));
-  nettest::CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, CMultiplayerMenuView::CLIENT_TYPE)},
-                          SESSION_MESSAGE_VERSION_REQUEST);
-  GetSettings()->SetGamePort(host.GetPort());
+  const std::unique_ptr<nettest::CFakeHost> host = HostNothingOnTheGamePort();
   SClickAccess::Click(list->GetListWindow()->GetButton("JoinButton"));
   EXPECT_TRUE(Visible(CMetaserverInterface::PASSWORD_WINDOW));
   TypeIn(CMetaserverInterface::PASSWORD_WINDOW, "HostEditBox", "pw");
@@ -575,6 +579,30 @@ TEST_F(MetaserverInterfaceTest, TheGameListShowsTheJoinableGamesAndJoinsTheSelec
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
   EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetAddress(), htonl(INADDR_LOOPBACK));
   EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetGameName(), CString("ann's Game"));
-  EXPECT_FALSE(host.Received().empty());
+  EXPECT_FALSE(host->Received().empty());
   EXPECT_FALSE(list->GetListWindow()->IsVisible()) << "hidden with the lobby";
+}
+
+TEST_F(MetaserverInterfaceTest, NoKeepAliveIsSentWhileAnotherViewIsCurrent)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  const std::unique_ptr<nettest::CFakeHost> host = HostNothingOnTheGamePort();
+  const CMetaserverGame open(2, htonl(INADDR_LOOPBACK), 1638, "Open", "ann", false, "", CLobbyDateTime());
+  view.OnJoinGame(&open);
+  ASSERT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
+  // The join reaches the server; then forty seconds of frames of the multiplayer menu send nothing more.
+  ASSERT_TRUE(PumpUntil([&] { return Printed("Atempt to join non-existant game ann"); })) << Output();
+  const size_t before = Count(Output(), "COMMAND RECEIVED");
+  for (int frame = 1; frame <= 8; ++frame)
+  {
+    m_Now = frame * 5.0;
+    m_FrontEnd->Update(true);
+    view.GetSession()->ExecuteCommands();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  view.GetSession()->ExecuteCommands();
+  EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before);
 }

@@ -1,0 +1,52 @@
+// The provinces' two daily passes (every province's first, then every province's second) and the recomputation
+// of every province's supply level and distance, on the sample world (argument 0) and on the large generated
+// world (argument 1). Goals on the large world: under 10 ms for the day's two passes, under 8 ms for the supply
+// distances, which run in the hour after any change of a supplier.
+#include "benchgame.h"
+
+#include "application/headlessgame.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void BM_ProvinceDailyPasses(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  int32_t provinces = 0;
+  for (auto _ : state)
+  {
+    provinces = 0;
+    for (CProvince* province : gameState.GetProvinces())
+      if (province != nullptr)
+      {
+        province->DailyUpdate();
+        ++provinces;
+      }
+    for (CProvince* province : gameState.GetProvinces())
+      if (province != nullptr)
+        province->CheckEncirclement();
+  }
+  state.counters["provinces"] = provinces;
+}
+BENCHMARK(BM_ProvinceDailyPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateSupplyDistances(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  for (auto _ : state)
+    gameState.UpdateSupplyDistances();
+  state.counters["provinces"] = static_cast<double>(gameState.GetProvinces().size());
+}
+BENCHMARK(BM_UpdateSupplyDistances)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,160 @@
+#include "state/supplydistances.h"
+
+#include "core/log.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/logswitches.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+
+int32_t CSupplyDistances::GetInfrastructurePercentage(const CProvince& province)
+{
+  const float share = static_cast<float>(province.GetEffectiveInfrastructure().GetRaw() / 1000.0);
+  return static_cast<int32_t>(static_cast<double>(share) * 100.0);
+}
+
+void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const std::vector<CCountry*>& countries)
+{
+  m_Provinces = &provinces;
+  m_Log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
+  const size_t count = provinces.size();
+  m_Table.assign(count, SProvince());
+  m_Neighbours.clear();
+  int32_t controllers = 1;
+  for (size_t id = 0; id < count; ++id)
+  {
+    const CProvince* province = provinces[id];
+    SProvince& entry = m_Table[id];
+    entry.firstNeighbour = static_cast<int32_t>(m_Neighbours.size());
+    if (province != nullptr)
+    {
+      entry.supplier = province->GetSupplierProvince();
+      entry.controller = province->GetController().GetIndex();
+      entry.percentage = GetInfrastructurePercentage(*province);
+      entry.port = province->GetOwner().IsValid() && province->HasPort() && province->HasNavalBase();
+      controllers = std::max(controllers, entry.controller + 1);
+      if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+          if (adjacency.neighbour >= 0 && static_cast<size_t>(adjacency.neighbour) < count &&
+              provinces[static_cast<size_t>(adjacency.neighbour)] != nullptr)
+            m_Neighbours.push_back(adjacency.neighbour);
+    }
+    entry.neighbourEnd = static_cast<int32_t>(m_Neighbours.size());
+  }
+
+  // A jump lands only on ports of the spread's controller, so each controller's ports, still in id order, are
+  // all a jump needs to walk.
+  m_PortsFrom.assign(static_cast<size_t>(controllers) + 1, 0);
+  for (const SProvince& entry : m_Table)
+    if (entry.port)
+      ++m_PortsFrom[static_cast<size_t>(entry.controller) + 1];
+  for (size_t index = 1; index < m_PortsFrom.size(); ++index)
+    m_PortsFrom[index] += m_PortsFrom[index - 1];
+  m_Ports.resize(static_cast<size_t>(m_PortsFrom.back()));
+  m_PortsNext.assign(m_PortsFrom.begin(), m_PortsFrom.end() - 1);
+  for (size_t id = 0; id < count; ++id)
+    if (m_Table[id].port)
+      m_Ports[static_cast<size_t>(m_PortsNext[static_cast<size_t>(m_Table[id].controller)]++)] = static_cast<int32_t>(id);
+
+  for (const CCountry* country : countries)
+  {
+    if (country->GetOwnedProvinces().IsEmpty() || country->GetControlledProvinces().IsEmpty())
+      continue;
+    PropagateSupplyDistance(country->GetCapital());
+    const CProvince* capital = country->GetActingCapitalLocation();
+    const CContinent* home = capital != nullptr ? capital->GetContinent() : nullptr;
+    for (const CUnit* unit : country->GetUnits())
+    {
+      const CProvince* location = unit->IsArmy() ? unit->GetLocation() : nullptr;
+      if (location != nullptr && location->GetContinent() != home)
+        PropagateSupplyDistance(location->GetId());
+    }
+  }
+
+  for (size_t id = 0; id < count; ++id)
+    if (CProvince* province = provinces[id])
+    {
+      province->SetSupplyLevel(m_Table[id].level);
+      province->SetSupplyDistance(m_Table[id].distance);
+    }
+  m_Provinces = nullptr;
+}
+
+void CSupplyDistances::Enqueue(int32_t id, int32_t level)
+{
+  m_Queue[static_cast<size_t>(level)].push_back(id);
+}
+
+void CSupplyDistances::Raise(int32_t id, int32_t level, int32_t distance)
+{
+  SProvince& entry = m_Table[static_cast<size_t>(id)];
+  entry.level = level;
+  if (m_Log)
+  {
+    const CProvince& province = *(*m_Provinces)[static_cast<size_t>(id)];
+    KLOG(LOG_SUPPLY_FUEL) << "PropagateSupplyDistance " << province.GetController().GetTag() << " " << id << " "
+                          << province.GetName() << ": " << level << std::endl;
+  }
+  entry.distance = distance;
+  Enqueue(id, level);
+}
+
+void CSupplyDistances::PropagateSupplyDistance(int32_t source)
+{
+  if (source < 0 || static_cast<size_t>(source) >= m_Table.size() || (*m_Provinces)[static_cast<size_t>(source)] == nullptr)
+    return;
+  SProvince& start = m_Table[static_cast<size_t>(source)];
+  start.level = start.percentage;
+  const int32_t controller = start.controller;
+  const bool hasPorts = static_cast<size_t>(controller) + 1 < m_PortsFrom.size();
+  const int32_t* ports = hasPorts ? m_Ports.data() + m_PortsFrom[static_cast<size_t>(controller)] : nullptr;
+  const int32_t* portsEnd = hasPorts ? m_Ports.data() + m_PortsFrom[static_cast<size_t>(controller) + 1] : nullptr;
+
+  // Nothing enters at level 0: a province is raised only above the level it has.
+  int32_t top = start.level;
+  if (top <= 0)
+    return;
+  for (int32_t level = 1; level < LEVELS; ++level)
+  {
+    m_Queue[static_cast<size_t>(level)].clear();
+    m_QueueHead[static_cast<size_t>(level)] = 0;
+  }
+  Enqueue(source, top);
+  while (top > 0)
+  {
+    std::vector<int32_t>& bucket = m_Queue[static_cast<size_t>(top)];
+    size_t& head = m_QueueHead[static_cast<size_t>(top)];
+    if (head == bucket.size())
+    {
+      --top;
+      continue;
+    }
+    const int32_t id = bucket[head++];
+    const SProvince& here = m_Table[static_cast<size_t>(id)];
+    // An entry left behind when its province was raised again: the later entry, met first, did its work.
+    if (here.level != top)
+      continue;
+    const int32_t level = here.level;
+    const int32_t distance = here.distance + 1;
+    const int32_t supplier = here.supplier;
+    if (here.port)
+      for (const int32_t* port = ports; port != portsEnd; ++port)
+      {
+        const SProvince& target = m_Table[static_cast<size_t>(*port)];
+        const int32_t candidate = std::min(level, target.percentage);
+        if (target.level < candidate)
+          Raise(*port, candidate, distance);
+      }
+    for (int32_t k = here.firstNeighbour; k < here.neighbourEnd; ++k)
+    {
+      const int32_t neighbour = m_Neighbours[static_cast<size_t>(k)];
+      const SProvince& target = m_Table[static_cast<size_t>(neighbour)];
+      const int32_t candidate = std::min(level, target.percentage);
+      if (target.level < candidate && target.supplier == supplier && target.controller == controller)
+        Raise(neighbour, candidate, distance);
+    }
+  }
+}

@@ -1,0 +1,113 @@
+// The building, economy and conquest commands between the two machines of a network game: the client orders for
+// its own country and the host hands a province over; both machines end with the same country and province state
+// and equal days, and the client's orders for the host's country run nowhere.
+#include "commands/buildingcommands.h"
+#include "commands/economycommands.h"
+#include "commands/provincecommands.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "economy/construction.h"
+#include "economy/countrygdp.h"
+#include "economy/distributionsetting.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/goodspool.h"
+#include "economy/provinceeconomy.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+
+// What the commands change, on one line: LKL's and WMA's, Fenwick's plant and the provinces' owners.
+std::string EconomyState(const CCurrentGameState& state)
+{
+  std::string text;
+  for (const char* letters : {"LKL", "WMA"})
+  {
+    const CCountry& country = *Tag(letters).GetCountry();
+    text += std::string(letters) + ": queue";
+    for (const CConstruction* item : country.GetConstructions())
+      if (item->IsBuilding())
+        text += " " + std::to_string(item->GetSize()) + "@" +
+                (item->GetProvince() != nullptr ? std::to_string(item->GetProvince()->GetId()) : "-");
+    text += " sliders";
+    for (int32_t index = 0; index < CDistributionSetting::KIND_COUNT; ++index)
+      text += " " + std::to_string(country.GetSlider(static_cast<CDistributionSetting::EKind>(index)).GetPercentage().GetRaw());
+    text += " stock " + std::to_string(country.GetStockTarget(GOODS_SUPPLIES).GetRaw()) + "/" +
+            std::to_string(country.GetStockTarget(GOODS_FUEL).GetRaw());
+    const CCountryGDP& gdp = country.GetGDP();
+    text += std::string(" finance ") + (gdp.IsExtraIncomeOn() ? "y" : "n") + (gdp.IsNuclearPurchaseOn() ? "y" : "n") +
+            (gdp.IsSatellitePurchaseOn() ? "y" : "n");
+    text += " satellites " + std::to_string(country.GetStockpile().Get(7).GetRaw()) + " | ";
+  }
+  const CEconomyBuilding* plant = state.GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding();
+  text += std::string("Fenwick plant ") + (plant == nullptr ? "none" : plant->IsSuspended() ? "suspended" : "working") +
+          " | owners";
+  for (int32_t id = 1; id <= 9; ++id)
+    text += std::string(" ") + state.GetProvince(id)->GetOwner().GetTag();
+  return text;
+}
+} // namespace
+
+TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, isHost](int32_t day)
+      {
+        report.lines.push_back(EconomyState(game.GetGameState()));
+        if (day != 1)
+          return;
+        CSession& session = game.GetSession();
+        if (isHost)
+        {
+          session.PostCommand(std::make_unique<CConquerProvinceCommand>(6, Tag("WMA")));
+          return;
+        }
+        const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding("industry");
+        session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("LKL"), industry, 3, 2));
+        session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("LKL"), industry, 3, 1));
+        session.PostCommand(std::make_unique<CChangeInvestmentCommand>(Tag("LKL"), 0.25f, 0.1f, 0.0f, 0.2f, 0.15f, 0.3f,
+                                                                       0.0f));
+        session.PostCommand(std::make_unique<CChangeStockCommand>(Tag("LKL"), 12.3456f, 0.9995f));
+        session.PostCommand(std::make_unique<CChangeFinanceCommand>(Tag("LKL"), true, false, true));
+        const CEconomyBuildingTemplate* plant =
+            CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("munitions_plant");
+        session.PostCommand(std::make_unique<CSuspendEconomyBuildingCommand>(Tag("LKL"), plant->GetIndex(), 4));
+        // For the host's country and for the host's part: refused everywhere.
+        session.PostCommand(std::make_unique<CChangeFinanceCommand>(Tag("WMA"), true, false, false));
+        session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("WMA"), industry, 1, 1));
+        session.PostCommand(std::make_unique<CConquerProvinceCommand>(1, Tag("LKL")));
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["end"] = EconomyState(game.GetGameState());
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  ASSERT_EQ(run.host.lines.size(), static_cast<size_t>(DAYS));
+  const std::string& end = run.host.lines.back();
+  EXPECT_NE(end.find("LKL: queue 3@3 sliders 0 8192 4915 6554 0 9830 3277 stock 12346/1000 finance yny"),
+            std::string::npos)
+      << end;
+  EXPECT_NE(end.find("WMA: queue sliders"), std::string::npos) << "WMA orders nothing: " << end;
+  EXPECT_NE(end.find("finance nyy"), std::string::npos) << end;
+  EXPECT_NE(end.find("Fenwick plant suspended"), std::string::npos) << end;
+  EXPECT_NE(end.find("owners WMA WMA LKL LKL LKL WMA EGT EGT DUN"), std::string::npos) << end;
+}
