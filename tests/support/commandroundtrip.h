@@ -1,5 +1,6 @@
 // Test helper: what every game command kind keeps whatever its members: its text read back from the text and
-// from its message's bytes, and its clone, each write that text again; it is no control command; and the
+// from its message's bytes, and its clone, each write that text again, and those read write the same bytes;
+// it is no control command; and the
 // prototype table knows its kind, so a session can make it from its type keyword.
 #pragma once
 
@@ -15,15 +16,17 @@
 inline void ExpectRoundTrip(const CCommand& command)
 {
   const std::string text = TextOf(command);
+  const CByteBlob bytes = WriteCommandBytes(command);
   const struct
   {
     const char* form;
     std::unique_ptr<CCommand> read;
-  } reads[] = {{"text", FromText(text)}, {"bytes", FromBytes(WriteCommandBytes(command))}, {"clone", command.Clone("")}};
+  } reads[] = {{"text", FromText(text)}, {"bytes", FromBytes(bytes)}, {"clone", command.Clone("")}};
   for (const auto& r : reads)
   {
     ASSERT_NE(r.read, nullptr) << r.form << ": " << text.substr(0, 400);
     EXPECT_EQ(TextOf(*r.read), text) << r.form;
+    EXPECT_EQ(AsString(WriteCommandBytes(*r.read)), AsString(bytes)) << r.form << ": " << text.substr(0, 400);
     EXPECT_EQ(r.read->GetType(), command.GetType()) << r.form << ": " << text.substr(0, 400);
     EXPECT_FALSE(r.read->IsControlCommand()) << r.form << ": " << text.substr(0, 400);
   }

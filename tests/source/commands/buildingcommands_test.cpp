@@ -17,6 +17,7 @@
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -89,18 +90,7 @@ TEST_F(BuildingCommandsTest, EachKindWritesItsMembersAfterTheBaseAndReadsBackThe
   const CConstructBuildingCommand order = Order(3, 2);
   const CRemoveAllBuildingsCommand clear(4);
   for (const CCommand* command : std::vector<const CCommand*>{&order, &clear})
-  {
-    const std::string text = TextOf(*command);
-    const CByteBlob bytes = WriteCommandBytes(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(bytes)})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_EQ(AsString(WriteCommandBytes(*read)), AsString(bytes)) << text;
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-  }
+    ExpectRoundTrip(*command);
   const std::string text = TextOf(order);
   size_t at = 0;
   for (const char* key : {"country", "building", "id", "amount", "province"})

@@ -10,6 +10,7 @@
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 
@@ -66,18 +67,7 @@ TEST_F(EconomyCommandsTest, EachKindWritesItsMembersAfterTheBaseAndReadsBackTheS
   const CSubsidizeCommand subsidy(Lkl(), true, 4);
   for (const CCommand* command :
        std::vector<const CCommand*>{&investment, &none, &stock, &finance, &resource, &subsidy})
-  {
-    const std::string text = TextOf(*command);
-    const CByteBlob bytes = WriteCommandBytes(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(bytes)})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_EQ(AsString(WriteCommandBytes(*read)), AsString(bytes)) << text;
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
-  }
+    ExpectRoundTrip(*command);
   // The shares as raw whole numbers, none without a list.
   EXPECT_NE(TextOf(investment).find("data=\n{\n\t100\n\t8192\n\t0\n\t70000000000\n}"), std::string::npos)
       << TextOf(investment);

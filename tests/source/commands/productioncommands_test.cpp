@@ -9,6 +9,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "support/commandio.h"
+#include "support/commandroundtrip.h"
 #include "support/golden.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -118,17 +119,8 @@ TEST_F(ProductionCommandsTest, EachKindWritesTheSameTextAndBytesWhenReadBack)
   for (const CCommand* command :
        std::vector<const CCommand*>{&serial, &single, &ship, &cancel, &priority, &size, &upgrade})
   {
-    const std::string text = TextOf(*command);
-    texts += text;
-    const CByteBlob bytes = WriteCommandBytes(*command);
-    for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(bytes)})
-    {
-      ASSERT_NE(read, nullptr) << text;
-      EXPECT_EQ(TextOf(*read), text);
-      EXPECT_EQ(AsString(WriteCommandBytes(*read)), AsString(bytes)) << text;
-      EXPECT_FALSE(read->IsControlCommand());
-    }
-    EXPECT_EQ(TextOf(*command->Clone("")), text);
+    texts += TextOf(*command);
+    ExpectRoundTrip(*command);
   }
   // A single unit read back is the ship kind with no fittings; it writes what the single kind wrote.
   const std::unique_ptr<CCommand> read = FromText(TextOf(single));
