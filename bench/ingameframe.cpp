@@ -3,7 +3,8 @@
 // sample world, and on the large generated world (about 10,900 provinces) with the camera at heights 330 and
 // 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world. And the top bar's refresh alone,
 // which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
-// player's queue: goal 2 ms.
+// player's queue: goal 2 ms; the single-unit panel's refresh for an army of 40 divisions with its child list open:
+// goal 1 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -23,6 +24,11 @@
 #include "screens/country/productionview.h"
 #include "screens/ingamescreen.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/childunitswindow.h"
+#include "screens/unitpanel/singleunitpanel.h"
+#include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
@@ -40,6 +46,7 @@ enum class EFramePart
   WHOLE,
   TOP_BAR,
   PRODUCTION,
+  UNIT_PANEL,
 };
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
@@ -65,6 +72,44 @@ CCountryView* OpenProductionScreen(CInGameScreen& screen, int32_t items)
   for (int32_t pass = 0; pass < items / 128 + 1; ++pass)
     view->Update();
   return view;
+}
+
+// An army of that many one-brigade divisions of the player's country selected alone, its panel shown with the
+// child list open; null when the world has no such country or the layout no panel.
+CSingleUnitPanel* OpenUnitPanel(CInGameScreen& screen, int32_t divisions)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  CCountry* country = screen.GetPlayerTag().GetCountry();
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  CSingleUnitPanel* panel = screen.GetSingleUnitPanel();
+  if (country == nullptr || infantry == nullptr || panel == nullptr || country->GetOwnedProvinces().IsEmpty())
+    return nullptr;
+  CProvince* home = state.GetProvince(country->GetOwnedProvinces().GetHeadData());
+  auto make = [&](CUnit::EKind kind)
+  {
+    auto* unit = new CArmy(country->GetCountryTag());
+    unit->RegisterId(NewUnitId());
+    unit->SetUnitKind(kind);
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*infantry);
+    brigade->RegisterId(NewUnitId());
+    unit->AddSubUnit(std::move(brigade));
+    unit->SetLocation(home);
+    country->AddUnit(unit);
+    return unit;
+  };
+  CUnit* army = make(CUnit::KIND_ARMY);
+  for (int32_t index = 0; index < divisions; ++index)
+    make(CUnit::KIND_DIVISION)->SetParent(army);
+  screen.Deselect(nullptr);
+  screen.Select(army);
+  panel->Update();
+  auto* children = panel->FindEntry<CWindowForChildUnitsEntry>();
+  if (children == nullptr)
+    return nullptr;
+  if (!children->IsExpanded())
+    children->Toggle();
+  return panel;
 }
 
 void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
@@ -124,8 +169,21 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["rows"] = queue != nullptr ? queue->GetItemCount() : -1;
           state.counters["items"] = screen.GetPlayerTag().GetCountry()->GetConstructions().GetSize();
         }
+        CSingleUnitPanel* units = part == EFramePart::UNIT_PANEL ? OpenUnitPanel(screen, 40) : nullptr;
+        if (part == EFramePart::UNIT_PANEL && units == nullptr)
+        {
+          state.SkipWithError("no unit panel of a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (units != nullptr)
+          state.counters["children"] = units->FindEntry<CWindowForChildUnitsEntry>()->GetRowCount();
         for (auto _ : state)
         {
+          if (part == EFramePart::UNIT_PANEL)
+          {
+            units->Refresh();
+            continue;
+          }
           if (part == EFramePart::TOP_BAR)
           {
             bar->Update();
@@ -163,6 +221,9 @@ void BM_ProductionScreenRefresh(benchmark::State& state)
   InGameFrame(state, false, 330.0f, EFramePart::PRODUCTION);
 }
 BENCHMARK(BM_ProductionScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_UnitPanelRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::UNIT_PANEL); }
+BENCHMARK(BM_UnitPanelRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

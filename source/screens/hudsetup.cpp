@@ -26,6 +26,8 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
 
 #include <string_view>
@@ -117,6 +119,8 @@ void CInGameScreen::BuildHud(bool loaded)
     AttachButtons();
     m_TopBar = std::make_unique<CTopBar>(*this);
     m_TopBar->Show();
+    m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
+    m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_InGameMenu = m_Gui->CreateWindow("menu");
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();

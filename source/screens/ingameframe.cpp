@@ -23,6 +23,8 @@
 #include "scene/renderview.h"
 #include "screens/screenshot.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -286,6 +288,11 @@ void CInGameScreen::Update(bool)
   if (m_TopBar != nullptr)
     m_TopBar->Update();
   UpdateCountryView();
+  // The panel that is to hide goes first, so that the two never show at once.
+  if (m_MultiUnitPanel != nullptr)
+    m_MultiUnitPanel->Update();
+  if (m_SingleUnitPanel != nullptr)
+    m_SingleUnitPanel->Update();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

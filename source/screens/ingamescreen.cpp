@@ -31,6 +31,9 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/singleunitpanel.h"
+#include "screens/unitpanel/unitview.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -197,6 +200,8 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_SingleUnitPanel.reset();
+  m_MultiUnitPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -327,6 +332,18 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     if (!result.title.IsEmpty() || !result.text.IsEmpty() || !result.third.IsEmpty())
       return;
   }
+  if (m_SingleUnitPanel != nullptr && m_SingleUnitPanel->IsVisible() && m_SingleUnitPanel->OwnsElement(element))
+  {
+    result = m_SingleUnitPanel->BuildToolTip(element);
+    return;
+  }
+  if (m_MultiUnitPanel != nullptr && m_MultiUnitPanel->IsVisible())
+    for (int32_t index = 0; index < m_MultiUnitPanel->GetViewCount(); ++index)
+      if (CUnitView* view = m_MultiUnitPanel->GetView(index); view != nullptr && view->OwnsElement(element))
+      {
+        view->BuildToolTip(result, element);
+        return;
+      }
   CInGameIdler::GetElementTooltip(result, element);
 }
 

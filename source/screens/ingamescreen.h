@@ -35,6 +35,8 @@ class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
+class CMultiUnitPanel;
+class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
 class CTorGraphicalMap;
@@ -159,6 +161,10 @@ public:
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
+  // The panel of the only selected unit, which every frame hands the selection.
+  CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
+  // The views of two or more selected units.
+  CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
@@ -422,6 +428,8 @@ private:
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
+  std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
+  std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
   bool m_LeaveRequested = false;

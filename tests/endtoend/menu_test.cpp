@@ -398,6 +398,9 @@ constexpr int TARGET_X = 520;
 constexpr int TARGET_Y = 600;
 constexpr int SKY_X = 150;
 constexpr int SKY_Y = 200;
+// The single-unit panel of a selected division: the blocks of its theatre and its army and its view's name line,
+// which the hours that pass before the first pause leave as they are (its figures below may change with them).
+constexpr SRect UNIT_PANEL{8, 320, 304, 62};
 
 class MapPlayTest : public ProgramTest
 {
@@ -483,11 +486,15 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
   const SImage unselected = CaptureRect(DIVISION);
 
-  // A click on the division's counter selects it, which its counter shows; a click on the sky, off every province,
-  // takes the selection away; a box drawn round the counter selects it again.
+  // A click on the division's counter selects it, which its counter and its unit panel show; a click on the sky, off
+  // every province, takes the selection away; a box drawn round the counter selects it again.
+  const SImage noPanel = CaptureRect(UNIT_PANEL);
   ClickAt(DIVISION.x + DIVISION.width / 2, DIVISION.y + DIVISION.height / 2);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the click selected nothing";
+  const std::string panelGolden = "endtoend/division_panel_" + ScreenSize() + ".png";
+  WaitUntil([&] { return MatchesGoldenImage(panelGolden, CaptureRect(UNIT_PANEL)); }, std::chrono::seconds(20));
+  ExpectGoldenImage(panelGolden, CaptureRect(UNIT_PANEL));
   ClickAt(SKY_X, SKY_Y);
   SImage division;
   const bool letGo = WaitUntil([&] { return LooksLike(division = CaptureRect(DIVISION), unselected); });
@@ -499,6 +506,7 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
     WritePng("golden/endtoend/division_window.png", CaptureWindow());
   }
   ASSERT_TRUE(letGo) << "the selection stays: the pictures are in golden/endtoend/";
+  EXPECT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(UNIT_PANEL), noPanel); })) << "the unit panel stays";
   DragFromTo(DIVISION.x - 10, DIVISION.y - 10, DIVISION.x + DIVISION.width + 10, DIVISION.y + DIVISION.height + 10);
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(DIVISION), unselected); })) << "the box selected nothing";

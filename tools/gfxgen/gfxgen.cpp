@@ -527,11 +527,6 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "\twindowType = { name = \"diplomessageicons_window\" position = { x = 8 y = 8 } size = { x = 200 y = 32 } }\r\n"
             "}\r\n";
 
-  const std::string unitpanel = "# The unit panel, written by kestrel_gfxgen --gui.\r\n"
-                                "guitypes = {\r\n"
-                                "\twindowType = { name = \"single_unitpanel\" position = { x = 8 y = 400 } size = { x = 240 y = 160 } }\r\n"
-                                "}\r\n";
-
   const std::string gfx =
       "# The in-game HUD's sprites, loaded with the game; written by kestrel_gfxgen --gui.\r\n"
       "spriteTypes = {\r\n"
@@ -553,7 +548,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
       "\tspriteType = { name = \"GFX_minimap_overlay\" textureFile = \"gfx/interface/sample_icon.tga\" noOfFrames = 1 loadType = \"INGAME\" }\r\n"
       "}\r\n";
   return SaveText(data / "interface" / "menubar.gui", menubar) && SaveText(data / "interface" / "ingame.gui", ingame) &&
-         SaveText(data / "interface" / "unitpanel.gui", unitpanel) && SaveText(data / "interface" / "ingame.gfx", gfx);
+         SaveText(data / "interface" / "ingame.gfx", gfx);
 }
 
 // A player's entry of the setup room: the shield, the name and the transfer's progress, then the rows given.

@@ -1,12 +1,14 @@
-// The building, economy and conquest commands between the two machines of a network game: the client orders for
-// its own country and the host hands a province over; both machines end with the same country and province state
+// The building, economy, convoy and conquest commands between the two machines of a network game: the client
+// orders for its own country and the host hands a province over; both machines end with the same country and province state
 // and equal days, and the client's orders for the host's country run nowhere.
 #include "commands/buildingcommands.h"
+#include "commands/convoycommands.h"
 #include "commands/economycommands.h"
 #include "commands/provincecommands.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/convoy.h"
 #include "economy/countrygdp.h"
 #include "economy/distributionsetting.h"
 #include "economy/economybuilding.h"
@@ -47,7 +49,17 @@ std::string EconomyState(const CCurrentGameState& state)
     const CCountryGDP& gdp = country.GetGDP();
     text += std::string(" finance ") + (gdp.IsExtraIncomeOn() ? "y" : "n") + (gdp.IsNuclearPurchaseOn() ? "y" : "n") +
             (gdp.IsSatellitePurchaseOn() ? "y" : "n");
-    text += " satellites " + std::to_string(country.GetStockpile().Get(7).GetRaw()) + " | ";
+    text += " satellites " + std::to_string(country.GetStockpile().Get(7).GetRaw());
+    text += " spare " + std::to_string(country.GetConvoys()) + "/" + std::to_string(country.GetEscorts()) + " convoys";
+    for (const std::unique_ptr<CConvoy>& convoy : country.GetConvoyList())
+    {
+      text += " " + std::to_string(convoy->GetId()) + ":" + std::to_string(convoy->GetStartProvince()) + ">" +
+              std::to_string(convoy->GetEndProvince()) + "/" + std::to_string(convoy->GetTransports()) + "/" +
+              std::to_string(convoy->GetEscorts()) + "/";
+      for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+        text += convoy->CarriesGoods(goods) ? "1" : "0";
+    }
+    text += " | ";
   }
   const CEconomyBuilding* plant = state.GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding();
   text += std::string("Fenwick plant ") + (plant == nullptr ? "none" : plant->IsSuspended() ? "suspended" : "working") +
@@ -65,17 +77,38 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   {
     return [isHost](CHeadlessGame& game, SMachineReport& report)
     {
+      // Spare ships for the convoy, and no automatic upkeep of convoys that would move them meanwhile, alike on both
+      // machines before the first hour.
+      Tag("LKL").GetCountry()->SetConvoys(10);
+      Tag("LKL").GetCountry()->SetEscorts(3);
+      for (const int32_t automation : {AUTOMATION_MAINTAIN_CONVOYS, AUTOMATION_SUPPLY_CONVOYS, AUTOMATION_RESOURCE_CONVOYS})
+        Tag("LKL").GetCountry()->SetAutomation(automation, false);
       RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, isHost](int32_t day)
       {
         report.lines.push_back(EconomyState(game.GetGameState()));
+        CSession& session = game.GetSession();
+        if (day == 2 && !isHost)
+        {
+          const std::vector<std::unique_ptr<CConvoy>>& convoys = Tag("LKL").GetCountry()->GetConvoyList();
+          if (convoys.empty())
+            return report.Fail("no convoy opened");
+          const CConvoy* convoy = convoys.back().get();
+          session.PostCommand(std::make_unique<CChangeTransportsInConvoyCommand>(convoy, 4));
+          session.PostCommand(std::make_unique<CChangeEscortsInConvoyCommand>(convoy, 2));
+          session.PostCommand(std::make_unique<CChangeResourcesInConvoyCommand>(convoy, std::vector<int32_t>{1, 1}));
+          // Refused everywhere: more escorts away than the convoy will hold, more transports than are spare.
+          session.PostCommand(std::make_unique<CChangeEscortsInConvoyCommand>(convoy, -3));
+          session.PostCommand(std::make_unique<CChangeTransportsInConvoyCommand>(convoy, 1000));
+          return;
+        }
         if (day != 1)
           return;
-        CSession& session = game.GetSession();
         if (isHost)
         {
           session.PostCommand(std::make_unique<CConquerProvinceCommand>(6, Tag("WMA")));
           return;
         }
+        session.PostCommand(std::make_unique<CCreateConvoyCommand>(3, 5, false));
         const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding("industry");
         session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("LKL"), industry, 3, 2));
         session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("LKL"), industry, 3, 1));
@@ -110,4 +143,7 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   EXPECT_NE(end.find("finance nyy"), std::string::npos) << end;
   EXPECT_NE(end.find("Fenwick plant suspended"), std::string::npos) << end;
   EXPECT_NE(end.find("owners WMA WMA LKL LKL LKL WMA EGT EGT DUN"), std::string::npos) << end;
+  // The convoy the client opened, with the transports, escorts and goods it chose; the refused changes left it.
+  EXPECT_NE(end.find("spare 6/1 convoys"), std::string::npos) << end;
+  EXPECT_NE(end.find(":3>5/4/2/11000000000"), std::string::npos) << end;
 }

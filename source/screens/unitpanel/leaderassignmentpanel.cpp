@@ -1,0 +1,168 @@
+#include "screens/unitpanel/leaderassignmentpanel.h"
+
+#include "commands/leadercommands.h"
+#include "country/country.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "ingame/ingameidler.h"
+#include "net/session.h"
+#include "screens/elements.h"
+#include "screens/unitpanel/leaderassignmententry.h"
+#include "screens/unitpanel/traitentry.h"
+#include "unit/leader.h"
+#include "unit/traits.h"
+#include "unit/unit.h"
+
+namespace
+{
+constexpr int32_t AUTOMATION_ASSIGN_LEADERS = 3;
+} // namespace
+
+CLeaderAssignmentPanel::CLeaderAssignmentPanel(const CUnit& unit, CInGameIdler& controller)
+    : m_Controller(controller), m_Unit(&unit)
+{
+  if (unit.HasLeader())
+    m_SelectedLeader = unit.GetLeader()->GetId();
+  CGui* gui = controller.GetGui();
+  m_Window = gui != nullptr ? gui->CreateWindow(TEMPLATE) : nullptr;
+  if (m_Window == nullptr)
+    return;
+  m_Bindings.Attach(m_Window, "promote", m_Promote);
+  m_Bindings.Attach(m_Window, "demote", m_Demote);
+  m_Bindings.Attach(m_Window, "noleader_button", m_NoLeader);
+  m_Bindings.Attach(m_Window, "back_button", m_Back);
+  const CLeader* selected = GetSelectedLeader();
+  SetElementText(m_Window, "selected_leader_name", selected != nullptr ? selected->GetName() : CString());
+  if (CGuiListbox* traits = m_Window->GetListbox("selected_leader_traits"); traits != nullptr && selected != nullptr)
+    for (const CTrait* trait : selected->GetTraits())
+      if (trait != nullptr)
+        traits->AddOption(new CTraitEntry(gui, *trait), false);
+  const CCountry* country = unit.GetOwner().GetCountry();
+  m_AutoAssignBox = dynamic_cast<CCheckBox*>(m_Window->GetCheckBox("auto_assign"));
+  if (m_AutoAssignBox != nullptr)
+  {
+    // The switch as the country keeps it, set before the observer listens.
+    if (country != nullptr && country->GetAutomation(AUTOMATION_ASSIGN_LEADERS))
+      m_AutoAssignBox->SetSilently();
+    else
+      m_AutoAssignBox->ClearSilently();
+    m_AutoAssignBox->AddObserver(&m_AutoAssign);
+  }
+  if (CGuiListbox* list = GetLeaderList(); list != nullptr && country != nullptr)
+    for (CLeader* leader : country->GetActiveLeaders())
+      if (leader != nullptr && unit.IsLeaderTypeSuitable(*leader, false))
+        list->AddOption(new CLeaderAssignmentEntry(controller, *leader, unit, [this] { Hide(); }), false);
+  if (CGuiListbox* list = GetLeaderList())
+    list->Relayout();
+  Refresh();
+  m_Window->Show();
+  m_Window->BringToFront();
+}
+
+CLeaderAssignmentPanel::~CLeaderAssignmentPanel()
+{
+  // The manager may have gone first, at the program's end.
+  CGui* gui = g_Gui;
+  if (m_Window == nullptr || gui == nullptr || !gui->IsKnownObject(m_Window))
+    return;
+  m_Bindings.DetachAll(gui);
+  if (m_AutoAssignBox != nullptr)
+    m_AutoAssignBox->RemoveObserver(&m_AutoAssign);
+  if (CGuiListbox* list = GetLeaderList())
+    list->DeleteAllItems();
+  if (CGuiListbox* traits = m_Window->GetListbox("selected_leader_traits"))
+    traits->DeleteAllItems();
+  m_Window->Hide();
+  m_Window->KillWindow();
+}
+
+CLeader* CLeaderAssignmentPanel::GetSelectedLeader() const
+{
+  return dynamic_cast<CLeader*>(IdRegistry::Find(m_SelectedLeader));
+}
+
+CGuiListbox* CLeaderAssignmentPanel::GetLeaderList() const
+{
+  return m_Window != nullptr ? m_Window->GetListbox("leaderlist") : nullptr;
+}
+
+int32_t CLeaderAssignmentPanel::GetRowCount() const
+{
+  const CGuiListbox* list = GetLeaderList();
+  return list != nullptr ? list->GetItemCount() : 0;
+}
+
+CLeaderAssignmentEntry* CLeaderAssignmentPanel::GetRow(int32_t index) const
+{
+  const CGuiListbox* list = GetLeaderList();
+  return list != nullptr ? dynamic_cast<CLeaderAssignmentEntry*>(list->GetItem(index)) : nullptr;
+}
+
+CLeaderAssignmentEntry* CLeaderAssignmentPanel::FindRow(const CLeader& leader) const
+{
+  for (int32_t index = 0; index < GetRowCount(); ++index)
+    if (CLeaderAssignmentEntry* row = GetRow(index); row != nullptr && row->GetLeader() == &leader)
+      return row;
+  return nullptr;
+}
+
+bool CLeaderAssignmentPanel::IsVisible() const { return m_Window != nullptr && m_Window->IsVisible(); }
+
+void CLeaderAssignmentPanel::Hide()
+{
+  if (m_Window != nullptr)
+    m_Window->Hide();
+}
+
+void CLeaderAssignmentPanel::Refresh()
+{
+  if (m_Window == nullptr)
+    return;
+  if (CIcon* rank = m_Window->GetIcon("selected_leader_rank"))
+    if (const CLeader* selected = GetSelectedLeader())
+      rank->SetFrame(selected->GetRank());
+  CGuiListbox* list = GetLeaderList();
+  if (list == nullptr)
+    return;
+  bool removed = false;
+  for (int32_t index = list->GetItemCount() - 1; index >= 0; --index)
+  {
+    auto* row = dynamic_cast<CLeaderAssignmentEntry*>(list->GetItem(index));
+    if (row == nullptr)
+      continue;
+    if (row->GetLeader() == nullptr)
+    {
+      std::unique_ptr<CStandardlistboxItem> gone = list->RemoveItem(row, false);
+      gone->Hide();
+      gone->DestroyWindow();
+      removed = true;
+    }
+    else
+      row->Refresh();
+  }
+  if (removed)
+    list->Relayout();
+}
+
+void CLeaderAssignmentPanel::Post(std::unique_ptr<CCommand> command) const
+{
+  if (CSession* session = m_Controller.GetSession())
+    session->PostCommand(std::move(command));
+}
+
+void CLeaderAssignmentPanel::OnAutoAssign()
+{
+  Post(std::make_unique<CToggleAutoAssignLeadersCommand>(m_Controller.GetPlayerTag()));
+}
+
+void CLeaderAssignmentPanel::OnPromote() { Post(std::make_unique<CPromoteLeaderCommand>(GetSelectedLeader(), false, 1)); }
+
+void CLeaderAssignmentPanel::OnDemote() { Post(std::make_unique<CPromoteLeaderCommand>(GetSelectedLeader(), true, 1)); }
+
+void CLeaderAssignmentPanel::OnNoLeader()
+{
+  Post(std::make_unique<CAssignLeaderCommand>(m_Unit.Resolve(), nullptr, true));
+  Hide();
+}

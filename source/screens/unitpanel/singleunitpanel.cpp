@@ -1,0 +1,190 @@
+#include "screens/unitpanel/singleunitpanel.h"
+
+#include "core/log.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "ingame/ingameidler.h"
+#include "log/logcategories.h"
+#include "screens/unitpanel/childunitswindow.h"
+#include "screens/unitpanel/loadedunitswindow.h"
+#include "screens/unitpanel/parentunitentry.h"
+#include "screens/unitpanel/unitview.h"
+#include "unit/unit.h"
+
+#include <vector>
+
+CSingleUnitPanel::CSingleUnitPanel(CInGameIdler& owner) : m_Owner(owner)
+{
+  CGui* gui = owner.GetGui();
+  m_Window = gui != nullptr ? gui->CreateWindow(TEMPLATE) : nullptr;
+  if (m_Window == nullptr)
+    return;
+  m_Bindings.Attach(m_Window, "oob_button", m_OOB);
+  // The blocks differ in height: the list stacks them by their own.
+  if (CGuiListbox* list = GetList())
+    list->SetSmoothScrolling();
+  m_Window->Hide();
+}
+
+CSingleUnitPanel::~CSingleUnitPanel()
+{
+  // The manager may have gone first, at the program's end.
+  CGui* gui = g_Gui;
+  if (m_Window == nullptr || gui == nullptr || !gui->IsKnownObject(m_Window))
+    return;
+  m_Bindings.DetachAll(gui);
+  Hide();
+  m_Window->KillWindow();
+}
+
+CGuiListbox* CSingleUnitPanel::GetList() const
+{
+  return m_Window != nullptr ? m_Window->GetListbox("list") : nullptr;
+}
+
+int32_t CSingleUnitPanel::GetEntryCount() const
+{
+  const CGuiListbox* list = GetList();
+  return list != nullptr ? list->GetItemCount() : 0;
+}
+
+CUnitViewBaseEntry* CSingleUnitPanel::GetEntry(int32_t index) const
+{
+  const CGuiListbox* list = GetList();
+  return list != nullptr ? dynamic_cast<CUnitViewBaseEntry*>(list->GetItem(index)) : nullptr;
+}
+
+CUnitView* CSingleUnitPanel::GetUnitView() const { return FindEntry<CUnitView>(); }
+
+void CSingleUnitPanel::SetUnit(const CUnit* unit) { m_Unit = unit != nullptr ? unit->GetId() : CID(); }
+
+CUnit* CSingleUnitPanel::GetUnit() const { return dynamic_cast<CUnit*>(IdRegistry::Find(m_Unit)); }
+
+bool CSingleUnitPanel::IsVisible() const { return m_Window != nullptr && m_Window->IsVisible(); }
+
+void CSingleUnitPanel::Update()
+{
+  CSelection& selection = m_Owner.GetSelection();
+  CUnit* selected = selection.GetCount() == 1 ? dynamic_cast<CUnit*>(selection.GetList().GetHeadData()) : nullptr;
+  if (selected == nullptr)
+  {
+    if (IsVisible() || GetEntryCount() > 0)
+      Hide();
+  }
+  else if (!IsVisible() || selected->GetId() != m_Unit)
+  {
+    SetUnit(selected);
+    Rebuild();
+  }
+  else
+    Refresh();
+}
+
+void CSingleUnitPanel::Rebuild()
+{
+  CGuiListbox* list = GetList();
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
+  {
+    Hide();
+    return;
+  }
+  m_Window->Show();
+  // The ancestors from the top down to the parent.
+  std::vector<const CUnit*> ancestors;
+  for (const CUnit* above = unit->GetParent(); above != nullptr; above = above->GetParent())
+    ancestors.insert(ancestors.begin(), above);
+  for (const CUnit* ancestor : ancestors)
+    list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
+  list->AddOption(new CUnitView(*unit, m_Owner, true), false);
+  // The sub-units' rows, the stance, objectives and support panes and the battles' blocks are not built: their
+  // places stay empty.
+  if (unit->CountChildrenNotOnCarriers() > 0)
+    list->AddOption(new CWindowForChildUnitsEntry(m_Owner, *unit, m_Expansion), false);
+  if (unit->IsNavy() || unit->IsAir())
+    list->AddOption(new CWindowForLoadedUnitsEntry(m_Owner, *unit, m_Expansion), false);
+  m_Shape = ShapeOf(*unit);
+  m_Dirty = false;
+  list->Show();
+  for (int32_t index = 0; index < GetEntryCount(); ++index)
+    GetEntry(index)->TakeSizeChanged();
+  list->Relayout();
+}
+
+CSingleUnitPanel::SShape CSingleUnitPanel::ShapeOf(const CUnit& unit)
+{
+  SShape shape;
+  for (const CUnit* above = &unit; above != nullptr; above = above->GetParent())
+  {
+    shape.ancestors += above != &unit ? 1 : 0;
+    shape.agent = shape.agent || above->GetAIUnit() != nullptr;
+  }
+  // Every battle counts, though its block is not built yet.
+  shape.battles = unit.GetCombats().GetSize() + (unit.GetBombing() != nullptr ? 1 : 0);
+  // The lists refresh their rows but do not fill themselves anew: a unit that joins or leaves rebuilds the panel.
+  shape.children = unit.GetChildren().GetSize();
+  shape.subUnits = static_cast<int32_t>(unit.GetSubUnits().size());
+  shape.carried = static_cast<int32_t>(CWindowForLoadedUnitsEntry::CarriedUnits(unit).size());
+  return shape;
+}
+
+void CSingleUnitPanel::Refresh()
+{
+  if (!IsVisible())
+    return;
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
+  {
+    Hide();
+    return;
+  }
+  for (int32_t index = 0; index < GetEntryCount(); ++index)
+  {
+    CUnitViewBaseEntry* entry = GetEntry(index);
+    entry->Refresh();
+    if (entry->TakeSizeChanged())
+    {
+      // The rows after it are refreshed at the next frame.
+      if (CGuiListbox* list = GetList())
+        list->Relayout();
+      break;
+    }
+  }
+  if (m_Dirty || !(ShapeOf(*unit) == m_Shape))
+    Rebuild();
+  m_Dirty = false;
+}
+
+void CSingleUnitPanel::Hide()
+{
+  if (m_Window == nullptr)
+    return;
+  m_Window->Hide();
+  if (CGuiListbox* list = GetList())
+    list->DeleteAllItems();
+}
+
+bool CSingleUnitPanel::OwnsElement(const CGuiObject* element) const
+{
+  return m_Window != nullptr && element != nullptr && m_Window->Contains(element);
+}
+
+SToolTipText CSingleUnitPanel::BuildToolTip(const CGuiObject* element) const
+{
+  SToolTipText result;
+  for (int32_t index = 0; index < GetEntryCount(); ++index)
+    if (CUnitViewBaseEntry* entry = GetEntry(index); entry != nullptr && entry->OwnsElement(element))
+    {
+      entry->BuildToolTip(result, element);
+      break;
+    }
+  return result;
+}
+
+void CSingleUnitPanel::OnOOBButton()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The order-of-battle browser is not built yet" << std::endl;
+}

@@ -1,0 +1,182 @@
+#include "screens/unitpanel/unitfigures.h"
+
+#include "combat/battletext.h"
+#include "core/numberformat.h"
+#include "graphics/unitcounters.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "orders/order.h"
+#include "scene/graphics.h"
+#include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <cmath>
+#include <string>
+
+namespace unitpanel
+{
+namespace
+{
+float Ratio(CFixedPoint value, CFixedPoint maximum)
+{
+  if (maximum.GetRaw() <= 0)
+    return 0.0f;
+  return static_cast<float>(value.GetRaw()) / static_cast<float>(maximum.GetRaw());
+}
+
+void SetFrame(const CFixedWindow* window, const char* name, int32_t frame)
+{
+  if (CIcon* icon = window != nullptr ? window->GetIcon(name) : nullptr)
+    icon->SetFrame(frame);
+}
+
+const char* const KIND_KEYS[] = {"THEATHRE", "ARMY", "DIVISION", "NAVY", "AIR"};
+
+CString KindText(const CUnit& unit, const char* suffix)
+{
+  const auto kind = static_cast<size_t>(unit.GetUnitKind());
+  if (kind >= std::size(KIND_KEYS))
+    return Localised("NONE");
+  return Localised(CString("UNIT_") + KIND_KEYS[kind] + suffix);
+}
+} // namespace
+
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+CString Decimals(CFixedPoint value, int decimals) { return FormatFixedPoint(value, decimals); }
+
+CString Plain(CFixedPoint value)
+{
+  std::string text = FormatFixedPoint(value, 3).GetString();
+  if (text.find('.') != std::string::npos)
+  {
+    while (!text.empty() && text.back() == '0')
+      text.pop_back();
+    if (!text.empty() && text.back() == '.')
+      text.pop_back();
+  }
+  return CString(text.c_str());
+}
+
+float ManpowerRatio(const CUnit& unit)
+{
+  return Ratio(unit.GetManpowerStrength(), unit.GetTotalMaxManpowerStrength());
+}
+
+float EquipmentRatio(const CUnit& unit)
+{
+  return Ratio(unit.GetEquipmentStrength(), unit.GetTotalMaxEquipmentStrength());
+}
+
+float Softness(const CUnit& unit) { return static_cast<float>(unit.GetSoftness().GetRaw()) / 1000.0f; }
+
+SStrengthBars ComputeStrengthBars(const CUnit& unit)
+{
+  const float soft = Softness(unit);
+  const float manpower = soft * 100.0f * ManpowerRatio(unit);
+  SStrengthBars bars;
+  bars.manpower = static_cast<int32_t>(manpower);
+  bars.equipment = static_cast<int32_t>((1.0f - soft) * 100.0f * EquipmentRatio(unit) + manpower);
+  bars.organisation =
+      static_cast<int32_t>(static_cast<float>(unit.GetAverageOrganisationRatio().GetRaw()) / 1000.0f * 100.0f);
+  return bars;
+}
+
+void WriteStrengthBars(const CFixedWindow* window, const CUnit& unit)
+{
+  const SStrengthBars bars = ComputeStrengthBars(unit);
+  SetFrame(window, "man_bar", bars.manpower);
+  SetFrame(window, "eqp_bar", bars.equipment);
+  SetFrame(window, "org_bar", bars.organisation);
+}
+
+CString StrengthBarTooltip(const CUnit& unit)
+{
+  const CFixedPoint soft = unit.GetSoftness();
+  CString text;
+  if (soft > CFixedPoint())
+  {
+    LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_MAN");
+    const float percent = Softness(unit) * ManpowerRatio(unit) * 100.0f;
+    line.SetArgument("PERCENT", Decimals(CFixedPoint(percent), 1) + "%");
+    text = text + line.ToString(GetDisplayGrammar()) + "\n";
+  }
+  if (soft < CFixedPoint::One())
+  {
+    LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_EQUIP");
+    const float hard = static_cast<float>((CFixedPoint::One() - soft).GetRaw()) / 1000.0f;
+    line.SetArgument("PERCENT", Decimals(CFixedPoint(hard * EquipmentRatio(unit) * 100.0f), 1) + "%");
+    text = text + line.ToString(GetDisplayGrammar()) + "\n";
+  }
+  return text;
+}
+
+CString OrganisationTooltip(const CUnit& unit)
+{
+  const CString organisation = Localised("CURR_COMB_ORG") + "\xA7Y" + Decimals(unit.GetAverageOrganisation(), 1);
+  const CString morale = Localised("CURR_MORALE") + "\xA7Y" + Plain(unit.GetAverageMorale());
+  const CString standard = Localised("DEF_MORALE") + "\xA7Y" + Plain(unit.GetAggregateType().GetDefaultMorale());
+  // The organisation's hourly change is the unit model's to tell; until it does, the line names no value.
+  return organisation + "\xA7W\n" + morale + "\xA7W\n" + standard + "\xA7W\n" + Localised("ORG_CHANGE") + "\xA7Y";
+}
+
+CString StrengthText(const CUnit& unit)
+{
+  if (unit.IsArmy())
+    return FormatManpower(unit.GetManpowerStrength());
+  return CString(std::to_string(unit.GetSubUnits().size()).c_str());
+}
+
+CString StrengthValue(const CUnit& unit)
+{
+  if (unit.IsArmy())
+    return CString("\xA7I") + FormatManpower(unit.GetManpowerStrength());
+  const CFixedPoint maximum = unit.GetTotalMaxEquipmentStrength();
+  // A maximum of 0 gives the ratio -0.001, as the organisation ratio does.
+  const int64_t ratio =
+      maximum.GetRaw() > 0 ? int64_t{unit.GetEquipmentStrength().GetRaw()} * 1000 / maximum.GetRaw() : -1;
+  const int64_t percent = ratio >= 0 ? (ratio + 5) / 10 : -((-ratio + 5) / 10);
+  return CString("\xA7I") + CString(std::to_string(percent).c_str()) + "%";
+}
+
+CString CounterTypeTooltip(const CUnit& unit)
+{
+  CString text;
+  for (const auto& subUnit : unit.GetSubUnits())
+    text = text + "\xA3" + subUnit->GetDefinition().GetKey() + " " + subUnit->GetName() + "\n";
+  return text;
+}
+
+int32_t CounterSizeSymbols(const CUnit& unit) { return CUnitCounters::GetEchelonLevel(unit); }
+
+void WriteCounter(const CFixedWindow* window, const CUnit& unit)
+{
+  if (window == nullptr)
+    return;
+  if (CIcon* type = window->GetIcon("counter_type"); type != nullptr && !unit.GetSubUnits().empty())
+  {
+    const CString sprite = "GFX_counter_" + unit.GetSubUnits().front()->GetDefinition().GetKey();
+    const CGraphics* graphics = g_Gui != nullptr ? g_Gui->GetGraphics() : nullptr;
+    if (graphics != nullptr && graphics->FindSpriteType(sprite) != nullptr)
+      type->SetSpriteType(sprite);
+  }
+  SetFrame(window, "counter_size", CounterSizeSymbols(unit) + 1);
+}
+
+void CounterSizeTooltip(const CUnit& unit, CString& title, CString& text)
+{
+  if (CounterSizeSymbols(unit) > 0)
+  {
+    title = KindText(unit, "_NAME");
+    text = KindText(unit, "_DESC");
+  }
+  else
+  {
+    title = Localised("UNIT_BRIGADE_NAME");
+    text = Localised("UNIT_BRIGADE_DESC");
+  }
+}
+} // namespace unitpanel

@@ -1,0 +1,661 @@
+// The unit panel on the sample world launched from the setup room: the single-unit panel follows the selection,
+// its blocks show the unit and its child and carried units, its rows and buttons select units and post commands,
+// the leader selection assigns, promotes and demotes by command, and a click on a counter of the map opens it.
+#include "screens/unitpanel/singleunitpanel.h"
+
+#include "commands/leadercommands.h"
+#include "country/country.h"
+#include "graphics/counter.h"
+#include "graphics/provincemanager.h"
+#include "graphics/torgraphicalmap.h"
+#include "graphics/unitcounters.h"
+#include "gui/button.h"
+#include "gui/editbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "ingame/mapcamera.h"
+#include "map/provincetemplate.h"
+#include "orders/order.h"
+#include "province/province.h"
+#include "scene/renderview.h"
+#include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/confirmdisband.h"
+#include "screens/unitpanel/childunitswindow.h"
+#include "screens/unitpanel/leaderassignmententry.h"
+#include "screens/unitpanel/leaderassignmentpanel.h"
+#include "screens/unitpanel/loadedunitswindow.h"
+#include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/parentunitentry.h"
+#include "screens/unitpanel/unitfigures.h"
+#include "screens/unitpanel/unitview.h"
+#include "source/screens/screenfixture.h"
+#include "state/idcounters.h"
+#include "gui/gui.h"
+#include "gui/packedposition.h"
+#include "support/goldenimage.h"
+#include "system/windowmessages.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t EASTGATE = 6;
+
+class UnitPanelTest : public InGameScreenTest
+{
+protected:
+  CInGameScreen& Launch()
+  {
+    m_Screen = &LaunchFromTheSetupRoom();
+    return *m_Screen;
+  }
+  static CCountry& Eastgate() { return *Tag("EGT").GetCountry(); }
+  static CUnit* UnitNamed(const char* name)
+  {
+    for (CUnit* unit : Eastgate().GetUnits())
+      if (unit != nullptr && unit->GetName() == name)
+        return unit;
+    ADD_FAILURE() << "no unit " << name;
+    return nullptr;
+  }
+  CSingleUnitPanel& Panel() const { return *m_Screen->GetSingleUnitPanel(); }
+  // The unit selected alone, and the frame that shows it.
+  void SelectAlone(CUnit* unit)
+  {
+    ASSERT_NE(unit, nullptr);
+    m_Screen->Deselect(nullptr);
+    m_Screen->Select(unit);
+    Frame();
+  }
+  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
+  // A division of one infantry brigade in Eastgate, below the parent when one is given.
+  static CUnit* NewDivision(const CString& name, CUnit* parent)
+  {
+    auto* division = new CArmy(Tag("EGT"));
+    division->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    division->AddSubUnit(std::move(brigade));
+    division->SetLocation(State().GetProvince(EASTGATE));
+    Eastgate().AddUnit(division);
+    division->SetName(name);
+    if (parent != nullptr)
+      division->SetParent(parent);
+    return division;
+  }
+  static std::string Text(const CFixedWindow* window, const char* name)
+  {
+    if (window == nullptr)
+      return "(no window)";
+    if (const CInstantTextBox* box = window->GetInstantTextBox(name))
+      return box->GetText().GetString();
+    if (const CTextBox* plain = window->GetTextBox(name))
+      return plain->GetText().GetString();
+    return "(none)";
+  }
+  static int32_t Frame(const CFixedWindow* window, const char* name)
+  {
+    const CIcon* icon = window != nullptr ? window->GetIcon(name) : nullptr;
+    return icon != nullptr ? icon->GetFrame() : -1;
+  }
+  static bool IsShownElement(const CFixedWindow* window, const char* name)
+  {
+    const CGuiObject* element = nullptr;
+    if (window != nullptr)
+      element = window->GetIcon(name) != nullptr ? static_cast<const CGuiObject*>(window->GetIcon(name))
+                                                 : static_cast<const CGuiObject*>(window->GetButton(name));
+    return element != nullptr && element->IsVisible();
+  }
+  static void Click(const CFixedWindow* window, const char* name)
+  {
+    CButton* button = window != nullptr ? window->GetButton(name) : nullptr;
+    ASSERT_NE(button, nullptr) << name;
+    SClickAccess::Click(button);
+  }
+  CFixedWindow* ViewWindow() const
+  {
+    const CUnitView* view = Panel().GetUnitView();
+    return view != nullptr ? view->GetWindow() : nullptr;
+  }
+  std::vector<const CSelectable*> Selected() const
+  {
+    std::vector<const CSelectable*> selected;
+    for (const CSelectable* object : m_Screen->GetSelection().GetList())
+      selected.push_back(object);
+    return selected;
+  }
+  std::vector<std::string> ChildRowNames() const
+  {
+    std::vector<std::string> names;
+    if (const auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>())
+      for (int32_t index = 0; index < children->GetRowCount(); ++index)
+        names.push_back(children->GetRow(index)->GetUnit()->GetName().GetString());
+    return names;
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+// The panel follows the selection: one unit shows its parent's block, its view in the full layout and the list of
+// its children; none or two selected hide it; a unit that leaves the game closes it at the next frame.
+TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItGoes)
+{
+  Launch();
+  ASSERT_NE(m_Screen->GetSingleUnitPanel(), nullptr);
+  EXPECT_FALSE(Panel().IsVisible());
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  ASSERT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(Panel().GetUnit(), army);
+  const auto* parent = Panel().FindEntry<CParentUnitEntry>();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->GetUnit(), army->GetParent());
+  EXPECT_EQ(Text(parent->GetWindow(), "header"), "Eastgater 1 Theatre");
+  ASSERT_NE(Panel().GetUnitView(), nullptr);
+  EXPECT_TRUE(Panel().GetUnitView()->IsSingleLayout());
+  EXPECT_NE(Panel().FindEntry<CWindowForChildUnitsEntry>(), nullptr);
+  EXPECT_EQ(Panel().FindEntry<CWindowForLoadedUnitsEntry>(), nullptr);
+  EXPECT_EQ(ViewWindow()->GetEditBox("unitname")->GetText().GetString(), "Eastgater 1 Army");
+  EXPECT_EQ(Text(ViewWindow(), "unitstrength").rfind("\xA7I", 0), 0u);
+  // The screen asks the panel for the tooltip of its elements: the view's own, the parent block's, a child row's
+  // through its list.
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, ViewWindow()->GetButton("remove_unit_from_selection_button"));
+  EXPECT_EQ(tip.title.GetString(), "DESELECT_UNIT");
+  EXPECT_EQ(tip.text.GetString(), "DESELECT_UNIT_DRO");
+  m_Screen->GetElementTooltip(tip, parent->GetWindow()->GetButton("unit"));
+  EXPECT_EQ(tip.title.GetString(), "SELECT_PARENT_UNIT");
+  auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  if (!children->IsExpanded())
+    Click(children->GetWindow(), "toggle_children");
+  ASSERT_GT(children->GetRowCount(), 0);
+  m_Screen->GetElementTooltip(tip, children->GetRow(0)->GetWindow()->GetInstantTextBox("order"));
+  EXPECT_EQ(tip.title, children->GetRow(0)->GetUnit()->GetOrder()->GetDescription());
+  m_Screen->GetElementTooltip(tip, children->GetRow(0)->GetWindow()->GetIcon("org_bar"));
+  EXPECT_EQ(tip.title.GetString().rfind("CURR_COMB_ORG\xA7Y", 0), 0u) << tip.title.GetString();
+
+  m_Screen->Deselect(nullptr);
+  Frame();
+  EXPECT_FALSE(Panel().IsVisible());
+  EXPECT_EQ(Panel().GetEntryCount(), 0);
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  fleet->DetachFromParent(false);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
+  EXPECT_EQ(Panel().GetUnit(), fleet);
+  EXPECT_EQ(Panel().FindEntry<CParentUnitEntry>(), nullptr);
+  m_Screen->Select(army);
+  Frame();
+  EXPECT_FALSE(Panel().IsVisible());
+
+  // A division of the army of the theatre lists the theatre, the army, then its own view.
+  CUnit* division = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  ASSERT_TRUE(Panel().IsVisible());
+  ASSERT_EQ(Panel().GetEntryCount(), 3);
+  EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
+  EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
+  EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
+
+  // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  const int32_t rows = Panel().FindEntry<CWindowForChildUnitsEntry>()->GetRowCount();
+  ASSERT_GT(rows, 0);
+  NewDivision("Reinforcement", army);
+  Frame();
+  EXPECT_EQ(Panel().FindEntry<CWindowForChildUnitsEntry>()->GetRowCount(), rows + 1);
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  State().DeleteUnit(division, false, 0);
+  Frame();
+  EXPECT_FALSE(Panel().IsVisible());
+  EXPECT_EQ(Panel().GetEntryCount(), 0);
+}
+
+// The blocks' figures: names cut at 30 characters, the bars by softness, the child rows by kind, the lists' sizes up
+// to their limits, and the lists' expanded state kept from one unit's panel to the next.
+TEST_F(UnitPanelTest, TheBlocksCutNamesStackTheBarsOrderTheChildrenAndKeepTheListsAsToggled)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* guards = UnitNamed("Eastgater 1 Guards");
+  CUnit* air = UnitNamed("Eastgater 1 Air Group");
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_TRUE(army != nullptr && rifles != nullptr && guards != nullptr && air != nullptr && fleet != nullptr);
+
+  struct SName
+  {
+    std::string name;
+    std::string shown;
+  };
+  const std::string thirty(30, 'n');
+  const SName names[] = {{thirty, thirty}, {thirty + "x", std::string(27, 'n') + "..."}, {"Short", "Short"}};
+  CLeader* leader = rifles->GetLeader();
+  rifles->SetLeader(nullptr);
+  for (const SName& name : names)
+  {
+    rifles->SetName(CString(name.name.c_str()));
+    const CChildUnitEntry row(*m_Screen, *rifles);
+    EXPECT_EQ(Text(row.GetWindow(), "name"), "\xA7" "F" + name.shown) << name.name;
+  }
+  // A real leader's name follows the unit's.
+  ASSERT_TRUE(leader != nullptr && leader->IsValid());
+  rifles->SetLeader(leader);
+  EXPECT_EQ(Text(CChildUnitEntry(*m_Screen, *rifles).GetWindow(), "name"),
+            "\xA7" "FShort (" + leader->GetName().GetString() + ")");
+
+  // The Guards are wholly soft: the equipment part is empty and its tooltip line missing. A fleet has no soft part.
+  CChildUnitEntry soft(*m_Screen, *guards);
+  EXPECT_EQ(Frame(soft.GetWindow(), "eqp_bar"), Frame(soft.GetWindow(), "man_bar"));
+  EXPECT_GT(Frame(soft.GetWindow(), "man_bar"), 0);
+  SToolTipText tip;
+  soft.BuildToolTip(tip, soft.GetWindow()->GetIcon("man_bar"));
+  EXPECT_NE(tip.title.GetString().find("CURR_COMB_STR_MAN"), std::string::npos) << tip.title.GetString();
+  EXPECT_EQ(tip.title.GetString().find("CURR_COMB_STR_EQUIP"), std::string::npos);
+  EXPECT_EQ(unitpanel::ComputeStrengthBars(*fleet).manpower, 0);
+  const std::string hard = unitpanel::StrengthBarTooltip(*fleet).GetString();
+  EXPECT_EQ(hard.find("CURR_COMB_STR_MAN"), std::string::npos) << hard;
+  EXPECT_NE(hard.find("CURR_COMB_STR_EQUIP"), std::string::npos) << hard;
+
+  // Children D1, A, D2 in the army's list show D1, D2, A.
+  air->SetParent(army);
+  guards->DetachFromParent(false);
+  guards->SetParent(army);
+  ASSERT_EQ(army->GetChildren().GetSize(), 3);
+  ASSERT_EQ(army->GetChildren().GetTailData(), guards);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  EXPECT_FALSE(children->IsExpanded());
+  const uint32_t collapsed = children->GetSize();
+  Click(children->GetWindow(), "toggle_children");
+  EXPECT_TRUE(children->IsExpanded());
+  EXPECT_EQ(Panel().GetExpansion()[1], 1);
+  EXPECT_EQ(ChildRowNames(), (std::vector<std::string>{rifles->GetName().GetString(), "Eastgater 1 Guards",
+                                                       "Eastgater 1 Air Group"}));
+  // A land unit's row offers the move to the pool, an air unit's not.
+  EXPECT_TRUE(IsShownElement(children->GetRow(0)->GetWindow(), "movetopool"));
+  EXPECT_FALSE(IsShownElement(children->GetRow(2)->GetWindow(), "movetopool"));
+  const int32_t rowHeight = PackedY(children->GetRow(0)->GetSize());
+  EXPECT_EQ(PackedY(children->GetSize()), PackedY(collapsed) + 3 * rowHeight);
+
+  // Nine children are sized for four rows; nine units aboard a fleet for six.
+  for (int32_t k = 0; k < 6; ++k)
+    NewDivision(CString(("Extra " + std::to_string(k)).c_str()), army);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  // The panel for another unit opened the list as it was left.
+  ASSERT_TRUE(children->IsExpanded());
+  ASSERT_EQ(children->GetRowCount(), 9);
+  EXPECT_EQ(PackedY(children->GetSize()), PackedY(collapsed) + 4 * rowHeight);
+  Click(children->GetWindow(), "toggle_children");
+  EXPECT_TRUE(children->TakeSizeChanged());
+  EXPECT_FALSE(children->TakeSizeChanged());
+  EXPECT_EQ(children->GetSize(), collapsed);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  EXPECT_FALSE(Panel().FindEntry<CWindowForChildUnitsEntry>()->IsExpanded());
+
+  auto* navy = dynamic_cast<CNavy*>(fleet);
+  ASSERT_NE(navy, nullptr);
+  for (int32_t k = 0; k < 9; ++k)
+    navy->LoadUnit(NewDivision(CString(("Cargo " + std::to_string(k)).c_str()), nullptr));
+  ASSERT_EQ(navy->GetTransportedUnits().GetSize(), 9);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
+  auto* loaded = Panel().FindEntry<CWindowForLoadedUnitsEntry>();
+  ASSERT_NE(loaded, nullptr);
+  Click(loaded->GetWindow(), "toggle_loaded");
+  ASSERT_EQ(loaded->GetRowCount(), 9);
+  EXPECT_EQ(PackedY(loaded->GetSize()),
+            loaded->GetWindow()->GetWindowSize().y + 6 * PackedY(loaded->GetRow(0)->GetSize()));
+  // "select_land" selects the fleet's cargo.
+  Click(loaded->GetWindow(), "select_land");
+  EXPECT_EQ(Selected().size(), 9u);
+}
+
+// A click on a child row's "select" selects that unit alone; with Ctrl, as the map does, a land unit's whole branch;
+// a fleet alone in any case. The parent block's "unit" selects the parent.
+TEST_F(UnitPanelTest, AChildRowSelectsItsUnitAndWithCtrlTheWholeBranchOfALandUnit)
+{
+  Launch();
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_TRUE(theatre != nullptr && army != nullptr && fleet != nullptr);
+  fleet->SetParent(theatre);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(theatre));
+  auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  if (!children->IsExpanded())
+    Click(children->GetWindow(), "toggle_children");
+  ASSERT_EQ(children->GetRowCount(), 2);
+  ASSERT_EQ(children->GetRow(0)->GetUnit(), army);
+  ASSERT_EQ(children->GetRow(1)->GetUnit(), fleet);
+
+  CMapCamera& camera = *m_Screen->GetMapCamera();
+  camera.CenterOn(CPoint<float>(0.0f, 0.0f));
+  Click(children->GetRow(0)->GetWindow(), "select");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{army});
+  // The camera went to the army's province.
+  const CPoint<float> centred = camera.GetPosition();
+  m_Screen->CenterOnProvinceIndex(army->GetLocation()->GetId());
+  EXPECT_EQ(centred.x, camera.GetPosition().x);
+  EXPECT_EQ(centred.y, camera.GetPosition().y);
+  camera.CenterOn(CPoint<float>(0.0f, 0.0f));
+  EXPECT_NE(centred.x, camera.GetPosition().x);
+  Frame();
+  ASSERT_EQ(Panel().GetUnit(), army);
+  Click(Panel().FindEntry<CParentUnitEntry>()->GetWindow(), "unit");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{theatre});
+  Frame();
+
+  Keyboard().ctrl = true;
+  children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  Click(children->GetRow(0)->GetWindow(), "select");
+  std::vector<const CSelectable*> branch{army};
+  for (CUnit* division : army->GetChildren())
+    branch.push_back(division);
+  EXPECT_EQ(Selected(), branch);
+  Click(children->GetRow(1)->GetWindow(), "select");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{fleet});
+  Keyboard().ctrl = false;
+}
+
+// The unit view's figures and rules: the low-equipment warning below 15 %, the leader button at sea, for a lent
+// unit and in port, the reserve's order text, the name box's bar on '"', the rename posted when the panel goes, the
+// compact layout of a second selection at the full one's place.
+TEST_F(UnitPanelTest, TheUnitViewWarnsOfLowEquipmentJudgesTheLeaderButtonAndTurnsCompactForTwo)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_TRUE(rifles != nullptr && fleet != nullptr);
+  ASSERT_LT(rifles->GetSoftness(), CFixedPoint::One());
+
+  struct SEquipment
+  {
+    int32_t permille;
+    bool warned;
+  };
+  for (const SEquipment& equipment : {SEquipment{140, true}, SEquipment{150, false}, SEquipment{1000, false}})
+  {
+    for (const auto& brigade : rifles->GetSubUnits())
+      brigade->SetEquipmentStrength(
+          CFixedPoint::FromRaw(brigade->GetMaxEquipmentStrength().GetRaw() * equipment.permille / 1000));
+    ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+    Frame();
+    EXPECT_EQ(IsShownElement(ViewWindow(), "unit_low_equip_strength"), equipment.warned) << equipment.permille;
+  }
+
+  // A fleet whose ships are all at full strength is all fit; a hurt ship is named.
+  for (const auto& ship : fleet->GetSubUnits())
+    ship->SetManpowerStrength(ship->GetMaxManpowerStrength());
+  EXPECT_EQ(CUnitView::StrengthToolTip(*fleet).GetString(), "UW_ALL_FIT");
+  const auto& hurt = fleet->GetSubUnits().front();
+  hurt->SetManpowerStrength(CFixedPoint::FromRaw(hurt->GetMaxManpowerStrength().GetRaw() / 2));
+  const std::string tip = CUnitView::StrengthToolTip(*fleet).GetString();
+  EXPECT_EQ(tip.rfind("UW_FOLLOWING_HURT\xA3", 0), 0u) << tip;
+  EXPECT_NE(tip.find(hurt->GetName().GetString() + " \xA7H"), std::string::npos) << tip;
+
+  // In port (province 6, land) the fleet's leader button is enabled; at sea (its own location, 13) it is not.
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
+  const CUnitView& view = *Panel().GetUnitView();
+  EXPECT_FALSE(fleet->GetLocation()->GetTemplate()->IsLand());
+  EXPECT_FALSE(view.IsLeaderButtonEnabled(*fleet));
+  EXPECT_TRUE(ViewWindow()->GetButton("leader_button")->IsDisabledState());
+  fleet->MoveTo(State().GetProvince(EASTGATE));
+  EXPECT_TRUE(view.IsLeaderButtonEnabled(*fleet));
+  Frame();
+  EXPECT_FALSE(ViewWindow()->GetButton("leader_button")->IsDisabledState());
+  fleet->Lend(Tag("LKL"), State().GetCurrentDate());
+  EXPECT_FALSE(view.IsLeaderButtonEnabled(*fleet));
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  rifles->SetStrategicReserve(true);
+  Frame();
+  EXPECT_EQ(Text(ViewWindow(), "order_label"), "\xA7RMOTHBALLED\xA7W");
+  rifles->SetStrategicReserve(false);
+
+  // The name box takes no '"' typed on the keyboard; the name typed is posted as a command when the panel goes.
+  CEditBox* name = ViewWindow()->GetEditBox("unitname");
+  ASSERT_NE(name, nullptr);
+  name->Clear("Old Guard");
+  g_Gui->SetFocus(name);
+  for (const char typed : {'"', 's'})
+    m_Application->HandleWindowMessage(m_Application->GetWindow(), WM_CHAR, static_cast<WPARAM>(typed), 0);
+  Frame();
+  EXPECT_EQ(name->GetText(), CString("Old Guards"));
+  g_Gui->SetFocus(nullptr);
+  m_Screen->Deselect(nullptr);
+  Frame();
+  Frame();
+  EXPECT_EQ(rifles->GetName(), "Old Guards");
+
+  // A second selected unit turns the controller's view compact where the full one stood.
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  CUnitView column(*rifles, *m_Screen, false);
+  column.Show();
+  ASSERT_TRUE(column.IsSingleLayout());
+  column.GetWindow()->SetPosition(PackPosition(40, 300));
+  m_Screen->Select(fleet);
+  column.Refresh();
+  EXPECT_FALSE(column.IsSingleLayout());
+  EXPECT_EQ(column.GetShownCount(), 2);
+  EXPECT_EQ(column.GetWindow()->GetPosition(), PackPosition(40, 300));
+  EXPECT_EQ(Text(column.GetWindow(), "unitname"), "Old Guards");
+  column.DestroyWindow();
+}
+
+// The leader selection: a promotion changes the row's rank at the next refresh and judges its assign button again;
+// a demotion of rank 1 is posted and refused; an assignment hides the panel at once and gives the unit the leader
+// once executed; a leader gone is dropped from the rows.
+TEST_F(UnitPanelTest, TheLeaderSelectionAssignsPromotesAndDemotesByCommandAndDropsAGoneLeader)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  army->SetLeader(nullptr);
+  // A leader of rank 1 of the test's own, who leaves the game while the panel is open.
+  auto mortal = std::make_unique<CLeader>();
+  mortal->AssignLeaderId();
+  mortal->SetCountryTag(Tag("EGT"));
+  mortal->SetType(CLeader::TYPE_LAND);
+  mortal->SetRank(1);
+  mortal->SetName(CString("Mr Mortal"));
+  Eastgate().AddLeader(mortal.get(), false);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  Click(ViewWindow(), "leader_button");
+  CLeaderAssignmentPanel* leaders = Panel().GetUnitView()->GetLeaderPanel();
+  ASSERT_NE(leaders, nullptr);
+  ASSERT_TRUE(leaders->IsVisible());
+
+  CLeader* general = nullptr;
+  for (CLeader* leader : Eastgate().GetActiveLeaders())
+    if (leader->GetName() == "Eastgater General")
+      general = leader;
+  ASSERT_NE(general, nullptr);
+  ASSERT_EQ(general->GetRank(), 2);
+  CLeaderAssignmentEntry* row = leaders->FindRow(*general);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Frame(row->GetWindow(), "leader_rank"), 2);
+  EXPECT_TRUE(row->GetWindow()->GetButton("leader_button")->IsDisabledState());
+
+  Click(row->GetWindow(), "promote");
+  EXPECT_EQ(general->GetRank(), 2) << "the button changed the leader before the command ran";
+  Frame();
+  ASSERT_EQ(general->GetRank(), 3);
+  Frame();
+  row = leaders->FindRow(*general);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Frame(row->GetWindow(), "leader_rank"), 3);
+  EXPECT_FALSE(row->GetWindow()->GetButton("leader_button")->IsDisabledState());
+
+  // A demotion below rank 1 is posted and refused.
+  CLeaderAssignmentEntry* lowest = leaders->FindRow(*mortal);
+  ASSERT_NE(lowest, nullptr);
+  Click(lowest->GetWindow(), "demote");
+  Frame();
+  EXPECT_EQ(mortal->GetRank(), 1);
+  const int32_t rows = leaders->GetRowCount();
+  Eastgate().RemoveLeader(mortal.get());
+  mortal.reset();
+  Frame();
+  EXPECT_EQ(leaders->GetRowCount(), rows - 1);
+
+  Click(leaders->FindRow(*general)->GetWindow(), "leader_button");
+  EXPECT_FALSE(leaders->IsVisible());
+  EXPECT_FALSE(army->HasLeader());
+  Frame();
+  EXPECT_EQ(army->GetLeader(), general);
+  EXPECT_EQ(Panel().GetUnitView()->GetLeaderPanel(), nullptr);
+}
+
+// Two selected units show the multi-unit panel's compact views in the selection's order and hide the single-unit
+// panel; a view's "only_unit_from_selection_button" keeps its unit alone, which the single-unit panel then shows, and
+// its "remove_unit_from_selection_button" takes it out.
+TEST_F(UnitPanelTest, TwoSelectedUnitsShowTheirCompactViewsWhoseButtonsNarrowTheSelection)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_TRUE(rifles != nullptr && fleet != nullptr);
+  ASSERT_NE(m_Screen->GetMultiUnitPanel(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  m_Screen->Select(fleet);
+  Frame();
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  EXPECT_FALSE(Panel().IsVisible());
+  ASSERT_TRUE(multi.IsVisible());
+  ASSERT_EQ(multi.GetViewCount(), 2);
+  EXPECT_EQ(multi.GetView(0)->GetUnit(), rifles);
+  EXPECT_EQ(multi.GetView(1)->GetUnit(), fleet);
+  EXPECT_FALSE(multi.GetView(0)->IsSingleLayout());
+  EXPECT_EQ(Text(multi.GetView(1)->GetWindow(), "unitname"), "Eastgater 1 Fleet");
+
+  Click(multi.GetView(1)->GetWindow(), "only_unit_from_selection_button");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{fleet});
+  Frame();
+  EXPECT_FALSE(multi.IsVisible());
+  ASSERT_TRUE(Panel().IsVisible());
+  EXPECT_EQ(Panel().GetUnit(), fleet);
+
+  m_Screen->Select(rifles);
+  Frame();
+  ASSERT_EQ(multi.GetViewCount(), 2);
+  Click(multi.GetView(0)->GetWindow(), "remove_unit_from_selection_button");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{rifles});
+  Frame();
+  EXPECT_FALSE(multi.IsVisible());
+  EXPECT_EQ(Panel().GetUnit(), rifles);
+}
+
+// The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
+TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnceItsUnitIsGone)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  ASSERT_NE(rifles, nullptr);
+  CConfirmDisband disband(m_Screen, *rifles);
+  EXPECT_EQ(disband.GetTitle().GetString(), "CONFIRM_DISBAND_TITLE");
+  EXPECT_TRUE(disband.IsValid());
+  const CID id = rifles->GetId();
+  disband.OnAgree();
+  EXPECT_FALSE(disband.IsOpen());
+  EXPECT_NE(IdRegistry::Find(id), nullptr) << "the question disbanded before the command ran";
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(id), nullptr);
+
+  CUnit* air = UnitNamed("Eastgater 1 Air Group");
+  ASSERT_NE(air, nullptr);
+  const auto units = Eastgate().GetUnits().GetSize();
+  CConfirmDisband late(m_Screen, *air);
+  State().DeleteUnit(air, false, 0);
+  EXPECT_FALSE(late.IsValid());
+  late.OnAgree();
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units - 1);
+}
+
+namespace
+{
+class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
+{
+protected:
+  // The screen point of the middle of the unit's counter on the map.
+  CPoint<int32_t> CounterPoint(const CUnit& unit) const
+  {
+    const CCounterObject* counter = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetCounter(unit);
+    EXPECT_NE(counter, nullptr);
+    if (counter == nullptr)
+      return {-1, -1};
+    const CRenderView& view = *m_Screen->GetRenderView();
+    Matrix4 viewProjection;
+    Matrix4::Multiply(view.GetCamera().GetViewMatrix(), view.GetCamera().GetProjectionMatrix(), viewProjection);
+    const Matrix4& world = counter->GetWorldMatrix();
+    const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
+    Vector3 projected;
+    D3DXVec3TransformCoord(&projected, &position, &viewProjection);
+    return {static_cast<int32_t>((projected.x + 1.0f) * 0.5f * 1024.0f),
+            static_cast<int32_t>((1.0f - projected.y) * 0.5f * 768.0f)};
+  }
+};
+} // namespace
+
+// The player clicks the counter of Eastgate's army on the map (again while another unit of its stack is picked) and
+// its panel opens; a click on the child list's toggle opens the list. The picture of the panel is the golden one.
+TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->SetHeight(60.0f);
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Mouse().SetPosition({900, 700});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  CUnit* shown = nullptr;
+  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  for (CUnit* unit : State().GetProvince(EASTGATE)->GetUnitOrder())
+    if (unit != nullptr && unit->GetOwner() == Tag("EGT") && unit->IsArmy())
+      if (CCounterObject* counter = counters.GetCounter(*unit); counter != nullptr && counter->IsVisible())
+        shown = unit;
+  ASSERT_NE(shown, nullptr);
+  const CPoint<int32_t> counter = CounterPoint(*shown);
+  for (int32_t click = 0; click < 6 && Panel().GetUnit() != army; ++click)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(counter));
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  ASSERT_EQ(Panel().GetUnit(), army);
+  ASSERT_TRUE(Panel().IsVisible());
+  auto* children = Panel().FindEntry<CWindowForChildUnitsEntry>();
+  ASSERT_NE(children, nullptr);
+  ASSERT_FALSE(children->IsExpanded());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetWindow()->GetButton("toggle_children"))));
+  ASSERT_TRUE(children->IsExpanded());
+  EXPECT_EQ(children->GetRowCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/unit_panel_army.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // A click on a child row selects the division.
+  CUnit* division = children->GetRow(0)->GetUnit();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"))));
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{division});
+}
