@@ -39,6 +39,12 @@ public:
   CJoinChannel(const CString& channel = CString(), const CString& channelPassword = CString(), int32_t userId = 0,
                const CHandlerReference& handler = {}, const CString& user = CString(),
                const CString& password = CString());
+  // From the digest a logged-in client keeps instead of the password.
+  CJoinChannel(const CString& channel, int32_t userId, const CHandlerReference& handler, const CString& user,
+               const SPasswordDigest& password)
+      : TLobbyRequest(user, password), m_UserId(userId), m_Channel(channel), m_Handler(handler)
+  {
+  }
   // The inherited members, then "user", "channel", "handler" and "password" (the channel's).
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -57,6 +63,10 @@ class CChannelMessage : public TLobbyRequest<CChannelMessage, KEYWORD_MESSAGE>
 public:
   CChannelMessage(const CString& text = CString(), int32_t userId = 0, const CString& user = CString(),
                   const CString& password = CString());
+  CChannelMessage(const CString& text, int32_t userId, const CString& user, const SPasswordDigest& password)
+      : TLobbyRequest(user, password), m_Text(text), m_UserId(userId)
+  {
+  }
   // The inherited members, then "chattext" and "user".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -103,6 +103,7 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
 CMetaserverInterface::~CMetaserverInterface()
 {
   Bind(false);
+  m_ChannelHandler.reset();
   m_GameList.reset();
   m_Launcher.reset();
   if (m_LoginHandler != nullptr)
@@ -170,6 +171,8 @@ void CMetaserverInterface::Hide()
   HideAll();
   if (m_GameList != nullptr)
     m_GameList->Hide();
+  if (m_ChannelHandler != nullptr)
+    m_ChannelHandler->Hide();
 }
 
 void CMetaserverInterface::HideAll()
@@ -333,6 +336,7 @@ void CMetaserverInterface::OnLogin()
     m_LastKeepAlive = m_Clock->GetTime();
   }
   // The ids are the launcher's and the list's: the old ones leave them first.
+  m_ChannelHandler.reset();
   m_GameList.reset();
   m_Launcher.reset();
   m_Launcher = std::make_unique<CTorGameLauncher>(this, m_Offline);
@@ -347,11 +351,19 @@ void CMetaserverInterface::EnterLobby()
   if (m_GameList == nullptr)
     m_GameList = std::make_unique<CGameList>(this, m_Session.get(), m_Gui, m_UserName, m_Password, m_Offline);
   m_GameList->Show();
+  if (m_ChannelHandler == nullptr)
+  {
+    const int32_t userId = m_LoginHandler != nullptr ? m_LoginHandler->GetUser().GetId() : 0;
+    m_ChannelHandler = std::make_unique<CChannelHandler>(m_Session.get(), m_Gui, GetFrontEnd(),
+                                                         CLobbyAccount(m_UserName, m_Password, userId), m_Offline);
+  }
+  m_ChannelHandler->Show();
 }
 
 void CMetaserverInterface::OnBack()
 {
   HideAll();
+  m_ChannelHandler.reset();
   m_GameList.reset();
   if (m_Session != nullptr && m_LoginHandler != nullptr && !m_Offline)
   {
@@ -381,6 +393,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
   if (event != SESSION_EVENT_CONNECTION_LOST_AFTER)
     return;
   HideAll();
+  m_ChannelHandler.reset();
   m_GameList.reset();
   m_ServerHandler.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
@@ -389,6 +402,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
 void CMetaserverInterface::OnNotConnected()
 {
   HideAll();
+  m_ChannelHandler.reset();
   m_GameList.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");
   // Last: the handler that called here goes.
@@ -400,6 +414,8 @@ void CMetaserverInterface::OnCreateGameButton()
   HideAll();
   if (m_GameList != nullptr)
     m_GameList->Hide();
+  if (m_ChannelHandler != nullptr)
+    m_ChannelHandler->Hide();
   CFixedWindow* create = m_Windows[W_CREATE];
   if (CEditBox* name = create != nullptr ? create->GetEditBox("HostEditBox") : nullptr)
   {
@@ -437,6 +453,8 @@ void CMetaserverInterface::OnCloseGameWindow()
     m_Windows[W_MAIN]->Show();
   if (m_GameList != nullptr)
     m_GameList->Show();
+  if (m_ChannelHandler != nullptr)
+    m_ChannelHandler->Show();
 }
 
 void CMetaserverInterface::OnJoinGame(const CMetaserverGame* game)

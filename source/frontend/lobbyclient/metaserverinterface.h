@@ -6,6 +6,7 @@
 
 #include "core/string.h"
 #include "frontend/frontendview.h"
+#include "frontend/lobbyclient/channelhandler.h"
 #include "frontend/lobbyclient/gamelist.h"
 #include "frontend/lobbyclient/loginhandler.h"
 #include "frontend/lobbyclient/torgamelauncher.h"
@@ -104,6 +105,7 @@ public:
   CTorGameLauncher* GetLauncher() const { return m_Launcher.get(); }
   // Made at the first entry into the lobby; null outside it.
   CGameList* GetGameList() const { return m_GameList.get(); }
+  CChannelHandler* GetChannelHandler() const { return m_ChannelHandler.get(); }
   // The game this client announced or joined last; null before the first.
   const CMetaserverGame* GetLobbyGame() const { return m_LobbyGame.get(); }
   // The game whose password the password window asks for; null when none.
@@ -144,6 +146,7 @@ private:
   std::unique_ptr<CServerMessagehandler> m_ServerHandler;
   std::unique_ptr<CTorGameLauncher> m_Launcher;
   std::unique_ptr<CGameList> m_GameList;
+  std::unique_ptr<CChannelHandler> m_ChannelHandler;
   std::unique_ptr<CMetaserverGame> m_LobbyGame;
   std::unique_ptr<CMetaserverGame> m_WaitingGame;
   bool m_Offline = false;

@@ -5,10 +5,13 @@
 #include "config/settings.h"
 #include "frontend/gamesetup.h"
 #include "frontend/multiplayermenu.h"
+#include "gui/button.h"
 #include "gui/checkbox.h"
+#include "gui/chatmessage.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "lobby/channelcommands.h"
 #include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
 #include "net/sessionconfiguration.h"
@@ -97,7 +100,8 @@ protected:
     const CVersion version = ApplicationVersion();
     std::ofstream(m_Folder / "metaserver.txt")
         << "port = " << m_Port << "\nversion = { executable = " << version.GetExecutable() << " data = "
-        << version.GetData() << " name = \"" << version.GetName().GetStdString() << "\" }\n";
+        << version.GetData() << " name = \"" << version.GetName().GetStdString() << "\" }\n"
+        << "channellist = { channel = { name = \"GENERAL\" } }\n";
     m_Server = fork();
     if (m_Server == 0)
     {
@@ -297,6 +301,12 @@ TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLo
   ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
   ASSERT_NO_FATAL_FAILURE(LogIn("ann", "secret"));
   ASSERT_TRUE(Visible(CMetaserverInterface::MAIN_WINDOW));
+  // Entering the lobby joins the default channel and asks for the channels: both answered before counting.
+  ASSERT_TRUE(PumpUntil([&]
+  {
+    CChannelHandler* chat = view.GetChannelHandler();
+    return chat->GetChannelList()->GetItemCount() > 0 && chat->GetCurrentChannel() == CString("GENERAL");
+  })) << Output();
   const size_t before = Count(Output(), "COMMAND RECEIVED");
 
   // 35 seconds of frames, a frame every quarter second: one keep-alive after each ten seconds.
@@ -605,4 +615,180 @@ TEST_F(MetaserverInterfaceTest, NoKeepAliveIsSentWhileAnotherViewIsCurrent)
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   view.GetSession()->ExecuteCommands();
   EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before);
+}
+
+namespace
+{
+std::string RowText(CGuiListbox* list, int32_t row, const char* box)
+{
+  return list->GetItem(row)->GetWindow()->GetTextBox(box)->GetText().GetStdString();
+}
+
+std::vector<std::string> RowTexts(CGuiListbox* list, const char* box)
+{
+  std::vector<std::string> texts;
+  for (int32_t i = 0; i < list->GetItemCount(); ++i)
+    texts.push_back(RowText(list, i, box));
+  return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& part)
+{
+  for (const std::string& text : texts)
+    if (text.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+} // namespace
+
+TEST_F(MetaserverInterfaceTest, TheChatViewJoinsGeneralShowsOthersLinesAndFollowsJoinsAndLeaves)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  // ann is the first account of the fresh database: user number 1.
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "pass"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("bob", "pass"));
+  CChannelHandler* channels = view.GetChannelHandler();
+  ASSERT_NE(channels, nullptr);
+  CChatMessagehandler* chat = channels->GetChat();
+  CGuiListbox* users = channels->GetUserList();
+  const auto chatRows = [&] { return RowTexts(chat->GetList(), "ChatMemberText"); };
+
+  // Entering the lobby joins "GENERAL" and lists the channels.
+  ASSERT_TRUE(PumpUntil([&]
+  {
+    return channels->GetCurrentChannel() == CString("GENERAL") && channels->GetChannelList()->GetItemCount() == 1;
+  })) << Output();
+  EXPECT_TRUE(channels->GetWindow()->IsVisible());
+  EXPECT_TRUE(chat->GetWindow()->IsVisible());
+  EXPECT_EQ(RowText(channels->GetChannelList(), 0, "button_text"), "GENERAL");
+  EXPECT_EQ(RowTexts(users, "button_text"), std::vector<std::string>{"bob"});
+  EXPECT_EQ(chatRows(), std::vector<std::string>{"Joined channel GENERAL."});
+  EXPECT_EQ(chat->GetWindow()->GetTextBox("MetaChatWindowTextBox")->GetText().GetStdString(), "GENERAL");
+  EXPECT_EQ(chat->GetWindow()->GetTextBox("ChatListTextBox")->GetText().GetStdString(), "Channel Users");
+
+  // ann, on a client of her own, joins and says a line that bob's chat shows as hers, in yellow.
+  nettest::CRawPeer ann;
+  ann.StartConnect(m_Port);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.m_Connected; }));
+  ann.SendMessage(SESSION_MESSAGE_CONNECT, 0);
+  ASSERT_TRUE(WaitFor([&] { ann.Pump(); return ann.Messages().size() >= 2; }));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CRequestLogin("ann", "secret"))));
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CJoinChannel("GENERAL", CString(), 1, {}, "ann", "secret"))));
+  ASSERT_TRUE(PumpUntil([&] { ann.Pump(); return users->GetItemCount() == 2; })) << Output();
+  EXPECT_EQ(RowText(users, 1, "button_text"), "ann");
+  EXPECT_EQ(chatRows().back(), "ann joined the channel.");
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CChannelMessage("hello", 1, "ann", "secret"))));
+  ASSERT_TRUE(PumpUntil([&] { ann.Pump(); return Holds(chatRows(), "hello"); })) << Output();
+  const std::string line = chatRows().back();
+  EXPECT_EQ(line.substr(0, 2), "\xA7Y") << line;
+  EXPECT_NE(line.find("ann"), std::string::npos) << line;
+  EXPECT_EQ(line.substr(line.size() - 7), ": hello") << line;
+
+  // bob's typed line goes to the channel in white and comes back; the entry is emptied. A blank one stays.
+  CEditBox* entry = chat->GetWindow()->GetEditBox("ChatWindowEditBox");
+  entry->Clear("   ");
+  const size_t rowsBefore = chatRows().size();
+  SClickAccess::Click(chat->GetWindow()->GetButton("ChatSendButton"));
+  EXPECT_EQ(entry->GetText(), CString("   "));
+  entry->Clear(" hi there");
+  SClickAccess::Click(chat->GetWindow()->GetButton("ChatSendButton"));
+  EXPECT_EQ(entry->GetText(), CString());
+  ASSERT_TRUE(PumpUntil([&] { ann.Pump(); return Holds(chatRows(), "hi there"); })) << Output();
+  EXPECT_EQ(chatRows().size(), rowsBefore + 1);
+  EXPECT_NE(chatRows().back().find("\xA7W" " hi there"), std::string::npos) << chatRows().back();
+
+  // ann makes and joins "war": she leaves bob's list, and bob's refresh lists the new channel.
+  ASSERT_TRUE(ann.Send(0, WriteCommandBytes(CChannelMessage("/join war", 1, "ann", "secret"))));
+  ASSERT_TRUE(PumpUntil([&] { ann.Pump(); return users->GetItemCount() == 1; })) << Output();
+  EXPECT_EQ(RowText(users, 0, "button_text"), "bob");
+  EXPECT_EQ(chatRows().back(), "ann left the channel.");
+  SClickAccess::Click(channels->GetWindow()->GetButton("RefreshButton"));
+  EXPECT_EQ(channels->GetChannelList()->GetItemCount(), 0) << "emptied at once";
+  ASSERT_TRUE(PumpUntil([&] { return channels->GetChannelList()->GetItemCount() == 2; })) << Output();
+  EXPECT_EQ(RowTexts(channels->GetChannelList(), "button_text"), (std::vector<std::string>{"GENERAL", "war"}));
+
+  // Join with nothing selected sends nothing; with "war" selected bob is in ann's channel.
+  SClickAccess::Click(channels->GetWindow()->GetButton("JoinButton"));
+  channels->GetChannelList()->GetItem(1)->Select();
+  SClickAccess::Click(channels->GetWindow()->GetButton("JoinButton"));
+  ASSERT_TRUE(PumpUntil([&] { ann.Pump(); return channels->GetCurrentChannel() == CString("war"); })) << Output();
+  EXPECT_EQ(RowTexts(users, "button_text"), (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(chatRows().back(), "Joined channel war.");
+
+  // Leaving the lobby deletes the chat view.
+  SClickAccess::Click(view.GetWindow(CMetaserverInterface::MAIN_WINDOW)->GetButton("Backbutton"));
+  EXPECT_EQ(view.GetChannelHandler(), nullptr);
+  EXPECT_EQ(IdRegistry::Find(CHANNEL_HANDLER_ID), nullptr);
+  EXPECT_EQ(IdRegistry::Find(CHAT_HANDLER_ID), nullptr);
+}
+
+TEST_F(MetaserverInterfaceTest, OfflineTheChatViewShowsTestUsersAndAnswersTypedLinesItself)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(LogIn(CMetaserverInterface::OFFLINE_ACCOUNT, CMetaserverInterface::OFFLINE_ACCOUNT));
+  CChannelHandler* channels = view.GetChannelHandler();
+  ASSERT_NE(channels, nullptr);
+  CChatMessagehandler* chat = channels->GetChat();
+  EXPECT_EQ(RowTexts(channels->GetUserList(), "button_text"), std::vector<std::string>(15, "TestUser"));
+  EXPECT_EQ(channels->GetChannelList()->GetItemCount(), 0);
+  chat->GetWindow()->GetEditBox("ChatWindowEditBox")->Clear("hello");
+  SClickAccess::Click(chat->GetWindow()->GetButton("ChatSendButton"));
+  EXPECT_EQ(RowTexts(chat->GetList(), "ChatMemberText"), std::vector<std::string>{"You are not in a channel."});
+
+  // Notices about the player's own name change nothing; one about a name not listed neither.
+  channels->OnChatUsersChange(view.GetUserName(), CString(), true);
+  channels->OnChatUsersChange("nobody", CString(), false);
+  EXPECT_EQ(channels->GetUserList()->GetItemCount(), 15);
+  EXPECT_EQ(chat->GetList()->GetItemCount(), 1);
+}
+
+TEST_F(MetaserverInterfaceTest, TheChatKeepsItsLast500RowsAndLaysOutOthersTextAsBoundedColouredRows)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(LogIn(CMetaserverInterface::OFFLINE_ACCOUNT, CMetaserverInterface::OFFLINE_ACCOUNT));
+  CChatMessagehandler* chat = view.GetChannelHandler()->GetChat();
+  CGuiListbox* list = chat->GetList();
+  for (int i = 0; i < 501; ++i)
+    chat->AddLine(CString(std::to_string(i).c_str()));
+  ASSERT_EQ(list->GetItemCount(), 500);
+  EXPECT_EQ(RowText(list, 0, "ChatMemberText"), "1");
+  EXPECT_EQ(RowText(list, 499, "ChatMemberText"), "500");
+  list->DeleteAllItems();
+
+  struct SCase
+  {
+    const char* name;
+    size_t words;
+    bool notice;
+    const char* separator;
+  };
+  for (const SCase& c : {SCase{"one short line", 1, false, " "}, SCase{"a notice", 1, true, " "},
+                         SCase{"several lines", 3, false, "\n"}, SCase{"longer than the limit", 600, false, " "}})
+  {
+    SCOPED_TRACE(c.name);
+    list->DeleteAllItems();
+    std::string text;
+    for (size_t i = 0; i < c.words; ++i)
+      text += std::string("word") + c.separator;
+    // Formatting a peer sends is shown as text, never read as anything else.
+    text += "$CHAN$ %s {x}";
+    chat->OnChatMessage(CSystemChatMessage(CString(text.c_str())), c.notice);
+    const std::vector<std::string> rows = RowTexts(list, "ChatMemberText");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].substr(0, 2) == "\xA7Y", !c.notice) << rows[0];
+    size_t shown = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+      if (i > 0)
+        EXPECT_EQ(rows[i].substr(0, 2), "\xA7W") << rows[i];
+      shown += rows[i].size() - (i > 0 || !c.notice ? 2 : 0);
+    }
+    if (c.separator[0] == '\n')
+      EXPECT_EQ(rows.size(), c.words + 1);
+    EXPECT_LE(shown, std::min<size_t>(text.size(), 2000));
+    if (c.words < 600)
+      EXPECT_NE(rows.back().find("{x}"), std::string::npos);
+  }
 }
