@@ -66,12 +66,17 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     PropagateSupplyDistance(country->GetCapital());
     const CProvince* capital = country->GetActingCapitalLocation();
     const CContinent* home = capital != nullptr ? capital->GetContinent() : nullptr;
+    // The units, then their locations, then the continents are read in passes of their own: one branchy walk
+    // would wait on each unit's and province's cache line in turn, where loads with no chain between them overlap.
+    m_Units.clear();
     for (const CUnit* unit : country->GetUnits())
-    {
-      const CProvince* location = unit->IsArmy() ? unit->GetLocation() : nullptr;
+      m_Units.push_back(unit);
+    m_Locations.clear();
+    for (const CUnit* unit : m_Units)
+      m_Locations.push_back(unit->IsArmy() ? unit->GetLocation() : nullptr);
+    for (const CProvince* location : m_Locations)
       if (location != nullptr && location->GetContinent() != home)
         PropagateSupplyDistance(location->GetId());
-    }
   }
 
   for (size_t id = 0; id < count; ++id)

@@ -8,6 +8,7 @@
 
 class CCountry;
 class CProvince;
+class CUnit;
 
 class CSupplyDistances
 {
@@ -50,5 +51,8 @@ private:
   // One first-in first-out list per level: the highest level's head comes next, equal levels in arrival order.
   std::vector<std::vector<int32_t>> m_Queue = std::vector<std::vector<int32_t>>(LEVELS);
   std::vector<size_t> m_QueueHead = std::vector<size_t>(LEVELS);
+  // Scratch for one country's armies away from home.
+  std::vector<const CUnit*> m_Units;
+  std::vector<const CProvince*> m_Locations;
   bool m_Log = false;
 };
