@@ -4,6 +4,7 @@
 #include "app/exiting.h"
 #include "app/systemsettings.h"
 #include "app/windowinterface.h"
+#include "frontend/guiobjects.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "config/directorysettings.h"
@@ -62,17 +63,6 @@ constexpr float NEAR_PLANE = 8.0f;
 constexpr float FAR_PLANE = 250.0f;
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
-
-// Hidden and destroyed, unless the GUI that made it went first (the application's end).
-template <typename T> void Dismiss(T*& object)
-{
-  if (object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object))
-  {
-    object->Hide();
-    object->Destroy();
-  }
-  object = nullptr;
-}
 
 uint32_t Packed(int32_t x, int32_t y)
 {

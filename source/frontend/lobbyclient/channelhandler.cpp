@@ -1,6 +1,7 @@
 #include "frontend/lobbyclient/channelhandler.h"
 
 #include "frontend/frontend.h"
+#include "frontend/guiobjects.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/chatmessage.h"
@@ -23,17 +24,6 @@ const char* const CHAT_TEXT = "ChatMemberText";
 const CString WHITE_PREFIX("\xA7" "W");
 const CString YELLOW_PREFIX("\xA7" "Y");
 
-bool Alive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
-
-void Release(CFixedWindow*& window)
-{
-  if (Alive(window))
-  {
-    window->Hide();
-    window->Destroy();
-  }
-  window = nullptr;
-}
 
 void SetBoxText(CFixedWindow* window, const char* name, const CString& text)
 {
@@ -85,7 +75,7 @@ CChannelSelectionOption::CChannelSelectionOption(CGui* gui, const CMetaserverCha
 CChannelSelectionOption::~CChannelSelectionOption()
 {
   CFixedWindow* window = GetWindow();
-  if (!Alive(window))
+  if (!IsLiveGuiObject(window))
     return;
   if (auto* box = dynamic_cast<CCheckBox*>(window->GetCheckBox("ChannelSelectionButton")))
     box->RemoveObserver(&m_BoxObserver);
@@ -122,7 +112,7 @@ CUserSelectionOption::CUserSelectionOption(CGui* gui, const CString& name)
 CUserSelectionOption::~CUserSelectionOption()
 {
   CFixedWindow* window = GetWindow();
-  if (!Alive(window))
+  if (!IsLiveGuiObject(window))
     return;
   if (CButton* button = window->GetButton("ChannelUserSelectionButton"))
     button->RemoveObserver(&m_ButtonObserver);
@@ -153,16 +143,16 @@ CChatMessagehandler::CChatMessagehandler(CSession* session, CGui* gui, CFrontEnd
 
 CChatMessagehandler::~CChatMessagehandler()
 {
-  if (Alive(m_Window))
+  if (IsLiveGuiObject(m_Window))
   {
-    if (Alive(m_List))
+    if (IsLiveGuiObject(m_List))
       m_List->DeleteAllItems();
     if (CButton* send = m_Window->GetButton("ChatSendButton"))
       send->RemoveObserver(&m_SendObserver);
     if (CEditBox* entry = m_Window->GetEditBox("ChatWindowEditBox"))
       entry->GetBuffer().RemoveObserver(&m_EditObserver);
   }
-  Release(m_Window);
+  Dismiss(m_Window);
 }
 
 void CChatMessagehandler::Show()
@@ -300,18 +290,18 @@ CChannelHandler::CChannelHandler(CSession* session, CGui* gui, CFrontEnd* frontE
 CChannelHandler::~CChannelHandler()
 {
   m_Chat.reset();
-  if (Alive(m_Window))
+  if (IsLiveGuiObject(m_Window))
   {
-    if (Alive(m_ChannelList))
+    if (IsLiveGuiObject(m_ChannelList))
       m_ChannelList->DeleteAllItems();
-    if (Alive(m_UserList))
+    if (IsLiveGuiObject(m_UserList))
       m_UserList->DeleteAllItems();
     if (CButton* refresh = m_Window->GetButton("RefreshButton"))
       refresh->RemoveObserver(&m_Glues[0]);
     if (CButton* join = m_Window->GetButton("JoinButton"))
       join->RemoveObserver(&m_Glues[1]);
   }
-  Release(m_Window);
+  Dismiss(m_Window);
 }
 
 bool CChannelHandler::Shown() const { return LobbyIsCurrent(m_FrontEnd) && m_Visible; }

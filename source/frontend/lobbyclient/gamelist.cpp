@@ -1,5 +1,6 @@
 #include "frontend/lobbyclient/gamelist.h"
 
+#include "frontend/guiobjects.h"
 #include "frontend/lobbyclient/metaserverinterface.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -16,18 +17,6 @@ namespace
 {
 const char* const ROW_BOX = "ChannelSelectionButton";
 const char* const ROW_TEXT = "button_text";
-
-bool Alive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
-
-void Release(CFixedWindow*& window)
-{
-  if (Alive(window))
-  {
-    window->Hide();
-    window->Destroy();
-  }
-  window = nullptr;
-}
 } // namespace
 
 CGameSelectionOption::CGameSelectionOption(CGui* gui, const CMetaserverGame& game)
@@ -50,7 +39,7 @@ CGameSelectionOption::CGameSelectionOption(CGui* gui, const CMetaserverGame& gam
 CGameSelectionOption::~CGameSelectionOption()
 {
   CFixedWindow* window = GetWindow();
-  if (!Alive(window))
+  if (!IsLiveGuiObject(window))
     return;
   if (auto* box = dynamic_cast<CCheckBox*>(window->GetCheckBox(ROW_BOX)))
     box->RemoveObserver(&m_BoxObserver);
@@ -102,20 +91,20 @@ CGameList::CGameList(CMetaserverInterface* lobby, CSession* session, CGui* gui, 
 
 CGameList::~CGameList()
 {
-  if (Alive(m_List))
+  if (IsLiveGuiObject(m_List))
   {
     m_List->RemoveObserver(this);
     ClearList();
   }
-  Release(m_InfoWindow);
-  if (Alive(m_ListWindow))
+  Dismiss(m_InfoWindow);
+  if (IsLiveGuiObject(m_ListWindow))
   {
     if (CButton* refresh = m_ListWindow->GetButton("RefreshButton"))
       refresh->RemoveObserver(&m_Glues[0]);
     if (CButton* join = m_ListWindow->GetButton("JoinButton"))
       join->RemoveObserver(&m_Glues[1]);
   }
-  Release(m_ListWindow);
+  Dismiss(m_ListWindow);
 }
 
 void CGameList::Show()
