@@ -17,11 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -54,6 +56,15 @@ int32_t RebuildCount(const CCurrentGameState& state)
   for (const CCountry* country : state.GetCountries())
     count += country->GetAIStrategy().GetTheatreRebuildCount();
   return count;
+}
+
+// The controllers of the sample world's provinces 1 to 9.
+std::string Controllers(const CCurrentGameState& state)
+{
+  std::string text;
+  for (int32_t id = 1; id <= 9; ++id)
+    text += std::string(state.GetProvince(id)->GetController().GetTag()) + " ";
+  return text;
 }
 
 // Besides what every machine keeps for itself, the local player's own settings: a program that loads a save of a
@@ -99,7 +110,8 @@ protected:
   static constexpr int32_t WAR_DAYS = 60;
   static constexpr int32_t SAVE_DAY = 30;
 
-  // Where both machines' programs write their saves: this test's own folder, handed down through the environment.
+  // Where both machines' programs write their saves and signs: the test's own folder, handed down through the
+  // environment.
   static std::filesystem::path SavesFolder()
   {
     const char* folder = std::getenv(SAVES_VARIABLE);
@@ -160,15 +172,16 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
           }
           report.notes["rebuilds at the save"] = std::to_string(RebuildCount(state));
         }
+        // At the last day's hour, not once AdvanceTo returns: a client may have run the host's next tick by then.
+        if (day == WAR_DAYS)
+        {
+          report.notes["rebuilds"] = std::to_string(RebuildCount(state));
+          report.notes["controllers"] = Controllers(state);
+        }
         HandOver(state, day);
       });
       if (!game.AdvanceTo(HoursAfterStart(WAR_DAYS * 24)))
         report.Fail("stopped at " + DateText(game));
-      report.notes["rebuilds"] = std::to_string(RebuildCount(game.GetGameState()));
-      std::string controllers;
-      for (int32_t id = 1; id <= 9; ++id)
-        controllers += std::string(game.GetGameState().GetProvince(id)->GetController().GetTag()) + " ";
-      report.notes["controllers"] = controllers;
     };
   };
   const auto loaded = [](const char* name)
@@ -219,6 +232,71 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
     for (size_t day = 0; day < expected.lines.size(); ++day)
       ASSERT_EQ(reports[turn].lines[day], expected.lines[day]);
   }
+}
+
+// The rebuild count is each machine's own tally of calls (neither saved nor checksummed), but every call runs in
+// the lock-step update, so both machines agree on it at the same game hour. AdvanceTo does not end at the same
+// hour on both: a client that fell behind takes the host's ticks of the last hour and the next one in one frame.
+// Here the machines meet in the hour before the last; the client waits there until the host has sent both ticks,
+// and the host sends no third until the client has run: the client ends an hour later than the host, holding the
+// rebuilds of that hour too (day 10's strategy refresh makes theatres dirty for it).
+TEST_F(TheatreTwoMachineTest, AClientBehindRunsTheHostsNextTickInTheSameFrameSoOnlyCountsOfTheSameHourAgree)
+{
+  constexpr int32_t LAST_HOUR = 10 * 24;
+  const auto sign = [](const char* name) { std::ofstream{SavesFolder() / name}; };
+  const auto await = [](const char* name)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+    while (!std::filesystem::exists(SavesFolder() / name) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  const auto play = [sign, await](bool isHost)
+  {
+    return [isHost, sign, await](CHeadlessGame& game, SMachineReport& report)
+    {
+      const auto count = [&game] { return std::to_string(RebuildCount(game.GetGameState())); };
+      StartTheWars();
+      game.SetHourEndHandler([&game, &report, isHost, sign, await, count]
+      {
+        const int32_t hours = HoursSinceStart(game);
+        if (hours == LAST_HOUR)
+          report.notes["rebuilds at the last hour"] = count();
+        if (hours != LAST_HOUR - 1)
+          return;
+        // The host has posted no tick of the last hour yet, so the client's frame holds none.
+        if (isHost)
+          return await("client met");
+        sign("client met");
+        await("host sent");
+      });
+      if (!game.AdvanceTo(HoursAfterStart(LAST_HOUR)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["hours"] = std::to_string(HoursSinceStart(game));
+      report.notes["rebuilds"] = count();
+      if (isHost)
+      {
+        // Sends the next hour's tick and runs it, then stays out of the network until the client has run.
+        if (!game.AdvanceTo(HoursAfterStart(LAST_HOUR + 1)))
+          report.Fail("stopped at " + DateText(game));
+        report.notes["rebuilds an hour later"] = count();
+        sign("host sent");
+        await("client ran");
+      }
+      else
+        sign("client ran");
+      game.SetHourEndHandler(nullptr);
+    };
+  };
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(Note(run.host, "hours"), std::to_string(LAST_HOUR));
+  EXPECT_EQ(Note(run.client, "hours"), std::to_string(LAST_HOUR + 1)) << "the client ran two ticks in one frame";
+  EXPECT_EQ(Note(run.client, "rebuilds at the last hour"), Note(run.host, "rebuilds at the last hour"));
+  EXPECT_EQ(Note(run.client, "rebuilds"), Note(run.host, "rebuilds an hour later"));
+  EXPECT_GT(std::stoi(Note(run.client, "rebuilds")), std::stoi(Note(run.host, "rebuilds")))
+      << "the hour after the last rebuilds theatres";
 }
 
 namespace
