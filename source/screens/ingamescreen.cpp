@@ -32,6 +32,7 @@
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
 #include "state/currentgamestate.h"
@@ -202,6 +203,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
+  m_ReorgPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);

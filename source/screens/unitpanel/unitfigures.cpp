@@ -46,6 +46,8 @@ CString KindText(const CUnit& unit, const char* suffix)
 
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+CString KindName(const CUnit& unit) { return KindText(unit, "_NAME"); }
+
 CString Decimals(CFixedPoint value, int decimals) { return FormatFixedPoint(value, decimals); }
 
 CString Plain(CFixedPoint value)
@@ -91,6 +93,38 @@ void WriteStrengthBars(const CFixedWindow* window, const CUnit& unit)
   SetFrame(window, "man_bar", bars.manpower);
   SetFrame(window, "eqp_bar", bars.equipment);
   SetFrame(window, "org_bar", bars.organisation);
+}
+
+SStrengthBars ComputeSubUnitBars(const CSubUnit& subUnit)
+{
+  const auto ratio = [](CFixedPoint value, CFixedPoint maximum)
+  { return maximum.GetRaw() > 0 ? static_cast<float>(value.GetRaw()) / static_cast<float>(maximum.GetRaw()) : -1.0f; };
+  const float soft = static_cast<float>(subUnit.GetDefinition().GetSoftness().GetRaw()) / 1000.0f;
+  const float manpower = ratio(subUnit.GetManpowerStrength(), subUnit.GetMaxManpowerStrength()) * soft * 100.0f;
+  SStrengthBars bars;
+  bars.manpower = static_cast<int32_t>(manpower);
+  bars.equipment = static_cast<int32_t>(
+      manpower + ratio(subUnit.GetEquipmentStrength(), subUnit.GetMaxEquipmentStrength()) * (1.0f - soft) * 100.0f);
+  bars.organisation = static_cast<int32_t>(ratio(subUnit.GetOrganisation(), subUnit.GetMaxOrganisation()) * 100.0f);
+  return bars;
+}
+
+void WriteSubUnitBars(const CFixedWindow* window, const CSubUnit& subUnit)
+{
+  const SStrengthBars bars = ComputeSubUnitBars(subUnit);
+  SetFrame(window, "man_bar", bars.manpower);
+  SetFrame(window, "eqp_bar", bars.equipment);
+  SetFrame(window, "org_bar", bars.organisation);
+}
+
+CString SubUnitStrengthText(const CSubUnit& subUnit)
+{
+  const CUnit* unit = subUnit.GetUnit();
+  if (unit == nullptr || unit->IsArmy())
+    return FormatManpower(subUnit.GetManpowerStrength());
+  const CFixedPoint maximum = subUnit.GetMaxEquipmentStrength();
+  const int64_t ratio = maximum.GetRaw() > 0 ? int64_t{subUnit.GetEquipmentStrength().GetRaw()} * 1000 / maximum.GetRaw() : 0;
+  return CString(std::to_string((ratio + 5) / 10).c_str()) + "%";
 }
 
 CString StrengthBarTooltip(const CUnit& unit)

@@ -21,7 +21,10 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/confirmdemobilize.h"
 #include "screens/unitpanel/confirmdisband.h"
+#include "screens/unitpanel/reorgentry.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/leaderassignmententry.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
@@ -92,6 +95,22 @@ protected:
     if (parent != nullptr)
       division->SetParent(parent);
     return division;
+  }
+  static void AddBrigade(CUnit* unit)
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    unit->AddSubUnit(std::move(brigade));
+  }
+  CReorgPanel& Reorg() const { return *m_Screen->GetReorgPanel(); }
+  // The reorganisation panel asked for, as the support pane asks for it, and the frame that opens it.
+  void OpenReorg(CUnit* first, CUnit* second)
+  {
+    m_Screen->Deselect(nullptr);
+    m_Screen->Select(first);
+    m_Screen->Select(second);
+    m_Screen->ShowReorganisation();
+    Frame();
   }
   static std::string Text(const CFixedWindow* window, const char* name)
   {
@@ -591,6 +610,113 @@ TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnc
   EXPECT_EQ(Eastgate().GetUnits().GetSize(), units - 1);
 }
 
+// Demobilising a division of an army pools it off the army (the pool move runs before the detach); a fleet gets the
+// reserve question and goes to the strategic reserve.
+TEST_F(UnitPanelTest, TheDemobiliseQuestionPoolsALandDivisionOffItsArmyAndSendsAFleetToTheReserve)
+{
+  Launch();
+  CUnit* division = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NE(division, nullptr);
+  CUnit* army = division->GetParent();
+  ASSERT_NE(army, nullptr);
+  CConfirmDemobilize pool(m_Screen, *division);
+  EXPECT_EQ(pool.GetTitle().GetString(), "CONFIRM_POOL_TITLE");
+  pool.OnAgree();
+  EXPECT_FALSE(pool.IsOpen());
+  EXPECT_EQ(division->GetParent(), army) << "the question changed the unit before the commands ran";
+  Frame();
+  EXPECT_TRUE(division->IsPooled());
+  EXPECT_EQ(division->GetParent(), nullptr);
+  EXPECT_FALSE(army->GetChildren().Contains(division));
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(division));
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  ASSERT_FALSE(fleet->IsInStrategicReserve());
+  CConfirmDemobilize reserve(m_Screen, *fleet);
+  EXPECT_EQ(reserve.GetTitle().GetString(), "CONFIRM_RESERVE_TITLE");
+  reserve.OnAgree();
+  Frame();
+  EXPECT_TRUE(fleet->IsInStrategicReserve());
+  EXPECT_FALSE(fleet->IsPooled());
+}
+
+// The reorganisation panel opens for exactly two selected units; its rows move sub-units to the other side, and
+// closing disbands the unit left without any, and nothing while both hold some.
+TEST_F(UnitPanelTest, TheReorganisationPanelMovesSubUnitsAcrossAndClosingDisbandsOnlyAnEmptiedUnit)
+{
+  Launch();
+  CUnit* left = NewDivision("Left", nullptr);
+  AddBrigade(left);
+  CUnit* right = NewDivision("Right", nullptr);
+  CUnit* third = NewDivision("Third", nullptr);
+  m_Screen->Deselect(nullptr);
+  for (CUnit* unit : {left, right, third})
+    m_Screen->Select(unit);
+  m_Screen->RefreshReorgPanel();
+  EXPECT_FALSE(Reorg().IsVisible()) << "three selected units opened the panel";
+
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  ASSERT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  ASSERT_EQ(Reorg().GetRightList()->GetItemCount(), 1);
+  EXPECT_EQ(Text(Reorg().GetWindow(), "unitname_1"), "Left");
+  EXPECT_EQ(Text(Reorg().GetWindow(), "unitname_2"), "Right");
+  const auto* row = dynamic_cast<CReorgEntry*>(Reorg().GetLeftList()->GetItem(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(row->GetWindow(), "subunit_name"), "\xA7" "F" + std::string(left->GetSubUnits()[0]->GetName().GetString()));
+  EXPECT_EQ(Text(row->GetWindow(), "subunit_level"), "I");
+
+  // Both still hold sub-units: closing disbands neither.
+  const auto units = Eastgate().GetUnits().GetSize();
+  Click(Reorg().GetWindow(), "closebutton");
+  EXPECT_FALSE(Reorg().IsVisible());
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units);
+
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  for (int32_t index = 0; index < 2; ++index)
+    Click(Reorg().GetLeftList()->GetItem(index)->GetWindow(), "transferbutton");
+  Frame();
+  EXPECT_TRUE(left->GetSubUnits().empty());
+  EXPECT_EQ(right->GetSubUnits().size(), 3u);
+  EXPECT_TRUE(Reorg().IsVisible()) << "an emptied unit closed the panel before the player did";
+  EXPECT_EQ(Reorg().GetLeftList()->GetItemCount(), 0);
+  EXPECT_EQ(Reorg().GetRightList()->GetItemCount(), 3);
+  const CID leftId = left->GetId();
+  const CID rightId = right->GetId();
+  Click(Reorg().GetWindow(), "closebutton");
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(leftId), nullptr);
+  EXPECT_NE(IdRegistry::Find(rightId), nullptr);
+}
+
+// A unit of the open panel destroyed between two frames: its rows and the rows moving to it do nothing, the panel
+// closes at the next frame, and closing posts nothing for the unit that is gone.
+TEST_F(UnitPanelTest, AUnitOfTheOpenReorganisationPanelDestroyedBetweenFramesLeavesItsRowsInert)
+{
+  Launch();
+  CUnit* left = NewDivision("Left", nullptr);
+  CUnit* right = NewDivision("Right", nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  CFixedWindow* toGone = Reorg().GetLeftList()->GetItem(0)->GetWindow();
+  CFixedWindow* ofGone = Reorg().GetRightList()->GetItem(0)->GetWindow();
+  State().DeleteUnit(right, false, 0);
+  Click(toGone, "transferbutton");
+  Click(ofGone, "transferbutton");
+  EXPECT_EQ(Reorg().GetFirst(), left);
+  EXPECT_EQ(Reorg().GetSecond(), nullptr);
+  Frame();
+  EXPECT_FALSE(Reorg().IsVisible());
+  EXPECT_EQ(left->GetSubUnits().size(), 1u);
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(left));
+  Reorg().Close();
+  Frame();
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(left));
+}
+
 namespace
 {
 class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
@@ -658,4 +784,31 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   CUnit* division = children->GetRow(0)->GetUnit();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"))));
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{division});
+}
+
+// The player moves a brigade of the right division to the left one through the X of its row in the reorganisation
+// panel, clicked through SDL's queue; the panel with the two divisions is the golden picture; its close button
+// closes it.
+TEST_F(UnitPanelGLTest, TheReorganisationPanelOfTwoDivisionsTakesItsTransferAndCloseClicks)
+{
+  Launch();
+  CUnit* left = NewDivision("Left division", nullptr);
+  CUnit* right = NewDivision("Right division", nullptr);
+  AddBrigade(right);
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  ASSERT_EQ(Reorg().GetRightList()->GetItemCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Reorg().GetRightList()->GetItem(1)->GetWindow()->GetButton("transferbutton"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(left->GetSubUnits().size(), 2u);
+  EXPECT_EQ(right->GetSubUnits().size(), 1u);
+  EXPECT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/reorg_panel_two_divisions.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Reorg().GetWindow()->GetButton("closebutton"))));
+  EXPECT_FALSE(Reorg().IsVisible());
 }
