@@ -8,6 +8,7 @@
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/loadedunitswindow.h"
 #include "screens/unitpanel/parentunitentry.h"
+#include "screens/unitpanel/supportpane.h"
 #include "screens/unitpanel/unitview.h"
 #include "unit/unit.h"
 
@@ -100,8 +101,9 @@ void CSingleUnitPanel::Rebuild()
   for (const CUnit* ancestor : ancestors)
     list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
   list->AddOption(new CUnitView(*unit, m_Owner, true), false);
-  // The sub-units' rows, the stance, objectives and support panes and the battles' blocks are not built: their
-  // places stay empty.
+  // The sub-units' rows, the stance and objectives panes and the battles' blocks are not built: their places stay
+  // empty.
+  list->AddOption(new CSupportPane(m_Owner, *unit), false);
   if (unit->CountChildrenNotOnCarriers() > 0)
     list->AddOption(new CWindowForChildUnitsEntry(m_Owner, *unit, m_Expansion), false);
   if (unit->IsNavy() || unit->IsAir())

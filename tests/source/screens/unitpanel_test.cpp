@@ -4,12 +4,14 @@
 #include "screens/unitpanel/singleunitpanel.h"
 
 #include "commands/leadercommands.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -17,6 +19,7 @@
 #include "gui/textbox.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "net/session.h"
 #include "orders/order.h"
 #include "province/province.h"
 #include "scene/renderview.h"
@@ -25,6 +28,7 @@
 #include "screens/unitpanel/confirmdisband.h"
 #include "screens/unitpanel/reorgentry.h"
 #include "screens/unitpanel/reorgpanel.h"
+#include "screens/unitpanel/supportpane.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/leaderassignmententry.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
@@ -34,6 +38,7 @@
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitview.h"
 #include "source/screens/screenfixture.h"
+#include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
 #include "gui/gui.h"
 #include "gui/packedposition.h"
@@ -103,6 +108,31 @@ protected:
     unit->AddSubUnit(std::move(brigade));
   }
   CReorgPanel& Reorg() const { return *m_Screen->GetReorgPanel(); }
+  CSupportPane* Pane() const { return Panel().FindEntry<CSupportPane>(); }
+  CButton* PaneButton(const char* name) const
+  {
+    CSupportPane* pane = Pane();
+    return pane != nullptr && pane->GetWindow() != nullptr ? pane->GetWindow()->GetButton(name) : nullptr;
+  }
+  // "shown", "disabled" or "hidden"; "missing" without the pane or the button.
+  std::string ButtonState(const char* name) const
+  {
+    const CButton* button = PaneButton(name);
+    if (button == nullptr)
+      return "missing";
+    return !button->IsVisible() ? "hidden" : button->IsDisabledState() ? "disabled" : "shown";
+  }
+  static CLeader* FreeLeader()
+  {
+    for (CLeader* leader : Eastgate().GetActiveLeaders())
+      if (leader != nullptr && leader->GetUnit() == nullptr)
+        return leader;
+    for (CLeader* leader : Eastgate().GetPendingLeaders())
+      if (leader != nullptr && leader->GetUnit() == nullptr)
+        return leader;
+    ADD_FAILURE() << "no free leader";
+    return nullptr;
+  }
   // The reorganisation panel asked for, as the support pane asks for it, and the frame that opens it.
   void OpenReorg(CUnit* first, CUnit* second)
   {
@@ -223,10 +253,11 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   CUnit* division = UnitNamed("Eastgater 1 Guards");
   ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   ASSERT_TRUE(Panel().IsVisible());
-  ASSERT_EQ(Panel().GetEntryCount(), 3);
+  ASSERT_EQ(Panel().GetEntryCount(), 4);
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
   EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
+  EXPECT_NE(dynamic_cast<CSupportPane*>(Panel().GetEntry(3)), nullptr);
 
   // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
   ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
@@ -717,6 +748,224 @@ TEST_F(UnitPanelTest, AUnitOfTheOpenReorganisationPanelDestroyedBetweenFramesLea
   EXPECT_TRUE(Eastgate().GetUnits().Contains(left));
 }
 
+// The support pane's rules, each on a unit made for it and shown alone: attaching and detaching, a higher
+// headquarters by the parent's kind and the manpower, splitting by the sub-units and the leader, unloading by sea.
+TEST_F(UnitPanelTest, TheSupportPaneEnablesItsControlsByTheUnitsStateAndItsTooltipsFollow)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  CUnit* theatre = army->GetParent();
+  ASSERT_NE(theatre, nullptr);
+  const CFixedPoint cost = GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE)->GetBuildCostManpower();
+  Eastgate().SetManpower(cost);
+
+  CUnit* lone = NewDivision("Lone", theatre);
+  CUnit* paired = NewDivision("Paired", theatre);
+  AddBrigade(paired);
+  CUnit* split = NewDivision("Split", theatre);
+  AddBrigade(split);
+  AddBrigade(split);
+  CLeader* leader = FreeLeader();
+  ASSERT_NE(leader, nullptr);
+  split->SetLeader(leader);
+  const struct
+  {
+    const char* what;
+    CUnit* unit;
+    const char* button;
+    const char* state;
+  } cases[] = {
+      {"an army under a theatre", army, "create_higher", "disabled"},
+      {"a division under a theatre, manpower exactly the cost", lone, "create_higher", "shown"},
+      {"a unit under another", lone, "attach_button", "hidden"},
+      {"a unit under another", lone, "detach_button", "shown"},
+      {"a theatre", theatre, "create_higher", "hidden"},
+      {"a theatre", theatre, "edit_theatre", "shown"},
+      {"one sub-unit, no leader", lone, "newunitbutton", "disabled"},
+      {"two sub-units, no leader", paired, "newunitbutton", "shown"},
+      {"three sub-units and a leader", split, "newunitbutton", "shown"},
+      {"a land unit in a port without a fleet", lone, "load_button", "disabled"},
+      {"a land unit not carried", lone, "unload_button", "hidden"},
+      {"any unit", lone, "edit_autonomousdiv_priorities", "hidden"},
+  };
+  for (const auto& c : cases)
+  {
+    ASSERT_NO_FATAL_FAILURE(SelectAlone(c.unit));
+    EXPECT_EQ(ButtonState(c.button), c.state) << c.what << ": " << c.button;
+  }
+  split->SetLeader(nullptr);
+  paired->SetLeader(leader);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(paired));
+  EXPECT_EQ(ButtonState("newunitbutton"), "disabled") << "two sub-units and a leader";
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(lone));
+  Eastgate().SetManpower(cost - CFixedPoint::FromRaw(1));
+  Frame();
+  EXPECT_EQ(ButtonState("create_higher"), "disabled") << "manpower below the cost";
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, PaneButton("create_higher"));
+  EXPECT_EQ(tip.title.GetString(), "UW_CREATE_ARMY");
+  EXPECT_EQ(tip.text.GetString(), "UW_CREATE_ABOVE_DRO");
+  m_Screen->GetElementTooltip(tip, PaneButton("disbandbutton"));
+  EXPECT_EQ(tip.text.GetString(), "DISBAND_UNIT_DRO");
+
+  // An air group of carrier wings only may neither be attached nor detached.
+  CUnit* wings = CreateUnit(CUnit::KIND_AIR, Tag("EGT")).release();
+  wings->RegisterId(NewUnitId());
+  std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("cag_fighter"));
+  wing->RegisterId(NewUnitId());
+  wings->AddSubUnit(std::move(wing));
+  wings->SetLocation(State().GetProvince(EASTGATE));
+  Eastgate().AddUnit(wings);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(wings));
+  EXPECT_EQ(ButtonState("attach_button"), "disabled");
+  m_Screen->GetElementTooltip(tip, PaneButton("attach_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_NOT_POSSIBLE_TO_ATTACH");
+  wings->SetParent(theatre);
+  Frame();
+  EXPECT_EQ(ButtonState("detach_button"), "disabled");
+  EXPECT_EQ(ButtonState("load_button"), "disabled") << "an air unit never loads";
+
+  // A division aboard a fleet at sea cannot unload there; in a land province it can.
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  CUnit* aboard = NewDivision("Aboard", nullptr);
+  dynamic_cast<CNavy*>(fleet)->LoadUnit(aboard);
+  ASSERT_EQ(aboard->GetTransportingUnit(), fleet);
+  CProvince* sea = nullptr;
+  for (int32_t id = 1; id < State().GetProvinceCount() && sea == nullptr; ++id)
+    if (CProvince* province = State().GetProvince(id); province != nullptr && !province->GetTemplate()->IsLand())
+      sea = province;
+  ASSERT_NE(sea, nullptr);
+  CProvince* port = aboard->GetLocation();
+  aboard->SetLocation(sea);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(aboard));
+  EXPECT_EQ(ButtonState("unload_button"), "disabled");
+  EXPECT_EQ(ButtonState("load_button"), "hidden");
+  EXPECT_EQ(ButtonState("disbandbutton"), "disabled") << "a carried unit";
+  m_Screen->GetElementTooltip(tip, PaneButton("unload_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_UNLOAD_NOT_VALID");
+  aboard->SetLocation(port);
+  Frame();
+  EXPECT_EQ(ButtonState("unload_button"), "shown");
+  m_Screen->GetElementTooltip(tip, PaneButton("unload_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_UNLOAD_VALID");
+}
+
+// Splitting: two clicks on "newunitbutton" before the unit exists make one unit; once made it hangs under the
+// divided unit's parent, joins the selection, and the reorganisation panel opens for the two. With two selected the
+// button is disabled.
+TEST_F(UnitPanelTest, TwoClicksOnNewUnitMakeOneUnitWhichJoinsTheParentAndOpensTheReorganisation)
+{
+  Launch();
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_NE(theatre, nullptr);
+  CUnit* divided = NewDivision("Divided", theatre);
+  AddBrigade(divided);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(divided));
+  ASSERT_EQ(ButtonState("newunitbutton"), "shown");
+  const auto units = Eastgate().GetUnits().GetSize();
+  SClickAccess::Click(PaneButton("newunitbutton"));
+  const CID pending = Pane()->GetPendingUnit();
+  ASSERT_FALSE(pending.IsNull());
+  SClickAccess::Click(PaneButton("newunitbutton"));
+  EXPECT_EQ(Pane()->GetPendingUnit(), pending);
+  Frame();
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units + 1);
+  auto* made = dynamic_cast<CUnit*>(IdRegistry::Find(pending));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->GetSubUnits().empty());
+  EXPECT_EQ(made->GetParent(), theatre);
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{divided, made}));
+  EXPECT_TRUE(Reorg().IsVisible());
+  EXPECT_EQ(Reorg().GetFirst(), divided);
+  EXPECT_EQ(Reorg().GetSecond(), made);
+  // Closing at once disbands the empty new unit.
+  Click(Reorg().GetWindow(), "closebutton");
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(pending), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(divided));
+  m_Screen->Select(theatre);
+  Pane()->Refresh();
+  EXPECT_EQ(ButtonState("newunitbutton"), "disabled");
+}
+
+// The pane's toggles, detach and disband post commands; the check boxes show the flag the command set at the next
+// refresh, and a refresh itself posts nothing. A toggle of a unit that is gone is refused. The flags and the pool
+// entry of a demobilised unit round-trip through a save.
+TEST_F(UnitPanelTest, ThePanesTogglesAndDetachGoByCommandAndTheirResultsRoundTripThroughASave)
+{
+  Launch();
+  CUnit* division = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NE(division, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  CCheckBox* prio = dynamic_cast<CCheckBox*>(Pane()->GetWindow()->GetCheckBox("prio_checkbox"));
+  ASSERT_NE(prio, nullptr);
+  const bool before = division->GetStandingFlags().IsPrioritized();
+  EXPECT_EQ(prio->IsChecked(), before);
+  if (before)
+    prio->Uncheck();
+  else
+    prio->Check();
+  Frame();
+  EXPECT_EQ(division->GetStandingFlags().IsPrioritized(), !before);
+  EXPECT_EQ(prio->IsChecked(), !before);
+  Frame();
+  EXPECT_EQ(division->GetStandingFlags().IsPrioritized(), !before) << "a refresh posted a toggle";
+
+  // The disband button asks first; declining posts nothing.
+  const size_t updateables = m_Screen->GetUpdateables().size();
+  SClickAccess::Click(PaneButton("disbandbutton"));
+  ASSERT_EQ(m_Screen->GetUpdateables().size(), updateables + 1);
+  auto* question = dynamic_cast<CConfirmDisband*>(m_Screen->GetUpdateables().back().get());
+  ASSERT_NE(question, nullptr);
+  question->OnDecline();
+  Frame();
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(division));
+
+  CUnit* army = division->GetParent();
+  ASSERT_NE(army, nullptr);
+  SClickAccess::Click(PaneButton("detach_button"));
+  Frame();
+  EXPECT_EQ(division->GetParent(), nullptr);
+  EXPECT_FALSE(army->GetChildren().Contains(division));
+
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  ASSERT_NE(rifles, nullptr);
+  CConfirmDemobilize(m_Screen, *rifles).OnAgree();
+  Frame();
+  ASSERT_TRUE(rifles->IsPooled());
+
+  CUnit* gone = NewDivision("Gone", nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(gone));
+  CSupportPane* pane = Pane();
+  auto stale = std::make_unique<CTogglePrioritizeCommand>(gone);
+  State().DeleteUnit(gone, false, 0);
+  EXPECT_FALSE(stale->IsValid());
+  EXPECT_FALSE(m_Application->GetSession()->PostCommand(std::move(stale)));
+  pane->OnTogglePrioritize();
+  Frame();
+
+  const CID id = division->GetId();
+  MemoryWriter first(false);
+  first.Writer().WriteGameState(State());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  const auto* loaded = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetStandingFlags().IsPrioritized(), !before);
+  MemoryWriter second(false);
+  second.Writer().WriteGameState(State());
+  // The local player comes from the players and their controllers, which a load through the front end sets.
+  const auto withoutPlayer = [](std::string save)
+  {
+    const size_t at = save.find("player=");
+    return at == std::string::npos ? save : save.erase(at, save.find('\n', at) - at);
+  };
+  EXPECT_EQ(FirstDifference(withoutPlayer(first.Bytes()), withoutPlayer(second.Bytes())), "");
+}
+
 namespace
 {
 class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
@@ -811,4 +1060,29 @@ TEST_F(UnitPanelGLTest, TheReorganisationPanelOfTwoDivisionsTakesItsTransferAndC
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Reorg().GetWindow()->GetButton("closebutton"))));
   EXPECT_FALSE(Reorg().IsVisible());
+}
+
+// The player clicks the army's upgrade check box in its support pane through SDL's queue: the toggle goes out as a
+// command, and after it ran the box shows the new state, which the next frames keep.
+TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  ASSERT_NE(Pane(), nullptr);
+  auto* box = dynamic_cast<CCheckBox*>(Pane()->GetWindow()->GetCheckBox("upgrade_checkbox"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsVisible());
+  const bool before = army->GetStandingFlags().CanUpgrade();
+  ASSERT_EQ(box->IsChecked(), before);
+  const uint32_t at = box->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4}));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
+  for (CUnit* child : army->GetChildren())
+    EXPECT_EQ(child->GetStandingFlags().CanUpgrade(), !before) << "the toggle covers the branch";
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(box->IsChecked(), !before);
+  EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
 }
