@@ -346,6 +346,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
         view->BuildToolTip(result, element);
         return;
       }
+  if (m_MultiUnitPanel != nullptr && m_MultiUnitPanel->IsVisible() && m_MultiUnitPanel->OwnsElement(element))
+  {
+    result = m_MultiUnitPanel->BuildToolTip(element);
+    return;
+  }
   CInGameIdler::GetElementTooltip(result, element);
 }
 

@@ -27,26 +27,9 @@
 
 namespace
 {
-CCheckBox* CheckBoxOf(const CFixedWindow* window, const char* name)
-{
-  return window != nullptr ? dynamic_cast<CCheckBox*>(window->GetCheckBox(name)) : nullptr;
-}
-
 void ShowCheckBox(const CFixedWindow* window, const char* name, bool show)
 {
   ShowElement(window != nullptr ? window->GetCheckBox(name) : nullptr, show);
-}
-
-// Set or cleared without a word to the box's observers.
-void SetQuietly(const CFixedWindow* window, const char* name, bool checked)
-{
-  if (CCheckBox* box = CheckBoxOf(window, name))
-  {
-    if (checked)
-      box->SetSilently();
-    else
-      box->ClearSilently();
-  }
 }
 
 bool IsOnSea(const CUnit& unit)
@@ -91,29 +74,17 @@ CSupportPane::CSupportPane(CInGameIdler& controller, const CUnit& unit)
   m_Bindings.Attach(window, "load_button", m_Load);
   m_Bindings.Attach(window, "create_higher", m_CreateHigher);
   m_Bindings.Attach(window, "edit_theatre", m_EditTheatre);
-  BindCheckBox("prio_checkbox", m_Prioritize);
-  BindCheckBox("reinf_checkbox", m_Reinforce);
-  BindCheckBox("upgrade_checkbox", m_Upgrade);
-  BindCheckBox("walhalla_checkbox", m_Walhalla);
-  BindCheckBox("scorched_earth", m_ScorchedEarth);
+  m_Boxes.Attach(window, "prio_checkbox", m_Prioritize);
+  m_Boxes.Attach(window, "reinf_checkbox", m_Reinforce);
+  m_Boxes.Attach(window, "upgrade_checkbox", m_Upgrade);
+  m_Boxes.Attach(window, "walhalla_checkbox", m_Walhalla);
+  m_Boxes.Attach(window, "scorched_earth", m_ScorchedEarth);
 }
 
 CSupportPane::~CSupportPane()
 {
-  const CGui* gui = g_Gui;
-  m_Bindings.DetachAll(gui);
-  for (const SBoundBox& bound : m_Boxes)
-    if (gui != nullptr && gui->IsKnownObject(bound.box))
-      bound.box->RemoveObserver(bound.observer);
-}
-
-void CSupportPane::BindCheckBox(const char* name, CCheckBoxObserver& observer)
-{
-  if (CCheckBox* box = CheckBoxOf(GetWindow(), name))
-  {
-    box->AddObserver(&observer);
-    m_Boxes.push_back({box, &observer});
-  }
+  m_Bindings.DetachAll(g_Gui);
+  m_Boxes.DetachAll(g_Gui);
 }
 
 void CSupportPane::Post(std::unique_ptr<CCommand> command) const
@@ -230,14 +201,14 @@ void CSupportPane::Refresh()
   }
   EnableButton(window->GetButton("create_higher"), CanCreateHigher(*unit));
 
-  SetQuietly(window, "prio_checkbox", GetUnitFlag(*unit, UNIT_FLAG_PRIORITIZED));
-  SetQuietly(window, "reinf_checkbox", GetUnitFlag(*unit, UNIT_FLAG_REINFORCE));
+  SetCheckQuietly(window, "prio_checkbox", GetUnitFlag(*unit, UNIT_FLAG_PRIORITIZED));
+  SetCheckQuietly(window, "reinf_checkbox", GetUnitFlag(*unit, UNIT_FLAG_REINFORCE));
   if (unit->IsArmy())
   {
-    SetQuietly(window, "walhalla_checkbox", GetUnitFlag(*unit, UNIT_FLAG_VICTORY_OR_WALHALLA));
-    SetQuietly(window, "scorched_earth", GetUnitFlag(*unit, UNIT_FLAG_SCORCHED_EARTH));
+    SetCheckQuietly(window, "walhalla_checkbox", GetUnitFlag(*unit, UNIT_FLAG_VICTORY_OR_WALHALLA));
+    SetCheckQuietly(window, "scorched_earth", GetUnitFlag(*unit, UNIT_FLAG_SCORCHED_EARTH));
   }
-  SetQuietly(window, "upgrade_checkbox", GetUnitFlag(*unit, UNIT_FLAG_UPGRADE));
+  SetCheckQuietly(window, "upgrade_checkbox", GetUnitFlag(*unit, UNIT_FLAG_UPGRADE));
 
   if (unit->IsArmy() && IsFleetCarried(*unit))
   {

@@ -6,12 +6,10 @@
 
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
+#include "screens/unitpanel/checkboxbindings.h"
 #include "screens/unitpanel/unitviewbaseentry.h"
 #include "script/id.h"
 
-#include <vector>
-
-class CCheckBox;
 class CInGameIdler;
 class CSingleUnitPanel;
 class CUnit;
@@ -60,7 +58,6 @@ public:
 
 private:
   void Post(std::unique_ptr<class CCommand> command) const;
-  void BindCheckBox(const char* name, CCheckBoxObserver& observer);
 
   CInGameIdler& m_Controller;
   SUnitReference m_Unit;
@@ -85,10 +82,5 @@ private:
   CCheckBoxObserverGlue<CSupportPane> m_ScorchedEarth{this, nullptr, &CSupportPane::OnToggleScorchedEarth,
                                                       &CSupportPane::OnToggleScorchedEarth, nullptr, nullptr, nullptr};
   CButtonBindings m_Bindings;
-  struct SBoundBox
-  {
-    CCheckBox* box;
-    CCheckBoxObserver* observer;
-  };
-  std::vector<SBoundBox> m_Boxes;
+  CCheckBoxBindings m_Boxes;
 };

@@ -127,14 +127,16 @@ CString SubUnitStrengthText(const CSubUnit& subUnit)
   return CString(std::to_string((ratio + 5) / 10).c_str()) + "%";
 }
 
-CString StrengthBarTooltip(const CUnit& unit)
+namespace
 {
-  const CFixedPoint soft = unit.GetSoftness();
+// The manpower line when the type is soft at all, the equipment line when it is not wholly soft.
+CString StrengthLines(CFixedPoint soft, float manpowerRatio, float equipmentRatio)
+{
   CString text;
   if (soft > CFixedPoint())
   {
     LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_MAN");
-    const float percent = Softness(unit) * ManpowerRatio(unit) * 100.0f;
+    const float percent = static_cast<float>(soft.GetRaw()) / 1000.0f * manpowerRatio * 100.0f;
     line.SetArgument("PERCENT", Decimals(CFixedPoint(percent), 1) + "%");
     text = text + line.ToString(GetDisplayGrammar()) + "\n";
   }
@@ -142,19 +144,47 @@ CString StrengthBarTooltip(const CUnit& unit)
   {
     LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_EQUIP");
     const float hard = static_cast<float>((CFixedPoint::One() - soft).GetRaw()) / 1000.0f;
-    line.SetArgument("PERCENT", Decimals(CFixedPoint(hard * EquipmentRatio(unit) * 100.0f), 1) + "%");
+    line.SetArgument("PERCENT", Decimals(CFixedPoint(hard * equipmentRatio * 100.0f), 1) + "%");
     text = text + line.ToString(GetDisplayGrammar()) + "\n";
   }
   return text;
 }
 
+CString OrganisationLines(CFixedPoint organisation, CFixedPoint morale, CFixedPoint standard)
+{
+  return Localised("CURR_COMB_ORG") + "\xA7Y" + Decimals(organisation, 1) + "\xA7W\n" + Localised("CURR_MORALE") +
+         "\xA7Y" + Plain(morale) + "\xA7W\n" + Localised("DEF_MORALE") + "\xA7Y" + Plain(standard) + "\xA7W\n";
+}
+} // namespace
+
+CString StrengthBarTooltip(const CUnit& unit)
+{
+  return StrengthLines(unit.GetSoftness(), ManpowerRatio(unit), EquipmentRatio(unit));
+}
+
+CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit)
+{
+  return StrengthLines(subUnit.GetDefinition().GetSoftness(),
+                       Ratio(subUnit.GetManpowerStrength(), subUnit.GetMaxManpowerStrength()),
+                       Ratio(subUnit.GetEquipmentStrength(), subUnit.GetMaxEquipmentStrength()));
+}
+
+CString SubUnitOrganisationTooltip(const CSubUnit& subUnit)
+{
+  const CFixedPoint maximum = subUnit.GetMaxOrganisation();
+  const CFixedPoint percent =
+      maximum.GetRaw() > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{subUnit.GetOrganisation().GetRaw()} *
+                                                                       100000 / maximum.GetRaw()))
+                           : -CFixedPoint::One();
+  return OrganisationLines(percent, subUnit.GetCurrentMorale(), subUnit.GetDefinition().GetDefaultMorale());
+}
+
 CString OrganisationTooltip(const CUnit& unit)
 {
-  const CString organisation = Localised("CURR_COMB_ORG") + "\xA7Y" + Decimals(unit.GetAverageOrganisation(), 1);
-  const CString morale = Localised("CURR_MORALE") + "\xA7Y" + Plain(unit.GetAverageMorale());
-  const CString standard = Localised("DEF_MORALE") + "\xA7Y" + Plain(unit.GetAggregateType().GetDefaultMorale());
   // The organisation's hourly change is the unit model's to tell; until it does, the line names no value.
-  return organisation + "\xA7W\n" + morale + "\xA7W\n" + standard + "\xA7W\n" + Localised("ORG_CHANGE") + "\xA7Y";
+  return OrganisationLines(unit.GetAverageOrganisation(), unit.GetAverageMorale(),
+                           unit.GetAggregateType().GetDefaultMorale()) +
+         Localised("ORG_CHANGE") + "\xA7Y";
 }
 
 CString StrengthText(const CUnit& unit)
@@ -198,6 +228,20 @@ void WriteCounter(const CFixedWindow* window, const CUnit& unit)
       type->SetSpriteType(sprite);
   }
   SetFrame(window, "counter_size", CounterSizeSymbols(unit) + 1);
+}
+
+void WriteSubUnitCounter(const CFixedWindow* window, const CSubUnit& subUnit)
+{
+  if (window == nullptr)
+    return;
+  if (CIcon* type = window->GetIcon("counter_type"))
+  {
+    const CString sprite = "GFX_counter_" + subUnit.GetDefinition().GetKey();
+    const CGraphics* graphics = g_Gui != nullptr ? g_Gui->GetGraphics() : nullptr;
+    if (graphics != nullptr && graphics->FindSpriteType(sprite) != nullptr)
+      type->SetSpriteType(sprite);
+  }
+  SetFrame(window, "counter_size", 1);
 }
 
 void CounterSizeTooltip(const CUnit& unit, CString& title, CString& text)

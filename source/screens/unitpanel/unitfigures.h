@@ -35,6 +35,11 @@ SStrengthBars ComputeSubUnitBars(const CSubUnit& subUnit);
 void WriteSubUnitBars(const CFixedWindow* window, const CSubUnit& subUnit);
 // A regiment's men, a ship's or wing's equipment in per cent, rounded.
 CString SubUnitStrengthText(const CSubUnit& subUnit);
+// The bars' and organisation's tooltips of one sub-unit, as a unit's.
+CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit);
+CString SubUnitOrganisationTooltip(const CSubUnit& subUnit);
+// "counter_type" of the sub-unit's type when the graphics know it, "counter_size" at frame 1.
+void WriteSubUnitCounter(const CFixedWindow* window, const CSubUnit& subUnit);
 
 // The tooltip of "man_bar" and "eqp_bar": the manpower line when the unit is soft at all, the equipment line when
 // it is not wholly soft.

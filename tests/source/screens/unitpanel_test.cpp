@@ -28,6 +28,9 @@
 #include "screens/unitpanel/confirmdisband.h"
 #include "screens/unitpanel/reorgentry.h"
 #include "screens/unitpanel/reorgpanel.h"
+#include "screens/unitpanel/selectupgradeentry.h"
+#include "screens/unitpanel/subunitentry.h"
+#include "screens/unitpanel/subunitswindow.h"
 #include "screens/unitpanel/supportpane.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/leaderassignmententry.h"
@@ -253,11 +256,12 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   CUnit* division = UnitNamed("Eastgater 1 Guards");
   ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   ASSERT_TRUE(Panel().IsVisible());
-  ASSERT_EQ(Panel().GetEntryCount(), 4);
+  ASSERT_EQ(Panel().GetEntryCount(), 5);
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
   EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
   EXPECT_NE(dynamic_cast<CSupportPane*>(Panel().GetEntry(3)), nullptr);
+  EXPECT_NE(dynamic_cast<CWindowForSubUnitsEntry*>(Panel().GetEntry(4)), nullptr);
 
   // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
   ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
@@ -614,6 +618,73 @@ TEST_F(UnitPanelTest, TwoSelectedUnitsShowTheirCompactViewsWhoseButtonsNarrowThe
   EXPECT_EQ(Panel().GetUnit(), rifles);
 }
 
+// The multi-unit panel's own controls act on the whole selection: the title counts it, merging is offered for three
+// free divisions of one province and leaves one, reorganising only for two, and a flag box sets every unit to the
+// opposite of the first unit's flag, with a command only for units that had the first's value.
+TEST_F(UnitPanelTest, TheMultiUnitControlsMergeReorganiseAndSetAFlagOnTheWholeSelection)
+{
+  Launch();
+  CUnit* first = NewDivision("First", nullptr);
+  CUnit* second = NewDivision("Second", nullptr);
+  CUnit* third = NewDivision("Third", nullptr);
+  first->GetStandingFlags().SetPrioritized(true);
+  m_Screen->Deselect(nullptr);
+  for (CUnit* unit : {first, second, third})
+    m_Screen->Select(unit);
+  Frame();
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  CFixedWindow* window = multi.GetWindow();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_EQ(Text(window, "desc"), "\xA7" "F3 ARMIES");
+  EXPECT_FALSE(window->GetButton("mergebutton")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("reorganizebutton")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("load_multiunit_plane")->IsDisabledState());
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, window->GetButton("reorganizebutton"));
+  EXPECT_EQ(tip.title.GetString(), "NO_REORGANISE_UNITS");
+  auto* priority = dynamic_cast<CCheckBox*>(window->GetCheckBox("multiunit_priority_button"));
+  ASSERT_NE(priority, nullptr);
+  EXPECT_TRUE(priority->IsChecked()) << "the box follows the first unit";
+
+  priority->Uncheck();
+  Frame();
+  for (const CUnit* unit : {first, second, third})
+    EXPECT_FALSE(unit->GetStandingFlags().IsPrioritized()) << unit->GetName().GetString();
+  EXPECT_FALSE(priority->IsChecked());
+  Frame();
+  EXPECT_FALSE(first->GetStandingFlags().IsPrioritized()) << "a refresh posted a toggle";
+
+  Click(window, "mergebutton");
+  Frame();
+  const CID firstId = first->GetId();
+  EXPECT_EQ(first->GetSubUnits().size(), 3u);
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(second));
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(third));
+
+  CUnit* other = NewDivision("Other", nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(dynamic_cast<CUnit*>(IdRegistry::Find(firstId)));
+  m_Screen->Select(other);
+  Frame();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_FALSE(window->GetButton("reorganizebutton")->IsDisabledState());
+  Click(window, "reorganizebutton");
+  Frame();
+  EXPECT_TRUE(Reorg().IsVisible());
+  EXPECT_EQ(Reorg().GetSecond(), other);
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(fleet);
+  m_Screen->Select(other);
+  Frame();
+  EXPECT_EQ(Text(window, "desc"), "\xA7" "F2 NAVIES");
+  EXPECT_TRUE(window->GetButton("load_multiunit_boat")->IsDisabledState());
+  Click(window, "close_multiunit");
+  EXPECT_EQ(m_Screen->GetSelectionCount(), 0);
+}
+
 // The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
 TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnceItsUnitIsGone)
 {
@@ -964,6 +1035,97 @@ TEST_F(UnitPanelTest, ThePanesTogglesAndDetachGoByCommandAndTheirResultsRoundTri
     return at == std::string::npos ? save : save.erase(at, save.find('\n', at) - at);
   };
   EXPECT_EQ(FirstDifference(withoutPlayer(first.Bytes()), withoutPlayer(second.Bytes())), "");
+}
+
+// The combat width's strip and the experience's stars by their bounds.
+TEST(SubUnitEntryTest, TheStripsFramesFollowTheCombatWidthAndTheExperience)
+{
+  const struct
+  {
+    int32_t raw;
+    int32_t width;
+    int32_t experience;
+  } cases[] = {{999, 1, 1}, {1000, 1, 2}, {1999, 1, 2}, {2000, 2, 2}, {7999, 4, 3}, {8000, 5, 3}, {90000, 5, 11}};
+  for (const auto& c : cases)
+  {
+    EXPECT_EQ(CSubUnitEntry::CombatWidthFrame(CFixedPoint::FromRaw(c.raw)), c.width) << c.raw;
+    EXPECT_EQ(CSubUnitEntry::ExperienceFrame(CFixedPoint::FromRaw(c.raw)), c.experience) << c.raw;
+  }
+}
+
+// The sub-unit list shows a row per brigade with its type, strength and stars; a brigade's upgrade button opens the
+// list of the types it may become and a cancel row, which posts nothing and gives the button back. A row whose
+// brigade went does nothing and the list is made anew at the next frame.
+TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCancel)
+{
+  Launch();
+  CUnit* division = NewDivision("Rows", nullptr);
+  AddBrigade(division);
+  division->GetSubUnits()[1]->SetExperience(CFixedPoint(1));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  auto* rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  if (!rows->IsExpanded())
+    rows->Toggle();
+  Frame();
+  rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->GetRowCount(), 2);
+  auto* first = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(0));
+  auto* second = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Frame();
+  ASSERT_EQ(Panel().FindEntry<CWindowForSubUnitsEntry>(), rows) << "a frame rebuilt the panel";
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_type"), division->GetSubUnits()[0]->GetDefinition().GetName().GetString());
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_level"), "I");
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_amount").rfind("\xA7I", 0), 0u);
+  EXPECT_EQ(Frame(first->GetWindow(), "unit_pride_star"), 1);
+  EXPECT_EQ(Frame(second->GetWindow(), "unit_pride_star"), 2);
+  EXPECT_TRUE(IsShownElement(first->GetWindow(), "upgrade_button"));
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, first->GetWindow()->GetIcon("org_bar"));
+  EXPECT_EQ(tip.title.GetString().rfind("CURR_COMB_ORG\xA7Y", 0), 0u) << tip.title.GetString();
+  m_Screen->GetElementTooltip(tip, first->GetWindow()->GetButton("upgrade_button"));
+  EXPECT_NE(tip.title.GetString(), "UNIT_CANNOT_UPGRADE") << "the sample's brigades upgrade to armour";
+
+  Click(first->GetWindow(), "upgrade_button");
+  CFixedWindow* upgrades = Panel().GetUpgradeWindow();
+  ASSERT_NE(upgrades, nullptr);
+  EXPECT_TRUE(upgrades->IsVisible());
+  EXPECT_EQ(Panel().GetUpgradeSubUnit(), first->GetSubUnitId());
+  EXPECT_TRUE(first->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  CGuiListbox* list = upgrades->GetListbox("list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->GetItemCount(), 1);
+  auto* cancel = dynamic_cast<CSelectUpgradeEntry*>(list->GetItem(list->GetItemCount() - 1));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->GetTarget(), CSelectUpgradeEntry::CANCEL);
+  // Opening it from the other row closes it for the first.
+  Click(second->GetWindow(), "upgrade_button");
+  EXPECT_EQ(Panel().GetUpgradeSubUnit(), second->GetSubUnitId());
+  EXPECT_FALSE(first->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  cancel = dynamic_cast<CSelectUpgradeEntry*>(list->GetItem(list->GetItemCount() - 1));
+  ASSERT_NE(cancel, nullptr);
+  const size_t brigades = division->GetSubUnits().size();
+  Click(cancel->GetWindow(), "target");
+  EXPECT_FALSE(upgrades->IsVisible());
+  EXPECT_TRUE(Panel().GetUpgradeSubUnit().IsNull());
+  EXPECT_FALSE(second->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  Frame();
+  EXPECT_EQ(division->GetSubUnits().size(), brigades);
+
+  // The first brigade goes by another command: its row does nothing, and the list is refilled.
+  Click(first->GetWindow(), "upgrade_button");
+  const CID gone = division->GetSubUnits()[0]->GetId();
+  division->RemoveSubUnit(division->GetSubUnits()[0].get()).reset();
+  EXPECT_EQ(IdRegistry::Find(gone), nullptr);
+  first->UpdateContents();
+  Frame();
+  rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->GetRowCount(), 1);
+  EXPECT_FALSE(upgrades->IsVisible()) << "the rebuilt panel left the upgrade list open";
 }
 
 namespace
