@@ -391,3 +391,11 @@ CMetaserverUser* CMetaserverApplication::FindUserById(int32_t id) const
       return entry.second.get();
   return nullptr;
 }
+
+CMetaserverUser* CMetaserverApplication::FindUserByConnection(uint32_t address, uint16_t port) const
+{
+  for (const auto& entry : m_Users)
+    if (entry.second->GetAddress() == address && entry.second->GetPort() == port)
+      return entry.second.get();
+  return nullptr;
+}

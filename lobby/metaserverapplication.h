@@ -65,6 +65,7 @@ public:
   void RemoveUser(CMetaserverUser* user);
   CMetaserverUser* FindUser(const CString& name) override;
   CMetaserverUser* FindUserById(int32_t id) const override;
+  CMetaserverUser* FindUserByConnection(uint32_t address, uint16_t port) const override;
   const std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>>& GetUsers() const { return m_Users; }
   const std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>>& GetChannels() const
   {

@@ -5,6 +5,7 @@
 #include "lobby/chatreplies.h"
 #include "lobby/metaservergame.h"
 #include "lobby/metaservercommand.h"
+#include "lobby/metaserveruser.h"
 #include "script/keywords.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class CGameCollectorInterface : public CReferenceObject
 public:
   CGameCollectorInterface() : CReferenceObject(GAME_COLLECTOR_HANDLER_ID) {}
   virtual void OnUsersGames(const CLobbyGameList& games) = 0;
+  virtual void OnUserList(const std::vector<CMetaserverUserInfo>&) {}
+  virtual void OnFoundUser(const CMetaserverUserInfo&) {}
 };
 
 class CGameListReply : public TLobbyReply<CGameListReply, KEYWORD_GAMELIST>

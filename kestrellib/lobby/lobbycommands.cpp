@@ -1,6 +1,7 @@
 #include "lobby/lobbycommands.h"
 
 #include "lobby/channelcommands.h"
+#include "lobby/banuser.h"
 #include "lobby/chatreplies.h"
 #include "lobby/gamecommands.h"
 #include "lobby/gamelistreply.h"
@@ -8,6 +9,7 @@
 #include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
+#include "lobby/userlists.h"
 #include "net/command.h"
 
 #include <memory>
@@ -36,4 +38,8 @@ void RegisterLobbyCommandPrototypes()
   table.Register(std::make_unique<CJoinGame>());
   table.Register(std::make_unique<CKeepAlive>());
   table.Register(std::make_unique<CRequestUserList>());
+  table.Register(std::make_unique<CFindUser>());
+  table.Register(std::make_unique<CFindUserResponse>());
+  table.Register(std::make_unique<CAllUserList>());
+  table.Register(std::make_unique<CBanUser>());
 }

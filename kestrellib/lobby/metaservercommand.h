@@ -14,6 +14,7 @@ inline constexpr CID METASERVER_APPLICATION_ID{23, 25};
 inline constexpr CID CHAT_HANDLER_ID{27, 28};
 inline constexpr CID CHANNEL_HANDLER_ID{28, 29};
 inline constexpr CID GAME_LIST_HANDLER_ID{28, 30};
+inline constexpr CID ADMIN_HANDLER_ID{28, 33};
 inline constexpr CID SERVER_HANDLER_ID{28, 34};
 inline constexpr CID SAVED_GAME_HANDLER_ID{28, 35};
 inline constexpr CID GAME_COLLECTOR_HANDLER_ID{28, 36};

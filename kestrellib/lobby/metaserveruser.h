@@ -39,6 +39,8 @@ public:
   // A second user of the same name is refused (false) and the first stays.
   virtual bool AddUser(std::unique_ptr<CMetaserverUser>) { return false; }
   virtual CMetaserverUser* FindUserById(int32_t) const { return nullptr; }
+  // The session logged in over that connection, or null.
+  virtual CMetaserverUser* FindUserByConnection(uint32_t, uint16_t) const { return nullptr; }
   // The session ends and the account's logged-in flag is cleared; nothing without a session of that id.
   virtual void LogoutById(int32_t) {}
   virtual CString GetMotd() const { return CString(); }

@@ -25,6 +25,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/banuser.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
 #include "lobby/gamecommands.h"
@@ -33,6 +34,7 @@
 #include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
+#include "lobby/userlists.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
 
@@ -264,10 +266,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CGameLaunched", "gamelaunched", KEYWORD_GAMELAUNCHED, true, nullptr},
     {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, &Create<CKeepAlive>},
     {"CUpdateGame", "updategame", KEYWORD_UPDATEGAME, true, nullptr},
-    {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, nullptr},
-    {"CFindUser", "finduser", KEYWORD_FINDUSER, true, nullptr},
-    {"CFindUserResponse", "finduserresponce", KEYWORD_FINDUSERRESPONCE, true, nullptr},
-    {"CBanUser", "banuser", KEYWORD_BANUSER, true, nullptr},
+    {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, &Create<CAllUserList>},
+    {"CFindUser", "finduser", KEYWORD_FINDUSER, true, &Create<CFindUser>},
+    {"CFindUserResponse", "finduserresponce", KEYWORD_FINDUSERRESPONCE, true, &Create<CFindUserResponse>},
+    {"CBanUser", "banuser", KEYWORD_BANUSER, true, &Create<CBanUser>},
     {"CNotConnected", "notconnected", KEYWORD_NOTCONNECTED, true, &Create<CNotConnected>},
     {"CMotd", "motd", KEYWORD_MOTD, true, &Create<CMotd>},
     {"CUpdateGameStatus", "updategamestatus", KEYWORD_UPDATEGAMESTATUS, true, nullptr},
