@@ -15,6 +15,7 @@
 #include <vector>
 
 class CDatabaseConnection;
+class CLadderCalculator;
 
 // The name of the lobby server's session, through which every answer to a user goes.
 inline constexpr const char* METASESSION = "METASESSION";
@@ -56,6 +57,8 @@ public:
   virtual std::vector<std::shared_ptr<CMetaserverChannel>> ListChannels() const { return {}; }
   // The creator's game leaves the table and its "created" rows the database; nothing without a game.
   virtual void RemoveGamesOf(const CString&) {}
+  // Run and deleted by the next idle step; dropped where nothing runs them.
+  virtual void QueueLadderCalculation(std::unique_ptr<CLadderCalculator> calculator);
 };
 
 // The application a user session belongs to, or null.
