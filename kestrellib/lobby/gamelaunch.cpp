@@ -63,10 +63,8 @@ template class TGameDataRequest<CUpdateGame, KEYWORD_UPDATEGAME>;
 
 void CLaunchGame::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   CDatabaseConnection& database = *directory->GetDatabase();
   const bool corvane = directory->GetGameName() == CORVANE;
@@ -192,10 +190,8 @@ bool CLaunchGame::RecordPlayers(CMetaserverUserDirectory& directory, const CMeta
 
 void CUpdateGame::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   KLOG(LOG_METASERVER) << "Storing update." << std::endl;
   try

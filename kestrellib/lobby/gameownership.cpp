@@ -49,10 +49,8 @@ void CChangeOwner::ReadMember(ScriptReader& reader, int32_t key)
 
 void CChangeOwner::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   CDatabaseConnection& database = *directory->GetDatabase();
   const CString game(std::to_string(m_Game).c_str());
@@ -100,10 +98,8 @@ void CRequestUsersGames::ReadMember(ScriptReader& reader, int32_t key)
 
 void CRequestUsersGames::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   const CDatabaseStatement select("SELECT * FROM created_corvane_games WHERE creator = ?", {m_Name});
   CLobbyGameList games;

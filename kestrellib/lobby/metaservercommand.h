@@ -23,6 +23,7 @@ inline constexpr CID GAME_COLLECTOR_HANDLER_ID{28, 36};
 inline constexpr const char* PREENTRY = "PREENTRY";
 
 class CMetaserverUser;
+class CMetaserverUserDirectory;
 
 // A password already turned into its digest: a client that logged in keeps only this and builds later requests
 // from it.
@@ -55,6 +56,8 @@ public:
   // another digest is answered "notconnected"; an unknown one gets nothing. A pass sets the user's idle
   // seconds to 0.
   bool VerifySender() const;
+  // The server's application with its database once the sender passed the check; null otherwise.
+  CMetaserverUserDirectory* VerifyServerSender() const;
   // The answer goes to the request's address and port through the session the request came by; false (and
   // the answer dropped) when that session is gone.
   bool PostAnswer(std::unique_ptr<CCommand> answer) const;

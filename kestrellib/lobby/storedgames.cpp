@@ -25,10 +25,8 @@ bool SStoredGame::Read(ScriptReader& reader, int32_t key)
 
 template <typename Kind, int32_t Type, typename Reply> void TStoredGameRequest<Kind, Type, Reply>::Execute()
 {
-  if (!this->VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = this->VerifyServerSender();
+  if (directory == nullptr)
     return;
   CMetaserverGame& game = *m_Game.game;
   const CDatabaseStatement select("SELECT * FROM corvane_stored_games WHERE id = ?",

@@ -56,10 +56,8 @@ void CUpdateGameStatus::ReadMember(ScriptReader& reader, int32_t key)
 
 void CUpdateGameStatus::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   KLOG(LOG_METASERVER) << "Changing state..." << std::endl;
   const CString name = CMetaserverGame::GetStatusName(m_Status);

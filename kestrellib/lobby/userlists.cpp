@@ -72,6 +72,22 @@ CQueryResult SearchRows(CDatabaseConnection& database, const CDatabaseStatement&
   }
 }
 
+// The receiver of a user reply's kind: 0 the administration window, 1 the game collector; none for another kind or
+// when nothing is registered.
+template <typename Call> void HandToReceiver(uint8_t kind, Call call)
+{
+  if (kind == 0)
+  {
+    if (auto* admin = dynamic_cast<TAdminHandlerInterface*>(IdRegistry::Find(ADMIN_HANDLER_ID)))
+      call(*admin);
+  }
+  else if (kind == 1)
+  {
+    if (auto* collector = dynamic_cast<CGameCollectorInterface*>(IdRegistry::Find(GAME_COLLECTOR_HANDLER_ID)))
+      call(*collector);
+  }
+}
+
 // The account and its ladder row side by side, with the number of ladder rows that score better.
 constexpr const char* LADDER_SEARCH =
     "SELECT users.*, corvane_ladder.*, (SELECT COUNT(*) FROM corvane_ladder better WHERE better.score > "
@@ -167,10 +183,8 @@ void CFindUser::ReadMember(ScriptReader& reader, int32_t key)
 
 void CFindUser::Execute()
 {
-  if (!VerifySender())
-    return;
-  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
-  if (directory == nullptr || directory->GetDatabase() == nullptr)
+  CMetaserverUserDirectory* directory = VerifyServerSender();
+  if (directory == nullptr)
     return;
   CDatabaseConnection& database = *directory->GetDatabase();
   const CString name = Trimmed(m_Name);
@@ -227,16 +241,7 @@ void CFindUserResponse::ReadMember(ScriptReader& reader, int32_t key)
 
 void CFindUserResponse::Execute()
 {
-  if (m_Kind == 0)
-  {
-    if (auto* handler = dynamic_cast<TAdminHandlerInterface*>(IdRegistry::Find(ADMIN_HANDLER_ID)))
-      handler->OnFoundUser(m_User);
-  }
-  else if (m_Kind == 1)
-  {
-    if (auto* handler = dynamic_cast<CGameCollectorInterface*>(IdRegistry::Find(GAME_COLLECTOR_HANDLER_ID)))
-      handler->OnFoundUser(m_User);
-  }
+  HandToReceiver(m_Kind, [&](auto& receiver) { receiver.OnFoundUser(m_User); });
 }
 
 void CAllUserList::WriteMembers(ScriptWriter& writer) const
@@ -276,14 +281,5 @@ void CAllUserList::ReadMember(ScriptReader& reader, int32_t key)
 
 void CAllUserList::Execute()
 {
-  if (m_Kind == 0)
-  {
-    if (auto* handler = dynamic_cast<TAdminHandlerInterface*>(IdRegistry::Find(ADMIN_HANDLER_ID)))
-      handler->OnUserList(m_Users);
-  }
-  else if (m_Kind == 1)
-  {
-    if (auto* handler = dynamic_cast<CGameCollectorInterface*>(IdRegistry::Find(GAME_COLLECTOR_HANDLER_ID)))
-      handler->OnUserList(m_Users);
-  }
+  HandToReceiver(m_Kind, [&](auto& receiver) { receiver.OnUserList(m_Users); });
 }

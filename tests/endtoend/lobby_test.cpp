@@ -158,20 +158,7 @@ protected:
     lobby = program.ExpectWindowBecomes("endtoend/lobby_main.png", &LOBBY_WINDOW, SHOWN_BOUND);
   }
 
-  // A line typed into the lobby's chat and sent with the return key, which empties the line.
-  static void Say(CProgramOnScreen& program, const std::string& text)
-  {
-    program.m_Display->MoveAndClick(program.ScreenX(CHAT_EDIT.x + CHAT_EDIT.width / 2),
-                                    program.ScreenY(CHAT_EDIT.y + CHAT_EDIT.height / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const SImage empty = program.CaptureWindow();
-    program.m_Display->TypeText(text);
-    ASSERT_TRUE(program.WaitForChange(CHAT_EDIT, empty)) << "\"" << text << "\" is not shown in the chat line";
-    program.m_Display->TapKey(XK_Return);
-    ASSERT_TRUE(WaitUntil([&] { return SameImage(program.CaptureRect(CHAT_EDIT), program.Crop(empty, CHAT_EDIT)); }))
-        << "the return key left \"" << text << "\" in the chat line";
-    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
-  }
+  static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
 
   CProgramOnScreen m_Game{SScreen{"Lobby", 1280, 1024, false}, "lobby_player"};
   // A second player's program, opened by the tests that need one.
