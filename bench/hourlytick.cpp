@@ -5,11 +5,13 @@
 // slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
 // world a year under 20 s on one core. On the large world at war in pairs of neighbours: a full theatre rebuild
 // of each country (goal 20 ms a country), the hourly theatre priorities of every country (goal 2 ms an hour) and
-// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour).
+// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour), and the hourly pass of
+// every theatre agent, three to each computer country, its phases still empty (goal 1 ms an hour).
 #include "benchgame.h"
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
 #include "map/theatre.h"
@@ -19,6 +21,7 @@
 #include "config/directorysettings.h"
 #include "files/virtualfilesystem.h"
 #include "state/currentgamestate.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,4 +180,41 @@ void BM_ChainOfCommandPass(benchmark::State& state)
   state.counters["theatres_per_country"] = ais.empty() ? 0.0 : static_cast<double>(theatres) / ais.size();
 }
 BENCHMARK(BM_ChainOfCommandPass)->Unit(benchmark::kMicrosecond);
+
+// Every computer country's theatre agents, topped up to three with agents for its divisions, run their pass for the
+// hours of the day in turn, outside the country AIs' other work.
+void BM_UnitAIPassHour(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  StartWarsInPairs(gameState);
+  if (!game->AdvanceHours(3))
+    return state.SkipWithError("the game stopped");
+  std::vector<CAIUnit*> agents;
+  int64_t countries = 0;
+  for (CCountry* country : gameState.GetCountries())
+  {
+    CTorAI* ai = country->GetAI();
+    if (ai == nullptr || !gameState.IsAIControlled(country->GetCountryTag()))
+      continue;
+    ++countries;
+    for (CUnit* unit : country->GetUnits())
+      if (ai->GetUnitAIs().GetSize() < 3 && unit->IsArmy() && unit->GetAIUnit() == nullptr)
+        ai->CreateUnitAI(unit);
+    for (CAIUnit* agent : ai->GetUnitAIs())
+      agents.push_back(agent);
+  }
+  CTorDate date = gameState.GetCurrentDate();
+  for (auto _ : state)
+  {
+    date.SetHours(date.GetHours() + 1);
+    gameState.SetCurrentDate(date);
+    for (CAIUnit* agent : agents)
+      agent->Tick();
+  }
+  state.counters["agents_per_country"] = countries == 0 ? 0.0 : static_cast<double>(agents.size()) / countries;
+}
+BENCHMARK(BM_UnitAIPassHour)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -138,6 +138,8 @@ public:
   // The unit was given to another agent or is being deleted.
   virtual void ReleaseUnit(CUnit* unit) {}
   virtual bool IsUnitAI() const { return false; }
+  // It serves a theatre of its own: the unit AI.
+  virtual bool HasTheatre() const { return false; }
   virtual bool IsInvasion() const { return false; }
   virtual void OnChildCompleted(CAIAgent* child) { ReleaseChild(child); }
   virtual void OnChildStopped(CAIAgent* child) { ReleaseChild(child); }
