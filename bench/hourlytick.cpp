@@ -147,18 +147,32 @@ void BM_TheatrePrioritiesHour(benchmark::State& state)
   state.counters["without_headquarters"] = static_cast<double>(headless);
 }
 BENCHMARK(BM_TheatrePrioritiesHour)->Unit(benchmark::kMicrosecond);
+
+// The large world at war in pairs, after the first hours made the headquarters, the AI objects and their set-up;
+// null when it did not load or stopped.
+std::unique_ptr<CHeadlessGame> StartWarAfterTheFirstHours(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return nullptr;
+  StartWarsInPairs(game->GetGameState());
+  if (!game->AdvanceHours(3))
+  {
+    state.SkipWithError("the game stopped");
+    return nullptr;
+  }
+  return game;
+}
+
 // The steps of an AI pass that keep the chain of command: orphaned headquarters and the repair with its
 // attachments, for every computer country, after the first hours made the headquarters and the
 // set-up. The commands a pass posts run between passes, outside the figure.
 void BM_ChainOfCommandPass(benchmark::State& state)
 {
-  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
-  if (!game->IsLoaded())
+  std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
+  if (game == nullptr)
     return;
   CCurrentGameState& gameState = game->GetGameState();
-  StartWarsInPairs(gameState);
-  if (!game->AdvanceHours(3))
-    return state.SkipWithError("the game stopped");
   std::vector<CTorAI*> ais;
   int64_t theatres = 0;
   for (CCountry* country : gameState.GetCountries())
@@ -185,13 +199,10 @@ BENCHMARK(BM_ChainOfCommandPass)->Unit(benchmark::kMicrosecond);
 // hours of the day in turn, outside the country AIs' other work.
 void BM_UnitAIPassHour(benchmark::State& state)
 {
-  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
-  if (!game->IsLoaded())
+  std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
+  if (game == nullptr)
     return;
   CCurrentGameState& gameState = game->GetGameState();
-  StartWarsInPairs(gameState);
-  if (!game->AdvanceHours(3))
-    return state.SkipWithError("the game stopped");
   std::vector<CAIUnit*> agents;
   int64_t countries = 0;
   for (CCountry* country : gameState.GetCountries())

@@ -69,6 +69,9 @@ CTorAI::CTorAI(const CCountryTag& tag) : CReloadableInterface(AI_SCRIPT_FILE), m
 CTorAI::~CTorAI()
 {
   m_AlliedObjectives.RemoveAll();
+  // The game it served is ending or being replaced by a loaded one: its agents leave their units as they stand.
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->ForgetCountryAI();
   DeleteEntries(m_UnitAIs);
   DeleteEntries(m_LandingAreas);
   DeleteEntries(m_Invasions);

@@ -137,6 +137,8 @@ public:
   virtual bool AdoptUnit(CUnit* unit) { return false; }
   // The unit was given to another agent or is being deleted.
   virtual void ReleaseUnit(CUnit* unit) {}
+  // The unit is being deleted: by default released like any other.
+  virtual void ForgetDeletedUnit(CUnit* unit) { ReleaseUnit(unit); }
   virtual bool IsUnitAI() const { return false; }
   // It serves a theatre of its own: the unit AI.
   virtual bool HasTheatre() const { return false; }

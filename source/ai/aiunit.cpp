@@ -116,6 +116,15 @@ void CAIUnit::ReleaseUnit(CUnit* unit)
   m_UnitId = CID();
 }
 
+void CAIUnit::ForgetDeletedUnit(CUnit* unit)
+{
+  if (unit == nullptr || m_UnitId.IsNull() || unit->GetId() != m_UnitId)
+    return;
+  if (m_AI != nullptr)
+    m_AI->ForgetUnitRecord(*unit);
+  m_UnitId = CID();
+}
+
 void CAIUnit::AttachCreated(CUnit* unit)
 {
   CUnit* own = GetUnit();

@@ -79,6 +79,11 @@ public:
   // Only its own unit: the AI's records of the unit are cleared, an army's transport target reset by command,
   // the plan made inactive by command.
   void ReleaseUnit(CUnit* unit) override;
+  // Its own unit is being deleted: the AI's records of it go, and no command is posted. Commands for a unit that
+  // is going would be refused, or, when a load deletes the game's units, reach the loaded unit of the same id.
+  void ForgetDeletedUnit(CUnit* unit) override;
+  // The country AI ends: what the agent would post on its end would run in whatever game comes next.
+  void ForgetCountryAI() { m_AI = nullptr; }
   // Null once the unit is gone.
   CUnit* GetUnit() const;
   // Names the unit without taking it: no link, no command.

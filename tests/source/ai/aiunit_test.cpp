@@ -280,14 +280,30 @@ TEST_F(AIUnitTest, AgentsAreMadeForEveryTheatreAgainAfterALoadAndGoWithADeletedT
     }
     return text;
   };
+  const auto headquartersActive = []
+  {
+    std::string text;
+    for (const char* computer : {"EGT", "DUN"})
+      for (const CTheatre* theatre : Find(computer).GetCountry()->GetAIStrategy().GetTheatres())
+        if (const CUnit* headquarters = theatre->GetUnit())
+          text += std::string(computer) + (headquarters->GetPlan().IsActive() ? " active " : " inactive ");
+    return text;
+  };
   ASSERT_TRUE(m_Game->AdvanceHours(3));
+  // The agents' commands posted meanwhile run before the save.
+  m_Game->RunFrame(0.0f);
   EXPECT_EQ(agentsPerTheatre(), "EGT served DUN served ");
+  ASSERT_EQ(headquartersActive(), "EGT active DUN active ");
   const std::string saved = SaveBody(false);
 
-  Start();
+  // Loaded over the running game, whose agents end with it and leave the headquarters' plans as saved.
   ASSERT_TRUE(LoadBody(saved, false));
+  m_Game->RunFrame(0.0f);
+  EXPECT_EQ(headquartersActive(), "EGT active DUN active ");
   for (CTorAI* ai : State().GetAIs())
     EXPECT_TRUE(ai->GetUnitAIs().IsEmpty());
+  Start();
+  ASSERT_TRUE(LoadBody(saved, false));
   ASSERT_TRUE(m_Game->AdvanceHours(2));
   EXPECT_EQ(agentsPerTheatre(), "EGT served DUN served ");
 
