@@ -204,3 +204,30 @@ TEST_F(ResearchGoalsTest, FolderCountsSumTheLevelsDoneAndTheirShareOfTheTopLevel
     EXPECT_EQ(Country().GetPctOfTechnologiesDoneByFolder(c.folder).GetRaw(), c.share) << c.folder;
   }
 }
+
+TEST_F(ResearchGoalsTest, TheResearchAndGoalListsAreRefilledOnEachCall)
+{
+  EXPECT_TRUE(Country().GetCurrentResearch().empty());
+  Country().SetResearch(Index("mills"), 1);
+  Country().SetResearch(Index("radar"), 2);
+  Country().AddGoal("lamp");
+  Country().AddGoal("tower|4");
+  const auto keys = [](const std::vector<CTechnology*>& technologies)
+  {
+    std::vector<std::string> keys;
+    for (const CTechnology* technology : technologies)
+      keys.push_back(technology->GetKey().GetCharPtr());
+    return keys;
+  };
+  EXPECT_EQ(keys(Country().GetCurrentResearch()), (std::vector<std::string>{"radar", "mills"})) << "by index";
+  EXPECT_EQ(keys(Country().GetCurrentGoals()), (std::vector<std::string>{"lamp", "tower"})) << "as added";
+  // Both complete: nothing is kept from the call before.
+  for (const char* key : {"mills", "radar"})
+  {
+    Country().StartResearch(Technology(key), 4);
+    Status().SetProgress(Index(key), CFixedPoint(1000000));
+  }
+  Country().ProgressResearch();
+  EXPECT_TRUE(Country().GetResearch().empty());
+  EXPECT_TRUE(Country().GetCurrentResearch().empty());
+}
