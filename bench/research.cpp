@@ -2,10 +2,15 @@
 // their progress spread so that levels complete on most days. A completed technology is started again at
 // once, level 0, as the computer players' start-research commands would: that is timed with the day. Goal:
 // under 1 ms per game day on one core.
+// The day's walk of research goals of every computer country of the large world, ten goals each with two
+// prerequisites: the first in research for the level the goal needs, the second missing, so that each walk posts
+// a start for the second and one for no goal. Goal: under 2 ms per game day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "net/session.h"
+#include "net/sessionconnection.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -74,4 +79,59 @@ void BM_DailyResearch(benchmark::State& state)
       benchmark::Counter(static_cast<double>(completed), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DailyResearch)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t GOALS = 10;
+
+// What the walks posted is dropped unexecuted, so that every day's walk meets the same research.
+void DropPosted(CSession& session)
+{
+  CSessionConnection& connection = *session.GetConnection();
+  connection.Poll(0);
+  connection.ClearDueCommands();
+}
+
+void BM_ResearchGoals(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
+  std::vector<const CTechnology*> inHand;
+  std::vector<CString> goals;
+  for (int32_t g = 0; g < GOALS; ++g)
+  {
+    const std::string key = "bench_goal_" + std::to_string(g);
+    CTechnology* goal = database.AddTechnology(CString(key.c_str()));
+    const CTechnology* first = database.AddTechnology(CString((key + "_first").c_str()));
+    const CTechnology* second = database.AddTechnology(CString((key + "_second").c_str()));
+    goal->SetRequirement(*first, 1);
+    goal->SetRequirement(*second, 1);
+    inHand.push_back(first);
+    goals.push_back(CString((key + "|" + std::to_string(g % 4)).c_str()));
+  }
+  std::vector<CCountry*> countries;
+  for (CCountry* country : game->GetGameState().GetCountries())
+  {
+    if (country->GetCountryTag().GetIndex() == 0 || country->IsRebels())
+      continue;
+    countries.push_back(country);
+    for (const CString& goal : goals)
+      country->AddGoal(goal);
+    for (const CTechnology* technology : inHand)
+      country->SetResearch(technology->GetIndex(), 2);
+  }
+  CSession& session = game->GetSession();
+  float left = 0.0f;
+  for (auto _ : state)
+  {
+    for (CCountry* country : countries)
+      left += country->ResearchGoals(1000.0f);
+    state.PauseTiming();
+    DropPosted(session);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(left);
+  state.counters["countries"] = static_cast<double>(countries.size());
+}
+BENCHMARK(BM_ResearchGoals)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,7 +8,9 @@
 #include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/productioncommands.h"
+#include "commands/researchcommands.h"
 #include "net/command.h"
+#include "technology/technology.h"
 
 namespace kestrel_lua
 {
@@ -31,7 +33,9 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
   declarations.Add(class_<CChangeSpyPriority, Command>("CChangeSpyPriority"));
   declarations.Add(class_<CChangeSpyMission, Command>("CChangeSpyMission"));
-  declarations.Add(class_<CStartResearchCommand, Command>("CStartResearchCommand"));
+  // The scripts' start: speed 2.
+  declarations.Add(class_<::CStartResearchCommand, Command>("CStartResearchCommand")
+                       .def(luabind::constructor<const CCountryTag&, const CTechnology*>()));
   declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand"));
   declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand"));
   declarations.Add(class_<CChangeMinisterCommand, Command>("CChangeMinisterCommand"));

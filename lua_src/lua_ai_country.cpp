@@ -4,6 +4,7 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "iteratorpolicy.h"
+#include "technology/technology.h"
 #include "wrappers_databases.h"
 
 #include <luabind/copy_policy.hpp>
@@ -24,6 +25,13 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetNeighbours", static_cast<CCountryList& (CCountry::*)()>(&CCountry::GetNeighbours),
                             kestrel_iterator_policy)
                        .def("GetStrategy", static_cast<CAIStrategy& (CCountry::*)()>(&CCountry::GetAIStrategy))
-                       .def("GetCountryTag", &CCountry::GetCountryTag, copy(result)));
+                       .def("GetCountryTag", &CCountry::GetCountryTag, copy(result))
+                       .def("GetCurrentResearch", &CCountry::GetCurrentResearch, kestrel_iterator_policy)
+                       .def("GetCurrentGoals", &CCountry::GetCurrentGoals, kestrel_iterator_policy)
+                       .def("ResearchGoals", &CCountry::ResearchGoals)
+                       .def("AddGoal", &CCountry::AddGoal)
+                       .def("GetNumOfTechnologiesDoneByFolder", &CCountry::GetNumOfTechnologiesDoneByFolder)
+                       .def("GetPctOfTechnologiesDoneByFolder", &CCountry::GetPctOfTechnologiesDoneByFolder)
+                       .def("GetSubUnitBuild", &CCountry::GetSubUnitBuild));
 }
 } // namespace kestrel_lua

@@ -128,9 +128,6 @@ class CChangeSpyPriority : public CCommand
 class CChangeSpyMission : public CCommand
 {
 };
-class CStartResearchCommand : public CCommand
-{
-};
 class CChangeMinisterCommand : public CCommand
 {
 };

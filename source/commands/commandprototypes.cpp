@@ -14,6 +14,7 @@
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/provincecommands.h"
+#include "commands/researchcommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "commands/statechecksumcommand.h"
@@ -133,12 +134,12 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CChangeInvestmentCommand>},
     {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false,
      &Create<CChangeStockCommand>},
-    {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, nullptr},
+    {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, &Create<CStartResearchCommand>},
     {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, nullptr},
     {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false, nullptr},
     {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false, nullptr},
     {"CChangeResearchInvestmentCommand", "change_research_investment", KEYWORD_CHANGE_RESEARCH_INVESTMENT,
-     false, nullptr},
+     false, &Create<CChangeResearchInvestmentCommand>},
     {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false,
      &Create<CChangeResourceCommand>},
     {"CChangeFinanceCommand", "change_finance_command", KEYWORD_CHANGE_FINANCE_COMMAND, false,

@@ -24,6 +24,8 @@ enum class EFieldBound : int32_t
   NONE,
   // A province id, or one of the values the field's EProvinceMember flags allow besides.
   PROVINCE,
+  // A number within the field's minimum and maximum.
+  RANGE,
 };
 
 template <class Kind, class Value> struct TCommandField
@@ -32,6 +34,8 @@ template <class Kind, class Value> struct TCommandField
   Value Kind::*member;
   EFieldBound bound = EFieldBound::NONE;
   uint32_t allowed = PROVINCE_ONLY;
+  int32_t minimum = 0;
+  int32_t maximum = 0;
 };
 
 template <class Kind, class Value> constexpr TCommandField<Kind, Value> Field(int32_t key, Value Kind::*member)
@@ -43,6 +47,12 @@ template <class Kind> constexpr TCommandField<Kind, int32_t> ProvinceField(int32
                                                                            uint32_t allowed)
 {
   return {key, member, EFieldBound::PROVINCE, allowed};
+}
+
+template <class Kind> constexpr TCommandField<Kind, int32_t> RangeField(int32_t key, int32_t Kind::*member,
+                                                                        int32_t minimum, int32_t maximum)
+{
+  return {key, member, EFieldBound::RANGE, PROVINCE_ONLY, minimum, maximum};
 }
 
 // --- Writing and reading one field by its value's type ---
@@ -66,6 +76,8 @@ template <class Kind> void ReadField(ScriptReader& reader, const TCommandField<K
 {
   if (field.bound == EFieldBound::PROVINCE)
     ReadProvinceMember(reader, value, field.allowed);
+  else if (field.bound == EFieldBound::RANGE)
+    reader.ReadInt(value, field.minimum, field.maximum);
   else
     reader.ReadInt(value);
 }

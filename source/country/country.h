@@ -909,8 +909,8 @@ public:
   // Engine arrays: the scripts read them as CArrayInt.
   const CArray<int32_t>& GetDeployedSubUnitCounts() const { return m_DeployedSubUnitCounts; }
   const CArray<int32_t>& GetTheatreSubUnitNeedCounts() const { return m_TheatreSubUnitNeedCounts; }
-  // What the theatres report for the sub-unit type; nothing until the AI's theatres do.
-  int32_t GetSubUnitBuild(int32_t) const { return 0; }
+  // What the theatres want of the sub-unit type less those in production and in the pool; may be negative.
+  int32_t GetSubUnitBuild(int32_t type) const;
   bool HasFilledProdQueue() const { return m_ProductionQueueFilled; }
   // (GetConvoyList, below, is the convoys; GetConvoys is the spare transports, the Lua "GetTransports".)
   int32_t GetTotalNeededTransports() const { return m_NeededTransports; }
@@ -1026,12 +1026,12 @@ public:
   std::vector<CTechnology*>& GetCurrentResearch();
   int32_t GetNumberOfCurrentResearch() const { return static_cast<int32_t>(m_Research.size()); }
   std::vector<CTechnology*>& GetCurrentGoals();
-  // Research planning comes with the technology subsystem: no goal is planned or added yet.
-  int32_t ResearchGoals(int32_t) { return 0; }
-  void AddGoal(const CString&) {}
+  // The research goals' walk and additions, and the levels done in a technology folder (CResearchGoals).
+  float ResearchGoals(float budget);
+  void AddGoal(const CString& text);
   int32_t GetAllowedResearchSlots() const { return 100; }
-  int32_t GetNumOfTechnologiesDoneByFolder(const CString&) const { return 0; }
-  CFixedPoint GetPctOfTechnologiesDoneByFolder(const CString&) const { return CFixedPoint(); }
+  int32_t GetNumOfTechnologiesDoneByFolder(const CString& folderKey) const;
+  CFixedPoint GetPctOfTechnologiesDoneByFolder(const CString& folderKey) const;
 
   CFixedPoint GetBlockadeShare() const { return m_BlockadeShare; }
   // Provinces of the country that the rebels control, and that they own.

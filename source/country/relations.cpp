@@ -292,9 +292,9 @@ std::vector<int32_t> CCountry::GetPeaceCessions(const CCountryTag& enemy) const
     if (holder == nullptr)
       continue;
     if (province->GetController() == enemy)
-      province->SetPeaceReceiver(enemy);
+      province->SetHandoverTag(enemy);
     else if (onEnemySide(province->GetController()))
-      province->SetPeaceReceiver(*holder);
+      province->SetHandoverTag(*holder);
     else
       continue;
     ceded.push_back(id);

@@ -1,6 +1,7 @@
 // The country's research: starting a technology and the day's research of those it works on.
 #include "country/country.h"
 
+#include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
@@ -16,4 +17,18 @@ void CCountry::ProgressResearch()
     return;
   for (const int32_t completed : m_Technology->ProgressResearch(m_Research))
     m_Research.erase(completed);
+}
+
+float CCountry::ResearchGoals(float budget) { return CResearchGoals(*this).Research(budget); }
+
+void CCountry::AddGoal(const CString& text) { CResearchGoals(*this).Add(text); }
+
+int32_t CCountry::GetNumOfTechnologiesDoneByFolder(const CString& folderKey) const
+{
+  return CResearchGoals::CountLevelsDone(*this, folderKey);
+}
+
+CFixedPoint CCountry::GetPctOfTechnologiesDoneByFolder(const CString& folderKey) const
+{
+  return CResearchGoals::GetShareDone(*this, folderKey);
 }

@@ -189,3 +189,11 @@ void CCountry::RecalcExtraManpowerLacking(int64_t lacking)
   }
   m_ExtraManpower = CFixedPoint::FromSaturatedRaw(spare);
 }
+
+int32_t CCountry::GetSubUnitBuild(int32_t type) const
+{
+  // The theatres' wants arrive summed by type; a type outside a table counts 0 there.
+  const auto entry = [type](const auto& counts)
+  { return type >= 0 && static_cast<size_t>(type) < counts.size() ? counts[static_cast<size_t>(type)] : 0; };
+  return entry(m_TheatreSubUnitNeedCounts) - entry(m_ProductionSubUnitCounts) - entry(m_PooledSubUnitCounts);
+}

@@ -309,7 +309,7 @@ void CPeaceAction::ExecuteAccept(CWar& war, const TextVariableList& variables)
   for (const auto& [country, provinces] : cessions)
     for (const int32_t id : provinces)
       if (CProvince* province = state.GetProvince(id))
-        province->Conquer(province->GetPeaceReceiver(), today, true, false, false);
+        province->Conquer(province->GetHandoverTag(), today, true, false, false);
   // Worked on as they were before anyone leaves.
   const CList<CCountryTag> attackers = war.GetAttackers();
   const CList<CCountryTag> defenders = war.GetDefenders();

@@ -170,7 +170,7 @@ void CProvince::Reset()
   m_Economy->Reset();
   if (m_Template != nullptr && m_Template->GetUnitStacks() != nullptr)
     m_Template->GetUnitStacks()->ClearUnits();
-  m_PeaceReceiver = CCountryTag();
+  m_HandoverTag = CCountryTag();
   m_SupplyDistance = 0;
   m_Capital = false;
   SetSelected(false);
@@ -395,6 +395,8 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     WriteTag(writer, KEYWORD_GUERRILLAS_SENDER, m_GuerrillasSender);
     writer.WriteMember(KEYWORD_GUERRILLAS_EXPIRY, m_GuerrillasExpiry);
   }
+  if (m_HandoverTag.IsValid())
+    WriteTag(writer, KEYWORD_HANDOVER, m_HandoverTag);
   for (const std::unique_ptr<CTimedModifier>& modifier : m_Modifiers)
     writer.WriteMember(KEYWORD_MODIFIER, *modifier);
   WriteSupply(writer);
@@ -580,6 +582,9 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   }
   case KEYWORD_GUERRILLAS_EXPIRY:
     reader.ReadDate(m_GuerrillasExpiry);
+    break;
+  case KEYWORD_HANDOVER:
+    m_HandoverTag = ReadTag(reader);
     break;
   case KEYWORD_SUPPLY:
     ReadSupply(reader);

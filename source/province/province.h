@@ -146,9 +146,10 @@ public:
   // The date of the history's first owner (controller) change to the tag's country; today when there is none.
   static CTorDate GetOwnerEntryDate(const CProvinceHistory& history, const CCountryTag& tag);
   static CTorDate GetControllerEntryDate(const CProvinceHistory& history, const CCountryTag& tag);
-  // The country a peace being settled cedes the province to; only that settlement reads it.
-  const CCountryTag& GetPeaceReceiver() const { return m_PeaceReceiver; }
-  void SetPeaceReceiver(const CCountryTag& tag) { m_PeaceReceiver = tag; }
+  // The country a peace being settled hands the province to; only that settlement reads it. Saved, so that a
+  // loaded game holds what the last settlement left.
+  const CCountryTag& GetHandoverTag() const { return m_HandoverTag; }
+  void SetHandoverTag(const CCountryTag& tag) { m_HandoverTag = tag; }
   // Countries whose ships blockade the province.
   const CList<CCountryTag>& GetBlockaders() const { return m_Blockaders; }
   CList<CCountryTag>& GetBlockaders() { return m_Blockaders; }
@@ -703,7 +704,7 @@ private:
   CFixedPoint m_Manpower;
   CFixedPoint m_RevoltRisk;
   CList<CCountryTag> m_Cores;
-  CCountryTag m_PeaceReceiver;
+  CCountryTag m_HandoverTag;
   std::unique_ptr<CPort> m_Port;
   std::vector<CRegion*> m_Regions;
   CContinent* m_Continent = nullptr;

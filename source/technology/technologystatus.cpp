@@ -356,6 +356,7 @@ void CTechnologyStatus::Reset()
   std::fill(m_CostBasis.begin(), m_CostBasis.end(), CFixedPoint());
   std::fill(m_TimeFactor.begin(), m_TimeFactor.end(), CFixedPoint());
   m_BeingResearched.clear();
+  m_GoalStarts.clear();
   ResetAvailability();
 }
 

@@ -121,6 +121,12 @@ public:
   // A day of the research given (technology index → speed), in index order; the indices that completed.
   std::vector<int32_t> ProgressResearch(const std::map<int32_t, int32_t>& research);
 
+  // One entry for each research start made for a goal: goal technology index, then the index started (a
+  // prerequisite or the goal itself), in the order they were made. The plan of the machine that steers the
+  // country, for its screen: neither saved nor the same on every machine.
+  const std::multimap<int32_t, int32_t>& GetGoalStarts() const { return m_GoalStarts; }
+  void AddGoalStart(int32_t goal, int32_t technology) { m_GoalStarts.emplace(goal, technology); }
+
   // Nothing researched.
   void Reset();
 
@@ -153,6 +159,7 @@ private:
   std::vector<bool> m_BuildingAvailable;
   std::vector<bool> m_EconomyBuildingAvailable;
   std::vector<const CTechnology*> m_BeingResearched;
+  std::multimap<int32_t, int32_t> m_GoalStarts;
   int32_t m_KnownCount = 0;
 };
 

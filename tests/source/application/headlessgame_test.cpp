@@ -54,6 +54,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/idcounters.h"
+#include "technology/technology.h"
 #include "state/logswitches.h"
 #include "source/state/headlessfixture.h"
 #include "support/areapicture.h"
@@ -1245,6 +1246,25 @@ void MakeQueues(CCurrentGameState& state, const SLoadedGameDays& days)
   }
 }
 
+// Research goals of the first two countries with land, each a technology with prerequisites, walked once so that
+// their starts are posted, and a peace's hand-over tag on the first country's first province.
+void MakeResearchGoalsAndAHandover(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 2);
+  ASSERT_EQ(landed.size(), 2u);
+  int32_t priority = 1;
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+    if (technology->IsValid() && !technology->GetRequirements().empty())
+      for (const CCountryTag& tag : landed)
+        tag.GetCountry()->AddGoal(technology->GetKey() + "|" + std::to_string(priority++).c_str());
+  for (const CCountryTag& tag : landed)
+  {
+    ASSERT_FALSE(tag.GetCountry()->GetTechGoals().empty());
+    tag.GetCountry()->ResearchGoals(1000.0f);
+  }
+  state.GetProvince(landed[0].GetCountry()->GetOwnedProvinces().GetHeadData())->SetHandoverTag(landed[1]);
+}
+
 // A unit made as the game makes its units: under the game's own counter, named, in its country's list.
 CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
 {
@@ -1383,6 +1403,7 @@ protected:
     MakeQueues(running.GetGameState(), days);
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeResearchGoalsAndAHandover(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
@@ -1396,6 +1417,8 @@ protected:
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
     EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_NE(text.find("tech_goals="), std::string::npos) << "the research goals are saved";
+    EXPECT_NE(text.find("handover=\""), std::string::npos) << "with the hand-over tag";
     EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";

@@ -174,3 +174,20 @@ TEST_F(SubUnitCountsTest, ReinforcingUnitsHoldManpowerAndTakeTheSpareManpowerThe
       delete construction;
   }
 }
+
+// What the theatres still want built of a type: nothing is wanted yet, so a type in production or waiting in the
+// pool wants less than none.
+TEST_F(SubUnitCountsTest, TheBuildNeedOfATypeNoTheatreWantsIsMinusWhatIsOrderedAndWaiting)
+{
+  CCountry& aaa = Country("AAA");
+  auto deployment = std::make_unique<CUnitDeployment>(aaa.GetCountryTag());
+  deployment->SetUnit(std::make_unique<CUnit>(CUnit::KIND_DIVISION, aaa.GetCountryTag()));
+  Held(*deployment->GetUnit(), "infantry_brigade");
+  aaa.AddDeployment(std::move(deployment));
+  Order({"armor_brigade"}, 2);
+  aaa.RecountSubUnits();
+  EXPECT_EQ(aaa.GetSubUnitBuild(Index("armor_brigade")), -2);
+  EXPECT_EQ(aaa.GetSubUnitBuild(Index("infantry_brigade")), -1);
+  EXPECT_EQ(aaa.GetSubUnitBuild(-1), 0);
+  EXPECT_EQ(aaa.GetSubUnitBuild(GetSubUnitDataBase()->GetCount()), 0);
+}

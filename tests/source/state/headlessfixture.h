@@ -211,6 +211,8 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 //   writes no automation of the local player);
 // - the pending diplomatic actions: a country keeps them only beside its AI or its player, each under the
 //   keyword of its kind;
+// - a country's research goals ("tech_goals"): the plan of the machine that steers the country, which alone adds
+//   goals and walks them;
 // - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
 //   "ai_count"), from which each machine draws for itself after the set-up seeded it, is the only part of it in
 //   the save body.
@@ -225,7 +227,7 @@ inline SChecksumExclusions MachineLocalMembers()
   exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT, KEYWORD_AI_FIRST_PASS,
                               KEYWORD_AI_SETUP_PENDING};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
-  { return std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
+  { return key == KEYWORD_TECH_GOALS || std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
 }
 

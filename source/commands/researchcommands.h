@@ -1,0 +1,86 @@
+// The commands of a country's research: starting a technology at a speed and changing the speed of one in
+// research.
+#pragma once
+
+#include "commands/fieldcommand.h"
+#include "script/keywords.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+
+class CTechnology;
+
+// A technology as its keyword; none is not written. Read, a key that names no technology is reported malformed,
+// so the command is refused.
+void WriteField(ScriptWriter& writer, int32_t key, const CTechnology* technology);
+void ReadTechnologyMember(ScriptReader& reader, const CTechnology*& technology);
+template <class Kind>
+void ReadField(ScriptReader& reader, const TCommandField<Kind, const CTechnology*>&, const CTechnology*& technology)
+{
+  ReadTechnologyMember(reader, technology);
+}
+
+// The research speeds a country keeps: 0 (no progress) to 4.
+constexpr int32_t MIN_RESEARCH_SPEED = 0;
+constexpr int32_t MAX_RESEARCH_SPEED = 4;
+
+class CStartResearchCommand : public TFieldCommand<CStartResearchCommand, KEYWORD_START_RESEARCH>
+{
+public:
+  CStartResearchCommand() = default;
+  // The scripts' form starts at speed 2.
+  CStartResearchCommand(const CCountryTag& country, const CTechnology* technology, int32_t step = 2)
+      : m_Country(country), m_Technology(technology), m_Step(step)
+  {
+  }
+  // A technology not in the country's research, a speed it keeps, sent for the country.
+  bool IsValid() const override;
+  // The technology joins the research at the speed and its research starts (it stays in the research when its
+  // initial cost cannot be paid); the country's budget is worked out anew.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CStartResearchCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
+                      RangeField(KEYWORD_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CTechnology* GetTechnology() const { return m_Technology; }
+  int32_t GetStep() const { return m_Step; }
+
+private:
+  CCountryTag m_Country;
+  const CTechnology* m_Technology = nullptr;
+  int32_t m_Step = 0;
+};
+
+class CChangeResearchInvestmentCommand
+    : public TFieldCommand<CChangeResearchInvestmentCommand, KEYWORD_CHANGE_RESEARCH_INVESTMENT>
+{
+public:
+  CChangeResearchInvestmentCommand() = default;
+  CChangeResearchInvestmentCommand(const CCountryTag& country, const CTechnology* technology, int32_t step)
+      : m_Country(country), m_Technology(technology), m_Step(step)
+  {
+  }
+  // A technology in the country's research, a speed it keeps, sent for the country.
+  bool IsValid() const override;
+  // The technology's speed, then the budget worked out anew.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CChangeResearchInvestmentCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
+                      RangeField(KEYWORD_RESEARCH_SPEED_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CTechnology* GetTechnology() const { return m_Technology; }
+  int32_t GetStep() const { return m_Step; }
+
+private:
+  CCountryTag m_Country;
+  const CTechnology* m_Technology = nullptr;
+  int32_t m_Step = 0;
+};

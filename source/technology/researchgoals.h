@@ -1,0 +1,40 @@
+// A country's research goals: the walk that starts their missing prerequisites within a budget and then the goals
+// themselves, its cost estimate, goals added from script text, and the share of a technology folder researched.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/string.h"
+
+#include <cstdint>
+
+class CCountry;
+class CTechnology;
+
+// The technology is in the country's research.
+bool IsResearching(const CCountry& country, const CTechnology& technology);
+
+class CResearchGoals
+{
+public:
+  explicit CResearchGoals(CCountry& country) : m_Country(country) {}
+
+  // From the highest priority down (equal ones the later added first): each prerequisite that is missing and
+  // may be started is posted as a start command, at speed 2, 1 or 0 as the budget allows, and what it costs a
+  // day taken off; a goal with nothing missing is posted at speed 2, free. Each start is noted under its goal.
+  // What is left of the budget.
+  float Research(float budget);
+  // The speed-2 daily cost of every missing prerequisite that could be started now; nothing is posted.
+  CFixedPoint GetCost() const;
+  // "key" (priority 2) or "key|priority"; a key that names no technology is logged.
+  void Add(const CString& text);
+  // The starts noted under the goal.
+  int32_t CountStarts(const CTechnology& goal) const;
+
+  // The levels researched in the folder's technologies (all technologies for the empty key), and that as a
+  // share of their top levels; 0 for a key that names no folder.
+  static int32_t CountLevelsDone(const CCountry& country, const CString& folderKey);
+  static CFixedPoint GetShareDone(const CCountry& country, const CString& folderKey);
+
+private:
+  CCountry& m_Country;
+};

@@ -1,0 +1,108 @@
+// The research commands on the sample world: their written forms, what a read refuses, who may send them, and
+// what each changes of the country's research.
+#include "commands/researchcommands.h"
+
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "source/commands/twoplayerstest.h"
+#include "support/commandio.h"
+#include "support/commandroundtrip.h"
+#include "support/logsettings.h"
+#include "support/recordinglog.h"
+#include "support/sentcommands.h"
+#include "technology/researchgoals.h"
+#include "technology/technology.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// LKL, played on this machine; WMA on machine 7.
+class ResearchCommandsTest : public TwoPlayersTest
+{
+protected:
+  static CCountryTag Lkl() { return CCountryTag::Find("LKL"); }
+  static CCountry& Country() { return *Lkl().GetCountry(); }
+  static const CTechnology* Technology(const char* key)
+  {
+    const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(key);
+    EXPECT_NE(technology, nullptr) << key;
+    return technology;
+  }
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to)
+  {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << text;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  }
+  static size_t CountMalformed(const RecordingLog& log)
+  {
+    size_t count = 0;
+    for (const std::string& text : log.Texts(LOG_KESTREL_ERROR))
+      count += text.find("Malformed") != std::string::npos ? 1 : 0;
+    return count;
+  }
+};
+} // namespace
+
+TEST_F(ResearchCommandsTest, EachKindWritesTheTechnologyAsItsKeyAndABadSpeedOrKeyRefusesTheRead)
+{
+  const CStartResearchCommand start(Lkl(), Technology("radar_research"), 3);
+  const CChangeResearchInvestmentCommand change(Lkl(), Technology("textile_production"), 4);
+  ExpectRoundTrip(start);
+  ExpectRoundTrip(change);
+  ExpectRoundTrip(CStartResearchCommand());
+  const std::string text = TextOf(start);
+  EXPECT_NE(text.find("technology=radar_research"), std::string::npos) << text;
+  EXPECT_NE(text.find("step=3"), std::string::npos) << text;
+  EXPECT_NE(TextOf(change).find("research_speed_step=4"), std::string::npos) << TextOf(change);
+  EXPECT_EQ(CStartResearchCommand(Lkl(), Technology("radar_research")).GetStep(), 2) << "the scripts' form";
+
+  const std::string changeText = TextOf(change);
+  const struct
+  {
+    const char* what;
+    std::string text;
+  } refused[] = {
+      {"speed 7", Replaced(text, "step=3", "step=7")},
+      {"speed -1", Replaced(text, "step=3", "step=-1")},
+      {"an unknown technology", Replaced(text, "radar_research", "no_such_technology")},
+      {"a changed speed of 5", Replaced(changeText, "research_speed_step=4", "research_speed_step=5")},
+  };
+  for (const auto& r : refused)
+  {
+    RecordingLog log{LOG_KESTREL_ERROR};
+    EXPECT_EQ(FromText(r.text), nullptr) << r.what;
+    EXPECT_EQ(CountMalformed(log), 1u) << r.what;
+    EXPECT_EQ(log.Texts(LOG_KESTREL_ERROR).size(), 1u) << r.what;
+  }
+}
+
+TEST_F(ResearchCommandsTest, AStartPutsTheTechnologyIntoResearchOnceAndAChangeSetsTheSpeedOfOneInResearch)
+{
+  const CTechnology& radar = *Technology("radar_research");
+  const CTechnology& textiles = *Technology("textile_production");
+  EXPECT_FALSE(IsValidFrom(CChangeResearchInvestmentCommand(Lkl(), &radar, 1), m_Machine)) << "not in research";
+  EXPECT_FALSE(IsValidFrom(CStartResearchCommand(Lkl(), &radar, 2), 7)) << "another machine's player";
+  EXPECT_FALSE(CStartResearchCommand(Lkl(), nullptr, 2).IsValid());
+  EXPECT_TRUE(IsValidFrom(CStartResearchCommand(Lkl(), &radar, 2), m_Machine))
+      << "whether the country may research it is the sender's question";
+
+  ScopedLogSettings debug("debug_log = yes");
+  RecordingLog log({LOG_VAK_DEBUG});
+  EXPECT_TRUE(RunFrom(CStartResearchCommand(Lkl(), &textiles, 3), m_Machine));
+  EXPECT_TRUE(IsResearching(Country(), textiles));
+  EXPECT_EQ(Country().GetResearch().at(textiles.GetIndex()), 3);
+  EXPECT_FALSE(IsValidFrom(CStartResearchCommand(Lkl(), &textiles, 1), m_Machine)) << "already in research";
+  EXPECT_TRUE(RunFrom(CChangeResearchInvestmentCommand(Lkl(), &textiles, 0), m_Machine));
+  EXPECT_EQ(Country().GetResearch().at(textiles.GetIndex()), 0);
+  EXPECT_FALSE(IsValidFrom(CChangeResearchInvestmentCommand(Lkl(), &textiles, 2), 7));
+  const std::vector<std::string> lines = log.TrimmedTexts(LOG_VAK_DEBUG);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "**research started for " + std::string(Lkl().GetName().GetCharPtr()) + ": " +
+                          textiles.GetName().GetCharPtr());
+}
