@@ -39,6 +39,8 @@ public:
   // 0 until a result arrives.
   int32_t GetResult() const { return m_Result; }
   const CLobbyAccount& GetUser() const { return m_User; }
+  // The user type the server answered the login with: 1 the maker's staff, 2 an administrator.
+  uint8_t GetUserType() const { return static_cast<uint8_t>(m_Extra); }
   void AddObserver(CLoginObserver* observer);
   void RemoveObserver(CLoginObserver* observer);
 

@@ -103,6 +103,7 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
 CMetaserverInterface::~CMetaserverInterface()
 {
   Bind(false);
+  m_Admin.reset();
   m_ChannelHandler.reset();
   m_GameList.reset();
   m_Launcher.reset();
@@ -180,6 +181,8 @@ void CMetaserverInterface::HideAll()
   for (int32_t i : {W_MAIN_LOGIN, W_LOGIN, W_MAIN, W_CREATE, W_FAILED, W_PASSWORD})
     if (CFixedWindow* window = m_Windows[static_cast<size_t>(i)])
       window->Hide();
+  if (m_Admin != nullptr)
+    m_Admin->Hide();
 }
 
 void CMetaserverInterface::SetResultText(const CString& text)
@@ -336,6 +339,7 @@ void CMetaserverInterface::OnLogin()
     m_LastKeepAlive = m_Clock->GetTime();
   }
   // The ids are the launcher's and the list's: the old ones leave them first.
+  m_Admin.reset();
   m_ChannelHandler.reset();
   m_GameList.reset();
   m_Launcher.reset();
@@ -358,11 +362,19 @@ void CMetaserverInterface::EnterLobby()
                                                          CLobbyAccount(m_UserName, m_Password, userId), m_Offline);
   }
   m_ChannelHandler->Show();
+  // The panel is offered to the staff and administrators the server named at the login; the server checks each
+  // ban again against the account itself.
+  const uint8_t type = m_LoginHandler != nullptr && !m_Offline ? m_LoginHandler->GetUserType() : 0;
+  if (m_Admin == nullptr && (type == 1 || type == 2))
+    m_Admin = std::make_unique<CMetaserverAdmin>(m_Session.get(), m_Gui, m_ChannelHandler.get(), m_UserName, m_Password);
+  if (m_Admin != nullptr)
+    m_Admin->Show();
 }
 
 void CMetaserverInterface::OnBack()
 {
   HideAll();
+  m_Admin.reset();
   m_ChannelHandler.reset();
   m_GameList.reset();
   if (m_Session != nullptr && m_LoginHandler != nullptr && !m_Offline)
@@ -393,6 +405,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
   if (event != SESSION_EVENT_CONNECTION_LOST_AFTER)
     return;
   HideAll();
+  m_Admin.reset();
   m_ChannelHandler.reset();
   m_GameList.reset();
   m_ServerHandler.reset();
@@ -402,6 +415,7 @@ void CMetaserverInterface::OnSessionInfo(int32_t event)
 void CMetaserverInterface::OnNotConnected()
 {
   HideAll();
+  m_Admin.reset();
   m_ChannelHandler.reset();
   m_GameList.reset();
   ShowLoginWindow("MS_CONNECTION_LOST");

@@ -9,6 +9,7 @@
 #include "frontend/lobbyclient/channelhandler.h"
 #include "frontend/lobbyclient/gamelist.h"
 #include "frontend/lobbyclient/loginhandler.h"
+#include "frontend/lobbyclient/metaserveradmin.h"
 #include "frontend/lobbyclient/torgamelauncher.h"
 #include "gui/observers.h"
 #include "lobby/metaservergame.h"
@@ -106,6 +107,8 @@ public:
   // Made at the first entry into the lobby; null outside it.
   CGameList* GetGameList() const { return m_GameList.get(); }
   CChannelHandler* GetChannelHandler() const { return m_ChannelHandler.get(); }
+  // Only for a login of the maker's staff or an administrator.
+  CMetaserverAdmin* GetAdmin() const { return m_Admin.get(); }
   // The game this client announced or joined last; null before the first.
   const CMetaserverGame* GetLobbyGame() const { return m_LobbyGame.get(); }
   // The game whose password the password window asks for; null when none.
@@ -147,6 +150,7 @@ private:
   std::unique_ptr<CTorGameLauncher> m_Launcher;
   std::unique_ptr<CGameList> m_GameList;
   std::unique_ptr<CChannelHandler> m_ChannelHandler;
+  std::unique_ptr<CMetaserverAdmin> m_Admin;
   std::unique_ptr<CMetaserverGame> m_LobbyGame;
   std::unique_ptr<CMetaserverGame> m_WaitingGame;
   bool m_Offline = false;

@@ -15,6 +15,8 @@
 #include "lobby/channelcommands.h"
 #include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
+#include "lobby/userlists.h"
+#include "sqliteconnection.h"
 #include "net/sessionconfiguration.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
@@ -833,4 +835,63 @@ TEST_F(MetaserverInterfaceTest, OthersLinesWrapToTheChatBoxWidthInTheFontsMetric
     }
     EXPECT_EQ(joined, expected);
   }
+}
+
+// A staff account's lobby shows the administration panel: a name found shows the account, its ban button bans it
+// (the server checks the staff account itself), the next search shows it banned with "Unban", which lifts the ban;
+// an ordinary account's lobby has no panel.
+TEST_F(MetaserverInterfaceTest, TheStaffsPanelFindsAnAccountAndBansAndUnbansIt)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("cy", "staff"));
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "secret"));
+  {
+    CSqliteConnection database;
+    ASSERT_TRUE(database.Open((m_Folder / "metaserver").string().c_str(), CString(), CString(), CString()));
+    database.Query({"UPDATE users SET type = ? WHERE username = ?", {"quillon", "cy"}});
+  }
+  ASSERT_NO_FATAL_FAILURE(LogIn("cy", "staff"));
+  CMetaserverAdmin* admin = view.GetAdmin();
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(admin->GetActionWindow(), nullptr);
+  ASSERT_NE(admin->GetInfoWindow(), nullptr);
+  EXPECT_TRUE(admin->GetActionWindow()->IsVisible());
+  CTextBox* info = admin->GetInfoWindow()->GetTextBox("UserInfoBox");
+  CButton* ban = admin->GetInfoWindow()->GetButton("BanUserButton");
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(ban, nullptr);
+  const auto find = [&](const char* name, const char* expected)
+  {
+    admin->GetActionWindow()->GetEditBox("AdminFindUserEditBox")->Clear(name);
+    SClickAccess::Click(admin->GetActionWindow()->GetButton("FindUserButton"));
+    return PumpUntil([&] { return info->GetText().GetStdString() == expected; });
+  };
+  // Banning before anything was found sends nothing; an empty search neither.
+  SClickAccess::Click(ban);
+  EXPECT_TRUE(find("", "Name: \nType: Normal\nLogged in: No\nStatus: Normal"));
+  ASSERT_TRUE(find("bob", "Name: bob\nType: Normal\nLogged in: No\nStatus: Normal")) << info->GetText();
+  EXPECT_EQ(ban->GetText(), "Ban");
+  SClickAccess::Click(ban);
+  ASSERT_TRUE(PumpUntil([&] { return info->GetText().GetStdString().find("Status: Banned") != std::string::npos; }))
+      << info->GetText() << Output();
+  EXPECT_EQ(ban->GetText(), "Unban");
+  ASSERT_TRUE(find("cy", "Name: cy\nType: Quillon\nLogged in: Yes\nStatus: Normal")) << info->GetText();
+  ASSERT_TRUE(find("bob", "Name: bob\nType: Normal\nLogged in: No\nStatus: Banned")) << info->GetText();
+  SClickAccess::Click(ban);
+  ASSERT_TRUE(PumpUntil([&] { return info->GetText().GetStdString().find("Status: Normal") != std::string::npos; }))
+      << info->GetText() << Output();
+
+  // The lists: the panel's or the chat view's users, one at a time.
+  CGuiListbox* channelUsers = view.GetChannelHandler()->GetUserList();
+  SClickAccess::Click(admin->GetActionWindow()->GetButton("ListRegisteredUsersButton"));
+  EXPECT_TRUE(admin->GetUserList()->IsVisible());
+  EXPECT_FALSE(channelUsers->IsVisible());
+  SClickAccess::Click(admin->GetActionWindow()->GetButton("ListChannelUsersButton"));
+  EXPECT_FALSE(admin->GetUserList()->IsVisible());
+  EXPECT_TRUE(channelUsers->IsVisible());
+
+  // Leaving the lobby takes the panel down.
+  ClickIn(CMetaserverInterface::MAIN_WINDOW, "Backbutton");
+  EXPECT_EQ(view.GetAdmin(), nullptr);
 }
