@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -392,8 +393,14 @@ bool CConvoy::IsRouteBlocked() const
   const CProvince* joined = steps.seaStart ? startSea : nullptr;
   int32_t joinedId = steps.startSea;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
+  // A zone the memo does not know yet is read: the zones a few steps on are asked for first, so that those misses
+  // overlap.
+  constexpr size_t AHEAD = 4;
   for (size_t index = 0; index < m_Path.size(); ++index)
   {
+    if (index + AHEAD < m_Path.size())
+      if (const CProvince* next = state->GetProvince(m_Path[index + AHEAD]))
+        PrefetchForRead(next);
     const int32_t id = m_Path[index];
     const CProvince* province = state->GetProvince(id);
     if (province == nullptr)

@@ -264,7 +264,8 @@ CFixedPoint CWorldMarket::Buy(CTradeCursor& cursor, int32_t goods, CFixedPoint a
   // The sellers passed since the last purchase see this one and every later one.
   if (start > static_cast<size_t>(entry.reached))
   {
-    entry.base.resize(start, entry.total);
+    if (entry.base.empty() || entry.base.back().second != entry.total)
+      entry.base.emplace_back(entry.reached, entry.total);
     entry.reached = static_cast<int32_t>(start);
   }
   entry.total += amount;
@@ -280,9 +281,18 @@ void CWorldMarket::Settle(CTradeCursor& cursor)
   for (size_t goods = 0; goods < cursor.m_Goods.size() && goods < static_cast<size_t>(m_GoodsCount); ++goods)
   {
     CTradeCursor::SGoods& entry = cursor.m_Goods[goods];
-    for (size_t position = 0; position < static_cast<size_t>(entry.reached); ++position)
-      if (const int32_t seller = cursor.m_Sellers[position]; seller >= 0)
-        At(COUNTRY_DEMAND, seller, static_cast<int32_t>(goods)) += entry.total - entry.base[position];
+    for (size_t run = 0; run < entry.base.size(); ++run)
+    {
+      const CFixedPoint seen = entry.total - entry.base[run].second;
+      // Adding nothing leaves the demand as it is.
+      if (seen == CFixedPoint())
+        continue;
+      const size_t end = run + 1 < entry.base.size() ? static_cast<size_t>(entry.base[run + 1].first)
+                                                     : static_cast<size_t>(entry.reached);
+      for (size_t position = static_cast<size_t>(entry.base[run].first); position < end; ++position)
+        if (const int32_t seller = cursor.m_Sellers[position]; seller >= 0)
+          At(COUNTRY_DEMAND, seller, static_cast<int32_t>(goods)) += seen;
+    }
     entry.reached = 0;
     entry.total = CFixedPoint();
     entry.base.clear();

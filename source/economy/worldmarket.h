@@ -53,10 +53,11 @@ private:
   {
     int32_t position = 0;
     // The passed sellers are the first `reached`; `base` holds the goods' running total of purchases at the moment
-    // each of them was passed, so it sees the total since then.
+    // each of them was passed, so it sees the total since then: as runs of sellers passed at one total, each its
+    // first place and that total, up to the next run's first place (the last up to `reached`).
     int32_t reached = 0;
     CFixedPoint total;
-    std::vector<CFixedPoint> base;
+    std::vector<std::pair<int32_t, CFixedPoint>> base;
   };
   SGoods& Goods(int32_t goods);
 

@@ -1214,6 +1214,14 @@ void CProvince::PrefetchHourly() const
   PrefetchForWrite(&m_IsNight);
   PrefetchForWrite(&m_Weather);
   PrefetchForWrite(&m_WeatherStateKey);
+  if (g_GlobalHour % 3 == 0)
+  {
+    // The weather's step reads the season and the template's base temperature, which sits among the template's
+    // members just after its adjacency list.
+    PrefetchForRead(&m_Season);
+    if (m_Template != nullptr)
+      PrefetchForRead(&m_Template->GetAdjacencies() + 1);
+  }
 }
 
 void CProvince::PrefetchFollowUp() const

@@ -3,6 +3,7 @@
 #include "province/province.h"
 
 #include "config/defines.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
@@ -59,6 +60,12 @@ bool IsLandWithValidArea(const CProvince* province)
 
 void CProvince::DailyUpdate()
 {
+  // The repairs below read the goods pools and every building's record: asked for first, their misses overlap
+  // with each other and with the infrastructure and climate steps.
+  PrefetchForRead(&m_MaxProducing);
+  PrefetchForWrite(&m_CurrentProducing);
+  for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
+    PrefetchForWrite(record.get());
   const CCountry* controller = CountryOf(m_Controller);
   const CFixedPoint infrastructure = GetEffectiveInfrastructure();
   if (!m_Economy->IsDVIExcluded())

@@ -175,13 +175,20 @@ void CGameState::HourlyUpdate()
     Trace("CCountry::HourlyUnitUpdate", country->GetCountryTag().GetIndex());
     country->HourlyUnitUpdate();
   }
-  ForEachPrefetched(
-      m_Provinces, [](const CProvince& province) { province.PrefetchHourly(); },
-      [this](CProvince& province)
-      {
-        Trace("CProvince::HourlyUpdate", province.GetId());
-        province.HourlyUpdate();
-      });
+  // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
+  // eight places before that, so that the read finds it.
+  for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
+  {
+    if (index + 16 < count)
+      PrefetchForRead(m_Provinces[index + 16]);
+    if (index + 8 < count && m_Provinces[index + 8] != nullptr)
+      m_Provinces[index + 8]->PrefetchHourly();
+    if (CProvince* province = m_Provinces[index])
+    {
+      Trace("CProvince::HourlyUpdate", province->GetId());
+      province->HourlyUpdate();
+    }
+  }
   ForEachPrefetched(
       m_Provinces, [](const CProvince& province) { province.PrefetchFollowUp(); },
       [this](CProvince& province)

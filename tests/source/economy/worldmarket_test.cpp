@@ -207,7 +207,7 @@ TEST_F(WorldMarketTest, ABuyWalksTheSellersFromItsResumePositionAndCountsDemandB
 TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBuysDo)
 {
   // One buyer's pass along BBB, AAA, CCC: stock runs out seller by seller, limited and unlimited buys mixed,
-  // and a large amount whose sums wrap in 32 bits.
+  // and a large amount whose sums wrap in 32 bits; coal's first purchase from the start or past BBB.
   struct SBuy
   {
     int32_t goods;
@@ -216,7 +216,7 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
   };
   const SBuy buys[] = {{COAL, 2500, false}, {COAL, 1500, true},       {STEEL, 4000, false}, {COAL, 6000, false},
                        {COAL, 700, true},   {STEEL, 2000000000, false}, {COAL, 2000000000, false}, {COAL, 900, false}};
-  auto run = [&](bool cursor)
+  auto run = [&](bool cursor, int32_t start)
   {
     CWorldMarket::DestroyInstance();
     for (const int32_t country : {AAA, BBB, CCC})
@@ -227,24 +227,31 @@ TEST_F(WorldMarketTest, ACursorBooksThePassedSellersDemandAsPurchaseByPurchaseBu
     Market().RollDay();
     const std::vector<CCountry*> sellers = Sellers({BBB, AAA, CCC});
     std::vector<int32_t> positions(4, 0);
+    positions[COAL] = start;
     CTradeCursor pass(sellers);
+    pass.SetPosition(COAL, start);
     std::vector<CFixedPoint> obtained;
     for (const SBuy& buy : buys)
       obtained.push_back(cursor ? Market().Buy(pass, buy.goods, Raw(buy.raw), Country(AAA), buy.limit)
                                 : Market().Buy(sellers, &positions, buy.goods, Raw(buy.raw), Country(AAA), buy.limit));
     if (cursor)
     {
-      EXPECT_EQ(Market().GetCountryDemand(BBB, COAL), Raw(2500)) << "only the purchases' own walk before Settle";
+      EXPECT_EQ(Market().GetCountryDemand(BBB, COAL), Raw(start == 0 ? 2500 : 0))
+          << "only the purchases' own walk before Settle";
       Market().Settle(pass);
       EXPECT_EQ(pass.GetPosition(COAL), 3);
       EXPECT_EQ(pass.GetPosition(STEEL), 3);
     }
     return std::pair{obtained, Saved(false)};
   };
-  const auto [byTable, savedByTable] = run(false);
-  const auto [byCursor, savedByCursor] = run(true);
-  EXPECT_EQ(byCursor, byTable);
-  EXPECT_EQ(savedByCursor, savedByTable);
+  for (const int32_t start : {0, 1})
+  {
+    SCOPED_TRACE(start);
+    const auto [byTable, savedByTable] = run(false, start);
+    const auto [byCursor, savedByCursor] = run(true, start);
+    EXPECT_EQ(byCursor, byTable);
+    EXPECT_EQ(savedByCursor, savedByTable);
+  }
 }
 
 TEST_F(WorldMarketTest, ReachAndSharesLeaveOutTheRebelsAndMilitarySuppliesUnderArmsEmbargo)
