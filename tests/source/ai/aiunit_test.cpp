@@ -324,6 +324,29 @@ TEST_F(AIUnitTest, AgentsAreMadeForEveryTheatreAgainAfterALoadAndGoWithADeletedT
 namespace
 {
 using AIUnitTwoMachineTest = TwoMachineTest;
+
+// Each computer country's first theatre headquarters as the save text writes its plan: "active=yes" or "=no".
+std::string SavedPlans(const std::string& text)
+{
+  std::string plans;
+  for (const char* computer : {"EGT", "DUN"})
+  {
+    const CTheatre* theatre = Find(computer).GetCountry()->GetAIStrategy().GetTheatres().GetHeadData();
+    const CUnit* headquarters = theatre != nullptr ? theatre->GetUnit() : nullptr;
+    if (headquarters == nullptr)
+      continue;
+    // The unit's own id block, "id=N" followed by its type, then its plan's first member.
+    const std::string idLine = "id=" + std::to_string(headquarters->GetId().GetNumber()) + "\n";
+    size_t at = text.find(idLine);
+    while (at != std::string::npos && text.compare(text.find_first_not_of("\t", at + idLine.size()), 7, "type=41") != 0)
+      at = text.find(idLine, at + 1);
+    const size_t plan = at == std::string::npos ? at : text.find("plan=", at);
+    const size_t active = plan == std::string::npos ? plan : text.find("active=", plan);
+    plans += std::string(computer) + " " +
+             (active == std::string::npos ? "none" : text.substr(active, text.find('\n', active) - active)) + " ";
+  }
+  return plans;
+}
 } // namespace
 
 // The computer countries at war for 30 days against the two players': the host holds their agents, the client
@@ -348,6 +371,9 @@ TEST_F(AIUnitTwoMachineTest, TheHostsAgentsActivateEveryHeadquartersPlanOnBothMa
       for (CTorAI* ai : game.GetGameState().GetAIs())
         agents += ai->GetUnitAIs().GetSize();
       report.notes["agents"] = std::to_string(std::max(agents, std::stoi("0" + report.notes["agents"])));
+      // The day's save names each computer headquarters' plan as the game holds it.
+      if (hours == DAYS * 24)
+        report.notes["saved"] = SavedPlans(SaveBody(false));
       for (const char* computer : {"EGT", "DUN"})
         for (const CTheatre* theatre : Find(computer).GetCountry()->GetAIStrategy().GetTheatres())
           if (const CUnit* headquarters = theatre->GetUnit(); headquarters != nullptr && headquarters->GetPlan().IsActive())
@@ -377,4 +403,6 @@ TEST_F(AIUnitTwoMachineTest, TheHostsAgentsActivateEveryHeadquartersPlanOnBothMa
     }
   for (const char* computer : {"EGT", "DUN"})
     EXPECT_NE(std::find(activated.begin(), activated.end(), computer), activated.end()) << computer;
+  EXPECT_EQ(Note(run.host, "saved"), "EGT active=yes DUN active=yes ");
+  EXPECT_EQ(Note(run.client, "saved"), Note(run.host, "saved"));
 }
