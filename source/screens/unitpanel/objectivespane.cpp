@@ -36,17 +36,6 @@ void SetBoxFrame(const CFixedWindow* window, const char* name, int32_t frame)
     box->SetFrame(frame);
 }
 
-void EnableBox(const CFixedWindow* window, const char* name, bool enable)
-{
-  if (CCheckBox* box = FindCheckBox(window, name))
-  {
-    if (enable)
-      box->Enable();
-    else
-      box->Disable();
-  }
-}
-
 // The names of the plan's objective provinces, one a line.
 CString ObjectiveNames(const CUnit& unit)
 {
@@ -103,7 +92,7 @@ void CObjectivesPane::Refresh()
   {
     SetBoxFrame(window, "automate_checkbox", 2);
     SetCheckQuietly(window, "automate_checkbox", true);
-    EnableBox(window, "reorg_hq_checkbox", true);
+    EnableCheckBox(window, "reorg_hq_checkbox", true);
     const bool reorganise = unit->GetPlan().IsHQReorganisationAllowed();
     SetBoxFrame(window, "reorg_hq_checkbox", reorganise ? 2 : 1);
     SetCheckQuietly(window, "reorg_hq_checkbox", reorganise);
@@ -113,9 +102,9 @@ void CObjectivesPane::Refresh()
     SetBoxFrame(window, "automate_checkbox", 1);
     SetCheckQuietly(window, "automate_checkbox", false);
     SetBoxFrame(window, "reorg_hq_checkbox", 1);
-    EnableBox(window, "reorg_hq_checkbox", false);
+    EnableCheckBox(window, "reorg_hq_checkbox", false);
   }
-  EnableBox(window, "automate_checkbox", CanToggleAutomation(*unit));
+  EnableCheckBox(window, "automate_checkbox", CanToggleAutomation(*unit));
   const CString names = ObjectiveNames(*unit);
   SetElementText(window, "objectives",
                  names.IsEmpty() ? CString("\xA7H") + unitpanel::Localised("NO_OBJECTIVES")
