@@ -36,3 +36,14 @@ void SetCheckQuietly(const CFixedWindow* window, const char* name, bool checked)
       box->ClearSilently();
   }
 }
+
+void EnableCheckBox(const CFixedWindow* window, const char* name, bool enable)
+{
+  if (CCheckBox* box = FindCheckBox(window, name))
+  {
+    if (enable)
+      box->Enable();
+    else
+      box->Disable();
+  }
+}

@@ -31,3 +31,4 @@ private:
 CCheckBox* FindCheckBox(const CFixedWindow* window, const char* name);
 // Checked or cleared silently, so that mirroring the game never posts a command.
 void SetCheckQuietly(const CFixedWindow* window, const char* name, bool checked);
+void EnableCheckBox(const CFixedWindow* window, const char* name, bool enable);

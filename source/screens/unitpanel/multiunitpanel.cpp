@@ -19,13 +19,8 @@
 
 namespace
 {
-bool IsAutomated(const CUnit& unit)
-{
-  for (const CUnit* above = &unit; above != nullptr; above = above->GetParent())
-    if (above->GetAIUnit() != nullptr)
-      return true;
-  return false;
-}
+// The unit or one above it has an agent of the military AI.
+bool IsAutomated(const CUnit& unit) { return unit.FindTopAIUnit() != nullptr; }
 
 CList<CUnit*> ListOf(const std::vector<CUnit*>& units)
 {

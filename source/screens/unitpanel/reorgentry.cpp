@@ -12,7 +12,6 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
-#include <algorithm>
 #include <string>
 
 CReorgEntry::CReorgEntry(CInGameIdler& controller, const CSubUnit& subUnit, const CUnit& other,
@@ -24,8 +23,7 @@ CReorgEntry::CReorgEntry(CInGameIdler& controller, const CSubUnit& subUnit, cons
   m_Bindings.Attach(window, "transferbutton", m_Transfer);
   SetElementText(window, "subunit_name", CString("\xA7" "F") + subUnit.GetName());
   SetElementText(window, "subunit_type", subUnit.GetDefinition().GetName());
-  // The level of the model the sub-unit was built to; the first for none.
-  SetElementText(window, "subunit_level", ToRomanNumeral(std::max(subUnit.GetHistoricalModel(), 0) + 1));
+  SetElementText(window, "subunit_level", ToRomanNumeral(unitpanel::SubUnitModelLevel(subUnit)));
   SetElementText(window, "subunit_strength", CString("\xA7I") + unitpanel::SubUnitStrengthText(subUnit));
   unitpanel::WriteSubUnitBars(window, subUnit);
   if (window != nullptr)

@@ -13,6 +13,7 @@
 #include "log/logcategories.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/loadedunitswindow.h"
+#include "screens/unitpanel/objectivespane.h"
 #include "screens/unitpanel/parentunitentry.h"
 #include "screens/unitpanel/selectupgradeentry.h"
 #include "screens/unitpanel/subunitentry.h"
@@ -119,8 +120,8 @@ void CSingleUnitPanel::Rebuild()
   for (const CUnit* ancestor : ancestors)
     list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
   list->AddOption(new CUnitView(*unit, m_Owner, true), false);
-  // The sub-units' rows, the stance and objectives panes and the battles' blocks are not built: their places stay
-  // empty.
+  list->AddOption(new CObjectivesPane(m_Owner, *unit), false);
+  // The stance pane and the battles' blocks are not built: their places stay empty.
   list->AddOption(new CSupportPane(m_Owner, *unit), false);
   list->AddOption(new CWindowForSubUnitsEntry(m_Owner, *unit, m_Expansion, this), false);
   if (unit->CountChildrenNotOnCarriers() > 0)

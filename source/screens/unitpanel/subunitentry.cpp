@@ -15,7 +15,6 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "text/romannumeral.h"
-#include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -29,16 +28,6 @@ void SetIconFrame(const CFixedWindow* window, const char* name, int32_t frame)
 {
   if (CIcon* icon = window != nullptr ? window->GetIcon(name) : nullptr)
     icon->SetFrame(frame);
-}
-
-// The level of the owner's model that fits the sub-unit best; the first without one.
-int32_t ModelLevel(const CSubUnit& subUnit)
-{
-  const CCountry* owner = subUnit.GetCountry();
-  const CHistoricalModelList* models =
-      owner != nullptr ? owner->GetUnitTypeModels(subUnit.GetDefinition().GetIndex()) : nullptr;
-  const CHistoricalModel* best = models != nullptr ? models->FindBestModel(subUnit.GetTechnologyLevels()) : nullptr;
-  return best != nullptr ? best->GetIndex() + 1 : 1;
 }
 
 // The upgrade targets of the sub-unit's type the country has.
@@ -107,7 +96,7 @@ void CSubUnitEntry::UpdateContents()
   if (subUnit == nullptr || window == nullptr)
     return;
   const CSubUnitDefinition& type = subUnit->GetDefinition();
-  SetElementText(window, "subunit_level", ToRomanNumeral(ModelLevel(*subUnit)));
+  SetElementText(window, "subunit_level", ToRomanNumeral(unitpanel::SubUnitModelLevel(*subUnit)));
   SetElementText(window, "subunit_amount", CString("\xA7I") + unitpanel::SubUnitStrengthText(*subUnit));
   SetElementText(window, "subunit_type", type.GetName());
   if (subUnit->IsRegiment())

@@ -52,14 +52,6 @@ bool CarriesUnits(const CUnit& unit)
     return !air->GetTransportedUnits().IsEmpty();
   return false;
 }
-
-bool HasAgentAbove(const CUnit& unit)
-{
-  for (const CUnit* above = &unit; above != nullptr; above = above->GetParent())
-    if (above->GetAIUnit() != nullptr)
-      return true;
-  return false;
-}
 } // namespace
 
 CSupportPane::CSupportPane(CInGameIdler& controller, const CUnit& unit)
@@ -134,7 +126,7 @@ bool CSupportPane::CanSplit(const CUnit& unit, int32_t selected)
 {
   const int32_t limit = unit.HasLeader() ? 2 : 1;
   const auto subUnits = static_cast<int32_t>(unit.GetSubUnits().size());
-  if ((unit.IsArmy() && subUnits <= limit) || unit.IsInCombat() || HasAgentAbove(unit) || unit.IsExpeditionary())
+  if ((unit.IsArmy() && subUnits <= limit) || unit.IsInCombat() || unit.FindTopAIUnit() != nullptr || unit.IsExpeditionary())
     return false;
   if (CarriesUnits(unit) || (unit.IsArmy() && unit.GetTransportingUnit() != nullptr))
     return false;

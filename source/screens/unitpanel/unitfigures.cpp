@@ -9,6 +9,8 @@
 #include "orders/order.h"
 #include "scene/graphics.h"
 #include "text/localisedtext.h"
+#include "country/country.h"
+#include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -160,6 +162,15 @@ CString OrganisationLines(CFixedPoint organisation, CFixedPoint morale, CFixedPo
 CString StrengthBarTooltip(const CUnit& unit)
 {
   return StrengthLines(unit.GetSoftness(), ManpowerRatio(unit), EquipmentRatio(unit));
+}
+
+int32_t SubUnitModelLevel(const CSubUnit& subUnit)
+{
+  const CCountry* owner = subUnit.GetCountry();
+  const CHistoricalModelList* models =
+      owner != nullptr ? owner->GetUnitTypeModels(subUnit.GetDefinition().GetIndex()) : nullptr;
+  const CHistoricalModel* best = models != nullptr ? models->FindBestModel(subUnit.GetTechnologyLevels()) : nullptr;
+  return best != nullptr ? best->GetIndex() + 1 : 1;
 }
 
 CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit)

@@ -35,6 +35,8 @@ SStrengthBars ComputeSubUnitBars(const CSubUnit& subUnit);
 void WriteSubUnitBars(const CFixedWindow* window, const CSubUnit& subUnit);
 // A regiment's men, a ship's or wing's equipment in per cent, rounded.
 CString SubUnitStrengthText(const CSubUnit& subUnit);
+// The level of the owner's model that fits the sub-unit best: its index + 1, 1 without one.
+int32_t SubUnitModelLevel(const CSubUnit& subUnit);
 // The bars' and organisation's tooltips of one sub-unit, as a unit's.
 CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit);
 CString SubUnitOrganisationTooltip(const CSubUnit& subUnit);

@@ -37,6 +37,7 @@
 #include "screens/unitpanel/leaderassignmentpanel.h"
 #include "screens/unitpanel/loadedunitswindow.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/objectivespane.h"
 #include "screens/unitpanel/parentunitentry.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitview.h"
@@ -256,12 +257,13 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   CUnit* division = UnitNamed("Eastgater 1 Guards");
   ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   ASSERT_TRUE(Panel().IsVisible());
-  ASSERT_EQ(Panel().GetEntryCount(), 5);
+  ASSERT_EQ(Panel().GetEntryCount(), 6);
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
   EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
-  EXPECT_NE(dynamic_cast<CSupportPane*>(Panel().GetEntry(3)), nullptr);
-  EXPECT_NE(dynamic_cast<CWindowForSubUnitsEntry*>(Panel().GetEntry(4)), nullptr);
+  EXPECT_NE(dynamic_cast<CObjectivesPane*>(Panel().GetEntry(3)), nullptr);
+  EXPECT_NE(dynamic_cast<CSupportPane*>(Panel().GetEntry(4)), nullptr);
+  EXPECT_NE(dynamic_cast<CWindowForSubUnitsEntry*>(Panel().GetEntry(5)), nullptr);
 
   // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
   ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
@@ -683,6 +685,68 @@ TEST_F(UnitPanelTest, TheMultiUnitControlsMergeReorganiseAndSetAFlagOnTheWholeSe
   EXPECT_TRUE(window->GetButton("load_multiunit_boat")->IsDisabledState());
   Click(window, "close_multiunit");
   EXPECT_EQ(m_Screen->GetSelectionCount(), 0);
+}
+
+// The objectives pane: a division cannot be automated and says so, shows no objectives, and its "movetopool" asks
+// before the division goes to the pool; an army not automated may be, the headquarters switch waiting for it; a
+// fleet away from its base cannot be mothballed.
+TEST_F(UnitPanelTest, TheObjectivesPaneAutomatesArmiesAndAsksBeforeADivisionGoesToThePool)
+{
+  Launch();
+  CUnit* division = NewDivision("Pooled", nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  CObjectivesPane* pane = Panel().FindEntry<CObjectivesPane>();
+  ASSERT_NE(pane, nullptr);
+  CFixedWindow* window = pane->GetWindow();
+  auto* automate = dynamic_cast<CCheckBox*>(window->GetCheckBox("automate_checkbox"));
+  auto* reorganise = dynamic_cast<CCheckBox*>(window->GetCheckBox("reorg_hq_checkbox"));
+  ASSERT_TRUE(automate != nullptr && reorganise != nullptr);
+  EXPECT_TRUE(automate->IsDisabled());
+  EXPECT_EQ(Text(window, "objectives"), "\xA7HNO_OBJECTIVES");
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, automate);
+  EXPECT_EQ(tip.title.GetString(), "CANT_AUTO_DIVISIONS");
+  ASSERT_TRUE(IsShownElement(window, "movetopool"));
+  const size_t updateables = m_Screen->GetUpdateables().size();
+  Click(window, "movetopool");
+  ASSERT_EQ(m_Screen->GetUpdateables().size(), updateables + 1);
+  auto* question = dynamic_cast<CConfirmDemobilize*>(m_Screen->GetUpdateables().back().get());
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->GetTitle().GetString(), "CONFIRM_POOL_TITLE");
+  question->OnAgree();
+  Frame();
+  EXPECT_TRUE(division->IsPooled());
+
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_EQ(army->FindTopAIUnit(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  pane = Panel().FindEntry<CObjectivesPane>();
+  ASSERT_NE(pane, nullptr);
+  window = pane->GetWindow();
+  automate = dynamic_cast<CCheckBox*>(window->GetCheckBox("automate_checkbox"));
+  reorganise = dynamic_cast<CCheckBox*>(window->GetCheckBox("reorg_hq_checkbox"));
+  EXPECT_FALSE(automate->IsDisabled());
+  EXPECT_TRUE(reorganise->IsDisabled());
+  EXPECT_FALSE(IsShownElement(window, "movetopool")) << "an army never goes to the pool whole";
+  m_Screen->GetElementTooltip(tip, automate);
+  EXPECT_EQ(tip.title.GetString(), "AUTONOMOUS_DIVISION");
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  CProvince* sea = nullptr;
+  for (int32_t id = 1; id < State().GetProvinceCount() && sea == nullptr; ++id)
+    if (CProvince* province = State().GetProvince(id); province != nullptr && !province->GetTemplate()->IsLand())
+      sea = province;
+  ASSERT_NE(sea, nullptr);
+  fleet->SetLocation(sea);
+  ASSERT_FALSE(fleet->IsAtBase());
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
+  pane = Panel().FindEntry<CObjectivesPane>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->GetWindow()->GetButton("movetopool")->IsDisabledState());
+  m_Screen->GetElementTooltip(tip, pane->GetWindow()->GetButton("movetopool"));
+  EXPECT_EQ(tip.title.GetString(), "MOTHBALLING");
 }
 
 // The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
