@@ -18,6 +18,7 @@
 #include "state/idcounters.h"
 #include "support/commandio.h"
 #include "support/commandroundtrip.h"
+#include "support/infantrydivisions.h"
 #include "support/sentcommands.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
@@ -371,32 +372,10 @@ TEST_F(StructureCommandsTest, ANewHeadquartersTakesThePlaceOfTheChildUnderItsGra
 
 namespace
 {
-// Divisions of LKL made alike on both machines, under the game's unit counter, in LKL's first land province.
+// Divisions of LKL made alike on both machines in its first land province.
 std::vector<CUnit*> MakeDivisions(const std::vector<int32_t>& brigades)
 {
-  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
-  CGameState& state = *CCurrentGameState::GetInstance();
-  int32_t province = 0;
-  for (const int32_t id : lkl.GetOwnedProvinces())
-    if (province == 0 && state.GetProvince(id)->GetTemplate()->IsLand())
-      province = id;
-  std::vector<CUnit*> made;
-  for (const int32_t count : brigades)
-  {
-    auto* division = new CArmy(lkl.GetCountryTag());
-    division->RegisterId(NewUnitId());
-    for (int32_t i = 0; i < count; ++i)
-    {
-      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
-      brigade->RegisterId(NewUnitId());
-      division->AddSubUnit(std::move(brigade));
-    }
-    division->SetLocation(state.GetProvince(province));
-    lkl.AddUnit(division);
-    division->SetName(CString("Division " + std::to_string(made.size() + 1)));
-    made.push_back(division);
-  }
-  return made;
+  return MakeInfantryDivisions("LKL", brigades, "Division ");
 }
 
 std::string IdText(const CID& id) { return std::to_string(id.GetType()) + "." + std::to_string(id.GetNumber()); }

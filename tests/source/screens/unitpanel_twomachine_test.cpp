@@ -9,6 +9,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/infantrydivisions.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -25,29 +26,7 @@ namespace
 // Divisions of LKL made alike on both machines in its first land province.
 std::vector<CUnit*> MakeDivisions(const std::vector<int32_t>& brigades)
 {
-  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
-  CGameState& state = *CCurrentGameState::GetInstance();
-  int32_t province = 0;
-  for (const int32_t id : lkl.GetOwnedProvinces())
-    if (province == 0 && state.GetProvince(id)->GetTemplate()->IsLand())
-      province = id;
-  std::vector<CUnit*> made;
-  for (const int32_t count : brigades)
-  {
-    auto* division = new CArmy(lkl.GetCountryTag());
-    division->RegisterId(NewUnitId());
-    for (int32_t i = 0; i < count; ++i)
-    {
-      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
-      brigade->RegisterId(NewUnitId());
-      division->AddSubUnit(std::move(brigade));
-    }
-    division->SetLocation(state.GetProvince(province));
-    lkl.AddUnit(division);
-    division->SetName(CString("Panel division " + std::to_string(made.size() + 1)));
-    made.push_back(division);
-  }
-  return made;
+  return MakeInfantryDivisions("LKL", brigades, "Panel division ");
 }
 
 std::string Standing(const CID& id)
