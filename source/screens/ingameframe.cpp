@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/orders/ordersview.h"
 
 #include "app/application.h"
 #include "audio/music.h"
@@ -293,6 +294,8 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  if (m_OrdersView != nullptr && !m_OrdersView->Update())
+    CloseOrdersView();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

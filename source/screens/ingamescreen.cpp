@@ -31,6 +31,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/orders/ordersview.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
@@ -200,6 +201,7 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_OrdersView.reset();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   Kill(m_MenuBar);

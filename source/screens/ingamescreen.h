@@ -36,6 +36,7 @@ class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
 class CMultiUnitPanel;
+class COrdersView;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
@@ -163,6 +164,11 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
+  // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
+  // not built, and a request for them opens nothing.
+  void OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind) override;
+  void CloseOrdersView() override;
+  COrdersView* GetOrdersView() const override { return m_OrdersView.get(); }
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
@@ -429,6 +435,7 @@ private:
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
+  std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
