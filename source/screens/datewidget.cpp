@@ -5,6 +5,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/textbox.h"
+#include "screens/elements.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -13,16 +14,6 @@
 namespace
 {
 constexpr std::array<int32_t, 12> MONTH_LENGTHS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-void Write(const CFixedWindow* window, const char* name, const CString& text)
-{
-  if (window == nullptr)
-    return;
-  if (CInstantTextBox* box = window->GetInstantTextBox(name))
-    box->SetText(text);
-  else if (CTextBox* plain = window->GetTextBox(name))
-    plain->SetText(text);
-}
 
 CString Number(const char* format, int32_t value)
 {
@@ -75,14 +66,14 @@ void CDateWidget::Refresh()
   const int32_t hours = m_Date.GetHours() - CTorDate::EPOCH_HOURS;
   const int32_t days = hours / 24;
   const auto year = static_cast<int32_t>(static_cast<double>(days) / 365.0);
-  Write(m_Window, "date_year", Number("%d", year));
-  Write(m_Window, "date_month", m_Date.GetMonthName(false).ToString(GetDisplayGrammar()));
+  SetElementText(m_Window, "date_year", Number("%d", year));
+  SetElementText(m_Window, "date_month", m_Date.GetMonthName(false).ToString(GetDisplayGrammar()));
   int32_t rest = days - year * 365;
   size_t month = 0;
   while (month < MONTH_LENGTHS.size() && rest - MONTH_LENGTHS[month] >= 0)
     rest -= MONTH_LENGTHS[month++];
-  Write(m_Window, "date_day", Number("%d", rest + 1));
-  Write(m_Window, "date_hour", Number("%d:00", hours % 24));
+  SetElementText(m_Window, "date_day", Number("%d", rest + 1));
+  SetElementText(m_Window, "date_hour", Number("%d:00", hours % 24));
 }
 
 void CDateWidget::EnableButtons()

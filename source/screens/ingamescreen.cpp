@@ -31,6 +31,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
@@ -202,6 +203,7 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_OrdersView.reset();
+  ShowCombatView(nullptr);
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   Kill(m_MenuBar);

@@ -36,6 +36,8 @@ class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
 class CMultiUnitPanel;
+class CCombat;
+class CCombatView;
 class COrdersView;
 class CSingleUnitPanel;
 class CTextBox;
@@ -169,6 +171,10 @@ public:
   void OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind) override;
   void CloseOrdersView() override;
   COrdersView* GetOrdersView() const override { return m_OrdersView.get(); }
+  // The one combat view (screens/combatwindow.cpp), refreshed every frame and closed when its battle is over.
+  void ShowCombatView(CCombat* combat) override;
+  CCombatView* GetCombatView() const override { return m_CombatView.get(); }
+  void CloseCombatView(const CCombat* combat) override;
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
@@ -436,6 +442,7 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
+  std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;

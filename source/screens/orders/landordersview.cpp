@@ -15,6 +15,7 @@
 #include "orders/landorders.h"
 #include "province/province.h"
 #include "screens/datewidget.h"
+#include "screens/elements.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdefinition.h"
@@ -33,16 +34,6 @@ CTorDate Now()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetCurrentDate() : CTorDate();
-}
-
-void SetShown(CGuiObject* object, bool shown)
-{
-  if (object == nullptr || object->IsVisible() == shown)
-    return;
-  if (shown)
-    object->Show();
-  else
-    object->Hide();
 }
 
 CGuiObject* FindElement(const CFixedWindow* window, const char* name)
@@ -114,8 +105,10 @@ bool CLandOrdersView::Update()
       accept->Enable();
   }
   const bool move = IsMoveOrderSelected();
-  SetShown(sync, move);
-  SetShown(FindElement(window, "sync_title"), move);
+  if (sync != nullptr && sync->IsVisible() != move)
+    ShowElement(sync, move);
+  if (CGuiObject* title = FindElement(window, "sync_title"); title != nullptr && title->IsVisible() != move)
+    ShowElement(title, move);
   if (move && s_Synchronised)
   {
     const CTorDate latest = GetLatestArrival();

@@ -12,6 +12,7 @@
 #include "net/session.h"
 #include "orders/order.h"
 #include "province/province.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
 #include "script/keywords.h"
 #include "unit/unit.h"
@@ -51,10 +52,7 @@ COrdersView::COrdersView(CInGameIdler& owner, CUnit* unit, CProvince* province, 
     accept->AddObserver(&m_AcceptHandler);
   if (CButton* cancel = m_Window->GetButton("cancel"))
     cancel->AddObserver(&m_CancelHandler);
-  if (CInstantTextBox* title = m_Window->GetInstantTextBox("title"))
-    title->SetText(province != nullptr ? province->GetName() : CString());
-  else if (CTextBox* plain = m_Window->GetTextBox("title"))
-    plain->SetText(province != nullptr ? province->GetName() : CString());
+  SetElementText(m_Window, "title", province != nullptr ? province->GetName() : CString());
 }
 
 COrdersView::~COrdersView()
@@ -163,13 +161,7 @@ bool COrdersView::AddOrderEntry(std::unique_ptr<COrder> order)
   auto entry = std::make_unique<CStandardlistboxItem>(m_Owner.GetGui(), 0, ENTRY_TEMPLATE);
   CFixedWindow* row = entry->GetWindow();
   auto* box = row != nullptr ? dynamic_cast<CCheckBox*>(row->GetCheckBox("checkbox")) : nullptr;
-  if (row != nullptr)
-  {
-    if (CInstantTextBox* name = row->GetInstantTextBox("name"))
-      name->SetText(probe.GetName());
-    else if (CTextBox* plain = row->GetTextBox("name"))
-      plain->SetText(probe.GetName());
-  }
+  SetElementText(row, "name", probe.GetName());
   if (list != nullptr)
     list->AddItem(std::move(entry), true);
   const CString key = MakeOrderKey(probe);
