@@ -34,6 +34,7 @@
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
 #include "state/currentgamestate.h"
@@ -206,6 +207,7 @@ void CInGameScreen::Stop()
   ShowCombatView(nullptr);
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
+  m_ReorgPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -348,6 +350,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
         view->BuildToolTip(result, element);
         return;
       }
+  if (m_MultiUnitPanel != nullptr && m_MultiUnitPanel->IsVisible() && m_MultiUnitPanel->OwnsElement(element))
+  {
+    result = m_MultiUnitPanel->BuildToolTip(element);
+    return;
+  }
   CInGameIdler::GetElementTooltip(result, element);
 }
 

@@ -39,6 +39,7 @@ class CMultiUnitPanel;
 class CCombat;
 class CCombatView;
 class COrdersView;
+class CReorgPanel;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
@@ -177,6 +178,14 @@ public:
   void CloseCombatView(const CCombat* combat) override;
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
+  CReorgPanel* GetReorgPanel() const { return m_ReorgPanel.get(); }
+  // With exactly two objects selected the reorganisation panel opens for them, the first on the left; any other
+  // count leaves it as it was.
+  void RefreshReorgPanel();
+  // The panel is refreshed at the end of this frame, after the frame's selection changes.
+  void ShowReorganisation() override { m_ReorgRequested = true; }
+  // The panel closes, disbanding a unit left without sub-units.
+  void ApplyReorganisation() override;
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
@@ -444,6 +453,8 @@ private:
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
+  std::unique_ptr<CReorgPanel> m_ReorgPanel;
+  bool m_ReorgRequested = false;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
   bool m_LeaveRequested = false;
