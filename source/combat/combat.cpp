@@ -14,6 +14,7 @@
 #include "economy/building.h"
 #include "events/eventscope.h"
 #include "events/onactions.h"
+#include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
@@ -115,10 +116,33 @@ void CCombat::SetProvince(CProvince* province)
   m_Terrain = province != nullptr && province->GetTemplate() != nullptr ? province->GetTemplate()->GetTerrain() : nullptr;
 }
 
+namespace
+{
+CInGameIdler* Controller()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetInGameIdler() : nullptr;
+}
+} // namespace
+
+void CCombat::OnSelect(CSelection&)
+{
+  if (CInGameIdler* idler = Controller())
+    idler->ShowCombatView(this);
+}
+
+void CCombat::OnDeselect()
+{
+  if (CInGameIdler* idler = Controller())
+    idler->CloseCombatView(this);
+}
+
 void CCombat::Detach()
 {
   if (IsSelected())
     SetSelected(false);
+  if (CInGameIdler* idler = Controller())
+    idler->CloseCombatView(this);
   m_StatusWindow.reset();
   m_StatusClose.reset();
   if (m_Location != nullptr && m_Registered)

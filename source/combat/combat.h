@@ -47,7 +47,7 @@ public:
   // Started; back in the lists of its units and its province; a land battle arranges both fronts.
   void AfterRead() override;
   virtual void CreateCombatants() {}
-  // Out of the controller's selection; the status window is gone.
+  // Out of the controller's selection and its view; the status window is gone.
   virtual void Detach();
   virtual bool IsBombing() const { return false; }
   // Whether the two sides are still at war with each other.
@@ -81,8 +81,9 @@ public:
   bool IsSelectable() const override { return true; }
   bool CanSelect() const override { return true; }
   CString GetTooltip() const override { return CString(); }
-  void OnSelect(CSelection& selection) override {}
-  void OnDeselect() override {}
+  // The controller shows the battle's view while it is selected.
+  void OnSelect(CSelection& selection) override;
+  void OnDeselect() override;
   // The player's units of the side the player fights on take the order.
   void ReceiveOrder(CProvince* target, bool firstFlag, bool secondFlag) override;
   // "BATTLE_OF" (or "BOMBING_OF"), a blank and the province's name.

@@ -1,6 +1,7 @@
 #include "commands/commandprototypes.h"
 
 #include "commands/buildingcommands.h"
+#include "commands/combatcommands.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/convoycommands.h"
@@ -290,6 +291,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CSetStatisticsCompression>},
     {"CSetAutomationCommand", "ai", KEYWORD_AI, true, &Create<CSetAutomationCommand>},
     {"CStateChecksumsCommand", "checksum", KEYWORD_CHECKSUM, false, &Create<CStateChecksumsCommand>},
+    {"CRetreatCommand", "retreat", KEYWORD_RETREAT, false, &Create<CRetreatCommand>},
 }};
 } // namespace
 

@@ -24,6 +24,7 @@ class CGui;
 class CGuiObject;
 class CMapCamera;
 class CMessage;
+class COrdersView;
 class CRenderView;
 class CUnitArrow;
 
@@ -192,6 +193,12 @@ public:
   }
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
+
+  // --- The order window, which the in-game screen holds; none here ---
+  // For the unit and the clicked province: kind 0 naval, 1 air, 2 land. A window of that kind stays as it is.
+  virtual void OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind) {}
+  virtual void CloseOrdersView() {}
+  virtual COrdersView* GetOrdersView() const { return nullptr; }
 
   // --- The screen's panels ---
   // The panels registered with the screen; none until the screen builds them.

@@ -198,8 +198,11 @@ public:
   virtual int32_t GetSelectionCount() const { return -1; }
   // Whether the AI may run this frame.
   virtual bool IsLocalControlAllowed() const { return true; }
+  // The view of the battle in place of the one shown; null closes it.
   virtual void ShowCombatView(CCombat* combat) {}
   virtual CCombatView* GetCombatView() const { return nullptr; }
+  // Closes the view when it shows the battle, which is deselected or going.
+  virtual void CloseCombatView(const CCombat* combat) {}
   virtual void RefreshLedger() {}
   virtual bool IsEventOpen(const CEvent* event) const { return false; }
   virtual void AddOpenEvent(CEvent* event) {}

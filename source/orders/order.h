@@ -75,6 +75,8 @@ public:
   virtual bool CanScramble() const { return false; }
 
   CUnit* GetUnit() const { return m_Unit; }
+  // An order window tries one probe order on each selected unit in turn.
+  void SetUnit(CUnit* unit) { m_Unit = unit; }
   // The province the order leads to (saved as "province"); null for the null order.
   CProvince* GetProvince() const { return m_Target; }
   void SetStance(int32_t stance) { m_Stance = stance; }

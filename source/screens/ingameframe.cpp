@@ -1,6 +1,8 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/combat/combatview.h"
+#include "screens/orders/ordersview.h"
 
 #include "app/application.h"
 #include "audio/music.h"
@@ -324,6 +326,11 @@ void CInGameScreen::Update(bool)
   }
   if (m_ReorgPanel != nullptr && m_ReorgPanel->IsVisible() && !m_ReorgPanel->Refresh())
     ApplyReorganisation();
+  if (m_OrdersView != nullptr && !m_OrdersView->Update())
+    CloseOrdersView();
+  // A refresh may close the view itself, through the selection it clears.
+  if (m_CombatView != nullptr && !m_CombatView->Refresh())
+    ShowCombatView(nullptr);
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

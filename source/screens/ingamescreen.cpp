@@ -31,6 +31,8 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
+#include "screens/combat/combatview.h"
+#include "screens/orders/ordersview.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
@@ -201,6 +203,8 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_OrdersView.reset();
+  ShowCombatView(nullptr);
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   m_ReorgPanel.reset();

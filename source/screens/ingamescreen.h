@@ -36,6 +36,9 @@ class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
 class CMultiUnitPanel;
+class CCombat;
+class CCombatView;
+class COrdersView;
 class CReorgPanel;
 class CSingleUnitPanel;
 class CTextBox;
@@ -164,6 +167,15 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
+  // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
+  // not built, and a request for them opens nothing.
+  void OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind) override;
+  void CloseOrdersView() override;
+  COrdersView* GetOrdersView() const override { return m_OrdersView.get(); }
+  // The one combat view (screens/combatwindow.cpp), refreshed every frame and closed when its battle is over.
+  void ShowCombatView(CCombat* combat) override;
+  CCombatView* GetCombatView() const override { return m_CombatView.get(); }
+  void CloseCombatView(const CCombat* combat) override;
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CReorgPanel* GetReorgPanel() const { return m_ReorgPanel.get(); }
@@ -438,6 +450,8 @@ private:
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
+  std::unique_ptr<COrdersView> m_OrdersView;
+  std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   std::unique_ptr<CReorgPanel> m_ReorgPanel;
   bool m_ReorgRequested = false;

@@ -2,6 +2,7 @@
 // selection by right click, the pause and speed keys, Home, the wheel and Escape; and the drag box drawn.
 // Selection, hovering and the box are this machine's own; orders reach the game only as commands.
 #include "screens/ingamescreen.h"
+#include "screens/orders/ordersview.h"
 
 #include "commands/deploymentcommands.h"
 #include "commands/hqcommands.h"
@@ -323,8 +324,10 @@ void CInGameScreen::HandleMapInput()
         BuildProvinceRightClickMenu();
         PlaceRightClickMenu(m_RightClickMenu, point, GetScreenSize());
       }
-      // The orders view and the statistics ledger come with their screens.
-      if (onMap)
+      // The statistics ledger comes with its screen. A shown order window takes the province itself.
+      if (onMap && m_OrdersView != nullptr && m_OrdersView->IsShown())
+        m_OrdersView->OnProvinceClicked(m_HoveredProvince, shift);
+      else if (onMap)
         selection.GiveOrder(m_HoveredProvince, shift, ctrl);
       // The redeployment changes the province and the pool on this machine alone: a game of several machines
       // would part there, so it is offered only in a game of this machine alone.

@@ -1,7 +1,8 @@
 // What a unit does with the player's right click on a province: a land unit halts when ordered into its own
 // province and otherwise moves where it may, a fleet or an air group of the player's moves when it is not the one
-// selected, or (a fleet) with Shift, through commands that every machine runs. Units under a computer agent take
-// no order: theirs are their plans'.
+// selected, or (a fleet) with Shift, through commands that every machine runs; the selected fleet or air group, and
+// the player's land units with Ctrl held (the order mode), ask for the order window of their branch instead. Units
+// under a computer agent take no order: theirs are their plans'.
 #include "unit/unit.h"
 
 #include "commands/unitcommands.h"
@@ -24,10 +25,10 @@ void Post(std::unique_ptr<CCommand> command)
 int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ? 1 : 2; }
 } // namespace
 
-void CUnit::ReceiveOrder(CProvince* target, bool append, bool)
+void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
   if (target == nullptr || idler == nullptr)
     return;
   const bool inCombat = IsInCombat();
@@ -35,7 +36,6 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool)
     append = false;
   if (GetSubUnitCount() <= 0 || IsRetreating() || FindNearestAIUnit() != nullptr)
     return;
-  // The orders views that a selected fleet or air group opens are not built: such a click gives no order yet.
   const bool own = GetOwner() == idler->GetPlayerTag();
   const bool selected = idler->GetSelectedUnit() == this;
   if (own && IsNavy())
@@ -45,14 +45,26 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool)
       return;
     if (!GetPath().empty() && target == GetLocation())
       Post(std::make_unique<CCancelMovementCommand>(this));
-    else if ((append || inCombat || !selected) && IsProvinceInRange(target, nullptr))
-      Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    else if (append || inCombat || !selected)
+    {
+      if (IsProvinceInRange(target, nullptr))
+        Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    }
+    else
+      idler->OpenOrdersView(this, target, 0);
     return;
   }
   if (own && IsAir())
   {
     if (!selected || inCombat)
       Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    else
+      idler->OpenOrdersView(this, target, 1);
+    return;
+  }
+  if (own && orderMode)
+  {
+    idler->OpenOrdersView(this, target, 2);
     return;
   }
   if (target == GetLocation() && (!append || GetPath().empty()))

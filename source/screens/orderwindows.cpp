@@ -1,0 +1,21 @@
+// The in-game screen's one order window: opened for the selected units' branch, updated every frame, and closed
+// once accept or cancel has been pressed.
+#include "log/logcategories.h"
+#include "screens/ingamescreen.h"
+#include "screens/orders/landordersview.h"
+
+#include "core/log.h"
+
+void CInGameScreen::OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind)
+{
+  if (m_OrdersView != nullptr && m_OrdersView->GetKind() == kind)
+    return;
+  CloseOrdersView();
+  if (kind == COrdersView::KIND_LAND)
+    m_OrdersView = std::make_unique<CLandOrdersView>(*this, unit, province);
+  else if (kind == COrdersView::KIND_NAVAL || kind == COrdersView::KIND_AIR)
+    KLOG(LOG_GAME) << "The " << (kind == COrdersView::KIND_NAVAL ? "naval" : "air")
+                   << " order window is not built: no window opens" << std::endl;
+}
+
+void CInGameScreen::CloseOrdersView() { m_OrdersView.reset(); }

@@ -1,0 +1,420 @@
+// The order windows on the sample world launched from the setup room: a right click with Ctrl on a province opens
+// the land window for the selected armies, whose rows are enabled where every army may take the order, and whose
+// accept gives each selected army its order by command; the keys of the rows, the synchronised arrival and the
+// date picker.
+#include "screens/orders/landordersview.h"
+
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/radiobuttongroup.h"
+#include "gui/textbox.h"
+#include "map/provincetemplate.h"
+#include "orders/order.h"
+#include "province/province.h"
+#include "screens/datewidget.h"
+#include "text/localisedtext.h"
+#include "source/screens/screenfixture.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t EASTGATE = 6;
+
+class OrdersViewTest : public InGameScreenTest
+{
+protected:
+  void TearDown() override
+  {
+    CLandOrdersView::SetSynchronised(false);
+    InGameScreenTest::TearDown();
+  }
+  CInGameScreen& Launch()
+  {
+    m_Screen = &LaunchFromTheSetupRoom();
+    return *m_Screen;
+  }
+  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
+  // A division of one infantry brigade of Eastgate's in the province.
+  static CUnit* NewDivision(const CString& name, int32_t province)
+  {
+    auto* division = new CArmy(Tag("EGT"));
+    division->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    division->AddSubUnit(std::move(brigade));
+    division->SetLocation(State().GetProvince(province));
+    Tag("EGT").GetCountry()->AddUnit(division);
+    division->SetName(name);
+    return division;
+  }
+  // A land neighbour of the province that a division standing there may enter.
+  static CProvince* OpenNeighbour(const CUnit& division)
+  {
+    for (const CAdjacency& adjacency : division.GetLocation()->GetTemplate()->GetAdjacencies())
+    {
+      CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+      if (neighbour != nullptr && neighbour->GetTemplate()->IsLand() && division.CanMoveInto(neighbour))
+        return neighbour;
+    }
+    return nullptr;
+  }
+  void SelectOnly(const std::vector<CUnit*>& units)
+  {
+    m_Screen->Deselect(nullptr);
+    for (CUnit* unit : units)
+      m_Screen->Select(unit);
+  }
+  // What the map's right click with Ctrl held hands the selection.
+  void OrderWithCtrl(CProvince* target) { m_Screen->GetSelection().GiveOrder(target, false, true); }
+  CLandOrdersView* LandView() const { return dynamic_cast<CLandOrdersView*>(m_Screen->GetOrdersView()); }
+  static std::string Key(const char* keyword) { return GetTokenName(FindKeyword(keyword)).GetString(); }
+  static bool IsEnabledRow(const COrdersView& view, const char* keyword)
+  {
+    const CCheckBox* box = view.FindCheckBox(GetTokenName(FindKeyword(keyword)));
+    return box != nullptr && !box->IsDisabled();
+  }
+  static bool IsShownElement(const CFixedWindow& window, const char* name)
+  {
+    if (const CGuiObject* box = window.GetCheckBox(name))
+      return box->IsVisible();
+    const CGuiObject* text = window.GetInstantTextBox(name);
+    return text != nullptr && text->IsVisible();
+  }
+  // A player's click on the row's box.
+  static void ClickRow(COrdersView& view, const char* keyword)
+  {
+    CCheckBox* box = view.FindCheckBox(GetTokenName(FindKeyword(keyword)));
+    ASSERT_NE(box, nullptr) << keyword;
+    view.GetOrderGroup()->OnClickChecked(box);
+  }
+  static void Click(const CFixedWindow* window, const char* name)
+  {
+    CButton* button = window != nullptr ? window->GetButton(name) : nullptr;
+    ASSERT_NE(button, nullptr) << name;
+    SClickAccess::Click(button);
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+TEST(OrderKeyTest, AKeyGivesTheTypeOfItsKeywordAndATargetOnlyWithBothNumbersAboveNothing)
+{
+  BuildKeywordTable();
+  struct SCase
+  {
+    const char* key;
+    int32_t type;
+    CID target;
+  };
+  const std::vector<SCase> cases = {
+      {"convoy_escort*5*12", FindKeyword("convoy_escort"), CID(5, 12)},
+      {"convoy_escort*0*12", FindKeyword("convoy_escort"), CID()},
+      {"convoy_escort*5*", FindKeyword("convoy_escort"), CID()},
+      {"move_order", FindKeyword("move_order"), CID()},
+      {"no_such_order*1*2", COrdersView::UNKNOWN_ORDER_TYPE, CID(1, 2)},
+      {"", COrdersView::UNKNOWN_ORDER_TYPE, CID()},
+  };
+  for (const SCase& test : cases)
+  {
+    const COrdersView::SOrderKey parsed = COrdersView::ParseOrderKey(test.key);
+    EXPECT_EQ(parsed.type, test.type) << test.key;
+    EXPECT_EQ(parsed.target, test.target) << test.key;
+  }
+  EXPECT_GT(FindKeyword("convoy_escort"), 0);
+}
+
+// Three armies selected: the Ctrl right click opens the land window with move preselected, a second request keeps
+// it and the row the player chose; accept gives all three the move by command, and they set out.
+TEST_F(OrdersViewTest, ARightClickOpensTheLandWindowWhoseAcceptMovesEverySelectedArmy)
+{
+  Launch();
+  std::vector<CUnit*> armies = {NewDivision("First", EASTGATE), NewDivision("Second", EASTGATE),
+                                NewDivision("Third", EASTGATE)};
+  CProvince* target = OpenNeighbour(*armies.front());
+  ASSERT_NE(target, nullptr);
+  SelectOnly(armies);
+  Frame();
+
+  // Without Ctrl the right click moves at once and opens nothing.
+  m_Screen->GetSelection().GiveOrder(target, false, false);
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  for (CUnit* army : armies)
+    army->SetOrder(std::make_unique<CNullOrder>(army));
+
+  OrderWithCtrl(target);
+  CLandOrdersView* view = LandView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetKind(), COrdersView::KIND_LAND);
+  EXPECT_TRUE(view->IsShown());
+  ASSERT_NE(view->GetWindow(), nullptr);
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("title")->GetText(), target->GetName());
+  ASSERT_EQ(view->GetCheckBoxes().size(), 3U);
+  EXPECT_EQ(view->GetSelectedKey().GetString(), Key("move_order"));
+  EXPECT_TRUE(IsEnabledRow(*view, "move_order"));
+  EXPECT_FALSE(IsEnabledRow(*view, "support_attack")) << "the neighbour is no enemy's";
+  EXPECT_TRUE(IsShownElement(*view->GetWindow(), "sync_checkbox"));
+
+  // A second request of the same kind keeps the window and the player's row.
+  ClickRow(*view, "strategic_redeployment");
+  OrderWithCtrl(target);
+  EXPECT_EQ(LandView(), view);
+  EXPECT_EQ(view->GetSelectedKey().GetString(), Key("strategic_redeployment"));
+  Frame();
+  EXPECT_FALSE(IsShownElement(*view->GetWindow(), "sync_checkbox")) << "only a move synchronises";
+  EXPECT_FALSE(IsShownElement(*view->GetWindow(), "sync_title"));
+  ClickRow(*view, "move_order");
+  Frame();
+  EXPECT_TRUE(IsShownElement(*view->GetWindow(), "sync_title"));
+
+  Click(view->GetWindow(), "accept");
+  EXPECT_FALSE(view->IsOpen());
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr) << "the controller closes the window after accept";
+  Frame();
+  for (const CUnit* army : armies)
+  {
+    EXPECT_TRUE((army->GetOrder()->GetType() == KEYWORD_MOVE_ORDER)) << army->GetName().GetString();
+    EXPECT_EQ(army->GetOrder()->GetProvince(), target) << army->GetName().GetString();
+  }
+}
+
+// One army that stands in the province already disables the move for the selection, so the redeployment is preselected;
+// with two armies and a fleet selected only the armies get commands; cancel posts nothing.
+TEST_F(OrdersViewTest, ARowIsEnabledOnlyWhereEveryArmyMayTakeItAndOnlyArmiesGetCommands)
+{
+  Launch();
+  CUnit* near = NewDivision("Near", EASTGATE);
+  CProvince* target = OpenNeighbour(*near);
+  ASSERT_NE(target, nullptr);
+  // An army already in the province is no neighbour of it.
+  CUnit* far = NewDivision("There", target->GetId());
+  SelectOnly({near, far});
+  OrderWithCtrl(target);
+  CLandOrdersView* view = LandView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(IsEnabledRow(*view, "move_order"));
+  EXPECT_FALSE(IsEnabledRow(*view, "support_attack"));
+  const bool redeploy = IsEnabledRow(*view, "strategic_redeployment");
+  EXPECT_EQ(view->GetSelectedKey().GetString(), redeploy ? Key("strategic_redeployment") : std::string());
+  Click(view->GetWindow(), "cancel");
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  EXPECT_FALSE((near->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
+  EXPECT_FALSE((near->GetOrder()->GetType() == KEYWORD_STRATEGIC_REDEPLOYMENT));
+
+  CUnit* fleet = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->IsNavy())
+      fleet = unit;
+  ASSERT_NE(fleet, nullptr) << "Eastgate has a fleet";
+  const int32_t fleetOrder = fleet->GetOrder()->GetType();
+  CUnit* second = NewDivision("Second", EASTGATE);
+  SelectOnly({near, second, fleet});
+  m_Screen->OpenOrdersView(near, target, COrdersView::KIND_LAND);
+  view = LandView();
+  ASSERT_NE(view, nullptr);
+  ClickRow(*view, "move_order");
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  EXPECT_TRUE((near->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
+  EXPECT_TRUE((second->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
+  EXPECT_EQ(fleet->GetOrder()->GetType(), fleetOrder);
+
+  // The naval and air windows are not built: their requests open nothing.
+  m_Screen->OpenOrdersView(fleet, target, COrdersView::KIND_NAVAL);
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  bool logged = false;
+  for (const std::string& line : Logged(LOG_GAME))
+    logged = logged || line.find("naval order window is not built") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+// With synchronisation on, the latest arrival holds the widget back and both commands carry the null start and
+// that arrival as their end; a later date chosen in the widget stays; without it the widget's date is the start.
+TEST_F(OrdersViewTest, TheSynchronisedArrivalHoldsTheDateBackToTheLatestArrivalAndEndsEveryOrderThere)
+{
+  Launch();
+  CUnit* quick = NewDivision("Quick", EASTGATE);
+  CUnit* slow = NewDivision("Slow", EASTGATE);
+  CProvince* target = OpenNeighbour(*quick);
+  ASSERT_NE(target, nullptr);
+  const CTorDate now = State().GetCurrentDate();
+  const CTorDate travel = CLandOrdersView::GetArrival(*quick, *target, now);
+  ASSERT_GT(travel, now);
+  const int32_t hours = travel.GetHours() - now.GetHours();
+  // The delays make the arrivals 30 and 50 hours away.
+  ASSERT_LE(hours, 30);
+  quick->SetAttackDelay(CFixedPoint(30 - hours));
+  slow->SetAttackDelay(CFixedPoint(50 - hours) + CFixedPoint::FromRaw(999));
+  EXPECT_EQ(CLandOrdersView::GetArrival(*quick, *target, now).GetHours() - now.GetHours(), 30);
+  EXPECT_EQ(CLandOrdersView::GetArrival(*slow, *target, now).GetHours() - now.GetHours(), 50);
+
+  SelectOnly({quick, slow});
+  OrderWithCtrl(target);
+  CLandOrdersView* view = LandView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsMoveOrderSelected());
+  EXPECT_EQ(view->GetLatestArrival().GetHours() - now.GetHours(), 50);
+  auto* sync = dynamic_cast<CCheckBox*>(view->GetWindow()->GetCheckBox("sync_checkbox"));
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(view->GetDateWidget()->GetDate(), now);
+  sync->Check();
+  Frame();
+  EXPECT_TRUE(CLandOrdersView::IsSynchronised());
+  const CTorDate latest = view->GetLatestArrival();
+  EXPECT_EQ(view->GetDateWidget()->GetDate(), latest);
+  // A later date stays.
+  Click(view->GetDateWidget() != nullptr ? view->GetWindow()->GetWindow("start_widget") : nullptr, "day_up");
+  Frame();
+  EXPECT_EQ(view->GetDateWidget()->GetDate().GetHours(), latest.GetHours() + 24);
+
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  for (const CUnit* army : {quick, slow})
+  {
+    ASSERT_TRUE((army->GetOrder()->GetType() == KEYWORD_MOVE_ORDER)) << army->GetName().GetString();
+    EXPECT_EQ(army->GetStartDate(), CTorDate()) << army->GetName().GetString();
+    EXPECT_EQ(army->GetEndDate(), latest) << army->GetName().GetString();
+  }
+
+  // Without synchronisation the widget's date is the start and no end is set.
+  CLandOrdersView::SetSynchronised(false);
+  SelectOnly({quick, slow});
+  OrderWithCtrl(target);
+  view = LandView();
+  ASSERT_NE(view, nullptr);
+  sync = dynamic_cast<CCheckBox*>(view->GetWindow()->GetCheckBox("sync_checkbox"));
+  if (sync->IsChecked())
+    sync->Uncheck();
+  Click(view->GetWindow()->GetWindow("start_widget"), "day_up");
+  const CTorDate chosen = view->GetDateWidget()->GetDate();
+  Frame();
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  EXPECT_EQ(quick->GetStartDate(), chosen);
+  EXPECT_EQ(quick->GetEndDate(), CTorDate());
+}
+
+// The date picker's texts, its steps across a month's and a day's end, and its stops at the scenario's bounds.
+TEST_F(OrdersViewTest, TheDatePickerShowsTheDateStepsAcrossMonthsAndDaysAndStopsAtTheScenariosBounds)
+{
+  Launch();
+  CFixedWindow* window = m_Application->GetGui()->CreateWindow(CLandOrdersView::DATE_TEMPLATE);
+  ASSERT_NE(window, nullptr);
+  CDateWidget widget(window);
+  const auto text = [&](const char* name) { return window->GetInstantTextBox(name)->GetText().GetString(); };
+  widget.SetDate(CTorDate::FromHours(CTorDate::EPOCH_HOURS));
+  EXPECT_EQ(text("date_year"), "0");
+  EXPECT_EQ(text("date_day"), "1");
+  EXPECT_EQ(text("date_hour"), "0:00");
+  EXPECT_EQ(text("date_month"), CTorDate::FromHours(CTorDate::EPOCH_HOURS).GetMonthName(false)
+                                    .ToString(GetDisplayGrammar()).GetString());
+
+  const CTorDate start = GetDefines()->GetStartDate();
+  const CTorDate end = GetDefines()->GetEndDate();
+  CTorDate january = start;
+  january.SetMonth(0);
+  january.SetDayOfMonth(30);
+  january.SetHours(january.GetHours() - january.GetHour() + 23);
+  if (january < start)
+    january.AddMonths(12);
+  widget.SetDate(january);
+  widget.OnDayUp();
+  EXPECT_EQ(widget.GetDate().GetMonthOfYear(), 1);
+  EXPECT_EQ(text("date_day"), "1");
+  widget.OnHourUp();
+  EXPECT_EQ(text("date_hour"), "0:00");
+  EXPECT_EQ(widget.GetDate().GetDayOfMonth(), 1);
+
+  widget.SetDate(CTorDate::FromHours(end.GetHours() - 100));
+  widget.OnYearUp();
+  EXPECT_EQ(widget.GetDate(), end);
+  widget.SetDate(CTorDate::FromHours(start.GetHours() + 100));
+  widget.OnYearDown();
+  EXPECT_EQ(widget.GetDate(), start);
+  window->KillWindow();
+}
+
+namespace
+{
+class OrdersViewGLTest : public SdlClickTest<OrdersViewTest>
+{
+protected:
+  // A point of the screen over the province, the one nearest the middle of the map's part right of the panels.
+  CPoint<int32_t> PointOver(int32_t id) const
+  {
+    CPoint<int32_t> best{-1, -1};
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t y = 100; y < 700; y += 8)
+      for (int32_t x = 340; x < 1000; x += 8)
+      {
+        const CProvinceGraphics* entry =
+            GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), m_Screen->GetRenderView());
+        const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
+        if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
+        {
+          best = {x, y};
+          bestDistance = distance;
+        }
+      }
+    return best;
+  }
+};
+} // namespace
+
+// Two armies selected; the player holds Ctrl and right-clicks the neighbouring province on the map, the land window
+// opens over the map with move preselected (the golden picture), and a click on its accept moves both armies.
+TEST_F(OrdersViewGLTest, ACtrlRightClickOnTheMapOpensTheLandWindowWhoseAcceptMovesTheArmies)
+{
+  Launch();
+  std::vector<CUnit*> armies = {NewDivision("First", EASTGATE), NewDivision("Second", EASTGATE)};
+  CProvince* target = OpenNeighbour(*armies.front());
+  ASSERT_NE(target, nullptr);
+  const CPoint<int32_t> at = State().GetProvince(EASTGATE)->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->SetHeight(60.0f);
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  Frame();
+  SelectOnly(armies);
+  Frame();
+  const CPoint<int32_t> point = PointOver(target->GetId());
+  ASSERT_NE(point.x, -1) << "the neighbour is not on the screen";
+  Mouse().SetPosition(point);
+  Frame();
+  Keyboard().ctrl = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushClick(point.x, point.y, SDL_BUTTON_RIGHT)) << SDL_GetError();
+  Frame();
+  Keyboard().ctrl = false;
+  CLandOrdersView* view = LandView();
+  ASSERT_NE(view, nullptr) << "the right click with Ctrl opened no window";
+  EXPECT_TRUE(view->IsMoveOrderSelected());
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  ExpectGoldenImage("screens/land_order_window.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*view->GetWindow()->GetButton("accept"))));
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  for (const CUnit* army : armies)
+  {
+    EXPECT_TRUE((army->GetOrder()->GetType() == KEYWORD_MOVE_ORDER)) << army->GetName().GetString();
+    EXPECT_EQ(army->GetOrder()->GetProvince(), target);
+  }
+}
