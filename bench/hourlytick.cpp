@@ -5,11 +5,13 @@
 // slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
 // world a year under 20 s on one core. On the large world at war in pairs of neighbours: a full theatre rebuild
 // of each country (goal 20 ms a country), the hourly theatre priorities of every country (goal 2 ms an hour) and
-// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour).
+// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour), and the hourly pass of
+// every theatre agent, three to each computer country, its phases still empty (goal 1 ms an hour).
 #include "benchgame.h"
 
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
 #include "map/theatre.h"
@@ -19,6 +21,7 @@
 #include "config/directorysettings.h"
 #include "files/virtualfilesystem.h"
 #include "state/currentgamestate.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,18 +147,32 @@ void BM_TheatrePrioritiesHour(benchmark::State& state)
   state.counters["without_headquarters"] = static_cast<double>(headless);
 }
 BENCHMARK(BM_TheatrePrioritiesHour)->Unit(benchmark::kMicrosecond);
+
+// The large world at war in pairs, after the first hours made the headquarters, the AI objects and their set-up;
+// null when it did not load or stopped.
+std::unique_ptr<CHeadlessGame> StartWarAfterTheFirstHours(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return nullptr;
+  StartWarsInPairs(game->GetGameState());
+  if (!game->AdvanceHours(3))
+  {
+    state.SkipWithError("the game stopped");
+    return nullptr;
+  }
+  return game;
+}
+
 // The steps of an AI pass that keep the chain of command: orphaned headquarters and the repair with its
 // attachments, for every computer country, after the first hours made the headquarters and the
 // set-up. The commands a pass posts run between passes, outside the figure.
 void BM_ChainOfCommandPass(benchmark::State& state)
 {
-  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
-  if (!game->IsLoaded())
+  std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
+  if (game == nullptr)
     return;
   CCurrentGameState& gameState = game->GetGameState();
-  StartWarsInPairs(gameState);
-  if (!game->AdvanceHours(3))
-    return state.SkipWithError("the game stopped");
   std::vector<CTorAI*> ais;
   int64_t theatres = 0;
   for (CCountry* country : gameState.GetCountries())
@@ -177,4 +194,38 @@ void BM_ChainOfCommandPass(benchmark::State& state)
   state.counters["theatres_per_country"] = ais.empty() ? 0.0 : static_cast<double>(theatres) / ais.size();
 }
 BENCHMARK(BM_ChainOfCommandPass)->Unit(benchmark::kMicrosecond);
+
+// Every computer country's theatre agents, topped up to three with agents for its divisions, run their pass for the
+// hours of the day in turn, outside the country AIs' other work.
+void BM_UnitAIPassHour(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CAIUnit*> agents;
+  int64_t countries = 0;
+  for (CCountry* country : gameState.GetCountries())
+  {
+    CTorAI* ai = country->GetAI();
+    if (ai == nullptr || !gameState.IsAIControlled(country->GetCountryTag()))
+      continue;
+    ++countries;
+    for (CUnit* unit : country->GetUnits())
+      if (ai->GetUnitAIs().GetSize() < 3 && unit->IsArmy() && unit->GetAIUnit() == nullptr)
+        ai->CreateUnitAI(unit);
+    for (CAIUnit* agent : ai->GetUnitAIs())
+      agents.push_back(agent);
+  }
+  CTorDate date = gameState.GetCurrentDate();
+  for (auto _ : state)
+  {
+    date.SetHours(date.GetHours() + 1);
+    gameState.SetCurrentDate(date);
+    for (CAIUnit* agent : agents)
+      agent->Tick();
+  }
+  state.counters["agents_per_country"] = countries == 0 ? 0.0 : static_cast<double>(agents.size()) / countries;
+}
+BENCHMARK(BM_UnitAIPassHour)->Unit(benchmark::kMicrosecond);
 } // namespace

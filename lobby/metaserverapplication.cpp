@@ -183,6 +183,11 @@ void CMetaserverApplication::Idle()
       RemoveChannel(name);
   }
   // Every idle step, not only once a second.
+  std::vector<std::unique_ptr<CLadderCalculator>> calculations = std::move(m_LadderCalculations);
+  m_LadderCalculations.clear();
+  if (m_Database != nullptr)
+    for (const std::unique_ptr<CLadderCalculator>& calculation : calculations)
+      calculation->Calculate(*m_Database);
   std::vector<CString> left;
   for (const auto& entry : m_Games)
     if (entry.second->HasCreatorLeft())
@@ -279,6 +284,11 @@ void CMetaserverApplication::Logout(CMetaserverUser* user)
 }
 
 void CMetaserverApplication::LogoutById(int32_t id) { Logout(FindUserById(id)); }
+
+void CMetaserverApplication::QueueLadderCalculation(std::unique_ptr<CLadderCalculator> calculator)
+{
+  m_LadderCalculations.push_back(std::move(calculator));
+}
 
 void CMetaserverApplication::RemoveGamesOf(const CString& creator)
 {
@@ -388,6 +398,14 @@ CMetaserverUser* CMetaserverApplication::FindUserById(int32_t id) const
 {
   for (const auto& entry : m_Users)
     if (entry.first == id)
+      return entry.second.get();
+  return nullptr;
+}
+
+CMetaserverUser* CMetaserverApplication::FindUserByConnection(uint32_t address, uint16_t port) const
+{
+  for (const auto& entry : m_Users)
+    if (entry.second->GetAddress() == address && entry.second->GetPort() == port)
       return entry.second.get();
   return nullptr;
 }

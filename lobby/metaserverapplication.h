@@ -1,12 +1,14 @@
 // CMetaserverApplication: the lobby server's spine. It holds the settings, the database connection and the
 // logged-in users, repairs what an earlier run left in the database, and runs the one loop: each pass pumps the
-// session, executes the lobby commands that arrived, or does the idle work of logging out idle users.
+// session, executes the lobby commands that arrived, or does the idle work of logging out idle users and running the
+// queued ladder calculations.
 #pragma once
 
 #include "core/string.h"
 #include "core/stringhashtable.h"
 #include "lobby/databaseconnection.h"
 #include "lobby/gamelistreply.h"
+#include "lobby/laddercalculator.h"
 #include "lobby/metaservergame.h"
 #include "lobby/metaservercommand.h"
 #include "lobby/metaserveruser.h"
@@ -57,6 +59,7 @@ public:
   void LogoutById(int32_t id) override;
   // The creator's lobby game leaves the table and its "created" rows the database; nothing without a game.
   void RemoveGamesOf(const CString& creator) override;
+  void QueueLadderCalculation(std::unique_ptr<CLadderCalculator> calculator) override;
   // Event 5: the users of the lost connections are logged out.
   void OnSessionInfo(int32_t event) override;
 
@@ -65,6 +68,7 @@ public:
   void RemoveUser(CMetaserverUser* user);
   CMetaserverUser* FindUser(const CString& name) override;
   CMetaserverUser* FindUserById(int32_t id) const override;
+  CMetaserverUser* FindUserByConnection(uint32_t address, uint16_t port) const override;
   const std::vector<std::pair<int32_t, std::unique_ptr<CMetaserverUser>>>& GetUsers() const { return m_Users; }
   const std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>>& GetChannels() const
   {
@@ -103,6 +107,7 @@ private:
   std::vector<std::pair<CString, std::shared_ptr<CMetaserverChannel>>> m_Channels;
   // Keyed by the creator's name, one game each.
   std::vector<std::pair<CString, std::unique_ptr<CMetaserverGame>>> m_Games;
+  std::vector<std::unique_ptr<CLadderCalculator>> m_LadderCalculations;
   std::unique_ptr<CClock> m_Timer;
   double m_LastIdleTick = 0.0;
   int32_t m_ConfiguredChannelCount = 0;

@@ -5,6 +5,7 @@
 #include "lobby/chatreplies.h"
 #include "lobby/metaservergame.h"
 #include "lobby/metaservercommand.h"
+#include "lobby/metaserveruser.h"
 #include "script/keywords.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class CSavedGameHandlerInterface : public CReferenceObject
 public:
   CSavedGameHandlerInterface() : CReferenceObject(SAVED_GAME_HANDLER_ID) {}
   virtual void OnSavedGameList(const CLobbyGameList& games) = 0;
+  // One of the player's stored games with its data, to start again.
+  virtual void OnStartOwnGame(const CMetaserverGame&) {}
 };
 
 // The lobby client's list of all lobby games.
@@ -36,6 +39,10 @@ class CGameCollectorInterface : public CReferenceObject
 public:
   CGameCollectorInterface() : CReferenceObject(GAME_COLLECTOR_HANDLER_ID) {}
   virtual void OnUsersGames(const CLobbyGameList& games) = 0;
+  virtual void OnUserList(const std::vector<CMetaserverUserInfo>&) {}
+  virtual void OnFoundUser(const CMetaserverUserInfo&) {}
+  // A stored game with its data.
+  virtual void OnCollectedGame(const CMetaserverGame&) {}
 };
 
 class CGameListReply : public TLobbyReply<CGameListReply, KEYWORD_GAMELIST>

@@ -6,6 +6,7 @@
 #include "lobby/gamelistreply.h"
 #include "lobby/lobbyformats.h"
 #include "lobby/metaserveruser.h"
+#include "lobby/userlists.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 
@@ -139,6 +140,14 @@ void CRequestUserList::Execute()
     break;
   case KIND_GAMES:
     answer = std::make_unique<CGameListReply>(0, 0, directory->GetGames(), false, CGameListReply::LIST_ALL);
+    break;
+  case KIND_USERS:
+    if (directory->GetDatabase() != nullptr)
+      answer = ListAllUsers(*directory);
+    break;
+  case KIND_LADDER:
+    if (directory->GetDatabase() != nullptr)
+      answer = ListLadder(*directory);
     break;
   case KIND_OWN_GAMES:
     if (directory->GetDatabase() != nullptr)

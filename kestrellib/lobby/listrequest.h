@@ -1,6 +1,6 @@
 // CRequestUserList ("request"): a logged-in lobby client asks the server for one of its lists: the chat channels,
-// the lobby games, the player's stored games or the lobby games the player takes part in. The server answers the
-// sender with the reply that carries that list, or with nothing.
+// the lobby games, the registered users, the player's stored games, the lobby games the player takes part in or the
+// ladder. The server answers the sender with the reply that carries that list, or with nothing.
 #pragma once
 
 #include "lobby/logincommands.h"
@@ -34,8 +34,8 @@ public:
   void WriteMembers(ScriptWriter& writer) const override;
   // "handler" is read and ignored.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // On the lobby server: a sender that passes the check is answered the list of its kind. The user list and the
-  // ladder are not served yet; they, and any other kind, are answered with nothing and one line.
+  // On the lobby server: a sender that passes the check is answered the list of its kind; any other kind is
+  // answered with nothing and one line.
   void Execute() override;
 
   int32_t GetKind() const { return m_Kind; }

@@ -98,3 +98,11 @@ bool CMetaserverCommand::VerifySender() const
   PostAnswer(std::make_unique<CNotConnected>());
   return false;
 }
+
+CMetaserverUserDirectory* CMetaserverCommand::VerifyServerSender() const
+{
+  if (!VerifySender())
+    return nullptr;
+  CMetaserverUserDirectory* directory = FindMetaserverUserDirectory();
+  return directory != nullptr && directory->GetDatabase() != nullptr ? directory : nullptr;
+}

@@ -14,6 +14,7 @@ inline constexpr CID METASERVER_APPLICATION_ID{23, 25};
 inline constexpr CID CHAT_HANDLER_ID{27, 28};
 inline constexpr CID CHANNEL_HANDLER_ID{28, 29};
 inline constexpr CID GAME_LIST_HANDLER_ID{28, 30};
+inline constexpr CID ADMIN_HANDLER_ID{28, 33};
 inline constexpr CID SERVER_HANDLER_ID{28, 34};
 inline constexpr CID SAVED_GAME_HANDLER_ID{28, 35};
 inline constexpr CID GAME_COLLECTOR_HANDLER_ID{28, 36};
@@ -22,6 +23,7 @@ inline constexpr CID GAME_COLLECTOR_HANDLER_ID{28, 36};
 inline constexpr const char* PREENTRY = "PREENTRY";
 
 class CMetaserverUser;
+class CMetaserverUserDirectory;
 
 // A password already turned into its digest: a client that logged in keeps only this and builds later requests
 // from it.
@@ -54,6 +56,8 @@ public:
   // another digest is answered "notconnected"; an unknown one gets nothing. A pass sets the user's idle
   // seconds to 0.
   bool VerifySender() const;
+  // The server's application with its database once the sender passed the check; null otherwise.
+  CMetaserverUserDirectory* VerifyServerSender() const;
   // The answer goes to the request's address and port through the session the request came by; false (and
   // the answer dropped) when that session is gone.
   bool PostAnswer(std::unique_ptr<CCommand> answer) const;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "lobby/chatreplies.h"
 #include "lobby/databaseconnection.h"
+#include "lobby/laddercalculator.h"
 #include "lobby/lobbyformats.h"
 #include "net/session.h"
 #include "script/id.h"
@@ -250,3 +251,5 @@ void CMetaserverUserInfo::ReadMember(ScriptReader& reader, int32_t key)
     break;
   }
 }
+
+void CMetaserverUserDirectory::QueueLadderCalculation(std::unique_ptr<CLadderCalculator>) {}

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CDatabaseConnection;
+class CLadderCalculator;
 
 // The name of the lobby server's session, through which every answer to a user goes.
 inline constexpr const char* METASESSION = "METASESSION";
@@ -39,6 +40,8 @@ public:
   // A second user of the same name is refused (false) and the first stays.
   virtual bool AddUser(std::unique_ptr<CMetaserverUser>) { return false; }
   virtual CMetaserverUser* FindUserById(int32_t) const { return nullptr; }
+  // The session logged in over that connection, or null.
+  virtual CMetaserverUser* FindUserByConnection(uint32_t, uint16_t) const { return nullptr; }
   // The session ends and the account's logged-in flag is cleared; nothing without a session of that id.
   virtual void LogoutById(int32_t) {}
   virtual CString GetMotd() const { return CString(); }
@@ -54,6 +57,8 @@ public:
   virtual std::vector<std::shared_ptr<CMetaserverChannel>> ListChannels() const { return {}; }
   // The creator's game leaves the table and its "created" rows the database; nothing without a game.
   virtual void RemoveGamesOf(const CString&) {}
+  // Run and deleted by the next idle step; dropped where nothing runs them.
+  virtual void QueueLadderCalculation(std::unique_ptr<CLadderCalculator> calculator);
 };
 
 // The application a user session belongs to, or null.

@@ -69,6 +69,9 @@ CTorAI::CTorAI(const CCountryTag& tag) : CReloadableInterface(AI_SCRIPT_FILE), m
 CTorAI::~CTorAI()
 {
   m_AlliedObjectives.RemoveAll();
+  // The game it served is ending or being replaced by a loaded one: its agents leave their units as they stand.
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->ForgetCountryAI();
   DeleteEntries(m_UnitAIs);
   DeleteEntries(m_LandingAreas);
   DeleteEntries(m_Invasions);
@@ -259,6 +262,87 @@ void CTorAI::OnAreasRemoved(const COwnerAreaSet& areas)
 
 bool CTorAI::IsAlliedObjective(int32_t province) const { return m_AlliedObjectives.Contains(province); }
 
+// --- Unit AIs ---
+
+CAIUnit* CTorAI::MakeUnitAI(int32_t theatreId)
+{
+  auto* unitAI = new CAIUnit(m_Tag, this);
+  unitAI->SetTheatre(theatreId);
+  unitAI->AssignNewId();
+  unitAI->Init();
+  m_UnitAIs.Append(unitAI);
+  return unitAI;
+}
+
+void CTorAI::TickUnitAI(CAIUnit* unitAI)
+{
+  // The theatre AIs' phases would each have to guard a theatre that no longer exists.
+  if (unitAI->GetTheatreId() != 0 && FindTheatre(unitAI->GetTheatreId()) == nullptr)
+  {
+    unitAI->Stop();
+    RemoveAgent(unitAI);
+    return;
+  }
+  unitAI->Tick();
+}
+
+void CTorAI::EnsureTheatreAIs()
+{
+  Step("CTorAI::EnsureTheatreAIs");
+  CCountry* country = GetCountry();
+  if (country == nullptr || !IssuesClock())
+    return;
+  for (CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+  {
+    const auto id = static_cast<int32_t>(theatre->GetId().GetNumber());
+    bool served = false;
+    for (const CAIUnit* unitAI : m_UnitAIs)
+      served = served || unitAI->GetTheatreId() == id;
+    if (served)
+      continue;
+    CAIUnit* unitAI = MakeUnitAI(id);
+    if (CUnit* headquarters = theatre->GetUnit())
+      unitAI->AssignUnit(headquarters);
+  }
+}
+
+void CTorAI::RestorePlayerUnitAIs()
+{
+  Step("CTorAI::RestorePlayerUnitAIs");
+  CCountry* country = GetCountry();
+  if (country == nullptr || !IssuesClock())
+    return;
+  // A copy: the agents' commands change nothing now, but the list is the country's.
+  const CList<CUnit*> units = country->GetUnits();
+  for (CUnit* unit : units)
+  {
+    if (!unit->GetPlan().IsActive() || unit->GetAIUnit() != nullptr)
+      continue;
+    CUnit* top = unit;
+    for (CUnit* above = unit->GetParent(); above != nullptr && above->GetPlan().IsActive(); above = above->GetParent())
+      top = above;
+    if (top->GetAIUnit() != nullptr)
+      continue;
+    const CTheatre* theatre = top->GetUnitKind() == CUnit::KIND_THEATRE ? top->GetOwnerTheatre() : nullptr;
+    CAIUnit* unitAI = MakeUnitAI(theatre != nullptr ? static_cast<int32_t>(theatre->GetId().GetNumber()) : 0);
+    unitAI->AssignUnit(top);
+    unitAI->UpdateSubOpsArea();
+  }
+}
+
+SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit)
+{
+  return m_UnitRecords[{unit.GetId().GetType(), unit.GetId().GetNumber()}];
+}
+
+SUnitAIRecord* CTorAI::FindUnitRecord(const CUnit& unit)
+{
+  const auto found = m_UnitRecords.find({unit.GetId().GetType(), unit.GetId().GetNumber()});
+  return found != m_UnitRecords.end() ? &found->second : nullptr;
+}
+
+void CTorAI::ForgetUnitRecord(const CUnit& unit) { m_UnitRecords.erase({unit.GetId().GetType(), unit.GetId().GetNumber()}); }
+
 // --- The pass ---
 
 void CTorAI::ClearInvasionExclusions()
@@ -323,7 +407,7 @@ void CTorAI::Tick()
     return;
   }
 
-  WalkLocked(m_UnitAIs, [](CAIUnit* unitAI) { unitAI->Tick(); });
+  WalkLocked(m_UnitAIs, [this](CAIUnit* unitAI) { TickUnitAI(unitAI); });
   WalkLocked(m_Invasions, [](CAIInvasion* invasion) { invasion->Tick(); });
 
   const CTorDate& date = state.GetCurrentDate();

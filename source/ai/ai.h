@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ai/provincefloat.h"
+#include "ai/unitairecord.h"
 #include "app/reloadregistry.h"
 #include "core/date.h"
 #include "core/list.h"
@@ -80,6 +81,8 @@ public:
   CCountry* GetCountry() const;
   // The session through which the country's AI posts its commands; null without a game screen.
   CSession* GetSession() const;
+  // Through the country's session; dropped without one.
+  void PostCommand(std::unique_ptr<CCommand> command) const;
   // The action's command, posted through the country's session; the caller keeps the action.
   void PostAction(CDiplomaticAction& action) const;
 
@@ -180,6 +183,11 @@ public:
   // The province the AI sent the unit to; 0 for none. Kept on this machine only: neither saved nor summed.
   int32_t GetAIDestination(const CUnit& unit) const;
   void SetAIDestination(const CUnit& unit, int32_t province);
+  // What the AI notes of the unit for itself (attack score, open threats, reserve and garrison marks, an army's
+  // objectives): this machine's alone, by unit id, neither saved nor summed. Made on first use; null for none.
+  SUnitAIRecord& GetUnitRecord(const CUnit& unit);
+  SUnitAIRecord* FindUnitRecord(const CUnit& unit);
+  void ForgetUnitRecord(const CUnit& unit);
 
   CList<CSubUnitConstructionEntry>& GetRequestQueue() { return m_RequestQueue; }
   // Owned.
@@ -219,7 +227,8 @@ private:
   void RefreshUnitDestinations() { Step("CTorAI::RefreshUnitDestinations"); }
   void SendUnitsToFactionAllies() { Step("CTorAI::SendUnitsToFactionAllies"); }
   void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
-  void RestorePlayerUnitAIs() { Step("CTorAI::RestorePlayerUnitAIs"); }
+  // A loaded game's player country without unit AIs: the top of each branch of active plans gets one.
+  void RestorePlayerUnitAIs();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
   void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
@@ -230,7 +239,13 @@ private:
   void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
   void ReturnStrandedUnits() { Step("CTorAI::ReturnStrandedUnits"); }
-  void EnsureTheatreAIs() { Step("CTorAI::EnsureTheatreAIs"); }
+  // Each theatre of the country that no unit AI serves gets one, with the theatre's headquarters.
+  void EnsureTheatreAIs();
+  // A new unit AI of the country for the theatre (0 for none): started, subscribed and listed. Made only where the
+  // clock is issued: each decision reaches the game once, as one command.
+  CAIUnit* MakeUnitAI(int32_t theatreId);
+  // A unit AI whose theatre is gone is stopped and removed, its unit released by command; any other is ticked.
+  void TickUnitAI(CAIUnit* unitAI);
   // The country's theatre of the id number; null for none.
   CTheatre* FindTheatre(int32_t id) const;
   void UpdatePrideOfTheFleet() { Step("CTorAI::UpdatePrideOfTheFleet"); }
@@ -282,4 +297,5 @@ private:
   CList<int32_t> m_AlliedObjectives;
   // By the unit id's type and number.
   std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
+  std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;
 };

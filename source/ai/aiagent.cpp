@@ -201,7 +201,7 @@ void NotifyRemoved(int32_t category, void (CAISubscriber::*handler)(CUnit*), CUn
   if (CAIAgent* own = unit->GetAIUnit())
   {
     unit->SetAIUnit(nullptr);
-    own->ReleaseUnit(unit);
+    own->ForgetDeletedUnit(unit);
   }
   NotifyAIAgentsOfUnit(category, handler, unit);
 }

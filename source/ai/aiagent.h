@@ -137,7 +137,11 @@ public:
   virtual bool AdoptUnit(CUnit* unit) { return false; }
   // The unit was given to another agent or is being deleted.
   virtual void ReleaseUnit(CUnit* unit) {}
+  // The unit is being deleted: by default released like any other.
+  virtual void ForgetDeletedUnit(CUnit* unit) { ReleaseUnit(unit); }
   virtual bool IsUnitAI() const { return false; }
+  // It serves a theatre of its own: the unit AI.
+  virtual bool HasTheatre() const { return false; }
   virtual bool IsInvasion() const { return false; }
   virtual void OnChildCompleted(CAIAgent* child) { ReleaseChild(child); }
   virtual void OnChildStopped(CAIAgent* child) { ReleaseChild(child); }

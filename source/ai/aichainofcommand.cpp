@@ -282,12 +282,7 @@ void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
   // A removed theatre gets no new unit AI: its caller deletes it or leaves it empty.
   if (served || removed || !m_FullControl || !IssuesClock())
     return;
-  auto* unitAI = new CAIUnit(m_Tag);
-  unitAI->SetTheatre(id);
-  unitAI->SetTheatreChanged(true);
-  unitAI->AssignNewId();
-  unitAI->Start();
-  m_UnitAIs.Append(unitAI);
+  MakeUnitAI(id)->SetTheatreChanged(true);
 }
 
 

@@ -392,6 +392,8 @@ void CAIStrategy::MergeTheatres(std::vector<CTheatre*>& theatres, int32_t cap) c
 
 void CAIStrategy::RebuildTheatres(bool force)
 {
+  // This machine's tally of calls, neither saved nor summed: every caller runs in the lock-step update, so two
+  // machines agree on it at the same game hour (not when each stops: a client may have run another hour by then).
   ++m_TheatreRebuilds;
   CCountry* country = GetCountry();
   if (country == nullptr || IsRebelTag(m_Tag) || m_Tag.GetIndex() == 0)

@@ -1,8 +1,273 @@
 #include "ai/aiunit.h"
 
+#include "ai/ai.h"
+#include "ai/unitairecord.h"
+#include "commands/hqcommands.h"
+#include "commands/plancommands.h"
+#include "commands/structurecommands.h"
+#include "country/country.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "state/currentgamestate.h"
+#include "types/idtypes.h"
+#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
+
+#include <array>
+
+namespace
+{
+// Subscribed to in this order, each at the tail of its list.
+constexpr std::array<int32_t, 7> SUBSCRIPTIONS = {AI_ARMY_REMOVED, AI_AIR_REMOVED,     AI_NAVY_REMOVED,
+                                                  AI_NAVY_CREATED, AI_ARMY_CREATED,    AI_AIR_CREATED,
+                                                  AI_CONTROLLER_CHANGED};
+
+CTheatre* TheatreOf(int32_t number)
+{
+  return number == 0 ? nullptr : dynamic_cast<CTheatre*>(IdRegistry::Find(CID(THEATRE_ID_TYPE, number)));
+}
+} // namespace
+
+SAIHomeHours GetAIHomeHours(int32_t countryIndex)
+{
+  const auto at = [countryIndex](int32_t offset) { return ((countryIndex + offset) % 24 + 24) % 24; };
+  return {at(0), at(3), at(6), at(9)};
+}
+
+CAIUnit::CAIUnit(CCountryTag country, CTorAI* ai) : CAIAgent(country), m_AI(ai)
+{
+  if (const CSubUnitDataBase* types = GetSubUnitDataBase())
+    m_UnitTypeCounts.assign(static_cast<size_t>(types->GetCount()), 0);
+}
+
+CAIUnit::~CAIUnit()
+{
+  if (CUnit* unit = GetUnit())
+    ReleaseUnit(unit);
+  for (const int32_t category : SUBSCRIPTIONS)
+    Unsubscribe(category);
+}
+
+void CAIUnit::Init()
+{
+  Start();
+  for (const int32_t category : SUBSCRIPTIONS)
+    Subscribe(category);
+  SetTickCountdown(1);
+}
+
+CUnit* CAIUnit::GetUnit() const
+{
+  return m_UnitId.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_UnitId));
+}
+
+void CAIUnit::SetUnit(CUnit* unit) { m_UnitId = unit != nullptr ? unit->GetId() : CID(); }
 
 bool CAIUnit::IsTheatreAI() const
 {
-  return m_TheatreId != 0 && (m_Unit == nullptr || m_Unit->GetUnitKind() == CUnit::KIND_THEATRE);
+  const CUnit* unit = GetUnit();
+  return m_TheatreId != 0 && (unit == nullptr || unit->GetUnitKind() == CUnit::KIND_THEATRE);
 }
+
+CTheatre* CAIUnit::GetTheatre() const
+{
+  const CAIAgent* root = this;
+  while (root->GetParent() != nullptr)
+    root = root->GetParent();
+  return root->HasTheatre() ? TheatreOf(static_cast<const CAIUnit*>(root)->m_TheatreId) : nullptr;
+}
+
+void CAIUnit::Post(std::unique_ptr<CCommand> command) const
+{
+  if (m_AI != nullptr)
+    m_AI->PostCommand(std::move(command));
+}
+
+void CAIUnit::Step(const char* name) const { CCurrentGameState::GetInstance()->Trace(name, m_TheatreId); }
+
+// --- The unit ---
+
+bool CAIUnit::AssignUnit(CUnit* unit)
+{
+  if (unit == nullptr || GetUnit() != nullptr)
+    return false;
+  // The base's: the unit's former agent lets it go, and the unit names this one.
+  CAIAgent::AssignUnit(unit);
+  m_UnitId = unit->GetId();
+  UpdateUnitOpsArea(TheatreOf(m_TheatreId));
+  Post(std::make_unique<CActivateUnitPlanCommand>(unit, true, unit->GetPlan().IsHQReorganisationAllowed()));
+  SortUnits();
+  UpdatePlanPower();
+  return true;
+}
+
+void CAIUnit::ReleaseUnit(CUnit* unit)
+{
+  if (unit == nullptr || m_UnitId.IsNull() || unit->GetId() != m_UnitId)
+    return;
+  if (m_AI != nullptr)
+    m_AI->ForgetUnitRecord(*unit);
+  // The army's transport target is game state: it changes by command alone.
+  if (const CArmy* army = unit->AsArmy(); army != nullptr && army->GetTargetProvince() != 0)
+    Post(std::make_unique<CSetAIParamCommand>(unit, 0, 0));
+  Post(std::make_unique<CActivateUnitPlanCommand>(unit, false, false));
+  m_UnitId = CID();
+}
+
+void CAIUnit::ForgetDeletedUnit(CUnit* unit)
+{
+  if (unit == nullptr || m_UnitId.IsNull() || unit->GetId() != m_UnitId)
+    return;
+  if (m_AI != nullptr)
+    m_AI->ForgetUnitRecord(*unit);
+  m_UnitId = CID();
+}
+
+void CAIUnit::AttachCreated(CUnit* unit)
+{
+  CUnit* own = GetUnit();
+  if (unit == nullptr || own == nullptr || !m_CreatedUnitIds.Contains(unit->GetId()))
+    return;
+  Post(std::make_unique<CAttachUnitCommand>(unit, own));
+  m_CreatedUnitIds.Remove(unit->GetId());
+}
+
+void CAIUnit::OnUnitArrived(CUnit* unit)
+{
+  if (unit != nullptr && unit->IsArmy())
+    OnArmyMoved(unit, unit->GetLocation());
+}
+
+void CAIUnit::OnArmyMoved(CUnit* army, CProvince* province)
+{
+  if (army == nullptr || !army->IsArmy())
+    return;
+  // A fleet that carried it alone goes home.
+  CUnit* carrier = army->GetTransportingUnit();
+  const CNavy* fleet = carrier != nullptr ? carrier->AsNavy() : nullptr;
+  const CProvince* base =
+      fleet != nullptr && fleet->GetBase() != nullptr ? fleet->GetBase()->GetProvince() : nullptr;
+  if (base != nullptr && fleet->GetTransportedUnits().GetSize() == 1 && m_AI != nullptr)
+    m_AI->MoveUnitTo(KEYWORD_NONE, carrier, base->GetId());
+  if (m_AI != nullptr)
+    if (SUnitAIRecord* record = m_AI->FindUnitRecord(*army))
+    {
+      record->reserve = false;
+      record->garrison = false;
+    }
+  m_UnitOrdersChanged = true;
+}
+
+// --- The pass ---
+
+void CAIUnit::Run()
+{
+  m_CreatedUnitIds.RemoveAll();
+  Update();
+  SetTickCountdown(1);
+  // Its set-up is done once a pass ran with its unit: the country AI's repair of the chain of command waits for it.
+  if (GetUnit() != nullptr)
+    m_Ready = true;
+}
+
+void CAIUnit::Update()
+{
+  const CTorDate& date = CCurrentGameState::GetInstance()->GetCurrentDate();
+  const int32_t since = date.GetHours() - CTorDate::EPOCH_HOURS;
+  const int32_t hour = (since % 24 + 24) % 24;
+  const int32_t day = (since - hour) / 24;
+  const int32_t dayOfYear = (day % 365 + 365) % 365;
+  const int32_t dayOfMonth = date.GetDayOfMonth();
+  const SAIHomeHours home = GetAIHomeHours(GetCountryTag().GetIndex());
+
+  if (m_OpsAreaDirty || (hour == 1 && dayOfYear % 7 == 0))
+    UpdateUnitOpsArea(GetTheatre());
+  if (hour == home.h0 || !m_AxisPlanned)
+    UpdatePlanAxis();
+  CUnit* unit = GetUnit();
+  // The commanded army's objectives as the AI reads them: a record of this machine's, not the army's.
+  if (unit != nullptr && unit->IsArmy() && m_AI != nullptr)
+    m_AI->GetUnitRecord(*unit).objectives = unit->GetPlan().GetObjectives();
+  UpdateCommandLevel(hour == home.h0 && dayOfYear % 3 == 0);
+  if (hour == home.h3)
+    OrganiseUnits();
+  if (unit == nullptr)
+    return;
+
+  if (hour == home.h9)
+    CalcProtectAreas();
+  const bool full = hour == home.h6 || m_FullPass;
+  m_FrontCoverage = CalcFrontCoverage();
+  if (m_ResortUnits || hour == home.h9 || full)
+    SortUnits();
+  UpdateThreatenedProvinces();
+  if (full)
+    ProcessExpeditionaryForces();
+  if (full || !m_AirBasesValid)
+    RecalcAirBases();
+  const bool pureAI = m_AI != nullptr && m_AI->HasFullControl();
+  if (!m_TargetsValid || !m_ThreatenedProvinces.IsEmpty() || (full && (dayOfMonth % 7 == 0 || !pureAI)))
+    UpdateTargets();
+  if (dayOfMonth % 7 == 0)
+    m_AirBaseClaims.clear();
+
+  const CCountry* country = GetCountry();
+  const bool atWar = country != nullptr && country->IsAtWar();
+  const bool revolts = country != nullptr && country->GetRevolts() > 0;
+  if (full || ((atWar || revolts) && hour % 3 == 0))
+  {
+    if (full && IsTheatreAI())
+      RecalcForceNeeds();
+    ProcessLandMovement();
+    WithdrawFromLostBattles();
+    if (!m_AirUnits.IsEmpty())
+      ProcessAirborneMovement();
+    ProcessMovementCorrection();
+    if (full)
+      ProcessSubHQMovement();
+  }
+  if (unit->FindNearestAIUnit() == this)
+  {
+    ProcessTransportation(hour == home.h6);
+    ProcessAirUnits(full);
+    ProcessNavalUnits(full || m_NavalPending);
+  }
+  MoveHQ();
+  if (full || (atWar && hour % 3 == 0))
+    PlanAttacks(full);
+}
+
+// --- The phases still to be built: each only tells the step trace that it ran ---
+
+void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre) { Step("CAIUnit::UpdateUnitOpsArea"); }
+void CAIUnit::UpdatePlanAxis() { Step("CAIUnit::UpdatePlanAxis"); }
+void CAIUnit::UpdateSubOpsArea() { Step("CAIUnit::UpdateSubOpsArea"); }
+void CAIUnit::UpdateCommandLevel(bool force) { Step(force ? "CAIUnit::UpdateCommandLevel forced" : "CAIUnit::UpdateCommandLevel"); }
+void CAIUnit::OrganiseUnits() { Step("CAIUnit::OrganiseUnits"); }
+void CAIUnit::DistributeObjectives() { Step("CAIUnit::DistributeObjectives"); }
+void CAIUnit::MoveHQ() { Step("CAIUnit::MoveHQ"); }
+void CAIUnit::CalcProtectAreas() { Step("CAIUnit::CalcProtectAreas"); }
+void CAIUnit::SetStance(int32_t stance) { Step("CAIUnit::SetStance"); }
+float CAIUnit::CalcFrontCoverage()
+{
+  Step("CAIUnit::CalcFrontCoverage");
+  return 0.0f;
+}
+void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
+void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
+void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
+void CAIUnit::SortUnits() { Step("CAIUnit::SortUnits"); }
+void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
+void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
+void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
+void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
+void CAIUnit::ProcessLandMovement() { Step("CAIUnit::ProcessLandMovement"); }
+void CAIUnit::WithdrawFromLostBattles() { Step("CAIUnit::WithdrawFromLostBattles"); }
+void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
+void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrection"); }
+void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
+void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
+void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }
+void CAIUnit::PlanAttacks(bool full) { Step("CAIUnit::PlanAttacks"); }

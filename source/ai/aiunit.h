@@ -1,61 +1,279 @@
-// CAIUnit: the military AI's agent for a theatre or a single unit, as far as the units and the country AI ask
-// of it: its headquarters unit, the theatre it serves, its ready and replan flags, the two reorganisation flags
-// the order of battle raises, dropping a unit from what it commands, the owner areas it works in and its
-// counters by sub-unit type. The military AI owns its agents; a
-// unit only names one.
+// CAIUnit: the military AI of one theatre of a country, or of one unit the player hands to the AI: the unit it
+// commands, the units of the theatre sorted into roles, the geography of its front, and its pass, which runs the
+// phases due in the game hour. It lives only where the country AI object does, on the machine that issues the
+// clock; it is never saved and changes the game only through posted commands. The phases that later work fills
+// are empty operations in their places.
 #pragma once
 
 #include "ai/aiagent.h"
+#include "ai/provincefloat.h"
+#include "script/id.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
+class CAir;
+class CCommand;
+class CArmy;
+class CNavy;
 class COwnerArea;
+class CTheatre;
+class CTorAI;
+
+// A province with the value the military AI gives it.
+struct CFrontRecord
+{
+  CProvince* province = nullptr;
+  float value = 0.0f;
+};
+
+// The hours of the day at which a country's agents run their heavy phases: the home hour is the country's index
+// modulo 24, the others 3, 6 and 9 hours after it.
+struct SAIHomeHours
+{
+  int32_t h0 = 0;
+  int32_t h3 = 0;
+  int32_t h6 = 0;
+  int32_t h9 = 0;
+};
+SAIHomeHours GetAIHomeHours(int32_t countryIndex);
 
 class CAIUnit : public CAIAgent
 {
 public:
-  explicit CAIUnit(CCountryTag country = CCountryTag()) : CAIAgent(country) {}
+  // Under a new id of the AI's own; the owning country AI posts its commands. One sub-unit-type counter for each
+  // type of the sub-unit table.
+  explicit CAIUnit(CCountryTag country = CCountryTag(), CTorAI* ai = nullptr);
+  // Its unit released first (by command), then its subscriptions given up.
+  ~CAIUnit() override;
 
   bool IsUnitAI() const override { return true; }
-  // The unit it leads; null for none.
-  CUnit* GetUnit() const { return m_Unit; }
-  void SetUnit(CUnit* unit) { m_Unit = unit; }
+  bool HasTheatre() const override { return true; }
+  // The countdown reached 0: one pass.
+  void OnTick() override { Run(); }
+  // Started and subscribed to the unit and controller events, at the tail of each list; the first pass at the
+  // next tick.
+  void Init();
+  // The unit ids the last pass asked to be made are forgotten, the pass runs, the next one at the next tick.
+  virtual void Run();
+  // One pass: the phases that the hour, the day and the agent's flags call for, in their fixed order.
+  virtual void Update();
+
+  // A unit the agent asked for in the previous pass is attached to its unit by command.
+  void OnArmyCreated(CUnit* army) override { AttachCreated(army); }
+  void OnNavyCreated(CUnit* navy) override { AttachCreated(navy); }
+  void OnAirCreated(CUnit* air) override { AttachCreated(air); }
+  // Empty until the land movement, the embarkation and the agent upkeep are built.
+  void OnArmyRemoved(CUnit* army) override {}
+  void OnNavyRemoved(CUnit* navy) override {}
+  void OnAirRemoved(CUnit* air) override {}
+  void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
+
+  // Its unit, unless it has one: the unit names it as its agent, the unit's plan becomes active by command, and
+  // its units are sorted. False when it had a unit already.
+  bool AssignUnit(CUnit* unit);
+  // A created unit whose agent it already is.
+  bool AdoptUnit(CUnit* unit) override { return AssignUnit(unit); }
+  // Only its own unit: the AI's records of the unit are cleared, an army's transport target reset by command,
+  // the plan made inactive by command.
+  void ReleaseUnit(CUnit* unit) override;
+  // Its own unit is being deleted: the AI's records of it go, and no command is posted. Commands for a unit that
+  // is going would be refused, or, when a load deletes the game's units, reach the loaded unit of the same id.
+  void ForgetDeletedUnit(CUnit* unit) override;
+  // The country AI ends: what the agent would post on its end would run in whatever game comes next.
+  void ForgetCountryAI() { m_AI = nullptr; }
+  // Null once the unit is gone.
+  CUnit* GetUnit() const;
+  // Names the unit without taking it: no link, no command.
+  void SetUnit(CUnit* unit);
+  // The unit asked to be made in this pass: it is attached when it arrives before the next pass.
+  void NoteUnitRequested(const CID& unit) { m_CreatedUnitIds.Append(unit); }
+  const CList<CID>& GetRequestedUnits() const { return m_CreatedUnitIds; }
+
+  // The theatre's id number; 0 for none.
   int32_t GetTheatreId() const { return m_TheatreId; }
   void SetTheatre(int32_t theatreId) { m_TheatreId = theatreId; }
+  // The theatre of the root agent above it; null when the root serves none or the id names no theatre.
+  CTheatre* GetTheatre() const;
+  // It serves a theatre: it has one, and no unit or a theatre headquarters.
+  bool IsTheatreAI() const;
+
+  // The army arrived, or was put ashore: a fleet that carried it alone goes home, and the AI's reserve and
+  // garrison marks of the army are cleared.
+  virtual void OnArmyMoved(CUnit* army, CProvince* province);
+  void OnUnitArrived(CUnit* unit) override;
+  void OnUnitUnloaded(CUnit* army, CProvince* province) override { OnArmyMoved(army, province); }
+
+  // Flags of the pass.
+  bool IsFullPassPending() const { return m_FullPass; }
+  void SetFullPass(bool full) { m_FullPass = full; }
+  void SetResortUnits(bool resort) { m_ResortUnits = resort; }
+  void SetAirBasesValid(bool valid) { m_AirBasesValid = valid; }
+  void SetTargetsValid(bool valid) { m_TargetsValid = valid; }
+  void SetAxisPlanned(bool planned) { m_AxisPlanned = planned; }
+  void SetNavalPending(bool pending) { m_NavalPending = pending; }
+  // The theatre changed: the area of operations is recomputed in the next pass.
+  bool IsTheatreChanged() const { return m_OpsAreaDirty; }
+  void SetTheatreChanged(bool changed) { m_OpsAreaDirty = changed; }
+  bool IsUnitOrdersChanged() const { return m_UnitOrdersChanged; }
+  // Air units sent to a base this week, by the base's province id.
+  std::map<int32_t, CAir*>& GetAirBaseClaims() { return m_AirBaseClaims; }
+
+  // Set once a pass ran with its unit.
   bool IsReady() const { return m_Ready; }
   void SetReady(bool ready) { m_Ready = ready; }
   // Re-plans at its next update, which clears the flag.
   bool IsReplanFlagged() const { return m_Replan; }
   void SetReplan(bool replan) { m_Replan = replan; }
-  // The theatre it serves changed: it re-reads it at its next update.
-  bool IsTheatreChanged() const { return m_TheatreChanged; }
-  void SetTheatreChanged(bool changed) { m_TheatreChanged = changed; }
-  // It serves a theatre: it has one, and no headquarters or a theatre's.
-  bool IsTheatreAI() const;
   // The hierarchy below the agent changed: its forces are to be regrouped, air forces on their own flag.
   void FlagReorganise() { m_Reorganise = true; }
-  void FlagAirReorganise() { m_AirReorganise = true; }
+  void FlagAirReorganise() { m_AirReorgPending = true; }
   bool IsReorganiseFlagged() const { return m_Reorganise; }
-  bool IsAirReorganiseFlagged() const { return m_AirReorganise; }
+  bool IsAirReorganiseFlagged() const { return m_AirReorgPending; }
   // The unit left the agent's command; nothing to forget until the military AI keeps its units.
   virtual void DropUnit(CUnit* unit) {}
-  // Its walks lock the list, so that an area destroyed meanwhile only has its entry flagged.
-  CList<COwnerArea*>& GetAreas() { return m_Areas; }
+  // The owner areas the theatre protects. Walks lock the list, so that an area destroyed meanwhile only has its
+  // entry flagged.
+  CList<COwnerArea*>& GetAreas() { return m_ProtectAreas; }
   // One counter for each sub-unit type; the country AI zeroes them once a day.
-  std::vector<int32_t>& GetSubUnitTypeCounters() { return m_SubUnitTypeCounters; }
-  void ClearSubUnitTypeCounters() { m_SubUnitTypeCounters.assign(m_SubUnitTypeCounters.size(), 0); }
+  std::vector<int32_t>& GetSubUnitTypeCounters() { return m_UnitTypeCounts; }
+  void ClearSubUnitTypeCounters() { m_UnitTypeCounts.assign(m_UnitTypeCounts.size(), 0); }
+
+  // --- The phases, in the order of the pass; each empty until the work it names is built ---
+  // The area of operations, the rear and the plan axis.
+  virtual void UpdateUnitOpsArea(CTheatre* theatre);
+  virtual void UpdatePlanAxis();
+  virtual void UpdateSubOpsArea();
+  // The command level and headquarters placement.
+  virtual void UpdateCommandLevel(bool force);
+  virtual void OrganiseUnits();
+  virtual void DistributeObjectives();
+  virtual void MoveHQ();
+  // The front weights and the protected areas.
+  virtual void CalcProtectAreas();
+  virtual void SetStance(int32_t stance);
+  // The agent's upkeep: coverage, threats, targets and plan power.
+  virtual float CalcFrontCoverage();
+  virtual void UpdateThreatenedProvinces();
+  virtual void UpdateTargets();
+  virtual void UpdatePlanPower();
+  // The unit sorting.
+  virtual void SortUnits();
+  // The expeditionary forces.
+  virtual void ProcessExpeditionaryForces();
+  // The air units.
+  virtual void RecalcAirBases();
+  virtual void ProcessAirUnits(bool full);
+  // The force needs.
+  virtual void RecalcForceNeeds();
+  // The land movement; the garrison, reserve and retreat movement.
+  virtual void ProcessLandMovement();
+  virtual void WithdrawFromLostBattles();
+  virtual void ProcessAirborneMovement();
+  virtual void ProcessMovementCorrection();
+  virtual void ProcessSubHQMovement();
+  virtual int32_t CountHostileArmies() { return 0; }
+  // The naval transport and the embarkation.
+  virtual void ProcessTransportation(bool atHomeHourSix);
+  virtual bool IsCommittedToTransport(const CUnit* unit) const { return false; }
+  virtual float GetInvasionSuitability(const CUnit* unit) const { return 0.0f; }
+  virtual float GetGarrisonSuitability(const CUnit* unit) const { return 0.0f; }
+  virtual void OnArmyLoaded(CUnit* army) {}
+  virtual void OnArmyArrived(CUnit* army) {}
+  virtual void OnFleetArrived(CUnit* fleet) {}
+  // The naval units.
+  virtual void ProcessNavalUnits(bool full);
+  // The attack planning.
+  virtual void PlanAttacks(bool full);
+  virtual float GetTerrainValue(const CProvince* province) const { return 0.0f; }
+
+protected:
+  // Told to the game state's step trace under the theatre's id number.
+  void Step(const char* name) const;
 
 private:
-  CUnit* m_Unit = nullptr;
+  void AttachCreated(CUnit* unit);
+  // Through the owning country AI; dropped without one.
+  void Post(std::unique_ptr<CCommand> command) const;
+
+  CProvince* m_HQTarget = nullptr;
+  CProvince* m_HomePort = nullptr;
+  bool m_UnitOrdersChanged = true;
+  CTorAI* m_AI = nullptr;
+  // By id: a unit deleted without telling its agent leaves nothing dangling.
+  CID m_UnitId;
   int32_t m_TheatreId = 0;
+  bool m_AxisPlanned = false;
+  bool m_TargetsValid = false;
+  bool m_AirBasesValid = false;
+  bool m_FullPass = true;
+  bool m_NavalPending = true;
+  bool m_ResortUnits = true;
+  bool m_OpsAreaDirty = false;
+  bool m_AirReorgPending = true;
+  CList<CProvince*> m_OpsProvinces;
+  CList<CProvince*> m_RearProvinces;
+  CList<CProvince*> m_EnemyBorderProvinces;
+  float m_EnemyStrengthShare = 0.0f;
+  int32_t m_TransportWeightNeeded = 0;
+  int32_t m_EnemyConvoyLoad = 0;
+  std::vector<CNavy*> m_Navies;
+  CList<CNavy*> m_TransportNavies;
+  CList<CAir*> m_AirUnitSet;
+  CList<CAir*> m_AirUnits;
+  CList<CArmy*> m_Armies;
+  CList<CArmy*> m_LineDivisions;
+  CList<CArmy*> m_Divisions;
+  CList<CArmy*> m_SubHQs;
+  CList<CArmy*> m_ReserveDivisions;
+  CList<CArmy*> m_AirborneDivisions;
+  // Highest value first.
+  std::vector<std::unique_ptr<CFrontRecord>> m_GarrisonValues;
+  CList<CProvince*> m_StrategicTargets;
+  CList<CProvince*> m_EnemyFleetLocations;
+  CList<CProvince*> m_InvasionTargets;
+  CList<CProvince*> m_ReconnectTargets;
+  CList<CProvince*> m_CutOffProvinces;
+  CList<CProvince*> m_ThreatenedProvinces;
+  CList<CID> m_CreatedUnitIds;
+  CProvinceFloatList m_AirBases;
+  CProvinceFloatList m_StrategicAirBases;
+  CProvinceFloatList m_MaritimeAirBases;
+  CProvinceFloatList m_AirTransportBases;
+  std::vector<int32_t> m_UnitTypeCounts;
+  CList<CID> m_EnemyConvoyIds;
+  CList<CID> m_EnemyFleetIds;
+  CList<CID> m_AssignedUnitIds;
+  float m_EnemyNavalStrength = 0.0f;
+  float m_OwnNavalStrength = 0.0f;
+  CList<CProvince*> m_NavalTargetProvinces;
+  // The maps are keyed by province id, so that a walk goes in id order on every run.
+  std::map<int32_t, float> m_ObjectiveCloseness;
+  std::vector<std::unique_ptr<CFrontRecord>> m_FrontWeights;
+  std::map<int32_t, CFrontRecord*> m_FrontRecords;
+  std::vector<std::unique_ptr<CFrontRecord>> m_DefenceRecords;
+  std::map<int32_t, CFrontRecord*> m_DefenceMap;
+  CList<COwnerArea*> m_ProtectAreas;
+  int32_t m_DivisionsAbroad = 0;
+  float m_TotalFrontWeight = 0.0f;
+  float m_FrontWeightSpare = 0.0f;
+  int32_t m_NeededDivisions = 0;
+  int32_t m_CountedDivisions = 0;
+  int32_t m_OurPower = 0;
+  int32_t m_TheirPower = 0;
+  bool m_FrontAtWar = false;
+  bool m_FrontHostile = false;
+  bool m_OwnFront = true;
+  float m_FrontCoverage = 0.0f;
+  int32_t m_TransportsWanted = 0;
+  int32_t m_ExtraDivisionsWanted = 0;
+  std::map<int32_t, CAir*> m_AirBaseClaims;
+  // Beside the theatre's: set by the country AI and the chain of command.
   bool m_Ready = false;
   bool m_Replan = false;
-  bool m_TheatreChanged = false;
   bool m_Reorganise = false;
-  bool m_AirReorganise = false;
-  CList<COwnerArea*> m_Areas;
-  std::vector<int32_t> m_SubUnitTypeCounters;
 };
 
 // The agent as a unit AI; null for any other agent.

@@ -150,6 +150,8 @@ void CTorAI::Post(std::unique_ptr<CCommand> command) const
     session->PostCommand(std::move(command));
 }
 
+void CTorAI::PostCommand(std::unique_ptr<CCommand> command) const { Post(std::move(command)); }
+
 // --- Queries ---
 
 CProvince* CTorAI::GetUnitTargetProvince(const CUnit* unit) const
@@ -184,15 +186,11 @@ CAIUnit* CTorAI::CreateUnitAI(CUnit* unit)
 {
   if (!IssuesClock())
     return nullptr;
-  auto* unitAI = new CAIUnit(m_Tag);
-  if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
-    if (const CTheatre* theatre = unit->GetOwnerTheatre())
-      unitAI->SetTheatre(static_cast<int32_t>(theatre->GetId().GetNumber()));
-  unitAI->AssignNewId();
-  m_UnitAIs.Append(unitAI);
-  unitAI->Start();
+  const CTheatre* theatre =
+      unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE ? unit->GetOwnerTheatre() : nullptr;
+  CAIUnit* unitAI = MakeUnitAI(theatre != nullptr ? static_cast<int32_t>(theatre->GetId().GetNumber()) : 0);
   if (unit != nullptr)
-    unitAI->AdoptUnit(unit);
+    unitAI->AssignUnit(unit);
   return unitAI;
 }
 

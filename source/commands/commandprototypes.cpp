@@ -26,14 +26,20 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "lobby/banuser.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
 #include "lobby/gamecommands.h"
+#include "lobby/gamelaunch.h"
+#include "lobby/gameownership.h"
 #include "lobby/gamelistreply.h"
 #include "lobby/keepalive.h"
 #include "lobby/listrequest.h"
 #include "lobby/logincommands.h"
 #include "lobby/servernotices.h"
+#include "lobby/storedgames.h"
+#include "lobby/updategamestatus.h"
+#include "lobby/userlists.h"
 #include "net/largefile.h"
 #include "script/keywords.h"
 
@@ -261,23 +267,23 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CAnnounceDone", "announcedone", KEYWORD_ANNOUNCEDONE, true, &Create<CAnnounceDone>},
     {"CRemoveGame", "removegame", KEYWORD_REMOVEGAME, true, &Create<CRemoveGame>},
     {"CJoinGame", "joingame", KEYWORD_JOINGAME, true, &Create<CJoinGame>},
-    {"CLaunchGame", "launch", KEYWORD_LAUNCH, true, nullptr},
-    {"CGameLaunched", "gamelaunched", KEYWORD_GAMELAUNCHED, true, nullptr},
+    {"CLaunchGame", "launch", KEYWORD_LAUNCH, true, &Create<CLaunchGame>},
+    {"CGameLaunched", "gamelaunched", KEYWORD_GAMELAUNCHED, true, &Create<CGameLaunched>},
     {"CKeepAlive", "keepalive", KEYWORD_KEEPALIVE, true, &Create<CKeepAlive>},
-    {"CUpdateGame", "updategame", KEYWORD_UPDATEGAME, true, nullptr},
-    {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, nullptr},
-    {"CFindUser", "finduser", KEYWORD_FINDUSER, true, nullptr},
-    {"CFindUserResponse", "finduserresponce", KEYWORD_FINDUSERRESPONCE, true, nullptr},
-    {"CBanUser", "banuser", KEYWORD_BANUSER, true, nullptr},
+    {"CUpdateGame", "updategame", KEYWORD_UPDATEGAME, true, &Create<CUpdateGame>},
+    {"CAllUserList", "alluserlist", KEYWORD_ALLUSERLIST, true, &Create<CAllUserList>},
+    {"CFindUser", "finduser", KEYWORD_FINDUSER, true, &Create<CFindUser>},
+    {"CFindUserResponse", "finduserresponce", KEYWORD_FINDUSERRESPONCE, true, &Create<CFindUserResponse>},
+    {"CBanUser", "banuser", KEYWORD_BANUSER, true, &Create<CBanUser>},
     {"CNotConnected", "notconnected", KEYWORD_NOTCONNECTED, true, &Create<CNotConnected>},
     {"CMotd", "motd", KEYWORD_MOTD, true, &Create<CMotd>},
-    {"CUpdateGameStatus", "updategamestatus", KEYWORD_UPDATEGAMESTATUS, true, nullptr},
-    {"CRequestStartOwnGame", "requeststartown", KEYWORD_REQUESTSTARTOWN, true, nullptr},
-    {"CStartOwnGame", "startown", KEYWORD_STARTOWN, true, nullptr},
-    {"CChangeOwner", "changeowner", KEYWORD_CHANGEOWNER, true, nullptr},
-    {"CRequestUsersGames", "requestusersgames", KEYWORD_REQUESTUSERSGAMES, true, nullptr},
-    {"CRequestGame", "requestgame", KEYWORD_REQUESTGAME, true, nullptr},
-    {"CSendGame", "sendgame", KEYWORD_SENDGAME, true, nullptr},
+    {"CUpdateGameStatus", "updategamestatus", KEYWORD_UPDATEGAMESTATUS, true, &Create<CUpdateGameStatus>},
+    {"CRequestStartOwnGame", "requeststartown", KEYWORD_REQUESTSTARTOWN, true, &Create<CRequestStartOwnGame>},
+    {"CStartOwnGame", "startown", KEYWORD_STARTOWN, true, &Create<CStartOwnGame>},
+    {"CChangeOwner", "changeowner", KEYWORD_CHANGEOWNER, true, &Create<CChangeOwner>},
+    {"CRequestUsersGames", "requestusersgames", KEYWORD_REQUESTUSERSGAMES, true, &Create<CRequestUsersGames>},
+    {"CRequestGame", "requestgame", KEYWORD_REQUESTGAME, true, &Create<CRequestGame>},
+    {"CSendGame", "sendgame", KEYWORD_SENDGAME, true, &Create<CSendGame>},
     // The project's own kinds.
     {"CPrepareWarCommand", "prepare_war_command", KEYWORD_PREPARE_WAR_COMMAND, false, &Create<CPrepareWarCommand>},
     {"CSetStatisticsCompression", "statistics_compression", KEYWORD_STATISTICS_COMPRESSION, true,

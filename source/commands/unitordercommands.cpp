@@ -208,7 +208,7 @@ bool CMoveToPoolCommand::IsValid() const
   // A unit of another country would stay in that country's list while the entry owns it.
   const CUnit* unit = m_Unit.Resolve();
   return unit != nullptr && IsSentForUnits(*this, {unit}) && unit->GetOwner() == m_Owner && m_Owner.GetIndex() > 0 &&
-         unit->GetParent() == nullptr && unit->GetChildren().IsEmpty() && !m_Entry.IsNull() &&
+         unit->GetChildren().IsEmpty() && !m_Entry.IsNull() &&
          IdRegistry::Find(m_Entry) == nullptr;
 }
 
@@ -223,6 +223,10 @@ void CMoveToPoolCommand::Execute()
         << "CMoveToPoolCommand::Execute " << unit->GetName() << " owned by " << unit->GetOwner().GetTag() << std::endl;
   const bool mode = GetRandomModeFlag();
   SetRandomModeFlag(true);
+  // The demobilisation posts its detach after this command, which a transport checks when it is posted: the
+  // unit would still have its parent then, so the pool takes it off here.
+  if (unit->GetParent() != nullptr)
+    unit->DetachFromParent(true);
   unit->SetPooled(true);
   unit->SetWaiting(true);
   unit->SetLocation(CCurrentGameState::GetInstance()->GetProvince(0));

@@ -136,11 +136,12 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return false; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
-  // The unit is the owner's, under no other unit and above none (its branch would leave the map with it or stay
-  // behind under a unit that is gone), and the entry's id is free.
+  // The unit is the owner's, above no other unit (its branch would leave the map with it), and the entry's id is
+  // free.
   bool IsValid() const override;
-  // The unit is pooled in province 0 inside a new deployment entry of the owner (in the pool, dated today, when
-  // initialized) and leaves the owner's unit list; the random-mode flag is 1 meanwhile.
+  // The unit leaves its parent, so that no branch keeps a unit of the pool, and is pooled in province 0 inside a
+  // new deployment entry of the owner (in the pool, dated today, when initialized); it leaves the owner's unit
+  // list. The random-mode flag is 1 meanwhile.
   void Execute() override;
   // "owner", "to_pool", "initialized", "id", then the base members.
   void WriteMembers(ScriptWriter& writer) const override;

@@ -135,7 +135,11 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
         },
         [&](const CProvince* location, int32_t id)
         {
-          if (location != nullptr && !isQuietHere(location, id))
+          // Fetched without reading them here: a test of the quiet table would wait on its entry, which the
+          // sleeping units' steps, a few cycles each, reach sooner than memory answers.
+          if (passQuiet && static_cast<size_t>(id) < quietCount)
+            __builtin_prefetch(&quiet[id]);
+          if (location != nullptr)
           {
             __builtin_prefetch(&location->GetCombats());
             __builtin_prefetch(location->GetControllerTag());

@@ -27,6 +27,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
 
@@ -121,6 +122,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_TopBar->Show();
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
+    m_ReorgPanel = std::make_unique<CReorgPanel>(*this);
     m_InGameMenu = m_Gui->CreateWindow("menu");
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();

@@ -24,7 +24,9 @@
 #include "screens/screenshot.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
+#include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -268,6 +270,28 @@ void CInGameScreen::TakeScreenshot()
     --m_ScreenshotPause;
 }
 
+void CInGameScreen::RefreshReorgPanel()
+{
+  CSelection& selection = GetSelection();
+  if (m_ReorgPanel == nullptr || selection.GetCount() != 2)
+    return;
+  std::vector<const CUnit*> units;
+  for (const CSelectable* object : selection.GetList())
+    units.push_back(dynamic_cast<const CUnit*>(object));
+  const CUnit* first = units.size() == 2 ? units[0] : nullptr;
+  const CUnit* second = units.size() == 2 ? units[1] : nullptr;
+  if (first == nullptr || second == nullptr)
+    return;
+  m_ReorgPanel->SetUnits(first, second);
+  m_ReorgPanel->Rebuild();
+}
+
+void CInGameScreen::ApplyReorganisation()
+{
+  if (m_ReorgPanel != nullptr)
+    m_ReorgPanel->Close();
+}
+
 void CInGameScreen::Update(bool)
 {
   CClock* timer = GetTimer();
@@ -293,6 +317,13 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  if (m_ReorgRequested)
+  {
+    m_ReorgRequested = false;
+    RefreshReorgPanel();
+  }
+  if (m_ReorgPanel != nullptr && m_ReorgPanel->IsVisible() && !m_ReorgPanel->Refresh())
+    ApplyReorganisation();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

@@ -32,6 +32,7 @@
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
+#include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
 #include "state/currentgamestate.h"
@@ -202,6 +203,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
+  m_ReorgPanel.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -344,6 +346,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
         view->BuildToolTip(result, element);
         return;
       }
+  if (m_MultiUnitPanel != nullptr && m_MultiUnitPanel->IsVisible() && m_MultiUnitPanel->OwnsElement(element))
+  {
+    result = m_MultiUnitPanel->BuildToolTip(element);
+    return;
+  }
   CInGameIdler::GetElementTooltip(result, element);
 }
 

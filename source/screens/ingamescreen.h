@@ -36,6 +36,7 @@ class CGuiListbox;
 class CGuiObject;
 class CSideMenu;
 class CMultiUnitPanel;
+class CReorgPanel;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
@@ -165,6 +166,14 @@ public:
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
+  CReorgPanel* GetReorgPanel() const { return m_ReorgPanel.get(); }
+  // With exactly two objects selected the reorganisation panel opens for them, the first on the left; any other
+  // count leaves it as it was.
+  void RefreshReorgPanel();
+  // The panel is refreshed at the end of this frame, after the frame's selection changes.
+  void ShowReorganisation() override { m_ReorgRequested = true; }
+  // The panel closes, disbanding a unit left without sub-units.
+  void ApplyReorganisation() override;
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
@@ -430,6 +439,8 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
+  std::unique_ptr<CReorgPanel> m_ReorgPanel;
+  bool m_ReorgRequested = false;
   // Whether the game was paused already when the in-game menu opened.
   bool m_PausedBeforeMenu = false;
   bool m_LeaveRequested = false;

@@ -68,9 +68,9 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
     const CContinent* home = capital != nullptr ? capital->GetContinent() : nullptr;
     // The units, then their locations, then the continents are read in passes of their own: one branchy walk
     // would wait on each unit's and province's cache line in turn, where loads with no chain between them overlap.
+    // The roster holds the list's units in its order in one array: no list node to wait on.
     m_Units.clear();
-    for (const CUnit* unit : country->GetUnits())
-      m_Units.push_back(unit);
+    country->GetUnitRoster().ForEach([this](const CUnit* unit) { m_Units.push_back(unit); });
     m_Locations.clear();
     for (const CUnit* unit : m_Units)
       m_Locations.push_back(unit->IsArmy() ? unit->GetLocation() : nullptr);

@@ -353,6 +353,21 @@ public:
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Click();
   }
+  // A line typed into a chat's line, shown there unless blank, and sent with the return key, which empties the line.
+  void SayInto(const SRect& line, const std::string& text)
+  {
+    // A quick click: a press held over the empty line for a frame or more gives it no focus yet.
+    m_Display->MoveAndClick(ScreenX(line.x + line.width / 2), ScreenY(line.y + line.height / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const SImage empty = CaptureWindow();
+    m_Display->TypeText(text);
+    if (text.find_first_not_of(' ') != std::string::npos)
+      ASSERT_TRUE(WaitForChange(line, empty)) << "\"" << text << "\" is not shown in the chat line";
+    m_Display->TapKey(XK_Return);
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(line), Crop(empty, line)); }))
+        << "the return key left \"" << text << "\" in the chat line";
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+  }
   // Waits until the rectangle no longer shows what it showed in the picture.
   bool WaitForChange(const SRect& rect, const SImage& picture, std::chrono::milliseconds bound = std::chrono::seconds(20))
   {

@@ -143,22 +143,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(OpenNetworkMenu(m_Client, menu, "Bea"));
   }
 
-  // A line typed into the program's chat, shown there, and sent with the return key, which empties the line.
-  static void Say(CProgramOnScreen& program, const std::string& text)
-  {
-    // A quick click: a press held over the empty line for a frame or more gives it no focus yet.
-    program.m_Display->MoveAndClick(program.ScreenX(CHAT_EDIT.x + CHAT_EDIT.width / 2),
-                                    program.ScreenY(CHAT_EDIT.y + CHAT_EDIT.height / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const SImage empty = program.CaptureWindow();
-    program.m_Display->TypeText(text);
-    if (text.find_first_not_of(' ') != std::string::npos)
-      ASSERT_TRUE(program.WaitForChange(CHAT_EDIT, empty)) << "\"" << text << "\" is not shown in the chat line";
-    program.m_Display->TapKey(XK_Return);
-    ASSERT_TRUE(WaitUntil([&] { return SameImage(program.CaptureRect(CHAT_EDIT), program.Crop(empty, CHAT_EDIT)); }))
-        << "the return key left \"" << text << "\" in the chat line";
-    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
-  }
+  static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
 
   CProgramOnScreen m_Host{SScreen{"Host", 1280, 1024, false}, "room_host"};
   CProgramOnScreen m_Client{SScreen{"Client", 1280, 1024, false}, "room_client"};

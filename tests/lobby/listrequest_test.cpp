@@ -195,9 +195,9 @@ TEST_P(ListRequestTest, KindsNotServedAndSendersWithoutASessionAreAnsweredNothin
 {
   Make();
   RecordingLog log({LOG_METASERVER});
-  for (const int32_t kind : {int32_t{CRequestUserList::KIND_USERS}, int32_t{CRequestUserList::KIND_LADDER}, 9})
+  for (const int32_t kind : {0, 7, 9})
     EXPECT_EQ(Ask(m_Clients[0], kind, "ann"), Lines{}) << kind;
-  EXPECT_EQ(log.TrimmedTexts(), (Lines{"Request of list kind 3 not answered.", "Request of list kind 6 not answered.",
+  EXPECT_EQ(log.TrimmedTexts(), (Lines{"Request of list kind 0 not answered.", "Request of list kind 7 not answered.",
                                        "Request of list kind 9 not answered."}));
   // A kind that is no number: the request is dropped as it is read, never executed.
   log.Clear();
@@ -210,6 +210,7 @@ TEST_P(ListRequestTest, KindsNotServedAndSendersWithoutASessionAreAnsweredNothin
                           [](const std::string& line) { return line.rfind("Dropped a command message", 0) == 0; }))
       << ::testing::PrintToString(dropped);
   // Nobody is logged in as "dan".
-  for (const int32_t kind : {CRequestUserList::KIND_CHANNELS, CRequestUserList::KIND_JOINED_GAMES})
+  for (const int32_t kind : {CRequestUserList::KIND_CHANNELS, CRequestUserList::KIND_USERS,
+                             CRequestUserList::KIND_JOINED_GAMES, CRequestUserList::KIND_LADDER})
     EXPECT_EQ(Ask(m_Clients[0], kind, "dan"), Lines{}) << kind;
 }

@@ -50,8 +50,8 @@ namespace
 class UnknownRequest : public CMetaserverCommand
 {
 public:
-  UnknownRequest() : CMetaserverCommand(KEYWORD_BANUSER, PREENTRY, PREENTRY, true, 0, 0) {}
-  int32_t GetType() const override { return KEYWORD_BANUSER; }
+  UnknownRequest() : CMetaserverCommand(KEYWORD_WINNER, PREENTRY, PREENTRY, true, 0, 0) {}
+  int32_t GetType() const override { return KEYWORD_WINNER; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
 };
 
@@ -185,7 +185,7 @@ protected:
     ASSERT_TRUE(pumpUntil([&] { return client.Messages().size() >= 2; }));
     ASSERT_TRUE(client.Send(0, WriteCommandBytes(UnknownRequest())));
     ASSERT_TRUE(pumpUntil([&] { return Printed("COMMAND RECEIVED"); }));
-    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 291"); }));
+    EXPECT_TRUE(pumpUntil([&] { return Printed("Couldn't find command 295"); }));
     // A type request is answered after everything the server had to say before it.
     const size_t before = client.Messages().size();
     client.SendMessage(SESSION_MESSAGE_TYPE_REQUEST, 0);

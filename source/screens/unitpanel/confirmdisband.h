@@ -14,7 +14,8 @@ public:
 
   CConfirmDisband(CInGameIdler* idler, const CUnit& unit);
 
-  // The disband command, then the open country screen rebuilt at the next frame.
+  // The disband command, the player's orphaned headquarters disbanded by its AI, then the open country screen
+  // rebuilt at the next frame.
   void OnAgree() override;
   bool IsValid() const override;
 

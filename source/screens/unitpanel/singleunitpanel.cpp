@@ -3,11 +3,21 @@
 #include "core/log.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "country/country.h"
+#include "gui/packedposition.h"
 #include "ingame/ingameidler.h"
+#include "technology/technologystatus.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "log/logcategories.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/loadedunitswindow.h"
 #include "screens/unitpanel/parentunitentry.h"
+#include "screens/unitpanel/selectupgradeentry.h"
+#include "screens/unitpanel/subunitentry.h"
+#include "screens/unitpanel/subunitswindow.h"
+#include "screens/unitpanel/supportpane.h"
 #include "screens/unitpanel/unitview.h"
 #include "unit/unit.h"
 
@@ -24,6 +34,9 @@ CSingleUnitPanel::CSingleUnitPanel(CInGameIdler& owner) : m_Owner(owner)
   if (CGuiListbox* list = GetList())
     list->SetSmoothScrolling();
   m_Window->Hide();
+  m_UpgradeWindow = gui->CreateWindow("select_upgrade_window");
+  if (m_UpgradeWindow != nullptr)
+    m_UpgradeWindow->Hide();
 }
 
 CSingleUnitPanel::~CSingleUnitPanel()
@@ -35,6 +48,12 @@ CSingleUnitPanel::~CSingleUnitPanel()
   m_Bindings.DetachAll(gui);
   Hide();
   m_Window->KillWindow();
+  if (m_UpgradeWindow != nullptr && gui->IsKnownObject(m_UpgradeWindow))
+  {
+    if (CGuiListbox* list = m_UpgradeWindow->GetListbox("list"))
+      list->DeleteAllItems();
+    m_UpgradeWindow->KillWindow();
+  }
 }
 
 CGuiListbox* CSingleUnitPanel::GetList() const
@@ -100,14 +119,19 @@ void CSingleUnitPanel::Rebuild()
   for (const CUnit* ancestor : ancestors)
     list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
   list->AddOption(new CUnitView(*unit, m_Owner, true), false);
-  // The sub-units' rows, the stance, objectives and support panes and the battles' blocks are not built: their
-  // places stay empty.
+  // The sub-units' rows, the stance and objectives panes and the battles' blocks are not built: their places stay
+  // empty.
+  list->AddOption(new CSupportPane(m_Owner, *unit), false);
+  list->AddOption(new CWindowForSubUnitsEntry(m_Owner, *unit, m_Expansion, this), false);
   if (unit->CountChildrenNotOnCarriers() > 0)
     list->AddOption(new CWindowForChildUnitsEntry(m_Owner, *unit, m_Expansion), false);
   if (unit->IsNavy() || unit->IsAir())
     list->AddOption(new CWindowForLoadedUnitsEntry(m_Owner, *unit, m_Expansion), false);
   m_Shape = ShapeOf(*unit);
   m_Dirty = false;
+  if (m_UpgradeWindow != nullptr)
+    m_UpgradeWindow->Hide();
+  m_UpgradeSubUnit = CID();
   list->Show();
   for (int32_t index = 0; index < GetEntryCount(); ++index)
     GetEntry(index)->TakeSizeChanged();
@@ -163,6 +187,9 @@ void CSingleUnitPanel::Hide()
   if (m_Window == nullptr)
     return;
   m_Window->Hide();
+  if (m_UpgradeWindow != nullptr)
+    m_UpgradeWindow->Hide();
+  m_UpgradeSubUnit = CID();
   if (CGuiListbox* list = GetList())
     list->DeleteAllItems();
 }
@@ -187,4 +214,56 @@ SToolTipText CSingleUnitPanel::BuildToolTip(const CGuiObject* element) const
 void CSingleUnitPanel::OnOOBButton()
 {
   KLOG(LOG_KERNEL_RELEASE) << "The order-of-battle browser is not built yet" << std::endl;
+}
+
+CSubUnitEntry* CSingleUnitPanel::FindSubUnitRow(const CID& subUnit) const
+{
+  const auto* rows = FindEntry<CWindowForSubUnitsEntry>();
+  if (rows == nullptr || subUnit.IsNull())
+    return nullptr;
+  for (int32_t index = 0; index < rows->GetRowCount(); ++index)
+    if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnitId() == subUnit)
+      return row;
+  return nullptr;
+}
+
+void CSingleUnitPanel::OpenUpgradeWindow(CSubUnitEntry& row)
+{
+  if (!m_UpgradeSubUnit.IsNull() && m_UpgradeSubUnit != row.GetSubUnitId())
+    CloseUpgradeWindow(m_UpgradeSubUnit);
+  m_UpgradeSubUnit = row.GetSubUnitId();
+  const CSubUnit* subUnit = row.GetSubUnit();
+  CGuiListbox* list = m_UpgradeWindow != nullptr ? m_UpgradeWindow->GetListbox("list") : nullptr;
+  if (subUnit == nullptr || list == nullptr)
+    return;
+  list->DeleteAllItems();
+  const CCountry* player = m_Owner.GetPlayerTag().GetCountry();
+  for (const int32_t target : GetSubUnitDataBase()->GetUpgrades(subUnit->GetDefinition().GetIndex()))
+    if (const CSubUnitDefinition* type = GetSubUnitDataBase()->GetSubUnitByIndex(target);
+        type != nullptr && player != nullptr && player->GetTechnologyStatus().IsUnitAvailable(*type))
+      list->AddOption(new CSelectUpgradeEntry(m_Owner, *this, target, m_UpgradeSubUnit), false);
+  list->AddOption(new CSelectUpgradeEntry(m_Owner, *this, CSelectUpgradeEntry::CANCEL, m_UpgradeSubUnit), false);
+  // Beside the row, right of it.
+  if (const CFixedWindow* rowWindow = row.GetWindow())
+  {
+    int32_t x = 0;
+    int32_t y = 0;
+    rowWindow->GetScreenPosition(x, y);
+    m_UpgradeWindow->SetPositionXY(x + rowWindow->GetSize().x, y);
+  }
+  list->Relayout();
+  m_UpgradeWindow->Show();
+  list->Show();
+  m_UpgradeWindow->BringToFront();
+}
+
+void CSingleUnitPanel::CloseUpgradeWindow(CID subUnit)
+{
+  if (subUnit.IsNull() || subUnit != m_UpgradeSubUnit)
+    return;
+  if (m_UpgradeWindow != nullptr)
+    m_UpgradeWindow->Hide();
+  m_UpgradeSubUnit = CID();
+  if (CSubUnitEntry* row = FindSubUnitRow(subUnit))
+    row->EnableUpgradeButton();
 }

@@ -15,6 +15,7 @@ class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
 class CInGameIdler;
+class CSubUnitEntry;
 class CUnit;
 class CUnitView;
 class CUnitViewBaseEntry;
@@ -67,9 +68,23 @@ public:
   // The order-of-battle browser is not built: one line says so.
   void OnOOBButton();
 
+  // The upgrade list of the row's sub-unit beside the row, closing another row's first: a row per type the player
+  // has that the sub-unit may become, then the cancel row.
+  void OpenUpgradeWindow(CSubUnitEntry& row);
+  // Hidden when it is open for the sub-unit, whose row (when listed) gets its button back.
+  void CloseUpgradeWindow(CID subUnit);
+  CFixedWindow* GetUpgradeWindow() const { return m_UpgradeWindow; }
+  // The sub-unit the list is open for; the null id when closed.
+  const CID& GetUpgradeSubUnit() const { return m_UpgradeSubUnit; }
+
 private:
   CInGameIdler& m_Owner;
   CFixedWindow* m_Window = nullptr;
+  // The upgrade list, a window of its own beside the panel, and the sub-unit it is open for. Rows come and go
+  // with the panel's rebuilds, so the list names the sub-unit, not the row.
+  CFixedWindow* m_UpgradeWindow = nullptr;
+  CID m_UpgradeSubUnit;
+  CSubUnitEntry* FindSubUnitRow(const CID& subUnit) const;
   CID m_Unit;
   // What the unit's structure was at the last rebuild.
   struct SShape

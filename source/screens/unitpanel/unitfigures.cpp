@@ -46,6 +46,8 @@ CString KindText(const CUnit& unit, const char* suffix)
 
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+CString KindName(const CUnit& unit) { return KindText(unit, "_NAME"); }
+
 CString Decimals(CFixedPoint value, int decimals) { return FormatFixedPoint(value, decimals); }
 
 CString Plain(CFixedPoint value)
@@ -93,14 +95,48 @@ void WriteStrengthBars(const CFixedWindow* window, const CUnit& unit)
   SetFrame(window, "org_bar", bars.organisation);
 }
 
-CString StrengthBarTooltip(const CUnit& unit)
+SStrengthBars ComputeSubUnitBars(const CSubUnit& subUnit)
 {
-  const CFixedPoint soft = unit.GetSoftness();
+  const auto ratio = [](CFixedPoint value, CFixedPoint maximum)
+  { return maximum.GetRaw() > 0 ? static_cast<float>(value.GetRaw()) / static_cast<float>(maximum.GetRaw()) : -1.0f; };
+  const float soft = static_cast<float>(subUnit.GetDefinition().GetSoftness().GetRaw()) / 1000.0f;
+  const float manpower = ratio(subUnit.GetManpowerStrength(), subUnit.GetMaxManpowerStrength()) * soft * 100.0f;
+  SStrengthBars bars;
+  bars.manpower = static_cast<int32_t>(manpower);
+  bars.equipment = static_cast<int32_t>(
+      manpower + ratio(subUnit.GetEquipmentStrength(), subUnit.GetMaxEquipmentStrength()) * (1.0f - soft) * 100.0f);
+  bars.organisation = static_cast<int32_t>(ratio(subUnit.GetOrganisation(), subUnit.GetMaxOrganisation()) * 100.0f);
+  return bars;
+}
+
+void WriteSubUnitBars(const CFixedWindow* window, const CSubUnit& subUnit)
+{
+  const SStrengthBars bars = ComputeSubUnitBars(subUnit);
+  SetFrame(window, "man_bar", bars.manpower);
+  SetFrame(window, "eqp_bar", bars.equipment);
+  SetFrame(window, "org_bar", bars.organisation);
+}
+
+CString SubUnitStrengthText(const CSubUnit& subUnit)
+{
+  const CUnit* unit = subUnit.GetUnit();
+  if (unit == nullptr || unit->IsArmy())
+    return FormatManpower(subUnit.GetManpowerStrength());
+  const CFixedPoint maximum = subUnit.GetMaxEquipmentStrength();
+  const int64_t ratio = maximum.GetRaw() > 0 ? int64_t{subUnit.GetEquipmentStrength().GetRaw()} * 1000 / maximum.GetRaw() : 0;
+  return CString(std::to_string((ratio + 5) / 10).c_str()) + "%";
+}
+
+namespace
+{
+// The manpower line when the type is soft at all, the equipment line when it is not wholly soft.
+CString StrengthLines(CFixedPoint soft, float manpowerRatio, float equipmentRatio)
+{
   CString text;
   if (soft > CFixedPoint())
   {
     LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_MAN");
-    const float percent = Softness(unit) * ManpowerRatio(unit) * 100.0f;
+    const float percent = static_cast<float>(soft.GetRaw()) / 1000.0f * manpowerRatio * 100.0f;
     line.SetArgument("PERCENT", Decimals(CFixedPoint(percent), 1) + "%");
     text = text + line.ToString(GetDisplayGrammar()) + "\n";
   }
@@ -108,19 +144,47 @@ CString StrengthBarTooltip(const CUnit& unit)
   {
     LocalisedText line = GetText(TEXT_TAG, "CURR_COMB_STR_EQUIP");
     const float hard = static_cast<float>((CFixedPoint::One() - soft).GetRaw()) / 1000.0f;
-    line.SetArgument("PERCENT", Decimals(CFixedPoint(hard * EquipmentRatio(unit) * 100.0f), 1) + "%");
+    line.SetArgument("PERCENT", Decimals(CFixedPoint(hard * equipmentRatio * 100.0f), 1) + "%");
     text = text + line.ToString(GetDisplayGrammar()) + "\n";
   }
   return text;
 }
 
+CString OrganisationLines(CFixedPoint organisation, CFixedPoint morale, CFixedPoint standard)
+{
+  return Localised("CURR_COMB_ORG") + "\xA7Y" + Decimals(organisation, 1) + "\xA7W\n" + Localised("CURR_MORALE") +
+         "\xA7Y" + Plain(morale) + "\xA7W\n" + Localised("DEF_MORALE") + "\xA7Y" + Plain(standard) + "\xA7W\n";
+}
+} // namespace
+
+CString StrengthBarTooltip(const CUnit& unit)
+{
+  return StrengthLines(unit.GetSoftness(), ManpowerRatio(unit), EquipmentRatio(unit));
+}
+
+CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit)
+{
+  return StrengthLines(subUnit.GetDefinition().GetSoftness(),
+                       Ratio(subUnit.GetManpowerStrength(), subUnit.GetMaxManpowerStrength()),
+                       Ratio(subUnit.GetEquipmentStrength(), subUnit.GetMaxEquipmentStrength()));
+}
+
+CString SubUnitOrganisationTooltip(const CSubUnit& subUnit)
+{
+  const CFixedPoint maximum = subUnit.GetMaxOrganisation();
+  const CFixedPoint percent =
+      maximum.GetRaw() > 0 ? CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{subUnit.GetOrganisation().GetRaw()} *
+                                                                       100000 / maximum.GetRaw()))
+                           : -CFixedPoint::One();
+  return OrganisationLines(percent, subUnit.GetCurrentMorale(), subUnit.GetDefinition().GetDefaultMorale());
+}
+
 CString OrganisationTooltip(const CUnit& unit)
 {
-  const CString organisation = Localised("CURR_COMB_ORG") + "\xA7Y" + Decimals(unit.GetAverageOrganisation(), 1);
-  const CString morale = Localised("CURR_MORALE") + "\xA7Y" + Plain(unit.GetAverageMorale());
-  const CString standard = Localised("DEF_MORALE") + "\xA7Y" + Plain(unit.GetAggregateType().GetDefaultMorale());
   // The organisation's hourly change is the unit model's to tell; until it does, the line names no value.
-  return organisation + "\xA7W\n" + morale + "\xA7W\n" + standard + "\xA7W\n" + Localised("ORG_CHANGE") + "\xA7Y";
+  return OrganisationLines(unit.GetAverageOrganisation(), unit.GetAverageMorale(),
+                           unit.GetAggregateType().GetDefaultMorale()) +
+         Localised("ORG_CHANGE") + "\xA7Y";
 }
 
 CString StrengthText(const CUnit& unit)
@@ -164,6 +228,20 @@ void WriteCounter(const CFixedWindow* window, const CUnit& unit)
       type->SetSpriteType(sprite);
   }
   SetFrame(window, "counter_size", CounterSizeSymbols(unit) + 1);
+}
+
+void WriteSubUnitCounter(const CFixedWindow* window, const CSubUnit& subUnit)
+{
+  if (window == nullptr)
+    return;
+  if (CIcon* type = window->GetIcon("counter_type"))
+  {
+    const CString sprite = "GFX_counter_" + subUnit.GetDefinition().GetKey();
+    const CGraphics* graphics = g_Gui != nullptr ? g_Gui->GetGraphics() : nullptr;
+    if (graphics != nullptr && graphics->FindSpriteType(sprite) != nullptr)
+      type->SetSpriteType(sprite);
+  }
+  SetFrame(window, "counter_size", 1);
 }
 
 void CounterSizeTooltip(const CUnit& unit, CString& title, CString& text)

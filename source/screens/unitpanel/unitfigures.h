@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CFixedWindow;
+class CSubUnit;
 class CUnit;
 
 namespace unitpanel
@@ -29,6 +30,17 @@ float Softness(const CUnit& unit);
 // The three bars written into the window's icons.
 void WriteStrengthBars(const CFixedWindow* window, const CUnit& unit);
 
+// The same bars of one sub-unit, from its type's softness; a maximum of 0 counts as -1.
+SStrengthBars ComputeSubUnitBars(const CSubUnit& subUnit);
+void WriteSubUnitBars(const CFixedWindow* window, const CSubUnit& subUnit);
+// A regiment's men, a ship's or wing's equipment in per cent, rounded.
+CString SubUnitStrengthText(const CSubUnit& subUnit);
+// The bars' and organisation's tooltips of one sub-unit, as a unit's.
+CString SubUnitStrengthBarTooltip(const CSubUnit& subUnit);
+CString SubUnitOrganisationTooltip(const CSubUnit& subUnit);
+// "counter_type" of the sub-unit's type when the graphics know it, "counter_size" at frame 1.
+void WriteSubUnitCounter(const CFixedWindow* window, const CSubUnit& subUnit);
+
 // The tooltip of "man_bar" and "eqp_bar": the manpower line when the unit is soft at all, the equipment line when
 // it is not wholly soft.
 CString StrengthBarTooltip(const CUnit& unit);
@@ -49,6 +61,8 @@ void WriteCounter(const CFixedWindow* window, const CUnit& unit);
 void CounterSizeTooltip(const CUnit& unit, CString& title, CString& text);
 
 CString Localised(const CString& key);
+// The localised name of the unit's kind.
+CString KindName(const CUnit& unit);
 // The fixed-point value with the decimals, rounded half away from zero.
 CString Decimals(CFixedPoint value, int decimals);
 // Up to three decimals, trailing zeros dropped.

@@ -52,7 +52,13 @@ CUnitRowEntry* CUnitListWindow::GetRow(int32_t index) const
   return list != nullptr ? dynamic_cast<CUnitRowEntry*>(list->GetItem(index)) : nullptr;
 }
 
-void CUnitListWindow::AddRow(CUnitRowEntry* row)
+CUnitViewBaseEntry* CUnitListWindow::GetEntryRow(int32_t index) const
+{
+  const CGuiListbox* list = GetList();
+  return list != nullptr ? dynamic_cast<CUnitViewBaseEntry*>(list->GetItem(index)) : nullptr;
+}
+
+void CUnitListWindow::AddRow(CUnitViewBaseEntry* row)
 {
   if (CGuiListbox* list = GetList())
     list->AddOption(row, false);
@@ -123,7 +129,7 @@ void CUnitListWindow::BuildToolTip(SToolTipText& result, const CGuiObject* eleme
 {
   result = SToolTipText();
   for (int32_t index = 0; index < GetRowCount(); ++index)
-    if (CUnitRowEntry* row = GetRow(index); row != nullptr && row->OwnsElement(element))
+    if (CUnitViewBaseEntry* row = GetEntryRow(index); row != nullptr && row->OwnsElement(element))
     {
       row->BuildToolTip(result, element);
       return;
@@ -134,6 +140,6 @@ void CUnitListWindow::Refresh()
 {
   // Only the rows on show: a list of many children shows a few of them.
   for (int32_t index = 0; index < GetRowCount(); ++index)
-    if (CUnitRowEntry* row = GetRow(index); row != nullptr && row->IsShown())
+    if (CUnitViewBaseEntry* row = GetEntryRow(index); row != nullptr && row->IsShown())
       row->UpdateContents();
 }

@@ -1,4 +1,4 @@
-// CUnitListWindow: a collapsible list block of the unit panel (child units, carried units): its toggle fills or
+// CUnitListWindow: a collapsible list block of the unit panel (sub-units, child units, carried units): its toggle fills or
 // empties the inner list and writes the state to the panel's expansion record, so that the next panel, for any
 // unit, opens the list as the player left it. Its size is the window's and its rows' up to a limit.
 #pragma once
@@ -40,6 +40,8 @@ public:
   CGuiListbox* GetList() const;
   int32_t GetRowCount() const;
   CUnitRowEntry* GetRow(int32_t index) const;
+  // Any row, a sub-unit's too.
+  CUnitViewBaseEntry* GetEntryRow(int32_t index) const;
   CUnit* GetUnit() const { return m_Unit.Resolve(); }
 
 protected:
@@ -47,7 +49,7 @@ protected:
   virtual void Fill(CUnit& unit) = 0;
   // Binds the window's button to the observer, taken back with the block.
   void Bind(const char* name, CButtonObserver& observer);
-  void AddRow(CUnitRowEntry* row);
+  void AddRow(CUnitViewBaseEntry* row);
   // The state the record keeps, applied through the toggle: the derived block's constructor calls it.
   void ApplyStoredState();
 

@@ -15,7 +15,7 @@ public:
   ~CUnitRowEntry() override;
 
   // The row's texts and bars; nothing once the unit is gone.
-  virtual void UpdateContents() = 0;
+  void UpdateContents() override = 0;
   // The unit selected alone, with its branch on request; nothing once it is gone.
   void Choose();
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;

@@ -17,6 +17,8 @@ public:
 
   // True once after the block's content size changed.
   virtual bool TakeSizeChanged() { return false; }
+  // A row's texts and bars written again; nothing for a block without such.
+  virtual void UpdateContents() {}
   // The tooltip of the element, which lies in the block; the empty record for an element it has none for.
   virtual void BuildToolTip(SToolTipText& result, const CGuiObject* element) = 0;
   bool OwnsElement(const CGuiObject* element) const { return element != nullptr && Contains(element); }

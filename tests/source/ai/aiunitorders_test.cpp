@@ -5,6 +5,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "commands/disbandcommands.h"
+#include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
@@ -441,7 +442,13 @@ TEST_F(AIUnitOrdersTest, TheRepairOnlyAdoptsWhileAUnitAIIsNotReadyThenAttachesAF
   ASSERT_FALSE(unitAI->IsReady());
 
   m_AI->RepairChainOfCommand();
-  EXPECT_TRUE(Posted().empty()) << "a unit AI still setting up holds the repair back";
+  {
+    // The adoption makes the headquarters' plan active; nothing is attached while the unit AI sets up.
+    const std::vector<std::unique_ptr<CCommand>> adopted = Posted();
+    EXPECT_EQ(unitAI->GetUnit(), headquarters);
+    EXPECT_TRUE(NamedBy<CAttachUnitCommand>(adopted).empty()) << "a unit AI still setting up holds the repair back";
+    EXPECT_EQ(NamedBy<CActivateUnitPlanCommand>(adopted), std::vector<const CUnit*>{headquarters});
+  }
 
   unitAI->SetReady(true);
   m_AI->RepairChainOfCommand();

@@ -5,6 +5,9 @@
 #include "commands/structurecommands.h"
 #include "commands/theatrecommands.h"
 #include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/areaborder.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
@@ -12,16 +15,21 @@
 #include "state/idcounters.h"
 #include "support/wars.h"
 #include "types/idtypes.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -54,6 +62,15 @@ int32_t RebuildCount(const CCurrentGameState& state)
   for (const CCountry* country : state.GetCountries())
     count += country->GetAIStrategy().GetTheatreRebuildCount();
   return count;
+}
+
+// The controllers of the sample world's provinces 1 to 9.
+std::string Controllers(const CCurrentGameState& state)
+{
+  std::string text;
+  for (int32_t id = 1; id <= 9; ++id)
+    text += std::string(state.GetProvince(id)->GetController().GetTag()) + " ";
+  return text;
 }
 
 // Besides what every machine keeps for itself, the local player's own settings: a program that loads a save of a
@@ -99,7 +116,8 @@ protected:
   static constexpr int32_t WAR_DAYS = 60;
   static constexpr int32_t SAVE_DAY = 30;
 
-  // Where both machines' programs write their saves: this test's own folder, handed down through the environment.
+  // Where both machines' programs write their saves and signs: the test's own folder, handed down through the
+  // environment.
   static std::filesystem::path SavesFolder()
   {
     const char* folder = std::getenv(SAVES_VARIABLE);
@@ -160,15 +178,16 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
           }
           report.notes["rebuilds at the save"] = std::to_string(RebuildCount(state));
         }
+        // At the last day's hour, not once AdvanceTo returns: a client may have run the host's next tick by then.
+        if (day == WAR_DAYS)
+        {
+          report.notes["rebuilds"] = std::to_string(RebuildCount(state));
+          report.notes["controllers"] = Controllers(state);
+        }
         HandOver(state, day);
       });
       if (!game.AdvanceTo(HoursAfterStart(WAR_DAYS * 24)))
         report.Fail("stopped at " + DateText(game));
-      report.notes["rebuilds"] = std::to_string(RebuildCount(game.GetGameState()));
-      std::string controllers;
-      for (int32_t id = 1; id <= 9; ++id)
-        controllers += std::string(game.GetGameState().GetProvince(id)->GetController().GetTag()) + " ";
-      report.notes["controllers"] = controllers;
     };
   };
   const auto loaded = [](const char* name)
@@ -219,6 +238,205 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
     for (size_t day = 0; day < expected.lines.size(); ++day)
       ASSERT_EQ(reports[turn].lines[day], expected.lines[day]);
   }
+}
+
+// The rebuild count is each machine's own tally of calls (neither saved nor checksummed), but every call runs in
+// the lock-step update, so both machines agree on it at the same game hour. AdvanceTo does not end at the same
+// hour on both: a client that fell behind takes the host's ticks of the last hour and the next one in one frame.
+// Here the machines meet in the hour before the last; the client waits there until the host has sent both ticks,
+// and the host sends no third until the client has run: the client ends an hour later than the host, holding the
+// rebuilds of that hour too (day 10's strategy refresh makes theatres dirty for it).
+TEST_F(TheatreTwoMachineTest, AClientBehindRunsTheHostsNextTickInTheSameFrameSoOnlyCountsOfTheSameHourAgree)
+{
+  constexpr int32_t LAST_HOUR = 10 * 24;
+  const auto sign = [](const char* name) { std::ofstream{SavesFolder() / name}; };
+  const auto await = [](const char* name)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+    while (!std::filesystem::exists(SavesFolder() / name) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  const auto play = [sign, await](bool isHost)
+  {
+    return [isHost, sign, await](CHeadlessGame& game, SMachineReport& report)
+    {
+      const auto count = [&game] { return std::to_string(RebuildCount(game.GetGameState())); };
+      StartTheWars();
+      game.SetHourEndHandler([&game, &report, isHost, sign, await, count]
+      {
+        const int32_t hours = HoursSinceStart(game);
+        if (hours == LAST_HOUR)
+          report.notes["rebuilds at the last hour"] = count();
+        if (hours != LAST_HOUR - 1)
+          return;
+        // The host has posted no tick of the last hour yet, so the client's frame holds none.
+        if (isHost)
+          return await("client met");
+        sign("client met");
+        await("host sent");
+      });
+      if (!game.AdvanceTo(HoursAfterStart(LAST_HOUR)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["hours"] = std::to_string(HoursSinceStart(game));
+      report.notes["rebuilds"] = count();
+      if (isHost)
+      {
+        // Sends the next hour's tick and runs it, then stays out of the network until the client has run.
+        if (!game.AdvanceTo(HoursAfterStart(LAST_HOUR + 1)))
+          report.Fail("stopped at " + DateText(game));
+        report.notes["rebuilds an hour later"] = count();
+        sign("host sent");
+        await("client ran");
+      }
+      else
+        sign("client ran");
+      game.SetHourEndHandler(nullptr);
+    };
+  };
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(Note(run.host, "hours"), std::to_string(LAST_HOUR));
+  EXPECT_EQ(Note(run.client, "hours"), std::to_string(LAST_HOUR + 1)) << "the client ran two ticks in one frame";
+  EXPECT_EQ(Note(run.client, "rebuilds at the last hour"), Note(run.host, "rebuilds at the last hour"));
+  EXPECT_EQ(Note(run.client, "rebuilds"), Note(run.host, "rebuilds an hour later"));
+  EXPECT_GT(std::stoi(Note(run.client, "rebuilds")), std::stoi(Note(run.host, "rebuilds")))
+      << "the hour after the last rebuilds theatres";
+}
+
+namespace
+{
+const CTheatre* TheatreOf(const CID& id)
+{
+  return id.IsNull() ? nullptr : dynamic_cast<const CTheatre*>(IdRegistry::Find(id));
+}
+
+// What a player would find amiss in a computer country's theatres: a province it controls in no theatre or in
+// two, a theatre holding a province it does not control, a province bordering an enemy's by land that stands on
+// no front facing that enemy. Empty when none.
+std::string TheatresAmiss(const char* letters)
+{
+  const CCountry& country = *Find(letters).GetCountry();
+  std::map<int32_t, int32_t> held;
+  std::set<std::pair<int32_t, int32_t>> facing;
+  for (const CTheatre* theatre : country.GetAIStrategy().GetTheatres())
+  {
+    for (const CProvince* province : theatre->GetAllProvinces())
+      ++held[province->GetId()];
+    for (const std::unique_ptr<CAreaBorder>& front : theatre->GetFronts())
+      for (const int32_t id : front->GetProvinces())
+        facing.insert({id, front->GetLocalEnemy().GetIndex()});
+  }
+  std::string amiss;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : country.GetControlledProvinces())
+  {
+    if (held[id] != 1)
+      amiss += std::to_string(id) + " in " + std::to_string(held[id]) + " theatres; ";
+    held.erase(id);
+    // Over land: a strait makes no front.
+    for (const CAdjacency& adjacency : state.GetProvince(id)->GetTemplate()->GetAdjacencies())
+    {
+      const CProvince* neighbour = state.GetProvince(adjacency.neighbour);
+      if (adjacency.kind == ADJACENCY_IMPASSABLE || adjacency.kind == ADJACENCY_SEA || neighbour == nullptr ||
+          neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand())
+        continue;
+      const CCountryTag enemy = neighbour->GetController();
+      if (country.IsAtWarWith(enemy) && facing.count({id, enemy.GetIndex()}) == 0)
+        amiss += std::to_string(id) + " faces " + enemy.GetTag() + " on no front; ";
+    }
+  }
+  for (const auto& [id, count] : held)
+    if (count > 0)
+      amiss += std::to_string(id) + " held but not controlled; ";
+  return amiss;
+}
+} // namespace
+
+// As a player sees the computer countries at war on both machines: their theatres cover what each controls and
+// front every enemy it borders, also after a province changed hands; a theatre that loses its headquarters gets a
+// new one in the same hour on both machines, under the same ids, in the province the headquarters search chose.
+TEST_F(TheatreTwoMachineTest, TheComputersTheatresFollowTheirTerritoryAndALostHeadquartersIsMadeAgainAlikeOnBothMachines)
+{
+  constexpr int32_t DAYS = 5;
+  // Eastgate's theatre loses its headquarters at the end of day 1's first hour; Millford goes to Eastgate at the
+  // end of day 3's, as a battle won in the hourly update would, on both machines at the same hour.
+  constexpr int32_t LOST_HOUR = 24;
+  constexpr int32_t TAKEN_HOUR = 72;
+  const auto play = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    StartTheWars();
+    game.SetHourEndHandler([&game, &report]
+    {
+      CCurrentGameState& state = game.GetGameState();
+      const int32_t hours = HoursSinceStart(game);
+      if (hours % 24 == 0 && hours / 24 >= 1 && hours / 24 <= DAYS)
+        report.days[hours / 24] = ComputeObjectChecksums(state, MachineLocalMembers());
+      // A battle won after the country's own update leaves its theatres to the next hour's rebuild.
+      for (const char* computer : {"EGT", "DUN"})
+        if (!Find(computer).GetCountry()->GetAIStrategy().IsTheatresDirty())
+        {
+          report.notes["checked"] = std::to_string(std::stoi("0" + report.notes["checked"]) + 1);
+          if (const std::string amiss = TheatresAmiss(computer); !amiss.empty() && report.notes.count("amiss") == 0)
+            report.notes["amiss"] = std::to_string(hours) + " " + computer + ": " + amiss;
+        }
+      if (hours == TAKEN_HOUR)
+        state.GetProvince(5)->Conquer(Find("EGT"), state.GetCurrentDate(), true, true, false);
+      if (hours == TAKEN_HOUR + 1)
+      {
+        const CTheatre* taking = TheatreOf(state.GetProvince(5)->GetTheatreId());
+        report.notes["millford"] = taking != nullptr ? taking->GetCountry().GetTag() : "none";
+      }
+      CTheatre* theatre = Find("EGT").GetCountry()->GetAIStrategy().GetTheatres().GetHeadData();
+      if (theatre == nullptr)
+        return report.Fail("Eastgate has no theatre at hour " + std::to_string(hours));
+      if (hours == LOST_HOUR)
+      {
+        if (theatre->GetUnit() == nullptr)
+          return report.Fail("no headquarters to lose");
+        report.notes["lost"] = std::to_string(theatre->GetUnitId().GetNumber());
+        state.QueueUnitDeletion(theatre->GetUnitId());
+      }
+      if (hours < LOST_HOUR || report.notes.count("made") != 0)
+        return;
+      const CUnit* made = theatre->GetUnit();
+      if (made == nullptr || std::to_string(made->GetId().GetNumber()) == report.notes["lost"])
+      {
+        // What the next hour's search will find, and the ids it will take.
+        const CProvince* search = theatre->FindHQProvince();
+        report.notes["chosen"] = search != nullptr ? std::to_string(search->GetId()) : "none";
+        report.notes["counter"] = std::to_string(GetUnitIdCounter());
+        return;
+      }
+      const int32_t location = made->GetLocation() != nullptr ? made->GetLocation()->GetId() : 0;
+      report.notes["made"] = std::to_string(hours) + ": " + std::to_string(made->GetId().GetNumber()) + " in " +
+                             std::to_string(location);
+      report.notes["made in"] = std::to_string(location);
+      report.notes["id"] = std::to_string(made->GetId().GetNumber());
+      report.notes["regiment"] =
+          made->GetSubUnits().empty() ? "none" : std::to_string(made->GetSubUnits().front()->GetId().GetNumber());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    game.SetHourEndHandler(nullptr);
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    const char* machine = report == &run.host ? "host" : "client";
+    EXPECT_EQ(Note(*report, "amiss"), "(none)") << machine;
+    EXPECT_GT(std::stoi(Note(*report, "checked")), DAYS * 24) << machine << ": the theatres were checked most hours";
+    EXPECT_EQ(Note(*report, "millford"), "EGT") << machine;
+    ASSERT_NE(Note(*report, "made"), "(none)") << machine << ": no new headquarters";
+    EXPECT_EQ(Note(*report, "made in"), Note(*report, "chosen")) << machine;
+    // The unit counter's next two numbers, unless another unit was made in the same hour before it.
+    EXPECT_GE(std::stoi(Note(*report, "id")), std::stoi(Note(*report, "counter"))) << machine;
+    EXPECT_EQ(Note(*report, "regiment"), std::to_string(std::stoi(Note(*report, "id")) + 1)) << machine;
+  }
+  EXPECT_EQ(Note(run.client, "made"), Note(run.host, "made"));
 }
 
 namespace

@@ -321,7 +321,6 @@ TEST_F(UnitOrderCommandsTest, AUnitMovedToThePoolWaitsInOneNewEntryUnderTheCreat
   } refused[] = {
       {"by a machine that does not play LKL", [&] { return CMoveToPoolCommand(m_Division, true, lkl); }, 7},
       {"into another country's list", [&] { return CMoveToPoolCommand(m_Division, true, CCountryTag::Find("WMA")); }, 7},
-      {"a unit under another", [&] { return CMoveToPoolCommand(child, true, lkl); }, -1},
       {"a unit over another", [&] { return CMoveToPoolCommand(army, true, lkl); }, -1},
       {"no unit", [&] { return CMoveToPoolCommand(nullptr, true, lkl); }, -1},
   };
@@ -351,6 +350,22 @@ TEST_F(UnitOrderCommandsTest, AUnitMovedToThePoolWaitsInOneNewEntryUnderTheCreat
   ASSERT_NE(loaded, nullptr);
   ASSERT_NE(loaded->GetUnit(), nullptr);
   EXPECT_FALSE(Lkl().GetUnits().Contains(loaded->GetUnit()));
+
+  // A unit under another leaves its parent as it goes to the pool: no branch keeps a pooled unit.
+  CUnit* loadedChild = nullptr;
+  for (CUnit* unit : Lkl().GetUnits())
+    if (unit != nullptr && unit->GetParent() != nullptr && unit->GetChildren().IsEmpty() &&
+        unit->GetParent()->GetUnitKind() == CUnit::KIND_ARMY)
+      loadedChild = unit;
+  ASSERT_NE(loadedChild, nullptr);
+  CUnit* loadedArmy = loadedChild->GetParent();
+  const CMoveToPoolCommand pooledChild(loadedChild, true, lkl);
+  ASSERT_TRUE(Valid(pooledChild));
+  Run(pooledChild);
+  EXPECT_EQ(loadedChild->GetParent(), nullptr);
+  EXPECT_FALSE(loadedArmy->GetChildren().Contains(loadedChild));
+  EXPECT_TRUE(loadedChild->IsPooled());
+  EXPECT_NE(FindCountryDeployment(lkl, pooledChild.GetEntryId()), nullptr);
 
   // The entry's id is taken now: a second command under it, for another unit, is refused.
   CUnit* other = Make(CUnit::KIND_DIVISION, "LKL", m_Land);

@@ -109,6 +109,8 @@ TEST_F(PeaceGameTest, AGameSavedAfterAnAnnexationAndAnIndependenceLoadsAndRunsAs
   const SSaved releasedAgain = save(loaded);
   EXPECT_EQ(FirstDifference(released.text, releasedAgain.text), "") << "the release in the loaded game";
   ASSERT_TRUE(LoadBody(released.binary, true));
+  // The load took the computer players' AI objects with the game they served; the game's start made them once.
+  loaded.GetGameState().StartAI();
   EXPECT_EQ(FirstDifference(released.text, SaveBody(false)), "");
   EXPECT_TRUE(SaveBody(true) == released.binary);
   run(loaded, again);

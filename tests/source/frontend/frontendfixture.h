@@ -40,13 +40,15 @@ class FrontEndTest : public GameTest
 {
 protected:
   // The application started on the sample world with the graphics on the recording back end; the front end
-  // it asks for, given the devices and started.
-  CFrontEnd& StartFrontEnd()
+  // it asks for, given the devices and started. Without the fonts' descriptions every text measures 0 pixels wide.
+  CFrontEnd& StartFrontEnd(bool withFonts = false)
   {
     CopySampleWorldWithTexts();
     std::filesystem::create_directories(m_Root / "data" / "gfx");
     std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "loadingscreens",
                           m_Root / "data" / "gfx" / "loadingscreens");
+    if (withFonts)
+      std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / "fonts", m_Root / "data" / "gfx" / "fonts");
     CTorApplication& application = Make();
     application.Init();
     m_Log.Clear();

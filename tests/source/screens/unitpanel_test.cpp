@@ -4,12 +4,14 @@
 #include "screens/unitpanel/singleunitpanel.h"
 
 #include "commands/leadercommands.h"
+#include "commands/unitordercommands.h"
 #include "country/country.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -17,11 +19,19 @@
 #include "gui/textbox.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "net/session.h"
 #include "orders/order.h"
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/confirmdemobilize.h"
 #include "screens/unitpanel/confirmdisband.h"
+#include "screens/unitpanel/reorgentry.h"
+#include "screens/unitpanel/reorgpanel.h"
+#include "screens/unitpanel/selectupgradeentry.h"
+#include "screens/unitpanel/subunitentry.h"
+#include "screens/unitpanel/subunitswindow.h"
+#include "screens/unitpanel/supportpane.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/leaderassignmententry.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
@@ -31,6 +41,7 @@
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitview.h"
 #include "source/screens/screenfixture.h"
+#include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
 #include "gui/gui.h"
 #include "gui/packedposition.h"
@@ -92,6 +103,47 @@ protected:
     if (parent != nullptr)
       division->SetParent(parent);
     return division;
+  }
+  static void AddBrigade(CUnit* unit)
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    unit->AddSubUnit(std::move(brigade));
+  }
+  CReorgPanel& Reorg() const { return *m_Screen->GetReorgPanel(); }
+  CSupportPane* Pane() const { return Panel().FindEntry<CSupportPane>(); }
+  CButton* PaneButton(const char* name) const
+  {
+    CSupportPane* pane = Pane();
+    return pane != nullptr && pane->GetWindow() != nullptr ? pane->GetWindow()->GetButton(name) : nullptr;
+  }
+  // "shown", "disabled" or "hidden"; "missing" without the pane or the button.
+  std::string ButtonState(const char* name) const
+  {
+    const CButton* button = PaneButton(name);
+    if (button == nullptr)
+      return "missing";
+    return !button->IsVisible() ? "hidden" : button->IsDisabledState() ? "disabled" : "shown";
+  }
+  static CLeader* FreeLeader()
+  {
+    for (CLeader* leader : Eastgate().GetActiveLeaders())
+      if (leader != nullptr && leader->GetUnit() == nullptr)
+        return leader;
+    for (CLeader* leader : Eastgate().GetPendingLeaders())
+      if (leader != nullptr && leader->GetUnit() == nullptr)
+        return leader;
+    ADD_FAILURE() << "no free leader";
+    return nullptr;
+  }
+  // The reorganisation panel asked for, as the support pane asks for it, and the frame that opens it.
+  void OpenReorg(CUnit* first, CUnit* second)
+  {
+    m_Screen->Deselect(nullptr);
+    m_Screen->Select(first);
+    m_Screen->Select(second);
+    m_Screen->ShowReorganisation();
+    Frame();
   }
   static std::string Text(const CFixedWindow* window, const char* name)
   {
@@ -204,10 +256,12 @@ TEST_F(UnitPanelTest, TheSingleUnitPanelShowsTheOnlySelectedUnitAndClosesWhenItG
   CUnit* division = UnitNamed("Eastgater 1 Guards");
   ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
   ASSERT_TRUE(Panel().IsVisible());
-  ASSERT_EQ(Panel().GetEntryCount(), 3);
+  ASSERT_EQ(Panel().GetEntryCount(), 5);
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(0))->GetUnit(), army->GetParent());
   EXPECT_EQ(dynamic_cast<CParentUnitEntry*>(Panel().GetEntry(1))->GetUnit(), army);
   EXPECT_EQ(Panel().GetEntry(2), Panel().GetUnitView());
+  EXPECT_NE(dynamic_cast<CSupportPane*>(Panel().GetEntry(3)), nullptr);
+  EXPECT_NE(dynamic_cast<CWindowForSubUnitsEntry*>(Panel().GetEntry(4)), nullptr);
 
   // A unit that joins the shown army rebuilds its panel at the next frame, its row in the open list.
   ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
@@ -564,6 +618,73 @@ TEST_F(UnitPanelTest, TwoSelectedUnitsShowTheirCompactViewsWhoseButtonsNarrowThe
   EXPECT_EQ(Panel().GetUnit(), rifles);
 }
 
+// The multi-unit panel's own controls act on the whole selection: the title counts it, merging is offered for three
+// free divisions of one province and leaves one, reorganising only for two, and a flag box sets every unit to the
+// opposite of the first unit's flag, with a command only for units that had the first's value.
+TEST_F(UnitPanelTest, TheMultiUnitControlsMergeReorganiseAndSetAFlagOnTheWholeSelection)
+{
+  Launch();
+  CUnit* first = NewDivision("First", nullptr);
+  CUnit* second = NewDivision("Second", nullptr);
+  CUnit* third = NewDivision("Third", nullptr);
+  first->GetStandingFlags().SetPrioritized(true);
+  m_Screen->Deselect(nullptr);
+  for (CUnit* unit : {first, second, third})
+    m_Screen->Select(unit);
+  Frame();
+  CMultiUnitPanel& multi = *m_Screen->GetMultiUnitPanel();
+  CFixedWindow* window = multi.GetWindow();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_EQ(Text(window, "desc"), "\xA7" "F3 ARMIES");
+  EXPECT_FALSE(window->GetButton("mergebutton")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("reorganizebutton")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("load_multiunit_plane")->IsDisabledState());
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, window->GetButton("reorganizebutton"));
+  EXPECT_EQ(tip.title.GetString(), "NO_REORGANISE_UNITS");
+  auto* priority = dynamic_cast<CCheckBox*>(window->GetCheckBox("multiunit_priority_button"));
+  ASSERT_NE(priority, nullptr);
+  EXPECT_TRUE(priority->IsChecked()) << "the box follows the first unit";
+
+  priority->Uncheck();
+  Frame();
+  for (const CUnit* unit : {first, second, third})
+    EXPECT_FALSE(unit->GetStandingFlags().IsPrioritized()) << unit->GetName().GetString();
+  EXPECT_FALSE(priority->IsChecked());
+  Frame();
+  EXPECT_FALSE(first->GetStandingFlags().IsPrioritized()) << "a refresh posted a toggle";
+
+  Click(window, "mergebutton");
+  Frame();
+  const CID firstId = first->GetId();
+  EXPECT_EQ(first->GetSubUnits().size(), 3u);
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(second));
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(third));
+
+  CUnit* other = NewDivision("Other", nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(dynamic_cast<CUnit*>(IdRegistry::Find(firstId)));
+  m_Screen->Select(other);
+  Frame();
+  ASSERT_TRUE(multi.IsVisible());
+  EXPECT_FALSE(window->GetButton("reorganizebutton")->IsDisabledState());
+  Click(window, "reorganizebutton");
+  Frame();
+  EXPECT_TRUE(Reorg().IsVisible());
+  EXPECT_EQ(Reorg().GetSecond(), other);
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(fleet);
+  m_Screen->Select(other);
+  Frame();
+  EXPECT_EQ(Text(window, "desc"), "\xA7" "F2 NAVIES");
+  EXPECT_TRUE(window->GetButton("load_multiunit_boat")->IsDisabledState());
+  Click(window, "close_multiunit");
+  EXPECT_EQ(m_Screen->GetSelectionCount(), 0);
+}
+
 // The disband question disbands its unit; once the unit is gone the question is invalid and agreeing changes nothing.
 TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnceItsUnitIsGone)
 {
@@ -589,6 +710,422 @@ TEST_F(UnitPanelTest, TheDisbandQuestionPostsItsCommandWhenAgreedAndIsInvalidOnc
   late.OnAgree();
   Frame();
   EXPECT_EQ(Eastgate().GetUnits().GetSize(), units - 1);
+}
+
+// Demobilising a division of an army pools it off the army (the pool move runs before the detach); a fleet gets the
+// reserve question and goes to the strategic reserve.
+TEST_F(UnitPanelTest, TheDemobiliseQuestionPoolsALandDivisionOffItsArmyAndSendsAFleetToTheReserve)
+{
+  Launch();
+  CUnit* division = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NE(division, nullptr);
+  CUnit* army = division->GetParent();
+  ASSERT_NE(army, nullptr);
+  CConfirmDemobilize pool(m_Screen, *division);
+  EXPECT_EQ(pool.GetTitle().GetString(), "CONFIRM_POOL_TITLE");
+  pool.OnAgree();
+  EXPECT_FALSE(pool.IsOpen());
+  EXPECT_EQ(division->GetParent(), army) << "the question changed the unit before the commands ran";
+  Frame();
+  EXPECT_TRUE(division->IsPooled());
+  EXPECT_EQ(division->GetParent(), nullptr);
+  EXPECT_FALSE(army->GetChildren().Contains(division));
+  EXPECT_FALSE(Eastgate().GetUnits().Contains(division));
+
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  ASSERT_FALSE(fleet->IsInStrategicReserve());
+  CConfirmDemobilize reserve(m_Screen, *fleet);
+  EXPECT_EQ(reserve.GetTitle().GetString(), "CONFIRM_RESERVE_TITLE");
+  reserve.OnAgree();
+  Frame();
+  EXPECT_TRUE(fleet->IsInStrategicReserve());
+  EXPECT_FALSE(fleet->IsPooled());
+}
+
+// The reorganisation panel opens for exactly two selected units; its rows move sub-units to the other side, and
+// closing disbands the unit left without any, and nothing while both hold some.
+TEST_F(UnitPanelTest, TheReorganisationPanelMovesSubUnitsAcrossAndClosingDisbandsOnlyAnEmptiedUnit)
+{
+  Launch();
+  CUnit* left = NewDivision("Left", nullptr);
+  AddBrigade(left);
+  CUnit* right = NewDivision("Right", nullptr);
+  CUnit* third = NewDivision("Third", nullptr);
+  m_Screen->Deselect(nullptr);
+  for (CUnit* unit : {left, right, third})
+    m_Screen->Select(unit);
+  m_Screen->RefreshReorgPanel();
+  EXPECT_FALSE(Reorg().IsVisible()) << "three selected units opened the panel";
+
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  ASSERT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  ASSERT_EQ(Reorg().GetRightList()->GetItemCount(), 1);
+  EXPECT_EQ(Text(Reorg().GetWindow(), "unitname_1"), "Left");
+  EXPECT_EQ(Text(Reorg().GetWindow(), "unitname_2"), "Right");
+  const auto* row = dynamic_cast<CReorgEntry*>(Reorg().GetLeftList()->GetItem(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(row->GetWindow(), "subunit_name"), "\xA7" "F" + std::string(left->GetSubUnits()[0]->GetName().GetString()));
+  EXPECT_EQ(Text(row->GetWindow(), "subunit_level"), "I");
+
+  // Both still hold sub-units: closing disbands neither.
+  const auto units = Eastgate().GetUnits().GetSize();
+  Click(Reorg().GetWindow(), "closebutton");
+  EXPECT_FALSE(Reorg().IsVisible());
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units);
+
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  for (int32_t index = 0; index < 2; ++index)
+    Click(Reorg().GetLeftList()->GetItem(index)->GetWindow(), "transferbutton");
+  Frame();
+  EXPECT_TRUE(left->GetSubUnits().empty());
+  EXPECT_EQ(right->GetSubUnits().size(), 3u);
+  EXPECT_TRUE(Reorg().IsVisible()) << "an emptied unit closed the panel before the player did";
+  EXPECT_EQ(Reorg().GetLeftList()->GetItemCount(), 0);
+  EXPECT_EQ(Reorg().GetRightList()->GetItemCount(), 3);
+  const CID leftId = left->GetId();
+  const CID rightId = right->GetId();
+  Click(Reorg().GetWindow(), "closebutton");
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(leftId), nullptr);
+  EXPECT_NE(IdRegistry::Find(rightId), nullptr);
+}
+
+// A unit of the open panel destroyed between two frames: its rows and the rows moving to it do nothing, the panel
+// closes at the next frame, and closing posts nothing for the unit that is gone.
+TEST_F(UnitPanelTest, AUnitOfTheOpenReorganisationPanelDestroyedBetweenFramesLeavesItsRowsInert)
+{
+  Launch();
+  CUnit* left = NewDivision("Left", nullptr);
+  CUnit* right = NewDivision("Right", nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  CFixedWindow* toGone = Reorg().GetLeftList()->GetItem(0)->GetWindow();
+  CFixedWindow* ofGone = Reorg().GetRightList()->GetItem(0)->GetWindow();
+  State().DeleteUnit(right, false, 0);
+  Click(toGone, "transferbutton");
+  Click(ofGone, "transferbutton");
+  EXPECT_EQ(Reorg().GetFirst(), left);
+  EXPECT_EQ(Reorg().GetSecond(), nullptr);
+  Frame();
+  EXPECT_FALSE(Reorg().IsVisible());
+  EXPECT_EQ(left->GetSubUnits().size(), 1u);
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(left));
+  Reorg().Close();
+  Frame();
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(left));
+}
+
+// The support pane's rules, each on a unit made for it and shown alone: attaching and detaching, a higher
+// headquarters by the parent's kind and the manpower, splitting by the sub-units and the leader, unloading by sea.
+TEST_F(UnitPanelTest, TheSupportPaneEnablesItsControlsByTheUnitsStateAndItsTooltipsFollow)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  CUnit* theatre = army->GetParent();
+  ASSERT_NE(theatre, nullptr);
+  const CFixedPoint cost = GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE)->GetBuildCostManpower();
+  Eastgate().SetManpower(cost);
+
+  CUnit* lone = NewDivision("Lone", theatre);
+  CUnit* paired = NewDivision("Paired", theatre);
+  AddBrigade(paired);
+  CUnit* split = NewDivision("Split", theatre);
+  AddBrigade(split);
+  AddBrigade(split);
+  CLeader* leader = FreeLeader();
+  ASSERT_NE(leader, nullptr);
+  split->SetLeader(leader);
+  const struct
+  {
+    const char* what;
+    CUnit* unit;
+    const char* button;
+    const char* state;
+  } cases[] = {
+      {"an army under a theatre", army, "create_higher", "disabled"},
+      {"a division under a theatre, manpower exactly the cost", lone, "create_higher", "shown"},
+      {"a unit under another", lone, "attach_button", "hidden"},
+      {"a unit under another", lone, "detach_button", "shown"},
+      {"a theatre", theatre, "create_higher", "hidden"},
+      {"a theatre", theatre, "edit_theatre", "shown"},
+      {"one sub-unit, no leader", lone, "newunitbutton", "disabled"},
+      {"two sub-units, no leader", paired, "newunitbutton", "shown"},
+      {"three sub-units and a leader", split, "newunitbutton", "shown"},
+      {"a land unit in a port without a fleet", lone, "load_button", "disabled"},
+      {"a land unit not carried", lone, "unload_button", "hidden"},
+      {"any unit", lone, "edit_autonomousdiv_priorities", "hidden"},
+  };
+  for (const auto& c : cases)
+  {
+    ASSERT_NO_FATAL_FAILURE(SelectAlone(c.unit));
+    EXPECT_EQ(ButtonState(c.button), c.state) << c.what << ": " << c.button;
+  }
+  split->SetLeader(nullptr);
+  paired->SetLeader(leader);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(paired));
+  EXPECT_EQ(ButtonState("newunitbutton"), "disabled") << "two sub-units and a leader";
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(lone));
+  Eastgate().SetManpower(cost - CFixedPoint::FromRaw(1));
+  Frame();
+  EXPECT_EQ(ButtonState("create_higher"), "disabled") << "manpower below the cost";
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, PaneButton("create_higher"));
+  EXPECT_EQ(tip.title.GetString(), "UW_CREATE_ARMY");
+  EXPECT_EQ(tip.text.GetString(), "UW_CREATE_ABOVE_DRO");
+  m_Screen->GetElementTooltip(tip, PaneButton("disbandbutton"));
+  EXPECT_EQ(tip.text.GetString(), "DISBAND_UNIT_DRO");
+
+  // An air group of carrier wings only may neither be attached nor detached.
+  CUnit* wings = CreateUnit(CUnit::KIND_AIR, Tag("EGT")).release();
+  wings->RegisterId(NewUnitId());
+  std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("cag_fighter"));
+  wing->RegisterId(NewUnitId());
+  wings->AddSubUnit(std::move(wing));
+  wings->SetLocation(State().GetProvince(EASTGATE));
+  Eastgate().AddUnit(wings);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(wings));
+  EXPECT_EQ(ButtonState("attach_button"), "disabled");
+  m_Screen->GetElementTooltip(tip, PaneButton("attach_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_NOT_POSSIBLE_TO_ATTACH");
+  wings->SetParent(theatre);
+  Frame();
+  EXPECT_EQ(ButtonState("detach_button"), "disabled");
+  EXPECT_EQ(ButtonState("load_button"), "disabled") << "an air unit never loads";
+
+  // A division aboard a fleet at sea cannot unload there; in a land province it can.
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  CUnit* aboard = NewDivision("Aboard", nullptr);
+  dynamic_cast<CNavy*>(fleet)->LoadUnit(aboard);
+  ASSERT_EQ(aboard->GetTransportingUnit(), fleet);
+  CProvince* sea = nullptr;
+  for (int32_t id = 1; id < State().GetProvinceCount() && sea == nullptr; ++id)
+    if (CProvince* province = State().GetProvince(id); province != nullptr && !province->GetTemplate()->IsLand())
+      sea = province;
+  ASSERT_NE(sea, nullptr);
+  CProvince* port = aboard->GetLocation();
+  aboard->SetLocation(sea);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(aboard));
+  EXPECT_EQ(ButtonState("unload_button"), "disabled");
+  EXPECT_EQ(ButtonState("load_button"), "hidden");
+  EXPECT_EQ(ButtonState("disbandbutton"), "disabled") << "a carried unit";
+  m_Screen->GetElementTooltip(tip, PaneButton("unload_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_UNLOAD_NOT_VALID");
+  aboard->SetLocation(port);
+  Frame();
+  EXPECT_EQ(ButtonState("unload_button"), "shown");
+  m_Screen->GetElementTooltip(tip, PaneButton("unload_button"));
+  EXPECT_EQ(tip.title.GetString(), "UW_UNLOAD_VALID");
+}
+
+// Splitting: two clicks on "newunitbutton" before the unit exists make one unit; once made it hangs under the
+// divided unit's parent, joins the selection, and the reorganisation panel opens for the two. With two selected the
+// button is disabled.
+TEST_F(UnitPanelTest, TwoClicksOnNewUnitMakeOneUnitWhichJoinsTheParentAndOpensTheReorganisation)
+{
+  Launch();
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_NE(theatre, nullptr);
+  CUnit* divided = NewDivision("Divided", theatre);
+  AddBrigade(divided);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(divided));
+  ASSERT_EQ(ButtonState("newunitbutton"), "shown");
+  const auto units = Eastgate().GetUnits().GetSize();
+  SClickAccess::Click(PaneButton("newunitbutton"));
+  const CID pending = Pane()->GetPendingUnit();
+  ASSERT_FALSE(pending.IsNull());
+  SClickAccess::Click(PaneButton("newunitbutton"));
+  EXPECT_EQ(Pane()->GetPendingUnit(), pending);
+  Frame();
+  Frame();
+  EXPECT_EQ(Eastgate().GetUnits().GetSize(), units + 1);
+  auto* made = dynamic_cast<CUnit*>(IdRegistry::Find(pending));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->GetSubUnits().empty());
+  EXPECT_EQ(made->GetParent(), theatre);
+  EXPECT_EQ(Selected(), (std::vector<const CSelectable*>{divided, made}));
+  EXPECT_TRUE(Reorg().IsVisible());
+  EXPECT_EQ(Reorg().GetFirst(), divided);
+  EXPECT_EQ(Reorg().GetSecond(), made);
+  // Closing at once disbands the empty new unit.
+  Click(Reorg().GetWindow(), "closebutton");
+  Frame();
+  EXPECT_EQ(IdRegistry::Find(pending), nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(divided));
+  m_Screen->Select(theatre);
+  Pane()->Refresh();
+  EXPECT_EQ(ButtonState("newunitbutton"), "disabled");
+}
+
+// The pane's toggles, detach and disband post commands; the check boxes show the flag the command set at the next
+// refresh, and a refresh itself posts nothing. A toggle of a unit that is gone is refused. The flags and the pool
+// entry of a demobilised unit round-trip through a save.
+TEST_F(UnitPanelTest, ThePanesTogglesAndDetachGoByCommandAndTheirResultsRoundTripThroughASave)
+{
+  Launch();
+  CUnit* division = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NE(division, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  CCheckBox* prio = dynamic_cast<CCheckBox*>(Pane()->GetWindow()->GetCheckBox("prio_checkbox"));
+  ASSERT_NE(prio, nullptr);
+  const bool before = division->GetStandingFlags().IsPrioritized();
+  EXPECT_EQ(prio->IsChecked(), before);
+  if (before)
+    prio->Uncheck();
+  else
+    prio->Check();
+  Frame();
+  EXPECT_EQ(division->GetStandingFlags().IsPrioritized(), !before);
+  EXPECT_EQ(prio->IsChecked(), !before);
+  Frame();
+  EXPECT_EQ(division->GetStandingFlags().IsPrioritized(), !before) << "a refresh posted a toggle";
+
+  // The disband button asks first; declining posts nothing.
+  const size_t updateables = m_Screen->GetUpdateables().size();
+  SClickAccess::Click(PaneButton("disbandbutton"));
+  ASSERT_EQ(m_Screen->GetUpdateables().size(), updateables + 1);
+  auto* question = dynamic_cast<CConfirmDisband*>(m_Screen->GetUpdateables().back().get());
+  ASSERT_NE(question, nullptr);
+  question->OnDecline();
+  Frame();
+  EXPECT_TRUE(Eastgate().GetUnits().Contains(division));
+
+  CUnit* army = division->GetParent();
+  ASSERT_NE(army, nullptr);
+  SClickAccess::Click(PaneButton("detach_button"));
+  Frame();
+  EXPECT_EQ(division->GetParent(), nullptr);
+  EXPECT_FALSE(army->GetChildren().Contains(division));
+
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  ASSERT_NE(rifles, nullptr);
+  CConfirmDemobilize(m_Screen, *rifles).OnAgree();
+  Frame();
+  ASSERT_TRUE(rifles->IsPooled());
+
+  CUnit* gone = NewDivision("Gone", nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(gone));
+  CSupportPane* pane = Pane();
+  auto stale = std::make_unique<CTogglePrioritizeCommand>(gone);
+  State().DeleteUnit(gone, false, 0);
+  EXPECT_FALSE(stale->IsValid());
+  EXPECT_FALSE(m_Application->GetSession()->PostCommand(std::move(stale)));
+  pane->OnTogglePrioritize();
+  Frame();
+
+  const CID id = division->GetId();
+  MemoryWriter first(false);
+  first.Writer().WriteGameState(State());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  const auto* loaded = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetStandingFlags().IsPrioritized(), !before);
+  MemoryWriter second(false);
+  second.Writer().WriteGameState(State());
+  // The local player comes from the players and their controllers, which a load through the front end sets.
+  const auto withoutPlayer = [](std::string save)
+  {
+    const size_t at = save.find("player=");
+    return at == std::string::npos ? save : save.erase(at, save.find('\n', at) - at);
+  };
+  EXPECT_EQ(FirstDifference(withoutPlayer(first.Bytes()), withoutPlayer(second.Bytes())), "");
+}
+
+// The combat width's strip and the experience's stars by their bounds.
+TEST(SubUnitEntryTest, TheStripsFramesFollowTheCombatWidthAndTheExperience)
+{
+  const struct
+  {
+    int32_t raw;
+    int32_t width;
+    int32_t experience;
+  } cases[] = {{999, 1, 1}, {1000, 1, 2}, {1999, 1, 2}, {2000, 2, 2}, {7999, 4, 3}, {8000, 5, 3}, {90000, 5, 11}};
+  for (const auto& c : cases)
+  {
+    EXPECT_EQ(CSubUnitEntry::CombatWidthFrame(CFixedPoint::FromRaw(c.raw)), c.width) << c.raw;
+    EXPECT_EQ(CSubUnitEntry::ExperienceFrame(CFixedPoint::FromRaw(c.raw)), c.experience) << c.raw;
+  }
+}
+
+// The sub-unit list shows a row per brigade with its type, strength and stars; a brigade's upgrade button opens the
+// list of the types it may become and a cancel row, which posts nothing and gives the button back. A row whose
+// brigade went does nothing and the list is made anew at the next frame.
+TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCancel)
+{
+  Launch();
+  CUnit* division = NewDivision("Rows", nullptr);
+  AddBrigade(division);
+  division->GetSubUnits()[1]->SetExperience(CFixedPoint(1));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(division));
+  auto* rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  if (!rows->IsExpanded())
+    rows->Toggle();
+  Frame();
+  rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->GetRowCount(), 2);
+  auto* first = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(0));
+  auto* second = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  Frame();
+  ASSERT_EQ(Panel().FindEntry<CWindowForSubUnitsEntry>(), rows) << "a frame rebuilt the panel";
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_type"), division->GetSubUnits()[0]->GetDefinition().GetName().GetString());
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_level"), "I");
+  EXPECT_EQ(Text(first->GetWindow(), "subunit_amount").rfind("\xA7I", 0), 0u);
+  EXPECT_EQ(Frame(first->GetWindow(), "unit_pride_star"), 1);
+  EXPECT_EQ(Frame(second->GetWindow(), "unit_pride_star"), 2);
+  EXPECT_TRUE(IsShownElement(first->GetWindow(), "upgrade_button"));
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, first->GetWindow()->GetIcon("org_bar"));
+  EXPECT_EQ(tip.title.GetString().rfind("CURR_COMB_ORG\xA7Y", 0), 0u) << tip.title.GetString();
+  m_Screen->GetElementTooltip(tip, first->GetWindow()->GetButton("upgrade_button"));
+  EXPECT_NE(tip.title.GetString(), "UNIT_CANNOT_UPGRADE") << "the sample's brigades upgrade to armour";
+
+  Click(first->GetWindow(), "upgrade_button");
+  CFixedWindow* upgrades = Panel().GetUpgradeWindow();
+  ASSERT_NE(upgrades, nullptr);
+  EXPECT_TRUE(upgrades->IsVisible());
+  EXPECT_EQ(Panel().GetUpgradeSubUnit(), first->GetSubUnitId());
+  EXPECT_TRUE(first->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  CGuiListbox* list = upgrades->GetListbox("list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->GetItemCount(), 1);
+  auto* cancel = dynamic_cast<CSelectUpgradeEntry*>(list->GetItem(list->GetItemCount() - 1));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->GetTarget(), CSelectUpgradeEntry::CANCEL);
+  // Opening it from the other row closes it for the first.
+  Click(second->GetWindow(), "upgrade_button");
+  EXPECT_EQ(Panel().GetUpgradeSubUnit(), second->GetSubUnitId());
+  EXPECT_FALSE(first->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  cancel = dynamic_cast<CSelectUpgradeEntry*>(list->GetItem(list->GetItemCount() - 1));
+  ASSERT_NE(cancel, nullptr);
+  const size_t brigades = division->GetSubUnits().size();
+  Click(cancel->GetWindow(), "target");
+  EXPECT_FALSE(upgrades->IsVisible());
+  EXPECT_TRUE(Panel().GetUpgradeSubUnit().IsNull());
+  EXPECT_FALSE(second->GetWindow()->GetButton("upgrade_button")->IsDisabledState());
+  Frame();
+  EXPECT_EQ(division->GetSubUnits().size(), brigades);
+
+  // The first brigade goes by another command: its row does nothing, and the list is refilled.
+  Click(first->GetWindow(), "upgrade_button");
+  const CID gone = division->GetSubUnits()[0]->GetId();
+  division->RemoveSubUnit(division->GetSubUnits()[0].get()).reset();
+  EXPECT_EQ(IdRegistry::Find(gone), nullptr);
+  first->UpdateContents();
+  Frame();
+  rows = Panel().FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->GetRowCount(), 1);
+  EXPECT_FALSE(upgrades->IsVisible()) << "the rebuilt panel left the upgrade list open";
 }
 
 namespace
@@ -658,4 +1195,56 @@ TEST_F(UnitPanelGLTest, AClickOnAnArmysCounterOpensItsPanelWithItsChildList)
   CUnit* division = children->GetRow(0)->GetUnit();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*children->GetRow(0)->GetWindow()->GetButton("select"))));
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{division});
+}
+
+// The player moves a brigade of the right division to the left one through the X of its row in the reorganisation
+// panel, clicked through SDL's queue; the panel with the two divisions is the golden picture; its close button
+// closes it.
+TEST_F(UnitPanelGLTest, TheReorganisationPanelOfTwoDivisionsTakesItsTransferAndCloseClicks)
+{
+  Launch();
+  CUnit* left = NewDivision("Left division", nullptr);
+  CUnit* right = NewDivision("Right division", nullptr);
+  AddBrigade(right);
+  ASSERT_NO_FATAL_FAILURE(OpenReorg(left, right));
+  ASSERT_TRUE(Reorg().IsVisible());
+  ASSERT_EQ(Reorg().GetRightList()->GetItemCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Reorg().GetRightList()->GetItem(1)->GetWindow()->GetButton("transferbutton"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(left->GetSubUnits().size(), 2u);
+  EXPECT_EQ(right->GetSubUnits().size(), 1u);
+  EXPECT_EQ(Reorg().GetLeftList()->GetItemCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/reorg_panel_two_divisions.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Reorg().GetWindow()->GetButton("closebutton"))));
+  EXPECT_FALSE(Reorg().IsVisible());
+}
+
+// The player clicks the army's upgrade check box in its support pane through SDL's queue: the toggle goes out as a
+// command, and after it ran the box shows the new state, which the next frames keep.
+TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  ASSERT_NE(Pane(), nullptr);
+  auto* box = dynamic_cast<CCheckBox*>(Pane()->GetWindow()->GetCheckBox("upgrade_checkbox"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsVisible());
+  const bool before = army->GetStandingFlags().CanUpgrade();
+  ASSERT_EQ(box->IsChecked(), before);
+  const uint32_t at = box->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4}));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
+  for (CUnit* child : army->GetChildren())
+    EXPECT_EQ(child->GetStandingFlags().CanUpgrade(), !before) << "the toggle covers the branch";
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(box->IsChecked(), !before);
+  EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
 }

@@ -11,6 +11,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/textbox.h"
+#include "scene/font.h"
 #include "lobby/channelcommands.h"
 #include "lobby/gamecommands.h"
 #include "lobby/logincommands.h"
@@ -160,9 +161,9 @@ protected:
     }
   }
 
-  CMetaserverInterface& OpenLobby()
+  CMetaserverInterface& OpenLobby(bool withFonts = false)
   {
-    CFrontEnd& frontEnd = StartFrontEnd();
+    CFrontEnd& frontEnd = StartFrontEnd(withFonts);
     SClickAccess::Click(MenuButton("multi_player_button"));
     SClickAccess::Click(frontEnd.GetMainWindow()->GetWindow("multiplayer_menu")->GetButton("metaserver"));
     EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::VIEW_LOBBY_CLIENT);
@@ -790,5 +791,46 @@ TEST_F(MetaserverInterfaceTest, TheChatKeepsItsLast500RowsAndLaysOutOthersTextAs
     EXPECT_LE(shown, std::min<size_t>(text.size(), 2000));
     if (c.words < 600)
       EXPECT_NE(rows.back().find("{x}"), std::string::npos);
+  }
+}
+
+// With the fonts' metrics a line from another user is laid out in rows no wider than the row's box less 10 pixels,
+// a word longer than a row cut inside it, and nothing of the text lost.
+TEST_F(MetaserverInterfaceTest, OthersLinesWrapToTheChatBoxWidthInTheFontsMetrics)
+{
+  CMetaserverInterface& view = OpenLobby(true);
+  ASSERT_NO_FATAL_FAILURE(LogIn(CMetaserverInterface::OFFLINE_ACCOUNT, CMetaserverInterface::OFFLINE_ACCOUNT));
+  CChatMessagehandler* chat = view.GetChannelHandler()->GetChat();
+  CGuiListbox* list = chat->GetList();
+  const CFont* font = m_FrontEnd->GetGraphics()->FindFont("ui_font");
+  ASSERT_NE(font, nullptr);
+  ASSERT_GT(font->GetTextWidth("a", 1), 0) << "the font's description was not read";
+  // "chat_message"'s "ChatMemberText" is 330 pixels wide.
+  constexpr int32_t ROW_WIDTH = 320;
+  std::string words;
+  for (int i = 0; i < 40; ++i)
+    words += "word" + std::to_string(i) + " ";
+  for (const std::string& text : {std::string(315, 'a'), words})
+  {
+    SCOPED_TRACE(text.substr(0, 20));
+    list->DeleteAllItems();
+    chat->OnChatMessage(CSystemChatMessage(CString(text.c_str())), false);
+    const std::vector<std::string> rows = RowTexts(list, "ChatMemberText");
+    ASSERT_GT(rows.size(), 3u);
+    std::string joined;
+    for (const std::string& row : rows)
+    {
+      EXPECT_LE(font->GetTextWidth(row.c_str(), static_cast<int32_t>(row.size())), ROW_WIDTH) << row;
+      ASSERT_EQ(row.substr(0, 2), &row == &rows[0] ? "\xA7Y" : "\xA7W");
+      joined += row.substr(2);
+    }
+    std::string expected = text;
+    if (text == words)
+    {
+      // A row broken at a blank loses that blank.
+      std::erase(expected, ' ');
+      std::erase(joined, ' ');
+    }
+    EXPECT_EQ(joined, expected);
   }
 }

@@ -1,0 +1,51 @@
+// CSubUnitEntry: a row of the sub-unit list for one brigade, ship or air wing of the shown unit: its name, model
+// level, strength, type, combat-width class, experience stars and bars; a brigade's "upgrade_button" opens the
+// panel's upgrade list. The sub-unit is named by id and looked up at each use.
+#pragma once
+
+#include "gui/observers.h"
+#include "screens/country/buttonbindings.h"
+#include "screens/unitpanel/unitviewbaseentry.h"
+#include "script/id.h"
+
+class CInGameIdler;
+class CSingleUnitPanel;
+class CSubUnit;
+
+class CSubUnitEntry : public CUnitViewBaseEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "subunit_entry";
+
+  CSubUnitEntry(CInGameIdler& controller, const CSubUnit& subUnit, CSingleUnitPanel* panel);
+  ~CSubUnitEntry() override;
+
+  // The window shown, the elements that do not apply hidden, then the contents.
+  void Show() override;
+  void UpdateContents() override;
+  void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
+
+  // The sub-unit's details window is not built: one line says so.
+  void Choose();
+  // The button disabled and the panel's upgrade list opened for this row.
+  void OnUpgradeButton();
+  // The list closed when it is open for this row's sub-unit, the button enabled again.
+  void CloseUpgrade();
+  void EnableUpgradeButton();
+
+  CSubUnit* GetSubUnit() const;
+  const CID& GetSubUnitId() const { return m_SubUnit; }
+  CInGameIdler& GetController() const { return m_Controller; }
+
+  // The frames the row's strips show: the combat width's class, and the experience's stars.
+  static int32_t CombatWidthFrame(CFixedPoint width);
+  static int32_t ExperienceFrame(CFixedPoint experience);
+
+private:
+  CInGameIdler& m_Controller;
+  CID m_SubUnit;
+  CSingleUnitPanel* m_Panel;
+  CButtonObserverGlue<CSubUnitEntry> m_Select{this, &CSubUnitEntry::Choose};
+  CButtonObserverGlue<CSubUnitEntry> m_Upgrade{this, &CSubUnitEntry::OnUpgradeButton};
+  CButtonBindings m_Bindings;
+};

@@ -1,0 +1,127 @@
+// The unit panel's commands on two machines: the client's player demobilises through the confirmation and
+// reorganises two divisions through the reorganisation panel's rows and its close; both machines end alike.
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "screens/unitpanel/confirmdemobilize.h"
+#include "screens/unitpanel/reorgentry.h"
+#include "screens/unitpanel/reorgpanel.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Divisions of LKL made alike on both machines in its first land province.
+std::vector<CUnit*> MakeDivisions(const std::vector<int32_t>& brigades)
+{
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  CGameState& state = *CCurrentGameState::GetInstance();
+  int32_t province = 0;
+  for (const int32_t id : lkl.GetOwnedProvinces())
+    if (province == 0 && state.GetProvince(id)->GetTemplate()->IsLand())
+      province = id;
+  std::vector<CUnit*> made;
+  for (const int32_t count : brigades)
+  {
+    auto* division = new CArmy(lkl.GetCountryTag());
+    division->RegisterId(NewUnitId());
+    for (int32_t i = 0; i < count; ++i)
+    {
+      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+      brigade->RegisterId(NewUnitId());
+      division->AddSubUnit(std::move(brigade));
+    }
+    division->SetLocation(state.GetProvince(province));
+    lkl.AddUnit(division);
+    division->SetName(CString("Panel division " + std::to_string(made.size() + 1)));
+    made.push_back(division);
+  }
+  return made;
+}
+
+std::string Standing(const CID& id)
+{
+  const auto* unit = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+  if (unit == nullptr)
+    return "gone";
+  std::string text = std::to_string(unit->GetSubUnits().size());
+  text += unit->IsPooled() ? " pooled" : "";
+  text += unit->GetParent() != nullptr ? " under a parent" : " free";
+  return text;
+}
+} // namespace
+
+// Day 1, the client demobilises a division of an army (its pool move, then its detach) and moves both brigades of
+// one division to another through the reorganisation rows; day 2 it closes the panel. Both machines pool the
+// division off the army, and disband the emptied division only.
+TEST_F(TwoMachineTest, ThePanelsDemobiliseAndReorganiseAlikeOnBothMachines)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool host)
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+      CUnit* army = CreateUnit(CUnit::KIND_ARMY, lkl.GetCountryTag()).release();
+      army->RegisterId(NewUnitId());
+      std::unique_ptr<CSubUnit> hq = CreateSubUnit(*GetSubUnitDataBase()->GetNamedSubUnit(NAMED_HQ_BRIGADE));
+      hq->RegisterId(NewUnitId());
+      army->AddSubUnit(std::move(hq));
+      const std::vector<CUnit*> under = MakeDivisions({1});
+      army->SetLocation(under[0]->GetLocation());
+      lkl.AddUnit(army);
+      under[0]->SetParent(army);
+      const std::vector<CUnit*> pair = MakeDivisions({2, 1});
+      const CID pooled = under[0]->GetId();
+      const CID left = pair[0]->GetId();
+      const CID right = pair[1]->GetId();
+      const CID armyId = army->GetId();
+      const size_t deployments = lkl.GetDeployments().size();
+      CReorgPanel panel(game.GetIdler());
+      RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+      {
+        if (host)
+          return;
+        if (day == 1)
+        {
+          CConfirmDemobilize(&game.GetIdler(), *under[0]).OnAgree();
+          panel.SetUnits(pair[0], pair[1]);
+          for (const std::unique_ptr<CSubUnit>& brigade : pair[0]->GetSubUnits())
+            CReorgEntry(game.GetIdler(), *brigade, *pair[1], CReorgEntry::TEMPLATE_LEFT).OnTransfer();
+        }
+        else if (day == 2)
+          panel.Close();
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      report.notes["pooled"] = Standing(pooled);
+      report.notes["left"] = Standing(left);
+      report.notes["right"] = Standing(right);
+      const auto* armyUnit = dynamic_cast<const CUnit*>(IdRegistry::Find(armyId));
+      report.notes["army"] = armyUnit == nullptr ? "gone" : std::to_string(armyUnit->GetChildren().GetSize());
+      report.notes["entries"] = std::to_string(lkl.GetDeployments().size() - deployments);
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const char* note : {"pooled", "left", "right", "army", "entries"})
+    EXPECT_EQ(Note(run.host, note), Note(run.client, note)) << note;
+  EXPECT_EQ(Note(run.host, "pooled"), "1 pooled free");
+  EXPECT_EQ(Note(run.host, "army"), "0");
+  EXPECT_EQ(Note(run.host, "entries"), "1");
+  EXPECT_EQ(Note(run.host, "left"), "gone");
+  EXPECT_EQ(Note(run.host, "right"), "3 free");
+}
