@@ -3,8 +3,10 @@
 // once, level 0, as the computer players' start-research commands would: that is timed with the day. Goal:
 // under 1 ms per game day on one core.
 // The day's walk of research goals of every computer country of the large world, ten goals each with two
-// prerequisites: the first in research for the level the goal needs, the second missing, so that each walk posts
-// a start for the second and one for no goal. Goal: under 2 ms per game day.
+// prerequisites, the first in research for the level the goal needs. Argument 0: the second is missing, so that
+// each walk posts a start for it (3,000 starts a day, never executed); 1: the second and the goal are in research
+// too, as once the starts have run, and the goals' starts are refused before they are sent. Goal: under 2 ms per
+// game day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -97,6 +99,7 @@ void BM_ResearchGoals(benchmark::State& state)
     return;
   CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
   std::vector<const CTechnology*> inHand;
+  std::vector<const CTechnology*> started;
   std::vector<CString> goals;
   for (int32_t g = 0; g < GOALS; ++g)
   {
@@ -107,6 +110,8 @@ void BM_ResearchGoals(benchmark::State& state)
     goal->SetRequirement(*first, 1);
     goal->SetRequirement(*second, 1);
     inHand.push_back(first);
+    started.push_back(second);
+    started.push_back(goal);
     goals.push_back(CString((key + "|" + std::to_string(g % 4)).c_str()));
   }
   std::vector<CCountry*> countries;
@@ -119,6 +124,9 @@ void BM_ResearchGoals(benchmark::State& state)
       country->AddGoal(goal);
     for (const CTechnology* technology : inHand)
       country->SetResearch(technology->GetIndex(), 2);
+    if (state.range(0) == 1)
+      for (const CTechnology* technology : started)
+        country->SetResearch(technology->GetIndex(), 2);
   }
   CSession& session = game->GetSession();
   float left = 0.0f;
@@ -133,5 +141,5 @@ void BM_ResearchGoals(benchmark::State& state)
   benchmark::DoNotOptimize(left);
   state.counters["countries"] = static_cast<double>(countries.size());
 }
-BENCHMARK(BM_ResearchGoals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResearchGoals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

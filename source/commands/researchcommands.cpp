@@ -25,42 +25,35 @@ void ReadTechnologyMember(ScriptReader& reader, const CTechnology*& technology)
     reader.ReportMalformed();
 }
 
-namespace
+template <class Kind, int32_t type> CCountry* TResearchCommand<Kind, type>::FindValidCountry(bool inResearch) const
 {
-bool IsSpeed(int32_t step) { return step >= MIN_RESEARCH_SPEED && step <= MAX_RESEARCH_SPEED; }
-} // namespace
-
-bool CStartResearchCommand::IsValid() const
-{
-  const CCountry* country = m_Country.GetCountry();
-  return m_Technology != nullptr && country != nullptr && IsSpeed(m_Step) && IsSentForCountry(*this, m_Country) &&
-         !IsResearching(*country, *m_Technology);
+  CCountry* country = m_Country.GetCountry();
+  if (m_Technology == nullptr || country == nullptr || m_Step < MIN_RESEARCH_SPEED || m_Step > MAX_RESEARCH_SPEED ||
+      !IsSentForCountry(*this, m_Country) || IsResearching(*country, *m_Technology) != inResearch)
+    return nullptr;
+  return country;
 }
+
+template class TResearchCommand<CStartResearchCommand, KEYWORD_START_RESEARCH>;
+template class TResearchCommand<CChangeResearchInvestmentCommand, KEYWORD_CHANGE_RESEARCH_INVESTMENT>;
 
 void CStartResearchCommand::Execute()
 {
-  if (!IsValid())
+  CCountry* country = FindValidCountry(false);
+  if (country == nullptr)
     return;
-  CCountry& country = *m_Country.GetCountry();
-  country.StartResearch(*m_Technology, m_Step);
+  country->StartResearch(*m_Technology, m_Step);
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG_AT("economicalcommands", 242, LOG_VAK_DEBUG)
         << "**research started for " << m_Country.GetName() << ": " << m_Technology->GetName() << std::endl;
-  country.UpdateAvailableBudget();
-}
-
-bool CChangeResearchInvestmentCommand::IsValid() const
-{
-  const CCountry* country = m_Country.GetCountry();
-  return m_Technology != nullptr && country != nullptr && IsSpeed(m_Step) && IsSentForCountry(*this, m_Country) &&
-         IsResearching(*country, *m_Technology);
+  country->UpdateAvailableBudget();
 }
 
 void CChangeResearchInvestmentCommand::Execute()
 {
-  if (!IsValid())
+  CCountry* country = FindValidCountry(true);
+  if (country == nullptr)
     return;
-  CCountry& country = *m_Country.GetCountry();
-  country.SetResearch(m_Technology->GetIndex(), m_Step);
-  country.UpdateAvailableBudget();
+  country->SetResearch(m_Technology->GetIndex(), m_Step);
+  country->UpdateAvailableBudget();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CCountry;
 class CTechnology;
 
 // A technology as its keyword; none is not written. Read, a key that names no technology is reported malformed,
@@ -24,17 +25,40 @@ void ReadField(ScriptReader& reader, const TCommandField<Kind, const CTechnology
 constexpr int32_t MIN_RESEARCH_SPEED = 0;
 constexpr int32_t MAX_RESEARCH_SPEED = 4;
 
-class CStartResearchCommand : public TFieldCommand<CStartResearchCommand, KEYWORD_START_RESEARCH>
+// A country's technology and the speed given to it.
+template <class Kind, int32_t type> class TResearchCommand : public TFieldCommand<Kind, type>
+{
+public:
+  TResearchCommand() = default;
+  TResearchCommand(const CCountryTag& country, const CTechnology* technology, int32_t step)
+      : m_Country(country), m_Technology(technology), m_Step(step)
+  {
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CTechnology* GetTechnology() const { return m_Technology; }
+  int32_t GetStep() const { return m_Step; }
+
+protected:
+  // The country of the game, when the command names a technology and a speed it keeps, is sent for the country,
+  // and has the technology in research or not as asked.
+  CCountry* FindValidCountry(bool inResearch) const;
+
+  CCountryTag m_Country;
+  const CTechnology* m_Technology = nullptr;
+  int32_t m_Step = 0;
+};
+
+class CStartResearchCommand : public TResearchCommand<CStartResearchCommand, KEYWORD_START_RESEARCH>
 {
 public:
   CStartResearchCommand() = default;
   // The scripts' form starts at speed 2.
   CStartResearchCommand(const CCountryTag& country, const CTechnology* technology, int32_t step = 2)
-      : m_Country(country), m_Technology(technology), m_Step(step)
+      : TResearchCommand(country, technology, step)
   {
   }
-  // A technology not in the country's research, a speed it keeps, sent for the country.
-  bool IsValid() const override;
+  // A technology not in the country's research.
+  bool IsValid() const override { return FindValidCountry(false) != nullptr; }
   // The technology joins the research at the speed and its research starts (it stays in the research when its
   // initial cost cannot be paid); the country's budget is worked out anew.
   void Execute() override;
@@ -45,27 +69,19 @@ public:
     return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
                       RangeField(KEYWORD_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
   }
-  const CCountryTag& GetCountry() const { return m_Country; }
-  const CTechnology* GetTechnology() const { return m_Technology; }
-  int32_t GetStep() const { return m_Step; }
-
-private:
-  CCountryTag m_Country;
-  const CTechnology* m_Technology = nullptr;
-  int32_t m_Step = 0;
 };
 
 class CChangeResearchInvestmentCommand
-    : public TFieldCommand<CChangeResearchInvestmentCommand, KEYWORD_CHANGE_RESEARCH_INVESTMENT>
+    : public TResearchCommand<CChangeResearchInvestmentCommand, KEYWORD_CHANGE_RESEARCH_INVESTMENT>
 {
 public:
   CChangeResearchInvestmentCommand() = default;
   CChangeResearchInvestmentCommand(const CCountryTag& country, const CTechnology* technology, int32_t step)
-      : m_Country(country), m_Technology(technology), m_Step(step)
+      : TResearchCommand(country, technology, step)
   {
   }
-  // A technology in the country's research, a speed it keeps, sent for the country.
-  bool IsValid() const override;
+  // A technology in the country's research.
+  bool IsValid() const override { return FindValidCountry(true) != nullptr; }
   // The technology's speed, then the budget worked out anew.
   void Execute() override;
 
@@ -75,12 +91,4 @@ public:
     return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
                       RangeField(KEYWORD_RESEARCH_SPEED_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
   }
-  const CCountryTag& GetCountry() const { return m_Country; }
-  const CTechnology* GetTechnology() const { return m_Technology; }
-  int32_t GetStep() const { return m_Step; }
-
-private:
-  CCountryTag m_Country;
-  const CTechnology* m_Technology = nullptr;
-  int32_t m_Step = 0;
 };
