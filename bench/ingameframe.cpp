@@ -4,12 +4,15 @@
 // 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world. And the top bar's refresh alone,
 // which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
 // player's queue: goal 2 ms; the single-unit panel's refresh for an army of 40 divisions with its child list open:
-// goal 1 ms.
+// goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
 
 #include "application/headlessgame.h"
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "combat/combatmanager.h"
 #include "commands/commandprototypes.h"
 #include "commands/productioncommands.h"
 #include "core/log.h"
@@ -21,6 +24,7 @@
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "gui/listbox.h"
+#include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/ingamescreen.h"
 #include "screens/topbar.h"
@@ -47,6 +51,7 @@ enum class EFramePart
   TOP_BAR,
   PRODUCTION,
   UNIT_PANEL,
+  COMBAT_VIEW,
 };
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
@@ -76,6 +81,21 @@ CCountryView* OpenProductionScreen(CInGameScreen& screen, int32_t items)
 
 // An army of that many one-brigade divisions of the player's country selected alone, its panel shown with the
 // child list open; null when the world has no such country or the layout no panel.
+// A one-brigade infantry unit of that kind of the country's in the province.
+CUnit* MakeInfantry(CCountry& country, CProvince* province, CUnit::EKind kind)
+{
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  auto* unit = new CArmy(country.GetCountryTag());
+  unit->RegisterId(NewUnitId());
+  unit->SetUnitKind(kind);
+  std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*infantry);
+  brigade->RegisterId(NewUnitId());
+  unit->AddSubUnit(std::move(brigade));
+  unit->SetLocation(province);
+  country.AddUnit(unit);
+  return unit;
+}
+
 CSingleUnitPanel* OpenUnitPanel(CInGameScreen& screen, int32_t divisions)
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -86,21 +106,9 @@ CSingleUnitPanel* OpenUnitPanel(CInGameScreen& screen, int32_t divisions)
   if (country == nullptr || infantry == nullptr || panel == nullptr || country->GetOwnedProvinces().IsEmpty())
     return nullptr;
   CProvince* home = state.GetProvince(country->GetOwnedProvinces().GetHeadData());
-  auto make = [&](CUnit::EKind kind)
-  {
-    auto* unit = new CArmy(country->GetCountryTag());
-    unit->RegisterId(NewUnitId());
-    unit->SetUnitKind(kind);
-    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*infantry);
-    brigade->RegisterId(NewUnitId());
-    unit->AddSubUnit(std::move(brigade));
-    unit->SetLocation(home);
-    country->AddUnit(unit);
-    return unit;
-  };
-  CUnit* army = make(CUnit::KIND_ARMY);
+  CUnit* army = MakeInfantry(*country, home, CUnit::KIND_ARMY);
   for (int32_t index = 0; index < divisions; ++index)
-    make(CUnit::KIND_DIVISION)->SetParent(army);
+    MakeInfantry(*country, home, CUnit::KIND_DIVISION)->SetParent(army);
   screen.Deselect(nullptr);
   screen.Select(army);
   panel->Update();
@@ -110,6 +118,35 @@ CSingleUnitPanel* OpenUnitPanel(CInGameScreen& screen, int32_t divisions)
   if (!children->IsExpanded())
     children->Toggle();
   return panel;
+}
+
+// A land battle in a province of the player's between that many divisions of the player's and as many of a
+// neighbour's, selected on the map; null when the world lacks either country or the layout the view.
+CCombatView* OpenCombatView(CInGameScreen& screen, int32_t divisions)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  CCountry* attacker = screen.GetPlayerTag().GetCountry();
+  CCountry* defender = CCountryTag::Find("EGT").GetCountry();
+  if (attacker == nullptr || defender == nullptr || attacker->GetOwnedProvinces().IsEmpty() ||
+      GetSubUnitDataBase()->GetSubUnit("infantry_brigade") == nullptr)
+    return nullptr;
+  CProvince* field = state.GetProvince(attacker->GetOwnedProvinces().GetHeadData());
+  CUnit* first = MakeInfantry(*attacker, field, CUnit::KIND_DIVISION);
+  CUnit* second = MakeInfantry(*defender, field, CUnit::KIND_DIVISION);
+  CCombat* battle = state.GetCombatManager().CreateCombat(field, CCombat::KIND_LAND, first, second);
+  if (battle == nullptr)
+    return nullptr;
+  for (int32_t index = 1; index < divisions; ++index)
+    for (const bool attacking : {true, false})
+    {
+      CUnit* unit = MakeInfantry(attacking ? *attacker : *defender, field, CUnit::KIND_DIVISION);
+      (attacking ? battle->GetAttacker() : battle->GetDefender())->AddUnit(unit);
+      unit->AddCombat(battle);
+    }
+  screen.Deselect(nullptr);
+  screen.GetSelection().Add(*battle);
+  return screen.GetCombatView();
 }
 
 void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
@@ -177,8 +214,24 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
         }
         if (units != nullptr)
           state.counters["children"] = units->FindEntry<CWindowForChildUnitsEntry>()->GetRowCount();
+        CCombatView* combat = part == EFramePart::COMBAT_VIEW ? OpenCombatView(screen, 40) : nullptr;
+        if (part == EFramePart::COMBAT_VIEW && combat == nullptr)
+        {
+          state.SkipWithError("no combat view of a player country's battle");
+          part = EFramePart::WHOLE;
+        }
+        if (combat != nullptr)
+        {
+          state.counters["attackers"] = combat->GetCombat()->GetAttacker()->GetUnits().GetSize();
+          state.counters["defenders"] = combat->GetCombat()->GetDefender()->GetUnits().GetSize();
+        }
         for (auto _ : state)
         {
+          if (part == EFramePart::COMBAT_VIEW)
+          {
+            benchmark::DoNotOptimize(combat->Refresh());
+            continue;
+          }
           if (part == EFramePart::UNIT_PANEL)
           {
             units->Refresh();
@@ -224,6 +277,9 @@ BENCHMARK(BM_ProductionScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTim
 
 void BM_UnitPanelRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::UNIT_PANEL); }
 BENCHMARK(BM_UnitPanelRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_CombatViewRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::COMBAT_VIEW); }
+BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
