@@ -12,6 +12,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/textbox.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/screens/screenfixture.h"
 #include "support/commandroundtrip.h"
@@ -189,6 +191,30 @@ TEST_F(CombatViewTest, TheLayoutFollowsTheKindAndANavalBattleAllowsRetreatFromIt
   EXPECT_FALSE(IsShownIcon(*View()->GetWindow(), "combat_terrain"));
   EXPECT_FALSE(IsShownIcon(*View()->GetWindow(), "combat_bg"));
   m_Screen->Deselect(nullptr);
+}
+
+// A land battle in a province without a picture file whose ground has no sprite either: no picture, and one line
+// that says so.
+TEST_F(CombatViewTest, ABattlefieldWithoutPictureOrTerrainSpriteShowsNothingAndLogsOneLine)
+{
+  Launch();
+  CProvinceTemplate* field = State().GetProvince(DUNMERE)->GetTemplate();
+  CTerrain* ground = field->GetTerrain();
+  field->SetTerrain(nullptr);
+  CCombat* battle = StartLandBattle();
+  field->SetTerrain(ground);
+  ASSERT_NE(battle, nullptr);
+  ASSERT_EQ(battle->GetTerrain(), nullptr);
+  SelectBattle(*battle);
+  ASSERT_NE(View(), nullptr);
+  Frame();
+  ASSERT_NE(View(), nullptr);
+  EXPECT_FALSE(IsShownIcon(*View()->GetWindow(), "combat_terrain"));
+  EXPECT_TRUE(View()->GetPictureFile().IsEmpty());
+  int32_t lines = 0;
+  for (const std::string& line : Logged(LOG_ERROR))
+    lines += line.find("No battlefield picture for") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1);
 }
 
 // The player has units on both sides and an ally's unit fights beside one of them: retreat takes out every unit of

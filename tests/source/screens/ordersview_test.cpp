@@ -242,6 +242,48 @@ TEST_F(OrdersViewTest, ARowIsEnabledOnlyWhereEveryArmyMayTakeItAndOnlyArmiesGetC
   EXPECT_TRUE(logged);
 }
 
+// The window opened with move preselected for two armies, one of them is taken far from the target before accept:
+// both commands are posted; the one that may still move gets the move, the other's is refused by its validity and
+// that army stays.
+TEST_F(OrdersViewTest, ATargetThatBecameUnreachableBeforeAcceptIsRefusedForTheArmyThatCannotReachIt)
+{
+  Launch();
+  CUnit* stays = NewDivision("Stays", EASTGATE);
+  CUnit* leaves = NewDivision("Leaves", EASTGATE);
+  CProvince* target = OpenNeighbour(*stays);
+  ASSERT_NE(target, nullptr);
+  SelectOnly({stays, leaves});
+  OrderWithCtrl(target);
+  CLandOrdersView* view = LandView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsMoveOrderSelected());
+
+  // A land province that is neither the target nor one of its neighbours.
+  CProvince* far = nullptr;
+  for (int32_t id = 1; far == nullptr && State().GetProvince(id) != nullptr; ++id)
+  {
+    CProvince* province = State().GetProvince(id);
+    bool near = province == target || !province->GetTemplate()->IsLand();
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+      near = near || adjacency.neighbour == target->GetId();
+    if (!near)
+      far = province;
+  }
+  ASSERT_NE(far, nullptr);
+  leaves->SetLocation(far);
+
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  ASSERT_TRUE((stays->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
+  EXPECT_EQ(stays->GetOrder()->GetProvince(), target);
+  EXPECT_TRUE(stays->GetOrder()->IsValid());
+  const COrder* refused = leaves->GetOrder();
+  EXPECT_TRUE(refused->GetType() != KEYWORD_MOVE_ORDER || !refused->IsValid()) << "a move from afar";
+  EXPECT_TRUE(leaves->GetPath().empty());
+  EXPECT_EQ(leaves->GetLocation(), far);
+}
+
 // With synchronisation on, the latest arrival holds the widget back and both commands carry the null start and
 // that arrival as their end; a later date chosen in the widget stays; without it the widget's date is the start.
 TEST_F(OrdersViewTest, TheSynchronisedArrivalHoldsTheDateBackToTheLatestArrivalAndEndsEveryOrderThere)
