@@ -6,6 +6,7 @@
 #include "province/province.h"
 #include "screens/orders/landordersview.h"
 #include "source/state/headlessfixture.h"
+#include "support/orderabledivisions.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +18,6 @@ namespace
 {
 constexpr int32_t DAYS = 3;
 
-std::vector<CUnit*> Divisions(const char* letters)
-{
-  std::vector<CUnit*> divisions;
-  for (CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
-    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetSubUnitCount() > 0)
-      divisions.push_back(unit);
-  return divisions;
-}
-
-// A land province next to every division's that every division may enter.
-CProvince* CommonTarget(const std::vector<CUnit*>& divisions)
-{
-  const CGameState& state = *CCurrentGameState::GetInstance();
-  for (const CAdjacency& adjacency : divisions.front()->GetLocation()->GetTemplate()->GetAdjacencies())
-  {
-    CProvince* neighbour = state.GetProvince(adjacency.neighbour);
-    bool open = neighbour != nullptr && neighbour->GetTemplate()->IsLand();
-    for (const CUnit* division : divisions)
-      open = open && division->GetLocation() != neighbour && division->CanMoveInto(neighbour) &&
-             division->GetLocation()->GetTemplate()->FindAdjacency(neighbour->GetId()) >= 0;
-    if (open)
-      return neighbour;
-  }
-  return nullptr;
-}
-
 std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool orders)
 {
   return [orders](CHeadlessGame& game, SMachineReport& report)
@@ -52,14 +27,14 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool orders)
     game.SetHourEndHandler([&]
     {
       const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
-      const std::vector<CUnit*> divisions = Divisions("LKL");
+      const std::vector<CUnit*> divisions = OrderableDivisions("LKL");
       if (orders && hours == 1)
       {
         CSelection& selection = game.GetIdler().GetSelection();
         for (CUnit* division : divisions)
           if (selection.CanAdd(*division))
             selection.Add(*division);
-        CProvince* target = divisions.size() >= 2 ? CommonTarget(divisions) : nullptr;
+        CProvince* target = divisions.size() >= 2 ? CommonTarget(divisions, true) : nullptr;
         report.notes["target"] = std::to_string(target != nullptr ? target->GetId() : 0);
         if (target != nullptr)
         {

@@ -5,6 +5,7 @@
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
+#include "support/orderabledivisions.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -15,32 +16,6 @@
 namespace
 {
 constexpr int32_t DAYS = 3;
-
-// The country's divisions that can take an order, in its list's order.
-std::vector<CUnit*> Divisions(const char* letters)
-{
-  std::vector<CUnit*> divisions;
-  for (CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
-    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetSubUnitCount() > 0)
-      divisions.push_back(unit);
-  return divisions;
-}
-
-// A land neighbour of the first division's province that every division may enter.
-CProvince* CommonTarget(const std::vector<CUnit*>& divisions)
-{
-  const CGameState& state = *CCurrentGameState::GetInstance();
-  for (const CAdjacency& adjacency : divisions.front()->GetLocation()->GetTemplate()->GetAdjacencies())
-  {
-    CProvince* neighbour = state.GetProvince(adjacency.neighbour);
-    bool open = neighbour != nullptr && neighbour->GetTemplate()->IsLand();
-    for (const CUnit* division : divisions)
-      open = open && division->GetLocation() != neighbour && division->CanMoveInto(neighbour);
-    if (open)
-      return neighbour;
-  }
-  return nullptr;
-}
 
 std::string PathText(const CUnit& unit)
 {
@@ -59,7 +34,7 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool orders)
     game.SetHourEndHandler([&]
     {
       const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
-      const std::vector<CUnit*> divisions = Divisions("LKL");
+      const std::vector<CUnit*> divisions = OrderableDivisions("LKL");
       if (orders && hours == 1)
       {
         CSelection& selection = game.GetIdler().GetSelection();
