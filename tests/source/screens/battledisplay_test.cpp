@@ -24,6 +24,7 @@
 #include "support/bareidler.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/mapscreenpoint.h"
 #include "support/scriptio.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -265,15 +266,9 @@ TEST_F(BattleDisplayGLTest, APickOnTheBattlesStatusWindowGivesTheBattleAndItsPro
   ASSERT_NE(window->GetObject(), nullptr);
   ASSERT_TRUE(window->GetObject()->IsVisible());
   // The window's middle on the screen.
-  const CRenderView& view = *m_Screen->GetRenderView();
-  Matrix4 viewProjection;
-  Matrix4::Multiply(view.GetCamera().GetViewMatrix(), view.GetCamera().GetProjectionMatrix(), viewProjection);
-  const Matrix4& world = window->GetObject()->GetWorldMatrix();
-  const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
-  Vector3 projected;
-  D3DXVec3TransformCoord(&projected, &position, &viewProjection);
-  const float x = (projected.x + 1.0f) * 0.5f * 1024.0f;
-  const float y = (1.0f - projected.y) * 0.5f * 768.0f;
+  const SMapScreenPoint point = ProjectToScreen(*m_Screen->GetRenderView(), window->GetObject()->GetWorldMatrix());
+  const float x = point.x;
+  const float y = point.y;
 
   CSelection none;
   bool hit = false;

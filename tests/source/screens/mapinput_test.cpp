@@ -21,6 +21,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/mapscreenpoint.h"
 #include "system/windowmessages.h"
 #include "commands/deploymentcommands.h"
 #include "economy/building.h"
@@ -125,15 +126,8 @@ protected:
   CPoint<int32_t> CounterPoint(const CUnit& unit)
   {
     const CCounterObject* counter = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetCounter(unit);
-    const CRenderView& view = *m_Screen->GetRenderView();
-    Matrix4 viewProjection;
-    Matrix4::Multiply(view.GetCamera().GetViewMatrix(), view.GetCamera().GetProjectionMatrix(), viewProjection);
-    const Matrix4& world = counter->GetWorldMatrix();
-    const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
-    Vector3 projected;
-    D3DXVec3TransformCoord(&projected, &position, &viewProjection);
-    return {static_cast<int32_t>((projected.x + 1.0f) * 0.5f * 1024.0f),
-            static_cast<int32_t>((1.0f - projected.y) * 0.5f * 768.0f)};
+    const SMapScreenPoint point = ProjectToScreen(*m_Screen->GetRenderView(), counter->GetWorldMatrix());
+    return {static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)};
   }
   // A point where the province itself is picked, away from the point given.
   CPoint<int32_t> ProvincePoint(int32_t province, CPoint<int32_t> awayFrom)

@@ -47,6 +47,7 @@
 #include "gui/gui.h"
 #include "gui/packedposition.h"
 #include "support/goldenimage.h"
+#include "support/mapscreenpoint.h"
 #include "system/windowmessages.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -1204,15 +1205,8 @@ protected:
     EXPECT_NE(counter, nullptr);
     if (counter == nullptr)
       return {-1, -1};
-    const CRenderView& view = *m_Screen->GetRenderView();
-    Matrix4 viewProjection;
-    Matrix4::Multiply(view.GetCamera().GetViewMatrix(), view.GetCamera().GetProjectionMatrix(), viewProjection);
-    const Matrix4& world = counter->GetWorldMatrix();
-    const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
-    Vector3 projected;
-    D3DXVec3TransformCoord(&projected, &position, &viewProjection);
-    return {static_cast<int32_t>((projected.x + 1.0f) * 0.5f * 1024.0f),
-            static_cast<int32_t>((1.0f - projected.y) * 0.5f * 768.0f)};
+    const SMapScreenPoint point = ProjectToScreen(*m_Screen->GetRenderView(), counter->GetWorldMatrix());
+    return {static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)};
   }
 };
 } // namespace
