@@ -32,6 +32,8 @@
 #include "screens/unitpanel/combatentry.h"
 #include "screens/unitpanel/stancepane.h"
 #include "screens/unitpanel/theatreaientry.h"
+#include "screens/unitpanel/unitattachmententry.h"
+#include "screens/unitpanel/unitattachmentpanel.h"
 #include "screens/unitpanel/confirmdemobilize.h"
 #include "screens/unitpanel/confirmdisband.h"
 #include "screens/unitpanel/reorgentry.h"
@@ -64,6 +66,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +74,7 @@
 namespace
 {
 constexpr int32_t EASTGATE = 6;
+constexpr int32_t DUNMERE = 9;
 
 class UnitPanelTest : public InGameScreenTest
 {
@@ -1203,8 +1207,6 @@ TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCa
 
 namespace
 {
-constexpr int32_t DUNMERE = 9;
-
 class StancePaneTest : public UnitPanelTest
 {
 protected:
@@ -1532,6 +1534,131 @@ TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
 
 namespace
 {
+class AttachmentPanelTest : public UnitPanelTest
+{
+protected:
+  // An army of Eastgate's in the province, no units below it.
+  static CUnit* NewArmy(const CString& name, int32_t province)
+  {
+    CUnit* army = NewDivision(name, nullptr);
+    army->SetUnitKind(CUnit::KIND_ARMY);
+    army->SetLocation(State().GetProvince(province));
+    return army;
+  }
+  // A lone division in an Eastgate province that holds no other unit. The player's country AI would put it under
+  // a headquarters on its own: under one of its province, and under its theatre's in the set-up it finishes in
+  // the first hours.
+  static CUnit* LoneDivision()
+  {
+    Eastgate().GetAI()->SetSetupPending(false);
+    CUnit* lone = NewDivision("Lone", nullptr);
+    for (int32_t id = 1; id < State().GetProvinceCount(); ++id)
+      if (CProvince* province = State().GetProvince(id); province != nullptr && province->GetTemplate()->IsLand() &&
+                                                         province->GetController() == Tag("EGT") && id != EASTGATE)
+      {
+        bool empty = true;
+        for (const CUnit* unit : Eastgate().GetUnits())
+          empty = empty && unit->GetLocation() != province;
+        if (empty)
+        {
+          lone->SetLocation(province);
+          return lone;
+        }
+      }
+    ADD_FAILURE() << "no empty province";
+    return lone;
+  }
+  CUnitAttachmentPanel* OpenFor(CUnit* unit)
+  {
+    SelectAlone(unit);
+    if (Pane() == nullptr)
+      return nullptr;
+    Click(Pane()->GetWindow(), "attach_button");
+    return Pane()->GetAttachmentPanel();
+  }
+  static std::vector<const CUnit*> Rows(const CUnitAttachmentPanel& panel)
+  {
+    std::vector<const CUnit*> rows;
+    for (int32_t index = 0; index < panel.GetList()->GetItemCount(); ++index)
+      rows.push_back(dynamic_cast<CUnitAttachmentEntry*>(panel.GetList()->GetItem(index))->GetCandidate());
+    return rows;
+  }
+};
+} // namespace
+
+// A lone division is offered the armies and theatres it may join, armies first, the nearer first; an army with five
+// land units below it is not offered; a row names the candidate's province and distance.
+TEST_F(AttachmentPanelTest, TheCandidatesAreTheUnitsTheDivisionMayJoinNearestFirstAndAFullArmyIsLeftOut)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_TRUE(army != nullptr && theatre != nullptr);
+  CUnit* far = NewArmy("Far Army", DUNMERE);
+  ASSERT_NE(CUnitAttachmentPanel::Distance(*far, *lone), CUnitAttachmentPanel::Distance(*army, *lone));
+  CUnitAttachmentPanel* panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsVisible());
+  std::vector<const CUnit*> rows = Rows(*panel);
+  EXPECT_EQ(rows, CUnitAttachmentPanel::OrderCandidates(*lone));
+  ASSERT_GE(rows.size(), 3u);
+  const bool armyNearer = CUnitAttachmentPanel::Distance(*army, *lone) <= CUnitAttachmentPanel::Distance(*far, *lone);
+  EXPECT_EQ(rows[0], armyNearer ? army : far);
+  EXPECT_EQ(rows[1], armyNearer ? far : army);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), theatre), rows.end());
+  for (const CUnit* row : rows)
+    EXPECT_TRUE(lone->CanAttachTo(*row)) << row->GetName().GetString();
+  const CFixedWindow* second = panel->GetList()->GetItem(armyNearer ? 1 : 0)->GetWindow();
+  EXPECT_EQ(Text(second, "name"), "Far Army");
+  EXPECT_EQ(second->GetButton("location")->GetText().GetString(),
+            State().GetProvince(DUNMERE)->GetName().GetString() + " (" +
+                std::to_string(CUnitAttachmentPanel::Distance(*far, *lone)) + "km)");
+
+  // The army filled to five land units below it.
+  while (army->GetChildren().GetSize() < 5)
+    NewDivision("Filler", army);
+  panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  rows = Rows(*panel);
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), army), rows.end());
+  EXPECT_EQ(rows[0], far);
+  // "back_button" hides the panel.
+  Click(panel->GetWindow(), "back_button");
+  EXPECT_FALSE(panel->IsVisible());
+}
+
+// "assign" puts the division below the candidate by command and hides the panel; a candidate gone before the click
+// leaves a command every machine refuses, and the panel hides all the same.
+TEST_F(AttachmentPanelTest, AssignAttachesByCommandAndAGoneCandidatesRowIsRefused)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  CUnit* far = NewArmy("Far Army", DUNMERE);
+  CUnitAttachmentPanel* panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  std::vector<const CUnit*> rows = Rows(*panel);
+  const auto at = std::find(rows.begin(), rows.end(), far);
+  ASSERT_NE(at, rows.end());
+  State().DeleteUnit(far, false, 0);
+  Click(panel->GetList()->GetItem(static_cast<int32_t>(at - rows.begin()))->GetWindow(), "assign");
+  EXPECT_FALSE(panel->IsVisible());
+  Frame();
+  EXPECT_EQ(lone->GetParent(), nullptr);
+
+  panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  rows = Rows(*panel);
+  ASSERT_FALSE(rows.empty());
+  const CUnit* chosen = rows[0];
+  Click(panel->GetList()->GetItem(0)->GetWindow(), "assign");
+  EXPECT_FALSE(panel->IsVisible()) << "hidden when pressed, before the command runs";
+  Frame();
+  EXPECT_EQ(lone->GetParent(), chosen);
+}
+
+namespace
+{
 class StancePaneGLTest : public SdlClickTest<StancePaneTest>
 {
 };
@@ -1562,4 +1689,37 @@ TEST_F(StancePaneGLTest, ClicksOpenTheAirStanceWindowAndChooseAStanceByCommand)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(theatre->GetPlan().GetAirStance(), 2);
   EXPECT_EQ(Stances()->GetWindow()->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
+}
+
+namespace
+{
+class AttachmentPanelGLTest : public SdlClickTest<AttachmentPanelTest>
+{
+};
+} // namespace
+
+// The player presses "attach_button" of a lone division through SDL's queue: the panel of the units it may join is
+// the golden picture; pressing the first row's "assign" puts the division below that unit once the command ran.
+TEST_F(AttachmentPanelGLTest, ClicksOpenTheAttachmentPanelAndAssignTheDivision)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  NewArmy("Far Army", DUNMERE);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(lone));
+  ASSERT_NE(Pane(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  const CPoint<int32_t> attach = CentreOf(*PaneButton("attach_button"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(attach));
+  CUnitAttachmentPanel* panel = Pane()->GetAttachmentPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsVisible());
+  ASSERT_GE(panel->GetList()->GetItemCount(), 2);
+  const CUnit* first = Rows(*panel)[0];
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/unit_attachment_panel.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*panel->GetList()->GetItem(0)->GetWindow()->GetButton("assign"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(lone->GetParent(), first);
 }
