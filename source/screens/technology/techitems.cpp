@@ -4,20 +4,20 @@
 #include "economy/goodspool.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "ingame/ingameidler.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
 #include "scene/graphics.h"
 #include "screens/elements.h"
-#include "screens/ingamescreen.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
 
 namespace
 {
-CGui* GuiOf(CInGameScreen* controller) { return controller != nullptr ? controller->GetGui() : nullptr; }
+CGui* GuiOf(CInGameIdler* controller) { return controller != nullptr ? controller->GetGui() : nullptr; }
 } // namespace
 
-CEntryForTechCategory::CEntryForTechCategory(CInGameScreen* controller, const CTechnologyCategory& category, bool small)
+CEntryForTechCategory::CEntryForTechCategory(CInGameIdler* controller, const CTechnologyCategory& category, bool small)
     : CStandardlistboxItem(GuiOf(controller), 0, TEMPLATE), m_Category(category), m_Controller(controller)
 {
   CFixedWindow* window = GetWindow();
@@ -49,7 +49,7 @@ SToolTipText CEntryForTechCategory::GetToolTip(const CGuiObject*) const
   return tip;
 }
 
-CSingleResourceItem::CSingleResourceItem(CInGameScreen* controller, CFixedPoint amount, int32_t goods)
+CSingleResourceItem::CSingleResourceItem(CInGameIdler* controller, CFixedPoint amount, int32_t goods)
     : CStandardlistboxItem(GuiOf(controller), 0, TEMPLATE), m_Amount(amount), m_Goods(goods)
 {
   CFixedWindow* window = GetWindow();

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class CGuiObject;
-class CInGameScreen;
+class CInGameIdler;
 class CTechnologyCategory;
 
 class CEntryForTechCategory : public CStandardlistboxItem
@@ -19,7 +19,7 @@ public:
 
   // The small picture is "icon_<key>_small" at the layout's scale, the normal one "icon_<key>"; a name the
   // graphics lack leaves the layout's picture.
-  CEntryForTechCategory(CInGameScreen* controller, const CTechnologyCategory& category, bool small);
+  CEntryForTechCategory(CInGameIdler* controller, const CTechnologyCategory& category, bool small);
 
   // The player's "<key>_modifier" described; empty without it.
   SToolTipText GetToolTip(const CGuiObject* element) const;
@@ -27,7 +27,7 @@ public:
 
 private:
   const CTechnologyCategory& m_Category;
-  CInGameScreen* m_Controller;
+  CInGameIdler* m_Controller;
 };
 
 class CSingleResourceItem : public CStandardlistboxItem
@@ -35,7 +35,7 @@ class CSingleResourceItem : public CStandardlistboxItem
 public:
   static constexpr const char* TEMPLATE = "single_resource_item";
 
-  CSingleResourceItem(CInGameScreen* controller, CFixedPoint amount, int32_t goods);
+  CSingleResourceItem(CInGameIdler* controller, CFixedPoint amount, int32_t goods);
 
   bool OwnsElement(const CGuiObject* element) const;
   // The goods and amount for "icon" and "amount"; empty for any other element.

@@ -5,8 +5,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/textbox.h"
+#include "ingame/ingameidler.h"
 #include "net/session.h"
-#include "screens/ingamescreen.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
 
@@ -31,7 +31,7 @@ void HideChance(const CFixedWindow& window)
 }
 } // namespace
 
-CTechnologyAbortDialog::CTechnologyAbortDialog(const CTechnology& technology, CInGameScreen* controller)
+CTechnologyAbortDialog::CTechnologyAbortDialog(const CTechnology& technology, CInGameIdler* controller)
     : CTorDialog(controller, TEMPLATE), m_Technology(technology), m_Owner(controller)
 {
   const CCountryTag player = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();

@@ -4,7 +4,7 @@
 
 #include "ingame/tordialog.h"
 
-class CInGameScreen;
+class CInGameIdler;
 class CTechnology;
 
 class CTechnologyAbortDialog : public CTorDialog
@@ -13,7 +13,7 @@ public:
   static constexpr const char* TEMPLATE = "DefaultDiplomacyDialog";
 
   // Centred, shown and in front; the window type's chance display stays hidden and the window does not move.
-  CTechnologyAbortDialog(const CTechnology& technology, CInGameScreen* controller);
+  CTechnologyAbortDialog(const CTechnology& technology, CInGameIdler* controller);
   ~CTechnologyAbortDialog() override;
 
   void OnAgree() override;
@@ -21,5 +21,5 @@ public:
 
 private:
   const CTechnology& m_Technology;
-  CInGameScreen* m_Owner;
+  CInGameIdler* m_Owner;
 };

@@ -7,9 +7,9 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "ingame/ingameidler.h"
 #include "modifier/modifier.h"
 #include "screens/elements.h"
-#include "screens/ingamescreen.h"
 #include "screens/technology/techitems.h"
 #include "screens/technology/technologyview.h"
 #include "technology/investmentinitialcost.h"
@@ -58,7 +58,7 @@ CString CostText(const CCountry& country, const CTechnology& technology, int32_t
 }
 } // namespace
 
-CTechTreeEntry::CTechTreeEntry(CInGameScreen* controller, const CTechnology& technology, CTechnologyView* screen)
+CTechTreeEntry::CTechTreeEntry(CInGameIdler* controller, const CTechnology& technology, CTechnologyView* screen)
     : m_Technology(technology), m_Controller(controller), m_Screen(screen)
 {
   CGui* gui = controller != nullptr ? controller->GetGui() : nullptr;

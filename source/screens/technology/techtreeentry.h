@@ -11,7 +11,7 @@
 class CCountry;
 class CFixedWindow;
 class CGuiObject;
-class CInGameScreen;
+class CInGameIdler;
 class CTechnology;
 class CTechnologyView;
 
@@ -24,7 +24,7 @@ public:
                                                 "bg_cant",      "bg_goal_selected", "bg_researching"};
 
   // The window made from its type and refreshed; the screen places it in its tree.
-  CTechTreeEntry(CInGameScreen* controller, const CTechnology& technology, CTechnologyView* screen);
+  CTechTreeEntry(CInGameIdler* controller, const CTechnology& technology, CTechnologyView* screen);
   // The window released, its items with it.
   ~CTechTreeEntry();
   CTechTreeEntry(const CTechTreeEntry&) = delete;
@@ -50,7 +50,7 @@ private:
   CButtonObserverGlue<CTechTreeEntry> m_Observer{
       this, &CTechTreeEntry::OnClicked, nullptr, nullptr, nullptr, nullptr, &CTechTreeEntry::OnDoubleClicked};
   const CTechnology& m_Technology;
-  CInGameScreen* m_Controller;
+  CInGameIdler* m_Controller;
   CFixedWindow* m_Window = nullptr;
   CTechnologyView* m_Screen;
   CButtonBindings m_Bindings;
