@@ -10,12 +10,15 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/radiobuttongroup.h"
 #include "gui/textbox.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/listsync.h"
+#include "screens/technology/currentresearchentry.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
 #include "technology/researchgoals.h"
@@ -23,8 +26,10 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -51,6 +56,9 @@ CTechnologyView::CTechnologyView(CInGameScreen* controller)
 CTechnologyView::~CTechnologyView()
 {
   DeleteTreeEntries();
+  if (IsLive(GetMainWindow()))
+    if (CGuiListbox* list = GetResearchList())
+      list->DeleteAllItems();
   UnbindElements();
   m_TabGroup->RemoveObserver(&m_TabObserver);
 }
@@ -84,6 +92,11 @@ void CTechnologyView::BindElements()
   m_CurrentFolder = nullptr;
   if (window == nullptr)
     return;
+  if (CFixedWindow* tab = window->GetWindow("current_research_tab"))
+  {
+    m_Bindings.Attach(tab, "sort_cost", m_SortByCostObserver);
+    m_Bindings.Attach(tab, "sort_date", m_SortByDateObserver);
+  }
   // The null folder, index 0, has no tab. The tab takes the folder's key as its name, which its click reads.
   const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
   for (int32_t index = 1; index < technologies.GetFolderCount(); ++index)
@@ -138,6 +151,8 @@ void CTechnologyView::UnbindElements()
 bool CTechnologyView::Reload()
 {
   DeleteTreeEntries();
+  if (CGuiListbox* list = GetResearchList())
+    list->DeleteAllItems();
   UnbindElements();
   CCountryView::Reload();
   BindElements();
@@ -148,6 +163,8 @@ void CTechnologyView::Show()
 {
   CCountryView::Show();
   ShowFolder(m_CurrentFolder);
+  if (m_CurrentTab == TAB_RESEARCH)
+    RebuildResearchList();
   OnTabChanged();
   ShowDetails(nullptr);
   m_StartLabelShown = true;
@@ -361,8 +378,73 @@ void CTechnologyView::Update()
       funds += status.GetResearchTime(*technology, speed);
   SetElementText(window, "projects_label", CString("\xA7" "F") + Number(static_cast<int64_t>(country->GetResearch().size())));
   SetElementText(window, "funds_label", CString("\xA7" "I") + Number(funds.GetRaw() / 1000));
+  if (CGuiListbox* list = GetResearchList(); list != nullptr && m_CurrentTab == TAB_RESEARCH)
+  {
+    if (list->GetItemCount() != static_cast<int32_t>(country->GetResearch().size()))
+      RebuildResearchList();
+    else
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+        if (auto* row = dynamic_cast<CCurrentResearchEntry*>(list->GetItem(index)))
+          row->Update();
+  }
   for (const std::unique_ptr<CTechTreeEntry>& entry : m_TreeEntries)
     entry->Refresh();
+}
+
+CGuiListbox* CTechnologyView::GetResearchList() const
+{
+  CFixedWindow* tab = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("current_research_tab") : nullptr;
+  return tab != nullptr ? tab->GetListbox("current_research") : nullptr;
+}
+
+void CTechnologyView::RebuildResearchList()
+{
+  CGuiListbox* list = GetResearchList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  std::vector<const CTechnology*> research;
+  for (const auto& [index, speed] : country->GetResearch())
+    if (const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index))
+      research.push_back(technology);
+  SynchronizeRows<CCurrentResearchEntry>(
+      *list, research, [](const CCurrentResearchEntry& row, const CTechnology* item) { return &row.GetTechnology() == item; },
+      [this](const CTechnology* item) { return std::make_unique<CCurrentResearchEntry>(GetController(), *item); },
+      MAX_NEW_ROWS);
+  // They stay usable while the AI researches.
+  EnableResearchRowBackgrounds();
+}
+
+void CTechnologyView::EnableResearchRowBackgrounds() const
+{
+  CGuiListbox* list = GetResearchList();
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (const CStandardlistboxItem* row = list->GetItem(index); row != nullptr && row->GetWindow() != nullptr)
+      for (const char* name : {"bg_current_green", "bg_current_red"})
+        if (CButton* background = row->GetWindow()->GetButton(name))
+          background->Enable();
+}
+
+void CTechnologyView::OnSortByCost() { SortResearchList(CResearchCompare::COST); }
+
+void CTechnologyView::OnSortByDate() { SortResearchList(CResearchCompare::DATE); }
+
+void CTechnologyView::SortResearchList(int32_t key)
+{
+  m_SortAscending = !m_SortAscending;
+  CGuiListbox* list = GetResearchList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  list->DeleteAllItems();
+  const CResearchCompare order(*country, static_cast<CResearchCompare::EKey>(key), m_SortAscending);
+  std::list<const CTechnology*> sorted;
+  for (const auto& [index, speed] : country->GetResearch())
+    if (const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index))
+      order.InsertSorted(sorted, *technology);
+  for (const CTechnology* technology : sorted)
+    list->AddItem(std::make_unique<CCurrentResearchEntry>(GetController(), *technology), false);
+  list->Relayout();
 }
 
 void CTechnologyView::ApplyAutomationLock()
@@ -383,4 +465,5 @@ void CTechnologyView::ApplyAutomationLock()
         tab->Enable();
   if (CFixedWindow* tree = window->GetWindow("tech_tree"))
     tree->Enable();
+  EnableResearchRowBackgrounds();
 }

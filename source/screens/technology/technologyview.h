@@ -13,6 +13,7 @@
 #include <vector>
 
 class CButton;
+class CGuiListbox;
 class CCheckBox;
 class CCountry;
 class CRadioButtonGroup;
@@ -30,6 +31,8 @@ public:
   static constexpr int32_t TAB_AI_OPTIONS = 2;
   // The speed a start from the screen asks for.
   static constexpr int32_t START_SPEED = 2;
+  // New rows one rebuild of the research list adds at most.
+  static constexpr int32_t MAX_NEW_ROWS = 128;
 
   explicit CTechnologyView(CInGameScreen* controller);
   ~CTechnologyView() override;
@@ -49,6 +52,14 @@ public:
   void ShowDetails(const CTechnology* technology);
   // A technology in research offers to stop it; one the player's country may research is started by command.
   void StartResearch(const CTechnology* technology);
+  // The research list's rows follow the research set in its order (technology index).
+  void RebuildResearchList();
+  // The research list rebuilt in the order of money per day or of the expected completion, the direction, which both
+  // share, turned first.
+  void OnSortByCost();
+  void OnSortByDate();
+  CGuiListbox* GetResearchList() const;
+  bool IsSortAscending() const { return m_SortAscending; }
   // The goal candidate made a goal. Goals change only by command, and that command is still to come: one line.
   void AddGoalCandidate();
 
@@ -75,6 +86,8 @@ private:
   CButton* GetStartButton() const;
   CButton* GetFolderTab(const CTechnologyFolder& folder) const;
   void SetStartLabel(const char* key) const;
+  void SortResearchList(int32_t key);
+  void EnableResearchRowBackgrounds() const;
 
   CCheckBoxObserverGlue<CTechnologyView> m_AutomateObserver{this,    nullptr, &CTechnologyView::OnAutomateToggled,
                                                             &CTechnologyView::OnAutomateToggled,
@@ -82,6 +95,9 @@ private:
   std::unique_ptr<CRadioButtonGroup> m_TabGroup;
   CRadioButtonGroupObserverGlue<CTechnologyView> m_TabObserver{this, &CTechnologyView::OnTabChanged};
   const CTechnology* m_GoalCandidate = nullptr;
+  bool m_SortAscending = false;
+  CButtonObserverGlue<CTechnologyView> m_SortByCostObserver{this, &CTechnologyView::OnSortByCost};
+  CButtonObserverGlue<CTechnologyView> m_SortByDateObserver{this, &CTechnologyView::OnSortByDate};
   const CTechnology* m_Selected = nullptr;
   CButtonObserverGlue<CTechnologyView> m_FolderTabObserver{
       this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CTechnologyView::OnFolderTabClicked};

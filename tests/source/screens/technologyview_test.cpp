@@ -16,6 +16,8 @@
 #include "gui/textbox.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
+#include "screens/listsync.h"
+#include "screens/technology/currentresearchentry.h"
 #include "screens/technology/techitems.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
@@ -308,6 +310,64 @@ TEST_F(TechnologyViewTest, UnderTheAIStartIsDisabledEveryFrameAndTheTabsAndTreeS
   State().GetLocalPlayer().SetAutomation(CTechnologyView::AUTOMATION_AREA, 0);
   Frame();
   EXPECT_FALSE(Start()->IsDisabledState());
+}
+
+TEST_F(TechnologyViewTest, TheResearchListFollowsTheSetAndBothSortButtonsShareOneDirection)
+{
+  CInGameScreen& screen = Launch();
+  // Three researches of different money a day; the cheapest stands still.
+  AllowTextiles();
+  Player().StartResearch(Technology("radar_research"), 4);
+  Player().StartResearch(Technology("basic_industry"), 2);
+  Player().StartResearch(Technology("textile_production"), 0);
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_NE(list, nullptr);
+  const auto rows = [list]
+  {
+    std::vector<std::string> keys;
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      keys.push_back(dynamic_cast<CCurrentResearchEntry*>(list->GetItem(index))->GetTechnology().GetKey().GetString());
+    return keys;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"basic_industry", "textile_production", "radar_research"})) << "set order";
+  EXPECT_TRUE(list->GetItem(1)->GetWindow()->GetButton("bg_current_red")->IsVisible()) << "speed 0";
+  EXPECT_FALSE(list->GetItem(1)->GetWindow()->GetButton("bg_current_green")->IsVisible());
+
+  CFixedWindow* tab = View().GetMainWindow()->GetWindow("current_research_tab");
+  SClickAccess::Click(tab->GetButton("sort_cost"));
+  EXPECT_TRUE(View().IsSortAscending());
+  EXPECT_EQ(rows(), (std::vector<std::string>{"textile_production", "basic_industry", "radar_research"})) << "cheapest first";
+  // The date button turns the same direction: the latest end first, the research at speed 0 (ending today) last.
+  SClickAccess::Click(tab->GetButton("sort_date"));
+  EXPECT_FALSE(View().IsSortAscending());
+  EXPECT_EQ(rows().back(), "textile_production");
+  Frame();
+  EXPECT_EQ(rows().back(), "textile_production") << "the sorted order lasts while the set keeps its size";
+
+  // One research more: the rows follow the set's order again.
+  Player().StartResearch(Technology("infantry_weapons"), 2);
+  Frame();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"basic_industry", "textile_production", "radar_research", "infantry_weapons"}));
+}
+
+TEST_F(TechnologyViewTest, ThreeHundredResearchRowsAppearOverThreeRebuildsOfAtMost128)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_NE(list, nullptr);
+  std::vector<const CTechnology*> research(300, &Technology("radar_research"));
+  const auto shows = [](const CCurrentResearchEntry& row, const CTechnology* item) { return &row.GetTechnology() == item; };
+  const auto make = [&screen](const CTechnology* item) { return std::make_unique<CCurrentResearchEntry>(&screen, *item); };
+  for (const int32_t count : {128, 256, 300, 300})
+  {
+    SynchronizeRows<CCurrentResearchEntry>(*list, research, shows, make, CTechnologyView::MAX_NEW_ROWS);
+    EXPECT_EQ(list->GetItemCount(), count);
+  }
+  research.resize(2);
+  EXPECT_TRUE(SynchronizeRows<CCurrentResearchEntry>(*list, research, shows, make, CTechnologyView::MAX_NEW_ROWS));
+  EXPECT_EQ(list->GetItemCount(), 2) << "rows past the set go";
 }
 
 namespace
