@@ -5,6 +5,7 @@
 #include "net/session.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "source/state/headlessfixture.h"
+#include "support/researchset.h"
 #include "technology/technology.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ namespace
 {
 const CTechnology& Technology(const char* key) { return *CTechnologyDataBase::GetInstance()->GetTechnology(key); }
 
-std::string ResearchOf(const char* letters)
-{
-  std::string text;
-  for (const auto& [index, speed] : CCountryTag::Find(letters).GetCountry()->GetResearch())
-    text += std::string(CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index)->GetKey().GetCharPtr()) + " " +
-            std::to_string(speed) + "; ";
-  return text;
-}
+std::string ResearchOf(const char* letters) { return ResearchSetText(*CCountryTag::Find(letters).GetCountry()); }
 } // namespace
 
 // The client plays LKL: day 1 it starts radar research and textile production, day 2 it agrees to stop radar

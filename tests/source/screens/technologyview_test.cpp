@@ -66,27 +66,10 @@ protected:
     EXPECT_NE(entry, nullptr) << key;
     return *entry;
   }
-  static std::string Text(const CFixedWindow* window, const char* name)
-  {
-    if (window == nullptr)
-      return "(no window)";
-    if (const CInstantTextBox* box = window->GetInstantTextBox(name))
-      return box->GetText().GetString();
-    const CTextBox* plain = window->GetTextBox(name);
-    return plain != nullptr ? plain->GetText().GetString() : "(none)";
-  }
   static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
   CButton* Start() const { return View().GetMainWindow()->GetWindow("tech_details")->GetButton("start"); }
   CCheckBox* Box(const char* name) const { return dynamic_cast<CCheckBox*>(View().GetMainWindow()->GetCheckBox(name)); }
-  // A frame of the application: the posted commands run, the shown screen updates.
-  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
-  CTechnologyAbortDialog* OpenAbortDialog() const
-  {
-    for (const auto& updateable : m_Screen->GetUpdateables())
-      if (auto* dialog = dynamic_cast<CTechnologyAbortDialog*>(updateable.get()); dialog != nullptr && dialog->IsOpen())
-        return dialog;
-    return nullptr;
-  }
+  CTechnologyAbortDialog* OpenAbortDialog() const { return FindOpenDialog<CTechnologyAbortDialog>(*m_Screen); }
 
   CInGameScreen* m_Screen = nullptr;
 };
