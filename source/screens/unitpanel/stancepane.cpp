@@ -14,6 +14,7 @@
 #include "screens/country/theatreneeds.h"
 #include "screens/elements.h"
 #include "screens/unitpanel/theatreaientry.h"
+#include "screens/unitpanel/unitfigures.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -24,14 +25,6 @@
 
 namespace
 {
-bool HasAgentAbove(const CUnit& unit)
-{
-  for (const CUnit* above = unit.GetParent(); above != nullptr; above = above->GetParent())
-    if (above->GetAIUnit() != nullptr)
-      return true;
-  return false;
-}
-
 int32_t PlanStance(const CUnitPlan& plan, EStanceKind kind)
 {
   return kind == STANCE_AIR ? plan.GetAirStance() : kind == STANCE_NAVAL ? plan.GetNavalStance() : plan.GetStance();
@@ -71,7 +64,7 @@ void CStancePane::Refresh()
   CFixedWindow* window = GetWindow();
   if (unit == nullptr || window == nullptr)
     return;
-  const bool enable = !HasAgentAbove(*unit);
+  const bool enable = !unitpanel::HasAgentAbove(*unit);
   for (const EStanceKind kind : {STANCE_LAND, STANCE_NAVAL, STANCE_AIR})
     if (CButton* button = window->GetButton(BUTTONS[kind]))
     {

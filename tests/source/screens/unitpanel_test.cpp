@@ -1207,6 +1207,120 @@ TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCa
 
 namespace
 {
+class LeaderSortTest : public UnitPanelTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(UnitPanelTest::SetUp());
+    m_Order = CLeaderAssignmentPanel::GetSortOrder();
+    CLeaderAssignmentPanel::SetSortOrder({});
+  }
+  // The order is the run's: the next test finds it as this one did.
+  void TearDown() override
+  {
+    CLeaderAssignmentPanel::SetSortOrder(m_Order);
+    // The test's leaders leave the units and the country before they go.
+    if (!m_Leaders.empty())
+    {
+      for (CUnit* unit : Eastgate().GetUnits())
+        for (const auto& leader : m_Leaders)
+          if (unit != nullptr && unit->GetLeader() == leader.get())
+            unit->SetLeader(nullptr);
+      for (const auto& leader : m_Leaders)
+        Eastgate().RemoveLeader(leader.get());
+      m_Leaders.clear();
+    }
+    UnitPanelTest::TearDown();
+  }
+  // A land leader of Eastgate's of the test's own.
+  CLeader* AddLeader(const char* name, int32_t skill, int32_t rank)
+  {
+    auto leader = std::make_unique<CLeader>();
+    leader->AssignLeaderId();
+    leader->SetCountryTag(Tag("EGT"));
+    leader->SetType(CLeader::TYPE_LAND);
+    leader->SetRank(rank);
+    leader->SetSkill(skill);
+    leader->SetName(CString(name));
+    Eastgate().AddLeader(leader.get(), false);
+    m_Leaders.push_back(std::move(leader));
+    return m_Leaders.back().get();
+  }
+  CLeaderAssignmentPanel* OpenLeaders(CUnit* unit)
+  {
+    SelectAlone(unit);
+    Click(ViewWindow(), "leader_button");
+    return Panel().GetUnitView() != nullptr ? Panel().GetUnitView()->GetLeaderPanel() : nullptr;
+  }
+  // The names of the test's leaders in the list's order.
+  std::vector<std::string> Listed(const CLeaderAssignmentPanel& panel) const
+  {
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < panel.GetRowCount(); ++index)
+      if (const CLeader* leader = panel.GetRow(index)->GetLeader())
+        for (const auto& own : m_Leaders)
+          if (own.get() == leader)
+            names.push_back(leader->GetName().GetString());
+    return names;
+  }
+
+  CLeaderAssignmentPanel::SSortOrder m_Order;
+  std::vector<std::unique_ptr<CLeader>> m_Leaders;
+};
+} // namespace
+
+// The sort buttons order the leaders, a second press of one reverses it, and the order holds for the next unit's
+// panel; rows are moved, not made again; a leader of rank 0 is never listed.
+TEST_F(LeaderSortTest, TheSortButtonsOrderTheLeadersAndTheOrderHoldsForTheNextPanel)
+{
+  Launch();
+  AddLeader("Bravo Leader", 5, 1);
+  AddLeader("Alpha Leader", 1, 3);
+  AddLeader("Charlie Leader", 3, 2);
+  AddLeader("Zero Leader", 9, 0);
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  CLeaderAssignmentPanel* panel = OpenLeaders(army);
+  ASSERT_NE(panel, nullptr);
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(Listed(*panel), (Names{"Alpha Leader", "Bravo Leader", "Charlie Leader"}));
+  const CLeaderAssignmentEntry* alphaRow = panel->GetRow(0);
+  const struct
+  {
+    const char* button;
+    Names order;
+  } presses[] = {
+      {"sort_skill", {"Bravo Leader", "Charlie Leader", "Alpha Leader"}},
+      {"sort_skill", {"Alpha Leader", "Charlie Leader", "Bravo Leader"}},
+      {"sort_rank", {"Alpha Leader", "Charlie Leader", "Bravo Leader"}},
+      {"sort_rank", {"Bravo Leader", "Charlie Leader", "Alpha Leader"}},
+      {"sort_name", {"Alpha Leader", "Bravo Leader", "Charlie Leader"}},
+      {"sort_skill", {"Bravo Leader", "Charlie Leader", "Alpha Leader"}},
+  };
+  for (const auto& press : presses)
+  {
+    Click(panel->GetWindow(), press.button);
+    EXPECT_EQ(Listed(*panel), press.order) << press.button;
+  }
+  bool kept = false;
+  for (int32_t index = 0; index < panel->GetRowCount(); ++index)
+    kept = kept || panel->GetRow(index) == alphaRow;
+  EXPECT_TRUE(kept) << "a re-sort made the rows again";
+
+  // Another unit's panel opens sorted by skill, highest first.
+  CUnit* other = UnitNamed("Eastgater 1 Guards");
+  ASSERT_NE(other, nullptr);
+  panel = OpenLeaders(other);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(CLeaderAssignmentPanel::GetSortOrder(),
+            (CLeaderAssignmentPanel::SSortOrder{CLeaderAssignmentPanel::SORT_SKILL, false}));
+  const Names listed = Listed(*panel);
+  EXPECT_EQ(listed, (Names{"Bravo Leader", "Charlie Leader", "Alpha Leader"}));
+}
+
+namespace
+{
 class StancePaneTest : public UnitPanelTest
 {
 protected:
@@ -1722,4 +1836,41 @@ TEST_F(AttachmentPanelGLTest, ClicksOpenTheAttachmentPanelAndAssignTheDivision)
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*panel->GetList()->GetItem(0)->GetWindow()->GetButton("assign"))));
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(lone->GetParent(), first);
+}
+
+namespace
+{
+class LeaderSortGLTest : public SdlClickTest<LeaderSortTest>
+{
+};
+} // namespace
+
+// Through SDL's queue the player opens the army's leader selection and presses "sort_skill": the list of leaders,
+// the most skilled first, is the golden picture; the leader button of the first row assigns him by command.
+TEST_F(LeaderSortGLTest, ClicksSortTheLeaderSelectionBySkillAndAssignTheFirst)
+{
+  Launch();
+  AddLeader("Bravo Leader", 5, 3);
+  AddLeader("Alpha Leader", 1, 3);
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  army->SetLeader(nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*ViewWindow()->GetButton("leader_button"))));
+  CLeaderAssignmentPanel* panel = Panel().GetUnitView()->GetLeaderPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsVisible());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*panel->GetWindow()->GetButton("sort_skill"))));
+  ASSERT_GE(panel->GetRowCount(), 2);
+  CLeader* first = panel->GetRow(0)->GetLeader();
+  ASSERT_NE(first, nullptr);
+  for (int32_t index = 1; index < panel->GetRowCount(); ++index)
+    EXPECT_GE(first->GetSkill(), panel->GetRow(index)->GetLeader()->GetSkill());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/leader_selection_by_skill.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*panel->GetRow(0)->GetWindow()->GetButton("leader_button"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(army->GetLeader(), first);
 }
