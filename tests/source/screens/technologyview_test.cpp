@@ -1,7 +1,8 @@
 // The technology screen on the sample world launched from the setup room: its folder tabs and the tree of the shown
 // folder, the entries' backgrounds, texts and goods items from the player's country, research started and stopped
-// by command through the entries, "start" and the abort dialog, the automation lock, and the screen opened from the
-// top bar through SDL's event queue.
+// by command through the entries, "start" and the abort dialog, the research list and its sorting, the automation
+// lock, a folder without technologies and a technology without a place, and the screen opened from the top bar
+// through SDL's event queue.
 #include "screens/technology/technologyview.h"
 
 #include "commands/researchcommands.h"
