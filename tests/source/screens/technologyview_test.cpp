@@ -1,7 +1,8 @@
 // The technology screen on the sample world launched from the setup room: its folder tabs and the tree of the shown
 // folder, the entries' backgrounds, texts and goods items from the player's country, research started and stopped
-// by command through the entries, "start" and the abort dialog, the automation lock, and the screen opened from the
-// top bar through SDL's event queue.
+// by command through the entries, "start" and the abort dialog, the research list and its sorting, the automation
+// lock, a folder without technologies and a technology without a place, and the screen opened from the top bar
+// through SDL's event queue.
 #include "screens/technology/technologyview.h"
 
 #include "commands/researchcommands.h"
@@ -24,6 +25,7 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/scriptio.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -351,6 +353,35 @@ TEST_F(TechnologyViewTest, ThreeHundredResearchRowsAppearOverThreeRebuildsOfAtMo
   research.resize(2);
   EXPECT_TRUE(SynchronizeRows<CCurrentResearchEntry>(*list, research, shows, make, CTechnologyView::MAX_NEW_ROWS));
   EXPECT_EQ(list->GetItemCount(), 2) << "rows past the set go";
+}
+
+TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnologyWithoutAPlaceStaysHidden)
+{
+  CInGameScreen& screen = Launch();
+  // Both are the database's until the next test loads it again.
+  CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
+  const CTechnologyFolder* empty = database.AddFolder("empty_folder");
+  CTechnology* unplaced = database.AddTechnology("unplaced_technology");
+  MakeReader("folder = industry_folder", false, "unplaced.txt")->ReadObject(*unplaced);
+  ASSERT_EQ(unplaced->GetFolder(), Folder("industry_folder"));
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(empty);
+  EXPECT_EQ(View().GetCurrentFolder(), empty);
+  EXPECT_TRUE(View().GetTreeEntries().empty());
+  Frame();
+
+  View().ShowFolder(Folder("industry_folder"));
+  ASSERT_EQ(View().GetTreeEntries().size(), 4u);
+  const CFixedWindow* tree = View().GetMainWindow()->GetWindow("tech_tree");
+  EXPECT_FALSE(Entry("unplaced_technology").GetWindow()->IsVisible());
+  EXPECT_FALSE(tree->Contains(Entry("unplaced_technology").GetWindow()));
+  EXPECT_TRUE(tree->Contains(Entry("radar_research").GetWindow()));
+  Frame();
+  // The rest of the tree works as before.
+  AllowTextiles();
+  Entry("textile_production").OnDoubleClicked();
+  Frame();
+  EXPECT_TRUE(IsResearching(Player(), Technology("textile_production")));
 }
 
 namespace
