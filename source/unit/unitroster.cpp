@@ -20,6 +20,7 @@ void CUnitRoster::Add(CUnit* unit)
   m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
   ++m_AwakeCount;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::Remove(CUnit* unit)
@@ -36,6 +37,7 @@ void CUnitRoster::Remove(CUnit* unit)
   unit->m_HourlyList = nullptr;
   unit->m_HourlyOrder = 0;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::Clear()
@@ -48,6 +50,7 @@ void CUnitRoster::Clear()
   m_Entries.clear();
   m_AwakeCount = 0;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::NoteUnitChanged(const CUnit& unit)
@@ -57,6 +60,12 @@ void CUnitRoster::NoteUnitChanged(const CUnit& unit)
   // A unit waiting in a deployment or the start pool is in no roster: its country counts it.
   if (CCountry* owner = unit.GetOwner().GetCountry())
     owner->NoteUnitsChanged();
+}
+
+void CUnitRoster::NoteCommandChanged(const CUnit& unit)
+{
+  if (unit.m_HourlyList != nullptr)
+    ++unit.m_HourlyList->m_CommandVersion;
 }
 
 bool CUnitRoster::IsAwake(const CUnit* unit) const

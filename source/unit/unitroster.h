@@ -42,6 +42,11 @@ public:
   uint64_t GetMakeUpVersion() const { return m_MakeUpVersion; }
   // The unit's make-up changed: the roster holding it and the roster of its owner's country are marked.
   static void NoteUnitChanged(const CUnit& unit);
+  // Grows whenever a unit of the roster takes another parent, agent, owner or kind, and with every unit that
+  // joins or leaves, so that a reader that picks units by those tells when to pick again; never 0.
+  uint64_t GetCommandVersion() const { return m_CommandVersion; }
+  // The unit's place in the chain of command changed: the roster holding it is marked.
+  static void NoteCommandChanged(const CUnit& unit);
   void Wake(const CUnit* unit) { SetAwake(unit, true); }
   void Sleep(const CUnit* unit) { SetAwake(unit, false); }
   bool IsAwake(const CUnit* unit) const;
@@ -140,4 +145,5 @@ private:
   int32_t m_AwakeCount = 0;
   bool m_MakeUpChanged = true;
   uint64_t m_MakeUpVersion = 1;
+  uint64_t m_CommandVersion = 1;
 };
