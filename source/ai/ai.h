@@ -276,6 +276,10 @@ private:
   std::vector<CUnit*> m_RepairUnits;
   uint64_t m_RepairUnitsVersion = 0;
   int32_t m_RepairUnitsListSize = -1;
+  // The places in that copy of the units the repair does not pass by at once, kept while the roster's command
+  // version stays (0: none taken).
+  std::vector<size_t> m_RepairPicks;
+  uint64_t m_RepairPicksVersion = 0;
   CList<CAIInvasion*> m_Invasions;
   CAIForeignMinister* m_ForeignMinister = nullptr;
   CAIProductionMinister* m_ProductionMinister = nullptr;

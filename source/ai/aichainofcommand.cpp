@@ -16,6 +16,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <vector>
@@ -189,7 +190,8 @@ void CTorAI::RepairChainOfCommand()
     return headquarters;
   };
   // A copy: an agent removed here may take units out of the country's list.
-  const uint64_t version = country->GetUnitRoster().GetMakeUpVersion();
+  const CUnitRoster& roster = country->GetUnitRoster();
+  const uint64_t version = roster.GetMakeUpVersion();
   if (version != m_RepairUnitsVersion || country->GetUnits().GetSize() != m_RepairUnitsListSize)
   {
     m_RepairUnits.clear();
@@ -197,20 +199,36 @@ void CTorAI::RepairChainOfCommand()
       m_RepairUnits.push_back(unit);
     m_RepairUnitsVersion = version;
     m_RepairUnitsListSize = country->GetUnits().GetSize();
+    m_RepairPicksVersion = 0;
   }
-  for (CUnit* unit : m_RepairUnits)
+  // Most units stand under a parent or an agent, which the walk passes by: the others are picked again only
+  // when a unit of the roster changed its parent, agent, owner or kind. A change during the walk (an agent
+  // removed) makes the rest of it read every unit, as the picks may miss one it freed.
+  if (roster.GetCommandVersion() != m_RepairPicksVersion)
+  {
+    m_RepairPicks.clear();
+    for (size_t index = 0; index < m_RepairUnits.size(); ++index)
+    {
+      const CUnit* unit = m_RepairUnits[index];
+      if (unit->GetOwner() != m_Tag || IsTheatreKind(unit) ||
+          (unit->GetAIUnit() == nullptr && unit->GetParent() == nullptr))
+        m_RepairPicks.push_back(index);
+    }
+    m_RepairPicksVersion = roster.GetCommandVersion();
+  }
+  const auto repair = [&](CUnit* unit)
   {
     if (unit->GetOwner() != m_Tag)
     {
       // Changing the list here would change game state on this machine alone.
       KLOG(LOG_AI) << "CTorAI::RepairChainOfCommand " << unit->GetName() << " of " << unit->GetOwner().GetTag()
                    << " stands in the unit list of " << m_Tag.GetTag() << std::endl;
-      continue;
+      return;
     }
     if (IsTheatreKind(unit))
     {
       if (unit->GetOwnerTheatre() != nullptr)
-        continue;
+        return;
       if (CAIAgent* agent = unit->GetAIUnit())
       {
         RemoveAgent(agent);
@@ -218,10 +236,10 @@ void CTorAI::RepairChainOfCommand()
       }
       if (computer)
         Post(std::make_unique<CDisbandCommand>(unit));
-      continue;
+      return;
     }
     if (unit->GetAIUnit() != nullptr || unit->GetParent() != nullptr)
-      continue;
+      return;
     const CUnit* headquarters = headquartersAt(unit->GetLocation());
     if (headquarters != nullptr && headquarters->GetOwner() == m_Tag)
     {
@@ -229,7 +247,7 @@ void CTorAI::RepairChainOfCommand()
         Post(std::make_unique<CAttachUnitCommand>(unit, headquarters));
       else if (computer)
         Post(std::make_unique<CDisbandCommand>(unit));
-      continue;
+      return;
     }
     const CUnit* nearest = nullptr;
     int64_t best = 10000000;
@@ -247,7 +265,18 @@ void CTorAI::RepairChainOfCommand()
     }
     if (nearest != nullptr)
       Post(std::make_unique<CAttachUnitCommand>(unit, nearest));
+  };
+  size_t next = 0;
+  for (const size_t index : m_RepairPicks)
+  {
+    if (roster.GetCommandVersion() != m_RepairPicksVersion)
+      break;
+    repair(m_RepairUnits[index]);
+    next = index + 1;
   }
+  if (roster.GetCommandVersion() != m_RepairPicksVersion)
+    for (size_t index = next; index < m_RepairUnits.size(); ++index)
+      repair(m_RepairUnits[index]);
 }
 
 void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)

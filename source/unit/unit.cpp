@@ -77,7 +77,10 @@ CUnit::~CUnit()
   for (CUnit* carried : m_Carried)
     carried->m_Transport = nullptr;
   for (CUnit* child : m_Children)
+  {
     child->m_Parent = nullptr;
+    CUnitRoster::NoteCommandChanged(*child);
+  }
 }
 
 bool CUnit::IsOnStrategicRedeployment() const { return m_Order->GetType() == KEYWORD_STRATEGIC_REDEPLOYMENT; }
@@ -90,6 +93,7 @@ CCountry* CUnit::GetControllingCountry() const
 void CUnit::SetOwner(const CCountryTag& owner)
 {
   m_AIUnit = nullptr;
+  CUnitRoster::NoteCommandChanged(*this);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->SetOwnerTag(owner);
   if (m_Location != nullptr && m_Owner.GetIndex() != owner.GetIndex() && m_Location->GetUnits().Contains(this))

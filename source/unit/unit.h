@@ -809,7 +809,7 @@ public:
   // The military AI's agent of the unit; null for none. The nearest and the topmost agent of the unit and
   // its parents.
   CAIAgent* GetAIUnit() const { return m_AIUnit; }
-  void SetAIUnit(CAIAgent* agent) { m_AIUnit = agent; }
+  void SetAIUnit(CAIAgent* agent);
   CAIAgent* FindNearestAIUnit() const;
   CAIAgent* FindTopAIUnit() const;
 

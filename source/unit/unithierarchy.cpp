@@ -12,6 +12,7 @@
 #include "unit/subunit.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitroster.h"
 
 #include <string>
 
@@ -101,7 +102,15 @@ void CUnit::DropOwnAIUnit()
     return;
   if (const CCountry* country = m_Owner.GetCountry(); country != nullptr && country->HasAI())
     country->GetAI()->RemoveAgent(m_AIUnit);
-  m_AIUnit = nullptr;
+  SetAIUnit(nullptr);
+}
+
+void CUnit::SetAIUnit(CAIAgent* agent)
+{
+  if (agent == m_AIUnit)
+    return;
+  m_AIUnit = agent;
+  CUnitRoster::NoteCommandChanged(*this);
 }
 
 int32_t CUnit::GetUnitKindFromToken(int32_t token)
@@ -153,6 +162,7 @@ void CUnit::SetParent(CUnit* parent)
                     << " (" << KindKeyword(*parent) << ") " << std::endl;
   parent->m_Children.Append(this);
   m_Parent = parent;
+  CUnitRoster::NoteCommandChanged(*this);
   DropOwnAIUnit();
   if (CAIUnit* above = AsUnitAI(FindNearestAIUnit()); above != nullptr && above->IsActive())
   {
@@ -170,8 +180,11 @@ void CUnit::DetachFromParent(bool tellAI)
     agent->DropUnit(this);
   }
   if (m_Parent != nullptr)
+  {
     m_Parent->m_Children.Remove(this);
-  m_Parent = nullptr;
+    m_Parent = nullptr;
+    CUnitRoster::NoteCommandChanged(*this);
+  }
   DropOwnAIUnit();
 }
 

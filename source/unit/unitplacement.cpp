@@ -57,6 +57,7 @@ void CUnit::SetUnitKind(EKind kind)
 {
   m_Kind = kind;
   CUnitRoster::NoteUnitChanged(*this);
+  CUnitRoster::NoteCommandChanged(*this);
 }
 
 void CUnit::SetExpeditionaryOwner(const CCountryTag& lender)

@@ -7,6 +7,7 @@
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 
@@ -89,10 +90,9 @@ void CUnit::RefreshForceTables()
   if (top->m_Kind != KIND_THEATRE || !top->m_Planning.plan.IsActive())
     m_Planning.plan.ComputeForces(*this);
   // The daily refresh of every theatre and computer army reuses the room of its counts instead of allocating it.
-  thread_local std::vector<int32_t> counts;
+  thread_local std::vector<int32_t> fresh;
   thread_local std::vector<int32_t> open;
-  counts.assign(count, 0);
-  CountSubUnitsByTypeInTree(counts, false);
+  const std::vector<int32_t>& counts = CUnitRoster::GetTreeCounts(*this, count, fresh);
   const std::vector<int32_t>& wanted = m_Planning.plan.GetForces();
   const auto representative = [&database, count](size_t k)
   {

@@ -1,6 +1,9 @@
 #include "unit/unitroster.h"
 
+#include "core/assert.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "log/logcategories.h"
 #include "province/province.h"
 #include "unit/unit.h"
 
@@ -20,6 +23,7 @@ void CUnitRoster::Add(CUnit* unit)
   m_Entries.push_back(SEntry{unit->m_HourlyOrder, unit, unit->m_Location, LocationId(unit), true});
   ++m_AwakeCount;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::Remove(CUnit* unit)
@@ -36,6 +40,7 @@ void CUnitRoster::Remove(CUnit* unit)
   unit->m_HourlyList = nullptr;
   unit->m_HourlyOrder = 0;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::Clear()
@@ -48,6 +53,7 @@ void CUnitRoster::Clear()
   m_Entries.clear();
   m_AwakeCount = 0;
   NoteMakeUpChanged();
+  ++m_CommandVersion;
 }
 
 void CUnitRoster::NoteUnitChanged(const CUnit& unit)
@@ -57,6 +63,76 @@ void CUnitRoster::NoteUnitChanged(const CUnit& unit)
   // A unit waiting in a deployment or the start pool is in no roster: its country counts it.
   if (CCountry* owner = unit.GetOwner().GetCountry())
     owner->NoteUnitsChanged();
+}
+
+void CUnitRoster::NoteCommandChanged(const CUnit& unit)
+{
+  if (unit.m_HourlyList != nullptr)
+    ++unit.m_HourlyList->m_CommandVersion;
+}
+
+void CUnitRoster::ForgetStaleTreeCounts()
+{
+  if (m_TreeCountsMakeUp == m_MakeUpVersion && m_TreeCountsCommand == m_CommandVersion)
+    return;
+  m_TreeCounts.clear();
+  m_TreeCountsMakeUp = m_MakeUpVersion;
+  m_TreeCountsCommand = m_CommandVersion;
+}
+
+const std::vector<int32_t>* CUnitRoster::FindTreeCounts(const CUnit* unit, size_t size)
+{
+  ForgetStaleTreeCounts();
+  for (const STreeCounts& entry : m_TreeCounts)
+    if (entry.unit == unit)
+      return entry.counts.size() == size ? &entry.counts : nullptr;
+  return nullptr;
+}
+
+void CUnitRoster::KeepTreeCounts(const CUnit* unit, const std::vector<int32_t>& counts)
+{
+  ForgetStaleTreeCounts();
+  for (STreeCounts& entry : m_TreeCounts)
+    if (entry.unit == unit)
+    {
+      entry.counts = counts;
+      return;
+    }
+  m_TreeCounts.push_back({unit, counts});
+}
+
+
+bool CUnitRoster::HoldsTree(const CUnit& unit) const
+{
+  if (unit.m_HourlyList != this)
+    return false;
+  for (const CUnit* child : unit.GetChildren())
+    if (!HoldsTree(*child))
+      return false;
+  return true;
+}
+
+// Most days change no unit of a country: the counts are kept while the roster holds the whole tree, so that every
+// change of a unit in it moves the roster's versions (a debug build counts again every day and compares).
+const std::vector<int32_t>& CUnitRoster::GetTreeCounts(const CUnit& unit, size_t count, std::vector<int32_t>& fresh)
+{
+  CUnitRoster* roster = unit.m_HourlyList;
+  const std::vector<int32_t>* kept = roster != nullptr ? roster->FindTreeCounts(&unit, count) : nullptr;
+#ifdef NDEBUG
+  if (kept != nullptr)
+    return *kept;
+#endif
+  fresh.assign(count, 0);
+  unit.CountSubUnitsByTypeInTree(fresh, false);
+  if (kept != nullptr)
+  {
+    if (*kept != fresh)
+      KLOG(LOG_ERROR) << "The kept sub-unit counts of " << unit.GetName() << " missed a change of its tree" << std::endl;
+    KESTREL_ASSERT(*kept == fresh);
+  }
+  else if (roster != nullptr && roster->HoldsTree(unit))
+    roster->KeepTreeCounts(&unit, fresh);
+  return fresh;
 }
 
 bool CUnitRoster::IsAwake(const CUnit* unit) const

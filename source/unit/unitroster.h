@@ -42,6 +42,19 @@ public:
   uint64_t GetMakeUpVersion() const { return m_MakeUpVersion; }
   // The unit's make-up changed: the roster holding it and the roster of its owner's country are marked.
   static void NoteUnitChanged(const CUnit& unit);
+  // Grows whenever a unit of the roster takes another parent, agent, owner or kind, and with every unit that
+  // joins or leaves, so that a reader that picks units by those tells when to pick again; never 0.
+  uint64_t GetCommandVersion() const { return m_CommandVersion; }
+  // The unit's place in the chain of command changed: the roster holding it is marked.
+  static void NoteCommandChanged(const CUnit& unit);
+  // The counts by sub-unit type of a unit's tree that were kept for it, while neither version moved since; null
+  // for none of that size.
+  const std::vector<int32_t>* FindTreeCounts(const CUnit* unit, size_t size);
+  void KeepTreeCounts(const CUnit* unit, const std::vector<int32_t>& counts);
+  // The counts by sub-unit type of the unit's tree, `count` types (CUnit::CountSubUnitsByTypeInTree): those kept
+  // in the roster holding it while it holds the whole tree, so that every change of a unit in it moves the
+  // roster's versions; otherwise counted into `fresh`.
+  static const std::vector<int32_t>& GetTreeCounts(const CUnit& unit, size_t count, std::vector<int32_t>& fresh);
   void Wake(const CUnit* unit) { SetAwake(unit, true); }
   void Sleep(const CUnit* unit) { SetAwake(unit, false); }
   bool IsAwake(const CUnit* unit) const;
@@ -140,4 +153,16 @@ private:
   int32_t m_AwakeCount = 0;
   bool m_MakeUpChanged = true;
   uint64_t m_MakeUpVersion = 1;
+  uint64_t m_CommandVersion = 1;
+  struct STreeCounts
+  {
+    const CUnit* unit;
+    std::vector<int32_t> counts;
+  };
+  // Named by address only, never read through it: a unit that leaves moves the versions, which empties them.
+  std::vector<STreeCounts> m_TreeCounts;
+  uint64_t m_TreeCountsMakeUp = 0;
+  uint64_t m_TreeCountsCommand = 0;
+  void ForgetStaleTreeCounts();
+  bool HoldsTree(const CUnit& unit) const;
 };

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -502,4 +503,67 @@ TEST_F(AIUnitOrdersTest, AForeignUnitInTheListIsLoggedAndLeftWhileTheRepairGoesO
   EXPECT_TRUE(Lkl().GetUnits().Contains(foreign.get())) << "this machine alone does not change the list";
   EXPECT_EQ(foreign->GetOwner(), CCountryTag::Find("WMA"));
   Lkl().RemoveUnit(foreign.get());
+}
+
+// The repair passes by the units under a parent or an agent without reading them again while none of the country's
+// units changes its place in the chain of command: each change frees or binds the division at the next pass, and an
+// agent removed during a pass frees a division later in the list within the same pass.
+TEST_F(AIUnitOrdersTest, TheRepairSeesEveryChangeOfADivisionsParentOrAgentAtOnceEvenDuringThePass)
+{
+  CUnit* headquarters = LinkTheatre();
+  ASSERT_NE(headquarters, nullptr);
+  m_AI->UpdateTheatreAI(headquarters->GetOwnerTheatre(), false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  CAIUnit* unitAI = m_AI->GetUnitAIs().GetHeadData();
+  unitAI->SetReady(true);
+  const auto attachedAfterAPass = [this](const CUnit* unit)
+  {
+    m_AI->RepairChainOfCommand();
+    const std::vector<const CUnit*> named = NamedBy<CAttachUnitCommand>(Posted());
+    return std::count(named.begin(), named.end(), unit);
+  };
+  ASSERT_EQ(attachedAfterAPass(m_Division), 1);
+  const CUnit::EKind kind = m_Division->GetUnitKind();
+  const struct
+  {
+    const char* what;
+    std::function<void(CUnit& division)> change;
+    int attached;
+  } steps[] = {
+      {"under the headquarters", [&](CUnit& d) { d.SetParent(headquarters); }, 0},
+      {"free again", [](CUnit& d) { d.SetParent(nullptr); }, 1},
+      {"its own agent", [&](CUnit& d) { d.SetAIUnit(unitAI); }, 0},
+      {"without it", [](CUnit& d) { d.SetAIUnit(nullptr); }, 1},
+      {"a theatre unit", [](CUnit& d) { d.SetUnitKind(CUnit::KIND_THEATRE); }, 0},
+      {"its kind again", [&](CUnit& d) { d.SetUnitKind(kind); }, 1},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.change(*m_Division);
+    EXPECT_EQ(attachedAfterAPass(m_Division), step.attached);
+    EXPECT_EQ(attachedAfterAPass(m_Division), step.attached) << "the pass after gives the same";
+  }
+
+  // An orphaned theatre unit ahead of a division bound to the orphan's agent: the pass removes the agent, which
+  // frees the division before the pass reaches it.
+  CUnit* orphan = CreateUnit(CUnit::KIND_THEATRE, Lkl().GetCountryTag()).release();
+  orphan->RegisterId(NewUnitId());
+  orphan->SetName("Orphaned theatre");
+  orphan->SetLocation(m_Capital);
+  Lkl().AddUnit(orphan);
+  ASSERT_EQ(orphan->GetOwnerTheatre(), nullptr);
+  CUnit* bound = MakeDivision({"infantry_brigade"});
+  m_AI->RemoveAgent(unitAI);
+  m_AI->UpdateTheatreAI(headquarters->GetOwnerTheatre(), false);
+  ASSERT_EQ(m_AI->GetUnitAIs().GetSize(), 1);
+  CAIUnit* orphanAgent = m_AI->GetUnitAIs().GetHeadData();
+  orphanAgent->SetReady(true);
+  ASSERT_TRUE(orphanAgent->AssignUnit(orphan));
+  bound->SetAIUnit(orphanAgent);
+  EXPECT_EQ(attachedAfterAPass(bound), 1);
+  EXPECT_EQ(orphan->GetAIUnit(), nullptr);
+  EXPECT_EQ(bound->GetAIUnit(), nullptr);
+  State().DeleteUnit(bound, false, 0);
+  State().DeleteUnit(orphan, false, 0);
 }

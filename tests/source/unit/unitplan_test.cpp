@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -333,4 +334,51 @@ TEST_F(UnitPlanTest, UnderAnActiveTheatrePlanTheForcesCommandedStandAndTheDefici
   CUnit* army = MakeUnit(CUnit::KIND_ARMY, theatre);
   army->RefreshForceTables();
   EXPECT_TRUE(army->GetForceTables().deficit.empty());
+}
+
+// The counts of a theatre's tree are kept from one refresh to the next while the country's units stay as they were:
+// every change of a sub-unit or a unit in the tree shows in the next refresh.
+TEST_F(UnitPlanTest, TheDeficitsFollowEveryChangeOfTheTreeFromOneRefreshToTheNext)
+{
+  CUnit* theatre = MakeUnit(CUnit::KIND_THEATRE);
+  theatre->GetPlan().SetActive(true);
+  const size_t infantry = static_cast<size_t>(IndexOf("infantry_brigade"));
+  std::vector<int32_t> forces(static_cast<size_t>(Types().GetCount()), 0);
+  forces[infantry] = 6;
+  theatre->GetPlan().SetForces(forces);
+  const auto addBrigade = [this](CUnit& unit)
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*Types().GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    unit.AddSubUnit(std::move(brigade));
+  };
+  CUnit* army = MakeUnit(CUnit::KIND_ARMY, theatre);
+  CUnit* first = MakeUnit(CUnit::KIND_DIVISION, army);
+  CUnit* second = MakeUnit(CUnit::KIND_DIVISION, army);
+  addBrigade(*first);
+  addBrigade(*second);
+  const struct
+  {
+    const char* what;
+    std::function<void()> change;
+    int32_t deficit;
+  } steps[] = {
+      {"two brigades", [] {}, 4},
+      {"unchanged", [] {}, 4},
+      {"a brigade more", [&] { addBrigade(*first); }, 3},
+      {"a division detached", [&] { second->SetParent(nullptr); }, 4},
+      {"attached again", [&] { second->SetParent(first); }, 3},
+      {"a brigade gone", [&] { first->RemoveSubUnit(first->GetSubUnits().front().get()); }, 4},
+      {"a division out of the country's list", [&] { m_Country->RemoveUnit(second); }, 4},
+      {"its brigade gone there", [&] { second->RemoveSubUnit(second->GetSubUnits().front().get()); }, 5},
+      {"back in the list", [&] { m_Country->AddUnit(second); }, 5},
+      {"a new division", [&] { addBrigade(*MakeUnit(CUnit::KIND_DIVISION, army)); }, 4},
+  };
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    step.change();
+    theatre->RefreshForceTables();
+    EXPECT_EQ(theatre->GetForceTables().deficit[infantry], step.deficit);
+  }
 }
