@@ -208,6 +208,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow)
     m_EndDate = defines->GetEndDate();
   }
   Hook();
+  m_Options.CreateWindow();
+  m_Options.RefreshOptionTexts();
 }
 
 CGameSetup::~CGameSetup()
@@ -373,8 +375,8 @@ void CGameSetup::Activate()
   }
   m_LocalPlayer = CPlayer(GetFrontEnd()->GetPendingGame().playerName,
                           session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID);
-  // The option window comes with its part of the room.
   JoinAsPlayer();
+  m_Options.RefreshOptions();
 }
 
 void CGameSetup::Show()
@@ -403,6 +405,7 @@ void CGameSetup::Show()
     }
   for (CTooltipSpriteButton* shield : m_Shields)
     shield->Show();
+  m_Options.Show();
 }
 
 void CGameSetup::Hide()
@@ -412,6 +415,7 @@ void CGameSetup::Hide()
   GetFrontEnd()->RestoreMenuScreen();
   for (CTooltipSpriteButton* shield : m_Shields)
     shield->Hide();
+  m_Options.Hide();
 }
 
 bool CGameSetup::OnFileChanged()
@@ -437,6 +441,8 @@ bool CGameSetup::OnFileChanged()
     SetText(m_LobbyWindow, "checksum", application->GetVersion().ToString());
   RefreshWorldYear();
   m_LobbyWindow->Show();
+  m_Options.CreateWindow();
+  m_Options.RefreshOptions();
   return true;
 }
 
@@ -449,6 +455,8 @@ void CGameSetup::RefreshWorldYear()
   text.SetArgument("NAME", GetStartName());
   SetText(m_LobbyWindow, "year_label", text.ToString(GetDisplayGrammar()));
 }
+
+void CGameSetup::RefreshOptionTexts() { m_Options.RefreshOptionTexts(); }
 
 void CGameSetup::Update()
 {
@@ -529,6 +537,8 @@ void CGameSetup::OnPlay()
   CSession* session = GetSession();
   if (session == nullptr)
     return;
+  m_Options.Hide();
+  m_Options.ApplyOptions();
   // Alone, the clock's seconds seed the game; in a network game the host hands on its generator as it stands.
   // The AI's seed is the host's choice too, which every machine takes from the command.
   const int32_t clockSeed = ClockSeed();
@@ -584,6 +594,8 @@ void CGameSetup::PrepareLaunch()
 
 void CGameSetup::OnBack()
 {
+  m_Options.Hide();
+  m_Options.ApplyOptions();
   LeaveLobbyGame();
   CSession* session = GetSession();
   if (session != nullptr)

@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "core/string.h"
 #include "frontend/frontendview.h"
+#include "frontend/gamesetup/gameoptions.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "net/session.h"
@@ -130,7 +131,7 @@ public:
   void OnPlayerRemoved(const CPlayer& player) override;
   void OnCountryControllerSet(const CPlayer&) override {}
   void OnGameReset(bool) override {}
-  void RefreshOptionTexts() override {}
+  void RefreshOptionTexts() override;
 
   // The room hears the session, its player joins on every machine, and ids made here are this machine's.
   void JoinAsPlayer();
@@ -180,6 +181,7 @@ public:
   CGuiListbox* GetBookmarkList() const;
   CGuiListbox* GetSaveList() const;
   CSession* GetSession() const;
+  CGameOptions& GetOptions() { return m_Options; }
 
 private:
   void Hook();
@@ -213,6 +215,7 @@ private:
   CEditBox* GetChatEdit() const;
 
   CFixedWindow* m_LobbyWindow;
+  CGameOptions m_Options{this};
   CPlayer m_LocalPlayer;
   CTorDate m_StartDate;
   CTorDate m_EndDate;

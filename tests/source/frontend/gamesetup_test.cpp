@@ -297,7 +297,8 @@ TEST_F(GameSetupTest, BackLeavesThePlayerBeforeTheSessionAndEnteringAgainBuildsT
     const size_t before = ExecutedCount();
     CSession* session = m_FrontEnd->GetGameSession();
     SClickAccess::Click(RoomButton("back_button"));
-    EXPECT_EQ(Executed(before), std::vector<int32_t>{KEYWORD_ADDPLAYER});
+    // The options are applied on the way out, as on the way into play.
+    EXPECT_EQ(Executed(before), (std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS, KEYWORD_ADDPLAYER}));
     EXPECT_TRUE(CCurrentGameState::GetInstance()->GetPlayers().IsEmpty());
     EXPECT_EQ(session->GetState(), SESSION_NOT_CONNECTED);
     EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
@@ -699,6 +700,109 @@ TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
   room.OnSessionInfo(42);
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"Unhandled network notification 42"});
+}
+
+namespace
+{
+// The option window's buttons and boxes.
+class GameSetupOptionsTest : public GameSetupPlayersTest
+{
+protected:
+  CFixedWindow* Options() const { return m_Room->GetOptions().GetWindow(); }
+  CButton* OptionButton(const char* name) const { return Options()->GetButton(name); }
+  std::string Box(const char* name) const { return Options()->GetTextBox(name)->GetText().GetStdString(); }
+  void Press(const char* name) { SClickAccess::Click(OptionButton(name)); }
+  static const CGamePlaySettings& Settings() { return CCurrentGameState::GetInstance()->GetGamePlaySettings(); }
+};
+} // namespace
+
+// The host steps the game's options, wrapping at either end: each press is announced at once and shown once the
+// command it posted has run.
+TEST_F(GameSetupOptionsTest, TheHostsOptionsWrapAreAnnouncedAtOnceAndShownOnceTheirCommandRan)
+{
+  EnterAsHost();
+  ASSERT_NE(Options(), nullptr);
+  EXPECT_TRUE(Options()->IsVisible());
+  EXPECT_EQ(Box("difficulty_box"), Shown("Normal"));
+  EXPECT_EQ(Box("arcade_box"), Shown("Standard"));
+  EXPECT_EQ(Box("intel_box"), Shown("Player"));
+  Post(std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{4}));
+  EXPECT_EQ(Box("difficulty_box"), Shown("Very hard"));
+
+  const struct
+  {
+    const char* button;
+    const char* announced;
+    const char* box;
+    const char* shown;
+  } presses[] = {
+      {"difficulty_next", "Difficulty is now Very easy.", "difficulty_box", "Very easy"},
+      {"difficulty_prev", "Difficulty is now Very hard.", "difficulty_box", "Very hard"},
+      {"arcade_next", "Game mode is now Arcade.", "arcade_box", "Arcade"},
+      {"arcade_next", "Game mode is now Standard.", "arcade_box", "Standard"},
+  };
+  for (const auto& press : presses)
+  {
+    SCOPED_TRACE(press.announced);
+    const std::string before = Box(press.box);
+    const size_t executed = ExecutedCount();
+    Press(press.button);
+    EXPECT_EQ(LastChatRow(), Shown(press.announced));
+    EXPECT_EQ(Box(press.box), before);
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS});
+    EXPECT_EQ(Box(press.box), Shown(press.shown));
+  }
+  EXPECT_EQ(Settings().GetDifficulty(), 4);
+  EXPECT_EQ(Settings().GetMode(), 0);
+
+  // Nothing changed: nothing is announced, and the options still go to every machine.
+  const size_t rows = ChatRows().size();
+  const size_t executed = ExecutedCount();
+  m_Room->GetOptions().ApplyOptions();
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(ChatRows().size(), rows);
+  EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS});
+}
+
+// A client follows the host's game options and sets its own player's switches, through its machine's command.
+TEST_F(GameSetupOptionsTest, AClientSetsOnlyItsOwnSwitchesAndFollowsTheHostsOptions)
+{
+  EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  SetMultiplayerMode(2);
+  m_Room->GetOptions().RefreshOptionTexts();
+  for (const char* name : {"difficulty_prev", "difficulty_next", "arcade_prev", "arcade_next"})
+    EXPECT_TRUE(OptionButton(name)->IsDisabled()) << name;
+  for (const char* name : {"diplomacy_next", "intel_prev"})
+    EXPECT_FALSE(OptionButton(name)->IsDisabled()) << name;
+
+  const int32_t machine = m_Room->GetLocalPlayer().GetMachineId();
+  const size_t executed = ExecutedCount();
+  Press("diplomacy_next");
+  EXPECT_EQ(LastChatRow(), Shown("Diplomacy is now Computer."));
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_AI});
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  EXPECT_EQ(state.FindPlayerByMachine(machine).GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 1);
+  EXPECT_EQ(state.FindPlayerByMachine(2).GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0);
+  EXPECT_EQ(Box("diplomacy_box"), Shown("Computer"));
+  // Two values: back is forward too.
+  Press("diplomacy_prev");
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Box("diplomacy_box"), Shown("Player"));
+
+  // Another player's switch is that player's alone; the host's options reach the client's boxes.
+  Post(std::make_unique<CSetAutomationCommand>(2, CPlayer::AUTOMATION_ESPIONAGE, 1));
+  EXPECT_EQ(Box("intel_box"), Shown("Player"));
+  Post(std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(Box("difficulty_box"), Shown("Hard"));
+  EXPECT_EQ(Box("arcade_box"), Shown("Arcade"));
+  // Leaving sends the client's switches, never the game's options.
+  const size_t leaving = ExecutedCount();
+  SClickAccess::Click(RoomButton("back_button"));
+  const std::vector<int32_t> left = Executed(leaving);
+  EXPECT_EQ(std::count(left.begin(), left.end(), KEYWORD_SETGAMEPLAYOPTIONS), 0);
 }
 
 namespace
