@@ -22,6 +22,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/guitype.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
@@ -35,6 +36,7 @@
 #include "ingame/tordialog.h"
 #include "log/logcategories.h"
 #include "net/session.h"
+#include "nuclear/doomsdayclock.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -454,6 +456,9 @@ void CGameSetup::RefreshWorldYear()
   text.SetArgument("MONTH", m_ChosenDate.GetMonthName(false));
   text.SetArgument("NAME", GetStartName());
   SetText(m_LobbyWindow, "year_label", text.ToString(GetDisplayGrammar()));
+  if (CIcon* clock = m_LobbyWindow != nullptr ? m_LobbyWindow->GetIcon("front_doomsday_clock") : nullptr)
+    clock->SetFrame(17 - CDoomsdayClock::Get());
+  m_NationPanelDirty = true;
 }
 
 void CGameSetup::RefreshOptionTexts() { m_Options.RefreshOptionTexts(); }
@@ -464,6 +469,12 @@ void CGameSetup::Update()
     LoadReadSave();
   m_ChosenDate = State().GetCurrentDate();
   RefreshWorldYear();
+  // The world-year step raises the flag on every update, so the panel follows the game state frame by frame.
+  if (m_NationPanelDirty)
+  {
+    m_NationPanelDirty = false;
+    RefreshNationPanel();
+  }
   const CSession* session = GetSession();
   const bool start = CanStart();
   if (CButton* play = Button("play_button"))
@@ -526,8 +537,23 @@ SToolTipText CGameSetup::GetToolTip(CGuiObject* element)
     result.title = Localised("TIP_KICK");
   else if (name == "button_ban")
     result.title = Localised("TIP_BAN");
+  else if (name == "shield")
+  {
+    const auto found = std::find(m_Shields.begin(), m_Shields.end(), element);
+    const size_t index = static_cast<size_t>(found - m_Shields.begin());
+    if (found != m_Shields.end() && index < m_BookmarkCountries.size() && m_BookmarkCountries[index].IsValid())
+    {
+      LocalisedText text = GetText(TEXT_TAG, "SHORTCUT_SHIELD");
+      text.SetArgument("TAG", m_BookmarkCountries[index].GetName());
+      result.title = text.ToString(GetDisplayGrammar());
+    }
+  }
   return result;
 }
+
+void CGameSetup::RefreshNationPanel() { m_NationPanel.Refresh(); }
+
+void CGameSetup::OnCountryControllerSet(const CPlayer& player) { m_NationPanel.OnCountryControllerSet(player); }
 
 void CGameSetup::OnPlay()
 {
@@ -653,10 +679,23 @@ void CGameSetup::OnShortcutShieldClicked(CButton* shield)
   const auto found = std::find(m_Shields.begin(), m_Shields.end(), shield);
   if (found == m_Shields.end())
     return;
-  const CCountryTag tag = m_BookmarkCountries[static_cast<size_t>(found - m_Shields.begin())];
+  const size_t index = static_cast<size_t>(found - m_Shields.begin());
+  const CCountryTag tag = index < m_BookmarkCountries.size() ? m_BookmarkCountries[index] : CCountryTag();
+  if (tag.IsNull())
+  {
+    KLOG(LOG_ERROR) << "Atempted to select an invalid tag using a shortcut." << std::endl;
+    return;
+  }
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  const int32_t machine = session->GetMachineId();
+  session->PostCommand(
+      std::make_unique<CSetCountryControllerCommand>(tag, State().FindPlayerByMachine(machine).GetCountry(), machine));
+  // A country without a capital is picked all the same; the camera stays.
   const CCountry* country = tag.GetCountry();
   if (CProvince* capital = country != nullptr ? State().GetProvince(country->GetCapitalId()) : nullptr)
-    OnProvinceClicked(capital);
+    GetFrontEnd()->CenterOnProvince(capital);
 }
 
 void CGameSetup::SelectBookmark(CBookmark* bookmark)

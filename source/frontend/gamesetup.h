@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "frontend/frontendview.h"
 #include "frontend/gamesetup/gameoptions.h"
+#include "frontend/gamesetup/nationpanel.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "net/session.h"
@@ -129,7 +130,7 @@ public:
   void OnPlayerAdded(const CPlayer& player) override;
   // The first entry of the player's machine goes.
   void OnPlayerRemoved(const CPlayer& player) override;
-  void OnCountryControllerSet(const CPlayer&) override {}
+  void OnCountryControllerSet(const CPlayer& player) override;
   void OnGameReset(bool) override {}
   void RefreshOptionTexts() override;
 
@@ -182,16 +183,19 @@ public:
   CGuiListbox* GetSaveList() const;
   CSession* GetSession() const;
   CGameOptions& GetOptions() { return m_Options; }
+  const CNationPanel& GetNationPanel() const { return m_NationPanel; }
+  // This machine's player's nation, from the game state.
+  void RefreshNationPanel();
+  void OnShortcutShieldClicked(CButton* shield);
 
 private:
   void Hook();
   void Unhook();
   void ReleaseShields();
-  // The stand-in of the nation panel: the world-year label alone.
+  // The world-year label and the doomsday clock; the nation panel is refreshed at the next update.
   void RefreshWorldYear();
   // The first player of the local machine that fails a check, and the text it gives; empty when all pass.
   CString FirstFailure() const;
-  void OnShortcutShieldClicked(CButton* shield);
   CButton* Button(const char* name) const;
   CFixedWindow* Window(const char* name) const;
   // The clock's whole seconds, as a seed.
@@ -216,6 +220,8 @@ private:
 
   CFixedWindow* m_LobbyWindow;
   CGameOptions m_Options{this};
+  CNationPanel m_NationPanel{this};
+  bool m_NationPanelDirty = true;
   CPlayer m_LocalPlayer;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
@@ -226,7 +232,6 @@ private:
   bool m_Transferring = false;
   bool m_SaveLoaded = true;
   CSession* m_LobbySession = nullptr;
-  CCountryTag m_HighlightedCountry;
   std::vector<CTooltipSpriteButton*> m_Shields;
   std::vector<CCountryTag> m_BookmarkCountries;
   CButtonObserverGlue<CGameSetup> m_BackObserver;

@@ -32,6 +32,14 @@ constexpr SRect BAN_SECOND{988, 126, 16, 16};
 constexpr SRect CHAT_LOG{300, 600, 424, 96};
 constexpr SRect CHAT_EDIT{300, 704, 424, 20};
 constexpr SRect DIALOG{312, 264, 400, 240};
+// The option window (interface/options.gui): the difficulty's and the diplomacy switch's next buttons.
+constexpr SRect OPTIONS{12, 400, 292, 168};
+constexpr SRect DIFFICULTY_NEXT{288, 404, 16, 16};
+constexpr SRect DIPLOMACY_NEXT{288, 452, 16, 16};
+// The nation panel, and a point of the map over Eastgate.
+constexpr SRect NATION_PANEL{740, 384, 268, 208};
+constexpr int EASTGATE_X = 545;
+constexpr int EASTGATE_Y = 440;
 constexpr SRect DIALOG_AGREE{352, 460, 64, 32};
 
 // A sanitized build's start and its frames on a machine that runs other builds take their time.
@@ -187,6 +195,35 @@ TEST_F(RoomTest, TwoProgramsListBothPlayersShareTheChatAndTheHostKicksAndBans)
   ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
   m_Client.ExpectWindowBecomes("endtoend/room_refused.png", &CONNECT_LINES, SHOWN_BOUND);
   m_Host.ExpectWindowBecomes("endtoend/room_host_alone.png", &PLAYERS, SHOWN_BOUND);
+}
+
+// The host's difficulty reaches the client's room, where the game's options cannot be changed; each player's
+// automation switch is his own. The host's nation shows in his panel and in both players' lists.
+TEST_F(RoomTest, TheHostsDifficultyAndNationReachTheClientAndEachPlayerSetsOnlyHisOwnSwitches)
+{
+  ASSERT_NO_FATAL_FAILURE(MeetInTheRoom());
+  m_Client.ExpectWindowBecomes("endtoend/room_client_options.png", &OPTIONS, SHOWN_BOUND);
+
+  const SImage host = m_Host.CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(m_Host.ClickButton(DIFFICULTY_NEXT, "the difficulty's next button",
+                                             m_Host.Crop(host, DIFFICULTY_NEXT)));
+  m_Host.m_Display->MovePointer(m_Host.ScreenX(IDLE_X), m_Host.ScreenY(IDLE_Y));
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard_chat.png", &CHAT_LOG, SHOWN_BOUND);
+  m_Client.ExpectWindowBecomes("endtoend/room_client_hard.png", &OPTIONS, SHOWN_BOUND);
+
+  const SImage client = m_Client.CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(m_Client.ClickButton(DIPLOMACY_NEXT, "the diplomacy switch's next button",
+                                               m_Client.Crop(client, DIPLOMACY_NEXT)));
+  m_Client.m_Display->MovePointer(m_Client.ScreenX(IDLE_X), m_Client.ScreenY(IDLE_Y));
+  m_Client.ExpectWindowBecomes("endtoend/room_client_hard_computer.png", &OPTIONS, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
+
+  m_Host.ClickAt(EASTGATE_X, EASTGATE_Y);
+  m_Host.m_Display->MovePointer(m_Host.ScreenX(IDLE_X), m_Host.ScreenY(IDLE_Y));
+  m_Host.ExpectWindowBecomes("endtoend/room_host_eastgate_panel.png", &NATION_PANEL, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_eastgate_players.png", &PLAYERS, SHOWN_BOUND);
+  m_Client.ExpectWindowBecomes("endtoend/room_client_host_eastgate.png", &PLAYERS, SHOWN_BOUND);
 }
 
 TEST_F(RoomTest, TheHostHearsOfALostPlayerAndThePlayerOfALostHost)

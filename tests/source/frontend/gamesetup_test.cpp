@@ -702,6 +702,61 @@ TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"Unhandled network notification 42"});
 }
 
+// The nation panel follows this machine's player's pick on the same update; another player's pick changes his
+// list entry alone.
+TEST_F(GameSetupPlayersTest, TheNationPanelFollowsThisMachinesPickAndTheListEveryPlayers)
+{
+  CGameSetup& room = EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  const CFixedWindow* panel = room.GetLobbyWindow()->GetWindow("singleplayer");
+  const auto text = [panel](const char* name) { return panel->GetTextBox(name)->GetText().GetStdString(); };
+  EXPECT_FALSE(panel->IsVisible());
+  EXPECT_EQ(text("selected_nation_label"), "");
+
+  const int32_t machine = room.GetLocalPlayer().GetMachineId();
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), machine));
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_EQ(text("selected_nation_label"), Tag("EGT").GetName().GetStdString());
+  EXPECT_FALSE(text("head_of_state").empty());
+  EXPECT_EQ(text("population_value_label").rfind("\xA7Y", 0), 0u);
+  // The sample world's Eastgate is at war with Dunmere and in no alliance since their pact ended.
+  EXPECT_EQ(room.GetNationPanel().GetWars(), std::vector<int32_t>{Tag("DUN").GetIndex()});
+  EXPECT_EQ(panel->GetListbox("wars_box")->GetItemCount(), 1);
+  EXPECT_TRUE(room.GetNationPanel().GetAllies().empty());
+  EXPECT_EQ(panel->GetListbox("allies_box")->GetItemCount(), 0);
+
+  EXPECT_EQ(room.GetNationPanel().GetHighlightedCountry(), Tag("EGT"));
+  const auto selected = [](const char* tag)
+  {
+    int32_t count = 0;
+    for (const int32_t id : Tag(tag).GetCountry()->GetOwnedProvinces())
+      count += CCurrentGameState::GetInstance()->GetProvince(id)->IsSelected() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(selected("EGT"), Tag("EGT").GetCountry()->GetOwnedProvinces().GetSize());
+  const std::string hostName = room.GetLocalPlayer().GetName().GetStdString();
+  EXPECT_EQ(Entry(0)->GetWindow()->GetTextBox("name")->GetText().GetStdString(),
+            Shown((hostName + " (" + Tag("EGT").GetName().GetStdString() + ")").c_str()));
+
+  // Bea's pick: her entry alone; the panel and the map keep the host's nation.
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2));
+  EXPECT_EQ(Entry(1)->GetWindow()->GetTextBox("name")->GetText().GetStdString(),
+            Shown(("Bea (" + Tag("WMA").GetName().GetStdString() + ")").c_str()));
+  EXPECT_EQ(Entry(1)->GetPlayer().GetCountry(), Tag("WMA"));
+  EXPECT_EQ(text("selected_nation_label"), Tag("EGT").GetName().GetStdString());
+  EXPECT_EQ(selected("WMA"), 0);
+  // The host's next pick moves the highlight.
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("LKL"), Tag("EGT"), machine));
+  EXPECT_EQ(selected("EGT"), 0);
+  EXPECT_EQ(selected("LKL"), Tag("LKL").GetCountry()->GetOwnedProvinces().GetSize());
+  EXPECT_EQ(text("selected_nation_label"), Tag("LKL").GetName().GetStdString());
+
+  // The bookmark's shields: the tooltip names the nation.
+  ASSERT_FALSE(room.GetShields().empty());
+  EXPECT_EQ(room.GetToolTip(room.GetShields()[0]).title.GetStdString(),
+            "Play " + Tag("WMA").GetName().GetStdString());
+}
+
 namespace
 {
 // The option window's buttons and boxes.
