@@ -465,8 +465,7 @@ void CGameSetup::RefreshOptionTexts() { m_Options.RefreshOptionTexts(); }
 
 void CGameSetup::Update()
 {
-  if (m_Transferring)
-    LoadReadSave();
+  UpdateTransfer();
   m_ChosenDate = State().GetCurrentDate();
   RefreshWorldYear();
   // The world-year step raises the flag on every update, so the panel follows the game state frame by frame.
@@ -827,7 +826,7 @@ void CGameSetup::SetCursor(int32_t index) const
 
 void CGameSetup::LoadChosenSave()
 {
-  if (m_ChosenSave.IsEmpty() || m_Transferring || GetMultiplayerMode() != 0)
+  if (m_ChosenSave.IsEmpty() || m_Transferring || GetMultiplayerMode() == 2)
     return;
   const float start = GetTime();
   SetCursor(1);
@@ -847,7 +846,61 @@ void CGameSetup::LoadChosenSave()
   }
   m_SaveLoaded = false;
   KLOG(LOG_MESSAGING_DEBUG) << "File save loaded in " << GetTime() - start << std::endl;
+  if (GetMultiplayerMode() != 0 && !m_SaveTransfer.Send(*m_RawSave, m_ChosenSave))
+  {
+    // Play stays possible, and the same save may be chosen again.
+    SetCursor(0);
+    m_SaveLoaded = true;
+    return;
+  }
   m_Transferring = true;
+}
+
+void CGameSetup::SetReceivedSave(const CString& name)
+{
+  m_ChosenSave = name;
+  m_SaveLoaded = false;
+  m_Transferring = true;
+}
+
+void CGameSetup::UpdateTransfer()
+{
+  if (!m_Transferring)
+    return;
+  const CSession* session = GetSession();
+  if (GetMultiplayerMode() == 0 || session == nullptr)
+  {
+    LoadReadSave();
+    return;
+  }
+  if (session->IsServer())
+  {
+    // The host loads its own copy once every other machine holds the save; a later joiner's is only waited for.
+    if (!m_SaveTransfer.UpdateSending())
+      return;
+    if (m_SaveLoaded)
+      m_Transferring = false;
+    else
+      LoadReadSave();
+    return;
+  }
+  if (!m_SaveTransfer.IsReceiving())
+    return;
+  SetCursor(1);
+  const CSaveTransfer::EReceived received = m_SaveTransfer.UpdateReceiving();
+  if (received == CSaveTransfer::WAITING)
+    return;
+  SetCursor(0);
+  m_Transferring = false;
+  if (received == CSaveTransfer::FAILED)
+  {
+    // Nothing half-loaded stays: the room goes back to the calendar's start, as the host's does not.
+    m_ChosenSave = CString();
+    m_SaveLoaded = true;
+    return;
+  }
+  m_SaveLoaded = true;
+  RefreshAfterLoad();
 }
 
 void CGameSetup::LoadReadSave()
@@ -881,9 +934,21 @@ void CGameSetup::LoadReadSave()
     return;
   }
   m_SaveLoaded = true;
-  // The room's chat comes with the multiplayer parts of the room: the notices go to the log.
-  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_TRANSFER_DONE") << std::endl;
-  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_LOADED") << std::endl;
+  for (const char* key : {"SAVE_TRANSFER_DONE", "SAVE_LOADED"})
+  {
+    KLOG(LOG_KERNEL_RELEASE) << Localised(key) << std::endl;
+    ShowNotice(Localised(key));
+  }
+  RefreshAfterLoad();
+  // Alone, the save's row picks its nation again; in a network game each player picks his own.
+  CGuiListbox* list = GetMultiplayerMode() == 0 ? GetSaveList() : nullptr;
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == m_ChosenSave)
+      item->Select();
+}
+
+void CGameSetup::RefreshAfterLoad()
+{
   State().RefreshAllCountries();
   if (CTorGraphicalMap* map = GetFrontEnd()->GetGraphicalMap())
   {
@@ -893,10 +958,7 @@ void CGameSetup::LoadReadSave()
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(LOADED_LAYER_MASK);
   options.SetMode(LOADED_MAP_MODE);
-  CGuiListbox* list = GetSaveList();
-  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
-    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == m_ChosenSave)
-      item->Select();
+  m_Options.RefreshOptions();
 }
 
 void CGameSetup::AbandonChosenSave()
@@ -1008,7 +1070,14 @@ void CGameSetup::OnPlayerAdded(const CPlayer& player)
   LocalisedText text = GetText(TEXT_TAG, "PLR_CONNECT");
   text.SetArgument("NAME", player.GetName());
   ShowNotice(text.ToString(GetDisplayGrammar()));
-  // The save's transfer to a new player comes with the transfer of the chosen save.
+  // A player who joins after the save was read gets his own copy; the host waits for him.
+  const CSession* session = GetSession();
+  if (session != nullptr && session->IsServer() && GetMultiplayerMode() == 1 &&
+      !m_SaveTransfer.GetCompressedSave().IsEmpty())
+  {
+    m_SaveTransfer.SendTo(*added);
+    m_Transferring = true;
+  }
 }
 
 void CGameSetup::OnPlayerRemoved(const CPlayer& player)

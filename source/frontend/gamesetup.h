@@ -10,6 +10,7 @@
 #include "frontend/frontendview.h"
 #include "frontend/gamesetup/gameoptions.h"
 #include "frontend/gamesetup/nationpanel.h"
+#include "frontend/gamesetup/savetransfer.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "net/session.h"
@@ -159,9 +160,14 @@ public:
   void OnSavedGameTab();
   // Exactly one save stays chosen: the one whose box is given; then it is read.
   void OnSaveGameChecked(CCheckBox* box);
-  // Single player: the chosen save read whole with the busy cursor, for the next update to load; nothing without
-  // a choice or while a read save waits. The transfer to the other machines of a network game is not built.
+  // The chosen save read whole with the busy cursor: alone, for the next update to load; as host, sent to every
+  // other player's machine first. Nothing without a choice or while a read save waits, nor on a client.
   void LoadChosenSave();
+  // A client: the host announced a save of the name (empty: refused); play waits until it is loaded.
+  void SetReceivedSave(const CString& name);
+  CSaveTransfer& GetSaveTransfer() { return m_SaveTransfer; }
+  // A notice of this machine alone, straight into the chat log.
+  void ShowNotice(const CString& text);
   // A save read and not yet loaded: play waits.
   bool IsTransferring() const { return m_Transferring; }
   bool IsSaveLoaded() const { return m_SaveLoaded; }
@@ -206,11 +212,13 @@ private:
   // that does not load takes the room back to the start date with no save chosen.
   void LoadReadSave();
   void AbandonChosenSave();
+  // What follows a load: the countries refreshed, the map redrawn for the loaded game, the options shown.
+  void RefreshAfterLoad();
+  // The transfer step of the update.
+  void UpdateTransfer();
   void SetCursor(int32_t index) const;
   // Posts the player's removal and the chat line of the key with NAME; the machine is cut off first.
   void RemovePlayer(const CPlayer& player, const char* key);
-  // A notice of this machine alone, straight into the chat log.
-  void ShowNotice(const CString& text);
   // The first entry of the player list that matches, or null.
   CHumanItem* FindEntry(const std::function<bool(const CHumanItem&)>& match) const;
   void RefreshPlayerCount();
@@ -221,6 +229,7 @@ private:
   CFixedWindow* m_LobbyWindow;
   CGameOptions m_Options{this};
   CNationPanel m_NationPanel{this};
+  CSaveTransfer m_SaveTransfer{this};
   bool m_NationPanelDirty = true;
   CPlayer m_LocalPlayer;
   CTorDate m_StartDate;

@@ -24,11 +24,11 @@ constexpr SRect NAMING_EDIT{362, 330, 300, 20};
 constexpr SRect NAMING_OK_BUTTON{362, 370, 128, 32};
 // The connect window's lines.
 constexpr SRect CONNECT_LINES{362, 160, 300, 100};
-// The setup room: the count and the players' list (rows of 36 pixels, the kick and ban buttons of the second row at
+// The setup room: the count and the players' list (rows of 54 pixels, the kick and ban buttons of the second row at
 // its right end), the chat log and its line, and the centred dialog of a removed player with its agree button.
 constexpr SRect PLAYERS{708, 56, 300, 100};
-constexpr SRect KICK_SECOND{968, 126, 16, 16};
-constexpr SRect BAN_SECOND{988, 126, 16, 16};
+constexpr SRect KICK_SECOND{968, 144, 16, 16};
+constexpr SRect BAN_SECOND{988, 144, 16, 16};
 constexpr SRect CHAT_LOG{300, 600, 424, 96};
 constexpr SRect CHAT_EDIT{300, 704, 424, 20};
 constexpr SRect DIALOG{312, 264, 400, 240};

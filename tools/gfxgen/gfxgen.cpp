@@ -558,12 +558,13 @@ std::string PlayerEntry(const char* name, const char* more)
                      "\t\tname = \"") +
          name +
          "\"\r\n"
-         "\t\tsize = { x = 300 y = 36 }\r\n"
+         "\t\tsize = { x = 300 y = 54 }\r\n"
          "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
          "clicksound = \"click\" }\r\n"
+         // Two lines: the name and, once a nation is picked, its name in brackets.
          "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
-         "maxHeight = 20 }\r\n"
-         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
+         "maxHeight = 36 }\r\n"
+         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 36 } maxWidth = 120 "
          "maxHeight = 20 }\r\n" +
          more + "\t}\r\n";
 }
