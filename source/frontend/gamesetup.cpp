@@ -873,7 +873,7 @@ void CGameSetup::UpdateTransfer()
     LoadReadSave();
     return;
   }
-  if (session->IsServer())
+  if (GetMultiplayerMode() != 2)
   {
     // The host loads its own copy once every other machine holds the save; a later joiner's is only waited for.
     if (!m_SaveTransfer.UpdateSending())
@@ -1072,8 +1072,7 @@ void CGameSetup::OnPlayerAdded(const CPlayer& player)
   ShowNotice(text.ToString(GetDisplayGrammar()));
   // A player who joins after the save was read gets his own copy; the host waits for him.
   const CSession* session = GetSession();
-  if (session != nullptr && session->IsServer() && GetMultiplayerMode() == 1 &&
-      !m_SaveTransfer.GetCompressedSave().IsEmpty())
+  if (session != nullptr && GetMultiplayerMode() == 1 && !m_SaveTransfer.GetCompressedSave().IsEmpty())
   {
     m_SaveTransfer.SendTo(*added);
     m_Transferring = true;

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
+#include "frontend/frontendview.h"
 #include "frontend/gamesetup.h"
 #include "frontend/humanitem.h"
 #include "gui/fixedwindow.h"
@@ -41,7 +42,11 @@ int32_t LocalChecksum(const CString& name)
 }
 } // namespace
 
-CSaveTransfer::~CSaveTransfer() = default;
+CSaveTransfer::~CSaveTransfer()
+{
+  if (m_KeptEndpoint)
+    ReleaseTcpEndpoint();
+}
 
 CSession* CSaveTransfer::GetSession() { return m_Room->GetSession(); }
 
@@ -85,6 +90,7 @@ bool CSaveTransfer::Send(const CByteBlob& raw, const CString& fileName)
   KLOG(LOG_MESSAGING_DEBUG) << "Sending " << fileName << " with chksum " << m_Checksum << std::endl;
   // The endpoint stays between transfers, for players who join later.
   KeepTcpEndpoint();
+  m_KeptEndpoint = true;
   m_Room->ShowNotice(Localised("TRANSERING_SAVE"));
   CGuiListbox* players = m_Room->GetPlayerList();
   for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
@@ -139,11 +145,8 @@ void CSaveTransfer::OnTransferStarted(CLargefileHandler* handler)
 {
   if (handler == nullptr)
     return;
-  CSession* session = GetSession();
-  // A handler the start command made is ours to delete; one of this machine's own sends is its entry's.
-  const bool own = IdRegistry::Find(handler->GetId()) == handler && m_Receiver.get() != handler &&
-                   session != nullptr && session->IsServer();
-  if (own)
+  // Files come from the host alone, whose own sends are its entries'.
+  if (GetMultiplayerMode() != 2)
     return;
   if (m_Receiver.get() != handler)
     m_Receiver.reset(handler);
@@ -270,5 +273,7 @@ void CSaveTransfer::Reset()
   m_SentName = CString();
   m_Checksum = -1;
   m_Receiver.reset();
-  ReleaseTcpEndpoint();
+  if (m_KeptEndpoint)
+    ReleaseTcpEndpoint();
+  m_KeptEndpoint = false;
 }

@@ -66,4 +66,5 @@ private:
   CString m_SentName;
   int32_t m_Checksum = -1;
   std::unique_ptr<CLargefileHandler> m_Receiver;
+  bool m_KeptEndpoint = false;
 };

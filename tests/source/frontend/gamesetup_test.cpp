@@ -23,7 +23,10 @@
 #include "history/bookmarks.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "net/largefile.h"
 #include "net/session.h"
+#include "net/tcpsocket.h"
+#include "script/version.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -755,6 +758,189 @@ TEST_F(GameSetupPlayersTest, TheNationPanelFollowsThisMachinesPickAndTheListEver
   ASSERT_FALSE(room.GetShields().empty());
   EXPECT_EQ(room.GetToolTip(room.GetShields()[0]).title.GetStdString(),
             "Play " + Tag("WMA").GetName().GetStdString());
+}
+
+namespace
+{
+// A network game started from a save: the host's room sends it, a client's takes what the transfer layer hands it.
+class GameSetupTransferTest : public GameSetupPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(GameSetupPlayersTest::SetUp());
+    // Any free port for the stream endpoint, not the game's.
+    CTcpLargefileHandler::SetTcpPort(0);
+  }
+  void TearDown() override
+  {
+    GameSetupPlayersTest::TearDown();
+    CTcpLargefileHandler::SetTcpPort(CTcpSocket::DEFAULT_PORT);
+  }
+  // The room's game on a later day, written as a save; the game goes back to its start.
+  std::string LaterSave()
+  {
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    const CTorDate start = state.GetCurrentDate();
+    state.SetCurrentDate(Later());
+    state.RefreshAllCountries();
+    MemoryWriter writer(false);
+    writer.Writer().WriteGameState(state);
+    state.SetCurrentDate(start);
+    return writer.Bytes();
+  }
+  static CTorDate Later() { return CTorDate::FromText("1936.8.14.5"); }
+  std::filesystem::path SaveFolder() const
+  {
+    const std::filesystem::path folder = m_Root / "data" / "save games";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  static CByteBlob Compressed(const std::string& bytes)
+  {
+    CByteBlob compressed;
+    EXPECT_TRUE(CompressBlob(CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size())), compressed));
+    return compressed;
+  }
+  // What the start of a transfer of the data under the name and checksum hands the room, the data all there.
+  void Receive(const char* name, int32_t checksum, const CByteBlob& data)
+  {
+    auto handler = std::make_unique<CLargefileHandler>(CID(), m_Room->GetLocalPlayer().GetMachineId());
+    handler->SetNameAndChecksum(name, checksum);
+    handler->SetExpected(1);
+    handler->ReceiveChunk(data);
+    m_Room->GetSaveTransfer().OnTransferStarted(handler.release());
+  }
+  static std::string Read(const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+} // namespace
+
+// A client checks what arrived before it loads it: data that does not unpack, or unpacks to no save, or comes
+// under a name that would leave the save folder, is neither loaded nor kept, and the chat says so.
+TEST_F(GameSetupTransferTest, AClientLoadsAndKeepsAReceivedSaveAndRefusesOneThatIsNone)
+{
+  EnterAsHost();
+  SetMultiplayerMode(2);
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate start = state.GetCurrentDate();
+  const std::string save = LaterSave();
+  const std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16);
+  const struct
+  {
+    const char* what;
+    const char* name;
+    CByteBlob data;
+    const char* logged;
+  } refused[] = {
+      {"no bzip2 stream", "broken.vak", CByteBlob("not packed at all", 17),
+       "compression the received save broken.vak does not decompress"},
+      {"an empty stream", "empty.vak", CByteBlob(), "compression the received save empty.vak does not decompress"},
+      {"no save", "picture.vak", Compressed(png), "compression the received save picture.vak is no save"},
+      {"a name out of the folder", "../../settings.vak", Compressed(save),
+       "compression the save's name ../../settings.vak is refused"},
+  };
+  for (const auto& test : refused)
+  {
+    SCOPED_TRACE(test.what);
+    RecordingLog log{LOG_RANDOM};
+    Receive(test.name, 77, test.data);
+    EXPECT_TRUE(m_Room->IsTransferring());
+    EXPECT_FALSE(m_Room->CanStart());
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(LastChatRow(), Shown("The saved game could not be packed or unpacked."));
+    EXPECT_EQ(log.TrimmedTexts(LOG_RANDOM), std::vector<std::string>{test.logged});
+    EXPECT_FALSE(m_Room->IsTransferring());
+    EXPECT_FALSE(state.IsLoadedFromSave());
+    EXPECT_EQ(state.GetCurrentDate(), start);
+    EXPECT_EQ(m_Room->GetChosenSaveFile(), "");
+  }
+  for (const char* name : {"broken.vak", "empty.vak", "picture.vak", "settings.vak"})
+    EXPECT_FALSE(VirtualFileSystem::Exists(CString("save games/") + name)) << name << ": nothing refused is kept";
+
+  // A save arrives: loaded, kept under its name, the chat told.
+  Receive("summer", 77, Compressed(save));
+  EXPECT_EQ(LastChatRow(), Shown("Sending the saved game..."));
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_TRUE(m_Room->IsSaveLoaded());
+  EXPECT_TRUE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+  EXPECT_EQ(LastChatRow(), Shown("The save is read."));
+  EXPECT_TRUE(Read(VirtualFileSystem::GetRealPath("save games/summer.vak").GetStdString()) == save);
+  EXPECT_EQ(m_Room->GetChosenSaveFile(), "summer.vak");
+
+  // The same name and checksum again: this machine's own copy is loaded, whatever the data.
+  const int32_t checksum = FileChecksum("save games/summer.vak");
+  Receive("summer.vak", checksum, CByteBlob("anything", 8));
+  EXPECT_EQ(LastChatRow(), Shown("Loading this machine's copy of the saved game."));
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+}
+
+// The host packs the chosen save and sends it to every other player's machine, shows each one's progress, and
+// loads its own copy once all have it. A save that does not pack is not sent and play is not held.
+TEST_F(GameSetupTransferTest, TheHostSendsTheChosenSaveToEveryOtherPlayerAndLoadsItOnceAllHaveIt)
+{
+  EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  std::ofstream(SaveFolder() / "summer.vak", std::ios::binary) << LaterSave();
+  std::ofstream(SaveFolder() / "empty.vak", std::ios::binary);
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  CGuiListbox* list = m_Room->GetSaveList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  auto* empty = dynamic_cast<CSavegameItem*>(list->GetItem(0));
+  auto* summer = dynamic_cast<CSavegameItem*>(list->GetItem(1));
+
+  {
+    RecordingLog log{LOG_RANDOM};
+    empty->GetCheckBox()->Check();
+    EXPECT_EQ(LastChatRow(), Shown("The saved game could not be packed or unpacked."));
+    EXPECT_EQ(log.TrimmedTexts(LOG_RANDOM),
+              std::vector<std::string>{"compression the save empty.vak does not compress"});
+    EXPECT_FALSE(m_Room->IsTransferring());
+    EXPECT_EQ(Entry(1)->GetTransfer(), nullptr);
+  }
+
+  summer->GetCheckBox()->Check();
+  // The test's machine has no sockets: the stream endpoint's error is shown once, after the notice.
+  const std::vector<std::string> rows = ChatRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], Shown("Sending the saved game..."));
+  EXPECT_EQ(rows.back().find(Shown("TCP Error")), 0u);
+  EXPECT_TRUE(m_Room->IsTransferring());
+  EXPECT_EQ(Entry(0)->GetTransfer(), nullptr) << "the host holds the file";
+  ASSERT_NE(Entry(1)->GetTransfer(), nullptr);
+  EXPECT_EQ(Entry(1)->GetTransfer()->GetName(), "summer.vak");
+  EXPECT_EQ(Entry(1)->GetTransfer()->GetChecksum(), FileChecksum("save games/summer.vak"));
+  const auto progress = [this] { return Entry(1)->GetWindow()->GetTextBox("save_progress")->GetText().GetStdString(); };
+  EXPECT_EQ(progress(), "\xA7Y0 %\xA7W");
+  m_FrontEnd->Update(true);
+  EXPECT_TRUE(m_Room->IsTransferring()) << "Bea has not the save yet";
+  EXPECT_FALSE(state.IsLoadedFromSave());
+
+  m_Room->GetSaveTransfer().OnProgress(2, 0.999f, false);
+  EXPECT_EQ(progress(), "\xA7Y99 %\xA7W");
+  m_Room->GetSaveTransfer().OnProgress(2, 1.0f, true);
+  EXPECT_EQ(progress(), "\xA7G100 %\xA7W");
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_TRUE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+  EXPECT_EQ(LastChatRow(), Shown("The saved game is loaded."));
+
+  // A player who joins later gets his own copy, and the host waits for him without loading again.
+  Post(std::make_unique<CAddPlayer>("Cid", 3, true));
+  ASSERT_NE(Entry(2)->GetTransfer(), nullptr);
+  EXPECT_TRUE(m_Room->IsTransferring());
+  m_Room->GetSaveTransfer().OnProgress(3, 1.0f, true);
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
 }
 
 namespace
