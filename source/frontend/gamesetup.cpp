@@ -556,9 +556,12 @@ void CGameSetup::OnCountryControllerSet(const CPlayer& player) { m_NationPanel.O
 
 void CGameSetup::OnPlay()
 {
-  // A game arranged through the lobby server starts from there, once its client is built.
+  // A game arranged through the lobby server starts when the server has recorded its launch ("gamelaunched").
   if (m_LobbySession != nullptr)
+  {
+    m_LobbyLaunch.Launch();
     return;
+  }
   CSession* session = GetSession();
   if (session == nullptr)
     return;

@@ -9,6 +9,7 @@
 #include "core/string.h"
 #include "frontend/frontendview.h"
 #include "frontend/gamesetup/gameoptions.h"
+#include "frontend/gamesetup/lobbylaunch.h"
 #include "frontend/gamesetup/nationpanel.h"
 #include "frontend/gamesetup/savetransfer.h"
 #include "gui/listbox.h"
@@ -189,6 +190,7 @@ public:
   CGuiListbox* GetSaveList() const;
   CSession* GetSession() const;
   CGameOptions& GetOptions() { return m_Options; }
+  const CLobbyLaunch& GetLobbyLaunch() const { return m_LobbyLaunch; }
   const CNationPanel& GetNationPanel() const { return m_NationPanel; }
   // This machine's player's nation, from the game state.
   void RefreshNationPanel();
@@ -230,6 +232,7 @@ private:
   CGameOptions m_Options{this};
   CNationPanel m_NationPanel{this};
   CSaveTransfer m_SaveTransfer{this};
+  CLobbyLaunch m_LobbyLaunch{this};
   bool m_NationPanelDirty = true;
   CPlayer m_LocalPlayer;
   CTorDate m_StartDate;
