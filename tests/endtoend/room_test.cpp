@@ -152,6 +152,13 @@ protected:
   }
 
   static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
+  // A person's click on the button as the window shows it now, and the pointer away again.
+  static void Press(CProgramOnScreen& program, const SRect& button, const char* name)
+  {
+    const SImage now = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(button, name, program.Crop(now, button)));
+    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
+  }
 
   CProgramOnScreen m_Host{SScreen{"Host", 1280, 1024, false}, "room_host"};
   CProgramOnScreen m_Client{SScreen{"Client", 1280, 1024, false}, "room_client"};
@@ -204,18 +211,12 @@ TEST_F(RoomTest, TheHostsDifficultyAndNationReachTheClientAndEachPlayerSetsOnlyH
   ASSERT_NO_FATAL_FAILURE(MeetInTheRoom());
   m_Client.ExpectWindowBecomes("endtoend/room_client_options.png", &OPTIONS, SHOWN_BOUND);
 
-  const SImage host = m_Host.CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(m_Host.ClickButton(DIFFICULTY_NEXT, "the difficulty's next button",
-                                             m_Host.Crop(host, DIFFICULTY_NEXT)));
-  m_Host.m_Display->MovePointer(m_Host.ScreenX(IDLE_X), m_Host.ScreenY(IDLE_Y));
+  ASSERT_NO_FATAL_FAILURE(Press(m_Host, DIFFICULTY_NEXT, "the difficulty's next button"));
   m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
   m_Host.ExpectWindowBecomes("endtoend/room_host_hard_chat.png", &CHAT_LOG, SHOWN_BOUND);
   m_Client.ExpectWindowBecomes("endtoend/room_client_hard.png", &OPTIONS, SHOWN_BOUND);
 
-  const SImage client = m_Client.CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(m_Client.ClickButton(DIPLOMACY_NEXT, "the diplomacy switch's next button",
-                                               m_Client.Crop(client, DIPLOMACY_NEXT)));
-  m_Client.m_Display->MovePointer(m_Client.ScreenX(IDLE_X), m_Client.ScreenY(IDLE_Y));
+  ASSERT_NO_FATAL_FAILURE(Press(m_Client, DIPLOMACY_NEXT, "the diplomacy switch's next button"));
   m_Client.ExpectWindowBecomes("endtoend/room_client_hard_computer.png", &OPTIONS, SHOWN_BOUND);
   m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
 
