@@ -465,6 +465,8 @@ void CGameSetup::RefreshOptionTexts() { m_Options.RefreshOptionTexts(); }
 
 void CGameSetup::Update()
 {
+  if (m_LobbySession != nullptr)
+    m_LobbyLaunch.KeepAlive();
   UpdateTransfer();
   m_ChosenDate = State().GetCurrentDate();
   RefreshWorldYear();

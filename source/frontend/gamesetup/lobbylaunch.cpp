@@ -30,6 +30,14 @@ bool CLobbyLaunch::Launch()
   return true;
 }
 
+void CLobbyLaunch::KeepAlive()
+{
+  if (m_Room->GetFrontEnd()->GetSecondSession() == nullptr)
+    return;
+  if (CMetaserverInterface* lobby = Lobby())
+    lobby->Update();
+}
+
 void CLobbyLaunch::OnGameLaunched()
 {
   // Only the launch this room asked for starts its game.

@@ -17,6 +17,8 @@ public:
   // lobby window or a game of the lobby's.
   bool Launch();
   bool IsLaunchSent() const { return m_Sent; }
+  // While the room is current the lobby window is not: its keep-alive goes on from here, on the lobby's clock.
+  void KeepAlive();
   // The room starts the game.
   void OnGameLaunched() override;
 

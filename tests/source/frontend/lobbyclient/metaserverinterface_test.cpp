@@ -461,6 +461,11 @@ TEST_F(MetaserverInterfaceTest, AHostedLobbyGameStartsOnlyOnceTheServerHasRecord
       CCountryDataBase::GetInstance()->GetCountryByTag("EGT"), CCountryTag(), game->GetMachineId()));
   m_FrontEnd->Update(true);
   ASSERT_TRUE(room->CanStart());
+  // The lobby's keep-alive goes on from the room, every ten seconds of the lobby's clock.
+  const size_t received = Count(Output(), "COMMAND RECEIVED");
+  m_Now += 11.0;
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(PumpUntil([&] { return Count(Output(), "COMMAND RECEIVED") == received + 1; })) << Output();
 
   const size_t before = game->GetControlCommands().size();
   SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
