@@ -2,6 +2,7 @@
 #include "commands/researchcommands.h"
 #include "country/country.h"
 #include "source/state/headlessfixture.h"
+#include "support/researchset.h"
 #include "technology/technology.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@ namespace
 {
 const CTechnology* Textiles() { return CTechnologyDataBase::GetInstance()->GetTechnology("textile_production"); }
 
-std::string ResearchOf(const char* letters)
-{
-  std::string text;
-  for (const auto& [index, speed] : CCountryTag::Find(letters).GetCountry()->GetResearch())
-    text += std::string(CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index)->GetKey().GetCharPtr()) + " " +
-            std::to_string(speed) + "; ";
-  return text;
-}
+std::string ResearchOf(const char* letters) { return ResearchSetText(*CCountryTag::Find(letters).GetCountry()); }
 } // namespace
 
 // The host plays WMA, the client LKL. The client starts, stops and starts again its own research, and tries to stop
