@@ -29,7 +29,9 @@ public:
 template <typename Kind, int32_t Type> class TGameDataRequest : public TLobbyRequest<Kind, Type>
 {
 public:
-  TGameDataRequest(int32_t game, const CByteBlob* data, const CString& user, const CString& password)
+  // The password as typed, or as the digest a logged-in client keeps.
+  template <typename Password>
+  TGameDataRequest(int32_t game, const CByteBlob* data, const CString& user, const Password& password)
       : TLobbyRequest<Kind, Type>(user, password), m_Game(game),
         m_Data(data != nullptr ? std::make_unique<CByteBlob>(*data) : nullptr)
   {
@@ -67,6 +69,11 @@ public:
   // The data is copied; null: none.
   CLaunchGame(int32_t game = 0, const CByteBlob* data = nullptr, const CString& user = CString(),
               const CString& password = CString())
+      : TGameDataRequest(game, data, user, password)
+  {
+  }
+  // A logged-in client's launch of its game.
+  CLaunchGame(int32_t game, const CByteBlob* data, const CString& user, const SPasswordDigest& password)
       : TGameDataRequest(game, data, user, password)
   {
   }

@@ -328,8 +328,9 @@ int32_t CStartFileTransfer::GetType() const { return KEYWORD_STARTTRANSFER; }
 
 bool CStartFileTransfer::IsValid() const
 {
-  // The name is only compared with the receiver's own files, but it names one: it must stay in its folder.
-  return IsTargetAsynchronous() && m_Size >= 0 && m_Size <= CLargefileHandler::MAX_FILE_SIZE &&
+  // The name is only compared with the receiver's own files, but it names one: it must stay in its folder. Files
+  // go from the host alone: a client announcing one would act for the host.
+  return IsTargetAsynchronous() && GetSenderMachineId() == CSession::FIRST_MACHINE_ID && m_Size >= 0 && m_Size <= CLargefileHandler::MAX_FILE_SIZE &&
          (m_Variant == 0 || m_Variant == 1) &&
          !m_Handler.IsNull() && (m_Name.IsEmpty() || IsSafeFileName(m_Name));
 }
@@ -409,7 +410,7 @@ int32_t CSendChunk::GetType() const { return KEYWORD_SENDCHUNK; }
 
 bool CSendChunk::IsValid() const
 {
-  return IsTargetAsynchronous() && !m_Data.IsEmpty() &&
+  return IsTargetAsynchronous() && GetSenderMachineId() == CSession::FIRST_MACHINE_ID && !m_Data.IsEmpty() &&
          m_Data.GetSize() <= static_cast<uint32_t>(CLargefileHandler::CHUNK_SIZE);
 }
 

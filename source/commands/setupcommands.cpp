@@ -234,6 +234,9 @@ void CSetAutomationCommand::Execute()
     return;
   CPlayer& player = state->FindPlayerByMachine(m_MachineId);
   player.SetAutomation(m_Area, m_Value);
+  // The setup room shows each player's own switches.
+  if (CLobbyInterface* room = CLobbyInterface::Find())
+    room->RefreshOptionTexts();
   // The player's ministers run on its own machine alone: there they follow the switch as it runs.
   if (!state->HasLocalPlayer() || &state->GetLocalPlayer() != &player || !player.GetCountry().IsValid())
     return;
@@ -400,6 +403,20 @@ void CSetStatisticsCompression::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadBool(m_On);
   else
     CCommand::ReadMember(reader, key);
+}
+
+// --- Game-play options ---
+
+bool CSetGamePlayOptions::IsValid() const { return IsSentByHost(*this) && m_Values.size() <= MAX_VALUES; }
+
+void CSetGamePlayOptions::Execute()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || m_Values.empty())
+    return;
+  state->GetGamePlaySettings().SetValues(m_Values);
+  if (CLobbyInterface* room = CLobbyInterface::Find())
+    room->RefreshOptionTexts();
 }
 
 // --- Start of play ---

@@ -3,13 +3,17 @@
 // each writes the base members first, then its own.
 #pragma once
 
+#include "commands/fieldcommand.h"
 #include "core/string.h"
 #include "history/bookmarks.h"
 #include "net/command.h"
+#include "script/keywords.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 // Hands a country to the player of a machine (and the player's former country, "other", back to the AI unless
 // another machine's player holds it).
@@ -190,6 +194,32 @@ public:
 
 private:
   bool m_On = true;
+};
+
+// The game's difficulty and mode, chosen in the setup room, on every machine: the list (difficulty, mode) goes to
+// the game-play settings, which refuse a number out of range; then the room shows them. The host's.
+class CSetGamePlayOptions : public TFieldCommand<CSetGamePlayOptions, KEYWORD_SETGAMEPLAYOPTIONS>
+{
+public:
+  // More numbers than any settings file writes: a peer's list longer than this is refused.
+  static constexpr size_t MAX_VALUES = 8;
+
+  CSetGamePlayOptions() = default;
+  explicit CSetGamePlayOptions(std::vector<int32_t> values) : m_Values(std::move(values)) {}
+
+  static constexpr auto Fields()
+  {
+    return std::make_tuple(Field(KEYWORD_SETGAMEPLAYOPTIONS, &CSetGamePlayOptions::m_Values));
+  }
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
+  bool IsValid() const override;
+  void Execute() override;
+
+  const std::vector<int32_t>& GetValues() const { return m_Values; }
+
+private:
+  std::vector<int32_t> m_Values;
 };
 
 // Starts the game that the setup room prepared: the front end raises its start request. The host's.

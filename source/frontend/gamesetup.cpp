@@ -22,6 +22,7 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/guitype.h"
 #include "gui/listbox.h"
 #include "gui/packedposition.h"
@@ -35,6 +36,7 @@
 #include "ingame/tordialog.h"
 #include "log/logcategories.h"
 #include "net/session.h"
+#include "nuclear/doomsdayclock.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -208,6 +210,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* lobbyWindow)
     m_EndDate = defines->GetEndDate();
   }
   Hook();
+  m_Options.CreateWindow();
+  m_Options.RefreshOptionTexts();
 }
 
 CGameSetup::~CGameSetup()
@@ -373,8 +377,8 @@ void CGameSetup::Activate()
   }
   m_LocalPlayer = CPlayer(GetFrontEnd()->GetPendingGame().playerName,
                           session != nullptr ? session->GetMachineId() : CSession::FIRST_MACHINE_ID);
-  // The option window comes with its part of the room.
   JoinAsPlayer();
+  m_Options.RefreshOptions();
 }
 
 void CGameSetup::Show()
@@ -403,6 +407,7 @@ void CGameSetup::Show()
     }
   for (CTooltipSpriteButton* shield : m_Shields)
     shield->Show();
+  m_Options.Show();
 }
 
 void CGameSetup::Hide()
@@ -412,6 +417,7 @@ void CGameSetup::Hide()
   GetFrontEnd()->RestoreMenuScreen();
   for (CTooltipSpriteButton* shield : m_Shields)
     shield->Hide();
+  m_Options.Hide();
 }
 
 bool CGameSetup::OnFileChanged()
@@ -437,6 +443,8 @@ bool CGameSetup::OnFileChanged()
     SetText(m_LobbyWindow, "checksum", application->GetVersion().ToString());
   RefreshWorldYear();
   m_LobbyWindow->Show();
+  m_Options.CreateWindow();
+  m_Options.RefreshOptions();
   return true;
 }
 
@@ -448,14 +456,26 @@ void CGameSetup::RefreshWorldYear()
   text.SetArgument("MONTH", m_ChosenDate.GetMonthName(false));
   text.SetArgument("NAME", GetStartName());
   SetText(m_LobbyWindow, "year_label", text.ToString(GetDisplayGrammar()));
+  if (CIcon* clock = m_LobbyWindow != nullptr ? m_LobbyWindow->GetIcon("front_doomsday_clock") : nullptr)
+    clock->SetFrame(17 - CDoomsdayClock::Get());
+  m_NationPanelDirty = true;
 }
+
+void CGameSetup::RefreshOptionTexts() { m_Options.RefreshOptionTexts(); }
 
 void CGameSetup::Update()
 {
-  if (m_Transferring)
-    LoadReadSave();
+  if (m_LobbySession != nullptr)
+    m_LobbyLaunch.KeepAlive();
+  UpdateTransfer();
   m_ChosenDate = State().GetCurrentDate();
   RefreshWorldYear();
+  // The world-year step raises the flag on every update, so the panel follows the game state frame by frame.
+  if (m_NationPanelDirty)
+  {
+    m_NationPanelDirty = false;
+    RefreshNationPanel();
+  }
   const CSession* session = GetSession();
   const bool start = CanStart();
   if (CButton* play = Button("play_button"))
@@ -518,17 +538,37 @@ SToolTipText CGameSetup::GetToolTip(CGuiObject* element)
     result.title = Localised("TIP_KICK");
   else if (name == "button_ban")
     result.title = Localised("TIP_BAN");
+  else if (name == "shield")
+  {
+    const auto found = std::find(m_Shields.begin(), m_Shields.end(), element);
+    const size_t index = static_cast<size_t>(found - m_Shields.begin());
+    if (found != m_Shields.end() && index < m_BookmarkCountries.size() && m_BookmarkCountries[index].IsValid())
+    {
+      LocalisedText text = GetText(TEXT_TAG, "SHORTCUT_SHIELD");
+      text.SetArgument("TAG", m_BookmarkCountries[index].GetName());
+      result.title = text.ToString(GetDisplayGrammar());
+    }
+  }
   return result;
 }
 
+void CGameSetup::RefreshNationPanel() { m_NationPanel.Refresh(); }
+
+void CGameSetup::OnCountryControllerSet(const CPlayer& player) { m_NationPanel.OnCountryControllerSet(player); }
+
 void CGameSetup::OnPlay()
 {
-  // A game arranged through the lobby server starts from there, once its client is built.
+  // A game arranged through the lobby server starts when the server has recorded its launch ("gamelaunched").
   if (m_LobbySession != nullptr)
+  {
+    m_LobbyLaunch.Launch();
     return;
+  }
   CSession* session = GetSession();
   if (session == nullptr)
     return;
+  m_Options.Hide();
+  m_Options.ApplyOptions();
   // Alone, the clock's seconds seed the game; in a network game the host hands on its generator as it stands.
   // The AI's seed is the host's choice too, which every machine takes from the command.
   const int32_t clockSeed = ClockSeed();
@@ -584,6 +624,8 @@ void CGameSetup::PrepareLaunch()
 
 void CGameSetup::OnBack()
 {
+  m_Options.Hide();
+  m_Options.ApplyOptions();
   LeaveLobbyGame();
   CSession* session = GetSession();
   if (session != nullptr)
@@ -641,10 +683,23 @@ void CGameSetup::OnShortcutShieldClicked(CButton* shield)
   const auto found = std::find(m_Shields.begin(), m_Shields.end(), shield);
   if (found == m_Shields.end())
     return;
-  const CCountryTag tag = m_BookmarkCountries[static_cast<size_t>(found - m_Shields.begin())];
+  const size_t index = static_cast<size_t>(found - m_Shields.begin());
+  const CCountryTag tag = index < m_BookmarkCountries.size() ? m_BookmarkCountries[index] : CCountryTag();
+  if (tag.IsNull())
+  {
+    KLOG(LOG_ERROR) << "Atempted to select an invalid tag using a shortcut." << std::endl;
+    return;
+  }
+  CSession* session = GetSession();
+  if (session == nullptr)
+    return;
+  const int32_t machine = session->GetMachineId();
+  session->PostCommand(
+      std::make_unique<CSetCountryControllerCommand>(tag, State().FindPlayerByMachine(machine).GetCountry(), machine));
+  // A country without a capital is picked all the same; the camera stays.
   const CCountry* country = tag.GetCountry();
   if (CProvince* capital = country != nullptr ? State().GetProvince(country->GetCapitalId()) : nullptr)
-    OnProvinceClicked(capital);
+    GetFrontEnd()->CenterOnProvince(capital);
 }
 
 void CGameSetup::SelectBookmark(CBookmark* bookmark)
@@ -776,7 +831,7 @@ void CGameSetup::SetCursor(int32_t index) const
 
 void CGameSetup::LoadChosenSave()
 {
-  if (m_ChosenSave.IsEmpty() || m_Transferring || GetMultiplayerMode() != 0)
+  if (m_ChosenSave.IsEmpty() || m_Transferring || GetMultiplayerMode() == 2)
     return;
   const float start = GetTime();
   SetCursor(1);
@@ -796,7 +851,61 @@ void CGameSetup::LoadChosenSave()
   }
   m_SaveLoaded = false;
   KLOG(LOG_MESSAGING_DEBUG) << "File save loaded in " << GetTime() - start << std::endl;
+  if (GetMultiplayerMode() != 0 && !m_SaveTransfer.Send(*m_RawSave, m_ChosenSave))
+  {
+    // Play stays possible, and the same save may be chosen again.
+    SetCursor(0);
+    m_SaveLoaded = true;
+    return;
+  }
   m_Transferring = true;
+}
+
+void CGameSetup::SetReceivedSave(const CString& name)
+{
+  m_ChosenSave = name;
+  m_SaveLoaded = false;
+  m_Transferring = true;
+}
+
+void CGameSetup::UpdateTransfer()
+{
+  if (!m_Transferring)
+    return;
+  const CSession* session = GetSession();
+  if (GetMultiplayerMode() == 0 || session == nullptr)
+  {
+    LoadReadSave();
+    return;
+  }
+  if (GetMultiplayerMode() != 2)
+  {
+    // The host loads its own copy once every other machine holds the save; a later joiner's is only waited for.
+    if (!m_SaveTransfer.UpdateSending())
+      return;
+    if (m_SaveLoaded)
+      m_Transferring = false;
+    else
+      LoadReadSave();
+    return;
+  }
+  if (!m_SaveTransfer.IsReceiving())
+    return;
+  SetCursor(1);
+  const CSaveTransfer::EReceived received = m_SaveTransfer.UpdateReceiving();
+  if (received == CSaveTransfer::WAITING)
+    return;
+  SetCursor(0);
+  m_Transferring = false;
+  if (received == CSaveTransfer::FAILED)
+  {
+    // Nothing half-loaded stays: the room goes back to the calendar's start, as the host's does not.
+    m_ChosenSave = CString();
+    m_SaveLoaded = true;
+    return;
+  }
+  m_SaveLoaded = true;
+  RefreshAfterLoad();
 }
 
 void CGameSetup::LoadReadSave()
@@ -830,9 +939,21 @@ void CGameSetup::LoadReadSave()
     return;
   }
   m_SaveLoaded = true;
-  // The room's chat comes with the multiplayer parts of the room: the notices go to the log.
-  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_TRANSFER_DONE") << std::endl;
-  KLOG(LOG_KERNEL_RELEASE) << Localised("SAVE_LOADED") << std::endl;
+  for (const char* key : {"SAVE_TRANSFER_DONE", "SAVE_LOADED"})
+  {
+    KLOG(LOG_KERNEL_RELEASE) << Localised(key) << std::endl;
+    ShowNotice(Localised(key));
+  }
+  RefreshAfterLoad();
+  // Alone, the save's row picks its nation again; in a network game each player picks his own.
+  CGuiListbox* list = GetMultiplayerMode() == 0 ? GetSaveList() : nullptr;
+  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == m_ChosenSave)
+      item->Select();
+}
+
+void CGameSetup::RefreshAfterLoad()
+{
   State().RefreshAllCountries();
   if (CTorGraphicalMap* map = GetFrontEnd()->GetGraphicalMap())
   {
@@ -842,10 +963,7 @@ void CGameSetup::LoadReadSave()
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(LOADED_LAYER_MASK);
   options.SetMode(LOADED_MAP_MODE);
-  CGuiListbox* list = GetSaveList();
-  for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
-    if (auto* item = dynamic_cast<CSavegameItem*>(list->GetItem(index)); item != nullptr && item->GetFileName() == m_ChosenSave)
-      item->Select();
+  m_Options.RefreshOptions();
 }
 
 void CGameSetup::AbandonChosenSave()
@@ -957,7 +1075,13 @@ void CGameSetup::OnPlayerAdded(const CPlayer& player)
   LocalisedText text = GetText(TEXT_TAG, "PLR_CONNECT");
   text.SetArgument("NAME", player.GetName());
   ShowNotice(text.ToString(GetDisplayGrammar()));
-  // The save's transfer to a new player comes with the transfer of the chosen save.
+  // A player who joins after the save was read gets his own copy; the host waits for him.
+  const CSession* session = GetSession();
+  if (session != nullptr && GetMultiplayerMode() == 1 && !m_SaveTransfer.GetCompressedSave().IsEmpty())
+  {
+    m_SaveTransfer.SendTo(*added);
+    m_Transferring = true;
+  }
 }
 
 void CGameSetup::OnPlayerRemoved(const CPlayer& player)

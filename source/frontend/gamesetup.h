@@ -8,6 +8,10 @@
 #include "core/date.h"
 #include "core/string.h"
 #include "frontend/frontendview.h"
+#include "frontend/gamesetup/gameoptions.h"
+#include "frontend/gamesetup/lobbylaunch.h"
+#include "frontend/gamesetup/nationpanel.h"
+#include "frontend/gamesetup/savetransfer.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "net/session.h"
@@ -128,9 +132,9 @@ public:
   void OnPlayerAdded(const CPlayer& player) override;
   // The first entry of the player's machine goes.
   void OnPlayerRemoved(const CPlayer& player) override;
-  void OnCountryControllerSet(const CPlayer&) override {}
+  void OnCountryControllerSet(const CPlayer& player) override;
   void OnGameReset(bool) override {}
-  void RefreshOptionTexts() override {}
+  void RefreshOptionTexts() override;
 
   // The room hears the session, its player joins on every machine, and ids made here are this machine's.
   void JoinAsPlayer();
@@ -157,9 +161,14 @@ public:
   void OnSavedGameTab();
   // Exactly one save stays chosen: the one whose box is given; then it is read.
   void OnSaveGameChecked(CCheckBox* box);
-  // Single player: the chosen save read whole with the busy cursor, for the next update to load; nothing without
-  // a choice or while a read save waits. The transfer to the other machines of a network game is not built.
+  // The chosen save read whole with the busy cursor: alone, for the next update to load; as host, sent to every
+  // other player's machine first. Nothing without a choice or while a read save waits, nor on a client.
   void LoadChosenSave();
+  // A client: the host announced a save of the name (empty: refused); play waits until it is loaded.
+  void SetReceivedSave(const CString& name);
+  CSaveTransfer& GetSaveTransfer() { return m_SaveTransfer; }
+  // A notice of this machine alone, straight into the chat log.
+  void ShowNotice(const CString& text);
   // A save read and not yet loaded: play waits.
   bool IsTransferring() const { return m_Transferring; }
   bool IsSaveLoaded() const { return m_SaveLoaded; }
@@ -180,16 +189,21 @@ public:
   CGuiListbox* GetBookmarkList() const;
   CGuiListbox* GetSaveList() const;
   CSession* GetSession() const;
+  CGameOptions& GetOptions() { return m_Options; }
+  const CLobbyLaunch& GetLobbyLaunch() const { return m_LobbyLaunch; }
+  const CNationPanel& GetNationPanel() const { return m_NationPanel; }
+  // This machine's player's nation, from the game state.
+  void RefreshNationPanel();
+  void OnShortcutShieldClicked(CButton* shield);
 
 private:
   void Hook();
   void Unhook();
   void ReleaseShields();
-  // The stand-in of the nation panel: the world-year label alone.
+  // The world-year label and the doomsday clock; the nation panel is refreshed at the next update.
   void RefreshWorldYear();
   // The first player of the local machine that fails a check, and the text it gives; empty when all pass.
   CString FirstFailure() const;
-  void OnShortcutShieldClicked(CButton* shield);
   CButton* Button(const char* name) const;
   CFixedWindow* Window(const char* name) const;
   // The clock's whole seconds, as a seed.
@@ -200,11 +214,13 @@ private:
   // that does not load takes the room back to the start date with no save chosen.
   void LoadReadSave();
   void AbandonChosenSave();
+  // What follows a load: the countries refreshed, the map redrawn for the loaded game, the options shown.
+  void RefreshAfterLoad();
+  // The transfer step of the update.
+  void UpdateTransfer();
   void SetCursor(int32_t index) const;
   // Posts the player's removal and the chat line of the key with NAME; the machine is cut off first.
   void RemovePlayer(const CPlayer& player, const char* key);
-  // A notice of this machine alone, straight into the chat log.
-  void ShowNotice(const CString& text);
   // The first entry of the player list that matches, or null.
   CHumanItem* FindEntry(const std::function<bool(const CHumanItem&)>& match) const;
   void RefreshPlayerCount();
@@ -213,6 +229,11 @@ private:
   CEditBox* GetChatEdit() const;
 
   CFixedWindow* m_LobbyWindow;
+  CGameOptions m_Options{this};
+  CNationPanel m_NationPanel{this};
+  CSaveTransfer m_SaveTransfer{this};
+  CLobbyLaunch m_LobbyLaunch{this};
+  bool m_NationPanelDirty = true;
   CPlayer m_LocalPlayer;
   CTorDate m_StartDate;
   CTorDate m_EndDate;
@@ -223,7 +244,6 @@ private:
   bool m_Transferring = false;
   bool m_SaveLoaded = true;
   CSession* m_LobbySession = nullptr;
-  CCountryTag m_HighlightedCountry;
   std::vector<CTooltipSpriteButton*> m_Shields;
   std::vector<CCountryTag> m_BookmarkCountries;
   CButtonObserverGlue<CGameSetup> m_BackObserver;

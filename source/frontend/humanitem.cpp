@@ -5,6 +5,9 @@
 #include "frontend/gamesetup.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/textbox.h"
+#include "net/largefile.h"
+#include "text/localisedtext.h"
 #include "state/currentgamestate.h"
 
 CHumanItem::CHumanItem(CGui* gui, CGameSetup* room, const CPlayer& player, const CString& windowTemplate)
@@ -17,6 +20,7 @@ CHumanItem::CHumanItem(CGui* gui, CGameSetup* room, const CPlayer& player, const
 
 CHumanItem::~CHumanItem()
 {
+  m_Transfer.reset();
   if (CButton* shield = GetShield())
     shield->RemoveObserver(&m_ShieldObserver);
 }
@@ -35,4 +39,13 @@ void CHumanItem::OnShieldClicked()
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (CProvince* capital = country != nullptr ? state->GetProvince(country->GetCapitalId()) : nullptr)
     m_Room->GetFrontEnd()->CenterOnProvince(capital);
+}
+
+void CHumanItem::SetTransfer(std::unique_ptr<CLargefileHandler> transfer)
+{
+  m_Transfer = std::move(transfer);
+  LocalisedText text = GetText(TEXT_TAG, "SAVE_PROG");
+  text.SetArgument("VALUE", 0);
+  if (CTextBox* box = GetWindow() != nullptr ? GetWindow()->GetTextBox("save_progress") : nullptr)
+    box->SetText(CString("\xA7Y") + text.ToString(GetDisplayGrammar()) + "\xA7W");
 }

@@ -6,7 +6,10 @@
 #include "gui/observers.h"
 #include "state/player.h"
 
+#include <memory>
+
 class CButton;
+class CLargefileHandler;
 class CGameSetup;
 class CGui;
 
@@ -27,6 +30,9 @@ public:
   // Null on a plain entry.
   CButton* GetKickButton() const;
   CButton* GetBanButton() const;
+  // The host's transfer of the save to the player's machine; its progress starts at 0 %.
+  void SetTransfer(std::unique_ptr<CLargefileHandler> transfer);
+  CLargefileHandler* GetTransfer() const { return m_Transfer.get(); }
 
 private:
   CButton* GetShield() const;
@@ -34,4 +40,5 @@ private:
   CGameSetup* m_Room;
   CPlayer m_Player;
   CButtonObserverGlue<CHumanItem> m_ShieldObserver;
+  std::unique_ptr<CLargefileHandler> m_Transfer;
 };

@@ -93,6 +93,25 @@ CString ProposeSaveName(const CString& countryName, const CTorDate& date, bool m
   return multiplayer ? "mp_" + name : name;
 }
 
+namespace
+{
+// The date and the player at the start of the bytes.
+bool ReadHeadOf(std::unique_ptr<CByteBlob> bytes, const CString& name, SSaveHead& head)
+{
+  const std::unique_ptr<ScriptReader> reader = MakeSaveReader(std::move(bytes), name);
+  if (!reader->NextToken() || !reader->ReadDate(head.date))
+    return false;
+  head.hasDate = true;
+  if (reader->NextToken() && reader->GetKeyToken().GetType() == KEYWORD_PLAYER)
+  {
+    CString tag;
+    if (reader->ReadString(tag))
+      head.tag = tag;
+  }
+  return true;
+}
+} // namespace
+
 bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure)
 {
   head = SSaveHead();
@@ -108,17 +127,7 @@ bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure)
       bytes->Resize(static_cast<uint32_t>(count));
       file.Read(bytes->GetData(), count);
     }
-    const std::unique_ptr<ScriptReader> reader = MakeSaveReader(std::move(bytes), path);
-    if (!reader->NextToken() || !reader->ReadDate(head.date))
-      return false;
-    head.hasDate = true;
-    if (reader->NextToken() && reader->GetKeyToken().GetType() == KEYWORD_PLAYER)
-    {
-      CString tag;
-      if (reader->ReadString(tag))
-        head.tag = tag;
-    }
-    return true;
+    return ReadHeadOf(std::move(bytes), path, head);
   }
   catch (const CFileException& exception)
   {
@@ -129,6 +138,22 @@ bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure)
   catch (...)
   {
     // A file that is no save keeps what was read before.
+    return head.hasDate;
+  }
+}
+
+bool ReadSaveHead(const CByteBlob& bytes, SSaveHead& head)
+{
+  head = SSaveHead();
+  if (bytes.IsEmpty())
+    return false;
+  const uint32_t count = std::min(bytes.GetSize(), static_cast<uint32_t>(SAVE_HEAD_BYTES));
+  try
+  {
+    return ReadHeadOf(std::make_unique<CByteBlob>(bytes.GetData(), count), "UNNAMED_SESSION", head);
+  }
+  catch (...)
+  {
     return head.hasDate;
   }
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class CByteBlob;
+
 // The automatic saves of the save folder, the latest first.
 inline constexpr const char* AUTOSAVE_FILES[] = {"autosave.vak", "oldautosave.vak", "olderautosave.vak"};
 
@@ -39,6 +41,8 @@ struct SSaveHead
 // False when the file cannot be opened or its first statement not read; failure, when given, gets the text of a
 // file that could not be opened or read.
 bool ReadSaveHead(const CString& path, SSaveHead& head, CString* failure = nullptr);
+// The same of a save's bytes in memory (a save received from a peer).
+bool ReadSaveHead(const CByteBlob& bytes, SSaveHead& head);
 
 // Clears the read-only mark of the save path's file where one exists.
 void MakeFileWritable(const CString& path);

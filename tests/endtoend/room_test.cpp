@@ -24,14 +24,22 @@ constexpr SRect NAMING_EDIT{362, 330, 300, 20};
 constexpr SRect NAMING_OK_BUTTON{362, 370, 128, 32};
 // The connect window's lines.
 constexpr SRect CONNECT_LINES{362, 160, 300, 100};
-// The setup room: the count and the players' list (rows of 36 pixels, the kick and ban buttons of the second row at
+// The setup room: the count and the players' list (rows of 54 pixels, the kick and ban buttons of the second row at
 // its right end), the chat log and its line, and the centred dialog of a removed player with its agree button.
 constexpr SRect PLAYERS{708, 56, 300, 100};
-constexpr SRect KICK_SECOND{968, 126, 16, 16};
-constexpr SRect BAN_SECOND{988, 126, 16, 16};
+constexpr SRect KICK_SECOND{968, 144, 16, 16};
+constexpr SRect BAN_SECOND{988, 144, 16, 16};
 constexpr SRect CHAT_LOG{300, 600, 424, 96};
 constexpr SRect CHAT_EDIT{300, 704, 424, 20};
 constexpr SRect DIALOG{312, 264, 400, 240};
+// The option window (interface/options.gui): the difficulty's and the diplomacy switch's next buttons.
+constexpr SRect OPTIONS{12, 400, 292, 168};
+constexpr SRect DIFFICULTY_NEXT{288, 404, 16, 16};
+constexpr SRect DIPLOMACY_NEXT{288, 452, 16, 16};
+// The nation panel, and a point of the map over Eastgate.
+constexpr SRect NATION_PANEL{740, 384, 268, 208};
+constexpr int EASTGATE_X = 545;
+constexpr int EASTGATE_Y = 440;
 constexpr SRect DIALOG_AGREE{352, 460, 64, 32};
 
 // A sanitized build's start and its frames on a machine that runs other builds take their time.
@@ -144,6 +152,13 @@ protected:
   }
 
   static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
+  // A person's click on the button as the window shows it now, and the pointer away again.
+  static void Press(CProgramOnScreen& program, const SRect& button, const char* name)
+  {
+    const SImage now = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(button, name, program.Crop(now, button)));
+    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
+  }
 
   CProgramOnScreen m_Host{SScreen{"Host", 1280, 1024, false}, "room_host"};
   CProgramOnScreen m_Client{SScreen{"Client", 1280, 1024, false}, "room_client"};
@@ -187,6 +202,29 @@ TEST_F(RoomTest, TwoProgramsListBothPlayersShareTheChatAndTheHostKicksAndBans)
   ASSERT_NO_FATAL_FAILURE(Join(m_Client.CaptureWindow()));
   m_Client.ExpectWindowBecomes("endtoend/room_refused.png", &CONNECT_LINES, SHOWN_BOUND);
   m_Host.ExpectWindowBecomes("endtoend/room_host_alone.png", &PLAYERS, SHOWN_BOUND);
+}
+
+// The host's difficulty reaches the client's room, where the game's options cannot be changed; each player's
+// automation switch is his own. The host's nation shows in his panel and in both players' lists.
+TEST_F(RoomTest, TheHostsDifficultyAndNationReachTheClientAndEachPlayerSetsOnlyHisOwnSwitches)
+{
+  ASSERT_NO_FATAL_FAILURE(MeetInTheRoom());
+  m_Client.ExpectWindowBecomes("endtoend/room_client_options.png", &OPTIONS, SHOWN_BOUND);
+
+  ASSERT_NO_FATAL_FAILURE(Press(m_Host, DIFFICULTY_NEXT, "the difficulty's next button"));
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard_chat.png", &CHAT_LOG, SHOWN_BOUND);
+  m_Client.ExpectWindowBecomes("endtoend/room_client_hard.png", &OPTIONS, SHOWN_BOUND);
+
+  ASSERT_NO_FATAL_FAILURE(Press(m_Client, DIPLOMACY_NEXT, "the diplomacy switch's next button"));
+  m_Client.ExpectWindowBecomes("endtoend/room_client_hard_computer.png", &OPTIONS, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_hard.png", &OPTIONS, SHOWN_BOUND);
+
+  m_Host.ClickAt(EASTGATE_X, EASTGATE_Y);
+  m_Host.m_Display->MovePointer(m_Host.ScreenX(IDLE_X), m_Host.ScreenY(IDLE_Y));
+  m_Host.ExpectWindowBecomes("endtoend/room_host_eastgate_panel.png", &NATION_PANEL, SHOWN_BOUND);
+  m_Host.ExpectWindowBecomes("endtoend/room_host_eastgate_players.png", &PLAYERS, SHOWN_BOUND);
+  m_Client.ExpectWindowBecomes("endtoend/room_client_host_eastgate.png", &PLAYERS, SHOWN_BOUND);
 }
 
 TEST_F(RoomTest, TheHostHearsOfALostPlayerAndThePlayerOfALostHost)

@@ -558,12 +558,13 @@ std::string PlayerEntry(const char* name, const char* more)
                      "\t\tname = \"") +
          name +
          "\"\r\n"
-         "\t\tsize = { x = 300 y = 36 }\r\n"
+         "\t\tsize = { x = 300 y = 54 }\r\n"
          "\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 2 } "
          "clicksound = \"click\" }\r\n"
+         // Two lines: the name and, once a nation is picked, its name in brackets.
          "\t\ttextBoxType = { name = \"name\" font = \"ui_font\" position = { x = 136 y = 0 } maxWidth = 120 "
-         "maxHeight = 20 }\r\n"
-         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 18 } maxWidth = 120 "
+         "maxHeight = 36 }\r\n"
+         "\t\ttextBoxType = { name = \"save_progress\" font = \"ui_font\" position = { x = 136 y = 36 } maxWidth = 120 "
          "maxHeight = 20 }\r\n" +
          more + "\t}\r\n";
 }
@@ -877,9 +878,21 @@ int WriteGui(const std::filesystem::path& data)
               "\t\t\tlistBoxType = { name = \"save_games_list\" position = { x = 0 y = 0 } size = { x = 440 y = 320 } }\r\n"
               "\t\t}\r\n"
               "\t\twindowType = {\r\n"
-              "\t\t\tname = \"singleplayer\" position = { x = 880 y = 16 } size = { x = 128 y = 40 }\r\n"
+              "\t\t\tname = \"singleplayer\" position = { x = 740 y = 384 } size = { x = 268 y = 208 }\r\n"
               "\t\t\tguiButtonType = { name = \"player_shield\" spriteType = \"GFX_shield\" position = { x = 0 y = 0 } "
               "clicksound = \"click\" }\r\n"
+              "\t\t\ttextBoxType = { name = \"selected_nation_label\" font = \"ui_font\" position = { x = 0 y = 40 } "
+              "maxWidth = 268 maxHeight = 20 }\r\n"
+              "\t\t\ttextBoxType = { name = \"selected_fog\" font = \"ui_font\" position = { x = 0 y = 60 } "
+              "maxWidth = 268 maxHeight = 20 }\r\n"
+              "\t\t\ttextBoxType = { name = \"head_of_state\" font = \"ui_font\" position = { x = 0 y = 80 } "
+              "maxWidth = 268 maxHeight = 20 }\r\n"
+              "\t\t\ttextBoxType = { name = \"population_value_label\" font = \"ui_font\" position = { x = 0 y = 100 } "
+              "maxWidth = 268 maxHeight = 20 }\r\n"
+              "\t\t\tlistBoxType = { name = \"wars_box\" position = { x = 0 y = 128 } size = { x = 268 y = 36 } "
+              "horizontal = yes }\r\n"
+              "\t\t\tlistBoxType = { name = \"allies_box\" position = { x = 0 y = 168 } size = { x = 268 y = 36 } "
+              "horizontal = yes }\r\n"
               "\t\t}\r\n"
               "\t\twindowType = {\r\n"
               "\t\t\tname = \"multiplayer\" position = { x = 708 y = 56 } size = { x = 300 y = 320 }\r\n"
@@ -916,6 +929,12 @@ int WriteGui(const std::filesystem::path& data)
                           "position = { x = 260 y = 10 } clicksound = \"click\" }\r\n"
                           "\t\tguiButtonType = { name = \"button_ban\" quadTextureSprite = \"GFX_scrollbar_increase\" "
                           "position = { x = 280 y = 10 } clicksound = \"click\" }\r\n") +
+              "\twindowType = {\r\n"
+              "\t\tname = \"fe_small_flag\"\r\n"
+              "\t\tsize = { x = 40 y = 36 }\r\n"
+              "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } "
+              "scale = 0.8 }\r\n"
+              "\t}\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"lobby_chat_text\"\r\n"
               "\t\tsize = { x = 424 y = 18 }\r\n"

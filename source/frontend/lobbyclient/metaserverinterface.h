@@ -115,6 +115,8 @@ public:
   const CMetaserverGame* GetWaitingGame() const { return m_WaitingGame.get(); }
   bool IsOffline() const { return m_Offline; }
   const CString& GetUserName() const { return m_UserName; }
+  // The logged-in account's password digest, which the requests carry.
+  const SPasswordDigest& GetPassword() const { return m_Password; }
   // Replaces the clock the keep-alive reads (a test's).
   void SetClock(std::unique_ptr<CClock> clock);
 

@@ -252,6 +252,8 @@ TEST_F(LargefileTest, HostileOrStrayTransferCommandsDoNothing)
       {"a report for no machine", std::make_unique<CChunkReceived>(-1, 0.5f, false), -1},
       {"a start in tick order", InTickOrder(std::make_unique<CStartFileTransfer>(5, id, 0, "a.hoi", 1, 1)), 1},
       {"a chunk in tick order", InTickOrder(std::make_unique<CSendChunk>(Bytes(10, 3), id)), 1},
+      {"a start from a client", std::make_unique<CStartFileTransfer>(5, id, 0, "a.hoi", 1, 3), 2},
+      {"a chunk from a client", std::make_unique<CSendChunk>(Bytes(10, 3), id), 2},
   };
   for (const auto& test : refused)
   {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     calls.push_back("set " + player.GetName().GetStdString() + " " + player.GetCountry().GetTag());
   }
   void OnGameReset(bool) override {}
-  void RefreshOptionTexts() override {}
+  void RefreshOptionTexts() override { calls.push_back("options"); }
   std::vector<std::string> calls;
 };
 
@@ -114,11 +115,12 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   CSetStatisticsCompression rule(false);
   CSetAutomationCommand automation(2, CPlayer::AUTOMATION_PRODUCTION, 1);
   CLobbyStartGame start;
+  CSetGamePlayOptions options({4, 1});
   for (const bool binary : {true, false})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
     for (CCommand* command :
-         std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule, &automation, &start})
+         std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule, &automation, &start, &options})
     {
       command->SetIdentity(9);
       std::unique_ptr<CCommand> back = ReadBack(*command, binary);
@@ -149,6 +151,8 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
     EXPECT_EQ(automationRead.GetMachine(), 2);
     EXPECT_EQ(automationRead.GetArea(), CPlayer::AUTOMATION_PRODUCTION);
     EXPECT_EQ(automationRead.GetValue(), 1);
+    EXPECT_EQ(dynamic_cast<const CSetGamePlayOptions&>(*ReadBack(options, binary)).GetValues(),
+              (std::vector<int32_t>{4, 1}));
     const auto selectBack = ReadBack(select, binary);
     const CBookmark& carried = dynamic_cast<const CSelectBookmark&>(*selectBack).GetBookmark();
     EXPECT_EQ(carried.GetNameKey(), "START");
@@ -202,6 +206,10 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"a client's rule", std::make_unique<CSetStatisticsCompression>(false), 2, false},
       {"the host's start", std::make_unique<CLobbyStartGame>(), 1, true},
       {"a client's start", std::make_unique<CLobbyStartGame>(), 2, false},
+      {"the host's options", std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{0, 1}), 1, true},
+      {"a client's options", std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{0, 1}), 2, false},
+      {"a list longer than any settings file's",
+       std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>(CSetGamePlayOptions::MAX_VALUES + 1, 1)), 1, false},
   };
   for (SCase& test : cases)
   {
@@ -313,6 +321,34 @@ TEST_F(SetupCommandsTest, TheSeedPutsTheGeneratorAtItsDrawAndRecordsItAsTheCheck
     EXPECT_EQ(State().GetChecksums()[1], 4242);
     EXPECT_EQ(NextRandom(CString("test")), fresh[static_cast<size_t>(count)]);
   }
+}
+
+// The list's first number is the difficulty and its second the mode; a number out of range is refused by the
+// settings alone. The room shows the result.
+TEST_F(SetupCommandsTest, GamePlayOptionsSetTheDifficultyAndModeAndTheRoomShowsThem)
+{
+  const struct
+  {
+    std::vector<int32_t> values;
+    int32_t difficulty;
+    int32_t mode;
+  } cases[] = {
+      {{4, 1}, 4, 1}, {{0}, 0, 1}, {{}, 0, 1}, {{3, 0, 1}, 3, 0}, {{9, 1}, 3, 1}, {{-1, 2}, 3, 1},
+  };
+  CRecordingRoom room;
+  for (const auto& test : cases)
+  {
+    CSetGamePlayOptions options(test.values);
+    Run(options, 1);
+    EXPECT_EQ(State().GetGamePlaySettings().GetDifficulty(), test.difficulty) << test.values.size();
+    EXPECT_EQ(State().GetGamePlaySettings().GetMode(), test.mode) << test.values.size();
+  }
+  // An empty list changes nothing and tells the room nothing.
+  EXPECT_EQ(room.calls, std::vector<std::string>(5, "options"));
+  const std::vector<std::string> lines = m_Log.TrimmedTexts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("is outside") != std::string::npos; }),
+            3);
 }
 
 // The switch of the player of the command's machine, on every machine alike.

@@ -23,7 +23,10 @@
 #include "history/bookmarks.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "net/largefile.h"
 #include "net/session.h"
+#include "net/tcpsocket.h"
+#include "script/version.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
@@ -297,7 +300,8 @@ TEST_F(GameSetupTest, BackLeavesThePlayerBeforeTheSessionAndEnteringAgainBuildsT
     const size_t before = ExecutedCount();
     CSession* session = m_FrontEnd->GetGameSession();
     SClickAccess::Click(RoomButton("back_button"));
-    EXPECT_EQ(Executed(before), std::vector<int32_t>{KEYWORD_ADDPLAYER});
+    // The options are applied on the way out, as on the way into play.
+    EXPECT_EQ(Executed(before), (std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS, KEYWORD_ADDPLAYER}));
     EXPECT_TRUE(CCurrentGameState::GetInstance()->GetPlayers().IsEmpty());
     EXPECT_EQ(session->GetState(), SESSION_NOT_CONNECTED);
     EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
@@ -699,6 +703,347 @@ TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
   room.OnSessionInfo(42);
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"Unhandled network notification 42"});
+}
+
+// The nation panel follows this machine's player's pick on the same update; another player's pick changes his
+// list entry alone.
+TEST_F(GameSetupPlayersTest, TheNationPanelFollowsThisMachinesPickAndTheListEveryPlayers)
+{
+  CGameSetup& room = EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  const CFixedWindow* panel = room.GetLobbyWindow()->GetWindow("singleplayer");
+  const auto text = [panel](const char* name) { return panel->GetTextBox(name)->GetText().GetStdString(); };
+  EXPECT_FALSE(panel->IsVisible());
+  EXPECT_EQ(text("selected_nation_label"), "");
+
+  const int32_t machine = room.GetLocalPlayer().GetMachineId();
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), machine));
+  EXPECT_TRUE(panel->IsVisible());
+  EXPECT_EQ(text("selected_nation_label"), Tag("EGT").GetName().GetStdString());
+  EXPECT_FALSE(text("head_of_state").empty());
+  EXPECT_EQ(text("population_value_label").rfind("\xA7Y", 0), 0u);
+  // The sample world's Eastgate is at war with Dunmere and in no alliance since their pact ended.
+  EXPECT_EQ(room.GetNationPanel().GetWars(), std::vector<int32_t>{Tag("DUN").GetIndex()});
+  EXPECT_EQ(panel->GetListbox("wars_box")->GetItemCount(), 1);
+  EXPECT_TRUE(room.GetNationPanel().GetAllies().empty());
+  EXPECT_EQ(panel->GetListbox("allies_box")->GetItemCount(), 0);
+
+  EXPECT_EQ(room.GetNationPanel().GetHighlightedCountry(), Tag("EGT"));
+  const auto selected = [](const char* tag)
+  {
+    int32_t count = 0;
+    for (const int32_t id : Tag(tag).GetCountry()->GetOwnedProvinces())
+      count += CCurrentGameState::GetInstance()->GetProvince(id)->IsSelected() ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(selected("EGT"), Tag("EGT").GetCountry()->GetOwnedProvinces().GetSize());
+  const std::string hostName = room.GetLocalPlayer().GetName().GetStdString();
+  EXPECT_EQ(Entry(0)->GetWindow()->GetTextBox("name")->GetText().GetStdString(),
+            Shown((hostName + " (" + Tag("EGT").GetName().GetStdString() + ")").c_str()));
+
+  // Bea's pick: her entry alone; the panel and the map keep the host's nation.
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("WMA"), CCountryTag(), 2));
+  EXPECT_EQ(Entry(1)->GetWindow()->GetTextBox("name")->GetText().GetStdString(),
+            Shown(("Bea (" + Tag("WMA").GetName().GetStdString() + ")").c_str()));
+  EXPECT_EQ(Entry(1)->GetPlayer().GetCountry(), Tag("WMA"));
+  EXPECT_EQ(text("selected_nation_label"), Tag("EGT").GetName().GetStdString());
+  EXPECT_EQ(selected("WMA"), 0);
+  // The host's next pick moves the highlight.
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("LKL"), Tag("EGT"), machine));
+  EXPECT_EQ(selected("EGT"), 0);
+  EXPECT_EQ(selected("LKL"), Tag("LKL").GetCountry()->GetOwnedProvinces().GetSize());
+  EXPECT_EQ(text("selected_nation_label"), Tag("LKL").GetName().GetStdString());
+
+  // The bookmark's shields: the tooltip names the nation.
+  ASSERT_FALSE(room.GetShields().empty());
+  EXPECT_EQ(room.GetToolTip(room.GetShields()[0]).title.GetStdString(),
+            "Play " + Tag("WMA").GetName().GetStdString());
+}
+
+namespace
+{
+// A network game started from a save: the host's room sends it, a client's takes what the transfer layer hands it.
+class GameSetupTransferTest : public GameSetupPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(GameSetupPlayersTest::SetUp());
+    // Any free port for the stream endpoint, not the game's.
+    CTcpLargefileHandler::SetTcpPort(0);
+  }
+  void TearDown() override
+  {
+    GameSetupPlayersTest::TearDown();
+    CTcpLargefileHandler::SetTcpPort(CTcpSocket::DEFAULT_PORT);
+  }
+  // The room's game on a later day, written as a save; the game goes back to its start.
+  std::string LaterSave()
+  {
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    const CTorDate start = state.GetCurrentDate();
+    state.SetCurrentDate(Later());
+    state.RefreshAllCountries();
+    MemoryWriter writer(false);
+    writer.Writer().WriteGameState(state);
+    state.SetCurrentDate(start);
+    return writer.Bytes();
+  }
+  static CTorDate Later() { return CTorDate::FromText("1936.8.14.5"); }
+  std::filesystem::path SaveFolder() const
+  {
+    const std::filesystem::path folder = m_Root / "data" / "save games";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  static CByteBlob Compressed(const std::string& bytes)
+  {
+    CByteBlob compressed;
+    EXPECT_TRUE(CompressBlob(CByteBlob(bytes.data(), static_cast<uint32_t>(bytes.size())), compressed));
+    return compressed;
+  }
+  // What the start of a transfer of the data under the name and checksum hands the room, the data all there.
+  void Receive(const char* name, int32_t checksum, const CByteBlob& data)
+  {
+    auto handler = std::make_unique<CLargefileHandler>(CID(), m_Room->GetLocalPlayer().GetMachineId());
+    handler->SetNameAndChecksum(name, checksum);
+    handler->SetExpected(1);
+    handler->ReceiveChunk(data);
+    m_Room->GetSaveTransfer().OnTransferStarted(handler.release());
+  }
+  static std::string Read(const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+} // namespace
+
+// A client checks what arrived before it loads it: data that does not unpack, or unpacks to no save, or comes
+// under a name that would leave the save folder, is neither loaded nor kept, and the chat says so.
+TEST_F(GameSetupTransferTest, AClientLoadsAndKeepsAReceivedSaveAndRefusesOneThatIsNone)
+{
+  EnterAsHost();
+  SetMultiplayerMode(2);
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate start = state.GetCurrentDate();
+  const std::string save = LaterSave();
+  const std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16);
+  const struct
+  {
+    const char* what;
+    const char* name;
+    CByteBlob data;
+    const char* logged;
+  } refused[] = {
+      {"no bzip2 stream", "broken.vak", CByteBlob("not packed at all", 17),
+       "compression the received save broken.vak does not decompress"},
+      {"an empty stream", "empty.vak", CByteBlob(), "compression the received save empty.vak does not decompress"},
+      {"no save", "picture.vak", Compressed(png), "compression the received save picture.vak is no save"},
+      {"a name out of the folder", "../../settings.vak", Compressed(save),
+       "compression the save's name ../../settings.vak is refused"},
+  };
+  for (const auto& test : refused)
+  {
+    SCOPED_TRACE(test.what);
+    RecordingLog log{LOG_RANDOM};
+    Receive(test.name, 77, test.data);
+    EXPECT_TRUE(m_Room->IsTransferring());
+    EXPECT_FALSE(m_Room->CanStart());
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(LastChatRow(), Shown("The saved game could not be packed or unpacked."));
+    EXPECT_EQ(log.TrimmedTexts(LOG_RANDOM), std::vector<std::string>{test.logged});
+    EXPECT_FALSE(m_Room->IsTransferring());
+    EXPECT_FALSE(state.IsLoadedFromSave());
+    EXPECT_EQ(state.GetCurrentDate(), start);
+    EXPECT_EQ(m_Room->GetChosenSaveFile(), "");
+  }
+  for (const char* name : {"broken.vak", "empty.vak", "picture.vak", "settings.vak"})
+    EXPECT_FALSE(VirtualFileSystem::Exists(CString("save games/") + name)) << name << ": nothing refused is kept";
+
+  // A save arrives: loaded, kept under its name, the chat told.
+  Receive("summer", 77, Compressed(save));
+  EXPECT_EQ(LastChatRow(), Shown("Sending the saved game..."));
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_TRUE(m_Room->IsSaveLoaded());
+  EXPECT_TRUE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+  EXPECT_EQ(LastChatRow(), Shown("The save is read."));
+  EXPECT_TRUE(Read(VirtualFileSystem::GetRealPath("save games/summer.vak").GetStdString()) == save);
+  EXPECT_EQ(m_Room->GetChosenSaveFile(), "summer.vak");
+
+  // The same name and checksum again: this machine's own copy is loaded, whatever the data.
+  const int32_t checksum = FileChecksum("save games/summer.vak");
+  Receive("summer.vak", checksum, CByteBlob("anything", 8));
+  EXPECT_EQ(LastChatRow(), Shown("Loading this machine's copy of the saved game."));
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+}
+
+// The host packs the chosen save and sends it to every other player's machine, shows each one's progress, and
+// loads its own copy once all have it. A save that does not pack is not sent and play is not held.
+TEST_F(GameSetupTransferTest, TheHostSendsTheChosenSaveToEveryOtherPlayerAndLoadsItOnceAllHaveIt)
+{
+  EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  std::ofstream(SaveFolder() / "summer.vak", std::ios::binary) << LaterSave();
+  std::ofstream(SaveFolder() / "empty.vak", std::ios::binary);
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  CGuiListbox* list = m_Room->GetSaveList();
+  ASSERT_EQ(list->GetItemCount(), 2);
+  auto* empty = dynamic_cast<CSavegameItem*>(list->GetItem(0));
+  auto* summer = dynamic_cast<CSavegameItem*>(list->GetItem(1));
+
+  {
+    RecordingLog log{LOG_RANDOM};
+    empty->GetCheckBox()->Check();
+    EXPECT_EQ(LastChatRow(), Shown("The saved game could not be packed or unpacked."));
+    EXPECT_EQ(log.TrimmedTexts(LOG_RANDOM),
+              std::vector<std::string>{"compression the save empty.vak does not compress"});
+    EXPECT_FALSE(m_Room->IsTransferring());
+    EXPECT_EQ(Entry(1)->GetTransfer(), nullptr);
+  }
+
+  summer->GetCheckBox()->Check();
+  // The test's machine has no sockets: the stream endpoint's error is shown once, after the notice.
+  const std::vector<std::string> rows = ChatRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], Shown("Sending the saved game..."));
+  EXPECT_EQ(rows.back().find(Shown("TCP Error")), 0u);
+  EXPECT_TRUE(m_Room->IsTransferring());
+  EXPECT_EQ(Entry(0)->GetTransfer(), nullptr) << "the host holds the file";
+  ASSERT_NE(Entry(1)->GetTransfer(), nullptr);
+  EXPECT_EQ(Entry(1)->GetTransfer()->GetName(), "summer.vak");
+  EXPECT_EQ(Entry(1)->GetTransfer()->GetChecksum(), FileChecksum("save games/summer.vak"));
+  const auto progress = [this] { return Entry(1)->GetWindow()->GetTextBox("save_progress")->GetText().GetStdString(); };
+  EXPECT_EQ(progress(), "\xA7Y0 %\xA7W");
+  m_FrontEnd->Update(true);
+  EXPECT_TRUE(m_Room->IsTransferring()) << "Bea has not the save yet";
+  EXPECT_FALSE(state.IsLoadedFromSave());
+
+  m_Room->GetSaveTransfer().OnProgress(2, 0.999f, false);
+  EXPECT_EQ(progress(), "\xA7Y99 %\xA7W");
+  m_Room->GetSaveTransfer().OnProgress(2, 1.0f, true);
+  EXPECT_EQ(progress(), "\xA7G100 %\xA7W");
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_TRUE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), Later());
+  EXPECT_EQ(LastChatRow(), Shown("The saved game is loaded."));
+
+  // A player who joins later gets his own copy, and the host waits for him without loading again.
+  Post(std::make_unique<CAddPlayer>("Cid", 3, true));
+  ASSERT_NE(Entry(2)->GetTransfer(), nullptr);
+  EXPECT_TRUE(m_Room->IsTransferring());
+  m_Room->GetSaveTransfer().OnProgress(3, 1.0f, true);
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_Room->IsTransferring());
+}
+
+namespace
+{
+// The option window's buttons and boxes.
+class GameSetupOptionsTest : public GameSetupPlayersTest
+{
+protected:
+  CFixedWindow* Options() const { return m_Room->GetOptions().GetWindow(); }
+  CButton* OptionButton(const char* name) const { return Options()->GetButton(name); }
+  std::string Box(const char* name) const { return Options()->GetTextBox(name)->GetText().GetStdString(); }
+  void Press(const char* name) { SClickAccess::Click(OptionButton(name)); }
+  static const CGamePlaySettings& Settings() { return CCurrentGameState::GetInstance()->GetGamePlaySettings(); }
+};
+} // namespace
+
+// The host steps the game's options, wrapping at either end: each press is announced at once and shown once the
+// command it posted has run.
+TEST_F(GameSetupOptionsTest, TheHostsOptionsWrapAreAnnouncedAtOnceAndShownOnceTheirCommandRan)
+{
+  EnterAsHost();
+  ASSERT_NE(Options(), nullptr);
+  EXPECT_TRUE(Options()->IsVisible());
+  EXPECT_EQ(Box("difficulty_box"), Shown("Normal"));
+  EXPECT_EQ(Box("arcade_box"), Shown("Standard"));
+  EXPECT_EQ(Box("intel_box"), Shown("Player"));
+  Post(std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{4}));
+  EXPECT_EQ(Box("difficulty_box"), Shown("Very hard"));
+
+  const struct
+  {
+    const char* button;
+    const char* announced;
+    const char* box;
+    const char* shown;
+  } presses[] = {
+      {"difficulty_next", "Difficulty is now Very easy.", "difficulty_box", "Very easy"},
+      {"difficulty_prev", "Difficulty is now Very hard.", "difficulty_box", "Very hard"},
+      {"arcade_next", "Game mode is now Arcade.", "arcade_box", "Arcade"},
+      {"arcade_next", "Game mode is now Standard.", "arcade_box", "Standard"},
+  };
+  for (const auto& press : presses)
+  {
+    SCOPED_TRACE(press.announced);
+    const std::string before = Box(press.box);
+    const size_t executed = ExecutedCount();
+    Press(press.button);
+    EXPECT_EQ(LastChatRow(), Shown(press.announced));
+    EXPECT_EQ(Box(press.box), before);
+    m_FrontEnd->Update(true);
+    EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS});
+    EXPECT_EQ(Box(press.box), Shown(press.shown));
+  }
+  EXPECT_EQ(Settings().GetDifficulty(), 4);
+  EXPECT_EQ(Settings().GetMode(), 0);
+
+  // Nothing changed: nothing is announced, and the options still go to every machine.
+  const size_t rows = ChatRows().size();
+  const size_t executed = ExecutedCount();
+  m_Room->GetOptions().ApplyOptions();
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(ChatRows().size(), rows);
+  EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_SETGAMEPLAYOPTIONS});
+}
+
+// A client follows the host's game options and sets its own player's switches, through its machine's command.
+TEST_F(GameSetupOptionsTest, AClientSetsOnlyItsOwnSwitchesAndFollowsTheHostsOptions)
+{
+  EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  SetMultiplayerMode(2);
+  m_Room->GetOptions().RefreshOptionTexts();
+  for (const char* name : {"difficulty_prev", "difficulty_next", "arcade_prev", "arcade_next"})
+    EXPECT_TRUE(OptionButton(name)->IsDisabled()) << name;
+  for (const char* name : {"diplomacy_next", "intel_prev"})
+    EXPECT_FALSE(OptionButton(name)->IsDisabled()) << name;
+
+  const int32_t machine = m_Room->GetLocalPlayer().GetMachineId();
+  const size_t executed = ExecutedCount();
+  Press("diplomacy_next");
+  EXPECT_EQ(LastChatRow(), Shown("Diplomacy is now Computer."));
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Executed(executed), std::vector<int32_t>{KEYWORD_AI});
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  EXPECT_EQ(state.FindPlayerByMachine(machine).GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 1);
+  EXPECT_EQ(state.FindPlayerByMachine(2).GetAutomation(CPlayer::AUTOMATION_FOREIGN_POLICY), 0);
+  EXPECT_EQ(Box("diplomacy_box"), Shown("Computer"));
+  // Two values: back is forward too.
+  Press("diplomacy_prev");
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(Box("diplomacy_box"), Shown("Player"));
+
+  // Another player's switch is that player's alone; the host's options reach the client's boxes.
+  Post(std::make_unique<CSetAutomationCommand>(2, CPlayer::AUTOMATION_ESPIONAGE, 1));
+  EXPECT_EQ(Box("intel_box"), Shown("Player"));
+  Post(std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(Box("difficulty_box"), Shown("Hard"));
+  EXPECT_EQ(Box("arcade_box"), Shown("Arcade"));
+  // Leaving sends the client's switches, never the game's options.
+  const size_t leaving = ExecutedCount();
+  SClickAccess::Click(RoomButton("back_button"));
+  const std::vector<int32_t> left = Executed(leaving);
+  EXPECT_EQ(std::count(left.begin(), left.end(), KEYWORD_SETGAMEPLAYOPTIONS), 0);
 }
 
 namespace

@@ -3,6 +3,8 @@
 
 #include "kestrellib/net/networktesting.h"
 #include "config/settings.h"
+#include "commands/setupcommands.h"
+#include "country/country.h"
 #include "frontend/gamesetup.h"
 #include "frontend/multiplayermenu.h"
 #include "gui/button.h"
@@ -436,6 +438,51 @@ TEST_F(MetaserverInterfaceTest, ACreatedGameIsAnnouncedWithItsPasswordOnlyWhenCh
     m_FrontEnd->Update(true);
   ASSERT_EQ(room->GetPlayerList()->GetItemCount(), 1);
   EXPECT_EQ(CCurrentGameState::GetInstance()->GetPlayers().GetHeadData().GetName(), CString("ann"));
+}
+
+// The host of a lobby game presses Play: the room asks the server to record the launch and starts the game only
+// when the server's answer comes back.
+TEST_F(MetaserverInterfaceTest, AHostedLobbyGameStartsOnlyOnceTheServerHasRecordedItsLaunch)
+{
+  CMetaserverInterface& view = OpenLobby();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(LogIn("ann", "secret"));
+  GetSettings()->SetGamePort(FreeUdpPort());
+  ClickIn(CMetaserverInterface::MAIN_WINDOW, "CreateGame");
+  ClickIn(CMetaserverInterface::CREATE_WINDOW, "StartGameButton");
+  ASSERT_TRUE(PumpUntil([&] { return m_FrontEnd->GetCurrentView() == CFrontEnd::VIEW_GAME_SETUP; })) << Output();
+  auto* room = dynamic_cast<CGameSetup*>(m_FrontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
+  ASSERT_NE(room, nullptr);
+  for (int frame = 0; frame < 4; ++frame)
+    m_FrontEnd->Update(true);
+  CSession* game = m_FrontEnd->GetGameSession();
+  game->PostCommand(std::make_unique<CSetCountryControllerCommand>(
+      CCountryDataBase::GetInstance()->GetCountryByTag("EGT"), CCountryTag(), game->GetMachineId()));
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(room->CanStart());
+  // The lobby's keep-alive goes on from the room, every ten seconds of the lobby's clock.
+  const size_t received = Count(Output(), "COMMAND RECEIVED");
+  m_Now += 11.0;
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(PumpUntil([&] { return Count(Output(), "COMMAND RECEIVED") == received + 1; })) << Output();
+
+  const size_t before = game->GetControlCommands().size();
+  SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
+  EXPECT_TRUE(room->GetLobbyLaunch().IsLaunchSent());
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(m_FrontEnd->IsStartRequested()) << "the game waits for the server";
+  ASSERT_TRUE(PumpUntil([&]
+  {
+    m_FrontEnd->Update(true);
+    return m_FrontEnd->IsStartRequested();
+  })) << Output();
+  EXPECT_FALSE(room->GetLobbyLaunch().IsLaunchSent());
+  std::vector<int32_t> types;
+  for (size_t index = before; index < game->GetControlCommands().size(); ++index)
+    types.push_back(game->GetControlCommands()[index]->GetType());
+  EXPECT_NE(std::find(types.begin(), types.end(), KEYWORD_SETRANDOM), types.end());
+  EXPECT_EQ(types.back(), KEYWORD_LOBBY_STARTGAME);
 }
 
 TEST_F(MetaserverInterfaceTest, AChosenGameHandsItsAddressToTheMultiplayerMenuAndOneWithAPasswordAsksForItFirst)

@@ -1,0 +1,186 @@
+#include "frontend/gamesetup/nationpanel.h"
+
+#include "core/numberformat.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "frontend/frontend.h"
+#include "frontend/gamesetup.h"
+#include "frontend/humanitem.h"
+#include "graphics/torgraphicalmap.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "politics/politicsdatabase.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+#include "types/flagshield.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+void SetText(const CFixedWindow* window, const char* name, const CString& text)
+{
+  if (CTextBox* box = window != nullptr ? window->GetTextBox(name) : nullptr)
+    box->SetText(text);
+}
+
+// The government position "head_of_state", or null when the politics tables have none.
+const CPoliticsGroup* HeadOfStatePosition()
+{
+  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
+  if (politics == nullptr)
+    return nullptr;
+  for (const auto& group : politics->GetGroups(CPoliticsDataBase::POSITIONS))
+    if (group->GetKey() == "head_of_state")
+      return group.get();
+  return nullptr;
+}
+
+CString HeadOfStateName(const CCountry& country)
+{
+  const CPoliticsGroup* position = HeadOfStatePosition();
+  const CMinister& minister = position != nullptr ? country.GetMinister(position->GetIndex()) : CMinister::GetNull();
+  return minister.IsReal() ? minister.GetName() : Localised("REGENCY_COUNCIL");
+}
+
+// The people of the provinces the country owns, never below 0; the country's own total is the day's and the
+// room may not change game state.
+int32_t OwnedPopulation(const CCountry& country)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  int64_t total = 0;
+  for (const int32_t id : country.GetOwnedProvinces())
+    if (const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr)
+      total += province->GetPopulation().GetTotalPopulation();
+  return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
+}
+} // namespace
+
+void CNationPanel::SetShieldCountry(CGuiObject* element, int32_t country)
+{
+  C2dObject* sprite = nullptr;
+  if (auto* button = dynamic_cast<CButton*>(element))
+    sprite = button->GetSprite();
+  else if (auto* icon = dynamic_cast<CIcon*>(element))
+    sprite = icon->GetSprite();
+  if (auto* shield = dynamic_cast<IFlagShield*>(sprite))
+    shield->SetFlag(country, false);
+}
+
+void CNationPanel::Forget()
+{
+  m_Wars.clear();
+  m_Allies.clear();
+}
+
+void CNationPanel::Refresh()
+{
+  CFixedWindow* lobby = m_Room->GetLobbyWindow();
+  CFixedWindow* panel = lobby != nullptr ? lobby->GetWindow("singleplayer") : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (panel == nullptr || state == nullptr)
+    return;
+  const int32_t machine = m_Room->GetLocalPlayer().GetMachineId();
+  for (const CPlayer& player : state->GetPlayers())
+  {
+    if (player.GetMachineId() != machine)
+      continue;
+    const CCountry* country = player.GetCountry().IsValid() ? player.GetCountry().GetCountry() : nullptr;
+    if (country == nullptr)
+    {
+      panel->Hide();
+      SetText(panel, "selected_nation_label", CString());
+      SetText(panel, "selected_fog", CString());
+      continue;
+    }
+    SetShieldCountry(panel->GetButton("player_shield"), player.GetCountry().GetIndex());
+    SetText(panel, "selected_nation_label", player.GetCountry().GetName());
+    const CPoliticsChoice& government = country->GetGovernment();
+    SetText(panel, "selected_fog", government.IsReal() ? Localised(government.GetKey().GetCharPtr()) : CString());
+    SetText(panel, "head_of_state", HeadOfStateName(*country));
+    std::vector<int32_t> wars;
+    std::vector<int32_t> allies;
+    for (const auto& status : country->GetDiplomacyList())
+    {
+      if (status == nullptr)
+        continue;
+      if (status->GetWar() != nullptr)
+        wars.push_back(status->GetTarget().GetIndex());
+      if (status->GetAlliance() != nullptr)
+        allies.push_back(status->GetTarget().GetIndex());
+    }
+    SetText(panel, "population_value_label",
+            FormatColouredValue(OwnedPopulation(*country), CString("\xA7Y"), CString("\xA7!"), false));
+    FillFlags(panel->GetListbox("wars_box"), wars, m_Wars);
+    FillFlags(panel->GetListbox("allies_box"), allies, m_Allies);
+    panel->Show();
+  }
+  // Tooltips of the rows made here reach the room.
+  lobby->SetScope(CGameSetup::SCOPE);
+}
+
+void CNationPanel::FillFlags(CGuiListbox* box, const std::vector<int32_t>& countries, std::vector<int32_t>& shown)
+{
+  // The rows are remade only when the countries change: the panel is refreshed every frame.
+  if (box == nullptr || (countries == shown && box->GetItemCount() == static_cast<int32_t>(countries.size())))
+    return;
+  box->DeleteAllItems();
+  shown = countries;
+  CGui* gui = m_Room->GetFrontEnd()->GetGui();
+  for (const int32_t country : countries)
+  {
+    auto entry = std::make_unique<CStandardlistboxItem>(gui, 0, FLAG_TEMPLATE);
+    if (CFixedWindow* window = entry->GetWindow())
+      if (CIcon* flag = window->GetIcon("flag_icon"))
+      {
+        SetShieldCountry(flag, country);
+        flag->Show();
+      }
+    box->AddItem(std::move(entry), true);
+  }
+}
+
+void CNationPanel::OnCountryControllerSet(const CPlayer& player)
+{
+  CGuiListbox* players = m_Room->GetPlayerList();
+  const CString shown = CString("\xA7" "F") + player.GetName() + " (" + player.GetCountry().GetName() + ")";
+  for (int32_t index = 0; players != nullptr && index < players->GetItemCount(); ++index)
+  {
+    auto* entry = dynamic_cast<CHumanItem*>(players->GetItem(index));
+    if (entry == nullptr || entry->GetPlayer().GetMachineId() != player.GetMachineId())
+      continue;
+    entry->GetPlayer().SetCountry(player.GetCountry());
+    if (CFixedWindow* window = entry->GetWindow())
+    {
+      SetShieldCountry(window->GetButton("player_shield"), player.GetCountry().GetIndex());
+      SetText(window, "name", shown);
+    }
+  }
+  if (player.GetMachineId() != m_Room->GetLocalPlayer().GetMachineId())
+    return;
+  if (m_Highlighted.IsValid() && m_Highlighted.GetIndex() != player.GetCountry().GetIndex())
+    SelectProvinces(m_Highlighted, false);
+  m_Highlighted = player.GetCountry();
+  SelectProvinces(m_Highlighted, true);
+  if (CTorGraphicalMap* map = m_Room->GetFrontEnd()->GetGraphicalMap())
+    map->RefreshMapColors(true);
+}
+
+void CNationPanel::SelectProvinces(const CCountryTag& country, bool selected) const
+{
+  const CCountry* owner = country.IsValid() ? country.GetCountry() : nullptr;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (owner == nullptr || state == nullptr)
+    return;
+  for (const int32_t id : owner->GetOwnedProvinces())
+    if (CProvince* province = state->GetProvince(id))
+      province->SetSelected(selected);
+}

@@ -1,0 +1,47 @@
+// CNationPanel: what the setup room shows of the nation this machine's player picked (the sub-window
+// "singleplayer": shield, name, government, head of state, population, wars and allies), each player's pick in
+// the player list, and the picked country's provinces selected on the map. It reads the game state alone: a pick
+// is made by "set_controller" on every machine.
+#pragma once
+
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <vector>
+
+class CGameSetup;
+class CGuiListbox;
+class CGuiObject;
+class CPlayer;
+
+class CNationPanel
+{
+public:
+  static constexpr const char* FLAG_TEMPLATE = "fe_small_flag";
+
+  explicit CNationPanel(CGameSetup* room) : m_Room(room) {}
+
+  // The panel from this machine's players in the game state: shown with their country, hidden without one.
+  void Refresh();
+  // The player's list entries show the pick; this machine's player's pick is also selected on the map.
+  void OnCountryControllerSet(const CPlayer& player);
+  // Before the room's window is made anew: its flag rows go with it.
+  void Forget();
+
+  const CCountryTag& GetHighlightedCountry() const { return m_Highlighted; }
+  // The country indexes the boxes show, in order.
+  const std::vector<int32_t>& GetWars() const { return m_Wars; }
+  const std::vector<int32_t>& GetAllies() const { return m_Allies; }
+
+  // The element's sprite, when it is a flag shield, shows the country of the index (0: none).
+  static void SetShieldCountry(CGuiObject* element, int32_t country);
+
+private:
+  void FillFlags(CGuiListbox* box, const std::vector<int32_t>& countries, std::vector<int32_t>& shown);
+  void SelectProvinces(const CCountryTag& country, bool selected) const;
+
+  CGameSetup* m_Room;
+  CCountryTag m_Highlighted;
+  std::vector<int32_t> m_Wars;
+  std::vector<int32_t> m_Allies;
+};
