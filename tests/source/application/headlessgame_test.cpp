@@ -13,6 +13,7 @@
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/government.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
@@ -50,6 +51,7 @@
 #include "orders/order.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -753,7 +755,7 @@ TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMac
       {"nothing", [] {}, {}, {}},
       {"the local player's country", [&] { state.SetController(lakeland, 1); }, {}, {"game state"}},
       {"a pending action of the local country",
-       [&] { lakeland.GetCountry()->AddPendingAction(std::unique_ptr<CDiplomaticAction>(CreateDiplomaticAction(KEYWORD_NAP))); }, {}, {"country LKL"}},
+       [&] { lakeland.GetCountry()->AddPendingAction(std::unique_ptr<CDiplomaticAction>(DiplomaticActionFactory(KEYWORD_NAP))); }, {}, {"country LKL"}},
       {"a province's points", [&] { state.GetProvince(3)->SetPoints(7); }, {"province 3"}, {"province 3"}},
       {"a draw from the game generator and a country's flag",
        [&]
@@ -1265,6 +1267,27 @@ void MakeResearchGoalsAndAHandover(CCurrentGameState& state)
   state.GetProvince(landed[0].GetCountry()->GetOwnedProvinces().GetHeadData())->SetHandoverTag(landed[1]);
 }
 
+// The first landed country's government changed with its record, its first law group given its last law and a
+// leader of its waiting ones (else of its available ones) added with its record.
+void MakeGovernmentChanges(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 1);
+  ASSERT_EQ(landed.size(), 1u);
+  CCountry& country = *landed[0].GetCountry();
+  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  const size_t entries = country.GetHistory().GetEntries().size();
+  if (const CPoliticsChoice* government = politics.FindGovernment(CString("democracy")))
+    country.SetGovernment(*government, true);
+  if (const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+      group != nullptr && !group->GetChoices().empty())
+    SetLaw(country, *group, *group->GetChoices().back());
+  const CList<CLeader*>& leaders =
+      country.GetPendingLeaders().IsEmpty() ? country.GetActiveLeaders() : country.GetPendingLeaders();
+  if (!leaders.IsEmpty())
+    country.AddLeader(leaders.GetHeadData(), true);
+  EXPECT_GT(country.GetHistory().GetEntries().size(), entries) << "the changes are recorded";
+}
+
 // A unit made as the game makes its units: under the game's own counter, named, in its country's list.
 CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
 {
@@ -1404,6 +1427,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeResearchGoalsAndAHandover(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeGovernmentChanges(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command

@@ -72,7 +72,7 @@ protected:
   {
     auto reader = MakeReader(bytes, binary, "save.eug");
     reader->NextToken();
-    std::unique_ptr<CDiplomaticAction> read(CreateDiplomaticAction(reader->GetKeyToken().GetType()));
+    std::unique_ptr<CDiplomaticAction> read(DiplomaticActionFactory(reader->GetKeyToken().GetType()));
     reader->ReadObject(*read);
     return read;
   }
