@@ -12,6 +12,8 @@
 // The plans' force tables: on the large world every country at war with the next one, with one theatre whose
 // operations area is the land it controls and three armies below it, each army with an AI agent; one day
 // refreshes the theatre's and the armies' tables. Goal: under 3 ms a day.
+// The surrender level, desperation and possible liberations of every country of the large world at war. Goal:
+// under 0.5 ms for all of them.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -329,4 +331,30 @@ void BM_PlanForcesDay(benchmark::State& state)
     unit->SetAIUnit(nullptr);
 }
 BENCHMARK(BM_PlanForcesDay)->Unit(benchmark::kMillisecond);
+
+// What the daily surrender check and the AI's war scripts ask of every country on the large world, each at war
+// with the next: the surrender level, the desperation and the countries it may free.
+void BM_SurrenderQueries(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CCountry*> countries;
+  for (CCountry* country : gameState.GetCountries())
+    if (country->GetCountryTag().IsValid() && !country->GetOwnedProvinces().IsEmpty())
+      countries.push_back(country);
+  for (size_t i = 0; i + 1 < countries.size(); i += 2)
+    StartWar(countries[i]->GetCountryTag(), countries[i + 1]->GetCountryTag());
+  int64_t sum = 0;
+  for (auto _ : state)
+    for (CCountry* country : countries)
+    {
+      sum += country->GetSurrenderLevel().GetRaw() + country->CalcDesperation().GetRaw();
+      sum += country->GetPossibleLiberations().GetSize();
+    }
+  benchmark::DoNotOptimize(sum);
+  state.counters["countries"] = static_cast<double>(countries.size());
+}
+BENCHMARK(BM_SurrenderQueries)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -12,7 +12,7 @@ std::unique_ptr<CDiplomaticAction> CreateActionOfKind(int32_t keyword, const CCo
 {
   if (!IsDiplomaticActionKeyword(keyword))
     return nullptr;
-  std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
+  std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
   action->SetActor(actor);
   action->SetRecipient(recipient);
   return action;

@@ -88,10 +88,7 @@ bool CAIForeignMinister::CancelAccessAndCheckNeighbours() const
     {
       // Troops of ours may not stand in the country we are about to attack: the access goes first, the
       // war another day.
-      std::unique_ptr<CDiplomaticAction> cancel(CreateDiplomaticAction(KEYWORD_MILACCESS));
-      cancel->SetActor(GetCountryTag());
-      cancel->SetRecipient(tag);
-      cancel->SetValue(false);
+      std::unique_ptr<CDiplomaticAction> cancel = CreateDiplomaticAction(*country, KEYWORD_MILACCESS, tag, false);
       GetOwnerAI()->PostAction(*cancel);
       return false;
     }

@@ -3,6 +3,7 @@
 #include "commands/commandshape.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "country/government.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
@@ -98,7 +99,13 @@ void CChangePoliticsCommand::Execute()
   if (m_Verb != nullptr && IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG(LOG_VAK_DEBUG) << "changing " << m_Verb << " " << m_Country.GetTag() << " " << m_Choice->GetKey()
                         << std::endl;
-  country->SetPoliticsChoice(m_Kind, m_Group->GetIndex(), *m_Choice);
+  switch (m_Kind)
+  {
+  case CPoliticsDataBase::LAW_GROUPS: SetLaw(*country, *m_Group, *m_Choice); break;
+  case CPoliticsDataBase::IDEA_GROUPS: SetNIdea(*country, *m_Group, *m_Choice); break;
+  case CPoliticsDataBase::POLICY_GROUPS: SetPolicy(*country, *m_Group, *m_Choice); break;
+  default: country->SetPoliticsChoice(m_Kind, m_Group->GetIndex(), *m_Choice); break;
+  }
   if (IsLocalPlayersCountry(m_Country))
     PostMessage(*country);
   country->RecomputeModifiers();

@@ -588,10 +588,11 @@ public:
   // counts its calls for the callers' tests.
   void RefreshAfterAllianceChange() { ++m_AllianceRefreshCount; }
   int32_t GetAllianceRefreshCount() const { return m_AllianceRefreshCount; }
-  // Stand-in until the country model lands: after a change of war or access, ends the combats no longer valid,
-  // re-checks the units' positions and the convoys' paths; counts its calls for the callers' tests.
-  void RecheckWarState() { ++m_WarStateRecheckCount; }
-  int32_t GetWarStateRecheckCount() const { return m_WarStateRecheckCount; }
+  // After a change of war, access, faction or overlord: the country's battles no longer between enemies end,
+  // its units where it may no longer go are displaced, its theatres are rebuilt at its next hourly update and
+  // its convoys search their routes again. Counts its calls for the callers' tests.
+  void RefreshAfterRelationChange();
+  int32_t GetRelationRefreshCount() const { return m_RelationRefreshCount; }
   // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
   void UpdateRules() { ++m_RulesUpdateCount; }
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
@@ -599,7 +600,7 @@ public:
 private:
   int32_t m_MajorRank = 0;
   int32_t m_AllianceRefreshCount = 0;
-  int32_t m_WarStateRecheckCount = 0;
+  int32_t m_RelationRefreshCount = 0;
   int32_t m_RulesUpdateCount = 0;
 
 public:
@@ -839,8 +840,9 @@ public:
   bool HasFaction() const;
   // The country leads a faction that has members.
   bool IsFactionLeader() const;
-  // How badly the war goes for the country; 0 until the desperation rules come.
-  CFixedPoint CalcDesperation() const { return CFixedPoint(); }
+  // How badly the war goes: 0 at peace; else 1.000 less the share of the war value it holds of its core
+  // provinces in or next to the acting capital's area, 0.100 more while another controls its capital.
+  CFixedPoint CalcDesperation() const;
 
   // Diplomacy and war.
   const CList<CCountryTag>& GetAllies() const { return m_Allies; }
@@ -876,10 +878,12 @@ public:
   // country owns.
   CCountryList& GetPossiblePuppets();
   bool CanCreatePuppet() { return !GetPossiblePuppets().IsEmpty(); }
+  // Rebuilt on each call, in country-table order: the governments in exile that still own land, whose capital
+  // this country controls and that are not at war with it.
   CCountryList& GetPossibleLiberations();
   bool MayLiberateCountries() { return !GetPossibleLiberations().IsEmpty(); }
-  // 0 for a government in exile, 1.000 without controlled provinces; otherwise the victory-point share
-  // lost, none until victory points are counted.
+  // 0 for a government in exile, 1.000 without controlled provinces; otherwise the victory-point share lost
+  // (GetOccupation) over national unity as a share of full unity, 1.000 at no unity, at most 1.000.
   CFixedPoint GetSurrenderLevel() const;
   // The six values the peace dialog keeps, added from 0 in order.
   float GetPeaceTermTotalValue() const;

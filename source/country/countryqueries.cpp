@@ -8,6 +8,7 @@
 #include "net/command.h"
 #include "net/session.h"
 #include "politics/faction.h"
+#include "map/areas.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -138,6 +139,17 @@ CCountryList& CCountry::GetPossiblePuppets()
 CCountryList& CCountry::GetPossibleLiberations()
 {
   m_PossibleLiberations.RemoveAll();
+  const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+  {
+    const CCountry* country = table.GetCountry(index);
+    if (country == nullptr || country == this || !country->IsGovernmentInExile() ||
+        country->GetNumberOfOwnedProvinces() == 0 || country->IsEnemy(m_Tag))
+      continue;
+    const CProvince* capital = country->GetCapitalLocation();
+    if (capital != nullptr && capital->GetController() == m_Tag)
+      m_PossibleLiberations.Append(country->GetCountryTag());
+  }
   return m_PossibleLiberations;
 }
 
@@ -147,7 +159,46 @@ CFixedPoint CCountry::GetSurrenderLevel() const
     return CFixedPoint();
   if (m_ControlledProvinces.IsEmpty())
     return CFixedPoint::One();
-  return CFixedPoint();
+  // Half the unity surrenders at half the loss.
+  const CFixedPoint unity = m_NationalUnity / CFixedPoint(100);
+  if (unity <= CFixedPoint())
+    return CFixedPoint::One();
+  return std::clamp(GetOccupation() / unity, CFixedPoint(), CFixedPoint::One());
+}
+
+CFixedPoint CCountry::CalcDesperation() const
+{
+  if (!m_AtWar)
+    return CFixedPoint();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* actingCapital = GetActingCapitalLocation();
+  const COwnerArea* capitalArea = actingCapital != nullptr ? actingCapital->GetOwnerArea() : nullptr;
+  int64_t total = 0;
+  int64_t held = 0;
+  if (state != nullptr && capitalArea != nullptr)
+    for (const int32_t id : m_CoreProvinces)
+    {
+      const CProvince* province = state->GetProvince(id);
+      const COwnerArea* area = province != nullptr ? province->GetOwnerArea() : nullptr;
+      if (area == nullptr || !area->IsValid() || !(province->GetOwner() == m_Tag))
+        continue;
+      bool near = area == capitalArea;
+      for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
+        near = near || neighbour->area == capitalArea;
+      if (!near)
+        continue;
+      total += province->GetWarValue();
+      if (province->GetController() == m_Tag)
+        held += province->GetWarValue();
+    }
+  if (total < 1)
+    total = 1;
+  CFixedPoint desperation =
+      CFixedPoint::One() - CFixedPoint::FromRaw(static_cast<int32_t>(held * 1000 / total));
+  const CProvince* capital = GetCapitalLocation();
+  if (capital != nullptr && !(capital->GetController() == m_Tag))
+    desperation += CFixedPoint::FromRaw(100);
+  return desperation;
 }
 
 float CCountry::GetPeaceTermTotalValue() const

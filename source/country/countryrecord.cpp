@@ -5,6 +5,7 @@
 #include "country/country.h"
 
 #include "country/economysettings.h"
+#include "country/government.h"
 #include "country/provinceorder.h"
 
 #include "config/defines.h"
@@ -327,22 +328,10 @@ void CCountry::ReadMinisters(ScriptReader& reader)
       in.ReportMalformed();
       return;
     }
-    if (!definition)
-    {
-      // An id no minister has is passed over.
-      AddPossibleMinister(CMinister::Find(number));
-      return;
-    }
-    // A minister defined again is read into the one already made.
-    for (const std::unique_ptr<CMinister>& minister : m_HistoricalMinisters)
-      if (minister->GetId().GetNumber() == number)
-      {
-        in.ReadObject(*minister);
-        return;
-      }
-    auto minister = std::make_unique<CMinister>(number);
-    in.ReadObject(*minister);
-    m_HistoricalMinisters.push_back(std::move(minister));
+    if (definition)
+      ReadHistoricalMinister(*this, in, number);
+    else
+      ReadPossibleMinister(*this, number);
   });
 }
 
@@ -1003,7 +992,7 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   }
   if (IsDiplomaticActionKeyword(key))
   {
-    CDiplomaticAction* action = CreateDiplomaticAction(key);
+    CDiplomaticAction* action = DiplomaticActionFactory(key);
     reader.ReadObject(*action);
     m_PendingActions.Append(action);
     return true;

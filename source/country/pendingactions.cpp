@@ -134,7 +134,7 @@ std::vector<std::unique_ptr<CDiplomaticAction>>& CCountry::GetDiplomaticActions(
 {
   for (const SOfferedAction& offer : OFFERED_ACTIONS)
   {
-    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(offer.keyword));
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(offer.keyword));
     action->SetActor(m_Tag);
     action->SetRecipient(target);
     ApplyOffer(*action, offer);

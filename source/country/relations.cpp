@@ -2,9 +2,11 @@
 // under way; the diplomacy rating, the neutrality limit for war, naval superiority and annexation.
 #include "country/country.h"
 
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "economy/convoy.h"
 #include "map/areas.h"
 #include "map/continent.h"
 #include "politics/faction.h"
@@ -316,6 +318,24 @@ void CCountry::ReturnOccupiedProvinces(const CCountryTag& other)
   COwnerArea::BuildAllAreas();
   COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
+}
+
+void CCountry::RefreshAfterRelationChange()
+{
+  ++m_RelationRefreshCount;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  state->GetCombatManager().OnWarStateChanged(*this);
+  for (CUnit* unit : m_Units)
+  {
+    const CCountry* owner = unit->GetOwner().GetCountry();
+    if (owner != nullptr && unit->GetLocation() != nullptr && !owner->CanEnterProvince(*unit->GetLocation()))
+      unit->SetDisplaced(true);
+  }
+  m_Strategy.SetTheatresDirty(true);
+  for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
+    convoy->RecalculatePath();
 }
 
 CString CCountry::GetName() const { return m_Tag.GetName(); }

@@ -62,7 +62,7 @@ public:
       CPersistent::ReadMember(reader, key);
       return;
     }
-    std::unique_ptr<CDiplomaticAction> proposal(CreateDiplomaticAction(key));
+    std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(key));
     reader.ReadObject(*proposal);
     m_Diplomacy.AddOpenProposal(std::move(proposal));
   }

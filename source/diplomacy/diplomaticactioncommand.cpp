@@ -88,7 +88,7 @@ void CDiplomaticActionCommand::ReadMember(ScriptReader& reader, int32_t key)
   }
   if (!CNullDiplomaticAction::IsShared(m_Action))
     delete m_Action;
-  m_Action = CreateDiplomaticAction(key);
+  m_Action = DiplomaticActionFactory(key);
   reader.ReadObject(*m_Action);
 }
 

@@ -1,6 +1,7 @@
 #include "diplomacy/diplomaticactions.h"
 
 #include "core/string.h"
+#include "country/country.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -38,7 +39,7 @@ bool IsDiplomaticActionKeyword(int32_t keyword)
          std::find(std::begin(KIND_KEYWORDS), std::end(KIND_KEYWORDS), keyword) != std::end(KIND_KEYWORDS);
 }
 
-CDiplomaticAction* CreateDiplomaticAction(int32_t keyword)
+CDiplomaticAction* DiplomaticActionFactory(int32_t keyword)
 {
   switch (keyword)
   {
@@ -64,6 +65,18 @@ CDiplomaticAction* CreateDiplomaticAction(int32_t keyword)
       return new CPlaceholderDiplomaticAction(keyword);
     return &CNullDiplomaticAction::GetShared();
   }
+}
+
+std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(const CCountry& actor, int32_t keyword,
+                                                          const CCountryTag& recipient, bool value)
+{
+  if (!IsDiplomaticActionKeyword(keyword))
+    return nullptr;
+  std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
+  action->SetActor(actor.GetCountryTag());
+  action->SetRecipient(recipient);
+  action->SetValue(value);
+  return action;
 }
 
 int32_t CPlaceholderDiplomaticAction::IsAllowed(CString* reason) const

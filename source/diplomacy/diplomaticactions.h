@@ -19,9 +19,13 @@ inline bool IsTechnologyShareValid(int32_t category, const CCountry& sharer, con
 // A new action of the keyword's kind between the null tags, dated today: "limited_war" a declaration of war
 // with value false, "limited_defensive_war" one with the limited-defensive flag and value true. Any other
 // keyword gives the shared null action, which the caller never deletes.
-CDiplomaticAction* CreateDiplomaticAction(int32_t keyword);
-// Whether CreateDiplomaticAction makes an action of the keyword rather than giving the null action.
+CDiplomaticAction* DiplomaticActionFactory(int32_t keyword);
+// Whether DiplomaticActionFactory makes an action of the keyword rather than giving the null action.
 bool IsDiplomaticActionKeyword(int32_t keyword);
+// The actor's action of the keyword's kind toward the recipient, with the value; empty for a keyword of no
+// kind, so that no owner ever holds the shared null action.
+std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(const CCountry& actor, int32_t keyword,
+                                                          const CCountryTag& recipient, bool value);
 
 // Answers the level of every placeholder kind, for tests; an empty function leaves them at 0.
 void SetDiplomaticActionAvailability(std::function<int32_t(const CDiplomaticAction&)> availability);

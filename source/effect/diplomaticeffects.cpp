@@ -120,8 +120,8 @@ void CCreateVassalEffect::Execute(CEventScope& scope, int32_t) const
 
   vassal->UpdateKnowledge();
   overlord->UpdateKnowledge();
-  overlord->RecheckWarState();
-  vassal->RecheckWarState();
+  overlord->RefreshAfterRelationChange();
+  vassal->RefreshAfterRelationChange();
 }
 
 namespace

@@ -191,7 +191,7 @@ protected:
   // An alliance proposal from EGT to DUN whose allowed level the availability gives.
   static std::unique_ptr<CDiplomaticAction> Alliance()
   {
-    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(KEYWORD_ALLIANCEACTION));
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
     action->SetActor(Tag(EGT));
     action->SetRecipient(Tag(4));
     return action;

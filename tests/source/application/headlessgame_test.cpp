@@ -13,6 +13,7 @@
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/government.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
@@ -50,6 +51,7 @@
 #include "orders/order.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -753,7 +755,7 @@ TEST_F(HeadlessGameTest, ChecksumsNameTheObjectThatChangedAndLeaveOutWhatEachMac
       {"nothing", [] {}, {}, {}},
       {"the local player's country", [&] { state.SetController(lakeland, 1); }, {}, {"game state"}},
       {"a pending action of the local country",
-       [&] { lakeland.GetCountry()->AddPendingAction(std::unique_ptr<CDiplomaticAction>(CreateDiplomaticAction(KEYWORD_NAP))); }, {}, {"country LKL"}},
+       [&] { lakeland.GetCountry()->AddPendingAction(std::unique_ptr<CDiplomaticAction>(DiplomaticActionFactory(KEYWORD_NAP))); }, {}, {"country LKL"}},
       {"a province's points", [&] { state.GetProvince(3)->SetPoints(7); }, {"province 3"}, {"province 3"}},
       {"a draw from the game generator and a country's flag",
        [&]
@@ -1265,6 +1267,27 @@ void MakeResearchGoalsAndAHandover(CCurrentGameState& state)
   state.GetProvince(landed[0].GetCountry()->GetOwnedProvinces().GetHeadData())->SetHandoverTag(landed[1]);
 }
 
+// The first landed country's government changed with its record, its first law group given its last law and a
+// leader of its waiting ones (else of its available ones) added with its record.
+void MakeGovernmentChanges(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 1);
+  ASSERT_EQ(landed.size(), 1u);
+  CCountry& country = *landed[0].GetCountry();
+  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  const size_t entries = country.GetHistory().GetEntries().size();
+  if (const CPoliticsChoice* government = politics.FindGovernment(CString("democracy")))
+    country.SetGovernment(*government, true);
+  if (const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+      group != nullptr && !group->GetChoices().empty())
+    SetLaw(country, *group, *group->GetChoices().back());
+  const CList<CLeader*>& leaders =
+      country.GetPendingLeaders().IsEmpty() ? country.GetActiveLeaders() : country.GetPendingLeaders();
+  if (!leaders.IsEmpty())
+    country.AddLeader(leaders.GetHeadData(), true);
+  EXPECT_GT(country.GetHistory().GetEntries().size(), entries) << "the changes are recorded";
+}
+
 // A unit made as the game makes its units: under the game's own counter, named, in its country's list.
 CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* at)
 {
@@ -1404,6 +1427,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeResearchGoalsAndAHandover(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeGovernmentChanges(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
@@ -1606,6 +1630,107 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
   ASSERT_TRUE(loaded.AdvanceDays(5));
   EXPECT_EQ(dunmere.GetCountry()->GetSurrenderLevel(), CFixedPoint::One()) << "still beaten";
   EXPECT_TRUE(onActions.GetFired().empty());
+}
+
+// Eastgate (provinces 6 to 8, its capital 6) at war, its armies gone, loses its provinces one a day, the most
+// points first. Each day its surrender level is the share of its points lost over its unity as a share of full
+// unity, rising; it surrenders on the day the level reaches 1, and not before. Its desperation with only its
+// capital lost is the capital's war value over that of its cores near its acting capital, and 0.100 more.
+TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const CCountryTag eastgate = CCountryTag::Find("EGT");
+  const CCountryTag taker = CCountryTag::Find("LKL");
+  CCountry& country = *eastgate.GetCountry();
+  ASSERT_EQ(country.GetCapitalId(), 6);
+  // Frosthold (7) last: the second loss already beats Eastgate.
+  const std::vector<int32_t> provinces = {6, 8, 7};
+  const int32_t points[] = {5, 3, 2};
+  const int32_t warValues[] = {4, 3, 3};
+  for (size_t index = 0; index < provinces.size(); ++index)
+  {
+    CProvince& province = *state.GetProvince(provinces[index]);
+    ASSERT_EQ(province.GetOwner(), eastgate);
+    ASSERT_TRUE(province.HasCore(eastgate));
+    province.SetPoints(points[index]);
+    province.SetWarValue(warValues[index]);
+  }
+  StartWar(taker, eastgate);
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : country.GetUnits())
+    if (unit->IsArmy())
+      armies.push_back(unit);
+  for (CUnit* army : armies)
+    state.DeleteUnit(army, false, 0);
+  country.SetNationalUnity(CFixedPoint(80));
+  ASSERT_TRUE(game.AdvanceDays(1));
+  EXPECT_EQ(country.GetSurrenderLevel(), CFixedPoint());
+  EXPECT_EQ(country.CalcDesperation(), CFixedPoint()) << "every core near the capital held";
+
+  // Points held of 10, and the level from them at the day's unity.
+  const auto expected = [&](int32_t held)
+  {
+    const int64_t lost = 1000 - int64_t{held} * 1000 / 10;
+    const int64_t unity = country.GetNationalUnity().GetRaw() / 100;
+    return std::min<int64_t>(lost * 1000 / unity, 1000);
+  };
+  int32_t held = 10;
+  std::vector<int32_t> levels;
+  for (size_t index = 0; index < provinces.size() && !country.HasSurrendered(); ++index)
+  {
+    state.GetProvince(provinces[index])->ChangeController(taker, state.GetCurrentDate(), true, true, false);
+    held -= points[index];
+    if (index == 0)
+    {
+      // Before the day's check moves the capital to a province still held.
+      const CProvince* acting = country.GetActingCapitalLocation();
+      ASSERT_NE(acting, nullptr);
+      ASSERT_NE(acting->GetId(), 6);
+      EXPECT_EQ(country.CalcDesperation(), CFixedPoint::FromRaw(4 * 1000 / 10 + 100));
+    }
+    ASSERT_TRUE(game.AdvanceDays(1));
+    levels.push_back(country.GetSurrenderLevel().GetRaw());
+    EXPECT_EQ(levels.back(), expected(held)) << "day " << index + 1;
+    EXPECT_EQ(country.HasSurrendered(), levels.back() >= 1000) << "day " << index + 1;
+  }
+  ASSERT_EQ(levels.size(), 2u) << "the second loss beats it";
+  EXPECT_GT(levels[0], 0);
+  EXPECT_LT(levels[0], 1000) << "half the points lost at four fifths of full unity";
+  EXPECT_EQ(levels[1], 1000);
+}
+
+// A government in exile that still owns land is Lakeland's to free while Lakeland holds its capital and they
+// are not at war; owning nothing, or at war with Lakeland, it is not; it is no one else's.
+TEST_F(HeadlessGameTest, AGovernmentInExileIsFreedByTheHolderOfItsCapitalOnly)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  const CCountryTag eastgate = CCountryTag::Find("EGT");
+  const CCountryTag lakeland = CCountryTag::Find("LKL");
+  const CCountryTag westmark = CCountryTag::Find("WMA");
+  const auto freed = [](const CCountryTag& liberator)
+  {
+    std::vector<std::string> tags;
+    for (const CCountryTag& tag : liberator.GetCountry()->GetPossibleLiberations())
+      tags.push_back(tag.GetTag());
+    return tags;
+  };
+  state.GetProvince(6)->ChangeController(lakeland, state.GetCurrentDate(), true, true, false);
+  EXPECT_EQ(freed(lakeland), std::vector<std::string>{}) << "not in exile";
+  eastgate.GetCountry()->SetGovernmentInExile(true);
+  EXPECT_EQ(freed(lakeland), std::vector<std::string>{"EGT"});
+  EXPECT_TRUE(lakeland.GetCountry()->MayLiberateCountries());
+  EXPECT_EQ(freed(westmark), std::vector<std::string>{}) << "Westmark holds no capital of it";
+  EXPECT_FALSE(westmark.GetCountry()->MayLiberateCountries());
+  for (const int32_t id : {6, 7, 8})
+    state.GetProvince(id)->ChangeOwner(lakeland, state.GetCurrentDate(), false, false);
+  ASSERT_EQ(state.GetProvince(6)->GetController(), lakeland);
+  EXPECT_EQ(freed(lakeland), std::vector<std::string>{}) << "owning nothing";
+  state.GetProvince(7)->ChangeOwner(eastgate, state.GetCurrentDate(), false, false);
+  EXPECT_EQ(freed(lakeland), std::vector<std::string>{"EGT"});
+  StartWar(eastgate, lakeland);
+  EXPECT_EQ(freed(lakeland), std::vector<std::string>{}) << "an enemy";
 }
 
 namespace

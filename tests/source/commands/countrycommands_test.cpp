@@ -182,6 +182,16 @@ TEST_F(CountryCommandsTest, OnlyARealChoiceOfItsGroupSentForTheCountryIsValid)
   reader->ReadObject(read);
   EXPECT_EQ(read.GetChoice(), nullptr);
   EXPECT_GT(reader->GetTotalErrorCount(), 0);
+
+  // A group index outside the table leaves a command that the validity check refuses.
+  CChangeLawCommand outside;
+  auto groupReader = MakeReader("change_law = { law = 1 position = 7 country = \"LKL\" }");
+  groupReader->NextToken();
+  groupReader->ReadObject(outside);
+  outside.SetSenderMachineId(2);
+  EXPECT_EQ(outside.GetGroup(), nullptr);
+  EXPECT_NE(outside.GetChoice(), nullptr);
+  EXPECT_FALSE(outside.IsValid());
 }
 
 TEST_F(CountryCommandsTest, ExecutingStoresTheChoiceLogsItsLinesAndFitsTheQueueAndTheForces)

@@ -689,7 +689,7 @@ protected:
     CList<CDiplomaticAction*> actions;
     auto addAction = [&](int32_t keyword, const CCountryTag& recipient)
     {
-      std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
+      std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
       action->SetActor(country.GetCountryTag());
       action->SetRecipient(recipient);
       action->SetDate(CTorDate::FromText("1938.8.2.3"));

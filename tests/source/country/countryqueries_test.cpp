@@ -237,6 +237,8 @@ TEST_F(CountryQueriesTest, SurrenderLevelAndReinforcementMultiplier)
   CCountry& country = Country("AAA");
   EXPECT_EQ(country.GetSurrenderLevel(), CFixedPoint::One()) << "no controlled provinces";
   Province(1).SetController(Tag("AAA"));
+  EXPECT_EQ(country.GetSurrenderLevel(), CFixedPoint::One()) << "no national unity";
+  country.SetNationalUnity(CFixedPoint(80));
   EXPECT_EQ(country.GetSurrenderLevel(), CFixedPoint());
   country.SetGovernmentInExile(true);
   Province(1).SetController(Tag("BBB"));

@@ -139,7 +139,7 @@ TEST_F(AIJudgementTest, TheScriptsNumberIsTheScoreAndEveryFailureScoresZeroWithO
   // The judge and the three tags arrive as userdata, and so does the action.
   GiveAIObject(Tag("BBB"));
   const CCountryTag first = Tag("AAA");
-  const std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(KEYWORD_ALLIANCEACTION));
+  const std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
   EXPECT_EQ(CallCountryAIWithAction(Tag("BBB"), "Kinds", &first, &first, &first, action.get()), 1111);
   EXPECT_EQ(CallCountryAIWithAction(Tag("BBB"), "Kinds", &first, &first, nullptr, nullptr), 1100);
 }
@@ -169,7 +169,7 @@ TEST_F(AIJudgementTest, TheJudgeIsTheOwnersAIElseTheFirstTagsElseTheSecondsElseN
     EXPECT_EQ(s_Seen.second, &aaa);
     EXPECT_EQ(s_Seen.third, &ccc);
   }
-  const std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(KEYWORD_ALLIANCEACTION));
+  const std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
   ASSERT_EQ(CallCountryAIWithAction(ccc, "DiploScore_Test", &bbb, &aaa, &ccc, action.get()), 7);
   EXPECT_EQ(s_Seen.action, action.get());
   ASSERT_EQ(CallCountryAIWithAction(ccc, "DiploScore_Test", &bbb, &aaa, &ccc, nullptr), 7);

@@ -143,7 +143,7 @@ public:
 
   static std::unique_ptr<CDeclareWarAction> Declaration(const char* actor, const char* recipient, int32_t keyword)
   {
-    std::unique_ptr<CDiplomaticAction> made(CreateDiplomaticAction(keyword));
+    std::unique_ptr<CDiplomaticAction> made(DiplomaticActionFactory(keyword));
     auto* war = dynamic_cast<CDeclareWarAction*>(made.get());
     EXPECT_NE(war, nullptr);
     made.release();
@@ -173,7 +173,7 @@ public:
   {
     auto reader = MakeReader(bytes, binary, "save.eug");
     reader->NextToken();
-    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(reader->GetKeyToken().GetType()));
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(reader->GetKeyToken().GetType()));
     reader->ReadObject(*action);
     return action;
   }

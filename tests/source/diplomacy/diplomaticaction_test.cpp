@@ -49,7 +49,7 @@ protected:
 
   static std::unique_ptr<CDiplomaticAction> Create(int32_t keyword)
   {
-    CDiplomaticAction* action = CreateDiplomaticAction(keyword);
+    CDiplomaticAction* action = DiplomaticActionFactory(keyword);
     return CNullDiplomaticAction::IsShared(action) ? nullptr : std::unique_ptr<CDiplomaticAction>(action);
   }
 
@@ -126,9 +126,9 @@ TEST_F(DiplomaticActionTest, EveryKindKeywordMakesAFreshProposalAndOtherKeywords
       EXPECT_EQ(war->IsLimitedDefensive(), c.limitedDefensive) << name;
   }
 
-  CDiplomaticAction* null = CreateDiplomaticAction(KEYWORD_COUNTRY);
+  CDiplomaticAction* null = DiplomaticActionFactory(KEYWORD_COUNTRY);
   EXPECT_EQ(null, &CNullDiplomaticAction::GetShared());
-  EXPECT_EQ(CreateDiplomaticAction(0), null) << "one object for every keyword of no kind";
+  EXPECT_EQ(DiplomaticActionFactory(0), null) << "one object for every keyword of no kind";
   EXPECT_EQ(null->GetKindKeyword(), 0);
   EXPECT_FALSE(null->IsValid());
   EXPECT_FALSE(null->IsSelectable());
@@ -143,6 +143,26 @@ TEST_F(DiplomaticActionTest, EveryKindKeywordMakesAFreshProposalAndOtherKeywords
   EXPECT_FALSE(CNullDiplomaticAction::IsShared(copy.get()));
   EXPECT_EQ(copy->GetKindKeyword(), 0);
   EXPECT_EQ(copy->GetDate(), TODAY);
+}
+
+TEST_F(DiplomaticActionTest, ACountryMakesItsOwnProposalWithTheValueAndNothingForAKeywordOfNoKind)
+{
+  const CCountry& actor = *m_Tags[0].GetCountry();
+  const std::unique_ptr<CDiplomaticAction> war = CreateDiplomaticAction(actor, KEYWORD_LIMITED_WAR, m_Tags[1], true);
+  ASSERT_NE(war, nullptr);
+  EXPECT_EQ(war->GetKindKeyword(), KEYWORD_DECLAREWAR);
+  EXPECT_EQ(Letters(war->GetActor()), "AAA");
+  EXPECT_EQ(Letters(war->GetRecipient()), "BBB");
+  EXPECT_TRUE(war->GetValue()) << "the caller's value wins over the keyword's";
+  EXPECT_EQ(war->GetDate(), TODAY);
+  const std::unique_ptr<CDiplomaticAction> access = CreateDiplomaticAction(actor, KEYWORD_MILACCESS, m_Tags[1], false);
+  ASSERT_NE(access, nullptr);
+  EXPECT_FALSE(access->GetValue());
+
+  // No owner may end up holding the shared null action: the sanitizer build would catch its deletion.
+  for (const int32_t keyword : {0, static_cast<int32_t>(KEYWORD_COUNTRY)})
+    EXPECT_EQ(CreateDiplomaticAction(actor, keyword, m_Tags[1], true), nullptr) << keyword;
+  EXPECT_EQ(CNullDiplomaticAction::GetShared().GetKindKeyword(), 0);
 }
 
 TEST_F(DiplomaticActionTest, TheLevelsMakeValidAndSelectable)

@@ -81,7 +81,7 @@ protected:
   // A proposal of the kind from AAA to BBB made today.
   static std::unique_ptr<CDiplomaticAction> Proposal(int32_t keyword, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
   {
-    std::unique_ptr<CDiplomaticAction> action(CreateDiplomaticAction(keyword));
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
     action->SetActor(Tag("AAA"));
     action->SetRecipient(Tag("BBB"));
     action->SetType(type);

@@ -72,7 +72,7 @@ protected:
   {
     auto reader = MakeReader(bytes, binary, "save.eug");
     reader->NextToken();
-    std::unique_ptr<CDiplomaticAction> read(CreateDiplomaticAction(reader->GetKeyToken().GetType()));
+    std::unique_ptr<CDiplomaticAction> read(DiplomaticActionFactory(reader->GetKeyToken().GetType()));
     reader->ReadObject(*read);
     return read;
   }
@@ -405,7 +405,7 @@ TEST_F(PeaceExecutionTest, ThePuppetGoalMakesTheRecipientTheActorsVassal)
     EXPECT_EQ(Country("BBB").GetRelation(Tag("DDD")).GetAlliance(), nullptr) << "its old treaties end";
     EXPECT_EQ(Province(4).GetOwner(), Tag("AAA"));
     EXPECT_EQ(Province(5).GetOwner(), Tag("BBB")) << "held by a country outside the war";
-    EXPECT_EQ(Country("BBB").GetWarStateRecheckCount(), 1);
+    EXPECT_EQ(Country("BBB").GetRelationRefreshCount(), 1);
   }
 }
 

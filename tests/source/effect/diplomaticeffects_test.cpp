@@ -138,8 +138,8 @@ TEST_F(CreateVassalTest, TheTargetHandsBackItsOverlordsCoresLeavesItsWarsAndTrea
   EXPECT_EQ(Country("BBB").GetAlignmentCord().y, cord.y);
   EXPECT_EQ(&Country("BBB").GetGovernment(), &m_Monarchy);
   EXPECT_GT(Country("BBB").GetKnowledgeUpdateCount(), knowledge);
-  EXPECT_EQ(Country("AAA").GetWarStateRecheckCount(), 1);
-  EXPECT_EQ(Country("BBB").GetWarStateRecheckCount(), 1);
+  EXPECT_EQ(Country("AAA").GetRelationRefreshCount(), 1);
+  EXPECT_EQ(Country("BBB").GetRelationRefreshCount(), 1);
 }
 
 TEST_F(CreateVassalTest, WithAnOverlordInNoFactionTheVassalEndsInNone)
