@@ -4,7 +4,8 @@
 // 1000. Goals: 10 ms a frame on the sample world; 25 ms and 45 ms on the large world. And the top bar's refresh alone,
 // which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
 // player's queue: goal 2 ms; the single-unit panel's refresh for an army of 40 divisions with its child list open:
-// goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms.
+// goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms; the technology screen's
+// refresh with a folder of 300 technologies shown: goal 2 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -27,6 +28,7 @@
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/ingamescreen.h"
+#include "screens/technology/technologyview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/singleunitpanel.h"
@@ -34,6 +36,11 @@
 #include "unit/subunit.h"
 #include "unit/unit.h"
 #include "script/keywords.h"
+#include "script/lexer.h"
+#include "script/scriptreader.h"
+#include "files/memoryfile.h"
+#include "core/byteblob.h"
+#include "technology/technology.h"
 #include "state/currentgamestate.h"
 #include "unit/subunitdatabase.h"
 
@@ -52,6 +59,7 @@ enum class EFramePart
   PRODUCTION,
   UNIT_PANEL,
   COMBAT_VIEW,
+  TECHNOLOGY,
 };
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
@@ -76,6 +84,34 @@ CCountryView* OpenProductionScreen(CInGameScreen& screen, int32_t items)
   // The rows are all made before the timing: at most 128 come a pass.
   for (int32_t pass = 0; pass < items / 128 + 1; ++pass)
     view->Update();
+  return view;
+}
+
+// The technology screen open on the first folder, given that many technologies more (kept for the process: this
+// case runs last); null when the world has no such country or folder.
+CTechnologyView* OpenTechnologyScreen(CInGameScreen& screen, int32_t technologies)
+{
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
+  const CTechnologyFolder* folder = database.GetFolderByIndex(1);
+  if (folder == nullptr || screen.GetPlayerTag().GetCountry() == nullptr)
+    return nullptr;
+  const std::string text = std::string("folder = ") + folder->GetKey().GetCharPtr();
+  for (int32_t index = 0; index < technologies; ++index)
+  {
+    const CString key(("bench_technology_" + std::to_string(index)).c_str());
+    if (database.GetTechnology(key) != nullptr)
+      continue;
+    auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
+                                FileStream::TYPE_TEXT, true);
+    ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
+    database.AddTechnology(key)->ReadFile(reader);
+  }
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  auto* view = dynamic_cast<CTechnologyView*>(screen.GetCountryView(CTechnologyView::LIST_INDEX));
+  if (view == nullptr || !view->IsShown())
+    return nullptr;
+  view->ShowFolder(folder);
   return view;
 }
 
@@ -225,8 +261,21 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["attackers"] = combat->GetCombat()->GetAttacker()->GetUnits().GetSize();
           state.counters["defenders"] = combat->GetCombat()->GetDefender()->GetUnits().GetSize();
         }
+        CTechnologyView* technology = part == EFramePart::TECHNOLOGY ? OpenTechnologyScreen(screen, 300) : nullptr;
+        if (part == EFramePart::TECHNOLOGY && technology == nullptr)
+        {
+          state.SkipWithError("no technology screen of a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (technology != nullptr)
+          state.counters["entries"] = static_cast<double>(technology->GetTreeEntries().size());
         for (auto _ : state)
         {
+          if (part == EFramePart::TECHNOLOGY)
+          {
+            technology->Update();
+            continue;
+          }
           if (part == EFramePart::COMBAT_VIEW)
           {
             benchmark::DoNotOptimize(combat->Refresh());
@@ -286,4 +335,10 @@ BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)
 
 void BM_InGameFrameLarge1000(benchmark::State& state) { InGameFrame(state, true, 1000.0f); }
 BENCHMARK(BM_InGameFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+// Last: it adds its technologies to the database for the rest of the process.
+void BM_TechnologyScreenRefresh(benchmark::State& state)
+{
+  InGameFrame(state, false, 330.0f, EFramePart::TECHNOLOGY);
+}
+BENCHMARK(BM_TechnologyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

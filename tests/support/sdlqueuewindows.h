@@ -67,8 +67,8 @@ public:
 
   // A left click at the point of the picture: the button down and up.
   static bool PushLeftClick(int32_t x, int32_t y) { return PushClick(x, y, SDL_BUTTON_LEFT); }
-  // The same with the button given (SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT).
-  static bool PushClick(int32_t x, int32_t y, Uint8 button)
+  // The same with the button given (SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT), as the click of that count.
+  static bool PushClick(int32_t x, int32_t y, Uint8 button, Uint8 clicks = 1)
   {
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
     {
@@ -77,13 +77,19 @@ public:
       event.button.type = type;
       event.button.button = button;
       event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      event.button.clicks = 1;
+      event.button.clicks = clicks;
       event.button.x = x;
       event.button.y = y;
       if (SDL_PushEvent(&event) != 1)
         return false;
     }
     return true;
+  }
+
+  // A left double click at the point: a click, then a second one that SDL counts as the second.
+  static bool PushLeftDoubleClick(int32_t x, int32_t y)
+  {
+    return PushClick(x, y, SDL_BUTTON_LEFT) && PushClick(x, y, SDL_BUTTON_LEFT, 2);
   }
 
   // Text typed: the characters as SDL's text input hands them on.

@@ -3,12 +3,13 @@
 
 #include "screens/country/productionview.h"
 #include "screens/country/standinview.h"
+#include "screens/technology/technologyview.h"
 
 #include <memory>
 
 namespace
 {
-// The screens other than production: their windows and automation areas (the economy's is 6, as 5 is the
+// The screens other than production and technology: their windows and automation areas (the economy's is 6, as 5 is the
 // production screen's deployment).
 struct SStandIn
 {
@@ -18,7 +19,6 @@ struct SStandIn
   int32_t area;
 };
 constexpr SStandIn STAND_INS[] = {{0, "country_diplomacy", "topcolor_diplomacy", 0},
-                                  {2, "country_technology", "topcolor_technology", 2},
                                   {3, "country_politics", "topcolor_politics", 3},
                                   {4, "country_espionage", "topcolor_espionage", 4},
                                   {5, "country_economy", "topcolor_economy", 6}};
@@ -32,6 +32,7 @@ void CInGameScreen::RebuildCountryScreens()
     SetCountryView(standIn.index,
                    std::make_unique<CStandInCountryView>(this, standIn.mainWindow, standIn.topWindow, standIn.area));
   SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
+  SetCountryView(CTechnologyView::LIST_INDEX, std::make_unique<CTechnologyView>(this));
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     if (view != nullptr)
       view->SetSkin();

@@ -24,6 +24,7 @@
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/listsync.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -32,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -425,56 +427,16 @@ void CProductionView::SynchronizeQueue()
   const CCountry* country = GetCountry();
   if (queue == nullptr || country == nullptr)
     return;
-  CScrollbar* bar = queue->GetScrollbar();
-  const int32_t scroll = bar != nullptr ? bar->GetValueThousandths() : -1;
-  bool changed = false;
-  int32_t index = 0;
-  int32_t appended = 0;
+  // Economy buildings are never listed here.
+  std::vector<CConstruction*> items;
   for (const CList<CConstruction*>::Node* node = country->GetConstructions().GetHead(); node != nullptr;
        node = node->next)
-  {
-    CConstruction* construction = node->value;
-    // Economy buildings are never listed here.
-    if (construction == nullptr || construction->IsEconomyBuilding())
-      continue;
-    if (index >= queue->GetItemCount())
-    {
-      if (appended == MAX_NEW_ROWS)
-        break;
-      queue->AddItem(std::make_unique<CBuildQueueEntry>(GetController(), *construction, this), false);
-      ++appended;
-      ++index;
-      changed = true;
-      continue;
-    }
-    CBuildQueueEntry* current = GetQueueEntry(index);
-    if (current != nullptr && current->FindConstruction() == construction)
-    {
-      ++index;
-      continue;
-    }
-    CBuildQueueEntry* later = nullptr;
-    for (int32_t other = index + 1; other < queue->GetItemCount() && later == nullptr; ++other)
-      if (CBuildQueueEntry* row = GetQueueEntry(other); row != nullptr && row->FindConstruction() == construction)
-        later = row;
-    auto* position = queue->GetOptions().Find(queue->GetItem(index));
-    if (later != nullptr)
-      queue->InsertOptionBefore(queue->RemoveItem(later, false).release(), position, false);
-    else
-      queue->InsertOptionBefore(new CBuildQueueEntry(GetController(), *construction, this), position, false);
-    ++index;
-    changed = true;
-  }
-  if (index < queue->GetItemCount())
-  {
-    queue->DeleteItemsFrom(index);
-    changed = true;
-  }
-  if (!changed)
-    return;
-  queue->Relayout();
-  if (bar != nullptr && scroll > -1)
-    bar->SetValue(scroll, false, false);
+    if (node->value != nullptr && !node->value->IsEconomyBuilding())
+      items.push_back(node->value);
+  SynchronizeRows<CBuildQueueEntry>(
+      *queue, items, [](const CBuildQueueEntry& row, CConstruction* item) { return row.FindConstruction() == item; },
+      [this](CConstruction* item) { return std::make_unique<CBuildQueueEntry>(GetController(), *item, this); },
+      MAX_NEW_ROWS);
 }
 
 void CProductionView::ToggleAutoDeployment()

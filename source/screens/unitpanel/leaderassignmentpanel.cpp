@@ -15,10 +15,101 @@
 #include "unit/traits.h"
 #include "unit/unit.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int32_t AUTOMATION_ASSIGN_LEADERS = 3;
+
+CLeaderAssignmentPanel::SSortOrder& SortOrder()
+{
+  static CLeaderAssignmentPanel::SSortOrder order;
+  return order;
+}
 } // namespace
+
+CLeaderAssignmentPanel::SSortOrder CLeaderAssignmentPanel::GetSortOrder() { return SortOrder(); }
+
+void CLeaderAssignmentPanel::SetSortOrder(SSortOrder order) { SortOrder() = order; }
+
+std::vector<CLeader*> CLeaderAssignmentPanel::SortLeaders(std::vector<CLeader*> leaders, SSortOrder order)
+{
+  const auto before = [key = order.key](const CLeader* a, const CLeader* b)
+  {
+    switch (key)
+    {
+    case SORT_SKILL:
+      return a->GetSkill() > b->GetSkill();
+    case SORT_TRAITS:
+      return a->GetTraits().GetSize() > b->GetTraits().GetSize();
+    case SORT_RANK:
+      return a->GetRank() > b->GetRank();
+    default:
+      // Byte-wise, as std::string compares.
+      return a->GetName().GetString() < b->GetName().GetString();
+    }
+  };
+  // Ties keep the country's order, so that the list does not shuffle from one press to the next.
+  std::stable_sort(leaders.begin(), leaders.end(), before);
+  if (order.reversed)
+    std::reverse(leaders.begin(), leaders.end());
+  return leaders;
+}
+
+void CLeaderAssignmentPanel::SortBy(ESortKey key)
+{
+  SSortOrder& order = SortOrder();
+  if (order.key == key)
+    order.reversed = !order.reversed;
+  else
+    order = SSortOrder{key, false};
+  FillLeaderList();
+}
+
+CLeaderAssignmentEntry* CLeaderAssignmentPanel::CreateLeaderEntry(const CLeader& leader)
+{
+  const CUnit* unit = m_Unit.Resolve();
+  return unit != nullptr ? new CLeaderAssignmentEntry(m_Controller, leader, *unit, [this] { Hide(); }) : nullptr;
+}
+
+void CLeaderAssignmentPanel::FillLeaderList()
+{
+  CGuiListbox* list = GetLeaderList();
+  const CUnit* unit = m_Unit.Resolve();
+  const CCountry* country = unit != nullptr ? unit->GetOwner().GetCountry() : nullptr;
+  if (list == nullptr || country == nullptr)
+    return;
+  std::vector<CLeader*> kept;
+  for (CLeader* leader : country->GetActiveLeaders())
+    if (leader != nullptr && leader->GetRank() != 0 && unit->IsLeaderTypeSuitable(*leader, false))
+      kept.push_back(leader);
+  kept = SortLeaders(std::move(kept), SortOrder());
+  // The rows taken out, then put back in the new order; a leader without a row gets one, a row without a leader goes.
+  std::vector<std::unique_ptr<CStandardlistboxItem>> rows;
+  while (list->GetItemCount() > 0)
+    rows.push_back(list->RemoveItem(list->GetItem(0), false));
+  for (const CLeader* leader : kept)
+  {
+    CStandardlistboxItem* row = nullptr;
+    for (auto& held : rows)
+      if (auto* entry = dynamic_cast<CLeaderAssignmentEntry*>(held.get()); entry != nullptr && entry->GetLeader() == leader)
+      {
+        row = held.release();
+        break;
+      }
+    if (row == nullptr)
+      row = CreateLeaderEntry(*leader);
+    if (row != nullptr)
+      list->AddOption(row, false);
+  }
+  for (auto& gone : rows)
+    if (gone != nullptr)
+    {
+      gone->Hide();
+      gone->DestroyWindow();
+    }
+  list->Relayout();
+}
 
 CLeaderAssignmentPanel::CLeaderAssignmentPanel(const CUnit& unit, CInGameIdler& controller)
     : m_Controller(controller), m_Unit(&unit)
@@ -50,12 +141,11 @@ CLeaderAssignmentPanel::CLeaderAssignmentPanel(const CUnit& unit, CInGameIdler& 
       m_AutoAssignBox->ClearSilently();
     m_AutoAssignBox->AddObserver(&m_AutoAssign);
   }
-  if (CGuiListbox* list = GetLeaderList(); list != nullptr && country != nullptr)
-    for (CLeader* leader : country->GetActiveLeaders())
-      if (leader != nullptr && unit.IsLeaderTypeSuitable(*leader, false))
-        list->AddOption(new CLeaderAssignmentEntry(controller, *leader, unit, [this] { Hide(); }), false);
-  if (CGuiListbox* list = GetLeaderList())
-    list->Relayout();
+  m_Bindings.Attach(m_Window, "sort_name", m_SortName);
+  m_Bindings.Attach(m_Window, "sort_skill", m_SortSkill);
+  m_Bindings.Attach(m_Window, "sort_traits", m_SortTraits);
+  m_Bindings.Attach(m_Window, "sort_rank", m_SortRank);
+  FillLeaderList();
   Refresh();
   m_Window->Show();
   m_Window->BringToFront();

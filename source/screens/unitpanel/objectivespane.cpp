@@ -22,14 +22,6 @@ namespace
 {
 bool IsAutomated(const CUnit& unit) { return unit.FindTopAIUnit() != nullptr; }
 
-bool HasAgentAbove(const CUnit& unit)
-{
-  for (const CUnit* above = unit.GetParent(); above != nullptr; above = above->GetParent())
-    if (above->GetAIUnit() != nullptr)
-      return true;
-  return false;
-}
-
 void SetBoxFrame(const CFixedWindow* window, const char* name, int32_t frame)
 {
   if (CCheckBox* box = FindCheckBox(window, name))
@@ -71,7 +63,7 @@ bool CObjectivesPane::CanToggleAutomation(const CUnit& unit)
     return false;
   if (unit.GetUnitKind() == CUnit::KIND_THEATRE && const_cast<CUnit&>(unit).GetOwnerTheatre() == nullptr)
     return false;
-  return !HasAgentAbove(unit);
+  return !unitpanel::HasAgentAbove(unit);
 }
 
 void CObjectivesPane::Show()

@@ -48,6 +48,14 @@ CString KindText(const CUnit& unit, const char* suffix)
 
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
+bool HasAgentAbove(const CUnit& unit)
+{
+  for (const CUnit* above = unit.GetParent(); above != nullptr; above = above->GetParent())
+    if (above->GetAIUnit() != nullptr)
+      return true;
+  return false;
+}
+
 CString KindName(const CUnit& unit) { return KindText(unit, "_NAME"); }
 
 CString Decimals(CFixedPoint value, int decimals) { return FormatFixedPoint(value, decimals); }

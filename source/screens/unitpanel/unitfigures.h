@@ -63,6 +63,8 @@ void WriteCounter(const CFixedWindow* window, const CUnit& unit);
 void CounterSizeTooltip(const CUnit& unit, CString& title, CString& text);
 
 CString Localised(const CString& key);
+// Some unit above it has a military AI agent of its own, which then runs this one.
+bool HasAgentAbove(const CUnit& unit);
 // The localised name of the unit's kind.
 CString KindName(const CUnit& unit);
 // The fixed-point value with the decimals, rounded half away from zero.

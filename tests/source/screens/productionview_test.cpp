@@ -95,24 +95,7 @@ protected:
   {
     return row != nullptr && row->GetWindow() != nullptr ? row->GetWindow()->GetButton(name) : nullptr;
   }
-  static std::string Text(const CFixedWindow* window, const char* name)
-  {
-    if (window == nullptr)
-      return "(no window)";
-    if (const CInstantTextBox* box = window->GetInstantTextBox(name))
-      return box->GetText().GetString();
-    const CTextBox* plain = window->GetTextBox(name);
-    return plain != nullptr ? plain->GetText().GetString() : "(none)";
-  }
-  // A frame of the application: the posted commands run, the shown screen updates.
-  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
-  CStandardPostConfirm* OpenConfirm() const
-  {
-    for (const auto& updateable : m_Screen->GetUpdateables())
-      if (auto* confirm = dynamic_cast<CStandardPostConfirm*>(updateable.get()); confirm != nullptr && confirm->IsOpen())
-        return confirm;
-    return nullptr;
-  }
+  CStandardPostConfirm* OpenConfirm() const { return FindOpenDialog<CStandardPostConfirm>(*m_Screen); }
 
   CInGameScreen* m_Screen = nullptr;
   const CSubUnitDefinition* m_Infantry = nullptr;

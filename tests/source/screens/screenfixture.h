@@ -8,6 +8,7 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/inputevent.h"
+#include "gui/textbox.h"
 #include "history/historydatabase.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
@@ -84,6 +85,26 @@ protected:
   }
 
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  // The text of the window's instant text box of the name, else of its text box.
+  static std::string Text(const CFixedWindow* window, const char* name)
+  {
+    if (window == nullptr)
+      return "(no window)";
+    if (const CInstantTextBox* box = window->GetInstantTextBox(name))
+      return box->GetText().GetString();
+    const CTextBox* plain = window->GetTextBox(name);
+    return plain != nullptr ? plain->GetText().GetString() : "(none)";
+  }
+  // A frame of the application: the posted commands run, the shown screen updates.
+  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
+  // The screen's first open dialog of the kind; null without one.
+  template <class Dialog> static Dialog* FindOpenDialog(const CInGameScreen& screen)
+  {
+    for (const auto& updateable : screen.GetUpdateables())
+      if (auto* dialog = dynamic_cast<Dialog*>(updateable.get()); dialog != nullptr && dialog->IsOpen())
+        return dialog;
+    return nullptr;
+  }
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
 
   // Whether every leader of the history files waits in, or serves, its country.

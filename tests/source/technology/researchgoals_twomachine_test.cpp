@@ -5,6 +5,7 @@
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/researchset.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -12,18 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::string ResearchText(const CCountry& country)
-{
-  std::string text;
-  for (const auto& [index, speed] : country.GetResearch())
-    text += std::string(CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index)->GetKey().GetCharPtr()) + " " +
-            std::to_string(speed) + "; ";
-  return text;
-}
-} // namespace
 
 // The host plays WMA, the client LKL; EGT, a computer country, wants radar research (which needs a second level
 // of basic industry) and textile production (which the first level allows).
@@ -46,7 +35,7 @@ TEST_F(TwoMachineTest, OnlyTheHostWalksAComputerCountrysGoalsAndEachStartRunsOnc
       // The country's daily research step, which the AI does not take yet.
       if (host)
         egt.ResearchGoals(50.0f);
-      report.notes["research on day " + std::to_string(day)] = ResearchText(egt);
+      report.notes["research on day " + std::to_string(day)] = ResearchSetText(egt);
     });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24 + 1)))
       report.Fail("stopped at " + DateText(game));

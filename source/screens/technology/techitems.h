@@ -1,0 +1,49 @@
+// The small list items of the technology screen: CEntryForTechCategory, the picture of one technology category,
+// and CSingleResourceItem, one goods amount that starting a research costs.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "gui/listbox.h"
+#include "ingame/tooltiptext.h"
+
+#include <cstdint>
+
+class CGuiObject;
+class CInGameIdler;
+class CTechnologyCategory;
+
+class CEntryForTechCategory : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "tech_category_entry";
+
+  // The small picture is "icon_<key>_small" at the layout's scale, the normal one "icon_<key>"; a name the
+  // graphics lack leaves the layout's picture.
+  CEntryForTechCategory(CInGameIdler* controller, const CTechnologyCategory& category, bool small);
+
+  // The player's "<key>_modifier" described; empty without it.
+  SToolTipText GetToolTip(const CGuiObject* element) const;
+  const CTechnologyCategory& GetCategory() const { return m_Category; }
+
+private:
+  const CTechnologyCategory& m_Category;
+  CInGameIdler* m_Controller;
+};
+
+class CSingleResourceItem : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "single_resource_item";
+
+  CSingleResourceItem(CInGameIdler* controller, CFixedPoint amount, int32_t goods);
+
+  bool OwnsElement(const CGuiObject* element) const;
+  // The goods and amount for "icon" and "amount"; empty for any other element.
+  SToolTipText GetToolTip(const CGuiObject* element) const;
+  CFixedPoint GetAmount() const { return m_Amount; }
+  int32_t GetGoods() const { return m_Goods; }
+
+private:
+  CFixedPoint m_Amount;
+  int32_t m_Goods;
+};

@@ -1,0 +1,419 @@
+// The technology screen on the sample world launched from the setup room: its folder tabs and the tree of the shown
+// folder, the entries' backgrounds, texts and goods items from the player's country, research started and stopped
+// by command through the entries, "start" and the abort dialog, the research list and its sorting, the automation
+// lock, a folder without technologies and a technology without a place, and the screen opened from the top bar
+// through SDL's event queue.
+#include "screens/technology/technologyview.h"
+
+#include "commands/researchcommands.h"
+#include "config/defines.h"
+#include "country/country.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/radiobuttongroup.h"
+#include "gui/textbox.h"
+#include "modifier/flexiblemodifier.h"
+#include "modifier/modifier.h"
+#include "screens/listsync.h"
+#include "screens/technology/currentresearchentry.h"
+#include "screens/technology/techitems.h"
+#include "screens/technology/technologyabortdialog.h"
+#include "screens/technology/techtreeentry.h"
+#include "screens/topbar.h"
+#include "source/screens/screenfixture.h"
+#include "support/goldenimage.h"
+#include "support/scriptio.h"
+#include "technology/researchgoals.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class TechnologyViewTest : public InGameScreenTest
+{
+protected:
+  CInGameScreen& Launch()
+  {
+    CInGameScreen& screen = LaunchFromTheSetupRoom();
+    m_Screen = &screen;
+    return screen;
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+  // Textile production may be started: the first level of basic industry and the money it costs to start.
+  void AllowTextiles() const
+  {
+    Player().GetTechnologyStatus().SetLevel(Technology("basic_industry").GetIndex(), 1);
+    Player().GetStockpile().Set(2, CFixedPoint(1000));
+  }
+  CTechnologyView& View() const { return *dynamic_cast<CTechnologyView*>(m_Screen->GetCountryView(2)); }
+  static const CTechnology& Technology(const char* key)
+  {
+    const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnology(key);
+    EXPECT_NE(technology, nullptr) << key;
+    return *technology;
+  }
+  static const CTechnologyFolder* Folder(const char* key) { return CTechnologyDataBase::GetInstance()->GetFolder(key); }
+  CTechTreeEntry& Entry(const char* key) const
+  {
+    CTechTreeEntry* entry = View().FindTreeEntry(Technology(key));
+    EXPECT_NE(entry, nullptr) << key;
+    return *entry;
+  }
+  static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
+  CButton* Start() const { return View().GetMainWindow()->GetWindow("tech_details")->GetButton("start"); }
+  CCheckBox* Box(const char* name) const { return dynamic_cast<CCheckBox*>(View().GetMainWindow()->GetCheckBox(name)); }
+  CTechnologyAbortDialog* OpenAbortDialog() const { return FindOpenDialog<CTechnologyAbortDialog>(*m_Screen); }
+
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+TEST_F(TechnologyViewTest, TheTopBarOpensTheScreenWithATabPerFolderAndEachTabShowsItsFoldersTree)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  EXPECT_EQ(View().GetAutomationArea(), 2);
+  CFixedWindow* window = View().GetMainWindow();
+  // Each tab is found under its layout name and carries its folder's key, which its click reads.
+  for (const char* folder : {"infantry_folder", "armour_folder", "industry_folder"})
+  {
+    const CButton* tab = window->GetButton(CString("techtree_") + folder);
+    ASSERT_NE(tab, nullptr) << folder;
+    EXPECT_EQ(tab->GetName(), CString(folder));
+  }
+  EXPECT_EQ(View().GetCurrentFolder(), Folder("infantry_folder")) << "the first folder in the database's order";
+  ASSERT_EQ(View().GetTreeEntries().size(), 1u);
+  EXPECT_EQ(&View().GetTreeEntries()[0]->GetTechnology(), &Technology("infantry_weapons"));
+
+  SClickAccess::Click(window->GetButton("techtree_industry_folder"));
+  EXPECT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  std::vector<std::string> keys;
+  for (const auto& entry : View().GetTreeEntries())
+    keys.push_back(entry->GetTechnology().GetKey().GetString());
+  EXPECT_EQ(keys, (std::vector<std::string>{"basic_industry", "textile_production", "radar_research"}))
+      << "in the database's order";
+  const CInstantTextBox* shown = window->GetInstantTextBox("techtree_industry_folder_text");
+  const CInstantTextBox* left = window->GetInstantTextBox("techtree_infantry_folder_text");
+  EXPECT_EQ(shown->GetFontName(), CString("Arial_11_bold_glow"));
+  EXPECT_FLOAT_EQ(shown->GetColor().GetRed(), 75.0f / 255.0f);
+  EXPECT_FLOAT_EQ(shown->GetColor().GetGreen(), 1.0f);
+  EXPECT_EQ(left->GetFontName(), CString("Arial_11_bold_black"));
+  EXPECT_FLOAT_EQ(left->GetColor().GetGreen(), 0.0f);
+  EXPECT_EQ(window->GetButton("techtree_industry_folder")->GetFrame(), 2);
+  EXPECT_EQ(window->GetButton("techtree_infantry_folder")->GetFrame(), 1);
+
+  // Hidden, the tree goes; shown again, the folder's tree is back.
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"));
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+  EXPECT_TRUE(View().GetTreeEntries().empty());
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  EXPECT_EQ(View().GetTreeEntries().size(), 3u);
+}
+
+TEST_F(TechnologyViewTest, AnEntrysBackgroundTimeCostAndLevelFollowThePlayersCountryAndTheTab)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  CTechnologyStatus& status = Player().GetTechnologyStatus();
+  AllowTextiles();
+  Frame();
+  // Radar research wants a second level of basic industry: not to be started now, yet a goal as any other.
+  EXPECT_STREQ(Entry("radar_research").GetShownBackground(), "bg_cant");
+  EXPECT_STREQ(Entry("textile_production").GetShownBackground(), "bg_oneshot");
+  EXPECT_STREQ(Entry("basic_industry").GetShownBackground(), "bg_endless");
+  View().GetTabGroup()->OnClickChecked(Box("goals_checkbox"));
+  EXPECT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_GOALS);
+  EXPECT_EQ(Start()->GetText().GetString(), Localised("ITEM_ADD_GOAL"));
+  Frame();
+  EXPECT_STREQ(Entry("radar_research").GetShownBackground(), "bg_oneshot");
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  EXPECT_EQ(View().GetGoalCandidate(), &Technology("radar_research")) << "a click on the goals tab";
+  Frame();
+  EXPECT_STREQ(Entry("radar_research").GetShownBackground(), "bg_goal_selected");
+  View().GetTabGroup()->OnClickChecked(Box("current_research_checkbox"));
+  Frame();
+
+  // The selected technology's six backgrounds take frame 2 on the next refresh, the others keep 1.
+  for (const char* name : CTechTreeEntry::BACKGROUNDS)
+  {
+    EXPECT_EQ(Entry("radar_research").GetWindow()->GetButton(name)->GetFrame(), 2) << name;
+    EXPECT_EQ(Entry("textile_production").GetWindow()->GetButton(name)->GetFrame(), 1) << name;
+  }
+
+  // A cost modifier below the cap counts as the cap, in yellow and without the money sign.
+  const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP);
+  ASSERT_LT(cap, CFixedPoint());
+  EXPECT_EQ(Text(Entry("radar_research").GetWindow(), "cost"), "$120");
+  CFlexibleModifier& modifier = Player().GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue("radar_research_cost", cap - CFixedPoint(0.25));
+  Frame();
+  EXPECT_EQ(Text(Entry("radar_research").GetWindow(), "cost"),
+            "\xA7Y" + CString(CFixedPoint(120) + CFixedPoint(120) * cap, 0).GetString() + "\xA7W");
+  modifier.AddValue("radar_research_cost", CFixedPoint(0.25) - cap);
+
+  // Several levels: the next level in the name and the share done as progress, "max" at the top.
+  const struct
+  {
+    int32_t level;
+    std::string name;
+    int32_t progress;
+  } levels[] = {{1, ": 2", 33}, {2, ": 3", 66}, {3, ": " + Localised("TECH_MAX"), 100}};
+  for (const auto& l : levels)
+  {
+    status.SetLevel(Technology("basic_industry").GetIndex(), l.level);
+    Frame();
+    CFixedWindow* entry = Entry("basic_industry").GetWindow();
+    EXPECT_EQ(Text(entry, "name"), Technology("basic_industry").GetName().GetString() + l.name) << l.level;
+    EXPECT_EQ(entry->GetIcon("progress")->GetFrame(), l.progress) << l.level;
+  }
+  EXPECT_STREQ(Entry("basic_industry").GetShownBackground(), "bg_cant") << "nothing left to research";
+  // In months; yellow, as the country's research takes another time than the technology's own hundred days.
+  const std::string time = Text(Entry("radar_research").GetWindow(), "time");
+  EXPECT_EQ(time.rfind("\xA7Y", 0), 0u) << time;
+  EXPECT_NE(time.find("\xA7W months"), std::string::npos) << time;
+}
+
+TEST_F(TechnologyViewTest, ADoubleClickStartsAResearchByCommandAndStartOffersToStopItThroughTheDialog)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  AllowTextiles();
+  const CTechnology& textiles = Technology("textile_production");
+  const CTechnology& radar = Technology("radar_research");
+  Frame();
+  // Not to be researched now: nothing is posted.
+  Entry("radar_research").OnDoubleClicked();
+  Frame();
+  EXPECT_FALSE(IsResearching(Player(), radar));
+
+  SClickAccess::Click(Entry("textile_production").GetWindow()->GetButton("bg_oneshot"));
+  EXPECT_EQ(View().GetSelectedTechnology(), &textiles);
+  Entry("textile_production").OnDoubleClicked();
+  EXPECT_FALSE(IsResearching(Player(), textiles)) << "the command runs with the session's frame";
+  Frame();
+  ASSERT_TRUE(IsResearching(Player(), textiles));
+  EXPECT_EQ(Player().GetResearch().at(textiles.GetIndex()), CTechnologyView::START_SPEED);
+  EXPECT_EQ(Start()->GetText().GetString(), Localised("cancel"));
+  EXPECT_EQ(Text(View().GetMainWindow(), "projects_label"), "\xA7" "F" + std::to_string(Player().GetResearch().size()));
+  View().GetTabGroup()->OnClickChecked(Box("goals_checkbox"));
+  EXPECT_EQ(Start()->GetText().GetString(), Localised("ITEM_ADD_GOAL"));
+  View().GetTabGroup()->OnClickChecked(Box("current_research_checkbox"));
+
+  // "start" on a research running asks first; agreeing posts the stop.
+  SClickAccess::Click(Start());
+  CTechnologyAbortDialog* dialog = OpenAbortDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(&dialog->GetTechnology(), &textiles);
+  EXPECT_FALSE(dialog->GetWindow()->GetInstantTextBox("chance_string")->IsVisible());
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  EXPECT_EQ(dialog->GetLeftShield(), screen.GetPlayerTag());
+  SClickAccess::Click(dialog->GetAgreeButton());
+  Frame();
+  EXPECT_FALSE(IsResearching(Player(), textiles));
+  EXPECT_EQ(OpenAbortDialog(), nullptr);
+
+  // A research that ended while the dialog was open: the stop is refused and the dialog closes all the same.
+  View().StartResearch(&textiles);
+  Frame();
+  View().StartResearch(&textiles);
+  dialog = OpenAbortDialog();
+  ASSERT_NE(dialog, nullptr);
+  CStopResearchCommand meanwhile(screen.GetPlayerTag(), &textiles);
+  meanwhile.SetSenderMachineId(screen.GetLocalMachineId());
+  ASSERT_TRUE(meanwhile.IsValid());
+  meanwhile.Execute();
+  const auto research = Player().GetResearch();
+  SClickAccess::Click(dialog->GetAgreeButton());
+  Frame();
+  EXPECT_EQ(Player().GetResearch(), research);
+  EXPECT_EQ(OpenAbortDialog(), nullptr);
+}
+
+TEST_F(TechnologyViewTest, TheGoodsToStartARoundTheirAmountsAndMoneyIsNeverAnItem)
+{
+  CInGameScreen& screen = Launch();
+  const struct
+  {
+    double amount;
+    const char* shown;
+  } amounts[] = {{2.5, "3"}, {0.4, "0"}, {10.0, "10"}};
+  for (const auto& a : amounts)
+  {
+    CSingleResourceItem item(&screen, CFixedPoint(a.amount), 4);
+    EXPECT_EQ(Text(item.GetWindow(), "amount"), a.shown) << a.amount;
+    EXPECT_TRUE(item.OwnsElement(item.GetWindow()->GetIcon("icon")));
+    EXPECT_FALSE(item.GetToolTip(item.GetWindow()->GetIcon("icon")).title.IsEmpty());
+    EXPECT_TRUE(item.GetToolTip(item.GetWindow()).title.IsEmpty()) << "neither the icon nor the amount";
+  }
+  // Armour doctrine costs 50 money and 10 metal to start; textiles 20 money alone.
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("armour_folder"));
+  const CGuiListbox* goods = Entry("armour_doctrine").GetWindow()->GetListbox("initial_box");
+  ASSERT_EQ(goods->GetItemCount(), 1);
+  const auto* metal = dynamic_cast<const CSingleResourceItem*>(goods->GetItem(0));
+  ASSERT_NE(metal, nullptr);
+  EXPECT_EQ(metal->GetGoods(), 4);
+  EXPECT_EQ(metal->GetAmount(), CFixedPoint(10));
+  EXPECT_EQ(Entry("armour_doctrine").GetWindow()->GetListbox("input_box")->GetItemCount(), 2) << "its two categories";
+  View().ShowFolder(Folder("industry_folder"));
+  EXPECT_EQ(Entry("textile_production").GetWindow()->GetListbox("initial_box")->GetItemCount(), 0);
+}
+
+TEST_F(TechnologyViewTest, UnderTheAIStartIsDisabledEveryFrameAndTheTabsAndTreeStayUsable)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  AllowTextiles();
+  Box("automate_checkbox")->Check();
+  Frame();
+  ASSERT_EQ(State().GetLocalPlayer().GetAutomation(CTechnologyView::AUTOMATION_AREA), 1) << "by command";
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  View().ApplyAutomationLock();
+  EXPECT_TRUE(View().GetMainWindow()->IsDisabled());
+  EXPECT_FALSE(View().GetMainWindow()->GetButton("techtree_armour_folder")->IsDisabled());
+  EXPECT_FALSE(View().GetMainWindow()->GetWindow("tech_tree")->IsDisabled());
+  View().ShowFolder(Folder("industry_folder"));
+  SClickAccess::Click(Entry("textile_production").GetWindow()->GetButton("bg_oneshot"));
+  for (int32_t frame = 0; frame < 3; ++frame)
+  {
+    Frame();
+    EXPECT_TRUE(Start()->IsDisabledState()) << frame;
+  }
+  State().GetLocalPlayer().SetAutomation(CTechnologyView::AUTOMATION_AREA, 0);
+  Frame();
+  EXPECT_FALSE(Start()->IsDisabledState());
+}
+
+TEST_F(TechnologyViewTest, TheResearchListFollowsTheSetAndBothSortButtonsShareOneDirection)
+{
+  CInGameScreen& screen = Launch();
+  // Three researches of different money a day; the cheapest stands still.
+  AllowTextiles();
+  Player().StartResearch(Technology("radar_research"), 4);
+  Player().StartResearch(Technology("basic_industry"), 2);
+  Player().StartResearch(Technology("textile_production"), 0);
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_NE(list, nullptr);
+  const auto rows = [list]
+  {
+    std::vector<std::string> keys;
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      keys.push_back(dynamic_cast<CCurrentResearchEntry*>(list->GetItem(index))->GetTechnology().GetKey().GetString());
+    return keys;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"basic_industry", "textile_production", "radar_research"})) << "set order";
+  EXPECT_TRUE(list->GetItem(1)->GetWindow()->GetButton("bg_current_red")->IsVisible()) << "speed 0";
+  EXPECT_FALSE(list->GetItem(1)->GetWindow()->GetButton("bg_current_green")->IsVisible());
+
+  CFixedWindow* tab = View().GetMainWindow()->GetWindow("current_research_tab");
+  SClickAccess::Click(tab->GetButton("sort_cost"));
+  EXPECT_TRUE(View().IsSortAscending());
+  EXPECT_EQ(rows(), (std::vector<std::string>{"textile_production", "basic_industry", "radar_research"})) << "cheapest first";
+  // The date button turns the same direction: the latest end first, the research at speed 0 (ending today) last.
+  SClickAccess::Click(tab->GetButton("sort_date"));
+  EXPECT_FALSE(View().IsSortAscending());
+  EXPECT_EQ(rows().back(), "textile_production");
+  Frame();
+  EXPECT_EQ(rows().back(), "textile_production") << "the sorted order lasts while the set keeps its size";
+
+  // One research more: the rows follow the set's order again.
+  Player().StartResearch(Technology("infantry_weapons"), 2);
+  Frame();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"basic_industry", "textile_production", "radar_research", "infantry_weapons"}));
+}
+
+TEST_F(TechnologyViewTest, ThreeHundredResearchRowsAppearOverThreeRebuildsOfAtMost128)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CGuiListbox* list = View().GetResearchList();
+  ASSERT_NE(list, nullptr);
+  std::vector<const CTechnology*> research(300, &Technology("radar_research"));
+  const auto shows = [](const CCurrentResearchEntry& row, const CTechnology* item) { return &row.GetTechnology() == item; };
+  const auto make = [&screen](const CTechnology* item) { return std::make_unique<CCurrentResearchEntry>(&screen, *item); };
+  for (const int32_t count : {128, 256, 300, 300})
+  {
+    SynchronizeRows<CCurrentResearchEntry>(*list, research, shows, make, CTechnologyView::MAX_NEW_ROWS);
+    EXPECT_EQ(list->GetItemCount(), count);
+  }
+  research.resize(2);
+  EXPECT_TRUE(SynchronizeRows<CCurrentResearchEntry>(*list, research, shows, make, CTechnologyView::MAX_NEW_ROWS));
+  EXPECT_EQ(list->GetItemCount(), 2) << "rows past the set go";
+}
+
+TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnologyWithoutAPlaceStaysHidden)
+{
+  CInGameScreen& screen = Launch();
+  // Both are the database's until the next test loads it again.
+  CTechnologyDataBase& database = *CTechnologyDataBase::GetInstance();
+  const CTechnologyFolder* empty = database.AddFolder("empty_folder");
+  CTechnology* unplaced = database.AddTechnology("unplaced_technology");
+  MakeReader("folder = industry_folder", false, "unplaced.txt")->ReadObject(*unplaced);
+  ASSERT_EQ(unplaced->GetFolder(), Folder("industry_folder"));
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(empty);
+  EXPECT_EQ(View().GetCurrentFolder(), empty);
+  EXPECT_TRUE(View().GetTreeEntries().empty());
+  Frame();
+
+  View().ShowFolder(Folder("industry_folder"));
+  ASSERT_EQ(View().GetTreeEntries().size(), 4u);
+  const CFixedWindow* tree = View().GetMainWindow()->GetWindow("tech_tree");
+  EXPECT_FALSE(Entry("unplaced_technology").GetWindow()->IsVisible());
+  EXPECT_FALSE(tree->Contains(Entry("unplaced_technology").GetWindow()));
+  EXPECT_TRUE(tree->Contains(Entry("radar_research").GetWindow()));
+  Frame();
+  // The rest of the tree works as before.
+  AllowTextiles();
+  Entry("textile_production").OnDoubleClicked();
+  Frame();
+  EXPECT_TRUE(IsResearching(Player(), Technology("textile_production")));
+}
+
+namespace
+{
+class TechnologyViewGLTest : public SdlClickTest<TechnologyViewTest>
+{
+};
+} // namespace
+
+TEST_F(TechnologyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndStartsAResearchWithADoubleClick)
+{
+  CInGameScreen& screen = Launch();
+  AllowTextiles();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  // The mouse away from every element, so that no tooltip shows.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
+  ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  const CPoint<int32_t> textiles = CentreOf(*Entry("textile_production").GetWindow()->GetButton("bg_oneshot"));
+  Mouse().SetPosition(textiles);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftDoubleClick(textiles.x, textiles.y)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(IsResearching(Player(), Technology("textile_production")));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_research_started.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
