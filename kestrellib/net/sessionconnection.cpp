@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <random>
 
 namespace
 {
@@ -167,6 +168,15 @@ void CSessionConnection::LimitHost(_ENetHost* host)
     return;
   host->maximumPacketSize = MAX_PACKET_SIZE;
   host->maximumWaitingData = MAX_WAITING_DATA;
+  SeedConnectionIds(host);
+}
+
+void CSessionConnection::SeedConnectionIds(_ENetHost* host)
+{
+  if (host == nullptr)
+    return;
+  std::random_device source;
+  host->randomSeed = source();
 }
 
 uint32_t CSessionConnection::Now() { return enet_time_get(); }

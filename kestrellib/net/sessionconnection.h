@@ -133,6 +133,11 @@ public:
   static const int32_t* GetPeerMachineId(const _ENetPeer* peer);
   static void SetPeerMachineId(_ENetPeer* peer, int32_t machineId);
   static void ClearPeerMachineId(_ENetPeer* peer);
+  // Draws the host's connection ids from the system's random source. ENet seeds them from the host's address
+  // and the second: a host made where the last one was freed, within the second, offers the same ids, and a
+  // host that still holds the old peer refuses a new one from the same port, by chance the same, until it times
+  // out.
+  static void SeedConnectionIds(_ENetHost* host);
 
 protected:
   // Takes the host; a previous one is destroyed.

@@ -249,7 +249,21 @@ void CAIUnit::OrganiseUnits() { Step("CAIUnit::OrganiseUnits"); }
 void CAIUnit::DistributeObjectives() { Step("CAIUnit::DistributeObjectives"); }
 void CAIUnit::MoveHQ() { Step("CAIUnit::MoveHQ"); }
 void CAIUnit::CalcProtectAreas() { Step("CAIUnit::CalcProtectAreas"); }
-void CAIUnit::SetStance(int32_t stance) { Step("CAIUnit::SetStance"); }
+void CAIUnit::SetStance(int32_t stance)
+{
+  Step("CAIUnit::SetStance");
+  m_AxisPlanned = true;
+  if (const CUnit* unit = GetUnit())
+    Post(std::make_unique<CSetPlanAttributesCommand>(unit, true, stance,
+                                                     CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
+                                                     CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
+                                                     -CFixedPoint::One(), -CFixedPoint::One()));
+  for (CAIAgent* child : GetChildren())
+    if (auto* sub = dynamic_cast<CAIUnit*>(child))
+      sub->SetStance(stance);
+  // The fronts and the defence line are weighed again once their phases are built.
+  UpdatePlanAxis();
+}
 float CAIUnit::CalcFrontCoverage()
 {
   Step("CAIUnit::CalcFrontCoverage");

@@ -136,7 +136,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false,
      &Create<CChangeStockCommand>},
     {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, &Create<CStartResearchCommand>},
-    {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, nullptr},
+    {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, &Create<CStopResearchCommand>},
     {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false, nullptr},
     {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false, nullptr},
     {"CChangeResearchInvestmentCommand", "change_research_investment", KEYWORD_CHANGE_RESEARCH_INVESTMENT,

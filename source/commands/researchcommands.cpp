@@ -35,6 +35,7 @@ template <class Kind, int32_t type> CCountry* TResearchCommand<Kind, type>::Find
 }
 
 template class TResearchCommand<CStartResearchCommand, KEYWORD_START_RESEARCH>;
+template class TResearchCommand<CStopResearchCommand, KEYWORD_STOP_RESEARCH>;
 template class TResearchCommand<CChangeResearchInvestmentCommand, KEYWORD_CHANGE_RESEARCH_INVESTMENT>;
 
 void CStartResearchCommand::Execute()
@@ -46,6 +47,15 @@ void CStartResearchCommand::Execute()
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
     KLOG_AT("economicalcommands", 242, LOG_VAK_DEBUG)
         << "**research started for " << m_Country.GetName() << ": " << m_Technology->GetName() << std::endl;
+  country->UpdateAvailableBudget();
+}
+
+void CStopResearchCommand::Execute()
+{
+  CCountry* country = FindValidCountry(true);
+  if (country == nullptr)
+    return;
+  CResearchGoals(*country).StopResearch(*m_Technology);
   country->UpdateAvailableBudget();
 }
 

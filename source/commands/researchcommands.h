@@ -1,5 +1,5 @@
-// The commands of a country's research: starting a technology at a speed and changing the speed of one in
-// research.
+// The commands of a country's research: starting a technology at a speed, stopping one and changing the speed of
+// one in research.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -68,6 +68,26 @@ public:
     using Self = CStartResearchCommand;
     return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
                       RangeField(KEYWORD_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
+  }
+};
+
+class CStopResearchCommand : public TResearchCommand<CStopResearchCommand, KEYWORD_STOP_RESEARCH>
+{
+public:
+  CStopResearchCommand() = default;
+  CStopResearchCommand(const CCountryTag& country, const CTechnology* technology)
+      : TResearchCommand(country, technology, 0)
+  {
+  }
+  // A technology in the country's research.
+  bool IsValid() const override { return FindValidCountry(true) != nullptr; }
+  // The technology leaves the research, what was paid into it kept; the budget is worked out anew.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CStopResearchCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology)};
   }
 };
 

@@ -92,6 +92,14 @@ bool IsResearching(const CCountry& country, const CTechnology& technology)
   return country.GetResearch().count(technology.GetIndex()) != 0;
 }
 
+void CResearchGoals::StopResearch(const CTechnology& technology)
+{
+  // The country, which does not grow, offers its research set only for reading; the set itself is not const, and
+  // the country this record holds is not either.
+  auto& research = const_cast<std::map<int32_t, int32_t>&>(m_Country.GetResearch());
+  research.erase(technology.GetIndex());
+}
+
 float CResearchGoals::Research(float budget)
 {
   const bool logged = IsLogCategoryEnabled(LOG_VAK_DEBUG);

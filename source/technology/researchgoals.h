@@ -27,6 +27,8 @@ public:
   CFixedPoint GetCost() const;
   // "key" (priority 2) or "key|priority"; a key that names no technology is logged.
   void Add(const CString& text);
+  // The technology leaves the research; what was paid into it stays with the research state.
+  void StopResearch(const CTechnology& technology);
   // The starts noted under the goal.
   int32_t CountStarts(const CTechnology& goal) const;
 

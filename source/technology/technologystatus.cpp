@@ -297,7 +297,9 @@ bool CTechnologyStatus::StartResearch(const CTechnology& technology)
   SetCostBasis(index, GetNextCostBasis(technology));
   SetTimeFactor(index, GetResearchTimeFactor(technology));
   ClearProgress(index);
-  m_BeingResearched.push_back(&technology);
+  // A research stopped keeps its place here, so one started again is not listed twice.
+  if (std::find(m_BeingResearched.begin(), m_BeingResearched.end(), &technology) == m_BeingResearched.end())
+    m_BeingResearched.push_back(&technology);
   return true;
 }
 

@@ -11,11 +11,14 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "log/logcategories.h"
+#include "combat/combat.h"
 #include "screens/unitpanel/childunitswindow.h"
+#include "screens/unitpanel/combatentry.h"
 #include "screens/unitpanel/loadedunitswindow.h"
 #include "screens/unitpanel/objectivespane.h"
 #include "screens/unitpanel/parentunitentry.h"
 #include "screens/unitpanel/selectupgradeentry.h"
+#include "screens/unitpanel/stancepane.h"
 #include "screens/unitpanel/subunitentry.h"
 #include "screens/unitpanel/subunitswindow.h"
 #include "screens/unitpanel/supportpane.h"
@@ -121,13 +124,16 @@ void CSingleUnitPanel::Rebuild()
     list->AddOption(new CParentUnitEntry(m_Owner, *ancestor), false);
   list->AddOption(new CUnitView(*unit, m_Owner, true), false);
   list->AddOption(new CObjectivesPane(m_Owner, *unit), false);
-  // The stance pane and the battles' blocks are not built: their places stay empty.
+  if (unit->GetParent() == nullptr && unit->FindTopAIUnit() != nullptr)
+    list->AddOption(new CStancePane(m_Owner, *unit), false);
   list->AddOption(new CSupportPane(m_Owner, *unit), false);
   list->AddOption(new CWindowForSubUnitsEntry(m_Owner, *unit, m_Expansion, this), false);
   if (unit->CountChildrenNotOnCarriers() > 0)
     list->AddOption(new CWindowForChildUnitsEntry(m_Owner, *unit, m_Expansion), false);
   if (unit->IsNavy() || unit->IsAir())
     list->AddOption(new CWindowForLoadedUnitsEntry(m_Owner, *unit, m_Expansion), false);
+  for (const auto& [member, combat] : BattlesOf(*unit))
+    list->AddOption(new CCombatEntry(m_Owner, *member, *combat), false);
   m_Shape = ShapeOf(*unit);
   m_Dirty = false;
   if (m_UpgradeWindow != nullptr)
@@ -139,6 +145,26 @@ void CSingleUnitPanel::Rebuild()
   list->Relayout();
 }
 
+std::vector<std::pair<const CUnit*, const CCombat*>> CSingleUnitPanel::BattlesOf(const CUnit& unit)
+{
+  std::vector<std::pair<const CUnit*, const CCombat*>> battles;
+  for (const CCombat* combat : unit.GetCombats())
+    if (combat != nullptr && CCombatEntry::IsActive(*combat))
+      battles.emplace_back(&unit, combat);
+  if (const CCombat* bombing = unit.GetBombing(); bombing != nullptr && CCombatEntry::IsActive(*bombing))
+    battles.emplace_back(&unit, bombing);
+  // A carrier fleet's wings bomb from its decks.
+  bool carrier = false;
+  for (const auto& subUnit : unit.GetSubUnits())
+    carrier = carrier || subUnit->GetDefinition().GetCarrierSize() > CFixedPoint();
+  if (unit.IsNavy() && carrier)
+    for (const CUnit* child : unit.GetChildren())
+      if (child != nullptr && child->IsAir() && child->GetBombing() != nullptr &&
+          CCombatEntry::IsActive(*child->GetBombing()))
+        battles.emplace_back(child, child->GetBombing());
+  return battles;
+}
+
 CSingleUnitPanel::SShape CSingleUnitPanel::ShapeOf(const CUnit& unit)
 {
   SShape shape;
@@ -147,8 +173,7 @@ CSingleUnitPanel::SShape CSingleUnitPanel::ShapeOf(const CUnit& unit)
     shape.ancestors += above != &unit ? 1 : 0;
     shape.agent = shape.agent || above->GetAIUnit() != nullptr;
   }
-  // Every battle counts, though its block is not built yet.
-  shape.battles = unit.GetCombats().GetSize() + (unit.GetBombing() != nullptr ? 1 : 0);
+  shape.battles = static_cast<int32_t>(BattlesOf(unit).size());
   // The lists refresh their rows but do not fill themselves anew: a unit that joins or leaves rebuilds the panel.
   shape.children = unit.GetChildren().GetSize();
   shape.subUnits = static_cast<int32_t>(unit.GetSubUnits().size());

@@ -11,6 +11,10 @@
 #include "screens/unitpanel/unitlistwindow.h"
 #include "script/id.h"
 
+#include <utility>
+#include <vector>
+
+class CCombat;
 class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
@@ -98,6 +102,9 @@ private:
     bool operator==(const SShape&) const = default;
   };
   static SShape ShapeOf(const CUnit& unit);
+  // The unit's active battles, its active bombing, and a carrier fleet's wings' active bombings, each with the
+  // unit that fights it.
+  static std::vector<std::pair<const CUnit*, const CCombat*>> BattlesOf(const CUnit& unit);
   SShape m_Shape;
   bool m_Dirty = false;
   // Which lists are open, kept from one unit's panel to the next; this machine's own, never saved.

@@ -284,7 +284,9 @@ void CSupportPane::BuildToolTip(SToolTipText& result, const CGuiObject* element)
 
 void CSupportPane::OnAttach()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The attachment panel is not built yet" << std::endl;
+  m_AttachmentPanel.reset();
+  if (const CUnit* unit = m_Unit.Resolve())
+    m_AttachmentPanel = std::make_unique<CUnitAttachmentPanel>(m_Controller, *unit);
 }
 
 void CSupportPane::OnDetach()

@@ -7,8 +7,11 @@
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/unitpanel/checkboxbindings.h"
+#include "screens/unitpanel/unitattachmentpanel.h"
 #include "screens/unitpanel/unitviewbaseentry.h"
 #include "script/id.h"
+
+#include <memory>
 
 class CInGameIdler;
 class CSingleUnitPanel;
@@ -54,6 +57,8 @@ public:
   void OnToggleScorchedEarth();
 
   const CID& GetPendingUnit() const { return m_Pending; }
+  // The panel the last "attach_button" opened; null before.
+  CUnitAttachmentPanel* GetAttachmentPanel() const { return m_AttachmentPanel.get(); }
   CUnit* GetUnit() const { return m_Unit.Resolve(); }
 
 private:
@@ -62,6 +67,7 @@ private:
   CInGameIdler& m_Controller;
   SUnitReference m_Unit;
   CID m_Pending;
+  std::unique_ptr<CUnitAttachmentPanel> m_AttachmentPanel;
   CButtonObserverGlue<CSupportPane> m_Attach{this, &CSupportPane::OnAttach};
   CButtonObserverGlue<CSupportPane> m_Detach{this, &CSupportPane::OnDetach};
   CButtonObserverGlue<CSupportPane> m_Disband{this, &CSupportPane::OnDisband};

@@ -21,7 +21,7 @@ public:
   virtual void UpdateContents() {}
   // The tooltip of the element, which lies in the block; the empty record for an element it has none for.
   virtual void BuildToolTip(SToolTipText& result, const CGuiObject* element) = 0;
-  bool OwnsElement(const CGuiObject* element) const { return element != nullptr && Contains(element); }
+  virtual bool OwnsElement(const CGuiObject* element) const { return element != nullptr && Contains(element); }
 };
 
 struct SUnitReference

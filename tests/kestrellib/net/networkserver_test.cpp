@@ -361,6 +361,22 @@ TEST_F(NetworkServerTest, ANewcomerGetsTheGameStateAndTheCommandsDueInItsPoll)
   EXPECT_EQ(Values(CRunLog::Get().Of("host")), (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A peer that vanished without a word is held until it times out; the next one made from the same port, as the
+// system may hand out again, still gets in at once.
+TEST_F(NetworkServerTest, APeerFromTheSamePortAsOneThatVanishedIsLetIn)
+{
+  uint16_t port = 0;
+  {
+    CRawPeer gone;
+    Connect(gone);
+    port = gone.GetLocalPort();
+    ASSERT_NE(port, 0);
+  }
+  CRawPeer next(port);
+  next.StartConnect(m_Port);
+  EXPECT_TRUE(WaitUntil([&] { return next.m_Connected; }, [&] { PumpAll({&next}); }, std::chrono::seconds(3)));
+}
+
 TEST_F(NetworkServerTest, HostileInputIsLoggedAndDropped)
 {
   const CByteBlob name = MakeNameMessage("Ann");

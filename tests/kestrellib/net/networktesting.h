@@ -404,10 +404,17 @@ struct SPacket
 class CRawPeer
 {
 public:
-  CRawPeer()
+  // On the loopback address's given port, or on any free port.
+  explicit CRawPeer(uint16_t localPort = 0)
   {
-    m_Host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress local{};
+    local.host = Loopback();
+    local.port = localPort;
+    m_Host = enet_host_create(localPort == 0 ? nullptr : &local, 1, 2, 0, 0);
     EXPECT_NE(m_Host, nullptr);
+    // A test makes one peer after another, the next where the last was freed: with ENet's own seed, one that
+    // got the last one's port would be refused while the host still holds the last one.
+    CSessionConnection::SeedConnectionIds(m_Host);
   }
   ~CRawPeer()
   {
@@ -415,6 +422,11 @@ public:
       enet_host_destroy(m_Host);
   }
   CRawPeer(const CRawPeer&) = delete;
+  uint16_t GetLocalPort() const
+  {
+    ENetAddress own{};
+    return enet_socket_get_address(m_Host->socket, &own) == 0 ? own.port : 0;
+  }
   CRawPeer& operator=(const CRawPeer&) = delete;
 
   void StartConnect(uint16_t port, uint32_t address = Loopback())

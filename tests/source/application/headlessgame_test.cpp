@@ -1784,37 +1784,40 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.
     std::set<std::string> proposals;
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &proposals](int32_t)
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &proposals](int32_t day)
     {
       for (const CCountry* country : game.GetGameState().GetCountries())
         for (const CCountry* other : game.GetGameState().GetCountries())
           if (country->HasDiplomatEnroute(other->GetCountryTag()))
             proposals.insert(std::string(country->GetCountryTag().GetTag()) + ">" +
                              other->GetCountryTag().GetTag() + " ");
+      // At the last day's hour, not once AdvanceTo returns: a client may have run the host's next tick by then.
+      if (day != DAYS)
+        return;
+      // The sample world's events: the countries whose rolled event set their flag.
+      std::string harvests;
+      for (CCountry* country : game.GetGameState().GetCountries())
+        if (country->GetFlags().IsFlagSet("good_harvest"))
+          harvests += std::string(country->GetCountryTag().GetTag()) + " ";
+      report.notes["harvests"] = harvests;
+      report.notes["congress"] = std::to_string(game.GetGameState().GetGlobalFlags().IsFlagSet("first_congress"));
+      // The daily hook's answer: the countries it marked, and its firings still waiting for their pick.
+      std::string kept;
+      for (CCountry* country : game.GetGameState().GetCountries())
+        if (country->GetFlags().IsFlagSet("first_day_kept"))
+          kept += std::string(country->GetCountryTag().GetTag()) + " ";
+      report.notes["first day kept"] = kept;
+      int32_t waiting = 0;
+      for (const SPendingEventPick& pick : game.GetGameState().GetPendingEventPicks().GetPicks())
+        waiting += pick.event == 1013 ? 1 : 0;
+      report.notes["daily answers waiting"] = std::to_string(waiting);
     });
     if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
       report.Fail("stopped at " + DateText(game));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
     report.notes["script errors"] = std::to_string(ScriptErrors(log).size());
     report.notes["proposals"] = std::accumulate(proposals.begin(), proposals.end(), std::string());
-    // The sample world's events: the countries whose rolled event set their flag, and the AI's picks.
-    std::string harvests;
-    for (CCountry* country : game.GetGameState().GetCountries())
-      if (country->GetFlags().IsFlagSet("good_harvest"))
-        harvests += std::string(country->GetCountryTag().GetTag()) + " ";
-    report.notes["harvests"] = harvests;
-    report.notes["congress"] = std::to_string(game.GetGameState().GetGlobalFlags().IsFlagSet("first_congress"));
     report.notes["AI picks"] = std::to_string(CEventManager::GetInstance()->GetPostedPicks().size());
-    // The daily hook's answer: the countries it marked, and its firings still waiting for their pick.
-    std::string kept;
-    for (CCountry* country : game.GetGameState().GetCountries())
-      if (country->GetFlags().IsFlagSet("first_day_kept"))
-        kept += std::string(country->GetCountryTag().GetTag()) + " ";
-    report.notes["first day kept"] = kept;
-    int32_t waiting = 0;
-    for (const SPendingEventPick& pick : game.GetGameState().GetPendingEventPicks().GetPicks())
-      waiting += pick.event == 1013 ? 1 : 0;
-    report.notes["daily answers waiting"] = std::to_string(waiting);
     // The countries this machine holds AI objects for, in the AI list's order, with full control or not.
     std::string objects;
     for (const CTorAI* ai : game.GetGameState().GetAIs())

@@ -12,9 +12,11 @@
 #include "support/sentcommands.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
+#include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ protected:
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from << " in " << text;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  }
+  static int32_t ListedTimes(const CTechnology& technology)
+  {
+    const auto& listed = Country().GetTechnologyStatus().GetBeingResearched();
+    return static_cast<int32_t>(std::count(listed.begin(), listed.end(), &technology));
   }
   static size_t CountMalformed(const RecordingLog& log)
   {
@@ -105,4 +112,28 @@ TEST_F(ResearchCommandsTest, AStartPutsTheTechnologyIntoResearchOnceAndAChangeSe
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "**research started for " + std::string(Lkl().GetName().GetCharPtr()) + ": " +
                           textiles.GetName().GetCharPtr());
+}
+
+TEST_F(ResearchCommandsTest, AStopTakesATechnologyInResearchOutAndKeepsWhatWasPaidSoAStartAgainHoldsItsOwnSpeed)
+{
+  // Free of goods to start, so that the research state takes it up.
+  const CTechnology& radar = *Technology("radar_research");
+  const CStopResearchCommand stop(Lkl(), &radar);
+  ExpectRoundTrip(stop);
+  ExpectRoundTrip(CStopResearchCommand());
+  EXPECT_EQ(TextOf(stop).find("step"), std::string::npos) << TextOf(stop);
+  EXPECT_FALSE(IsValidFrom(stop, m_Machine)) << "not in research";
+  EXPECT_FALSE(CStopResearchCommand(Lkl(), nullptr).IsValid());
+
+  ASSERT_TRUE(RunFrom(CStartResearchCommand(Lkl(), &radar, 3), m_Machine));
+  EXPECT_FALSE(IsValidFrom(stop, 7)) << "another machine's player";
+  EXPECT_TRUE(IsResearching(Country(), radar));
+  EXPECT_TRUE(RunFrom(stop, m_Machine));
+  EXPECT_FALSE(IsResearching(Country(), radar));
+  EXPECT_EQ(ListedTimes(radar), 1) << "the research state keeps its entry";
+  EXPECT_FALSE(IsValidFrom(stop, m_Machine)) << "stopped already";
+
+  EXPECT_TRUE(RunFrom(CStartResearchCommand(Lkl(), &radar, 1), m_Machine));
+  EXPECT_EQ(Country().GetResearch().at(radar.GetIndex()), 1);
+  EXPECT_EQ(ListedTimes(radar), 1) << "started again, listed once";
 }

@@ -659,6 +659,9 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
     game.SetHourEndHandler([&game, &report, &stepsAway, start]
     {
       const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      // Up to the last day's hour, not up to where AdvanceTo returns: a client may have run the host's next tick.
+      if (hours > DAYS * 24)
+        return;
       // Every division's place, each time one moves.
       std::string places;
       for (const CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())

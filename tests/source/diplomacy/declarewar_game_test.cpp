@@ -158,13 +158,17 @@ TEST_F(TwoMachineTest, AClientsDeclarationRunsOnBothMachinesWithItsHooksAndKeeps
                                                                       : "EGT attacks";
         report.notes["hooks" + suffix] = std::to_string(state.GetGlobalFlags().IsFlagSet("first_war_declared")) +
                                          std::to_string(state.GetGlobalFlags().IsFlagSet("war_declared"));
+        // At the last day's hour, not once AdvanceTo returns: a client may have run the host's next tick by then.
+        if (day == DAYS)
+        {
+          report.notes["influence"] = CString(Find("LKL").GetCountry()->GetDiploInfluence(), 3).GetCharPtr();
+          report.notes["relation"] =
+              CString(Find("LKL").GetCountry()->GetRelation(Find("EGT")).GetValue(), 3).GetCharPtr();
+        }
       });
       if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
         report.Fail("stopped at " + DateText(game));
       report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
-      report.notes["influence"] = CString(Find("LKL").GetCountry()->GetDiploInfluence(), 3).GetCharPtr();
-      report.notes["relation"] =
-          CString(Find("LKL").GetCountry()->GetRelation(Find("EGT")).GetValue(), 3).GetCharPtr();
     };
   };
   const SRun run = RunTwoMachines(script(true), script(false));

@@ -3,6 +3,11 @@
 // the leader selection assigns, promotes and demotes by command, and a click on a counter of the map opens it.
 #include "screens/unitpanel/singleunitpanel.h"
 
+#include "ai/ai.h"
+#include "ai/aiagent.h"
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "combat/combatmanager.h"
 #include "commands/leadercommands.h"
 #include "commands/unitordercommands.h"
 #include "country/country.h"
@@ -24,6 +29,11 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
+#include "screens/unitpanel/combatentry.h"
+#include "screens/unitpanel/stancepane.h"
+#include "screens/unitpanel/theatreaientry.h"
+#include "screens/unitpanel/unitattachmententry.h"
+#include "screens/unitpanel/unitattachmentpanel.h"
 #include "screens/unitpanel/confirmdemobilize.h"
 #include "screens/unitpanel/confirmdisband.h"
 #include "screens/unitpanel/reorgentry.h"
@@ -56,6 +66,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +74,7 @@
 namespace
 {
 constexpr int32_t EASTGATE = 6;
+constexpr int32_t DUNMERE = 9;
 
 class UnitPanelTest : public InGameScreenTest
 {
@@ -1195,6 +1207,219 @@ TEST_F(UnitPanelTest, TheSubUnitRowsShowTheirBrigadesAndTheUpgradeListClosesOnCa
 
 namespace
 {
+class StancePaneTest : public UnitPanelTest
+{
+protected:
+  // Eastgate's theatre headquarters handed to this machine's military AI by its objectives pane.
+  CUnit* AutomatedTheatre()
+  {
+    CUnit* army = UnitNamed("Eastgater 1 Theatre");
+    if (army == nullptr)
+      return nullptr;
+    SelectAlone(army);
+    EXPECT_EQ(Panel().FindEntry<CStancePane>(), nullptr) << "no agent, no stance pane";
+    CObjectivesPane* objectives = Panel().FindEntry<CObjectivesPane>();
+    EXPECT_NE(objectives, nullptr);
+    if (objectives != nullptr)
+      objectives->OnToggleAutomation();
+    Frame();
+    EXPECT_NE(army->GetAIUnit(), nullptr);
+    return army;
+  }
+  CStancePane* Stances() const { return Panel().FindEntry<CStancePane>(); }
+  // Eastgate's army attacks Dunmere's division in Dunmere.
+  CCombat* ArmyAttacks(CUnit* army)
+  {
+    CUnit* defender = nullptr;
+    for (CUnit* unit : Tag("DUN").GetCountry()->GetUnits())
+      if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->GetSubUnits().empty() &&
+          unit->GetLocation() == State().GetProvince(DUNMERE))
+        defender = unit;
+    EXPECT_NE(defender, nullptr);
+    return defender == nullptr ? nullptr
+                               : State().GetCombatManager().CreateCombat(State().GetProvince(DUNMERE),
+                                                                         CCombat::KIND_LAND, army, defender);
+  }
+};
+} // namespace
+
+// The pane of an automated theatre: the stances' names and descriptions, the share of its objectives the
+// player holds, and the types its AI wants in rows of eight.
+TEST_F(StancePaneTest, ThePaneShowsTheStancesTheObjectiveShareAndTheNeedsInRowsOfEight)
+{
+  Launch();
+  CUnit* army = AutomatedTheatre();
+  ASSERT_NE(army, nullptr);
+  CStancePane* pane = Stances();
+  ASSERT_NE(pane, nullptr);
+  CFixedWindow* window = pane->GetWindow();
+  EXPECT_EQ(window->GetButton("unit_stance")->GetText().GetString(), "STANCE_DEFEND");
+  EXPECT_EQ(window->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_DEFEND");
+  EXPECT_EQ(window->GetButton("naval_stance")->GetText().GetString(), "STANCE_NAVAL_DEFEND");
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, window->GetButton("air_stance"));
+  EXPECT_EQ(tip.title.GetString(), "STANCE_AIR_DEFEND_DESC");
+
+  // Provinces Eastgate controls and others; the bar is the whole percent of the share held.
+  std::vector<int32_t> held;
+  std::vector<int32_t> foreign;
+  for (int32_t id = 1; id < State().GetProvinceCount(); ++id)
+    if (const CProvince* province = State().GetProvince(id); province != nullptr && province->GetTemplate()->IsLand())
+      (province->GetController() == Tag("EGT") ? held : foreign).push_back(id);
+  ASSERT_GE(held.size(), 2u);
+  ASSERT_GE(foreign.size(), 2u);
+  const struct
+  {
+    std::vector<int32_t> objectives;
+    int32_t frame;
+  } shares[] = {{{held[0], held[1], foreign[0], foreign[1]}, 50}, {{held[0], foreign[0], foreign[1]}, 33}, {{}, -1}};
+  for (const auto& share : shares)
+  {
+    std::vector<CObjective> objectives;
+    for (const int32_t province : share.objectives)
+      objectives.emplace_back(province, 100, false, 0);
+    army->GetPlan().SetObjectives(objectives);
+    Frame();
+    const CIcon* bar = Stances()->GetWindow()->GetIcon("objective_progress");
+    EXPECT_EQ(bar->IsVisible() ? bar->GetFrame() : -1, share.frame) << share.objectives.size();
+  }
+
+  // Wanted brigades of nine, eight and no types: rows of up to eight types, each its own tooltip.
+  const int32_t types = GetSubUnitDataBase()->GetCount();
+  ASSERT_GE(types, 9);
+  for (const auto& [wanted, rows] : std::vector<std::pair<int32_t, int32_t>>{{9, 2}, {8, 1}, {0, 0}})
+  {
+    std::vector<int32_t> forces(static_cast<size_t>(types), 0);
+    for (int32_t index = 0; index < wanted; ++index)
+      forces[static_cast<size_t>(index)] = 50;
+    army->GetPlan().SetForces(forces);
+    army->RefreshForceTables();
+    // The list is made when the pane is shown.
+    ASSERT_NO_FATAL_FAILURE(SelectAlone(UnitNamed("Eastgater 1 Rifles")));
+    ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+    pane = Stances();
+    ASSERT_NE(pane, nullptr);
+    CGuiListbox* needs = pane->GetNeedsList();
+    ASSERT_EQ(needs->GetItemCount(), rows) << wanted;
+    if (rows == 0)
+      continue;
+    const auto* first = dynamic_cast<CTheatreAiEntry*>(needs->GetItem(0));
+    ASSERT_NE(first, nullptr);
+    const std::string text = first->GetText().GetString();
+    EXPECT_EQ(static_cast<int32_t>(std::count(text.begin(), text.end(), '\xA3')), std::min(wanted, 8)) << text;
+    m_Screen->GetElementTooltip(tip, first->GetWindow()->GetInstantTextBox("unit_segment"));
+    EXPECT_EQ(tip.title, first->GetText());
+  }
+}
+
+// The stance buttons open their windows one at a time; an air or naval row posts the plan's stance of its kind and
+// leaves the others; a land row goes through the theatre's agent; each closes its window.
+TEST_F(StancePaneTest, AChosenStanceGoesByCommandAndOnlyOneStanceWindowIsOpen)
+{
+  Launch();
+  CUnit* army = AutomatedTheatre();
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(Stances(), nullptr);
+  Click(Stances()->GetWindow(), "unit_stance");
+  CStanceWindow* land = Stances()->GetStanceWindow(STANCE_LAND);
+  ASSERT_NE(land, nullptr);
+  EXPECT_EQ(land->GetList()->GetItemCount(), 5);
+  EXPECT_TRUE(Stances()->OwnsElement(land->GetList()->GetItem(0)->GetWindow()->GetButton("stance")));
+  Click(Stances()->GetWindow(), "air_stance");
+  EXPECT_EQ(Stances()->GetStanceWindow(STANCE_LAND), nullptr);
+  CStanceWindow* air = Stances()->GetStanceWindow(STANCE_AIR);
+  ASSERT_NE(air, nullptr);
+  ASSERT_EQ(air->GetList()->GetItemCount(), 3);
+  EXPECT_EQ(air->GetList()->GetItem(2)->GetWindow()->GetButton("stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
+  Click(air->GetList()->GetItem(2)->GetWindow(), "stance");
+  EXPECT_EQ(Stances()->GetStanceWindow(STANCE_AIR), nullptr);
+  Frame();
+  EXPECT_EQ(army->GetPlan().GetAirStance(), 2);
+  EXPECT_EQ(army->GetPlan().GetStance(), CUnitPlan::DEFAULT_STANCE);
+  EXPECT_EQ(army->GetPlan().GetNavalStance(), CUnitPlan::DEFAULT_NAVAL_STANCE);
+  EXPECT_EQ(Stances()->GetWindow()->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
+
+  Click(Stances()->GetWindow(), "naval_stance");
+  CStanceWindow* naval = Stances()->GetStanceWindow(STANCE_NAVAL);
+  ASSERT_NE(naval, nullptr);
+  Click(naval->GetList()->GetItem(0)->GetWindow(), "stance");
+  Frame();
+  EXPECT_EQ(army->GetPlan().GetNavalStance(), 0);
+  EXPECT_EQ(army->GetPlan().GetAirStance(), 2);
+
+  Click(Stances()->GetWindow(), "unit_stance");
+  land = Stances()->GetStanceWindow(STANCE_LAND);
+  ASSERT_NE(land, nullptr);
+  Click(land->GetList()->GetItem(4)->GetWindow(), "stance");
+  EXPECT_EQ(Stances()->GetStanceWindow(STANCE_LAND), nullptr);
+  Frame();
+  EXPECT_EQ(army->GetPlan().GetStance(), 4) << "the agent posts the land stance";
+  EXPECT_EQ(army->GetPlan().GetNavalStance(), 0);
+  EXPECT_EQ(Stances()->GetWindow()->GetButton("unit_stance")->GetText().GetString(), "STANCE_BLITZ");
+
+  // The theatre gone before the row is clicked: nothing is posted, the window closes.
+  Click(Stances()->GetWindow(), "air_stance");
+  air = Stances()->GetStanceWindow(STANCE_AIR);
+  ASSERT_NE(air, nullptr);
+  State().DeleteUnit(army, false, 0);
+  Click(air->GetList()->GetItem(0)->GetWindow(), "stance");
+  EXPECT_EQ(Stances()->GetStanceWindow(STANCE_AIR), nullptr);
+  Frame();
+  EXPECT_FALSE(Panel().IsVisible());
+}
+
+TEST(CombatEntryTest, TheBarShowsTheAttackersShareInWholePercentTruncated)
+{
+  for (const auto& [share, shown] : std::vector<std::pair<int32_t, int32_t>>{{999, 99}, {500, 50}, {0, 0}, {1000, 100}, {1, 0}})
+    EXPECT_EQ(CCombatEntry::GetProgress(share), shown) << share;
+}
+
+// A battle the army fights gets its block: name, bar and the sides in the tooltip; "select" selects the battle
+// alone and centres the map on it; a block of a battle the army left does nothing, and the next frame drops it.
+TEST_F(StancePaneTest, ABattlesBlockNamesItSelectsItAndGoesInertOnceTheUnitLeftIt)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  CCombat* battle = ArmyAttacks(army);
+  ASSERT_NE(battle, nullptr);
+  ASSERT_TRUE(CCombatEntry::IsActive(*battle));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  CCombatEntry* entry = Panel().FindEntry<CCombatEntry>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(Panel().GetEntry(Panel().GetEntryCount() - 1), entry) << "battles come last";
+  EXPECT_EQ(Text(entry->GetWindow(), "desc"), battle->GetName().GetString());
+  EXPECT_EQ(Frame(entry->GetWindow(), "progress"), CCombatEntry::GetProgress(battle->GetAttackerShare().GetRaw()));
+  SToolTipText tip;
+  m_Screen->GetElementTooltip(tip, entry->GetWindow()->GetButton("select"));
+  const std::string text = tip.title.GetString();
+  const size_t versus = text.find("\nCOMB_TT_VS\n");
+  ASSERT_NE(versus, std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, versus), CCombat::FormatUnitsInfo(battle->GetAttacker()->GetUnits(), true).GetString());
+  EXPECT_EQ(text.substr(versus + 12), CCombat::FormatUnitsInfo(battle->GetDefender()->GetUnits(), true).GetString());
+
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(0.0f, 0.0f));
+  Click(entry->GetWindow(), "select");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{battle});
+  const CPoint<float> centred = m_Screen->GetMapCamera()->GetPosition();
+  const CPoint<int32_t> at = State().GetProvince(DUNMERE)->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  EXPECT_EQ(m_Screen->GetMapCamera()->GetPosition().x, centred.x);
+  EXPECT_EQ(m_Screen->GetMapCamera()->GetPosition().y, centred.y);
+
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  entry = Panel().FindEntry<CCombatEntry>();
+  ASSERT_NE(entry, nullptr);
+  battle->RemoveUnitFromBattle(army, false, true);
+  ASSERT_EQ(entry->FindCombat(), nullptr);
+  Click(entry->GetWindow(), "select");
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{army}) << "a battle left does not take the selection";
+  Frame();
+  EXPECT_EQ(Panel().FindEntry<CCombatEntry>(), nullptr);
+}
+
+namespace
+{
 class UnitPanelGLTest : public SdlClickTest<UnitPanelTest>
 {
 protected:
@@ -1305,4 +1530,196 @@ TEST_F(UnitPanelGLTest, AClickOnASupportPaneCheckBoxTogglesTheFlagByCommand)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(box->IsChecked(), !before);
   EXPECT_EQ(army->GetStandingFlags().CanUpgrade(), !before);
+}
+
+namespace
+{
+class AttachmentPanelTest : public UnitPanelTest
+{
+protected:
+  // An army of Eastgate's in the province, no units below it.
+  static CUnit* NewArmy(const CString& name, int32_t province)
+  {
+    CUnit* army = NewDivision(name, nullptr);
+    army->SetUnitKind(CUnit::KIND_ARMY);
+    army->SetLocation(State().GetProvince(province));
+    return army;
+  }
+  // A lone division in an Eastgate province that holds no other unit. The player's country AI would put it under
+  // a headquarters on its own: under one of its province, and under its theatre's in the set-up it finishes in
+  // the first hours.
+  static CUnit* LoneDivision()
+  {
+    Eastgate().GetAI()->SetSetupPending(false);
+    CUnit* lone = NewDivision("Lone", nullptr);
+    for (int32_t id = 1; id < State().GetProvinceCount(); ++id)
+      if (CProvince* province = State().GetProvince(id); province != nullptr && province->GetTemplate()->IsLand() &&
+                                                         province->GetController() == Tag("EGT") && id != EASTGATE)
+      {
+        bool empty = true;
+        for (const CUnit* unit : Eastgate().GetUnits())
+          empty = empty && unit->GetLocation() != province;
+        if (empty)
+        {
+          lone->SetLocation(province);
+          return lone;
+        }
+      }
+    ADD_FAILURE() << "no empty province";
+    return lone;
+  }
+  CUnitAttachmentPanel* OpenFor(CUnit* unit)
+  {
+    SelectAlone(unit);
+    if (Pane() == nullptr)
+      return nullptr;
+    Click(Pane()->GetWindow(), "attach_button");
+    return Pane()->GetAttachmentPanel();
+  }
+  static std::vector<const CUnit*> Rows(const CUnitAttachmentPanel& panel)
+  {
+    std::vector<const CUnit*> rows;
+    for (int32_t index = 0; index < panel.GetList()->GetItemCount(); ++index)
+      rows.push_back(dynamic_cast<CUnitAttachmentEntry*>(panel.GetList()->GetItem(index))->GetCandidate());
+    return rows;
+  }
+};
+} // namespace
+
+// A lone division is offered the armies and theatres it may join, armies first, the nearer first; an army with five
+// land units below it is not offered; a row names the candidate's province and distance.
+TEST_F(AttachmentPanelTest, TheCandidatesAreTheUnitsTheDivisionMayJoinNearestFirstAndAFullArmyIsLeftOut)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_TRUE(army != nullptr && theatre != nullptr);
+  CUnit* far = NewArmy("Far Army", DUNMERE);
+  ASSERT_NE(CUnitAttachmentPanel::Distance(*far, *lone), CUnitAttachmentPanel::Distance(*army, *lone));
+  CUnitAttachmentPanel* panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsVisible());
+  std::vector<const CUnit*> rows = Rows(*panel);
+  EXPECT_EQ(rows, CUnitAttachmentPanel::OrderCandidates(*lone));
+  ASSERT_GE(rows.size(), 3u);
+  const bool armyNearer = CUnitAttachmentPanel::Distance(*army, *lone) <= CUnitAttachmentPanel::Distance(*far, *lone);
+  EXPECT_EQ(rows[0], armyNearer ? army : far);
+  EXPECT_EQ(rows[1], armyNearer ? far : army);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), theatre), rows.end());
+  for (const CUnit* row : rows)
+    EXPECT_TRUE(lone->CanAttachTo(*row)) << row->GetName().GetString();
+  const CFixedWindow* second = panel->GetList()->GetItem(armyNearer ? 1 : 0)->GetWindow();
+  EXPECT_EQ(Text(second, "name"), "Far Army");
+  EXPECT_EQ(second->GetButton("location")->GetText().GetString(),
+            State().GetProvince(DUNMERE)->GetName().GetString() + " (" +
+                std::to_string(CUnitAttachmentPanel::Distance(*far, *lone)) + "km)");
+
+  // The army filled to five land units below it.
+  while (army->GetChildren().GetSize() < 5)
+    NewDivision("Filler", army);
+  panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  rows = Rows(*panel);
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), army), rows.end());
+  EXPECT_EQ(rows[0], far);
+  // "back_button" hides the panel.
+  Click(panel->GetWindow(), "back_button");
+  EXPECT_FALSE(panel->IsVisible());
+}
+
+// "assign" puts the division below the candidate by command and hides the panel; a candidate gone before the click
+// leaves a command every machine refuses, and the panel hides all the same.
+TEST_F(AttachmentPanelTest, AssignAttachesByCommandAndAGoneCandidatesRowIsRefused)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  CUnit* far = NewArmy("Far Army", DUNMERE);
+  CUnitAttachmentPanel* panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  std::vector<const CUnit*> rows = Rows(*panel);
+  const auto at = std::find(rows.begin(), rows.end(), far);
+  ASSERT_NE(at, rows.end());
+  State().DeleteUnit(far, false, 0);
+  Click(panel->GetList()->GetItem(static_cast<int32_t>(at - rows.begin()))->GetWindow(), "assign");
+  EXPECT_FALSE(panel->IsVisible());
+  Frame();
+  EXPECT_EQ(lone->GetParent(), nullptr);
+
+  panel = OpenFor(lone);
+  ASSERT_NE(panel, nullptr);
+  rows = Rows(*panel);
+  ASSERT_FALSE(rows.empty());
+  const CUnit* chosen = rows[0];
+  Click(panel->GetList()->GetItem(0)->GetWindow(), "assign");
+  EXPECT_FALSE(panel->IsVisible()) << "hidden when pressed, before the command runs";
+  Frame();
+  EXPECT_EQ(lone->GetParent(), chosen);
+}
+
+namespace
+{
+class StancePaneGLTest : public SdlClickTest<StancePaneTest>
+{
+};
+} // namespace
+
+// The player's automated theatre headquarters, in a battle: its panel shows the stance pane and the battle's block.
+// Clicks through SDL's queue open the air stance window (the golden picture) and choose "attack", which goes out as
+// a command and shows on the button once it ran.
+TEST_F(StancePaneGLTest, ClicksOpenTheAirStanceWindowAndChooseAStanceByCommand)
+{
+  Launch();
+  CUnit* theatre = AutomatedTheatre();
+  ASSERT_NE(theatre, nullptr);
+  ASSERT_NE(ArmyAttacks(theatre), nullptr);
+  Frame();
+  ASSERT_NE(Stances(), nullptr);
+  ASSERT_NE(Panel().FindEntry<CCombatEntry>(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Stances()->GetWindow()->GetButton("air_stance"))));
+  CStanceWindow* air = Stances()->GetStanceWindow(STANCE_AIR);
+  ASSERT_NE(air, nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/unit_panel_stances.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*air->GetList()->GetItem(2)->GetWindow()->GetButton("stance"))));
+  EXPECT_EQ(Stances()->GetStanceWindow(STANCE_AIR), nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(theatre->GetPlan().GetAirStance(), 2);
+  EXPECT_EQ(Stances()->GetWindow()->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
+}
+
+namespace
+{
+class AttachmentPanelGLTest : public SdlClickTest<AttachmentPanelTest>
+{
+};
+} // namespace
+
+// The player presses "attach_button" of a lone division through SDL's queue: the panel of the units it may join is
+// the golden picture; pressing the first row's "assign" puts the division below that unit once the command ran.
+TEST_F(AttachmentPanelGLTest, ClicksOpenTheAttachmentPanelAndAssignTheDivision)
+{
+  Launch();
+  CUnit* lone = LoneDivision();
+  NewArmy("Far Army", DUNMERE);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(lone));
+  ASSERT_NE(Pane(), nullptr);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  const CPoint<int32_t> attach = CentreOf(*PaneButton("attach_button"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(attach));
+  CUnitAttachmentPanel* panel = Pane()->GetAttachmentPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsVisible());
+  ASSERT_GE(panel->GetList()->GetItemCount(), 2);
+  const CUnit* first = Rows(*panel)[0];
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/unit_attachment_panel.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*panel->GetList()->GetItem(0)->GetWindow()->GetButton("assign"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(lone->GetParent(), first);
 }

@@ -1,0 +1,89 @@
+// The research commands between the two machines of a network game, each in a process of its own.
+#include "commands/researchcommands.h"
+#include "country/country.h"
+#include "source/state/headlessfixture.h"
+#include "technology/technology.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+const CTechnology* Textiles() { return CTechnologyDataBase::GetInstance()->GetTechnology("textile_production"); }
+
+std::string ResearchOf(const char* letters)
+{
+  std::string text;
+  for (const auto& [index, speed] : CCountryTag::Find(letters).GetCountry()->GetResearch())
+    text += std::string(CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index)->GetKey().GetCharPtr()) + " " +
+            std::to_string(speed) + "; ";
+  return text;
+}
+} // namespace
+
+// The host plays WMA, the client LKL. The client starts, stops and starts again its own research, and tries to stop
+// and change the host's.
+TEST_F(TwoMachineTest, AClientsResearchStopsRunOnBothMachinesAndOnesForTheHostsCountryNowhere)
+{
+  constexpr int32_t DAYS = 5;
+  const auto record = [](SMachineReport& report, int32_t day)
+  {
+    report.notes["LKL on day " + std::to_string(day)] = ResearchOf("LKL");
+    report.notes["WMA on day " + std::to_string(day)] = ResearchOf("WMA");
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(report, day);
+      if (day == 1)
+        game.GetSession().PostCommand(std::make_unique<CStartResearchCommand>(CCountryTag::Find("WMA"), Textiles(), 4));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    const CCountryTag lkl = CCountryTag::Find("LKL");
+    const CCountryTag wma = CCountryTag::Find("WMA");
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(report, day);
+      CSession& session = game.GetSession();
+      if (day == 1)
+        session.PostCommand(std::make_unique<CStartResearchCommand>(lkl, Textiles(), 3));
+      if (day == 2)
+      {
+        session.PostCommand(std::make_unique<CStopResearchCommand>(lkl, Textiles()));
+        session.PostCommand(std::make_unique<CStopResearchCommand>(wma, Textiles()));
+        session.PostCommand(std::make_unique<CChangeResearchInvestmentCommand>(wma, Textiles(), 0));
+      }
+      if (day == 3)
+        session.PostCommand(std::make_unique<CStartResearchCommand>(lkl, Textiles(), 1));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  const struct
+  {
+    int32_t day;
+    const char* lkl;
+    const char* wma;
+  } expected[] = {
+      {2, "textile_production 3; ", "textile_production 4; "},
+      {3, "", "textile_production 4; "},
+      {4, "textile_production 1; ", "textile_production 4; "},
+  };
+  for (const auto& e : expected)
+    for (const SMachineReport* report : {&run.host, &run.client})
+    {
+      const std::string day = " on day " + std::to_string(e.day);
+      EXPECT_EQ(Note(*report, "LKL" + day), e.lkl) << e.day;
+      EXPECT_EQ(Note(*report, "WMA" + day), e.wma) << e.day;
+    }
+}
