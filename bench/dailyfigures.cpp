@@ -1,8 +1,8 @@
 // The day's economy figures of every country on the sample world (argument 0) and the large generated world
 // (argument 1): each goods kind's income, expense, need and balance, the sectors' rates in the gross product and
 // its income, the slider spending, and for every controlled land province its manpower made afresh, its manpower
-// yield, the production of the goods 0 to 6, its upkeep and its infrastructure from buildings. Goal: under 5 ms a
-// day on the large world.
+// yield, the production of the goods 0 to 6, its upkeep, its infrastructure from buildings and its economic
+// value. Goal: under 5 ms a day on the large world.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -58,6 +58,7 @@ void BM_DailyFigures(benchmark::State& state)
           benchmark::DoNotOptimize(province->GetProduction(goods));
         benchmark::DoNotOptimize(province->CalcUpkeep());
         benchmark::DoNotOptimize(province->GetInfrastructureFromBuildings());
+        benchmark::DoNotOptimize(province->GetEconomicValue());
       }
     }
   }

@@ -34,7 +34,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -78,6 +80,15 @@ constexpr SPoolKey WRITTEN_FLOWS[] = {
     {KEYWORD_TRADED_FOR_SANS_ALLIED, POOL_TRADED_FOR_SANS_ALLIED},
     {KEYWORD_TRADED_AWAY, POOL_TRADED_AWAY},
     {KEYWORD_TRADED_AWAY_SANS_ALLIED, POOL_TRADED_AWAY_SANS_ALLIED},
+};
+// The rest of the day's pools the sums of a day read, written only when they hold something: a game saved
+// between two days shows and spends the day's figures once loaded, as the running one does.
+constexpr SPoolKey WRITTEN_DAY_POOLS[] = {
+    {KEYWORD_CONVOYED_IN, POOL_CONVOYED_IN},       {KEYWORD_CONVERTED_IN, POOL_CONVERTED_IN},
+    {KEYWORD_CONVERTED_OUT, POOL_CONVERTED_OUT},   {KEYWORD_FROM_PUPPETS, POOL_FROM_PUPPETS},
+    {KEYWORD_SENT_TO_MASTER, POOL_SENT_TO_MASTER}, {KEYWORD_FROM_EXILES, POOL_FROM_EXILES},
+    {KEYWORD_BOUGHT, POOL_BOUGHT},                 {KEYWORD_CONVOY_LEASING, POOL_CONVOY_LEASING},
+    {KEYWORD_REPAID_AWAY, POOL_REPAID_AWAY},       {KEYWORD_DEBT_INCOME, POOL_DEBT_INCREASE},
 };
 constexpr int32_t BATTLE_KEYS[] = {KEYWORD_LAND_BATTLES_FOUGHT, KEYWORD_AIR_BATTLES_FOUGHT,
                                    KEYWORD_NAVAL_BATTLES_FOUGHT};
@@ -270,6 +281,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_POOL, GetPool(POOL_STOCKPILE));
   for (const SPoolKey& flow : WRITTEN_FLOWS)
     writer.WriteMember(flow.key, GetPool(flow.pool));
+  for (const SPoolKey& flow : WRITTEN_DAY_POOLS)
+    if (GetPool(flow.pool).HasAny())
+      writer.WriteMember(flow.key, GetPool(flow.pool));
   for (size_t kind = 0; kind < m_BattlesFought.size(); ++kind)
     if (m_BattlesFought[kind] > 0)
       writer.WriteMember(BATTLE_KEYS[kind], m_BattlesFought[kind]);
@@ -324,6 +338,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   if (m_AvailableBudget != CFixedPoint())
     writer.WriteMember(KEYWORD_AVAILABLE_BUDGET, m_AvailableBudget);
   writer.WriteMember(KEYWORD_UPKEEP, m_Upkeep);
+  // The day's sum stands until the next day's: a loaded game shows and reads the same.
+  if (m_TotalPopulation != 0)
+    writer.WriteMember(KEYWORD_TOTAL_POPULATION, m_TotalPopulation);
   writer.WriteMember(KEYWORD_NATIONAL_STOCKPILE, GetPool(POOL_NATIONAL_STOCKPILE));
   WriteConstructions(writer);
   for (size_t index = 0; index < m_Automation.size(); ++index)
@@ -529,12 +546,13 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
 {
   if (ReadRecordMember(reader, key) || ReadTimedModifier(reader, key))
     return;
-  for (const SPoolKey& flow : WRITTEN_FLOWS)
-    if (key == flow.key)
-    {
-      reader.ReadObject(GetPool(flow.pool));
-      return;
-    }
+  for (const auto& table : {std::span<const SPoolKey>(WRITTEN_FLOWS), std::span<const SPoolKey>(WRITTEN_DAY_POOLS)})
+    for (const SPoolKey& flow : table)
+      if (key == flow.key)
+      {
+        reader.ReadObject(GetPool(flow.pool));
+        return;
+      }
   for (size_t kind = 0; kind < m_BattlesFought.size(); ++kind)
     if (key == BATTLE_KEYS[kind])
     {
@@ -614,6 +632,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     return;
   case KEYWORD_NUKES: reader.ReadFixedPoint(m_Nukes); return;
   case KEYWORD_UPKEEP: reader.ReadFixedPoint(m_Upkeep); return;
+  case KEYWORD_TOTAL_POPULATION: reader.ReadInt(m_TotalPopulation, 0, INT32_MAX); return;
   case KEYWORD_DISSENT:
   {
     // Reported with its line when outside 0 to 100.000, and kept within them as the setter keeps it.
@@ -796,6 +815,7 @@ void CCountry::Reset()
   m_SelectCountryPending = false;
   m_Upkeep = CFixedPoint();
   m_AvailableBudget = CFixedPoint();
+  m_TotalPopulation = 0;
   m_SlidersInitialised = false;
   m_DiploInfluence = CFixedPoint();
   m_CostToday = 0;

@@ -174,6 +174,9 @@ void CCountry::DailyUpdate()
   m_GDP->SetMoneyFlags(stockpile.Get(GOODS_MONEY) > CFixedPoint());
   GetPool(POOL_NATIONAL_STOCKPILE).Clear();
   UpdateIncome();
+  // The income step empties the home pool: the day's money income goes back in, where the day's accounts and
+  // the balance windows read it.
+  GetPool(POOL_HOME).Set(GOODS_MONEY, income);
 
   // 6-7: the budget sliders.
   const CPlayer* player = FindPlayerOf(*state, m_Tag);
@@ -534,20 +537,10 @@ void CCountry::ResetDailyCounters() { m_Upkeep = CFixedPoint(); }
 
 void CCountry::RecordDailyBalances()
 {
-  // What came in today less what went out, for supplies and for money.
-  constexpr ECountryPool INFLOWS[] = {POOL_INCOME, POOL_CONVOYED_IN, POOL_TRADED_FOR, POOL_FROM_PUPPETS, POOL_BOUGHT};
-  constexpr ECountryPool OUTFLOWS[] = {POOL_USAGE, POOL_CONVOYED_OUT, POOL_TRADED_AWAY, POOL_SENT_TO_MASTER};
-  const auto balance = [this, &INFLOWS, &OUTFLOWS](int32_t goods)
-  {
-    int64_t sum = 0;
-    for (const ECountryPool pool : INFLOWS)
-      sum += GetPool(pool).Get(goods).GetRaw();
-    for (const ECountryPool pool : OUTFLOWS)
-      sum -= GetPool(pool).Get(goods).GetRaw();
-    return CFixedPoint::FromSaturatedRaw(sum);
-  };
-  const std::pair<SBalanceWindow*, CFixedPoint> windows[] = {{&m_SupplyBalance, balance(GOODS_SUPPLIES)},
-                                                             {&m_MoneyBalance, balance(GOODS_MONEY)}};
+  // The day's balances as the accounts sum them, so the averages the AI and the top bar read agree with the
+  // day's income and expense (convoyed supplies are no income).
+  const std::pair<SBalanceWindow*, CFixedPoint> windows[] = {{&m_SupplyBalance, GetDailyBalance(GOODS_SUPPLIES)},
+                                                             {&m_MoneyBalance, GetDailyBalance(GOODS_MONEY)}};
   for (const auto& [window, today] : windows)
   {
     window->minimum = std::min(window->minimum, today);

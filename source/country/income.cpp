@@ -148,8 +148,9 @@ void CCountry::CoverDeficit()
       kept = spending - deficit;
       deficit = 0;
     }
-    // The share of the base that spends what is kept, in thousandths; nothing to share of gives -0.001.
-    const CFixedPoint share = base != 0 ? CFixedPoint::FromSaturatedRaw(kept * 1000 / base) : CFixedPoint::FromRaw(-1);
+    // The share of the base that spends what is kept, in thousandths. Nothing to share of gives 0: a negative
+    // share would pay the country once the base grows, and a save cannot carry one.
+    const CFixedPoint share = base != 0 ? CFixedPoint::FromSaturatedRaw(kept * 1000 / base) : CFixedPoint();
     slider->SetPercentage(CFixedPoint64::FromFixedPoint(share));
     if (deficit <= 0)
       break;

@@ -1232,11 +1232,12 @@ void CProvince::PrefetchFollowUp() const
 
 void CProvince::PrefetchConvoys() const { PrefetchForWrite(&m_Convoys); }
 
-void CProvince::SwapDrawnPools()
+void CProvince::SwapDrawnPools(bool keepPool)
 {
   std::swap(m_Drawn, m_LastDrawn);
   m_Drawn->Clear();
-  m_Pool.Clear();
+  if (!keepPool)
+    m_Pool.Clear();
 }
 
 void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const

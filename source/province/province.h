@@ -333,9 +333,9 @@ public:
   // The player's priority mark from the province view: such provinces head the country's infrastructure lists.
   bool IsPriority() const { return m_Priority; }
   void SetPriority(bool priority) { m_Priority = priority; }
-  // The day's supply bookkeeping starts: the drawn pools trade places, and the new drawn pool and the
-  // province's own pool go to their minimum.
-  void SwapDrawnPools();
+  // The day's supply bookkeeping starts: the drawn pools trade places, and the new drawn pool and, unless it is
+  // kept (a country's stock held at its acting capital), the province's own pool go to their minimum.
+  void SwapDrawnPools(bool keepPool = false);
   const CGoodsPool& GetDrawnPool() const { return *m_Drawn; }
   const CGoodsPool& GetLastDrawnPool() const { return *m_LastDrawn; }
   // The supplies and fuel the units present need; none until the units are counted.
@@ -476,6 +476,9 @@ public:
   // A tenth of the current levels of the infrastructure buildings, times 1 + the infrastructure modifiers,
   // within 0.010 and 1.000.
   CFixedPoint GetInfrastructureFromBuildings() const;
+  // The province's worth in whole units for the strategic bombers and the nuclear targets: its production and
+  // services values, and a factory's share of the production by its template's cost.
+  int32_t GetEconomicValue() const;
   // The same for every province: what a script effect's manpower change is scaled by in its description.
   static CFixedPoint GetManpowerMultiplier() { return CFixedPoint::One(); }
   // The rebels of the revolt; the texts are not kept.

@@ -5,6 +5,8 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "modifier/modifierdefinition.h"
@@ -137,6 +139,19 @@ CFixedPoint CProvince::GetInfrastructureFromBuildings() const
       levels * (CFixedPoint::One() + m_ProvinceModifier.GetValueFlexible(MODIFIER_LOCAL_INFRASTRUCTURE) +
                 m_ProvinceModifier.GetValueFlexible(MODIFIER_GLOBAL_INFRASTRUCTURE));
   return std::clamp(infrastructure, lowest, CFixedPoint::One());
+}
+
+int32_t CProvince::GetEconomicValue() const
+{
+  const int64_t production = m_Economy->GetIncome().GetRaw();
+  const int64_t services = m_Economy->GetServices().GetRaw();
+  int64_t bonus = 0;
+  if (const CEconomyBuilding* building = m_Economy->GetEconomyBuilding())
+    if (const CEconomyBuildingTemplate* buildingTemplate = building->GetTemplate();
+        buildingTemplate != nullptr && buildingTemplate->GetType() == KEYWORD_ECONOMY_BUILDING)
+      bonus = int64_t{buildingTemplate->GetCost().GetRaw()} * production / 1000 / 1000;
+  // Thousandths in 64 bits, whole units saturated: a large economy must not wrap into a negative worth.
+  return static_cast<int32_t>(std::clamp<int64_t>((production + services + bonus) / 1000, INT32_MIN, INT32_MAX));
 }
 
 bool CProvince::IsCoreOf(const CCountryTag& tag) const

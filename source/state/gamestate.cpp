@@ -282,6 +282,8 @@ void CGameState::PrepareWorld(bool newGame)
     {
       country->UpdateIncome();
       country->UpdateAvailableBudget();
+      // The first screens show the people of the history; a loaded game has its last day's sum.
+      country->RecalcTotalPopulation();
       // The history's convoys are manned once at the start; later only automated countries keep them manned.
       country->MaintainConvoys();
     }

@@ -317,11 +317,19 @@ void CGameState::DailyUpdate()
   }
   if (!arcade)
   {
+    // An acting capital's pool is its country's stock: emptied each day, every country would lose its money,
+    // supplies and fuel overnight.
+    std::vector<const CProvince*> stocks;
+    for (const CCountry* country : m_Countries)
+      if (!country->IsGovernmentInExile())
+        if (const CProvince* capital = country->GetActingCapitalLocation())
+          stocks.push_back(capital);
+    std::sort(stocks.begin(), stocks.end());
     for (CProvince* province : m_Provinces)
       if (province != nullptr)
       {
         Trace("CProvince::SwapDrawnPools", province->GetId());
-        province->SwapDrawnPools();
+        province->SwapDrawnPools(std::binary_search(stocks.begin(), stocks.end(), province));
       }
     for (CProvince* province : m_Provinces)
     {

@@ -1349,6 +1349,40 @@ void MakeFleetUnderWay(CCurrentGameState& state)
   army->SetEndDate(ahead);
 }
 
+// The first country with land gains a recorded core on a province of the second and loses a recorded one of its
+// own, so the save holds both history entries and the country lists.
+void MakeCoresChanged(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 2);
+  ASSERT_EQ(landed.size(), 2u);
+  CProvince* gained = state.GetProvince(landed[1].GetCountry()->GetOwnedProvinces().GetHeadData());
+  ASSERT_FALSE(gained->IsCoreOf(landed[0]));
+  gained->AddCore(landed[0], true);
+  const CList<int32_t>& cores = landed[0].GetCountry()->GetCoreProvinces();
+  ASSERT_FALSE(cores.IsEmpty());
+  CProvince* lost = state.GetProvince(cores.GetHeadData());
+  if (lost == gained)
+    lost = state.GetProvince(cores.GetTailData());
+  ASSERT_NE(lost, gained);
+  lost->RemoveCore(landed[0], true);
+}
+
+// The second country with land runs out of money and covers the deficit from its sliders in their order.
+void MakeDeficitCovered(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 2);
+  ASSERT_EQ(landed.size(), 2u);
+  CCountry& country = *landed[1].GetCountry();
+  const CFixedPoint spending = country.GetSliderExpenses();
+  ASSERT_GT(spending, CFixedPoint()) << "its sliders spend";
+  const CFixedPoint income = country.GetGDP().GetTaxIncome() - country.GetGDP().GetGDP();
+  // Half the sliders' spending short.
+  country.GetPool().Set(GOODS_MONEY, CFixedPoint::FromRaw(spending.GetRaw() / 2) - income);
+  country.CoverDeficit();
+  EXPECT_LT(country.GetSliderExpenses(), spending);
+  EXPECT_GT(country.GetSliderExpenses(), CFixedPoint()) << "half the spending is left";
+}
+
 bool HasFleetUnderWayWithAnArmy(const CCurrentGameState& state)
 {
   for (const CCountry* country : state.GetCountries())
@@ -1428,7 +1462,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeFleetUnderWay(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeResearchGoalsAndAHandover(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeGovernmentChanges(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeCoresChanged(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
+    ASSERT_NO_FATAL_FAILURE(MakeDeficitCovered(running.GetGameState()));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
     // in flight.
@@ -1443,6 +1479,7 @@ protected:
     EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
     EXPECT_NE(text.find("tech_goals="), std::string::npos) << "the research goals are saved";
     EXPECT_NE(text.find("handover=\""), std::string::npos) << "with the hand-over tag";
+    EXPECT_NE(text.find("remove_core="), std::string::npos) << "the removed core's history entry";
     EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";

@@ -940,6 +940,69 @@ TEST_F(CountryRecordTest, RecordedHistoryIsSavedAndTheLoadedCountryAnswersTheRec
   EXPECT_EQ(country.GetHistoricalCapital(), 3) << "without a recorded capital, the current one";
 }
 
+// What a day booked beyond the written flows, so a game saved between two days shows the same day's figures once
+// loaded and charges the same convoy leasing the next morning; a pool holding nothing is not written.
+TEST_F(CountryRecordTest, TheDaysPoolsAreSavedWhenTheyHoldSomethingAndGiveTheSameFigures)
+{
+  CCountry& country = Country(1);
+  const auto figures = [&country]
+  {
+    std::vector<int32_t> values;
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+    {
+      const auto kind = static_cast<EGoods>(goods);
+      for (const CFixedPoint value : {country.GetDailyIncome(kind), country.GetDailyExpense(kind),
+                                      country.GetDailyNeed(kind), country.GetDailyBalance(kind)})
+        values.push_back(value.GetRaw());
+    }
+    return values;
+  };
+  for (const bool binary : {false, true})
+  {
+    country.Reset();
+    country.GetPool(POOL_CONVOYED_IN).Set(GOODS_METAL, CFixedPoint(4));
+    country.GetPool(POOL_BOUGHT).Set(GOODS_SUPPLIES, CFixedPoint(2));
+    country.GetPool(POOL_FROM_EXILES).Set(GOODS_FUEL, CFixedPoint(1));
+    country.GetPool(POOL_SENT_TO_MASTER).Set(GOODS_METAL, CFixedPoint(-3));
+    country.GetPool(POOL_CONVOY_LEASING).Set(GOODS_MONEY, CFixedPoint::FromRaw(1500));
+    country.GetPool(POOL_CONVERTED_IN).Set(GOODS_ENERGY, CFixedPoint(5));
+    country.GetPool(POOL_CONVERTED_OUT).Set(GOODS_CRUDE_OIL, CFixedPoint(6));
+    country.GetPool(POOL_FROM_PUPPETS).Set(GOODS_RARE_MATERIALS, CFixedPoint(7));
+    const std::vector<int32_t> booked = figures();
+    const std::string written = Block(country, binary);
+    if (!binary)
+    {
+      for (const char* key : {"convoyed_in=", "bought=", "from_exiles=", "sent_to_master=", "convoy_leasing=",
+                              "converted_in=", "converted_out=", "from_puppets="})
+        EXPECT_NE(written.find(key), std::string::npos) << key;
+      for (const char* key : {"repaid_away=", "debt_income="})
+        EXPECT_EQ(written.find(key), std::string::npos) << key << " holds nothing";
+    }
+    country.Reset();
+    ASSERT_NE(figures(), booked);
+    ReadInto(country, "graphical_culture = Generic");
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ReadInto(country, written, binary, "save.eug");
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << binary;
+    EXPECT_EQ(figures(), booked) << binary;
+    EXPECT_EQ(country.GetPool(POOL_CONVOY_LEASING).Get(GOODS_MONEY), CFixedPoint::FromRaw(1500)) << binary;
+    EXPECT_EQ(Block(country, binary), written) << binary;
+  }
+
+  // The day's sum of the people stands until the next day's; one below 0 is reported and leaves it.
+  country.Reset();
+  EXPECT_EQ(Block(country, false).find("total_population"), std::string::npos) << "nobody: not written";
+  ReadInto(country, "total_population = 1234567\n");
+  EXPECT_EQ(country.GetTotalPopulation(), 1234567);
+  EXPECT_NE(Block(country, false).find("total_population=1234567"), std::string::npos);
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ReadInto(country, "total_population = -5\n", false, "save.eug");
+  EXPECT_EQ(country.GetTotalPopulation(), 1234567);
+  EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR).size(), 1u);
+  country.Reset();
+  EXPECT_EQ(country.GetTotalPopulation(), 0);
+}
+
 TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)
 {
   struct SCase

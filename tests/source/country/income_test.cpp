@@ -595,6 +595,10 @@ TEST_F(IncomeTest, CoveringADeficitTakesTheSlidersSpendingInTheirOrderUntilItIsC
        50000,
        {0, 0}},
       {"no deficit: nothing moves", {{CDistributionSetting::INFRASTRUCTURE, 24576}}, 0, {30000}},
+      {"a slider of no need gives up its share, not below 0",
+       {{CDistributionSetting::UPGRADE, 16384}, {CDistributionSetting::INFRASTRUCTURE, 24576}},
+       10000,
+       {0, 20000}},
   };
   CCountry& country = Country(AAA);
   for (const bool withView : {false, true})
@@ -616,7 +620,10 @@ TEST_F(IncomeTest, CoveringADeficitTakesTheSlidersSpendingInTheirOrderUntilItIsC
                                                                  c.deficit));
       country.CoverDeficit();
       for (size_t slider = 0; slider < c.shares.size(); ++slider)
+      {
         EXPECT_EQ(country.GetSlider(c.shares[slider].first).GetPlannedSpending(), Fp(c.spending[slider])) << slider;
+        EXPECT_GE(country.GetSlider(c.shares[slider].first).GetPercentage().GetRaw(), 0) << slider;
+      }
       EXPECT_EQ(country.GetSlider(CDistributionSetting::RESEARCH).GetPercentage(), Share(32768));
       EXPECT_EQ(idler.refreshed, (withView && c.deficit > 0 ? std::vector<std::string>{"AAA"} : std::vector<std::string>{}));
       State().SetInGameIdler(nullptr);

@@ -4,6 +4,7 @@
 
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuildings.h"
 #include "economy/population.h"
 #include "economy/provinceeconomy.h"
 #include "modifier/modifierdefinition.h"
@@ -49,6 +50,7 @@ protected:
     CCountryDataBase::DestroyInstance();
     CPopulationTemplateDataBase::DestroyInstance();
     CBuildingDataBase::GetInstance()->Clear();
+    CEconomyBuildingTemplateDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
     VirtualFileSystem::Shutdown();
@@ -189,4 +191,23 @@ TEST_F(ProvinceValuesTest, APeaceWeighsAProvinceByItsCoresAndTheHistoryDatesTheF
   CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.1.1"));
   CProvinceHistory empty(&Province());
   EXPECT_EQ(CProvince::GetOwnerEntryDate(empty, Tag("AAA")), CTorDate::FromText("1936.1.1")) << "never owner: today";
+}
+
+// Production and services in whole units; a factory adds its template's cost in thousandths of the production.
+TEST_F(ProvinceValuesTest, EconomicValueIsProductionAndServicesInWholeUnitsWithAFactorysShare)
+{
+  CProvinceEconomy& economy = Province().GetProvinceEconomy();
+  EXPECT_EQ(Province().GetEconomicValue(), 0);
+  economy.SetIncome(Raw(40999));
+  economy.SetServices(CFixedPoint(12));
+  EXPECT_EQ(Province().GetEconomicValue(), 52) << "truncated";
+  CEconomyBuildingTemplateDataBase::GetInstance()->Load(
+      MakeReader("mill = { type = economy_building cost = 500 }\n", false, "economy_buildings.txt"));
+  economy.ConstructBuilding(CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("mill"));
+  economy.SetIncome(CFixedPoint(40));
+  // 40 + 12 + 500 x 40 / 1000.
+  EXPECT_EQ(Province().GetEconomicValue(), 72);
+  economy.SetIncome(CFixedPoint(2000000));
+  economy.SetServices(CFixedPoint(2000000));
+  EXPECT_EQ(Province().GetEconomicValue(), 5000000) << "summed in 64 bits";
 }

@@ -108,6 +108,24 @@ TEST_F(TopBarTest, TheBarShowsThePlayersFiguresByTheirThresholds)
     EXPECT_EQ(Frame("icon_fuel"), 1) << "no income or expense: steady";
   }
 
+  // The trends are the day's accounts: what the land made against what the armies used, where supplies moved by
+  // convoy are no income.
+  struct STrend
+  {
+    ECountryPool pool;
+    int32_t amount;
+    int32_t frame;
+  };
+  for (const STrend& trend : {STrend{POOL_HOME, 5, 3}, STrend{POOL_USAGE, 7, 2}, STrend{POOL_CONVOYED_IN, 9, 2},
+                              STrend{POOL_BOUGHT, 2, 1}})
+  {
+    country.GetPool(trend.pool).Set(GOODS_SUPPLIES, CFixedPoint(trend.amount));
+    m_Bar->Update();
+    EXPECT_EQ(Frame("icon_supplies"), trend.frame) << trend.pool;
+  }
+  for (const ECountryPool pool : {POOL_HOME, POOL_USAGE, POOL_CONVOYED_IN, POOL_BOUGHT})
+    country.GetPool(pool).Clear();
+
   struct SUnity
   {
     int32_t raw;
