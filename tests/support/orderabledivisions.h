@@ -37,3 +37,10 @@ inline CProvince* CommonTarget(const std::vector<CUnit*>& divisions, bool beside
   }
   return nullptr;
 }
+
+// Whether the division stands in the target province or its path ends there.
+inline bool IsBoundFor(const CUnit& division, int32_t target)
+{
+  const bool there = division.GetLocation() != nullptr && division.GetLocation()->GetId() == target;
+  return there || (!division.GetPath().empty() && division.GetPath().back() == target);
+}

@@ -54,8 +54,7 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool orders)
       for (const CUnit* division : divisions)
       {
         orderTypes += GetTokenName(division->GetOrder()->GetType()).GetString() + ";";
-        const bool there = division->GetLocation() != nullptr && division->GetLocation()->GetId() == target;
-        bound += there || (!division->GetPath().empty() && division->GetPath().back() == target) ? 1 : 0;
+        bound += IsBoundFor(*division, target) ? 1 : 0;
       }
       report.notes["orders on day " + std::to_string(day)] = orderTypes;
       report.notes["bound for the target on day " + std::to_string(day)] = std::to_string(bound);

@@ -57,8 +57,7 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool orders)
         paths += PathText(*division) + ";";
         // The host learns the target from the commands: it is where the divisions went or are going.
         const int32_t target = std::stoi(report.notes.contains("target") ? report.notes["target"] : "0");
-        const bool there = division->GetLocation() != nullptr && division->GetLocation()->GetId() == target;
-        bound += there || (!division->GetPath().empty() && division->GetPath().back() == target) ? 1 : 0;
+        bound += IsBoundFor(*division, target) ? 1 : 0;
       }
       report.notes["paths on day " + std::to_string(day)] = paths;
       report.notes["bound for the target on day " + std::to_string(day)] = std::to_string(bound);
