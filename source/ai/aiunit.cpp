@@ -60,7 +60,7 @@ void CAIUnit::Init()
 
 CUnit* CAIUnit::GetUnit() const
 {
-  return m_UnitId.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_UnitId));
+  return m_UnitLookup.Find(m_UnitId);
 }
 
 void CAIUnit::SetUnit(CUnit* unit) { m_UnitId = unit != nullptr ? unit->GetId() : CID(); }
