@@ -7,6 +7,7 @@
 
 #include "ai/aiagent.h"
 #include "ai/provincefloat.h"
+#include "ai/unitairecord.h"
 #include "script/id.h"
 #include "script/idlookup.h"
 
@@ -206,6 +207,7 @@ private:
   // By id: a unit deleted without telling its agent leaves nothing dangling.
   CID m_UnitId;
   TIdLookup<CUnit> m_UnitLookup;
+  SUnitAIRecordMemo m_RecordMemo;
   int32_t m_TheatreId = 0;
   bool m_AxisPlanned = false;
   bool m_TargetsValid = false;
