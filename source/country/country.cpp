@@ -363,16 +363,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_LAST_MISSION_CANCEL, m_LastMissionCancel);
   if (!m_LastMission.IsEmpty() && m_LastMission != "no_mission")
     writer.WriteMember(KEYWORD_LAST_MISSION, m_LastMission);
-  // The mission a cancel keeps out of the choice for five years, and the radar cover in the order it came.
+  // Beside the last mission, the one a cancel keeps out of the choice for five years.
   if (!m_MissionText.IsEmpty())
-    writer.WriteMember(KEYWORD_MISSION_TEXT, m_MissionText);
-  if (!m_RadarProvinces.IsEmpty())
-  {
-    std::vector<int32_t> ids;
-    for (const int32_t id : m_RadarProvinces)
-      ids.push_back(id);
-    WriteIntegerList(writer, KEYWORD_RADAR_PROVINCES, ids);
-  }
+    writer.WriteMember(KEYWORD_TEXT, m_MissionText);
   writer.WriteMember(KEYWORD_AI_HARD_STRATEGY, m_HardStrategy);
   writer.WriteMember(KEYWORD_AI_EVENT_STRATEGY, m_EventStrategy);
   writer.WriteMember(KEYWORD_AI, m_Strategy);
@@ -677,17 +670,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_LAST_MISSION: reader.ReadString(m_LastMission); return;
-  case KEYWORD_MISSION_TEXT: reader.ReadString(m_MissionText); return;
-  case KEYWORD_RADAR_PROVINCES:
-  {
-    std::vector<int32_t> ids;
-    ReadIntegerList(reader, ids);
-    m_RadarProvinces.RemoveAll();
-    for (const int32_t id : ids)
-      if (reader.CheckRange(id, 1, INT32_MAX) && !m_RadarProvinces.Contains(id))
-        m_RadarProvinces.Append(id);
-    return;
-  }
+  case KEYWORD_TEXT: reader.ReadString(m_MissionText); return;
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS:
     return; // ignored: a block value is skipped whole by the caller

@@ -298,15 +298,8 @@ public:
   SBalanceWindow& GetMoneyBalanceWindow() { return m_MoneyBalance; }
   // The countries whose fog of war is lifted for this one, each until its date; owned.
   const std::vector<std::unique_ptr<CCountryDate>>& GetRemoveFow() const { return m_RemoveFow; }
-  // The country is the entry's key: a second removal for it moves the date of the first.
   void AddRemoveFow(const CCountryTag& other, const CTorDate& until)
   {
-    for (const std::unique_ptr<CCountryDate>& entry : m_RemoveFow)
-      if (entry->GetId().GetIndex() == other.GetIndex())
-      {
-        entry->SetDate(until);
-        return;
-      }
     m_RemoveFow.push_back(std::make_unique<CCountryDate>(other, until));
   }
   // Losses by period: year x 100 + month index (0 to 11); a merged past year is keyed year x 100.
@@ -385,8 +378,7 @@ public:
   CList<COwnerArea*>& GetOwnerAreas() { return m_OwnerAreas; }
   // Appends without a test for a duplicate.
   void AddOwnerArea(COwnerArea* area) { m_OwnerAreas.Append(area); }
-  // Whether it was there.
-  bool RemoveOwnerArea(COwnerArea* area) { return m_OwnerAreas.Remove(area); }
+  void RemoveOwnerArea(COwnerArea* area) { m_OwnerAreas.Remove(area); }
   // The capital province's id, 0 for none, and the owner area of the acting capital (null when it is in none).
   int32_t GetCapitalId() const { return m_CapitalId; }
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
@@ -511,11 +503,10 @@ public:
   void RestoreUnitOrder();
   // Appends once.
   void AddUnit(CUnit* unit);
-  // Whether it was in the list.
-  bool RemoveUnit(CUnit* unit)
+  void RemoveUnit(CUnit* unit)
   {
+    m_Units.Remove(unit);
     m_UnitRoster.Remove(unit);
-    return m_Units.Remove(unit);
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
@@ -1414,8 +1405,8 @@ public:
   TextVariableList& GetTextVariables();
   // A message's callback: the map centres on the capital of the message's first country. True keeps its popup.
   bool GotoFirstCountryCapital(CMessage* message);
-  // Appends an entry for every government position but the first (country/diplomatictexts.cpp).
-  TextVariableList& GetMinisterTextVariables();
+  // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
+  TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
   // A thirtieth of the strategic warfare effects and the unity slot, slower the farther unity is from 50.
   CFixedPoint GetDailyNationalUnityChange() const;
   // The key of the mission the player cancelled last, kept from the choice for five years after the cancel.

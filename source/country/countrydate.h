@@ -13,7 +13,6 @@ public:
 
   const CCountryTag& GetId() const { return m_Id; }
   const CTorDate& GetDate() const { return m_Date; }
-  void SetDate(const CTorDate& date) { m_Date = date; }
 
   // "id" as the tag's letters, "date" as its text.
   void WriteMembers(ScriptWriter& writer) const override;

@@ -121,18 +121,8 @@ protected:
     const TextVariableList& all = message.GetTextVariables();
     EXPECT_GE(all.size(), 3u);
     EXPECT_EQ(all.front().key, CString("COUNTRY")) << "the player's country's own variables come first";
-    // Then one entry for each government position after the first.
-    size_t index = 3;
-    for (const auto& position : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
-      if (position->GetIndex() >= 1)
-      {
-        EXPECT_LT(index, all.size());
-        if (index < all.size())
-          EXPECT_EQ(all[index].key, position->GetKey());
-        ++index;
-      }
     std::vector<std::pair<std::string, std::string>> variables;
-    for (; index < all.size(); ++index)
+    for (size_t index = 3; index < all.size(); ++index)
       variables.emplace_back(all[index].key.GetCharPtr(), all[index].value.GetCharPtr());
     return variables;
   }

@@ -446,18 +446,14 @@ TEST_F(RelationsTest, AnnexationNeedsAWarNoControlledProvinceAndTheCapitalInHand
   }
 }
 
-TEST_F(RelationsTest, ASecondFogOfWarRemovalForACountryMovesTheDateOfItsOneEntry)
+TEST_F(RelationsTest, TheFirstFogOfWarEntryOfACountryDecides)
 {
   const CTorDate today = State().GetCurrentDate();
   Country(1).AddRemoveFow(Tag(2), CTorDate::FromHours(today.GetHours() + 1));
   Country(1).AddRemoveFow(Tag(3), today);
-  EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "the entry ends today";
   Country(1).AddRemoveFow(Tag(3), CTorDate::FromHours(today.GetHours() + 24));
   EXPECT_TRUE(Country(1).IsFogOfWarRemovedFor(Tag(2).GetIndex()));
-  EXPECT_TRUE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "moved to tomorrow";
+  EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "the first entry ends today";
   EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(4).GetIndex()));
-  ASSERT_EQ(Country(1).GetRemoveFow().size(), 2u);
-  EXPECT_EQ(Country(1).GetRemoveFow()[1]->GetId(), Tag(3));
-  EXPECT_EQ(Country(1).GetRemoveFow()[1]->GetDate(), CTorDate::FromHours(today.GetHours() + 24));
 }
 } // namespace
