@@ -5,12 +5,14 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "state/currentgamestate.h"
 #include "log/logcategories.h"
 #include "text/localisedtext.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace
@@ -37,6 +39,19 @@ CList<CUnit*> GetArmies(const CCountry& country)
     if (unit->IsArmy())
       armies.Append(unit);
   return armies;
+}
+
+void RemoveFogOfWar(CCountry& country, const CCountryTag& target, int32_t days)
+{
+  CTorDate until = CCurrentGameState::GetInstance()->GetCurrentDate();
+  until.AddDays(days);
+  for (const std::unique_ptr<CCountryDate>& entry : country.GetRemoveFow())
+    if (entry->GetId() == target)
+    {
+      *entry = CCountryDate(target, until);
+      return;
+    }
+  country.AddRemoveFow(target, until);
 }
 
 CString GetMapName(const CCountry& country)

@@ -4,6 +4,9 @@
 #include "core/fixedpoint.h"
 #include "core/list.h"
 #include "core/string.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
 
 #include <vector>
 
@@ -13,6 +16,9 @@ class CUnit;
 
 // The country's armies (land units from divisions up), in the unit list's order.
 CList<CUnit*> GetArmies(const CCountry& country);
+// The fog of war over the target lifts for the days from today. The target is its entry's key: a second removal for
+// one target moves the date of its entry, which keeps its place.
+void RemoveFogOfWar(CCountry& country, const CCountryTag& target, int32_t days);
 // The localised text of the tag's letters followed by "_map": the country's name on the map.
 CString GetMapName(const CCountry& country);
 // The men one of each type costs at the country's present technology levels (the reserve penalty with reserve,

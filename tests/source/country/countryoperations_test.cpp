@@ -3,6 +3,11 @@
 #include "core/byteblob.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "lua/luainterface.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "text/textdatabase.h"
@@ -12,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -59,5 +66,63 @@ TEST_F(CountryColorFileTest, TheColourGoesIntoTheWriteFoldersCopyOnTheColorLineA
                                      "color_name = \"color\"\r\n");
   EXPECT_FALSE(SaveColorToFile(*CCountryDataBase::GetInstance()->GetCountryByTag("BBB").GetCountry()))
       << "a country without a definition file";
+}
+
+// Three countries and four provinces in the game state, the sample world's defines current.
+class CountryOperationsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"AAA", "BBB", "CCC"});
+    for (int32_t id = 0; id <= 3; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    HandProvincesToGameState(m_Provinces);
+    CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1940.6.1.12"));
+  }
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    ReleaseLuaAIState();
+    VirtualFileSystem::Shutdown();
+  }
+
+  static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
+  static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(CountryOperationsTest, ASecondFogOfWarRemovalForOneTargetMovesTheDateOfItsEntry)
+{
+  CCountry& country = Country("AAA");
+  RemoveFogOfWar(country, Tag("BBB"), 10);
+  RemoveFogOfWar(country, Tag("CCC"), 5);
+  RemoveFogOfWar(country, Tag("BBB"), 30);
+  const auto& entries = country.GetRemoveFow();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0]->GetId(), Tag("BBB")) << "the moved entry keeps its place";
+  EXPECT_EQ(entries[0]->GetDate(), CTorDate::FromText("1940.7.1.12"));
+  EXPECT_EQ(entries[1]->GetId(), Tag("CCC"));
+  EXPECT_EQ(entries[1]->GetDate(), CTorDate::FromText("1940.6.6.12"));
+  EXPECT_TRUE(country.IsFogOfWarRemovedFor(Tag("BBB").GetIndex()));
+}
+
+TEST_F(CountryOperationsTest, ARadarProvinceAddedTwiceIsListedOnce)
+{
+  CCountry& country = Country("AAA");
+  for (const int32_t id : {2, 1, 2})
+    country.AddRadarProvince(id);
+  std::vector<int32_t> listed;
+  for (const int32_t id : country.GetRadarProvinces())
+    listed.push_back(id);
+  EXPECT_EQ(listed, (std::vector<int32_t>{2, 1}));
+  country.RemoveRadarProvince(2);
+  EXPECT_FALSE(country.GetRadarProvinces().Contains(2));
+  EXPECT_EQ(country.GetRadarProvinces().GetSize(), 1);
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/relations.h"
+#include "support/ideologies.h"
 #include "support/scopedtexts.h"
 #include "support/wars.h"
 
@@ -59,7 +60,10 @@ const char* const TEXTS = "AND;and;\n"
                           "MINISTER_MESSAGE_ENTRY;$TITLE$: $NAME$;\n"
                           "head_of_state;Head;\n"
                           "foreign_minister;Foreign;\n"
-                          "axis;Axis;\n";
+                          "axis;Axis;\n"
+                          "MODIFIER_PARTY_MAX_SIZE;max:;\n"
+                          "MODIFIER_PARTY_SIZE_BONUS;size:;\n"
+                          "MODIFIER_PARTY_POPULARITY_BONUS;popularity:;\n";
 
 // Five countries, each owning the province of its index, played here by AAA; two continents.
 class DiplomaticTextsTest : public ::testing::Test
@@ -94,6 +98,7 @@ protected:
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
     CPoliticsDataBase::DestroyInstance();
+    CIdeologyDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
     ReleaseLuaAIState();
@@ -211,6 +216,29 @@ TEST_F(DiplomaticTextsTest, AnotherContinentCountsOnlyForCountriesThatAreNoNeigh
     Country(1).SetNeighbour(Tag(c.other), c.neighbour);
     EXPECT_EQ(std::string(GetWarEntryText(Country(1), Tag(c.other)).GetCharPtr()), c.text) << c.other;
   }
+}
+
+TEST_F(DiplomaticTextsTest, PartyLinesTellTheRoomBelowTheMaximumSizeAndTheSizeOrPopularityBonus)
+{
+  CIdeologyDataBase& ideologies = LoadIdeologies("parties = { left = { } right = { } }");
+  const CIdeology& left = *ideologies.GetIdeology(CString("left"));
+  const CIdeology& right = *ideologies.GetIdeology(CString("right"));
+  CCountry& country = Country(1);
+  country.SetRulingIdeology(right);
+  country.GetPopularity().SetValue(left.GetIndex(), CFixedPoint(40));
+  country.GetPopularity().SetValue(right.GetIndex(), CFixedPoint(60));
+  country.GetPopularity().SetDriftTarget(right.GetIndex());
+  CModifier& modifier = country.GetGlobalModifier();
+  modifier.AddValue({CFixedPoint(30), CModifierDefinition::Get(MODIFIER_PARTY_MAX_SIZE)});
+  modifier.AddValue({CFixedPoint::FromRaw(500), CModifierDefinition::Get(MODIFIER_PARTY_SIZE_BONUS)});
+  modifier.AddValue({CFixedPoint(2), CModifierDefinition::Get(MODIFIER_PARTY_POPULARITY_BONUS)});
+  // The sample world's parties change by 0.010 a day: ten points above the maximum take 1000 days.
+  EXPECT_EQ(std::string(GetPartyModifierText(country, left).GetCharPtr()), "\nmax:-1000.00\nsize:-30.00");
+  EXPECT_EQ(std::string(GetPartyModifierText(country, right).GetCharPtr()),
+            std::string("\n") + modifier.BuildTooltip(64).GetCharPtr() + "\nmax:-3000.00\npopularity:2.00")
+      << "the ruling party, which the drift heads for";
+  modifier.AddValue({CFixedPoint(50), CModifierDefinition::Get(MODIFIER_PARTY_MAX_SIZE)});
+  EXPECT_EQ(std::string(GetPartyModifierText(country, left).GetCharPtr()), "\nsize:-30.00") << "room to grow";
 }
 
 TEST(ValueLineTest, TheSignGivesTheColour)
