@@ -16,6 +16,19 @@
 #include <tuple>
 #include <vector>
 
+// A control kind of the field table: replayed to machines that join later and cloned whole; without a table of its
+// own it has no members.
+template <class Kind, int32_t type> class TControlFieldCommand : public TFieldCommand<Kind, type>
+{
+public:
+  static constexpr auto Fields() { return std::make_tuple(); }
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override
+  {
+    return CCommand::CloneAs(static_cast<const Kind&>(*this), sourceName);
+  }
+};
+
 // Hands a country to the player of a machine (and the player's former country, "other", back to the AI unless
 // another machine's player holds it).
 class CSetCountryControllerCommand : public CCommand
@@ -199,7 +212,7 @@ private:
 
 // The game's difficulty and mode, chosen in the setup room, on every machine: the list (difficulty, mode) goes to
 // the game-play settings, which refuse a number out of range; then the room shows them. The host's.
-class CSetGamePlayOptions : public TFieldCommand<CSetGamePlayOptions, KEYWORD_SETGAMEPLAYOPTIONS>
+class CSetGamePlayOptions : public TControlFieldCommand<CSetGamePlayOptions, KEYWORD_SETGAMEPLAYOPTIONS>
 {
 public:
   // More numbers than any settings file writes: a peer's list longer than this is refused.
@@ -212,8 +225,6 @@ public:
   {
     return std::make_tuple(Field(KEYWORD_SETGAMEPLAYOPTIONS, &CSetGamePlayOptions::m_Values));
   }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   void Execute() override;
 
@@ -238,37 +249,29 @@ public:
 
 // Starts play on every machine: the front end raises its start request, the in-game screens leave the in-game
 // lobby and let the game run (CTorIdler::StartMultiplayerHandler). The host's.
-class CStartGame : public TFieldCommand<CStartGame, KEYWORD_STARTGAME>
+class CStartGame : public TControlFieldCommand<CStartGame, KEYWORD_STARTGAME>
 {
 public:
-  static constexpr auto Fields() { return std::make_tuple(); }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   void Execute() override;
 };
 
 // A machine's leaving, which does nothing: it names nobody, so whoever sends it speaks for itself alone.
-class CQuit : public TFieldCommand<CQuit, KEYWORD_QUIT>
+class CQuit : public TControlFieldCommand<CQuit, KEYWORD_QUIT>
 {
 public:
-  static constexpr auto Fields() { return std::make_tuple(); }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override { return true; }
   void Execute() override {}
 };
 
 // Puts the setup room back to a start from the calendar on every machine (clear: the players go too). The host's.
-class CResetGame : public TFieldCommand<CResetGame, KEYWORD_RESETGAME>
+class CResetGame : public TControlFieldCommand<CResetGame, KEYWORD_RESETGAME>
 {
 public:
   CResetGame() = default;
   explicit CResetGame(bool clear) : m_Clear(clear) {}
 
   static constexpr auto Fields() { return std::make_tuple(Field(KEYWORD_CLEAR, &CResetGame::m_Clear)); }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   // The room's OnGameReset, when a room is entered.
   void Execute() override;
@@ -280,12 +283,9 @@ private:
 };
 
 // Gives every country to the AI and takes every player's country away. The host's.
-class CClearAllControllersCommand : public TFieldCommand<CClearAllControllersCommand, KEYWORD_CLEAR_ALL_CONTROLLERS>
+class CClearAllControllersCommand : public TControlFieldCommand<CClearAllControllersCommand, KEYWORD_CLEAR_ALL_CONTROLLERS>
 {
 public:
-  static constexpr auto Fields() { return std::make_tuple(); }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   void Execute() override;
 };

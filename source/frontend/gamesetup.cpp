@@ -38,6 +38,7 @@
 #include "net/session.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
+#include "screens/chatlines.h"
 #include "script/id.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -1199,31 +1200,7 @@ void CGameSetup::OnChatMessage(CChatMessage* message)
   CGui* gui = GetFrontEnd()->GetGui();
   if (chat == nullptr || gui == nullptr || message == nullptr)
     return;
-  // A row of the template measures the lines: its text box's font and width.
-  const CString text = message->GetDisplayText();
-  std::vector<CString> lines;
-  {
-    CStandardlistboxItem probe(gui, 0, "lobby_chat_text");
-    const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetTextBox("messagelogtext") : nullptr;
-    CTorGraphics* graphics = GetFrontEnd()->GetGraphics();
-    if (box != nullptr)
-    {
-      CTextBuffer buffer(graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr);
-      buffer.SetMaxLength(box->GetMaxWidth() - 10, 2000);
-      buffer.InsertText(text);
-      for (const CTextBuffer::SLine& line : buffer.GetLines())
-      {
-        std::string shown = line.text;
-        if (!shown.empty() && shown.back() == '\n')
-          shown.pop_back();
-        lines.emplace_back(shown.c_str());
-      }
-    }
-    probe.DestroyWindow();
-  }
-  if (lines.empty())
-    lines = text.Split('\n');
-  for (const CString& line : lines)
+  for (const CString& line : WrapChatLines(gui, GetFrontEnd()->GetGraphics(), "lobby_chat_text", message->GetDisplayText()))
   {
     auto row = std::make_unique<CStandardlistboxItem>(gui, 0, "lobby_chat_text");
     SetText(row->GetWindow(), "messagelogtext", CString("\xA7" "F") + line);
