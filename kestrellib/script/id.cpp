@@ -212,9 +212,19 @@ uint64_t& ChangeCount()
   static uint64_t count = 0;
   return count;
 }
+
+// Moves with every change that can change the object a look-up finds under an id it found before: an entry
+// taken out, one entered under an id that has one already, a table emptied. A new id entered finds nothing new.
+uint64_t& FoundChangeCount()
+{
+  static uint64_t count = 0;
+  return count;
+}
 } // namespace
 
 uint64_t IdRegistry::GetChangeCount() { return ChangeCount(); }
+
+uint64_t GetIdRegistryFoundChangeCount() { return FoundChangeCount(); }
 
 bool IdRegistry::Insert(CReferenceObject* object)
 {
@@ -230,6 +240,7 @@ bool IdRegistry::Insert(CReferenceObject* object)
     KLOG_AT("id", runTime ? 134 : 146, LOG_KESTREL_ERROR)
         << "Conflicting ID " << static_cast<int32_t>(id.GetNumber()) << " with ID Type "
         << static_cast<int32_t>(id.GetType()) << "\nCheck your scripts!" << std::endl;
+    ++FoundChangeCount();
   }
   table->Add(object);
   ++ChangeCount();
@@ -241,6 +252,7 @@ void IdRegistry::Remove(CReferenceObject* object)
   if (IdTable* table = TableOf(object->m_Id))
     table->Remove(object);
   ++ChangeCount();
+  ++FoundChangeCount();
 }
 
 void IdRegistry::AssertRepeatedId()
@@ -347,6 +359,7 @@ void IdRegistry::ClearRunTimeIds()
   }
   r.initialised = false;
   ++ChangeCount();
+  ++FoundChangeCount();
 }
 
 void IdRegistry::Shutdown()
@@ -361,6 +374,7 @@ void IdRegistry::Shutdown()
   r.runTime.reset();
   r.script.reset();
   ++ChangeCount();
+  ++FoundChangeCount();
   r.machine = 0;
   r.counter = 0;
   r.initialised = false;

@@ -76,7 +76,12 @@ CTheatre* CAIUnit::GetTheatre() const
   const CAIAgent* root = this;
   while (root->GetParent() != nullptr)
     root = root->GetParent();
-  return root->HasTheatre() ? TheatreOf(static_cast<const CAIUnit*>(root)->m_TheatreId) : nullptr;
+  if (!root->HasTheatre())
+    return nullptr;
+  const auto* agent = static_cast<const CAIUnit*>(root);
+  return agent->m_TheatreId == 0
+             ? nullptr
+             : agent->m_TheatreLookup.Find(CID(THEATRE_ID_TYPE, static_cast<uint32_t>(agent->m_TheatreId)));
 }
 
 void CAIUnit::Post(std::unique_ptr<CCommand> command) const

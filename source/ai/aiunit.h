@@ -207,6 +207,8 @@ private:
   // By id: a unit deleted without telling its agent leaves nothing dangling.
   CID m_UnitId;
   TIdLookup<CUnit> m_UnitLookup;
+  // A root agent's theatre, asked for every hour while its operations area waits to be worked out again.
+  TIdLookup<CTheatre> m_TheatreLookup;
   SUnitAIRecordMemo m_RecordMemo;
   int32_t m_TheatreId = 0;
   bool m_AxisPlanned = false;

@@ -201,6 +201,13 @@ struct SRouteTestMemo
   };
   std::vector<SEnemies> enemies;
 
+  // Whether the province's units were weighed in this scope: its answers are read without reading it.
+  bool IsKnown(int32_t id) const
+  {
+    const size_t index = static_cast<size_t>(id);
+    return index < entries.size() && entries[index].scope == scope && (entries[index].bits & HOSTILE_KNOWN) != 0;
+  }
+
   // The province's bits for this scope, cleared when they were left by an earlier one.
   uint8_t& Bits(int32_t id)
   {
@@ -381,28 +388,36 @@ const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
 bool CConvoy::IsRouteBlocked() const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
-  const CProvince* start = state->GetProvince(m_Start);
-  const CProvince* end = state->GetProvince(m_End);
+  // Read in place: the walk asks for every zone of every path.
+  const std::vector<CProvince*>& provinces = state->GetProvinces();
+  const auto provinceOf = [&provinces](int32_t id) -> const CProvince*
+  { return id >= 0 && static_cast<size_t>(id) < provinces.size() ? provinces[static_cast<size_t>(id)] : nullptr; };
+  const CProvince* start = provinceOf(m_Start);
+  const CProvince* end = provinceOf(m_End);
   const CCountry* owner = m_Owner.GetCountry();
   if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
     return true;
   // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
   // follow each other from the start's sea, so the whole search runs only where that chain breaks.
   const SRouteSteps& steps = GetRouteSteps();
-  const CProvince* startSea = steps.startSea != 0 ? state->GetProvince(steps.startSea) : nullptr;
+  const CProvince* startSea = steps.startSea != 0 ? provinceOf(steps.startSea) : nullptr;
   const CProvince* joined = steps.seaStart ? startSea : nullptr;
   int32_t joinedId = steps.startSea;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
-  // A zone the memo does not know yet is read: the zones a few steps on are asked for first, so that those misses
-  // overlap.
+  // A zone the memo does not know yet is read: those a few steps on are asked for first, so that those misses
+  // overlap; a zone it knows is left where it lies.
   constexpr size_t AHEAD = 4;
   for (size_t index = 0; index < m_Path.size(); ++index)
   {
     if (index + AHEAD < m_Path.size())
-      if (const CProvince* next = state->GetProvince(m_Path[index + AHEAD]))
-        PrefetchForRead(next);
+    {
+      const int32_t next = m_Path[index + AHEAD];
+      if (memo == nullptr || !memo->IsKnown(next))
+        if (const CProvince* province = provinceOf(next))
+          PrefetchForRead(province);
+    }
     const int32_t id = m_Path[index];
-    const CProvince* province = state->GetProvince(id);
+    const CProvince* province = provinceOf(id);
     if (province == nullptr)
       continue;
     const uint8_t step = steps.steps[index];

@@ -336,8 +336,9 @@ TEST_F(IdRegistryTest, AKeptLookUpAnswersAsTheRegistryAfterEveryChangeOfItsEntri
   EXPECT_EQ(lookup.Find(CID(5, 1)), nullptr);
   plain.reset();
   EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
-  // Another id asked through the same look-up, then the first again.
+  // Another id asked through the same look-up, then the first again; an entry under a new id changes neither.
   auto second = std::make_unique<CUnit>(CID(5, 2));
+  EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
   EXPECT_EQ(lookup.Find(CID(5, 2)), second.get());
   EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
   EXPECT_TRUE(same(CID(5, 1)));

@@ -15,6 +15,7 @@
 #include "state/idcounters.h"
 #include "support/aiobject.h"
 #include "support/wars.h"
+#include "types/idtypes.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,27 @@ TEST_F(AIUnitTest, ASubAgentAnswersItsRootsTheatre)
   EXPECT_EQ(root.GetTheatre(), theatre);
   root.SetTheatre(0);
   EXPECT_EQ(sub->GetTheatre(), nullptr);
+}
+
+// The theatre an agent answers follows its id: gone with the theatre, found again in a new one under the id.
+TEST_F(AIUnitTest, AnAgentsTheatreGoesWithItAndComesBackWithANewOneUnderItsId)
+{
+  constexpr uint32_t NUMBER = 9000;
+  auto theatre = std::make_unique<CTheatre>(Find("EGT"));
+  theatre->RegisterId(CID(THEATRE_ID_TYPE, NUMBER));
+  CAIUnit root(Find("EGT"));
+  root.SetTheatre(static_cast<int32_t>(NUMBER));
+  auto* sub = new CAIUnit(Find("EGT"));
+  sub->SetParent(&root);
+  EXPECT_EQ(sub->GetTheatre(), theatre.get());
+  EXPECT_EQ(root.GetTheatre(), theatre.get());
+  theatre.reset();
+  EXPECT_EQ(root.GetTheatre(), nullptr);
+  EXPECT_EQ(sub->GetTheatre(), nullptr);
+  theatre = std::make_unique<CTheatre>(Find("EGT"));
+  theatre->RegisterId(CID(THEATRE_ID_TYPE, NUMBER));
+  EXPECT_EQ(sub->GetTheatre(), theatre.get());
+  EXPECT_EQ(root.GetTheatre(), theatre.get());
 }
 
 // The computer countries' agents: one per theatre once the AI runs, none in a freshly loaded game until its AI's
