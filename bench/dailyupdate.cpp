@@ -35,6 +35,7 @@
 #include "province/province.h"
 #include "ai/aiunit.h"
 #include "state/currentgamestate.h"
+#include "state/dayworkers.h"
 #include "state/idcounters.h"
 #include "support/wars.h"
 #include "unit/unit.h"
@@ -88,25 +89,8 @@ template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, 
   }
 }
 
-// The pools, the market's morning and the workforce passes of one day, as the game state's day runs them.
-void RunWorkforcePasses(CCurrentGameState& gameState)
-{
-  const std::vector<std::unique_ptr<CRegion>>& regions = GetMap()->GetRegionList();
-  for (const std::unique_ptr<CRegion>& region : regions)
-    region->InitFreeWorkers();
-  CWorldMarket::GetInstance()->BeginDay();
-  CEconomyFactors factors;
-  for (CProvince* province : gameState.GetProvinces())
-    if (province != nullptr)
-      province->GetProvinceEconomy().DistributeRGO(&factors);
-  for (const std::unique_ptr<CRegion>& region : regions)
-  {
-    for (const int32_t id : region->GetProvinces())
-      if (CProvince* province = gameState.GetProvince(id))
-        province->GetProvinceEconomy().DistributeWorkforce(&factors);
-    region->UpdateFactoryProvinces();
-  }
-}
+// The pools, the market's morning and the workforce passes of one day: the game state's own.
+void RunWorkforcePasses(CCurrentGameState& gameState) { ShareOutTheDaysWorkers(gameState); }
 
 // Every country's land provinces, with the country's index.
 template <typename Step> void ForEachCountryByIndex(CCurrentGameState& gameState, Step step)
