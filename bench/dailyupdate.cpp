@@ -57,12 +57,15 @@ void BM_CountryDay(benchmark::State& state)
   // The day after the start, so the first day's one-off set-up (the sliders' shares) is not timed.
   game->AdvanceDays(1);
   int32_t countries = 0;
+  std::vector<int32_t> holders;
   for (auto _ : state)
   {
     countries = 0;
+    // As the game's day: one table of the provinces' holders serves every country's border walk.
+    CCountry::ListSettledHolders(gameState, holders);
     for (CCountry* country : gameState.GetCountries())
     {
-      country->RefreshKnowledge();
+      country->RefreshKnowledge(holders);
       country->PrepareDay();
       ++countries;
     }
