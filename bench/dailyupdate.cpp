@@ -35,6 +35,7 @@
 #include "province/province.h"
 #include "ai/aiunit.h"
 #include "state/currentgamestate.h"
+#include "state/dayworkers.h"
 #include "state/idcounters.h"
 #include "support/wars.h"
 #include "unit/unit.h"
@@ -56,12 +57,15 @@ void BM_CountryDay(benchmark::State& state)
   // The day after the start, so the first day's one-off set-up (the sliders' shares) is not timed.
   game->AdvanceDays(1);
   int32_t countries = 0;
+  std::vector<int32_t> holders;
   for (auto _ : state)
   {
     countries = 0;
+    // As the game's day: one table of the provinces' holders serves every country's border walk.
+    CCountry::ListSettledHolders(gameState, holders);
     for (CCountry* country : gameState.GetCountries())
     {
-      country->RefreshKnowledge();
+      country->RefreshKnowledge(holders);
       country->PrepareDay();
       ++countries;
     }
@@ -88,25 +92,8 @@ template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, 
   }
 }
 
-// The pools, the market's morning and the workforce passes of one day, as the game state's day runs them.
-void RunWorkforcePasses(CCurrentGameState& gameState)
-{
-  const std::vector<std::unique_ptr<CRegion>>& regions = GetMap()->GetRegionList();
-  for (const std::unique_ptr<CRegion>& region : regions)
-    region->InitFreeWorkers();
-  CWorldMarket::GetInstance()->BeginDay();
-  CEconomyFactors factors;
-  for (CProvince* province : gameState.GetProvinces())
-    if (province != nullptr)
-      province->GetProvinceEconomy().DistributeRGO(&factors);
-  for (const std::unique_ptr<CRegion>& region : regions)
-  {
-    for (const int32_t id : region->GetProvinces())
-      if (CProvince* province = gameState.GetProvince(id))
-        province->GetProvinceEconomy().DistributeWorkforce(&factors);
-    region->UpdateFactoryProvinces();
-  }
-}
+// The pools, the market's morning and the workforce passes of one day: the game state's own.
+void RunWorkforcePasses(CCurrentGameState& gameState) { ShareOutTheDaysWorkers(gameState); }
 
 // Every country's land provinces, with the country's index.
 template <typename Step> void ForEachCountryByIndex(CCurrentGameState& gameState, Step step)

@@ -6,6 +6,7 @@
 #include "combat/combat.h"
 #include "config/defines.h"
 #include "core/assert.h"
+#include "core/listrefill.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "diplomacy/relation.h"
@@ -56,44 +57,6 @@ bool IsAirMissionOrder(int32_t orderType)
     return false;
   }
 }
-
-// Gives a list the values appended through it, in their order, on the nodes the list already has, so that a list
-// made again every day keeps its nodes instead of freeing and allocating each. Nothing may read the list until the
-// refill ends, when the nodes left over go.
-template <typename T> class CListRefill
-{
-public:
-  explicit CListRefill(CList<T>& list) : m_List(list)
-  {
-    if (list.IsLocked())
-      list.RemoveAll();
-    m_Next = list.GetHead();
-  }
-  CListRefill(const CListRefill&) = delete;
-  CListRefill& operator=(const CListRefill&) = delete;
-  ~CListRefill()
-  {
-    while (m_List.GetSize() > m_Count)
-      m_List.RemoveTail();
-  }
-
-  void Append(const T& value)
-  {
-    if (m_Next != nullptr)
-    {
-      m_Next->value = value;
-      m_Next = m_Next->next;
-    }
-    else
-      m_List.Append(value);
-    ++m_Count;
-  }
-
-private:
-  CList<T>& m_List;
-  typename CList<T>::Node* m_Next = nullptr;
-  int32_t m_Count = 0;
-};
 
 int64_t Raw(CFixedPoint value) { return value.GetRaw(); }
 CFixedPoint FromRaw64(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(raw)); }

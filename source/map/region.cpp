@@ -1,5 +1,6 @@
 #include "map/region.h"
 
+#include "core/listrefill.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
@@ -226,18 +227,27 @@ void CRegion::UpdateFactoryCount()
 
 void CRegion::UpdateFactoryProvinces()
 {
-  m_FactoryProvinces.RemoveAll();
-  std::vector<std::pair<CFixedPoint, int32_t>> factories;
+  // Made again every day for every region: the room for the sort and the list's nodes are kept.
+  struct SFactory
+  {
+    CFixedPoint income;
+    int32_t order;
+    int32_t id;
+  };
+  thread_local std::vector<SFactory> factories;
+  factories.clear();
   for (const int32_t id : m_Provinces)
   {
     const CProvince* province = ProvinceOf(id);
     if (const CEconomyBuilding* building = province != nullptr ? province->GetProvinceEconomy().GetEconomyBuilding() : nullptr)
-      factories.emplace_back(NetIncome(*building), id);
+      factories.push_back({NetIncome(*building), static_cast<int32_t>(factories.size()), id});
   }
   // Lowest net income first; equal ones keep the region's order.
-  std::stable_sort(factories.begin(), factories.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [income, id] : factories)
-    m_FactoryProvinces.Append(id);
+  std::sort(factories.begin(), factories.end(), [](const SFactory& a, const SFactory& b)
+            { return a.income != b.income ? a.income < b.income : a.order < b.order; });
+  CListRefill<int32_t> refill(m_FactoryProvinces);
+  for (const SFactory& factory : factories)
+    refill.Append(factory.id);
 }
 
 bool CRegionGDPComparer::operator()(const CRegion* a, const CRegion* b) const

@@ -2,6 +2,7 @@
 // the steps of provinces, countries, regions, the economy, rebels, organisations and events in a fixed
 // order, the same on every machine.
 #include "state/gamestate.h"
+#include "state/dayworkers.h"
 
 #include "core/log.h"
 #include "core/prefetch.h"
@@ -105,6 +106,40 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
   }
 }
 } // namespace
+
+void ShareOutTheDaysWorkers(const CGameState& state)
+{
+  const std::vector<std::unique_ptr<CRegion>>& regions = Regions();
+  for (const std::unique_ptr<CRegion>& region : regions)
+  {
+    state.Trace("CRegion::InitFreeWorkers", region->GetID());
+    region->InitFreeWorkers();
+  }
+  state.Trace("CWorldMarket::BeginDay");
+  CWorldMarket::GetInstance()->BeginDay();
+  // No modifier changes while the workers are shared out: each owner's factors are looked up once.
+  CEconomyFactors factors;
+  const std::vector<CProvince*>& provinces = state.GetProvinces();
+  ForEachProvinceEconomy<EEconomyPart::RESOURCES>(provinces.data(), provinces.size(),
+                                                  [&state, &factors](CProvince& province)
+  {
+    state.Trace("CProvinceEconomy::DistributeRGO", province.GetId());
+    province.GetProvinceEconomy().DistributeRGO(&factors);
+  });
+  for (const std::unique_ptr<CRegion>& region : regions)
+  {
+    state.Trace("CRegion::UpdateFactoryProvinces", region->GetID());
+    for (const int32_t id : region->GetProvinces())
+      if (CProvince* province = state.GetProvince(id))
+      {
+        state.Trace("CProvinceEconomy::DistributeWorkforce", id);
+        province->GetProvinceEconomy().DistributeWorkforce(&factors);
+      }
+    // Sorted once the workers are shared, while the region's economies are still at hand: sharing the workers
+    // neither reads the order nor changes a factory's income.
+    region->UpdateFactoryProvinces();
+  }
+}
 
 double CGameState::ClockTime() const { return m_Clock != nullptr ? m_Clock->GetTime() : 0.0; }
 
@@ -268,34 +303,7 @@ void CGameState::DailyUpdate()
     }
     m_RegionsCounted = true;
   }
-  for (const std::unique_ptr<CRegion>& region : regions)
-  {
-    Trace("CRegion::InitFreeWorkers", region->GetID());
-    region->InitFreeWorkers();
-  }
-  Trace("CWorldMarket::BeginDay");
-  CWorldMarket::GetInstance()->BeginDay();
-  // No modifier changes while the workers are shared out: each owner's factors are looked up once.
-  CEconomyFactors factors;
-  ForEachProvinceEconomy<EEconomyPart::RESOURCES>(m_Provinces.data(), m_Provinces.size(),
-                                                  [this, &factors](CProvince& province)
-  {
-    Trace("CProvinceEconomy::DistributeRGO", province.GetId());
-    province.GetProvinceEconomy().DistributeRGO(&factors);
-  });
-  for (const std::unique_ptr<CRegion>& region : regions)
-  {
-    Trace("CRegion::UpdateFactoryProvinces", region->GetID());
-    for (const int32_t id : region->GetProvinces())
-      if (CProvince* province = GetProvince(id))
-      {
-        Trace("CProvinceEconomy::DistributeWorkforce", id);
-        province->GetProvinceEconomy().DistributeWorkforce(&factors);
-      }
-    // Sorted once the workers are shared, while the region's economies are still at hand: sharing the workers
-    // neither reads the order nor changes a factory's income.
-    region->UpdateFactoryProvinces();
-  }
+  ShareOutTheDaysWorkers(*this);
 
   RunDailyTrade();
 

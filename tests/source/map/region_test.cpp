@@ -221,6 +221,31 @@ TEST_F(RegionTest, BuildingsByKindLevelAndCountry)
   EXPECT_EQ(Region("named_region").GetNumOfEcoBuildings(3, m_First), 0);
 }
 
+// The list is made again each day on the nodes it has: it follows each day's incomes, grows and shrinks.
+TEST_F(RegionTest, TheFactoryOrderFollowsEachDaysIncomesAsFactoriesComeAndGo)
+{
+  CEconomyBuilding* second = Build(2, false, 1, 1, false);
+  second->SetIncome(CFixedPoint(2));
+  Build(5, false, 1, 1, false)->SetIncome(CFixedPoint(2));
+  CRegion& region = Region("extra_region");
+  region.UpdateFactoryProvinces();
+  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{2, 5})) << "a tie keeps the region's order";
+  second->SetIncome(CFixedPoint(5));
+  region.UpdateFactoryProvinces();
+  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{5, 2}));
+  Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+  region.UpdateFactoryProvinces();
+  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{2}));
+  EXPECT_EQ(region.GetFactoryProvinces().GetSize(), 1);
+  Build(5, false, 1, 1, false)->SetIncome(CFixedPoint(1));
+  region.UpdateFactoryProvinces();
+  EXPECT_EQ(Values(region.GetFactoryProvinces()), (std::vector<int32_t>{5, 2}));
+  Province(2).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+  Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+  region.UpdateFactoryProvinces();
+  EXPECT_TRUE(region.GetFactoryProvinces().IsEmpty());
+}
+
 TEST_F(RegionTest, DailyRecountsAndFreeWorkers)
 {
   RecordingLog log;
