@@ -1,13 +1,18 @@
 #include "gui/fixedwindow.h"
 
+#include "gui/3dguielement.h"
+#include "gui/overlappingelementsbox.h"
+
 #include "audio/sound.h"
 #include "core/log.h"
 #include "core/point.h"
+#include "gui/3dguielement.h"
 #include "gui/checkbox.h"
 #include "gui/controlsprite.h"
 #include "gui/editbox.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/overlappingelementsbox.h"
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
@@ -51,6 +56,7 @@ template struct CFixedWindow::SNamed<CIcon>;
 template struct CFixedWindow::SNamed<CGuiObject>;
 template struct CFixedWindow::SNamed<CTextBox>;
 template struct CFixedWindow::SNamed<CInstantTextBox>;
+template struct CFixedWindow::SNamed<COverlappingElementsBox>;
 
 CFixedWindow::CFixedWindow(CWindowType* type, CGraphics* graphics, CGui* gui, CScene* scene, C2dObject* parentNode,
                            int32_t parentWidth, int32_t parentHeight)
@@ -204,6 +210,16 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_LISTBOX))
     if (CGuiListbox* listbox = type->CreateListboxChild(name, this))
       m_Listboxes.Insert(name, listbox);
+  m_3dGuiNames = type->GetChildNames(CWindowType::CHILD_3D_GUI);
+  for (const CString& name : m_3dGuiNames)
+    if (C3dGuiElement* element = type->Create3dGuiChild(name, this, buildNode))
+      m_3dGuis.Insert(name, element);
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_OVERLAPPING_BOX))
+    if (COverlappingElementsBox* box = type->CreateOverlappingElementsBoxChild(name, this, buildNode))
+    {
+      m_OverlappingBoxes.Add(name, box);
+      CheckBounds(box);
+    }
 }
 
 CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
@@ -231,7 +247,9 @@ CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
   for (const auto& [windowName, window] : m_Windows)
     if (windowName == name)
       return window;
-  return nullptr;
+  if (CGuiObject* found = m_3dGuis.Find(name))
+    return found;
+  return m_OverlappingBoxes.Find(name);
 }
 
 template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
@@ -260,6 +278,9 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
     visit(box);
   visitTree(m_EditBoxes, m_EditBoxNames);
   visitTree(m_CheckBoxes, m_CheckBoxNames);
+  visitTree(m_3dGuis, m_3dGuiNames);
+  for (COverlappingElementsBox* box : m_OverlappingBoxes.objects)
+    visit(box);
 }
 
 void CFixedWindow::RefreshFromType()
@@ -325,6 +346,11 @@ CScrollbar* CFixedWindow::GetScrollbar(const CString& name) const
   return static_cast<CScrollbar*>(m_Scrollbars.Find(name));
 }
 
+C3dGuiElement* CFixedWindow::Get3dGui(const CString& name) const
+{
+  return static_cast<C3dGuiElement*>(m_3dGuis.Find(name));
+}
+
 CFixedWindow* CFixedWindow::GetWindow(const CString& name) const
 {
   for (const auto& [windowName, window] : m_Windows)
@@ -382,6 +408,15 @@ void CFixedWindow::Remove()
 
 template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
 {
+  ForEachShownBut3dGui(visit);
+  // The 3D GUI objects keep their own scope and sounds.
+  for (const CString& name : m_3dGuiNames)
+    if (CGuiObject* element = m_3dGuis.Find(name))
+      visit(element);
+}
+
+template <typename Visit> void CFixedWindow::ForEachShownBut3dGui(Visit&& visit) const
+{
   if (m_Background != nullptr)
     visit(m_Background);
   for (const CString& name : m_ScrollbarNames)
@@ -404,6 +439,8 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
   for (const CString& name : m_ListboxNames)
     if (CGuiObject* listbox = m_Listboxes.Find(name))
       visit(listbox);
+  for (COverlappingElementsBox* box : m_OverlappingBoxes.objects)
+    visit(box);
   for (const CString& name : m_EditBoxNames)
     if (CGuiObject* box = m_EditBoxes.Find(name))
       visit(box);
@@ -414,8 +451,7 @@ template <typename Visit> void CFixedWindow::ForEachShown(Visit&& visit) const
 
 template <typename Visit> void CFixedWindow::ForEachSetting(Visit&& visit) const
 {
-  // The 3D GUI objects keep their own.
-  ForEachShown(visit);
+  ForEachShownBut3dGui(visit);
 }
 
 void CFixedWindow::PlaySound(int32_t index) const

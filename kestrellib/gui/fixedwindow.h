@@ -22,7 +22,9 @@ class CMouse;
 class CGraphics;
 class CIcon;
 class CEditBox;
+class C3dGuiElement;
 class CInstantTextBox;
+class COverlappingElementsBox;
 class CScene;
 class CScrollbar;
 class CTextBox;
@@ -54,6 +56,7 @@ public:
   virtual void HideWindowFrames() {}
   virtual C2dObject* GetParentObject() const { return nullptr; }
   virtual CGuiObject* GetListbox(const CString& name) const { return nullptr; }
+  virtual COverlappingElementsBox* GetOverlappingElementsBox(const CString& name) const { return nullptr; }
   virtual void SetUpSound(int32_t index) {}
   virtual void SetDownSound(int32_t index) {}
   virtual void DestroyObjects() {}
@@ -101,6 +104,11 @@ public:
   CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
   CGuiListbox* GetListbox(const CString& name) const override;
   CScrollbar* GetScrollbar(const CString& name) const;
+  COverlappingElementsBox* GetOverlappingElementsBox(const CString& name) const override
+  {
+    return m_OverlappingBoxes.Find(name);
+  }
+  C3dGuiElement* Get3dGui(const CString& name) const;
   // Compared without case; null when the window has none of the name (an instant text box is no text box).
   CTextBox* GetTextBox(const CString& name) const { return m_TextBoxes.Find(name); }
   CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_InstantTextBoxes.Find(name); }
@@ -218,6 +226,7 @@ private:
   template <typename Visit> void ForEachChild(Visit&& visit) const;
   // The background, then every child, in the order of Show.
   template <typename Visit> void ForEachShown(Visit&& visit) const;
+  template <typename Visit> void ForEachShownBut3dGui(Visit&& visit) const;
   // The background and every child that takes the scope and the sound switch.
   template <typename Visit> void ForEachSetting(Visit&& visit) const;
   void PlaySound(int32_t index) const;
@@ -246,6 +255,9 @@ private:
   SNamed<CGuiObject> m_AddedObjects;
   SNamed<CTextBox> m_TextBoxes;
   SNamed<CInstantTextBox> m_InstantTextBoxes;
+  SNamed<COverlappingElementsBox> m_OverlappingBoxes;
+  CChildTree m_3dGuis;
+  std::vector<CString> m_3dGuiNames;
   CChildTree m_EditBoxes;
   CChildTree m_CheckBoxes;
   CChildTree m_Listboxes;

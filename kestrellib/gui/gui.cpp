@@ -3,11 +3,13 @@
 #include "core/assert.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "gui/3dbuttontype.h"
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/guiobject.h"
 #include "gui/icon.h"
+#include "gui/layouttype.h"
 #include "gui/radiobuttongrouptype.h"
 #include "gui/scrollbartype.h"
 #include "gui/textbox.h"
@@ -445,12 +447,12 @@ CPersistent* CGui::CreateElement(ScriptReader& reader, int32_t key)
     return Made(new CRadioButtonGroupType, reader);
   case KEYWORD_DROPDOWNMENUTYPE:
     return Made(new CDropDownMenuType, reader);
-  // Types whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
+    return Made(new C3dButtonType, reader);
   case KEYWORD_LAYOUT:
+    return Made(new CLayoutType, reader);
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
-    reader.SkipBlockTokens();
-    return nullptr;
+    return Made(new COverlappingElementsBoxType, reader);
   default:
     return CFactory::CreateElement(reader, key);
   }

@@ -8,7 +8,9 @@
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <strings.h>
 #include <variant>
 
@@ -46,6 +48,14 @@ inline CString LocaliseKey(const CString& key)
   if (key.IsEmpty() || !GetTextDatabase()->HasKey(key))
     return key;
   return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+}
+
+// Three floats in braces; a malformed value leaves them as they were.
+inline void ReadPosition3d(ScriptReader& reader, float (&out)[3])
+{
+  float read[3] = {out[0], out[1], out[2]};
+  if (reader.ReadVector3(read))
+    std::copy(std::begin(read), std::end(read), std::begin(out));
 }
 
 // An orientation word, kept as its number.

@@ -45,12 +45,6 @@ std::string Folded(const CString& name)
   return folded;
 }
 
-void ReadPosition3d(ScriptReader& reader, float (&out)[3])
-{
-  float read[3] = {out[0], out[1], out[2]};
-  if (reader.ReadVector3(read))
-    std::copy(std::begin(read), std::end(read), std::begin(out));
-}
 } // namespace
 
 int32_t GetGuiKeyword(const ScriptReader& reader, int32_t key)

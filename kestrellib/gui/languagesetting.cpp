@@ -54,6 +54,9 @@ void CLanguageSetting::ReadMember(ScriptReader& reader, int32_t key)
 
 void CLanguageSetting::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMemberToken(KEYWORD_LANGUAGE, GetTokenOfLanguage(m_Language));
-  writer.WriteMember(KEYWORD_HAS_SET_LANGUAGE, m_HasSetLanguage);
+  if (GetTokenOfLanguage(m_Language) != 0)
+    writer.WriteMemberToken(KEYWORD_LANGUAGE, GetTokenOfLanguage(m_Language));
+  // An unset choice is not written: reading it back gives the same "no".
+  if (m_HasSetLanguage)
+    writer.WriteMember(KEYWORD_HAS_SET_LANGUAGE, true);
 }

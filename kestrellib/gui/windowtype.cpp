@@ -1,13 +1,18 @@
 #include "gui/windowtype.h"
 
 #include "core/log.h"
+#include "gui/3dbuttontype.h"
+#include "gui/3dguielement.h"
+#include "gui/3dguitype.h"
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/gui_local.h"
 #include "gui/icon.h"
+#include "gui/layouttype.h"
 #include "gui/listbox.h"
+#include "gui/overlappingelementsbox.h"
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/scrollbartype.h"
@@ -87,11 +92,14 @@ void CWindowType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_EDITBOXTYPE:
     ReadChildOfKind(reader, new CEditBoxType, CHILD_EDITBOX);
     break;
-  // Children whose controls come later: passed over whole, without a line.
   case KEYWORD_3DBUTTONTYPE:
+    ReadChildOfKind(reader, new C3dButtonType, CHILD_3D_BUTTON);
+    break;
   case KEYWORD_THREEDGUITYPE:
+    ReadChildOfKind(reader, new C3dGuiType, CHILD_3D_GUI);
+    break;
   case KEYWORD_OVERLAPPINGELEMENTSBOXTYPE:
-    reader.SkipBlockTokens();
+    ReadChildOfKind(reader, new COverlappingElementsBoxType, CHILD_OVERLAPPING_BOX);
     break;
   default:
     CGuiType::ReadMember(reader, key);
@@ -312,6 +320,27 @@ CEditBox* CWindowType::CreateEditBoxChild(const CString& name, CFixedWindow* win
     return nullptr;
   CEditBox* box =
       CreateEditBoxFromType(type, window->GetGraphics(), window->GetGui(), node, m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(box);
+  return box;
+}
+
+C3dGuiElement* CWindowType::Create3dGuiChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  C3dGuiType* type = FindChildOfKind<C3dGuiType>(name, "3D GUI", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  C3dGuiElement* element = type->Create3dGuiElementFromType(window->GetGui(), node);
+  window->GetGui()->AddObject(element);
+  return element;
+}
+
+COverlappingElementsBox* CWindowType::CreateOverlappingElementsBoxChild(const CString& name, CFixedWindow* window,
+                                                                        C2dObject* node)
+{
+  auto* type = FindChildOfKind<COverlappingElementsBoxType>(name, "overlapping elements box", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  COverlappingElementsBox* box = type->CreateOverlappingElementsBoxFromType(window->GetGraphics(), node);
   window->GetGui()->AddObject(box);
   return box;
 }

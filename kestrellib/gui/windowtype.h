@@ -9,10 +9,12 @@
 #include <vector>
 
 class C2dObject;
+class C3dGuiElement;
 class CCheckBox;
 class CEditBox;
 class CFixedWindow;
 class CIcon;
+class COverlappingElementsBox;
 class CGuiListbox;
 class CScene;
 class CScrollbar;
@@ -37,6 +39,9 @@ public:
     CHILD_INSTANT_TEXTBOX,     // "instantTextBoxType"
     CHILD_SCROLLBAR,           // "scrollbarType"
     CHILD_EDITBOX,             // "editBoxType"
+    CHILD_3D_BUTTON,           // "3dButtonType"
+    CHILD_3D_GUI,              // "threeDguiType"
+    CHILD_OVERLAPPING_BOX,     // "OverlappingElementsBoxType"
     CHILD_KIND_COUNT,
   };
 
@@ -102,6 +107,10 @@ public:
   CGuiListbox* CreateListboxChild(const CString& name, CFixedWindow* window);
   // Its text and cursor below node, its orientation taken in this type's size.
   CEditBox* CreateEditBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The owner-drawn area below node, registered with the manager as a top-level object.
+  C3dGuiElement* Create3dGuiChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  COverlappingElementsBox* CreateOverlappingElementsBoxChild(const CString& name, CFixedWindow* window,
+                                                             C2dObject* node);
 
   const SKeys& GetKeys() const { return m_Keys; }
   const CPoint<int32_t>& GetPosition() const { return m_Keys.position; }

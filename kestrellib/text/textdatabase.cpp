@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -102,6 +103,81 @@ void CTextTable::Read(std::string_view text, int32_t language)
 }
 
 const CString& CTextTable::GetText(size_t row) const { return row < m_Texts.size() ? m_Texts[row] : GetEmptyString(); }
+
+void CTextTable::ParseTable(std::string_view text, int32_t column)
+{
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  m_Keys.clear();
+  m_Texts.clear();
+  size_t lineStart = 0;
+  while (lineStart < text.size())
+  {
+    const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+    const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    m_Keys.emplace_back(line.substr(0, std::min(line.find(';'), line.size())));
+    std::string_view cell;
+    size_t open = line.find(';');
+    for (int32_t field = 1; field <= column && open != std::string_view::npos; ++field)
+    {
+      const size_t close = line.find(';', open + 1);
+      if (close != std::string_view::npos && field == column)
+        cell = line.substr(open + 1, close - open - 1);
+      open = close;
+    }
+    m_Texts.emplace_back(cell);
+    lineStart = lineEnd + 1;
+  }
+}
+
+CTextTable::SRow CTextTable::GetRow(size_t row) const
+{
+  if (row >= m_Keys.size())
+    return SRow{};
+  return SRow{m_Keys[row], GetText(row)};
+}
+
+void CTextTable::AppendRow(const SRow& row)
+{
+  // Rows read with a missing text cell still pair up before the new one.
+  m_Texts.resize(m_Keys.size());
+  m_Keys.push_back(row.key);
+  m_Texts.push_back(row.text);
+}
+
+int32_t CTextTable::FindRow(int32_t column, const CString& text) const
+{
+  if (column != 0 && column != 1)
+    return -1;
+  for (size_t row = 0; row < m_Keys.size(); ++row)
+    if ((column == 0 ? m_Keys[row] : GetText(row)).GetStdString() == text.GetStdString())
+      return static_cast<int32_t>(row);
+  return -1;
+}
+
+void CTextTable::Sort()
+{
+  std::vector<SRow> rows;
+  for (size_t row = 0; row < m_Keys.size(); ++row)
+    rows.push_back(GetRow(row));
+  const auto comment = std::find_if(rows.begin(), rows.end(), [](const SRow& row) { return !row.key.GetStdString().starts_with('#'); });
+  std::stable_sort(comment, rows.end(), [](const SRow& a, const SRow& b) {
+    if (a.key.GetStdString() != b.key.GetStdString())
+      return a.key.GetStdString() < b.key.GetStdString();
+    return a.text.GetStdString() < b.text.GetStdString();
+  });
+  m_Keys.clear();
+  m_Texts.clear();
+  for (const SRow& row : rows)
+    AppendRow(row);
+}
+
+CString CTextTable::ToText() const
+{
+  std::string text;
+  for (size_t row = 0; row < m_Keys.size(); ++row)
+    text += m_Keys[row].GetStdString() + ";" + GetText(row).GetStdString() + ";\n";
+  return CString(text);
+}
 
 CTextDatabase::CTextDatabase() : m_NullEntry(this), m_Buckets(std::make_unique<SNode*[]>(BUCKET_COUNT)) {}
 

@@ -24,15 +24,41 @@ CString GetLanguageLocaleCode(int32_t index);
 // The key column and one language column of the joined tables. Lines end at LF; a row's key runs to the
 // first ";"; its text is the cell after the language-th ";" of its own line, closed by the next ";"
 // wherever that lies. A line that does not reach its cell, or the last line without LF, has the empty text.
+//
+// As the localisation table it also parses a file's text by the fields of each line alone, sorts, searches,
+// compares and writes its rows back.
 class CTextTable
 {
 public:
+  struct SRow
+  {
+    CString key;
+    CString text;
+    bool operator==(const SRow& other) const { return key == other.key && text == other.text; }
+  };
+
   // The text ends at the first zero byte.
   void Read(std::string_view text, int32_t language);
+  // Lines end at LF; the key runs to the line's first ";", and the text is field column of the line, each field
+  // closed by ";" (1 is the first after the key). A line without that many closed fields has the empty text.
+  void ParseTable(std::string_view text, int32_t column);
   size_t GetRowCount() const { return m_Keys.size(); }
+  // 2 with rows, else 0.
+  size_t GetColumnCount() const { return m_Keys.empty() ? 0 : 2; }
   const CString& GetKey(size_t row) const { return m_Keys[row]; }
   // The empty text beyond the text column.
   const CString& GetText(size_t row) const;
+  // Empty cells outside the table.
+  SRow GetRow(size_t row) const;
+  void AppendRow(const SRow& row);
+  // The first row whose key (column 0) or text (column 1) is the text, byte for byte; -1 when none is.
+  int32_t FindRow(int32_t column, const CString& text) const;
+  // The leading rows whose key begins with "#" stay first, in their order; the rest follow by key, then text,
+  // equal rows in their order.
+  void Sort();
+  bool Equals(const CTextTable& other) const { return m_Keys == other.m_Keys && m_Texts == other.m_Texts; }
+  // One line a row, each cell closed by ";" and the line by LF: the form ParseTable reads back.
+  CString ToText() const;
 
 private:
   std::vector<CString> m_Keys;

@@ -6,6 +6,7 @@
 #include "posix/thread.h"
 #include "system/highperformanceclock.h"
 #include "system/keyboard.h"
+#include "system/keyevent.h"
 #include "system/mouse.h"
 #include "system/systeminformation.h"
 
@@ -105,12 +106,16 @@ bool WriteAll(int fd, const char* data, size_t size)
 SystemLayer::SystemLayer(PerformanceCounter* counter, KeyStateInterface* keyState, CursorInterface* cursors)
     : m_Counter(counter), m_KeyState(keyState), m_Cursors(cursors)
 {
+  // Key events' held-key tests read the same state as the keyboard this layer makes.
+  SetKeyEventKeyState(keyState);
   CreateNamedMutexRegistry();
   m_SystemLock = CreateNamedMutex("KESTREL_SYSTEM_MUTEX");
 }
 
 SystemLayer::~SystemLayer()
 {
+  if (GetKeyEventKeyState() == m_KeyState)
+    SetKeyEventKeyState(nullptr);
   delete m_SystemLock;
   DestroyNamedMutexRegistry();
   for (SThreadValues* values : m_ThreadValues)

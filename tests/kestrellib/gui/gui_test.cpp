@@ -37,16 +37,19 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
   {
     const char* text;
     size_t unexpected;
+    bool hiddenMade = false;
   } cases[] = {
       {"other = { guitypes = { windowType = { name = \"hidden\" } } }\n"
        "guitypes = { windowType = { name = \"w\" } }\n",
        1},
       {"guitypes = {\n\tspriteType = { name = \"hidden\" }\n\twindowType = { name = \"w\" }\n}\n", 1},
       {"guitypes = {\n\tnoSuchType = { windowType = { name = \"hidden\" } }\n\twindowType = { name = \"w\" }\n}\n", 1},
-      // Element types whose controls come later are passed over without a word, keys they do not know too.
-      {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0},
-      {"guitypes = { OverlappingElementsBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0},
+      // The placement types are the manager's own.
+      {"guitypes = { 3dButtonType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0, true},
+      {"guitypes = { layout = { name = \"hidden\" positionType = { } } windowType = { name = \"w\" } }", 0, true},
+      {"guitypes = { OverlappingElementsBoxType = { name = \"hidden\" } windowType = { name = \"w\" } }", 0, true},
+      // A 3D GUI area lives only inside a window type.
+      {"guitypes = { threeDguiType = { name = \"hidden\" } windowType = { name = \"w\" } }", 1},
       // The game's own keyword is no keyword of the engine's manager.
       {"guitypes = { tordialogtype = { name = \"hidden\" } windowType = { name = \"w\" } }", 1},
   };
@@ -58,7 +61,7 @@ TEST_F(GuiTest, AForeignKeyOrTypeKeywordIsUnexpectedAndTheNextBlockStillReads)
     const std::vector<std::string> errors = Errors();
     EXPECT_EQ(Occurrences(errors, "Unexpected"), c.unexpected) << c.text;
     EXPECT_EQ(errors.size(), c.unexpected) << c.text;
-    EXPECT_EQ(Found(gui, {"w", "hidden", "x"}), (std::vector<bool>{true, false, false})) << c.text;
+    EXPECT_EQ(Found(gui, {"w", "hidden", "x"}), (std::vector<bool>{true, c.hiddenMade, false})) << c.text;
   }
 }
 

@@ -40,3 +40,11 @@ TEST(LanguageSetting, OtherValuesAreMalformedAndKeepTheLanguage)
   EXPECT_FALSE(setting.SetLanguage(0));
   EXPECT_EQ(CLanguageSetting::GetTokenOfLanguage(13), KEYWORD_L_FINNISH);
 }
+
+TEST(LanguageSetting, AnUnsetChoiceIsNotWritten)
+{
+  CLanguageSetting setting;
+  MemoryWriter out(false);
+  setting.WriteMembers(out.Writer());
+  EXPECT_EQ(out.Bytes(), "language=l_english\n");
+}

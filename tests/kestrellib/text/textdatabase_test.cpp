@@ -90,6 +90,79 @@ TEST(CTextTableTest, RowsAndCells)
   }
 }
 
+TEST(CTextTableTest, LocalisationTableParsesByTheFieldsOfEachLine)
+{
+  struct Case
+  {
+    std::string text;
+    int32_t column;
+    std::vector<std::pair<std::string, std::string>> rows;
+  };
+  const Case cases[] = {
+      {"KEY;one;two;\n", 2, {{"KEY", "two"}}},
+      {"KEY;one;two;\n", 3, {{"KEY", ""}}},
+      {"KEY;one;two;\n", 1, {{"KEY", "one"}}},
+      // A field not closed on its own line is no field: the next line is not borrowed.
+      {"KEY;en;fr\nNEXT;a;b;\n", 2, {{"KEY", ""}, {"NEXT", "b"}}},
+      {"NOSEP\nA;b;\n", 1, {{"NOSEP", ""}, {"A", "b"}}},
+      {"LAST;no line end;", 1, {{"LAST", "no line end"}}},
+      {"KEY;en;fr;\r\n", 2, {{"KEY", "fr"}}},
+      {"", 1, {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text + " column " + std::to_string(c.column));
+    CTextTable table;
+    table.ParseTable(c.text, c.column);
+    ASSERT_EQ(table.GetRowCount(), c.rows.size());
+    EXPECT_EQ(table.GetColumnCount(), c.rows.empty() ? 0u : 2u);
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(table.GetRow(i), (CTextTable::SRow{c.rows[i].first, c.rows[i].second}));
+    EXPECT_EQ(table.GetRow(c.rows.size()), CTextTable::SRow{});
+  }
+}
+
+TEST(CTextTableTest, LocalisationTableSortsSearchesAndWritesWhatItReadsBack)
+{
+  CTextTable table;
+  table.ParseTable("#CODE;ENGLISH;FRENCH;\n"
+                   "#note;keep;me;\n"
+                   "ZULU;z;zz;\n"
+                   "alpha;lower;l;\n"
+                   "ALPHA;upper;u;\n"
+                   "#late;comment;c;\n"
+                   "MIKE;second;s;\n"
+                   "MIKE;first;f;\n",
+                   1);
+  table.Sort();
+  const std::vector<std::string> keys = {"#CODE", "#note", "#late", "ALPHA", "MIKE", "MIKE", "ZULU", "alpha"};
+  ASSERT_EQ(table.GetRowCount(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(table.GetKey(i).GetString(), keys[i]) << i;
+  EXPECT_EQ(table.GetText(4), "first") << "rows of one key go by their text";
+  EXPECT_EQ(table.GetText(5), "second");
+
+  EXPECT_EQ(table.FindRow(0, "ALPHA"), 3);
+  EXPECT_EQ(table.FindRow(0, "alpha"), 7);
+  EXPECT_EQ(table.FindRow(0, "Alpha"), -1) << "exact case";
+  EXPECT_EQ(table.FindRow(1, "second"), 5);
+  EXPECT_EQ(table.FindRow(1, "missing"), -1);
+  EXPECT_EQ(table.FindRow(2, "ALPHA"), -1);
+
+  table.AppendRow({"NEW", "appended"});
+  EXPECT_EQ(table.FindRow(0, "NEW"), 8);
+  const CString text = table.ToText();
+  EXPECT_EQ(text.GetString().substr(0, 21), "#CODE;ENGLISH;\n#note;");
+  CTextTable again;
+  again.ParseTable(text.GetString(), 1);
+  EXPECT_TRUE(again.Equals(table));
+  again.AppendRow({"MORE", ""});
+  EXPECT_FALSE(again.Equals(table));
+  CTextTable other;
+  other.ParseTable(text.GetString(), 2);
+  EXPECT_FALSE(other.Equals(table)) << "another column gives other texts";
+}
+
 TEST_F(TextDatabaseTest, RowsDuplicatesAndEmptyTexts)
 {
   Load("#FILE HEADER;comment;\n"

@@ -1,4 +1,5 @@
 #include "sdl/virtualkeys.h"
+#include "system/keyevent.h"
 #include "system/windowmessages.h"
 
 #include <SDL.h>
@@ -40,4 +41,43 @@ TEST(VirtualKeysTest, HeldKeysGenericAndSided)
   EXPECT_FALSE(IsVirtualKeyHeld(VK_MENU, state.data(), count));
   EXPECT_FALSE(IsVirtualKeyHeld('Q', nullptr, 0));
   EXPECT_FALSE(IsVirtualKeyHeld('Q', state.data(), SDL_SCANCODE_Q)); // a short state array
+}
+
+TEST(VirtualKeysTest, SdlKeysGiveTheKeyEventsTheKeyTestsKnow)
+{
+  // The key-down message of an SDL key press carries the code the tests take; F1 to F24 are function keys.
+  struct SCase
+  {
+    SDL_Scancode scancode;
+    bool (CKeyEvent::*test)() const;
+  };
+  const SCase cases[] = {
+      {SDL_SCANCODE_BACKSPACE, &CKeyEvent::IsBackspace}, {SDL_SCANCODE_LSHIFT, &CKeyEvent::IsShift},
+      {SDL_SCANCODE_RSHIFT, &CKeyEvent::IsShift},        {SDL_SCANCODE_LCTRL, &CKeyEvent::IsControl},
+      {SDL_SCANCODE_PAUSE, &CKeyEvent::IsPause},         {SDL_SCANCODE_END, &CKeyEvent::IsEnd},
+      {SDL_SCANCODE_HOME, &CKeyEvent::IsHome},           {SDL_SCANCODE_UP, &CKeyEvent::IsUpArrow},
+      {SDL_SCANCODE_DOWN, &CKeyEvent::IsDownArrow},      {SDL_SCANCODE_TAB, &CKeyEvent::IsTab},
+      {SDL_SCANCODE_ESCAPE, &CKeyEvent::IsEscape},       {SDL_SCANCODE_PAGEUP, &CKeyEvent::IsPageUp},
+      {SDL_SCANCODE_PAGEDOWN, &CKeyEvent::IsPageDown},
+  };
+  for (const SCase& c : cases)
+  {
+    const CKeyEvent event(VirtualKeyFromScancode(c.scancode), CKeyEvent::KEY_DOWN);
+    EXPECT_TRUE((event.*c.test)()) << SDL_GetScancodeName(c.scancode);
+    EXPECT_FALSE(event.IsCharacter());
+  }
+  std::vector<SDL_Scancode> functionKeys;
+  for (int scancode = SDL_SCANCODE_F1; scancode <= SDL_SCANCODE_F12; ++scancode)
+    functionKeys.push_back(static_cast<SDL_Scancode>(scancode));
+  for (int scancode = SDL_SCANCODE_F13; scancode <= SDL_SCANCODE_F24; ++scancode)
+    functionKeys.push_back(static_cast<SDL_Scancode>(scancode));
+  ASSERT_EQ(functionKeys.size(), 24u);
+  for (size_t i = 0; i < functionKeys.size(); ++i)
+  {
+    const CKeyEvent event(VirtualKeyFromScancode(functionKeys[i]), CKeyEvent::KEY_DOWN);
+    EXPECT_EQ(event.GetKeyCode(), 112 + static_cast<int32_t>(i)) << SDL_GetScancodeName(functionKeys[i]);
+    EXPECT_TRUE(event.IsFunctionKey()) << SDL_GetScancodeName(functionKeys[i]);
+  }
+  for (SDL_Scancode other : {SDL_SCANCODE_A, SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_NUMLOCKCLEAR})
+    EXPECT_FALSE(CKeyEvent(VirtualKeyFromScancode(other), CKeyEvent::KEY_DOWN).IsFunctionKey());
 }
