@@ -765,7 +765,28 @@ void CGameSetup::OnNewGameTab()
     bookmarks->Show();
   if (CFixedWindow* saves = Window("save_games"))
     saves->Hide();
-  // In a network game the world is reset on every machine once the transfer's reset command is built.
+  // A network game's host that had chosen a save starts every machine from the calendar again; without a save the
+  // world already stands there.
+  CSession* session = GetSession();
+  if (GetMultiplayerMode() == 1 && session != nullptr && !m_ChosenSave.IsEmpty())
+    session->PostCommand(std::make_unique<CResetGame>(false));
+}
+
+void CGameSetup::OnGameReset(bool clear)
+{
+  SetCursor(1);
+  GetFrontEnd()->ResetGame(clear);
+  SetCursor(0);
+  m_RawSave.reset();
+  if (GetMultiplayerMode() == 1)
+    m_SaveTransfer.Reset();
+  m_ChosenSave = CString();
+  m_SaveLoaded = true;
+  m_Transferring = false;
+  RefreshAfterLoad();
+  if (GetMultiplayerMode() != 2)
+    ResetWorld();
+  ShowNotice(Localised("REVERT_SAVE_CAL"));
 }
 
 CString CGameSetup::GetSaveFolder() { return ::GetSaveFolder(); }
