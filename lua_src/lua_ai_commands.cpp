@@ -7,8 +7,10 @@
 #include "commands/countrycommands.h"
 #include "commands/economycommands.h"
 #include "commands/disbandcommands.h"
+#include "commands/politicscommands.h"
 #include "commands/productioncommands.h"
 #include "commands/researchcommands.h"
+#include "commands/vassalcommands.h"
 #include "net/command.h"
 #include "technology/technology.h"
 
@@ -38,9 +40,11 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
                        .def(luabind::constructor<const CCountryTag&, const CTechnology*>()));
   declarations.Add(class_<CChangeLawCommand, Command>("CChangeLawCommand"));
   declarations.Add(class_<CChangePolicyCommand, Command>("CChangePolicyCommand"));
-  declarations.Add(class_<CChangeMinisterCommand, Command>("CChangeMinisterCommand"));
-  declarations.Add(class_<CLiberateCountryCommand, Command>("CLiberateCountryCommand"));
-  declarations.Add(class_<CCreateVassalCommand, Command>("CCreateVassalCommand"));
+  declarations.Add(class_<::CChangeMinisterCommand, Command>("CChangeMinisterCommand"));
+  declarations.Add(class_<::CLiberateCountryCommand, Command>("CLiberateCountryCommand")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
+  declarations.Add(class_<::CCreateVassalCommand, Command>("CCreateVassalCommand")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CToggleMobilizationCommand, Command>("CToggleMobilizationCommand"));
   declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
 }

@@ -128,15 +128,6 @@ class CChangeSpyPriority : public CCommand
 class CChangeSpyMission : public CCommand
 {
 };
-class CChangeMinisterCommand : public CCommand
-{
-};
-class CLiberateCountryCommand : public CCommand
-{
-};
-class CCreateVassalCommand : public CCommand
-{
-};
 class CToggleMobilizationCommand : public CCommand
 {
 };

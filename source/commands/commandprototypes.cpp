@@ -12,6 +12,7 @@
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/plancommands.h"
+#include "commands/politicscommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/provincecommands.h"
@@ -24,6 +25,7 @@
 #include "commands/theatrecommands.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
+#include "commands/vassalcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
@@ -100,12 +102,13 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CToggleAutoResourceConvoysCommand>},
     {"CToggleAutoMaintainConvoysCommand", "auto_maintain_convoy", KEYWORD_AUTO_MAINTAIN_CONVOY, false,
      &Create<CToggleAutoMaintainConvoysCommand>},
-    {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, nullptr},
-    {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false, nullptr},
+    {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, &Create<CCreateVassalCommand>},
+    {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false,
+     &Create<CLiberateCountryCommand>},
     {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false, nullptr},
-    {"CChangeMinisterCommand", "change_minister", KEYWORD_CHANGE_MINISTER, false, nullptr},
-    {"COutlawPartyCommand", "outlaw_party", KEYWORD_OUTLAW_PARTY, false, nullptr},
-    {"CRecallPartyCommand", "recall_party", KEYWORD_RECALL_PARTY, false, nullptr},
+    {"CChangeMinisterCommand", "change_minister", KEYWORD_CHANGE_MINISTER, false, &Create<CChangeMinisterCommand>},
+    {"COutlawPartyCommand", "outlaw_party", KEYWORD_OUTLAW_PARTY, false, &Create<COutlawPartyCommand>},
+    {"CRecallPartyCommand", "recall_party", KEYWORD_RECALL_PARTY, false, &Create<CRecallPartyCommand>},
     {"CAlterTheatreCommand", "alter_theatre_command", KEYWORD_ALTER_THEATRE_COMMAND, false,
      &Create<CAlterTheatreCommand>},
     {"CAddTheatreCommand", "add_theatre_command", KEYWORD_ADD_THEATRE_COMMAND, false, &Create<CAddTheatreCommand>},

@@ -320,6 +320,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   WriteDistribution(writer);
   writer.WriteMember(KEYWORD_ORGANIZATION, m_Organization);
   writer.WriteMember(KEYWORD_POPULARITY, m_Popularity);
+  // The outlaw lock: an outlawed party allows no other until a recall or the next election.
+  if (m_ElectionFlags[1])
+    writer.WriteMember(KEYWORD_OUTLAW_PARTY, true);
   writer.WriteMember(KEYWORD_NEUTRALITY, m_Neutrality);
   writer.WriteMember(KEYWORD_OFFICERS, m_Officers);
   WritePolitics(writer);

@@ -1060,8 +1060,8 @@ public:
   void UpdateTriggeredModifiers();
   // The triggered modifiers in force, in the order they came; not owned.
   const CList<CTriggeredModifier*>& GetGlobalModifierSources() const { return m_GlobalModifierSources; }
-  // The two election flags (0 and 1; any other index is the second); the second is set while a party is
-  // outlawed. Not saved.
+  // The two election flags (0 and 1; any other index is the second); the second, the outlaw lock, is set while
+  // a party is outlawed and is the only one saved.
   bool GetElectionFlag(int32_t index) const { return m_ElectionFlags[index != 0 ? 1 : 0]; }
   void SetElectionFlag(int32_t index, bool set) { m_ElectionFlags[index != 0 ? 1 : 0] = set; }
   // The units this country has lent to others; not owned. Appends once.

@@ -379,6 +379,13 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DISTRIBUTION: ReadDistribution(reader); return true;
   case KEYWORD_ORGANIZATION: reader.ReadObject(m_Organization); return true;
   case KEYWORD_POPULARITY: reader.ReadObject(m_Popularity); return true;
+  case KEYWORD_OUTLAW_PARTY:
+  {
+    bool locked = false;
+    if (reader.ReadBool(locked))
+      m_ElectionFlags[1] = locked;
+    return true;
+  }
   case KEYWORD_IDEOLOGY:
   case KEYWORD_DRIFT_IDEOLOGY:
   {

@@ -1,6 +1,7 @@
 #include "politics/ideologydata.h"
 
 #include "politics/ideology.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
@@ -88,9 +89,23 @@ const CIdeology& CIdeologyData::GetLeadingIdeology() const
   const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
   const CIdeology* leading = &ideologies.GetNullIdeology();
   for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
-    if (!leading->IsValid() || GetValue(index) > GetValue(leading->GetIndex()))
+    if (!IsOutlawed(index) && (!leading->IsValid() || GetValue(index) > GetValue(leading->GetIndex())))
       leading = ideologies.GetIdeologyByIndex(index);
   return *leading;
+}
+
+void CIdeologyData::SetOutlawed(const CIdeology* party, bool outlawed)
+{
+  if (party == nullptr || party->GetIndex() < 0)
+    return;
+  const size_t index = static_cast<size_t>(party->GetIndex());
+  if (index >= m_Outlawed.size())
+  {
+    if (!outlawed)
+      return;
+    m_Outlawed.resize(index + 1);
+  }
+  m_Outlawed[index] = outlawed;
 }
 
 void CIdeologyData::WriteMembers(ScriptWriter& writer) const
@@ -100,6 +115,12 @@ void CIdeologyData::WriteMembers(ScriptWriter& writer) const
     writer.WriteNamedFixedPoint(ideologies->GetIdeologyByIndex(index)->GetKey(), GetValue(index));
   if (m_DriftTarget > 0)
     writer.WriteMember(KEYWORD_TARGET, m_DriftTarget);
+  std::vector<int32_t> outlawed;
+  for (size_t index = 0; index < m_Outlawed.size(); ++index)
+    if (m_Outlawed[index])
+      outlawed.push_back(static_cast<int32_t>(index));
+  if (!outlawed.empty())
+    WriteIntegerList(writer, KEYWORD_BANNED, outlawed);
 }
 
 void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
@@ -109,6 +130,19 @@ void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
     int32_t target = 0;
     if (reader.ReadInt(target, 0, std::max(0, CIdeologyDataBase::GetInstance()->GetIdeologyCount() - 1)))
       m_DriftTarget = target;
+    return;
+  }
+  if (key == KEYWORD_BANNED)
+  {
+    const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+    std::vector<int32_t> outlawed;
+    ReadIntegerList(reader, outlawed);
+    m_Outlawed.clear();
+    for (const int32_t index : outlawed)
+      if (index >= 1 && index < ideologies.GetIdeologyCount())
+        SetOutlawed(ideologies.GetIdeologyByIndex(index), true);
+      else
+        reader.ReportMalformed();
     return;
   }
   const CIdeology* ideology = CIdeologyDataBase::GetInstance()->GetIdeology(CString(reader.GetKeyToken().GetText()));
@@ -124,6 +158,9 @@ bool CIdeologyData::operator==(const CIdeologyData& other) const
   const size_t count = std::max(m_Values.size(), other.m_Values.size());
   for (size_t index = 0; index < count; ++index)
     if (GetValue(static_cast<int32_t>(index)) != other.GetValue(static_cast<int32_t>(index)))
+      return false;
+  for (size_t index = 0; index < std::max(m_Outlawed.size(), other.m_Outlawed.size()); ++index)
+    if (IsOutlawed(static_cast<int32_t>(index)) != other.IsOutlawed(static_cast<int32_t>(index)))
       return false;
   return m_DriftTarget == other.m_DriftTarget;
 }

@@ -44,6 +44,9 @@ public:
   bool AllowsElections() const { return m_ElectionTermMonths > 0; }
   int32_t GetElectionTermMonths() const { return m_ElectionTermMonths; }
   void SetElectionTermMonths(int32_t months) { m_ElectionTermMonths = months; }
+  // A government's "valid_for_new_country": a country released as another's vassal takes it from its overlord.
+  bool IsValidForNewCountry() const { return m_ValidForNewCountry; }
+  void SetValidForNewCountry(bool valid) { m_ValidForNewCountry = valid; }
   // The ideologies a law lists as allowed to hold it; none listed allows every ideology.
   bool IsAllowedFor(const CIdeology& ideology) const;
   void AddAllowedIdeology(const CIdeology& ideology) { m_AllowedIdeologies.push_back(&ideology); }
@@ -65,6 +68,7 @@ private:
   CModifier m_Modifier;
   Condition m_Condition;
   int32_t m_ElectionTermMonths = 0;
+  bool m_ValidForNewCountry = false;
   std::vector<const CIdeology*> m_AllowedIdeologies;
   uint64_t m_Positions = 0;
 };

@@ -3,14 +3,15 @@
 
 #include "screens/country/productionview.h"
 #include "screens/country/standinview.h"
+#include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
 
 #include <memory>
 
 namespace
 {
-// The screens other than production and technology: their windows and automation areas (the economy's is 6, as 5 is the
-// production screen's deployment).
+// The screens other than production, technology and politics: their windows and automation areas (the economy's is 6,
+// as 5 is the production screen's deployment).
 struct SStandIn
 {
   int32_t index;
@@ -19,7 +20,6 @@ struct SStandIn
   int32_t area;
 };
 constexpr SStandIn STAND_INS[] = {{0, "country_diplomacy", "topcolor_diplomacy", 0},
-                                  {3, "country_politics", "topcolor_politics", 3},
                                   {4, "country_espionage", "topcolor_espionage", 4},
                                   {5, "country_economy", "topcolor_economy", 6}};
 } // namespace
@@ -33,6 +33,7 @@ void CInGameScreen::RebuildCountryScreens()
                    std::make_unique<CStandInCountryView>(this, standIn.mainWindow, standIn.topWindow, standIn.area));
   SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
   SetCountryView(CTechnologyView::LIST_INDEX, std::make_unique<CTechnologyView>(this));
+  SetCountryView(CPoliticsView::LIST_INDEX, std::make_unique<CPoliticsView>(this));
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     if (view != nullptr)
       view->SetSkin();

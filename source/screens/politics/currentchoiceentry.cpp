@@ -1,0 +1,50 @@
+#include "screens/politics/currentchoiceentry.h"
+
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "ingame/ingameidler.h"
+#include "screens/elements.h"
+#include "screens/politics/politicstexts.h"
+#include "screens/politics/politicsview.h"
+
+CCurrentChoiceEntry::CCurrentChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
+                                         CPoliticsDataBase::EGroupKind kind, const char* windowTemplate)
+    : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, windowTemplate), m_View(view),
+      m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(kind, choice)), m_Controller(controller)
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  const CCountryTag player = controller != nullptr ? controller->GetPlayerTag() : CCountryTag();
+  SetElementText(window, "which", GetChoiceName(choice, player));
+  SetElementText(window, "category",
+                 CString("\xA7") + "b" + (m_Group != nullptr ? GetPoliticsText(m_Group->GetKey()) : CString()) +
+                     CString("\xA7") + "W");
+  m_Bindings.Attach(window, "select_button", m_Select);
+}
+
+CCurrentChoiceEntry::~CCurrentChoiceEntry()
+{
+  m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr);
+}
+
+void CCurrentChoiceEntry::Choose()
+{
+  if (m_Group == nullptr)
+    return;
+  if (m_Kind == CPoliticsDataBase::LAW_GROUPS)
+    m_View.OpenLawSelection(*m_Group);
+  else
+    m_View.OpenIdeaSelection(*m_Group);
+}
+
+SToolTipText CCurrentChoiceEntry::GetToolTip(const CGuiObject* element) const
+{
+  SToolTipText tip;
+  const CString name = element != nullptr ? element->GetName() : CString();
+  if (name != "which" && name != "select_button")
+    return tip;
+  tip.title = m_Choice.GetModifier().BuildFullTooltip();
+  tip.text = GetPoliticsText(m_Choice.GetKey() + "_desc");
+  return tip;
+}

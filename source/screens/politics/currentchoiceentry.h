@@ -1,0 +1,61 @@
+// CLawEntry and CNIdeaEntry: a row of the politics screen's "laws_listbox" or "ideas_listbox": the law or national
+// idea the player's country holds in one group, and the group's name; its select button opens the group's
+// selection window.
+#pragma once
+
+#include "gui/listbox.h"
+#include "gui/observers.h"
+#include "ingame/tooltiptext.h"
+#include "politics/politicsdatabase.h"
+#include "screens/country/buttonbindings.h"
+
+class CGuiObject;
+class CInGameIdler;
+class CPoliticsView;
+
+class CCurrentChoiceEntry : public CStandardlistboxItem
+{
+public:
+  ~CCurrentChoiceEntry() override;
+
+  // The selection window of the choice's group.
+  void Choose();
+  SToolTipText GetToolTip(const CGuiObject* element) const;
+  const CPoliticsChoice& GetChoice() const { return m_Choice; }
+  // The group the choice belongs to; null for a choice of no group of its kind.
+  const CPoliticsGroup* GetGroup() const { return m_Group; }
+  CPoliticsDataBase::EGroupKind GetKind() const { return m_Kind; }
+
+protected:
+  CCurrentChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
+                      CPoliticsDataBase::EGroupKind kind, const char* windowTemplate);
+
+private:
+  CButtonObserverGlue<CCurrentChoiceEntry> m_Select{this, &CCurrentChoiceEntry::Choose};
+  CPoliticsView& m_View;
+  const CPoliticsChoice& m_Choice;
+  CPoliticsDataBase::EGroupKind m_Kind;
+  const CPoliticsGroup* m_Group;
+  CInGameIdler* m_Controller;
+  CButtonBindings m_Bindings;
+};
+
+class CLawEntry : public CCurrentChoiceEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "current_law_entry";
+  CLawEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& law)
+      : CCurrentChoiceEntry(view, controller, law, CPoliticsDataBase::LAW_GROUPS, TEMPLATE)
+  {
+  }
+};
+
+class CNIdeaEntry : public CCurrentChoiceEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "current_idea_entry";
+  CNIdeaEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& idea)
+      : CCurrentChoiceEntry(view, controller, idea, CPoliticsDataBase::IDEA_GROUPS, TEMPLATE)
+  {
+  }
+};

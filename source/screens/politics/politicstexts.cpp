@@ -1,0 +1,22 @@
+#include "screens/politics/politicstexts.h"
+
+#include "text/localisedtext.h"
+
+CString GetPoliticsText(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+CString GetPoliticsText(const char* key) { return GetPoliticsText(CString(key)); }
+
+CString GetChoiceName(const CPoliticsChoice& choice, const CCountryTag& country)
+{
+  const CString ownKey = choice.GetKey() + "_" + country.GetTag();
+  const CString own = GetPoliticsText(ownKey);
+  return own != ownKey ? own : GetPoliticsText(choice.GetKey());
+}
+
+const CPoliticsGroup* FindChoiceGroup(CPoliticsDataBase::EGroupKind kind, const CPoliticsChoice& choice)
+{
+  for (const std::unique_ptr<CPoliticsGroup>& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
+    if (group->HasChoice(&choice))
+      return group.get();
+  return nullptr;
+}

@@ -1,0 +1,14 @@
+// The texts the politics screen, its entries and dialogs share: a law's, idea's or group's name for a country, and
+// the group a choice belongs to.
+#pragma once
+
+#include "core/string.h"
+#include "politics/politicsdatabase.h"
+#include "types/countrytag.h"
+
+CString GetPoliticsText(const char* key);
+CString GetPoliticsText(const CString& key);
+// The text of "<key>_<tag>" when the localisation holds one, else that of the key.
+CString GetChoiceName(const CPoliticsChoice& choice, const CCountryTag& country);
+// The first group of the kind that holds the choice; null for none.
+const CPoliticsGroup* FindChoiceGroup(CPoliticsDataBase::EGroupKind kind, const CPoliticsChoice& choice);

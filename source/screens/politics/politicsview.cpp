@@ -1,0 +1,366 @@
+#include "screens/politics/politicsview.h"
+
+#include "commands/politicscommands.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "ingame/politicsentries.h"
+#include "log/logcategories.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "politics/politicsdatabase.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/possiblechoiceentry.h"
+#include "screens/politics/politicstexts.h"
+
+#include <memory>
+
+namespace
+{
+bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
+
+CString UpperText(const char* key)
+{
+  CString text = GetPoliticsText(key);
+  text.ToUpper();
+  return text;
+}
+
+const CPoliticsGroup* FindPosition(const char* key)
+{
+  for (const std::unique_ptr<CPoliticsGroup>& position :
+       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+    if (position->GetKey() == key)
+      return position.get();
+  return nullptr;
+}
+
+// The first idea group that carries "title": its idea is the heading of the ideas, never a row.
+const CPoliticsGroup* FindTitleGroup()
+{
+  for (const std::unique_ptr<CPoliticsGroup>& group :
+       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::IDEA_GROUPS))
+    if (group->GetKey() == "title")
+      return group.get();
+  return nullptr;
+}
+} // namespace
+
+CPoliticsView::CPoliticsView(CInGameScreen* controller)
+    : CCountryView(controller, "country_politics", "topcolor_politics", AUTOMATION_AREA)
+{
+  InitLayout();
+}
+
+CPoliticsView::~CPoliticsView()
+{
+  if (IsLive(GetMainWindow()))
+    DeleteEntries();
+  m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
+}
+
+void CPoliticsView::DeleteEntries()
+{
+  // The rows know the controller, which goes before the windows that hold them.
+  for (const char* name : {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2"})
+    if (CGuiListbox* list = GetList(name))
+      list->DeleteAllItems();
+  for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"}})
+    if (CGuiListbox* list = GetSelectionList(window, name))
+      list->DeleteAllItems();
+}
+
+CCountry* CPoliticsView::GetCountry() const
+{
+  return GetController() != nullptr && GetController()->GetPlayerTag().IsValid()
+             ? GetController()->GetPlayerTag().GetCountry()
+             : nullptr;
+}
+
+CFixedWindow* CPoliticsView::GetSelectionWindow(const char* name) const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetWindow(name) : nullptr;
+}
+
+CGuiListbox* CPoliticsView::GetList(const char* name) const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetListbox(name) : nullptr;
+}
+
+CGuiListbox* CPoliticsView::GetSelectionList(const char* window, const char* list) const
+{
+  CFixedWindow* selection = GetSelectionWindow(window);
+  return selection != nullptr ? selection->GetListbox(list) : nullptr;
+}
+
+void CPoliticsView::InitLayout()
+{
+  CFixedWindow* window = GetMainWindow();
+  if (window == nullptr)
+    return;
+  m_Bindings.Attach(window, "create_puppet", m_OpenPuppets);
+  m_Bindings.Attach(window, "liberate_country", m_OpenLiberations);
+  for (const auto& [selection, button] : {std::pair{"puppet_select", "back_button"},
+                                          std::pair{"liberate_select", "back_button"},
+                                          std::pair{"minister_select_win", "cancel"},
+                                          std::pair{"law_selection_window", "cancel"},
+                                          std::pair{"idea_selection_window", "cancel"},
+                                          std::pair{"gov_policy_selection_window", "cancel"}})
+    if (CFixedWindow* found = GetSelectionWindow(selection))
+      m_Bindings.Attach(found, button, m_CloseSelection);
+  for (const auto& [list, position] :
+       {std::pair{"minister_list1", "head_of_state"}, std::pair{"minister_list2", "head_of_government"}})
+    if (CGuiListbox* ministers = GetList(list))
+    {
+      ministers->DeleteAllItems();
+      ministers->AddItem(std::make_unique<CMinisterItem>("minister_entry", GetController(), CCountryTag(),
+                                                         FindPosition(position)),
+                         true);
+    }
+  SetElementText(window, "laws_label", UpperText("LAWS"));
+  SetElementText(window, "ideas_label", UpperText("NATIDEAS"));
+}
+
+bool CPoliticsView::Reload()
+{
+  DeleteEntries();
+  m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
+  const bool reloaded = CCountryView::Reload();
+  InitLayout();
+  return reloaded;
+}
+
+void CPoliticsView::Show()
+{
+  CCountryView::Show();
+  CloseSelectionWindows();
+  RefreshCountryInfo();
+  BuildLawList();
+  BuildIdeaList();
+  const CCountry* country = GetCountry();
+  CFixedWindow* window = GetMainWindow();
+  if (window != nullptr && country != nullptr)
+  {
+    CIcon* symbol = window->GetIcon("faction_symbol_icon");
+    ShowElement(symbol, country->HasFaction());
+    if (symbol != nullptr && country->HasFaction())
+      symbol->SetFrame(country->GetFaction()->GetIcon());
+  }
+  UpdateIdeasHeading();
+}
+
+void CPoliticsView::Update()
+{
+  if (!IsShown() || GetCountry() == nullptr)
+    return;
+  RefreshCountryInfo();
+  if (IsListStale("laws_listbox"))
+    BuildLawList();
+  if (IsListStale("ideas_listbox"))
+    BuildIdeaList();
+  UpdateIdeasHeading();
+  CCountry& country = *GetCountry();
+  UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
+  UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries());
+}
+
+bool CPoliticsView::IsListStale(const char* name) const
+{
+  const CGuiListbox* list = GetList(name);
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return false;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (const auto* entry = dynamic_cast<const CCurrentChoiceEntry*>(list->GetItem(index));
+        entry != nullptr && entry->GetGroup() != nullptr &&
+        &country->GetPoliticsChoice(entry->GetKind(), entry->GetGroup()->GetIndex()) != &entry->GetChoice())
+      return true;
+  return false;
+}
+
+void CPoliticsView::UpdateIdeasHeading()
+{
+  const CPoliticsGroup* title = FindTitleGroup();
+  const CCountry* country = GetCountry();
+  if (title == nullptr || country == nullptr)
+    return;
+  const CPoliticsChoice& idea = country->GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, title->GetIndex());
+  SetElementText(GetMainWindow(), "ideas_label",
+                 GetPoliticsText(title->GetKey()) + ": " + CString("\xA7") + "Y" +
+                     GetChoiceName(idea, country->GetCountryTag()) + CString("\xA7") + "W");
+}
+
+void CPoliticsView::UpdatePendingButton(CCountryTag& pending, const char* button, bool canPick)
+{
+  CButton* found = GetMainWindow() != nullptr ? GetMainWindow()->GetButton(button) : nullptr;
+  if (!pending.IsValid())
+  {
+    EnableButton(found, canPick);
+    return;
+  }
+  // Judged again from the list on the next frame.
+  const CCountry* country = pending.GetCountry();
+  if (country == nullptr || country->GetNumberOfOwnedProvinces() > 0)
+    pending = CCountryTag();
+  EnableButton(found, false);
+}
+
+void CPoliticsView::RefreshCountryInfo()
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* window = GetMainWindow();
+  if (country == nullptr || window == nullptr)
+    return;
+  SetElementText(window, "country_name", country->GetCountryTag().GetName());
+  SetElementText(window, "government_type", GetPoliticsText(country->GetGovernment().GetKey()));
+}
+
+void CPoliticsView::BuildLawList()
+{
+  CGuiListbox* list = GetList("laws_listbox");
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  list->DeleteAllItems();
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::LAW_GROUPS);
+  for (size_t index = 1; index < groups.size(); ++index)
+  {
+    const CPoliticsChoice& law = country->GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, groups[index]->GetIndex());
+    if (!law.IsReal())
+    {
+      KLOG(LOG_KERNEL_RELEASE) << "The law group " << groups[index]->GetKey() << " holds no current law" << std::endl;
+      continue;
+    }
+    list->AddItem(std::make_unique<CLawEntry>(*this, GetController(), law), false);
+  }
+  list->Relayout();
+}
+
+void CPoliticsView::BuildIdeaList()
+{
+  CGuiListbox* list = GetList("ideas_listbox");
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  list->DeleteAllItems();
+  const CPoliticsGroup* title = FindTitleGroup();
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::IDEA_GROUPS);
+  for (size_t index = 1; index < groups.size(); ++index)
+  {
+    if (groups[index].get() == title)
+      continue;
+    const CPoliticsChoice& idea = country->GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, groups[index]->GetIndex());
+    if (idea.IsReal())
+      list->AddItem(std::make_unique<CNIdeaEntry>(*this, GetController(), idea), false);
+  }
+  list->Relayout();
+}
+
+void CPoliticsView::ShowSelectionWindow(CFixedWindow* shown)
+{
+  CFixedWindow* window = GetMainWindow();
+  if (window == nullptr)
+    return;
+  ShowElement(window->GetWindow("bg_politics_main"), shown == nullptr);
+  ShowElement(window->GetIcon("bg_politics_main"), shown == nullptr);
+  for (const char* name : SELECTION_WINDOWS)
+    if (CFixedWindow* selection = window->GetWindow(name))
+      ShowElement(selection, selection == shown);
+}
+
+namespace
+{
+template <class Entry>
+void FillSelection(CPoliticsView& view, CInGameScreen* controller, const char* windowName, const char* listName,
+                   const CPoliticsGroup& group)
+{
+  CFixedWindow* window = view.GetSelectionWindow(windowName);
+  CGuiListbox* list = view.GetSelectionList(windowName, listName);
+  if (window == nullptr || list == nullptr)
+    return;
+  list->DeleteAllItems();
+  for (const std::unique_ptr<CPoliticsChoice>& choice : group.GetChoices())
+    list->AddItem(std::make_unique<Entry>(view, controller, *choice), false);
+  list->Relayout();
+  SetElementText(window, "category", GetPoliticsText(group.GetKey()));
+  view.ShowSelectionWindow(window);
+}
+} // namespace
+
+void CPoliticsView::OpenLawSelection(const CPoliticsGroup& group)
+{
+  FillSelection<CPossibleLawEntry>(*this, GetController(), "law_selection_window", "law_list", group);
+}
+
+void CPoliticsView::OpenIdeaSelection(const CPoliticsGroup& group)
+{
+  FillSelection<CPossibleNIdeaEntry>(*this, GetController(), "idea_selection_window", "idea_list", group);
+}
+
+void CPoliticsView::OpenPuppetSelection()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The puppet list of the politics screen is not built yet" << std::endl;
+}
+
+void CPoliticsView::OpenLiberationSelection()
+{
+  KLOG(LOG_KERNEL_RELEASE) << "The liberation list of the politics screen is not built yet" << std::endl;
+}
+
+void CPoliticsView::ChangeMinister(const CPoliticsGroup& position, const CMinister& minister)
+{
+  const CCountry* country = GetCountry();
+  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
+  if (country != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CChangeMinisterCommand>(country->GetCountryTag(), &minister, &position));
+  CloseSelectionWindows();
+}
+
+void CPoliticsView::SetPendingPuppet(const CCountryTag& tag)
+{
+  m_PendingPuppet = tag;
+  EnableButton(GetMainWindow() != nullptr ? GetMainWindow()->GetButton("create_puppet") : nullptr, false);
+}
+
+void CPoliticsView::SetPendingLiberation(const CCountryTag& tag)
+{
+  m_PendingLiberation = tag;
+  EnableButton(GetMainWindow() != nullptr ? GetMainWindow()->GetButton("liberate_country") : nullptr, false);
+}
+
+SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
+{
+  SToolTipText tip;
+  const CCountry* country = GetCountry();
+  if (element == nullptr || country == nullptr)
+    return tip;
+  const CString name = element->GetName();
+  if (name == "create_puppet" || name == "puppet_label")
+  {
+    tip.title = GetPoliticsText(const_cast<CCountry*>(country)->CanCreatePuppet() ? "POL_PUPPET_YES" : "POL_PUPPET_NO");
+    return tip;
+  }
+  for (const auto& [windowName, listName] :
+       {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
+        std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"}})
+  {
+    CGuiListbox* list = windowName != nullptr ? GetSelectionList(windowName, listName) : GetList(listName);
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+    {
+      CStandardlistboxItem* row = list->GetItem(index);
+      if (row == nullptr || !row->Contains(element))
+        continue;
+      if (const auto* current = dynamic_cast<const CCurrentChoiceEntry*>(row))
+        return current->GetToolTip(element);
+      if (const auto* possible = dynamic_cast<const CPossibleChoiceEntry*>(row))
+        return possible->GetToolTip(element);
+    }
+  }
+  return tip;
+}

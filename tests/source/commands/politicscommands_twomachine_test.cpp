@@ -1,0 +1,81 @@
+// The party and vassal commands between the two machines of a network game, each in a process of its own.
+#include "commands/politicscommands.h"
+#include "commands/vassalcommands.h"
+#include "country/country.h"
+#include "politics/ideology.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+const CIdeology* Democrats() { return CIdeologyDataBase::GetInstance()->GetIdeology("social_democrat"); }
+
+std::string StateOf(const char* letters)
+{
+  const CCountry& country = *CCountryTag::Find(letters).GetCountry();
+  std::string text = "owns";
+  for (const int32_t id : country.GetOwnedProvinces())
+    text += " " + std::to_string(id);
+  text += std::string("; overlord ") + country.GetOverlord().GetTag();
+  text += country.GetPopularity().IsOutlawed(Democrats()->GetIndex()) ? "; outlawed" : "";
+  return text;
+}
+} // namespace
+
+// The host plays WMA, the client LKL. On day 1 both machines hand LKL's provinces to WMA alike; the host releases
+// LKL as its puppet; the client outlaws a party of its own country and tries to outlaw one of the host's.
+TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndAClientsOutlawingForTheHostNowhere)
+{
+  constexpr int32_t DAYS = 4;
+  const auto record = [](CHeadlessGame& game, SMachineReport& report, int32_t day)
+  {
+    report.notes["LKL on day " + std::to_string(day)] = StateOf("LKL");
+    report.notes["WMA on day " + std::to_string(day)] = StateOf("WMA");
+    if (day != 1)
+      return;
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    for (const int32_t id : {3, 4, 5})
+      state.GetProvince(id)->Conquer(CCountryTag::Find("WMA"), state.GetCurrentDate(), false, true, false);
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(game, report, day);
+      if (day == 1)
+        game.GetSession().PostCommand(
+            std::make_unique<CCreateVassalCommand>(CCountryTag::Find("LKL"), CCountryTag::Find("WMA")));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(game, report, day);
+      if (day == 2)
+      {
+        game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("LKL"), Democrats()));
+        game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("WMA"), Democrats()));
+      }
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "LKL on day 1"), "owns 3 4 5; overlord ---");
+    EXPECT_EQ(Note(*report, "LKL on day 2"), "owns 3 4 5 2; overlord WMA") << "its cores WMA held but the capital";
+    EXPECT_EQ(Note(*report, "LKL on day 3"), "owns 3 4 5 2; overlord WMA; outlawed");
+    EXPECT_EQ(Note(*report, "WMA on day 3"), "owns 1; overlord ---") << "the client's command for the host";
+  }
+}

@@ -1,0 +1,276 @@
+// The politics screen on the sample world launched from the setup room, with laws and ideas set in the test: its
+// lists follow the player's country, the law and idea candidates show their cost and whether they may be taken, the
+// confirmations post the change and close the selection window, the puppet button waits for its country, and a
+// player opens the screen from the top bar and changes a law through SDL's event queue.
+#include "screens/politics/politicsview.h"
+
+#include "country/country.h"
+#include "economy/goodspool.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "log/logcategories.h"
+#include "messages/messagehandler.h"
+#include "politics/politicsdatabase.h"
+#include "province/province.h"
+#include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/politicsdialogs.h"
+#include "screens/politics/possiblechoiceentry.h"
+#include "screens/topbar.h"
+#include "source/screens/screenfixture.h"
+#include "support/goldenimage.h"
+#include "text/localisedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Two law groups of three laws and two idea groups, one of them the "title"; the groups exist before the world is
+// loaded, as the countries size their choices by them.
+class PoliticsViewTest : public InGameScreenTest
+{
+protected:
+  void SetUp() override
+  {
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    for (const auto& [kind, group, choices] :
+         {std::tuple{CPoliticsDataBase::LAW_GROUPS, "no_law", std::vector<const char*>{"none"}},
+          std::tuple{CPoliticsDataBase::LAW_GROUPS, "press_law", std::vector<const char*>{"free_press", "state_press", "censored_press"}},
+          std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", std::vector<const char*>{"volunteers", "conscripts", "levies"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "no_idea", std::vector<const char*>{"none"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", std::vector<const char*>{"warrior", "scholar"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}}})
+    {
+      CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
+      for (const char* choice : choices)
+        added->AddChoice(CString(choice));
+    }
+    // Levies are for no one.
+    const_cast<CPoliticsChoice*>(Choice(CPoliticsDataBase::LAW_GROUPS, 2, 2))->SetCondition([](const CCountry&) { return false; });
+    InGameScreenTest::SetUp();
+  }
+  void TearDown() override
+  {
+    InGameScreenTest::TearDown();
+    CPoliticsDataBase::DestroyInstance();
+  }
+
+  static const CPoliticsChoice* Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index)
+  {
+    return CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group)->GetChoices()[index].get();
+  }
+  static const CPoliticsGroup& Group(CPoliticsDataBase::EGroupKind kind, int32_t group)
+  {
+    return *CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group);
+  }
+  // The player's laws are the first of each group, its ideas the first of each.
+  CInGameScreen& Launch()
+  {
+    CInGameScreen& screen = LaunchFromTheSetupRoom();
+    m_Screen = &screen;
+    for (const CPoliticsDataBase::EGroupKind kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS})
+      for (int32_t group = 0; group < 3; ++group)
+        Player().SetPoliticsChoice(kind, group, *Choice(kind, group, 0));
+    Player().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+    return screen;
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+  CPoliticsView& View() const { return *dynamic_cast<CPoliticsView*>(m_Screen->GetCountryView(CPoliticsView::LIST_INDEX)); }
+  static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
+  std::vector<std::string> Shown(const char* list) const
+  {
+    std::vector<std::string> texts;
+    const CGuiListbox* box = View().GetList(list);
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      texts.push_back(Text(box->GetItem(index)->GetWindow(), "which"));
+    return texts;
+  }
+  CPossibleChoiceEntry* Candidate(const char* window, const char* list, int32_t index) const
+  {
+    CGuiListbox* box = View().GetSelectionList(window, list);
+    return box != nullptr ? dynamic_cast<CPossibleChoiceEntry*>(box->GetItem(index)) : nullptr;
+  }
+  bool IsSelectionShown(const char* name) const { return View().GetSelectionWindow(name)->IsVisible(); }
+
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+TEST_F(PoliticsViewTest, TheTopBarOpensTheScreenWithALawPerGroupTheTitleIdeaInTheHeadingAndAChangedLawTheNextFrame)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  EXPECT_EQ(View().GetAutomationArea(), 3);
+  EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"free_press", "volunteers"})) << "groups from the second";
+  EXPECT_EQ(Shown("ideas_listbox"), (std::vector<std::string>{"warrior"})) << "the title group is no row";
+  Frame();
+  EXPECT_EQ(Text(View().GetMainWindow(), "ideas_label"), "title: \xA7Yrepublic\xA7W");
+  EXPECT_EQ(Text(View().GetMainWindow(), "laws_label"), "LAWS");
+  for (const char* name : CPoliticsView::SELECTION_WINDOWS)
+    EXPECT_FALSE(IsSelectionShown(name)) << name;
+
+  // An event's change shows on the next frame.
+  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, *Choice(CPoliticsDataBase::LAW_GROUPS, 1, 2));
+  Player().SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 2, *Choice(CPoliticsDataBase::IDEA_GROUPS, 2, 1));
+  Frame();
+  EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"censored_press", "volunteers"}));
+  EXPECT_EQ(Text(View().GetMainWindow(), "ideas_label"), "title: \xA7Ykingdom\xA7W");
+
+  // A group whose current law is missing shows no row, and one line names it.
+  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, CPoliticsDataBase::GetNullChoice());
+  m_Log.Clear();
+  View().BuildLawList();
+  EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"censored_press"}));
+  size_t named = 0;
+  for (const std::string& line : Logged(LOG_KERNEL_RELEASE))
+    named += line.find("army_law") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(named, 1u);
+}
+
+TEST_F(PoliticsViewTest, ACandidateIsSelectableOnlyWhenAllowedAffordableAndNotCurrentAndItsTooltipSaysWhy)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const char* green = "\xA7G";
+  const char* red = "\xA7R";
+  const struct
+  {
+    const char* what;
+    int32_t money;
+    bool selectable[3];
+    const char* tip[3];
+    const char* colour;
+  } cases[] = {
+      {"money 100", 100, {false, true, false}, {"POL_CURRENT_LAW", nullptr, nullptr}, green},
+      {"money 0 against cost 0", 0, {false, true, false}, {"POL_CURRENT_LAW", nullptr, nullptr}, green},
+      {"money below 0", -1, {false, false, false}, {"POL_CURRENT_LAW", "CANNOT_AFFORD", nullptr}, red},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Player().GetStockpile().Set(GOODS_MONEY, CFixedPoint(c.money));
+    View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 2));
+    ASSERT_TRUE(IsSelectionShown("law_selection_window"));
+    EXPECT_EQ(Text(View().GetSelectionWindow("law_selection_window"), "category"), "army_law");
+    for (int32_t index = 0; index < 3; ++index)
+    {
+      CPossibleChoiceEntry* entry = Candidate("law_selection_window", "law_list", index);
+      ASSERT_NE(entry, nullptr) << index;
+      EXPECT_EQ(entry->IsSelectable(), c.selectable[index]) << index;
+      CButton* select = entry->GetWindow()->GetButton("select_button");
+      EXPECT_EQ(!select->IsDisabledState(), c.selectable[index]) << index;
+      const std::string tip = entry->GetToolTip(select).title.GetString();
+      EXPECT_EQ(tip, c.tip[index] != nullptr ? Localised(c.tip[index]) : "") << index;
+      EXPECT_NE(Text(entry->GetWindow(), "name").find(std::string(c.colour) + "0.0\xA7W)"), std::string::npos)
+          << Text(entry->GetWindow(), "name");
+      EXPECT_EQ(entry->GetWindow()->GetIcon("current_indicator")->IsVisible(), index == 0) << index;
+    }
+  }
+}
+
+TEST_F(PoliticsViewTest, AgreeingToALawPostsOneChangeAndClosesTheSelectionDecliningKeepsItOpen)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CGuiListbox* laws = View().GetList("laws_listbox");
+  SClickAccess::Click(laws->GetItem(0)->GetWindow()->GetButton("select_button"));
+  ASSERT_TRUE(IsSelectionShown("law_selection_window"));
+  EXPECT_FALSE(View().GetMainWindow()->GetIcon("bg_politics_main")->IsVisible());
+
+  SClickAccess::Click(Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"));
+  auto* dialog = FindOpenDialog<CLawChangeConfirmDialog>(*m_Screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetTitle().GetString(), Localised("CONFIRM_CHANGE_LAW_TITLE"));
+  EXPECT_NE(dialog->GetDescription().GetString().find("state_press"), std::string::npos) << "LAW";
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  SClickAccess::Click(dialog->GetDeclineButton());
+  Frame();
+  EXPECT_EQ(FindOpenDialog<CLawChangeConfirmDialog>(*m_Screen), nullptr);
+  EXPECT_TRUE(IsSelectionShown("law_selection_window")) << "declined";
+  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 0));
+
+  SClickAccess::Click(Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"));
+  dialog = FindOpenDialog<CLawChangeConfirmDialog>(*m_Screen);
+  ASSERT_NE(dialog, nullptr);
+  CMessageHandler::Get().ClearHandledMessages();
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_FALSE(IsSelectionShown("law_selection_window")) << "agreed";
+  Frame();
+  Frame();
+  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  size_t changes = 0;
+  for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+    changes += message.GetType() != nullptr && message.GetType()->GetName() == CString("LAW_APPOINTED") ? 1 : 0;
+  EXPECT_EQ(changes, 1u) << "one command";
+  EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"state_press", "volunteers"}));
+
+  // The idea's dialog names its idea by the same argument.
+  View().OpenIdeaSelection(Group(CPoliticsDataBase::IDEA_GROUPS, 1));
+  SClickAccess::Click(Candidate("idea_selection_window", "idea_list", 1)->GetWindow()->GetButton("select_button"));
+  auto* idea = FindOpenDialog<CNIdeaChangeConfirmDialog>(*m_Screen);
+  ASSERT_NE(idea, nullptr);
+  EXPECT_NE(idea->GetDescription().GetString().find("scholar"), std::string::npos) << idea->GetDescription().GetString();
+}
+
+TEST_F(PoliticsViewTest, AfterAConfirmedPuppetTheButtonStaysDisabledUntilTheCountryOwnsAProvince)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  // DUN loses its one province to the player, and its release is confirmed.
+  const CTorDate today = State().GetCurrentDate();
+  State().GetProvince(9)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
+  ASSERT_EQ(Tag("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0);
+  CPuppetCreationDialogDialogue dialog(m_Screen, View(), Tag("DUN"), m_Screen->GetPlayerTag());
+  // Dunmere and the player's three cores of DUN.
+  EXPECT_EQ(CPuppetCreationDialogDialogue::CountProvinces(Tag("DUN"), m_Screen->GetPlayerTag()), 4);
+  EXPECT_NE(dialog.GetDescription().GetString().find(" 4 "), std::string::npos) << dialog.GetDescription().GetString();
+  EXPECT_EQ(dialog.GetLeftShield(), Tag("DUN"));
+  View().SetPendingPuppet(Tag("DUN"));
+  CButton* puppet = View().GetMainWindow()->GetButton("create_puppet");
+  Frame();
+  EXPECT_TRUE(puppet->IsDisabledState());
+  EXPECT_EQ(View().GetPendingPuppet(), Tag("DUN"));
+  State().GetProvince(9)->Conquer(Tag("DUN"), today, false, true, false);
+  Frame();
+  EXPECT_FALSE(View().GetPendingPuppet().IsValid());
+  EXPECT_TRUE(puppet->IsDisabledState()) << "the frame that drops it";
+  Frame();
+  EXPECT_EQ(!puppet->IsDisabledState(), Player().CanCreatePuppet()) << "judged from the list again";
+  EXPECT_FALSE(dialog.IsValid()) << "DUN owns a province again";
+}
+
+namespace
+{
+class PoliticsViewGLTest : public SdlClickTest<PoliticsViewTest>
+{
+};
+} // namespace
+
+TEST_F(PoliticsViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChangesALaw)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetList("laws_listbox")->GetItem(0)->GetWindow()->GetButton("select_button"))));
+  ASSERT_TRUE(IsSelectionShown("law_selection_window"));
+  ASSERT_NO_FATAL_FAILURE(
+      ClickAt(CentreOf(*Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"))));
+  auto* dialog = FindOpenDialog<CLawChangeConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_law_changed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
