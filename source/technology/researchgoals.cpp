@@ -175,6 +175,30 @@ int32_t CResearchGoals::CountStarts(const CTechnology& goal) const
   return static_cast<int32_t>(m_Country.GetTechnologyStatus().GetGoalStarts().count(goal.GetIndex()));
 }
 
+std::vector<const CTechnology*> CResearchGoals::GetStarts(const CTechnology& goal) const
+{
+  std::vector<const CTechnology*> starts;
+  const auto [first, last] = m_Country.GetTechnologyStatus().GetGoalStarts().equal_range(goal.GetIndex());
+  for (auto at = first; at != last; ++at)
+    if (const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(at->second))
+      starts.push_back(technology);
+  return starts;
+}
+
+bool CResearchGoals::IsGoal(const CTechnology& technology) const
+{
+  const auto& goals = m_Country.GetTechGoals();
+  return std::any_of(goals.begin(), goals.end(), [&](const auto& goal) { return goal.first == technology.GetIndex(); });
+}
+
+void CResearchGoals::DropGoal(const CTechnology& goal)
+{
+  // As with the research set: the country, which does not grow, offers its goal table only for reading.
+  auto& goals = const_cast<std::vector<std::pair<int32_t, int32_t>>&>(m_Country.GetTechGoals());
+  std::erase_if(goals, [&](const auto& entry) { return entry.first == goal.GetIndex(); });
+  m_Country.GetTechnologyStatus().DropGoalStarts(goal.GetIndex());
+}
+
 namespace
 {
 // The positive levels and the top levels summed over the folder's technologies (all of them for the empty key);

@@ -60,8 +60,14 @@ public:
   void OnSortByDate();
   CGuiListbox* GetResearchList() const;
   bool IsSortAscending() const { return m_SortAscending; }
-  // The goal candidate made a goal. Goals change only by command, and that command is still to come: one line.
-  void AddGoalCandidate();
+  // The technology made a goal of priority 2, by command.
+  void AddGoal(const CTechnology* technology);
+  // The goal candidate made a goal and dropped as candidate; once the goal is the country's, its chain is started
+  // within what the goals need (a double click on the goals tab).
+  void AddGoalCandidateAndResearch();
+  // The goal list's rows, one per goal in the table's order, made anew when their count differs from the table's.
+  void RebuildGoalList();
+  CGuiListbox* GetGoalList() const;
 
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   const CTechnology* GetSelectedTechnology() const { return m_Selected; }
@@ -88,6 +94,8 @@ private:
   void SetStartLabel(const char* key) const;
   void SortResearchList(int32_t key);
   void EnableResearchRowBackgrounds() const;
+  void ClearLists() const;
+  void ResearchAddedGoal();
 
   CCheckBoxObserverGlue<CTechnologyView> m_AutomateObserver{this,    nullptr, &CTechnologyView::OnAutomateToggled,
                                                             &CTechnologyView::OnAutomateToggled,
@@ -109,4 +117,6 @@ private:
   CButtonBindings m_Bindings;
   CCheckBox* m_AutomateBox = nullptr;
   std::vector<CCheckBox*> m_TabBoxes;
+  // A goal added by a double click, whose chain this machine starts once the goal's command has run here.
+  const CTechnology* m_GoalToResearch = nullptr;
 };

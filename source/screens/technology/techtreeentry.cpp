@@ -203,6 +203,6 @@ void CTechTreeEntry::OnDoubleClicked()
     return;
   if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_RESEARCH)
     m_Screen->StartResearch(&m_Technology);
-  else if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_GOALS && m_Screen->GetGoalCandidate() != nullptr)
-    m_Screen->AddGoalCandidate();
+  else if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_GOALS)
+    m_Screen->AddGoalCandidateAndResearch();
 }

@@ -19,6 +19,7 @@
 #include "modifier/modifier.h"
 #include "screens/listsync.h"
 #include "screens/technology/currentresearchentry.h"
+#include "screens/technology/techgoalentry.h"
 #include "screens/technology/techitems.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
@@ -72,6 +73,14 @@ protected:
   CButton* Start() const { return View().GetMainWindow()->GetWindow("tech_details")->GetButton("start"); }
   CCheckBox* Box(const char* name) const { return dynamic_cast<CCheckBox*>(View().GetMainWindow()->GetCheckBox(name)); }
   CTechnologyAbortDialog* OpenAbortDialog() const { return FindOpenDialog<CTechnologyAbortDialog>(*m_Screen); }
+  CGoalAbortDialog* OpenGoalDialog() const { return FindOpenDialog<CGoalAbortDialog>(*m_Screen); }
+  void ShowGoalsTab() const { View().GetTabGroup()->OnClickChecked(Box("goals_checkbox")); }
+  CTechGoalEntry* GoalRow(int32_t index) const
+  {
+    CGuiListbox* list = View().GetGoalList();
+    return list != nullptr ? dynamic_cast<CTechGoalEntry*>(list->GetItem(index)) : nullptr;
+  }
+  using Goals = std::vector<std::pair<int32_t, int32_t>>;
 
   CInGameScreen* m_Screen = nullptr;
 };
@@ -382,6 +391,133 @@ TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnol
   Entry("textile_production").OnDoubleClicked();
   Frame();
   EXPECT_TRUE(IsResearching(Player(), Technology("textile_production")));
+}
+
+TEST_F(TechnologyViewTest, AGoalAddedWithStartIsTheCountrysByCommandAndItsRowCyclesThePriorityByCommand)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  ShowGoalsTab();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  Frame();
+  EXPECT_TRUE(Start()->IsDisabledState()) << "no goal candidate";
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  ASSERT_FALSE(Start()->IsDisabledState());
+  SClickAccess::Click(Start());
+  EXPECT_EQ(View().GetGoalCandidate(), nullptr);
+  EXPECT_TRUE(Player().GetTechGoals().empty()) << "the command runs with the session's frame";
+  Frame();
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), 2}}));
+  EXPECT_TRUE(Player().GetResearch().empty()) << "only a double click starts the goal's chain";
+  ASSERT_EQ(View().GetGoalList()->GetItemCount(), 1);
+  CTechGoalEntry* row = GoalRow(0);
+  ASSERT_NE(row, nullptr);
+  CFixedWindow* window = row->GetWindow();
+  EXPECT_EQ(Text(window, "name"), radar.GetName().GetString());
+  EXPECT_EQ(Text(window, "data"), "1") << "the one chain entry still to research";
+  const std::string money = CString(Player().GetTechnologyStatus().GetResearchTime(industry, 2)).GetString();
+  EXPECT_EQ(Text(window, "funding"), "\xA7G$" + money + "\xA7W / \xA7R$" + money + "\xA7W");
+
+  // Each click posts the next priority; the row shows the table's once the command ran.
+  const struct
+  {
+    int32_t priority;
+    bool red;
+  } cycle[] = {{3, false}, {4, false}, {0, true}, {1, false}};
+  for (const auto& c : cycle)
+  {
+    SClickAccess::Click(window->GetButton("priority_btn"));
+    Frame();
+    EXPECT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), c.priority}})) << c.priority;
+    EXPECT_EQ(window->GetButton("priority_btn")->GetFrame(), c.priority + 1) << c.priority;
+    EXPECT_EQ(window->GetButton("red_cancel")->IsVisible(), c.red) << c.priority;
+    EXPECT_EQ(window->GetIcon("goal_bg_red")->IsVisible(), c.red) << c.priority;
+    EXPECT_EQ(window->GetButton("green_cancel")->IsVisible(), !c.red) << c.priority;
+    EXPECT_EQ(window->GetIcon("goal_bg")->IsVisible(), !c.red) << c.priority;
+    if (c.priority == 0)
+    {
+      EXPECT_EQ(Text(window, "funding"), "\xA7G$0\xA7W / \xA7R$0\xA7W");
+    }
+  }
+  EXPECT_EQ(GoalRow(0), row) << "the same row all along";
+
+  // The prerequisite that may be started now is listed as such, in green; at its top level, in white above.
+  const std::string line = " " + industry.GetName().GetString() + "\xA7W: \xA7Y" "2 \xA7W(" +
+                           industry.GetFolder()->GetName().GetString() + ")\n";
+  std::string tip = row->GetToolTip(window).title.GetString();
+  EXPECT_EQ(tip, Localised("PREREQ_TECH") + Localised("PREREQ_UNACCESS") + Localised("PREREQ_AVAIL") + "  \xA7G" +
+                     line.substr(1));
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), industry.GetMaxLevel());
+  tip = row->GetToolTip(window).title.GetString();
+  EXPECT_EQ(tip.find(Localised("PREREQ_AVAIL")), tip.size() - Localised("PREREQ_AVAIL").size()) << tip;
+  EXPECT_NE(tip.find("  \xA7W" + line.substr(1)), std::string::npos) << tip;
+  Frame();
+  EXPECT_EQ(Text(window, "data"), "0");
+}
+
+TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppingItStopsWhatWasStartedForIt)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  ShowGoalsTab();
+  AllowTextiles();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  const CTechnology& textiles = Technology("textile_production");
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  Frame();
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Entry("radar_research").OnDoubleClicked();
+  EXPECT_EQ(View().GetGoalCandidate(), nullptr);
+  for (int32_t frame = 0; frame < 3; ++frame)
+    Frame();
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), 2}}));
+  // The chain's missing level within what the goals need: at speed 2, noted under the goal.
+  ASSERT_TRUE(IsResearching(Player(), industry));
+  EXPECT_EQ(Player().GetResearch().at(industry.GetIndex()), 2);
+  EXPECT_EQ(CResearchGoals(Player()).GetStarts(radar), (std::vector<const CTechnology*>{&industry}));
+
+  // Two more noted starts, one no longer in research: three stops posted, the one refused.
+  Player().StartResearch(textiles, 1);
+  Player().GetTechnologyStatus().AddGoalStart(radar.GetIndex(), textiles.GetIndex());
+  Player().GetTechnologyStatus().AddGoalStart(radar.GetIndex(), Technology("infantry_weapons").GetIndex());
+  Frame();
+  ASSERT_NE(GoalRow(0), nullptr);
+  SClickAccess::Click(GoalRow(0)->GetWindow()->GetButton("green_cancel"));
+  CGoalAbortDialog* dialog = OpenGoalDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(&dialog->GetGoal(), &radar);
+  LocalisedText description = GetText(TEXT_TAG, "CANCEL_GOAL_DESC");
+  description.SetArgument("NAME", radar.GetName());
+  description.SetArgument("NUM", "3");
+  EXPECT_EQ(dialog->GetDescription(), description.ToString(GetDisplayGrammar()));
+  EXPECT_FALSE(dialog->GetWindow()->GetInstantTextBox("chance_string")->IsVisible());
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_EQ(OpenGoalDialog(), nullptr);
+  Frame();
+  EXPECT_TRUE(Player().GetResearch().empty());
+  EXPECT_TRUE(Player().GetTechGoals().empty());
+  EXPECT_EQ(CResearchGoals(Player()).CountStarts(radar), 0);
+  Frame();
+  EXPECT_EQ(View().GetGoalList()->GetItemCount(), 0);
+
+  // A goal with nothing started for it: no stop, and the goal goes all the same.
+  Player().SetTechGoal(textiles.GetIndex(), 0);
+  Player().StartResearch(textiles, 1);
+  Frame();
+  ASSERT_NE(GoalRow(0), nullptr);
+  EXPECT_TRUE(GoalRow(0)->GetWindow()->GetButton("red_cancel")->IsVisible()) << "priority 0";
+  SClickAccess::Click(GoalRow(0)->GetWindow()->GetButton("red_cancel"));
+  ASSERT_NE(OpenGoalDialog(), nullptr);
+  SClickAccess::Click(OpenGoalDialog()->GetAgreeButton());
+  Frame();
+  EXPECT_TRUE(Player().GetTechGoals().empty());
+  EXPECT_TRUE(IsResearching(Player(), textiles)) << "not started for the goal";
 }
 
 namespace
