@@ -32,6 +32,20 @@ CString PrerequisiteLine(const char* colour, const CTechnology& technology, int3
   return CString("  ") + colour + technology.GetName() + "\xA7W: \xA7Y" + Number(level) + " \xA7W(" + folder + ")\n";
 }
 
+// What the technology's next level costs a day at the speed step: 0, 1/2, 1, 2 or 4 times its cost.
+CFixedPoint DailyCost(const CTechnologyStatus& status, const CTechnology& technology, int32_t speed)
+{
+  const CFixedPoint cost = status.GetNextCostBasis(technology);
+  switch (speed)
+  {
+  case 0: return CFixedPoint();
+  case 1: return cost / CFixedPoint(2);
+  case 3: return cost * CFixedPoint(2);
+  case 4: return cost * CFixedPoint(4);
+  default: return cost;
+  }
+}
+
 bool IsDone(const CTechnology& technology, int32_t level)
 {
   return technology.IsMultilevel() ? level >= technology.GetMaxLevel() : level >= 1;
@@ -51,9 +65,7 @@ CTechGoalEntry::CTechGoalEntry(CInGameIdler* controller, const CTechnology& goal
   m_Bindings.Attach(window, "red_cancel", m_CancelObserver);
   SetElementText(window, "name", goal.GetName());
   if (CGuiListbox* categories = window->GetListbox("input_box"))
-    for (const CTechnologyCategory* category : goal.GetCategories())
-      if (category != nullptr)
-        categories->AddItem(std::make_unique<CEntryForTechCategory>(controller, *category, true), true);
+    AddCategoryItems(*categories, controller, goal, true);
   Update();
 }
 
@@ -87,7 +99,7 @@ void CTechGoalEntry::Update()
   int32_t open = 0;
   for (const auto& [technology, level] : m_Goal.GetRequirements())
   {
-    const CFixedPoint daily = status.GetResearchTime(*technology, m_Priority);
+    const CFixedPoint daily = DailyCost(status, *technology, m_Priority);
     total += daily;
     if (!IsDone(*technology, status.GetLevel(technology->GetIndex())))
     {

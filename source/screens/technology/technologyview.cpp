@@ -270,22 +270,6 @@ CTechTreeEntry* CTechnologyView::FindTreeEntry(const CTechnology& technology) co
   return nullptr;
 }
 
-void CTechnologyView::ShowDetails(const CTechnology* technology)
-{
-  m_Selected = technology;
-  CFixedWindow* details = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("tech_details") : nullptr;
-  if (details == nullptr)
-    return;
-  // The panel's own contents are still to come: it shows the name alone.
-  if (technology == nullptr)
-  {
-    details->Hide();
-    return;
-  }
-  SetElementText(details, "name", technology->GetName());
-  details->Show();
-}
-
 void CTechnologyView::OnTabChanged()
 {
   const CCheckBox* selected = m_TabGroup->GetSelected();

@@ -48,8 +48,11 @@ public:
 
   // The folder's tree, its tab lit and the previous one's dimmed; null changes nothing.
   void ShowFolder(const CTechnologyFolder* folder);
-  // The selected technology; null hides the details panel.
+  // The selected technology shown in the details panel: its picture, name, categories, goods to start, time, cost,
+  // description and effects; null hides the panel.
   void ShowDetails(const CTechnology* technology);
+  // The tooltip of the tree entry, list row or panel element under the mouse, or of a folder tab's label.
+  SToolTipText GetToolTip(CGuiObject* element) override;
   // A technology in research offers to stop it; one the player's country may research is started by command.
   void StartResearch(const CTechnology* technology);
   // The research list's rows follow the research set in its order (technology index).

@@ -17,6 +17,7 @@
 #include "gui/textbox.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
+#include "modifier/staticmodifier.h"
 #include "screens/listsync.h"
 #include "screens/technology/currentresearchentry.h"
 #include "screens/technology/techgoalentry.h"
@@ -418,7 +419,9 @@ TEST_F(TechnologyViewTest, AGoalAddedWithStartIsTheCountrysByCommandAndItsRowCyc
   CFixedWindow* window = row->GetWindow();
   EXPECT_EQ(Text(window, "name"), radar.GetName().GetString());
   EXPECT_EQ(Text(window, "data"), "1") << "the one chain entry still to research";
-  const std::string money = CString(Player().GetTechnologyStatus().GetResearchTime(industry, 2)).GetString();
+  // Not started yet: what its next level would cost a day.
+  const std::string money = CString(Player().GetTechnologyStatus().GetNextCostBasis(industry)).GetString();
+  ASSERT_NE(money, "0");
   EXPECT_EQ(Text(window, "funding"), "\xA7G$" + money + "\xA7W / \xA7R$" + money + "\xA7W");
 
   // Each click posts the next priority; the row shows the table's once the command ran.
@@ -520,6 +523,121 @@ TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppi
   EXPECT_TRUE(IsResearching(Player(), textiles)) << "not started for the goal";
 }
 
+TEST_F(TechnologyViewTest, TheDetailsPanelShowsTheSelectedTechnologysNameCategoriesGoodsFiguresAndEffectRows)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CFixedWindow* details = View().GetMainWindow()->GetWindow("tech_details");
+  EXPECT_FALSE(details->IsVisible()) << "nothing selected";
+  const CTechnology& armour = Technology("armour_doctrine");
+  // Its next level grants a modifier: one effects row per line of two characters or more.
+  CStaticModifier* granted = const_cast<CTechnology&>(armour).AddLevelModifier(1);
+  granted->GetFlexibleModifier().AddValue("armour_doctrine_time", CFixedPoint(-0.1));
+  granted->GetFlexibleModifier().AddValue("infantry_weapons_cost", CFixedPoint(0.2));
+  View().ShowFolder(Folder("armour_folder"));
+  SClickAccess::Click(Entry("armour_doctrine").GetWindow()->GetButton("bg_oneshot"));
+  ASSERT_EQ(View().GetSelectedTechnology(), &armour);
+  ASSERT_TRUE(details->IsVisible());
+  EXPECT_EQ(Text(details, "name"), armour.GetName().GetString());
+  EXPECT_EQ(details->GetListbox("input_box")->GetItemCount(), 2) << "its two categories";
+  ASSERT_EQ(details->GetListbox("initial_box")->GetItemCount(), 1) << "metal; money is never an item";
+  LocalisedText cost = GetText(TEXT_TAG, "TDET_RESEARCH_COST");
+  cost.SetArgument("NUM", CString("$") + CString(armour.GetCost(), 0));
+  cost.SetArgument("INIT", "$50");
+  EXPECT_EQ(Text(details, "cost"), cost.ToString(GetDisplayGrammar()).GetString());
+  EXPECT_EQ(Text(details, "time"), Text(Entry("armour_doctrine").GetWindow(), "time")) << "as the tree shows it";
+  std::vector<std::string> lines;
+  for (const CString& line : granted->BuildFullTooltip().Split('\n'))
+    if (line.GetLength() >= 2)
+      lines.push_back(line.GetString());
+  ASSERT_FALSE(lines.empty());
+  const CGuiListbox* effects = details->GetListbox("effects");
+  ASSERT_EQ(effects->GetItemCount(), static_cast<int32_t>(lines.size()));
+  for (size_t row = 0; row < lines.size(); ++row)
+  {
+    EXPECT_EQ(Text(effects->GetItem(static_cast<int32_t>(row))->GetWindow(), "text"), lines[row]) << row;
+    EXPECT_EQ(effects->GetItem(static_cast<int32_t>(row))->GetWindow()->GetSize().x, 180) << row;
+  }
+
+  // Several levels: the level the next research gives.
+  View().ShowFolder(Folder("industry_folder"));
+  SClickAccess::Click(Entry("basic_industry").GetWindow()->GetButton("bg_endless"));
+  const int32_t level = Player().GetTechnologyStatus().GetLevel(Technology("basic_industry").GetIndex());
+  EXPECT_EQ(Text(details, "name"), Technology("basic_industry").GetName().GetString() + ": " + std::to_string(level + 1));
+}
+
+TEST_F(TechnologyViewTest, TheScreensTooltipsDescribeFolderLabelsThePanelsElementsAndTheTreeEntries)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  AllowTextiles();
+  const CTechnology& industry = Technology("basic_industry");
+  const CTechnology& textiles = Technology("textile_production");
+  const CTechnology& radar = Technology("radar_research");
+  Player().StartResearch(industry, 2);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  const auto tip = [this](CGuiObject* element) { return View().GetToolTip(element); };
+
+  // A folder's label lists its technologies coloured by what the country may do with them; the tab itself,
+  // named after the folder's key, says nothing.
+  const SToolTipText folder = tip(window->GetInstantTextBox("techtree_industry_folder_text"));
+  EXPECT_EQ(folder.title.GetString().rfind("\xA7Y" + Localised("industry_folder") + "\xA7W\n\n", 0), 0u)
+      << folder.title.GetString();
+  ASSERT_EQ(Player().GetTechnologyStatus().GetLevel(industry.GetIndex()), 1) << "the sample's start";
+  EXPECT_EQ(folder.text.GetString(), "\xA7Y" + industry.GetName().GetString() + "\xA7W\n\xA7W" +
+                                         textiles.GetName().GetString() + "\xA7W\n\xA7R" + radar.GetName().GetString() +
+                                         "\xA7W\n")
+      << "being researched below its top level: yellow";
+  EXPECT_TRUE(tip(window->GetButton("techtree_industry_folder")).title.IsEmpty());
+
+  // The panel's start button: the base days on the research tab, nothing while disabled, no money on the goals tab.
+  SClickAccess::Click(Entry("textile_production").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  LocalisedText days = GetText(TEXT_TAG, "START_RESEARCH");
+  days.SetArgument("DAYS", std::to_string(textiles.GetTime().GetRaw() / 1000).c_str());
+  EXPECT_EQ(tip(Start()).title, days.ToString(GetDisplayGrammar()));
+  CFixedWindow* details = window->GetWindow("tech_details");
+  EXPECT_EQ(tip(details->GetInstantTextBox("time")).title.GetString(), Localised("TECH_TIME"));
+  EXPECT_EQ(tip(details->GetInstantTextBox("cost")).title.GetString(), Localised("TECH_COST"));
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_cant"));
+  Frame();
+  ASSERT_TRUE(Start()->IsDisabledState());
+  EXPECT_TRUE(tip(Start()).title.IsEmpty());
+  ShowGoalsTab();
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  EXPECT_EQ(tip(Start()).title.GetString(), Localised("GOAL_NOMONEY"));
+
+  // On the goals tab an entry sums what its chain takes: radar research and the basic industry it needs.
+  const std::string goal = tip(Entry("radar_research").GetWindow()->GetInstantTextBox("name")).title.GetString();
+  const int64_t months = (int64_t{radar.GetTime().GetRaw()} + industry.GetTime().GetRaw()) * 1000 / 30000;
+  EXPECT_NE(goal.find(Localised("TOTAL_GOAL_TIME") + "\xA7Y" + std::to_string(CFixedPoint::FromRaw(static_cast<int32_t>(months)).GetRounded())),
+            std::string::npos)
+      << goal;
+  EXPECT_NE(goal.find("  \xA7G" + industry.GetName().GetString()), std::string::npos) << "may be researched: " << goal;
+  View().GetTabGroup()->OnClickChecked(Box("current_research_checkbox"));
+
+  // Elsewhere: the technology, with the double click's hint and the technologies that need it.
+  const SToolTipText general = tip(Entry("basic_industry").GetWindow()->GetInstantTextBox("name"));
+  EXPECT_EQ(general.third.GetString(), Localised("TECH_DC_TO_STOP")) << "in research";
+  EXPECT_NE(general.text.GetString().find(Localised("TECH_NECESSARY") + "\n \xA7Y" + textiles.GetName().GetString()),
+            std::string::npos)
+      << general.text.GetString();
+  EXPECT_EQ(tip(Entry("textile_production").GetWindow()->GetInstantTextBox("name")).third.GetString(),
+            Localised("TECH_DC_TO_START"));
+  // A cost modifier below the cap points the cap out, as a percentage in red.
+  const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP);
+  CFlexibleModifier& modifier = Player().GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue("radar_research_cost", cap - CFixedPoint(0.25));
+  const std::string capped = tip(Entry("radar_research").GetWindow()->GetInstantTextBox("cost")).text.GetString();
+  EXPECT_NE(capped.find(Localised("RESEARCH_COST_CAP") + ": \xA7R" + CString(cap * CFixedPoint(100), 2).GetString() + "%"),
+            std::string::npos)
+      << capped;
+  modifier.AddValue("radar_research_cost", CFixedPoint(0.25) - cap);
+}
+
 namespace
 {
 class TechnologyViewGLTest : public SdlClickTest<TechnologyViewTest>
@@ -552,4 +670,31 @@ TEST_F(TechnologyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndStartsAResearc
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/technology_research_started.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(TechnologyViewGLTest, APlayerAddsAGoalOnTheGoalsTabAndRaisesItsPriority)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  // A point well inside the box's sprite.
+  const uint32_t box = Box("goals_checkbox")->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 4, static_cast<int16_t>(box >> 16) + 4}));
+  ASSERT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_GOALS);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
+  ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Entry("radar_research").GetWindow()->GetButton("bg_oneshot"))));
+  ASSERT_EQ(View().GetGoalCandidate(), &Technology("radar_research"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Start())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{Technology("radar_research").GetIndex(), 2}}));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NE(GoalRow(0), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*GoalRow(0)->GetWindow()->GetButton("priority_btn"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetTechGoals(), (Goals{{Technology("radar_research").GetIndex(), 3}}));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_goal_added.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
