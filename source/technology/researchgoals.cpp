@@ -87,6 +87,18 @@ void WalkGoals(const CCountry& country, bool logged, Startable startable, Ready 
 }
 } // namespace
 
+CFixedPoint ScaleBySpeed(CFixedPoint cost, int32_t speed)
+{
+  switch (speed)
+  {
+  case 0: return CFixedPoint();
+  case 1: return cost / CFixedPoint(2);
+  case 3: return cost * CFixedPoint(2);
+  case 4: return cost * CFixedPoint(4);
+  default: return cost;
+  }
+}
+
 bool IsResearching(const CCountry& country, const CTechnology& technology)
 {
   return country.GetResearch().count(technology.GetIndex()) != 0;

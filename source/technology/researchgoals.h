@@ -11,6 +11,9 @@
 class CCountry;
 class CTechnology;
 
+// A day's cost at the speed step: 0, 1/2, 1, 2 or 4 times the cost (a step outside 0 to 4 as 2).
+CFixedPoint ScaleBySpeed(CFixedPoint cost, int32_t speed);
+
 // The technology is in the country's research.
 bool IsResearching(const CCountry& country, const CTechnology& technology);
 

@@ -32,20 +32,6 @@ CString PrerequisiteLine(const char* colour, const CTechnology& technology, int3
   return CString("  ") + colour + technology.GetName() + "\xA7W: \xA7Y" + Number(level) + " \xA7W(" + folder + ")\n";
 }
 
-// What the technology's next level costs a day at the speed step: 0, 1/2, 1, 2 or 4 times its cost.
-CFixedPoint DailyCost(const CTechnologyStatus& status, const CTechnology& technology, int32_t speed)
-{
-  const CFixedPoint cost = status.GetNextCostBasis(technology);
-  switch (speed)
-  {
-  case 0: return CFixedPoint();
-  case 1: return cost / CFixedPoint(2);
-  case 3: return cost * CFixedPoint(2);
-  case 4: return cost * CFixedPoint(4);
-  default: return cost;
-  }
-}
-
 bool IsDone(const CTechnology& technology, int32_t level)
 {
   return technology.IsMultilevel() ? level >= technology.GetMaxLevel() : level >= 1;
@@ -99,7 +85,8 @@ void CTechGoalEntry::Update()
   int32_t open = 0;
   for (const auto& [technology, level] : m_Goal.GetRequirements())
   {
-    const CFixedPoint daily = DailyCost(status, *technology, m_Priority);
+    // Not started yet, a technology has no cost basis: what its next level would cost a day.
+    const CFixedPoint daily = ScaleBySpeed(status.GetNextCostBasis(*technology), m_Priority);
     total += daily;
     if (!IsDone(*technology, status.GetLevel(technology->GetIndex())))
     {
