@@ -222,6 +222,9 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
   m_KeyRecipients.clear();
 
   bool pickedElsewhere = false;
+  // An object that took a press and asked for the focus: keys typed after it in the same frame are its own, as a
+  // slow frame can gather a click into a box and the first keys meant for it.
+  CGuiObject* clicked = nullptr;
   for (CList<CInputEvent>::Node* node = events.GetHead(); node != nullptr;)
   {
     CList<CInputEvent>::Node* next = node->next;
@@ -233,6 +236,13 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
     }
     if (event.isKey == KIND_KEY)
     {
+      if (clicked != nullptr && !m_ResetPending && clicked->m_FocusRequest && !clicked->IsPendingDeletion() &&
+          (m_Focus == nullptr || !m_Focus->KeepsFocus()))
+      {
+        clicked->m_FocusRequest = false;
+        SetFocus(clicked);
+      }
+      clicked = nullptr;
       if (m_Focus != nullptr && Offer(m_Focus, event, input))
       {
         Consume(events, node);
@@ -270,8 +280,11 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
       {
         if (hit.suppressed)
           continue;
-        if (Offer(dynamic_cast<CGuiObject*>(hit.observer), event, input))
+        CGuiObject* object = dynamic_cast<CGuiObject*>(hit.observer);
+        if (Offer(object, event, input))
         {
+          if (!m_ResetPending && object->m_FocusRequest)
+            clicked = object;
           Consume(events, node);
           break;
         }

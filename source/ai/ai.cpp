@@ -26,6 +26,9 @@
 
 namespace
 {
+// Records taken out by any AI, and AIs gone with theirs: a memo made before holds no more.
+uint64_t s_UnitRecordErasures = 0;
+
 const CString AI_SCRIPT_FILE("script/ai_country.lua");
 
 // Day index 1 is the second day of the month.
@@ -68,6 +71,7 @@ CTorAI::CTorAI(const CCountryTag& tag) : CReloadableInterface(AI_SCRIPT_FILE), m
 
 CTorAI::~CTorAI()
 {
+  ++s_UnitRecordErasures;
   m_AlliedObjectives.RemoveAll();
   // The game it served is ending or being replaced by a loaded one: its agents leave their units as they stand.
   for (CAIUnit* unitAI : m_UnitAIs)
@@ -335,13 +339,24 @@ SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit)
   return m_UnitRecords[{unit.GetId().GetType(), unit.GetId().GetNumber()}];
 }
 
+SUnitAIRecord& CTorAI::GetUnitRecord(const CUnit& unit, SUnitAIRecordMemo& memo)
+{
+  if (memo.record == nullptr || memo.ai != this || memo.erasures != s_UnitRecordErasures || memo.unit != unit.GetId())
+    memo = {this, unit.GetId(), s_UnitRecordErasures, &GetUnitRecord(unit)};
+  return *memo.record;
+}
+
 SUnitAIRecord* CTorAI::FindUnitRecord(const CUnit& unit)
 {
   const auto found = m_UnitRecords.find({unit.GetId().GetType(), unit.GetId().GetNumber()});
   return found != m_UnitRecords.end() ? &found->second : nullptr;
 }
 
-void CTorAI::ForgetUnitRecord(const CUnit& unit) { m_UnitRecords.erase({unit.GetId().GetType(), unit.GetId().GetNumber()}); }
+void CTorAI::ForgetUnitRecord(const CUnit& unit)
+{
+  m_UnitRecords.erase({unit.GetId().GetType(), unit.GetId().GetNumber()});
+  ++s_UnitRecordErasures;
+}
 
 // --- The pass ---
 

@@ -186,6 +186,8 @@ public:
   // What the AI notes of the unit for itself (attack score, open threats, reserve and garrison marks, an army's
   // objectives): this machine's alone, by unit id, neither saved nor summed. Made on first use; null for none.
   SUnitAIRecord& GetUnitRecord(const CUnit& unit);
+  // The same record, through the asker's memo of its last answer.
+  SUnitAIRecord& GetUnitRecord(const CUnit& unit, SUnitAIRecordMemo& memo);
   SUnitAIRecord* FindUnitRecord(const CUnit& unit);
   void ForgetUnitRecord(const CUnit& unit);
 

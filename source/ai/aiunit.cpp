@@ -60,7 +60,7 @@ void CAIUnit::Init()
 
 CUnit* CAIUnit::GetUnit() const
 {
-  return m_UnitId.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_UnitId));
+  return m_UnitLookup.Find(m_UnitId);
 }
 
 void CAIUnit::SetUnit(CUnit* unit) { m_UnitId = unit != nullptr ? unit->GetId() : CID(); }
@@ -189,7 +189,7 @@ void CAIUnit::Update()
   CUnit* unit = GetUnit();
   // The commanded army's objectives as the AI reads them: a record of this machine's, not the army's.
   if (unit != nullptr && unit->IsArmy() && m_AI != nullptr)
-    m_AI->GetUnitRecord(*unit).objectives = unit->GetPlan().GetObjectives();
+    m_AI->GetUnitRecord(*unit, m_RecordMemo).objectives = unit->GetPlan().GetObjectives();
   UpdateCommandLevel(hour == home.h0 && dayOfYear % 3 == 0);
   if (hour == home.h3)
     OrganiseUnits();

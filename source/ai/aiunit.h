@@ -7,7 +7,9 @@
 
 #include "ai/aiagent.h"
 #include "ai/provincefloat.h"
+#include "ai/unitairecord.h"
 #include "script/id.h"
+#include "script/idlookup.h"
 
 #include <cstdint>
 #include <map>
@@ -204,6 +206,8 @@ private:
   CTorAI* m_AI = nullptr;
   // By id: a unit deleted without telling its agent leaves nothing dangling.
   CID m_UnitId;
+  TIdLookup<CUnit> m_UnitLookup;
+  SUnitAIRecordMemo m_RecordMemo;
   int32_t m_TheatreId = 0;
   bool m_AxisPlanned = false;
   bool m_TargetsValid = false;

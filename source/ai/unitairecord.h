@@ -3,8 +3,10 @@
 // that runs the AI, by unit id; neither saved nor in any checksum, and read by AI code alone.
 #pragma once
 
+#include "script/id.h"
 #include "unit/unitplan.h"
 
+#include <cstdint>
 #include <vector>
 
 struct SUnitAIRecord
@@ -14,4 +16,15 @@ struct SUnitAIRecord
   bool reserve = false;
   bool garrison = false;
   std::vector<CObjective> objectives;
+};
+
+class CTorAI;
+
+// Where an agent found its unit's record last: kept while no record of any AI was taken out since.
+struct SUnitAIRecordMemo
+{
+  const CTorAI* ai = nullptr;
+  CID unit;
+  uint64_t erasures = 0;
+  SUnitAIRecord* record = nullptr;
 };

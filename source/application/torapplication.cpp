@@ -348,7 +348,8 @@ void CTorApplication::Init()
   SetIdler(new CFrontEnd(GetTorGraphics(), m_Gui.get(), this,
                          {[this] { InitGraphicalMap(); }, [this] { return GetSession(); },
                           [this](CSession* session) { SetSession(session); }, [this] { return GetSecondSession(); },
-                          [] { ResetGameToStartDate(true); }, [this](CSession* session) { SetSecondSession(session); }}));
+                          [] { ResetGameToStartDate(true); }, [this](CSession* session) { SetSecondSession(session); },
+                          [] { ResetGameToStartDate(false); }}));
   LogTiming("Idler Initialised ");
   CreateChecksum();
   {

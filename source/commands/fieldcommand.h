@@ -71,6 +71,11 @@ inline void WriteField(ScriptWriter& writer, int32_t key, const std::vector<int3
 {
   WriteIntegerList(writer, key, values);
 }
+// A reference as the id's block alone.
+template <class Object> void WriteField(ScriptWriter& writer, int32_t key, const TObjectRef<Object>& value)
+{
+  value.Write(writer, key);
+}
 
 template <class Kind> void ReadField(ScriptReader& reader, const TCommandField<Kind, int32_t>& field, int32_t& value)
 {
@@ -108,6 +113,11 @@ void ReadField(ScriptReader& reader, const TCommandField<Kind, std::vector<int32
   values.clear();
   ReadIntegerList(reader, values);
 }
+template <class Kind, class Object>
+void ReadField(ScriptReader& reader, const TCommandField<Kind, TObjectRef<Object>>&, TObjectRef<Object>& value)
+{
+  value.Read(reader);
+}
 
 // The base of a kind of the type keyword: not a control command, cloned with a fresh base. Kind gives its table
 // as "static constexpr auto Fields()", a tuple of fields in write order.
@@ -134,7 +144,7 @@ public:
     std::apply(
         [&](const auto&... field)
         {
-          const auto take = [&](const auto& one)
+          [[maybe_unused]] const auto take = [&](const auto& one)
           {
             if (taken || one.key != key)
               return;

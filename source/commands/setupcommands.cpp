@@ -432,3 +432,62 @@ void CLobbyStartGame::Execute()
   if (CTorIdler* controller = CTorIdler::GetCurrent())
     controller->OnLobbyStartGameCommand();
 }
+
+bool CStartGame::IsValid() const { return IsSentByHost(*this); }
+
+void CStartGame::Execute()
+{
+  CTorIdler* controller = CTorIdler::GetCurrent();
+  if (controller == nullptr)
+    return;
+  // The front end launches the game it set up, as for "lobby_startgame"; the in-game screens let the game run.
+  if (controller->IsFrontEnd())
+    controller->OnLobbyStartGameCommand();
+  else
+    controller->StartMultiplayerHandler();
+}
+
+// --- Reset and controllers ---
+
+bool CResetGame::IsValid() const { return IsSentByHost(*this); }
+
+void CResetGame::Execute()
+{
+  if (CLobbyInterface* room = CLobbyInterface::Find())
+    room->OnGameReset(m_Clear);
+}
+
+bool CClearAllControllersCommand::IsValid() const { return IsSentByHost(*this); }
+
+void CClearAllControllersCommand::Execute()
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  for (const CCountry* country : state->GetCountries())
+    if (country != nullptr)
+      state->SetController(country->GetCountryTag(), 0);
+  // The entries change in place: the state offers its list only as a whole.
+  for (const CPlayer& player : state->GetPlayers())
+    const_cast<CPlayer&>(player).SetCountry(CCountryTag());
+}
+
+// --- The in-game lobby's arrivals ---
+
+bool CPlayerConnected::IsValid() const
+{
+  if (m_Lobby.Resolve() == nullptr)
+    return false;
+  return GetSenderMachineId() == m_MachineId || (!m_Value && IsSentByHost(*this));
+}
+
+void CPlayerConnected::Execute()
+{
+  CIngameLobbyInterface* lobby = m_Lobby.Resolve();
+  if (lobby == nullptr)
+    return;
+  if (m_Value)
+    lobby->PlayerArrived(m_Name, m_MachineId);
+  else
+    lobby->PlayerLeft(m_Name, m_MachineId);
+}

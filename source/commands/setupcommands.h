@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/fieldcommand.h"
+#include "commands/ingamelobbyinterface.h"
 #include "core/string.h"
 #include "history/bookmarks.h"
 #include "net/command.h"
@@ -14,6 +15,19 @@
 #include <memory>
 #include <tuple>
 #include <vector>
+
+// A control kind of the field table: replayed to machines that join later and cloned whole; without a table of its
+// own it has no members.
+template <class Kind, int32_t type> class TControlFieldCommand : public TFieldCommand<Kind, type>
+{
+public:
+  static constexpr auto Fields() { return std::make_tuple(); }
+  bool IsControlCommand() const override { return true; }
+  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override
+  {
+    return CCommand::CloneAs(static_cast<const Kind&>(*this), sourceName);
+  }
+};
 
 // Hands a country to the player of a machine (and the player's former country, "other", back to the AI unless
 // another machine's player holds it).
@@ -198,7 +212,7 @@ private:
 
 // The game's difficulty and mode, chosen in the setup room, on every machine: the list (difficulty, mode) goes to
 // the game-play settings, which refuse a number out of range; then the room shows them. The host's.
-class CSetGamePlayOptions : public TFieldCommand<CSetGamePlayOptions, KEYWORD_SETGAMEPLAYOPTIONS>
+class CSetGamePlayOptions : public TControlFieldCommand<CSetGamePlayOptions, KEYWORD_SETGAMEPLAYOPTIONS>
 {
 public:
   // More numbers than any settings file writes: a peer's list longer than this is refused.
@@ -211,8 +225,6 @@ public:
   {
     return std::make_tuple(Field(KEYWORD_SETGAMEPLAYOPTIONS, &CSetGamePlayOptions::m_Values));
   }
-  bool IsControlCommand() const override { return true; }
-  std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   void Execute() override;
 
@@ -233,4 +245,83 @@ public:
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override { return CloneAs(*this, sourceName); }
   bool IsValid() const override;
   void Execute() override;
+};
+
+// Starts play on every machine: the front end raises its start request, the in-game screens leave the in-game
+// lobby and let the game run (CTorIdler::StartMultiplayerHandler). The host's.
+class CStartGame : public TControlFieldCommand<CStartGame, KEYWORD_STARTGAME>
+{
+public:
+  bool IsValid() const override;
+  void Execute() override;
+};
+
+// A machine's leaving, which does nothing: it names nobody, so whoever sends it speaks for itself alone.
+class CQuit : public TControlFieldCommand<CQuit, KEYWORD_QUIT>
+{
+public:
+  bool IsValid() const override { return true; }
+  void Execute() override {}
+};
+
+// Puts the setup room back to a start from the calendar on every machine (clear: the players go too). The host's.
+class CResetGame : public TControlFieldCommand<CResetGame, KEYWORD_RESETGAME>
+{
+public:
+  CResetGame() = default;
+  explicit CResetGame(bool clear) : m_Clear(clear) {}
+
+  static constexpr auto Fields() { return std::make_tuple(Field(KEYWORD_CLEAR, &CResetGame::m_Clear)); }
+  bool IsValid() const override;
+  // The room's OnGameReset, when a room is entered.
+  void Execute() override;
+
+  bool IsClear() const { return m_Clear; }
+
+private:
+  bool m_Clear = false;
+};
+
+// Gives every country to the AI and takes every player's country away. The host's.
+class CClearAllControllersCommand : public TControlFieldCommand<CClearAllControllersCommand, KEYWORD_CLEAR_ALL_CONTROLLERS>
+{
+public:
+  bool IsValid() const override;
+  void Execute() override;
+};
+
+// A machine's player arrived in the in-game lobby (value yes) or was lost (no), on every machine. A machine
+// announces only its own player; the host may also tell of a machine it lost. Cloned with a fresh base.
+class CPlayerConnected : public TFieldCommand<CPlayerConnected, KEYWORD_PLAYERCONNECTED>
+{
+public:
+  CPlayerConnected() = default;
+  CPlayerConnected(const CString& name, int32_t machineId, bool value, const CIngameLobbyInterface* lobby)
+      : m_Name(name), m_MachineId(machineId), m_Value(value), m_Lobby(lobby)
+  {
+  }
+
+  static constexpr auto Fields()
+  {
+    return std::make_tuple(Field(KEYWORD_NAME, &CPlayerConnected::m_Name),
+                           Field(KEYWORD_MACHINEID, &CPlayerConnected::m_MachineId),
+                           Field(KEYWORD_VALUE, &CPlayerConnected::m_Value),
+                           Field(KEYWORD_OBJECT, &CPlayerConnected::m_Lobby));
+  }
+  bool IsControlCommand() const override { return true; }
+  // The lobby is found, and the sender is the machine named, or the host telling of a lost one.
+  bool IsValid() const override;
+  // The lobby's PlayerArrived or PlayerLeft.
+  void Execute() override;
+
+  const CString& GetName() const { return m_Name; }
+  int32_t GetMachine() const { return m_MachineId; }
+  bool GetValue() const { return m_Value; }
+  const TObjectRef<CIngameLobbyInterface>& GetLobby() const { return m_Lobby; }
+
+private:
+  CString m_Name;
+  int32_t m_MachineId = -1;
+  bool m_Value = true;
+  TObjectRef<CIngameLobbyInterface> m_Lobby;
 };

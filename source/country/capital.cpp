@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -67,9 +68,18 @@ void CCountry::SetActingCapital(int32_t id) { m_ActingCapital = ValidProvinceId(
 
 int32_t CCountry::GetHistoricalCapital() const
 {
+  // Asked for every country every hour, and the capital is mostly the history's first entry: its exact type
+  // is tested first, the search through the hierarchy kept for any other.
   for (const std::unique_ptr<CHistoryEntry>& entry : m_History.GetEntries())
-    if (const auto* change = dynamic_cast<const CCountryCapitalChange*>(entry.get()))
+  {
+    if (entry == nullptr)
+      continue;
+    const CHistoryEntry& held = *entry;
+    if (typeid(held) == typeid(CCountryCapitalChange))
+      return static_cast<const CCountryCapitalChange&>(held).GetValue();
+    if (const auto* change = dynamic_cast<const CCountryCapitalChange*>(&held))
       return change->GetValue();
+  }
   return m_CapitalId;
 }
 

@@ -363,6 +363,9 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_LAST_MISSION_CANCEL, m_LastMissionCancel);
   if (!m_LastMission.IsEmpty() && m_LastMission != "no_mission")
     writer.WriteMember(KEYWORD_LAST_MISSION, m_LastMission);
+  // Beside the last mission, the one a cancel keeps out of the choice for five years.
+  if (!m_MissionText.IsEmpty())
+    writer.WriteMember(KEYWORD_TEXT, m_MissionText);
   writer.WriteMember(KEYWORD_AI_HARD_STRATEGY, m_HardStrategy);
   writer.WriteMember(KEYWORD_AI_EVENT_STRATEGY, m_EventStrategy);
   writer.WriteMember(KEYWORD_AI, m_Strategy);
@@ -667,6 +670,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     return;
   }
   case KEYWORD_LAST_MISSION: reader.ReadString(m_LastMission); return;
+  case KEYWORD_TEXT: reader.ReadString(m_MissionText); return;
   case KEYWORD_ARMYGROUP:
   case KEYWORD_CORPS:
     return; // ignored: a block value is skipped whole by the caller

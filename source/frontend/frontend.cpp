@@ -327,6 +327,14 @@ void CFrontEnd::ResetWorld()
     m_Hooks.resetWorld();
 }
 
+void CFrontEnd::ResetGame(bool clear)
+{
+  if (clear)
+    ResetWorld();
+  else if (m_Hooks.resetGame)
+    m_Hooks.resetGame();
+}
+
 CSession* CFrontEnd::GetGameSession() const
 {
   return m_Hooks.gameSession ? m_Hooks.gameSession() : m_OwnSession.get();

@@ -45,6 +45,8 @@ struct SFrontEndHooks
   std::function<void()> resetWorld;
   // The lobby's session given to the application, which runs it every frame (not owned there); null clears it.
   std::function<void(CSession*)> setSecondSession;
+  // The same, the players kept (a network room's "resetgame").
+  std::function<void()> resetGame;
 };
 
 class CFrontEnd : public CTorIdler, public CReloadDispatcher
@@ -111,6 +113,8 @@ public:
   int32_t GetLocalMachineId() const override;
   // The application's reset of the world to the start date, players cleared; nothing without an application.
   void ResetWorld();
+  // The same with the players kept unless clear is set.
+  void ResetGame(bool clear);
   void SetPendingGame(const SPendingGame& game);
   // The application's game session, and the one that replaces it (null for none); without an application the
   // front end keeps it.

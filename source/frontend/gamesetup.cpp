@@ -38,6 +38,7 @@
 #include "net/session.h"
 #include "nuclear/doomsdayclock.h"
 #include "province/province.h"
+#include "screens/chatlines.h"
 #include "script/id.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -765,7 +766,28 @@ void CGameSetup::OnNewGameTab()
     bookmarks->Show();
   if (CFixedWindow* saves = Window("save_games"))
     saves->Hide();
-  // In a network game the world is reset on every machine once the transfer's reset command is built.
+  // A network game's host that had chosen a save starts every machine from the calendar again; without a save the
+  // world already stands there.
+  CSession* session = GetSession();
+  if (GetMultiplayerMode() == 1 && session != nullptr && !m_ChosenSave.IsEmpty())
+    session->PostCommand(std::make_unique<CResetGame>(false));
+}
+
+void CGameSetup::OnGameReset(bool clear)
+{
+  SetCursor(1);
+  GetFrontEnd()->ResetGame(clear);
+  SetCursor(0);
+  m_RawSave.reset();
+  if (GetMultiplayerMode() == 1)
+    m_SaveTransfer.Reset();
+  m_ChosenSave = CString();
+  m_SaveLoaded = true;
+  m_Transferring = false;
+  RefreshAfterLoad();
+  if (GetMultiplayerMode() != 2)
+    ResetWorld();
+  ShowNotice(Localised("REVERT_SAVE_CAL"));
 }
 
 CString CGameSetup::GetSaveFolder() { return ::GetSaveFolder(); }
@@ -1178,31 +1200,7 @@ void CGameSetup::OnChatMessage(CChatMessage* message)
   CGui* gui = GetFrontEnd()->GetGui();
   if (chat == nullptr || gui == nullptr || message == nullptr)
     return;
-  // A row of the template measures the lines: its text box's font and width.
-  const CString text = message->GetDisplayText();
-  std::vector<CString> lines;
-  {
-    CStandardlistboxItem probe(gui, 0, "lobby_chat_text");
-    const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetTextBox("messagelogtext") : nullptr;
-    CTorGraphics* graphics = GetFrontEnd()->GetGraphics();
-    if (box != nullptr)
-    {
-      CTextBuffer buffer(graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr);
-      buffer.SetMaxLength(box->GetMaxWidth() - 10, 2000);
-      buffer.InsertText(text);
-      for (const CTextBuffer::SLine& line : buffer.GetLines())
-      {
-        std::string shown = line.text;
-        if (!shown.empty() && shown.back() == '\n')
-          shown.pop_back();
-        lines.emplace_back(shown.c_str());
-      }
-    }
-    probe.DestroyWindow();
-  }
-  if (lines.empty())
-    lines = text.Split('\n');
-  for (const CString& line : lines)
+  for (const CString& line : WrapChatLines(gui, GetFrontEnd()->GetGraphics(), "lobby_chat_text", message->GetDisplayText()))
   {
     auto row = std::make_unique<CStandardlistboxItem>(gui, 0, "lobby_chat_text");
     SetText(row->GetWindow(), "messagelogtext", CString("\xA7" "F") + line);

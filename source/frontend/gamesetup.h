@@ -133,7 +133,9 @@ public:
   // The first entry of the player's machine goes.
   void OnPlayerRemoved(const CPlayer& player) override;
   void OnCountryControllerSet(const CPlayer& player) override;
-  void OnGameReset(bool) override {}
+  // "resetgame" on every machine: the game reset to its start (the players too when clear), the save forgotten
+  // (the host sends none to a later joiner), the world back at the first bookmark.
+  void OnGameReset(bool clear) override;
   void RefreshOptionTexts() override;
 
   // The room hears the session, its player joins on every machine, and ids made here are this machine's.

@@ -594,7 +594,7 @@ bool CTheatre::IsLinkedTo(const CTheatre& other) const
 
 CUnit* CTheatre::GetUnit() const
 {
-  return m_Unit.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_Unit));
+  return m_UnitLookup.Find(m_Unit);
 }
 
 void CTheatre::SetUpAllTheatres(bool rebuild)

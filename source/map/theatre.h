@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "map/areaborder.h"
 #include "script/id.h"
+#include "script/idlookup.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -137,6 +138,7 @@ private:
   CList<CProvince*> m_AllProvinces;
   bool m_Hot = false;
   CID m_Unit;
+  TIdLookup<CUnit> m_UnitLookup;
   CCountryTag m_Country;
   CList<COwnerArea*> m_Areas;
   CList<CProvince*> m_NavalBases;

@@ -22,14 +22,18 @@
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "politics/faction.h"
+#include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/elements.h"
+#include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "state/currentgamestate.h"
+#include "system/clock.h"
+#include "system/systeminterface.h"
 
 #include <string_view>
 #include <utility>
@@ -161,7 +165,13 @@ void CInGameScreen::BuildHud(bool loaded)
   GetSoundDevice()->SetEnabled(true);
 
   if (IsMultiplayer())
+  {
+    CClock* timer = GetSystem() != nullptr ? GetSystem()->CreateClock() : nullptr;
+    m_IngameLobby = std::make_unique<CIngameLobby>(this, m_Gui, g_Graphics, GetSession(), &state.GetChatBuffer(),
+                                                   m_LocalPlayerSetup.name, std::unique_ptr<CClock>(timer));
+    m_IngameLobby->Open();
     SetPaused(true);
+  }
   else if (CSession* session = GetSession())
     session->Connect(0);
   if (!state.IsAIStopped())

@@ -23,6 +23,7 @@
 #include "politics/faction.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/ingamelobby/ingamelobby.h"
 #include "screens/screenshot.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
@@ -310,6 +311,12 @@ void CInGameScreen::Update(bool)
   // The commands that are due run first, the game's hours among them, as under the front end.
   if (CApplication* application = ::GetApplication())
     application->UpdateSessions();
+  if (m_IngameLobby != nullptr)
+  {
+    m_IngameLobby->Update();
+    if (m_IngameLobby->IsFinished())
+      m_IngameLobby->Close();
+  }
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();

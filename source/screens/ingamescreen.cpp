@@ -28,6 +28,7 @@
 #include "scene/renderview.h"
 #include "screens/country/countryview.h"
 #include "screens/elements.h"
+#include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
@@ -122,6 +123,7 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
 
 CInGameScreen::~CInGameScreen()
 {
+  m_IngameLobby.reset();
   ClearTemporaryMapObjects();
   ReloadRegistry::Remove(MENU_BAR_FILE, this);
   ReloadRegistry::Remove(UNIT_PANEL_FILE, this);
@@ -194,6 +196,12 @@ void CInGameScreen::Stop()
     m_Gui->SetPurging(true);
   CBattleDisplay::Set(nullptr);
   DetachButtons();
+  if (m_IngameLobby != nullptr)
+  {
+    CFixedWindow* lobby = m_IngameLobby->GetWindow();
+    m_IngameLobby.reset();
+    Kill(lobby);
+  }
   if (CRenderView* view = GetRenderView())
   {
     if (m_GraphicalMap != nullptr)
@@ -431,3 +439,16 @@ void CInGameScreen::AddSideMenu(std::unique_ptr<CSideMenu> menu)
   if (menu != nullptr)
     m_SideMenus.push_back(std::move(menu));
 }
+
+void CInGameScreen::StartMultiplayerHandler()
+{
+  if (m_IngameLobby == nullptr)
+    return;
+  m_IngameLobby->Finish();
+  m_IngameLobby->Close();
+}
+
+// Every network game's start makes a lobby; a screen without one holds nothing back.
+bool CInGameScreen::IsLobbyPermitting() const { return m_IngameLobby == nullptr || m_IngameLobby->IsFinished(); }
+
+bool CInGameScreen::IsLocalControlAllowed() const { return IsLobbyPermitting(); }

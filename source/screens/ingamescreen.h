@@ -47,6 +47,8 @@ class CTorGraphicalMap;
 class CUnit;
 class ID3DXLine;
 
+class CIngameLobby;
+
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
 public:
@@ -153,6 +155,14 @@ public:
   // Leaving the game, carried out after the frame that asked: resign goes back to the front end with the world
   // at the start date, quit ends the program with status 0.
   void RequestLeaveGame() override { m_LeaveRequested = true; }
+  // --- The in-game lobby of a network game: made by the start, closed by "startgame", gone with Stop ---
+  CIngameLobby* GetIngameLobby() const { return m_IngameLobby.get(); }
+  // "startgame" ran on this machine: the lobby finishes and its window goes.
+  void StartMultiplayerHandler() override;
+  // Once the lobby finished; always without a lobby (a game of this machine alone).
+  bool IsLobbyPermitting() const override;
+  // The AI runs unless the lobby holds the game back.
+  bool IsLocalControlAllowed() const override;
   void RequestQuit() override { m_QuitRequested = true; }
   // What leaving needs from the folders above the screen: the world put back to its start, and the front end
   // that becomes the next controller. Without them resign only stops the music.
@@ -404,6 +414,7 @@ private:
   CTorGui* m_Gui;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
   CLocalPlayerSetup m_LocalPlayerSetup;
+  std::unique_ptr<CIngameLobby> m_IngameLobby;
   std::vector<CString> m_MusicFiles;
   int32_t m_MapMode = 0;
   // The map-mode history, its top last.

@@ -238,12 +238,12 @@ void CInGameScreen::HandleMapInput()
         pick(at);
     }
     // The pause: the Pause key or a space in a game of this machine alone; in a network game the Pause key asks
-    // for it by a command (the in-game lobby, which may refuse, is not built: permitted).
+    // for it by a command once the in-game lobby started the game.
     if (IsSpecialKey(event, VK_PAUSE) || IsCharacter(event, ' '))
     {
       if (!IsMultiplayer())
         RequestPause();
-      else if (IsSpecialKey(event, VK_PAUSE))
+      else if (IsSpecialKey(event, VK_PAUSE) && IsLobbyPermitting())
         RequestPause();
     }
 

@@ -218,6 +218,38 @@ TEST_F(GuiFrameTest, APressAwayFromTheFocusDropsIt)
   Pass({SdlButton(SDL_MOUSEBUTTONUP, 600, 600)});
 }
 
+// A slow frame gathers a click into a box and the keys typed at once after it: they are the box's, not the
+// old focus's; a key before the click stays with the old focus.
+TEST_F(GuiFrameTest, KeysAfterAClickThatAsksForTheFocusInOneFrameGoToTheClickedObject)
+{
+  CTestControl* a = Add("a", 10, 10);
+  CTestControl* b = Add("b", 100, 10);
+  StartApplication();
+  m_Gui->SetFocus(a);
+  a->consumes = b->consumes = [](const CInputEvent&) { return true; };
+  b->onEvent = [b](const CInputEvent& event)
+  {
+    if (event.isKey != 1 && event.action == CInputEvent::ACTION_BUTTON_DOWN)
+      b->RequestFocus();
+  };
+  m_Cursors.cursor = {110, 20};
+  Pass({});
+  TakeNotes();
+
+  Pass({SdlKey(SDL_SCANCODE_UP), SdlButton(SDL_MOUSEBUTTONDOWN, 110, 20), SdlButton(SDL_MOUSEBUTTONUP, 110, 20),
+        SdlKey(SDL_SCANCODE_UP), SdlKey(SDL_SCANCODE_UP)});
+  EXPECT_EQ(TakeNotes(), (std::vector<std::string>{"a:key 38", "b:mouse 0 3 1", "b:mouse 0 4 1", "a:lost", "b:gained", "b:key 38",
+                                                    "b:key 38"}));
+  EXPECT_EQ(m_Gui->GetFocus(), b);
+  EXPECT_FALSE(b->HasFocusRequest()) << "granted once";
+
+  // Without a key after it the request waits for the frame's end, as before.
+  m_Gui->SetFocus(a);
+  TakeNotes();
+  Pass({SdlButton(SDL_MOUSEBUTTONDOWN, 110, 20), SdlButton(SDL_MOUSEBUTTONUP, 110, 20)});
+  EXPECT_EQ(m_Gui->GetFocus(), b);
+}
+
 TEST_F(GuiFrameTest, DeletionsAndFocusRequestsAtTheFrameBoundary)
 {
   CTestControl* a = Add("a", 10, 10);

@@ -1,4 +1,5 @@
 #include "script/id.h"
+#include "script/idlookup.h"
 
 #include "core/assert.h"
 #include "support/recordinglog.h"
@@ -317,6 +318,49 @@ TEST_F(IdRegistryTest, AnObjectThatRereadsItsIdMovesToTheNewOne)
   EXPECT_EQ(IdRegistry::Find(CID(20, 1)), nullptr);
   CReferenceObject other(CID(20, 1));
   EXPECT_EQ(IdRegistry::Find(CID(20, 1)), &other);
+}
+
+// A kept look-up answers as the registry does after every entry made or taken out, read again or emptied.
+TEST_F(IdRegistryTest, AKeptLookUpAnswersAsTheRegistryAfterEveryChangeOfItsEntries)
+{
+  TIdLookup<CUnit> lookup;
+  const auto same = [&lookup](const CID& id)
+  { return lookup.Find(id) == dynamic_cast<CUnit*>(IdRegistry::Find(id)) && lookup.Find(id) == lookup.Find(id); };
+  EXPECT_EQ(lookup.Find(GetNullId()), nullptr);
+  // Not found, then entered: the miss is not kept.
+  EXPECT_EQ(lookup.Find(CID(5, 1)), nullptr);
+  auto first = std::make_unique<CUnit>(CID(5, 1));
+  EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
+  // An object of another type entered later under the id hides it.
+  auto plain = std::make_unique<CReferenceObject>(CID(5, 1));
+  EXPECT_EQ(lookup.Find(CID(5, 1)), nullptr);
+  plain.reset();
+  EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
+  // Another id asked through the same look-up, then the first again.
+  auto second = std::make_unique<CUnit>(CID(5, 2));
+  EXPECT_EQ(lookup.Find(CID(5, 2)), second.get());
+  EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
+  EXPECT_TRUE(same(CID(5, 1)));
+  // Freed, and a new object under the id.
+  first.reset();
+  EXPECT_EQ(lookup.Find(CID(5, 1)), nullptr);
+  first = std::make_unique<CUnit>(CID(5, 1));
+  EXPECT_EQ(lookup.Find(CID(5, 1)), first.get());
+  // Read again under another id.
+  auto reader = MakeReader("id = { id = 3 type = 5 }\n");
+  first->ReadFile(*reader);
+  EXPECT_EQ(lookup.Find(CID(5, 1)), nullptr);
+  EXPECT_EQ(lookup.Find(CID(5, 3)), first.get());
+  // The run-time entries forgotten by a new base.
+  auto runTime = std::make_unique<CUnit>(GetNullId());
+  EXPECT_EQ(lookup.Find(runTime->GetId()), runTime.get());
+  IdRegistry::SetIdBase(0, 1);
+  EXPECT_EQ(lookup.Find(runTime->GetId()), nullptr);
+  EXPECT_EQ(lookup.Find(CID(5, 3)), first.get());
+  IdRegistry::Shutdown();
+  EXPECT_EQ(lookup.Find(CID(5, 3)), nullptr);
+  IdRegistry::SetIdBase(0, 1);
+  EXPECT_TRUE(same(CID(5, 3)) && same(CID(5, 2)));
 }
 
 TEST_F(IdRegistryTest, TheIdIsWrittenAndReadAsAMember)

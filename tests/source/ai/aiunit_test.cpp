@@ -244,6 +244,57 @@ TEST_F(AIUnitTest, AnAgentTakesOneUnitReleasesOnlyItsOwnAndAttachesOnlyTheUnitsI
   DeleteAIObject(ai);
 }
 
+// The commanded army's objectives reach the country AI's record at every pass, however often that record or
+// another was taken out between passes, or the agent changed its army.
+TEST_F(AIUnitTest, EveryPassWritesTheArmysObjectivesToItsRecordThoughRecordsWereTakenOutBetween)
+{
+  CTorAI* ai = GiveAIObject(Find("EGT"));
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->IsArmy() && unit->GetAIUnit() == nullptr)
+      armies.push_back(unit);
+  ASSERT_GE(armies.size(), 2u);
+  CUnit* army = armies[0];
+  CAIUnit* agent = ai->CreateUnitAI(army);
+  ASSERT_NE(agent, nullptr);
+  const auto objectives = [&ai](const CUnit& unit)
+  {
+    const SUnitAIRecord* record = ai->FindUnitRecord(unit);
+    return record != nullptr ? static_cast<int32_t>(record->objectives.size()) : -1;
+  };
+  const auto pass = [&agent, &army](int32_t count)
+  {
+    std::vector<CObjective> wanted;
+    for (int32_t n = 0; n < count; ++n)
+      wanted.emplace_back(n + 1, n, false, 0);
+    army->GetPlan().SetObjectives(wanted);
+    agent->Update();
+  };
+  pass(1);
+  EXPECT_EQ(objectives(*army), 1);
+  pass(2);
+  EXPECT_EQ(objectives(*army), 2);
+  // Its own record taken out: the next pass makes it again.
+  ai->ForgetUnitRecord(*army);
+  EXPECT_EQ(objectives(*army), -1);
+  pass(3);
+  EXPECT_EQ(objectives(*army), 3);
+  // Another unit's record made and taken out.
+  ai->GetUnitRecord(*armies[1]).attackScore = 1.0f;
+  ai->ForgetUnitRecord(*armies[1]);
+  pass(1);
+  EXPECT_EQ(objectives(*army), 1);
+  EXPECT_EQ(objectives(*armies[1]), -1);
+  // The agent commands another army.
+  agent->ReleaseUnit(army);
+  ASSERT_TRUE(agent->AssignUnit(armies[1]));
+  army = armies[1];
+  pass(2);
+  EXPECT_EQ(objectives(*armies[1]), 2);
+  EXPECT_EQ(objectives(*armies[0]), -1);
+  DeleteAIObject(ai);
+}
+
 TEST_F(AIUnitTest, ASubAgentAnswersItsRootsTheatre)
 {
   const CTheatre* theatre = Find("EGT").GetCountry()->GetAIStrategy().GetTheatres().GetHeadData();

@@ -13,6 +13,7 @@
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "country/espionagequeries.h"
 #include "country/government.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
@@ -1367,6 +1368,25 @@ void MakeCoresChanged(CCurrentGameState& state)
   lost->RemoveCore(landed[0], true);
 }
 
+// The third country with land gives up a mission, moves its capital, sees into the fourth and covers a province by
+// radar.
+void MakeMissionCancelledAndCapitalMoved(CCurrentGameState& state)
+{
+  const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
+  ASSERT_EQ(landed.size(), 4u);
+  CCountry& country = *landed[2].GetCountry();
+  country.GetActiveMission().Set(CString("mission_watch"), landed[3], state.GetCurrentDate());
+  CancelMission(country);
+  const CList<int32_t>& owned = country.GetOwnedProvinces();
+  ASSERT_GE(owned.GetSize(), 2);
+  const int32_t capital = owned.GetHeadData() != country.GetCapitalId() ? owned.GetHeadData() : owned.GetTailData();
+  country.SetCapital(capital, true);
+  CTorDate until = state.GetCurrentDate();
+  until.AddDays(400);
+  country.AddRemoveFow(landed[3], until);
+  country.AddRadarProvince(capital);
+}
+
 // The second country with land runs out of money and covers the deficit from its sliders in their order.
 void MakeDeficitCovered(CCurrentGameState& state)
 {
@@ -1463,6 +1483,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeResearchGoalsAndAHandover(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeGovernmentChanges(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeCoresChanged(running.GetGameState()));
+    ASSERT_NO_FATAL_FAILURE(MakeMissionCancelledAndCapitalMoved(running.GetGameState()));
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     ASSERT_NO_FATAL_FAILURE(MakeDeficitCovered(running.GetGameState()));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
@@ -1480,6 +1501,8 @@ protected:
     EXPECT_NE(text.find("tech_goals="), std::string::npos) << "the research goals are saved";
     EXPECT_NE(text.find("handover=\""), std::string::npos) << "with the hand-over tag";
     EXPECT_NE(text.find("remove_core="), std::string::npos) << "the removed core's history entry";
+    for (const char* kept : {"last_mission=\"mission_watch\"", "text=\"mission_watch\""})
+      EXPECT_NE(text.find(kept), std::string::npos) << kept;
     EXPECT_TRUE(HasFleetUnderWayWithAnArmy(running.GetGameState())) << "its fleet is still under way";
     EXPECT_EQ(running.GetGameState().GetDiplomacy().GetRelations().GetSize(), historical + 7)
         << "a claim ran out before the save";

@@ -35,9 +35,26 @@ public:
   void SelectBookmark(CBookmark* bookmark) override { selected.push_back(bookmark->GetNameKey().GetStdString()); }
   void ClearBookmark() override { ++cleared; }
   void OnLobbyStartGameCommand() override { ++started; }
+  void StartMultiplayerHandler() override { ++playStarted; }
   std::vector<std::string> selected;
   int32_t cleared = 0;
   int32_t started = 0;
+  int32_t playStarted = 0;
+};
+
+// The in-game lobby as the player-connected command sees it.
+class CRecordingLobby : public CIngameLobbyInterface
+{
+public:
+  void PlayerArrived(const CString& name, int32_t machineId) override
+  {
+    calls.push_back("arrived " + name.GetStdString() + " " + std::to_string(machineId));
+  }
+  void PlayerLeft(const CString& name, int32_t machineId) override
+  {
+    calls.push_back("left " + name.GetStdString() + " " + std::to_string(machineId));
+  }
+  std::vector<std::string> calls;
 };
 
 // The room as the commands see it.
@@ -54,7 +71,7 @@ public:
   {
     calls.push_back("set " + player.GetName().GetStdString() + " " + player.GetCountry().GetTag());
   }
-  void OnGameReset(bool) override {}
+  void OnGameReset(bool clear) override { calls.push_back(clear ? "reset clear" : "reset"); }
   void RefreshOptionTexts() override { calls.push_back("options"); }
   std::vector<std::string> calls;
 };
@@ -116,11 +133,18 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   CSetAutomationCommand automation(2, CPlayer::AUTOMATION_PRODUCTION, 1);
   CLobbyStartGame start;
   CSetGamePlayOptions options({4, 1});
+  CStartGame play;
+  CQuit quit;
+  CResetGame reset(true);
+  CClearAllControllersCommand uncontrol;
+  CRecordingLobby lobby;
+  CPlayerConnected connected("Bo", 2, false, &lobby);
   for (const bool binary : {true, false})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
-    for (CCommand* command :
-         std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule, &automation, &start, &options})
+    for (CCommand* command : std::vector<CCommand*>{&controller, &player, &select, &clear, &seed, &seeds, &rule,
+                                                    &automation, &start, &options, &play, &quit, &reset, &uncontrol,
+                                                    &connected})
     {
       command->SetIdentity(9);
       std::unique_ptr<CCommand> back = ReadBack(*command, binary);
@@ -153,6 +177,14 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
     EXPECT_EQ(automationRead.GetValue(), 1);
     EXPECT_EQ(dynamic_cast<const CSetGamePlayOptions&>(*ReadBack(options, binary)).GetValues(),
               (std::vector<int32_t>{4, 1}));
+    EXPECT_TRUE(dynamic_cast<const CResetGame&>(*ReadBack(reset, binary)).IsClear());
+    EXPECT_FALSE(dynamic_cast<const CResetGame&>(*ReadBack(CResetGame(false), binary)).IsClear());
+    const auto connectedBack = ReadBack(connected, binary);
+    const auto& connectedRead = dynamic_cast<const CPlayerConnected&>(*connectedBack);
+    EXPECT_EQ(connectedRead.GetName(), "Bo");
+    EXPECT_EQ(connectedRead.GetMachine(), 2);
+    EXPECT_FALSE(connectedRead.GetValue());
+    EXPECT_EQ(connectedRead.GetLobby().Resolve(), &lobby);
     const auto selectBack = ReadBack(select, binary);
     const CBookmark& carried = dynamic_cast<const CSelectBookmark&>(*selectBack).GetBookmark();
     EXPECT_EQ(carried.GetNameKey(), "START");
@@ -166,6 +198,13 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
   EXPECT_NE(TextOf(controller).find("other"), std::string::npos);
   EXPECT_EQ(CAddPlayer().GetMachine(), -1);
   EXPECT_TRUE(CAddPlayer().GetValue());
+  // The lobby's arrival is cloned as a new command: stamp and identity go, the members stay.
+  connected.SetTickStamp(17);
+  const auto copy = connected.Clone("peer");
+  EXPECT_EQ(copy->GetTickStamp(), CCommand::NO_TICKSTAMP);
+  EXPECT_EQ(copy->GetIdentity(), 0u);
+  EXPECT_EQ(dynamic_cast<const CPlayerConnected&>(*copy).GetName(), "Bo");
+  EXPECT_EQ(dynamic_cast<const CPlayerConnected&>(*copy).GetLobby().Resolve(), &lobby);
 }
 
 // Before play a machine acts for its own player, the host for anyone; once play runs the players and their
@@ -173,6 +212,7 @@ TEST_F(SetupCommandsTest, EveryKindIsARegisteredControlCommandAndSurvivesBinaryA
 TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHosts)
 {
   State().FindPlayerByMachine(1).SetCountry(Tag("WMA"));
+  CRecordingLobby lobby;
   struct SCase
   {
     const char* what;
@@ -210,6 +250,21 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
       {"a client's options", std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>{0, 1}), 2, false},
       {"a list longer than any settings file's",
        std::make_unique<CSetGamePlayOptions>(std::vector<int32_t>(CSetGamePlayOptions::MAX_VALUES + 1, 1)), 1, false},
+      {"the host's play", std::make_unique<CStartGame>(), 1, true},
+      {"a client's play", std::make_unique<CStartGame>(), 2, false},
+      {"the host's reset", std::make_unique<CResetGame>(false), 1, true},
+      {"a client's reset", std::make_unique<CResetGame>(true), 2, false},
+      {"the host clears the controllers", std::make_unique<CClearAllControllersCommand>(), 1, true},
+      {"a client clears the controllers", std::make_unique<CClearAllControllersCommand>(), 2, false},
+      {"a client quits", std::make_unique<CQuit>(), 2, true},
+      {"the host quits", std::make_unique<CQuit>(), 1, true},
+      {"own arrival", std::make_unique<CPlayerConnected>("Bo", 2, true, &lobby), 2, true},
+      {"another's arrival", std::make_unique<CPlayerConnected>("Bo", 2, true, &lobby), 3, false},
+      {"the host announces another's arrival", std::make_unique<CPlayerConnected>("Bo", 2, true, &lobby), 1, false},
+      {"own leaving", std::make_unique<CPlayerConnected>("Bo", 2, false, &lobby), 2, true},
+      {"the host tells of a lost machine", std::make_unique<CPlayerConnected>("Bo", 2, false, &lobby), 1, true},
+      {"another's leaving", std::make_unique<CPlayerConnected>("Bo", 2, false, &lobby), 3, false},
+      {"no lobby", std::make_unique<CPlayerConnected>("Bo", 2, true, nullptr), 2, false},
   };
   for (SCase& test : cases)
   {
@@ -394,7 +449,62 @@ TEST_F(SetupCommandsTest, TheBookmarkAndStartKindsReachTheCurrentController)
   Run(clear, 1);
   CLobbyStartGame start;
   Run(start, 1);
+  CStartGame play;
+  Run(play, 1);
+  CQuit quit;
+  Run(quit, 2);
   EXPECT_EQ(m_Controller.selected, std::vector<std::string>{""});
   EXPECT_EQ(m_Controller.cleared, 1);
   EXPECT_EQ(m_Controller.started, 1);
+  EXPECT_EQ(m_Controller.playStarted, 1);
+}
+
+// The reset reaches the room with its flag, and nothing without a room; clearing the controllers hands every
+// country to the AI and leaves every player without one.
+TEST_F(SetupCommandsTest, AResetReachesTheRoomAndClearingTheControllersLeavesEveryCountryToTheAI)
+{
+  CResetGame alone(true);
+  Run(alone, 1);
+  {
+    CRecordingRoom room;
+    CResetGame keep(false);
+    Run(keep, 1);
+    CResetGame clear(true);
+    Run(clear, 1);
+    EXPECT_EQ(room.calls, (std::vector<std::string>{"reset", "reset clear"}));
+  }
+
+  CSetCountryControllerCommand host(Tag("EGT"), CCountryTag(), 1);
+  Run(host, 1);
+  CSetCountryControllerCommand bo(Tag("WMA"), CCountryTag(), 2);
+  Run(bo, 2);
+  ASSERT_EQ(State().GetController(Tag("WMA")), 2);
+  CClearAllControllersCommand clear;
+  Run(clear, 1);
+  for (const CCountry* country : State().GetCountries())
+  {
+    if (country != nullptr)
+      EXPECT_EQ(State().GetController(country->GetCountryTag()), 0) << country->GetCountryTag().GetTag();
+  }
+  EXPECT_FALSE(Player(1).GetCountry().IsValid());
+  EXPECT_FALSE(Player(2).GetCountry().IsValid());
+}
+
+// Arrivals and departures reach the lobby on every machine; once the lobby is gone the command is refused.
+TEST_F(SetupCommandsTest, PlayerConnectedTellsTheLobbyOfArrivalsAndDepartures)
+{
+  auto lobby = std::make_unique<CRecordingLobby>();
+  EXPECT_EQ(CIngameLobbyInterface::Find(), lobby.get());
+  CPlayerConnected arrived("Bo", 2, true, lobby.get());
+  Run(arrived, 2);
+  CPlayerConnected lost("Bo", 2, false, lobby.get());
+  Run(lost, 1);
+  EXPECT_EQ(lobby->calls, (std::vector<std::string>{"arrived Bo 2", "left Bo 2"}));
+  // A command read elsewhere names the lobby of this machine by the fixed id.
+  const auto back = FromText(TextOf(arrived));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(dynamic_cast<const CPlayerConnected&>(*back).GetLobby().Resolve(), lobby.get());
+  lobby.reset();
+  back->SetSenderMachineId(2);
+  EXPECT_FALSE(back->IsValid());
 }

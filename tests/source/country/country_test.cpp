@@ -521,6 +521,7 @@ protected:
     country.SetAutomation(3, false);
     country.SetLastMissionCancel(CTorDate::FromText("1938.6.1.0"));
     country.SetLastMission(CString("mission_blitz"));
+    country.SetMissionText(CString("mission_raid"));
     country.AddHistoricalFriend(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"));
     country.SetMobilized(true);
     country.SetDissent(CFixedPoint::FromRaw(7500));
@@ -807,7 +808,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
   for (const char* line : {"doomsday_clock=7", "research=;{;rifles=10;radar=40;}", "tech_goals=;{;tanks=3;rifles=1;}",
                            "shared_technologies=;{;3;1;}", "spy_allocation=;{;0.000;0.000;0.000;1.250;}",
                            "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
-                           "land_battles_fought=4", "last_mission=\"mission_blitz\"", "skip_next_upkeep=no",
+                           "land_battles_fought=4", "last_mission=\"mission_blitz\";text=\"mission_raid\"", "skip_next_upkeep=no",
                            "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
                            "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
                            "acting_capital=13;government_in_exile=yes;surrendered=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"

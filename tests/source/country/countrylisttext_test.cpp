@@ -23,10 +23,12 @@ TEST(CountryListTextTest, NamesFollowEachOtherInListOrderParted)
     std::vector<const char*> letters;
     std::string text;
   };
+  const auto listed = [&name](const char* letters) { return name(letters) + " (@" + letters + ")"; };
   const SCase cases[] = {
       {{}, ""},
-      {{"BBB"}, name("BBB")},
-      {{"CCC", "AAA", "BBB"}, name("CCC") + ", " + name("AAA") + ", " + name("BBB")},
+      {{"BBB"}, listed("BBB")},
+      {{"BBB", "AAA"}, listed("BBB") + " AND " + listed("AAA")},
+      {{"CCC", "AAA", "BBB"}, listed("CCC") + ", " + listed("AAA") + " AND " + listed("BBB")},
   };
   for (const SCase& c : cases)
   {

@@ -5,11 +5,14 @@
 #include "config/defines.h"
 
 #include "country/country.h"
+#include "country/diplomatictexts.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "net/session.h"
 #include "source/state/headlessfixture.h"
+#include "support/golden.h"
+#include "support/relations.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,27 @@ TEST_F(DeclarationGameTest, AGameSavedRightAfterADeclarationLoadsAndRunsAsTheGam
     ASSERT_EQ(DifferingObjects(now, kept[static_cast<size_t>(day)]), std::vector<std::string>{})
         << "day " << day + 1 << " after the load";
   }
+}
+
+// The tooltips of the countries involved as Westmarch's player sees them: the war with the first enemy marked,
+// the guarantee, the pact and the mission.
+TEST_F(DeclarationGameTest, TheStatusTooltipsAfterADeclarationAGuaranteeAndAPactMatchTheirGoldenText)
+{
+  CHeadlessGame& running = Start();
+  CCurrentGameState& state = running.GetGameState();
+  ASSERT_TRUE(running.AdvanceDays(1));
+  LetLakelandDeclareOnEastgate();
+  LakelandOnEastgate(state).Execute();
+  MakeRelation<CGuarantee>(Find("WMA"), Find("LKL"));
+  MakeRelation<CNap>(Find("DUN"), Find("EGT"));
+  Find("LKL").GetCountry()->GetActiveMission().Set(CString("mission_watch"), Find("EGT"), state.GetCurrentDate());
+  for (const char* letters : {"WMA", "LKL", "EGT", "DUN"})
+    Find(letters).GetCountry()->UpdateAtWar(false);
+  state.SetController(Find("WMA"), 1);
+  std::string text;
+  for (const char* letters : {"WMA", "LKL", "EGT", "DUN"})
+    text += std::string(letters) + ":\n" + GetDiplomaticStatusText(*Find(letters).GetCountry()).GetCharPtr() + "\n";
+  ExpectGolden("country/diplomatic_status.txt", text);
 }
 
 TEST_F(DeclarationGameTest, ADeclarationThreatensTheRecipientAndEveryCountryBorderingTheDeclarerAndLowersItsNeutrality)

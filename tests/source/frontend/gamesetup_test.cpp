@@ -943,6 +943,46 @@ TEST_F(GameSetupTransferTest, TheHostSendsTheChosenSaveToEveryOtherPlayerAndLoad
   EXPECT_FALSE(m_Room->IsTransferring());
 }
 
+// Back on the new game's tab, the host's "resetgame" puts every machine back at the calendar's start: the save is
+// forgotten (a later joiner gets none), the players stay, and the chat says so; a client may not reset.
+TEST_F(GameSetupTransferTest, TheNewGameTabAfterASaveResetsTheGameAndKeepsThePlayers)
+{
+  EnterAsHost();
+  Post(std::make_unique<CAddPlayer>("Bea", 2, true));
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate start = state.GetCurrentDate();
+  std::ofstream(SaveFolder() / "summer.vak", std::ios::binary) << LaterSave();
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  dynamic_cast<CSavegameItem*>(m_Room->GetSaveList()->GetItem(0))->GetCheckBox()->Check();
+  m_Room->GetSaveTransfer().OnProgress(2, 1.0f, true);
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(state.IsLoadedFromSave());
+
+  // A client's reset is refused on every machine.
+  auto foreign = std::make_unique<CResetGame>(false);
+  foreign->SetSenderMachineId(2);
+  EXPECT_FALSE(foreign->IsValid());
+
+  SClickAccess::Click(RoomButton("newgame_tab"));
+  m_FrontEnd->Update(true);
+  EXPECT_FALSE(state.IsLoadedFromSave());
+  EXPECT_EQ(state.GetCurrentDate(), start);
+  EXPECT_EQ(m_Room->GetChosenSaveFile(), "");
+  EXPECT_FALSE(m_Room->IsTransferring());
+  EXPECT_TRUE(m_Room->GetSaveTransfer().GetCompressedSave().IsEmpty());
+  EXPECT_EQ(LastChatRow(), Shown("The saved game was dropped: the game starts from the calendar."));
+  EXPECT_TRUE(state.HasPlayerOfMachine(2));
+  EXPECT_EQ(m_Room->GetPlayerList()->GetItemCount(), 2);
+
+  Post(std::make_unique<CAddPlayer>("Cid", 3, true));
+  EXPECT_EQ(Entry(2)->GetTransfer(), nullptr) << "no save to send";
+  EXPECT_FALSE(m_Room->IsTransferring());
+  // Without a chosen save the tab posts nothing: the world stands at the start already.
+  SClickAccess::Click(RoomButton("newgame_tab"));
+  m_FrontEnd->Update(true);
+  EXPECT_NE(LastChatRow(), Shown("The saved game was dropped: the game starts from the calendar.")) << "no second reset";
+}
+
 namespace
 {
 // The option window's buttons and boxes.

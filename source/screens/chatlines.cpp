@@ -1,0 +1,33 @@
+#include "screens/chatlines.h"
+
+#include "scene/graphics.h"
+#include "gui/fixedwindow.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "gui/textbuffer.h"
+
+#include <string>
+
+std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString& rowTemplate, const CString& text)
+{
+  std::vector<CString> lines;
+  CStandardlistboxItem probe(gui, 0, rowTemplate);
+  const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetTextBox("messagelogtext") : nullptr;
+  if (box != nullptr)
+  {
+    CTextBuffer buffer(graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr);
+    buffer.SetMaxLength(box->GetMaxWidth() - 10, 2000);
+    buffer.InsertText(text);
+    for (const CTextBuffer::SLine& line : buffer.GetLines())
+    {
+      std::string shown = line.text;
+      if (!shown.empty() && shown.back() == '\n')
+        shown.pop_back();
+      lines.emplace_back(shown.c_str());
+    }
+  }
+  probe.DestroyWindow();
+  if (lines.empty())
+    lines = text.Split('\n');
+  return lines;
+}

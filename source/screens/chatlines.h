@@ -1,0 +1,13 @@
+// The rows a chat line takes in a chat log: its display text wrapped as a row template's "messagelogtext" box would
+// wrap it (that box's font, its width less 10, at most 2000 characters).
+#pragma once
+
+#include "core/string.h"
+
+#include <vector>
+
+class CGraphics;
+class CGui;
+
+// Split at its line breaks alone when the template has no such box.
+std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString& rowTemplate, const CString& text);

@@ -1,0 +1,268 @@
+// The in-game lobby of a network game: the rows of the players awaited and arrived, the host's start and kick, the
+// chat, a joining machine's view, and the permission the in-game screen takes from it.
+#include "screens/ingamelobby/ingamelobby.h"
+
+#include "commands/chatmessage.h"
+#include "commands/setupcommands.h"
+#include "gui/editbox.h"
+#include "gui/textbuffer.h"
+#include "net/session.h"
+#include "script/version.h"
+#include "source/screens/screenfixture.h"
+#include "support/goldenimage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The setup room's single-player road, then a network game's screen built over its game: "Bea" on machine 2 plays
+// Westmarch beside this machine's player; the local session stands in for the host's.
+class IngameLobbyTest : public InGameScreenTest
+{
+protected:
+  void TearDown() override
+  {
+    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+      state->SetMultiplayer(false);
+    InGameScreenTest::TearDown();
+  }
+  CInGameScreen& LaunchNetworkGame()
+  {
+    LaunchFromTheSetupRoom();
+    m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
+    EXPECT_TRUE(m_Application->RunPass());
+    // The front end's start emptied the players: this machine's takes Eastgate again.
+    CPlayer local(m_PlayerName, m_Application->GetSession()->GetMachineId());
+    local.SetCountry(Tag("EGT"));
+    State().AddPlayer(local);
+    State().SetController(Tag("EGT"), 1);
+    State().AddPlayer(CPlayer("Bea", 2));
+    State().FindPlayerByMachine(2).SetCountry(Tag("WMA"));
+    State().SetController(Tag("WMA"), 2);
+    CLocalPlayerSetup setup;
+    setup.name = m_PlayerName;
+    CInGameScreen& screen = StartBuilt(std::make_unique<CInGameScreen>(
+        GetTorGraphics(), m_Application->GetGui(), m_Application.get(), true, setup, m_Application->GetSession()));
+    // The host's own announcement runs.
+    Frame();
+    return screen;
+  }
+  static CIngameLobby& Lobby(const CInGameScreen& screen) { return *screen.GetIngameLobby(); }
+  static CLobbyHumanItem* Row(const CIngameLobby& lobby, int32_t index)
+  {
+    return dynamic_cast<CLobbyHumanItem*>(lobby.GetWindow()->GetListbox("multiplayer_list")->GetItem(index));
+  }
+  static int32_t RowCount(const CIngameLobby& lobby)
+  {
+    return lobby.GetWindow()->GetListbox("multiplayer_list")->GetItemCount();
+  }
+  static std::vector<std::string> ChatRows(const CIngameLobby& lobby)
+  {
+    std::vector<std::string> rows;
+    const CGuiListbox* chat = lobby.GetWindow()->GetListbox("chatlog");
+    for (int32_t index = 0; index < chat->GetItemCount(); ++index)
+      rows.push_back(chat->GetItem(index)->GetWindow()->GetTextBox("messagelogtext")->GetText().GetStdString());
+    return rows;
+  }
+  static std::string LastChatRow(const CIngameLobby& lobby)
+  {
+    const std::vector<std::string> rows = ChatRows(lobby);
+    return rows.empty() ? std::string() : rows.back();
+  }
+  // The rows run together without blanks: without the game's fonts a line may wrap anywhere, and a wrap takes the
+  // blank where it breaks.
+  static std::string ChatText(const CIngameLobby& lobby)
+  {
+    std::string text;
+    for (const std::string& row : ChatRows(lobby))
+      for (const char c : row)
+        if (c != ' ')
+          text += c;
+    return text;
+  }
+  static bool EndsWith(const std::string& text, const std::string& end)
+  {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+  static CButton* Start(const CIngameLobby& lobby) { return lobby.GetWindow()->GetButton("start_button"); }
+  // The command a machine posts, as every machine runs it.
+  static void Announce(CIngameLobby& lobby, const char* name, int32_t machine, bool value, int32_t sender)
+  {
+    CPlayerConnected command(name, machine, value, &lobby);
+    command.SetSenderMachineId(sender);
+    ASSERT_TRUE(command.IsValid());
+    command.Execute();
+  }
+};
+} // namespace
+
+// The host waits for Bea with the start disabled and the game held: no pause by key, no AI; once she is here the
+// start is normal; a stranger, or a second machine under her name, is turned away; her departure holds the start
+// again.
+TEST_F(IngameLobbyTest, TheHostWaitsForEveryListedPlayerAndTurnsStrangersAway)
+{
+  CInGameScreen& screen = LaunchNetworkGame();
+  ASSERT_NE(screen.GetIngameLobby(), nullptr);
+  CIngameLobby& lobby = Lobby(screen);
+  EXPECT_TRUE(lobby.GetWindow()->IsVisible());
+  ASSERT_EQ(RowCount(lobby), 2);
+  EXPECT_FALSE(Row(lobby, 0)->GetKickButton()->IsVisible()) << "the host's own row";
+  EXPECT_TRUE(Row(lobby, 1)->GetKickButton()->IsVisible());
+  EXPECT_EQ(Row(lobby, 0)->GetShield()->GetState(), 0) << "the host is here";
+  EXPECT_EQ(Row(lobby, 1)->GetShield()->GetState(), 3) << "Bea is awaited";
+  EXPECT_EQ(lobby.GetAwaitedNames(), std::vector<CString>{"Bea"});
+  EXPECT_EQ(Start(lobby)->GetState(), CIngameLobby::BUTTON_DISABLED);
+  EXPECT_EQ(ChatRows(lobby).front(), "Waiting for the other players...");
+  EXPECT_FALSE(screen.IsLobbyPermitting());
+  EXPECT_FALSE(screen.IsLocalControlAllowed());
+  EXPECT_TRUE(screen.IsPaused());
+
+  Announce(lobby, "Bea", 2, true, 2);
+  EXPECT_TRUE(lobby.GetAwaitedNames().empty());
+  EXPECT_EQ(Row(lobby, 1)->GetShield()->GetState(), 0);
+  EXPECT_EQ(LastChatRow(lobby), "All players are here.");
+  Frame();
+  EXPECT_EQ(Start(lobby)->GetState(), CIngameLobby::BUTTON_NORMAL);
+
+  m_Log.Clear();
+  Announce(lobby, "Bea", 2, true, 2);
+  Announce(lobby, "Eve", 3, true, 3);
+  Announce(lobby, "Bea", 4, true, 4);
+  EXPECT_EQ(Lines(LOG_GAME, "Not valid player"),
+            (std::vector<std::string>{"Not valid player Eve 3 arrived", "Not valid player Bea 4 arrived"}))
+      << "Bea's own machine again is no stranger";
+  EXPECT_EQ(RowCount(lobby), 2);
+  EXPECT_EQ(State().FindPlayerByMachine(2).GetName(), "Bea");
+
+  Announce(lobby, "Bea", 2, false, 1);
+  EXPECT_EQ(lobby.GetAwaitedNames(), std::vector<CString>{"Bea"});
+  EXPECT_FALSE(State().HasPlayerOfMachine(2)) << "a machine that left holds nothing";
+  EXPECT_EQ(Row(lobby, 1)->GetShield()->GetState(), 3);
+  Frame();
+  EXPECT_EQ(Start(lobby)->GetState(), CIngameLobby::BUTTON_DISABLED);
+}
+
+// The host kicks Bea, who never came: her row and her entry go, Westmarch is the AI's; the start then runs the game
+// on every machine, which closes the lobby and lets the game be played.
+TEST_F(IngameLobbyTest, AKickedPlayersCountryGoesToTheAIAndTheStartClosesTheLobby)
+{
+  CInGameScreen& screen = LaunchNetworkGame();
+  CIngameLobby& lobby = Lobby(screen);
+  SClickAccess::Click(Row(lobby, 1)->GetKickButton());
+  // The next frame removes the row; the removal runs in the frame after, then the host hands the country it freed to
+  // the AI.
+  Frame();
+  EXPECT_EQ(RowCount(lobby), 1);
+  EXPECT_TRUE(lobby.GetAwaitedNames().empty());
+  EXPECT_EQ(LastChatRow(lobby), "All players are here.");
+  Frame();
+  EXPECT_FALSE(State().HasPlayerOfMachine(2));
+  Frame();
+  EXPECT_EQ(State().GetController(Tag("WMA")), 0);
+  EXPECT_EQ(Start(lobby)->GetState(), CIngameLobby::BUTTON_NORMAL);
+
+  SClickAccess::Click(Start(lobby));
+  Frame();
+  EXPECT_TRUE(lobby.IsFinished());
+  EXPECT_FALSE(lobby.GetWindow()->IsVisible());
+  EXPECT_TRUE(screen.IsLobbyPermitting());
+  EXPECT_TRUE(screen.IsLocalControlAllowed());
+}
+
+// A line typed into the lobby's entry reaches its log as the player's, trimmed; a blank line is neither sent nor
+// cleared. After the start no chat reaches the lobby.
+TEST_F(IngameLobbyTest, TheChatShowsTrimmedTypedLinesKeepsBlankOnesAndStopsAtTheStart)
+{
+  CInGameScreen& screen = LaunchNetworkGame();
+  CIngameLobby& lobby = Lobby(screen);
+  CEditBox* edit = lobby.GetWindow()->GetEditBox("lobby_chat_edit");
+  edit->Clear(" \t ");
+  lobby.OnChatEnter();
+  Frame();
+  EXPECT_EQ(edit->GetBuffer().GetRawText(), " \t ");
+  const size_t before = ChatRows(lobby).size();
+  edit->Clear("  hello there ");
+  lobby.OnChatEnter();
+  EXPECT_EQ(edit->GetBuffer().GetRawText(), "");
+  Frame();
+  EXPECT_GT(ChatRows(lobby).size(), before);
+  EXPECT_TRUE(EndsWith(ChatText(lobby), "\xA7Y" + m_PlayerName.GetStdString() + "\xA7!:hellothere")) << ChatText(lobby);
+
+  CChatMessageCommand chat(std::make_unique<CStandardChatMessage>(CString("late"), CString("Bea")),
+                           &State().GetChatBuffer(), CString());
+  lobby.Finish();
+  const size_t finished = ChatRows(lobby).size();
+  chat.Execute();
+  EXPECT_EQ(ChatRows(lobby).size(), finished);
+}
+
+// A joining machine shows no kick or start button, looks for the host while its session does not run, and stops
+// for good once banned; deleted, it leaves the chat buffer, which goes on without it.
+TEST_F(IngameLobbyTest, AJoiningMachineShowsNoHostButtonsAndStopsTryingOnceBanned)
+{
+  LaunchFromTheSetupRoom();
+  State().AddPlayer(CPlayer("Bea", 2));
+  CSession session("game", "10.0.0.1", SESSION_KIND_CLIENT, 1700, 8, 100, 200, CVersion("v1"));
+  auto lobby = std::make_unique<CIngameLobby>(nullptr, m_Application->GetGui(), nullptr, &session,
+                                              &State().GetChatBuffer(), CString("Bea"), nullptr);
+  lobby->Open();
+  ASSERT_EQ(RowCount(*lobby), 2);
+  EXPECT_FALSE(Row(*lobby, 0)->GetKickButton()->IsVisible());
+  EXPECT_FALSE(Row(*lobby, 1)->GetKickButton()->IsVisible());
+  EXPECT_EQ(ChatText(*lobby), "Connecting...");
+  lobby->Update();
+  EXPECT_FALSE(Start(*lobby)->IsVisible());
+  EXPECT_EQ(ChatText(*lobby), "Connecting...Lookingforthehost...");
+  session.SetState(SESSION_BANNED);
+  lobby->Update();
+  EXPECT_EQ(ChatText(*lobby), "Connecting...Lookingforthehost...Youarebannedfromthisgame.");
+  const size_t rows = ChatRows(*lobby).size();
+  lobby->Update();
+  EXPECT_EQ(ChatRows(*lobby).size(), rows) << "no attempt after the ban";
+  lobby.reset();
+  CChatMessageCommand chat(std::make_unique<CStandardChatMessage>(CString("still here"), CString("Bea")),
+                           &State().GetChatBuffer(), CString());
+  chat.Execute();
+}
+
+namespace
+{
+class IngameLobbyGLTest : public SdlClickTest<IngameLobbyTest>
+{
+};
+} // namespace
+
+// What the host sees: the lobby over the map with both rows, a wide chat line over several rows, and the start
+// pressed with the mouse through SDL's queue once Bea is here, which leaves the map to play.
+TEST_F(IngameLobbyGLTest, TheHostSeesThePlayersAndStartsTheGameWithTheMouse)
+{
+  CInGameScreen& screen = LaunchNetworkGame();
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ingame_lobby_waiting.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  // A line wider than the log takes several rows, in order.
+  const size_t before = ChatRows(Lobby(screen)).size();
+  std::string wide;
+  for (int word = 0; word < 30; ++word)
+    wide += "word" + std::to_string(word) + " ";
+  CChatMessageCommand chat(std::make_unique<CStandardChatMessage>(CString(wide.c_str()), CString("Bea")),
+                           &State().GetChatBuffer(), CString());
+  chat.Execute();
+  const std::vector<std::string> rows = ChatRows(Lobby(screen));
+  ASSERT_GT(rows.size(), before + 1);
+  EXPECT_NE(rows[before].find("word0 "), std::string::npos);
+  EXPECT_NE(rows.back().find("word29"), std::string::npos);
+  Announce(Lobby(screen), "Bea", 2, true, 2);
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ingame_lobby_all_here.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Start(Lobby(screen)))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.IsLobbyPermitting());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/ingame_lobby_started.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
