@@ -24,7 +24,10 @@
 #include "country/country.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "gui/radiobuttongroup.h"
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/ingamescreen.h"
@@ -60,6 +63,7 @@ enum class EFramePart
   UNIT_PANEL,
   COMBAT_VIEW,
   TECHNOLOGY,
+  TECHNOLOGY_GOALS,
 };
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
@@ -112,6 +116,22 @@ CTechnologyView* OpenTechnologyScreen(CInGameScreen& screen, int32_t technologie
   if (view == nullptr || !view->IsShown())
     return nullptr;
   view->ShowFolder(folder);
+  return view;
+}
+
+// The technology screen's goals tab with each of the first folder's technologies a goal of the player's country.
+CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
+{
+  CTechnologyView* view = OpenTechnologyScreen(screen, technologies);
+  auto* box = view != nullptr ? dynamic_cast<CCheckBox*>(view->GetMainWindow()->GetCheckBox("goals_checkbox")) : nullptr;
+  if (box == nullptr)
+    return nullptr;
+  CCountry& country = *screen.GetPlayerTag().GetCountry();
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+    if (technology != nullptr && technology->GetFolder() == view->GetCurrentFolder())
+      country.SetTechGoal(technology->GetIndex(), 2);
+  view->GetTabGroup()->OnClickChecked(box);
+  view->Update();
   return view;
 }
 
@@ -261,17 +281,22 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["attackers"] = combat->GetCombat()->GetAttacker()->GetUnits().GetSize();
           state.counters["defenders"] = combat->GetCombat()->GetDefender()->GetUnits().GetSize();
         }
-        CTechnologyView* technology = part == EFramePart::TECHNOLOGY ? OpenTechnologyScreen(screen, 300) : nullptr;
-        if (part == EFramePart::TECHNOLOGY && technology == nullptr)
+        CTechnologyView* technology = part == EFramePart::TECHNOLOGY         ? OpenTechnologyScreen(screen, 300)
+                                      : part == EFramePart::TECHNOLOGY_GOALS ? OpenGoalsTab(screen, 300)
+                                                                              : nullptr;
+        const bool technologyPart = part == EFramePart::TECHNOLOGY || part == EFramePart::TECHNOLOGY_GOALS;
+        if (technologyPart && technology == nullptr)
         {
           state.SkipWithError("no technology screen of a player country");
           part = EFramePart::WHOLE;
         }
         if (technology != nullptr)
           state.counters["entries"] = static_cast<double>(technology->GetTreeEntries().size());
+        if (technology != nullptr && part == EFramePart::TECHNOLOGY_GOALS)
+          state.counters["goals"] = static_cast<double>(technology->GetGoalList()->GetItemCount());
         for (auto _ : state)
         {
-          if (part == EFramePart::TECHNOLOGY)
+          if (technology != nullptr && technologyPart)
           {
             technology->Update();
             continue;
@@ -335,10 +360,16 @@ BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)
 
 void BM_InGameFrameLarge1000(benchmark::State& state) { InGameFrame(state, true, 1000.0f); }
 BENCHMARK(BM_InGameFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
-// Last: it adds its technologies to the database for the rest of the process.
+// Last, with the goals case: they add their technologies to the database for the rest of the process.
 void BM_TechnologyScreenRefresh(benchmark::State& state)
 {
   InGameFrame(state, false, 330.0f, EFramePart::TECHNOLOGY);
 }
 BENCHMARK(BM_TechnologyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The goals tab with a goal row per technology of the folder, which follow the goal table every frame.
+void BM_TechnologyGoalsRefresh(benchmark::State& state)
+{
+  InGameFrame(state, false, 330.0f, EFramePart::TECHNOLOGY_GOALS);
+}
+BENCHMARK(BM_TechnologyGoalsRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

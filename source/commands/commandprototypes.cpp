@@ -297,6 +297,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetAutomationCommand", "ai", KEYWORD_AI, true, &Create<CSetAutomationCommand>},
     {"CStateChecksumsCommand", "checksum", KEYWORD_CHECKSUM, false, &Create<CStateChecksumsCommand>},
     {"CRetreatCommand", "retreat", KEYWORD_RETREAT, false, &Create<CRetreatCommand>},
+    {"CSetTechGoalCommand", "change_tech_priority", KEYWORD_CHANGE_TECH_PRIORITY, false, &Create<CSetTechGoalCommand>},
 }};
 } // namespace
 

@@ -67,3 +67,25 @@ void CChangeResearchInvestmentCommand::Execute()
   country->SetResearch(m_Technology->GetIndex(), m_Step);
   country->UpdateAvailableBudget();
 }
+
+CCountry* CSetTechGoalCommand::FindValidCountry() const
+{
+  CCountry* country = m_Country.GetCountry();
+  if (m_Goal == nullptr || country == nullptr || m_Priority < DROP_GOAL || m_Priority > MAX_RESEARCH_SPEED ||
+      !IsSentForCountry(*this, m_Country))
+    return nullptr;
+  if (m_Priority == DROP_GOAL && !CResearchGoals(*country).IsGoal(*m_Goal))
+    return nullptr;
+  return country;
+}
+
+void CSetTechGoalCommand::Execute()
+{
+  CCountry* country = FindValidCountry();
+  if (country == nullptr)
+    return;
+  if (m_Priority == DROP_GOAL)
+    CResearchGoals(*country).DropGoal(*m_Goal);
+  else
+    country->SetTechGoal(m_Goal->GetIndex(), m_Priority);
+}

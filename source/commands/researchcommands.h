@@ -1,5 +1,5 @@
-// The commands of a country's research: starting a technology at a speed, stopping one and changing the speed of
-// one in research.
+// The commands of a country's research: starting a technology at a speed, stopping one, changing the speed of
+// one in research, and setting or dropping a research goal.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -111,4 +111,39 @@ public:
     return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Technology),
                       RangeField(KEYWORD_RESEARCH_SPEED_STEP, &Self::m_Step, MIN_RESEARCH_SPEED, MAX_RESEARCH_SPEED)};
   }
+};
+
+// A country's research goal given a priority, added when it is not a goal yet; DROP_GOAL takes the goal away with
+// the starts noted under it.
+class CSetTechGoalCommand : public TFieldCommand<CSetTechGoalCommand, KEYWORD_CHANGE_TECH_PRIORITY>
+{
+public:
+  static constexpr int32_t DROP_GOAL = -1;
+
+  CSetTechGoalCommand() = default;
+  CSetTechGoalCommand(const CCountryTag& country, const CTechnology* goal, int32_t priority)
+      : m_Country(country), m_Goal(goal), m_Priority(priority)
+  {
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  const CTechnology* GetGoal() const { return m_Goal; }
+  int32_t GetPriority() const { return m_Priority; }
+
+  // Sent for the country, naming a technology and a priority it keeps; a drop only of a goal it has.
+  bool IsValid() const override { return FindValidCountry() != nullptr; }
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSetTechGoalCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_TECHNOLOGY, &Self::m_Goal),
+                      RangeField(KEYWORD_PRIORITY, &Self::m_Priority, DROP_GOAL, MAX_RESEARCH_SPEED)};
+  }
+
+private:
+  CCountry* FindValidCountry() const;
+
+  CCountryTag m_Country;
+  const CTechnology* m_Goal = nullptr;
+  int32_t m_Priority = 0;
 };

@@ -87,6 +87,18 @@ void WalkGoals(const CCountry& country, bool logged, Startable startable, Ready 
 }
 } // namespace
 
+CFixedPoint ScaleBySpeed(CFixedPoint cost, int32_t speed)
+{
+  switch (speed)
+  {
+  case 0: return CFixedPoint();
+  case 1: return cost / CFixedPoint(2);
+  case 3: return cost * CFixedPoint(2);
+  case 4: return cost * CFixedPoint(4);
+  default: return cost;
+  }
+}
+
 bool IsResearching(const CCountry& country, const CTechnology& technology)
 {
   return country.GetResearch().count(technology.GetIndex()) != 0;
@@ -173,6 +185,30 @@ void CResearchGoals::Add(const CString& text)
 int32_t CResearchGoals::CountStarts(const CTechnology& goal) const
 {
   return static_cast<int32_t>(m_Country.GetTechnologyStatus().GetGoalStarts().count(goal.GetIndex()));
+}
+
+std::vector<const CTechnology*> CResearchGoals::GetStarts(const CTechnology& goal) const
+{
+  std::vector<const CTechnology*> starts;
+  const auto [first, last] = m_Country.GetTechnologyStatus().GetGoalStarts().equal_range(goal.GetIndex());
+  for (auto at = first; at != last; ++at)
+    if (const CTechnology* technology = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(at->second))
+      starts.push_back(technology);
+  return starts;
+}
+
+bool CResearchGoals::IsGoal(const CTechnology& technology) const
+{
+  const auto& goals = m_Country.GetTechGoals();
+  return std::any_of(goals.begin(), goals.end(), [&](const auto& goal) { return goal.first == technology.GetIndex(); });
+}
+
+void CResearchGoals::DropGoal(const CTechnology& goal)
+{
+  // As with the research set: the country, which does not grow, offers its goal table only for reading.
+  auto& goals = const_cast<std::vector<std::pair<int32_t, int32_t>>&>(m_Country.GetTechGoals());
+  std::erase_if(goals, [&](const auto& entry) { return entry.first == goal.GetIndex(); });
+  m_Country.GetTechnologyStatus().DropGoalStarts(goal.GetIndex());
 }
 
 namespace

@@ -6,9 +6,13 @@
 #include "core/string.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCountry;
 class CTechnology;
+
+// A day's cost at the speed step: 0, 1/2, 1, 2 or 4 times the cost (a step outside 0 to 4 as 2).
+CFixedPoint ScaleBySpeed(CFixedPoint cost, int32_t speed);
 
 // The technology is in the country's research.
 bool IsResearching(const CCountry& country, const CTechnology& technology);
@@ -31,6 +35,11 @@ public:
   void StopResearch(const CTechnology& technology);
   // The starts noted under the goal.
   int32_t CountStarts(const CTechnology& goal) const;
+  // The technologies started for the goal, in the order they were noted.
+  std::vector<const CTechnology*> GetStarts(const CTechnology& goal) const;
+  bool IsGoal(const CTechnology& technology) const;
+  // The goal leaves the priority table, its noted starts with it; research already started goes on.
+  void DropGoal(const CTechnology& goal);
 
   // The levels researched in the folder's technologies (all technologies for the empty key), and that as a
   // share of their top levels; 0 for a key that names no folder.

@@ -19,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
+#include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
 
@@ -264,15 +265,7 @@ CFixedPoint CTechnologyStatus::GetResearchStep(int32_t speed, CFixedPoint costBa
 
 CFixedPoint CTechnologyStatus::GetResearchTime(const CTechnology& technology, int32_t speed) const
 {
-  const CFixedPoint basis = GetCostBasis(technology.GetIndex());
-  switch (speed)
-  {
-  case 0: return CFixedPoint();
-  case 1: return basis / CFixedPoint(2);
-  case 3: return basis * CFixedPoint(2);
-  case 4: return basis * CFixedPoint(4);
-  default: return basis;
-  }
+  return ScaleBySpeed(GetCostBasis(technology.GetIndex()), speed);
 }
 
 bool CTechnologyStatus::CanResearch(const CTechnology& technology) const

@@ -126,6 +126,7 @@ public:
   // country, for its screen: neither saved nor the same on every machine.
   const std::multimap<int32_t, int32_t>& GetGoalStarts() const { return m_GoalStarts; }
   void AddGoalStart(int32_t goal, int32_t technology) { m_GoalStarts.emplace(goal, technology); }
+  void DropGoalStarts(int32_t goal) { m_GoalStarts.erase(goal); }
 
   // Nothing researched.
   void Reset();

@@ -4,13 +4,18 @@
 #include "economy/goodspool.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
 #include "scene/graphics.h"
 #include "screens/elements.h"
+#include "technology/investmentinitialcost.h"
 #include "technology/technology.h"
 #include "text/localisedtext.h"
+
+#include <memory>
 
 namespace
 {
@@ -77,4 +82,32 @@ SToolTipText CSingleResourceItem::GetToolTip(const CGuiObject* element) const
   text.SetArgument("AMOUNT", CString(m_Amount, 0));
   tip.title = text.ToString(GetDisplayGrammar());
   return tip;
+}
+
+void AddCategoryItems(CGuiListbox& list, CInGameIdler* controller, const CTechnology& technology, bool small)
+{
+  for (const CTechnologyCategory* category : technology.GetCategories())
+    if (category != nullptr)
+      list.AddItem(std::make_unique<CEntryForTechCategory>(controller, *category, small), true);
+}
+
+void AddInitialGoodsItems(CGuiListbox& list, CInGameIdler* controller, const CTechnology& technology)
+{
+  const CInvestmentInitialCost& cost = technology.GetInitialCost();
+  for (int32_t index = 0; index < CInvestmentInitialCost::GOODS_COUNT; ++index)
+    if (index != CInvestmentInitialCost::MONEY && cost.GetAmount(index) > CFixedPoint())
+      list.AddItem(std::make_unique<CSingleResourceItem>(controller, cost.GetAmount(index), index), false);
+}
+
+CGuiObject* FindElement(const CFixedWindow& window, const char* name)
+{
+  if (CGuiObject* found = window.FindChild(name))
+    return found;
+  if (CGuiObject* found = window.GetInstantTextBox(name))
+    return found;
+  if (CGuiObject* found = window.GetTextBox(name))
+    return found;
+  if (CGuiObject* found = window.GetIcon(name))
+    return found;
+  return window.GetListbox(name);
 }

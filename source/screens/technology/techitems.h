@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
+class CTechnology;
 class CTechnologyCategory;
 
 class CEntryForTechCategory : public CStandardlistboxItem
@@ -47,3 +49,11 @@ private:
   CFixedPoint m_Amount;
   int32_t m_Goods;
 };
+
+// The technology's categories appended as items, in its order.
+void AddCategoryItems(CGuiListbox& list, CInGameIdler* controller, const CTechnology& technology, bool small);
+// One item appended per goods that starting the research costs, money never.
+void AddInitialGoodsItems(CGuiListbox& list, CInGameIdler* controller, const CTechnology& technology);
+// The window's element of the name whatever its kind (button, text box, icon, list box, sub-window); null
+// without one.
+CGuiObject* FindElement(const CFixedWindow& window, const char* name);

@@ -19,6 +19,7 @@
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
 #include "screens/technology/currentresearchentry.h"
+#include "screens/technology/techgoalentry.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
 #include "technology/researchgoals.h"
@@ -57,10 +58,17 @@ CTechnologyView::~CTechnologyView()
 {
   DeleteTreeEntries();
   if (IsLive(GetMainWindow()))
-    if (CGuiListbox* list = GetResearchList())
-      list->DeleteAllItems();
+    ClearLists();
   UnbindElements();
   m_TabGroup->RemoveObserver(&m_TabObserver);
+}
+
+void CTechnologyView::ClearLists() const
+{
+  if (CGuiListbox* list = GetResearchList())
+    list->DeleteAllItems();
+  if (CGuiListbox* list = GetGoalList())
+    list->DeleteAllItems();
 }
 
 CCountry* CTechnologyView::GetCountry() const
@@ -151,8 +159,7 @@ void CTechnologyView::UnbindElements()
 bool CTechnologyView::Reload()
 {
   DeleteTreeEntries();
-  if (CGuiListbox* list = GetResearchList())
-    list->DeleteAllItems();
+  ClearLists();
   UnbindElements();
   CCountryView::Reload();
   BindElements();
@@ -165,6 +172,8 @@ void CTechnologyView::Show()
   ShowFolder(m_CurrentFolder);
   if (m_CurrentTab == TAB_RESEARCH)
     RebuildResearchList();
+  else if (m_CurrentTab == TAB_GOALS)
+    RebuildGoalList();
   OnTabChanged();
   ShowDetails(nullptr);
   m_StartLabelShown = true;
@@ -176,6 +185,7 @@ void CTechnologyView::Hide()
 {
   CCountryView::Hide();
   DeleteTreeEntries();
+  m_GoalToResearch = nullptr;
 }
 
 void CTechnologyView::DeleteTreeEntries()
@@ -260,22 +270,6 @@ CTechTreeEntry* CTechnologyView::FindTreeEntry(const CTechnology& technology) co
   return nullptr;
 }
 
-void CTechnologyView::ShowDetails(const CTechnology* technology)
-{
-  m_Selected = technology;
-  CFixedWindow* details = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("tech_details") : nullptr;
-  if (details == nullptr)
-    return;
-  // The panel's own contents are still to come: it shows the name alone.
-  if (technology == nullptr)
-  {
-    details->Hide();
-    return;
-  }
-  SetElementText(details, "name", technology->GetName());
-  details->Show();
-}
-
 void CTechnologyView::OnTabChanged()
 {
   const CCheckBox* selected = m_TabGroup->GetSelected();
@@ -314,7 +308,10 @@ void CTechnologyView::OnStartClicked()
     ShowDetails(nullptr);
   }
   else if (m_CurrentTab == TAB_GOALS && m_GoalCandidate != nullptr)
-    AddGoalCandidate();
+  {
+    AddGoal(m_GoalCandidate);
+    m_GoalCandidate = nullptr;
+  }
 }
 
 void CTechnologyView::StartResearch(const CTechnology* technology)
@@ -333,10 +330,33 @@ void CTechnologyView::StartResearch(const CTechnology* technology)
     session->PostCommand(std::make_unique<CStartResearchCommand>(country->GetCountryTag(), technology, START_SPEED));
 }
 
-void CTechnologyView::AddGoalCandidate()
+void CTechnologyView::AddGoal(const CTechnology* technology)
 {
-  KLOG(LOG_KERNEL_RELEASE) << "Adding a research goal from the technology screen is not built yet" << std::endl;
+  const CCountry* country = GetCountry();
+  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
+  if (technology != nullptr && country != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CSetTechGoalCommand>(country->GetCountryTag(), technology, START_SPEED));
+}
+
+void CTechnologyView::AddGoalCandidateAndResearch()
+{
+  if (m_GoalCandidate == nullptr)
+    return;
+  AddGoal(m_GoalCandidate);
+  m_GoalToResearch = m_GoalCandidate;
   m_GoalCandidate = nullptr;
+}
+
+void CTechnologyView::ResearchAddedGoal()
+{
+  CCountry* country = GetCountry();
+  if (m_GoalToResearch == nullptr || country == nullptr)
+    return;
+  CResearchGoals goals(*country);
+  if (!goals.IsGoal(*m_GoalToResearch))
+    return;
+  m_GoalToResearch = nullptr;
+  goals.Research(static_cast<float>(goals.GetCost().GetRaw()) / 1000.0f);
 }
 
 void CTechnologyView::Update()
@@ -371,6 +391,7 @@ void CTechnologyView::Update()
         isGoal = isGoal || index == m_GoalCandidate->GetIndex();
     EnableButton(start, m_GoalCandidate != nullptr && !isGoal);
   }
+  ResearchAddedGoal();
   const CTechnologyStatus& status = country->GetTechnologyStatus();
   CFixedPoint funds;
   for (const auto& [index, speed] : country->GetResearch())
@@ -387,8 +408,43 @@ void CTechnologyView::Update()
         if (auto* row = dynamic_cast<CCurrentResearchEntry*>(list->GetItem(index)))
           row->Update();
   }
+  if (m_CurrentTab == TAB_GOALS)
+    RebuildGoalList();
   for (const std::unique_ptr<CTechTreeEntry>& entry : m_TreeEntries)
     entry->Refresh();
+}
+
+CGuiListbox* CTechnologyView::GetGoalList() const
+{
+  CFixedWindow* tab = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("goals_tab") : nullptr;
+  return tab != nullptr ? tab->GetListbox("current_goals") : nullptr;
+}
+
+void CTechnologyView::RebuildGoalList()
+{
+  CGuiListbox* list = GetGoalList();
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  const auto& goals = country->GetTechGoals();
+  // Priorities change by command a frame after the click: rows that still show the table follow it every frame.
+  bool same = list->GetItemCount() == static_cast<int32_t>(goals.size());
+  for (int32_t index = 0; same && index < list->GetItemCount(); ++index)
+  {
+    const auto* row = dynamic_cast<const CTechGoalEntry*>(list->GetItem(index));
+    same = row != nullptr && row->GetGoal().GetIndex() == goals[static_cast<size_t>(index)].first;
+  }
+  if (same)
+  {
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      dynamic_cast<CTechGoalEntry*>(list->GetItem(index))->Update();
+    return;
+  }
+  list->DeleteAllItems();
+  for (const auto& [index, priority] : goals)
+    if (const CTechnology* goal = CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index))
+      list->AddItem(std::make_unique<CTechGoalEntry>(GetController(), *goal, this, priority), false);
+  list->Relayout();
 }
 
 CGuiListbox* CTechnologyView::GetResearchList() const

@@ -48,8 +48,11 @@ public:
 
   // The folder's tree, its tab lit and the previous one's dimmed; null changes nothing.
   void ShowFolder(const CTechnologyFolder* folder);
-  // The selected technology; null hides the details panel.
+  // The selected technology shown in the details panel: its picture, name, categories, goods to start, time, cost,
+  // description and effects; null hides the panel.
   void ShowDetails(const CTechnology* technology);
+  // The tooltip of the tree entry, list row or panel element under the mouse, or of a folder tab's label.
+  SToolTipText GetToolTip(CGuiObject* element) override;
   // A technology in research offers to stop it; one the player's country may research is started by command.
   void StartResearch(const CTechnology* technology);
   // The research list's rows follow the research set in its order (technology index).
@@ -60,8 +63,14 @@ public:
   void OnSortByDate();
   CGuiListbox* GetResearchList() const;
   bool IsSortAscending() const { return m_SortAscending; }
-  // The goal candidate made a goal. Goals change only by command, and that command is still to come: one line.
-  void AddGoalCandidate();
+  // The technology made a goal of priority 2, by command.
+  void AddGoal(const CTechnology* technology);
+  // The goal candidate made a goal and dropped as candidate; once the goal is the country's, its chain is started
+  // within what the goals need (a double click on the goals tab).
+  void AddGoalCandidateAndResearch();
+  // The goal list's rows, one per goal in the table's order, made anew when their count differs from the table's.
+  void RebuildGoalList();
+  CGuiListbox* GetGoalList() const;
 
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   const CTechnology* GetSelectedTechnology() const { return m_Selected; }
@@ -88,6 +97,8 @@ private:
   void SetStartLabel(const char* key) const;
   void SortResearchList(int32_t key);
   void EnableResearchRowBackgrounds() const;
+  void ClearLists() const;
+  void ResearchAddedGoal();
 
   CCheckBoxObserverGlue<CTechnologyView> m_AutomateObserver{this,    nullptr, &CTechnologyView::OnAutomateToggled,
                                                             &CTechnologyView::OnAutomateToggled,
@@ -109,4 +120,6 @@ private:
   CButtonBindings m_Bindings;
   CCheckBox* m_AutomateBox = nullptr;
   std::vector<CCheckBox*> m_TabBoxes;
+  // A goal added by a double click, whose chain this machine starts once the goal's command has run here.
+  const CTechnology* m_GoalToResearch = nullptr;
 };

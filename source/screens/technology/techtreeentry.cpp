@@ -28,9 +28,9 @@ CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(G
 
 const char* const COLOUR_YELLOW = "\xA7Y";
 const char* const COLOUR_WHITE = "\xA7W";
+} // namespace
 
-// The research time in months with one decimal, yellow when the country's differs from the technology's own.
-CString TimeText(const CTechnologyStatus& status, const CTechnology& technology)
+CString ResearchTimeText(const CTechnologyStatus& status, const CTechnology& technology)
 {
   const CFixedPoint days = status.GetResearchTimeFactor(technology);
   const CFixedPoint months = CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{days.GetRaw()} * 1000 / 30000));
@@ -40,9 +40,7 @@ CString TimeText(const CTechnologyStatus& status, const CTechnology& technology)
   return text.ToString(GetDisplayGrammar());
 }
 
-// The cost of the level to come times one and the country's "<key>_cost" modifier, which goes no lower than the
-// cap; yellow, without the money sign, when there is a modifier.
-CString CostText(const CCountry& country, const CTechnology& technology, int32_t level)
+CFixedPoint ShownResearchCost(const CCountry& country, const CTechnology& technology, int32_t level)
 {
   const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP);
   const CFixedPoint cost =
@@ -51,8 +49,16 @@ CString CostText(const CCountry& country, const CTechnology& technology, int32_t
           : technology.GetCost();
   const CFixedPoint modifier = country.GetGlobalModifier().GetValue(technology.GetCostKey());
   const int64_t factor = int64_t{std::max(cap, modifier).GetRaw()} + 1000;
-  const CFixedPoint shown = CFixedPoint::FromRaw(static_cast<int32_t>(factor * cost.GetRaw() / 1000));
-  if (modifier == CFixedPoint())
+  return CFixedPoint::FromRaw(static_cast<int32_t>(factor * cost.GetRaw() / 1000));
+}
+
+namespace
+{
+// Yellow, without the money sign, when the country has a cost modifier.
+CString CostText(const CCountry& country, const CTechnology& technology, int32_t level)
+{
+  const CFixedPoint shown = ShownResearchCost(country, technology, level);
+  if (country.GetGlobalModifier().GetValue(technology.GetCostKey()) == CFixedPoint())
     return CString("$") + CString(shown, 0);
   return CString(COLOUR_YELLOW) + CString(shown, 0) + COLOUR_WHITE;
 }
@@ -70,9 +76,7 @@ CTechTreeEntry::CTechTreeEntry(CInGameIdler* controller, const CTechnology& tech
   if (CGuiListbox* categories = m_Window->GetListbox("input_box"))
   {
     categories->DeleteAllItems();
-    for (const CTechnologyCategory* category : technology.GetCategories())
-      if (category != nullptr)
-        categories->AddItem(std::make_unique<CEntryForTechCategory>(controller, *category, true), true);
+    AddCategoryItems(*categories, controller, technology, true);
   }
   ShowElement(m_Window->GetInstantTextBox("year"), false);
   m_Window->Show();
@@ -112,7 +116,7 @@ void CTechTreeEntry::Refresh()
 
 void CTechTreeEntry::RefreshTexts(const CCountry& country, int32_t level)
 {
-  SetElementText(m_Window, "time", TimeText(country.GetTechnologyStatus(), m_Technology));
+  SetElementText(m_Window, "time", ResearchTimeText(country.GetTechnologyStatus(), m_Technology));
   SetElementText(m_Window, "cost", CostText(country, m_Technology, level));
   CIcon* progress = m_Window->GetIcon("progress");
   if (!m_Technology.IsMultilevel())
@@ -165,10 +169,7 @@ void CTechTreeEntry::RefreshInitialCost()
   if (goods == nullptr)
     return;
   goods->DeleteAllItems();
-  const CInvestmentInitialCost& cost = m_Technology.GetInitialCost();
-  for (int32_t index = 0; index < CInvestmentInitialCost::GOODS_COUNT; ++index)
-    if (index != CInvestmentInitialCost::MONEY && cost.GetAmount(index) > CFixedPoint())
-      goods->AddItem(std::make_unique<CSingleResourceItem>(m_Controller, cost.GetAmount(index), index), false);
+  AddInitialGoodsItems(*goods, m_Controller, m_Technology);
   goods->Show();
 }
 
@@ -178,7 +179,7 @@ bool CTechTreeEntry::OwnsElement(const CGuiObject* element) const
     return false;
   for (const char* name : {"start", "name", "level", "progress", "bg_endless", "bg_oneshot", "bg_finnished", "bg_cant",
                            "bg_goal_selected", "cost", "time", "initial_box"})
-    if (const CGuiObject* own = m_Window->FindChild(name); own != nullptr && own == element)
+    if (const CGuiObject* own = FindElement(*m_Window, name); own != nullptr && own == element)
       return true;
   if (const CGuiListbox* goods = m_Window->GetListbox("initial_box"))
     for (int32_t index = 0; index < goods->GetItemCount(); ++index)
@@ -203,6 +204,6 @@ void CTechTreeEntry::OnDoubleClicked()
     return;
   if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_RESEARCH)
     m_Screen->StartResearch(&m_Technology);
-  else if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_GOALS && m_Screen->GetGoalCandidate() != nullptr)
-    m_Screen->AddGoalCandidate();
+  else if (m_Screen->GetCurrentTab() == CTechnologyView::TAB_GOALS)
+    m_Screen->AddGoalCandidateAndResearch();
 }

@@ -3,7 +3,10 @@
 // several levels, and the background of its state. A click shows its details; a double click starts its research.
 #pragma once
 
+#include "core/fixedpoint.h"
+#include "core/string.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 #include "screens/country/buttonbindings.h"
 
 #include <cstdint>
@@ -13,7 +16,13 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
 class CTechnology;
+class CTechnologyStatus;
 class CTechnologyView;
+
+// The research time in months with one decimal, yellow when the country's differs from the technology's own.
+CString ResearchTimeText(const CTechnologyStatus& status, const CTechnology& technology);
+// The cost of the level to come times one and the country's "<key>_cost" modifier, which goes no lower than the cap.
+CFixedPoint ShownResearchCost(const CCountry& country, const CTechnology& technology, int32_t level);
 
 class CTechTreeEntry
 {
@@ -34,6 +43,8 @@ public:
   void Refresh();
   // The element is one of the entry's own that a tooltip describes.
   bool OwnsElement(const CGuiObject* element) const;
+  // On the goals tab what reaching it as a goal takes; else the hovered figure explained, or the technology.
+  SToolTipText GetToolTip(const CGuiObject* element) const;
   void OnClicked();
   void OnDoubleClicked();
 

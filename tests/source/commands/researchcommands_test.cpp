@@ -137,3 +137,44 @@ TEST_F(ResearchCommandsTest, AStopTakesATechnologyInResearchOutAndKeepsWhatWasPa
   EXPECT_EQ(Country().GetResearch().at(radar.GetIndex()), 1);
   EXPECT_EQ(ListedTimes(radar), 1) << "started again, listed once";
 }
+
+TEST_F(ResearchCommandsTest, AGoalCommandSetsTheGoalsPriorityInItsPlaceAndADropTakesTheGoalAndItsNotedStartsAway)
+{
+  const CTechnology& radar = *Technology("radar_research");
+  const CTechnology& textiles = *Technology("textile_production");
+  const CSetTechGoalCommand add(Lkl(), &radar, 2);
+  const CSetTechGoalCommand drop(Lkl(), &radar, CSetTechGoalCommand::DROP_GOAL);
+  ExpectRoundTrip(add);
+  ExpectRoundTrip(drop);
+  ExpectRoundTrip(CSetTechGoalCommand());
+  const std::string text = TextOf(add);
+  EXPECT_NE(text.find("technology=radar_research"), std::string::npos) << text;
+  EXPECT_NE(text.find("priority=2"), std::string::npos) << text;
+  for (const char* priority : {"priority=5", "priority=-2"})
+  {
+    RecordingLog log{LOG_KESTREL_ERROR};
+    EXPECT_EQ(FromText(Replaced(text, "priority=2", priority)), nullptr) << priority;
+    EXPECT_EQ(CountMalformed(log), 1u) << priority;
+  }
+
+  EXPECT_FALSE(IsValidFrom(add, 7)) << "another machine's player";
+  EXPECT_FALSE(CSetTechGoalCommand(Lkl(), nullptr, 2).IsValid());
+  EXPECT_FALSE(IsValidFrom(drop, m_Machine)) << "not a goal";
+  ASSERT_TRUE(RunFrom(CSetTechGoalCommand(Lkl(), &textiles, 1), m_Machine));
+  ASSERT_TRUE(RunFrom(add, m_Machine));
+  ASSERT_TRUE(RunFrom(CSetTechGoalCommand(Lkl(), &textiles, 4), m_Machine));
+  using Goals = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(Country().GetTechGoals(), (Goals{{textiles.GetIndex(), 4}, {radar.GetIndex(), 2}})) << "kept in its place";
+
+  CTechnologyStatus& status = Country().GetTechnologyStatus();
+  status.AddGoalStart(radar.GetIndex(), textiles.GetIndex());
+  status.AddGoalStart(textiles.GetIndex(), textiles.GetIndex());
+  status.AddGoalStart(radar.GetIndex(), radar.GetIndex());
+  EXPECT_EQ(CResearchGoals(Country()).GetStarts(radar), (std::vector<const CTechnology*>{&textiles, &radar}));
+  EXPECT_FALSE(IsValidFrom(drop, 7));
+  EXPECT_TRUE(RunFrom(drop, m_Machine));
+  EXPECT_EQ(Country().GetTechGoals(), (Goals{{textiles.GetIndex(), 4}}));
+  EXPECT_EQ(CResearchGoals(Country()).CountStarts(radar), 0);
+  EXPECT_EQ(CResearchGoals(Country()).CountStarts(textiles), 1) << "another goal's notes stay";
+  EXPECT_FALSE(IsValidFrom(drop, m_Machine)) << "dropped already";
+}

@@ -81,3 +81,73 @@ TEST_F(TwoMachineTest, AClientsResearchStopsRunOnBothMachinesAndOnesForTheHostsC
       EXPECT_EQ(Note(*report, "WMA" + day), e.wma) << e.day;
     }
 }
+
+namespace
+{
+std::string GoalsOf(const char* letters)
+{
+  std::string text;
+  for (const auto& [index, priority] : CCountryTag::Find(letters).GetCountry()->GetTechGoals())
+    text += CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(index)->GetKey().GetString() + " " +
+            std::to_string(priority) + "; ";
+  return text;
+}
+} // namespace
+
+// The client adds a goal for its country, changes its priority and drops it, and tries to give the host's country a
+// goal; a drop with nothing started for the goal still takes it away on both machines.
+TEST_F(TwoMachineTest, AClientsGoalCommandsRunOnBothMachinesAndOneForTheHostsCountryNowhere)
+{
+  constexpr int32_t DAYS = 4;
+  const auto record = [](SMachineReport& report, int32_t day)
+  {
+    report.notes["LKL on day " + std::to_string(day)] = GoalsOf("LKL");
+    report.notes["WMA on day " + std::to_string(day)] = GoalsOf("WMA");
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day) { record(report, day); });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    const CCountryTag lkl = CCountryTag::Find("LKL");
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(report, day);
+      CSession& session = game.GetSession();
+      if (day == 1)
+        session.PostCommand(std::make_unique<CSetTechGoalCommand>(lkl, Textiles(), 2));
+      if (day == 2)
+      {
+        session.PostCommand(std::make_unique<CSetTechGoalCommand>(lkl, Textiles(), 4));
+        session.PostCommand(std::make_unique<CSetTechGoalCommand>(CCountryTag::Find("WMA"), Textiles(), 3));
+      }
+      if (day == 3)
+        session.PostCommand(std::make_unique<CSetTechGoalCommand>(lkl, Textiles(), CSetTechGoalCommand::DROP_GOAL));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  const std::string wmaAtStart = Note(run.host, "WMA on day 1");
+  const struct
+  {
+    int32_t day;
+    const char* lkl;
+  } expected[] = {{2, "textile_production 2; "}, {3, "textile_production 4; "}, {4, ""}};
+  for (const auto& e : expected)
+    for (const SMachineReport* report : {&run.host, &run.client})
+    {
+      const std::string day = " on day " + std::to_string(e.day);
+      EXPECT_NE(Note(*report, "LKL" + day).find(e.lkl), std::string::npos) << e.day << ": " << Note(*report, "LKL" + day);
+      if (*e.lkl == '\0')
+      {
+        EXPECT_EQ(Note(*report, "LKL" + day).find("textile_production"), std::string::npos) << e.day;
+      }
+      EXPECT_EQ(Note(*report, "WMA" + day), wmaAtStart) << e.day;
+    }
+}

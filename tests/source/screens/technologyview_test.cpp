@@ -17,8 +17,10 @@
 #include "gui/textbox.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
+#include "modifier/staticmodifier.h"
 #include "screens/listsync.h"
 #include "screens/technology/currentresearchentry.h"
+#include "screens/technology/techgoalentry.h"
 #include "screens/technology/techitems.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
@@ -72,6 +74,14 @@ protected:
   CButton* Start() const { return View().GetMainWindow()->GetWindow("tech_details")->GetButton("start"); }
   CCheckBox* Box(const char* name) const { return dynamic_cast<CCheckBox*>(View().GetMainWindow()->GetCheckBox(name)); }
   CTechnologyAbortDialog* OpenAbortDialog() const { return FindOpenDialog<CTechnologyAbortDialog>(*m_Screen); }
+  CGoalAbortDialog* OpenGoalDialog() const { return FindOpenDialog<CGoalAbortDialog>(*m_Screen); }
+  void ShowGoalsTab() const { View().GetTabGroup()->OnClickChecked(Box("goals_checkbox")); }
+  CTechGoalEntry* GoalRow(int32_t index) const
+  {
+    CGuiListbox* list = View().GetGoalList();
+    return list != nullptr ? dynamic_cast<CTechGoalEntry*>(list->GetItem(index)) : nullptr;
+  }
+  using Goals = std::vector<std::pair<int32_t, int32_t>>;
 
   CInGameScreen* m_Screen = nullptr;
 };
@@ -384,6 +394,250 @@ TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnol
   EXPECT_TRUE(IsResearching(Player(), Technology("textile_production")));
 }
 
+TEST_F(TechnologyViewTest, AGoalAddedWithStartIsTheCountrysByCommandAndItsRowCyclesThePriorityByCommand)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  ShowGoalsTab();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  Frame();
+  EXPECT_TRUE(Start()->IsDisabledState()) << "no goal candidate";
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  ASSERT_FALSE(Start()->IsDisabledState());
+  SClickAccess::Click(Start());
+  EXPECT_EQ(View().GetGoalCandidate(), nullptr);
+  EXPECT_TRUE(Player().GetTechGoals().empty()) << "the command runs with the session's frame";
+  Frame();
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), 2}}));
+  EXPECT_TRUE(Player().GetResearch().empty()) << "only a double click starts the goal's chain";
+  ASSERT_EQ(View().GetGoalList()->GetItemCount(), 1);
+  CTechGoalEntry* row = GoalRow(0);
+  ASSERT_NE(row, nullptr);
+  CFixedWindow* window = row->GetWindow();
+  EXPECT_EQ(Text(window, "name"), radar.GetName().GetString());
+  EXPECT_EQ(Text(window, "data"), "1") << "the one chain entry still to research";
+  // Not started yet: what its next level would cost a day.
+  const std::string money = CString(Player().GetTechnologyStatus().GetNextCostBasis(industry)).GetString();
+  ASSERT_NE(money, "0");
+  EXPECT_EQ(Text(window, "funding"), "\xA7G$" + money + "\xA7W / \xA7R$" + money + "\xA7W");
+
+  // Each click posts the next priority; the row shows the table's once the command ran.
+  const struct
+  {
+    int32_t priority;
+    bool red;
+  } cycle[] = {{3, false}, {4, false}, {0, true}, {1, false}};
+  for (const auto& c : cycle)
+  {
+    SClickAccess::Click(window->GetButton("priority_btn"));
+    Frame();
+    EXPECT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), c.priority}})) << c.priority;
+    EXPECT_EQ(window->GetButton("priority_btn")->GetFrame(), c.priority + 1) << c.priority;
+    EXPECT_EQ(window->GetButton("red_cancel")->IsVisible(), c.red) << c.priority;
+    EXPECT_EQ(window->GetIcon("goal_bg_red")->IsVisible(), c.red) << c.priority;
+    EXPECT_EQ(window->GetButton("green_cancel")->IsVisible(), !c.red) << c.priority;
+    EXPECT_EQ(window->GetIcon("goal_bg")->IsVisible(), !c.red) << c.priority;
+    if (c.priority == 0)
+    {
+      EXPECT_EQ(Text(window, "funding"), "\xA7G$0\xA7W / \xA7R$0\xA7W");
+    }
+  }
+  EXPECT_EQ(GoalRow(0), row) << "the same row all along";
+
+  // The prerequisite that may be started now is listed as such, in green; at its top level, in white above.
+  const std::string line = " " + industry.GetName().GetString() + "\xA7W: \xA7Y" "2 \xA7W(" +
+                           industry.GetFolder()->GetName().GetString() + ")\n";
+  std::string tip = row->GetToolTip(window).title.GetString();
+  EXPECT_EQ(tip, Localised("PREREQ_TECH") + Localised("PREREQ_UNACCESS") + Localised("PREREQ_AVAIL") + "  \xA7G" +
+                     line.substr(1));
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), industry.GetMaxLevel());
+  tip = row->GetToolTip(window).title.GetString();
+  EXPECT_EQ(tip.find(Localised("PREREQ_AVAIL")), tip.size() - Localised("PREREQ_AVAIL").size()) << tip;
+  EXPECT_NE(tip.find("  \xA7W" + line.substr(1)), std::string::npos) << tip;
+  Frame();
+  EXPECT_EQ(Text(window, "data"), "0");
+}
+
+TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppingItStopsWhatWasStartedForIt)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  ShowGoalsTab();
+  AllowTextiles();
+  const CTechnology& radar = Technology("radar_research");
+  const CTechnology& industry = Technology("basic_industry");
+  const CTechnology& textiles = Technology("textile_production");
+  Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  Frame();
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Entry("radar_research").OnDoubleClicked();
+  EXPECT_EQ(View().GetGoalCandidate(), nullptr);
+  for (int32_t frame = 0; frame < 3; ++frame)
+    Frame();
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{radar.GetIndex(), 2}}));
+  // The chain's missing level within what the goals need: at speed 2, noted under the goal.
+  ASSERT_TRUE(IsResearching(Player(), industry));
+  EXPECT_EQ(Player().GetResearch().at(industry.GetIndex()), 2);
+  EXPECT_EQ(CResearchGoals(Player()).GetStarts(radar), (std::vector<const CTechnology*>{&industry}));
+
+  // Two more noted starts, one no longer in research: three stops posted, the one refused.
+  Player().StartResearch(textiles, 1);
+  Player().GetTechnologyStatus().AddGoalStart(radar.GetIndex(), textiles.GetIndex());
+  Player().GetTechnologyStatus().AddGoalStart(radar.GetIndex(), Technology("infantry_weapons").GetIndex());
+  Frame();
+  ASSERT_NE(GoalRow(0), nullptr);
+  SClickAccess::Click(GoalRow(0)->GetWindow()->GetButton("green_cancel"));
+  CGoalAbortDialog* dialog = OpenGoalDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(&dialog->GetGoal(), &radar);
+  LocalisedText description = GetText(TEXT_TAG, "CANCEL_GOAL_DESC");
+  description.SetArgument("NAME", radar.GetName());
+  description.SetArgument("NUM", "3");
+  EXPECT_EQ(dialog->GetDescription(), description.ToString(GetDisplayGrammar()));
+  EXPECT_FALSE(dialog->GetWindow()->GetInstantTextBox("chance_string")->IsVisible());
+  EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_EQ(OpenGoalDialog(), nullptr);
+  Frame();
+  EXPECT_TRUE(Player().GetResearch().empty());
+  EXPECT_TRUE(Player().GetTechGoals().empty());
+  EXPECT_EQ(CResearchGoals(Player()).CountStarts(radar), 0);
+  Frame();
+  EXPECT_EQ(View().GetGoalList()->GetItemCount(), 0);
+
+  // A goal with nothing started for it: no stop, and the goal goes all the same.
+  Player().SetTechGoal(textiles.GetIndex(), 0);
+  Player().StartResearch(textiles, 1);
+  Frame();
+  ASSERT_NE(GoalRow(0), nullptr);
+  EXPECT_TRUE(GoalRow(0)->GetWindow()->GetButton("red_cancel")->IsVisible()) << "priority 0";
+  SClickAccess::Click(GoalRow(0)->GetWindow()->GetButton("red_cancel"));
+  ASSERT_NE(OpenGoalDialog(), nullptr);
+  SClickAccess::Click(OpenGoalDialog()->GetAgreeButton());
+  Frame();
+  EXPECT_TRUE(Player().GetTechGoals().empty());
+  EXPECT_TRUE(IsResearching(Player(), textiles)) << "not started for the goal";
+}
+
+TEST_F(TechnologyViewTest, TheDetailsPanelShowsTheSelectedTechnologysNameCategoriesGoodsFiguresAndEffectRows)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CFixedWindow* details = View().GetMainWindow()->GetWindow("tech_details");
+  EXPECT_FALSE(details->IsVisible()) << "nothing selected";
+  const CTechnology& armour = Technology("armour_doctrine");
+  // Its next level grants a modifier: one effects row per line of two characters or more.
+  CStaticModifier* granted = const_cast<CTechnology&>(armour).AddLevelModifier(1);
+  granted->GetFlexibleModifier().AddValue("armour_doctrine_time", CFixedPoint(-0.1));
+  granted->GetFlexibleModifier().AddValue("infantry_weapons_cost", CFixedPoint(0.2));
+  View().ShowFolder(Folder("armour_folder"));
+  SClickAccess::Click(Entry("armour_doctrine").GetWindow()->GetButton("bg_oneshot"));
+  ASSERT_EQ(View().GetSelectedTechnology(), &armour);
+  ASSERT_TRUE(details->IsVisible());
+  EXPECT_EQ(Text(details, "name"), armour.GetName().GetString());
+  EXPECT_EQ(details->GetListbox("input_box")->GetItemCount(), 2) << "its two categories";
+  ASSERT_EQ(details->GetListbox("initial_box")->GetItemCount(), 1) << "metal; money is never an item";
+  LocalisedText cost = GetText(TEXT_TAG, "TDET_RESEARCH_COST");
+  cost.SetArgument("NUM", CString("$") + CString(armour.GetCost(), 0));
+  cost.SetArgument("INIT", "$50");
+  EXPECT_EQ(Text(details, "cost"), cost.ToString(GetDisplayGrammar()).GetString());
+  EXPECT_EQ(Text(details, "time"), Text(Entry("armour_doctrine").GetWindow(), "time")) << "as the tree shows it";
+  std::vector<std::string> lines;
+  for (const CString& line : granted->BuildFullTooltip().Split('\n'))
+    if (line.GetLength() >= 2)
+      lines.push_back(line.GetString());
+  ASSERT_FALSE(lines.empty());
+  const CGuiListbox* effects = details->GetListbox("effects");
+  ASSERT_EQ(effects->GetItemCount(), static_cast<int32_t>(lines.size()));
+  for (size_t row = 0; row < lines.size(); ++row)
+  {
+    EXPECT_EQ(Text(effects->GetItem(static_cast<int32_t>(row))->GetWindow(), "text"), lines[row]) << row;
+    EXPECT_EQ(effects->GetItem(static_cast<int32_t>(row))->GetWindow()->GetSize().x, 180) << row;
+  }
+
+  // Several levels: the level the next research gives.
+  View().ShowFolder(Folder("industry_folder"));
+  SClickAccess::Click(Entry("basic_industry").GetWindow()->GetButton("bg_endless"));
+  const int32_t level = Player().GetTechnologyStatus().GetLevel(Technology("basic_industry").GetIndex());
+  EXPECT_EQ(Text(details, "name"), Technology("basic_industry").GetName().GetString() + ": " + std::to_string(level + 1));
+}
+
+TEST_F(TechnologyViewTest, TheScreensTooltipsDescribeFolderLabelsThePanelsElementsAndTheTreeEntries)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  View().ShowFolder(Folder("industry_folder"));
+  AllowTextiles();
+  const CTechnology& industry = Technology("basic_industry");
+  const CTechnology& textiles = Technology("textile_production");
+  const CTechnology& radar = Technology("radar_research");
+  Player().StartResearch(industry, 2);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  const auto tip = [this](CGuiObject* element) { return View().GetToolTip(element); };
+
+  // A folder's label lists its technologies coloured by what the country may do with them; the tab itself,
+  // named after the folder's key, says nothing.
+  const SToolTipText folder = tip(window->GetInstantTextBox("techtree_industry_folder_text"));
+  EXPECT_EQ(folder.title.GetString().rfind("\xA7Y" + Localised("industry_folder") + "\xA7W\n\n", 0), 0u)
+      << folder.title.GetString();
+  ASSERT_EQ(Player().GetTechnologyStatus().GetLevel(industry.GetIndex()), 1) << "the sample's start";
+  EXPECT_EQ(folder.text.GetString(), "\xA7Y" + industry.GetName().GetString() + "\xA7W\n\xA7W" +
+                                         textiles.GetName().GetString() + "\xA7W\n\xA7R" + radar.GetName().GetString() +
+                                         "\xA7W\n")
+      << "being researched below its top level: yellow";
+  EXPECT_TRUE(tip(window->GetButton("techtree_industry_folder")).title.IsEmpty());
+
+  // The panel's start button: the base days on the research tab, nothing while disabled, no money on the goals tab.
+  SClickAccess::Click(Entry("textile_production").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  LocalisedText days = GetText(TEXT_TAG, "START_RESEARCH");
+  days.SetArgument("DAYS", std::to_string(textiles.GetTime().GetRaw() / 1000).c_str());
+  EXPECT_EQ(tip(Start()).title, days.ToString(GetDisplayGrammar()));
+  CFixedWindow* details = window->GetWindow("tech_details");
+  EXPECT_EQ(tip(details->GetInstantTextBox("time")).title.GetString(), Localised("TECH_TIME"));
+  EXPECT_EQ(tip(details->GetInstantTextBox("cost")).title.GetString(), Localised("TECH_COST"));
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_cant"));
+  Frame();
+  ASSERT_TRUE(Start()->IsDisabledState());
+  EXPECT_TRUE(tip(Start()).title.IsEmpty());
+  ShowGoalsTab();
+  SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
+  Frame();
+  EXPECT_EQ(tip(Start()).title.GetString(), Localised("GOAL_NOMONEY"));
+
+  // On the goals tab an entry sums what its chain takes: radar research and the basic industry it needs.
+  const std::string goal = tip(Entry("radar_research").GetWindow()->GetInstantTextBox("name")).title.GetString();
+  const int64_t months = (int64_t{radar.GetTime().GetRaw()} + industry.GetTime().GetRaw()) * 1000 / 30000;
+  EXPECT_NE(goal.find(Localised("TOTAL_GOAL_TIME") + "\xA7Y" + std::to_string(CFixedPoint::FromRaw(static_cast<int32_t>(months)).GetRounded())),
+            std::string::npos)
+      << goal;
+  EXPECT_NE(goal.find("  \xA7G" + industry.GetName().GetString()), std::string::npos) << "may be researched: " << goal;
+  View().GetTabGroup()->OnClickChecked(Box("current_research_checkbox"));
+
+  // Elsewhere: the technology, with the double click's hint and the technologies that need it.
+  const SToolTipText general = tip(Entry("basic_industry").GetWindow()->GetInstantTextBox("name"));
+  EXPECT_EQ(general.third.GetString(), Localised("TECH_DC_TO_STOP")) << "in research";
+  EXPECT_NE(general.text.GetString().find(Localised("TECH_NECESSARY") + "\n \xA7Y" + textiles.GetName().GetString()),
+            std::string::npos)
+      << general.text.GetString();
+  EXPECT_EQ(tip(Entry("textile_production").GetWindow()->GetInstantTextBox("name")).third.GetString(),
+            Localised("TECH_DC_TO_START"));
+  // A cost modifier below the cap points the cap out, as a percentage in red.
+  const CFixedPoint cap = GetDefine(DEFINE_ECONOMY_RESEARCH_COST_CAP);
+  CFlexibleModifier& modifier = Player().GetGlobalModifier().GetFlexibleModifier();
+  modifier.AddValue("radar_research_cost", cap - CFixedPoint(0.25));
+  const std::string capped = tip(Entry("radar_research").GetWindow()->GetInstantTextBox("cost")).text.GetString();
+  EXPECT_NE(capped.find(Localised("RESEARCH_COST_CAP") + ": \xA7R" + CString(cap * CFixedPoint(100), 2).GetString() + "%"),
+            std::string::npos)
+      << capped;
+  modifier.AddValue("radar_research_cost", CFixedPoint(0.25) - cap);
+}
+
 namespace
 {
 class TechnologyViewGLTest : public SdlClickTest<TechnologyViewTest>
@@ -416,4 +670,31 @@ TEST_F(TechnologyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndStartsAResearc
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/technology_research_started.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(TechnologyViewGLTest, APlayerAddsAGoalOnTheGoalsTabAndRaisesItsPriority)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  // A point well inside the box's sprite.
+  const uint32_t box = Box("goals_checkbox")->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 4, static_cast<int16_t>(box >> 16) + 4}));
+  ASSERT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_GOALS);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
+  ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Entry("radar_research").GetWindow()->GetButton("bg_oneshot"))));
+  ASSERT_EQ(View().GetGoalCandidate(), &Technology("radar_research"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Start())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetTechGoals(), (Goals{{Technology("radar_research").GetIndex(), 2}}));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NE(GoalRow(0), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*GoalRow(0)->GetWindow()->GetButton("priority_btn"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetTechGoals(), (Goals{{Technology("radar_research").GetIndex(), 3}}));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_goal_added.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

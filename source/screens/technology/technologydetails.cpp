@@ -1,0 +1,194 @@
+// The technology screen's details panel, "tech_details", of the selected technology, and the screen's tooltips: the
+// tree entries', the list rows', the panel's elements' and the folder tabs' labels'.
+#include "screens/technology/technologyview.h"
+
+#include "config/defines.h"
+#include "country/country.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "gui/textbox.h"
+#include "modifier/staticmodifier.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "screens/technology/techgoalentry.h"
+#include "screens/technology/techitems.h"
+#include "screens/technology/techtreeentry.h"
+#include "technology/investmentinitialcost.h"
+#include "technology/researchgoals.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+CString Number(int64_t value) { return CString(std::to_string(value).c_str()); }
+
+constexpr const char* EFFECT_ROW = "detail_entry";
+constexpr int32_t EFFECT_ROW_WIDTH = 180;
+
+SToolTipText Tip(const CString& title)
+{
+  SToolTipText tip;
+  tip.title = title;
+  return tip;
+}
+
+// A row of the effects list showing the line, as wide as the panel allows and as high as its text.
+std::unique_ptr<CStandardlistboxItem> EffectRow(CGui* gui, const CString& line)
+{
+  auto row = std::make_unique<CStandardlistboxItem>(gui, 0, EFFECT_ROW);
+  if (CFixedWindow* window = row->GetWindow())
+  {
+    SetElementText(window, "text", line);
+    const CTextBox* text = window->GetInstantTextBox("text");
+    window->SetWindowSize(PackPosition(EFFECT_ROW_WIDTH, text != nullptr ? text->GetHeight() : window->GetSize().y));
+  }
+  return row;
+}
+} // namespace
+
+void CTechnologyView::ShowDetails(const CTechnology* technology)
+{
+  m_Selected = technology;
+  CFixedWindow* details = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("tech_details") : nullptr;
+  const CCountry* country = GetCountry();
+  if (details == nullptr)
+    return;
+  if (technology == nullptr || country == nullptr)
+  {
+    details->Hide();
+    return;
+  }
+  details->Show();
+  const CTechnologyStatus& status = country->GetTechnologyStatus();
+  const int32_t level = status.GetLevel(technology->GetIndex());
+  ShowElement(details->GetIcon("photo"), true);
+  // Several levels: the level the next research gives.
+  CString name = technology->GetName();
+  if (technology->IsMultilevel())
+    name += CString(": ") + Number(level + 1);
+  SetElementText(details, "name", name);
+  if (CGuiListbox* categories = details->GetListbox("input_box"))
+  {
+    categories->DeleteAllItems();
+    AddCategoryItems(*categories, GetController(), *technology, false);
+    categories->Show();
+  }
+  if (CGuiListbox* goods = details->GetListbox("initial_box"))
+  {
+    goods->DeleteAllItems();
+    AddInitialGoodsItems(*goods, GetController(), *technology);
+    goods->Show();
+  }
+  SetElementText(details, "time", ResearchTimeText(status, *technology));
+  LocalisedText cost = GetText(TEXT_TAG, "TDET_RESEARCH_COST");
+  cost.SetArgument("NUM", CString("$") + CString(ShownResearchCost(*country, *technology, level), 0));
+  cost.SetArgument("INIT",
+                   CString("$") + CString(technology->GetInitialCost().GetAmount(CInvestmentInitialCost::MONEY), 0));
+  SetElementText(details, "cost", cost.ToString(GetDisplayGrammar()));
+  ShowElement(FindElement(*details, "time"), true);
+  ShowElement(FindElement(*details, "cost"), true);
+  const int32_t described = technology->IsMultilevel() ? level + 1 : 1;
+  SetElementText(details, "desc", Localised(technology->GetKey() + "_desc"));
+  CGuiListbox* effects = details->GetListbox("effects");
+  if (effects == nullptr)
+    return;
+  effects->DeleteAllItems();
+  CString text;
+  if (const CStaticModifier* modifier = technology->GetLevelModifier(described))
+    text = modifier->BuildFullTooltip();
+  CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
+  // Empty lines and single characters (a lone bullet) make no row.
+  for (const CString& line : text.Split('\n'))
+    if (line.GetLength() >= 2)
+      effects->AddItem(EffectRow(gui, line), false);
+  effects->Relayout();
+}
+
+SToolTipText CTechnologyView::GetToolTip(CGuiObject* element)
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* window = GetMainWindow();
+  if (element == nullptr || country == nullptr || window == nullptr)
+    return SToolTipText();
+  for (const std::unique_ptr<CTechTreeEntry>& entry : m_TreeEntries)
+    if (entry->OwnsElement(element))
+      return entry->GetToolTip(element);
+  if (CGuiListbox* goals = GetGoalList(); goals != nullptr && m_CurrentTab == TAB_GOALS)
+    for (int32_t index = 0; index < goals->GetItemCount(); ++index)
+      if (const auto* row = dynamic_cast<const CTechGoalEntry*>(goals->GetItem(index));
+          row != nullptr && row->GetWindow() != nullptr && row->GetWindow()->Contains(element))
+        return row->GetToolTip(element);
+  CFixedWindow* details = window->GetWindow("tech_details");
+  if (m_Selected != nullptr && details != nullptr)
+  {
+    if (const CGuiListbox* categories = details->GetListbox("input_box"))
+      for (int32_t index = 0; index < categories->GetItemCount(); ++index)
+        if (const auto* item = dynamic_cast<const CEntryForTechCategory*>(categories->GetItem(index));
+            item != nullptr && item->GetWindow() != nullptr && item->GetWindow()->Contains(element))
+          return item->GetToolTip(element);
+    if (const CGuiListbox* goods = details->GetListbox("initial_box"))
+      for (int32_t index = 0; index < goods->GetItemCount(); ++index)
+        if (const auto* item = dynamic_cast<const CSingleResourceItem*>(goods->GetItem(index));
+            item != nullptr && item->OwnsElement(element))
+          return item->GetToolTip(element);
+    if (element == FindElement(*details, "time"))
+      return Tip(Localised("TECH_TIME"));
+    if (element == FindElement(*details, "cost"))
+      return Tip(Localised("TECH_COST"));
+    if (const CGuiListbox* effects = details->GetListbox("effects"); effects != nullptr && effects->Contains(element))
+      return Tip(Localised("TECH_EFFECTS_TIP"));
+    if (CButton* start = details->GetButton("start"); start != nullptr && element == start)
+    {
+      if (start->IsDisabledState())
+        return SToolTipText();
+      if (m_CurrentTab == TAB_RESEARCH)
+      {
+        LocalisedText text = GetText(TEXT_TAG, "START_RESEARCH");
+        text.SetArgument("DAYS", Number(m_Selected->GetTime().GetRaw() / 1000));
+        return Tip(text.ToString(GetDisplayGrammar()));
+      }
+      // The AI research fund, which would pay for the goal, is still 0 for every country: no money for it yet.
+      if (m_CurrentTab == TAB_GOALS)
+        return Tip(Localised("GOAL_NOMONEY"));
+      return SToolTipText();
+    }
+    if (element == FindElement(*details, "difficulty"))
+      return Tip(Localised("DIFFICULTY_TECH"));
+  }
+  // A folder tab's label, "techtree_<key>_text", or a tab of that name.
+  const std::string name = element->GetName().GetString();
+  if (name.rfind("techtree_", 0) != 0)
+    return SToolTipText();
+  std::string key = name.substr(9);
+  if (const size_t text = key.find("_text"); text != std::string::npos)
+    key.resize(text);
+  SToolTipText tip;
+  tip.title = CString("\xA7Y") + Localised(key.c_str()) + "\xA7W\n\n" + Localised((key + "_desc").c_str());
+  const CTechnologyStatus& status = country->GetTechnologyStatus();
+  for (const CTechnology* technology : CTechnologyDataBase::GetInstance()->GetTechnologies())
+  {
+    if (technology == nullptr || technology->GetFolder() == nullptr || technology->GetFolder()->GetKey() != key.c_str())
+      continue;
+    const int32_t level = status.GetLevel(technology->GetIndex());
+    const bool researching = IsResearching(*country, *technology);
+    const char* colour = "";
+    if (level > 0 && level == technology->GetMaxLevel())
+      colour = "\xA7G";
+    else if (level > 0 && researching)
+      colour = "\xA7Y";
+    else if (!researching)
+      colour = technology->CanResearch(country->GetCountryTag()) ? "\xA7W" : "\xA7R";
+    tip.text += CString(colour) + technology->GetName() + "\xA7W\n";
+  }
+  return tip;
+}
