@@ -90,10 +90,11 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   state.SetInGameIdler(this);
   if (CMap* map = GetMap())
     map->SetIdler(this);
-  // A loaded game's capitals were saved: a missing one is chosen again without entering the history.
+  // A loaded game's capitals were saved and stand until the next day's check, as in the running game: a missing
+  // one is chosen again without entering the history.
   const bool newGame = !state.IsLoadedFromSave();
   for (CCountry* country : state.GetCountries())
-    if (country != nullptr)
+    if (country != nullptr && (newGame || country->GetCapitalLocation() == nullptr))
       country->CheckCapital(newGame);
   COwnerArea::BuildAllAreas();
   if (newGame)

@@ -255,7 +255,10 @@ void CGameState::PrepareWorld(bool newGame)
     CProvince::UpdateBlockadesOf(country->GetCountryTag());
   for (CCountry* country : m_Countries)
   {
-    country->CheckCapital(newGame);
+    // A loaded game keeps the capital it saved, as the running game does until its next day's check: only a
+    // missing one is chosen again.
+    if (newGame || country->GetCapitalLocation() == nullptr)
+      country->CheckCapital(newGame);
     // The totals are not saved: every country's is rebuilt from what was read, and a new game's first day
     // starts from the same totals.
     country->RecomputeModifiers();

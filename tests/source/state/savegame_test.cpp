@@ -282,6 +282,43 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
   }
 }
 
+// A capital lost during the day stands in the running game until the next day's check: a game loaded from a save
+// of that hour keeps it too, or the two would play the rest of the day from different capitals.
+TEST_F(SaveGameTest, ACapitalLostDuringTheDayIsKeptByALoadAsByTheRunningGame)
+{
+  Fill();
+  CCountry* country = nullptr;
+  for (CCountry* candidate : State().GetCountries())
+    if (country == nullptr && candidate->GetCapitalLocation() != nullptr)
+      country = candidate;
+  ASSERT_NE(country, nullptr);
+  const CCountryTag tag = country->GetCountryTag();
+  const CCountryTag taker = Tag(tag == Tag("LKL") ? "WMA" : "LKL");
+  CProvince* capital = country->GetCapitalLocation();
+  // A second province of its own, which a new check would choose.
+  CProvince* other = nullptr;
+  for (int32_t id = 1; id < State().GetProvinceCount() && other == nullptr; ++id)
+    if (CProvince* province = State().GetProvince(id); province != nullptr && province != capital &&
+                                                        province->GetTemplate()->IsLand() && province->GetOwner() != tag)
+      other = province;
+  ASSERT_NE(other, nullptr);
+  other->ChangeOwner(tag, State().GetCurrentDate(), false, false);
+  other->ChangeController(tag, State().GetCurrentDate(), true, false, false);
+  capital->ChangeOwner(taker, State().GetCurrentDate(), false, false);
+  capital->ChangeController(taker, State().GetCurrentDate(), true, false, false);
+  const int32_t saved = country->GetCapitalId();
+  country->CheckCapital();
+  ASSERT_EQ(country->GetCapitalId(), other->GetId()) << "the next day's check moves it";
+  country->SetCapital(saved, false);
+  for (const bool binary : {false, true})
+  {
+    const std::string bytes = Save(binary);
+    Scramble();
+    ASSERT_TRUE(Load(bytes, binary)) << binary;
+    EXPECT_EQ(tag.GetCountry()->GetCapitalId(), saved) << binary;
+  }
+}
+
 TEST_F(SaveGameTest, EveryStatusKeepsItsLastWarAndItsTruceThroughALoad)
 {
   ASSERT_TRUE(LoadDefines());
