@@ -299,6 +299,51 @@ TEST_F(ControllerChangeTest, TakingTheActingCapitalMovesAQuarterOfGoodsTwoToTenS
   }
 }
 
+// The stock sits in the acting capital's pool, which the day's reset empties once the province is no seat: a
+// country that lost its seat lost its whole stock overnight.
+TEST_F(ControllerChangeTest, TheStockFollowsTheActingCapitalWhenTheSeatIsTaken)
+{
+  struct SCase
+  {
+    const char* name;
+    bool sharedSeat;  // another country keeps its stock in the taken province
+    bool exile;
+    bool carried;
+  };
+  const SCase cases[] = {
+      {"a new seat of its own", false, false, true},
+      {"the seat is another country's too", true, false, false},
+      {"a government in exile keeps its own pool", false, true, false},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Give(m_West, {1, 2, 3, 4, 5});
+    West().SetActingCapitalId(3);
+    North().SetActingCapitalId(c.sharedSeat ? 3 : 0);
+    West().SetGovernmentInExile(c.exile);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
+    CGoodsPool& seat = Province(3).GetPool();
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+      seat.Set(goods, CFixedPoint::FromRaw(1000 * (goods + 1)));
+
+    Province(3).ChangeController(m_East, Today(), true, false, true);
+
+    const int32_t moved = West().GetActingCapitalId();
+    ASSERT_NE(moved, 3) << "the west left the taken province";
+    ASSERT_EQ(Province(moved).GetController(), m_West);
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+    {
+      const CFixedPoint held = CFixedPoint::FromRaw(1000 * (goods + 1));
+      EXPECT_EQ(Province(moved).GetPool().Get(goods), c.carried ? held : CFixedPoint()) << "goods " << goods;
+      EXPECT_EQ(Province(3).GetPool().Get(goods), c.carried ? CFixedPoint() : held) << "goods " << goods;
+    }
+  }
+  West().SetGovernmentInExile(false);
+  North().SetActingCapitalId(0);
+}
+
 TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldControllerOrItsFactionOrAreDeleted)
 {
   Province(3).SetNavalBaseLevel(CFixedPoint(1));
