@@ -212,8 +212,11 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     Give(m_West, {3});
     COwnerArea::BuildAllAreas();
     East().GetRelation(m_West).SetOccupationPolicy(nullptr);
-    West().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
-    East().GetStockpile().Set(GOODS_MONEY, CFixedPoint());
+    West().SetActingCapitalId(3);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
+    West().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
+    East().GetPool().Set(GOODS_MONEY, CFixedPoint());
     CUnit& wing = Unit(CUnit::KIND_AIR, m_West, 3);
     Province(3).GetAirBase().AddUnit(&wing);
     wing.SetBase(&Province(3).GetAirBase());
@@ -236,8 +239,8 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     EXPECT_TRUE(State().AreSupplyDistancesOutdated()) << c.name;
     EXPECT_TRUE(West().IsAreaChanged() && East().IsAreaChanged()) << c.name;
 
-    EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(75) : CFixedPoint(100)) << c.name;
-    EXPECT_EQ(East().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(25) : CFixedPoint()) << c.name;
+    EXPECT_EQ(West().GetPool().Get(GOODS_MONEY), c.touched ? CFixedPoint(75) : CFixedPoint(100)) << c.name;
+    EXPECT_EQ(East().GetPool().Get(GOODS_MONEY), c.touched ? CFixedPoint(25) : CFixedPoint()) << c.name;
     EXPECT_EQ(wing.GetBase() == nullptr, c.touched) << c.name;
     EXPECT_EQ(State().GetQueuedUnitDeletionCount() - deletions, c.touched ? 1 : 0) << c.name;
     EXPECT_EQ(HistoryEntries(3) - entries, c.touched ? 1 : 0) << c.name;
@@ -278,15 +281,20 @@ TEST_F(ControllerChangeTest, TakingTheActingCapitalMovesAQuarterOfGoodsTwoToTenS
   for (const SCase& c : cases)
   {
     Give(m_West, {2, 3});
-    CGoodsPool& west = West().GetStockpile();
-    CGoodsPool& east = East().GetStockpile();
+    West().SetActingCapitalId(3);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
     for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     {
-      west.Set(goods, CFixedPoint::FromRaw(10003 * (goods + 1)));
-      east.Set(goods, CFixedPoint(1));
+      West().GetPool().Set(goods, CFixedPoint::FromRaw(10003 * (goods + 1)));
+      East().GetPool().Set(goods, CFixedPoint(1));
     }
 
     Province(c.province).ChangeController(m_East, Today(), c.full, false, c.keepGoods);
+
+    // Read where the stock is now: a seat that moved took it along.
+    const CGoodsPool& west = West().GetPool();
+    const CGoodsPool& east = East().GetPool();
 
     for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     {
@@ -538,8 +546,8 @@ TEST_F(ControllerChangeTest, AnUnownedProvinceTakenBeforeTheStartGetsThatOwnerAf
 TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepTheGoods)
 {
   State().SetGameStarted(true);
-  West().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
   Province(3).Reset();
+  West().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
   auto reader = MakeReader("province = {\nowner = WES\ncontroller = EAS\n}\n");
   reader->NextToken();
   reader->ReadObject(Province(3));
@@ -549,7 +557,7 @@ TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepThe
   EXPECT_TRUE(West().GetOwnedProvinces().Contains(3));
   EXPECT_FALSE(West().GetControlledProvinces().Contains(3));
   EXPECT_TRUE(East().GetControlledProvinces().Contains(3));
-  EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
+  EXPECT_EQ(West().GetPool().Get(GOODS_MONEY), CFixedPoint(100));
   EXPECT_EQ(HistoryEntries(3), 0);
   EXPECT_TRUE(m_OnActions->GetFired().empty());
 }
