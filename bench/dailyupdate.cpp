@@ -14,6 +14,9 @@
 // refreshes the theatre's and the armies' tables. Goal: under 3 ms a day.
 // The surrender level, desperation and possible liberations of every country of the large world at war. Goal:
 // under 0.5 ms for all of them.
+// The daily trade's partner orders on the large world: every country in turn collects its organisations and
+// orders the whole country list as its partners, once for each of the day's two trade passes. Goal: under 3 ms
+// a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -344,4 +347,26 @@ void BM_SurrenderQueries(benchmark::State& state)
   state.counters["countries"] = static_cast<double>(countries.size());
 }
 BENCHMARK(BM_SurrenderQueries)->Unit(benchmark::kMicrosecond);
+void BM_TradePartnerOrderDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  const CCurrentGameState& gameState = game->GetGameState();
+  // The memberships and relations as a game's first day leaves them.
+  game->AdvanceDays(1);
+  std::vector<CCountry*> partners = gameState.GetCountries();
+  int64_t sum = 0;
+  for (auto _ : state)
+    for (int32_t pass = 0; pass < 2; ++pass)
+      for (const CCountry* country : gameState.GetCountries())
+      {
+        const std::vector<uint32_t> organisations = gameState.CollectOrganisationsOf(*country);
+        gameState.OrderTradePartners(partners, *country, organisations);
+        sum += partners.front()->GetCountryTag().GetIndex();
+      }
+  benchmark::DoNotOptimize(sum);
+  state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
+}
+BENCHMARK(BM_TradePartnerOrderDay)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -420,13 +420,11 @@ public:
   void UpdateProvinceKnowledge() {}
   void RecomputeProvinceKnowledge() {}
   void UpdateMajorRating() {}
-  // The ids of the diplomatic organisations the country belongs to.
-  std::vector<uint32_t> CollectOrganisationsOf(const CCountry& country) const { return {}; }
-  // The trade partners in the order the country prefers them; the list keeps its order so far.
+  // The ids of the diplomatic organisations the country belongs to, in table order (state/tradepartners.cpp).
+  std::vector<uint32_t> CollectOrganisationsOf(const CCountry& country) const;
+  // The trade partners in the order the country prefers them (CountryPreference).
   void OrderTradePartners(std::vector<CCountry*>& partners, const CCountry& country,
-                          const std::vector<uint32_t>& organisations) const
-  {
-  }
+                          const std::vector<uint32_t>& organisations) const;
 
   // Told every step the updates run, with the object's id or index (-1 for none), while set; for tests
   // that check the order. An empty function stops it.
