@@ -669,8 +669,9 @@ std::vector<CSessionConfiguration> CNetworkClient::GetLocalGames()
       else if (result == CSessionMessageReader::RESULT_GAME_NAME && status != 0)
       {
         SERVER_LOG(LOG_KERNEL_RELEASE) << "Added game..." << std::endl;
-        games.emplace_back(GetSession()->GetName(), text, GetPort(), gameName, from, type, SESSION_KIND_CLIENT, status,
-                           CVersion());
+        // The sender's own address: a slow host answers while later addresses are being asked.
+        games.emplace_back(GetSession()->GetName(), AddressToText(from), GetPort(), gameName, from, type,
+                           SESSION_KIND_CLIENT, status, CVersion());
         status = 0;
       }
     }

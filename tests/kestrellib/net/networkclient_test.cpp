@@ -760,6 +760,21 @@ TEST_F(NetworkClientTest, TheBlockingSweepListsAnAnsweringHostOnceWithItsNameCut
   EXPECT_TRUE(MakeLocalSession()->GetConnection()->GetLocalGames().empty());
 }
 
+// An answer that comes while the sweep already asks later addresses is listed under the address it came from.
+TEST_F(NetworkClientTest, TheBlockingSweepListsALateAnswerUnderItsSendersAddress)
+{
+  CFakeHost host({MakeSessionMessage(SESSION_MESSAGE_SESSION_TYPE, 6), MakeSessionMessage(SESSION_MESSAGE_GAME_STATUS, 2),
+                  MakeGameNamePacket("Slow")},
+                 SESSION_MESSAGE_GAME_INFO_REQUEST);
+  host.DelayAnswers(300);
+  std::unique_ptr<CSession> client = MakeClient("sweeper", host.GetPort());
+  const std::vector<CSessionConfiguration> found = SearchOfLoopback(*client).GetLocalGames();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].GetGameName(), CString("Slow"));
+  EXPECT_EQ(found[0].GetAddressText(), CString("127.0.0.1"));
+  EXPECT_EQ(found[0].GetAddress(), Loopback());
+}
+
 // While a search runs the client's poll takes nothing from its host; what came meanwhile runs once it stops.
 TEST_F(NetworkClientTest, APollWhileASearchRunsTakesNothing)
 {

@@ -565,6 +565,8 @@ public:
     return m_Received;
   }
   bool IsClientGone() const { return m_Gone; }
+  // Answers the request only this long after it came, as a host on a slow link.
+  void DelayAnswers(int32_t milliseconds) { m_AnswerDelay = milliseconds; }
 
 private:
   void Loop()
@@ -596,6 +598,7 @@ private:
         if (event.channelID == 1 && bytes.size() == 8 && bytes[0] == m_AnsweredRequest)
         {
           m_Client = event.peer;
+          std::this_thread::sleep_for(std::chrono::milliseconds(m_AnswerDelay.load()));
           for (const CByteBlob& answer : m_JoinAnswer)
             enet_peer_send(m_Client, 1, enet_packet_create(answer.GetData(), answer.GetSize(), ENET_PACKET_FLAG_RELIABLE));
         }
@@ -614,6 +617,7 @@ private:
   std::vector<SPacket> m_Received;
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Gone{false};
+  std::atomic<int32_t> m_AnswerDelay{0};
   std::thread m_Thread;
 };
 } // namespace nettest
