@@ -461,7 +461,7 @@ void CTechnologyView::ResearchAddedGoal()
   if (!goals.IsGoal(*m_GoalToResearch))
     return;
   m_GoalToResearch = nullptr;
-  goals.Research(static_cast<float>(goals.GetCost().GetRaw()) / 1000.0f);
+  goals.Research(static_cast<float>(goals.GetBudget().GetRaw()) / 1000.0f);
 }
 
 void CTechnologyView::Update()

@@ -488,6 +488,9 @@ TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppi
   const CTechnology& industry = Technology("basic_industry");
   const CTechnology& textiles = Technology("textile_production");
   Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  // The goals' budget, the AI fund's share of the day's money, pays for speed 2.
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).SetFundPercentage(CFixedPoint(100));
+  Player().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(100000));
   Frame();
   SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
   Entry("radar_research").OnDoubleClicked();
@@ -537,6 +540,7 @@ TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppi
   Frame();
   EXPECT_TRUE(Player().GetTechGoals().empty());
   EXPECT_TRUE(IsResearching(Player(), textiles)) << "not started for the goal";
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
 }
 
 TEST_F(TechnologyViewTest, TheAiOptionsTabPostsEachChangedOptionOnceAndShowsTheCountrysRecordAtEachOpening)
