@@ -13,11 +13,11 @@
 #include "net/session.h"
 #include "politics/faction.h"
 #include "politics/politicsdatabase.h"
+#include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
 #include "screens/politics/possiblechoiceentry.h"
-#include "politics/politicstexts.h"
 
 #include <algorithm>
 #include <memory>

@@ -296,7 +296,7 @@ TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidat
   Player().SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 2, *Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1));
   Frame();
   EXPECT_EQ(policies("policies_list2"), (std::vector<std::string>{"planned_economy"}));
-  Player().GetStockpile().Set(GOODS_MONEY, CFixedPoint(-1));
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(-1));
   View().OpenGovPolicySelection(Group(CPoliticsDataBase::POLICY_GROUPS, 3));
   other = Candidate("gov_policy_selection_window", "gov_policy_list", 1);
   ASSERT_NE(other, nullptr);
