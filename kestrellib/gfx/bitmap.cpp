@@ -310,3 +310,116 @@ uint32_t CBitmap::GetPaletteColour(int32_t index) const
 }
 
 void CBitmap::Clear() { std::fill(m_Pixels.begin(), m_Pixels.end(), 0); }
+
+bool CBitmap::ReadHeaders(const uint8_t* data, size_t size, int32_t& width, int32_t& height, int32_t& bits)
+{
+  if (data == nullptr || size < FILE_HEADER_SIZE + INFO_HEADER_SIZE || data[0] != 'B' || data[1] != 'M')
+    return false;
+  const uint8_t* info = data + FILE_HEADER_SIZE;
+  if (ReadU32(info) < INFO_HEADER_SIZE)
+    return false;
+  width = static_cast<int32_t>(ReadU32(info + 4));
+  height = static_cast<int32_t>(ReadU32(info + 8));
+  bits = ReadU16(info + 14);
+  return true;
+}
+
+bool CBitmap::AreCompatible(const CBitmap& a, const CBitmap& b, bool takesThirtyTwo)
+{
+  if (a.m_Bits != b.m_Bits)
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "Not compatible bitdepths." << std::endl;
+    return false;
+  }
+  if (a.m_Bits != 8 && a.m_Bits != 24 && !(takesThirtyTwo && a.m_Bits == 32))
+  {
+    KLOG(LOG_KERNEL_RELEASE) << "Unsupported depth." << std::endl;
+    return false;
+  }
+  return a.HasPixels() && b.HasPixels();
+}
+
+void CBitmap::CopyBlock(const CBitmap& source, CBitmap& target, int32_t sourceX, int32_t sourceY, int32_t targetX,
+                        int32_t targetY, int32_t width, int32_t height)
+{
+  // Clipped on each side against both images; in 64 bits, as callers' corners may lie far outside.
+  int64_t sx = sourceX;
+  int64_t sy = sourceY;
+  int64_t tx = targetX;
+  int64_t ty = targetY;
+  int64_t w = width;
+  int64_t h = height;
+  const int64_t left = std::max<int64_t>({0, -sx, -tx});
+  const int64_t top = std::max<int64_t>({0, -sy, -ty});
+  sx += left;
+  tx += left;
+  w -= left;
+  sy += top;
+  ty += top;
+  h -= top;
+  w = std::min({w, int64_t(source.m_Width) - sx, int64_t(target.m_Width) - tx});
+  h = std::min({h, int64_t(source.m_Height) - sy, int64_t(target.m_Height) - ty});
+  if (w <= 0 || h <= 0)
+    return;
+  const size_t bytes = size_t(w) * size_t(source.m_BytesPerPixel);
+  for (int64_t row = 0; row < h; ++row)
+    std::copy_n(source.GetPixelAddress(int32_t(sx), int32_t(sy + row)), bytes,
+                target.GetPixelAddress(int32_t(tx), int32_t(ty + row)));
+}
+
+bool CBitmap::Paste(CBitmap& target, int32_t x, int32_t y) const
+{
+  if (!AreCompatible(*this, target, false))
+    return false;
+  CopyBlock(*this, target, 0, 0, x, y, m_Width, m_Height);
+  return true;
+}
+
+bool CBitmap::CopyOut(const CBitmap& source, CBitmap& target, int32_t x, int32_t y)
+{
+  if (!AreCompatible(source, target, false))
+    return false;
+  CopyBlock(source, target, x, y, 0, 0, target.m_Width, target.m_Height);
+  return true;
+}
+
+bool CBitmap::CopyRegion(CBitmap& target, int32_t firstRow, int32_t firstColumn, int32_t endRow,
+                         int32_t endColumn) const
+{
+  if (!AreCompatible(*this, target, true))
+    return false;
+  CopyBlock(*this, target, firstColumn, firstRow, 0, 0, endColumn - firstColumn, endRow - firstRow);
+  return true;
+}
+
+bool CBitmap::Compare(const CBitmap& image, const CBitmap& other, int32_t x, int32_t y, int32_t tolerance)
+{
+  if (!AreCompatible(image, other, false))
+    return false;
+  const int32_t bytes = other.m_BytesPerPixel;
+  int64_t different = 0;
+  for (int32_t row = 0; row < other.m_Height; ++row)
+    for (int32_t column = 0; column < other.m_Width; ++column)
+    {
+      const int64_t ix = int64_t(x) + column;
+      const int64_t iy = int64_t(y) + row;
+      const uint8_t* mine = other.GetPixelAddress(column, row);
+      if (ix < 0 || iy < 0 || ix >= image.m_Width || iy >= image.m_Height)
+        different += bytes;
+      else
+      {
+        const uint8_t* theirs = image.GetPixelAddress(int32_t(ix), int32_t(iy));
+        for (int32_t b = 0; b < bytes; ++b)
+          different += mine[b] != theirs[b] ? 1 : 0;
+      }
+      if (different > tolerance)
+        return false;
+    }
+  return true;
+}
+
+uint16_t PackRgb565(int32_t a, int32_t b, int32_t c)
+{
+  const auto byte = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
+  return static_cast<uint16_t>(((byte(c) & 0xF8) << 8) | ((byte(b) & 0xFC) << 3) | (byte(a) >> 3));
+}

@@ -34,6 +34,24 @@ public:
   // Sets every pixel byte to 0.
   void Clear();
 
+  // Whether the bytes are a BMP file's headers ("BM", then a 40-byte or larger info header), and its size and
+  // depth. Nothing is checked beyond the headers.
+  static bool ReadHeaders(const uint8_t* data, size_t size, int32_t& width, int32_t& height, int32_t& bits);
+
+  // Region copies, byte for byte in memory rows (row 0 first), clipped to both images. Both images must have
+  // one depth ("Not compatible bitdepths." is logged otherwise) and one the operation takes ("Unsupported
+  // depth."); false then, and nothing changes.
+  // This image into the target with its corner at (x, y); 8 and 24 bits.
+  bool Paste(CBitmap& target, int32_t x, int32_t y) const;
+  // The target filled from the source's region with its corner at (x, y); 8 and 24 bits.
+  static bool CopyOut(const CBitmap& source, CBitmap& target, int32_t x, int32_t y);
+  // Rows [firstRow, endRow) and columns [firstColumn, endColumn) of this image to the target's corner; 8, 24 and
+  // 32 bits.
+  bool CopyRegion(CBitmap& target, int32_t firstRow, int32_t firstColumn, int32_t endRow, int32_t endColumn) const;
+  // Whether other matches image's region with its corner at (x, y) in all but at most tolerance bytes; bytes of
+  // other outside the image differ. 8 and 24 bits.
+  static bool Compare(const CBitmap& image, const CBitmap& other, int32_t x, int32_t y, int32_t tolerance);
+
   int32_t GetWidth() const { return m_Width; }
   int32_t GetHeight() const { return m_Height; }
   int32_t GetBytesPerPixel() const { return m_BytesPerPixel; }
@@ -59,6 +77,12 @@ public:
   const uint8_t* GetPixels() const { return m_Pixels.data(); }
 
 private:
+  // The depth check of the region copies, with its line.
+  static bool AreCompatible(const CBitmap& a, const CBitmap& b, bool takesThirtyTwo);
+  // Width by height pixels from (sourceX, sourceY) of source to (targetX, targetY) of target, clipped to both.
+  static void CopyBlock(const CBitmap& source, CBitmap& target, int32_t sourceX, int32_t sourceY, int32_t targetX,
+                        int32_t targetY, int32_t width, int32_t height);
+
   int32_t m_Width = 0;
   int32_t m_Height = 0;
   int32_t m_BytesPerPixel = 0;
@@ -69,3 +93,7 @@ private:
   std::vector<uint32_t> m_Palette;
   std::string m_Error;
 };
+
+// A 16-bit 5-6-5 colour: c's top five bits in bits 11-15, b's top six in bits 5-10, a's top five in bits 0-4; a
+// value of 256 or more counts as 255.
+uint16_t PackRgb565(int32_t a, int32_t b, int32_t c);

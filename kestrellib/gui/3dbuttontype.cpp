@@ -1,6 +1,8 @@
 #include "gui/3dbuttontype.h"
 
 #include "core/log.h"
+#include "gui/3dbutton.h"
+#include "gui/packedposition.h"
 #include "gui/gui_local.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -70,3 +72,19 @@ CString C3dButtonType::GetCaptionText() const { return LocaliseKey(m_Keys.text);
 CString C3dButtonType::GetTooltipText() const { return LocaliseKey(m_Keys.tooltipText); }
 
 CString C3dButtonType::GetDelayedTooltipText() const { return LocaliseKey(m_Keys.delayedTooltipText); }
+
+C3dButton* C3dButtonType::Create3dButtonFromType(CGraphics* graphics, CGui* gui, CScene* scene)
+{
+  C3dButton::SArgs args;
+  args.mesh = m_Keys.mesh;
+  args.texture = m_Keys.texture;
+  args.font = m_Keys.font;
+  args.caption = GetCaptionText();
+  args.tooltipKey = m_Keys.tooltip;
+  args.tooltipText = GetTooltipText();
+  args.delayedTooltipText = GetDelayedTooltipText();
+  args.position = PackPosition(m_Keys.position.x, m_Keys.position.y);
+  for (int i = 0; i < 3; ++i)
+    args.position3d[i] = m_Keys.position3d[i];
+  return new C3dButton(this, graphics, gui, scene, args);
+}

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class C3dButton;
+class CScene;
+
 class C3dButtonType : public CGuiType
 {
 public:
@@ -36,6 +39,9 @@ public:
   CString GetCaptionText() const;
   CString GetTooltipText() const;
   CString GetDelayedTooltipText() const;
+
+  // The 3D button of the type's keys in the scene, its texts localised now. The caller registers it.
+  C3dButton* Create3dButtonFromType(CGraphics* graphics, CGui* gui, CScene* scene);
 
   const SKeys& GetKeys() const { return m_Keys; }
 

@@ -15,6 +15,7 @@
 #include "gui/overlappingelementsbox.h"
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
+#include "gui/multispritebutton.h"
 #include "gui/textbox.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
@@ -166,11 +167,16 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       m_Scrollbars.Insert(name, bar);
       bar->Hide();
     }
-  // Multi-sprite buttons have no control yet: their names are kept, nothing is built for them.
   for (const CString& name : type->GetChildNames(CWindowType::CHILD_BUTTON))
     if (CTextButton* button = type->CreateButtonChild(name, this, buildNode))
     {
       m_Buttons.Add(name, button);
+      CheckBounds(button);
+    }
+  for (const CString& name : type->GetChildNames(CWindowType::CHILD_MULTI_SPRITE_BUTTON))
+    if (CMultiSpriteButton* button = type->CreateButtonKindBChild(name, this, buildNode))
+    {
+      m_MultiSpriteButtons.Add(name, button);
       CheckBounds(button);
     }
 

@@ -4,6 +4,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "gui/3dbuttontype.h"
+#include "gui/buttonmenu.h"
 #include "gui/checkbox.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
@@ -50,6 +51,8 @@ CGui::CGui(CGraphics* graphics) : m_Graphics(graphics)
 
 CGui::~CGui()
 {
+  // The menus' windows are this manager's objects.
+  ShutdownButtonMenus(this);
   m_Purging = true;
   for (CGuiObject* object : m_Objects)
     if (object != nullptr)
@@ -271,7 +274,9 @@ void CGui::Update(CMouse* input, CKeyboard* keys, CList<CInputEvent>& events)
     else if (m_Graphics != nullptr)
     {
       // Every kind but the keyboard's goes to the objects under the mouse, a button's to those where it went down or
-      // up; button menus come later.
+      // up. A release closes the button menus unless one of their buttons takes it.
+      if (event.action == CInputEvent::ACTION_BUTTON_UP)
+        OnButtonMenuRelease();
       const CPoint<float> at = event.placed ? CPoint<float>(static_cast<float>(event.position.x),
                                                             static_cast<float>(event.position.y))
                                             : point;

@@ -4,8 +4,10 @@
 #include "gui/checkbox.h"
 #include "gui/gui_local.h"
 #include "gui/icon.h"
+#include "gui/multispritebutton.h"
 #include "gui/packedposition.h"
 #include "gui/textbutton.h"
+#include "gui/tooltipbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
@@ -365,6 +367,17 @@ void CGuiButtonType::LogMissingSprite(CGraphics* graphics, const char* kind) con
                             << std::endl;
 }
 
+namespace
+{
+// The line of LogMissingSprite for the further buttons, which are not the type's own members.
+void LogMissingButtonSprite(const CGuiButtonType& type, CGraphics* graphics)
+{
+  if (graphics != nullptr && graphics->FindSpriteType(type.GetKeys().sprite) == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "Button type '" << type.GetName() << "' names no such sprite '"
+                            << type.GetKeys().sprite << "'" << std::endl;
+}
+} // namespace
+
 CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
   LogMissingSprite(graphics, "Button");
@@ -440,6 +453,26 @@ CPlainSpriteButton* CGuiButtonType::CreatePlainButton(CGraphics* graphics, CGui*
 {
   LogMissingSprite(graphics, "Button");
   return new CPlainSpriteButton(this, graphics, gui, ButtonArgs(*this, parent));
+}
+
+CTooltipButton* CreateButtonKindAFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
+                                          C2dObject* parent)
+{
+  const CGuiButtonType::SKeys& keys = type.GetKeys();
+  LogMissingButtonSprite(type, graphics);
+  return new CTooltipButton(graphics, gui, const_cast<CGuiButtonType*>(&type), keys.sprite,
+                            PackPosition(keys.position.x, keys.position.y), keys.tooltip, type.GetTooltipText(),
+                            type.GetDelayedTooltipText(), parent);
+}
+
+CMultiSpriteButton* CreateButtonKindBFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
+                                              C2dObject* parent, int32_t referenceWidth, int32_t referenceHeight)
+{
+  LogMissingButtonSprite(type, graphics);
+  SButtonArgs args = ButtonArgs(type, parent);
+  args.referenceWidth = referenceWidth;
+  args.referenceHeight = referenceHeight;
+  return new CMultiSpriteButton(const_cast<CGuiButtonType*>(&type), graphics, gui, args);
 }
 
 // --- Named points ---

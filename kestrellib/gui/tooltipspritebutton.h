@@ -65,6 +65,9 @@ public:
   const CString& GetTooltipKey() const { return m_TooltipKey; }
   CTextBox* GetTooltipBox() const { return m_TooltipBox; }
 
+protected:
+  CClock* GetHoverTimer() const { return m_Timer.get(); }
+
 private:
   void Notify0(void (CButtonObserver::*notification)());
   void RemoveSprite();

@@ -18,7 +18,9 @@
 #include "gui/scrollbartype.h"
 #include "gui/scrollingwindow.h"
 #include "gui/textbox.h"
+#include "gui/multispritebutton.h"
 #include "gui/textbutton.h"
+#include "gui/tooltipbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
@@ -269,6 +271,27 @@ CCheckBox* CWindowType::CreateCheckBoxChild(const CString& name, CFixedWindow* w
                                                 m_Keys.size.y);
   window->GetGui()->AddObject(box);
   return box;
+}
+
+CTooltipButton* CWindowType::CreateButtonKindAChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CTooltipButton* button = CreateButtonKindAFromType(*type, window->GetGraphics(), window->GetGui(), node);
+  window->GetGui()->AddObject(button);
+  return button;
+}
+
+CMultiSpriteButton* CWindowType::CreateButtonKindBChild(const CString& name, CFixedWindow* window, C2dObject* node)
+{
+  CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  CMultiSpriteButton* button = CreateButtonKindBFromType(*type, window->GetGraphics(), window->GetGui(), node,
+                                                          m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(button);
+  return button;
 }
 
 CScrollbar* CWindowType::CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node)

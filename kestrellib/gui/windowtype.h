@@ -21,6 +21,8 @@ class CScrollbar;
 class CScrollingWindow;
 class CTextBox;
 class CTextButton;
+class CMultiSpriteButton;
+class CTooltipButton;
 class CTooltipSpriteButton;
 
 class CWindowType : public CGuiType, public CFactory
@@ -98,6 +100,9 @@ public:
   CTextButton* CreateButtonChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CTextButton* CreateButtonChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);
   CCheckBox* CreateCheckBoxChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The tooltip button and the multi-sprite button of a button type child.
+  CTooltipButton* CreateButtonKindAChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  CMultiSpriteButton* CreateButtonKindBChild(const CString& name, CFixedWindow* window, C2dObject* node);
   // The bar at its type's position in the window.
   CScrollbar* CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CScrollbar* CreateScrollbarChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);

@@ -416,3 +416,154 @@ TEST(BitmapTest, SampleMapBitmapsLoadWithTheirPixels)
   EXPECT_EQ(*rivers.GetPixelAddress(23, 45), 0);   // the Silver river
   EXPECT_EQ(*rivers.GetPixelAddress(24, 45), 255);
 }
+
+namespace
+{
+// An 8- or 24-bit image whose every byte tells its place: row × 16 + byte column + base.
+CBitmap Numbered(int32_t width, int32_t height, int32_t bits, uint8_t base)
+{
+  CBitmap bitmap(width, height, bits);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < bitmap.GetPitch(); ++x)
+      bitmap.GetPixels()[y * bitmap.GetPitch() + x] = static_cast<uint8_t>(base + y * 16 + x);
+  return bitmap;
+}
+
+std::vector<std::string> Rows(const CBitmap& bitmap)
+{
+  std::vector<std::string> rows;
+  for (int32_t y = 0; y < bitmap.GetHeight(); ++y)
+  {
+    std::string row;
+    for (int32_t x = 0; x < bitmap.GetPitch(); ++x)
+      row += std::to_string(bitmap.GetPixels()[y * bitmap.GetPitch() + x]) + (x + 1 < bitmap.GetPitch() ? " " : "");
+    rows.push_back(row);
+  }
+  return rows;
+}
+} // namespace
+
+TEST(BitmapTest, RegionCopiesClipToBothImages)
+{
+  const CBitmap source = Numbered(3, 2, 8, 1);
+  const struct
+  {
+    const char* name;
+    bool (*copy)(const CBitmap& source, CBitmap& target);
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"paste inside", [](const CBitmap& s, CBitmap& t) { return s.Paste(t, 1, 1); },
+       {"0 0 0 0", "0 1 2 3", "0 17 18 19"}},
+      {"paste over the corner", [](const CBitmap& s, CBitmap& t) { return s.Paste(t, -1, 2); },
+       {"0 0 0 0", "0 0 0 0", "2 3 0 0"}},
+      {"paste far outside", [](const CBitmap& s, CBitmap& t) { return s.Paste(t, 1 << 30, -(1 << 30)); },
+       {"0 0 0 0", "0 0 0 0", "0 0 0 0"}},
+      {"copy out from a corner", [](const CBitmap& s, CBitmap& t) { return CBitmap::CopyOut(s, t, 1, 1); },
+       {"18 19 0 0", "0 0 0 0", "0 0 0 0"}},
+      {"copy a region", [](const CBitmap& s, CBitmap& t) { return s.CopyRegion(t, 0, 1, 2, 3); },
+       {"2 3 0 0", "18 19 0 0", "0 0 0 0"}},
+      {"copy a region past the source", [](const CBitmap& s, CBitmap& t) { return s.CopyRegion(t, 1, 2, 9, 9); },
+       {"19 0 0 0", "0 0 0 0", "0 0 0 0"}},
+      {"copy an empty region", [](const CBitmap& s, CBitmap& t) { return s.CopyRegion(t, 1, 2, 1, 9); },
+       {"0 0 0 0", "0 0 0 0", "0 0 0 0"}},
+  };
+  for (const auto& c : cases)
+  {
+    CBitmap target(4, 3, 8);
+    EXPECT_TRUE(c.copy(source, target)) << c.name;
+    EXPECT_EQ(Rows(target), c.rows) << c.name;
+  }
+
+  // 24 bits: three bytes a pixel.
+  CBitmap wide(2, 1, 24);
+  ASSERT_TRUE(Numbered(2, 1, 24, 10).Paste(wide, 1, 0));
+  EXPECT_EQ(Rows(wide), std::vector<std::string>{"0 0 0 10 11 12"});
+  CBitmap deep(2, 1, 32);
+  ASSERT_TRUE(CBitmap(1, 1, 32).CopyRegion(deep, 0, 0, 1, 1)) << "32 bits only in a region copy";
+}
+
+TEST(BitmapTest, RegionOperationsRefuseOtherAndMixedDepths)
+{
+  const struct
+  {
+    int32_t from;
+    int32_t to;
+    const char* line;
+  } cases[] = {{8, 24, "Not compatible bitdepths."}, {16, 16, "Unsupported depth."}, {32, 32, "Unsupported depth."}};
+  for (const auto& c : cases)
+  {
+    CBitmap source = Numbered(2, 2, c.from, 1);
+    CBitmap target(2, 2, c.to);
+    EXPECT_FALSE(source.Paste(target, 0, 0)) << c.from << " " << c.to;
+    EXPECT_FALSE(CBitmap::CopyOut(source, target, 0, 0)) << c.from << " " << c.to;
+    EXPECT_FALSE(CBitmap::Compare(source, target, 0, 0, 100)) << c.from << " " << c.to;
+    EXPECT_EQ(Rows(target)[0], c.to == 24 ? "0 0 0 0 0 0" : c.to == 32 ? "0 0 0 0 0 0 0 0" : "0 0 0 0")
+        << "nothing copied";
+  }
+  CBitmap a(2, 2, 16);
+  CBitmap b(2, 2, 16);
+  EXPECT_FALSE(a.CopyRegion(b, 0, 0, 2, 2));
+}
+
+TEST(BitmapTest, CompareCountsDifferingBytesAgainstTheTolerance)
+{
+  const CBitmap image = Numbered(4, 3, 24, 0);
+  CBitmap part(2, 2, 24);
+  ASSERT_TRUE(CBitmap::CopyOut(image, part, 1, 1));
+  EXPECT_TRUE(CBitmap::Compare(image, part, 1, 1, 0)) << "the same bytes at tolerance 0";
+  part.GetPixels()[0] ^= 1;
+  part.GetPixels()[4] ^= 1;
+  const struct
+  {
+    int32_t x;
+    int32_t y;
+    int32_t tolerance;
+    bool same;
+  } cases[] = {
+      // One byte changed in each of two pixels: two bytes differ.
+      {1, 1, 1, false},
+      {1, 1, 2, true},
+      {1, 1, 3, true},
+      // One pixel to the right every byte of the four pixels differs.
+      {2, 1, 11, false},
+      {2, 1, 12, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBitmap::Compare(image, part, c.x, c.y, c.tolerance), c.same) << c.x << " " << c.tolerance;
+
+  // Half of it past the right edge: the two pixels outside are six differing bytes.
+  CBitmap edge(2, 2, 24);
+  ASSERT_TRUE(CBitmap::CopyOut(image, edge, 3, 1));
+  EXPECT_FALSE(CBitmap::Compare(image, edge, 3, 1, 5));
+  EXPECT_TRUE(CBitmap::Compare(image, edge, 3, 1, 6));
+}
+
+TEST(BitmapTest, HeadersGiveSizeAndDepthAndPackingRoundsToFiveSixFive)
+{
+  SBmp b;
+  b.width = 5;
+  b.height = 3;
+  b.bits = 8;
+  const std::vector<uint8_t> file = Build(b);
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bits = 0;
+  ASSERT_TRUE(CBitmap::ReadHeaders(file.data(), file.size(), width, height, bits));
+  EXPECT_EQ(std::vector<int32_t>({width, height, bits}), std::vector<int32_t>({5, 3, 8}));
+  EXPECT_FALSE(CBitmap::ReadHeaders(file.data(), 53, width, height, bits)) << "a short header";
+  std::vector<uint8_t> other = file;
+  other[1] = 'A';
+  EXPECT_FALSE(CBitmap::ReadHeaders(other.data(), other.size(), width, height, bits));
+
+  const struct
+  {
+    int32_t a, b, c;
+    uint16_t packed;
+  } colours[] = {
+      {0, 0, 0, 0x0000},   {255, 255, 255, 0xFFFF}, {300, 1000, 256, 0xFFFF},
+      {8, 0, 0, 0x0001},   {0, 4, 0, 0x0020},        {0, 0, 8, 0x0800},
+      {7, 3, 7, 0x0000},   {-5, 0, 0, 0x0000},
+  };
+  for (const auto& c : colours)
+    EXPECT_EQ(PackRgb565(c.a, c.b, c.c), c.packed) << c.a << " " << c.b << " " << c.c;
+}
