@@ -9,10 +9,12 @@
 #include "economy/goodspool.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "log/logcategories.h"
+#include "state/currentgamestate.h"
 #include "source/technology/technologyworld_local.h"
 #include "support/countryteardown.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "technology/researchaioptions.h"
 #include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,7 @@ protected:
     m_Session = MakeLocalSession();
     m_Controller = std::make_unique<CController>(m_Session.get());
     Country().SetController(m_Controller.get());
-    Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(1000));
+    Country().GetPool().Set(GOODS_MONEY, CFixedPoint(1000));
     // The daily money of speed 2 is the cost basis: radar 100, mills 10.
     Status().SetCostBasis(Index("radar"), CFixedPoint(100));
     Status().SetCostBasis(Index("mills"), CFixedPoint(10));
@@ -162,7 +164,7 @@ TEST_F(ResearchGoalsTest, TheBudgetChoosesEachMissingPrerequisitesSpeedAndPaysFo
   EXPECT_TRUE(Country().GetResearch().empty()) << "research changes only when the commands execute";
 
   // A prerequisite that may not be started now (its initial cost is short) is missing, and not posted.
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(5));
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint(5));
   EXPECT_EQ(Country().ResearchGoals(200.0f), 190.0f);
   EXPECT_EQ(Posted(), std::vector<std::string>{"mills 2"});
 }
@@ -230,4 +232,32 @@ TEST_F(ResearchGoalsTest, TheResearchAndGoalListsAreRefilledOnEachCall)
   Country().ProgressResearch();
   EXPECT_TRUE(Country().GetResearch().empty());
   EXPECT_TRUE(Country().GetCurrentResearch().empty());
+}
+
+TEST_F(ResearchGoalsTest, TheDayWalksTheGoalsOfThisMachinesCountryWithinTheAiFundShareOfTheDaysMoney)
+{
+  Country().AddGoal("tower");
+  Country().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(200));
+  CResearchAiOptions::Of(Status()).SetFundPercentage(CFixedPoint(50));
+  EXPECT_EQ(CResearchGoals(Country()).GetBudget(), CFixedPoint(100));
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), std::vector<std::string>{}) << "a country another machine steers";
+
+  CCurrentGameState::GetInstance()->SetLocalCountry(Country().GetCountryTag());
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"radar 2", "mills 0"})) << "radar takes the whole 100";
+
+  // A goal ready and in research already is not started, nor noted, again each day.
+  Country().AddGoal("lamp|4");
+  Country().SetResearch(Index("lamp"), 2);
+  const int32_t noted = CResearchGoals(Country()).CountStarts(Technology("lamp"));
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"radar 2", "mills 0"}));
+  EXPECT_EQ(CResearchGoals(Country()).CountStarts(Technology("lamp")), noted);
+
+  CResearchGoals(Country()).DropGoal(Technology("tower"));
+  CResearchGoals(Country()).DropGoal(Technology("lamp"));
+  EXPECT_EQ(CResearchGoals(Country()).GetBudget(), CFixedPoint()) << "no goals, no budget";
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), std::vector<std::string>{});
 }
