@@ -2,6 +2,7 @@
 #include "lua_ai_local.h"
 
 #include "ai/aistrategy.h"
+#include "config/rule.h"
 #include "country/country.h"
 #include "iteratorpolicy.h"
 #include "technology/technology.h"
@@ -32,6 +33,7 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("AddGoal", &CCountry::AddGoal)
                        .def("GetNumOfTechnologiesDoneByFolder", &CCountry::GetNumOfTechnologiesDoneByFolder)
                        .def("GetPctOfTechnologiesDoneByFolder", &CCountry::GetPctOfTechnologiesDoneByFolder)
-                       .def("GetSubUnitBuild", &CCountry::GetSubUnitBuild));
+                       .def("GetSubUnitBuild", &CCountry::GetSubUnitBuild)
+                       .def("GetRules", &CCountry::GetRules));
 }
 } // namespace kestrel_lua

@@ -24,7 +24,7 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CIdeologyData>("CIdeologyData"));
   declarations.Add(class_<CGovernment>("CGovernment"));
   declarations.Add(class_<CModifier>("CModifier"));
-  declarations.Add(class_<CRule>("CRule"));
+  declarations.Add(class_<CRule>("CRule").def("GetValue", &CRule::GetValue));
   declarations.Add(class_<CIdeologyGroup>("CIdeologyGroup"));
   declarations.Add(class_<CIdeology>("CIdeology"));
   declarations.Add(class_<CFaction>("CFaction"));

@@ -692,23 +692,23 @@ bool IsAtWarWithFaction(const CCountry& country, const CFaction* faction)
 // The great powers whose faction rules name their historical enemies.
 enum ETagRule
 {
-  RULE_NONE,
-  RULE_SOV,
-  RULE_GER,
-  RULE_FRA,
-  RULE_BEL,
-  RULE_ENG,
-  RULE_JAP,
+  TAG_RULE_NONE,
+  TAG_RULE_SOV,
+  TAG_RULE_GER,
+  TAG_RULE_FRA,
+  TAG_RULE_BEL,
+  TAG_RULE_ENG,
+  TAG_RULE_JAP,
 };
 
 ETagRule FindTagRule(const CCountryTag& tag)
 {
-  constexpr std::pair<const char*, ETagRule> RULES[] = {{"SOV", RULE_SOV}, {"GER", RULE_GER}, {"FRA", RULE_FRA},
-                                                        {"BEL", RULE_BEL}, {"ENG", RULE_ENG}, {"JAP", RULE_JAP}};
+  constexpr std::pair<const char*, ETagRule> RULES[] = {{"SOV", TAG_RULE_SOV}, {"GER", TAG_RULE_GER}, {"FRA", TAG_RULE_FRA},
+                                                        {"BEL", TAG_RULE_BEL}, {"ENG", TAG_RULE_ENG}, {"JAP", TAG_RULE_JAP}};
   for (const auto& [letters, rule] : RULES)
     if (IsTag(tag, letters))
       return rule;
-  return RULE_NONE;
+  return TAG_RULE_NONE;
 }
 
 bool IsJapaneseTarget(const CCountryTag& tag)
@@ -829,18 +829,18 @@ bool CAIStrategy::IsPotentialEnemyFromTop(const CCountryTag& other) const
     const bool sameFaction = theirs == faction;
     switch (FindTagRule(m_Tag))
     {
-    case RULE_SOV:
+    case TAG_RULE_SOV:
       return !sameFaction && IsAnyTag(other, {"FIN", "ROM", "POL", "EST", "LAT", "LIT", "SWE", "HUN", "BUL", "TUR",
                                               "YUG", "SLO", "CZE", "AUS", "MAN", "JAP"});
-    case RULE_GER: return !sameFaction && IsAnyTag(other, {"HOL", "BEL", "LUX", "POL", "DEN"});
-    case RULE_FRA:
+    case TAG_RULE_GER: return !sameFaction && IsAnyTag(other, {"HOL", "BEL", "LUX", "POL", "DEN"});
+    case TAG_RULE_FRA:
       if (IsTag(other, "ITA"))
         return !sameFaction;
       return IsAnyTag(other, {"BEL", "LUX"}) && PassesGermanTest(m_Tag, faction, *enemy);
-    case RULE_BEL: return IsTag(other, "LUX") && PassesGermanTest(m_Tag, faction, *enemy);
-    case RULE_ENG: return !sameFaction && IsTag(other, "ITA");
-    case RULE_JAP: return !sameFaction && IsJapaneseTarget(other);
-    case RULE_NONE: return false;
+    case TAG_RULE_BEL: return IsTag(other, "LUX") && PassesGermanTest(m_Tag, faction, *enemy);
+    case TAG_RULE_ENG: return !sameFaction && IsTag(other, "ITA");
+    case TAG_RULE_JAP: return !sameFaction && IsJapaneseTarget(other);
+    case TAG_RULE_NONE: return false;
     }
     return false;
   }

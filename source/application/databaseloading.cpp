@@ -2,9 +2,11 @@
 
 #include "combat/combatevent.h"
 #include "config/directorysettings.h"
+#include "config/rule.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "country/triggeredmodifier.h"
 #include "economy/building.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
@@ -25,6 +27,7 @@
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "events/musicmanager.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
@@ -143,9 +146,9 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun&)
      {
-       // The rule definitions come with the game rules.
        s_OwnModifierKeys = CModifierDefinition::GetCount() == 0;
        CModifierDefinition::CreateAll();
+       CRuleDefinition::CreateAll();
        CGoodsPool::RegisterStockpileModifiers();
      },
      LINE_NONE, nullptr, nullptr},
@@ -231,16 +234,24 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun& run) { GetTraitDataBase()->Load(OpenReader(run.Path(DB_TRAITS))); }, LINE_SETUP,
      "Traits Modifiers Initialized", nullptr},
     {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
-    {STAND_IN(DB_TRIGGERED_MODIFIERS), LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       const std::unique_ptr<ScriptReader> reader = OpenReader(run.Path(DB_TRIGGERED_MODIFIERS));
+       ReadTriggeredModifiers(*GetTriggeredModifiers(), *reader);
+     },
+     LINE_SETUP, "Triggered Modifiers Initialized", nullptr},
     {[](CStageRun& run) { COnActionTable::Get()->Load(OpenReader(run.Path(DB_ON_ACTIONS))); }, LINE_SETUP,
      "On Actions Initialized", nullptr},
     // 35
     {[](CStageRun&)
      {
+       // A second loading reads the songs anew rather than after the first one's.
+       DestroyMusicManager();
+       MusicManager& songs = *GetMusicManager();
        CArray<CString> names;
        VirtualFileSystem::EnumerateFiles("music", names, ".txt");
        for (const CString& name : names)
-         ReadDropped("music/" + name);
+         songs.ReadSongs(OpenReader("music/" + name));
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun&)
@@ -313,6 +324,9 @@ void DestroyGameDatabases()
   CRebelTypeDataBase::GetInstance()->Clear();
   DestroySubUnitDataBase();
   DestroyTraitDataBase();
+  DestroyMusicManager();
+  // The countries held the triggered modifiers; they name static modifier keys.
+  DestroyTriggeredModifiers();
   DestroyStaticModifiers();
   if (s_OwnModifierKeys)
   {

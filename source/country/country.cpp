@@ -5,6 +5,7 @@
 
 #include "combat/combat.h"
 #include "config/directorysettings.h"
+#include "config/rule.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/prefetch.h"
@@ -1040,6 +1041,10 @@ namespace
 CCountryDataBase* g_CountryDataBase = nullptr;
 } // namespace
 
+CCountryDataBase::CCountryDataBase() = default;
+
+CCountryDataBase::~CCountryDataBase() = default;
+
 CCountryDataBase* CCountryDataBase::GetInstance()
 {
   if (g_CountryDataBase == nullptr)
@@ -1111,6 +1116,7 @@ const CString& CCountryDataBase::GetCountryFile(int32_t index) const
 void CCountryDataBase::Clear()
 {
   m_Countries.clear();
+  m_RuleSets.clear();
   for (std::vector<CCountryTag>& bucket : m_Buckets)
     bucket.clear();
   m_Names.clear();
@@ -1123,6 +1129,8 @@ CCountry* CCountryDataBase::AppendCountry(const char* letters, const CString& na
 {
   const CCountryTag tag(letters, GetCountryCount());
   m_Countries.push_back(std::make_unique<CCountry>(tag));
+  m_RuleSets.push_back(std::make_unique<CRule>());
+  m_Countries.back()->SetRules(m_RuleSets.back().get());
   m_Names.push_back(name);
   m_Adjectives.push_back(adjective);
   m_Files.push_back(file);

@@ -593,8 +593,8 @@ public:
   // its convoys search their routes again. Counts its calls for the callers' tests.
   void RefreshAfterRelationChange();
   int32_t GetRelationRefreshCount() const { return m_RelationRefreshCount; }
-  // Stand-in until the rules land: the rule set reset, then the faction's rules added; counts its calls.
-  void UpdateRules() { ++m_RulesUpdateCount; }
+  // The rule set rebuilt: cleared, then the faction's rules added when in a valid faction; counts its calls.
+  void UpdateRules();
   int32_t GetRulesUpdateCount() const { return m_RulesUpdateCount; }
 
 private:
@@ -787,7 +787,7 @@ public:
   int32_t GetNumOfAirfields() const { return m_AirBases.GetSize(); }
   int32_t GetNumOfPorts() const { return m_NumberOfPorts; }
   int32_t GetTotalPorts() const { return m_TotalPorts; }
-  // Null until the rules come with their definitions: every rule off. Not owned.
+  // The country table's set of the country; null for a country outside the table (every rule off). Not owned.
   CRule* GetRules() const { return m_Rules; }
   void SetRules(CRule* rules) { m_Rules = rules; }
   CModifier& GetGlobalModifier() { return m_GlobalModifier; }
@@ -1808,7 +1808,8 @@ public:
   void Clear();
 
 private:
-  CCountryDataBase() = default;
+  CCountryDataBase();
+  ~CCountryDataBase();
 
   static int32_t GetBucket(const char* text);
   // Appends a country to the list and its tag to the hash; the per-country lists are left alone.
@@ -1818,6 +1819,8 @@ private:
   // Reads a country's definition file; one that cannot be opened is logged.
   static void ReadCountryFile(CCountry& country, const CString& path);
 
+  // Each country's rule set, which the country names; made with the country, gone after it.
+  std::vector<std::unique_ptr<CRule>> m_RuleSets;
   std::vector<std::unique_ptr<CCountry>> m_Countries;
   std::array<std::vector<CCountryTag>, BUCKET_COUNT> m_Buckets;
   std::vector<CString> m_Names;

@@ -163,6 +163,16 @@ void CCountry::JoinFaction(CFaction* faction, bool recordHistory, bool joinWars)
       Recalculate(*neighbour);
 }
 
+void CCountry::UpdateRules()
+{
+  ++m_RulesUpdateCount;
+  if (m_Rules == nullptr)
+    return;
+  m_Rules->Clear();
+  if (HasFaction())
+    m_Rules->AddSource(m_Faction->GetRules());
+}
+
 void CCountry::LeaveFaction(bool recordHistory)
 {
   if (!HasFaction())

@@ -41,7 +41,7 @@ void CTriggeredModifier::ReadMember(ScriptReader& reader, int32_t key)
   CStaticModifier::ReadMember(reader, key);
 }
 
-CTriggeredModifier* CTriggeredModifierTable::Find(const CString& key) const
+CTriggeredModifier* CTriggeredModifierTable::FindTriggeredModifier(const CString& key) const
 {
   for (auto it = m_Modifiers.rbegin(); it != m_Modifiers.rend(); ++it)
     if ((*it)->GetKey() == key)

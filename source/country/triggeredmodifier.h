@@ -40,7 +40,7 @@ public:
   // In reading order; owned by the table.
   const std::vector<std::unique_ptr<CTriggeredModifier>>& GetModifiers() const { return m_Modifiers; }
   // The modifier of the key (exact bytes) added last; null for none.
-  CTriggeredModifier* Find(const CString& key) const;
+  CTriggeredModifier* FindTriggeredModifier(const CString& key) const;
   // Appends a modifier of the key.
   CTriggeredModifier* Add(const CString& key);
   void Clear() { m_Modifiers.clear(); }

@@ -192,7 +192,8 @@ void CWar::AddAttacker(const CCountryTag& tag, bool recordHistory, bool claimLea
   }
   if (!m_Attackers.IsEmpty() && !IsPuppet(m_Attackers.GetHeadData()))
     claimLead = false;
-  AddParticipant(m_Attackers, m_Defenders, tag, true, recordHistory, LeadsFaction(tag) || claimLead);
+  // A saved war keeps its order: a faction leader that joined after the war began stays where it joined.
+  AddParticipant(m_Attackers, m_Defenders, tag, true, recordHistory, !m_Reading && (LeadsFaction(tag) || claimLead));
 }
 
 void CWar::AddDefender(const CCountryTag& tag, bool recordHistory, bool claimLead)

@@ -29,8 +29,13 @@ void CFaction::ReadMember(ScriptReader& reader, int32_t key)
       m_NeutralityForWarBonus = CFixedPoint();
     return;
   case KEYWORD_INFLUENCE: reader.ReadString(m_Influence); return;
-  case KEYWORD_COUNTRY:
-  case KEYWORD_RULE: reader.SkipBlockTokens(); return;
+  case KEYWORD_COUNTRY: reader.SkipBlockTokens(); return;
+  case KEYWORD_RULE:
+    if (reader.GetValueToken().IsType(TOKEN_OPEN_BLOCK))
+      reader.ReadObject(m_Rules);
+    else
+      reader.ReportMalformed();
+    return;
   default: CPersistent::ReadMember(reader, key); return;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "config/rule.h"
 #include "core/string.h"
 #include "modifier/modifier.h"
 #include "script/persistent.h"
@@ -65,6 +66,10 @@ public:
   // 0 for the null faction.
   virtual CFixedPoint GetNeutralityForWarBonus() const { return m_NeutralityForWarBonus; }
   void SetNeutralityForWarBonus(CFixedPoint bonus) { m_NeutralityForWarBonus = bonus; }
+  // The rules the faction grants its members, from its definition; it lives as long as the faction, so the
+  // members' sets may name it as their source.
+  const CRule& GetRules() const { return m_Rules; }
+  CRule& GetRules() { return m_Rules; }
   // The faction's own modifier, which its members add to their totals.
   CModifier& GetFactionModifier() { return m_FactionModifier; }
   const CModifier& GetFactionModifier() const { return m_FactionModifier; }
@@ -89,7 +94,7 @@ public:
   }
 
   // The definition's keys: "tag", "icon", "modifier", "progress", "neutrality", "influence"; a "country" is
-  // skipped, since no country exists while the definitions load. "rule" is skipped whole.
+  // skipped, since no country exists while the definitions load. "rule" fills the rule set.
   void ReadMember(ScriptReader& reader, int32_t key) override;
   // What a save keeps: "progress", then "country" per member in order.
   void WriteMembers(ScriptWriter& writer) const override;
@@ -105,6 +110,7 @@ private:
   CFixedPoint m_ProvincePoints;
   CFixedPoint m_NeutralityForWarBonus;
   CModifier m_FactionModifier;
+  CRule m_Rules;
   CString m_Influence;
   int32_t m_SusceptibilityIndex = -1;
   CStaticModifier* m_Modifier = nullptr;

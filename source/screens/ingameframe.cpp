@@ -435,5 +435,6 @@ void CInGameScreen::Update(bool)
     else if (!arcade && button->IsDisabled())
       button->Enable();
   }
+  UpdateMusic();
   CheckLeaveGame();
 }

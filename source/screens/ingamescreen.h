@@ -231,8 +231,14 @@ public:
   static int32_t GetScreenshotNoticeFrames();
   // The frame timings, notices and the input hold-off of the program, as at its start (tests that start anew).
   static void ResetFrameStatics();
-  // The music's current song, which the start sets to -1; one for the program.
+  // The music's current song, which the start sets to -1; one for the program. -2 once the frames stopped the
+  // music, 0 after a song of the song list, else the index of the music folder's file playing.
   static int32_t GetCurrentSong() { return s_CurrentSong; }
+  // The frame's music: stopped once at the start; while the volume is up and the device there, the next song
+  // once the one playing has ended, from the song list for the player's country, else from the music folder.
+  void UpdateMusic();
+  // Picks the song list's next song for the player's country and plays it; the empty text when none.
+  CString PlaySongForPlayer() override;
 
   // A new game's production item after the item recomputed its duration: a loaded duration of 0 or more is the
   // time still to go, a negative one the share built in percent.
@@ -403,6 +409,8 @@ private:
   void OnMenuQuit() { RequestQuit(); }
   // The frame's end: a leave or quit request carried out, once.
   void CheckLeaveGame();
+  // The song list's pick for the player's country played, a name that names a file; the current song becomes 0.
+  CString PickAndPlaySong();
   // The construction's hand-over of the history, the missing areas and a new game's war dates.
   void HandOverHistory();
   // The main-menu background shown over the map.

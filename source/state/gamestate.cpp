@@ -259,6 +259,8 @@ void CGameState::PrepareWorld(bool newGame)
     // missing one is chosen again.
     if (newGame || country->GetCapitalLocation() == nullptr)
       country->CheckCapital(newGame);
+    // The rules are not saved: rebuilt from the factions the history or the save gave.
+    country->UpdateRules();
     // The totals are not saved: every country's is rebuilt from what was read, and a new game's first day
     // starts from the same totals.
     country->RecomputeModifiers();

@@ -103,6 +103,19 @@ CString& CDateTrigger::Describe(CString& out, const CEventScope&, bool negated, 
 
 // --- Flags ---
 
+bool CAtWarTrigger::IsTrue(const CEventScope& scope) const
+{
+  const CCountry* country = ScopeCountry(scope);
+  return country != nullptr && country->IsAtWar() == m_Value;
+}
+
+CString& CAtWarTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
+{
+  out += Localise(negated == m_Value ? "ATPEACE" : "ATWAR");
+  out += "\n";
+  return out;
+}
+
 bool CHasCountryFlagTrigger::IsTrue(const CEventScope& scope) const
 {
   CCountry* country = ScopeCountry(scope);

@@ -49,6 +49,15 @@ private:
   CTorDate m_Date;
 };
 
+// "war": whether the scope's country is at war equals the value.
+class CAtWarTrigger : public CBoolTrigger
+{
+public:
+  bool IsTrue(const CEventScope& scope) const override;
+  CString& Describe(CString& out, const CEventScope& scope, bool negated, int32_t depth,
+                    bool showStatus) const override;
+};
+
 // "has_country_flag": the scope's own country carries the flag set.
 class CHasCountryFlagTrigger : public CStringTrigger
 {

@@ -211,6 +211,7 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_TAG: row.create = Make<CTagTrigger>(); break;
     case KEYWORD_ALWAYS: row.create = Make<CAlwaysTrigger>(); break;
     case KEYWORD_YEAR: row.create = Make<CYearTrigger>(); break;
+    case KEYWORD_WAR: row.create = Make<CAtWarTrigger>(); break;
     case KEYWORD_MONTH: row.create = Make<CMonthTrigger>(); break;
     case KEYWORD_DATE: row.create = Make<CDateTrigger>(); break;
     case KEYWORD_HAS_COUNTRY_FLAG: row.create = Make<CHasCountryFlagTrigger>(); break;

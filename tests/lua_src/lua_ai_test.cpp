@@ -18,6 +18,7 @@
 #include "config/directorysettings.h"
 #include "country/controller.h"
 #include "country/country.h"
+#include "politics/faction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
@@ -30,6 +31,7 @@
 #include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/scriptio.h"
 #include "support/testfolders.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +409,23 @@ TEST_F(LuaApiMinisterTest, TheScriptWalksTheNeighboursAndReadsRelationsAndTheStr
   // What a walk hands out are copies: the list may change after it.
   egt.GetNeighbours().RemoveAll();
   EXPECT_TRUE(Run("for tag in minister:GetCountry():GetNeighbours() do error('an empty list') end"));
+}
+
+TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)
+{
+  CFaction faction(CString("allies_faction"));
+  faction.ReadFile(*MakeReader("rule = { limited_war = yes }"));
+  CCountry& egt = *Tag(3).GetCountry();
+  egt.SetFaction(&faction);
+  egt.UpdateRules();
+  const char* const script = "local rules = minister:GetCountry():GetRules()\n"
+                             "return rules:GetValue(CRule._RULE_LIMITED_WAR_), rules:GetValue(CRule._RULE_NONE_)\n";
+  EXPECT_TRUE(Run("local war, none = (function() " + std::string(script) + " end)()\n"
+                  "assert(war == true and none == false)\n"));
+  egt.SetFaction(nullptr);
+  egt.UpdateRules();
+  EXPECT_TRUE(Run("local war = minister:GetCountry():GetRules():GetValue(CRule._RULE_LIMITED_WAR_)\n"
+                  "assert(war == false)\n"));
 }
 
 TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsActions)

@@ -954,7 +954,11 @@ const char* const COMMON_FILES[][2] = {
      "folders = { infantry_folder armour_folder industry_folder }"},
     {"event_modifiers.txt", "harvest_festival = { national_unity = 0.5 }\r\nstrike = { ic = -0.1 }"},
     {"governments.txt", "democracy = { }"},
-    {"triggered_modifiers.txt", "great_power = { potential = { } trigger = { } prestige = 1 }"},
+    // One for everyone, one for one country, one from the day a condition first holds.
+    {"triggered_modifiers.txt",
+     "great_power = { potential = { } trigger = { } prestige = 1 }\r\n"
+     "westmarch_home_front = { potential = { tag = WMA } trigger = { } national_unity = 0.1 ic = 0.05 }\r\n"
+     "call_up_strain = { potential = { } trigger = { date = 1936.1.10 } national_unity = -0.1 }"},
     {"rebel_types.txt", "separatists = { }"},
     {"faction_aims.txt", "neutral_aims = { }"},
     {"unit_upgrades.txt",
@@ -967,7 +971,10 @@ const char* const COMMON_FILES[][2] = {
     {"ideologies.txt",
      "allies = {\r\n"
      "\tposition = { x = -100 y = 100 }\r\n"
-     "\tfaction = { tag = allies_faction icon = 1 neutrality = 10 }\r\n"
+     "\tfaction = {\r\n"
+     "\t\ttag = allies_faction icon = 1 neutrality = 10\r\n"
+     "\t\trule = { limited_war = yes free_resource_gifts = yes }\r\n"
+     "\t}\r\n"
      "\tsocial_conservative = { color = { 60 90 200 } }\r\n"
      "\tmarket_liberal = { color = { 230 200 40 } }\r\n"
      "\tsocial_democrat = { color = { 220 80 80 } }\r\n"

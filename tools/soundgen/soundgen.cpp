@@ -120,6 +120,29 @@ int main(int argc, char** argv)
                                                             {494.0, 0.15, false, false},
                                                             {587.0, 0.15, false, false},
                                                             {784.0, 0.15, false, true}})));
+  ok &= WriteFile(data / "music" / "fields.mp3", Wave(Render({{330.0, 0.2, false, false}, {262.0, 0.3, false, true}})));
+  ok &= WriteFile(data / "music" / "march.mp3", Wave(Render({{196.0, 0.1, true, false},
+                                                              {196.0, 0.1, true, false},
+                                                              {294.0, 0.2, true, true}})));
+  // The song list: the march only while the country is at war.
+  ok &= WriteText(data / "music" / "songs.txt", {
+                                                   "# Songs of the sample world.",
+                                                   "song = {",
+                                                   "\tname = \"ww3.mp3\"",
+                                                   "\tchance = { days = 1 }",
+                                                   "}",
+                                                   "song = {",
+                                                   "\tname = \"fields.mp3\"",
+                                                   "\tchance = { days = 1 }",
+                                                   "}",
+                                                   "song = {",
+                                                   "\tname = \"march.mp3\"",
+                                                   "\tchance = {",
+                                                   "\t\tdays = 2",
+                                                   "\t\tmodifier = { factor = 0 war = no }",
+                                                   "\t}",
+                                                   "}",
+                                               });
   // Files are named relative to the folder "sound"; the game resolves them there (or in a mod's).
   ok &= WriteText(data / "interface" / "sound.sfx", {
                                                         "# Sound effects of the sample world.",

@@ -10,11 +10,13 @@
 #include "commands/controlcommands.h"
 #include "commands/setupcommands.h"
 #include "config/defines.h"
+#include "config/rule.h"
 #include "core/byteblob.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "country/espionagequeries.h"
 #include "country/government.h"
+#include "country/triggeredmodifier.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/diplomaticaction.h"
@@ -241,6 +243,58 @@ TEST_F(HeadlessGameTest, TheSampleLeadersRankedBeforeTheStartServeFromItAndTheLa
   EXPECT_TRUE(country.GetActiveLeaders().Contains(colonel));
   EXPECT_TRUE(country.GetPendingLeaders().IsEmpty());
   EXPECT_EQ(colonel->GetRank(), 1);
+}
+
+TEST_F(HeadlessGameTest, TheSampleTriggeredModifiersReachEveryCountryTheOneTagAndFromTheDayTheirDateHolds)
+{
+  CHeadlessGame& game = Start();
+  const CTriggeredModifierTable& table = *GetTriggeredModifiers();
+  const CTriggeredModifier* const everyone = table.FindTriggeredModifier(CString("great_power"));
+  const CTriggeredModifier* const westmarch = table.FindTriggeredModifier(CString("westmarch_home_front"));
+  const CTriggeredModifier* const dated = table.FindTriggeredModifier(CString("call_up_strain"));
+  ASSERT_NE(everyone, nullptr);
+  ASSERT_NE(westmarch, nullptr);
+  ASSERT_NE(dated, nullptr);
+  // Each country's held modifiers, in table order.
+  const auto held = [&game, everyone, westmarch, dated]
+  {
+    std::vector<std::string> lines;
+    for (const CCountry* country : game.GetGameState().GetCountries())
+    {
+      if (country->GetCountryTag().IsNull())
+        continue;
+      std::string line = country->GetCountryTag().GetTag();
+      for (const CTriggeredModifier* modifier : {everyone, westmarch, dated})
+        if (country->GetGlobalModifierSources().Contains(const_cast<CTriggeredModifier*>(modifier)))
+          line += " " + std::string(modifier->GetKey());
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto expected = [&game](bool datedHolds)
+  {
+    std::vector<std::string> lines;
+    for (const CCountry* country : game.GetGameState().GetCountries())
+    {
+      if (country->GetCountryTag().IsNull())
+        continue;
+      const std::string tag = country->GetCountryTag().GetTag();
+      lines.push_back(tag + " great_power" + (tag == "WMA" ? " westmarch_home_front" : "") +
+                      (datedHolds ? " call_up_strain" : ""));
+    }
+    return lines;
+  };
+  ASSERT_TRUE(game.AdvanceDays(1));
+  EXPECT_EQ(held(), expected(false));
+  const CCountry& wma = *CCountryTag::Find("WMA").GetCountry();
+  const CCountry& other = *CCountryTag::Find("EGT").GetCountry();
+  EXPECT_EQ(wma.GetGlobalModifier().GetValueFlexible(MODIFIER_IC) - other.GetGlobalModifier().GetValueFlexible(MODIFIER_IC),
+            CFixedPoint::FromRaw(50))
+      << "the tag's modifier is in its total; both have the same other sources of industry";
+  ASSERT_TRUE(game.AdvanceTo(CTorDate::FromText("1936.1.9.23")));
+  EXPECT_EQ(held(), expected(false));
+  ASSERT_TRUE(game.AdvanceDays(1));
+  EXPECT_EQ(held(), expected(true)) << "from the day its date holds";
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldStartsWithTheHistorysPopulationsAndTheyAgeMonthByMonth)
@@ -1484,6 +1538,12 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeGovernmentChanges(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeCoresChanged(running.GetGameState()));
     ASSERT_NO_FATAL_FAILURE(MakeMissionCancelledAndCapitalMoved(running.GetGameState()));
+    // A member of the faction whose definition grants rules: the rules are not saved, the membership is.
+    CFaction& allies = *CIdeologyDataBase::GetInstance()->GetAlliesGroup()->GetFaction();
+    CCountry& member = *running.GetGameState().GetCountry(1);
+    if (!member.HasFaction())
+      member.JoinFaction(&allies, false, false);
+    ASSERT_TRUE(member.GetRules()->GetValue(RULE_LIMITED_WAR)) << "the sample faction's rule";
     ASSERT_TRUE(running.AdvanceDays(days.beforeTheSave));
     ASSERT_NO_FATAL_FAILURE(MakeDeficitCovered(running.GetGameState()));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
@@ -1549,6 +1609,14 @@ protected:
     };
     for (const auto& [total, sum] : FactionPointTotals(loaded.GetGameState()))
       EXPECT_EQ(total, sum) << "after the load, before its first hour";
+    for (int32_t index = 1; index < loaded.GetGameState().GetCountryCount(); ++index)
+    {
+      const CCountry& country = *loaded.GetGameState().GetCountry(index);
+      EXPECT_EQ(country.GetRules()->GetValue(RULE_LIMITED_WAR),
+                running.GetGameState().GetCountry(index)->GetRules()->GetValue(RULE_LIMITED_WAR))
+          << "the rules rebuilt from the loaded factions: " << country.GetCountryTag().GetTag();
+    }
+    EXPECT_TRUE(loaded.GetGameState().GetCountry(1)->GetRules()->GetValue(RULE_LIMITED_WAR));
     const std::vector<std::pair<int32_t, int32_t>> saved = supply();
     loaded.GetGameState().UpdateSupplyDistances();
     EXPECT_EQ(supply(), saved);
@@ -1928,6 +1996,12 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_ERROR, LOG_KERNEL_RELEASE});
+    // A computer country in the sample faction, on both machines before the first hour: its rules (limited wars,
+    // free resource gifts) are on for its AI; the triggered modifiers are the sample world's.
+    CCountry& member = *CCountryTag::Find("EGT").GetCountry();
+    member.JoinFaction(CIdeologyDataBase::GetInstance()->GetAlliesGroup()->GetFaction(), false, false);
+    if (!member.GetRules()->GetValue(RULE_LIMITED_WAR))
+      report.Fail("the sample faction's rules are off");
     // The host's AI runs the foreign ministers' scripts; both machines run the slider functions.
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.

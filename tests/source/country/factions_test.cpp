@@ -424,3 +424,34 @@ TEST_F(MinisterPositionsTest, HeldPositionsMoralLeadersAndPositionsTheGovernment
   EXPECT_EQ(&country.GetMinister(1), &first) << "a moral leader stays";
 }
 } // namespace
+
+TEST_F(FactionsTest, ACountryHoldsItsFactionsRulesWhileAMemberAndNoneOutsideOne)
+{
+  State().SetActiveFlag(true);
+  CCountry& country = Country(1);
+  ASSERT_NE(country.GetRules(), nullptr) << "every country of the table owns a set";
+  m_Axis.ReadFile(*MakeReader("tag = axis rule = { limited_war = yes free_resource_gifts = yes }"));
+  ASSERT_TRUE(m_Axis.GetRules().GetValue(RULE_LIMITED_WAR)) << "the definition's block fills the faction's set";
+  country.UpdateRules();
+  for (int32_t rule = 0; rule < RULE_COUNT; ++rule)
+  {
+    EXPECT_FALSE(country.GetRules()->GetValue(rule)) << rule;
+    EXPECT_EQ(country.GetRules()->GetRuleBreakdownText(rule), CString()) << rule;
+  }
+
+  country.JoinFaction(&m_Axis, false, false);
+  const CRule& rules = *country.GetRules();
+  EXPECT_TRUE(rules.GetValue(RULE_LIMITED_WAR));
+  EXPECT_TRUE(rules.GetValue(RULE_FREE_RESOURCE_GIFTS));
+  EXPECT_FALSE(rules.GetValue(RULE_ALLIANCE_GUARANTEE));
+  ASSERT_EQ(rules.GetSources().GetSize(), 1);
+  EXPECT_EQ(rules.GetSources().GetHeadData(), &m_Axis.GetRules());
+
+  country.JoinFaction(&m_Allies, false, false);
+  EXPECT_FALSE(rules.GetValue(RULE_LIMITED_WAR)) << "the new faction's rules only";
+  EXPECT_EQ(rules.GetSources().GetSize(), 1);
+  country.JoinFaction(&m_Axis, false, false);
+  country.LeaveFaction(false);
+  EXPECT_FALSE(rules.GetValue(RULE_LIMITED_WAR));
+  EXPECT_TRUE(rules.GetSources().IsEmpty());
+}

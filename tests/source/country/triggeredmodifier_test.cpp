@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ TEST_F(TriggeredModifierTest, TheFileFillsTheTableInOrderReadingTheConditionBloc
   EXPECT_EQ(first.GetValueFlexible(MODIFIER_RESEARCH_EFFICIENCY), CFixedPoint::FromRaw(50));
   EXPECT_EQ(table.GetModifiers()[1]->GetValueFlexible(MODIFIER_ATTRITION), CFixedPoint(1))
       << "the member after a condition block is still the modifier's";
-  EXPECT_EQ(table.Find(CString("war_economy")), table.GetModifiers()[2].get()) << "the later one is found";
-  EXPECT_EQ(table.Find(CString("War_economy")), nullptr);
+  EXPECT_EQ(table.FindTriggeredModifier(CString("war_economy")), table.GetModifiers()[2].get()) << "the later one is found";
+  EXPECT_EQ(table.FindTriggeredModifier(CString("War_economy")), nullptr);
   EXPECT_TRUE(log.FirstLines(LOG_ERROR).empty()) << "the condition blocks are no error";
   EXPECT_EQ(first.GetTrigger().GetChildren().size(), 2u);
   EXPECT_EQ(first.GetPotential().GetChildren().size(), 1u);
@@ -95,4 +96,20 @@ TEST_F(TriggeredModifierTest, ReadConditionsDecideForWhomItIsPotentialAndActive)
   EXPECT_FALSE(modifier.IsActive(aaa));
   EXPECT_FALSE(modifier.IsActive(bbb));
   CCountryDataBase::DestroyInstance();
+}
+
+TEST_F(TriggeredModifierTest, AMemberThatIsNoModifierKeyOrAConditionNamingNothingIsReportedAndTheRestIsRead)
+{
+  RecordingLog log({LOG_ERROR});
+  Read("misspelt = { potential = { no_such_condition = yes } iic = 2 ic = 0.5 }\n"
+       "next = { prestige = 1 }\n");
+  const CTriggeredModifierTable& table = *GetTriggeredModifiers();
+  ASSERT_EQ(table.GetCount(), 2);
+  EXPECT_EQ(table.GetModifiers()[0]->GetValueFlexible(MODIFIER_IC), CFixedPoint::FromRaw(500));
+  EXPECT_EQ(table.GetModifiers()[1]->GetValueFlexible(MODIFIER_PRESTIGE), CFixedPoint(1));
+  const std::vector<std::string> errors = log.FirstLines(LOG_ERROR);
+  const auto mentions = [&errors](const std::string& text)
+  { return std::any_of(errors.begin(), errors.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; }); };
+  EXPECT_TRUE(mentions("Unknown trigger-type")) << testing::PrintToString(errors);
+  EXPECT_TRUE(mentions("unknown modifier 'iic'")) << testing::PrintToString(errors);
 }

@@ -82,6 +82,7 @@ public:
       m_Unit.reset();
     }
     m_Province.reset();
+    m_OwnRules.Clear();
     for (auto& faction : m_Factions)
       faction.reset();
     ResetEveryCountryAndDestroyGameState();
@@ -121,6 +122,21 @@ public:
       Country(letters).SetFaction(m_Factions[slot].get());
       m_Factions[slot]->AddMember(Tag(letters));
     }
+  }
+
+  // AAA's own set rebuilt from a faction of its own whose definition grants limited wars, then, unless it
+  // stays, rebuilt again after leaving it.
+  void RulesFromFaction(bool stays)
+  {
+    Country("AAA").SetRules(&m_OwnRules);
+    Faction(1, {"AAA"});
+    m_Factions[1]->ReadFile(*MakeReader("tag = allies rule = { limited_war = yes }"));
+    Country("AAA").UpdateRules();
+    ASSERT_TRUE(m_OwnRules.GetValue(RULE_LIMITED_WAR));
+    if (stays)
+      return;
+    Country("AAA").SetFaction(nullptr);
+    Country("AAA").UpdateRules();
   }
 
   static void Ally(const char* first, const char* second) { Make<CAlliance>(Tag(first), Tag(second), Today()); }
@@ -179,6 +195,7 @@ public:
   }
 
   CRule m_Rules;
+  CRule m_OwnRules;
   std::unique_ptr<CFaction> m_Factions[2];
   std::unique_ptr<CProvince> m_Province;
   std::unique_ptr<CUnit> m_Unit;
@@ -290,6 +307,8 @@ TEST_F(DeclareWarTest, ADeclarationIsNotOfferedAtWarToAlliesToOnesFactionOrWitho
       {"one faction", [](DeclareWarTest& t) { t.Faction(0, {"AAA", "BBB"}); }, {0, 0, 0}},
       {"one faction, led by the recipient", [](DeclareWarTest& t) { t.Faction(0, {"BBB", "AAA"}); }, {0, 0, 0}},
       {"without the limited war rule", [](DeclareWarTest&) { Country("AAA").SetRules(nullptr); }, {3, 0, 0}},
+      {"the rule from its faction", [](DeclareWarTest& t) { t.RulesFromFaction(true); }, {3, 3, 0}},
+      {"the rule from a faction it left", [](DeclareWarTest& t) { t.RulesFromFaction(false); }, {3, 0, 0}},
       {"the recipient defending", [](DeclareWarTest&) { War({"CCC"}, {"BBB"}); }, {3, 3, 3}},
       {"allied, the recipient defending", [](DeclareWarTest&)
        {

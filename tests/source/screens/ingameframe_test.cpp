@@ -3,10 +3,12 @@
 // the order of a frame's drawing, and the debug overlays and notices.
 #include "screens/ingamescreen.h"
 
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "app/reloadregistry.h"
+#include "events/musicmanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
@@ -25,6 +27,7 @@
 #include "scene/2dobjecttype.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
+#include "support/recordinglog.h"
 #include "support/scriptedclock.h"
 #include "system/systeminterface.h"
 #include "system/windowmessages.h"
@@ -36,6 +39,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -71,6 +75,68 @@ protected:
 
   ScriptedSystem m_Clocks;
   CInGameScreen* m_Screen = nullptr;
+};
+
+// Writes what it is told into a list; it plays from Start until Stop, and its song ends when the test says.
+class RecordingMusic : public CNullMusic
+{
+public:
+  explicit RecordingMusic(std::vector<std::string>& calls) : m_Calls(calls) {}
+  bool Play(CString file) override
+  {
+    m_Calls.push_back("play " + file.GetStdString());
+    return true;
+  }
+  bool Start() override
+  {
+    m_Calls.push_back("start");
+    m_Playing = true;
+    return true;
+  }
+  bool Stop() override
+  {
+    m_Calls.push_back("stop");
+    m_Playing = false;
+    return true;
+  }
+  bool IsPlaying() override { return m_Playing; }
+  bool PollEvents() override { return std::exchange(m_Ended, false); }
+
+  bool m_Ended = false;
+
+private:
+  std::vector<std::string>& m_Calls;
+  bool m_Playing = false;
+};
+
+class InGameMusicTest : public InGameFrameTest
+{
+protected:
+  void TearDown() override
+  {
+    ClearMusicDevice();
+    InGameFrameTest::TearDown();
+  }
+  // The launched game with the sample world's music and the recording device; the song list's picks start from a
+  // given seed.
+  CInGameScreen& LaunchWithMusic()
+  {
+    std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "music", m_Root / "data" / "music",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    RecordingLog log({LOG_SETUP});
+    CInGameScreen& screen = Launch();
+    const std::vector<std::string> lines = log.FirstLines(LOG_SETUP);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Loaded 3 songs."), 1) << "the start read the song list once";
+    m_Music = new RecordingMusic(m_Calls);
+    SetMusicDevice(m_Music);
+    GetMusicManager()->SeedPicks(5);
+    return screen;
+  }
+  // The calls of the frames since the last look.
+  std::vector<std::string> Calls() { return std::exchange(m_Calls, {}); }
+
+  std::vector<std::string> m_Calls;
+  RecordingMusic* m_Music = nullptr;
 };
 } // namespace
 
@@ -476,4 +542,74 @@ TEST_F(InGameFrameTest, TheSpaceBarAndThePauseKeyTogglePauseAndPlusAndMinusStepT
   send(WM_CHAR, '-');
   Frame();
   EXPECT_EQ(State().GetSpeed(), speed);
+}
+
+TEST_F(InGameMusicTest, TheFramesStopTheMusicOnceThenPlayTheSongListsPicksOneAfterAnotherAsEachEnds)
+{
+  LaunchWithMusic();
+  RecordingLog log({LOG_GAME});
+  std::vector<std::string> songs;
+  for (const auto& song : GetMusicManager()->GetSongs())
+    songs.push_back(song->GetPath().GetStdString());
+  ASSERT_EQ(songs.size(), 3u) << "the sample world's song list";
+  Frame();
+  std::vector<std::string> calls = Calls();
+  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "stop") << "the game's first frame stops the front end's music";
+  ASSERT_EQ(calls[1].rfind("play ", 0), 0u);
+  const std::string first = calls[1].substr(5);
+  EXPECT_NE(std::find(songs.begin(), songs.end(), first), songs.end()) << first;
+  EXPECT_EQ(calls[2], "start");
+  EXPECT_EQ(CInGameScreen::GetCurrentSong(), 0);
+  EXPECT_EQ(log.FirstLines(LOG_GAME), std::vector<std::string>{"new song " + first});
+
+  for (int frame = 0; frame < 3; ++frame)
+    Frame();
+  EXPECT_TRUE(Calls().empty()) << "nothing while the song plays";
+  m_Music->m_Ended = true;
+  Frame();
+  calls = Calls();
+  ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
+  EXPECT_NE(calls[0], "play " + first) << "a recent song is not picked again";
+  EXPECT_EQ(calls[1], "start");
+}
+
+TEST_F(InGameMusicTest, WithoutVolumeOrDeviceNothingStartsAndWithoutSongsTheFolderNeverRepeatsAFileInARow)
+{
+  CInGameScreen& screen = LaunchWithMusic();
+  GetSettings()->SetMasterVolume(0.0f);
+  Frame();
+  EXPECT_EQ(Calls(), std::vector<std::string>{"stop"}) << "the stop comes before the volume's check";
+  GetSettings()->SetMasterVolume(100.0f);
+  Device().SimulateLoss();
+  Frame();
+  Frame();
+  EXPECT_TRUE(Calls().empty()) << "no song while the device is lost";
+  Device().AllowReset();
+  Frame();
+  Frame();
+  Calls();
+
+  DestroyMusicManager();
+  std::vector<std::string> files;
+  for (const CString& file : screen.GetMusicFiles())
+    files.push_back(file.GetStdString());
+  ASSERT_GE(files.size(), 2u);
+  std::string last;
+  for (int song = 0; song < 8; ++song)
+  {
+    SCOPED_TRACE(song);
+    m_Music->m_Ended = true;
+    // Whole seconds that would draw the same file again now and then.
+    Frame(song % 2 == 0 ? 1.0 : static_cast<double>(files.size()));
+    const std::vector<std::string> calls = Calls();
+    ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
+    const std::string played = calls[0].substr(5);
+    const int32_t index = CInGameScreen::GetCurrentSong();
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, static_cast<int32_t>(files.size()));
+    EXPECT_EQ(played, files[static_cast<size_t>(index)]);
+    EXPECT_NE(played, last);
+    last = played;
+  }
 }

@@ -245,4 +245,29 @@ TEST_F(StateTriggerTest, DescriptionsUseTheirKeysAndValues)
   Read("has_country_modifier = peace_joy")->FormatDescription(out, m_Scope, false, -1, false);
   EXPECT_EQ(std::string(out.GetCharPtr()), " has \xA7Ypeace_joy\xA7W\n") << "the name as written";
 }
+TEST_F(StateTriggerTest, WarFollowsTheCountrysFlagAndDescribesItselfByTheStateItAsksFor)
+{
+  for (const bool atWar : {false, true})
+  {
+    Aaa().SetAtWar(atWar);
+    EXPECT_EQ(Holds("war = yes"), atWar);
+    EXPECT_EQ(Holds("war = no"), !atWar);
+    EXPECT_EQ(Holds("not = { war = no }"), atWar);
+  }
+
+  ScopedTexts texts{"ATWAR;at war;\nATPEACE;at peace;\n"};
+  struct Case
+  {
+    const char* condition;
+    const char* text;
+  };
+  for (const Case& test : {Case{"war = yes", " at war\n"}, Case{"war = no", " at peace\n"},
+                           Case{"not = { war = no }", " at war\n"}, Case{"not = { war = yes }", " at peace\n"}})
+  {
+    CString out;
+    Read(test.condition)->FormatDescription(out, m_Scope, false, -1, false);
+    EXPECT_EQ(std::string(out.GetCharPtr()), test.text) << test.condition;
+  }
+}
+
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuil
                                              "CHasCountryFlagTrigger", "CHasCountryModifierTrigger",
                                              "CHasGlobalFlagTrigger", "CHasGlobalVariableTrigger",
                                              "CHasGlobalVariableGtTrigger", "CMonthTrigger", "CNotTrigger",
-                                             "COrTrigger", "CTagTrigger", "CYearTrigger"}));
+                                             "COrTrigger", "CTagTrigger", "CAtWarTrigger", "CYearTrigger"}));
   struct Row
   {
     int32_t keyword;
@@ -107,7 +107,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CAndTrigger> block = Read("always = yes\n"
                                                   "nonsense = 3\n"
-                                                  "war = yes\n"
+                                                  "active_mission = yes\n"
                                                   "mystery = { always = no tag = BBB }\n"
                                                   "tag = AAA\n"
                                                   "always = { always = no }\n"
@@ -115,7 +115,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
                                                   "or = { lost = { always = no } always = yes }\n");
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown trigger-type nonsense in test.txt Line: 2",
-                                      "Unknown trigger-type war in test.txt Line: 3",
+                                      "Unknown trigger-type active_mission in test.txt Line: 3",
                                       "Unknown trigger-type mystery in test.txt Line: 4",
                                       "Trigger-type always wants a value in test.txt Line: 6",
                                       "Trigger-type and wants a block in test.txt Line: 7",
@@ -132,7 +132,7 @@ TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
   CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
   politics.AddGroup(CPoliticsDataBase::POSITIONS, CString("chief"));
   buildings.AddBuilding(CString("chief"), true);
-  buildings.AddBuilding(CString("war"), true);
+  buildings.AddBuilding(CString("active_mission"), true);
   buildings.AddBuilding(CString("radar_plant"), true);
   LoadUnitTypes({"northland = { }", "infantry = { }"});
   politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("northland"));
@@ -161,14 +161,14 @@ TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
       {"num_of_units_x = 1", "lookup 9\n"},
       {"num_of_units_infantry = 4", "units:infantry\n"},
       {"num_of_units_ = 4", "units:\n"},
-      {"war = yes", ""},
+      {"active_mission = yes", ""},
       {"num_of_unit = 4", ""},
       {"ZZZ = { }", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Names(*Read(c.member), m_Scope), c.made) << c.member;
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
-            (std::vector<std::string>{"Unknown trigger-type war in test.txt Line: 1",
+            (std::vector<std::string>{"Unknown trigger-type active_mission in test.txt Line: 1",
                                       "Unknown trigger-type num_of_unit in test.txt Line: 1",
                                       "Unknown trigger-type ZZZ in test.txt Line: 1"}));
 }
