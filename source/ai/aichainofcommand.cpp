@@ -7,6 +7,7 @@
 #include "commands/disbandcommands.h"
 #include "commands/structurecommands.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/theatre.h"
@@ -120,6 +121,9 @@ bool CTorAI::DisbandOrphanedHeadquarters()
     m_TheatreUnitsVersion = version;
     m_TheatreUnitsListSize = country->GetUnits().GetSize();
   }
+  // Each headquarters is read below after the theatre list: asked for now, the two sets of misses overlap.
+  for (const CUnit* unit : m_TheatreUnits)
+    PrefetchForRead(&unit->GetOwner());
   // The heads of the country's live theatres, read once a pass instead of once a headquarters; a unit of
   // another owner asks its owner's theatres.
   std::vector<CID> heads;

@@ -7,6 +7,7 @@
 #include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "events/onactions.h"
 #include "history/countrychanges.h"
@@ -74,6 +75,8 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const int32_t index = m_Tag.GetIndex();
+  // Read at the hour's end: asked for now, it arrives while the units are walked.
+  PrefetchForWrite(m_NuclearForces.get());
   // A country without provinces outside exile has nothing to keep its units with.
   const bool orphaned = index != 0 && !IsRebels() && !Exists() && !m_GovernmentInExile;
   const bool computer = state.IsAIControlled(m_Tag);

@@ -74,7 +74,7 @@ void CProvinceEconomy::Reset()
   m_EconomyBuilding.reset();
   m_SpecialBuilding.reset();
   m_Resources.clear();
-  m_ProductionPerGoods.clear();
+  m_ProductionPerGoods.Clear();
   m_BuildingInProgress = 0;
   m_HasEconomyBuilding = 0;
 }
@@ -99,8 +99,7 @@ void CProvinceEconomy::SetGoodsBought(int32_t goodsIndex, CFixedPoint amount)
 
 CFixedPoint CProvinceEconomy::GetProducedGoods(int32_t goodsIndex) const
 {
-  const auto found = m_ProductionPerGoods.find(goodsIndex);
-  return found != m_ProductionPerGoods.end() ? found->second : CFixedPoint();
+  return m_ProductionPerGoods.Get(goodsIndex);
 }
 
 CFixedPoint CProvinceEconomy::GetMarketOffer(int32_t templateIndex) const

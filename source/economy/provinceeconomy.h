@@ -7,6 +7,7 @@
 #include "core/luaclass.h"
 #include "economy/economybuilding.h"
 #include "economy/economygoods.h"
+#include "economy/producedgoods.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
@@ -132,7 +133,7 @@ public:
   void SetGoodsBought(int32_t goodsIndex, CFixedPoint amount);
   // The day's raw goods by goods template index; not saved, made again each day. 0 for goods not made.
   CFixedPoint GetProducedGoods(int32_t goodsIndex) const;
-  void SetProducedGoods(int32_t goodsIndex, CFixedPoint amount) { m_ProductionPerGoods[goodsIndex] = amount; }
+  void SetProducedGoods(int32_t goodsIndex, CFixedPoint amount) { m_ProductionPerGoods.Set(goodsIndex, amount); }
 
   CFixedPoint GetDVI() const { return m_DevelopmentIndex.GetValue(); }
   // Stores the value and marks the index as set.
@@ -240,8 +241,7 @@ private:
   // 1 land, 0 not, -1 not told.
   int8_t m_Land = -1;
   std::vector<std::unique_ptr<CEconomyGood>> m_Resources;
-  // Ordered, so that every walk over it goes the same way on every machine.
-  std::map<int32_t, CFixedPoint> m_ProductionPerGoods;
+  CProducedGoods m_ProductionPerGoods;
 };
 
 // The Lua class "CProvinceEconomy" (reached by the province's "GetProvinceEconomy"): GetDVI, SetDVI,

@@ -271,7 +271,7 @@ void CProvinceEconomy::CalcProduction(CEconomyFactors* factors)
     const int32_t index = goods->GetIndex();
     CFixedPoint made = m_Resources.size() == 1 ? resource->GetAmount() * efficiency : CFixedPoint();
     made = (productionFactor(index) * made) * countryFactor(index);
-    m_ProductionPerGoods[index] = made;
+    m_ProductionPerGoods.Set(index, made);
     market.AddSupply(index, made, owner);
   }
 }

@@ -1,4 +1,5 @@
 #include "map/weather.h"
+#include "map/weatherkeypass.h"
 
 #include "config/defines.h"
 #include "map/provincetemplate.h"
@@ -280,19 +281,52 @@ const CString& CWeather::GetClearStateKey() { return KEY_CLEAR; }
 
 const CString& CWeather::GetStateKey() const
 {
+  SWeatherKeyLimits limits;
+  if (!ReadWeatherKeyLimits(limits))
+    return KEY_CLEAR;
+  return PickWeatherStateKey(*this, limits);
+}
+
+bool ReadWeatherKeyLimits(SWeatherKeyLimits& limits)
+{
   const CDefines* defines = GetDefines();
   if (defines == nullptr)
-    return KEY_CLEAR;
-  if (m_Precipitation > defines->GetWeather(DEFINE_WEATHER_GFX_SNOW_LIMIT) && m_Temperature < SNOW_TEMPERATURE)
-    return m_WindSpeed > defines->GetWeather(DEFINE_WEATHER_GFX_SNOW_STORM_LIMIT) ? KEY_SNOW_STORM : KEY_SNOW;
-  if (m_Precipitation > defines->GetWeather(DEFINE_WEATHER_GFX_RAIN_LIMIT))
-    return m_WindSpeed > defines->GetWeather(DEFINE_WEATHER_GFX_STORM_LIMIT) ? KEY_THUNDERSTORM : KEY_RAIN;
-  if (m_CloudCoverage > defines->GetWeather(DEFINE_WEATHER_GFX_CLOUD_LIMIT))
+    return false;
+  limits.snow = defines->GetWeather(DEFINE_WEATHER_GFX_SNOW_LIMIT);
+  limits.snowStorm = defines->GetWeather(DEFINE_WEATHER_GFX_SNOW_STORM_LIMIT);
+  limits.rain = defines->GetWeather(DEFINE_WEATHER_GFX_RAIN_LIMIT);
+  limits.storm = defines->GetWeather(DEFINE_WEATHER_GFX_STORM_LIMIT);
+  limits.cloud = defines->GetWeather(DEFINE_WEATHER_GFX_CLOUD_LIMIT);
+  limits.partialCloud = defines->GetWeather(DEFINE_WEATHER_GFX_PARTIAL_CLOUD_LIMIT);
+  return true;
+}
+
+const CString& PickWeatherStateKey(const CWeather& weather, const SWeatherKeyLimits& limits)
+{
+  if (weather.GetPrecipitation() > limits.snow && weather.GetTemperature() < SNOW_TEMPERATURE)
+    return weather.GetWindSpeed() > limits.snowStorm ? KEY_SNOW_STORM : KEY_SNOW;
+  if (weather.GetPrecipitation() > limits.rain)
+    return weather.GetWindSpeed() > limits.storm ? KEY_THUNDERSTORM : KEY_RAIN;
+  if (weather.GetCloudCoverage() > limits.cloud)
     return KEY_CLOUD;
-  if (m_CloudCoverage > defines->GetWeather(DEFINE_WEATHER_GFX_PARTIAL_CLOUD_LIMIT))
+  if (weather.GetCloudCoverage() > limits.partialCloud)
     return KEY_PARTIAL_CLOUD;
   return KEY_CLEAR;
 }
+
+namespace
+{
+const SWeatherKeyLimits* g_PassLimits = nullptr;
+} // namespace
+
+CWeatherKeyPass::CWeatherKeyPass()
+{
+  g_PassLimits = ReadWeatherKeyLimits(m_Limits) ? &m_Limits : nullptr;
+}
+
+CWeatherKeyPass::~CWeatherKeyPass() { g_PassLimits = nullptr; }
+
+const SWeatherKeyLimits* CWeatherKeyPass::GetLimits() { return g_PassLimits; }
 
 CString CWeather::GetTooltip() const
 {

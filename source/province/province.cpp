@@ -16,6 +16,7 @@
 #include "map/provincetemplate.h"
 #include "map/provinceunitstacks.h"
 #include "map/theatre.h"
+#include "map/weatherkeypass.h"
 #include "modifier/modifierdefinition.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
@@ -1196,7 +1197,8 @@ void CProvince::HourlyUpdate()
   m_IsNight = IsOutsideDaylight((m_HourOffset + g_GlobalHour + 12) % 24, m_NightSpan);
   if (g_GlobalHour % 3 == 0)
     m_Weather.Update(*this);
-  const CString* key = &m_Weather.GetStateKey();
+  const SWeatherKeyLimits* limits = CWeatherKeyPass::GetLimits();
+  const CString* key = limits != nullptr ? &PickWeatherStateKey(m_Weather, *limits) : &m_Weather.GetStateKey();
   if (key != m_WeatherStateKey)
   {
     m_WeatherChanged = true;

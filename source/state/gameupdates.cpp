@@ -20,6 +20,7 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
+#include "map/weatherkeypass.h"
 #include "net/session.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
@@ -211,17 +212,20 @@ void CGameState::HourlyUpdate()
     country->HourlyUnitUpdate();
   }
   // The look-ahead of a weather hour reads the province's template pointer: the province itself is asked for
-  // eight places before that, so that the read finds it.
-  for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
+  // eight places before that, so that the read finds it. No province's hour changes the defines.
   {
-    if (index + 16 < count)
-      PrefetchForRead(m_Provinces[index + 16]);
-    if (index + 8 < count && m_Provinces[index + 8] != nullptr)
-      m_Provinces[index + 8]->PrefetchHourly();
-    if (CProvince* province = m_Provinces[index])
+    const CWeatherKeyPass weatherKeys;
+    for (size_t index = 0, count = m_Provinces.size(); index < count; ++index)
     {
-      Trace("CProvince::HourlyUpdate", province->GetId());
-      province->HourlyUpdate();
+      if (index + 16 < count)
+        PrefetchForRead(m_Provinces[index + 16]);
+      if (index + 8 < count && m_Provinces[index + 8] != nullptr)
+        m_Provinces[index + 8]->PrefetchHourly();
+      if (CProvince* province = m_Provinces[index])
+      {
+        Trace("CProvince::HourlyUpdate", province->GetId());
+        province->HourlyUpdate();
+      }
     }
   }
   ForEachPrefetched(

@@ -278,6 +278,35 @@ TEST_F(ProvinceEconomyTest, TheDaysValuesAndMarketOfferAreWhatTheProvinceMadeAnd
   EXPECT_EQ(economy.GetMarketOffer(steel), CFixedPoint());
 }
 
+// A province's first goods sit in the economy, the rest in a list: every goods keeps its own amount however many
+// there are, and a reset forgets all of them.
+TEST_F(ProvinceEconomyTest, EachProducedGoodsKeepsItsOwnAmountHoweverManyTheProvinceMakes)
+{
+  CProvinceEconomy& economy = State().GetProvince(3)->GetProvinceEconomy();
+  const std::vector<int32_t> goods = {Goods("steel"), Goods("coal"), Goods("textiles"), Goods("iron"), Goods("shells")};
+  for (size_t made = 0; made < goods.size(); ++made)
+  {
+    economy.SetProducedGoods(goods[made], Raw(100 * static_cast<int32_t>(made + 1)));
+    for (size_t k = 0; k < goods.size(); ++k)
+      EXPECT_EQ(economy.GetProducedGoods(goods[k]), k <= made ? Raw(100 * static_cast<int32_t>(k + 1)) : CFixedPoint())
+          << "goods " << k << " after " << made + 1 << " set";
+  }
+  // Set again, in and out of the first places alike.
+  economy.SetProducedGoods(goods[1], Raw(7));
+  economy.SetProducedGoods(goods[4], Raw(9));
+  EXPECT_EQ(economy.GetProducedGoods(goods[0]), Raw(100));
+  EXPECT_EQ(economy.GetProducedGoods(goods[1]), Raw(7));
+  EXPECT_EQ(economy.GetProducedGoods(goods[3]), Raw(400));
+  EXPECT_EQ(economy.GetProducedGoods(goods[4]), Raw(9));
+  EXPECT_EQ(economy.GetProducedGoods(999), CFixedPoint());
+  economy.Reset();
+  for (const int32_t index : goods)
+    EXPECT_EQ(economy.GetProducedGoods(index), CFixedPoint());
+  economy.SetProducedGoods(goods[4], Raw(5));
+  EXPECT_EQ(economy.GetProducedGoods(goods[4]), Raw(5)) << "first place again after the reset";
+  EXPECT_EQ(economy.GetProducedGoods(goods[0]), CFixedPoint());
+}
+
 TEST_F(ProvinceEconomyTest, LuaSeesTheEconomysIndexAndItsConstruction)
 {
   const SLuaClass& luaClass = GetProvinceEconomyLuaClass();

@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "map/weatherfront.h"
+#include "map/weatherkeypass.h"
 #include "map/weathersettings.h"
 #include "modifier/modifierdefinition.h"
 #include "script/scriptwriter.h"
@@ -206,7 +207,13 @@ TEST_F(WeatherTest, TheStateKeyNamesTheWorstOfSnowRainAndClouds)
     SetWeather(LAND, {{}, Fixed(1013000), Fixed(c.wind), Fixed(c.temperature), Fixed(c.precipitation), {}, {},
                       Fixed(c.clouds)});
     EXPECT_EQ(Weather(LAND).GetStateKey().GetStdString(), c.key) << c.precipitation << " " << c.temperature;
+    // An hour's pass over the provinces reads the limits once: the same constant as the defines give.
+    const CWeatherKeyPass pass;
+    ASSERT_NE(CWeatherKeyPass::GetLimits(), nullptr);
+    EXPECT_EQ(&PickWeatherStateKey(Weather(LAND), *CWeatherKeyPass::GetLimits()), &Weather(LAND).GetStateKey())
+        << c.precipitation << " " << c.temperature;
   }
+  EXPECT_EQ(CWeatherKeyPass::GetLimits(), nullptr);
   // The same constant each time, so the province can tell a change by identity.
   EXPECT_EQ(&Weather(LAND).GetStateKey(), &Weather(SEA).GetStateKey());
 }
