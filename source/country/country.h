@@ -1416,8 +1416,9 @@ public:
   TextVariableList& GetTextVariables();
   // A message's callback: the map centres on the capital of the message's first country. True keeps its popup.
   bool GotoFirstCountryCapital(CMessage* message);
-  // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
-  TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
+  // Appends one variable per government position from the second on, keyed by the position: its title and, for
+  // the head of state and the head of government, the minister's name. The list is not cleared first.
+  TextVariableList& GetMinisterTextVariables();
   // A thirtieth of the strategic warfare effects and the unity slot, slower the farther unity is from 50.
   CFixedPoint GetDailyNationalUnityChange() const;
   // The key of the mission the player cancelled last, kept from the choice for five years after the cancel.
