@@ -3,6 +3,7 @@
 
 #include "screens/country/productionview.h"
 #include "screens/country/standinview.h"
+#include "screens/diplomacy/diplomacyview.h"
 #include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
 
@@ -10,8 +11,8 @@
 
 namespace
 {
-// The screens other than production, technology and politics: their windows and automation areas (the economy's is 6,
-// as 5 is the production screen's deployment).
+// The screens other than diplomacy, production, technology and politics: their windows and automation areas (the
+// economy's is 6, as 5 is the production screen's deployment).
 struct SStandIn
 {
   int32_t index;
@@ -19,8 +20,7 @@ struct SStandIn
   const char* topWindow;
   int32_t area;
 };
-constexpr SStandIn STAND_INS[] = {{0, "country_diplomacy", "topcolor_diplomacy", 0},
-                                  {4, "country_espionage", "topcolor_espionage", 4},
+constexpr SStandIn STAND_INS[] = {{4, "country_espionage", "topcolor_espionage", 4},
                                   {5, "country_economy", "topcolor_economy", 6}};
 } // namespace
 
@@ -31,6 +31,7 @@ void CInGameScreen::RebuildCountryScreens()
   for (const SStandIn& standIn : STAND_INS)
     SetCountryView(standIn.index,
                    std::make_unique<CStandInCountryView>(this, standIn.mainWindow, standIn.topWindow, standIn.area));
+  SetCountryView(CDiplomacyView::LIST_INDEX, std::make_unique<CDiplomacyView>(this));
   SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
   SetCountryView(CTechnologyView::LIST_INDEX, std::make_unique<CTechnologyView>(this));
   SetCountryView(CPoliticsView::LIST_INDEX, std::make_unique<CPoliticsView>(this));
