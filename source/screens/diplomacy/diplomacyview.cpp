@@ -368,7 +368,8 @@ void CDiplomacyView::Update()
 {
   CInGameScreen* controller = GetController();
   const CCountry* player = controller != nullptr ? controller->GetPlayerTag().GetCountry() : nullptr;
-  if (player == nullptr || GetMainWindow() == nullptr)
+  // Hidden, nothing to refresh: an element shown under a hidden window would be drawn over the map.
+  if (player == nullptr || !IsShown())
     return;
   const CCountry* selected = m_SelectedCountry.GetCountry();
   if (m_SelectedOrganisation == 0 && (selected == nullptr || !selected->Exists()))
