@@ -4,6 +4,7 @@
 #include "screens/country/productionview.h"
 #include "screens/country/standinview.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/espionage/espionageview.h"
 #include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
 
@@ -11,8 +12,8 @@
 
 namespace
 {
-// The screens other than diplomacy, production, technology and politics: their windows and automation areas (the
-// economy's is 6, as 5 is the production screen's deployment).
+// The screens other than diplomacy, production, technology, politics and espionage: their windows and automation
+// areas (the economy's is 6, as 5 is the production screen's deployment).
 struct SStandIn
 {
   int32_t index;
@@ -20,8 +21,7 @@ struct SStandIn
   const char* topWindow;
   int32_t area;
 };
-constexpr SStandIn STAND_INS[] = {{4, "country_espionage", "topcolor_espionage", 4},
-                                  {5, "country_economy", "topcolor_economy", 6}};
+constexpr SStandIn STAND_INS[] = {{5, "country_economy", "topcolor_economy", 6}};
 } // namespace
 
 void CInGameScreen::RebuildCountryScreens()
@@ -35,6 +35,7 @@ void CInGameScreen::RebuildCountryScreens()
   SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
   SetCountryView(CTechnologyView::LIST_INDEX, std::make_unique<CTechnologyView>(this));
   SetCountryView(CPoliticsView::LIST_INDEX, std::make_unique<CPoliticsView>(this));
+  SetCountryView(CEspionageView::LIST_INDEX, std::make_unique<CEspionageView>(this));
   for (std::unique_ptr<CCountryView>& view : m_CountryViews)
     if (view != nullptr)
       view->SetSkin();
