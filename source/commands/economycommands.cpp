@@ -173,5 +173,5 @@ void CChangeResourceCommand::Execute()
 {
   if (!IsValid())
     return;
-  m_Country.GetCountry()->GetStockpile().Set(m_Category, m_Value);
+  m_Country.GetCountry()->GetPool().Set(m_Category, m_Value);
 }

@@ -2,6 +2,8 @@
 // capitals, its supply sources and its provinces ordered by infrastructure.
 #include "country/country.h"
 
+#include "country/capitalstock.h"
+
 #include "history/countrychanges.h"
 #include "map/areas.h"
 #include "politics/faction.h"
@@ -85,50 +87,82 @@ int32_t CCountry::GetHistoricalCapital() const
 
 void CCountry::UpdateActingCapital()
 {
-  auto controls = [this](const CProvince* province)
-  { return province != nullptr && province->GetController().GetIndex() == m_Tag.GetIndex(); };
-
-  const int32_t historical = GetHistoricalCapital();
-  if (m_ActingCapital != historical && m_AtWarWith.IsEmpty() && controls(ProvinceOf(historical)))
-    m_ActingCapital = historical;
-  if (controls(ProvinceOf(m_ActingCapital)))
-    return;
-
-  if (m_ControlledProvinces.IsEmpty())
+  const int32_t formerSeat = m_ActingCapital;
+  // Every way out of the choice below moves the seat, and the stock with it.
+  [this]
   {
-    // A government with nothing left sits with its faction's leader.
-    const CCountry* leader = HasFaction() ? GetFaction()->GetFactionLeader().GetCountry() : nullptr;
-    if (leader != nullptr && leader != this)
-      m_ActingCapital = leader->m_ActingCapital;
-    return;
-  }
+    auto controls = [this](const CProvince* province)
+    { return province != nullptr && province->GetController().GetIndex() == m_Tag.GetIndex(); };
 
-  const CProvince* current = ProvinceOf(m_ActingCapital);
-  const CContinent* continent = current != nullptr ? current->GetContinent() : nullptr;
-  int64_t best = -1;
-  int32_t chosen = 0;
-  auto consider = [&](const CProvince* province)
-  {
-    if (province == nullptr || !province->GetOwnerArea()->IsValid())
+    const int32_t historical = GetHistoricalCapital();
+    if (m_ActingCapital != historical && m_AtWarWith.IsEmpty() && controls(ProvinceOf(historical)))
+      m_ActingCapital = historical;
+    if (controls(ProvinceOf(m_ActingCapital)))
       return;
-    const int64_t score = ScoreAsCapital(*province, continent);
-    if (score > best)
+
+    if (m_ControlledProvinces.IsEmpty())
     {
-      best = score;
-      chosen = province->GetId();
+      // A government with nothing left sits with its faction's leader.
+      const CCountry* leader = HasFaction() ? GetFaction()->GetFactionLeader().GetCountry() : nullptr;
+      if (leader != nullptr && leader != this)
+        m_ActingCapital = leader->m_ActingCapital;
+      return;
     }
-  };
-  for (const int32_t id : m_OwnedProvinces)
+
+    const CProvince* current = ProvinceOf(m_ActingCapital);
+    const CContinent* continent = current != nullptr ? current->GetContinent() : nullptr;
+    int64_t best = -1;
+    int32_t chosen = 0;
+    auto consider = [&](const CProvince* province)
+    {
+      if (province == nullptr || !province->GetOwnerArea()->IsValid())
+        return;
+      const int64_t score = ScoreAsCapital(*province, continent);
+      if (score > best)
+      {
+        best = score;
+        chosen = province->GetId();
+      }
+    };
+    for (const int32_t id : m_OwnedProvinces)
+    {
+      const CProvince* province = ProvinceOf(id);
+      if (controls(province))
+        consider(province);
+    }
+    if (chosen == 0)
+      for (const int32_t id : m_ControlledProvinces)
+        consider(ProvinceOf(id));
+    if (chosen != 0)
+      m_ActingCapital = chosen;
+  }();
+  CarryStockToActingCapital(*this, formerSeat);
+}
+
+void CarryStockToActingCapital(CCountry& country, int32_t formerSeat)
+{
+  const int32_t seat = country.GetActingCapitalId();
+  if (seat == formerSeat || formerSeat == 0 || country.IsGovernmentInExile())
+    return;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CProvince* from = state.GetProvince(formerSeat);
+  CProvince* to = state.GetProvince(seat);
+  // A seat taken from a faction leader is the leader's stock, never merged into it.
+  if (from == nullptr || to == nullptr || to->GetController().GetIndex() != country.GetCountryTag().GetIndex())
+    return;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  for (int32_t index = 1; index < countries.GetCountryCount(); ++index)
   {
-    const CProvince* province = ProvinceOf(id);
-    if (controls(province))
-      consider(province);
+    const CCountry* other = countries.GetCountry(index);
+    if (other != nullptr && other != &country && !other->IsGovernmentInExile() &&
+        other->GetActingCapitalId() == formerSeat)
+      return;
   }
-  if (chosen == 0)
-    for (const int32_t id : m_ControlledProvinces)
-      consider(ProvinceOf(id));
-  if (chosen != 0)
-    m_ActingCapital = chosen;
+  CGoodsPool& source = from->GetPool();
+  CGoodsPool& target = to->GetPool();
+  for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+    target.Set(goods, target.Get(goods) + source.Get(goods));
+  source.Clear();
 }
 
 bool CCountry::NeedConvoyToTradeWith(const CCountryTag& other) const

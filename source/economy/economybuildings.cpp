@@ -193,7 +193,7 @@ bool CanAffordEconomyBuilding(const CEconomyBuildingTemplate& buildingTemplate, 
     return false;
   // Amounts beyond the fixed-point range stand at its ends.
   const double thousandths = std::clamp(std::floor(money * 1000.0 + 0.5), double{INT32_MIN}, double{INT32_MAX});
-  return buildingTemplate.GetInitialCostRecord().CanAffordMoney(country.GetStockpile().Get(GOODS_MONEY),
+  return buildingTemplate.GetInitialCostRecord().CanAffordMoney(country.GetPool().Get(GOODS_MONEY),
                                                                 CFixedPoint::FromRaw(static_cast<int32_t>(thousandths)));
 }
 

@@ -478,7 +478,7 @@ void CProvinceManager::ColorSupply()
       if (supplies > province->GetSupplyLimit() || fuel > province->GetSupplyLimit())
         colour = Argb(x, 0, 0.2f);
       else if (supplies > pool.Get(GOODS_SUPPLIES) || fuel > pool.Get(GOODS_FUEL) ||
-               (controller != nullptr && controller->GetStockpile().Get(GOODS_MONEY) == CFixedPoint()))
+               (controller != nullptr && controller->GetPool().Get(GOODS_MONEY) == CFixedPoint()))
         colour = Argb(x, x, 0.2f);
     }
     SetBoth(entry, colour);

@@ -305,10 +305,10 @@ void CProvince::ShareGoods(CCountry* oldCountry, CCountry* newCountry)
   m_CurrentProducing.ClearAllButSupplies();
   if (oldCountry == nullptr || oldCountry->GetActingCapitalLocation() != this)
     return;
-  const CGoodsPool taken = oldCountry->GetStockpile().SplitOff(CFixedPoint::FromRaw(250));
+  const CGoodsPool taken = oldCountry->GetPool().SplitOff(CFixedPoint::FromRaw(250));
   if (newCountry == nullptr)
     return;
-  CGoodsPool& to = newCountry->GetStockpile();
+  CGoodsPool& to = newCountry->GetPool();
   for (int32_t goods = GOODS_MONEY; goods < GOODS_COUNT; ++goods)
     to.Set(goods, to.Get(goods) + taken.Get(goods));
 }

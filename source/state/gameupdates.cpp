@@ -290,7 +290,7 @@ void CGameState::DailyUpdate()
   {
     const CCountry* country = m_Countries[RESOURCE_CHECK_POSITION];
     KLOG(LOG_VAK_DEBUG) << country->GetCountryTag().GetTag() << " now has money: "
-                        << CString(country->GetStockpile().Get(GOODS_MONEY), 3) << std::endl;
+                        << CString(country->GetPool().Get(GOODS_MONEY), 3) << std::endl;
   }
 
   const std::vector<std::unique_ptr<CRegion>>& regions = Regions();

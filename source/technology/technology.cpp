@@ -497,7 +497,7 @@ bool CTechnology::CanResearch(const CCountryTag& tag) const
   bool allowed = m_ResearchCondition.IsTrue(scope);
   if (const CAndTrigger* next = GetLevelCondition(level + 1))
     allowed = next->IsTrue(scope) && allowed;
-  const CGoodsPool& stockpile = country->GetStockpile();
+  const CGoodsPool& stockpile = country->GetPool();
   for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
     if (stockpile.Get(goods) < m_InitialCost.GetAmount(goods))
       allowed = false;

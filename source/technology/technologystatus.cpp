@@ -280,12 +280,12 @@ bool CTechnologyStatus::StartResearch(const CTechnology& technology)
   CCountry* country = m_Owner.GetCountry();
   for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
     if (cost.GetAmount(goods) > CFixedPoint() &&
-        (country == nullptr || country->GetStockpile().Get(goods) < cost.GetAmount(goods)))
+        (country == nullptr || country->GetPool().Get(goods) < cost.GetAmount(goods)))
       return false;
   // Paid only once every good is known to be there: a refusal loses nothing.
   for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
     if (cost.GetAmount(goods) > CFixedPoint())
-      country->GetStockpile().Set(goods, country->GetStockpile().Get(goods) - cost.GetAmount(goods));
+      country->GetPool().Set(goods, country->GetPool().Get(goods) - cost.GetAmount(goods));
   const int32_t index = technology.GetIndex();
   SetCostBasis(index, GetNextCostBasis(technology));
   SetTimeFactor(index, GetResearchTimeFactor(technology));

@@ -90,15 +90,15 @@ TEST_F(ValueWrappersTest, CanAffordRoundsTheAmountToThousandthsHalfUp)
   database.Load(MakeReader("kiosk = { initial_cost = { money = 0.001 } }\n", false, "economy_buildings.txt"));
   const CEconomyBuildingTemplate& kiosk = *database.GetTemplate(1);
   ASSERT_EQ(kiosk.GetInitialMoneyCost(), CFixedPoint::FromRaw(1));
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint::FromRaw(1));
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint::FromRaw(1));
   const CCountryTag tag = Country().GetCountryTag();
   EXPECT_FALSE(CanAfford(kiosk, tag, 0.0004f));
   EXPECT_TRUE(CanAfford(kiosk, tag, 0.0005f));
   EXPECT_TRUE(CanAfford(kiosk, tag, 5.0f));
   // The stock must reach the cost as well; a tag of no country affords nothing.
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint());
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint());
   EXPECT_FALSE(CanAfford(kiosk, tag, 5.0f));
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(5));
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint(5));
   EXPECT_FALSE(CanAfford(kiosk, NULL_COUNTRY_TAG, 5.0f));
 }
 

@@ -373,7 +373,7 @@ void CEspionageView::ShowIntel()
   SetElementText(info, "population_number", FormatColouredValue(country->GetTotalPopulation(), white, "", false));
   SetElementText(info, "manpower_number", FormatColouredValue(country->GetManpower().GetRaw() / 1000, white, "", false));
   for (const auto& [name, goods] : STOCKS)
-    SetElementText(info, name, white + FormatStock(country->GetStockpile().Get(goods)));
+    SetElementText(info, name, white + FormatStock(country->GetPool().Get(goods)));
   SetElementText(info, "folder_number", white + "NDEF");
   SetElementText(info, "dissent_number", white + FormatFixedPoint(country->GetDissent(), 2));
   SetElementText(info, "national_unity_number", white + FormatFixedPoint(country->GetNationalUnity(), 1));

@@ -29,7 +29,7 @@ CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* co
     GetLawChangeCost(*country, cost, choice);
   else
     GetNIdeaChangeCost(*country, cost, choice);
-  const bool affordable = country->GetStockpile().Get(GOODS_MONEY) >= cost;
+  const bool affordable = country->GetPool().Get(GOODS_MONEY) >= cost;
   SetElementText(window, "name",
                  GetChoiceName(choice, country->GetCountryTag()) + " (" + CString("\xA7") + (affordable ? "G" : "R") +
                      FormatFixedPoint(cost, 1) + CString("\xA7") + "W)");

@@ -188,7 +188,7 @@ SToolTipText CTechTreeEntry::GetToolTip(const CGuiObject* element) const
     const CFixedPoint amount = cost.GetAmount(index);
     if (amount <= CFixedPoint())
       continue;
-    const char* star = country->GetStockpile().Get(index) < amount ? "\xA7R" : "\xA7G";
+    const char* star = country->GetPool().Get(index) < amount ? "\xA7R" : "\xA7G";
     initial += CString("\xA7W(") + star + "*\xA7W) " + CGoodsPool::GetGoodsName(index) + ": \xA7Y" + CString(amount, 0) +
                "\xA7W\n";
   }

@@ -127,9 +127,9 @@ TEST_F(EconomyCommandsTest, TheFinanceSwitchesTheResourceAssignmentAndTheSubsidy
   EXPECT_FALSE(gdp.IsNuclearPurchaseOn());
   EXPECT_TRUE(gdp.IsSatellitePurchaseOn());
 
-  Country().GetStockpile().Set(7, CFixedPoint(9));
+  Country().GetPool().Set(7, CFixedPoint(9));
   ASSERT_TRUE(Run(Sent(CChangeResourceCommand(Lkl(), 7, CFixedPoint::FromRaw(3000)))));
-  EXPECT_EQ(Country().GetStockpile().Get(7), CFixedPoint(3)) << "an assignment";
+  EXPECT_EQ(Country().GetPool().Get(7), CFixedPoint(3)) << "an assignment";
 
   const std::string before = SaveBody(false);
   ASSERT_TRUE(Run(Sent(CSubsidizeCommand(Lkl(), true, 4))));

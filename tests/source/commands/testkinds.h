@@ -40,7 +40,7 @@ public:
   {
     ++Runs()[country.GetTag()];
     if (CCountry* target = country.GetCountry())
-      target->GetStockpile().Set(GOODS_MONEY, target->GetStockpile().Get(GOODS_MONEY) + money);
+      target->GetPool().Set(GOODS_MONEY, target->GetPool().Get(GOODS_MONEY) + money);
   }
   void WriteMembers(ScriptWriter& writer) const override
   {

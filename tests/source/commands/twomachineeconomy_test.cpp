@@ -49,7 +49,7 @@ std::string EconomyState(const CCurrentGameState& state)
     const CCountryGDP& gdp = country.GetGDP();
     text += std::string(" finance ") + (gdp.IsExtraIncomeOn() ? "y" : "n") + (gdp.IsNuclearPurchaseOn() ? "y" : "n") +
             (gdp.IsSatellitePurchaseOn() ? "y" : "n");
-    text += " satellites " + std::to_string(country.GetStockpile().Get(7).GetRaw());
+    text += " satellites " + std::to_string(country.GetPool().Get(7).GetRaw());
     text += " spare " + std::to_string(country.GetConvoys()) + "/" + std::to_string(country.GetEscorts()) + " convoys";
     for (const std::unique_ptr<CConvoy>& convoy : country.GetConvoyList())
     {

@@ -173,7 +173,7 @@ TEST_F(EconomyBuildingTemplateTest, LuasCanAffordRoundsTheMoneyAndWeighsOnlyTheI
   for (const SCase& c : {SCase{100000, 100.0, true}, SCase{100000, 99.999, false}, SCase{100000, 99.9995, true},
                          SCase{99999, 100.0, false}, SCase{200000, 1e12, true}, SCase{200000, -1e12, false}})
   {
-    Country().GetStockpile().Set(GOODS_MONEY, Raw(c.stock));
+    Country().GetPool().Set(GOODS_MONEY, Raw(c.stock));
     EXPECT_EQ(CanAffordEconomyBuilding(mill, Country(), c.money), c.affordable) << c.stock << " " << c.money;
   }
 }

@@ -387,7 +387,7 @@ TEST_F(ProvinceColoursTest, SupplyBySupplyLevelAndShortage)
   SetPlayer(m_West);
   Hold(m_Land, m_West, m_West);
   Province(m_Land).SetSupplyLevel(50);
-  CGoodsPool& treasury = CountryOf(m_West).GetStockpile();
+  CGoodsPool& treasury = CountryOf(m_West).GetPool();
   const CFixedPoint money = treasury.Get(GOODS_MONEY);
   treasury.Set(GOODS_MONEY, CFixedPoint(10));
   m_World->ColorSupply();

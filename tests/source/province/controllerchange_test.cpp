@@ -212,8 +212,11 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     Give(m_West, {3});
     COwnerArea::BuildAllAreas();
     East().GetRelation(m_West).SetOccupationPolicy(nullptr);
-    West().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
-    East().GetStockpile().Set(GOODS_MONEY, CFixedPoint());
+    West().SetActingCapitalId(3);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
+    West().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
+    East().GetPool().Set(GOODS_MONEY, CFixedPoint());
     CUnit& wing = Unit(CUnit::KIND_AIR, m_West, 3);
     Province(3).GetAirBase().AddUnit(&wing);
     wing.SetBase(&Province(3).GetAirBase());
@@ -236,8 +239,8 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
     EXPECT_TRUE(State().AreSupplyDistancesOutdated()) << c.name;
     EXPECT_TRUE(West().IsAreaChanged() && East().IsAreaChanged()) << c.name;
 
-    EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(75) : CFixedPoint(100)) << c.name;
-    EXPECT_EQ(East().GetStockpile().Get(GOODS_MONEY), c.touched ? CFixedPoint(25) : CFixedPoint()) << c.name;
+    EXPECT_EQ(West().GetPool().Get(GOODS_MONEY), c.touched ? CFixedPoint(75) : CFixedPoint(100)) << c.name;
+    EXPECT_EQ(East().GetPool().Get(GOODS_MONEY), c.touched ? CFixedPoint(25) : CFixedPoint()) << c.name;
     EXPECT_EQ(wing.GetBase() == nullptr, c.touched) << c.name;
     EXPECT_EQ(State().GetQueuedUnitDeletionCount() - deletions, c.touched ? 1 : 0) << c.name;
     EXPECT_EQ(HistoryEntries(3) - entries, c.touched ? 1 : 0) << c.name;
@@ -278,15 +281,20 @@ TEST_F(ControllerChangeTest, TakingTheActingCapitalMovesAQuarterOfGoodsTwoToTenS
   for (const SCase& c : cases)
   {
     Give(m_West, {2, 3});
-    CGoodsPool& west = West().GetStockpile();
-    CGoodsPool& east = East().GetStockpile();
+    West().SetActingCapitalId(3);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
     for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     {
-      west.Set(goods, CFixedPoint::FromRaw(10003 * (goods + 1)));
-      east.Set(goods, CFixedPoint(1));
+      West().GetPool().Set(goods, CFixedPoint::FromRaw(10003 * (goods + 1)));
+      East().GetPool().Set(goods, CFixedPoint(1));
     }
 
     Province(c.province).ChangeController(m_East, Today(), c.full, false, c.keepGoods);
+
+    // Read where the stock is now: a seat that moved took it along.
+    const CGoodsPool& west = West().GetPool();
+    const CGoodsPool& east = East().GetPool();
 
     for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
     {
@@ -297,6 +305,51 @@ TEST_F(ControllerChangeTest, TakingTheActingCapitalMovesAQuarterOfGoodsTwoToTenS
       EXPECT_EQ(east.Get(goods), CFixedPoint(1) + taken) << c.name << " goods " << goods;
     }
   }
+}
+
+// The stock sits in the acting capital's pool, which the day's reset empties once the province is no seat: a
+// country that lost its seat lost its whole stock overnight.
+TEST_F(ControllerChangeTest, TheStockFollowsTheActingCapitalWhenTheSeatIsTaken)
+{
+  struct SCase
+  {
+    const char* name;
+    bool sharedSeat;  // another country keeps its stock in the taken province
+    bool exile;
+    bool carried;
+  };
+  const SCase cases[] = {
+      {"a new seat of its own", false, false, true},
+      {"the seat is another country's too", true, false, false},
+      {"a government in exile keeps its own pool", false, true, false},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Give(m_West, {1, 2, 3, 4, 5});
+    West().SetActingCapitalId(3);
+    North().SetActingCapitalId(c.sharedSeat ? 3 : 0);
+    West().SetGovernmentInExile(c.exile);
+    for (int32_t id = 1; id <= 5; ++id)
+      Province(id).GetPool().Clear();
+    CGoodsPool& seat = Province(3).GetPool();
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+      seat.Set(goods, CFixedPoint::FromRaw(1000 * (goods + 1)));
+
+    Province(3).ChangeController(m_East, Today(), true, false, true);
+
+    const int32_t moved = West().GetActingCapitalId();
+    ASSERT_NE(moved, 3) << "the west left the taken province";
+    ASSERT_EQ(Province(moved).GetController(), m_West);
+    for (int32_t goods = 0; goods < GOODS_COUNT; ++goods)
+    {
+      const CFixedPoint held = CFixedPoint::FromRaw(1000 * (goods + 1));
+      EXPECT_EQ(Province(moved).GetPool().Get(goods), c.carried ? held : CFixedPoint()) << "goods " << goods;
+      EXPECT_EQ(Province(3).GetPool().Get(goods), c.carried ? CFixedPoint() : held) << "goods " << goods;
+    }
+  }
+  West().SetGovernmentInExile(false);
+  North().SetActingCapitalId(0);
 }
 
 TEST_F(ControllerChangeTest, EnemyAirUnitsAndShipsGoToTheNearestBaseOfTheOldControllerOrItsFactionOrAreDeleted)
@@ -493,8 +546,8 @@ TEST_F(ControllerChangeTest, AnUnownedProvinceTakenBeforeTheStartGetsThatOwnerAf
 TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepTheGoods)
 {
   State().SetGameStarted(true);
-  West().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
   Province(3).Reset();
+  West().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
   auto reader = MakeReader("province = {\nowner = WES\ncontroller = EAS\n}\n");
   reader->NextToken();
   reader->ReadObject(Province(3));
@@ -504,7 +557,7 @@ TEST_F(ControllerChangeTest, ASavedOwnerAndControllerAreReadAsChangesThatKeepThe
   EXPECT_TRUE(West().GetOwnedProvinces().Contains(3));
   EXPECT_FALSE(West().GetControlledProvinces().Contains(3));
   EXPECT_TRUE(East().GetControlledProvinces().Contains(3));
-  EXPECT_EQ(West().GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
+  EXPECT_EQ(West().GetPool().Get(GOODS_MONEY), CFixedPoint(100));
   EXPECT_EQ(HistoryEntries(3), 0);
   EXPECT_TRUE(m_OnActions->GetFired().empty());
 }

@@ -104,7 +104,7 @@ TEST_F(EspionageViewTest, WithoutSurveillanceTheNotAvailableTextsShowAndTheValue
   Launch();
   m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
   const CCountryTag target = View().GetSelectedCountry();
-  target.GetCountry()->GetStockpile().Set(GOODS_MONEY, CFixedPoint(123456));
+  target.GetCountry()->GetPool().Set(GOODS_MONEY, CFixedPoint(123456));
   Frame();
   const std::string none = Localised("NOT_AVAILABLE_SHORT");
   EXPECT_TRUE(View().IsIntelHidden());
@@ -128,7 +128,7 @@ TEST_F(EspionageViewTest, WithoutSurveillanceTheNotAvailableTextsShowAndTheValue
   EXPECT_EQ(Info("folder_number"), "\xA7" "FNDEF");
 
   // A stock of 99,999 in full; and back to the not-available texts once the surveillance is gone.
-  target.GetCountry()->GetStockpile().Set(GOODS_MONEY, CFixedPoint(99999));
+  target.GetCountry()->GetPool().Set(GOODS_MONEY, CFixedPoint(99999));
   Frame();
   EXPECT_EQ(Info("money_number"), "\xA7" "F99999");
   Survey(target, CFixedPoint::FromRaw(-1));

@@ -75,7 +75,7 @@ protected:
     for (const CPoliticsDataBase::EGroupKind kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS})
       for (int32_t group = 0; group < 3; ++group)
         Player().SetPoliticsChoice(kind, group, *Choice(kind, group, 0));
-    Player().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+    Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
     return screen;
   }
   CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
@@ -153,7 +153,7 @@ TEST_F(PoliticsViewTest, ACandidateIsSelectableOnlyWhenAllowedAffordableAndNotCu
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.what);
-    Player().GetStockpile().Set(GOODS_MONEY, CFixedPoint(c.money));
+    Player().GetPool().Set(GOODS_MONEY, CFixedPoint(c.money));
     View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 2));
     ASSERT_TRUE(IsSelectionShown("law_selection_window"));
     EXPECT_EQ(Text(View().GetSelectionWindow("law_selection_window"), "category"), "army_law");

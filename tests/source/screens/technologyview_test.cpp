@@ -54,7 +54,7 @@ protected:
   void AllowTextiles() const
   {
     Player().GetTechnologyStatus().SetLevel(Technology("basic_industry").GetIndex(), 1);
-    Player().GetStockpile().Set(2, CFixedPoint(1000));
+    Player().GetPool().Set(2, CFixedPoint(1000));
   }
   CTechnologyView& View() const { return *dynamic_cast<CTechnologyView*>(m_Screen->GetCountryView(2)); }
   static const CTechnology& Technology(const char* key)

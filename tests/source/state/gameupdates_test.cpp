@@ -178,7 +178,7 @@ TEST_F(GameUpdatesTest, TheDailyResourceCheckNamesThe182ndCountryInTheDebugLogOn
     table.AddCountry(tag);
   }
   state.SetCountries(table);
-  state.GetCountry(181)->GetStockpile().Set(GOODS_MONEY, CFixedPoint::FromRaw(12345));
+  state.GetCountry(181)->GetPool().Set(GOODS_MONEY, CFixedPoint::FromRaw(12345));
   const std::string tag = state.GetCountry(181)->GetCountryTag().GetTag();
   EXPECT_EQ(day("debug_log = yes"), (std::vector<std::string>{"STARTING MY LITTLE RESOURCE CHECKS ON DAILY",
                                                                tag + " now has money: 12.345", "ENDING DAILY UPDATE"}));

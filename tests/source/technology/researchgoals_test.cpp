@@ -39,7 +39,7 @@ protected:
     m_Session = MakeLocalSession();
     m_Controller = std::make_unique<CController>(m_Session.get());
     Country().SetController(m_Controller.get());
-    Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(1000));
+    Country().GetPool().Set(GOODS_MONEY, CFixedPoint(1000));
     // The daily money of speed 2 is the cost basis: radar 100, mills 10.
     Status().SetCostBasis(Index("radar"), CFixedPoint(100));
     Status().SetCostBasis(Index("mills"), CFixedPoint(10));
@@ -162,7 +162,7 @@ TEST_F(ResearchGoalsTest, TheBudgetChoosesEachMissingPrerequisitesSpeedAndPaysFo
   EXPECT_TRUE(Country().GetResearch().empty()) << "research changes only when the commands execute";
 
   // A prerequisite that may not be started now (its initial cost is short) is missing, and not posted.
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(5));
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint(5));
   EXPECT_EQ(Country().ResearchGoals(200.0f), 190.0f);
   EXPECT_EQ(Posted(), std::vector<std::string>{"mills 2"});
 }

@@ -243,7 +243,7 @@ TEST_F(ResearchTest, StartingPaysTheInitialCostOnlyWhenEveryGoodIsThere)
 {
   const CTechnology& radar = Technology("radar");
   CTechnologyStatus status(Country().GetCountryTag());
-  CGoodsPool& stockpile = Country().GetStockpile();
+  CGoodsPool& stockpile = Country().GetPool();
   stockpile.Set(GOODS_MONEY, CFixedPoint(30));
   stockpile.Set(GOODS_CRUDE_OIL, CFixedPoint(4));
   status.SetProgress(radar.GetIndex(), CFixedPoint(7));
@@ -264,8 +264,8 @@ TEST_F(ResearchTest, ALevelCompletesWhenTheDailyStepsReachBasisTimesTime)
 {
   const CTechnology& radar = Technology("radar");
   CTechnologyStatus status(Country().GetCountryTag());
-  Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
-  Country().GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(100));
+  Country().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
+  Country().GetPool().Set(GOODS_CRUDE_OIL, CFixedPoint(100));
   ASSERT_TRUE(status.StartResearch(radar));
   // Speed 0 adds nothing, however long.
   for (int32_t day = 0; day < 400; ++day)
@@ -340,17 +340,17 @@ TEST_F(ResearchTest, TheCountryResearchesDayByDayAndLetsTheCompletedGo)
   const CTechnology& mills = Technology("mills");
   CCountry& country = Country();
   const CTechnologyStatus& status = country.GetTechnologyStatus();
-  country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(100));
+  country.GetPool().Set(GOODS_MONEY, CFixedPoint(100));
   // Radar's crude oil is missing: it joins the research all the same but is not started.
   country.StartResearch(radar, 4);
   EXPECT_EQ(country.GetResearch(), (std::map<int32_t, int32_t>{{radar.GetIndex(), 4}}));
   EXPECT_FALSE(status.IsBeingResearched("radar"));
-  EXPECT_EQ(country.GetStockpile().Get(GOODS_MONEY), CFixedPoint(100));
-  country.GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
+  EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), CFixedPoint(100));
+  country.GetPool().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
   country.StartResearch(radar, 4);
   country.StartResearch(mills, 2);
   EXPECT_TRUE(status.IsBeingResearched("radar"));
-  EXPECT_EQ(country.GetStockpile().Get(GOODS_MONEY), CFixedPoint(90));
+  EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), CFixedPoint(90));
   // Mills: 10 points a day against 10 × 10.
   for (int32_t day = 1; day <= 10; ++day)
   {
@@ -377,8 +377,8 @@ TEST_F(ResearchTest, TheEstimatedCompletionCountsTheWholeDaysLeftAtTheChosenSpee
   const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
   const auto daysLeft = [&] { return (status.GetEstimatedCompletionDate(radar) - today) / 24; };
   EXPECT_EQ(daysLeft(), 0) << "not being researched";
-  country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(10));
-  country.GetStockpile().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
+  country.GetPool().Set(GOODS_MONEY, CFixedPoint(10));
+  country.GetPool().Set(GOODS_CRUDE_OIL, CFixedPoint(5));
   country.StartResearch(radar, 4);
   // 10000 points at 150 a day: 66 whole days, completed on the 67th.
   EXPECT_EQ(daysLeft(), 66);
@@ -415,7 +415,7 @@ TEST_F(ResearchTest, TheFullTestAsksTheLevelBothConditionsAndTheStockpile)
     status.SetLevel(radar, c.radar);
     status.SetLevel(mills, c.mills);
     status.SetLevel(tower.GetIndex(), c.tower);
-    country.GetStockpile().Set(GOODS_MONEY, CFixedPoint(c.money));
+    country.GetPool().Set(GOODS_MONEY, CFixedPoint(c.money));
     EXPECT_EQ(tower.CanResearch(country.GetCountryTag()), c.expected)
         << c.radar << " " << c.mills << " " << c.tower << " " << c.money;
   }
