@@ -14,6 +14,7 @@
 #include "diplomacy/diplomacystatus.h"
 #include "events/decision.h"
 #include "map/theatre.h"
+#include "technology/technology.h"
 #include "unit/unit.h"
 #include "wrappers_gamestate.h"
 
@@ -64,7 +65,11 @@ void DeclareCountryAIClasses(CLuaDeclarations& declarations)
                        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget, copy(result)));
   declarations.Add(class_<CAIProductionMinister, bases<CAIAgent>>("CAIProductionMinister"));
   declarations.Add(class_<CAIEspionageMinister, bases<CAIAgent>>("CAIEspionageMinister"));
-  declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister"));
+  declarations.Add(class_<CAITechMinister, bases<CAIAgent>>("CAITechMinister")
+                       .def("GetOwnerAI", &CAIMinister::GetOwnerAI)
+                       .def("CanResearch", &CAITechMinister::CanResearch)
+                       .def("GetTechModifers", &CAITechMinister::GetTechWeights)
+                       .def("GetFolderModifers", &CAITechMinister::GetFolderWeights));
   declarations.Add(class_<CAIPoliticsMinister, bases<CAIAgent>>("CAIPoliticsMinister"));
   declarations.Add(class_<CAIEconomyMinister, bases<CAIAgent>>("CAIEconomyMinister"));
   declarations.Add(class_<CAINuclearMinister, bases<CAIAgent>>("CAINuclearMinister"));

@@ -69,3 +69,9 @@ end
 function DiploScore_CallAlly(ai, actor, recipient, third, action)
 	return 0
 end
+
+-- The technology minister's day: first and second are the minister's two flags, budget the money a day left
+-- free by the research under way (may be negative), player whether the country is the local player's and
+-- nongoals whether it may research outside its goals. No research is chosen yet.
+function TechMinister_Tick(minister, first, second, budget, player, nongoals)
+end

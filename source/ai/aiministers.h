@@ -1,6 +1,6 @@
 // The ministers of a country AI: one agent per area of government, made, started, ticked, stopped and
-// deleted by the country's CTorAI. Each names its owner. The foreign minister has its own file; the others'
-// daily work is not built yet: their ticks do nothing.
+// deleted by the country's CTorAI. Each names its owner. The foreign minister has its own file; the technology
+// minister's day is in aitechminister.cpp; the others' daily work is not built yet: their ticks do nothing.
 #pragma once
 
 #include "ai/aiagent.h"
@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
+class CCountry;
+class CTechnology;
 class CTorAI;
 
 // What every minister shares: the object that owns it, and a start that subscribes to its event categories
@@ -52,6 +54,19 @@ class CAITechMinister : public CAIMinister
 public:
   explicit CAITechMinister(CTorAI& owner) : CAIMinister(owner, {AI_RESEARCH_WITHDRAWN}, START_TICKS) {}
 
+  // Every pass: the weights rebuilt at the first tick and at each month's first; once a day, at the country's
+  // own hour, the research script is handed the budget left free by the research under way.
+  void OnTick() override;
+  // The country's own research is stopped by command.
+  void OnResearchWithdrawn(CCountry* country, CTechnology* technology) override;
+  // A real technology that the country may research and does not research yet.
+  bool CanResearch(const CTechnology* technology) const;
+  // From the country's armed forces: each technology its sub-units' types name adds 1.0 (one that upgrades
+  // units) or 0.3 to its own weight, shares of the sum (all 0 for no sum); only those the country may research.
+  void RebuildTechWeights();
+  // The same walk by the technologies' folders, 1.0 or 0.2, with no research test; all 1.0 for no sum.
+  void RebuildFolderWeights();
+
   // Handed to the research script; both true at construction.
   bool IsFirstScriptFlagSet() const { return m_FirstScriptFlag; }
   bool IsSecondScriptFlagSet() const { return m_SecondScriptFlag; }
@@ -62,6 +77,8 @@ public:
   CArray<float>& GetFolderWeights() { return m_FolderWeights; }
 
 private:
+  // The day of the month (from 0) at the previous tick.
+  int32_t m_LastDayOfMonth = -1;
   bool m_FirstScriptFlag = true;
   bool m_SecondScriptFlag = true;
   CArray<float> m_TechWeights;

@@ -298,6 +298,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CStateChecksumsCommand", "checksum", KEYWORD_CHECKSUM, false, &Create<CStateChecksumsCommand>},
     {"CRetreatCommand", "retreat", KEYWORD_RETREAT, false, &Create<CRetreatCommand>},
     {"CSetTechGoalCommand", "change_tech_priority", KEYWORD_CHANGE_TECH_PRIORITY, false, &Create<CSetTechGoalCommand>},
+    {"CSetResearchAiOptionCommand", "automatic", KEYWORD_AUTOMATIC, false, &Create<CSetResearchAiOptionCommand>},
 }};
 } // namespace
 

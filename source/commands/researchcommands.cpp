@@ -5,8 +5,10 @@
 #include "log/logcategories.h"
 #include "script/scripttoken.h"
 #include "state/logswitches.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
+#include "technology/technologystatus.h"
 
 void WriteField(ScriptWriter& writer, int32_t key, const CTechnology* technology)
 {
@@ -88,4 +90,33 @@ void CSetTechGoalCommand::Execute()
     CResearchGoals(*country).DropGoal(*m_Goal);
   else
     country->SetTechGoal(m_Goal->GetIndex(), m_Priority);
+}
+
+CCountry* CSetResearchAiOptionCommand::FindValidCountry() const
+{
+  CCountry* country = m_Country.GetCountry();
+  if (country == nullptr || !IsSentForCountry(*this, m_Country))
+    return nullptr;
+  switch (m_Option)
+  {
+  case FUND_PERCENTAGE:
+    return m_Value.GetRaw() >= 0 && m_Value.GetRaw() <= CResearchAiOptions::MAX_FUND_RAW ? country : nullptr;
+  case CHANGE_SPEED:
+  case NON_GOALS: return m_Value == CFixedPoint() || m_Value == CFixedPoint(1) ? country : nullptr;
+  default: return nullptr;
+  }
+}
+
+void CSetResearchAiOptionCommand::Execute()
+{
+  CCountry* country = FindValidCountry();
+  if (country == nullptr)
+    return;
+  CResearchAiOptions& options = CResearchAiOptions::Of(country->GetTechnologyStatus());
+  if (m_Option == FUND_PERCENTAGE)
+    options.SetFundPercentage(m_Value);
+  else if (m_Option == CHANGE_SPEED)
+    options.SetMayChangeSpeed(m_Value != CFixedPoint());
+  else
+    options.SetMayResearchNonGoals(m_Value != CFixedPoint());
 }

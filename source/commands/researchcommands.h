@@ -147,3 +147,43 @@ private:
   const CTechnology* m_Goal = nullptr;
   int32_t m_Priority = 0;
 };
+
+// One of the AI options of a country's research (CResearchAiOptions): the fund percentage (0 to 100) or a
+// permission (0 or 1).
+class CSetResearchAiOptionCommand : public TFieldCommand<CSetResearchAiOptionCommand, KEYWORD_AUTOMATIC>
+{
+public:
+  enum EOption : int32_t
+  {
+    FUND_PERCENTAGE,
+    CHANGE_SPEED,
+    NON_GOALS,
+  };
+
+  CSetResearchAiOptionCommand() = default;
+  CSetResearchAiOptionCommand(const CCountryTag& country, EOption option, CFixedPoint value)
+      : m_Country(country), m_Option(option), m_Value(value)
+  {
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  int32_t GetOption() const { return m_Option; }
+  CFixedPoint GetValue() const { return m_Value; }
+
+  // Sent for the country, naming an option and a value it keeps.
+  bool IsValid() const override { return FindValidCountry() != nullptr; }
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSetResearchAiOptionCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), RangeField(KEYWORD_OPTION, &Self::m_Option, 0, 2),
+                      Field(KEYWORD_VALUE, &Self::m_Value)};
+  }
+
+private:
+  CCountry* FindValidCountry() const;
+
+  CCountryTag m_Country;
+  int32_t m_Option = FUND_PERCENTAGE;
+  CFixedPoint m_Value;
+};

@@ -13,6 +13,7 @@ void CCountry::StartResearch(const CTechnology& technology, int32_t speed)
 
 void CCountry::ProgressResearch()
 {
+  CResearchGoals(*this).ResearchDaily();
   if (m_Research.empty())
     return;
   for (const int32_t completed : m_Technology->ProgressResearch(m_Research))

@@ -3,8 +3,11 @@
 #include "commands/researchcommands.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "economy/goodspool.h"
 #include "log/logcategories.h"
+#include "state/currentgamestate.h"
 #include "state/logswitches.h"
+#include "technology/researchaioptions.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 
@@ -146,7 +149,8 @@ float CResearchGoals::Research(float budget)
       },
       [&](const CTechnology& goal)
       {
-        if (status.CanResearch(goal))
+        // In research already, the start would be refused, and noted once more each day.
+        if (status.CanResearch(goal) && !IsResearching(m_Country, goal))
           start(goal, goal, GOAL_SPEED);
       });
   return budget;
@@ -160,6 +164,22 @@ CFixedPoint CResearchGoals::GetCost() const
       m_Country, false, [&](const CTechnology&, const CTechnology& prerequisite)
       { cost += status.GetResearchTime(prerequisite, GOAL_SPEED); }, [](const CTechnology&) {});
   return cost;
+}
+
+CFixedPoint CResearchGoals::GetBudget() const
+{
+  if (m_Country.GetTechGoals().empty())
+    return CFixedPoint();
+  const CResearchAiOptions& options = CResearchAiOptions::Of(m_Country.GetTechnologyStatus());
+  return options.GetFund(m_Country.GetPool(POOL_HOME).Get(GOODS_MONEY));
+}
+
+void CResearchGoals::ResearchDaily()
+{
+  // Every machine runs the day; the starts travel as commands from the steering machine alone.
+  if (m_Country.GetTechGoals().empty() || !IsLocalPlayersCountry(m_Country.GetCountryTag()))
+    return;
+  Research(static_cast<float>(GetBudget().GetRaw()) / 1000.0f);
 }
 
 void CResearchGoals::Add(const CString& text)

@@ -29,6 +29,11 @@ public:
   float Research(float budget);
   // The speed-2 daily cost of every missing prerequisite that could be started now; nothing is posted.
   CFixedPoint GetCost() const;
+  // The money a day the goals may spend: the AI options' fund share of the day's money; 0 without goals.
+  CFixedPoint GetBudget() const;
+  // Once a day, for the country this machine's player steers and while it has goals: the goals' walk within
+  // their budget.
+  void ResearchDaily();
   // "key" (priority 2) or "key|priority"; a key that names no technology is logged.
   void Add(const CString& text);
   // The technology leaves the research; what was paid into it stays with the research state.

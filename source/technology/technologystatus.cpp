@@ -19,6 +19,7 @@
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
@@ -70,6 +71,7 @@ CFixedPoint CostCalculationFunction(CFixedPoint time, CFixedPoint cost, int32_t 
 
 CTechnologyStatus::CTechnologyStatus(const CCountryTag& owner) : m_Owner(owner)
 {
+  CResearchAiOptions::Attach(*this);
   EnsureTechnologies();
   ResetAvailability();
 }
@@ -352,6 +354,7 @@ void CTechnologyStatus::Reset()
   std::fill(m_TimeFactor.begin(), m_TimeFactor.end(), CFixedPoint());
   m_BeingResearched.clear();
   m_GoalStarts.clear();
+  CResearchAiOptions::Of(*this).Reset();
   ResetAvailability();
 }
 
@@ -370,13 +373,17 @@ void CTechnologyStatus::WriteMembers(ScriptWriter& writer) const
       writer.WriteNamedNumbers(technology->GetKey(), m_Levels[index], values, std::size(values));
     }
   // Kept so that a loaded game knows what it was researching, as the running one does.
-  if (m_BeingResearched.empty())
-    return;
-  writer.WriteKey(KEYWORD_RESEARCH);
-  writer.BeginBlock();
-  for (const CTechnology* technology : m_BeingResearched)
-    writer.Write(technology->GetKey());
-  writer.EndBlock();
+  if (!m_BeingResearched.empty())
+  {
+    writer.WriteKey(KEYWORD_RESEARCH);
+    writer.BeginBlock();
+    for (const CTechnology* technology : m_BeingResearched)
+      writer.Write(technology->GetKey());
+    writer.EndBlock();
+  }
+  // The AI options close the block, as "ai", only while they differ from a new country's.
+  if (const CResearchAiOptions& options = CResearchAiOptions::Of(*this); !options.IsAsNew())
+    writer.WriteMember(KEYWORD_AI, static_cast<const CPersistent&>(options));
 }
 
 namespace
@@ -439,6 +446,13 @@ void CTechnologyStatus::ReadMember(ScriptReader& reader, int32_t key)
     CResearchList list;
     reader.ReadObject(list);
     m_BeingResearched = std::move(list.m_Technologies);
+    return;
+  }
+  if (technology == nullptr && key == KEYWORD_AI && reader.HasUnreadBlock())
+  {
+    CResearchAiOptions& options = CResearchAiOptions::Of(*this);
+    options.Reset();
+    reader.ReadObject(options);
     return;
   }
   if (technology == nullptr)

@@ -1929,6 +1929,9 @@ void WriteDatabaseFiles(const CWorld& world, const std::filesystem::path& target
            "function DiploScore_CallAlly(ai, actor, recipient, third, action)",
            "\treturn 0",
            "end",
+           "-- The technology minister's day chooses no research yet.",
+           "function TechMinister_Tick(minister, first, second, budget, player, nongoals)",
+           "end",
        })
     ministers.Line(line);
   WriteText(target / "script" / "ai_country.lua", ministers);

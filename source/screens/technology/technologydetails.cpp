@@ -4,6 +4,7 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -18,6 +19,7 @@
 #include "screens/technology/techitems.h"
 #include "screens/technology/techtreeentry.h"
 #include "technology/investmentinitialcost.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -157,9 +159,28 @@ SToolTipText CTechnologyView::GetToolTip(CGuiObject* element)
         text.SetArgument("DAYS", Number(m_Selected->GetTime().GetRaw() / 1000));
         return Tip(text.ToString(GetDisplayGrammar()));
       }
-      // The AI research fund, which would pay for the goal, is still 0 for every country: no money for it yet.
       if (m_CurrentTab == TAB_GOALS)
-        return Tip(Localised("GOAL_NOMONEY"));
+      {
+        const CCountry* country = GetCountry();
+        const CFixedPoint fund =
+            country != nullptr ? CResearchAiOptions::Of(country->GetTechnologyStatus()).GetFundPercentage() : CFixedPoint();
+        const float dailyMoney = country != nullptr
+                                     ? static_cast<float>(country->GetPool(POOL_HOME).Get(GOODS_MONEY).GetRaw()) / 1000.0f
+                                     : 0.0f;
+        if (!(static_cast<float>(fund.GetRaw()) / 1000.0f * dailyMoney > 0.0f))
+          return Tip(Localised("GOAL_NOMONEY"));
+        // The chain's technologies still to research, and all of them, counted as the goal's costs count them.
+        int32_t open = 0;
+        int32_t all = 0;
+        const int32_t index = country->GetCountryTag().GetIndex();
+        m_Selected->GetOpenRequirementsCost(index, 2, open);
+        m_Selected->GetRequirementsCost(index, 2, all);
+        LocalisedText text = GetText(TEXT_TAG, "START_GOAL");
+        text.SetArgument("NAME", m_Selected->GetName());
+        text.SetArgument("STEP", Number(open));
+        text.SetArgument("TSTEP", Number(all));
+        return Tip(text.ToString(GetDisplayGrammar()));
+      }
       return SToolTipText();
     }
     if (element == FindElement(*details, "difficulty"))

@@ -3,6 +3,7 @@
 #include "commands/researchcommands.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "economy/goodspool.h"
 #include "gfx/color.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -12,6 +13,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "log/logcategories.h"
 #include "net/session.h"
@@ -22,11 +24,13 @@
 #include "screens/technology/techgoalentry.h"
 #include "screens/technology/technologyabortdialog.h"
 #include "screens/technology/techtreeentry.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -129,6 +133,12 @@ void CTechnologyView::BindElements()
       m_AutomateBox->SetSilently();
     m_AutomateBox->AddObserver(&m_AutomateObserver);
   }
+  m_ChangeSpeedBox = GetAiOptionBox("change_speed_checkbox");
+  m_NonGoalsBox = GetAiOptionBox("nongoals_checkbox");
+  if (m_ChangeSpeedBox != nullptr)
+    m_ChangeSpeedBox->AddObserver(&m_ChangeSpeedObserver);
+  if (m_NonGoalsBox != nullptr)
+    m_NonGoalsBox->AddObserver(&m_NonGoalsObserver);
   m_TabBoxes.clear();
   for (int32_t value = 0; value < 3; ++value)
     if (auto* box = dynamic_cast<CCheckBox*>(window->GetCheckBox(TAB_BOXES[value])))
@@ -148,6 +158,12 @@ void CTechnologyView::UnbindElements()
   if (IsLive(m_AutomateBox))
     m_AutomateBox->RemoveObserver(&m_AutomateObserver);
   m_AutomateBox = nullptr;
+  if (IsLive(m_ChangeSpeedBox))
+    m_ChangeSpeedBox->RemoveObserver(&m_ChangeSpeedObserver);
+  if (IsLive(m_NonGoalsBox))
+    m_NonGoalsBox->RemoveObserver(&m_NonGoalsObserver);
+  m_ChangeSpeedBox = nullptr;
+  m_NonGoalsBox = nullptr;
   // The boxes know the group as their observer: they forget it before it goes.
   for (CCheckBox* box : m_TabBoxes)
     if (IsLive(box))
@@ -174,6 +190,7 @@ void CTechnologyView::Show()
     RebuildResearchList();
   else if (m_CurrentTab == TAB_GOALS)
     RebuildGoalList();
+  ShowAiOptions();
   OnTabChanged();
   ShowDetails(nullptr);
   m_StartLabelShown = true;
@@ -286,6 +303,94 @@ void CTechnologyView::OnTabChanged()
   else if (tab == TAB_GOALS)
     SetStartLabel("ITEM_ADD_GOAL");
   m_CurrentTab = tab;
+  if (tab == TAB_AI_OPTIONS)
+    UpdateAiFunding();
+}
+
+CCheckBox* CTechnologyView::GetAiOptionBox(const char* name) const
+{
+  CFixedWindow* tab = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("ai_options_tab") : nullptr;
+  return tab != nullptr ? dynamic_cast<CCheckBox*>(tab->GetCheckBox(name)) : nullptr;
+}
+
+CScrollbar* CTechnologyView::GetFundSlider() const
+{
+  CFixedWindow* tab = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("ai_options_tab") : nullptr;
+  return tab != nullptr ? tab->GetScrollbar("investment_slider") : nullptr;
+}
+
+void CTechnologyView::ShowAiOptions()
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  const CResearchAiOptions& options = CResearchAiOptions::Of(country->GetTechnologyStatus());
+  const auto show = [](CCheckBox* box, bool checked)
+  {
+    if (box != nullptr && checked)
+      box->SetSilently();
+    else if (box != nullptr)
+      box->ClearSilently();
+  };
+  show(m_ChangeSpeedBox, options.MayChangeSpeed());
+  show(m_NonGoalsBox, options.MayResearchNonGoals());
+  if (CScrollbar* slider = GetFundSlider())
+    slider->SetValue(options.GetFundPercentage().GetRaw(), false, false);
+  m_PostedFund = -1;
+}
+
+void CTechnologyView::PostAiOption(int32_t option, CFixedPoint value) const
+{
+  const CCountry* country = GetCountry();
+  CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;
+  if (country != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CSetResearchAiOptionCommand>(
+        country->GetCountryTag(), static_cast<CSetResearchAiOptionCommand::EOption>(option), value));
+}
+
+void CTechnologyView::OnChangeSpeedToggled()
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || m_ChangeSpeedBox == nullptr)
+    return;
+  const bool checked = m_ChangeSpeedBox->IsChecked();
+  if (checked != CResearchAiOptions::Of(country->GetTechnologyStatus()).MayChangeSpeed())
+    PostAiOption(CSetResearchAiOptionCommand::CHANGE_SPEED, CFixedPoint(checked ? 1 : 0));
+}
+
+void CTechnologyView::OnNonGoalsToggled()
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || m_NonGoalsBox == nullptr)
+    return;
+  const bool checked = m_NonGoalsBox->IsChecked();
+  if (checked != CResearchAiOptions::Of(country->GetTechnologyStatus()).MayResearchNonGoals())
+    PostAiOption(CSetResearchAiOptionCommand::NON_GOALS, CFixedPoint(checked ? 1 : 0));
+}
+
+void CTechnologyView::UpdateAiFunding()
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* tab = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("ai_options_tab") : nullptr;
+  CScrollbar* slider = GetFundSlider();
+  if (country == nullptr || tab == nullptr || slider == nullptr)
+    return;
+  const CFixedPoint percentage(slider->GetValue());
+  const int32_t p = std::clamp(percentage.GetRaw(), 0, CResearchAiOptions::MAX_FUND_RAW);
+  const CFixedPoint dailyMoney = country->GetPool(POOL_HOME).Get(GOODS_MONEY);
+  CResearchAiOptions share;
+  share.SetFundPercentage(CFixedPoint::FromRaw(p));
+  SetElementText(tab, "ai_fund_pct",
+                 CString("\xA7" "C") + Localised("AI_FUND_PCT") + CString(CFixedPoint::FromRaw(p)) + " %\xA7" "W");
+  SetElementText(tab, "ai_fund_money", CString("\xA7" "C") + CString(share.GetFund(dailyMoney), 0) + "\xA7" "W");
+  const int32_t recorded = CResearchAiOptions::Of(country->GetTechnologyStatus()).GetFundPercentage().GetRaw();
+  if (p == recorded)
+    m_PostedFund = -1;
+  else if (p != m_PostedFund)
+  {
+    PostAiOption(CSetResearchAiOptionCommand::FUND_PERCENTAGE, CFixedPoint::FromRaw(p));
+    m_PostedFund = p;
+  }
 }
 
 void CTechnologyView::OnAutomateToggled()
@@ -356,7 +461,7 @@ void CTechnologyView::ResearchAddedGoal()
   if (!goals.IsGoal(*m_GoalToResearch))
     return;
   m_GoalToResearch = nullptr;
-  goals.Research(static_cast<float>(goals.GetCost().GetRaw()) / 1000.0f);
+  goals.Research(static_cast<float>(goals.GetBudget().GetRaw()) / 1000.0f);
 }
 
 void CTechnologyView::Update()
@@ -392,6 +497,8 @@ void CTechnologyView::Update()
     EnableButton(start, m_GoalCandidate != nullptr && !isGoal);
   }
   ResearchAddedGoal();
+  if (m_CurrentTab == TAB_AI_OPTIONS)
+    UpdateAiFunding();
   const CTechnologyStatus& status = country->GetTechnologyStatus();
   CFixedPoint funds;
   for (const auto& [index, speed] : country->GetResearch())

@@ -17,6 +17,7 @@ class CGuiListbox;
 class CCheckBox;
 class CCountry;
 class CRadioButtonGroup;
+class CScrollbar;
 class CTechTreeEntry;
 class CTechnology;
 class CTechnologyFolder;
@@ -72,6 +73,11 @@ public:
   void RebuildGoalList();
   CGuiListbox* GetGoalList() const;
 
+  // The fund texts from the slider and the country's day's money; a percentage that differs from the country's
+  // record is posted by command, once for each new value. Each call does the whole work.
+  void UpdateAiFunding();
+  CScrollbar* GetFundSlider() const;
+
   int32_t GetCurrentTab() const { return m_CurrentTab; }
   const CTechnology* GetSelectedTechnology() const { return m_Selected; }
   const CTechnology* GetGoalCandidate() const { return m_GoalCandidate; }
@@ -90,6 +96,13 @@ private:
   void DeleteTreeEntries();
   void OnTabChanged();
   void OnAutomateToggled();
+  // The box's state posted as the permission's command when it differs from the country's record.
+  void OnChangeSpeedToggled();
+  void OnNonGoalsToggled();
+  void PostAiOption(int32_t option, CFixedPoint value) const;
+  // The AI options tab shows the country's record.
+  void ShowAiOptions();
+  CCheckBox* GetAiOptionBox(const char* name) const;
   void OnFolderTabClicked(CButton* button);
   void OnStartClicked();
   CButton* GetStartButton() const;
@@ -102,6 +115,12 @@ private:
 
   CCheckBoxObserverGlue<CTechnologyView> m_AutomateObserver{this,    nullptr, &CTechnologyView::OnAutomateToggled,
                                                             &CTechnologyView::OnAutomateToggled,
+                                                            nullptr, nullptr, nullptr};
+  CCheckBoxObserverGlue<CTechnologyView> m_ChangeSpeedObserver{this,    nullptr, &CTechnologyView::OnChangeSpeedToggled,
+                                                               &CTechnologyView::OnChangeSpeedToggled,
+                                                               nullptr, nullptr, nullptr};
+  CCheckBoxObserverGlue<CTechnologyView> m_NonGoalsObserver{this,    nullptr, &CTechnologyView::OnNonGoalsToggled,
+                                                            &CTechnologyView::OnNonGoalsToggled,
                                                             nullptr, nullptr, nullptr};
   std::unique_ptr<CRadioButtonGroup> m_TabGroup;
   CRadioButtonGroupObserverGlue<CTechnologyView> m_TabObserver{this, &CTechnologyView::OnTabChanged};
@@ -122,4 +141,8 @@ private:
   std::vector<CCheckBox*> m_TabBoxes;
   // A goal added by a double click, whose chain this machine starts once the goal's command has run here.
   const CTechnology* m_GoalToResearch = nullptr;
+  CCheckBox* m_ChangeSpeedBox = nullptr;
+  CCheckBox* m_NonGoalsBox = nullptr;
+  // The fund percentage last posted (thousandths of a point), until the record holds it; -1 for none.
+  int32_t m_PostedFund = -1;
 };

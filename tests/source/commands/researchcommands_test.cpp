@@ -10,6 +10,7 @@
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/sentcommands.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -177,4 +178,45 @@ TEST_F(ResearchCommandsTest, AGoalCommandSetsTheGoalsPriorityInItsPlaceAndADropT
   EXPECT_EQ(CResearchGoals(Country()).CountStarts(radar), 0);
   EXPECT_EQ(CResearchGoals(Country()).CountStarts(textiles), 1) << "another goal's notes stay";
   EXPECT_FALSE(IsValidFrom(drop, m_Machine)) << "dropped already";
+}
+
+TEST_F(ResearchCommandsTest, AnAiOptionCommandSetsItsOptionWithinItsValuesForTheSendersCountryOnly)
+{
+  using Option = CSetResearchAiOptionCommand;
+  const Option fund(Lkl(), Option::FUND_PERCENTAGE, CFixedPoint(42.5));
+  ExpectRoundTrip(fund);
+  ExpectRoundTrip(Option(Lkl(), Option::NON_GOALS, CFixedPoint()));
+  ExpectRoundTrip(Option());
+  const std::string text = TextOf(fund);
+  EXPECT_NE(text.find("option=0"), std::string::npos) << text;
+  EXPECT_NE(text.find("value=42.500"), std::string::npos) << text;
+  {
+    RecordingLog log{LOG_KESTREL_ERROR};
+    EXPECT_EQ(FromText(Replaced(text, "option=0", "option=3")), nullptr) << "no fourth option";
+    EXPECT_EQ(CountMalformed(log), 1u);
+  }
+
+  const struct
+  {
+    Option::EOption option;
+    double value;
+  } refused[] = {{Option::FUND_PERCENTAGE, -0.001}, {Option::FUND_PERCENTAGE, 100.001},
+                 {Option::CHANGE_SPEED, 2},         {Option::NON_GOALS, 0.5}};
+  for (const auto& r : refused)
+    EXPECT_FALSE(IsValidFrom(Option(Lkl(), r.option, CFixedPoint(r.value)), m_Machine)) << r.option << " " << r.value;
+  EXPECT_FALSE(IsValidFrom(fund, 7)) << "another machine's player";
+  EXPECT_FALSE(Option(CCountryTag(), Option::FUND_PERCENTAGE, CFixedPoint()).IsValid());
+
+  const CResearchAiOptions& options = CResearchAiOptions::Of(Country().GetTechnologyStatus());
+  EXPECT_TRUE(RunFrom(fund, m_Machine));
+  EXPECT_TRUE(RunFrom(Option(Lkl(), Option::CHANGE_SPEED, CFixedPoint()), m_Machine));
+  EXPECT_EQ(options.GetFundPercentage(), CFixedPoint(42.5));
+  EXPECT_FALSE(options.MayChangeSpeed());
+  EXPECT_TRUE(options.MayResearchNonGoals()) << "each command its own option";
+  EXPECT_TRUE(RunFrom(Option(Lkl(), Option::NON_GOALS, CFixedPoint()), m_Machine));
+  EXPECT_TRUE(RunFrom(Option(Lkl(), Option::CHANGE_SPEED, CFixedPoint(1)), m_Machine));
+  EXPECT_FALSE(options.MayResearchNonGoals());
+  EXPECT_TRUE(options.MayChangeSpeed());
+  EXPECT_TRUE(RunFrom(Option(Lkl(), Option::FUND_PERCENTAGE, CFixedPoint(100)), m_Machine)) << "the whole day's money";
+  CResearchAiOptions::Of(Country().GetTechnologyStatus()).Reset();
 }

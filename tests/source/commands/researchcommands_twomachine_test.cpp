@@ -3,7 +3,9 @@
 #include "country/country.h"
 #include "source/state/headlessfixture.h"
 #include "support/researchset.h"
+#include "technology/researchaioptions.h"
 #include "technology/technology.h"
+#include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +152,57 @@ TEST_F(TwoMachineTest, AClientsGoalCommandsRunOnBothMachinesAndOneForTheHostsCou
       }
       EXPECT_EQ(Note(*report, "WMA" + day), wmaAtStart) << e.day;
     }
+}
+
+namespace
+{
+std::string AiOptionsOf(const char* letters)
+{
+  const CResearchAiOptions& options = CResearchAiOptions::Of(CCountryTag::Find(letters).GetCountry()->GetTechnologyStatus());
+  return options.GetFundPercentage().ToScriptText().GetString() + (options.MayChangeSpeed() ? " speed" : "") +
+         (options.MayResearchNonGoals() ? " nongoals" : "");
+}
+} // namespace
+
+// The client sets its country's AI fund share and clears a permission, and tries the host's country's share.
+TEST_F(TwoMachineTest, AClientsAiOptionsRunOnBothMachinesAndOnesForTheHostsCountryNowhere)
+{
+  constexpr int32_t DAYS = 3;
+  using Option = CSetResearchAiOptionCommand;
+  const auto record = [](SMachineReport& report, int32_t day)
+  {
+    report.notes["LKL on day " + std::to_string(day)] = AiOptionsOf("LKL");
+    report.notes["WMA on day " + std::to_string(day)] = AiOptionsOf("WMA");
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day) { record(report, day); });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    {
+      record(report, day);
+      if (day != 1)
+        return;
+      CSession& session = game.GetSession();
+      const CCountryTag lkl = CCountryTag::Find("LKL");
+      session.PostCommand(std::make_unique<Option>(lkl, Option::FUND_PERCENTAGE, CFixedPoint(25)));
+      session.PostCommand(std::make_unique<Option>(lkl, Option::NON_GOALS, CFixedPoint()));
+      session.PostCommand(std::make_unique<Option>(CCountryTag::Find("WMA"), Option::FUND_PERCENTAGE, CFixedPoint(80)));
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    EXPECT_EQ(Note(*report, "LKL on day 1"), "0.000 speed nongoals");
+    EXPECT_EQ(Note(*report, "LKL on day 2"), "25.000 speed");
+    EXPECT_EQ(Note(*report, "WMA on day 2"), "0.000 speed nongoals");
+  }
 }

@@ -8,13 +8,17 @@
 #include "commands/researchcommands.h"
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/scrollbar.h"
+#include "gui/textbutton.h"
 #include "gui/textbox.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "modifier/flexiblemodifier.h"
 #include "modifier/modifier.h"
 #include "modifier/staticmodifier.h"
@@ -28,6 +32,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
+#include "technology/researchaioptions.h"
 #include "technology/researchgoals.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -35,11 +40,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
+// The AI option commands among those due in the session; the others (the day's own) are dropped.
+std::vector<std::unique_ptr<CCommand>> TakeAiOptionCommands(CSession& session)
+{
+  std::vector<std::unique_ptr<CCommand>> options;
+  for (std::unique_ptr<CCommand>& command : TakeDueCommands(session))
+    if (dynamic_cast<const CSetResearchAiOptionCommand*>(command.get()) != nullptr)
+      options.push_back(std::move(command));
+  return options;
+}
+
 class TechnologyViewTest : public InGameScreenTest
 {
 protected:
@@ -472,6 +488,9 @@ TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppi
   const CTechnology& industry = Technology("basic_industry");
   const CTechnology& textiles = Technology("textile_production");
   Player().GetTechnologyStatus().SetLevel(industry.GetIndex(), 1);
+  // The goals' budget, the AI fund's share of the day's money, pays for speed 2.
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).SetFundPercentage(CFixedPoint(100));
+  Player().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(100000));
   Frame();
   SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
   Entry("radar_research").OnDoubleClicked();
@@ -521,6 +540,73 @@ TEST_F(TechnologyViewTest, ADoubleClickOnTheGoalsTabStartsTheGoalsChainAndDroppi
   Frame();
   EXPECT_TRUE(Player().GetTechGoals().empty());
   EXPECT_TRUE(IsResearching(Player(), textiles)) << "not started for the goal";
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
+}
+
+TEST_F(TechnologyViewTest, TheAiOptionsTabPostsEachChangedOptionOnceAndShowsTheCountrysRecordAtEachOpening)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+  CSession& session = *screen.GetSession();
+  const CResearchAiOptions& options = CResearchAiOptions::Of(Player().GetTechnologyStatus());
+  CFixedWindow* tab = View().GetMainWindow()->GetWindow("ai_options_tab");
+  ASSERT_NE(tab, nullptr);
+  auto* nonGoals = dynamic_cast<CCheckBox*>(tab->GetCheckBox("nongoals_checkbox"));
+  auto* changeSpeed = dynamic_cast<CCheckBox*>(tab->GetCheckBox("change_speed_checkbox"));
+  CScrollbar* slider = View().GetFundSlider();
+  ASSERT_NE(nonGoals, nullptr);
+  ASSERT_NE(changeSpeed, nullptr);
+  ASSERT_NE(slider, nullptr);
+  Player().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(201));
+  View().GetTabGroup()->OnClickChecked(Box("ai_options_checkbox"));
+  EXPECT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_AI_OPTIONS);
+  EXPECT_TRUE(tab->IsVisible());
+  EXPECT_TRUE(nonGoals->IsChecked());
+  EXPECT_TRUE(changeSpeed->IsChecked());
+  Frame();
+  EXPECT_EQ(Text(tab, "ai_fund_pct"), "\xA7" "C" + Localised("AI_FUND_PCT") + "0 %\xA7" "W");
+  EXPECT_EQ(Text(tab, "ai_fund_money"), "\xA7" "C0\xA7" "W");
+  EXPECT_TRUE(TakeAiOptionCommands(session).empty()) << "an unmoved slider posts nothing";
+
+  // Moved: one command however many frames pass before it runs; then the record and the texts agree.
+  slider->SetValue(37.5f, true, true);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 37.0f) << "in whole steps";
+  View().Update();
+  View().Update();
+  std::vector<std::unique_ptr<CCommand>> posted = TakeAiOptionCommands(session);
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* fund = dynamic_cast<const CSetResearchAiOptionCommand*>(posted[0].get());
+  ASSERT_NE(fund, nullptr);
+  EXPECT_EQ(fund->GetOption(), CSetResearchAiOptionCommand::FUND_PERCENTAGE);
+  EXPECT_EQ(fund->GetValue(), CFixedPoint(37));
+  EXPECT_EQ(Text(tab, "ai_fund_pct"), "\xA7" "C" + Localised("AI_FUND_PCT") + "37 %\xA7" "W");
+  EXPECT_EQ(Text(tab, "ai_fund_money"), "\xA7" "C74\xA7" "W") << "37 % of 201 is 74.37";
+  posted[0]->SetSenderMachineId(screen.GetLocalMachineId());
+  ASSERT_TRUE(posted[0]->IsValid());
+  posted[0]->Execute();
+  EXPECT_EQ(options.GetFundPercentage(), CFixedPoint(37));
+  View().Update();
+  EXPECT_TRUE(TakeAiOptionCommands(session).empty()) << "the record holds the slider's value";
+
+  // A cleared box posts its permission; opened again, the screen shows the record and posts nothing.
+  nonGoals->Uncheck();
+  Frame();
+  EXPECT_FALSE(options.MayResearchNonGoals());
+  EXPECT_TRUE(options.MayChangeSpeed());
+  for (int32_t opening = 0; opening < 2; ++opening)
+  {
+    screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+    ASSERT_FALSE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+    screen.ShowCountryView(CTechnologyView::LIST_INDEX);
+    ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+    EXPECT_FALSE(nonGoals->IsChecked()) << opening;
+    EXPECT_TRUE(changeSpeed->IsChecked()) << opening;
+    EXPECT_FLOAT_EQ(slider->GetValue(), 37.0f) << opening;
+    View().Update();
+    EXPECT_TRUE(TakeAiOptionCommands(session).empty()) << opening;
+  }
+  EXPECT_FALSE(options.MayResearchNonGoals());
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
 }
 
 TEST_F(TechnologyViewTest, TheDetailsPanelShowsTheSelectedTechnologysNameCategoriesGoodsFiguresAndEffectRows)
@@ -609,6 +695,15 @@ TEST_F(TechnologyViewTest, TheScreensTooltipsDescribeFolderLabelsThePanelsElemen
   SClickAccess::Click(Entry("radar_research").GetWindow()->GetButton("bg_oneshot"));
   Frame();
   EXPECT_EQ(tip(Start()).title.GetString(), Localised("GOAL_NOMONEY"));
+  // With a fund for the goals: the chain still to research of all of it, basic industry not at its top level.
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).SetFundPercentage(CFixedPoint(10));
+  Player().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(50));
+  LocalisedText startGoal = GetText(TEXT_TAG, "START_GOAL");
+  startGoal.SetArgument("NAME", radar.GetName());
+  startGoal.SetArgument("STEP", "1");
+  startGoal.SetArgument("TSTEP", "1");
+  EXPECT_EQ(tip(Start()).title, startGoal.ToString(GetDisplayGrammar()));
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
 
   // On the goals tab an entry sums what its chain takes: radar research and the basic industry it needs.
   const std::string goal = tip(Entry("radar_research").GetWindow()->GetInstantTextBox("name")).title.GetString();
@@ -697,4 +792,44 @@ TEST_F(TechnologyViewGLTest, APlayerAddsAGoalOnTheGoalsTabAndRaisesItsPriority)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/technology_goal_added.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// Three clicks on the slider's arrow and one on the non-goal box: each a command that this machine's session runs.
+TEST_F(TechnologyViewGLTest, APlayerRaisesTheAiFundShareWithTheSlidersArrowAndClearsTheNonGoalBox)
+{
+  CInGameScreen& screen = Launch();
+  Player().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(300));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  const uint32_t box = Box("ai_options_checkbox")->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 4, static_cast<int16_t>(box >> 16) + 4}));
+  ASSERT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_AI_OPTIONS);
+  CScrollbar* slider = View().GetFundSlider();
+  ASSERT_NE(slider, nullptr);
+  ASSERT_NE(slider->GetIncreaseButton(), nullptr);
+  const CResearchAiOptions& options = CResearchAiOptions::Of(Player().GetTechnologyStatus());
+  for (int32_t click = 1; click <= 3; ++click)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*slider->GetIncreaseButton())));
+    // The session runs a command some passes after its post.
+    for (int32_t pass = 0; pass < 4 && options.GetFundPercentage() != CFixedPoint(click); ++pass)
+      ASSERT_TRUE(m_Application->RunPass());
+    EXPECT_EQ(options.GetFundPercentage(), CFixedPoint(click)) << click;
+  }
+  CFixedWindow* tab = View().GetMainWindow()->GetWindow("ai_options_tab");
+  auto* nonGoals = dynamic_cast<CCheckBox*>(tab->GetCheckBox("nongoals_checkbox"));
+  ASSERT_NE(nonGoals, nullptr);
+  const uint32_t at = nonGoals->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(at & 0xFFFF) + 4, static_cast<int16_t>(at >> 16) + 4}));
+  for (int32_t pass = 0; pass < 4 && options.MayResearchNonGoals(); ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(nonGoals->IsChecked());
+  EXPECT_FALSE(options.MayResearchNonGoals());
+  EXPECT_TRUE(options.MayChangeSpeed());
+  EXPECT_EQ(Text(tab, "ai_fund_money"), "\xA7" "C9\xA7" "W") << "3 % of 300";
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/technology_ai_options.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
 }

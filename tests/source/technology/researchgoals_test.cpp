@@ -9,10 +9,12 @@
 #include "economy/goodspool.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "log/logcategories.h"
+#include "state/currentgamestate.h"
 #include "source/technology/technologyworld_local.h"
 #include "support/countryteardown.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "technology/researchaioptions.h"
 #include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +232,32 @@ TEST_F(ResearchGoalsTest, TheResearchAndGoalListsAreRefilledOnEachCall)
   Country().ProgressResearch();
   EXPECT_TRUE(Country().GetResearch().empty());
   EXPECT_TRUE(Country().GetCurrentResearch().empty());
+}
+
+TEST_F(ResearchGoalsTest, TheDayWalksTheGoalsOfThisMachinesCountryWithinTheAiFundShareOfTheDaysMoney)
+{
+  Country().AddGoal("tower");
+  Country().GetPool(POOL_HOME).Set(GOODS_MONEY, CFixedPoint(200));
+  CResearchAiOptions::Of(Status()).SetFundPercentage(CFixedPoint(50));
+  EXPECT_EQ(CResearchGoals(Country()).GetBudget(), CFixedPoint(100));
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), std::vector<std::string>{}) << "a country another machine steers";
+
+  CCurrentGameState::GetInstance()->SetLocalCountry(Country().GetCountryTag());
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"radar 2", "mills 0"})) << "radar takes the whole 100";
+
+  // A goal ready and in research already is not started, nor noted, again each day.
+  Country().AddGoal("lamp|4");
+  Country().SetResearch(Index("lamp"), 2);
+  const int32_t noted = CResearchGoals(Country()).CountStarts(Technology("lamp"));
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), (std::vector<std::string>{"radar 2", "mills 0"}));
+  EXPECT_EQ(CResearchGoals(Country()).CountStarts(Technology("lamp")), noted);
+
+  CResearchGoals(Country()).DropGoal(Technology("tower"));
+  CResearchGoals(Country()).DropGoal(Technology("lamp"));
+  EXPECT_EQ(CResearchGoals(Country()).GetBudget(), CFixedPoint()) << "no goals, no budget";
+  Country().ProgressResearch();
+  EXPECT_EQ(Posted(), std::vector<std::string>{});
 }

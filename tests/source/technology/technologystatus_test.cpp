@@ -5,6 +5,7 @@
 #include "support/countryteardown.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "technology/researchaioptions.h"
 #include "technologyworld_local.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,61 @@ TEST_F(TechnologyStatusTest, TheStateReadBackEqualsTheOneWrittenInBothForms)
     EXPECT_EQ(loaded.GetBuildCostModifierSum(2), status.GetBuildCostModifierSum(2));
     EXPECT_EQ(WrittenMembers(loaded, binary), WrittenMembers(status, binary));
   }
+}
+
+TEST_F(TechnologyStatusTest, TheAiOptionsAreSavedOnlyAwayFromTheirStartAndReadBackInBothForms)
+{
+  CTechnologyStatus status(NULL_COUNTRY_TAG);
+  const CResearchAiOptions& fresh = CResearchAiOptions::Of(status);
+  EXPECT_EQ(fresh.GetFundPercentage(), CFixedPoint());
+  EXPECT_TRUE(fresh.MayChangeSpeed());
+  EXPECT_TRUE(fresh.MayResearchNonGoals());
+  EXPECT_EQ(WrittenMembers(status).find("ai="), std::string::npos) << "a new country's options write nothing";
+
+  CResearchAiOptions::Of(status).SetFundPercentage(CFixedPoint(37.5));
+  CResearchAiOptions::Of(status).SetMayResearchNonGoals(false);
+  const std::string text = WrittenMembers(status);
+  EXPECT_NE(text.find("ai=;{;percent=37.500;tech_goals=yes;};"), std::string::npos) << text;
+  for (const bool binary : {false, true})
+  {
+    MemoryWriter out(binary);
+    status.WriteMembers(out.Writer());
+    CTechnologyStatus loaded(NULL_COUNTRY_TAG);
+    Read(loaded, out.Bytes(), binary);
+    EXPECT_EQ(CResearchAiOptions::Of(loaded).GetFundPercentage(), CFixedPoint(37.5)) << binary;
+    EXPECT_TRUE(CResearchAiOptions::Of(loaded).MayChangeSpeed()) << binary;
+    EXPECT_FALSE(CResearchAiOptions::Of(loaded).MayResearchNonGoals()) << binary;
+    EXPECT_EQ(WrittenMembers(loaded, binary), WrittenMembers(status, binary));
+  }
+
+  // A hand-edited share beyond the whole is held at 100; a reset gives a new country's options.
+  CTechnologyStatus edited(NULL_COUNTRY_TAG);
+  Read(edited, "ai = { percent = 250 change_research_investment = no }\n");
+  EXPECT_EQ(CResearchAiOptions::Of(edited).GetFundPercentage(), CFixedPoint(100));
+  EXPECT_FALSE(CResearchAiOptions::Of(edited).MayChangeSpeed());
+  edited.Reset();
+  EXPECT_EQ(CResearchAiOptions::Of(edited).GetFundPercentage(), CFixedPoint());
+  EXPECT_TRUE(CResearchAiOptions::Of(edited).MayChangeSpeed());
+}
+
+// The percentage counts in whole hundredths of a point, as the screen's money text shows it.
+TEST(ResearchAiOptions, TheFundIsTheDaysMoneyTimesThePercentageInWholeHundredths)
+{
+  const struct
+  {
+    double percentage;
+    double money;
+    int32_t fundRaw;
+  } cases[] = {{50, 1000, 500000}, {0, 1000, 0}, {12.345, 100, 12300}, {100, -20, -20000}, {0.099, 999, 0}};
+  for (const auto& c : cases)
+  {
+    CResearchAiOptions options;
+    options.SetFundPercentage(CFixedPoint(c.percentage));
+    EXPECT_EQ(options.GetFund(CFixedPoint(c.money)).GetRaw(), c.fundRaw) << c.percentage << " of " << c.money;
+  }
+  CResearchAiOptions whole;
+  whole.SetFundPercentage(CFixedPoint(100));
+  EXPECT_EQ(whole.GetFund(CFixedPoint::FromRaw(INT32_MAX)).GetRaw(), INT32_MAX) << "64 bits on the way";
 }
 
 TEST_F(TechnologyStatusTest, TheOlderFormReadsAsTheLevelAndAnUnknownTechnologyIsLoggedAndPassed)
