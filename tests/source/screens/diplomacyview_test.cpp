@@ -272,9 +272,9 @@ TEST_F(DiplomacyViewTest, ARowShowsTheRelationThreatAndAlliesAndItsGoodsIconsTel
     int32_t balance; // thousandths
     std::string tip;
   } cases[] = {
-      {"icon_metal", GOODS_METAL, 0, name + " has a daily surplus of 0.00 metal."},
-      {"icon_oil", GOODS_CRUDE_OIL, -1234, name + " has a daily deficit of 1.23 crude oil."},
-      {"icon_money", GOODS_MONEY, 2500, name + " has a daily surplus of 2.50 money."},
+      {"icon_metal", GOODS_METAL, 0, name + " has a daily surplus of 0.00 Metal."},
+      {"icon_oil", GOODS_CRUDE_OIL, -1234, name + " has a daily deficit of 1.23 Crude oil."},
+      {"icon_money", GOODS_MONEY, 2500, name + " has a daily surplus of 2.50 Money."},
   };
   for (const auto& c : cases)
   {
