@@ -2,9 +2,10 @@
 
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "ingame/ingameidler.h"
+#include "politics/politicstexts.h"
 #include "screens/elements.h"
-#include "screens/politics/politicstexts.h"
 #include "screens/politics/politicsview.h"
 
 CCurrentChoiceEntry::CCurrentChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
@@ -47,4 +48,31 @@ SToolTipText CCurrentChoiceEntry::GetToolTip(const CGuiObject* element) const
   tip.title = m_Choice.GetModifier().BuildFullTooltip();
   tip.text = GetPoliticsText(m_Choice.GetKey() + "_desc");
   return tip;
+}
+
+CCurrentGovPolicyEntry::CCurrentGovPolicyEntry(CPoliticsView& view, CInGameIdler* controller,
+                                               const CPoliticsChoice& policy)
+    : CGovPolicyEntry(TEMPLATE, controller, &policy, true), m_View(view),
+      m_Group(FindChoiceGroup(CPoliticsDataBase::POLICY_GROUPS, policy))
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  m_Bindings.Attach(window, "select_button", m_Select);
+  CIcon* photo = window->GetIcon("govphoto");
+  m_Bindings.Attach(photo, m_Select);
+  if (photo != nullptr)
+    photo->EnableState();
+  m_Bindings.Attach(window, "info_policy_button", m_Info);
+}
+
+CCurrentGovPolicyEntry::~CCurrentGovPolicyEntry()
+{
+  m_Bindings.DetachAll(GetIdler() != nullptr ? GetIdler()->GetGui() : nullptr);
+}
+
+void CCurrentGovPolicyEntry::Choose()
+{
+  if (m_Group != nullptr)
+    m_View.OpenGovPolicySelection(*m_Group);
 }

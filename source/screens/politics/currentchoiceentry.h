@@ -5,6 +5,7 @@
 
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "ingame/politicsentries.h"
 #include "ingame/tooltiptext.h"
 #include "politics/politicsdatabase.h"
 #include "screens/country/buttonbindings.h"
@@ -58,4 +59,25 @@ public:
       : CCurrentChoiceEntry(view, controller, idea, CPoliticsDataBase::IDEA_GROUPS, TEMPLATE)
   {
   }
+};
+
+// The politics screen's row of a government policy, in replace mode: its select button and picture open the
+// policy group's selection window; its info button has no encyclopedia page to open yet.
+class CCurrentGovPolicyEntry : public CGovPolicyEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "current_gov_policy_entry";
+  CCurrentGovPolicyEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& policy);
+  ~CCurrentGovPolicyEntry() override;
+
+  void Choose();
+  void OnInfo() {}
+  const CPoliticsGroup* GetGroup() const { return m_Group; }
+
+private:
+  CButtonObserverGlue<CCurrentGovPolicyEntry> m_Select{this, &CCurrentGovPolicyEntry::Choose};
+  CButtonObserverGlue<CCurrentGovPolicyEntry> m_Info{this, &CCurrentGovPolicyEntry::OnInfo};
+  CPoliticsView& m_View;
+  const CPoliticsGroup* m_Group;
+  CButtonBindings m_Bindings;
 };

@@ -10,7 +10,7 @@
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
-#include "screens/politics/politicstexts.h"
+#include "politics/politicstexts.h"
 #include "screens/politics/politicsview.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"

@@ -13,12 +13,13 @@
 #include "net/session.h"
 #include "politics/faction.h"
 #include "politics/politicsdatabase.h"
+#include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
 #include "screens/politics/possiblechoiceentry.h"
-#include "screens/politics/politicstexts.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -68,10 +69,12 @@ CPoliticsView::~CPoliticsView()
 void CPoliticsView::DeleteEntries()
 {
   // The rows know the controller, which goes before the windows that hold them.
-  for (const char* name : {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2"})
+  for (const char* name :
+       {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1", "policies_list2"})
     if (CGuiListbox* list = GetList(name))
       list->DeleteAllItems();
-  for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"}})
+  for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
+                                     std::pair{"gov_policy_selection_window", "gov_policy_list"}})
     if (CGuiListbox* list = GetSelectionList(window, name))
       list->DeleteAllItems();
 }
@@ -123,6 +126,7 @@ void CPoliticsView::InitLayout()
                                                          FindPosition(position)),
                          true);
     }
+  BuildGovPolicyLists();
   SetElementText(window, "laws_label", UpperText("LAWS"));
   SetElementText(window, "ideas_label", UpperText("NATIDEAS"));
 }
@@ -143,6 +147,7 @@ void CPoliticsView::Show()
   RefreshCountryInfo();
   BuildLawList();
   BuildIdeaList();
+  BuildGovPolicyLists();
   const CCountry* country = GetCountry();
   CFixedWindow* window = GetMainWindow();
   if (window != nullptr && country != nullptr)
@@ -164,6 +169,7 @@ void CPoliticsView::Update()
     BuildLawList();
   if (IsListStale("ideas_listbox"))
     BuildIdeaList();
+  RefreshGovPolicyLists();
   UpdateIdeasHeading();
   CCountry& country = *GetCountry();
   UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
@@ -262,6 +268,51 @@ void CPoliticsView::BuildIdeaList()
   list->Relayout();
 }
 
+void CPoliticsView::BuildGovPolicyLists()
+{
+  CGuiListbox* lists[] = {GetList("policies_list1"), GetList("policies_list2")};
+  const CCountry* country = GetCountry();
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->DeleteAllItems();
+  if (country == nullptr)
+    return;
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  const size_t last = std::min<size_t>(10, groups.empty() ? 0 : groups.size() - 1);
+  for (size_t index = 1; index <= last; ++index)
+  {
+    CGuiListbox* list = lists[index % 2 == 1 ? 0 : 1];
+    const CPoliticsChoice& policy = country->GetPolicy(*groups[index]);
+    if (list != nullptr && policy.IsReal())
+      list->AddItem(std::make_unique<CCurrentGovPolicyEntry>(*this, GetController(), policy), false);
+  }
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->Relayout();
+}
+
+void CPoliticsView::RefreshGovPolicyLists()
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  for (const char* name : {"policies_list1", "policies_list2"})
+  {
+    const CGuiListbox* list = GetList(name);
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+      if (const auto* entry = dynamic_cast<const CCurrentGovPolicyEntry*>(list->GetItem(index));
+          entry != nullptr && entry->GetGroup() != nullptr && &country->GetPolicy(*entry->GetGroup()) != entry->GetPolicy())
+      {
+        BuildGovPolicyLists();
+        return;
+      }
+  }
+  for (const char* name : {"policies_list1", "policies_list2"})
+    if (CGuiListbox* list = GetList(name))
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+        list->GetItem(index)->Refresh();
+}
+
 void CPoliticsView::ShowSelectionWindow(CFixedWindow* shown)
 {
   CFixedWindow* window = GetMainWindow();
@@ -301,6 +352,12 @@ void CPoliticsView::OpenLawSelection(const CPoliticsGroup& group)
 void CPoliticsView::OpenIdeaSelection(const CPoliticsGroup& group)
 {
   FillSelection<CPossibleNIdeaEntry>(*this, GetController(), "idea_selection_window", "idea_list", group);
+}
+
+void CPoliticsView::OpenGovPolicySelection(const CPoliticsGroup& group)
+{
+  FillSelection<CPossibleGovPolicyEntry>(*this, GetController(), "gov_policy_selection_window", "gov_policy_list",
+                                         group);
 }
 
 void CPoliticsView::OpenPuppetSelection()
@@ -348,7 +405,9 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   }
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
-        std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"}})
+        std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
+        std::pair{"idea_selection_window", "idea_list"}, std::pair{static_cast<const char*>(nullptr), "policies_list1"},
+        std::pair{static_cast<const char*>(nullptr), "policies_list2"}})
   {
     CGuiListbox* list = windowName != nullptr ? GetSelectionList(windowName, listName) : GetList(listName);
     for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
@@ -360,6 +419,8 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
         return current->GetToolTip(element);
       if (const auto* possible = dynamic_cast<const CPossibleChoiceEntry*>(row))
         return possible->GetToolTip(element);
+      if (const auto* policy = dynamic_cast<const CGovPolicyEntry*>(row))
+        return policy->GetToolTip(element);
     }
   }
   return tip;

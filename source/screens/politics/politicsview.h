@@ -1,7 +1,7 @@
 // CPoliticsView: the politics country screen, "country_politics": the player's country's name, government and
-// faction, its laws and national ideas with their selection windows, the heads of state and government, and the
-// puppet and liberation buttons. Every change to the game is posted as a command; the open selection window and the
-// pending puppet or liberation are this machine's own.
+// faction, its laws, national ideas and government policies with their selection windows, the heads of state and
+// government, and the puppet and liberation buttons. Every change to the game is posted as a command; the open
+// selection window and the pending puppet or liberation are this machine's own.
 #pragma once
 
 #include "gui/observers.h"
@@ -46,6 +46,7 @@ public:
   // The group's choices in the law or idea selection window, which is shown.
   void OpenLawSelection(const CPoliticsGroup& group);
   void OpenIdeaSelection(const CPoliticsGroup& group);
+  void OpenGovPolicySelection(const CPoliticsGroup& group);
   // The puppet and liberation lists are not built yet: one line each.
   void OpenPuppetSelection();
   void OpenLiberationSelection();
@@ -54,6 +55,11 @@ public:
 
   void BuildLawList();
   void BuildIdeaList();
+  // The current policy of each policy group from the second on, at most ten: odd groups in "policies_list1", even
+  // ones in "policies_list2".
+  void BuildGovPolicyLists();
+  // Both lists built again once one of them shows a policy the country no longer holds; else each row's texts again.
+  void RefreshGovPolicyLists();
   void RefreshCountryInfo();
 
   // A confirmed puppet creation or liberation, whose country is still to come: its button stays disabled until it

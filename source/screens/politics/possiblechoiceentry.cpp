@@ -10,7 +10,7 @@
 #include "ingame/ingameidler.h"
 #include "screens/elements.h"
 #include "screens/politics/politicsdialogs.h"
-#include "screens/politics/politicstexts.h"
+#include "politics/politicstexts.h"
 #include "screens/politics/politicsview.h"
 
 #include <memory>
@@ -27,6 +27,8 @@ CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* co
   CFixedPoint cost;
   if (kind == CPoliticsDataBase::LAW_GROUPS)
     GetLawChangeCost(*country, cost, choice);
+  else if (kind == CPoliticsDataBase::POLICY_GROUPS)
+    GetPolicyChangeCost(*country, cost, choice);
   else
     GetNIdeaChangeCost(*country, cost, choice);
   const bool affordable = country->GetPool().Get(GOODS_MONEY) >= cost;
@@ -45,11 +47,12 @@ CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* co
   m_Selectable = allowed && affordable && !current && ideologyFits;
   EnableButton(window->GetButton("select_button"), m_Selectable);
   if (current)
-    m_SelectTipKey = "POL_CURRENT_LAW";
+    m_SelectTipKey = kind == CPoliticsDataBase::POLICY_GROUPS ? "POL_CURRENT_POLICY" : "POL_CURRENT_LAW";
   else if (allowed && !affordable)
     m_SelectTipKey = "CANNOT_AFFORD";
-  if (kind == CPoliticsDataBase::LAW_GROUPS)
+  if (kind != CPoliticsDataBase::IDEA_GROUPS)
     m_Bindings.Attach(window, "info_button", m_Info);
+  ShowElement(window->GetIcon("govphoto"), true);
 }
 
 void CPossibleChoiceEntry::Show()
@@ -78,6 +81,8 @@ void CPossibleChoiceEntry::Choose()
     return;
   if (m_Kind == CPoliticsDataBase::LAW_GROUPS)
     m_Controller->AddUpdateable(std::make_unique<CLawChangeConfirmDialog>(m_Controller, m_View, m_Choice));
+  else if (m_Kind == CPoliticsDataBase::POLICY_GROUPS)
+    m_Controller->AddUpdateable(std::make_unique<CPolicyChangeConfirmDialog>(m_Controller, m_View, m_Choice));
   else
     m_Controller->AddUpdateable(std::make_unique<CNIdeaChangeConfirmDialog>(m_Controller, m_View, m_Choice));
 }

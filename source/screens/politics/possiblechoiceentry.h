@@ -1,6 +1,7 @@
-// CPossibleLawEntry and CPossibleNIdeaEntry: a candidate of a law or idea selection window: its name with the cost
-// of the change, green when the player's country can pay it and red otherwise, its effects, which of the two
-// indicators shows it current, and a select button that opens the confirmation dialog when the country may take it.
+// CPossibleLawEntry, CPossibleNIdeaEntry and CPossibleGovPolicyEntry: a candidate of a law, idea or government policy
+// selection window: its name with the cost of the change, green when the player's country can pay it and red
+// otherwise, its effects, which of the two indicators shows it current, and a select button that opens the
+// confirmation dialog when the country may take it.
 #pragma once
 
 #include "gui/listbox.h"
@@ -65,6 +66,16 @@ public:
   static constexpr const char* TEMPLATE = "possible_idea_entry";
   CPossibleNIdeaEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& idea)
       : CPossibleChoiceEntry(view, controller, idea, CPoliticsDataBase::IDEA_GROUPS, TEMPLATE)
+  {
+  }
+};
+
+class CPossibleGovPolicyEntry : public CPossibleChoiceEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "possible_gov_policy_entry";
+  CPossibleGovPolicyEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& policy)
+      : CPossibleChoiceEntry(view, controller, policy, CPoliticsDataBase::POLICY_GROUPS, TEMPLATE)
   {
   }
 };

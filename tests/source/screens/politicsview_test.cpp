@@ -10,6 +10,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "politics/politicsdatabase.h"
@@ -43,7 +44,11 @@ protected:
           std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", std::vector<const char*>{"volunteers", "conscripts", "levies"}},
           std::tuple{CPoliticsDataBase::IDEA_GROUPS, "no_idea", std::vector<const char*>{"none"}},
           std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", std::vector<const char*>{"warrior", "scholar"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}}})
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}},
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "no_policy", std::vector<const char*>{"none"}},
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "trade_policy", std::vector<const char*>{"free_trade", "tariff_wall"}},
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "industry_policy", std::vector<const char*>{"private_firms", "planned_economy"}},
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}}})
     {
       CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
       for (const char* choice : choices)
@@ -67,13 +72,14 @@ protected:
   {
     return *CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group);
   }
-  // The player's laws are the first of each group, its ideas the first of each.
+  // The player's laws, ideas and policies are the first of each group.
   CInGameScreen& Launch()
   {
     CInGameScreen& screen = LaunchFromTheSetupRoom();
     m_Screen = &screen;
-    for (const CPoliticsDataBase::EGroupKind kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS})
-      for (int32_t group = 0; group < 3; ++group)
+    for (const CPoliticsDataBase::EGroupKind kind :
+         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+      for (int32_t group = 0; group < CPoliticsDataBase::GetInstance()->GetGroupCount(kind); ++group)
         Player().SetPoliticsChoice(kind, group, *Choice(kind, group, 0));
     Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
     return screen;
@@ -244,6 +250,77 @@ TEST_F(PoliticsViewTest, AfterAConfirmedPuppetTheButtonStaysDisabledUntilTheCoun
   EXPECT_FALSE(dialog.IsValid()) << "DUN owns a province again";
 }
 
+TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidateChangesThePolicy)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const auto policies = [&](const char* list) {
+    std::vector<std::string> texts;
+    const CGuiListbox* box = View().GetList(list);
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      texts.push_back(Text(box->GetItem(index)->GetWindow(), "which"));
+    return texts;
+  };
+  EXPECT_EQ(policies("policies_list1"), (std::vector<std::string>{"free_trade", "church_schools"})) << "groups 1 and 3";
+  EXPECT_EQ(policies("policies_list2"), (std::vector<std::string>{"private_firms"})) << "group 2";
+  CStandardlistboxItem* trade = View().GetList("policies_list1")->GetItem(0);
+  EXPECT_EQ(Text(trade->GetWindow(), "category"), "TRADE_POLICY");
+  EXPECT_FALSE(trade->GetWindow()->GetButton("select_button")->IsDisabledState()) << "replace mode";
+  const CPoliticsChoice* tariffWall = Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1);
+
+  // Pressing the policy opens its group's candidates: the current one not selectable.
+  SClickAccess::Click(trade->GetWindow()->GetButton("select_button"));
+  ASSERT_TRUE(IsSelectionShown("gov_policy_selection_window"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  CPossibleChoiceEntry* current = Candidate("gov_policy_selection_window", "gov_policy_list", 0);
+  CPossibleChoiceEntry* other = Candidate("gov_policy_selection_window", "gov_policy_list", 1);
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(current->IsSelectable());
+  EXPECT_EQ(current->GetToolTip(current->GetWindow()->GetButton("select_button")).title.GetString(),
+            Localised("POL_CURRENT_POLICY"));
+  EXPECT_TRUE(other->IsSelectable());
+  EXPECT_EQ(Text(other->GetWindow(), "name"), "tariff_wall (\xA7G0.0\xA7W)");
+
+  SClickAccess::Click(other->GetWindow()->GetButton("select_button"));
+  auto* dialog = FindOpenDialog<CPolicyChangeConfirmDialog>(*m_Screen);
+  ASSERT_NE(dialog, nullptr);
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_FALSE(IsSelectionShown("gov_policy_selection_window"));
+  Frame();
+  Frame();
+  EXPECT_EQ(&Player().GetPolicyFromIndex(1), tariffWall);
+  EXPECT_EQ(policies("policies_list1"), (std::vector<std::string>{"tariff_wall", "church_schools"}));
+
+  // An event's change shows on the next frame; negative money makes every candidate unaffordable.
+  Player().SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 2, *Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1));
+  Frame();
+  EXPECT_EQ(policies("policies_list2"), (std::vector<std::string>{"planned_economy"}));
+  Player().GetPool().Set(GOODS_MONEY, CFixedPoint(-1));
+  View().OpenGovPolicySelection(Group(CPoliticsDataBase::POLICY_GROUPS, 3));
+  other = Candidate("gov_policy_selection_window", "gov_policy_list", 1);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->IsSelectable());
+  EXPECT_EQ(other->GetToolTip(other->GetWindow()->GetButton("select_button")).title.GetString(), Localised("CANNOT_AFFORD"));
+  EXPECT_EQ(Text(other->GetWindow(), "name"), "state_schools (\xA7R0.0\xA7W)");
+}
+
+TEST_F(PoliticsViewTest, APolicyRowOutsideTheScreenOffersNothingToPressAndItsInfoTipPointsToTheEncyclopedia)
+{
+  Launch();
+  const CPoliticsChoice& policy = *Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1);
+  CGovPolicyEntry entry(CCurrentGovPolicyEntry::TEMPLATE, m_Screen, &policy);
+  ASSERT_NE(entry.GetWindow(), nullptr);
+  EXPECT_FALSE(entry.IsReplaceMode());
+  EXPECT_TRUE(entry.GetWindow()->GetButton("select_button")->IsDisabledState());
+  EXPECT_EQ(Text(entry.GetWindow(), "which"), "planned_economy");
+  EXPECT_EQ(Text(entry.GetWindow(), "category"), "INDUSTRY_POLICY");
+  const SToolTipText info = entry.GetToolTip(entry.GetWindow()->GetButton("info_policy_button"));
+  EXPECT_EQ(info.title.GetString(), Localised("planned_economy_desc"));
+  EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
+  EXPECT_EQ(entry.GetToolTip(entry.GetWindow()->GetIcon("govphoto")).title, policy.GetModifier().BuildFullTooltip());
+}
+
 namespace
 {
 class PoliticsViewGLTest : public SdlClickTest<PoliticsViewTest>
@@ -273,4 +350,29 @@ TEST_F(PoliticsViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChangesALaw)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/politics_law_changed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(PoliticsViewGLTest, APlayerChangesAPolicyThroughItsSelectionWindow)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  CStandardlistboxItem* trade = View().GetList("policies_list1")->GetItem(0);
+  ASSERT_NE(trade, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*trade->GetWindow()->GetButton("select_button"))));
+  ASSERT_TRUE(IsSelectionShown("gov_policy_selection_window"));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_policy_selection.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(
+      CentreOf(*Candidate("gov_policy_selection_window", "gov_policy_list", 1)->GetWindow()->GetButton("select_button"))));
+  auto* dialog = FindOpenDialog<CPolicyChangeConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(&Player().GetPolicyFromIndex(1), Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1));
+  EXPECT_FALSE(IsSelectionShown("gov_policy_selection_window"));
 }

@@ -1,5 +1,5 @@
-// The texts the politics screen, its entries and dialogs share: a law's, idea's or group's name for a country, and
-// the group a choice belongs to.
+// The texts the politics screens, their entries and dialogs and the message popups share: a law's, idea's, policy's
+// or group's name for a country, and the group a choice belongs to.
 #pragma once
 
 #include "core/string.h"

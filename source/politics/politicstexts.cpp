@@ -1,4 +1,4 @@
-#include "screens/politics/politicstexts.h"
+#include "politics/politicstexts.h"
 
 #include "text/localisedtext.h"
 
