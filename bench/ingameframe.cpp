@@ -30,6 +30,7 @@
 #include "gui/radiobuttongroup.h"
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
+#include "screens/diplomacy/diplomacyview.h"
 #include "screens/ingamescreen.h"
 #include "screens/technology/technologyview.h"
 #include "screens/topbar.h"
@@ -64,6 +65,7 @@ enum class EFramePart
   COMBAT_VIEW,
   TECHNOLOGY,
   TECHNOLOGY_GOALS,
+  DIPLOMACY,
 };
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
@@ -131,6 +133,22 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
     if (technology != nullptr && technology->GetFolder() == view->GetCurrentFolder())
       country.SetTechGoal(technology->GetIndex(), 2);
   view->GetTabGroup()->OnClickChecked(box);
+  view->Update();
+  return view;
+}
+
+// The diplomacy screen open with every country of the world that holds a province listed; null without a player
+// country or the screen.
+CDiplomacyView* OpenDiplomacyScreen(CInGameScreen& screen)
+{
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  if (screen.GetPlayerTag().GetCountry() == nullptr)
+    return nullptr;
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  auto* view = dynamic_cast<CDiplomacyView*>(screen.GetCountryView(CDiplomacyView::LIST_INDEX));
+  if (view == nullptr || !view->IsShown())
+    return nullptr;
+  view->OnAllFilter();
   view->Update();
   return view;
 }
@@ -294,8 +312,21 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["entries"] = static_cast<double>(technology->GetTreeEntries().size());
         if (technology != nullptr && part == EFramePart::TECHNOLOGY_GOALS)
           state.counters["goals"] = static_cast<double>(technology->GetGoalList()->GetItemCount());
+        CDiplomacyView* diplomacy = part == EFramePart::DIPLOMACY ? OpenDiplomacyScreen(screen) : nullptr;
+        if (part == EFramePart::DIPLOMACY && diplomacy == nullptr)
+        {
+          state.SkipWithError("no diplomacy screen of a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (diplomacy != nullptr)
+          state.counters["rows"] = diplomacy->GetList("country_listbox")->GetItemCount();
         for (auto _ : state)
         {
+          if (part == EFramePart::DIPLOMACY)
+          {
+            diplomacy->Update();
+            continue;
+          }
           if (technology != nullptr && technologyPart)
           {
             technology->Update();
@@ -354,6 +385,10 @@ BENCHMARK(BM_UnitPanelRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CombatViewRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::COMBAT_VIEW); }
 BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The large world: its countries holding a province are the list.
+void BM_DiplomacyScreenRefresh(benchmark::State& state) { InGameFrame(state, true, 330.0f, EFramePart::DIPLOMACY); }
+BENCHMARK(BM_DiplomacyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

@@ -313,6 +313,15 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ELECTION, !m_NoElection);
   for (const auto& entry : m_RemoveFow)
     writer.WriteMember(KEYWORD_REMOVE_FOW, *entry);
+  // "radar_level" = { the radar provinces in the order they came }: the modifier update of a loaded game then
+  // only adds and removes, as in the running one.
+  if (!m_RadarProvinces.IsEmpty())
+  {
+    std::vector<int32_t> radar;
+    for (const int32_t id : m_RadarProvinces)
+      radar.push_back(id);
+    WriteIntegerList(writer, KEYWORD_RADAR_LEVEL, radar);
+  }
   if (m_LastRebelAcceptance.GetYear() > 1)
     writer.WriteMember(KEYWORD_LAST_REBEL_ACCEPTANCE, m_LastRebelAcceptance);
   writer.WriteMember(KEYWORD_WAR_EXHAUSTION, m_WarExhaustion);
@@ -659,9 +668,22 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_COUNTRYLOSS: ReadCountryLoss(reader); return;
   case KEYWORD_REMOVE_FOW:
   {
-    auto entry = std::make_unique<CCountryDate>();
-    reader.ReadObject(*entry);
-    m_RemoveFow.push_back(std::move(entry));
+    CCountryDate entry;
+    reader.ReadObject(entry);
+    AddRemoveFow(entry.GetId(), entry.GetDate());
+    return;
+  }
+  case KEYWORD_RADAR_LEVEL:
+  {
+    std::vector<int32_t> radar;
+    ReadIntegerList(reader, radar);
+    m_RadarProvinces.RemoveAll();
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    for (const int32_t id : radar)
+      if (state != nullptr && state->GetProvince(id) != nullptr && !m_RadarProvinces.Contains(id))
+        m_RadarProvinces.Append(id);
+      else
+        reader.ReportMalformed();
     return;
   }
   case KEYWORD_GRAPHICAL_CULTURE:

@@ -298,8 +298,15 @@ public:
   SBalanceWindow& GetMoneyBalanceWindow() { return m_MoneyBalance; }
   // The countries whose fog of war is lifted for this one, each until its date; owned.
   const std::vector<std::unique_ptr<CCountryDate>>& GetRemoveFow() const { return m_RemoveFow; }
+  // The target is its entry's key: a second removal for one target moves the date of its entry, which keeps its place.
   void AddRemoveFow(const CCountryTag& other, const CTorDate& until)
   {
+    for (const std::unique_ptr<CCountryDate>& entry : m_RemoveFow)
+      if (entry->GetId() == other)
+      {
+        *entry = CCountryDate(other, until);
+        return;
+      }
     m_RemoveFow.push_back(std::make_unique<CCountryDate>(other, until));
   }
   // Losses by period: year x 100 + month index (0 to 11); a merged past year is keyed year x 100.
@@ -378,7 +385,8 @@ public:
   CList<COwnerArea*>& GetOwnerAreas() { return m_OwnerAreas; }
   // Appends without a test for a duplicate.
   void AddOwnerArea(COwnerArea* area) { m_OwnerAreas.Append(area); }
-  void RemoveOwnerArea(COwnerArea* area) { m_OwnerAreas.Remove(area); }
+  // Each removal below answers whether the list held the value.
+  bool RemoveOwnerArea(COwnerArea* area) { return m_OwnerAreas.Remove(area); }
   // The capital province's id, 0 for none, and the owner area of the acting capital (null when it is in none).
   int32_t GetCapitalId() const { return m_CapitalId; }
   void SetCapitalId(int32_t id) { m_CapitalId = id; }
@@ -472,12 +480,12 @@ public:
   // The provinces whose special buildings count as the country's silos, each once.
   const CList<int32_t>& GetSiloProvinces() const { return m_SiloProvinces; }
   void AddSiloProvince(int32_t id);
-  void RemoveSiloProvince(int32_t id) { m_SiloProvinces.Remove(id); }
+  bool RemoveSiloProvince(int32_t id) { return m_SiloProvinces.Remove(id); }
   // Set when the owner areas of the country or next to it changed; the country's own steps use and clear it.
   bool IsAreaChanged() const { return m_AreaChanged; }
   void SetAreaChanged(bool changed) { m_AreaChanged = changed; }
   // The province leaves both infrastructure lists; the month's sort puts it back where it belongs.
-  void RemoveFromInfrastructureLists(int32_t id);
+  bool RemoveFromInfrastructureLists(int32_t id);
   // Appends the province to the second list unless it is there.
   void AppendToInfrastructureList(int32_t id);
   // Refreshes the country's knowledge of the world and its pacts; counts its calls for the callers' checks.
@@ -503,10 +511,10 @@ public:
   void RestoreUnitOrder();
   // Appends once.
   void AddUnit(CUnit* unit);
-  void RemoveUnit(CUnit* unit)
+  bool RemoveUnit(CUnit* unit)
   {
-    m_Units.Remove(unit);
     m_UnitRoster.Remove(unit);
+    return m_Units.Remove(unit);
   }
   // The units of the list that the hour steps: those with hourly work.
   const CUnitRoster& GetUnitRoster() const { return m_UnitRoster; }
@@ -1067,7 +1075,7 @@ public:
   // The units this country has lent to others; not owned. Appends once.
   const CList<CUnit*>& GetSentExpeditionaryUnits() const { return m_SentExpeditionaryUnits; }
   void AddSentExpeditionaryUnit(CUnit* unit);
-  void RemoveSentExpeditionaryUnit(CUnit* unit) { m_SentExpeditionaryUnits.Remove(unit); }
+  bool RemoveSentExpeditionaryUnit(CUnit* unit) { return m_SentExpeditionaryUnits.Remove(unit); }
   // A unit lent to this country goes back to its lender; a unit without a lender stays.
   void ReturnExpeditionaryForce(CUnit* unit);
   // Entering exile: no money, a tenth of the manpower and officers, no constructions, no own units where
@@ -1147,6 +1155,9 @@ public:
   const std::vector<std::unique_ptr<CSpyCard>>& GetSpyCards() const { return m_SpyCards; }
   CSpyCard* FindSpyCard(const CString& name) const;
   void AddSpyCard(std::unique_ptr<CSpyCard> card);
+  // The card at the index leaves the cards and, when it is the one its name finds, the look-up by name (which
+  // then finds the last other card of that name); an index outside is refused with an Error line.
+  bool RemoveSpyCard(int32_t index);
 
   // The leaders serving the country; not owned.
   const CList<CLeader*>& GetActiveLeaders() const { return m_ActiveLeaders; }
@@ -1405,8 +1416,9 @@ public:
   TextVariableList& GetTextVariables();
   // A message's callback: the map centres on the capital of the message's first country. True keeps its popup.
   bool GotoFirstCountryCapital(CMessage* message);
-  // Appends the ministers' variables; stand-in until the ministers' texts land: appends none.
-  TextVariableList& GetMinisterTextVariables() { return m_TextVariables; }
+  // Appends one variable per government position from the second on, keyed by the position: its title and, for
+  // the head of state and the head of government, the minister's name. The list is not cleared first.
+  TextVariableList& GetMinisterTextVariables();
   // A thirtieth of the strategic warfare effects and the unity slot, slower the farther unity is from 50.
   CFixedPoint GetDailyNationalUnityChange() const;
   // The key of the mission the player cancelled last, kept from the choice for five years after the cancel.
@@ -1447,7 +1459,7 @@ public:
   // Into the available leaders (once); with record, the country's history gains a leader change dated today.
   void AddLeader(CLeader* leader, bool recordHistory);
   // Out of the available and the waiting leaders: a leader about to be deleted.
-  void RemoveLeader(CLeader* leader);
+  bool RemoveLeader(CLeader* leader);
   // Deletes the unit and those below it, through the game state when there is one.
   void DeleteUnitTree(CUnit* unit);
 

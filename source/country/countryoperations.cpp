@@ -45,13 +45,22 @@ void RemoveFogOfWar(CCountry& country, const CCountryTag& target, int32_t days)
 {
   CTorDate until = CCurrentGameState::GetInstance()->GetCurrentDate();
   until.AddDays(days);
-  for (const std::unique_ptr<CCountryDate>& entry : country.GetRemoveFow())
-    if (entry->GetId() == target)
-    {
-      *entry = CCountryDate(target, until);
-      return;
-    }
   country.AddRemoveFow(target, until);
+}
+
+void ClearTextVariables(CCountry& country) { country.GetTextVariables().clear(); }
+
+CString GetGovernmentName(const CCountry& country)
+{
+  const CString& key = country.GetGovernment().GetKey();
+  if (country.IsPuppet())
+  {
+    const CString variant = key + "_vassal";
+    const CString vassal = GetText(TEXT_TAG, variant).ToString(GetDisplayGrammar());
+    if (vassal != variant)
+      return vassal;
+  }
+  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
 }
 
 CString GetMapName(const CCountry& country)

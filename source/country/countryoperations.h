@@ -21,6 +21,10 @@ CList<CUnit*> GetArmies(const CCountry& country);
 void RemoveFogOfWar(CCountry& country, const CCountryTag& target, int32_t days);
 // The localised text of the tag's letters followed by "_map": the country's name on the map.
 CString GetMapName(const CCountry& country);
+// The messages' text variables of the country emptied.
+void ClearTextVariables(CCountry& country);
+// The localised name of the country's government; a puppet's in the "_vassal" form where the texts hold one.
+CString GetGovernmentName(const CCountry& country);
 // The men one of each type costs at the country's present technology levels (the reserve penalty with reserve,
 // the cost never below 0.050 of the type's), times the factor rounded to thousandths.
 CFixedPoint GetManpowerCost(const CCountry& country, const std::vector<const CSubUnitDefinition*>& types, bool reserve,

@@ -165,6 +165,31 @@ CSpyCard* CCountry::FindSpyCard(const CString& name) const
   return found != m_SpyCardsByName.end() ? found->second : nullptr;
 }
 
+bool CCountry::RemoveSpyCard(int32_t index)
+{
+  if (index < 0 || static_cast<size_t>(index) >= m_SpyCards.size())
+  {
+    KLOG(LOG_ERROR) << "Spy card index " << index << " of " << m_Tag.GetTag() << " is outside its "
+                    << m_SpyCards.size() << " cards" << std::endl;
+    return false;
+  }
+  const auto place = m_SpyCards.begin() + index;
+  const std::unique_ptr<CSpyCard> card = std::move(*place);
+  m_SpyCards.erase(place);
+  // A name keeps finding a card as long as one of that name is left: the last, as when the cards were added.
+  const auto named = m_SpyCardsByName.find(card->GetName());
+  if (named != m_SpyCardsByName.end() && named->second == card.get())
+  {
+    named->second = nullptr;
+    for (const std::unique_ptr<CSpyCard>& other : m_SpyCards)
+      if (other->GetName() == card->GetName())
+        named->second = other.get();
+    if (named->second == nullptr)
+      m_SpyCardsByName.erase(named);
+  }
+  return true;
+}
+
 void CCountry::AddSpyCard(std::unique_ptr<CSpyCard> card)
 {
   if (card == nullptr)
@@ -692,10 +717,10 @@ void CCountry::AddLeader(CLeader* leader, bool recordHistory)
   m_History.AddEntry(std::move(change));
 }
 
-void CCountry::RemoveLeader(CLeader* leader)
+bool CCountry::RemoveLeader(CLeader* leader)
 {
-  m_ActiveLeaders.Remove(leader);
-  m_PendingLeaders.Remove(leader);
+  const bool active = m_ActiveLeaders.Remove(leader);
+  return m_PendingLeaders.Remove(leader) || active;
 }
 
 void CCountry::DeleteUnitTree(CUnit* unit)

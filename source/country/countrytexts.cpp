@@ -5,6 +5,7 @@
 #include "core/numberformat.h"
 #include "ingame/ingameidler.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -118,4 +119,19 @@ TextVariableList& CCountry::GetTextVariables()
   m_TextVariables.push_back({CString("MONARCHTITLE"), title});
   m_TextVariables.push_back({CString("TITLE"), title});
   return GetMinisterTextVariables();
+}
+
+TextVariableList& CCountry::GetMinisterTextVariables()
+{
+  const auto& positions = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS);
+  for (size_t index = 1; index < positions.size(); ++index)
+  {
+    const CString& key = positions[index]->GetKey();
+    const bool named = key == "head_of_state" || key == "head_of_government";
+    LocalisedText entry = GetText(TEXT_TAG, CString("MINISTER_MESSAGE_ENTRY"));
+    entry.SetArgument(CString("TITLE"), GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()));
+    entry.SetArgument(CString("NAME"), named ? GetMinister(positions[index]->GetIndex()).GetName() : CString());
+    m_TextVariables.push_back({key, entry.ToString(GetDisplayGrammar())});
+  }
+  return m_TextVariables;
 }

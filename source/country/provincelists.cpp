@@ -10,10 +10,12 @@ void CCountry::AddSiloProvince(int32_t id)
     m_SiloProvinces.Append(id);
 }
 
-void CCountry::RemoveFromInfrastructureLists(int32_t id)
+bool CCountry::RemoveFromInfrastructureLists(int32_t id)
 {
+  bool removed = false;
   for (CList<int32_t>& list : m_InfrastructureLists)
-    list.Remove(id);
+    removed = list.Remove(id) || removed;
+  return removed;
 }
 
 void CCountry::AppendToInfrastructureList(int32_t id)

@@ -3,6 +3,7 @@
 
 #include "screens/country/productionview.h"
 #include "screens/country/standinview.h"
+#include "screens/diplomacy/diplomacyview.h"
 #include "screens/espionage/espionageview.h"
 #include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
@@ -11,8 +12,8 @@
 
 namespace
 {
-// The screens other than production, technology, politics and espionage: their windows and automation areas (the
-// economy's is 6, as 5 is the production screen's deployment).
+// The screens other than diplomacy, production, technology, politics and espionage: their windows and automation
+// areas (the economy's is 6, as 5 is the production screen's deployment).
 struct SStandIn
 {
   int32_t index;
@@ -20,8 +21,7 @@ struct SStandIn
   const char* topWindow;
   int32_t area;
 };
-constexpr SStandIn STAND_INS[] = {{0, "country_diplomacy", "topcolor_diplomacy", 0},
-                                  {5, "country_economy", "topcolor_economy", 6}};
+constexpr SStandIn STAND_INS[] = {{5, "country_economy", "topcolor_economy", 6}};
 } // namespace
 
 void CInGameScreen::RebuildCountryScreens()
@@ -31,6 +31,7 @@ void CInGameScreen::RebuildCountryScreens()
   for (const SStandIn& standIn : STAND_INS)
     SetCountryView(standIn.index,
                    std::make_unique<CStandInCountryView>(this, standIn.mainWindow, standIn.topWindow, standIn.area));
+  SetCountryView(CDiplomacyView::LIST_INDEX, std::make_unique<CDiplomacyView>(this));
   SetCountryView(CProductionView::LIST_INDEX, std::make_unique<CProductionView>(this));
   SetCountryView(CTechnologyView::LIST_INDEX, std::make_unique<CTechnologyView>(this));
   SetCountryView(CPoliticsView::LIST_INDEX, std::make_unique<CPoliticsView>(this));

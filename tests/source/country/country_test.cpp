@@ -542,6 +542,8 @@ protected:
     country.GetMoneyBalanceWindow().average = CFixedPoint(1);
     country.AddRemoveFow(CCountryDataBase::GetInstance()->GetCountryByTag("BBB"), CTorDate::FromText("1938.4.1.0"));
     country.AddRemoveFow(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"), CTorDate::FromText("1938.5.1.0"));
+    for (const int32_t radar : {3, 2})
+      country.AddRadarProvince(radar);
     country.GetCountryLoss()[193602].counters = {1000, 2, 3, 4, 5};
     country.GetCountryLoss()[193611].counters = {-7, 0, 0, 0, 2000000000};
     ReadInto(country, "saved_templates = { \"Panzer\" = { \"armor\" \"infantry\" } }");
@@ -810,6 +812,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "\"1.1.1.0\";\"1938.2.3.4\";}", "election=no", "government_in_exile=yes", "mobilize=yes",
                            "land_battles_fought=4", "last_mission=\"mission_blitz\";text=\"mission_raid\"", "skip_next_upkeep=no",
                            "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
+                           "date=\"1938.5.1.0\";};radar_level=;{;3;2;};",
                            "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
                            "acting_capital=13;government_in_exile=yes;surrendered=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
                            "strat_allies_impact=-0.250;strat_bomb_impact=1.500;};pool=",

@@ -3,11 +3,16 @@
 #include "core/byteblob.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
+#include "politics/politicsdatabase.h"
 #include "province/province.h"
+#include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/recordinglog.h"
+#include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "text/textdatabase.h"
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -124,5 +130,104 @@ TEST_F(CountryOperationsTest, ARadarProvinceAddedTwiceIsListedOnce)
   country.RemoveRadarProvince(2);
   EXPECT_FALSE(country.GetRadarProvinces().Contains(2));
   EXPECT_EQ(country.GetRadarProvinces().GetSize(), 1);
+}
+TEST_F(CountryOperationsTest, EachMemberListRemovalTellsWhetherItRemoved)
+{
+  CCountry& country = Country("AAA");
+  CUnit unit(CUnit::KIND_DIVISION, Tag("AAA"));
+  country.AddUnit(&unit);
+  country.AddSiloProvince(2);
+  country.AppendToInfrastructureList(3);
+  country.AddSentExpeditionaryUnit(&unit);
+  const struct
+  {
+    const char* list;
+    std::function<bool()> remove;
+  } cases[] = {
+      {"units", [&] { return country.RemoveUnit(&unit); }},
+      {"silos", [&] { return country.RemoveSiloProvince(2); }},
+      {"infrastructure", [&] { return country.RemoveFromInfrastructureLists(3); }},
+      {"lent units", [&] { return country.RemoveSentExpeditionaryUnit(&unit); }},
+  };
+  for (const auto& c : cases)
+  {
+    EXPECT_TRUE(c.remove()) << c.list;
+    EXPECT_FALSE(c.remove()) << c.list << ": removed once";
+  }
+  EXPECT_TRUE(country.GetUnits().IsEmpty());
+  EXPECT_TRUE(country.GetSiloProvinces().IsEmpty());
+  EXPECT_TRUE(country.GetProvincesByInfrastructure().IsEmpty());
+}
+
+TEST_F(CountryOperationsTest, ASpyCardLeavesByIndexAndItsNameFindsTheLastOtherCardOfIt)
+{
+  CCountry& country = Country("AAA");
+  CSpyCard* cards[3];
+  for (int32_t index = 0; index < 3; ++index)
+  {
+    auto card = std::make_unique<CSpyCard>(CString("agent"));
+    card->SetName(CString(index == 1 ? "Max" : "Eva"));
+    cards[index] = card.get();
+    country.AddSpyCard(std::move(card));
+  }
+  ASSERT_EQ(country.FindSpyCard(CString("Eva")), cards[2]);
+
+  RecordingLog log({LOG_ERROR});
+  for (const int32_t outside : {-1, 3})
+    EXPECT_FALSE(country.RemoveSpyCard(outside)) << outside;
+  EXPECT_EQ(log.TrimmedTexts(), (std::vector<std::string>{"Spy card index -1 of AAA is outside its 3 cards",
+                                                          "Spy card index 3 of AAA is outside its 3 cards"}));
+  EXPECT_EQ(country.GetSpyCards().size(), 3u) << "a refused removal changes nothing";
+
+  ASSERT_TRUE(country.RemoveSpyCard(2));
+  EXPECT_EQ(country.FindSpyCard(CString("Eva")), cards[0]) << "the other card of the name";
+  ASSERT_TRUE(country.RemoveSpyCard(0));
+  EXPECT_EQ(country.FindSpyCard(CString("Eva")), nullptr);
+  EXPECT_EQ(country.FindSpyCard(CString("Max")), cards[1]);
+  ASSERT_EQ(country.GetSpyCards().size(), 1u);
+  EXPECT_EQ(country.GetSpyCards()[0].get(), cards[1]);
+}
+
+TEST_F(CountryOperationsTest, TheNamesOfTheMapAndTheGovernmentComeFromTheTexts)
+{
+  ScopedTexts texts("AAA_map;Aland;\n"
+                    "republic;Republic;\n"
+                    "republic_vassal;Protectorate;\n"
+                    "monarchy;Kingdom;\n");
+  EXPECT_EQ(std::string(GetMapName(Country("AAA")).GetCharPtr()), "Aland");
+  EXPECT_EQ(std::string(GetMapName(Country("BBB")).GetCharPtr()), "BBB_map") << "no text: the key";
+
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  const CPoliticsChoice* republic = politics.AddGovernment(CString("republic"));
+  const CPoliticsChoice* monarchy = politics.AddGovernment(CString("monarchy"));
+  const struct
+  {
+    const CPoliticsChoice* government;
+    bool puppet;
+    const char* name;
+  } cases[] = {
+      {republic, false, "Republic"},
+      {republic, true, "Protectorate"},
+      {monarchy, true, "Kingdom"},
+  };
+  CCountry& country = Country("AAA");
+  for (const auto& c : cases)
+  {
+    country.SetGovernment(*c.government);
+    country.SetPuppet(c.puppet);
+    EXPECT_EQ(std::string(GetGovernmentName(country).GetCharPtr()), c.name) << c.puppet;
+  }
+  country.SetPuppet(false);
+  country.SetGovernment(CPoliticsDataBase::GetNullChoice());
+  CPoliticsDataBase::DestroyInstance();
+}
+
+TEST_F(CountryOperationsTest, ClearedTextVariablesAreEmpty)
+{
+  CCountry& country = Country("AAA");
+  ASSERT_FALSE(country.GetTextVariables().empty());
+  ClearTextVariables(country);
+  EXPECT_TRUE(country.GetMinisterTextVariables().empty()) << "no position beyond the first: nothing appended";
+  CPoliticsDataBase::DestroyInstance();
 }
 } // namespace

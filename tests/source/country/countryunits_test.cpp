@@ -1,4 +1,5 @@
 #include "country/country.h"
+#include "country/countryoperations.h"
 
 #include "core/random.h"
 #include "economy/building.h"
@@ -287,6 +288,44 @@ TEST_F(UnitCostsTest, TheManpowerCostTakesTheReservePenaltyButNeverFallsBelowATw
     EXPECT_EQ(Country("AAA").GetBuildCostMP(&Militia(), c.reserve).GetRaw(), c.cost) << c.penalty << " " << c.reserve;
   }
   EXPECT_EQ(Country("AAA").GetBuildCostMP(nullptr, false), CFixedPoint());
+}
+
+TEST_F(UnitCostsTest, ADivisionsManpowerSumsItsTypesTimesTheFactorInThousandths)
+{
+  const CSubUnitDefinition* militia = &Militia();
+  CModifier& modifier = Country("AAA").GetGlobalModifier();
+  modifier.Clear();
+  modifier.AddValue({CFixedPoint(-0.99), CModifierDefinition::Get(MODIFIER_RESERVES_PENALTY_SIZE)});
+  struct SCase
+  {
+    std::vector<const CSubUnitDefinition*> types;
+    bool reserve;
+    float factor;
+    int32_t cost; // thousandths
+  };
+  const SCase cases[] = {
+      {{}, false, 1.0f, 0},
+      {{militia, nullptr, militia}, false, 1.0f, 4000},
+      {{militia, militia}, false, 1.5f, 6000},
+      {{militia, militia}, false, 0.3334f, 1332},   // the factor rounded to 0.333
+      {{militia, militia}, true, 1.0f, 200},        // each at the floor of 0.050 of its men
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(GetManpowerCost(Country("AAA"), c.types, c.reserve, c.factor).GetRaw(), c.cost)
+        << c.types.size() << " " << c.reserve << " " << c.factor;
+  modifier.Clear();
+}
+
+TEST_F(UnitCostsTest, TheArmiesAreTheLandUnitsInListOrder)
+{
+  CUnit& first = Listed(Army(3, "AAA"));
+  Listed(Unit(CUnit::KIND_NAVY, 3, "AAA", {}));
+  CUnit& second = Listed(Army(3, "AAA"));
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : GetArmies(Country("AAA")))
+    armies.push_back(unit);
+  EXPECT_EQ(armies, (std::vector<CUnit*>{&first, &second}));
+  EXPECT_TRUE(GetArmies(Country("BBB")).IsEmpty());
 }
 
 TEST_F(UnitCostsTest, ABuildingIsAllowedBelowItsMaximumOnceTheQueueIsCountedInControlledProvincesWithAPort)

@@ -1,6 +1,7 @@
 #include "country/diplomatictexts.h"
 
 #include "country/country.h"
+#include "diplomacy/organisation.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "lua/luainterface.h"
@@ -51,6 +52,9 @@ const char* const TEXTS = "AND;and;\n"
                           "CD_GIVESACCESS;gives access $LIST$;\n"
                           "CD_HASACCESS;has access $LIST$;\n"
                           "CD_DEBT;debt $LIST$;\n"
+                          "EMBARGO_VIA_ORG;embargo through $ORG_NAME$;\n"
+                          "MIL_ACCESS_VIA_ORG;access through $ORG_NAME$;\n"
+                          "First;the First;\n"
                           "ON_MISSION;on mission ;\n"
                           "mission_watch;Watch;\n"
                           "WARNE_THREAT;[threat $VAL$];\n"
@@ -190,6 +194,52 @@ TEST_F(DiplomaticTextsTest, AgreementsComeInTheirOrderWithTheFactionAndTheMissio
   EXPECT_EQ(std::string(GetDiplomaticStatusText(Country(5)).GetCharPtr()),
             "we recognise EEE\nEEE recognises us\npeace\nallied BBB\n");
   Country(2).SetFaction(nullptr);
+}
+
+TEST_F(DiplomaticTextsTest, AnEmbargoOrAccessThePlayerGivesThroughAnOrganisationNamesIt)
+{
+  CDiplomaticOrganisationTable::Destroy();
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "ONE", "ONE", "First"});
+  State().CreateDiplomaticOrganisations();
+  Country(1).GetRelation(Tag(2)).SetEmbargo(true, 1);
+  Country(1).GetRelation(Tag(3)).SetMilitaryAccess(true, 1);
+  Country(1).GetRelation(Tag(4)).SetMilitaryAccess(true);
+  const auto without = [](std::vector<std::string> lines) {
+    lines.erase(lines.begin(), lines.begin() + 2);
+    return lines;
+  };
+  EXPECT_EQ(without(Lines(2)), (std::vector<std::string>{"peace", "embargo through the First"}));
+  EXPECT_EQ(without(Lines(3)), (std::vector<std::string>{"peace", "access through the First", "gives access AAA"}));
+  EXPECT_EQ(without(Lines(4)), (std::vector<std::string>{"peace", "gives access AAA"}))
+      << "an access of no organisation: its list line alone";
+  // Only the player's own embargo counts.
+  Country(1).GetRelation(Tag(2)).SetEmbargo(false, 0);
+  Country(3).GetRelation(Tag(2)).SetEmbargo(true, 1);
+  EXPECT_EQ(without(Lines(2)), std::vector<std::string>{"peace"});
+  CDiplomaticOrganisationTable::Destroy();
+  State().CreateDiplomaticOrganisations();
+}
+
+TEST_F(DiplomaticTextsTest, MinisterVariablesFollowThePositionsFromTheSecondNamingOnlyTheHeads)
+{
+  CMinister head(901);
+  head.SetName(CString("Ann"));
+  CMinister foreign(902);
+  foreign.SetName(CString("Bob"));
+  Country(2).SetMinister(1, head);
+  Country(2).SetMinister(3, foreign);
+  TextVariableList& variables = Country(2).GetTextVariables();
+  variables.erase(variables.begin(), variables.begin() + 3);
+  std::vector<std::string> entries;
+  for (const STextVariable& variable : Country(2).GetMinisterTextVariables())
+    entries.push_back(std::string(variable.key.GetCharPtr()) + "=" + variable.value.GetCharPtr());
+  EXPECT_EQ(entries, (std::vector<std::string>{"head_of_state=Head: Ann", "head_of_government=head_of_government: ",
+                                               "foreign_minister=Foreign: ", "head_of_state=Head: Ann",
+                                               "head_of_government=head_of_government: ",
+                                               "foreign_minister=Foreign: "}))
+      << "the rebuilt list keeps its entries: the ministers' are appended";
+  Country(2).SetMinister(1, CMinister::GetNull());
+  Country(2).SetMinister(3, CMinister::GetNull());
 }
 
 TEST_F(DiplomaticTextsTest, AnotherContinentCountsOnlyForCountriesThatAreNoNeighbours)

@@ -121,8 +121,10 @@ protected:
     const TextVariableList& all = message.GetTextVariables();
     EXPECT_GE(all.size(), 3u);
     EXPECT_EQ(all.front().key, CString("COUNTRY")) << "the player's country's own variables come first";
+    // After the country's three, one per government position from the second.
+    const size_t own = 3 + CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS).size() - 1;
     std::vector<std::pair<std::string, std::string>> variables;
-    for (size_t index = 3; index < all.size(); ++index)
+    for (size_t index = own; index < all.size(); ++index)
       variables.emplace_back(all[index].key.GetCharPtr(), all[index].value.GetCharPtr());
     return variables;
   }

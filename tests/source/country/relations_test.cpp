@@ -446,14 +446,17 @@ TEST_F(RelationsTest, AnnexationNeedsAWarNoControlledProvinceAndTheCapitalInHand
   }
 }
 
-TEST_F(RelationsTest, TheFirstFogOfWarEntryOfACountryDecides)
+TEST_F(RelationsTest, AFogOfWarEntryOfACountryDecidesAndASecondRemovalForItMovesItsDate)
 {
   const CTorDate today = State().GetCurrentDate();
   Country(1).AddRemoveFow(Tag(2), CTorDate::FromHours(today.GetHours() + 1));
   Country(1).AddRemoveFow(Tag(3), today);
-  Country(1).AddRemoveFow(Tag(3), CTorDate::FromHours(today.GetHours() + 24));
   EXPECT_TRUE(Country(1).IsFogOfWarRemovedFor(Tag(2).GetIndex()));
-  EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "the first entry ends today";
+  EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "the entry ends today";
+  Country(1).AddRemoveFow(Tag(3), CTorDate::FromHours(today.GetHours() + 24));
+  EXPECT_TRUE(Country(1).IsFogOfWarRemovedFor(Tag(3).GetIndex())) << "moved to tomorrow";
+  ASSERT_EQ(Country(1).GetRemoveFow().size(), 2u);
+  EXPECT_EQ(Country(1).GetRemoveFow()[1]->GetId(), Tag(3)) << "in its place";
   EXPECT_FALSE(Country(1).IsFogOfWarRemovedFor(Tag(4).GetIndex()));
 }
 } // namespace

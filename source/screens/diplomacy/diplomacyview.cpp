@@ -1,0 +1,500 @@
+#include "screens/diplomacy/diplomacyview.h"
+
+#include "commands/setupcommands.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "map/selectable.h"
+#include "net/session.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "screens/diplomacy/countrylistitem.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "state/currentgamestate.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
+
+// The sort buttons of each tab, after its background.
+constexpr const char* DIPLOMACY_SORTS[] = {"bg_sort_diplo",           "sortby_name_button",
+                                           "sortby_relations_button", "sortby_agreements_button",
+                                           "sortby_organisations_button", "sortby_alliances_button",
+                                           "sortby_reputation_button"};
+constexpr const char* FACTION_SORTS[] = {"bg_sort_faction",          "sortby_name_button",
+                                         "sortby_relations_button",  "sortby_agreements_button",
+                                         "sortby_faction_alignment_button", "sortby_voting_button",
+                                         "sortby_bias_button",       "sortby_biases_button"};
+constexpr const char* ALL_SORTS[] = {"bg_sort_diplo",
+                                     "bg_sort_faction",
+                                     "sortby_name_button",
+                                     "sortby_relations_button",
+                                     "sortby_agreements_button",
+                                     "sortby_organisations_button",
+                                     "sortby_alliances_button",
+                                     "sortby_reputation_button",
+                                     "sortby_faction_alignment_button",
+                                     "sortby_voting_button",
+                                     "sortby_bias_button",
+                                     "sortby_biases_button"};
+
+CGuiObject* FindElement(const CFixedWindow* window, const char* name)
+{
+  if (window == nullptr)
+    return nullptr;
+  if (CButton* button = window->GetButton(name))
+    return button;
+  return window->GetIcon(name);
+}
+} // namespace
+
+CDiplomacyView::CDiplomacyView(CInGameScreen* controller)
+    : CCountryView(controller, "country_diplomacy", "topcolor_diplomacy", AUTOMATION_AREA),
+      m_SelectedCountry(controller != nullptr ? controller->GetPlayerTag() : CCountryTag())
+{
+  BindWidgets();
+}
+
+CDiplomacyView::~CDiplomacyView()
+{
+  if (IsLive(GetMainWindow()))
+  {
+    DeleteEntries();
+    DetachBoxes();
+  }
+  m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
+}
+
+CGuiListbox* CDiplomacyView::GetList(const char* name) const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetListbox(name) : nullptr;
+}
+
+CFixedWindow* CDiplomacyView::GetCountryInfo() const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("country_info") : nullptr;
+}
+
+CCheckBox* CDiplomacyView::GetTabBox(int32_t tab) const
+{
+  CFixedWindow* alignment = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("alignment") : nullptr;
+  return alignment != nullptr && tab >= 0 && tab < 3 ? dynamic_cast<CCheckBox*>(alignment->GetCheckBox(TAB_BOXES[tab]))
+                                                     : nullptr;
+}
+
+CCheckBox* CDiplomacyView::GetAutomateBox() const
+{
+  return GetMainWindow() != nullptr ? dynamic_cast<CCheckBox*>(GetMainWindow()->GetCheckBox("automate_checkbox"))
+                                    : nullptr;
+}
+
+void CDiplomacyView::DeleteEntries()
+{
+  // The rows know the view and the controller, which go before the windows that hold them.
+  for (const char* name : {"country_listbox", "diploaction_list", "decisions_listbox"})
+    if (CGuiListbox* list = GetList(name))
+      list->DeleteAllItems();
+  if (CFixedWindow* info = GetCountryInfo())
+    if (CGuiListbox* status = info->GetListbox("diplostatus_list"))
+      status->DeleteAllItems();
+}
+
+void CDiplomacyView::DetachBoxes()
+{
+  for (int32_t index = 0; index < 4; ++index)
+    if (CCheckBox* box = m_AttachedBoxes[index])
+    {
+      box->RemoveObserver(index < 3 ? &m_TabGlues[index] : &m_AutomateGlue);
+      m_AttachedBoxes[index] = nullptr;
+    }
+}
+
+bool CDiplomacyView::Reload()
+{
+  DeleteEntries();
+  DetachBoxes();
+  m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
+  const bool reloaded = CCountryView::Reload();
+  BindWidgets();
+  return reloaded;
+}
+
+void CDiplomacyView::BindWidgets()
+{
+  CFixedWindow* window = GetMainWindow();
+  if (window == nullptr)
+    return;
+  // The continent buttons and the other filters and sorters come with the list's sorting; "all" alone filters.
+  if (CFixedWindow* alignment = window->GetWindow("alignment"))
+    m_Bindings.Attach(alignment, "all_button", m_AllFilter);
+  OnAllFilter();
+  if (CCheckBox* automate = GetAutomateBox())
+  {
+    // Shown from the stored flag before the observer listens: opening the screen posts nothing.
+    if (GetAutomation() != 0)
+      automate->SetSilently();
+    automate->AddObserver(&m_AutomateGlue);
+    m_AttachedBoxes[3] = automate;
+  }
+  for (int32_t tab = 0; tab < 3; ++tab)
+    if (CCheckBox* box = GetTabBox(tab))
+    {
+      box->AddObserver(&m_TabGlues[tab]);
+      m_AttachedBoxes[tab] = box;
+    }
+  OnTabChanged(TAB_DIPLOMACY);
+  m_CurrentTab = TAB_DIPLOMACY;
+}
+
+void CDiplomacyView::MarkTab(int32_t tab) const
+{
+  for (int32_t other = 0; other < 3; ++other)
+    if (CCheckBox* box = GetTabBox(other))
+    {
+      if (other == tab)
+        box->SetSilently();
+      else
+        box->ClearSilently();
+    }
+}
+
+void CDiplomacyView::OnAllFilter()
+{
+  m_CountrySet.RemoveAll();
+  std::vector<CCountryTag> tags;
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  for (int32_t index = 1; index < table.GetCountryCount(); ++index)
+    if (const CCountry* country = table.GetCountry(index); country != nullptr && country->Exists())
+      tags.push_back(country->GetCountryTag());
+  // By name; the index breaks ties, so every machine lists alike.
+  std::stable_sort(tags.begin(), tags.end(), [](const CCountryTag& a, const CCountryTag& b) {
+    const CString first = a.GetName(), second = b.GetName();
+    return first < second || (!(second < first) && a.GetIndex() < b.GetIndex());
+  });
+  for (const CCountryTag& tag : tags)
+    m_CountrySet.Append(tag);
+  RebuildCountryList();
+}
+
+int32_t CDiplomacyView::GetPlayerFactionOrganisation() const
+{
+  const CCountry* player = GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
+  const CFaction* faction = player != nullptr ? player->GetFaction() : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (faction == nullptr || !faction->IsValid() || state == nullptr)
+    return 0;
+  for (const auto& [id, organisation] : state->GetDiplomaticOrganisations())
+    if (organisation->GetTag() == faction->GetTag())
+      return static_cast<int32_t>(id);
+  return 0;
+}
+
+void CDiplomacyView::OnTabChanged(int32_t tab)
+{
+  if (m_SelectedCountry.GetIndex() == 0 && GetController() != nullptr)
+    m_SelectedCountry = GetController()->GetPlayerTag();
+  MarkTab(tab);
+  if (tab == TAB_FACTIONS)
+  {
+    m_CurrentTab = TAB_FACTIONS;
+    m_SelectedOrganisation = 0;
+    if (const int32_t organisation = GetPlayerFactionOrganisation())
+      SelectOrganisation(organisation);
+  }
+  else if (tab == TAB_DIPLOMACY)
+  {
+    m_CurrentTab = TAB_DIPLOMACY;
+    m_SelectedOrganisation = 0;
+    SelectCountry(m_SelectedCountry);
+  }
+  else if (tab == TAB_ORGANISATION)
+  {
+    m_CurrentTab = TAB_ORGANISATION;
+    SelectOrganisation(1);
+  }
+  RebuildCountryList();
+  Update();
+}
+
+void CDiplomacyView::SelectCountry(const CCountryTag& tag)
+{
+  CGuiListbox* actions = GetList("diploaction_list");
+  if (tag.GetIndex() == 0)
+  {
+    // The organisation-wide actions come with the organisation panel.
+    if (actions != nullptr)
+      actions->DeleteAllItems();
+    m_HeaderChosen = true;
+    m_SelectedCountry = tag;
+    return;
+  }
+  if (m_CurrentTab == TAB_FACTIONS || m_CurrentTab == TAB_ORGANISATION)
+  {
+    if (actions != nullptr)
+      actions->DeleteAllItems();
+    m_HeaderChosen = false;
+  }
+  else
+    m_SelectedOrganisation = 0;
+  m_SelectedCountry = tag;
+  if (m_SelectedOrganisation == 0)
+    BuildActionList(m_SelectedCountry);
+  else if (GetController() != nullptr && m_SelectedCountry == GetController()->GetPlayerTag() && actions != nullptr)
+    actions->DeleteAllItems();
+  if (CFixedWindow* info = GetCountryInfo())
+  {
+    ShowElement(info->GetWindow("relation_list_window"), false);
+    ShowElement(info->GetListbox("diplostatus_list"), true);
+  }
+}
+
+void CDiplomacyView::SelectOrganisation(int32_t id)
+{
+  m_SelectedOrganisation = id;
+  // The organisation's actions come with the organisation panel.
+  if (CGuiListbox* actions = GetList("diploaction_list"))
+    actions->DeleteAllItems();
+}
+
+void CDiplomacyView::EnableActionList()
+{
+  if (CGuiListbox* actions = GetList("diploaction_list"))
+  {
+    if (GetAutomation() != 0)
+      actions->Disable();
+    else
+      actions->Enable();
+  }
+}
+
+void CDiplomacyView::ApplyAutomationLock()
+{
+  if (GetMainWindow() == nullptr)
+    return;
+  GetMainWindow()->Enable();
+  for (const char* name : {"decisions_listbox", "diploaction_list"})
+    if (CGuiListbox* list = GetList(name))
+    {
+      if (GetAutomation() != 0)
+        list->Disable();
+      else
+        list->Enable();
+    }
+}
+
+void CDiplomacyView::BuildActionList(const CCountryTag& tag)
+{
+  if (m_CurrentTab != TAB_DIPLOMACY)
+    return;
+  EnableActionList();
+  CGuiListbox* actions = GetList("diploaction_list");
+  if (actions == nullptr)
+    return;
+  // The actions towards another country come with the action rows; towards the player's own there are none.
+  actions->DeleteAllItems();
+  (void)tag;
+}
+
+void CDiplomacyView::OnCountryChanged(const CCountryTag& tag)
+{
+  if (tag.GetIndex() == m_SelectedCountry.GetIndex() && m_SelectedOrganisation == 0)
+    BuildActionList(m_SelectedCountry);
+}
+
+void CDiplomacyView::RebuildCountryList()
+{
+  CGuiListbox* list = GetList("country_listbox");
+  if (list == nullptr)
+    return;
+  list->Hide();
+  list->DeleteAllItems();
+  list->SetSingleChoice(true);
+  CInGameScreen* controller = GetController();
+  if (m_CurrentTab == TAB_DIPLOMACY)
+    for (const CCountryTag& tag : m_CountrySet)
+      list->AddItem(std::make_unique<CCountrylistItem>(controller, tag, *this, false, false), false);
+  // The faction rows of both other tabs come with the faction lists: the special row heads them alone.
+  else if (m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable)
+    list->AddItem(std::make_unique<CCountrylistItem>(controller, CCountryTag(), *this, true, true), false);
+  else if (m_CurrentTab == TAB_ORGANISATION)
+    list->AddItem(std::make_unique<CCountrylistItem>(controller, CCountryTag(), *this, true, false), false);
+  list->Relayout();
+  if (IsShown())
+    list->Show();
+}
+
+void CDiplomacyView::Show()
+{
+  CCountryView::Show();
+  CInGameScreen* controller = GetController();
+  if (controller != nullptr)
+  {
+    const CProvince* province = controller->GetSelectedProvince();
+    if (province != nullptr && province->GetOwner().GetIndex() != 0)
+      SelectCountry(province->GetOwner());
+    for (CSelectable* object : controller->GetSelection().GetList())
+      if (object != nullptr && object->GetSelectionKind() >= SELECTION_ARMY && object->GetSelectionKind() <= SELECTION_AIR)
+        if (const CUnit* unit = dynamic_cast<const CUnit*>(object))
+        {
+          m_SelectedUnitId = unit->GetId();
+          m_SelectedUnitName = unit->GetName();
+        }
+  }
+  if (m_CountrySet.IsEmpty())
+    OnAllFilter();
+  if (m_SelectedOrganisation == 0)
+    BuildActionList(m_SelectedCountry);
+  if (CFixedWindow* info = GetCountryInfo())
+  {
+    ShowElement(info->GetWindow("relation_list_window"), false);
+    ShowElement(info->GetListbox("diplostatus_list"), true);
+  }
+  if (CGuiListbox* list = GetList("country_listbox"))
+    list->Show();
+  Update();
+}
+
+void CDiplomacyView::Update()
+{
+  CInGameScreen* controller = GetController();
+  const CCountry* player = controller != nullptr ? controller->GetPlayerTag().GetCountry() : nullptr;
+  // Hidden, nothing to refresh: an element shown under a hidden window would be drawn over the map.
+  if (player == nullptr || !IsShown())
+    return;
+  const CCountry* selected = m_SelectedCountry.GetCountry();
+  if (m_SelectedOrganisation == 0 && (selected == nullptr || !selected->Exists()))
+  {
+    SelectCountry(controller->GetPlayerTag());
+    RebuildCountryList();
+  }
+
+  const CFaction* faction = player->GetFaction();
+  if (faction == nullptr || !faction->IsValid())
+  {
+    m_FactionsAvailable = false;
+    if (CCheckBox* box = GetTabBox(TAB_FACTIONS))
+      box->Disable();
+    if (m_CurrentTab == TAB_FACTIONS)
+    {
+      // Back to the diplomacy tab at once, as if its box were clicked; nothing else this frame.
+      OnTabChanged(TAB_DIPLOMACY);
+      return;
+    }
+  }
+  else if (!m_FactionsAvailable && GetPlayerFactionOrganisation() != 0)
+  {
+    m_FactionsAvailable = true;
+    if (CCheckBox* box = GetTabBox(TAB_FACTIONS))
+      box->Enable();
+  }
+
+  // The decisions and the voting panel come with their own rows: until then the lower panel shows nothing.
+  if (CFixedWindow* voting = GetMainWindow()->GetWindow("voting_window"))
+    ShowElement(voting, false);
+  ShowSortButtons();
+  UpdateCountryRows();
+  UpdateSurrenderBar();
+  if (m_CurrentTab == TAB_ORGANISATION || (m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable))
+    UpdateBiasCounts();
+}
+
+void CDiplomacyView::ShowSortButtons() const
+{
+  const CFixedWindow* window = GetMainWindow();
+  for (const char* name : ALL_SORTS)
+    ShowElement(FindElement(window, name), false);
+  if (m_CurrentTab == TAB_DIPLOMACY)
+    for (const char* name : DIPLOMACY_SORTS)
+      ShowElement(FindElement(window, name), true);
+  else
+    for (const char* name : FACTION_SORTS)
+      ShowElement(FindElement(window, name), true);
+}
+
+void CDiplomacyView::UpdateCountryRows()
+{
+  CGuiListbox* list = GetList("country_listbox");
+  if (list == nullptr || (m_CurrentTab == TAB_FACTIONS && !m_FactionsAvailable))
+    return;
+  std::vector<CCountryTag> gone;
+  for (int32_t index = m_CurrentTab == TAB_DIPLOMACY ? 0 : 1; index < list->GetItemCount(); ++index)
+  {
+    auto* row = dynamic_cast<CCountryListItemBase*>(list->GetItem(index));
+    const CFixedWindow* window = row != nullptr ? row->GetWindow() : nullptr;
+    if (window != nullptr && window->IsVisible() && !row->RefreshCountry())
+      gone.push_back(row->GetCountry());
+  }
+  if (gone.empty())
+    return;
+  for (const CCountryTag& tag : gone)
+    m_CountrySet.Remove(tag);
+  RebuildCountryList();
+}
+
+void CDiplomacyView::UpdateSurrenderBar() const
+{
+  CFixedWindow* info = GetCountryInfo();
+  const CCountry* country = m_SelectedCountry.GetIndex() != 0 ? m_SelectedCountry.GetCountry() : nullptr;
+  if (info == nullptr || country == nullptr)
+    return;
+  const SSurrenderBar shown = GetSurrenderBar(country->GetSurrenderLevel());
+  if (CIcon* bar = info->GetIcon("surrender_progress"))
+    bar->SetFrame(shown.frame);
+  SetElementText(info, "surrender_progress_percent", shown.text);
+}
+
+CDiplomacyView::SSurrenderBar CDiplomacyView::GetSurrenderBar(CFixedPoint level)
+{
+  const int64_t percent = int64_t{level.GetRaw()} * 100000 / 1000;
+  return {static_cast<int32_t>(percent / 1000), CString(CFixedPoint::FromSaturatedRaw(percent), 0) + "%"};
+}
+
+void CDiplomacyView::UpdateBiasCounts()
+{
+  m_BiasCounts.clear();
+  m_CountryBias.clear();
+  CGuiListbox* list = GetList("country_listbox");
+  if (list == nullptr)
+    return;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    auto* row = dynamic_cast<CCountryListItemBase*>(list->GetItem(index));
+    const CFixedWindow* window = row != nullptr ? row->GetWindow() : nullptr;
+    if (const CIcon* bias = window != nullptr ? window->GetIcon("bias_icon") : nullptr)
+    {
+      ++m_BiasCounts[bias->GetFrame()];
+      m_CountryBias[row->GetCountry().GetIndex()] = bias->GetFrame();
+    }
+  }
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    auto* row = dynamic_cast<CCountryListItemBase*>(list->GetItem(index));
+    CFixedWindow* window = row != nullptr ? row->GetWindow() : nullptr;
+    if (window == nullptr || (window->GetInstantTextBox("biases") == nullptr && window->GetTextBox("biases") == nullptr))
+      continue;
+    const auto found = m_BiasCounts.find(row->GetCountry().GetIndex());
+    const int32_t count = found != m_BiasCounts.end() ? found->second : 0;
+    SetElementText(window, "biases", count < 1 ? CString() : CString(count));
+  }
+}
+
+void CDiplomacyView::OnAutomateChecked()
+{
+  CCheckBox* box = GetAutomateBox();
+  CInGameScreen* controller = GetController();
+  CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
+  // The flag reaches every machine's days only through the command; the AI's minister follows where it executes.
+  if (box != nullptr && session != nullptr)
+    session->PostCommand(std::make_unique<CSetAutomationCommand>(controller->GetLocalMachineId(), AUTOMATION_AREA,
+                                                                 box->IsChecked() ? 1 : 0));
+}

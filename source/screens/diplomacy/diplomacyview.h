@@ -1,0 +1,124 @@
+// CDiplomacyView: the diplomacy country screen, "country_diplomacy": the countries that own a province in a list, a
+// selected country with what the player's country may do towards it, the three tabs (diplomacy, factions,
+// organisation), the surrender bar of the selected country and the bias counts of the faction lists. The selection,
+// the list and the tab are this machine's own; the game changes only through commands.
+#pragma once
+
+#include "core/list.h"
+#include "core/string.h"
+#include "gui/observers.h"
+#include "screens/country/buttonbindings.h"
+#include "screens/country/countryview.h"
+#include "script/id.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <map>
+
+class CCheckBox;
+class CCountry;
+class CFixedWindow;
+class CGuiListbox;
+
+class CDiplomacyView : public CCountryView
+{
+public:
+  // What the surrender bar shows of a level (thousandths): the whole percent, truncated, and the percent rounded.
+  struct SSurrenderBar
+  {
+    int32_t frame;
+    CString text;
+  };
+  static SSurrenderBar GetSurrenderBar(CFixedPoint level);
+
+  static constexpr int32_t LIST_INDEX = 0;
+  static constexpr int32_t AUTOMATION_AREA = 0;
+  enum ETab : int32_t
+  {
+    TAB_DIPLOMACY = 0,
+    TAB_FACTIONS = 1,
+    TAB_ORGANISATION = 2,
+  };
+  // The tabs' check boxes in "alignment", in tab order.
+  static constexpr const char* TAB_BOXES[] = {"big_diplomacy_button", "big_factions_button", "big_un_button"};
+
+  explicit CDiplomacyView(CInGameScreen* controller);
+  ~CDiplomacyView() override;
+
+  bool Reload() override;
+  // The owner of the one selected province becomes the selected country, the last selected unit is remembered, and
+  // the screen is filled.
+  void Show() override;
+  // Every frame while shown: a vanished selected country gives way to the player's, the factions tab follows the
+  // player's faction, rows of countries without a province leave the list, the surrender bar and the bias counts.
+  void Update() override;
+  // The window stays enabled; with the automation flag set only the decisions and the actions are locked.
+  void ApplyAutomationLock() override;
+
+  void SelectCountry(const CCountryTag& tag);
+  void SelectOrganisation(int32_t id);
+  // The diplomacy tab's actions towards the country: none towards the player's own.
+  void BuildActionList(const CCountryTag& tag);
+  void EnableActionList();
+  // The list's rows made anew from the country set for the tab.
+  void RebuildCountryList();
+  // The set becomes every country that owns a province, by name.
+  void OnAllFilter();
+  // The diplomacy state of a country changed: the actions towards the selected country are built again.
+  void OnCountryChanged(const CCountryTag& tag);
+
+  const CCountryTag& GetSelectedCountry() const { return m_SelectedCountry; }
+  int32_t GetSelectedOrganisation() const { return m_SelectedOrganisation; }
+  int32_t GetCurrentTab() const { return m_CurrentTab; }
+  bool AreFactionsAvailable() const { return m_FactionsAvailable; }
+  const CList<CCountryTag>& GetCountrySet() const { return m_CountrySet; }
+  // The unit selected on the map when the screen was last shown: its id and name.
+  const CID& GetSelectedUnitId() const { return m_SelectedUnitId; }
+  const CString& GetSelectedUnitName() const { return m_SelectedUnitName; }
+  // Country index to the number of listed countries biased towards it.
+  const std::map<int32_t, int32_t>& GetBiasCounts() const { return m_BiasCounts; }
+
+  CGuiListbox* GetList(const char* name) const;
+  CFixedWindow* GetCountryInfo() const;
+  CCheckBox* GetTabBox(int32_t tab) const;
+  CCheckBox* GetAutomateBox() const;
+
+private:
+  void BindWidgets();
+  void DeleteEntries();
+  void DetachBoxes();
+  // Checks the tab's box alone, quietly.
+  void MarkTab(int32_t tab) const;
+  void OnTabChanged(int32_t tab);
+  void OnDiplomacyTab() { OnTabChanged(TAB_DIPLOMACY); }
+  void OnFactionsTab() { OnTabChanged(TAB_FACTIONS); }
+  void OnOrganisationTab() { OnTabChanged(TAB_ORGANISATION); }
+  void OnAutomateChecked();
+  // The organisation named by the player's faction's key; 0 for none.
+  int32_t GetPlayerFactionOrganisation() const;
+  void ShowSortButtons() const;
+  void UpdateCountryRows();
+  void UpdateSurrenderBar() const;
+  void UpdateBiasCounts();
+
+  int32_t m_SelectedOrganisation = 0;
+  bool m_HeaderChosen = false;
+  int32_t m_CurrentTab = TAB_DIPLOMACY;
+  CList<CCountryTag> m_CountrySet;
+  CButtonObserverGlue<CDiplomacyView> m_AllFilter{this, &CDiplomacyView::OnAllFilter};
+  CCountryTag m_SelectedCountry;
+  std::map<int32_t, int32_t> m_BiasCounts;
+  std::map<int32_t, int32_t> m_CountryBias;
+  bool m_FactionsAvailable = false;
+  CID m_SelectedUnitId;
+  CString m_SelectedUnitName;
+  CCheckBoxObserverGlue<CDiplomacyView> m_TabGlues[3] = {
+      {this, nullptr, &CDiplomacyView::OnDiplomacyTab, nullptr, nullptr, nullptr, nullptr},
+      {this, nullptr, &CDiplomacyView::OnFactionsTab, nullptr, nullptr, nullptr, nullptr},
+      {this, nullptr, &CDiplomacyView::OnOrganisationTab, nullptr, nullptr, nullptr, nullptr}};
+  CCheckBoxObserverGlue<CDiplomacyView> m_AutomateGlue{this,    nullptr, &CDiplomacyView::OnAutomateChecked,
+                                                       &CDiplomacyView::OnAutomateChecked, nullptr, nullptr,
+                                                       nullptr};
+  CCheckBox* m_AttachedBoxes[4] = {};
+  CButtonBindings m_Bindings;
+};

@@ -1,0 +1,362 @@
+// The diplomacy screen on the sample world launched from the setup room: the country list of every country holding a
+// province, the selection it keeps, follows and loses, the factions tab following the player's faction, the surrender
+// bar, the rows' relation, threat, allies and goods tooltips, a flag's click, the automation box, and the screen
+// opened from the top bar with a flag clicked through SDL's event queue.
+#include "screens/diplomacy/diplomacyview.h"
+
+#include "commands/setupcommands.h"
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "economy/goodspool.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/overlappingelementsbox.h"
+#include "politics/faction.h"
+#include "province/province.h"
+#include "screens/diplomacy/countrylistitem.h"
+#include "screens/topbar.h"
+#include "source/screens/screenfixture.h"
+#include "unit/unit.h"
+#include "support/goldenimage.h"
+#include "text/localisedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class DiplomacyViewTest : public InGameScreenTest
+{
+protected:
+  CInGameScreen& Launch()
+  {
+    CInGameScreen& screen = LaunchFromTheSetupRoom();
+    m_Screen = &screen;
+    return screen;
+  }
+  void TearDown() override
+  {
+    if (m_Screen != nullptr && m_Screen->GetPlayerTag().GetCountry() != nullptr)
+      Player().SetFaction(nullptr);
+    if (m_Organisations)
+    {
+      CDiplomaticOrganisationTable::Destroy();
+      State().CreateDiplomaticOrganisations();
+    }
+    InGameScreenTest::TearDown();
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+  CDiplomacyView& View() const
+  {
+    return *dynamic_cast<CDiplomacyView*>(m_Screen->GetCountryView(CDiplomacyView::LIST_INDEX));
+  }
+  CGuiListbox& List() const { return *View().GetList("country_listbox"); }
+  CCountrylistItem* Row(int32_t index) const { return dynamic_cast<CCountrylistItem*>(List().GetItem(index)); }
+  CCountrylistItem* RowOf(const char* letters) const
+  {
+    for (int32_t index = 0; index < List().GetItemCount(); ++index)
+      if (CCountrylistItem* row = Row(index); row != nullptr && row->GetCountry() == Tag(letters))
+        return row;
+    return nullptr;
+  }
+  // The listed countries' letters in list order.
+  std::vector<std::string> Listed() const
+  {
+    std::vector<std::string> letters;
+    for (int32_t index = 0; index < List().GetItemCount(); ++index)
+      letters.push_back(Row(index) != nullptr ? Row(index)->GetCountry().GetTag() : "(no row)");
+    return letters;
+  }
+  // Every country that owns a province, by name.
+  std::vector<std::string> Landed() const
+  {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const CCountry* country : State().GetCountries())
+      if (country->GetCountryTag().GetIndex() != 0 && country->GetNumberOfOwnedProvinces() > 0)
+        named.emplace_back(country->GetCountryTag().GetName().GetString(), country->GetCountryTag().GetTag());
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> letters;
+    for (const auto& [name, tag] : named)
+      letters.push_back(tag);
+    return letters;
+  }
+  static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
+  // Every province of the country passes to the player.
+  void Conquered(const char* letters) const
+  {
+    const CTorDate today = State().GetCurrentDate();
+    std::vector<int32_t> owned;
+    for (const int32_t id : Tag(letters).GetCountry()->GetOwnedProvinces())
+      owned.push_back(id);
+    for (const int32_t id : owned)
+      State().GetProvince(id)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
+    ASSERT_EQ(Tag(letters).GetCountry()->GetNumberOfOwnedProvinces(), 0);
+  }
+  std::vector<bool> Marks() const
+  {
+    std::vector<bool> marks;
+    for (int32_t index = 0; index < List().GetItemCount(); ++index)
+      marks.push_back(Row(index)->GetMark()->IsChecked());
+    return marks;
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+  bool m_Organisations = false;
+};
+} // namespace
+
+TEST_F(DiplomacyViewTest, TheTopBarOpensTheScreenWithEveryLandedCountryByNameAndThePlayersSelected)
+{
+  CInGameScreen& screen = Launch();
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+  EXPECT_EQ(View().GetAutomationArea(), 0);
+  ASSERT_GE(Landed().size(), 3u);
+  EXPECT_EQ(Listed(), Landed());
+  EXPECT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
+  EXPECT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_DIPLOMACY);
+  EXPECT_TRUE(View().GetTabBox(CDiplomacyView::TAB_DIPLOMACY)->IsChecked());
+  EXPECT_TRUE(View().GetList("diploaction_list")->GetItemCount() == 0) << "none towards the player's own";
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    EXPECT_EQ(Text(Row(index)->GetWindow(), "name"), Row(index)->GetCountry().GetName().GetString()) << index;
+  Frame();
+  EXPECT_EQ(Listed(), Landed()) << "rebuilt only on a change";
+}
+
+TEST_F(DiplomacyViewTest, TheSelectionFollowsTheProvinceKeepsWithoutOneAndFallsBackToThePlayerWhenItsCountryVanishes)
+{
+  CInGameScreen& screen = Launch();
+  // Dunmere's province is selected on the map: the screen opens on its owner.
+  screen.GetSelection().Clear();
+  screen.GetSelection().Add(*State().GetProvince(9));
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("DUN"));
+  EXPECT_TRUE(View().GetSelectedUnitId().IsNull()) << "no unit was ever selected";
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  ASSERT_FALSE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+
+  // A unit selected: the screen keeps it and the country it had.
+  ASSERT_FALSE(Player().GetUnits().IsEmpty());
+  CUnit* unit = Player().GetUnits().GetHeadData();
+  screen.GetSelection().Clear();
+  screen.GetSelection().Add(*unit);
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("DUN"));
+  EXPECT_EQ(View().GetSelectedUnitId(), unit->GetId());
+  EXPECT_EQ(View().GetSelectedUnitName().GetString(), unit->GetName().GetString());
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+
+  // Nothing selected: the screen opens on the country and the unit it had.
+  screen.GetSelection().Clear();
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("DUN"));
+  EXPECT_EQ(View().GetSelectedUnitId(), unit->GetId());
+  ASSERT_NE(RowOf("DUN"), nullptr);
+
+  // Dunmere loses its last province: its row goes the next frame and the player's country is selected.
+  Conquered("DUN");
+  Frame();
+  EXPECT_EQ(RowOf("DUN"), nullptr);
+  EXPECT_EQ(Listed(), Landed());
+  EXPECT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
+
+  // A listed country that is not selected goes alike, the selection staying.
+  RowOf("LKL")->OnChosen();
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+  const std::vector<std::string> before = Listed();
+  Conquered("WMA");
+  Frame();
+  EXPECT_EQ(RowOf("WMA"), nullptr);
+  EXPECT_EQ(Listed().size(), before.size() - 1);
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+}
+
+TEST_F(DiplomacyViewTest, TheFactionsTabFollowsThePlayersFactionAndGoesBackToDiplomacyInTheFrameItIsLeft)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  CCheckBox& factions = *View().GetTabBox(CDiplomacyView::TAB_FACTIONS);
+  EXPECT_FALSE(View().AreFactionsAvailable());
+  EXPECT_TRUE(factions.IsDisabled()) << "no faction";
+
+  // A faction named as an organisation enables the tab.
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  const CDiplomaticOrganisation* organisation = State().GetDiplomaticOrganisation(1);
+  ASSERT_NE(organisation, nullptr);
+  CFaction faction{organisation->GetTag()};
+  Player().SetFaction(&faction);
+  Frame();
+  EXPECT_TRUE(View().AreFactionsAvailable());
+  EXPECT_FALSE(factions.IsDisabled());
+  factions.Check();
+  EXPECT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_FACTIONS);
+  EXPECT_EQ(View().GetSelectedOrganisation(), 1);
+  ASSERT_GE(List().GetItemCount(), 1);
+  EXPECT_TRUE(Row(0)->IsSpecial()) << "the faction's row heads the list";
+  EXPECT_EQ(Text(Row(0)->GetWindow(), "name"), faction.GetName().GetString());
+  EXPECT_FALSE(View().GetMainWindow()->GetButton("sortby_organisations_button")->IsVisible());
+  EXPECT_TRUE(View().GetMainWindow()->GetButton("sortby_bias_button")->IsVisible());
+
+  // The faction is left while its tab is shown: back on the diplomacy tab within that frame's refresh.
+  Player().SetFaction(nullptr);
+  View().Update();
+  EXPECT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_DIPLOMACY);
+  EXPECT_TRUE(View().GetTabBox(CDiplomacyView::TAB_DIPLOMACY)->IsChecked());
+  EXPECT_FALSE(factions.IsChecked());
+  EXPECT_TRUE(factions.IsDisabled());
+  EXPECT_EQ(View().GetSelectedOrganisation(), 0);
+  EXPECT_EQ(Listed(), Landed());
+  EXPECT_TRUE(View().GetMainWindow()->GetButton("sortby_organisations_button")->IsVisible());
+  EXPECT_FALSE(View().GetMainWindow()->GetButton("sortby_bias_button")->IsVisible());
+
+  // The organisation tab needs no faction: it shows the first organisation.
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  EXPECT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_ORGANISATION);
+  EXPECT_EQ(View().GetSelectedOrganisation(), 1);
+  ASSERT_GE(List().GetItemCount(), 1);
+  EXPECT_EQ(Text(Row(0)->GetWindow(), "name"), organisation->GetLocalisedName().GetString());
+}
+
+TEST(DiplomacyViewBarTest, TheSurrenderBarTruncatesThePercentAndItsTextRoundsIt)
+{
+  const struct
+  {
+    int32_t level;
+    int32_t frame;
+    const char* text;
+  } cases[] = {
+      {0, 0, "0%"}, {250, 25, "25%"}, {245, 24, "25%"}, {244, 24, "24%"}, {999, 99, "100%"}, {1000, 100, "100%"},
+  };
+  for (const auto& c : cases)
+  {
+    const CDiplomacyView::SSurrenderBar bar = CDiplomacyView::GetSurrenderBar(CFixedPoint::FromRaw(c.level));
+    EXPECT_EQ(bar.frame, c.frame) << c.level;
+    EXPECT_EQ(std::string(bar.text.GetCharPtr()), c.text) << c.level;
+  }
+}
+
+TEST_F(DiplomacyViewTest, ARowShowsTheRelationThreatAndAlliesAndItsGoodsIconsTellTheDailySurplusOrDeficit)
+{
+  Launch();
+  CDiplomacyStatus& status = Player().GetRelation(Tag("LKL"));
+  status.SetValue(CFixedPoint::FromRaw(12350));
+  status.SetThreat(CFixedPoint::FromRaw(-3250));
+  Tag("LKL").GetCountry()->GetAllies().RemoveAll();
+  Tag("LKL").GetCountry()->GetAllies().Append(Tag("WMA"));
+  Tag("WMA").GetCountry()->GetAllies().RemoveAll();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+
+  CCountrylistItem& lakeland = *RowOf("LKL");
+  EXPECT_EQ(Text(lakeland.GetWindow(), "threat"), "\xA7I" "12.4") << "one decimal, half away from zero";
+  EXPECT_EQ(Text(lakeland.GetWindow(), "threat_belligerence"), "\xA7I" "-3.3");
+  EXPECT_EQ(lakeland.GetWindow()->GetOverlappingElementsBox("members_box")->GetItemCount(), 1);
+  EXPECT_EQ(RowOf("WMA")->GetWindow()->GetOverlappingElementsBox("members_box")->GetItemCount(), 0) << "no allies";
+
+  const SToolTipText threat = lakeland.GetToolTip(lakeland.GetWindow()->GetInstantTextBox("threat_belligerence"));
+  EXPECT_NE(threat.title.GetString().find("-3.3"), std::string::npos) << threat.title.GetString();
+  EXPECT_EQ(threat.text.GetString(), Localised("DIP_THREAT_US_TOOLTIP_DELAYED"));
+
+  CCountry& country = *Tag("LKL").GetCountry();
+  const std::string name = Tag("LKL").GetName().GetString();
+  const struct
+  {
+    const char* icon;
+    EGoods goods;
+    int32_t balance; // thousandths
+    std::string tip;
+  } cases[] = {
+      {"icon_metal", GOODS_METAL, 0, name + " has a daily surplus of 0.00 Metal."},
+      {"icon_oil", GOODS_CRUDE_OIL, -1234, name + " has a daily deficit of 1.23 Crude oil."},
+      {"icon_money", GOODS_MONEY, 2500, name + " has a daily surplus of 2.50 Money."},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.icon);
+    for (const ECountryPool pool : {POOL_HOME, POOL_FROM_PUPPETS, POOL_TRADED_FOR, POOL_CONVERTED_IN,
+                                    POOL_DEBT_INCREASE, POOL_FROM_EXILES, POOL_BOUGHT, POOL_BACK, POOL_CONVOYED_IN})
+      country.GetPool(pool).Set(c.goods, CFixedPoint());
+    country.GetPool(POOL_HOME).Set(c.goods, CFixedPoint::FromRaw(c.balance) + country.GetDailyExpense(c.goods));
+    ASSERT_EQ(country.GetDailyBalance(c.goods).GetRaw(), c.balance);
+    EXPECT_EQ(lakeland.GetToolTip(lakeland.GetWindow()->GetIcon(c.icon)).title.GetString(), c.tip);
+  }
+  EXPECT_TRUE(lakeland.GetToolTip(lakeland.GetWindow()->GetInstantTextBox("name")).title.IsEmpty())
+      << "an element of no tooltip";
+}
+
+TEST_F(DiplomacyViewTest, ChoosingARowByItsFlagLeavesItsMarkAloneCheckedAndSelectsItsCountry)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  ASSERT_GE(List().GetItemCount(), 3);
+  Row(0)->GetMark()->Check();
+  EXPECT_EQ(View().GetSelectedCountry(), Row(0)->GetCountry()) << "the mark chooses too";
+  for (const int32_t chosen : {2, 1, 1})
+  {
+    SCOPED_TRACE(chosen);
+    SClickAccess::Click(Row(chosen)->GetWindow()->GetIcon("country_icon"));
+    std::vector<bool> expected(static_cast<size_t>(List().GetItemCount()), false);
+    expected[static_cast<size_t>(chosen)] = true;
+    EXPECT_EQ(Marks(), expected);
+    EXPECT_EQ(View().GetSelectedCountry(), Row(chosen)->GetCountry());
+  }
+}
+
+TEST_F(DiplomacyViewTest, TheAutomationBoxPostsOneCommandAndOpeningTheScreenPostsNone)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  Frame();
+  CPlayer* player = &State().GetLocalPlayer();
+  EXPECT_EQ(player->GetAutomation(CDiplomacyView::AUTOMATION_AREA), 0);
+  View().GetAutomateBox()->Check();
+  EXPECT_EQ(player->GetAutomation(CDiplomacyView::AUTOMATION_AREA), 0) << "set where the command runs";
+  Frame();
+  EXPECT_EQ(player->GetAutomation(CDiplomacyView::AUTOMATION_AREA), 1);
+  View().ApplyAutomationLock();
+  EXPECT_FALSE(View().GetMainWindow()->IsDisabled());
+  EXPECT_TRUE(View().GetList("diploaction_list")->IsDisabled());
+  EXPECT_TRUE(View().GetList("decisions_listbox")->IsDisabled());
+  EXPECT_FALSE(List().IsDisabled());
+
+  // Shown again with the flag set: the box is checked and nothing is posted.
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  EXPECT_TRUE(View().GetAutomateBox()->IsChecked());
+  View().GetAutomateBox()->Uncheck();
+  Frame();
+  EXPECT_EQ(player->GetAutomation(CDiplomacyView::AUTOMATION_AREA), 0);
+}
+
+namespace
+{
+class DiplomacyViewGLTest : public SdlClickTest<DiplomacyViewTest>
+{
+};
+} // namespace
+
+TEST_F(DiplomacyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChoosesACountryByItsFlag)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_open.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CCountrylistItem* lakeland = RowOf("LKL");
+  ASSERT_NE(lakeland, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  EXPECT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+  EXPECT_TRUE(lakeland->GetMark()->IsChecked());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_country_chosen.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
