@@ -24,6 +24,7 @@
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "support/scriptio.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunitdatabase.h"
@@ -33,6 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -706,6 +711,106 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
   const std::string arrived = Note(run.host, "division") + "@" + Note(run.host, "target") + " ";
   EXPECT_NE(Note(run.host, "last").find(arrived), std::string::npos) << Note(run.host, "moves");
   EXPECT_EQ(Note(run.client, "last"), Note(run.host, "last"));
+}
+
+// In the hour the host's AI sends a computer division on, both machines save the game. The AI destination is the
+// host's AI object's alone: the two saves differ only in the machine's own player, AI generator and AI progress, and
+// the host's save, loaded by a program of its own, gives the division no destination.
+TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheClientsOnlyInTheMachinesOwnAndLoadsWithout)
+{
+  constexpr int32_t SAVE_DAY = 1;
+  // The machines' programs inherit the folder, the parent's, where each writes its save.
+  static constexpr const char* SAVES_VARIABLE = "KESTREL_TEST_DESTINATION_SAVES";
+  const auto play = [](const char* machine)
+  {
+    return [machine](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), SAVE_DAY + 1, [&game, &report, machine](int32_t day)
+      {
+        if (day != SAVE_DAY)
+          return;
+        if (CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI())
+          for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+          {
+            if (division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr ||
+                report.notes.contains("division"))
+              continue;
+            for (const CAdjacency& adjacency : division->GetLocation()->GetTemplate()->GetAdjacencies())
+              if (division->CanMoveTo(game.GetGameState().GetProvince(adjacency.neighbour), false, false))
+              {
+                ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, adjacency.neighbour);
+                report.notes["division"] = std::to_string(division->GetId().GetNumber());
+                report.notes["destination"] = std::to_string(ai->GetAIDestination(*division));
+                report.notes["target"] = std::to_string(adjacency.neighbour);
+                break;
+              }
+          }
+        MemoryWriter writer(false);
+        writer.Writer().WriteGameState(game.GetGameState());
+        const char* folder = std::getenv(SAVES_VARIABLE);
+        std::ofstream(std::filesystem::path(folder != nullptr ? folder : ".") / (std::string(machine) + ".txt"),
+                      std::ios::binary)
+            << writer.Bytes();
+      });
+      if (!game.AdvanceTo(HoursAfterStart((SAVE_DAY + 1) * 24)))
+        report.Fail("stopped at " + DateText(game));
+    };
+  };
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const bool inTurn = std::getenv("KESTREL_TEST_TURN") != nullptr;
+  if (!inTurn)
+  {
+    const SRun run = RunTwoMachines(play("host"), play("client"));
+    unsetenv(SAVES_VARIABLE);
+    ASSERT_TRUE(BothRan(run));
+    EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+    ASSERT_NE(Note(run.host, "target"), "(none)");
+    EXPECT_EQ(Note(run.host, "destination"), Note(run.host, "target")) << "set at once, before the order runs";
+    EXPECT_EQ(Note(run.client, "division"), "(none)") << "the client runs no AI for a computer country";
+    const auto read = [this](const char* name)
+    {
+      std::ifstream in(m_Root / name, std::ios::binary);
+      return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    // The game state's own members of the machine: its player, the AI generator it alone draws from, and the
+    // progress of the AI objects it alone holds (the host's, of the computer countries).
+    const auto withoutMachinesOwn = [](std::string save)
+    {
+      for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
+        if (const size_t at = save.find(key); at != std::string::npos)
+          save.erase(at, save.find('\n', at + 1) - at);
+      for (const char* key : {"\nai_first_pass=", "\nai_setup_pending="})
+        if (const size_t at = save.find(key); at != std::string::npos)
+          save.erase(at, save.find('\n', save.find('}', at)) - at);
+      return save;
+    };
+    const std::string host = read("host.txt");
+    const std::string client = read("client.txt");
+    ASSERT_GT(host.size(), 1000u);
+    EXPECT_NE(host, client) << "each writes its own player";
+    EXPECT_TRUE(withoutMachinesOwn(host) == withoutMachinesOwn(client))
+        << FirstDifference(withoutMachinesOwn(host), withoutMachinesOwn(client));
+  }
+  const std::vector<SMachineReport> loaded = RunInTurn({[](CHeadlessGame& game, SMachineReport& report)
+  {
+    game.RecordPlayers({{"Host", HOST_MACHINE, "WMA"}, {"Client", HOST_MACHINE + 1, "LKL"}});
+    if (!game.GetGameState().LoadSaveFile(CString((SharedFolder() / "host.txt").string())))
+      return report.Fail("could not load the host's save");
+    if (!game.AdvanceHours(1))
+      return report.Fail("stopped at " + DateText(game));
+    CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+    if (ai == nullptr)
+      return report.Fail("no AI for EGT");
+    std::string destinations;
+    for (const CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+      if (ai->GetAIDestination(*unit) != 0)
+        destinations += std::to_string(unit->GetId().GetNumber()) + ">" + std::to_string(ai->GetAIDestination(*unit)) + " ";
+    report.notes["destinations"] = destinations;
+  }});
+  ASSERT_EQ(loaded.size(), 1u);
+  ASSERT_EQ(loaded[0].failure, "");
+  EXPECT_EQ(Note(loaded[0], "destinations"), "");
 }
 
 // A client gives its general to one division and then to the other: on both machines he leads the second, the
