@@ -24,6 +24,7 @@
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
@@ -811,6 +812,66 @@ TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheCli
   ASSERT_EQ(loaded.size(), 1u);
   ASSERT_EQ(loaded[0].failure, "");
   EXPECT_EQ(Note(loaded[0], "destinations"), "");
+}
+
+// The host's AI orders a computer division on, and in the same hour, before the order runs, the division is destroyed
+// on both machines alike (as a lost battle would, outside the session's commands): the order is skipped everywhere
+// without a log line, and the days stay equal.
+TEST_F(TwoMachineTest, AnAIOrderForADivisionDestroyedBeforeItRunsIsSkippedOnBothMachinesWithoutALogLine)
+{
+  constexpr int32_t DAYS = 2;
+  const MachineScript script = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    std::unique_ptr<RecordingLog> log;
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &log](int32_t day)
+    {
+      if (day != 1)
+        return;
+      // The same division on both machines: the first of EGT's with a neighbour it may move to.
+      CUnit* chosen = nullptr;
+      int32_t target = 0;
+      for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+      {
+        if (chosen != nullptr || division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr)
+          continue;
+        for (const CAdjacency& adjacency : division->GetLocation()->GetTemplate()->GetAdjacencies())
+          if (chosen == nullptr && division->CanMoveTo(game.GetGameState().GetProvince(adjacency.neighbour), false, false))
+          {
+            chosen = division;
+            target = adjacency.neighbour;
+          }
+      }
+      if (chosen == nullptr)
+        return report.Fail("no EGT division may move");
+      if (CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI())
+      {
+        ai->MoveUnitTo(KEYWORD_MOVE_ORDER, chosen, target);
+        report.notes["ordered"] = chosen->GetName().GetCharPtr();
+      }
+      report.notes["destroyed"] = chosen->GetName().GetCharPtr();
+      log = std::make_unique<RecordingLog>();
+      CCountryTag::Find("EGT").GetCountry()->DeleteUnitTree(chosen);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    if (log != nullptr)
+      for (const SLoggedLine& line : log->TrimmedLines())
+      {
+        // What a skip or a refusal would write: the session's error line, or any line naming the division or an
+        // order. The transports' and the scripts' traces go on as ever.
+        if (line.category == LOG_KESTREL_ERROR || line.text.find(report.notes["destroyed"]) != std::string::npos ||
+            line.text.find("rder") != std::string::npos)
+          report.lines.push_back(std::to_string(line.category) + " " + line.text);
+      }
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  ASSERT_NE(Note(run.host, "ordered"), "(none)");
+  EXPECT_EQ(Note(run.client, "ordered"), "(none)") << "the client runs no AI for a computer country";
+  EXPECT_EQ(Note(run.client, "destroyed"), Note(run.host, "destroyed"));
+  EXPECT_EQ(run.host.lines, std::vector<std::string>{});
+  EXPECT_EQ(run.client.lines, std::vector<std::string>{});
 }
 
 // A client gives its general to one division and then to the other: on both machines he leads the second, the
