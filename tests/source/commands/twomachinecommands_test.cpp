@@ -600,7 +600,11 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       auto pool = std::make_unique<CMoveToPoolCommand>(air, true, CCountryTag::Find("LKL"));
       report.notes["WMA"] = std::to_string(CCountryTag::Find("WMA").GetIndex());
       report.notes["pooled entry"] = std::to_string(pool->GetEntryId().GetNumber());
+      const CID entry = pool->GetEntryId();
       session.PostCommand(std::move(pool));
+      // Refused: a second entry under the id the first took.
+      if (CUnit* guards = FindLklUnit("Lakelander 1 Guards"))
+        session.PostCommand(std::make_unique<CMoveToPoolCommand>(guards, false, CCountryTag::Find("LKL"), entry));
       const CID made = IdRegistry::CreateId();
       report.notes["made"] = std::to_string(made.GetNumber());
       session.PostCommand(std::make_unique<CMoveNavalOrAirToPoolCommand>(CCountryTag::Find("LKL"), here, 1, fleet->GetBase()->GetProvince()->GetId(),
@@ -628,6 +632,7 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   EXPECT_EQ(units.find("Air Group"), std::string::npos) << units;
   const std::string pool = Note(run.host, "pool");
   EXPECT_NE(pool.find(Note(run.client, "pooled entry") + ":"), std::string::npos) << pool;
+  EXPECT_EQ(pool.find(Note(run.client, "pooled entry") + ":"), pool.rfind(Note(run.client, "pooled entry") + ":")) << pool;
   EXPECT_NE(pool.find(":" + Note(run.client, "made") + "n "), std::string::npos) << pool;
 }
 
