@@ -1,6 +1,7 @@
 // Commands between the two machines of a network game, each in a process of its own.
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
@@ -877,6 +878,101 @@ TEST_F(TwoMachineTest, AnAIOrderForADivisionDestroyedBeforeItRunsIsSkippedOnBoth
   EXPECT_EQ(Note(run.client, "destroyed"), Note(run.host, "destroyed"));
   EXPECT_EQ(run.host.lines, std::vector<std::string>{});
   EXPECT_EQ(run.client.lines, std::vector<std::string>{});
+}
+
+// The host's AI orders computer units as its table of order types asks: a division's support attack and another's
+// plain move each run on both machines at the same hour, the plain move's province noted at once as the AI
+// destination and the support attack's not; a retreating army gets nothing, while an invasion for it still flags
+// every unit AI of its country for replanning. The days stay equal.
+TEST_F(TwoMachineTest, TheHostsAIOrdersRunOnBothMachinesWithADestinationAtOnceButForASupportAttackAndNoneWhileRetreating)
+{
+  constexpr int32_t DAYS = 2;
+  // Two divisions, and the army above them.
+  static const char* const UNITS[] = {"Eastgater 1 Rifles", "Eastgater 1 Guards", "Eastgater 1 Army"};
+  const MachineScript script = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+    game.SetHourEndHandler([&game, &report, start]
+    {
+      const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      if (hours > DAYS * 24)
+        return;
+      std::vector<CUnit*> units;
+      for (const char* name : UNITS)
+        for (CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+          if (unit->GetName() == name)
+            units.push_back(unit);
+      if (units.size() != std::size(UNITS))
+        return report.Fail("the sample's EGT units are not there");
+      // Each unit's order with its target and the hour of the unit's first delay date (an order sets it to the day
+      // it was given), each time one changes.
+      std::string orders;
+      for (const CUnit* unit : units)
+        orders += std::string(unit->GetName().GetCharPtr()) + ":" + std::to_string(unit->GetOrder()->GetType()) + "/" +
+                  std::to_string(unit->GetOrder()->GetProvince() != nullptr ? unit->GetOrder()->GetProvince()->GetId() : 0) +
+                  "@" + std::to_string(unit->GetStartDate().GetHours() - start) + " ";
+      if (report.notes["last"] != orders)
+        report.lines.push_back(std::to_string(hours) + ": " + orders);
+      report.notes["last"] = orders;
+      if (hours % 24 == 0 && hours >= 24)
+        report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+      if (hours != 24)
+        return;
+      // A neighbour of the unit's province; the same on both machines.
+      const auto neighbour = [](const CUnit& unit)
+      { return unit.GetLocation()->GetTemplate()->GetAdjacencies().front().neighbour; };
+      CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+      // Retreating for the AI's calls alone, on both machines alike.
+      units[2]->SetRetreating(true);
+      if (ai != nullptr)
+      {
+        for (CAIUnit* unitAI : ai->GetUnitAIs())
+          unitAI->SetReplan(false);
+        ai->MoveUnitTo(KEYWORD_SUPPORT_ATTACK, units[0], neighbour(*units[0]));
+        ai->MoveUnitTo(KEYWORD_NONE, units[1], neighbour(*units[1]));
+        ai->MoveUnitTo(KEYWORD_NONE, units[2], neighbour(*units[2]));
+        ai->MoveUnitTo(KEYWORD_INVASION, units[2], neighbour(*units[2]));
+        std::string destinations;
+        // 0 for none, 1 for the province sent to.
+        for (const CUnit* unit : units)
+        {
+          const int32_t destination = ai->GetAIDestination(*unit);
+          destinations += destination == 0 ? "0 " : destination == neighbour(*unit) ? "1 " : "another ";
+        }
+        report.notes["destinations"] = destinations;
+        int32_t flagged = 0;
+        for (const CAIUnit* unitAI : ai->GetUnitAIs())
+          flagged += unitAI->IsReplanFlagged() ? 1 : 0;
+        report.notes["unit AIs"] = std::to_string(ai->GetUnitAIs().GetSize());
+        report.notes["flagged"] = std::to_string(flagged);
+      }
+      units[2]->SetRetreating(false);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  EXPECT_EQ(Note(run.client, "destinations"), "(none)") << "the client runs no AI for a computer country";
+  EXPECT_EQ(Note(run.host, "destinations"), "0 1 0 ") << "support attack, plain move, retreating";
+  EXPECT_NE(Note(run.host, "unit AIs"), "0");
+  EXPECT_EQ(Note(run.host, "flagged"), Note(run.host, "unit AIs"));
+  // The support attack and the plain move arrive after the hour they were given in, at one hour; the retreating
+  // division keeps the order it had.
+  ASSERT_GE(run.host.lines.size(), 2u);
+  const std::string& before = run.host.lines.front();
+  std::string after;
+  for (const std::string& line : run.host.lines)
+    if (std::stoi(line) > 24 && after.empty())
+      after = line;
+  ASSERT_FALSE(after.empty()) << run.host.lines.back();
+  const std::string kept = std::string(UNITS[2]) + ":";
+  EXPECT_NE(after.find(std::string(UNITS[0]) + ":" + std::to_string(KEYWORD_SUPPORT_ATTACK) + "/"), std::string::npos) << after;
+  EXPECT_NE(after.find(std::string(UNITS[1]) + ":" + std::to_string(KEYWORD_NONE) + "/0@24 "), std::string::npos) << after;
+  EXPECT_EQ(before.find(std::string(UNITS[1]) + ":" + std::to_string(KEYWORD_NONE) + "/0@24 "), std::string::npos) << before;
+  EXPECT_EQ(after.substr(after.find(kept)), before.substr(before.find(kept))) << before << " | " << after;
 }
 
 // A client gives its general to one division and then to the other: on both machines he leads the second, the
