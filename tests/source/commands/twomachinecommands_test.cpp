@@ -637,6 +637,66 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   EXPECT_NE(pool.find(":" + Note(run.client, "made") + "n "), std::string::npos) << pool;
 }
 
+// The client makes a fleet of its own without a base, and the next day orders it and its based fleet to patrol: on
+// both machines the based fleet patrols and the other keeps the null order and no patrol country.
+TEST_F(TwoMachineTest, AClientsFleetWithoutABaseTakesNoOrderOnEitherMachine)
+{
+  constexpr int32_t DAYS = 3;
+  const auto record = [](SMachineReport& report)
+  {
+    std::string fleets;
+    for (const CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+      if (const CNavy* fleet = unit->AsNavy())
+        fleets += std::to_string(fleet->GetId().GetNumber()) + ":" + std::to_string(fleet->GetOrder()->GetType()) + "/" +
+                  std::to_string(fleet->GetDeterrencePatrol()) + "/" + (fleet->GetBase() != nullptr ? "based" : "-") + " ";
+    report.notes["fleets"] = fleets;
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS);
+    record(report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      CUnit* based = FindLklUnit("Lakelander 1 Fleet");
+      if (based == nullptr || based->GetLocation() == nullptr)
+        return report.Fail("the sample's fleet is not there");
+      const int32_t port = based->GetLocation()->GetId();
+      CSession& session = game.GetSession();
+      if (day == 1)
+      {
+        const CID made = IdRegistry::CreateId();
+        report.notes["made"] = std::to_string(made.GetNumber());
+        session.PostCommand(std::make_unique<CCreateUnitCommand>(CCountryTag::Find("LKL"), made, port,
+                                                                 CCreateUnitCommand::NAVY, false,
+                                                                 CCreateUnitCommand::NO_PROVINCE));
+      }
+      if (day != 2)
+        return;
+      const CTorDate today = game.GetGameState().GetCurrentDate();
+      const CCountryTag wma = CCountryTag::Find("WMA");
+      for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+        if (unit->IsNavy())
+          session.PostCommand(std::make_unique<CSetOrderCommand>(unit, KEYWORD_PATROL, port, today, today, CID(), wma));
+      report.notes["WMA"] = std::to_string(wma.GetIndex());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "fleets"), Note(run.client, "fleets"));
+  const std::string fleets = Note(run.host, "fleets");
+  const std::string unbased = Note(run.client, "made") + ":" + std::to_string(KEYWORD_NONE) + "/-1/- ";
+  EXPECT_NE(fleets.find(unbased), std::string::npos) << fleets;
+  EXPECT_NE(fleets.find(":" + std::to_string(KEYWORD_PATROL) + "/" + Note(run.client, "WMA") + "/based "), std::string::npos)
+      << fleets;
+}
+
 // The host's AI sends a division of the computer's EGT as far as it may go through its order road: both machines
 // move it along the same provinces at the same hours, it arrives, and their days stay equal.
 TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBothMachines)
