@@ -12,11 +12,13 @@
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/ministerentry.h"
 #include "screens/politics/possiblechoiceentry.h"
 
 #include <algorithm>
@@ -74,7 +76,8 @@ void CPoliticsView::DeleteEntries()
     if (CGuiListbox* list = GetList(name))
       list->DeleteAllItems();
   for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
-                                     std::pair{"gov_policy_selection_window", "gov_policy_list"}})
+                                     std::pair{"gov_policy_selection_window", "gov_policy_list"},
+                                     std::pair{"minister_select_win", "minister_list_select_new"}})
     if (CGuiListbox* list = GetSelectionList(window, name))
       list->DeleteAllItems();
 }
@@ -122,8 +125,8 @@ void CPoliticsView::InitLayout()
     if (CGuiListbox* ministers = GetList(list))
     {
       ministers->DeleteAllItems();
-      ministers->AddItem(std::make_unique<CMinisterItem>("minister_entry", GetController(), CCountryTag(),
-                                                         FindPosition(position)),
+      ministers->AddItem(std::make_unique<CPoliticsMinisterEntry>(CMinisterItem::LIST_TEMPLATE, *this, GetController(),
+                                                                  FindPosition(position), nullptr, true),
                          true);
     }
   BuildGovPolicyLists();
@@ -143,6 +146,7 @@ bool CPoliticsView::Reload()
 void CPoliticsView::Show()
 {
   CCountryView::Show();
+  RefreshMinisterEntries();
   CloseSelectionWindows();
   RefreshCountryInfo();
   BuildLawList();
@@ -165,6 +169,8 @@ void CPoliticsView::Update()
   if (!IsShown() || GetCountry() == nullptr)
     return;
   RefreshCountryInfo();
+  if (const CGuiListbox* ministers = GetList("minister_list1"); ministers != nullptr && ministers->IsVisible())
+    RefreshMinisterEntries();
   if (IsListStale("laws_listbox"))
     BuildLawList();
   if (IsListStale("ideas_listbox"))
@@ -370,6 +376,35 @@ void CPoliticsView::OpenLiberationSelection()
   KLOG(LOG_KERNEL_RELEASE) << "The liberation list of the politics screen is not built yet" << std::endl;
 }
 
+void CPoliticsView::RefreshMinisterEntries()
+{
+  for (const char* name : {"minister_list1", "minister_list2"})
+    if (CGuiListbox* list = GetList(name))
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+        list->GetItem(index)->Refresh();
+}
+
+void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const CMinister&)
+{
+  CFixedWindow* window = GetSelectionWindow("minister_select_win");
+  CGuiListbox* list = GetSelectionList("minister_select_win", "minister_list_select_new");
+  const CCountry* country = GetCountry();
+  if (window == nullptr || list == nullptr || country == nullptr)
+    return;
+  SetElementText(window, "minister_position", CString("\xA7") + "C" + GetPoliticsText(position.GetKey()));
+  list->DeleteAllItems();
+  const CIdeologyGroup* rulingGroup = country->GetRulingIdeology().GetGroup();
+  for (const CMinister* minister : country->GetPossibleMinisters())
+    if (minister != nullptr && minister->GetIdeology() != nullptr &&
+        country->GetGovernment().IsAllowedFor(*minister->GetIdeology()) &&
+        minister->GetIdeology()->GetGroup() == rulingGroup && minister->CanTakePosition(position.GetIndex()))
+      list->AddItem(std::make_unique<CPoliticsMinisterEntry>(CMinisterItem::SELECT_TEMPLATE, *this, GetController(),
+                                                             &position, minister, false),
+                    false);
+  list->Relayout();
+  ShowSelectionWindow(window);
+}
+
 void CPoliticsView::ChangeMinister(const CPoliticsGroup& position, const CMinister& minister)
 {
   const CCountry* country = GetCountry();
@@ -402,6 +437,14 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   {
     tip.title = GetPoliticsText(const_cast<CCountry*>(country)->CanCreatePuppet() ? "POL_PUPPET_YES" : "POL_PUPPET_NO");
     return tip;
+  }
+  for (const char* listName : {"minister_list1", "minister_list2"})
+  {
+    CGuiListbox* list = GetList(listName);
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+      if (const auto* minister = dynamic_cast<const CMinisterItem*>(list->GetItem(index));
+          minister != nullptr && minister->Contains(element))
+        return minister->GetToolTip(element);
   }
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},

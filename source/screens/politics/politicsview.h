@@ -50,9 +50,13 @@ public:
   // The puppet and liberation lists are not built yet: one line each.
   void OpenPuppetSelection();
   void OpenLiberationSelection();
+  // The country's ministers of an ideology its government allows, of its ruling party's ideology group, who may take
+  // the position, in pool order (the holder among them), in "minister_select_win", which is shown.
+  void OpenMinisterSelection(const CPoliticsGroup& position, const CMinister& current);
   // Posts the minister's appointment and closes the selection windows.
   void ChangeMinister(const CPoliticsGroup& position, const CMinister& minister);
 
+  void RefreshMinisterEntries();
   void BuildLawList();
   void BuildIdeaList();
   // The current policy of each policy group from the second on, at most ten: odd groups in "policies_list1", even

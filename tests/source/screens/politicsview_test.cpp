@@ -13,6 +13,7 @@
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "screens/politics/currentchoiceentry.h"
@@ -48,7 +49,10 @@ protected:
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "no_policy", std::vector<const char*>{"none"}},
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "trade_policy", std::vector<const char*>{"free_trade", "tariff_wall"}},
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "industry_policy", std::vector<const char*>{"private_firms", "planned_economy"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}}})
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "no_position", std::vector<const char*>{}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_state", std::vector<const char*>{}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_government", std::vector<const char*>{}}})
     {
       CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
       for (const char* choice : choices)
@@ -61,6 +65,7 @@ protected:
   void TearDown() override
   {
     InGameScreenTest::TearDown();
+    m_Ministers.clear();
     CPoliticsDataBase::DestroyInstance();
   }
 
@@ -102,8 +107,54 @@ protected:
   }
   bool IsSelectionShown(const char* name) const { return View().GetSelectionWindow(name)->IsVisible(); }
 
+  static const CIdeology& Party(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(key); }
+  // A minister of the player's pool, of the party, who may hold the positions of those indices.
+  CMinister& AddMinister(const char* name, const char* party, std::initializer_list<int32_t> positions)
+  {
+    m_Ministers.push_back(std::make_unique<CMinister>(9300u + static_cast<uint32_t>(m_Ministers.size())));
+    CMinister& minister = *m_Ministers.back();
+    minister.SetName(CString(name));
+    minister.SetIdeology(&Party(party));
+    for (const int32_t position : positions)
+      minister.SetPersonality(position, nullptr);
+    Player().AddPossibleMinister(&minister);
+    return minister;
+  }
+  // Social democrats rule a government that allows social democrats, market liberals and neutrals.
+  void SeatGovernment()
+  {
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    const CPoliticsChoice* government = politics.FindGovernment(CString("test_republic"));
+    if (government == nullptr)
+    {
+      auto* added = const_cast<CPoliticsChoice*>(politics.AddGovernment(CString("test_republic")));
+      for (const char* party : {"social_democrat", "market_liberal", "neutral"})
+        added->AddAllowedIdeology(Party(party));
+      government = added;
+    }
+    Player().SetGovernment(*government);
+    Player().SetRulingIdeology(Party("social_democrat"));
+  }
+  CMinisterItem* MinisterRow(const char* list) const
+  {
+    const CGuiListbox* box = View().GetList(list);
+    return box != nullptr && box->GetItemCount() == 1 ? dynamic_cast<CMinisterItem*>(box->GetItem(0)) : nullptr;
+  }
+  std::vector<std::string> Candidates() const
+  {
+    std::vector<std::string> names;
+    const CGuiListbox* box = View().GetSelectionList("minister_select_win", "minister_list_select_new");
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      names.push_back(Text(box->GetItem(index)->GetWindow(), "name"));
+    return names;
+  }
+
   CInGameScreen* m_Screen = nullptr;
+  std::vector<std::unique_ptr<CMinister>> m_Ministers;
 };
+
+constexpr int32_t HEAD_OF_STATE = 1;
+constexpr int32_t HEAD_OF_GOVERNMENT = 2;
 } // namespace
 
 TEST_F(PoliticsViewTest, TheTopBarOpensTheScreenWithALawPerGroupTheTitleIdeaInTheHeadingAndAChangedLawTheNextFrame)
@@ -321,6 +372,108 @@ TEST_F(PoliticsViewTest, APolicyRowOutsideTheScreenOffersNothingToPressAndItsInf
   EXPECT_EQ(entry.GetToolTip(entry.GetWindow()->GetIcon("govphoto")).title, policy.GetModifier().BuildFullTooltip());
 }
 
+TEST_F(PoliticsViewTest, AMinisterRowShowsTheHolderOrTheRegencyAndItsReplaceButtonSaysWhyItIsDisabled)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CMinisterItem* state = MinisterRow("minister_list1");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(Text(state->GetWindow(), "title"), "head_of_state");
+  // An empty office, whoever the world seated.
+  Player().SetMinister(HEAD_OF_STATE, CMinister::GetNull());
+  Frame();
+  EXPECT_EQ(Text(state->GetWindow(), "name"), Localised("REGENCY_COUNCIL"));
+  EXPECT_EQ(Text(state->GetWindow(), "personality"), "");
+  EXPECT_FALSE(state->GetWindow()->GetIcon("legend_color")->IsVisible());
+
+  // The holder shows the frame after taking office.
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_STATE, HEAD_OF_GOVERNMENT});
+  Player().SetMinister(HEAD_OF_STATE, ada);
+  Frame();
+  EXPECT_EQ(Text(state->GetWindow(), "name"), "\xA7" "CADA BRIGHT");
+  EXPECT_TRUE(state->GetWindow()->GetIcon("legend_color")->IsVisible());
+  EXPECT_EQ(state->GetToolTip(state->GetWindow()->GetIcon("legend_color")).title,
+            Party("social_democrat").GetPartyNameWithIdeology(Player().GetCountryTag()));
+
+  // The replace button of a row made for each case; the rules are judged when the minister shown changes.
+  CMinister& cy = AddMinister("Cy Dorn", "social_conservative", {HEAD_OF_GOVERNMENT});
+  const CPoliticsGroup& government = Group(CPoliticsDataBase::POSITIONS, HEAD_OF_GOVERNMENT);
+  const struct
+  {
+    const char* what;
+    bool moralLeader;
+    const char* other;
+    const char* otherParty;
+    bool enabled;
+    const char* tip;
+  } cases[] = {
+      {"only a minister the government does not allow could take over", false, nullptr, nullptr, false, "NO_REPLACE_MINISTER"},
+      {"a moral leader", true, "Bo Carr", "market_liberal", false, "MORAL_LEADER"},
+      {"another allowed minister could take over", false, nullptr, nullptr, true, nullptr},
+  };
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ada.SetMoralLeader(c.moralLeader);
+    if (c.other != nullptr)
+      AddMinister(c.other, c.otherParty, {HEAD_OF_GOVERNMENT});
+    CMinisterItem row(CMinisterItem::LIST_TEMPLATE, m_Screen, CCountryTag(), &government, nullptr, true);
+    CButton* replace = row.GetWindow()->GetButton("replace_minister");
+    EXPECT_EQ(!replace->IsDisabledState(), c.enabled);
+    EXPECT_EQ(row.GetToolTip(replace).title.GetString(), c.tip != nullptr ? Localised(c.tip) : "");
+    EXPECT_EQ(row.GetToolTip(row.GetWindow()->GetInstantTextBox("name")).title.GetString(), "head_of_government");
+  }
+
+  // A candidate that does not hold the position may always be picked; a message popup's row has no view.
+  CMinisterItem candidate(CMinisterItem::SELECT_TEMPLATE, m_Screen, CCountryTag(), &government, &cy, false);
+  EXPECT_EQ(Text(candidate.GetWindow(), "name"), "\xA7" "CCY DORN");
+  EXPECT_EQ(candidate.GetWindow()->GetButton("replace_minister")->GetText().GetString(), Localised("SELECT"));
+}
+
+TEST_F(PoliticsViewTest, TheReplaceButtonOffersTheRulingGroupsAllowedMinistersAndAPickPostsOneAppointment)
+{
+  Launch();
+  SeatGovernment();
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_STATE, HEAD_OF_GOVERNMENT});
+  AddMinister("Bo Carr", "market_liberal", {HEAD_OF_GOVERNMENT});
+  AddMinister("Cy Dorn", "neutral", {HEAD_OF_GOVERNMENT});
+  AddMinister("Di Eck", "social_conservative", {HEAD_OF_GOVERNMENT});
+  CMinister& ed = AddMinister("Ed Fahl", "social_democrat", {HEAD_OF_GOVERNMENT});
+  AddMinister("Flo Gast", "social_democrat", {HEAD_OF_STATE});
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CMinisterItem* government = MinisterRow("minister_list2");
+  ASSERT_NE(government, nullptr);
+  CButton* replace = government->GetWindow()->GetButton("replace_minister");
+  EXPECT_EQ(replace->GetText().GetString(), Localised("REPLACE_MINISTER_B"));
+  ASSERT_FALSE(replace->IsDisabledState());
+
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(replace);
+  ASSERT_TRUE(IsSelectionShown("minister_select_win"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  EXPECT_EQ(Text(View().GetSelectionWindow("minister_select_win"), "minister_position"), "\xA7" "Chead_of_government");
+  // The holder stays among them; the neutral is of another group, the conservative not allowed, Flo no head of
+  // government.
+  EXPECT_EQ(Candidates(), (std::vector<std::string>{"\xA7" "CADA BRIGHT", "\xA7" "CBO CARR", "\xA7" "CED FAHL"}));
+
+  CMessageHandler::Get().ClearHandledMessages();
+  CStandardlistboxItem* pick = View().GetSelectionList("minister_select_win", "minister_list_select_new")->GetItem(2);
+  SClickAccess::Click(pick->GetWindow()->GetButton("replace_minister"));
+  EXPECT_FALSE(IsSelectionShown("minister_select_win")) << "closed at once";
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CADA BRIGHT") << "until the command is carried out";
+  Frame();
+  Frame();
+  EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &ed);
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CED FAHL");
+  size_t appointments = 0;
+  for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+    appointments += message.GetType() != nullptr && message.GetType()->GetName() == CString("MINISTER_APPOINTED") ? 1 : 0;
+  EXPECT_EQ(appointments, 1u) << "one command";
+}
+
 namespace
 {
 class PoliticsViewGLTest : public SdlClickTest<PoliticsViewTest>
@@ -340,6 +493,10 @@ TEST_F(PoliticsViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChangesALaw)
 
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetList("laws_listbox")->GetItem(0)->GetWindow()->GetButton("select_button"))));
   ASSERT_TRUE(IsSelectionShown("law_selection_window"));
+  // The group's name over the window's background.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_law_selection.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   ASSERT_NO_FATAL_FAILURE(
       ClickAt(CentreOf(*Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"))));
   auto* dialog = FindOpenDialog<CLawChangeConfirmDialog>(screen);
@@ -375,4 +532,34 @@ TEST_F(PoliticsViewGLTest, APlayerChangesAPolicyThroughItsSelectionWindow)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(&Player().GetPolicyFromIndex(1), Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1));
   EXPECT_FALSE(IsSelectionShown("gov_policy_selection_window"));
+}
+
+TEST_F(PoliticsViewGLTest, APlayerReplacesTheHeadOfGovernmentFromTheOfferedMinisters)
+{
+  CInGameScreen& screen = Launch();
+  SeatGovernment();
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_GOVERNMENT});
+  CMinister& bo = AddMinister("Bo Carr", "market_liberal", {HEAD_OF_GOVERNMENT});
+  AddMinister("Cy Dorn", "neutral", {HEAD_OF_GOVERNMENT});
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  CMinisterItem* government = MinisterRow("minister_list2");
+  ASSERT_NE(government, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*government->GetWindow()->GetButton("replace_minister"))));
+  ASSERT_TRUE(IsSelectionShown("minister_select_win"));
+  EXPECT_EQ(Candidates(), (std::vector<std::string>{"\xA7" "CADA BRIGHT", "\xA7" "CBO CARR"}));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_minister_selection.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CStandardlistboxItem* pick = View().GetSelectionList("minister_select_win", "minister_list_select_new")->GetItem(1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*pick->GetWindow()->GetButton("replace_minister"))));
+  EXPECT_FALSE(IsSelectionShown("minister_select_win"));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &bo);
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CBO CARR");
 }
