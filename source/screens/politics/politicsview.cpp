@@ -7,22 +7,26 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/piechart.h"
 #include "gui/listbox.h"
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/ideologydata.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/ideologyentry.h"
 #include "screens/politics/ministerentry.h"
 #include "screens/politics/possiblechoiceentry.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -71,8 +75,8 @@ CPoliticsView::~CPoliticsView()
 void CPoliticsView::DeleteEntries()
 {
   // The rows know the controller, which goes before the windows that hold them.
-  for (const char* name :
-       {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1", "policies_list2"})
+  for (const char* name : {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1",
+                           "policies_list2", "political_legend"})
     if (CGuiListbox* list = GetList(name))
       list->DeleteAllItems();
   for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
@@ -129,6 +133,8 @@ void CPoliticsView::InitLayout()
                                                                   FindPosition(position), nullptr, true),
                          true);
     }
+  RefreshPopularityChart();
+  BuildIdeologyLegend();
   BuildGovPolicyLists();
   SetElementText(window, "laws_label", UpperText("LAWS"));
   SetElementText(window, "ideas_label", UpperText("NATIDEAS"));
@@ -147,6 +153,7 @@ void CPoliticsView::Show()
 {
   CCountryView::Show();
   RefreshMinisterEntries();
+  RefreshPopularityChart();
   CloseSelectionWindows();
   RefreshCountryInfo();
   BuildLawList();
@@ -169,6 +176,7 @@ void CPoliticsView::Update()
   if (!IsShown() || GetCountry() == nullptr)
     return;
   RefreshCountryInfo();
+  RefreshPopularityChart();
   if (const CGuiListbox* ministers = GetList("minister_list1"); ministers != nullptr && ministers->IsVisible())
     RefreshMinisterEntries();
   if (IsListStale("laws_listbox"))
@@ -177,6 +185,9 @@ void CPoliticsView::Update()
     BuildIdeaList();
   RefreshGovPolicyLists();
   UpdateIdeasHeading();
+  if (CGuiListbox* legend = GetList("political_legend"))
+    for (int32_t index = 0; index < legend->GetItemCount(); ++index)
+      legend->GetItem(index)->Refresh();
   CCountry& country = *GetCountry();
   UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
   UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries());
@@ -384,6 +395,44 @@ void CPoliticsView::RefreshMinisterEntries()
         list->GetItem(index)->Refresh();
 }
 
+void CPoliticsView::BuildIdeologyLegend()
+{
+  CGuiListbox* legend = GetList("political_legend");
+  const CCountry* country = GetCountry();
+  if (legend == nullptr)
+    return;
+  legend->DeleteAllItems();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  for (int32_t index = 1; country != nullptr && index < ideologies.GetIdeologyCount(); ++index)
+    if (const CIdeology* ideology = ideologies.GetIdeologyByIndex(index))
+      legend->AddItem(std::make_unique<CIdeologyEntry>(*this, GetController(), country->GetCountryTag(), *ideology, index),
+                      false);
+  legend->Relayout();
+}
+
+void CPoliticsView::RefreshPopularityChart()
+{
+  const CCountry* country = GetCountry();
+  CIcon* chart = GetMainWindow() != nullptr ? GetMainWindow()->GetIcon("political_popularity_chart") : nullptr;
+  if (country == nullptr || chart == nullptr || chart->GetPieChart() == nullptr)
+    return;
+  std::vector<SChartSlice> slices;
+  const CIdeologyData& popularity = country->GetPopularity();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  int64_t total = 0;
+  for (int32_t index = 0; index < ideologies.GetIdeologyCount(); ++index)
+    total += popularity.GetValue(index).GetRaw();
+  if (total > 1000)
+    for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+    {
+      const int64_t value = popularity.GetValue(index).GetRaw();
+      const int64_t share = std::max<int64_t>(0, value * 100000 / 1000 * 1000 / total);
+      const CIdeology* ideology = ideologies.GetIdeologyByIndex(index);
+      slices.push_back({static_cast<float>(share) / 1000.0f, ideology != nullptr ? ideology->GetColor() : CColor()});
+    }
+  chart->GetPieChart()->SetSlices(slices, false);
+}
+
 void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const CMinister&)
 {
   CFixedWindow* window = GetSelectionWindow("minister_select_win");
@@ -446,6 +495,7 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
           minister != nullptr && minister->Contains(element))
         return minister->GetToolTip(element);
   }
+
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
         std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
@@ -466,5 +516,10 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
         return policy->GetToolTip(element);
     }
   }
+  if (CGuiListbox* legend = GetList("political_legend"))
+    for (int32_t index = 0; index < legend->GetItemCount(); ++index)
+      if (const auto* party = dynamic_cast<const CIdeologyEntry*>(legend->GetItem(index));
+          party != nullptr && party->Contains(element))
+        return party->GetToolTip(element);
   return tip;
 }

@@ -57,6 +57,10 @@ public:
   void ChangeMinister(const CPoliticsGroup& position, const CMinister& minister);
 
   void RefreshMinisterEntries();
+  // One row per ideology from the second on, in database order, in "political_legend".
+  void BuildIdeologyLegend();
+  // The party popularity as slices of "political_popularity_chart" when it adds up to more than 1, else none.
+  void RefreshPopularityChart();
   void BuildLawList();
   void BuildIdeaList();
   // The current policy of each policy group from the second on, at most ten: odd groups in "policies_list1", even

@@ -13,10 +13,14 @@
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "config/defines.h"
 #include "politics/ideology.h"
+#include "politics/ideologydata.h"
 #include "politics/politicsdatabase.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/ideologyentry.h"
 #include "screens/politics/politicsdialogs.h"
 #include "screens/politics/possiblechoiceentry.h"
 #include "screens/topbar.h"
@@ -147,6 +151,15 @@ protected:
     for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
       names.push_back(Text(box->GetItem(index)->GetWindow(), "name"));
     return names;
+  }
+
+  CIdeologyEntry* LegendRow(const char* party) const
+  {
+    const CGuiListbox* box = View().GetList("political_legend");
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CIdeologyEntry*>(box->GetItem(index)); row != nullptr && &row->GetIdeology() == &Party(party))
+        return row;
+    return nullptr;
   }
 
   CInGameScreen* m_Screen = nullptr;
@@ -474,6 +487,129 @@ TEST_F(PoliticsViewTest, TheReplaceButtonOffersTheRulingGroupsAllowedMinistersAn
   EXPECT_EQ(appointments, 1u) << "one command";
 }
 
+TEST(IdeologyLegendCurve, TheMiddleStandsFurthestOutWithItsNeighboursCorrections)
+{
+  // Nine ideologies (the null one counted), a cosine offset of 40: cos 40°, 20°, 13° and 10° for a distance of one
+  // to four from the middle, then 4, 0, 5 and -3 for a distance of 0, 1, 2 and more.
+  const struct
+  {
+    int32_t index;
+    int32_t xOffset;
+    int32_t place;
+  } cases[] = {{4, 0, 66}, {3, 0, 62}, {5, 0, 62}, {2, 0, 35}, {1, 0, 21}, {8, 0, 19}, {4, 7, 73}, {0, 0, 19}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CIdeologyEntry::CurvePlace(9, c.index, 40, c.xOffset), c.place) << c.index << " " << c.xOffset;
+  EXPECT_EQ(CIdeologyEntry::CurvePlace(9, 4, 0, 0), 4) << "no curve without an offset";
+}
+
+TEST_F(PoliticsViewTest, TheLegendListsEveryPartyAndItsButtonsFollowOutlawingTheRulingPartyAndTheLock)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  Frame();
+  const CGuiListbox* legend = View().GetList("political_legend");
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->GetItemCount(), CIdeologyDataBase::GetInstance()->GetIdeologyCount() - 1) << "from the second";
+  CIdeologyEntry* ruling = LegendRow("social_democrat");
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(ruling, nullptr);
+  ASSERT_NE(liberals, nullptr);
+  const CCountryTag tag = Player().GetCountryTag();
+  EXPECT_EQ(Text(liberals->GetWindow(), "title"), "\xA7" "C" + Party("market_liberal").GetPartyName(tag).GetString() + "\xA7" "W");
+  CButton* outlawRuling = ruling->GetWindow()->GetButton("outlaw_party");
+  CButton* outlaw = liberals->GetWindow()->GetButton("outlaw_party");
+  EXPECT_TRUE(outlawRuling->IsDisabledState()) << "never the ruling party";
+  EXPECT_FALSE(outlaw->IsDisabledState());
+  EXPECT_EQ(outlaw->GetFrame(), 2);
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("OUTLAW_PARTY"));
+  EXPECT_EQ(liberals->GetToolTip(liberals->GetWindow()->GetInstantTextBox("title")).title,
+            Party("market_liberal").GetPartyNameWithIdeology(tag));
+
+  // Outlawed: red, the recall look, no support.
+  Player().GetPopularity().SetOutlawed(&Party("market_liberal"), true);
+  Frame();
+  EXPECT_EQ(Text(liberals->GetWindow(), "title"), "\xA7" "R" + Party("market_liberal").GetPartyName(tag).GetString() + "\xA7" "W");
+  EXPECT_EQ(outlaw->GetFrame(), 1);
+  EXPECT_FALSE(outlaw->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("RECALL_PARTY"));
+  EXPECT_TRUE(liberals->GetWindow()->GetButton("support_party")->IsDisabledState());
+
+  // The lock blocks only a country that holds elections.
+  Player().SetElectionFlag(1, true);
+  Frame();
+  EXPECT_FALSE(outlaw->IsDisabledState()) << "no elections";
+  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(48);
+  Frame();
+  EXPECT_TRUE(outlaw->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("INTERVENTION_NEXT"));
+  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(0);
+}
+
+TEST_F(PoliticsViewTest, SupportAddsPopularityAndDissentUpToTheLimitAndTheOutlawButtonAsksFirst)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(liberals, nullptr);
+  CButton* support = liberals->GetWindow()->GetButton("support_party");
+  const int64_t limit = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_LIMIT).GetRaw() / 1000 * 1000;
+  const int32_t party = Party("market_liberal").GetIndex();
+
+  // The dissent at the limit's whole part keeps the button; a thousandth more takes it.
+  for (const auto& [dissent, enabled] : {std::pair{limit, true}, std::pair{limit + 1, false}})
+  {
+    Player().SetDissent(CFixedPoint::FromRaw(static_cast<int32_t>(dissent)));
+    Frame();
+    EXPECT_EQ(!support->IsDisabledState(), enabled) << dissent;
+  }
+  Player().SetDissent(CFixedPoint::FromRaw(static_cast<int32_t>(limit)));
+  Frame();
+  ASSERT_FALSE(support->IsDisabledState());
+  EXPECT_NE(liberals->GetToolTip(support).title.GetString().find(Localised("SUPPORT_PARTY")), std::string::npos);
+
+  const CFixedPoint pct = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT);
+  const CFixedPoint dissent = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT);
+  Player().GetPopularity().SetValue(party, CFixedPoint::FromRaw(99500));
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party).GetRaw(), 99500 + pct.GetRaw()) << "no clamp";
+  EXPECT_EQ(Player().GetDissent().GetRaw(), limit + dissent.GetRaw());
+  Player().GetPopularity().SetValue(party, CIdeologyData::TOTAL);
+  Player().SetDissent(CFixedPoint());
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party), CIdeologyData::TOTAL) << "already whole";
+  EXPECT_EQ(Player().GetDissent(), CFixedPoint());
+  Player().GetPopularity().SetValue(party, CFixedPoint());
+
+  // With another machine in the game the change would be this machine's alone: not offered.
+  CSession& session = *m_Screen->GetSession();
+  const size_t machines = session.GetMachines().size();
+  session.AddMachine(77);
+  liberals->Refresh();
+  EXPECT_TRUE(support->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(support).title.GetString(), Localised("SUPPORT_PARTY_NETWORK"));
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party), CFixedPoint());
+  session.RemoveMachine(77);
+  ASSERT_EQ(session.GetMachines().size(), machines);
+  liberals->Refresh();
+  EXPECT_FALSE(support->IsDisabledState());
+
+  // Outlawing asks first, closes the selection window, and the agreement posts the command.
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(liberals->GetWindow()->GetButton("outlaw_party"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  auto* outlaw = FindOpenDialog<COutlawConfirmDialog>(*m_Screen);
+  ASSERT_NE(outlaw, nullptr);
+  SClickAccess::Click(outlaw->GetAgreeButton());
+  Frame();
+  Frame();
+  EXPECT_TRUE(Player().GetPopularity().IsOutlawed(party));
+  SClickAccess::Click(liberals->GetWindow()->GetButton("outlaw_party"));
+  EXPECT_NE(FindOpenDialog<CRecallConfirmDialog>(*m_Screen), nullptr) << "an outlawed party is recalled";
+}
+
 namespace
 {
 class PoliticsViewGLTest : public SdlClickTest<PoliticsViewTest>
@@ -562,4 +698,27 @@ TEST_F(PoliticsViewGLTest, APlayerReplacesTheHeadOfGovernmentFromTheOfferedMinis
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &bo);
   EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CBO CARR");
+}
+
+TEST_F(PoliticsViewGLTest, APlayerOutlawsAPartyFromTheLegend)
+{
+  CInGameScreen& screen = Launch();
+  SeatGovernment();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  ASSERT_TRUE(m_Application->RunPass());
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(liberals, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*liberals->GetWindow()->GetButton("outlaw_party"))));
+  auto* dialog = FindOpenDialog<COutlawConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(Player().GetPopularity().IsOutlawed(Party("market_liberal").GetIndex()));
+  // The party's name in red, its button in the recall look; the ruling party's button disabled.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_party_outlawed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
