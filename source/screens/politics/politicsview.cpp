@@ -23,6 +23,9 @@
 #include "screens/politics/ideologyentry.h"
 #include "screens/politics/ministerentry.h"
 #include "screens/politics/possiblechoiceentry.h"
+#include "screens/politics/puppetentries.h"
+#include "state/currentgamestate.h"
+#include "province/province.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,7 +84,8 @@ void CPoliticsView::DeleteEntries()
       list->DeleteAllItems();
   for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
                                      std::pair{"gov_policy_selection_window", "gov_policy_list"},
-                                     std::pair{"minister_select_win", "minister_list_select_new"}})
+                                     std::pair{"minister_select_win", "minister_list_select_new"},
+                                     std::pair{"puppet_select", "select_list"}, std::pair{"liberate_select", "select_list"}})
     if (CGuiListbox* list = GetSelectionList(window, name))
       list->DeleteAllItems();
 }
@@ -377,14 +381,65 @@ void CPoliticsView::OpenGovPolicySelection(const CPoliticsGroup& group)
                                          group);
 }
 
+namespace
+{
+template <class Entry>
+void FillCountrySelection(CPoliticsView& view, CInGameScreen* controller, const char* windowName, CCountryList& countries)
+{
+  CFixedWindow* window = view.GetSelectionWindow(windowName);
+  CGuiListbox* list = view.GetSelectionList(windowName, "select_list");
+  if (window == nullptr || list == nullptr)
+    return;
+  list->DeleteAllItems();
+  for (const CCountryTag& candidate : countries)
+    list->AddItem(std::make_unique<Entry>(controller, candidate, view), false);
+  list->Relayout();
+  view.ShowSelectionWindow(window);
+}
+} // namespace
+
 void CPoliticsView::OpenPuppetSelection()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The puppet list of the politics screen is not built yet" << std::endl;
+  if (CCountry* country = GetCountry())
+    FillCountrySelection<CPuppetEntry>(*this, GetController(), "puppet_select", country->GetPossiblePuppets());
 }
 
 void CPoliticsView::OpenLiberationSelection()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The liberation list of the politics screen is not built yet" << std::endl;
+  if (CCountry* country = GetCountry())
+    FillCountrySelection<CLiberateEntry>(*this, GetController(), "liberate_select", country->GetPossibleLiberations());
+}
+
+CString CPoliticsView::GetLiberationText() const
+{
+  CCountry* country = GetCountry();
+  if (country == nullptr)
+    return CString();
+  if (country->MayLiberateCountries())
+    return GetPoliticsText("POL_LIB_COUNTRY_YES");
+  if (!country->HasFaction())
+    return GetPoliticsText("POL_LIB_C_NO_FACTION");
+  if (country->IsGovernmentInExile())
+    return GetPoliticsText("POL_LIB_C_WE_EXILE");
+  CString exiles;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  for (int32_t index = 1; index < countries.GetCountryCount(); ++index)
+  {
+    const CCountry* other = countries.GetCountry(index);
+    if (other == nullptr || other == country || !other->IsGovernmentInExile() || !other->Exists() ||
+        country->IsEnemy(other->GetCountryTag()))
+      continue;
+    const CProvince* capital = state != nullptr ? state->GetProvince(other->GetCapital()) : nullptr;
+    if (exiles.GetLength() > 1)
+      exiles = exiles + "\n";
+    exiles = exiles + "@" + CString(other->GetCountryTag().GetTag()) + " - " +
+             (capital != nullptr ? capital->GetName() : CString()) + " (@" +
+             (capital != nullptr ? CString(capital->GetController().GetTag()) : CString()) + ")";
+  }
+  if (exiles.IsEmpty())
+    return GetPoliticsText("POL_LIB_C_NO_EXILES");
+  return GetPoliticsText("POL_LIB_C_POSSIBLE") + "\n" + exiles;
 }
 
 void CPoliticsView::RefreshMinisterEntries()
@@ -482,6 +537,11 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   if (element == nullptr || country == nullptr)
     return tip;
   const CString name = element->GetName();
+  if (name == "liberate_country" || name == "liberate_label")
+  {
+    tip.title = GetLiberationText();
+    return tip;
+  }
   if (name == "create_puppet" || name == "puppet_label")
   {
     tip.title = GetPoliticsText(const_cast<CCountry*>(country)->CanCreatePuppet() ? "POL_PUPPET_YES" : "POL_PUPPET_NO");

@@ -47,9 +47,12 @@ public:
   void OpenLawSelection(const CPoliticsGroup& group);
   void OpenIdeaSelection(const CPoliticsGroup& group);
   void OpenGovPolicySelection(const CPoliticsGroup& group);
-  // The puppet and liberation lists are not built yet: one line each.
+  // The countries the player's country may release as puppets, or liberate, in list order, in "puppet_select" or
+  // "liberate_select", which is shown.
   void OpenPuppetSelection();
   void OpenLiberationSelection();
+  // Why the liberation button is enabled or not: the governments in exile the country could liberate, one a line.
+  CString GetLiberationText() const;
   // The country's ministers of an ideology its government allows, of its ruling party's ideology group, who may take
   // the position, in pool order (the holder among them), in "minister_select_win", which is shown.
   void OpenMinisterSelection(const CPoliticsGroup& position, const CMinister& current);

@@ -23,6 +23,7 @@
 #include "screens/politics/ideologyentry.h"
 #include "screens/politics/politicsdialogs.h"
 #include "screens/politics/possiblechoiceentry.h"
+#include "screens/politics/puppetentries.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
@@ -312,6 +313,127 @@ TEST_F(PoliticsViewTest, AfterAConfirmedPuppetTheButtonStaysDisabledUntilTheCoun
   Frame();
   EXPECT_EQ(!puppet->IsDisabledState(), Player().CanCreatePuppet()) << "judged from the list again";
   EXPECT_FALSE(dialog.IsValid()) << "DUN owns a province again";
+}
+
+TEST_F(PoliticsViewTest, ThePuppetListNamesTheCoresTheCandidateWouldGetAndItsPickAsksFirst)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const CTorDate today = State().GetCurrentDate();
+  State().GetProvince(9)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
+  ASSERT_TRUE(Player().GetPossiblePuppets().Contains(Tag("DUN")));
+  Frame();
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("create_puppet")->IsDisabledState());
+
+  // Through the button, the law selection closing.
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(View().GetMainWindow()->GetButton("create_puppet"));
+  ASSERT_TRUE(IsSelectionShown("puppet_select"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  CGuiListbox* list = View().GetSelectionList("puppet_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), Player().GetPossiblePuppets().GetSize());
+  std::vector<CCountryTag> order;
+  for (const CCountryTag& tag : Player().GetPossiblePuppets())
+    order.push_back(tag);
+  CPuppetEntry* dunmere = nullptr;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    auto* entry = dynamic_cast<CPuppetEntry*>(list->GetItem(index));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetCandidate(), order[static_cast<size_t>(index)]) << "in the list's order";
+    if (entry->GetCandidate() == Tag("DUN"))
+      dunmere = entry;
+  }
+  ASSERT_NE(dunmere, nullptr);
+  EXPECT_EQ(Text(dunmere->GetWindow(), "name"), Tag("DUN").GetName().GetString());
+  EXPECT_EQ(dunmere->GetProvinces().size(), 4u);
+  LocalisedText four = GetText(TEXT_TAG, "VASSALPROVNUM");
+  four.SetArgument("NUMBER", CString("4"));
+  EXPECT_EQ(Text(dunmere->GetWindow(), "provinces"), four.ToString(GetDisplayGrammar()).GetString());
+  EXPECT_NE(Text(dunmere->GetWindow(), "provinces").find('4'), std::string::npos);
+
+  // A core an enemy controls is not counted, in the entry as in the dialog; up to three are named.
+  const std::vector<int32_t> cores = dunmere->GetProvinces();
+  const std::string names = [&](size_t count) {
+    std::string text = Localised("VASSALPROV");
+    for (size_t index = 0; index < count; ++index)
+      text += (index == 0 ? " " : ", ") + State().GetProvince(cores[index])->GetName().GetString();
+    return text;
+  }(2);
+  for (size_t index = 2; index < cores.size(); ++index)
+    State().GetProvince(cores[index])->SetController(Tag("WMA"));
+  CPuppetEntry two(m_Screen, Tag("DUN"), View());
+  EXPECT_EQ(Text(two.GetWindow(), "provinces"), names);
+  EXPECT_EQ(CPuppetCreationDialogDialogue::CountProvinces(Tag("DUN"), m_Screen->GetPlayerTag()), 2);
+  for (const int32_t id : cores)
+    State().GetProvince(id)->SetController(Tag("WMA"));
+  CPuppetEntry none(m_Screen, Tag("DUN"), View());
+  EXPECT_EQ(Text(none.GetWindow(), "provinces"), Localised("VASSALPROV"));
+  for (const int32_t id : cores)
+    State().GetProvince(id)->SetController(m_Screen->GetPlayerTag());
+
+  // The pick asks first; the window closes before the dialog shows, and agreeing makes the puppet pending.
+  SClickAccess::Click(dunmere->GetWindow()->GetButton("vassal_selection_button"));
+  EXPECT_FALSE(IsSelectionShown("puppet_select"));
+  auto* dialog = FindOpenDialog<CPuppetCreationDialogDialogue>(*m_Screen);
+  ASSERT_NE(dialog, nullptr);
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_EQ(View().GetPendingPuppet(), Tag("DUN"));
+  EXPECT_TRUE(View().GetMainWindow()->GetButton("create_puppet")->IsDisabledState());
+}
+
+TEST_F(PoliticsViewTest, TheLiberationListOffersTheExilesWhoseCapitalThePlayerHoldsAndTheButtonSaysWhy)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  // WMA is at peace with the player.
+  CCountry& exile = *Tag("WMA").GetCountry();
+  ASSERT_FALSE(exile.IsEnemy(m_Screen->GetPlayerTag()));
+  ASSERT_NE(exile.GetCapitalLocation(), nullptr);
+  CProvince& capital = *exile.GetCapitalLocation();
+  CFaction* faction = CIdeologyDataBase::GetInstance()->GetAlliesGroup()->GetFaction();
+  const std::string exileLine = "@WMA - " + capital.GetName().GetString() + " (@WMA)";
+  const struct
+  {
+    const char* what;
+    bool exileInExile;
+    bool playerHoldsCapital;
+    bool playerInFaction;
+    bool playerInExile;
+    std::string text;
+  } cases[] = {
+      {"an exile whose capital the player holds", true, true, false, false, Localised("POL_LIB_COUNTRY_YES")},
+      {"no faction", true, false, false, false, Localised("POL_LIB_C_NO_FACTION")},
+      {"the player in exile itself", true, false, true, true, Localised("POL_LIB_C_WE_EXILE")},
+      {"an exile elsewhere", true, false, true, false, Localised("POL_LIB_C_POSSIBLE") + "\n" + exileLine},
+      {"no exile", false, false, true, false, Localised("POL_LIB_C_NO_EXILES")},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    exile.SetGovernmentInExile(c.exileInExile);
+    capital.SetController(c.playerHoldsCapital ? m_Screen->GetPlayerTag() : Tag("WMA"));
+    Player().SetFaction(c.playerInFaction ? faction : nullptr);
+    Player().SetGovernmentInExile(c.playerInExile);
+    EXPECT_EQ(View().GetToolTip(View().GetMainWindow()->GetButton("liberate_country")).title.GetString(), c.text);
+  }
+  Player().SetGovernmentInExile(false);
+  exile.SetGovernmentInExile(true);
+  capital.SetController(m_Screen->GetPlayerTag());
+  Frame();
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("liberate_country")->IsDisabledState());
+  SClickAccess::Click(View().GetMainWindow()->GetButton("liberate_country"));
+  ASSERT_TRUE(IsSelectionShown("liberate_select"));
+  CGuiListbox* list = View().GetSelectionList("liberate_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), 1);
+  auto* entry = dynamic_cast<CLiberateEntry*>(list->GetItem(0));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetCandidate(), Tag("WMA"));
+  EXPECT_EQ(entry->GetWindow()->GetInstantTextBox("provinces"), nullptr) << "no province text";
+  EXPECT_EQ(View().GetToolTip(entry->GetWindow()->GetButton("selection_button")).title.GetString(), "");
+  SClickAccess::Click(entry->GetWindow()->GetButton("selection_button"));
+  EXPECT_FALSE(IsSelectionShown("liberate_select"));
+  EXPECT_NE(FindOpenDialog<CLiberateCreationDialogDialogue>(*m_Screen), nullptr);
 }
 
 TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidateChangesThePolicy)
@@ -721,4 +843,30 @@ TEST_F(PoliticsViewGLTest, APlayerOutlawsAPartyFromTheLegend)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/politics_party_outlawed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(PoliticsViewGLTest, APlayerReleasesAPuppetFromThePuppetList)
+{
+  CInGameScreen& screen = Launch();
+  State().GetProvince(9)->Conquer(screen.GetPlayerTag(), State().GetCurrentDate(), false, true, false);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("create_puppet"))));
+  ASSERT_TRUE(IsSelectionShown("puppet_select"));
+  CGuiListbox* list = View().GetSelectionList("puppet_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), 1);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_puppet_selection.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*list->GetItem(0)->GetWindow()->GetButton("vassal_selection_button"))));
+  auto* dialog = FindOpenDialog<CPuppetCreationDialogDialogue>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_GT(Tag("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0) << "released";
+  EXPECT_EQ(Tag("DUN").GetCountry()->GetOverlord(), screen.GetPlayerTag()) << "the player's puppet";
 }
