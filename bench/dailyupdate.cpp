@@ -365,6 +365,8 @@ void BM_TradePartnerOrderDay(benchmark::State& state)
     for (const CCountry* country : gameState.GetCountries())
     {
       const std::vector<uint32_t> organisations = gameState.CollectOrganisationsOf(*country);
+      // As the day does: from the country list.
+      partners = gameState.GetCountries();
       OrderTradePartners(gameState, relations, partners, *country, organisations);
       sum += partners.front()->GetCountryTag().GetIndex();
     }

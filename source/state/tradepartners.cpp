@@ -138,19 +138,46 @@ void SortTradePartners(const CGameState& state, const CTradeRelations* relations
   const CountryPreference preference(state, of, relations);
   // Each partner's key once rather than at every comparison, as one number where every key fits (it always does
   // in a game: relations within a few hundred points, a few hundred countries); the order is the one
-  // CountryPreference gives.
+  // CountryPreference gives. Most partners hold the plain key (no relation, no organisation shared): given by
+  // index, as the day's list is, those stay in order, and only the others are sorted and then merged in. The
+  // keys differ by index, so the merge gives the order one sort of all would.
+  uint64_t plainHigh = 0;
+  PackKey(CountryPreference::SKey{1, 0, 0}, plainHigh);
+  plainHigh >>= INDEX_BITS;
   std::vector<std::pair<uint64_t, CCountry*>> packed;
+  std::vector<std::pair<uint64_t, CCountry*>> plain;
   packed.reserve(partners.size());
+  plain.reserve(partners.size());
+  bool plainInOrder = true;
   for (CCountry* partner : partners)
   {
     uint64_t number = 0;
     if (!PackKey(preference.GetKey(*partner), number))
       break;
-    packed.emplace_back(number, partner);
+    if (number >> INDEX_BITS != plainHigh)
+      packed.emplace_back(number, partner);
+    else
+    {
+      plainInOrder = plainInOrder && (plain.empty() || plain.back().first < number);
+      plain.emplace_back(number, partner);
+    }
   }
-  if (packed.size() == partners.size())
+  if (packed.size() + plain.size() == partners.size())
   {
-    SortByKey(packed, partners);
+    if (!plainInOrder)
+    {
+      packed.insert(packed.end(), plain.begin(), plain.end());
+      plain.clear();
+    }
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(packed.begin(), packed.end(), byKey);
+    size_t position = 0;
+    auto sorted = packed.begin();
+    auto inOrder = plain.begin();
+    while (sorted != packed.end() || inOrder != plain.end())
+      partners[position++] = (inOrder == plain.end() || (sorted != packed.end() && byKey(*sorted, *inOrder)))
+                                 ? (sorted++)->second
+                                 : (inOrder++)->second;
     return;
   }
   std::vector<std::pair<CountryPreference::SKey, CCountry*>> keyed;
