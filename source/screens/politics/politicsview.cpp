@@ -15,6 +15,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "espionage/strategicwarfare.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "screens/elements.h"
@@ -28,6 +29,8 @@
 #include "province/province.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -193,6 +196,7 @@ void CPoliticsView::Update()
     for (int32_t index = 0; index < legend->GetItemCount(); ++index)
       legend->GetItem(index)->Refresh();
   CCountry& country = *GetCountry();
+  RefreshStrategicWarfare();
   UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
   UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries());
 }
@@ -246,6 +250,49 @@ void CPoliticsView::RefreshCountryInfo()
     return;
   SetElementText(window, "country_name", country->GetCountryTag().GetName());
   SetElementText(window, "government_type", GetPoliticsText(country->GetGovernment().GetKey()));
+  if (CIcon* flag = window->GetIcon("country_flag"))
+    flag->SetFrame(country->GetCountryTag().GetIndex());
+}
+
+namespace
+{
+const CString SECTION("\xA7");
+
+// The thousandths rounded half away from zero to hundredths.
+CString TwoDecimals(CFixedPoint value)
+{
+  const int64_t raw = value.GetRaw();
+  const int64_t hundredths = raw >= 0 ? (raw + 5) / 10 : -((-raw + 5) / 10);
+  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
+                static_cast<long long>(magnitude % 100));
+  return CString(text);
+}
+
+// The record keeps no guerrilla or nuclear impact of its own: both read 0.
+CFixedPoint Impact(const CCountry& country, const char* which)
+{
+  const CStrategicWarfare& warfare = country.GetStrategicWarfare();
+  if (CString(which) == "POL_SW_CON")
+    return warfare.GetImpact(CStrategicWarfare::CONVOY);
+  if (CString(which) == "POL_SW_ALL")
+    return warfare.GetImpact(CStrategicWarfare::ALLIES);
+  if (CString(which) == "POL_SW_BOM")
+    return warfare.GetImpact(CStrategicWarfare::BOMBING);
+  return CFixedPoint();
+}
+} // namespace
+
+void CPoliticsView::RefreshStrategicWarfare()
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* warfare = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("strat_warfare") : nullptr;
+  if (country == nullptr || warfare == nullptr)
+    return;
+  SetElementText(warfare, "allies_val", SECTION + "C" + TwoDecimals(Impact(*country, "POL_SW_ALL")));
+  SetElementText(warfare, "partisans_val", SECTION + "C" + TwoDecimals(Impact(*country, "POL_SW_PAR")));
+  SetElementText(warfare, "nuke_val", SECTION + "R" + TwoDecimals(Impact(*country, "POL_SW_NUK")));
 }
 
 void CPoliticsView::BuildLawList()
@@ -537,6 +584,39 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   if (element == nullptr || country == nullptr)
     return tip;
   const CString name = element->GetName();
+  // The strategic-warfare icons: both texts for the three the record keeps, the instant text alone for the others.
+  for (const auto& [icon, value, key, detailed] :
+       {std::tuple{"convoys_icon", "convoys_val", "POL_SW_CON", true}, std::tuple{"allies_icon", "allies_val", "POL_SW_ALL", true},
+        std::tuple{"bombs_icon", "bombs_val", "POL_SW_BOM", true}, std::tuple{"partisans_icon", "partisans_val", "POL_SW_PAR", false},
+        std::tuple{"nuke_icon", "nuke_val", "POL_SW_NUK", false}})
+  {
+    if (name == icon)
+    {
+      tip.title = GetPoliticsText(CString(key) + "_IRO");
+      if (detailed)
+        tip.text = GetPoliticsText(CString(key) + "_DRO");
+      return tip;
+    }
+    if (name == value)
+    {
+      tip.title = GetPoliticsText(key) + " " + TwoDecimals(Impact(*country, key));
+      return tip;
+    }
+  }
+  if (name == "faction_symbol_icon")
+  {
+    if (country->HasFaction())
+    {
+      tip.title = country->GetFaction()->GetName();
+      tip.text = GetPoliticsText(country->GetFaction()->GetKey() + "_desc");
+    }
+    return tip;
+  }
+  if (name == "ruling_ideology_icon")
+  {
+    tip.title = country->GetRulingIdeology().GetPartyName(country->GetCountryTag());
+    return tip;
+  }
   if (name == "liberate_country" || name == "liberate_label")
   {
     tip.title = GetLiberationText();

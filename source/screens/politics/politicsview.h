@@ -72,6 +72,8 @@ public:
   // Both lists built again once one of them shows a policy the country no longer holds; else each row's texts again.
   void RefreshGovPolicyLists();
   void RefreshCountryInfo();
+  // The allies', guerrilla and nuclear impacts in "strat_warfare", with 2 decimals.
+  void RefreshStrategicWarfare();
 
   // A confirmed puppet creation or liberation, whose country is still to come: its button stays disabled until it
   // owns a province.

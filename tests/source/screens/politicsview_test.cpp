@@ -6,6 +6,7 @@
 
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "espionage/strategicwarfare.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -434,6 +435,53 @@ TEST_F(PoliticsViewTest, TheLiberationListOffersTheExilesWhoseCapitalThePlayerHo
   SClickAccess::Click(entry->GetWindow()->GetButton("selection_button"));
   EXPECT_FALSE(IsSelectionShown("liberate_select"));
   EXPECT_NE(FindOpenDialog<CLiberateCreationDialogDialogue>(*m_Screen), nullptr);
+}
+
+TEST_F(PoliticsViewTest, TheStrategicWarfareValuesAndTheStatusIconsSayWhatTheyStandFor)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CStrategicWarfare& warfare = Player().GetStrategicWarfare();
+  warfare.SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(1235));
+  warfare.SetImpact(CStrategicWarfare::CONVOY, CFixedPoint::FromRaw(-2004));
+  Frame();
+  const CFixedWindow* strat = View().GetMainWindow()->GetWindow("strat_warfare");
+  ASSERT_NE(strat, nullptr);
+  EXPECT_EQ(Text(strat, "allies_val"), "\xA7" "C1.24") << "half away from zero";
+  EXPECT_EQ(Text(strat, "partisans_val"), "\xA7" "C0.00");
+  EXPECT_EQ(Text(strat, "nuke_val"), "\xA7" "R0.00");
+  EXPECT_EQ(Text(strat, "convoys_val"), "") << "the convoy impact only in its tooltip";
+
+  const auto tip = [&](CGuiObject* element) { return View().GetToolTip(element); };
+  const struct
+  {
+    const char* element;
+    std::string title;
+    std::string text;
+  } cases[] = {
+      {"convoys_icon", Localised("POL_SW_CON_IRO"), Localised("POL_SW_CON_DRO")},
+      {"allies_icon", Localised("POL_SW_ALL_IRO"), Localised("POL_SW_ALL_DRO")},
+      {"bombs_icon", Localised("POL_SW_BOM_IRO"), Localised("POL_SW_BOM_DRO")},
+      {"partisans_icon", Localised("POL_SW_PAR_IRO"), ""},
+      {"nuke_icon", Localised("POL_SW_NUK_IRO"), ""},
+      {"convoys_val", Localised("POL_SW_CON") + " -2.00", ""},
+      {"allies_val", Localised("POL_SW_ALL") + " 1.24", ""},
+  };
+  for (const auto& c : cases)
+  {
+    CGuiObject* element = strat->GetIcon(c.element);
+    if (element == nullptr)
+      element = strat->GetInstantTextBox(c.element);
+    ASSERT_NE(element, nullptr) << c.element;
+    EXPECT_EQ(tip(element).title.GetString(), c.title) << c.element;
+    EXPECT_EQ(tip(element).text.GetString(), c.text) << c.element;
+  }
+  EXPECT_EQ(tip(View().GetMainWindow()->GetIcon("ruling_ideology_icon")).title,
+            Party("social_democrat").GetPartyName(Player().GetCountryTag()));
+  Player().SetFaction(nullptr);
+  EXPECT_EQ(tip(View().GetMainWindow()->GetIcon("faction_symbol_icon")).title.GetString(), "") << "no faction";
+  EXPECT_EQ(View().GetMainWindow()->GetIcon("country_flag")->GetFrame(), Player().GetCountryTag().GetIndex());
 }
 
 TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidateChangesThePolicy)
