@@ -179,8 +179,15 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
 // country or the screen.
 CDiplomacyView* OpenDiplomacyScreen(CInGameScreen& screen)
 {
-  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
-  if (screen.GetPlayerTag().GetCountry() == nullptr)
+  // The large world's countries carry generated tags: the player's is the table's first that holds a province.
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  CCountryTag player;
+  for (int32_t index = 1; index < table.GetCountryCount() && player.GetIndex() == 0; ++index)
+    if (const CCountry* country = table.GetCountry(index); country != nullptr && country->Exists() &&
+                                                           country->GetNumberOfOwnedProvinces() > 0)
+      player = country->GetCountryTag();
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(player);
+  if (player.GetIndex() == 0)
     return nullptr;
   screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
   auto* view = dynamic_cast<CDiplomacyView*>(screen.GetCountryView(CDiplomacyView::LIST_INDEX));
