@@ -50,8 +50,10 @@ protected:
     CModifierDefinition::CreateAll();
     CBuildingDataBase::GetInstance()->Load(*MakeReader("infra = { infrastructure = 0.1 }\nnaval_base = { }\n"));
     ASSERT_NO_FATAL_FAILURE(SampleWorldTest::SetUp());
-    const std::filesystem::path populations = std::filesystem::path(KESTREL_DATA_DIR) / "common/population_templates.txt";
-    CPopulationTemplateDataBase::GetInstance()->Load(*MakeReader(FileBytes(populations), false, "population_templates.txt"));
+    const std::filesystem::path populations =
+        std::filesystem::path(KESTREL_DATA_DIR) / "common/population_templates.txt";
+    CPopulationTemplateDataBase::GetInstance()->Load(
+        *MakeReader(FileBytes(populations), false, "population_templates.txt"));
     CEconomyGoodsTemplateDataBase::GetInstance()->Load(
         MakeReader("raw = { coal = { base_production = 2.5 } iron = { base_production = 2 } }\n", false, "goods.txt"));
     CEconomyBuildingTemplateDataBase::GetInstance()->Load(
@@ -128,7 +130,8 @@ TEST_F(ProvinceEditTest, PopulationEditsOfOneHourLeaveOneEntryAndAnHourLaterASec
 
 TEST_F(ProvinceEditTest, GoodsEditsLeaveTheProvinceOneDepositAndTheFileOneEntryAnHour)
 {
-  Amberton().GetProvinceEconomy().SetResource(CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(2), CFixedPoint(3));
+  const CEconomyGoodsTemplate* iron = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(2);
+  Amberton().GetProvinceEconomy().SetResource(iron, CFixedPoint(3));
   const int32_t coal = 1;
   ProvinceEdit::EditEconomyGood(Amberton(), coal, CFixedPoint(4));
   ProvinceEdit::EditEconomyGood(Amberton(), coal, CFixedPoint(6));
@@ -170,7 +173,8 @@ TEST_F(ProvinceEditTest, AControllerEditTakesOutTheOldControllersUnfinishedBuild
   {
     SCOPED_TRACE(unfinished ? "unfinished" : "finished");
     Give(m_West, {3});
-    CEconomyBuildingTemplate* mill = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("textile_mill"));
+    CEconomyBuildingTemplate* mill =
+        CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("textile_mill"));
     ASSERT_NE(mill, nullptr);
     CProvinceEconomy& economy = Amberton().GetProvinceEconomy();
     economy.SetEconomyBuilding(nullptr);
