@@ -36,7 +36,8 @@ std::unique_ptr<CProvinceHistory> ReadHistoryFile(CProvince& province)
   const CString& path = province.GetHistoryFile();
   if (path.IsEmpty() || !VirtualFileSystem::Exists(path))
   {
-    KLOG(LOG_ERROR) << "No history file to edit for province " << province.GetName() << ": \"" << path << "\"";
+    KLOG(LOG_ERROR) << "No history file to edit for province " << province.GetName() << ": \"" << path << "\""
+                    << std::endl;
     return nullptr;
   }
   auto history = std::make_unique<CProvinceHistory>(&province);
@@ -47,7 +48,8 @@ std::unique_ptr<CProvinceHistory> ReadHistoryFile(CProvince& province)
   }
   catch (const CFileException& error)
   {
-    KLOG(LOG_ERROR) << "Could not read the history of province " << province.GetName() << ": " << error.GetText();
+    KLOG(LOG_ERROR) << "Could not read the history of province " << province.GetName() << ": " << error.GetText()
+                    << std::endl;
     return nullptr;
   }
   return history;
@@ -63,7 +65,8 @@ void WriteHistoryFile(const CProvince& province, const CProvinceHistory& history
   }
   catch (const CFileException& error)
   {
-    KLOG(LOG_ERROR) << "Could not write the history of province " << province.GetName() << ": " << error.GetText();
+    KLOG(LOG_ERROR) << "Could not write the history of province " << province.GetName() << ": " << error.GetText()
+                    << std::endl;
   }
 }
 
@@ -183,7 +186,7 @@ void EditEconomyGood(CProvince& province, int32_t goodsIndex, CFixedPoint amount
   const CEconomyGoodsTemplate* goods = goodsTypes != nullptr ? goodsTypes->GetTemplate(goodsIndex) : nullptr;
   if (goods == nullptr || goods == CEconomyGoodsTemplateDataBase::GetNullTemplate())
   {
-    KLOG(LOG_ERROR) << "No goods type " << goodsIndex << " to edit in province " << province.GetName();
+    KLOG(LOG_ERROR) << "No goods type " << goodsIndex << " to edit in province " << province.GetName() << std::endl;
     return;
   }
   province.GetProvinceEconomy().SetOnlyResource(goods, amount);
@@ -202,7 +205,8 @@ bool EditBuildingLevel(CProvince& province, int32_t level, const CString& buildi
   CProvinceBuilding* record = building != nullptr ? province.GetBuilding(building) : nullptr;
   if (record == nullptr)
   {
-    KLOG(LOG_ERROR) << "No building type \"" << buildingType << "\" to edit in province " << province.GetName();
+    KLOG(LOG_ERROR) << "No building type \"" << buildingType << "\" to edit in province " << province.GetName()
+                    << std::endl;
     return false;
   }
   const CFixedPoint value = CFixedPoint::FromRaw(level);
@@ -220,7 +224,8 @@ bool EditBuildingLevel(CProvince& province, int32_t level, const CString& buildi
   change->SetDate(Now());
   history->AddEntry(std::move(change));
   if (path.IsEmpty())
-    KLOG(LOG_ERROR) << "No history file beside which to write the building edit of province " << province.GetName();
+    KLOG(LOG_ERROR) << "No history file beside which to write the building edit of province " << province.GetName()
+                    << std::endl;
   else
     WriteHistoryFile(province, *history, path + ".test");
 
@@ -267,6 +272,6 @@ void UpdateNationalWaters(CProvince& province)
   // As the history sets a sea zone's owner: no entry, no lists of owned provinces.
   province.ChangeOwner(tag, Now(), false, true);
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
-    KLOG(LOG_VAK_DEBUG) << "national water change " << province.GetName() << ": " << tag.GetName();
+    KLOG(LOG_VAK_DEBUG) << "national water change " << province.GetName() << ": " << tag.GetName() << std::endl;
 }
 } // namespace ProvinceEdit

@@ -391,7 +391,7 @@ private:
   // those it left go back to their theatre's colour.
   // A key or click the editing modes take: its command posted; false when they take none.
   bool HandleEditingKey(const CInputEvent& event, bool ctrl);
-  bool HandleEditingClick(bool shift, bool alt);
+  bool HandleEditingClick(bool shift, bool pick);
   void PaintTheatre(const Vector3& now, uint32_t colour);
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();

@@ -286,7 +286,7 @@ void CInGameScreen::HandleMapInput()
         // A pick of the deployment's target ends the frame's input: what followed was meant for the mode it left.
         if (DeployToTargetProvince())
           return;
-        if (HandleEditingClick(shift, alt))
+        if (HandleEditingClick(shift, ctrl))
           continue;
         CSelectable* clicked = hovered;
         bool clearing = true;
@@ -405,19 +405,20 @@ bool CInGameScreen::HandleEditingKey(const CInputEvent& event, bool ctrl)
   if (!m_Editing->OnKey(event.key, goods != nullptr ? goods->GetTemplateCount() : 0))
     return false;
   KLOG(LOG_GAME) << "Editing mode " << m_Editing->GetMode() << ": country " << m_Editing->GetCountry().GetTag()
-                 << ", step " << m_Editing->GetPopulationStep() << ", goods " << m_Editing->GetGoodsIndex();
+                 << ", step " << m_Editing->GetPopulationStep() << ", goods " << m_Editing->GetGoodsIndex()
+                 << std::endl;
   return true;
 }
 
-bool CInGameScreen::HandleEditingClick(bool shift, bool alt)
+bool CInGameScreen::HandleEditingClick(bool shift, bool pick)
 {
   if (m_Editing == nullptr || !m_Editing->IsEnabled() || m_Editing->GetMode() == CProvinceEditing::MODE_OFF ||
       IsMultiplayer() || m_HoveredProvince == nullptr || m_GraphicalMap == nullptr ||
       m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) == nullptr)
     return false;
-  std::unique_ptr<CEditProvinceCommand> edit = m_Editing->OnClick(*m_HoveredProvince, shift, alt);
-  if (alt)
-    KLOG(LOG_GAME) << "Editing country: " << m_Editing->GetCountry().GetTag();
+  std::unique_ptr<CEditProvinceCommand> edit = m_Editing->OnClick(*m_HoveredProvince, shift, pick);
+  if (pick)
+    KLOG(LOG_GAME) << "Editing country: " << m_Editing->GetCountry().GetTag() << std::endl;
   if (edit != nullptr)
     if (CSession* session = GetSession())
       session->PostCommand(std::move(edit));

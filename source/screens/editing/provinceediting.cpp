@@ -44,7 +44,7 @@ std::unique_ptr<CEditProvinceCommand> CProvinceEditing::MakeNationalWatersEdit()
   return std::make_unique<CEditProvinceCommand>(CEditProvinceCommand::NATIONAL_WATERS, 0);
 }
 
-std::unique_ptr<CEditProvinceCommand> CProvinceEditing::OnClick(const CProvince& province, bool shift, bool alt)
+std::unique_ptr<CEditProvinceCommand> CProvinceEditing::OnClick(const CProvince& province, bool shift, bool pick)
 {
   if (!m_Enabled || m_Mode == MODE_OFF)
     return nullptr;
@@ -64,7 +64,7 @@ std::unique_ptr<CEditProvinceCommand> CProvinceEditing::OnClick(const CProvince&
   case MODE_CORE:
   case MODE_OWNER:
   {
-    if (alt)
+    if (pick)
     {
       if (province.GetController().IsValid())
         m_Country = province.GetController();

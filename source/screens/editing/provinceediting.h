@@ -3,7 +3,7 @@
 // click on a province posts one editing command, which changes the province and its history file. In the
 // population mode a click adds the step and a click with Shift held takes it away (never more than the province
 // holds), F10 cycles the step (10,000, 100,000, 1,000,000); in the goods mode the click sets the goods type's
-// deposit to the quantity, F10 cycles the type. In the country modes a click with Alt held copies the clicked
+// deposit to the quantity, F10 cycles the type. In the country modes a click with Ctrl held copies the clicked
 // province's controller into the mode's country and edits nothing. Ctrl+F9 runs the national waters pass over
 // every sea province.
 #pragma once
@@ -53,7 +53,7 @@ public:
   std::unique_ptr<CEditProvinceCommand> MakeNationalWatersEdit() const;
   // The edit a click on the province makes in the current mode; null when the click edits nothing (no mode, the
   // pick of a controller, people to take that the province lacks).
-  std::unique_ptr<CEditProvinceCommand> OnClick(const CProvince& province, bool shift, bool alt);
+  std::unique_ptr<CEditProvinceCommand> OnClick(const CProvince& province, bool shift, bool pick);
 
 private:
   bool m_Enabled;

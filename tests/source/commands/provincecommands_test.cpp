@@ -4,6 +4,8 @@
 
 #include "country/country.h"
 #include "economy/population.h"
+#include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -150,4 +154,75 @@ TEST_F(EditProvinceCommandTest, AnEditLackingWhatItsOperationReadsOrSentInAGameO
   edit.Execute();
   EXPECT_NE(Province(4).GetController(), egt);
   EXPECT_TRUE(Copy(Province(4)).empty());
+}
+
+// The sample's seas: a sea zone whose land neighbours all belong to one owner goes to it; the edits and the pass
+// are ordinary saved state.
+TEST_F(EditProvinceCommandTest, TheNationalWatersPassGivesEachSeaItsOnlyCoastsOwnerAndAGameAfterEditsSavesAndLoadsAlike)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const auto isSea = [](const CProvince& province)
+  { return province.GetTemplate() != nullptr && !province.GetTemplate()->IsLand(); };
+  std::map<int32_t, std::string> before, expected;
+  for (int32_t id = 1; id < state.GetProvinceCount(); ++id)
+    if (isSea(Province(id)))
+      before[id] = Province(id).GetOwner().GetTag();
+  // The first sea with a coast gets every coast of it given to WMA.
+  for (const auto& [id, owner] : before)
+  {
+    bool coast = false;
+    for (const CAdjacency& adjacency : Province(id).GetTemplate()->GetAdjacencies())
+      if (state.GetProvince(adjacency.neighbour)->GetTemplate()->IsLand())
+      {
+        Province(adjacency.neighbour).SetOwner(CCountryTag::Find("WMA"));
+        coast = true;
+      }
+    if (coast)
+      break;
+  }
+  for (int32_t id = 1; id < state.GetProvinceCount(); ++id)
+  {
+    const CProvince& sea = Province(id);
+    if (!isSea(sea))
+      continue;
+    std::set<std::string> owners;
+    for (const CAdjacency& adjacency : sea.GetTemplate()->GetAdjacencies())
+      if (const CProvince* land = state.GetProvince(adjacency.neighbour);
+          land != nullptr && land->GetTemplate()->IsLand() && land->GetOwner().IsValid())
+        owners.insert(land->GetOwner().GetTag());
+    if (owners.size() == 1)
+      expected[id] = *owners.begin();
+  }
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(expected.empty()) << "the sample has a sea with one country's coasts only";
+
+  CEditProvinceCommand population(CEditProvinceCommand::POPULATION, 4);
+  population.SetValue(10000);
+  CEditProvinceCommand core(CEditProvinceCommand::CORE, 4);
+  core.SetCountry(CCountryTag::Find("EGT"));
+  CEditProvinceCommand waters(CEditProvinceCommand::NATIONAL_WATERS, 0);
+  for (CEditProvinceCommand* edit : {&population, &core, &waters})
+  {
+    edit->SetSenderMachineId(m_Machine);
+    ASSERT_TRUE(edit->IsValid());
+    edit->Execute();
+  }
+  for (const auto& [id, owner] : expected)
+    EXPECT_STREQ(Province(id).GetOwner().GetTag(), owner.c_str()) << Province(id).GetName().GetCharPtr();
+
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string saved = SaveBody(binary);
+    ASSERT_TRUE(LoadBody(saved, binary));
+    EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "");
+    for (const auto& [id, owner] : expected)
+      EXPECT_STREQ(Province(id).GetOwner().GetTag(), owner.c_str());
+    EXPECT_TRUE(Province(4).HasCore(CCountryTag::Find("EGT")));
+  }
+
+  // A new game from history, without the pass: the seas' owners as the history gives them.
+  Start();
+  for (const auto& [id, owner] : before)
+    EXPECT_STREQ(Province(id).GetOwner().GetTag(), owner.c_str()) << Province(id).GetName().GetCharPtr();
 }

@@ -13,32 +13,18 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/rebeltype.h"
 #include "source/map/sampleworld.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/textcount.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
 {
 const char* const AMBERTON = "history/Provinces/3 - Amberton.txt";
-
-std::string FileBytes(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 // The sample world with Amberton (3) read from its shipped history file; "infra" and "naval_base" buildings,
 // goods "coal" and "iron", a factory and a silo template; the west owns 1 to 5, the east 6 to 9.
@@ -50,8 +36,10 @@ protected:
     CModifierDefinition::CreateAll();
     CBuildingDataBase::GetInstance()->Load(*MakeReader("infra = { infrastructure = 0.1 }\nnaval_base = { }\n"));
     ASSERT_NO_FATAL_FAILURE(SampleWorldTest::SetUp());
-    const std::filesystem::path populations = std::filesystem::path(KESTREL_DATA_DIR) / "common/population_templates.txt";
-    CPopulationTemplateDataBase::GetInstance()->Load(*MakeReader(FileBytes(populations), false, "population_templates.txt"));
+    const std::filesystem::path populations =
+        std::filesystem::path(KESTREL_DATA_DIR) / "common/population_templates.txt";
+    CPopulationTemplateDataBase::GetInstance()->Load(
+        *MakeReader(ReadWholeFile(populations), false, "population_templates.txt"));
     CEconomyGoodsTemplateDataBase::GetInstance()->Load(
         MakeReader("raw = { coal = { base_production = 2.5 } iron = { base_production = 2 } }\n", false, "goods.txt"));
     CEconomyBuildingTemplateDataBase::GetInstance()->Load(
@@ -65,14 +53,14 @@ protected:
     Give(m_West, {1, 2, 3, 4, 5});
     Give(m_East, {6, 7, 8, 9});
     Amberton().SetHistoryFile(CString(AMBERTON));
-    m_Shipped = FileBytes(std::filesystem::path(KESTREL_DATA_DIR) / AMBERTON);
+    m_Shipped = ReadWholeFile(std::filesystem::path(KESTREL_DATA_DIR) / AMBERTON);
     ASSERT_FALSE(m_Shipped.empty());
     SetDate("1936.3.1.12");
   }
 
   void TearDown() override
   {
-    EXPECT_EQ(FileBytes(std::filesystem::path(KESTREL_DATA_DIR) / AMBERTON), m_Shipped) << "the shipped file stays";
+    EXPECT_EQ(ReadWholeFile(std::filesystem::path(KESTREL_DATA_DIR) / AMBERTON), m_Shipped) << "the shipped file stays";
     for (int32_t id = 1; id < 14; ++id)
       Province(id).GetHistory().Clear();
     CEconomyBuildingTemplateDataBase::DestroyInstance();
@@ -85,7 +73,7 @@ protected:
 
   CProvince& Amberton() { return Province(3); }
   static void SetDate(const char* text) { CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText(text)); }
-  std::string Copy(const std::string& suffix = "") const { return FileBytes(m_Write / (AMBERTON + suffix)); }
+  std::string Copy(const std::string& suffix = "") const { return ReadWholeFile(m_Write / (AMBERTON + suffix)); }
   // The copy's text from its first date block on.
   std::string DatedPart(const std::string& suffix = "") const
   {
@@ -109,7 +97,7 @@ TEST_F(ProvinceEditTest, PopulationEditsOfOneHourLeaveOneEntryAndAnHourLaterASec
   const int32_t first = Amberton().GetPopulation().GetTotalPopulation();
   EXPECT_NEAR(first, before + 110000, 1000);
   std::string dated = DatedPart();
-  EXPECT_EQ(Count(dated, "population_total"), 1u) << Copy();
+  EXPECT_EQ(CountOf(dated, "population_total"), 1u) << Copy();
   EXPECT_NE(dated.find("1936.3.1.12"), std::string::npos) << Copy();
   EXPECT_NE(dated.find("amount=" + std::to_string(first)), std::string::npos) << Copy();
   // The start values stay at the top, before every date block; the new entry goes after the earlier dates.
@@ -121,20 +109,21 @@ TEST_F(ProvinceEditTest, PopulationEditsOfOneHourLeaveOneEntryAndAnHourLaterASec
   SetDate("1936.3.1.13");
   ProvinceEdit::EditPopulation(Amberton(), -10000);
   dated = DatedPart();
-  EXPECT_EQ(Count(dated, "population_total"), 2u) << Copy();
+  EXPECT_EQ(CountOf(dated, "population_total"), 2u) << Copy();
   EXPECT_NE(dated.find("amount=" + std::to_string(Amberton().GetPopulation().GetTotalPopulation())), std::string::npos)
       << Copy();
 }
 
 TEST_F(ProvinceEditTest, GoodsEditsLeaveTheProvinceOneDepositAndTheFileOneEntryAnHour)
 {
-  Amberton().GetProvinceEconomy().SetResource(CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(2), CFixedPoint(3));
+  const CEconomyGoodsTemplate* iron = CEconomyGoodsTemplateDataBase::GetInstance()->GetTemplate(2);
+  Amberton().GetProvinceEconomy().SetResource(iron, CFixedPoint(3));
   const int32_t coal = 1;
   ProvinceEdit::EditEconomyGood(Amberton(), coal, CFixedPoint(4));
   ProvinceEdit::EditEconomyGood(Amberton(), coal, CFixedPoint(6));
   ASSERT_EQ(Amberton().GetProvinceEconomy().GetResources().size(), 1u);
   EXPECT_EQ(Amberton().GetProvinceEconomy().GetResources().front()->GetAmount(), CFixedPoint(6));
-  EXPECT_EQ(Count(DatedPart(), "coal"), 1u) << Copy();
+  EXPECT_EQ(CountOf(DatedPart(), "coal"), 1u) << Copy();
   EXPECT_NE(DatedPart().find("coal=6.000"), std::string::npos) << Copy();
 
   RecordingLog log({LOG_ERROR});
@@ -157,10 +146,10 @@ TEST_F(ProvinceEditTest, TagEditsChangeTheRunningProvinceAndAddAnEntryEachKeepin
   const size_t edits = dated.find("1936.3.1.12");
   ASSERT_NE(edits, std::string::npos) << Copy();
   const std::string ours = dated.substr(edits, dated.find("1945.1.1") - edits);
-  EXPECT_EQ(Count(ours, "add_core=\"EAS\""), 1u) << ours;
-  EXPECT_EQ(Count(ours, "controller"), 2u) << ours;
+  EXPECT_EQ(CountOf(ours, "add_core=\"EAS\""), 1u) << ours;
+  EXPECT_EQ(CountOf(ours, "controller"), 2u) << ours;
   EXPECT_LT(ours.find("controller=\"EAS\""), ours.find("controller=\"WES\"")) << ours;
-  EXPECT_EQ(Count(ours, "owner=\"EAS\""), 1u) << ours;
+  EXPECT_EQ(CountOf(ours, "owner=\"EAS\""), 1u) << ours;
 }
 
 // The old controller's unfinished building goes with its construction; a finished one stays.
@@ -170,7 +159,8 @@ TEST_F(ProvinceEditTest, AControllerEditTakesOutTheOldControllersUnfinishedBuild
   {
     SCOPED_TRACE(unfinished ? "unfinished" : "finished");
     Give(m_West, {3});
-    CEconomyBuildingTemplate* mill = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("textile_mill"));
+    CEconomyBuildingTemplate* mill =
+        CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate(CString("textile_mill"));
     ASSERT_NE(mill, nullptr);
     CProvinceEconomy& economy = Amberton().GetProvinceEconomy();
     economy.SetEconomyBuilding(nullptr);

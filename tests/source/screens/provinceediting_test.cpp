@@ -43,7 +43,10 @@ protected:
     SampleWorldTest::TearDown();
   }
   // The command's text; empty for none.
-  static std::string Text(const std::unique_ptr<CEditProvinceCommand>& edit) { return edit != nullptr ? TextOf(*edit) : ""; }
+  static std::string Text(const std::unique_ptr<CEditProvinceCommand>& edit)
+  {
+    return edit != nullptr ? TextOf(*edit) : "";
+  }
 
   CCountryTag m_West;
   CCountryTag m_East;
@@ -68,7 +71,7 @@ TEST_F(ProvinceEditingTest, TheModesTakeKeysOnlyWhenSwitchedOnAndAClickMakesTheM
   EXPECT_EQ(editing.GetPopulationStep(), 100000);
   EXPECT_EQ(editing.OnClick(Province(3), true, false), nullptr) << "50,000 people cannot lose 100,000";
 
-  // The controller mode edits with the country it holds; Alt copies the clicked province's controller instead.
+  // The controller mode edits with the country it holds; Ctrl copies the clicked province's controller instead.
   ASSERT_TRUE(editing.OnKey(VK_F9, 3));
   ASSERT_EQ(editing.GetMode(), CProvinceEditing::MODE_CONTROLLER);
   EXPECT_EQ(editing.OnClick(Province(7), false, true), nullptr);
