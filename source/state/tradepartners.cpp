@@ -8,6 +8,7 @@
 #include "types/countrytag.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace
@@ -26,26 +27,41 @@ void CTradeRelations::Read(const std::vector<CCountry*>& countries)
       return;
   const size_t count = countries.size();
   m_Relations.assign(count * count, SRelation());
-  // A record's value is on its first line, its embargo on its third; the records are apart in memory.
+  // A record's value is on its first line, its embargo on its third; the records are apart in memory. Each is
+  // looked up once, AHEAD records before it is read, and asked for then, across the rows too.
+  static_assert(sizeof(CDiplomacyStatus) > 128);
   constexpr size_t AHEAD = 16;
-  for (size_t partner = 0; partner < count; ++partner)
+  const size_t total = count * count;
+  std::array<const CDiplomacyStatus*, AHEAD> ahead{};
+  size_t aheadPartner = 0;
+  size_t aheadReference = 0;
+  const auto lookAhead = [&countries, &ahead, &aheadPartner, &aheadReference, count](size_t slot)
   {
-    const CCountry& country = *countries[partner];
-    for (size_t reference = 0; reference < count; ++reference)
+    const CDiplomacyStatus* status =
+        &countries[aheadPartner]->GetRelation(countries[aheadReference]->GetCountryTag());
+    PrefetchForRead(status);
+    PrefetchForRead(reinterpret_cast<const char*>(status) + 128);
+    ahead[slot] = status;
+    if (++aheadReference == count)
     {
-      if (reference + AHEAD < count)
-      {
-        const char* ahead =
-            reinterpret_cast<const char*>(&country.GetRelation(countries[reference + AHEAD]->GetCountryTag()));
-        PrefetchForRead(ahead);
-        PrefetchForRead(ahead + 128);
-      }
-      const CDiplomacyStatus& status = country.GetRelation(countries[reference]->GetCountryTag());
+      aheadReference = 0;
+      ++aheadPartner;
+    }
+  };
+  for (size_t item = 0; item < AHEAD && item < total; ++item)
+    lookAhead(item);
+  size_t item = 0;
+  for (size_t partner = 0; partner < count; ++partner)
+    for (size_t reference = 0; reference < count; ++reference, ++item)
+    {
+      const size_t slot = item % AHEAD;
+      const CDiplomacyStatus& status = *ahead[slot];
       SRelation& relation = m_Relations[reference * count + partner];
       relation.value = status.GetValue().GetRaw();
       relation.embargo = status.HasEmbargo();
+      if (item + AHEAD < total)
+        lookAhead(slot);
     }
-  }
   m_Count = count;
 }
 
