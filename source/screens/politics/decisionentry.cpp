@@ -1,0 +1,35 @@
+#include "screens/politics/decisionentry.h"
+
+#include "events/decision.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "ingame/ingameidler.h"
+#include "politics/politicstexts.h"
+#include "screens/elements.h"
+
+CDecisionEntry::CDecisionEntry(CInGameIdler* controller, const CDecision& decision, const CEventScope& scope,
+                               const char* windowTemplate)
+    : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, windowTemplate),
+      m_Decision(decision), m_Controller(controller), m_Scope(scope)
+{
+  m_Scope.MakeOwnRoot();
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  SetElementText(window, "name", GetPoliticsText(decision.GetKey()));
+  m_Bindings.Attach(window, "select_button", m_Select);
+  EnableButton(window->GetButton("select_button"), decision.IsAllowed(m_Scope));
+}
+
+CDecisionEntry::~CDecisionEntry()
+{
+  m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr);
+}
+
+void CDecisionEntry::Select() { CDecisionTable::Get().Execute(m_Decision, m_Scope); }
+
+void CDecisionEntry::Refresh()
+{
+  if (CFixedWindow* window = GetWindow())
+    EnableButton(window->GetButton("select_button"), m_Decision.IsAllowed(m_Scope) && m_Decision.IsPotential(m_Scope));
+}
