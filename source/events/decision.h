@@ -26,6 +26,8 @@ public:
 
   bool IsPotential(const CEventScope& scope) const { return m_Potential.IsTrue(scope); }
   bool IsAllowed(const CEventScope& scope) const { return m_Allow.IsTrue(scope); }
+  // The conditions under which it may be taken, for their description.
+  const CAndTrigger& GetAllow() const { return m_Allow; }
   // In thousandths; a decision without the block gives 1 whole (its one day).
   CFixedPoint GetAIWillDo(const CEventScope& scope) const { return m_AIWillDo.Evaluate(scope); }
   // "national", "international" or empty: the politics screen lists every decision but the international ones.

@@ -6,9 +6,11 @@
 #include "events/eventscope.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 #include "screens/country/buttonbindings.h"
 
 class CDecision;
+class CGuiObject;
 class CInGameIdler;
 
 class CDecisionEntry : public CStandardlistboxItem
@@ -23,6 +25,9 @@ public:
   // Posts the decision's command for the scope.
   void Select();
   void Refresh() override;
+  // The decision's description over "name", its allow conditions over "info_icon"; the effects' description is not
+  // kept yet, so nothing over "select_button".
+  SToolTipText GetToolTip(const CGuiObject* element);
   const CDecision& GetDecision() const { return m_Decision; }
 
 private:

@@ -669,7 +669,7 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
 
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
-        std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
+        std::pair{static_cast<const char*>(nullptr), "decisions_listbox"}, std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
         std::pair{"idea_selection_window", "idea_list"}, std::pair{static_cast<const char*>(nullptr), "policies_list1"},
         std::pair{static_cast<const char*>(nullptr), "policies_list2"}})
   {
@@ -685,6 +685,8 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
         return possible->GetToolTip(element);
       if (const auto* policy = dynamic_cast<const CGovPolicyEntry*>(row))
         return policy->GetToolTip(element);
+      if (auto* decision = dynamic_cast<CDecisionEntry*>(row))
+        return decision->GetToolTip(element);
     }
   }
   if (CGuiListbox* legend = GetList("political_legend"))

@@ -513,6 +513,15 @@ f_later = { allow = { has_country_flag = unlocked } }
   CGuiListbox* list = View().GetList("decisions_listbox");
   CButton* blocked = list->GetItem(2)->GetWindow()->GetButton("select_button");
   EXPECT_TRUE(blocked->IsDisabledState());
+  // The tooltip over the information icon names the conditions; the screen asks the row.
+  CString conditions;
+  CDecisionTable::Get().FindDecision(CString("b_blocked"))->GetAllow().GetDescription(conditions, CEventScope());
+  ASSERT_FALSE(conditions.IsEmpty());
+  const std::string tip =
+      View().GetToolTip(list->GetItem(2)->GetWindow()->GetIcon("info_icon")).title.GetString();
+  EXPECT_FALSE(tip.empty());
+  EXPECT_NE(conditions.GetString().find(tip), std::string::npos) << tip;
+  EXPECT_EQ(View().GetToolTip(list->GetItem(2)->GetWindow()->GetButton("select_button")).title.GetString(), "");
   Player().GetFlags().SetFlag(CString("unlocked"));
   Frame();
   EXPECT_FALSE(blocked->IsDisabledState()) << "judged again every frame";
