@@ -15,6 +15,7 @@ void CDecision::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_POTENTIAL: reader.ReadObject(m_Potential); return;
   case KEYWORD_ALLOW: reader.ReadObject(m_Allow); return;
   case KEYWORD_AI_WILL_DO: reader.ReadObject(m_AIWillDo); return;
+  case KEYWORD_CATEGORY: reader.ReadString(m_Category); return;
   default:
     // The effects and texts belong to the decision's execution, which reads them later.
     if (reader.HasUnreadBlock())

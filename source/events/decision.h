@@ -21,16 +21,21 @@ public:
   explicit CDecision(const CString& key) : m_Key(key) {}
   const CString& GetKey() const { return m_Key; }
 
-  // "potential", "allow" and "ai_will_do"; the other keys are skipped whole.
+  // "potential", "allow", "ai_will_do" and "category"; the other keys are skipped whole.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   bool IsPotential(const CEventScope& scope) const { return m_Potential.IsTrue(scope); }
   bool IsAllowed(const CEventScope& scope) const { return m_Allow.IsTrue(scope); }
+  // The conditions under which it may be taken, for their description.
+  const CAndTrigger& GetAllow() const { return m_Allow; }
   // In thousandths; a decision without the block gives 1 whole (its one day).
   CFixedPoint GetAIWillDo(const CEventScope& scope) const { return m_AIWillDo.Evaluate(scope); }
+  // "national", "international" or empty: the politics screen lists every decision but the international ones.
+  const CString& GetCategory() const { return m_Category; }
 
 private:
   CString m_Key;
+  CString m_Category;
   CAndTrigger m_Potential;
   CAndTrigger m_Allow;
   CMeanTimeToHappen m_AIWillDo;

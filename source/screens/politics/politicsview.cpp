@@ -16,11 +16,14 @@
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
 #include "espionage/strategicwarfare.h"
+#include "events/decision.h"
+#include "events/eventscope.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/decisionentry.h"
 #include "screens/politics/ideologyentry.h"
 #include "screens/politics/ministerentry.h"
 #include "screens/politics/possiblechoiceentry.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <tuple>
 #include <memory>
 #include <vector>
@@ -82,7 +86,7 @@ void CPoliticsView::DeleteEntries()
 {
   // The rows know the controller, which goes before the windows that hold them.
   for (const char* name : {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1",
-                           "policies_list2", "political_legend"})
+                           "policies_list2", "political_legend", "decisions_listbox"})
     if (CGuiListbox* list = GetList(name))
       list->DeleteAllItems();
   for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
@@ -166,6 +170,7 @@ void CPoliticsView::Show()
   BuildLawList();
   BuildIdeaList();
   BuildGovPolicyLists();
+  BuildDecisionList();
   const CCountry* country = GetCountry();
   CFixedWindow* window = GetMainWindow();
   if (window != nullptr && country != nullptr)
@@ -192,9 +197,10 @@ void CPoliticsView::Update()
     BuildIdeaList();
   RefreshGovPolicyLists();
   UpdateIdeasHeading();
-  if (CGuiListbox* legend = GetList("political_legend"))
-    for (int32_t index = 0; index < legend->GetItemCount(); ++index)
-      legend->GetItem(index)->Refresh();
+  for (const char* name : {"political_legend", "decisions_listbox"})
+    if (CGuiListbox* list = GetList(name))
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+        list->GetItem(index)->Refresh();
   CCountry& country = *GetCountry();
   RefreshStrategicWarfare();
   UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
@@ -497,6 +503,31 @@ void CPoliticsView::RefreshMinisterEntries()
         list->GetItem(index)->Refresh();
 }
 
+void CPoliticsView::BuildDecisionList()
+{
+  CGuiListbox* list = GetList("decisions_listbox");
+  const CCountry* country = GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  CEventScope scope;
+  scope.country = country->GetCountryTag();
+  list->DeleteAllItems();
+  // The allowed ones first, the later before the earlier; then the others in table order.
+  std::deque<const CDecision*> shown;
+  for (const std::unique_ptr<CDecision>& decision : CDecisionTable::Get().GetDecisions())
+  {
+    if (decision->GetCategory() == "international" || !decision->IsPotential(scope))
+      continue;
+    if (decision->IsAllowed(scope))
+      shown.push_front(decision.get());
+    else
+      shown.push_back(decision.get());
+  }
+  for (const CDecision* decision : shown)
+    list->AddItem(std::make_unique<CDecisionEntry>(GetController(), *decision, scope, CDecisionEntry::TEMPLATE), false);
+  list->Relayout();
+}
+
 void CPoliticsView::BuildIdeologyLegend()
 {
   CGuiListbox* legend = GetList("political_legend");
@@ -638,7 +669,7 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
 
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
-        std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
+        std::pair{static_cast<const char*>(nullptr), "decisions_listbox"}, std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
         std::pair{"idea_selection_window", "idea_list"}, std::pair{static_cast<const char*>(nullptr), "policies_list1"},
         std::pair{static_cast<const char*>(nullptr), "policies_list2"}})
   {
@@ -654,6 +685,8 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
         return possible->GetToolTip(element);
       if (const auto* policy = dynamic_cast<const CGovPolicyEntry*>(row))
         return policy->GetToolTip(element);
+      if (auto* decision = dynamic_cast<CDecisionEntry*>(row))
+        return decision->GetToolTip(element);
     }
   }
   if (CGuiListbox* legend = GetList("political_legend"))

@@ -71,6 +71,9 @@ public:
   void BuildGovPolicyLists();
   // Both lists built again once one of them shows a policy the country no longer holds; else each row's texts again.
   void RefreshGovPolicyLists();
+  // The player's country's decisions but the international ones, those it may take first (the later before the
+  // earlier), then the others potential for it in table order.
+  void BuildDecisionList();
   void RefreshCountryInfo();
   // The allies', guerrilla and nuclear impacts in "strat_warfare", with 2 decimals.
   void RefreshStrategicWarfare();

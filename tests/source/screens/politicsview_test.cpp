@@ -7,6 +7,8 @@
 #include "country/country.h"
 #include "economy/goodspool.h"
 #include "espionage/strategicwarfare.h"
+#include "events/decision.h"
+#include "events/decisioncommand.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -21,6 +23,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/decisionentry.h"
 #include "screens/politics/ideologyentry.h"
 #include "screens/politics/politicsdialogs.h"
 #include "screens/politics/possiblechoiceentry.h"
@@ -28,6 +31,7 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/scriptio.h"
 #include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +488,52 @@ TEST_F(PoliticsViewTest, TheStrategicWarfareValuesAndTheStatusIconsSayWhatTheySt
   EXPECT_EQ(View().GetMainWindow()->GetIcon("country_flag")->GetFrame(), Player().GetCountryTag().GetIndex());
 }
 
+TEST_F(PoliticsViewTest, TheDecisionsListShowsTheAllowedOnesFirstNeverTheInternationalOnesAndTakesOne)
+{
+  Launch();
+  CDecisionTable::Get().Clear();
+  CDecisionTable::Get().Read(*MakeReader(R"(
+a_first = { }
+b_blocked = { allow = { has_country_flag = unlocked } }
+c_hidden = { potential = { has_country_flag = revealed } }
+d_abroad = { category = international }
+e_second = { category = national }
+f_later = { allow = { has_country_flag = unlocked } }
+)"));
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const auto shown = [&] {
+    std::vector<std::string> keys;
+    const CGuiListbox* list = View().GetList("decisions_listbox");
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+      keys.push_back(dynamic_cast<CDecisionEntry*>(list->GetItem(index))->GetDecision().GetKey().GetString());
+    return keys;
+  };
+  // The allowed ones the later first, then the others in table order; neither the hidden nor the international.
+  EXPECT_EQ(shown(), (std::vector<std::string>{"e_second", "a_first", "b_blocked", "f_later"}));
+  CGuiListbox* list = View().GetList("decisions_listbox");
+  CButton* blocked = list->GetItem(2)->GetWindow()->GetButton("select_button");
+  EXPECT_TRUE(blocked->IsDisabledState());
+  // The tooltip over the information icon names the conditions; the screen asks the row.
+  CString conditions;
+  CDecisionTable::Get().FindDecision(CString("b_blocked"))->GetAllow().GetDescription(conditions, CEventScope());
+  ASSERT_FALSE(conditions.IsEmpty());
+  const std::string tip =
+      View().GetToolTip(list->GetItem(2)->GetWindow()->GetIcon("info_icon")).title.GetString();
+  EXPECT_FALSE(tip.empty());
+  EXPECT_NE(conditions.GetString().find(tip), std::string::npos) << tip;
+  EXPECT_EQ(View().GetToolTip(list->GetItem(2)->GetWindow()->GetButton("select_button")).title.GetString(), "");
+  Player().GetFlags().SetFlag(CString("unlocked"));
+  Frame();
+  EXPECT_FALSE(blocked->IsDisabledState()) << "judged again every frame";
+
+  CExecuteDecisionCommand::ResetExecutedCounts();
+  SClickAccess::Click(list->GetItem(0)->GetWindow()->GetButton("select_button"));
+  Frame();
+  Frame();
+  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("e_second")), 1);
+  CDecisionTable::Get().Load();
+}
+
 TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidateChangesThePolicy)
 {
   Launch();
@@ -917,4 +967,29 @@ TEST_F(PoliticsViewGLTest, APlayerReleasesAPuppetFromThePuppetList)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_GT(Tag("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0) << "released";
   EXPECT_EQ(Tag("DUN").GetCountry()->GetOverlord(), screen.GetPlayerTag()) << "the player's puppet";
+}
+
+TEST_F(PoliticsViewGLTest, APlayerTakesADecisionFromTheList)
+{
+  CInGameScreen& screen = Launch();
+  CDecisionTable::Get().Clear();
+  CDecisionTable::Get().Read(*MakeReader(R"(
+open_the_archives = { }
+close_the_ports = { allow = { has_country_flag = unlocked } }
+)"));
+  CExecuteDecisionCommand::ResetExecutedCounts();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  CGuiListbox* list = View().GetList("decisions_listbox");
+  ASSERT_EQ(list->GetItemCount(), 2);
+  // The one the country may take enabled, the other disabled.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_decisions.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*list->GetItem(0)->GetWindow()->GetButton("select_button"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("open_the_archives")), 1);
+  CDecisionTable::Get().Load();
 }
