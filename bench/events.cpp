@@ -5,13 +5,17 @@
 // pass starts without country flags, so that the flags its events set stop none of the next pass's rolls.
 // A day of the daily on-actions for every country of the large world, with the large world's hooks (none on
 // "on_daily") and with the sample's "on_daily" hook (goal: under 0.5 ms a day).
+// The victory conditions' daily test on the sample world, every faction's conditions chosen as at a game's start
+// and each tested on the empty scope (goal: under 0.5 ms a day).
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "events/eventmanager.h"
 #include "core/byteblob.h"
 #include "events/onactions.h"
+#include "events/victoryconditions.h"
 #include "files/memoryfile.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
@@ -88,4 +92,26 @@ void BM_OnActionsDay(benchmark::State& state)
   state.counters["countries"] = static_cast<double>(gameState.GetCountryCount());
 }
 BENCHMARK(BM_OnActionsDay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_VictoryConditionsDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, false);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  CVictoryConditionManager& victory = gameState.GetVictoryConditions();
+  victory.ChooseConditions();
+  int32_t chosen = 0;
+  for (size_t faction = 0; faction < victory.GetFactions().size(); ++faction)
+  {
+    victory.SetFactionConditions(victory.GetFactions()[faction], victory.GetChosenTexts(faction));
+    chosen += victory.GetChosenCount(victory.GetFactions()[faction]);
+  }
+  const CTorDate today = gameState.GetCurrentDate();
+  const CTorDate end = GetDefines()->GetEndDate();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(victory.DailyUpdate(today, end));
+  state.counters["conditions"] = static_cast<double>(chosen);
+}
+BENCHMARK(BM_VictoryConditionsDay)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -29,6 +29,7 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
+#include "events/victorycommand.h"
 #include "lobby/banuser.h"
 #include "lobby/channelcommands.h"
 #include "lobby/chatreplies.h"
@@ -122,7 +123,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, &Create<CChangeTemplateCommand>},
     {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, nullptr},
     {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
-    {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false, nullptr},
+    {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false,
+     &Create<CChooseVictoryConditionsCommand>},
     {"CSetAlliedObjectiveCommand", "set_allied_objective", KEYWORD_SET_ALLIED_OBJECTIVE, false, nullptr},
     {"CBuyRandomSpyCommand", "buy_random_spy_command", KEYWORD_BUY_RANDOM_SPY_COMMAND, false, nullptr},
     {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, nullptr},

@@ -2,6 +2,7 @@
 
 #include "commands/chatmessage.h"
 #include "commands/commandshape.h"
+#include "events/victoryconditions.h"
 #include "history/historydatabase.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
@@ -323,8 +324,10 @@ void CSetHistoryDate::Execute()
   GetHistoryDatabase()->ExecuteHistory(state->GetCurrentDate(), m_Date);
   state->SetCurrentDate(m_Date);
   state->RefreshAllCountries();
-  // The map's colours and objects follow on the graphical map's next drawing; the victory conditions hold
-  // nothing to reset yet.
+  // The map's colours and objects follow on the graphical map's next drawing. The choice draws from the
+  // synchronised generator; the host's choice commands settle it when the game starts.
+  state->GetVictoryConditions().ClearFinished();
+  state->GetVictoryConditions().ChooseConditions();
 }
 
 void CSetHistoryDate::WriteMembers(ScriptWriter& writer) const

@@ -11,6 +11,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
 #include "frontend/frontend.h"
 #include "frontend/humanitem.h"
@@ -587,6 +588,10 @@ void CGameSetup::OnPlay()
       count = 0;
     }
     session->PostCommand(std::make_unique<CSetRandomSeed>(seed, count, clockSeed));
+    // The choice made at the history date may differ between machines that drew before their generators
+    // met; the host's holds everywhere.
+    if (session->IsServer())
+      State().GetVictoryConditions().SendChosenConditions(*session);
   }
   PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
@@ -599,6 +604,8 @@ void CGameSetup::OnGameLaunched()
     return;
   const int32_t clockSeed = ClockSeed();
   session->PostCommand(std::make_unique<CSetRandomSeed>(clockSeed, 0, clockSeed));
+  if (session->IsServer())
+    State().GetVictoryConditions().SendChosenConditions(*session);
   PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
 }

@@ -371,6 +371,8 @@ void CGameState::Reset()
   m_LagPauseLatch = {};
   m_LagSlowDownLatch = {};
   m_ChatBuffer->Clear();
+  // The conditions stay; no choice, date or finish of the game before.
+  m_VictoryConditions->ResetGame();
   // Every country's block of a save sets the world's clock: a new game starts from the start value.
   CDoomsdayClock::Reset();
   // A save's convoys take their ships off the world's count: each game starts from the full count.

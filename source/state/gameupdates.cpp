@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
@@ -15,6 +16,7 @@
 #include "events/eventmanager.h"
 #include "events/victoryconditions.h"
 #include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -29,6 +31,7 @@
 #include "state/logswitches.h"
 #include "state/tradepartners.h"
 #include "system/clock.h"
+#include "text/localisedtext.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -456,7 +459,19 @@ void CGameState::DailyUpdate()
   Trace("CGameState::RecomputeProvinceKnowledge");
   RecomputeProvinceKnowledge();
   Trace("CVictoryConditionManager::DailyUpdate");
-  m_VictoryConditions->DailyUpdate();
+  const CDefines* defines = GetDefines();
+  if (m_VictoryConditions->DailyUpdate(m_Date, defines != nullptr ? defines->GetEndDate() : CTorDate()))
+  {
+    UpdateMajorRating();
+    // Until the player may choose to end or go on, the game only says so and goes on.
+    if (m_Idler != nullptr)
+    {
+      auto dialog = std::make_unique<CTorDialog>(m_Idler, "DefaultInfoDialog");
+      dialog->SetTitle(GetText(TEXT_TAG, "GAME_FINISHED_TITLE").ToString(GetDisplayGrammar()));
+      dialog->SetDescription(GetText(TEXT_TAG, "GAME_FINISHED_TEXT").ToString(GetDisplayGrammar()));
+      m_Idler->AddUpdateable(std::move(dialog));
+    }
+  }
   if (traced)
     KLOG(LOG_VAK_DEBUG) << "ENDING DAILY UPDATE" << std::endl;
 }

@@ -9,6 +9,7 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "espionage/strategicwarfare.h"
+#include "events/victoryconditions.h"
 #include "ingame/ingameidler.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
@@ -122,6 +123,11 @@ protected:
       if (province != nullptr)
         province->SettleDevelopmentIndex();
     state.SetCurrentDate(CTorDate::FromText("1937.5.6.7"));
+    CVictoryConditionManager& victory = state.GetVictoryConditions();
+    victory.ReadFactionAims(*MakeReader("blue_bloc = { sea = { } land = { } air = { } }", false, "faction_aims.txt"));
+    victory.SetFactionConditions(Bloc(), {"air", "1.1.1.0", "sea", "1937.2.3.4"});
+    // Past an end date: finished.
+    victory.DailyUpdate(state.GetCurrentDate(), CTorDate::FromText("1937.1.1.0"));
     Player().SetAutomation(CPlayer::AUTOMATION_TECHNOLOGY, 1);
     Player().SetAutomation(CPlayer::AUTOMATION_NUCLEAR, 1);
     Player().SetTradeAutomated(true);
@@ -258,6 +264,9 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Player().GetAutomation(CPlayer::AUTOMATION_NUCLEAR), 1);
     EXPECT_LT(State().GetProvince(m_Land)->GetLastConvoyAttack().GetYear(), 2) << "nothing dated by the game before";
     EXPECT_EQ(Bloc()->GetNumberOfMembers(), 2) << inBinary;
+    const CVictoryConditionManager& victory = State().GetVictoryConditions();
+    EXPECT_EQ(victory.GetProgressText(Bloc()), CString("1/2")) << "air chosen, not fulfilled; sea fulfilled";
+    EXPECT_TRUE(victory.IsLoadedFinished()) << inBinary;
     EXPECT_EQ(Bloc()->GetFactionLeader(), Tag("EGT")) << inBinary;
     EXPECT_EQ(Bloc()->GetStoredProgress(), CFixedPoint::FromRaw(1500)) << inBinary;
     for (const char* member : {"EGT", "WMA"})
