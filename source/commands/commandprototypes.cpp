@@ -299,6 +299,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CRetreatCommand", "retreat", KEYWORD_RETREAT, false, &Create<CRetreatCommand>},
     {"CSetTechGoalCommand", "change_tech_priority", KEYWORD_CHANGE_TECH_PRIORITY, false, &Create<CSetTechGoalCommand>},
     {"CSetResearchAiOptionCommand", "automatic", KEYWORD_AUTOMATIC, false, &Create<CSetResearchAiOptionCommand>},
+    {"CSetProvincePriorityCommand", "is_prioritized", KEYWORD_IS_PRIORITIZED, false,
+     &Create<CSetProvincePriorityCommand>},
 }};
 } // namespace
 

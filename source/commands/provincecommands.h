@@ -1,5 +1,5 @@
-// The command that gives a province to a new owner, who also becomes its controller. Nothing in the game makes
-// it: it arrives from a session's stream.
+// The command that gives a province to a new owner, who also becomes its controller (nothing in the game makes
+// it: it arrives from a session's stream), and the one that sets a province's priority flag.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -31,4 +31,34 @@ public:
 private:
   int32_t m_Province = 0;
   CCountryTag m_Owner;
+};
+
+// The priority flag of a province its sender's country controls, set or cleared (the province view's star).
+class CSetProvincePriorityCommand : public TFieldCommand<CSetProvincePriorityCommand, KEYWORD_IS_PRIORITIZED>
+{
+public:
+  CSetProvincePriorityCommand() = default;
+  CSetProvincePriorityCommand(const CCountryTag& country, int32_t province, bool priority)
+      : m_Country(country), m_Province(province), m_Priority(priority ? 1 : 0)
+  {
+  }
+  // Sent for the country, which controls the province.
+  bool IsValid() const override;
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSetProvincePriorityCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country),
+                      ProvinceField(KEYWORD_PROVINCE, &Self::m_Province, PROVINCE_OR_ZERO),
+                      RangeField(KEYWORD_VALUE, &Self::m_Priority, 0, 1)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  int32_t GetProvince() const { return m_Province; }
+  bool GetPriority() const { return m_Priority != 0; }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Province = 0;
+  int32_t m_Priority = 0;
 };

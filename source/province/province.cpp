@@ -361,6 +361,9 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     WriteTag(writer, KEYWORD_CORE, core);
   if (m_Capital)
     writer.WriteMember(KEYWORD_CAPITAL, true);
+  // Only when set: saves without the flag read as before.
+  if (m_Priority)
+    writer.WriteMember(KEYWORD_PRIORITY, true);
   if (m_Manpower > CFixedPoint())
     writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
   if (m_RevoltRisk > CFixedPoint())
@@ -505,6 +508,12 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   {
     bool yes = false;
     m_Capital = reader.GetValueToken().ToBool(yes) && yes;
+    break;
+  }
+  case KEYWORD_PRIORITY:
+  {
+    bool yes = false;
+    m_Priority = reader.GetValueToken().ToBool(yes) && yes;
     break;
   }
   case KEYWORD_CORE:
