@@ -174,6 +174,8 @@ void CProvince::Reset()
   m_HandoverTag = CCountryTag();
   m_SupplyDistance = 0;
   m_Capital = false;
+  // A province starts a game without priority (the flag is read back from a save).
+  m_Priority = false;
   SetSelected(false);
   m_SearchVisited = false;
   m_Nationalism = CFixedPoint();
