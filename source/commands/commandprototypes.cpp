@@ -302,6 +302,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetTechGoalCommand", "change_tech_priority", KEYWORD_CHANGE_TECH_PRIORITY, false, &Create<CSetTechGoalCommand>},
     {"CSetResearchAiOptionCommand", "automatic", KEYWORD_AUTOMATIC, false, &Create<CSetResearchAiOptionCommand>},
     {"CEditProvinceCommand", "history", KEYWORD_HISTORY, false, &Create<CEditProvinceCommand>},
+    {"CSetProvincePriorityCommand", "is_prioritized", KEYWORD_IS_PRIORITIZED, false,
+     &Create<CSetProvincePriorityCommand>},
 }};
 } // namespace
 

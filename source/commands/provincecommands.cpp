@@ -95,3 +95,18 @@ void CEditProvinceCommand::Execute()
   default: break;
   }
 }
+
+bool CSetProvincePriorityCommand::IsValid() const
+{
+  if (m_Country.GetIndex() == 0 || m_Country.GetCountry() == nullptr || !IsProvinceMember(m_Province, PROVINCE_ONLY) ||
+      !IsSentForCountry(*this, m_Country))
+    return false;
+  const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(m_Province);
+  return province != nullptr && province->GetController().GetIndex() == m_Country.GetIndex();
+}
+
+void CSetProvincePriorityCommand::Execute()
+{
+  if (IsValid())
+    CCurrentGameState::GetInstance()->GetProvince(m_Province)->SetPriority(m_Priority != 0);
+}

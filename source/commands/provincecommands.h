@@ -1,5 +1,6 @@
 // The command that gives a province to a new owner, who also becomes its controller (nothing in the game makes
-// it: it arrives from a session's stream), and the editing command of the start scenario.
+// it: it arrives from a session's stream), the one that sets a province's priority flag, and the editing command of
+// the start scenario.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -105,3 +106,23 @@ private:
   CFixedPoint m_Amount;
   CString m_Building;
 };
+
+// The priority flag of a province its sender's country controls, set or cleared (the province view's star).
+class CSetProvincePriorityCommand : public TFieldCommand<CSetProvincePriorityCommand, KEYWORD_IS_PRIORITIZED>
+{
+public:
+  CSetProvincePriorityCommand() = default;
+  CSetProvincePriorityCommand(const CCountryTag& country, int32_t province, bool priority)
+      : m_Country(country), m_Province(province), m_Priority(priority ? 1 : 0)
+  {
+  }
+  // Sent for the country, which controls the province.
+  bool IsValid() const override;
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CSetProvincePriorityCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country),
+                      ProvinceField(KEYWORD_PROVINCE, &Self::m_Province, PROVINCE_OR_ZERO),
+                      RangeField(KEYWORD_VALUE, &Self::m_Priority, 0, 1)};

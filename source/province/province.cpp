@@ -174,6 +174,8 @@ void CProvince::Reset()
   m_HandoverTag = CCountryTag();
   m_SupplyDistance = 0;
   m_Capital = false;
+  // A province starts a game without priority (the flag is read back from a save).
+  m_Priority = false;
   SetSelected(false);
   m_SearchVisited = false;
   m_Nationalism = CFixedPoint();
@@ -361,6 +363,9 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     WriteTag(writer, KEYWORD_CORE, core);
   if (m_Capital)
     writer.WriteMember(KEYWORD_CAPITAL, true);
+  // Only when set: saves without the flag read as before.
+  if (m_Priority)
+    writer.WriteMember(KEYWORD_PRIORITY, true);
   if (m_Manpower > CFixedPoint())
     writer.WriteMember(KEYWORD_MANPOWER, m_Manpower);
   if (m_RevoltRisk > CFixedPoint())
@@ -505,6 +510,12 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   {
     bool yes = false;
     m_Capital = reader.GetValueToken().ToBool(yes) && yes;
+    break;
+  }
+  case KEYWORD_PRIORITY:
+  {
+    bool yes = false;
+    m_Priority = reader.GetValueToken().ToBool(yes) && yes;
     break;
   }
   case KEYWORD_CORE:

@@ -27,6 +27,7 @@
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
+#include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
@@ -150,6 +151,9 @@ void CInGameScreen::BuildHud(bool loaded)
     m_DiplomaticIcons = m_Gui->CreateWindow("diplomessageicons_window");
     ShowElement(m_DiplomaticIcons, true);
     RebuildCountryScreens();
+    // After the country screens, hidden until a province is selected.
+    m_ProvinceView = std::make_unique<CProvinceView>(*this);
+    m_ProvinceView->Hide();
     if (m_MenuBar != nullptr)
     {
       ShowElement(m_MenuBar->GetButton("OPENbutton"), false);

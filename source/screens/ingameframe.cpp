@@ -338,6 +338,7 @@ void CInGameScreen::Update(bool)
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);
+  UpdateProvinceView();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

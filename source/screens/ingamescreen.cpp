@@ -32,6 +32,7 @@
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
+#include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
@@ -213,6 +214,9 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_ProvinceView.reset();
+  m_ShownProvinceId = 0;
+  m_ShownProvinceCount = 0;
   m_OrdersView.reset();
   ShowCombatView(nullptr);
   m_SingleUnitPanel.reset();

@@ -187,6 +187,13 @@ public:
   void ShowCombatView(CCombat* combat) override;
   CCombatView* GetCombatView() const override { return m_CombatView.get(); }
   void CloseCombatView(const CCombat* combat) override;
+  // The province view (screens/provinceview/), made with the HUD and hidden; shown while the selection holds
+  // provinces alone, for its first province, and updated every frame while shown.
+  CProvinceView* GetProvinceView() const override { return m_ProvinceView.get(); }
+  void ShowProvinceView(CProvince* province) override;
+  void ShowProvinceViewByIndex(int32_t index) override;
+  void HideProvinceView() override;
+  void ShowSelectedProvinceView() override;
   // The views of two or more selected units.
   CMultiUnitPanel* GetMultiUnitPanel() const { return m_MultiUnitPanel.get(); }
   CReorgPanel* GetReorgPanel() const { return m_ReorgPanel.get(); }
@@ -254,6 +261,8 @@ public:
   void RebuildCountryScreens();
   // Once a frame: the current screen, when shown, refreshed whole when that was asked for, then updated.
   void UpdateCountryView();
+  // Once a frame: the province view follows the selection.
+  void UpdateProvinceView();
   // The current screen closes and opens again at the next frame.
   void RequestCountryViewRefresh();
   void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
@@ -477,6 +486,10 @@ private:
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
+  std::unique_ptr<CProvinceView> m_ProvinceView;
+  // The selection the province view was last shown for: its first province's id and its size.
+  int32_t m_ShownProvinceId = 0;
+  int32_t m_ShownProvinceCount = 0;
   std::unique_ptr<CMultiUnitPanel> m_MultiUnitPanel;
   std::unique_ptr<CReorgPanel> m_ReorgPanel;
   bool m_ReorgRequested = false;

@@ -1,0 +1,471 @@
+#include "screens/provinceview/provinceview.h"
+
+#include "commands/provincecommands.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "core/numberformat.h"
+#include "economy/economygoods.h"
+#include "economy/population.h"
+#include "economy/provinceeconomy.h"
+#include "files/virtualfilesystem.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "gui/picturesprite.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
+#include "map/selectable.h"
+#include "map/terrain.h"
+#include "map/weather.h"
+#include "net/session.h"
+#include "province/province.h"
+#include "scene/graphics.h"
+#include "scene/spritetype.h"
+#include "screens/diplomacy/diplomacyview.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+#include "types/flagshield.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace
+{
+const char* const HIGHLIGHT = "\xA7H";
+const char* const INDIGO = "\xA7I";
+const char* const RED = "\xA7R";
+const char* const GREEN = "\xA7G";
+const char* const YELLOW = "\xA7Y";
+const char* const FAINT = "\xA7" "F";
+const char* const PLAIN = "\xA7!";
+
+bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
+
+void SetFlag(CIcon* icon, const CCountryTag& country)
+{
+  if (auto* shield = icon != nullptr ? dynamic_cast<IFlagShield*>(icon->GetSprite()) : nullptr)
+    shield->SetFlag(country.GetIndex(), false);
+}
+
+void SetFrame(const CFixedWindow* window, const char* name, int32_t frame)
+{
+  if (CIcon* icon = window != nullptr ? window->GetIcon(name) : nullptr)
+    icon->SetFrame(frame);
+}
+
+// The element of the name in the window or its folder, a window's element first.
+CGuiObject* FindIn(const CFixedWindow* window, const char* name)
+{
+  if (window == nullptr)
+    return nullptr;
+  if (CIcon* icon = window->GetIcon(name))
+    return icon;
+  if (CButton* button = window->GetButton(name))
+    return button;
+  if (CGuiObject* text = window->GetInstantTextBox(name))
+    return text;
+  if (CGuiObject* text = window->GetTextBox(name))
+    return text;
+  if (CGuiObject* list = window->GetListbox(name))
+    return list;
+  return window->GetCheckBox(name);
+}
+} // namespace
+
+CProvinceView::CProvinceView(CInGameScreen& screen) : CReloadableInterface(WINDOW), m_Screen(screen) { Reload(); }
+
+CProvinceView::~CProvinceView() { Release(); }
+
+void CProvinceView::Release()
+{
+  CGui* gui = m_Screen.GetGui();
+  m_Bindings.DetachAll(gui);
+  if (IsLive(m_PriorityBox))
+    m_PriorityBox->RemoveObserver(&m_PriorityGlue);
+  m_PriorityBox = nullptr;
+  if (IsLive(m_Window))
+    if (CGuiListbox* claims = m_Folder != nullptr && IsLive(m_Folder) ? m_Folder->GetListbox("claims") : nullptr)
+      claims->DeleteAllItems();
+  for (CFixedWindow** window : {&m_Window, &m_SpecialBuildings})
+  {
+    if (IsLive(*window))
+      (*window)->Remove();
+    *window = nullptr;
+  }
+  m_Folder = nullptr;
+  m_HiddenOccupierFlag = nullptr;
+}
+
+bool CProvinceView::Reload()
+{
+  const bool shown = IsVisible();
+  Release();
+  CGui* gui = m_Screen.GetGui();
+  m_Window = gui != nullptr ? gui->CreateWindow(WINDOW) : nullptr;
+  if (m_Window == nullptr)
+    return true;
+  m_Window->SetScope(SCOPE);
+  m_Folder = m_Window->GetWindow("folder_view");
+  if (m_Folder != nullptr)
+    m_Folder->SetScope(SCOPE);
+  m_SpecialBuildings = gui->CreateWindow(SPECIAL_BUILDINGS);
+  Bind();
+  m_Window->Hide();
+  if (m_SpecialBuildings != nullptr)
+    m_SpecialBuildings->Hide();
+  if (shown)
+    Show();
+  return true;
+}
+
+void CProvinceView::Bind()
+{
+  m_Bindings.Attach(m_Window, "close_button", m_CloseGlue);
+  for (const char* name : {"owner_flag", "occupier_flag"})
+    if (CIcon* flag = m_Window->GetIcon(name))
+      m_Bindings.Attach(flag, m_FlagGlue);
+  m_PriorityBox = dynamic_cast<CCheckBox*>(m_Window->GetCheckBox("prio_star"));
+  if (m_PriorityBox != nullptr)
+    m_PriorityBox->AddObserver(&m_PriorityGlue);
+  if (m_SpecialBuildings != nullptr)
+    m_Bindings.Attach(m_SpecialBuildings, "new_building_close_button", m_SpecialCloseGlue);
+  // The militia button comes with its rules; the special-building catalogue with its entries.
+  const std::pair<const char*, CButtonObserverGlue<CProvinceView>*> icons[] = {
+      {"icon_resource", &m_ResourceGlue},
+      {"icon_revolt_risk", &m_RevoltRiskGlue},
+      {"region_industry_icon", &m_RegionGlue},
+      {"big_dollar", &m_RegionGlue}};
+  for (const auto& [name, glue] : icons)
+  {
+    CGuiObject* element = FindIn(m_Folder, name);
+    if (element == nullptr)
+      element = FindIn(m_Window, name);
+    if (auto* button = dynamic_cast<CButton*>(element))
+      m_Bindings.Attach(button, *glue);
+  }
+}
+
+bool CProvinceView::IsVisible() const { return IsLive(m_Window) && m_Window->IsVisible(); }
+
+void CProvinceView::Show()
+{
+  if (m_Window == nullptr)
+    return;
+  m_Window->Show();
+  // Before the refresh: showing the folder shows every element of it, which the refresh hides again as it must.
+  CloseSpecialBuildings();
+  ShowElement(m_HiddenOccupierFlag, false);
+  if (m_Province != nullptr)
+    Refresh(m_Province);
+  // The region panel comes with the regions' factories.
+  Update();
+}
+
+void CProvinceView::Hide()
+{
+  ShowElement(m_Window, false);
+  ShowElement(m_SpecialBuildings, false);
+}
+
+void CProvinceView::CloseSpecialBuildings()
+{
+  ShowElement(m_SpecialBuildings, false);
+  ShowElement(m_Folder, m_Window != nullptr && m_Window->IsVisible());
+  ShowElement(FindIn(m_Folder, "coop_label"), false);
+  if (CGuiListbox* cooperation = m_Folder != nullptr ? m_Folder->GetListbox("cooperation_list") : nullptr)
+    cooperation->DeleteAllItems();
+  ShowElement(FindIn(m_Folder, "cooperation_bg"), false);
+}
+
+void CProvinceView::Refresh(CProvince* province)
+{
+  m_Province = province;
+  if (m_Window == nullptr || province == nullptr)
+    return;
+  // The buildings list comes with its members.
+  const bool shown = m_Window->IsVisible();
+  if (shown)
+    m_Window->Show();
+  const int32_t selected = m_Screen.GetSelection().GetCount();
+  if (selected > 1)
+  {
+    ShowElement(FindIn(m_Window, "day_night"), false);
+    LocalisedText title = GetText(TEXT_TAG, CString("PROV_VIEW_MULTI"));
+    title.SetArgument(CString("NUM"), CString(selected));
+    SetElementText(m_Window, "text_title", title.ToString(GetDisplayGrammar()));
+    for (const char* name : {"owner_flag", "occupier_flag", "temperature_txt", "wind_status"})
+      ShowElement(FindIn(m_Window, name), false);
+    for (const char* name : {"text_revolt_risk", "text_pop"})
+      ShowElement(FindIn(m_Folder, name), false);
+    if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
+      adjacencies->DeleteAllItems();
+    ShowElement(m_Folder != nullptr ? m_Folder->GetListbox("claims") : nullptr, false);
+    m_HiddenOccupierFlag = nullptr;
+    Update();
+    return;
+  }
+  SetElementText(m_Window, "text_title", province->GetName());
+
+  m_Owner = province->GetOwner();
+  m_Controller = province->GetController();
+  SetFlag(m_Window->GetIcon("owner_flag"), m_Owner);
+  CIcon* occupier = m_Window->GetIcon("occupier_flag");
+  if (m_Controller.GetIndex() == m_Owner.GetIndex())
+  {
+    ShowElement(occupier, false);
+    m_HiddenOccupierFlag = occupier;
+  }
+  else
+  {
+    m_HiddenOccupierFlag = nullptr;
+    SetFlag(occupier, m_Controller);
+  }
+
+  ShowPicture();
+
+  const CProvinceEconomy& economy = province->GetProvinceEconomy();
+  const CFixedPoint income = economy.GetIncome() + economy.GetServices() + economy.GetConsumption();
+  const bool negative = income.GetRaw() < 0;
+  SetElementText(m_Folder, "text_income", CString(negative ? HIGHLIGHT : INDIGO) + FormatFixedPoint(income, 2));
+  SetFrame(m_Folder, "icon_income", negative ? 2 : 3);
+
+  UpdateRevoltRisk();
+
+  // The adjacency members come with their entries: the list holds none.
+  if (CGuiListbox* adjacencies = m_Window->GetListbox("adj"))
+    adjacencies->DeleteAllItems();
+
+  if (m_Window->IsVisible())
+    m_Window->Show();
+  ShowElement(m_HiddenOccupierFlag, false);
+  ShowElement(m_Window->GetIcon("terrain"), m_PictureShown && m_Window->IsVisible());
+
+  RefreshClaims();
+  ShowElement(FindIn(m_Folder, "coop_label"), false);
+  if (CGuiListbox* cooperation = m_Folder != nullptr ? m_Folder->GetListbox("cooperation_list") : nullptr)
+    cooperation->DeleteAllItems();
+  ShowElement(FindIn(m_Folder, "cooperation_bg"), false);
+  if (m_Folder != nullptr)
+    m_Folder->SetScope(SCOPE);
+  Update();
+}
+
+void CProvinceView::ShowPicture()
+{
+  CIcon* terrain = m_Window->GetIcon("terrain");
+  m_PictureFile = CString();
+  m_PictureShown = false;
+  if (terrain == nullptr)
+    return;
+  const CString file((PICTURE_PREFIX + std::to_string(m_Province->GetId()) + ".dds").c_str());
+  CGraphics* graphics = g_Graphics;
+  auto* plains = graphics != nullptr ? dynamic_cast<CSpriteType*>(graphics->FindSpriteType("GFX_terrainimg_plains"))
+                                     : nullptr;
+  bool shown = false;
+  if (VirtualFileSystem::Exists(file) && plains != nullptr)
+  {
+    CPoint<int32_t> screen;
+    graphics->GetScreenSize(screen);
+    terrain->ReplaceSprite(new CPictureSprite(PackPosition(screen.x, screen.y), file, plains, graphics));
+    m_PictureFile = file;
+    shown = true;
+  }
+  else
+  {
+    const CProvinceTemplate* map = m_Province->GetTemplate();
+    const CTerrain* ground = map != nullptr ? map->GetTerrain() : nullptr;
+    const CString sprite = ground != nullptr ? CString("GFX_terrainimg_") + ground->GetKey() : CString();
+    shown = !sprite.IsEmpty() && terrain->SetSpriteType(sprite);
+    // Once for the province while it stays without one: the panel refreshes it at each showing.
+    if (!shown && m_UnpicturedProvince != m_Province->GetId())
+      KLOG(LOG_ERROR) << "No picture for province " << m_Province->GetId() << ": no " << file << " and no sprite "
+                      << sprite << std::endl;
+  }
+  m_UnpicturedProvince = shown ? 0 : m_Province->GetId();
+  m_PictureShown = shown;
+  ShowElement(terrain, shown && m_Window->IsVisible());
+}
+
+void CProvinceView::UpdateRevoltRisk() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const int32_t risk = m_Province->CalcRevoltRisk().GetRaw();
+  const bool visible = state == nullptr || m_Province->GetIntelLevel(m_Screen.GetPlayerTag()) > 9;
+  const CString figure = CString(CFixedPoint::FromRaw(risk), 1) + "%";
+  if (visible)
+  {
+    const bool low = risk < 1;
+    SetElementText(m_Folder, "text_revolt_risk", CString(low ? INDIGO : RED) + figure);
+    SetFrame(m_Folder, "icon_revolt_risk", low ? 3 : 2);
+  }
+  else
+    SetElementText(m_Folder, "text_revolt_risk", CString(risk > 0 ? RED : "") + figure);
+}
+
+void CProvinceView::RefreshClaims()
+{
+  CGuiListbox* claims = m_Folder != nullptr ? m_Folder->GetListbox("claims") : nullptr;
+  if (claims == nullptr)
+    return;
+  claims->DeleteAllItems();
+  // A core on the province is its country's claim.
+  for (const CCountryTag& claimant : m_Province->GetCores())
+  {
+    auto entry = std::make_unique<CStandardlistboxItem>(m_Screen.GetGui(), 0, CLAIM_ENTRY);
+    if (CFixedWindow* window = entry->GetWindow())
+      if (CIcon* flag = window->GetIcon("flag"))
+      {
+        SetFlag(flag, claimant);
+        flag->Disable();
+      }
+    claims->AddItem(std::move(entry), false);
+  }
+  claims->Relayout();
+  claims->Show();
+}
+
+int32_t CProvinceView::GetWeatherFrame(const CString& key)
+{
+  constexpr std::pair<const char*, int32_t> FRAMES[] = {{"weather_snow_storm", 7}, {"weather_snow", 6},
+                                                        {"weather_thunderstorm", 5}, {"weather_rain", 4},
+                                                        {"weather_cloud", 3},        {"weather_partialcloud", 2}};
+  for (const auto& [name, frame] : FRAMES)
+    if (key == name)
+      return frame;
+  return 1;
+}
+
+int32_t CProvinceView::GetWindFrame(int32_t thousandths)
+{
+  const int64_t capped = std::clamp<int64_t>(thousandths, 0, 30000);
+  return static_cast<int32_t>(capped * 100 / 30000);
+}
+
+CString CProvinceView::FormatTemperature(int32_t thousandths)
+{
+  const char* prefix = thousandths > 0 ? "\xA7G+" : thousandths < 0 ? RED : YELLOW;
+  return CString(prefix) + CString(CFixedPoint::FromRaw(thousandths), 1) + "C";
+}
+
+void CProvinceView::Update()
+{
+  if (m_Window == nullptr || m_Province == nullptr)
+    return;
+  // The militia button, the buildings, the allied cooperation and the region boxes come with their own parts.
+  const CWeather& weather = m_Province->GetWeather();
+  SetFrame(m_Window, "weather_icon", GetWeatherFrame(weather.GetStateKey()));
+  SetFrame(m_Window, "ground_status_icon",
+           weather.GetFrozen().GetRaw() >= 1 ? 2 : weather.GetMud().GetRaw() >= 1 ? 3 : 1);
+  SetFrame(m_Window, "day_night", m_Province->IsNight() ? 2 : 1);
+  SetFrame(m_Window, "wind_status", GetWindFrame(weather.GetWindSpeed().GetRaw()));
+  SetElementText(m_Window, "temperature_txt", FormatTemperature(weather.GetTemperature().GetRaw()));
+  UpdatePopulation();
+  UpdatePriority();
+  const CCountryTag& supporter = m_Province->GetGuerrillasSender();
+  SetElementText(m_Folder, "text_supporter", supporter.IsNull() ? CString("-") : CString(supporter.GetTag()));
+  UpdateResource();
+  SetElementText(m_Folder, "text_infra", CString(m_Province->GetInfrastructure() * 100, 0) + "%");
+}
+
+void CProvinceView::UpdatePopulation() const
+{
+  const CPopulationPyramid& population = m_Province->GetPopulation();
+  const int32_t now = population.GetTotalPopulation();
+  const int32_t before = population.GetPreviousTotal();
+  if (now == 0)
+  {
+    SetElementText(m_Folder, "text_pop", CString("-"));
+    return;
+  }
+  const char* colour = now < before ? RED : FAINT;
+  SetElementText(m_Folder, "text_pop", CString(FAINT) + FormatLargeNumber(now, 1) + colour + " (" +
+                                           FormatLargeNumber(now - before, 0) + colour + ")" + PLAIN);
+}
+
+void CProvinceView::UpdateResource() const
+{
+  const auto& resources = m_Province->GetProvinceEconomy().GetResources();
+  if (resources.empty())
+  {
+    ShowElement(FindIn(m_Folder, "icon_no_resource"), true);
+    SetFrame(m_Folder, "icon_resource", 1);
+    ShowElement(FindIn(m_Folder, "text_resource"), false);
+    return;
+  }
+  ShowElement(FindIn(m_Folder, "text_resource"), true);
+  ShowElement(FindIn(m_Folder, "icon_no_resource"), false);
+  const CEconomyGoodsTemplate* goods = resources.front()->GetTemplate();
+  SetFrame(m_Folder, "icon_resource", goods != nullptr ? goods->GetIndex() + 1 : 1);
+  // Several resources make no single figure (the production answers 0).
+  SetElementText(m_Folder, "text_resource", CString(m_Province->GetProvinceEconomy().GetResourceProduction(), 1));
+}
+
+bool CProvinceView::IsControlledByPlayer() const
+{
+  return m_Province != nullptr && m_Province->GetController().GetIndex() == m_Screen.GetPlayerTag().GetIndex();
+}
+
+void CProvinceView::UpdatePriority() const
+{
+  if (m_PriorityBox == nullptr)
+    return;
+  if (!IsControlledByPlayer())
+  {
+    m_PriorityBox->Disable();
+    return;
+  }
+  m_PriorityBox->Enable();
+  // The box shows the flag; setting it quietly tells no observer.
+  if (m_Province->IsPriority())
+    m_PriorityBox->SetSilently();
+  else
+    m_PriorityBox->ClearSilently();
+}
+
+SToolTipText CProvinceView::GetTooltip(const CGuiObject*) const { return SToolTipText(); }
+
+void CProvinceView::OnClose() { m_Screen.Deselect(nullptr); }
+
+CCountryTag CProvinceView::GetFlagCountry(const CButton*) const { return m_Controller; }
+
+void CProvinceView::OnFlagClicked(CButton* button)
+{
+  if (button == nullptr)
+    return;
+  if (button->GetName() != "owner_flag")
+  {
+    const CCountry* occupier = GetFlagCountry(button).GetCountry();
+    m_Screen.Deselect(nullptr);
+    CCurrentGameState* state = CCurrentGameState::GetExisting();
+    CProvince* capital = occupier != nullptr && state != nullptr && occupier->GetCapital() > 0
+                             ? state->GetProvince(occupier->GetCapital())
+                             : nullptr;
+    if (capital != nullptr)
+      m_Screen.GetSelection().Add(*capital);
+  }
+  m_Screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+}
+
+void CProvinceView::OnPriorityToggled()
+{
+  CSession* session = m_Screen.GetSession();
+  // Every machine's province changes only through the command; the box follows the flag at the next frame.
+  if (m_Province == nullptr || session == nullptr || !IsControlledByPlayer())
+    return;
+  session->PostCommand(std::make_unique<CSetProvincePriorityCommand>(m_Screen.GetPlayerTag(), m_Province->GetId(),
+                                                                     !m_Province->IsPriority()));
+}
+
+void CProvinceView::OnResourceIcon() { m_Screen.SelectMapMode(RESOURCE_MAP_MODE); }
+
+void CProvinceView::OnRevoltRiskIcon() { m_Screen.SelectMapMode(REVOLT_RISK_MAP_MODE); }
+
+// The economy screen's list of regions comes with that screen.
+void CProvinceView::OnRegionEconomy() {}
