@@ -126,3 +126,13 @@ public:
     return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country),
                       ProvinceField(KEYWORD_PROVINCE, &Self::m_Province, PROVINCE_OR_ZERO),
                       RangeField(KEYWORD_VALUE, &Self::m_Priority, 0, 1)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  int32_t GetProvince() const { return m_Province; }
+  bool GetPriority() const { return m_Priority != 0; }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Province = 0;
+  int32_t m_Priority = 0;
+};
