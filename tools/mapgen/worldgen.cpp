@@ -960,7 +960,7 @@ const char* const COMMON_FILES[][2] = {
      "westmarch_home_front = { potential = { tag = WMA } trigger = { } national_unity = 0.1 ic = 0.05 }\r\n"
      "call_up_strain = { potential = { } trigger = { date = 1936.1.10 } national_unity = -0.1 }"},
     {"rebel_types.txt", "separatists = { }"},
-    {"faction_aims.txt", "neutral_aims = { }"},
+    {"faction_aims.txt", "allies_faction = { }"},
     {"unit_upgrades.txt",
      "unit_upgrades = {\r\n"
      "\tupgrade = { base = infantry_brigade target = armor_brigade }\r\n"
