@@ -1,9 +1,11 @@
 #include "files/linereader.h"
 
 #include "core/byteblob.h"
+#include "core/exception.h"
 #include "files/filestream.h"
 
 #include <memory>
+#include <string>
 
 CLineReader::CLineReader(FileStream* file)
 {
@@ -61,3 +63,47 @@ bool CLineReader::SkipLines(int32_t count)
   m_LineEnded = true;
   return true;
 }
+
+bool CLineReader::SkipFields(int32_t count)
+{
+  char c = 0;
+  for (int32_t ends = 0; ends < count;)
+  {
+    if (!ReadChar(c))
+    {
+      m_LineEnded = true;
+      return false;
+    }
+    if (c == ';' || c == '\n')
+    {
+      ++ends;
+      m_LineEnded = c == '\n';
+    }
+  }
+  return true;
+}
+
+CLineWriter::CLineWriter(FileStream* file) : m_File(file) {}
+
+CLineWriter::~CLineWriter() = default;
+
+bool CLineWriter::WriteField(const CString& text)
+{
+  if (m_File == nullptr)
+    return false;
+  try
+  {
+    m_File->WriteString(text);
+  }
+  catch (const CFileException&)
+  {
+    return false;
+  }
+  return true;
+}
+
+bool CLineWriter::WriteInt(int32_t value) { return WriteField(CString(std::to_string(value).c_str())); }
+
+bool CLineWriter::WriteSeparator() { return WriteField(";"); }
+
+bool CLineWriter::WriteLineEnd() { return WriteField("\n"); }

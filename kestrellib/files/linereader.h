@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class FileStream;
@@ -28,6 +29,8 @@ public:
   bool ReadInt(int32_t& out);
   // Reads n line ends; false when the file ends first.
   bool SkipLines(int32_t count);
+  // Reads until n field ends (";" or a line end) have passed; false when the file ends first.
+  bool SkipFields(int32_t count);
   // Passes the rest of the current record: nothing when the last field ended its line.
   bool SkipRestOfLine() { return m_LineEnded || SkipLines(1); }
   // The last field read ended its line (or the file), or nothing was read yet.
@@ -39,4 +42,27 @@ private:
   size_t m_Position = 0;
   // The last field ended with a line end (or nothing was read yet).
   bool m_LineEnded = true;
+};
+
+// CLineWriter: writes such a table. Each write is false when the file reports an error (the file's exception is
+// taken here); the file goes with the writer.
+class CLineWriter
+{
+public:
+  explicit CLineWriter(FileStream* file);
+  ~CLineWriter();
+  CLineWriter(const CLineWriter&) = delete;
+  CLineWriter& operator=(const CLineWriter&) = delete;
+
+  // The text unchanged.
+  bool WriteField(const CString& text);
+  // In decimal.
+  bool WriteInt(int32_t value);
+  // ";".
+  bool WriteSeparator();
+  // "\n" (a text file writes it as CR LF).
+  bool WriteLineEnd();
+
+private:
+  std::unique_ptr<FileStream> m_File;
 };

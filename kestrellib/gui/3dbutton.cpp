@@ -1,8 +1,5 @@
 #include "gui/3dbutton.h"
 
-#include "core/log.h"
-#include "gui/3dbuttontype.h"
-#include "gui/gui.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "scene/3dobject.h"
@@ -130,17 +127,4 @@ void C3dButton::Get3dPosition(float& x, float& y, float& z) const
   x = m_Position3d[0];
   y = m_Position3d[1];
   z = m_Position3d[2];
-}
-
-C3dButton* Create3dButton(CGui& gui, const CString& name)
-{
-  auto* type = dynamic_cast<C3dButtonType*>(gui.GetType(name));
-  if (type == nullptr)
-  {
-    KLOG(LOG_KESTREL_ERROR) << "No 3D button type '" << name << "'" << std::endl;
-    return nullptr;
-  }
-  C3dButton* button = type->Create3dButtonFromType(gui.GetGraphics(), &gui, &gui.GetScene());
-  gui.AddObject(button);
-  return button;
 }

@@ -81,7 +81,3 @@ private:
   float m_Position3d[3];
   int32_t m_Look = 0;
 };
-
-// The 3D button of the manager's "3dButtonType" of that name in the manager's scene, registered there; null, with
-// one line, when there is no such type.
-C3dButton* Create3dButton(CGui& gui, const CString& name);

@@ -1,12 +1,9 @@
 #include "gui/buttonmenu.h"
 
-#include "core/log.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
-#include "gui/guitype.h"
 #include "gui/packedposition.h"
 #include "gui/textbutton.h"
-#include "scene/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,35 +84,11 @@ CButtonMenu::~CButtonMenu()
   CFixedWindow* window = LiveWindow();
   if (window == nullptr)
     return;
-  // The buttons are the menu's, drawn below the window's root node: they go with it.
-  const auto release = [this](CTextButton* button)
-  {
-    button->RemoveObserver(this);
-    if (m_Gui->IsKnownObject(button) && !button->IsPendingDeletion())
-      button->Destroy();
-  };
   for (const SEntry& entry : m_Entries)
-    release(entry.button);
+    entry.button->RemoveObserver(this);
   for (CTextButton* button : m_Pool)
-    release(button);
+    button->RemoveObserver(this);
   window->KillWindow();
-}
-
-CTextButton* CButtonMenu::MakeButton(CFixedWindow* window)
-{
-  auto* type = dynamic_cast<CGuiButtonType*>(m_Gui->GetType(Setup().buttonType));
-  if (type == nullptr)
-  {
-    KLOG(LOG_KESTREL_ERROR) << "No button type '" << Setup().buttonType << "' for button menus" << std::endl;
-    return nullptr;
-  }
-  CPoint<int32_t> screen;
-  if (CGraphics* graphics = m_Gui->GetGraphics())
-    graphics->GetScreenSize(screen);
-  CTextButton* button = type->CreateButton(m_Gui->GetGraphics(), m_Gui, window->GetRootObject(), screen.x, screen.y);
-  m_Gui->AddObject(button);
-  button->AddObserver(this);
-  return button;
 }
 
 CFixedWindow* CButtonMenu::LiveWindow() const
@@ -139,9 +112,10 @@ CTextButton* CButtonMenu::AddButton(Action action, intptr_t userValue, const CSt
   }
   else
   {
-    button = MakeButton(window);
+    button = window->AddButton(Setup().buttonType, CString("ButtonMenuButton" + std::to_string(GetEntryCount() + 1)));
     if (button == nullptr)
       return nullptr;
+    button->AddObserver(this);
   }
   button->SetState(BUTTON_STATE_UP);
   button->Hide();

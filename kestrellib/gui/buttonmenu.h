@@ -40,11 +40,10 @@ public:
   CButtonMenu(const CButtonMenu&) = delete;
   CButtonMenu& operator=(const CButtonMenu&) = delete;
 
-  // A hidden button of the set-up button type (one set aside by Clear first) for a new entry, drawn below the
-  // menu's window and registered with the manager: named "ButtonMenuButton", with the sprite type when one is
-  // given and the frame. A click runs the action with the user value; the menu closes on a left click when
-  // closeOnLeftClick is set, on a right click when closeOnRightClick is. Null once the window is gone, or without
-  // the button type (with one line).
+  // A hidden button of the set-up button type (one set aside by Clear first) for a new entry: named
+  // "ButtonMenuButton" and the entry count, tagged "ButtonMenuButton", with the sprite type when one is given
+  // and the frame. A click runs the action with the user value; the menu closes on a left click when
+  // closeOnLeftClick is set, on a right click when closeOnRightClick is. Null once the window is gone.
   CTextButton* AddButton(Action action, intptr_t userValue, const CString& text, bool closeOnLeftClick,
                          const CString& spriteType, int32_t frame, int32_t id, bool closeOnRightClick);
   // The buttons hidden and set aside for the next AddButton; no entries.
@@ -93,7 +92,6 @@ private:
   };
 
   void OnEntryClicked(CButton* button, bool right);
-  CTextButton* MakeButton(CFixedWindow* window);
   // The window while the manager still has it.
   CFixedWindow* LiveWindow() const;
   CPoint<int32_t> GetOffset(int32_t index, float progress) const;

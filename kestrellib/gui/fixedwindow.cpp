@@ -1,11 +1,9 @@
 #include "gui/fixedwindow.h"
 
-#include "gui/3dguielement.h"
-#include "gui/overlappingelementsbox.h"
-
 #include "audio/sound.h"
 #include "core/log.h"
 #include "core/point.h"
+#include "gui/3dbutton.h"
 #include "gui/3dguielement.h"
 #include "gui/checkbox.h"
 #include "gui/controlsprite.h"
@@ -15,8 +13,8 @@
 #include "gui/overlappingelementsbox.h"
 #include "gui/packedposition.h"
 #include "gui/scrollbar.h"
-#include "gui/multispritebutton.h"
 #include "gui/textbox.h"
+#include "gui/multispritebutton.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
@@ -204,6 +202,13 @@ void CFixedWindow::BuildChildren(C2dObject* buildNode)
       box->SetParentObject(buildNode);
       m_InstantTextBoxes.Add(name, static_cast<CInstantTextBox*>(box));
     }
+  m_3dButtonNames = type->GetChildNames(CWindowType::CHILD_3D_BUTTON);
+  for (const CString& name : m_3dButtonNames)
+    if (C3dButton* button = type->Create3dButtonChild(name, this))
+    {
+      m_3dButtons.Insert(name, button);
+      CheckBounds(button);
+    }
   for (const CString& name : m_EditBoxNames)
     if (CEditBox* box = type->CreateEditBoxChild(name, this, buildNode))
     {
@@ -244,6 +249,8 @@ CGuiObject* CFixedWindow::FindDeclared(const CString& name) const
     return found;
   if (CGuiObject* found = m_InstantTextBoxes.Find(name))
     return found;
+  if (CGuiObject* found = m_3dButtons.Find(name))
+    return found;
   if (CGuiObject* found = m_EditBoxes.Find(name))
     return found;
   if (CGuiObject* found = m_CheckBoxes.Find(name))
@@ -282,6 +289,7 @@ template <typename Visit> void CFixedWindow::ForEachChild(Visit&& visit) const
     visit(box);
   for (CInstantTextBox* box : m_InstantTextBoxes.objects)
     visit(box);
+  visitTree(m_3dButtons, m_3dButtonNames);
   visitTree(m_EditBoxes, m_EditBoxNames);
   visitTree(m_CheckBoxes, m_CheckBoxNames);
   visitTree(m_3dGuis, m_3dGuiNames);
@@ -332,7 +340,9 @@ CButton* CFixedWindow::GetButton(const CString& name) const
 {
   if (CButton* button = m_Buttons.Find(name))
     return button;
-  return m_MultiSpriteButtons.Find(name);
+  if (CButton* button = m_MultiSpriteButtons.Find(name))
+    return button;
+  return static_cast<C3dButton*>(m_3dButtons.Find(name));
 }
 
 CIcon* CFixedWindow::GetIcon(const CString& name) const { return m_Icons.Find(name); }
@@ -442,6 +452,9 @@ template <typename Visit> void CFixedWindow::ForEachShownBut3dGui(Visit&& visit)
     visit(box);
   for (CInstantTextBox* box : m_InstantTextBoxes.objects)
     visit(box);
+  for (const CString& name : m_3dButtonNames)
+    if (CGuiObject* button = m_3dButtons.Find(name))
+      visit(button);
   for (const CString& name : m_ListboxNames)
     if (CGuiObject* listbox = m_Listboxes.Find(name))
       visit(listbox);
@@ -792,17 +805,62 @@ void CFixedWindow::RemoveWindow(const CString& name)
     }
 }
 
+template <typename T> T* CFixedWindow::AddChild(T* child, const CString& name)
+{
+  if (child == nullptr)
+    return nullptr;
+  child->SetName(name);
+  m_Children.Append(child);
+  child->SetParentObject(m_Root);
+  return child;
+}
+
 CIcon* CFixedWindow::AddIcon(const CString& typeName, const CString& name)
 {
   CGui* gui = GetGui();
-  CIcon* icon = gui != nullptr ? gui->CreateIcon(typeName, m_Root) : nullptr;
-  if (icon == nullptr)
-    return nullptr;
-  icon->SetName(name);
-  m_Icons.Add(name, icon);
-  m_Children.Append(icon);
-  icon->SetParentObject(m_Root);
+  CIcon* icon = AddChild(gui != nullptr ? gui->CreateIcon(typeName, m_Root) : nullptr, name);
+  if (icon != nullptr)
+    m_Icons.Add(name, icon);
   return icon;
+}
+
+CGuiListbox* CFixedWindow::AddListbox(const CString& typeName, const CString& name)
+{
+  CGui* gui = GetGui();
+  CGuiListbox* listbox = AddChild(gui != nullptr ? gui->CreateListbox(typeName) : nullptr, name);
+  if (listbox != nullptr)
+  {
+    m_Listboxes.Insert(name, listbox);
+    m_ListboxNames.push_back(Lowered(name));
+  }
+  return listbox;
+}
+
+CInstantTextBox* CFixedWindow::AddInstantTextBox(const CString& typeName, const CString& name)
+{
+  CGui* gui = GetGui();
+  CInstantTextBox* box = AddChild(gui != nullptr ? gui->CreateInstantTextBox(typeName) : nullptr, name);
+  if (box != nullptr)
+    m_InstantTextBoxes.Add(name, box);
+  return box;
+}
+
+CTextButton* CFixedWindow::AddButton(const CString& typeName, const CString& name)
+{
+  CGui* gui = GetGui();
+  CTextButton* button = AddChild(gui != nullptr ? gui->CreateButton(typeName) : nullptr, name);
+  if (button != nullptr)
+    m_Buttons.Add(name, button);
+  return button;
+}
+
+COverlappingElementsBox* CFixedWindow::AddOverlappingElementsBox(const CString& typeName, const CString& name)
+{
+  CGui* gui = GetGui();
+  COverlappingElementsBox* box = AddChild(gui != nullptr ? gui->CreateOverlappingBox(typeName) : nullptr, name);
+  if (box != nullptr)
+    m_OverlappingBoxes.Add(name, box);
+  return box;
 }
 
 void CFixedWindow::KillWindow()

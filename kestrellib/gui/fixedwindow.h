@@ -28,6 +28,7 @@ class COverlappingElementsBox;
 class CScene;
 class CScrollbar;
 class CTextBox;
+class CTextButton;
 class CTooltipSpriteButton;
 class CWindowType;
 
@@ -98,7 +99,7 @@ public:
   void BringToFront();
   // Drawn before every window: the root node goes just before the screen root.
   void SendToBack();
-  // Buttons, then multi-sprite buttons.
+  // Buttons, then multi-sprite buttons, then 3D buttons.
   CButton* GetButton(const CString& name) const override;
   CIcon* GetIcon(const CString& name) const override;
   CGuiObject* GetCheckBox(const CString& name) const override { return m_CheckBoxes.Find(name); }
@@ -119,7 +120,8 @@ public:
   C2dObject* GetRootObject() const override { return m_Root; }
   C2dObject* GetParentObject() const override;
 
-  // Buttons, multi-sprite buttons, edit boxes, check boxes, sub-windows (exact name); not icons nor list boxes.
+  // Buttons, multi-sprite buttons, 3D buttons, edit boxes, check boxes, sub-windows (exact name); not icons nor
+  // list boxes.
   CGuiObject* FindChild(const CString& name) const override;
   bool Contains(const CGuiObject* object) const override;
   bool IsWindow() const override { return true; }
@@ -174,8 +176,13 @@ public:
   void KillWindows() override;
   // The last sub-window of the exact name is killed and forgotten.
   void RemoveWindow(const CString& name);
-  // An icon of the named type, under the name.
+  // A child of the manager's type of that name, under the name: drawn below the root node and last in the
+  // child list. Null, with the manager's line, when it has no such type.
   CIcon* AddIcon(const CString& typeName, const CString& name);
+  CGuiListbox* AddListbox(const CString& typeName, const CString& name);
+  CInstantTextBox* AddInstantTextBox(const CString& typeName, const CString& name);
+  CTextButton* AddButton(const CString& typeName, const CString& name);
+  COverlappingElementsBox* AddOverlappingElementsBox(const CString& typeName, const CString& name);
 
   // The background and every child (sub-windows and their children too) take the name.
   void SetElementNames(const CString& name);
@@ -218,6 +225,8 @@ private:
   void OnRememberMouse();
   void OnBringToFront() { BringToFront(); }
 
+  // A run-time child named and drawn below the root node, last in the child list; null stays null.
+  template <typename T> T* AddChild(T* child, const CString& name);
   void BuildBackground(C2dObject* buildNode);
   void BuildChildren(C2dObject* buildNode);
   // The first child the declaration-order pass finds under the name, or null.
@@ -258,6 +267,8 @@ private:
   SNamed<COverlappingElementsBox> m_OverlappingBoxes;
   CChildTree m_3dGuis;
   std::vector<CString> m_3dGuiNames;
+  CChildTree m_3dButtons;
+  std::vector<CString> m_3dButtonNames;
   CChildTree m_EditBoxes;
   CChildTree m_CheckBoxes;
   CChildTree m_Listboxes;

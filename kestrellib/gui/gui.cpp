@@ -3,6 +3,7 @@
 #include "core/assert.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "gui/3dbutton.h"
 #include "gui/3dbuttontype.h"
 #include "gui/buttonmenu.h"
 #include "gui/checkbox.h"
@@ -11,9 +12,12 @@
 #include "gui/guiobject.h"
 #include "gui/icon.h"
 #include "gui/layouttype.h"
+#include "gui/listbox.h"
+#include "gui/overlappingelementsbox.h"
 #include "gui/radiobuttongrouptype.h"
 #include "gui/scrollbartype.h"
 #include "gui/textbox.h"
+#include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "gui/windowtype.h"
 #include "scene/2dobject.h"
@@ -591,6 +595,67 @@ CCheckBox* CGui::CreateCheckBox(const CString& name)
   CCheckBox* box = type->CreateCheckBoxFromType(m_Graphics, this, nullptr, screen.x, screen.y);
   AddObject(box);
   return box;
+}
+
+template <typename Type> Type* CGui::FindTypeOf(const CString& name, const char* kind) const
+{
+  auto* type = dynamic_cast<Type*>(GetType(name));
+  if (type == nullptr)
+    KLOG(LOG_KESTREL_ERROR) << "No " << kind << " type '" << name << "'" << std::endl;
+  return type;
+}
+
+template <typename Object> Object* CGui::Registered(Object* object)
+{
+  if (object != nullptr)
+    AddObject(object);
+  return object;
+}
+
+CTextButton* CGui::CreateButton(const CString& name)
+{
+  auto* type = FindTypeOf<CGuiButtonType>(name, "button");
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  return Registered(type != nullptr ? type->CreateButton(m_Graphics, this, nullptr, screen.x, screen.y) : nullptr);
+}
+
+CGuiListbox* CGui::CreateListbox(const CString& name)
+{
+  auto* type = FindTypeOf<CListBoxType>(name, "list box");
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  return Registered(type != nullptr ? new CGuiListbox(type, this, screen.x, screen.y) : nullptr);
+}
+
+CInstantTextBox* CGui::CreateInstantTextBox(const CString& name)
+{
+  auto* type = FindTypeOf<CTextBoxType>(name, "instant text box");
+  if (type != nullptr && !type->IsInstant())
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No instant text box type '" << name << "'" << std::endl;
+    type = nullptr;
+  }
+  CPoint<int32_t> screen;
+  if (m_Graphics != nullptr)
+    m_Graphics->GetScreenSize(screen);
+  return Registered(type != nullptr ? static_cast<CInstantTextBox*>(type->CreateTextBox(m_Graphics, this, screen.x,
+                                                                                         screen.y))
+                                    : nullptr);
+}
+
+COverlappingElementsBox* CGui::CreateOverlappingBox(const CString& name)
+{
+  auto* type = FindTypeOf<COverlappingElementsBoxType>(name, "overlapping elements box");
+  return Registered(type != nullptr ? type->CreateOverlappingElementsBoxFromType(m_Graphics, nullptr) : nullptr);
+}
+
+C3dButton* CGui::Create3dButton(const CString& name)
+{
+  auto* type = FindTypeOf<C3dButtonType>(name, "3D button");
+  return Registered(type != nullptr ? type->Create3dButtonFromType(m_Graphics, this, &m_Scene) : nullptr);
 }
 
 CTooltipSpriteButton* CGui::CreateIconButton(const CString& name)

@@ -14,16 +14,21 @@
 #include <cstdint>
 #include <vector>
 
+class C3dButton;
 class CCheckBox;
 class CEditBox;
 class CGraphics;
 class C2dObject;
 class CGuiObject;
 class CFixedWindow;
+class CGuiListbox;
+class CInstantTextBox;
+class COverlappingElementsBox;
 class CIcon;
 class CKeyboard;
 class CScrollingWindow;
 class CTextBox;
+class CTextButton;
 class CTooltipSpriteButton;
 class CMouse;
 
@@ -116,6 +121,13 @@ public:
   // The check box of the button type of that name on the screen, registered here; null, with one line, when
   // there is no such button type.
   CCheckBox* CreateCheckBox(const CString& name);
+  // As CreateCheckBox: the text button, the list box, the instant text box, the overlapping elements box, and the
+  // 3D button in the manager's scene.
+  CTextButton* CreateButton(const CString& name);
+  CGuiListbox* CreateListbox(const CString& name);
+  CInstantTextBox* CreateInstantTextBox(const CString& name);
+  COverlappingElementsBox* CreateOverlappingBox(const CString& name);
+  C3dButton* Create3dButton(const CString& name);
   // The window of the "windowType" of that name in the manager's scene, placed on the screen (below the parent
   // node with CreateWindowIn) and registered here; null, with one line, when there is no such window type.
   CFixedWindow* CreateWindow(const CString& name) { return CreateWindowIn(name, nullptr); }
@@ -160,6 +172,10 @@ protected:
 private:
   static constexpr size_t OBJECT_RESERVE = 64000;
 
+  // The registered type of that name and class; null, with one line naming the kind, without one.
+  template <typename Type> Type* FindTypeOf(const CString& name, const char* kind) const;
+  // The object joins the list; null stays null.
+  template <typename Object> Object* Registered(Object* object);
   // Hands the event's copy to the object when it may take events now; true when the object consumed it.
   bool Offer(CGuiObject* object, CInputEvent& event, CMouse* input);
   void Consume(CList<CInputEvent>& events, CList<CInputEvent>::Node* node);

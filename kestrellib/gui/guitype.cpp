@@ -367,17 +367,6 @@ void CGuiButtonType::LogMissingSprite(CGraphics* graphics, const char* kind) con
                             << std::endl;
 }
 
-namespace
-{
-// The line of LogMissingSprite for the further buttons, which are not the type's own members.
-void LogMissingButtonSprite(const CGuiButtonType& type, CGraphics* graphics)
-{
-  if (graphics != nullptr && graphics->FindSpriteType(type.GetKeys().sprite) == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Button type '" << type.GetName() << "' names no such sprite '"
-                            << type.GetKeys().sprite << "'" << std::endl;
-}
-} // namespace
-
 CTooltipSpriteButton* CGuiButtonType::CreateTooltipButtonFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
   LogMissingSprite(graphics, "Button");
@@ -455,24 +444,21 @@ CPlainSpriteButton* CGuiButtonType::CreatePlainButton(CGraphics* graphics, CGui*
   return new CPlainSpriteButton(this, graphics, gui, ButtonArgs(*this, parent));
 }
 
-CTooltipButton* CreateButtonKindAFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
-                                          C2dObject* parent)
+CTooltipButton* CGuiButtonType::CreateButtonKindAFromType(CGraphics* graphics, CGui* gui, C2dObject* parent)
 {
-  const CGuiButtonType::SKeys& keys = type.GetKeys();
-  LogMissingButtonSprite(type, graphics);
-  return new CTooltipButton(graphics, gui, const_cast<CGuiButtonType*>(&type), keys.sprite,
-                            PackPosition(keys.position.x, keys.position.y), keys.tooltip, type.GetTooltipText(),
-                            type.GetDelayedTooltipText(), parent);
+  LogMissingSprite(graphics, "Button");
+  return new CTooltipButton(graphics, gui, this, m_Keys.sprite, PackPosition(m_Keys.position.x, m_Keys.position.y),
+                            m_Keys.tooltip, GetTooltipText(), GetDelayedTooltipText(), parent);
 }
 
-CMultiSpriteButton* CreateButtonKindBFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
-                                              C2dObject* parent, int32_t referenceWidth, int32_t referenceHeight)
+CMultiSpriteButton* CGuiButtonType::CreateButtonKindBFromType(CGraphics* graphics, CGui* gui, C2dObject* parent,
+                                                              int32_t referenceWidth, int32_t referenceHeight)
 {
-  LogMissingButtonSprite(type, graphics);
-  SButtonArgs args = ButtonArgs(type, parent);
+  LogMissingSprite(graphics, "Button");
+  SButtonArgs args = ButtonArgs(*this, parent);
   args.referenceWidth = referenceWidth;
   args.referenceHeight = referenceHeight;
-  return new CMultiSpriteButton(const_cast<CGuiButtonType*>(&type), graphics, gui, args);
+  return new CMultiSpriteButton(this, graphics, gui, args);
 }
 
 // --- Named points ---

@@ -23,6 +23,8 @@ class CScene;
 class CPlainSpriteButton;
 class CTextButton;
 class CTooltipSpriteButton;
+class CTooltipButton;
+class CMultiSpriteButton;
 class ScriptReader;
 
 // The anchor of the reference area that an element's position is relative to.
@@ -233,6 +235,13 @@ public:
                             int32_t referenceHeight);
   // The plain sprite button of the sprite, position and tooltips. The caller registers it.
   CPlainSpriteButton* CreatePlainButton(CGraphics* graphics, CGui* gui, C2dObject* parent);
+  // The tooltip button of the sprite, position, tooltip key and texts under the parent (the 2D root without
+  // one). The caller registers it.
+  CTooltipButton* CreateButtonKindAFromType(CGraphics* graphics, CGui* gui, C2dObject* parent);
+  // The multi-sprite button: the text button CreateButton makes, which takes extra sprites. The caller registers
+  // it.
+  CMultiSpriteButton* CreateButtonKindBFromType(CGraphics* graphics, CGui* gui, C2dObject* parent,
+                                                int32_t referenceWidth, int32_t referenceHeight);
 
   const SKeys& GetKeys() const { return m_Keys; }
   // Set by Resolve.

@@ -288,3 +288,8 @@ CPieChart* CIcon::GetPieChart()
     m_PieChart = std::make_unique<CPieChart>();
   return m_PieChart.get();
 }
+
+int32_t CIcon::GetLayer() const
+{
+  return m_Sprite != nullptr ? static_cast<int32_t>(m_Sprite->GetLayerMask()) : -1;
+}

@@ -60,6 +60,8 @@ public:
   // Tinted from then on; white while the mouse is over the icon.
   void SetHighlight(const CColor& colour);
   bool IsButton() const override { return true; }
+  // The layers of the drawn object; -1 without one.
+  int32_t GetLayer() const override;
 
   // Back under the attach node (the 2D root without one).
   void ReattachSpriteToNode();

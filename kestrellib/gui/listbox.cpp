@@ -220,6 +220,22 @@ void CScrollingListbox::Destroy()
   }
 }
 
+void CScrollingListbox::RaiseSprite()
+{
+  if (m_Container != nullptr && m_Graphics != nullptr)
+  {
+    m_Container->Detach();
+    m_Container->AttachTo(m_Graphics->GetRoot2d());
+  }
+}
+
+void CScrollingListbox::LowerSprite()
+{
+  CSimpleListbox::LowerSprite();
+  if (m_Scrollbar != nullptr)
+    m_Scrollbar->LowerSprite();
+}
+
 void CScrollingListbox::HandleEvent(CInputEvent& event, CMouse*)
 {
   if (event.isKey != 0 || event.button != CInputEvent::BUTTON_WHEEL || event.handled || m_Scrollbar == nullptr)

@@ -289,6 +289,7 @@ public:
     return DeleteItemsFrom(node);
   }
   int32_t GetItemCount() const { return static_cast<int32_t>(m_Rows.size()); }
+  virtual void SetExtraValue(int32_t value) = 0;
   // Null outside the rows.
   T* GetItem(int32_t index) const
   {
@@ -448,6 +449,29 @@ public:
       row->DestroyWindow();
   }
   void SetParentObject(C2dObject* parent) override { ReattachControlSprite(m_Container, parent); }
+  // The background last in the container, so it draws over what the container held; every row to the front.
+  void RaiseSprite() override
+  {
+    if (m_Background != nullptr)
+    {
+      m_Background->Detach();
+      m_Background->AttachTo(m_Container != nullptr ? m_Container : m_Graphics->GetRoot2d());
+    }
+    if (this->GetGui() != nullptr)
+      this->GetGui()->OnObjectReattached(this);
+    for (T* row : this->m_Rows)
+      row->BringToFront();
+    Relayout();
+  }
+  // The background first in the container, so what the container holds draws over it; every row hooked.
+  void LowerSprite() override
+  {
+    if (m_Background != nullptr && m_Container != nullptr)
+      m_Background->AttachToFront(m_Container);
+    for (T* row : this->m_Rows)
+      row->ItemHookE();
+  }
+  void SetExtraValue(int32_t value) override { this->SetExtraInteger(value); }
   uint32_t GetDrawnPosition() const override
   {
     if (m_Background == nullptr)
@@ -529,6 +553,10 @@ public:
   void Hide() override;
   // The rows' windows go with the list box, and the scroll bar.
   void Destroy() override;
+  // The whole box (its container) drawn after everything below the screen's 2D root.
+  void RaiseSprite() override;
+  // As the simple box, and the scroll bar's parts.
+  void LowerSprite() override;
   // The orientation's anchor of the reference area at (x, y).
   void SetPosition(uint32_t packed) override;
 

@@ -27,10 +27,3 @@ public:
 private:
   std::vector<C2dObject*> m_ExtraSprites;
 };
-
-class CGuiButtonType;
-
-// The multi-sprite button: the text button the type's CreateButton makes, able to take extra sprites. The caller
-// registers it.
-CMultiSpriteButton* CreateButtonKindBFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
-                                              C2dObject* parent, int32_t referenceWidth, int32_t referenceHeight);

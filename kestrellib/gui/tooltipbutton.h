@@ -42,10 +42,3 @@ private:
   bool m_WindowFlag = false;
   bool m_TooltipShown = false;
 };
-
-class CGuiButtonType;
-
-// The tooltip button of the type's sprite, position, tooltip key and texts under the parent (the 2D root without
-// one). The caller registers it.
-CTooltipButton* CreateButtonKindAFromType(const CGuiButtonType& type, CGraphics* graphics, CGui* gui,
-                                          C2dObject* parent);

@@ -1,6 +1,7 @@
 #include "gui/windowtype.h"
 
 #include "core/log.h"
+#include "gui/3dbutton.h"
 #include "gui/3dbuttontype.h"
 #include "gui/3dguielement.h"
 #include "gui/3dguitype.h"
@@ -278,7 +279,7 @@ CTooltipButton* CWindowType::CreateButtonKindAChild(const CString& name, CFixedW
   CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
   if (type == nullptr)
     return nullptr;
-  CTooltipButton* button = CreateButtonKindAFromType(*type, window->GetGraphics(), window->GetGui(), node);
+  CTooltipButton* button = type->CreateButtonKindAFromType(window->GetGraphics(), window->GetGui(), node);
   window->GetGui()->AddObject(button);
   return button;
 }
@@ -288,8 +289,18 @@ CMultiSpriteButton* CWindowType::CreateButtonKindBChild(const CString& name, CFi
   CGuiButtonType* type = FindChildOfKind<CGuiButtonType>(name, "button", window->GetGui());
   if (type == nullptr)
     return nullptr;
-  CMultiSpriteButton* button = CreateButtonKindBFromType(*type, window->GetGraphics(), window->GetGui(), node,
-                                                          m_Keys.size.x, m_Keys.size.y);
+  CMultiSpriteButton* button = type->CreateButtonKindBFromType(window->GetGraphics(), window->GetGui(), node,
+                                                               m_Keys.size.x, m_Keys.size.y);
+  window->GetGui()->AddObject(button);
+  return button;
+}
+
+C3dButton* CWindowType::Create3dButtonChild(const CString& name, CFixedWindow* window)
+{
+  C3dButtonType* type = FindChildOfKind<C3dButtonType>(name, "3D button", window->GetGui());
+  if (type == nullptr)
+    return nullptr;
+  C3dButton* button = type->Create3dButtonFromType(window->GetGraphics(), window->GetGui(), window->GetScene());
   window->GetGui()->AddObject(button);
   return button;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class C2dObject;
+class C3dButton;
 class C3dGuiElement;
 class CCheckBox;
 class CEditBox;
@@ -103,6 +104,8 @@ public:
   // The tooltip button and the multi-sprite button of a button type child.
   CTooltipButton* CreateButtonKindAChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CMultiSpriteButton* CreateButtonKindBChild(const CString& name, CFixedWindow* window, C2dObject* node);
+  // The mesh button of a "3dButtonType" child, in the window's scene.
+  C3dButton* Create3dButtonChild(const CString& name, CFixedWindow* window);
   // The bar at its type's position in the window.
   CScrollbar* CreateScrollbarChild(const CString& name, CFixedWindow* window, C2dObject* node);
   CScrollbar* CreateScrollbarChild(const CString& name, CGraphics* graphics, CGui* gui, C2dObject* node);

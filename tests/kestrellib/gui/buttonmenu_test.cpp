@@ -157,7 +157,9 @@ TEST_F(ButtonMenuTest, ClearedButtonsAreUsedAgainBeforeNewOnesAreMade)
   CTextButton* first = Add(menu, "a");
   CTextButton* second = Add(menu, "b");
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(first, second);
+  CFixedWindow* window = menu->GetWindow();
+  EXPECT_EQ(window->GetButton("ButtonMenuButton1"), first);
+  EXPECT_EQ(window->GetButton("ButtonMenuButton2"), second);
   EXPECT_EQ(first->GetName(), CString("ButtonMenuButton"));
   EXPECT_TRUE(m_Gui->IsKnownObject(first));
   EXPECT_EQ(menu->GetEntryText(second), CString("b"));
@@ -171,6 +173,7 @@ TEST_F(ButtonMenuTest, ClearedButtonsAreUsedAgainBeforeNewOnesAreMade)
   CTextButton* made = Add(menu, "e");
   EXPECT_NE(made, first);
   EXPECT_NE(made, second);
+  EXPECT_EQ(window->GetButton("ButtonMenuButton3"), made) << "named by the entry count";
 
   // The sub-menu's entries answer through the root.
   CTextButton* sub = Add(menu->GetSubMenu(), "inner");
@@ -247,7 +250,7 @@ TEST_F(ButtonMenuTest, AReleaseThatNoElementTakesClosesTheRootMenuAndItsSubMenu)
   EXPECT_EQ(Add(GetButtonMenu(), "none"), nullptr) << "no window, no buttons";
 }
 
-TEST_F(ButtonMenuTest, TheMenusButtonsAreDrawnInItsWindowAndGoWithTheMenu)
+TEST_F(ButtonMenuTest, TheMenusButtonsAreChildrenOfItsWindowAndGoWithTheMenu)
 {
   CButtonMenu* menu = GetButtonMenu();
   CTextButton* button = Add(menu, "a");
@@ -266,5 +269,5 @@ TEST_F(ButtonMenuTest, TheMenusButtonsAreDrawnInItsWindowAndGoWithTheMenu)
   m_Log.Clear();
   EXPECT_EQ(Add(GetButtonMenu(), "b"), nullptr);
   EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR),
-            std::vector<std::string>{"No button type 'no_such_button' for button menus"});
+            std::vector<std::string>{"No button type 'no_such_button'"});
 }

@@ -1,13 +1,16 @@
 // The further buttons of a button type and the 3D button: the tooltip button's states, tooltip and window flag,
 // the multi-sprite button's grid of extra sprites and their looks, and the 3D button's looks, tooltip texts and
-// placement; each built from its element type, the multi-sprite button also as a window's child.
+// placement; each built from its element type, and as a window's children.
 #include "gui/3dbutton.h"
 #include "gui/3dbuttontype.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
+#include "gui/icon.h"
 #include "gui/inputevent.h"
+#include "gui/listbox.h"
 #include "gui/multispritebutton.h"
+#include "gui/overlappingelementsbox.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
 #include "gui/tooltipbutton.h"
@@ -61,8 +64,13 @@ protected:
                        3dposition = { 1.0 2.0 3.0 } tooltip = "tip_box" tooltipText = "Near"
                        delayedTooltipText = "Far" }
       3dButtonType = { name = "plain_shield" buttonMesh = "cube" }
+      listBoxType = { name = "rows" size = { x = 100 y = 50 } }
+      instantTextBoxType = { name = "label" maxWidth = 100 maxHeight = 20 }
+      OverlappingElementsBoxType = { name = "hand" size = { x = 200 y = 40 } }
+      iconType = { name = "mark" spriteType = "GFX_sample_block" }
       windowType = { name = "panel" size = { x = 300 y = 200 }
         multiSpriteButtonType = { name = "cards" spriteType = "GFX_sample_block" }
+        3dButtonType = { name = "badge" buttonMesh = "cube" }
       }
     })",
                                 false, "interface/further_test.gui"));
@@ -120,7 +128,7 @@ protected:
 
 TEST_F(FurtherButtonsTest, TheTooltipButtonShowsItsTipAfterHalfASecondOfRestAndKeepsIt)
 {
-  CTooltipButton* button = Adopt(CreateButtonKindAFromType(*ButtonType("tipped"), m_Graphics, m_Gui, nullptr));
+  CTooltipButton* button = Adopt(ButtonType("tipped")->CreateButtonKindAFromType(m_Graphics, m_Gui, nullptr));
   CTextBox* box = button->GetTooltipBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetText(), CString("Tip"));
@@ -149,7 +157,7 @@ TEST_F(FurtherButtonsTest, TheTooltipButtonShowsItsTipAfterHalfASecondOfRestAndK
   Run(button, true, {CInputEvent()});
   EXPECT_EQ(button->GetSprite()->GetState(), 4);
 
-  CTooltipButton* quiet = Adopt(CreateButtonKindAFromType(*ButtonType("untipped"), m_Graphics, m_Gui, nullptr));
+  CTooltipButton* quiet = Adopt(ButtonType("untipped")->CreateButtonKindAFromType(m_Graphics, m_Gui, nullptr));
   EXPECT_EQ(quiet->GetTooltipBox(), nullptr);
   EXPECT_FALSE(quiet->IsWindow());
   quiet->SetWindowFlag(true);
@@ -162,7 +170,7 @@ TEST_F(FurtherButtonsTest, TheTooltipButtonShowsItsTipAfterHalfASecondOfRestAndK
 
 TEST_F(FurtherButtonsTest, TheTooltipButtonsPolledStatesAndTheirNotifications)
 {
-  CTooltipButton* button = Adopt(CreateButtonKindAFromType(*ButtonType("untipped"), m_Graphics, m_Gui, nullptr));
+  CTooltipButton* button = Adopt(ButtonType("untipped")->CreateButtonKindAFromType(m_Graphics, m_Gui, nullptr));
   const struct
   {
     bool over;
@@ -196,7 +204,7 @@ TEST_F(FurtherButtonsTest, ExtraSpritesFillTheRowsFromTheBottomAndShowTheButtons
 {
   // The picture is 64 by 32, the sprites 16 by 16: two rows, two columns 24 apart.
   CMultiSpriteButton* button =
-      Adopt(CreateButtonKindBFromType(*ButtonType("card"), m_Graphics, m_Gui, nullptr, 1024, 768));
+      Adopt(ButtonType("card")->CreateButtonKindBFromType(m_Graphics, m_Gui, nullptr, 1024, 768));
   button->AddSprites("GFX_sample_icon;GFX_sample_icon;GFX_no_such_sprite;GFX_sample_icon;GFX_sample_icon");
   const std::vector<C2dObject*>& sprites = button->GetExtraSprites();
   ASSERT_EQ(sprites.size(), 4u) << "a name no sprite type has is left out";
@@ -224,7 +232,7 @@ TEST_F(FurtherButtonsTest, ExtraSpritesFillTheRowsFromTheBottomAndShowTheButtons
     EXPECT_EQ(sprite->GetParent(), button->GetSprite());
 
   CMultiSpriteButton* empty =
-      Adopt(CreateButtonKindBFromType(*ButtonType("card"), m_Graphics, m_Gui, nullptr, 1024, 768));
+      Adopt(ButtonType("card")->CreateButtonKindBFromType(m_Graphics, m_Gui, nullptr, 1024, 768));
   empty->AddSprites("");
   EXPECT_TRUE(empty->GetExtraSprites().empty());
 }
@@ -232,7 +240,7 @@ TEST_F(FurtherButtonsTest, ExtraSpritesFillTheRowsFromTheBottomAndShowTheButtons
 TEST_F(FurtherButtonsTest, FourSpritesOnAPictureTwiceTheirHeightMakeTwoRowsAndTwoColumns)
 {
   CMultiSpriteButton* button =
-      Adopt(CreateButtonKindBFromType(*ButtonType("card"), m_Graphics, m_Gui, nullptr, 1024, 768));
+      Adopt(ButtonType("card")->CreateButtonKindBFromType(m_Graphics, m_Gui, nullptr, 1024, 768));
   button->AddSprites("GFX_sample_icon;GFX_sample_icon;GFX_sample_icon;GFX_sample_icon");
   const std::vector<C2dObject*>& sprites = button->GetExtraSprites();
   ASSERT_EQ(sprites.size(), 4u);
@@ -242,7 +250,7 @@ TEST_F(FurtherButtonsTest, FourSpritesOnAPictureTwiceTheirHeightMakeTwoRowsAndTw
 
   // Sprites taller than the picture: no whole row, so one row; nothing divides by zero.
   CMultiSpriteButton* small =
-      Adopt(CreateButtonKindBFromType(*ButtonType("untipped"), m_Graphics, m_Gui, nullptr, 1024, 768));
+      Adopt(ButtonType("untipped")->CreateButtonKindBFromType(m_Graphics, m_Gui, nullptr, 1024, 768));
   small->AddSprites("GFX_sample_block;GFX_sample_block");
   ASSERT_EQ(small->GetExtraSprites().size(), 2u);
   EXPECT_EQ(At(small->GetExtraSprites()[0]).second, 0);
@@ -252,7 +260,7 @@ TEST_F(FurtherButtonsTest, TheThreeDButtonShowsItsLooksAndTooltipTextsByTheTimeO
 {
   auto* type = dynamic_cast<C3dButtonType*>(m_Gui->GetType("shield"));
   ASSERT_NE(type, nullptr);
-  C3dButton* button = Adopt(Create3dButton(*m_Gui, "shield"));
+  C3dButton* button = Adopt(m_Gui->Create3dButton("shield"));
   ASSERT_NE(button, nullptr);
   ASSERT_NE(button->GetObject(), nullptr);
   EXPECT_TRUE(button->HasTooltip());
@@ -298,25 +306,79 @@ TEST_F(FurtherButtonsTest, TheThreeDButtonShowsItsLooksAndTooltipTextsByTheTimeO
   button->Hide();
   EXPECT_FALSE(button->GetObject()->IsVisible());
 
-  C3dButton* plain = Create3dButton(*m_Gui, "plain_shield");
+  C3dButton* plain = m_Gui->Create3dButton("plain_shield");
   ASSERT_NE(plain, nullptr);
   EXPECT_FALSE(plain->HasTooltip()) << "no tooltip key in the chain: NOTOOLTIP";
-  EXPECT_EQ(Create3dButton(*m_Gui, "no_such_type"), nullptr);
+  EXPECT_EQ(m_Gui->Create3dButton("no_such_type"), nullptr);
   const std::vector<std::string> lines = m_Log.TrimmedTexts(LOG_KESTREL_ERROR);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "No 3D button type 'no_such_type'");
 }
 
-TEST_F(FurtherButtonsTest, AWindowBuildsItsMultiSpriteButtonsAndFindsThemAsButtons)
+TEST_F(FurtherButtonsTest, AWindowBuildsItsMultiSpriteAndThreeDButtonsAndFindsThemAsButtons)
 {
   CFixedWindow* window = m_Gui->CreateWindow("panel");
   ASSERT_NE(window, nullptr);
   CButton* cards = window->GetButton("Cards");
-  ASSERT_NE(dynamic_cast<CMultiSpriteButton*>(cards), nullptr);
-  EXPECT_EQ(window->FindChild("cards"), cards);
-  EXPECT_TRUE(window->Contains(cards));
-  EXPECT_TRUE(m_Gui->IsKnownObject(cards));
+  EXPECT_NE(dynamic_cast<CMultiSpriteButton*>(cards), nullptr);
+  CButton* badge = window->GetButton("BADGE");
+  ASSERT_NE(dynamic_cast<C3dButton*>(badge), nullptr);
+  EXPECT_EQ(window->FindChild("badge"), badge);
+  EXPECT_TRUE(window->Contains(badge));
+  EXPECT_TRUE(m_Gui->IsKnownObject(badge));
+  // Killing the window takes its 3D button out of the pick and the scene.
   window->KillWindow();
-  EXPECT_TRUE(cards->IsPendingDeletion());
+  EXPECT_TRUE(badge->IsPendingDeletion());
   EXPECT_TRUE(m_Log.TrimmedTexts(LOG_KESTREL_ERROR).empty());
+}
+
+TEST_F(FurtherButtonsTest, AWindowTakesChildrenOfTheManagersTypesAtRunTimeUnderTheirNames)
+{
+  CFixedWindow* window = m_Gui->CreateWindow("panel");
+  ASSERT_NE(window, nullptr);
+  const struct
+  {
+    const char* kind;
+    CGuiObject* added;
+    CGuiObject* found;
+  } cases[] = {
+      {"list box", window->AddListbox("rows", "Orders"), window->GetListbox("orders")},
+      {"instant text box", window->AddInstantTextBox("label", "Caption"), window->GetInstantTextBox("Caption")},
+      {"button", window->AddButton("tipped", "Go"), window->GetButton("go")},
+      {"overlapping box", window->AddOverlappingElementsBox("hand", "Cards"),
+       window->GetOverlappingElementsBox("cards")},
+  };
+  for (const auto& c : cases)
+  {
+    ASSERT_NE(c.added, nullptr) << c.kind;
+    EXPECT_EQ(c.found, c.added) << c.kind;
+    EXPECT_TRUE(window->Contains(c.added)) << c.kind;
+    EXPECT_TRUE(m_Gui->IsKnownObject(c.added)) << c.kind;
+  }
+  EXPECT_EQ(cases[0].added->GetName(), CString("Orders"));
+
+  // A type the manager lacks, or one of another kind, adds nothing and says so.
+  m_Log.Clear();
+  EXPECT_EQ(window->AddListbox("no_such_rows", "x"), nullptr);
+  EXPECT_EQ(window->AddInstantTextBox("rows", "y"), nullptr);
+  EXPECT_EQ(window->AddButton("hand", "z"), nullptr);
+  EXPECT_EQ(window->AddOverlappingElementsBox("label", "w"), nullptr);
+  EXPECT_EQ(m_Log.TrimmedTexts(LOG_KESTREL_ERROR),
+            (std::vector<std::string>{"No list box type 'no_such_rows'", "No instant text box type 'rows'",
+                                      "No button type 'hand'", "No overlapping elements box type 'label'"}));
+  EXPECT_EQ(window->GetListbox("x"), nullptr);
+
+  // An icon answers its sprite's layers; a window has none.
+  CIcon* mark = window->AddIcon("mark", "Mark");
+  ASSERT_NE(mark, nullptr);
+  ASSERT_NE(mark->GetSprite(), nullptr);
+  mark->GetSprite()->SetLayerMask(0x104);
+  EXPECT_EQ(mark->GetLayer(), 0x104);
+  EXPECT_EQ(window->GetLayer(), -1);
+
+  // Killing the window takes the added children with it.
+  window->KillWindow();
+  for (const auto& c : cases)
+    EXPECT_TRUE(c.added->IsPendingDeletion()) << c.kind;
+  EXPECT_TRUE(mark->IsPendingDeletion());
 }

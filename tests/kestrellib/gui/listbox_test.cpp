@@ -94,6 +94,14 @@ protected:
     return rows;
   }
 
+  // The sample interface's sprite types ("GFX_sample_block" among them).
+  void LoadSampleSprites()
+  {
+    ScriptReader objects(new TextLexer("interface/sample.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(objects);
+    m_Graphics->LoadAllObjectTypes();
+  }
+
   std::unique_ptr<CGui> m_Gui;
   int32_t m_Live = 0;
 };
@@ -318,8 +326,12 @@ public:
   void SetParentObject(C2dObject* node) override { parent = node; }
   void DetachFromParent() override { parent = nullptr; }
   C2dObject* GetParentObject() const override { return parent; }
+  void BringToFront() override { ++broughtForward; }
+  void ItemHookE() override { ++lowered; }
 
   uint32_t position = 0;
+  int32_t broughtForward = 0;
+  int32_t lowered = 0;
   float depth = 0.0f;
   bool shown = false;
   int32_t windowsGone = 0;
@@ -544,4 +556,86 @@ TEST_F(ListboxTest, TheStackedContentCountsEachRowsSpacingDownAndTheFirstRowAcro
       list->AddItem(std::make_unique<CCountedRow>(m_Gui.get(), row, &m_Live), true);
     EXPECT_EQ(list->GetStackedContentSize(), c.size) << c.type << " " << c.rows.size();
   }
+}
+
+namespace
+{
+// The position of each child of the node: "background", "box", "other".
+std::vector<std::string> ChildOrder(const CGraphicalObject* node, const CGraphicalObject* background,
+                                    const CGraphicalObject* box)
+{
+  std::vector<std::string> order;
+  for (const CGraphicalObject* child = node->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    order.push_back(child == background ? "background" : child == box ? "box" : "other");
+  return order;
+}
+} // namespace
+
+TEST_F(ListboxTest, RaisedABoxDrawsOverItsSiblingsAndBringsItsRowsForwardLoweredItsBackgroundGoesUnder)
+{
+  LoadSampleSprites();
+  std::unique_ptr<SimpleBox> box = MakeSimple(m_Graphics.get(), ORIENTATION_UPPER_LEFT, "GFX_sample_block");
+  C2dObject* background = box->GetBackground();
+  ASSERT_NE(background, nullptr);
+  CSizedRow* first = new CSizedRow(40, 20, &m_Live);
+  CSizedRow* second = new CSizedRow(60, 30, &m_Live);
+  box->AddItems({first, second});
+  C2dObject* container = box->GetContainer();
+  m_Graphics->CreateSprite("GFX_sample_block", container, false, CString());
+  ASSERT_EQ(ChildOrder(container, background, nullptr), (std::vector<std::string>{"background", "other"}));
+
+  first->position = second->position = 0;
+  box->RaiseSprite();
+  EXPECT_EQ(ChildOrder(container, background, nullptr), (std::vector<std::string>{"other", "background"}));
+  EXPECT_EQ(first->broughtForward, 1);
+  EXPECT_EQ(second->broughtForward, 1);
+  EXPECT_EQ(Positions(*box), (std::vector<std::string>{"102,52", "102,76"})) << "laid out again";
+  EXPECT_EQ(first->lowered + second->lowered, 0);
+
+  box->LowerSprite();
+  EXPECT_EQ(ChildOrder(container, background, nullptr), (std::vector<std::string>{"background", "other"}));
+  EXPECT_EQ(first->lowered, 1);
+  EXPECT_EQ(second->lowered, 1);
+  EXPECT_EQ(background->GetParent(), container);
+
+  // The extra value is the one free integer of the object.
+  class ExtraBox : public SimpleBox
+  {
+  public:
+    using SimpleBox::SimpleBox;
+    int32_t Extra() const { return GetExtraInteger(); }
+  } extra(nullptr, nullptr, m_Graphics.get(), SimpleBox::SArgs{});
+  extra.SetExtraValue(17);
+  EXPECT_EQ(extra.Extra(), 17);
+
+  // Without a background only the rows take part.
+  std::unique_ptr<SimpleBox> bare = MakeSimple(m_Graphics.get());
+  CSizedRow* row = new CSizedRow(40, 20, &m_Live);
+  bare->AddItems({row});
+  bare->RaiseSprite();
+  bare->LowerSprite();
+  EXPECT_EQ(row->broughtForward, 1);
+  EXPECT_EQ(row->lowered, 1);
+}
+
+TEST_F(ListboxTest, ARaisedScrollingBoxIsDrawnLastOfTheScreenAndStaysThereWhenLowered)
+{
+  LoadSampleSprites();
+  std::unique_ptr<CGuiListbox> list = Make("rows");
+  AddRows(*list, 3);
+  C2dObject* root = m_Graphics->GetRoot2d();
+  C2dObject* container = list->GetContainer();
+  ASSERT_EQ(container->GetParent(), root);
+  C2dObject* later = m_Graphics->CreateSprite("GFX_sample_block", root, false, CString());
+  ASSERT_NE(later, nullptr);
+  ASSERT_EQ(root->GetLastChild(), later);
+
+  list->RaiseSprite();
+  EXPECT_EQ(root->GetLastChild(), container);
+  EXPECT_EQ(container->GetParent(), root);
+
+  ASSERT_NE(list->GetScrollbar(), nullptr);
+  list->LowerSprite();
+  EXPECT_EQ(root->GetLastChild(), container) << "the box itself stays where it is";
+  list->DeleteAllItems();
 }

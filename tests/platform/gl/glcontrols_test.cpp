@@ -235,13 +235,10 @@ TEST_F(GLControlsTest, ARadioGroupAButtonMenuAPieChartAndALedgerTableClickedThro
   SetupButtonMenus("menu_button", "menu_window", m_Gui.get());
   CButtonMenu* menu = GetButtonMenu();
   std::vector<std::string> ran;
-  std::vector<CTextButton*> entries;
   for (int32_t entry = 0; entry < 3; ++entry)
-  {
-    entries.push_back(menu->AddButton([&ran](intptr_t value) { ran.push_back(std::to_string(value)); }, entry + 1,
-                                      "entry", false, CString(), 1, entry, false));
-    ASSERT_NE(entries.back(), nullptr);
-  }
+    ASSERT_NE(menu->AddButton([&ran](intptr_t value) { ran.push_back(std::to_string(value)); }, entry + 1, "entry",
+                              false, CString(), 1, entry, false),
+              nullptr);
   menu->SetSpacing(4.0f);
 
   StartApplication();
@@ -265,7 +262,7 @@ TEST_F(GLControlsTest, ARadioGroupAButtonMenuAPieChartAndALedgerTableClickedThro
   ExpectGoldenImage("gui/controls/layout.png", m_Idler->GetImage());
 
   // The release of a click on a menu button runs its action; the menu stays open as its flag says.
-  ClickAt(ButtonCentre(*entries[1]));
+  ClickAt(ButtonCentre(*menu->GetWindow()->GetButton("ButtonMenuButton2")));
   EXPECT_EQ(ran, std::vector<std::string>{"2"});
   m_Application->RunPass();
   EXPECT_FALSE(menu->IsClosing());
