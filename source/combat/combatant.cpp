@@ -1484,6 +1484,9 @@ bool CCombatant::RetreatAll()
   const std::vector<CUnit*> units = CopyOf(m_Units);
   for (CUnit* unit : units)
   {
+    // Gone with a fleet or an air group that transported it and was deleted before it.
+    if (!m_Units.Contains(unit))
+      continue;
     if (!unit->CanRetreat())
       all = false;
     else if (CLeader* leader = unit->GetLeader())

@@ -407,9 +407,13 @@ public:
   void MonthlyUpdate();
   void YearlyUpdate();
 
-  // Takes the unit out of every list that names it (its country's, its lender's, the deployments', the
-  // rebels', its province's, its port's and its base's), unloads what it carried and deletes it.
+  // Takes the unit out of every list and link that names it (its combats, parent and children, carrier and
+  // transport, leader, country, lender, rebels, province, port and base), deletes what it transports the same
+  // way, sends a navy's ships to the sunk ships and deletes it (state/unitdeletion.cpp). Unless keepOfficers,
+  // its controller loses the officers its sub-units need, by its strength.
   void DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat);
+  // The same without the debug line, the officers' loss and the check of its country's list.
+  void DeleteUnitWithoutRefund(CUnit* unit);
   // Where a list of units names a unit the id registry does not know (one deleted without leaving it), as
   // "province 5 air base"; empty when every list is sound. Debug builds run it after every game hour.
   std::vector<std::string> FindStaleUnitEntries() const;
@@ -589,6 +593,8 @@ private:
   // This machine's lists of the day for the other machines, once a game.
   void PostStateChecksums(int32_t hours);
   void DeleteQueuedUnits();
+  // The steps both deletions share; the full one's officers, line and list check come first.
+  void UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat, bool refund);
   // The "major_ranking" block of the save body: the lists and the rating histories.
   void WriteMajorRanking(ScriptWriter& writer) const;
   void ReadMajorRanking(ScriptReader& reader);
