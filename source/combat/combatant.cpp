@@ -1397,10 +1397,11 @@ std::vector<CUnit*> CopyOf(const CList<CUnit*>& list)
   return units;
 }
 
+// From inside the battle's step: the unit's going decides no battle, the steps that follow do.
 void DeleteFromGame(CUnit* unit)
 {
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-    state->DeleteUnit(unit, false, 0);
+    state->DeleteUnit(unit, false, 1);
 }
 } // namespace
 

@@ -91,6 +91,8 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
                         << unit->GetId().GetType() << std::endl;
   if (refund && !keepOfficers)
     LoseOfficers(*unit);
+  // The AI hears of it first: its agents let the unit go before the links they follow are undone.
+  NotifyUnitRemoved(unit);
   // The selection is this machine's own view: nothing of the game reads it.
   if (m_Idler != nullptr)
   {
@@ -177,7 +179,6 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
             side->RemoveUnit(unit, false);
       }
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
-  NotifyUnitRemoved(unit);
   m_DeletingUnit = true;
   delete unit;
   m_DeletingUnit = false;

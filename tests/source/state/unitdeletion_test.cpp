@@ -3,6 +3,8 @@
 // not list is reported.
 #include "state/gamestate.h"
 
+#include "combat/combat.h"
+#include "combat/combatant.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
@@ -42,9 +44,11 @@ protected:
   static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
   // On the country's list unless listed is false.
-  CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types, bool listed = true) const
+  CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types, bool listed = true,
+              const char* owner = "LKL") const
   {
-    std::unique_ptr<CUnit> made = CreateUnit(kind, Lkl().GetCountryTag());
+    CCountry& country = *CCountryTag::Find(owner).GetCountry();
+    std::unique_ptr<CUnit> made = CreateUnit(kind, country.GetCountryTag());
     made->RegisterId(NewUnitId());
     for (const char* key : types)
     {
@@ -55,7 +59,7 @@ protected:
     CUnit* unit = made.release();
     unit->SetLocation(State().GetProvince(m_Land));
     if (listed)
-      Lkl().AddUnit(unit);
+      country.AddUnit(unit);
     unit->SetName("Test unit");
     return unit;
   }
@@ -151,6 +155,24 @@ TEST_F(UnitDeletionTest, ACarriersShipsSinkAndItsAirGroupsStayInTheirProvincesWi
   EXPECT_EQ(air->GetLocation(), where);
   EXPECT_TRUE(Lkl().GetUnits().Contains(air));
   EXPECT_TRUE(State().FindStaleUnitEntries().empty());
+}
+
+// A side may hold a unit that does not know the battle: the deletion takes it off every battle's sides all the same.
+TEST_F(UnitDeletionTest, EveryBattlesSidesLetTheUnitGoAndTheBattleGoesOn)
+{
+  CUnit* attacker = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* defender = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, true, "WMA");
+  CCombat* battle =
+      State().GetCombatManager().CreateCombat(State().GetProvince(m_Land), CCombat::KIND_LAND, attacker, defender);
+  ASSERT_NE(battle, nullptr);
+  CUnit* extra = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  battle->GetAttacker()->AddUnit(extra);
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 2);
+  State().DeleteUnit(extra, false, 0);
+  ASSERT_TRUE(State().GetProvince(m_Land)->GetCombats().Contains(battle));
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 1);
+  EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
+  EXPECT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
 }
 
 TEST_F(UnitDeletionTest, AUnitItsCountryDoesNotListIsReportedAndDeletedAndTheRefundFreeDeletionReportsNothing)
