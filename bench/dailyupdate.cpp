@@ -14,9 +14,9 @@
 // refreshes the theatre's and the armies' tables. Goal: under 3 ms a day.
 // The surrender level, desperation and possible liberations of every country of the large world at war. Goal:
 // under 0.5 ms for all of them.
-// The daily trade's partner orders on the large world: every country in turn collects its organisations and
-// orders the whole country list as its partners, once for each of the day's two trade passes. Goal: under 3 ms
-// a day.
+// The daily trade's partner orders on the large world: the relations read once, then every country in turn
+// collects its organisations and orders the whole country list as its partners from them, once for both of the
+// day's trade passes. Goal: under 3 ms a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -40,6 +40,7 @@
 #include "state/currentgamestate.h"
 #include "state/dayworkers.h"
 #include "state/idcounters.h"
+#include "state/tradepartners.h"
 #include "support/wars.h"
 #include "unit/unit.h"
 
@@ -357,14 +358,19 @@ void BM_TradePartnerOrderDay(benchmark::State& state)
   game->AdvanceDays(1);
   std::vector<CCountry*> partners = gameState.GetCountries();
   int64_t sum = 0;
+  CTradeRelations relations;
   for (auto _ : state)
-    for (int32_t pass = 0; pass < 2; ++pass)
-      for (const CCountry* country : gameState.GetCountries())
-      {
-        const std::vector<uint32_t> organisations = gameState.CollectOrganisationsOf(*country);
-        gameState.OrderTradePartners(partners, *country, organisations);
-        sum += partners.front()->GetCountryTag().GetIndex();
-      }
+  {
+    relations.Read(gameState.GetCountries());
+    for (const CCountry* country : gameState.GetCountries())
+    {
+      const std::vector<uint32_t> organisations = gameState.CollectOrganisationsOf(*country);
+      // As the day does: from the country list.
+      partners = gameState.GetCountries();
+      OrderTradePartners(gameState, relations, partners, *country, organisations);
+      sum += partners.front()->GetCountryTag().GetIndex();
+    }
+  }
   benchmark::DoNotOptimize(sum);
   state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
 }

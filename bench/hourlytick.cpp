@@ -5,8 +5,9 @@
 // slowest is the figure. Goals: on the sample world a tick well under 0.1 ms and a year under 5 s, on the large
 // world a year under 20 s on one core. On the large world at war in pairs of neighbours: a full theatre rebuild
 // of each country (goal 20 ms a country), the hourly theatre priorities of every country (goal 2 ms an hour) and
-// the chain-of-command steps of one pass of every computer country's AI (goal 2 ms an hour), and the hourly pass of
-// every theatre agent, three to each computer country, its phases still empty (goal 1 ms an hour).
+// the chain-of-command steps of one pass of every computer country's AI, with the theatres the rebuild gives and
+// with three to each (goal 2 ms an hour), and the hourly pass of every theatre agent, three to each computer
+// country, its phases still empty (goal 1 ms an hour).
 #include "benchgame.h"
 
 #include "ai/ai.h"
@@ -15,12 +16,14 @@
 #include "country/country.h"
 #include "diplomacy/war.h"
 #include "map/theatre.h"
+#include "province/province.h"
 
 #include "application/headlessgame.h"
 #include "application/localisation.h"
 #include "config/directorysettings.h"
 #include "files/virtualfilesystem.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
@@ -164,22 +167,80 @@ std::unique_ptr<CHeadlessGame> StartWarAfterTheFirstHours(benchmark::State& stat
   return game;
 }
 
+// Each computer country's theatre with the most provinces split until the country holds the wanted number, or none
+// has two provinces left: the later half of all its provinces goes to a new theatre, whose headquarters the next hours
+// make, and the chain of command is set up again.
+void SplitTheatres(CCurrentGameState& gameState, int32_t wanted)
+{
+  for (CCountry* country : gameState.GetCountries())
+  {
+    CTorAI* ai = country->GetAI();
+    if (ai == nullptr || !gameState.IsAIControlled(country->GetCountryTag()))
+      continue;
+    CList<CTheatre*>& theatres = country->GetAIStrategy().GetTheatres();
+    while (theatres.GetSize() < wanted)
+    {
+      CTheatre* largest = nullptr;
+      for (CTheatre* theatre : theatres)
+        if (largest == nullptr || theatre->GetAllProvinces().GetSize() > largest->GetAllProvinces().GetSize())
+          largest = theatre;
+      if (largest == nullptr || largest->GetAllProvinces().GetSize() < 2)
+        break;
+      std::vector<CProvince*> moved;
+      const int32_t kept = largest->GetAllProvinces().GetSize() / 2;
+      int32_t index = 0;
+      for (CProvince* province : largest->GetAllProvinces())
+        if (index++ >= kept)
+          moved.push_back(province);
+      auto* part = new CTheatre(country->GetCountryTag());
+      part->RegisterId(NewTheatreId());
+      for (CProvince* province : moved)
+      {
+        largest->ForgetProvince(province);
+        part->AddProvince(province);
+      }
+      largest->RebuildProvinces();
+      part->RebuildProvinces();
+      theatres.Append(part);
+    }
+    ai->SetSetupPending(true);
+  }
+}
+
 // The steps of an AI pass that keep the chain of command: orphaned headquarters and the repair with its
-// attachments, for every computer country, after the first hours made the headquarters and the
-// set-up. The commands a pass posts run between passes, outside the figure.
+// attachments, for every computer country, after the first hours made the headquarters and the set-up; with the
+// theatres the world's rebuild gives (argument 1) or three to each country (argument 3). The commands a pass posts
+// run between passes, outside the figure.
 void BM_ChainOfCommandPass(benchmark::State& state)
 {
   std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
   if (game == nullptr)
     return;
   CCurrentGameState& gameState = game->GetGameState();
+  if (state.range(0) > 1)
+  {
+    SplitTheatres(gameState, static_cast<int32_t>(state.range(0)));
+    if (!game->AdvanceHours(3))
+      return state.SkipWithError("the game stopped");
+  }
   std::vector<CTorAI*> ais;
   int64_t theatres = 0;
+  int64_t headless = 0;
+  // Countries whose repair stops after the adoptions: a unit AI of theirs has not run with a headquarters yet.
+  int64_t waiting = 0;
   for (CCountry* country : gameState.GetCountries())
     if (country->GetAI() != nullptr && gameState.IsAIControlled(country->GetCountryTag()))
     {
       ais.push_back(country->GetAI());
-      theatres += country->GetAIStrategy().GetTheatres().GetSize();
+      bool ready = true;
+      for (const CAIUnit* unitAI : country->GetAI()->GetUnitAIs())
+        ready = ready && unitAI->IsReady();
+      waiting += ready ? 0 : 1;
+      for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+      {
+        ++theatres;
+        headless += theatre->GetUnit() == nullptr ? 1 : 0;
+      }
     }
   for (auto _ : state)
   {
@@ -192,8 +253,10 @@ void BM_ChainOfCommandPass(benchmark::State& state)
   }
   state.counters["countries"] = static_cast<double>(ais.size());
   state.counters["theatres_per_country"] = ais.empty() ? 0.0 : static_cast<double>(theatres) / ais.size();
+  state.counters["without_headquarters"] = static_cast<double>(headless);
+  state.counters["waiting_countries"] = static_cast<double>(waiting);
 }
-BENCHMARK(BM_ChainOfCommandPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainOfCommandPass)->Arg(1)->Arg(3)->ArgName("theatres")->Unit(benchmark::kMicrosecond);
 
 // Every computer country's theatre agents, topped up to three with agents for its divisions, run their pass for the
 // hours of the day in turn, outside the country AIs' other work.

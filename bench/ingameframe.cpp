@@ -5,7 +5,7 @@
 // which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
 // player's queue: goal 2 ms; the single-unit panel's refresh for an army of 40 divisions with its child list open:
 // goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms; the technology screen's
-// refresh with a folder of 300 technologies shown: goal 2 ms.
+// refresh with a folder of 300 technologies shown: goal 2 ms; the politics screen's refresh with 40 laws: goal 2 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -31,6 +31,8 @@
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/politics/politicsview.h"
+#include "politics/politicsdatabase.h"
 #include "screens/ingamescreen.h"
 #include "screens/technology/technologyview.h"
 #include "screens/topbar.h"
@@ -51,6 +53,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace
@@ -66,7 +69,42 @@ enum class EFramePart
   TECHNOLOGY,
   TECHNOLOGY_GOALS,
   DIPLOMACY,
+  POLITICS,
 };
+
+// That many law groups of three laws each (and the empty first group), made before the world is loaded as the
+// countries size their choices by them; the database goes with the benchmark.
+void AddLawGroups(int32_t groups)
+{
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("bench_no_law"))->AddChoice(CString("bench_none"));
+  for (int32_t group = 0; group < groups; ++group)
+  {
+    const std::string key = "bench_law_group_" + std::to_string(group);
+    CPoliticsGroup* added = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString(key.c_str()));
+    for (int32_t law = 0; law < 3; ++law)
+      added->AddChoice(CString((key + "_law_" + std::to_string(law)).c_str()));
+  }
+}
+
+// The politics screen of WMA, played, open with the first law of every group in force.
+CPoliticsView* OpenPoliticsScreen(CInGameScreen& screen)
+{
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
+  CCountry* country = screen.GetPlayerTag().IsValid() ? screen.GetPlayerTag().GetCountry() : nullptr;
+  if (country == nullptr)
+    return nullptr;
+  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  for (int32_t group = 0; group < politics.GetGroupCount(CPoliticsDataBase::LAW_GROUPS); ++group)
+    country->SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, group,
+                               *politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, group)->GetChoices().front());
+  screen.ShowCountryView(CPoliticsView::LIST_INDEX);
+  auto* view = dynamic_cast<CPoliticsView*>(screen.GetCountryView(CPoliticsView::LIST_INDEX));
+  if (view == nullptr || !view->IsShown())
+    return nullptr;
+  view->Update();
+  return view;
+}
 
 // The production screen open over a queue of that many single infantry items of the player's country; null when
 // the world has no such country or the layout no production screen.
@@ -141,8 +179,15 @@ CTechnologyView* OpenGoalsTab(CInGameScreen& screen, int32_t technologies)
 // country or the screen.
 CDiplomacyView* OpenDiplomacyScreen(CInGameScreen& screen)
 {
-  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(CCountryTag::Find("WMA"));
-  if (screen.GetPlayerTag().GetCountry() == nullptr)
+  // The large world's countries carry generated tags: the player's is the table's first that holds a province.
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  CCountryTag player;
+  for (int32_t index = 1; index < table.GetCountryCount() && player.GetIndex() == 0; ++index)
+    if (const CCountry* country = table.GetCountry(index); country != nullptr && country->Exists() &&
+                                                           country->GetNumberOfOwnedProvinces() > 0)
+      player = country->GetCountryTag();
+  CCurrentGameState::GetInstance()->GetLocalPlayer().SetCountry(player);
+  if (player.GetIndex() == 0)
     return nullptr;
   screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
   auto* view = dynamic_cast<CDiplomacyView*>(screen.GetCountryView(CDiplomacyView::LIST_INDEX));
@@ -226,6 +271,9 @@ CCombatView* OpenCombatView(CInGameScreen& screen, int32_t divisions)
 void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
 {
   BuildKeywordTable();
+  const bool lawGroupsAdded = part == EFramePart::POLITICS;
+  if (lawGroupsAdded)
+    AddLawGroups(40);
   MountWorldWithInterface(large);
   static const bool registered = (RegisterCommandPrototypes(), true);
   (void)registered;
@@ -320,8 +368,21 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
         }
         if (diplomacy != nullptr)
           state.counters["rows"] = diplomacy->GetList("country_listbox")->GetItemCount();
+        CPoliticsView* politics = part == EFramePart::POLITICS ? OpenPoliticsScreen(screen) : nullptr;
+        if (part == EFramePart::POLITICS && politics == nullptr)
+        {
+          state.SkipWithError("no politics screen of a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (politics != nullptr)
+          state.counters["laws"] = politics->GetList("laws_listbox")->GetItemCount();
         for (auto _ : state)
         {
+          if (part == EFramePart::POLITICS)
+          {
+            politics->Update();
+            continue;
+          }
           if (part == EFramePart::DIPLOMACY)
           {
             diplomacy->Update();
@@ -365,6 +426,8 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
     gui.reset();
     graphics.reset();
   }
+  if (lawGroupsAdded)
+    CPoliticsDataBase::DestroyInstance();
   SetDirect3DFactory({});
 }
 
@@ -389,6 +452,11 @@ BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The large world: its countries holding a province are the list.
 void BM_DiplomacyScreenRefresh(benchmark::State& state) { InGameFrame(state, true, 330.0f, EFramePart::DIPLOMACY); }
 BENCHMARK(BM_DiplomacyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The sample world with 40 law groups: the per-frame refresh of the politics screen, which rebuilds nothing while
+// every law stays in force.
+void BM_PoliticsScreenRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::POLITICS); }
+BENCHMARK(BM_PoliticsScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

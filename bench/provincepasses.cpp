@@ -1,14 +1,19 @@
 // The provinces' two daily passes (every province's first, then every province's second) and the recomputation
 // of every province's supply level and distance, on the sample world (argument 0) and on the large generated
 // world (argument 1). Goals on the large world: under 10 ms for the day's two passes, under 8 ms for the supply
-// distances, which run in the hour after any change of a supplier.
+// distances, which run in the hour after any change of a supplier, under 20 ms for the editing modes' national
+// waters pass over every sea province (it runs once, at the start of an edited scenario).
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
+#include "province/provinceedit.h"
 #include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace
 {
@@ -49,4 +54,21 @@ void BM_UpdateSupplyDistances(benchmark::State& state)
   state.counters["provinces"] = static_cast<double>(gameState.GetProvinces().size());
 }
 BENCHMARK(BM_UpdateSupplyDistances)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NationalWatersPass(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  std::vector<CProvince*> seas;
+  for (CProvince* province : gameState.GetProvinces())
+    if (province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand())
+      seas.push_back(province);
+  for (auto _ : state)
+    for (CProvince* sea : seas)
+      ProvinceEdit::UpdateNationalWaters(*sea);
+  state.counters["seas"] = static_cast<double>(seas.size());
+}
+BENCHMARK(BM_NationalWatersPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -299,6 +299,7 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CRetreatCommand", "retreat", KEYWORD_RETREAT, false, &Create<CRetreatCommand>},
     {"CSetTechGoalCommand", "change_tech_priority", KEYWORD_CHANGE_TECH_PRIORITY, false, &Create<CSetTechGoalCommand>},
     {"CSetResearchAiOptionCommand", "automatic", KEYWORD_AUTOMATIC, false, &Create<CSetResearchAiOptionCommand>},
+    {"CEditProvinceCommand", "history", KEYWORD_HISTORY, false, &Create<CEditProvinceCommand>},
 }};
 } // namespace
 

@@ -270,6 +270,12 @@ void CProvinceEconomy::SetResource(const CEconomyGoodsTemplate* goods, CFixedPoi
   m_Resources.push_back(std::make_unique<CEconomyGood>(goods, amount));
 }
 
+void CProvinceEconomy::SetOnlyResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount)
+{
+  m_Resources.clear();
+  m_Resources.push_back(std::make_unique<CEconomyGood>(goods, amount));
+}
+
 CFixedPoint CProvinceEconomy::GetResourceProduction() const
 {
   return m_Resources.size() == 1 ? m_Resources.front()->GetAmount() * GetResourceEfficiency() : CFixedPoint();

@@ -82,6 +82,8 @@ public:
   const std::vector<std::unique_ptr<CEconomyGood>>& GetResources() const { return m_Resources; }
   // Sets the amount of the goods' entry, or appends one.
   void SetResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount);
+  // The deposit becomes the one entry of the goods and amount.
+  void SetOnlyResource(const CEconomyGoodsTemplate* goods, CFixedPoint amount);
   // Raw goods made per unit of deposit: the raw-goods workers over the need per unit, with exactly one entry;
   // else 0. No upper bound of its own.
   CFixedPoint GetResourceEfficiency() const;

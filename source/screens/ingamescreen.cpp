@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "core/array.h"
 #include "core/exception.h"
+#include "screens/editing/provinceediting.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"

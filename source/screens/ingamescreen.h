@@ -38,6 +38,7 @@ class CSideMenu;
 class CMultiUnitPanel;
 class CCombat;
 class CCombatView;
+class CProvinceEditing;
 class COrdersView;
 class CReorgPanel;
 class CSingleUnitPanel;
@@ -388,6 +389,9 @@ private:
   uint32_t DragBoxColor() const;
   // While the box is dragged in map mode 17, the player's provinces within it join the paint list in its colour,
   // those it left go back to their theatre's colour.
+  // A key or click the editing modes take: its command posted; false when they take none.
+  bool HandleEditingKey(const CInputEvent& event, bool ctrl);
+  bool HandleEditingClick(bool shift, bool pick);
   void PaintTheatre(const Vector3& now, uint32_t colour);
   // The screenshot of the frame drawn, when asked for, at most one in 10 frames.
   void TakeScreenshot();
@@ -443,6 +447,8 @@ private:
   int32_t m_LastControlGroup = -1;
   std::array<std::vector<CID>, CONTROL_GROUP_COUNT> m_ControlGroups;
   std::vector<std::unique_ptr<CProvinceTester>> m_TargetTesters;
+  // The editing modes of a start scenario, made at the first map input (a developer's switch turns them on).
+  std::unique_ptr<CProvinceEditing> m_Editing;
   // The theatre editing: its unit (by id, as it may die), the provinces painted, Ctrl+R's flag and the map point the
   // painting last looked from.
   CID m_TheatreEditingUnit;

@@ -6,7 +6,11 @@
 
 #include "commands/deploymentcommands.h"
 #include "commands/hqcommands.h"
+#include "commands/provincecommands.h"
 #include "config/settings.h"
+#include "core/log.h"
+#include "economy/economygoods.h"
+#include "log/logcategories.h"
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -26,6 +30,7 @@
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/editing/provinceediting.h"
 #include "state/currentgamestate.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -281,6 +286,8 @@ void CInGameScreen::HandleMapInput()
         // A pick of the deployment's target ends the frame's input: what followed was meant for the mode it left.
         if (DeployToTargetProvince())
           return;
+        if (HandleEditingClick(shift, ctrl))
+          continue;
         CSelectable* clicked = hovered;
         bool clearing = true;
         bool done = false;
@@ -338,6 +345,8 @@ void CInGameScreen::HandleMapInput()
         BuildRedeployMenu(point);
       }
     }
+    else if (event.isKey == 1 && HandleEditingKey(event, ctrl))
+      event.handled = true;
     else if (event.isKey == 1)
     {
       // The console comes with its screen. A digit's key going down reaches the screen only with Ctrl held.
@@ -377,6 +386,43 @@ void CInGameScreen::HandleMapInput()
       event.handled = true;
     }
   }
+}
+
+bool CInGameScreen::HandleEditingKey(const CInputEvent& event, bool ctrl)
+{
+  if (m_Editing == nullptr)
+    m_Editing = std::make_unique<CProvinceEditing>(CProvinceEditing::IsSwitchedOn(), GetPlayerTag());
+  // Edits write files on this machine: never in a game of several.
+  if (!m_Editing->IsEnabled() || IsMultiplayer() || event.message != static_cast<int32_t>(WM_KEYDOWN))
+    return false;
+  if (event.key == VK_F9 && ctrl)
+  {
+    if (CSession* session = GetSession())
+      session->PostCommand(m_Editing->MakeNationalWatersEdit());
+    return true;
+  }
+  const CEconomyGoodsTemplateDataBase* goods = CEconomyGoodsTemplateDataBase::GetInstance();
+  if (!m_Editing->OnKey(event.key, goods != nullptr ? goods->GetTemplateCount() : 0))
+    return false;
+  KLOG(LOG_GAME) << "Editing mode " << m_Editing->GetMode() << ": country " << m_Editing->GetCountry().GetTag()
+                 << ", step " << m_Editing->GetPopulationStep() << ", goods " << m_Editing->GetGoodsIndex()
+                 << std::endl;
+  return true;
+}
+
+bool CInGameScreen::HandleEditingClick(bool shift, bool pick)
+{
+  if (m_Editing == nullptr || !m_Editing->IsEnabled() || m_Editing->GetMode() == CProvinceEditing::MODE_OFF ||
+      IsMultiplayer() || m_HoveredProvince == nullptr || m_GraphicalMap == nullptr ||
+      m_GraphicalMap->GetProvinceObject(m_HoveredProvince->GetId()) == nullptr)
+    return false;
+  std::unique_ptr<CEditProvinceCommand> edit = m_Editing->OnClick(*m_HoveredProvince, shift, pick);
+  if (pick)
+    KLOG(LOG_GAME) << "Editing country: " << m_Editing->GetCountry().GetTag() << std::endl;
+  if (edit != nullptr)
+    if (CSession* session = GetSession())
+      session->PostCommand(std::move(edit));
+  return true;
 }
 
 void CInGameScreen::CenterOnProvinceIndex(int32_t index)

@@ -27,6 +27,7 @@
 #include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "state/logswitches.h"
+#include "state/tradepartners.h"
 #include "system/clock.h"
 #include "unit/unit.h"
 
@@ -495,18 +496,27 @@ void CGameState::RunDailyTrade()
   std::stable_sort(trading.begin(), trading.end(), [this](size_t a, size_t b)
                    { return m_Countries[a]->GetPrestige() > m_Countries[b]->GetPrestige(); });
 
-  std::vector<CCountry*> partners = m_Countries;
+  CTradeRelations relations;
+  relations.Read(m_Countries);
+  // Each country's partners, ordered in the first pass for both: nothing in the trade changes a relation, a
+  // membership or a tag.
+  std::vector<std::vector<CCountry*>> orders(m_Countries.size());
   CWorldMarket& market = *CWorldMarket::GetInstance();
   CTradeCursor cursor;
-  auto tradePass = [this, &trading, &partners, &market, &cursor, &forEachLand](bool first)
+  auto tradePass = [this, &trading, &relations, &orders, &market, &cursor, &forEachLand](bool first)
   {
     for (const size_t position : trading)
     {
       CCountry* country = m_Countries[position];
-      Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
-      const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
-      Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
-      OrderTradePartners(partners, *country, organisations);
+      std::vector<CCountry*>& partners = orders[position];
+      if (first)
+      {
+        Trace("CGameState::CollectOrganisationsOf", country->GetCountryTag().GetIndex());
+        const std::vector<uint32_t> organisations = CollectOrganisationsOf(*country);
+        Trace("CGameState::OrderTradePartners", country->GetCountryTag().GetIndex());
+        partners = m_Countries;
+        ::OrderTradePartners(*this, relations, partners, *country, organisations);
+      }
       cursor.Reset(partners);
       forEachLand(position, [this, first, &cursor](CProvince& province)
       {

@@ -18,12 +18,44 @@ struct SOrganisationsOf
   const CCountryTag* reference = nullptr;
 };
 
+class CDiplomaticOrganisation;
+
+// Every country's relation towards every other as the order reads it, its value and whether it is under embargo,
+// by tag index. The day's trade reads it once, country by country, and orders every country's partners from it
+// once for both passes: nothing in the trade changes a relation.
+class CTradeRelations
+{
+public:
+  struct SRelation
+  {
+    int32_t value = 0;
+    bool embargo = false;
+  };
+  // The countries' relations towards each other; a list whose places are not its tag indexes leaves the table
+  // empty, and the order then reads the countries' own records.
+  void Read(const std::vector<CCountry*>& countries);
+  // The partner's relation towards the reference; null for a pair outside the table.
+  const SRelation* Find(int32_t partner, int32_t reference) const
+  {
+    if (partner < 0 || reference < 0 || static_cast<size_t>(partner) >= m_Count ||
+        static_cast<size_t>(reference) >= m_Count)
+      return nullptr;
+    return &m_Relations[static_cast<size_t>(reference) * m_Count + static_cast<size_t>(partner)];
+  }
+
+private:
+  size_t m_Count = 0;
+  // By reference, then partner: one reference's partners lie together.
+  std::vector<SRelation> m_Relations;
+};
+
 // True when a comes before b as the reference country's partner. Every pair is decided (equal values by tag
-// index), so the order is the same on every machine whatever the sort does with ties.
+// index), so the order is the same on every machine whatever the sort does with ties. Relations given are read
+// in place of the countries' records.
 class CountryPreference
 {
 public:
-  CountryPreference(const CGameState& state, const SOrganisationsOf& of) : m_State(state), m_Of(of) {}
+  CountryPreference(const CGameState& state, const SOrganisationsOf& of, const CTradeRelations* relations = nullptr);
   bool operator()(const CCountry* a, const CCountry* b) const;
 
   // What the order compares, smaller first: the rank (reference 0, others 1, under embargo 2, rebels 3), the
@@ -45,6 +77,12 @@ public:
   SKey GetKey(const CCountry& country) const;
 
 private:
-  const CGameState& m_State;
   const SOrganisationsOf& m_Of;
+  const CTradeRelations* m_Relations;
+  // The reference's organisations, looked up once for every partner.
+  std::vector<const CDiplomaticOrganisation*> m_Organisations;
 };
+
+// The partners in the order the country prefers them, by the relations read for the day.
+void OrderTradePartners(const CGameState& state, const CTradeRelations& relations, std::vector<CCountry*>& partners,
+                        const CCountry& country, const std::vector<uint32_t>& organisations);

@@ -546,6 +546,62 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ExpectCleanLogs();
 }
 
+namespace
+{
+// Points of the start's view, in the picture's pixels: a west-island province of Lakeland's, and Eastgate.
+constexpr int LAKELAND_X = 309;
+constexpr int LAKELAND_Y = 439;
+constexpr int EASTGATE_X = 501;
+constexpr int EASTGATE_Y = 548;
+
+std::string FileText(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The editing modes' switch, set for the program this test starts.
+struct SEditingSwitch
+{
+  SEditingSwitch() { setenv("KESTREL_EDIT_MODES", "1", 1); }
+  ~SEditingSwitch() { unsetenv("KESTREL_EDIT_MODES"); }
+};
+} // namespace
+
+// With the editing modes switched on, F9 twice is the controller mode; a click with Ctrl held takes a Lakeland
+// province's controller into the mode, and a click on Eastgate hands it to Lakeland: the per-user copy of Eastgate's
+// history file records the change dated the game's first hour, and the shipped file stays as it was.
+TEST_F(MapPlayTest, InTheControllerModeAClickHandsAProvinceToThePickedCountryAndItsHistoryCopyRecordsIt)
+{
+  const SEditingSwitch editing;
+  const fs::path shipped = fs::path(KESTREL_DATA_DIR) / "history/Provinces/6 - Eastgate.txt";
+  const std::string shippedText = FileText(shipped);
+  ASSERT_FALSE(shippedText.empty());
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
+  ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+  ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+
+  m_Display->TapKey(XK_F9);
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("game.log", "Editing mode 1: country EGT"); })) << "F9 left the modes off";
+  m_Display->TapKey(XK_F9);
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("game.log", "Editing mode 2: country EGT"); }));
+  m_Display->MovePointer(ScreenX(LAKELAND_X), ScreenY(LAKELAND_Y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  m_Display->PressKey(XK_Control_L, true);
+  m_Display->Click(1);
+  m_Display->PressKey(XK_Control_L, false);
+  ASSERT_TRUE(WaitUntil([&] { return LogHas("game.log", "Editing country: LKL"); })) << "the pick took no controller";
+  ClickAt(EASTGATE_X, EASTGATE_Y);
+  const fs::path copy = UserFolder() / "history/Provinces/6 - Eastgate.txt";
+  const std::string entry = "1936.1.1.1=\r\n{\r\ncontroller=\"LKL\"\r\n}";
+  EXPECT_TRUE(WaitUntil([&] { return FileText(copy).find(entry) != std::string::npos; })) << FileText(copy);
+  EXPECT_EQ(FileText(shipped), shippedText);
+  ExpectCleanLogs();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,
                          ::testing::Values(SScreen{"Bare", 1600, 1000, false}, SScreen{"Managed", 1280, 1024, true}),
                          [](const ::testing::TestParamInfo<SScreen>& info) { return std::string(info.param.name); });

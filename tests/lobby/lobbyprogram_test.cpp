@@ -22,6 +22,7 @@
 #include "lobbydatabases.h"
 #include "support/freeport.h"
 #include "support/scriptio.h"
+#include "support/textcount.h"
 
 #include <gtest/gtest.h>
 
@@ -325,13 +326,6 @@ protected:
     std::vector<std::string> lines = All(client, seen);
     return Lines(lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen, lines.size())), lines.end());
   }
-  static size_t Count(const std::string& text, const std::string& part)
-  {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-      ++count;
-    return count;
-  }
 
   fs::path m_Program;
   fs::path m_Folder;
@@ -461,7 +455,7 @@ TEST_F(LobbyProgramTest, AnAccountRegisteredOverTheLoopbackLogsInAndSurvivesARes
   }
   EXPECT_EQ(Terminate(), 0);
   std::string output = Output();
-  EXPECT_EQ(Count(output, "User ann logged in."), 1u) << output;
+  EXPECT_EQ(CountOf(output, "User ann logged in."), 1u) << output;
   for (const char* secret : {"open sesame", "wrong guess"})
   {
     EXPECT_EQ(output.find(secret), std::string::npos) << output;
@@ -713,7 +707,7 @@ TEST_F(LobbyProgramTest, TheClientsLoginHandlerIsAnsweredByTheServerAndTheOfflin
     }
 
     // The offline account: answered at once, nothing reaches the server.
-    const size_t received = Count(Output(), "COMMAND RECEIVED");
+    const size_t received = CountOf(Output(), "COMMAND RECEIVED");
     CLoginHandler offline(&session, "kwel");
     LoginResults observed(offline);
     offline.Login("kwel", "kwel");
@@ -723,7 +717,7 @@ TEST_F(LobbyProgramTest, TheClientsLoginHandlerIsAnsweredByTheServerAndTheOfflin
       session.ExecuteCommands();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), received);
+    EXPECT_EQ(CountOf(Output(), "COMMAND RECEIVED"), received);
   }
   IdRegistry::Shutdown();
   SetSystem(nullptr);

@@ -14,6 +14,7 @@
 #include "commands/commandprototypes.h"
 #include "commands/countrycommands.h"
 #include "commands/preparewarcommand.h"
+#include "commands/unitcommands.h"
 #include "config/defines.h"
 #include "config/directorysettings.h"
 #include "country/controller.h"
@@ -24,15 +25,22 @@
 #include "diplomacy/diplomaticactions.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "lua/luainterface.h"
+#include "map/provincetemplate.h"
 #include "net/sessionconnection.h"
+#include "province/province.h"
 #include "script/keywords.h"
+#include "source/commands/twoplayerstest.h"
 #include "source/config/directorysettingsaccess.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 #include <luabind/class_info.hpp>
@@ -523,3 +531,85 @@ TEST_F(LuaApiMinisterTest, TheScriptsWarPreparationsArePostedAndChangeNothingBef
   EXPECT_TRUE(m_AI->GetCountry()->GetAIStrategy().GetWarTargets().empty());
 }
 } // namespace
+
+namespace
+{
+// LKL of the sample world played on this machine, with an AI object and a division of one brigade in its capital; a
+// Lua state with the game's registration, the AI and the division as globals.
+class LuaApiUnitMoveTest : public TwoPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    TwoPlayersTest::SetUp();
+    const CCountryTag lkl = CCountryTag::Find("LKL");
+    m_AI = GiveAIObject(lkl);
+    CProvince* capital = lkl.GetCountry()->GetActingCapitalLocation();
+    ASSERT_NE(capital, nullptr);
+    for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    {
+      if (province == nullptr || province == capital || province->GetId() == 0 || province->GetTemplate() == nullptr ||
+          !province->GetTemplate()->IsLand())
+        continue;
+      int32_t& slot = capital->GetTemplate()->IsAdjacentTo(province->GetId()) ? m_Neighbour : m_Far;
+      if (slot == 0)
+        slot = province->GetId();
+    }
+    ASSERT_NE(m_Neighbour, 0);
+    ASSERT_NE(m_Far, 0);
+    auto made = std::make_unique<CArmy>(lkl);
+    made->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    made->AddSubUnit(std::move(brigade));
+    m_Division = made.release();
+    m_Division->SetLocation(capital);
+    lkl.GetCountry()->AddUnit(m_Division);
+    TakeDueCommands(m_Game->GetSession());
+    m_State = LuaInterface::CreateState();
+    ASSERT_NE(m_State, nullptr);
+    RegisterLuaInterface(m_State);
+    luabind::globals(m_State)["ai"] = m_AI;
+    luabind::globals(m_State)["division"] = m_Division;
+  }
+  void TearDown() override
+  {
+    if (m_State != nullptr)
+      lua_close(m_State);
+    DeleteAIObject(m_AI);
+    TwoPlayersTest::TearDown();
+  }
+  bool Run(const std::string& script)
+  {
+    if (luaL_loadstring(m_State, script.c_str()) != LUA_OK || lua_pcall(m_State, 0, 0, 0) != LUA_OK)
+    {
+      ADD_FAILURE() << lua_tostring(m_State, -1);
+      lua_pop(m_State, 1);
+      return false;
+    }
+    return true;
+  }
+
+  CTorAI* m_AI = nullptr;
+  CUnit* m_Division = nullptr;
+  int32_t m_Neighbour = 0;
+  int32_t m_Far = 0;
+  lua_State* m_State = nullptr;
+};
+} // namespace
+
+// A script's move takes the AI's own road with the parameters in the table's order: a record-only call notes the AI
+// destination and posts nothing; a plain one posts the move order to the province and notes it.
+TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePostsNothing)
+{
+  EXPECT_TRUE(Run("ai:MoveUnit(division, " + std::to_string(m_Far) + ", 1, false, false, nil)"));
+  EXPECT_TRUE(TakeDueCommands(m_Game->GetSession()).empty()) << "recorded only";
+  EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Far);
+  EXPECT_TRUE(Run("ai:MoveUnit(division, " + std::to_string(m_Neighbour) + ", 0, false, false, nil)"));
+  const std::vector<std::unique_ptr<CCommand>> posted = TakeDueCommands(m_Game->GetSession());
+  ASSERT_EQ(posted.size(), 1u);
+  const auto* move = dynamic_cast<const CMoveCommand*>(posted[0].get());
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->GetProvince(), m_Neighbour);
+  EXPECT_EQ(m_AI->GetAIDestination(*m_Division), m_Neighbour);
+}

@@ -372,7 +372,10 @@ void CDiplomacyView::Update()
   if (player == nullptr || !IsShown())
     return;
   const CCountry* selected = m_SelectedCountry.GetCountry();
-  if (m_SelectedOrganisation == 0 && (selected == nullptr || !selected->Exists()))
+  // Once it is the player's there is nothing to give way to, even when the player's is gone too: the list is not
+  // rebuilt every frame.
+  if (m_SelectedOrganisation == 0 && (selected == nullptr || !selected->Exists()) &&
+      m_SelectedCountry != controller->GetPlayerTag())
   {
     SelectCountry(controller->GetPlayerTag());
     RebuildCountryList();

@@ -5,8 +5,28 @@
 #include "diplomacy/diplomacystatus.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "screens/elements.h"
+
+#include <string>
+
+namespace
+{
+// A name wider than its box would be drawn on a second line, over the next row: it is cut to fit, ending in "..".
+CString FittedName(const CInstantTextBox* box, const CString& name)
+{
+  if (box == nullptr)
+    return name;
+  const int32_t room = box->GetMaxWidth() - 2 * box->GetBorder().x;
+  if (box->GetTextWidth(name) <= room)
+    return name;
+  std::string text = name.GetString();
+  while (!text.empty() && box->GetTextWidth(CString((text + "..").c_str())) > room)
+    text.pop_back();
+  return CString((text + "..").c_str());
+}
+} // namespace
 
 CExternalRelationEntry::CExternalRelationEntry(CInGameIdler* controller, const CCountryTag& selected,
                                                const CCountryTag& country)
@@ -16,7 +36,7 @@ CExternalRelationEntry::CExternalRelationEntry(CInGameIdler* controller, const C
   if (window == nullptr)
     return;
   const CCountry* viewer = selected.GetCountry();
-  SetElementText(window, "ext_country", country.GetName());
+  SetElementText(window, "ext_country", FittedName(window->GetInstantTextBox("ext_country"), country.GetName()));
   SetElementText(window, "ext_relation",
                  FormatFixedPoint(viewer != nullptr ? viewer->GetRelation(country).GetValue() : CFixedPoint(), 1));
   if (CIcon* flag = window->GetIcon("country_icon"))

@@ -7,20 +7,32 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/piechart.h"
 #include "gui/listbox.h"
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/ideologydata.h"
+#include "espionage/strategicwarfare.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/ideologyentry.h"
+#include "screens/politics/ministerentry.h"
 #include "screens/politics/possiblechoiceentry.h"
+#include "screens/politics/puppetentries.h"
+#include "state/currentgamestate.h"
+#include "province/province.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -69,12 +81,14 @@ CPoliticsView::~CPoliticsView()
 void CPoliticsView::DeleteEntries()
 {
   // The rows know the controller, which goes before the windows that hold them.
-  for (const char* name :
-       {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1", "policies_list2"})
+  for (const char* name : {"laws_listbox", "ideas_listbox", "minister_list1", "minister_list2", "policies_list1",
+                           "policies_list2", "political_legend"})
     if (CGuiListbox* list = GetList(name))
       list->DeleteAllItems();
   for (const auto& [window, name] : {std::pair{"law_selection_window", "law_list"}, std::pair{"idea_selection_window", "idea_list"},
-                                     std::pair{"gov_policy_selection_window", "gov_policy_list"}})
+                                     std::pair{"gov_policy_selection_window", "gov_policy_list"},
+                                     std::pair{"minister_select_win", "minister_list_select_new"},
+                                     std::pair{"puppet_select", "select_list"}, std::pair{"liberate_select", "select_list"}})
     if (CGuiListbox* list = GetSelectionList(window, name))
       list->DeleteAllItems();
 }
@@ -122,10 +136,12 @@ void CPoliticsView::InitLayout()
     if (CGuiListbox* ministers = GetList(list))
     {
       ministers->DeleteAllItems();
-      ministers->AddItem(std::make_unique<CMinisterItem>("minister_entry", GetController(), CCountryTag(),
-                                                         FindPosition(position)),
+      ministers->AddItem(std::make_unique<CPoliticsMinisterEntry>(CMinisterItem::LIST_TEMPLATE, *this, GetController(),
+                                                                  FindPosition(position), nullptr, true),
                          true);
     }
+  RefreshPopularityChart();
+  BuildIdeologyLegend();
   BuildGovPolicyLists();
   SetElementText(window, "laws_label", UpperText("LAWS"));
   SetElementText(window, "ideas_label", UpperText("NATIDEAS"));
@@ -143,6 +159,8 @@ bool CPoliticsView::Reload()
 void CPoliticsView::Show()
 {
   CCountryView::Show();
+  RefreshMinisterEntries();
+  RefreshPopularityChart();
   CloseSelectionWindows();
   RefreshCountryInfo();
   BuildLawList();
@@ -165,13 +183,20 @@ void CPoliticsView::Update()
   if (!IsShown() || GetCountry() == nullptr)
     return;
   RefreshCountryInfo();
+  RefreshPopularityChart();
+  if (const CGuiListbox* ministers = GetList("minister_list1"); ministers != nullptr && ministers->IsVisible())
+    RefreshMinisterEntries();
   if (IsListStale("laws_listbox"))
     BuildLawList();
   if (IsListStale("ideas_listbox"))
     BuildIdeaList();
   RefreshGovPolicyLists();
   UpdateIdeasHeading();
+  if (CGuiListbox* legend = GetList("political_legend"))
+    for (int32_t index = 0; index < legend->GetItemCount(); ++index)
+      legend->GetItem(index)->Refresh();
   CCountry& country = *GetCountry();
+  RefreshStrategicWarfare();
   UpdatePendingButton(m_PendingPuppet, "create_puppet", country.CanCreatePuppet());
   UpdatePendingButton(m_PendingLiberation, "liberate_country", country.MayLiberateCountries());
 }
@@ -225,6 +250,49 @@ void CPoliticsView::RefreshCountryInfo()
     return;
   SetElementText(window, "country_name", country->GetCountryTag().GetName());
   SetElementText(window, "government_type", GetPoliticsText(country->GetGovernment().GetKey()));
+  if (CIcon* flag = window->GetIcon("country_flag"))
+    flag->SetFrame(country->GetCountryTag().GetIndex());
+}
+
+namespace
+{
+const CString SECTION("\xA7");
+
+// The thousandths rounded half away from zero to hundredths.
+CString TwoDecimals(CFixedPoint value)
+{
+  const int64_t raw = value.GetRaw();
+  const int64_t hundredths = raw >= 0 ? (raw + 5) / 10 : -((-raw + 5) / 10);
+  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "", static_cast<long long>(magnitude / 100),
+                static_cast<long long>(magnitude % 100));
+  return CString(text);
+}
+
+// The record keeps no guerrilla or nuclear impact of its own: both read 0.
+CFixedPoint Impact(const CCountry& country, const char* which)
+{
+  const CStrategicWarfare& warfare = country.GetStrategicWarfare();
+  if (CString(which) == "POL_SW_CON")
+    return warfare.GetImpact(CStrategicWarfare::CONVOY);
+  if (CString(which) == "POL_SW_ALL")
+    return warfare.GetImpact(CStrategicWarfare::ALLIES);
+  if (CString(which) == "POL_SW_BOM")
+    return warfare.GetImpact(CStrategicWarfare::BOMBING);
+  return CFixedPoint();
+}
+} // namespace
+
+void CPoliticsView::RefreshStrategicWarfare()
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* warfare = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("strat_warfare") : nullptr;
+  if (country == nullptr || warfare == nullptr)
+    return;
+  SetElementText(warfare, "allies_val", SECTION + "C" + TwoDecimals(Impact(*country, "POL_SW_ALL")));
+  SetElementText(warfare, "partisans_val", SECTION + "C" + TwoDecimals(Impact(*country, "POL_SW_PAR")));
+  SetElementText(warfare, "nuke_val", SECTION + "R" + TwoDecimals(Impact(*country, "POL_SW_NUK")));
 }
 
 void CPoliticsView::BuildLawList()
@@ -360,14 +428,132 @@ void CPoliticsView::OpenGovPolicySelection(const CPoliticsGroup& group)
                                          group);
 }
 
+namespace
+{
+template <class Entry>
+void FillCountrySelection(CPoliticsView& view, CInGameScreen* controller, const char* windowName, CCountryList& countries)
+{
+  CFixedWindow* window = view.GetSelectionWindow(windowName);
+  CGuiListbox* list = view.GetSelectionList(windowName, "select_list");
+  if (window == nullptr || list == nullptr)
+    return;
+  list->DeleteAllItems();
+  for (const CCountryTag& candidate : countries)
+    list->AddItem(std::make_unique<Entry>(controller, candidate, view), false);
+  list->Relayout();
+  view.ShowSelectionWindow(window);
+}
+} // namespace
+
 void CPoliticsView::OpenPuppetSelection()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The puppet list of the politics screen is not built yet" << std::endl;
+  if (CCountry* country = GetCountry())
+    FillCountrySelection<CPuppetEntry>(*this, GetController(), "puppet_select", country->GetPossiblePuppets());
 }
 
 void CPoliticsView::OpenLiberationSelection()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The liberation list of the politics screen is not built yet" << std::endl;
+  if (CCountry* country = GetCountry())
+    FillCountrySelection<CLiberateEntry>(*this, GetController(), "liberate_select", country->GetPossibleLiberations());
+}
+
+CString CPoliticsView::GetLiberationText() const
+{
+  CCountry* country = GetCountry();
+  if (country == nullptr)
+    return CString();
+  if (country->MayLiberateCountries())
+    return GetPoliticsText("POL_LIB_COUNTRY_YES");
+  if (!country->HasFaction())
+    return GetPoliticsText("POL_LIB_C_NO_FACTION");
+  if (country->IsGovernmentInExile())
+    return GetPoliticsText("POL_LIB_C_WE_EXILE");
+  CString exiles;
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  for (int32_t index = 1; index < countries.GetCountryCount(); ++index)
+  {
+    const CCountry* other = countries.GetCountry(index);
+    if (other == nullptr || other == country || !other->IsGovernmentInExile() || !other->Exists() ||
+        country->IsEnemy(other->GetCountryTag()))
+      continue;
+    const CProvince* capital = state != nullptr ? state->GetProvince(other->GetCapital()) : nullptr;
+    if (exiles.GetLength() > 1)
+      exiles = exiles + "\n";
+    exiles = exiles + "@" + CString(other->GetCountryTag().GetTag()) + " - " +
+             (capital != nullptr ? capital->GetName() : CString()) + " (@" +
+             (capital != nullptr ? CString(capital->GetController().GetTag()) : CString()) + ")";
+  }
+  if (exiles.IsEmpty())
+    return GetPoliticsText("POL_LIB_C_NO_EXILES");
+  return GetPoliticsText("POL_LIB_C_POSSIBLE") + "\n" + exiles;
+}
+
+void CPoliticsView::RefreshMinisterEntries()
+{
+  for (const char* name : {"minister_list1", "minister_list2"})
+    if (CGuiListbox* list = GetList(name))
+      for (int32_t index = 0; index < list->GetItemCount(); ++index)
+        list->GetItem(index)->Refresh();
+}
+
+void CPoliticsView::BuildIdeologyLegend()
+{
+  CGuiListbox* legend = GetList("political_legend");
+  const CCountry* country = GetCountry();
+  if (legend == nullptr)
+    return;
+  legend->DeleteAllItems();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  for (int32_t index = 1; country != nullptr && index < ideologies.GetIdeologyCount(); ++index)
+    if (const CIdeology* ideology = ideologies.GetIdeologyByIndex(index))
+      legend->AddItem(std::make_unique<CIdeologyEntry>(*this, GetController(), country->GetCountryTag(), *ideology, index),
+                      false);
+  legend->Relayout();
+}
+
+void CPoliticsView::RefreshPopularityChart()
+{
+  const CCountry* country = GetCountry();
+  CIcon* chart = GetMainWindow() != nullptr ? GetMainWindow()->GetIcon("political_popularity_chart") : nullptr;
+  if (country == nullptr || chart == nullptr || chart->GetPieChart() == nullptr)
+    return;
+  std::vector<SChartSlice> slices;
+  const CIdeologyData& popularity = country->GetPopularity();
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  int64_t total = 0;
+  for (int32_t index = 0; index < ideologies.GetIdeologyCount(); ++index)
+    total += popularity.GetValue(index).GetRaw();
+  if (total > 1000)
+    for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+    {
+      const int64_t value = popularity.GetValue(index).GetRaw();
+      const int64_t share = std::max<int64_t>(0, value * 100000 / 1000 * 1000 / total);
+      const CIdeology* ideology = ideologies.GetIdeologyByIndex(index);
+      slices.push_back({static_cast<float>(share) / 1000.0f, ideology != nullptr ? ideology->GetColor() : CColor()});
+    }
+  chart->GetPieChart()->SetSlices(slices, false);
+}
+
+void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const CMinister&)
+{
+  CFixedWindow* window = GetSelectionWindow("minister_select_win");
+  CGuiListbox* list = GetSelectionList("minister_select_win", "minister_list_select_new");
+  const CCountry* country = GetCountry();
+  if (window == nullptr || list == nullptr || country == nullptr)
+    return;
+  SetElementText(window, "minister_position", CString("\xA7") + "C" + GetPoliticsText(position.GetKey()));
+  list->DeleteAllItems();
+  const CIdeologyGroup* rulingGroup = country->GetRulingIdeology().GetGroup();
+  for (const CMinister* minister : country->GetPossibleMinisters())
+    if (minister != nullptr && minister->GetIdeology() != nullptr &&
+        country->GetGovernment().IsAllowedFor(*minister->GetIdeology()) &&
+        minister->GetIdeology()->GetGroup() == rulingGroup && minister->CanTakePosition(position.GetIndex()))
+      list->AddItem(std::make_unique<CPoliticsMinisterEntry>(CMinisterItem::SELECT_TEMPLATE, *this, GetController(),
+                                                             &position, minister, false),
+                    false);
+  list->Relayout();
+  ShowSelectionWindow(window);
 }
 
 void CPoliticsView::ChangeMinister(const CPoliticsGroup& position, const CMinister& minister)
@@ -398,11 +584,58 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   if (element == nullptr || country == nullptr)
     return tip;
   const CString name = element->GetName();
+  // The strategic-warfare icons: both texts for the three the record keeps, the instant text alone for the others.
+  for (const auto& [icon, value, key, detailed] :
+       {std::tuple{"convoys_icon", "convoys_val", "POL_SW_CON", true}, std::tuple{"allies_icon", "allies_val", "POL_SW_ALL", true},
+        std::tuple{"bombs_icon", "bombs_val", "POL_SW_BOM", true}, std::tuple{"partisans_icon", "partisans_val", "POL_SW_PAR", false},
+        std::tuple{"nuke_icon", "nuke_val", "POL_SW_NUK", false}})
+  {
+    if (name == icon)
+    {
+      tip.title = GetPoliticsText(CString(key) + "_IRO");
+      if (detailed)
+        tip.text = GetPoliticsText(CString(key) + "_DRO");
+      return tip;
+    }
+    if (name == value)
+    {
+      tip.title = GetPoliticsText(key) + " " + TwoDecimals(Impact(*country, key));
+      return tip;
+    }
+  }
+  if (name == "faction_symbol_icon")
+  {
+    if (country->HasFaction())
+    {
+      tip.title = country->GetFaction()->GetName();
+      tip.text = GetPoliticsText(country->GetFaction()->GetKey() + "_desc");
+    }
+    return tip;
+  }
+  if (name == "ruling_ideology_icon")
+  {
+    tip.title = country->GetRulingIdeology().GetPartyName(country->GetCountryTag());
+    return tip;
+  }
+  if (name == "liberate_country" || name == "liberate_label")
+  {
+    tip.title = GetLiberationText();
+    return tip;
+  }
   if (name == "create_puppet" || name == "puppet_label")
   {
     tip.title = GetPoliticsText(const_cast<CCountry*>(country)->CanCreatePuppet() ? "POL_PUPPET_YES" : "POL_PUPPET_NO");
     return tip;
   }
+  for (const char* listName : {"minister_list1", "minister_list2"})
+  {
+    CGuiListbox* list = GetList(listName);
+    for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
+      if (const auto* minister = dynamic_cast<const CMinisterItem*>(list->GetItem(index));
+          minister != nullptr && minister->Contains(element))
+        return minister->GetToolTip(element);
+  }
+
   for (const auto& [windowName, listName] :
        {std::pair{static_cast<const char*>(nullptr), "laws_listbox"}, std::pair{static_cast<const char*>(nullptr), "ideas_listbox"},
         std::pair{"gov_policy_selection_window", "gov_policy_list"}, std::pair{"law_selection_window", "law_list"},
@@ -423,5 +656,10 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
         return policy->GetToolTip(element);
     }
   }
+  if (CGuiListbox* legend = GetList("political_legend"))
+    for (int32_t index = 0; index < legend->GetItemCount(); ++index)
+      if (const auto* party = dynamic_cast<const CIdeologyEntry*>(legend->GetItem(index));
+          party != nullptr && party->Contains(element))
+        return party->GetToolTip(element);
   return tip;
 }

@@ -47,12 +47,23 @@ public:
   void OpenLawSelection(const CPoliticsGroup& group);
   void OpenIdeaSelection(const CPoliticsGroup& group);
   void OpenGovPolicySelection(const CPoliticsGroup& group);
-  // The puppet and liberation lists are not built yet: one line each.
+  // The countries the player's country may release as puppets, or liberate, in list order, in "puppet_select" or
+  // "liberate_select", which is shown.
   void OpenPuppetSelection();
   void OpenLiberationSelection();
+  // Why the liberation button is enabled or not: the governments in exile the country could liberate, one a line.
+  CString GetLiberationText() const;
+  // The country's ministers of an ideology its government allows, of its ruling party's ideology group, who may take
+  // the position, in pool order (the holder among them), in "minister_select_win", which is shown.
+  void OpenMinisterSelection(const CPoliticsGroup& position, const CMinister& current);
   // Posts the minister's appointment and closes the selection windows.
   void ChangeMinister(const CPoliticsGroup& position, const CMinister& minister);
 
+  void RefreshMinisterEntries();
+  // One row per ideology from the second on, in database order, in "political_legend".
+  void BuildIdeologyLegend();
+  // The party popularity as slices of "political_popularity_chart" when it adds up to more than 1, else none.
+  void RefreshPopularityChart();
   void BuildLawList();
   void BuildIdeaList();
   // The current policy of each policy group from the second on, at most ten: odd groups in "policies_list1", even
@@ -61,6 +72,8 @@ public:
   // Both lists built again once one of them shows a policy the country no longer holds; else each row's texts again.
   void RefreshGovPolicyLists();
   void RefreshCountryInfo();
+  // The allies', guerrilla and nuclear impacts in "strat_warfare", with 2 decimals.
+  void RefreshStrategicWarfare();
 
   // A confirmed puppet creation or liberation, whose country is still to come: its button stays disabled until it
   // owns a province.

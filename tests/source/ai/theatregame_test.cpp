@@ -1,6 +1,7 @@
 // Theatres in a running game of the sample world: four countries at war on two machines, whose provinces change
 // hands by command so that theatres are rebuilt; a game saved in the middle and loaded elsewhere; headquarters
 // made by the upkeep and read back from saves.
+#include "ai/ai.h"
 #include "ai/aistrategy.h"
 #include "commands/structurecommands.h"
 #include "commands/theatrecommands.h"
@@ -639,4 +640,57 @@ TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAn
   EXPECT_LT(attached, 72);
   EXPECT_GT(hourOf(division + ":", 72), 72) << "freed again when its headquarters went";
   EXPECT_EQ(run.host.lines.back().find(headquarters + ":"), std::string::npos) << run.host.lines.back();
+}
+
+// A division of the computer's EGT stands free when a new game starts, on both machines alike: once the theatres have
+// their headquarters, the host AI's first full pass (the set-up of the chain of command; the repair of every later
+// pass would do the same) puts it under a theatre headquarters by command, and for good; the client, which posts
+// nothing, has it there at the same hour.
+TEST_F(TheatreTwoMachineTest, AFreeComputerDivisionGoesUnderItsTheatresHeadquartersByTheFirstFullPassOnBothMachines)
+{
+  constexpr int32_t DAYS = 1;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetParent() != nullptr && !report.notes.contains("free"))
+        {
+          report.notes["free"] = unit->GetName().GetCharPtr();
+          unit->DetachFromParent(false);
+        }
+      const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+      game.SetHourEndHandler([&game, &report, isHost, start]
+      {
+        const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+        // The division's parent and the parent's kind, each time they change.
+        std::string place = "free";
+        for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+          if (unit->GetName() == report.notes["free"].c_str() && unit->GetParent() != nullptr)
+            place = std::string(unit->GetParent()->GetName().GetCharPtr()) + "/" +
+                    std::to_string(unit->GetParent()->GetUnitKind());
+        if (report.lines.empty() || report.lines.back().substr(report.lines.back().find(": ") + 2) != place)
+          report.lines.push_back(std::to_string(hours) + ": " + place);
+        if (hours % 24 == 0 && hours / 24 >= 1 && hours / 24 <= DAYS)
+          report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+        const CTorAI* ai = Find("EGT").GetCountry()->GetAI();
+        if (isHost && ai != nullptr && !ai->IsSetupPending() && !report.notes.contains("set up"))
+          report.notes["set up"] = std::to_string(hours);
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  ASSERT_NE(Note(run.host, "free"), "(none)");
+  EXPECT_EQ(Note(run.client, "set up"), "(none)") << "the client runs no AI for the computer";
+  const int32_t setUp = std::stoi(Note(run.host, "set up"));
+  ASSERT_EQ(run.host.lines.size(), 2u) << "free, then under one headquarters for good";
+  EXPECT_EQ(run.host.lines[0].substr(run.host.lines[0].find(": ") + 2), "free");
+  const std::string& placed = run.host.lines[1];
+  EXPECT_GT(std::stoi(placed), setUp) << "by the pass's command, run after it";
+  EXPECT_EQ(placed.substr(placed.rfind('/') + 1), std::to_string(CUnit::KIND_THEATRE)) << placed;
 }

@@ -1,6 +1,7 @@
 // Commands between the two machines of a network game, each in a process of its own.
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "commands/chatmessage.h"
 #include "commands/controlcommands.h"
 #include "commands/countrycommands.h"
@@ -24,6 +25,8 @@
 #include "source/commands/testkinds.h"
 #include "source/state/headlessfixture.h"
 #include "support/logsettings.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunitdatabase.h"
@@ -33,6 +36,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -594,7 +601,11 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       auto pool = std::make_unique<CMoveToPoolCommand>(air, true, CCountryTag::Find("LKL"));
       report.notes["WMA"] = std::to_string(CCountryTag::Find("WMA").GetIndex());
       report.notes["pooled entry"] = std::to_string(pool->GetEntryId().GetNumber());
+      const CID entry = pool->GetEntryId();
       session.PostCommand(std::move(pool));
+      // Refused: a second entry under the id the first took.
+      if (CUnit* guards = FindLklUnit("Lakelander 1 Guards"))
+        session.PostCommand(std::make_unique<CMoveToPoolCommand>(guards, false, CCountryTag::Find("LKL"), entry));
       const CID made = IdRegistry::CreateId();
       report.notes["made"] = std::to_string(made.GetNumber());
       session.PostCommand(std::make_unique<CMoveNavalOrAirToPoolCommand>(CCountryTag::Find("LKL"), here, 1, fleet->GetBase()->GetProvince()->GetId(),
@@ -622,7 +633,68 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   EXPECT_EQ(units.find("Air Group"), std::string::npos) << units;
   const std::string pool = Note(run.host, "pool");
   EXPECT_NE(pool.find(Note(run.client, "pooled entry") + ":"), std::string::npos) << pool;
+  EXPECT_EQ(pool.find(Note(run.client, "pooled entry") + ":"), pool.rfind(Note(run.client, "pooled entry") + ":")) << pool;
   EXPECT_NE(pool.find(":" + Note(run.client, "made") + "n "), std::string::npos) << pool;
+}
+
+// The client makes a fleet of its own without a base, and the next day orders it and its based fleet to patrol: on
+// both machines the based fleet patrols and the other keeps the null order and no patrol country.
+TEST_F(TwoMachineTest, AClientsFleetWithoutABaseTakesNoOrderOnEitherMachine)
+{
+  constexpr int32_t DAYS = 3;
+  const auto record = [](SMachineReport& report)
+  {
+    std::string fleets;
+    for (const CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+      if (const CNavy* fleet = unit->AsNavy())
+        fleets += std::to_string(fleet->GetId().GetNumber()) + ":" + std::to_string(fleet->GetOrder()->GetType()) + "/" +
+                  std::to_string(fleet->GetDeterrencePatrol()) + "/" + (fleet->GetBase() != nullptr ? "based" : "-") + " ";
+    report.notes["fleets"] = fleets;
+  };
+  const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS);
+    record(report);
+  };
+  const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
+  {
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    {
+      CUnit* based = FindLklUnit("Lakelander 1 Fleet");
+      if (based == nullptr || based->GetLocation() == nullptr)
+        return report.Fail("the sample's fleet is not there");
+      const int32_t port = based->GetLocation()->GetId();
+      CSession& session = game.GetSession();
+      if (day == 1)
+      {
+        const CID made = IdRegistry::CreateId();
+        report.notes["made"] = std::to_string(made.GetNumber());
+        session.PostCommand(std::make_unique<CCreateUnitCommand>(CCountryTag::Find("LKL"), made, port,
+                                                                 CCreateUnitCommand::NAVY, false,
+                                                                 CCreateUnitCommand::NO_PROVINCE));
+      }
+      if (day != 2)
+        return;
+      const CTorDate today = game.GetGameState().GetCurrentDate();
+      const CCountryTag wma = CCountryTag::Find("WMA");
+      for (CUnit* unit : CCountryTag::Find("LKL").GetCountry()->GetUnits())
+        if (unit->IsNavy())
+          session.PostCommand(std::make_unique<CSetOrderCommand>(unit, KEYWORD_PATROL, port, today, today, CID(), wma));
+      report.notes["WMA"] = std::to_string(wma.GetIndex());
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    record(report);
+  };
+  const SRun run = RunTwoMachines(host, client);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.host, "fleets"), Note(run.client, "fleets"));
+  const std::string fleets = Note(run.host, "fleets");
+  const std::string unbased = Note(run.client, "made") + ":" + std::to_string(KEYWORD_NONE) + "/-1/- ";
+  EXPECT_NE(fleets.find(unbased), std::string::npos) << fleets;
+  EXPECT_NE(fleets.find(":" + std::to_string(KEYWORD_PATROL) + "/" + Note(run.client, "WMA") + "/based "), std::string::npos)
+      << fleets;
 }
 
 // The host's AI sends a division of the computer's EGT as far as it may go through its order road: both machines
@@ -706,6 +778,261 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
   const std::string arrived = Note(run.host, "division") + "@" + Note(run.host, "target") + " ";
   EXPECT_NE(Note(run.host, "last").find(arrived), std::string::npos) << Note(run.host, "moves");
   EXPECT_EQ(Note(run.client, "last"), Note(run.host, "last"));
+}
+
+// In the hour the host's AI sends a computer division on, both machines save the game. The AI destination is the
+// host's AI object's alone: the two saves differ only in the machine's own player, AI generator and AI progress, and
+// the host's save, loaded by a program of its own, gives the division no destination.
+TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheClientsOnlyInTheMachinesOwnAndLoadsWithout)
+{
+  constexpr int32_t SAVE_DAY = 1;
+  // The machines' programs inherit the folder, the parent's, where each writes its save.
+  static constexpr const char* SAVES_VARIABLE = "KESTREL_TEST_DESTINATION_SAVES";
+  const auto play = [](const char* machine)
+  {
+    return [machine](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordDays(game, report, MachineLocalMembers(), SAVE_DAY + 1, [&game, &report, machine](int32_t day)
+      {
+        if (day != SAVE_DAY)
+          return;
+        if (CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI())
+          for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+          {
+            if (division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr ||
+                report.notes.contains("division"))
+              continue;
+            for (const CAdjacency& adjacency : division->GetLocation()->GetTemplate()->GetAdjacencies())
+              if (division->CanMoveTo(game.GetGameState().GetProvince(adjacency.neighbour), false, false))
+              {
+                ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, adjacency.neighbour);
+                report.notes["division"] = std::to_string(division->GetId().GetNumber());
+                report.notes["destination"] = std::to_string(ai->GetAIDestination(*division));
+                report.notes["target"] = std::to_string(adjacency.neighbour);
+                break;
+              }
+          }
+        MemoryWriter writer(false);
+        writer.Writer().WriteGameState(game.GetGameState());
+        const char* folder = std::getenv(SAVES_VARIABLE);
+        std::ofstream(std::filesystem::path(folder != nullptr ? folder : ".") / (std::string(machine) + ".txt"),
+                      std::ios::binary)
+            << writer.Bytes();
+      });
+      if (!game.AdvanceTo(HoursAfterStart((SAVE_DAY + 1) * 24)))
+        report.Fail("stopped at " + DateText(game));
+    };
+  };
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const bool inTurn = std::getenv("KESTREL_TEST_TURN") != nullptr;
+  if (!inTurn)
+  {
+    const SRun run = RunTwoMachines(play("host"), play("client"));
+    unsetenv(SAVES_VARIABLE);
+    ASSERT_TRUE(BothRan(run));
+    EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+    ASSERT_NE(Note(run.host, "target"), "(none)");
+    EXPECT_EQ(Note(run.host, "destination"), Note(run.host, "target")) << "set at once, before the order runs";
+    EXPECT_EQ(Note(run.client, "division"), "(none)") << "the client runs no AI for a computer country";
+    const auto read = [this](const char* name)
+    {
+      std::ifstream in(m_Root / name, std::ios::binary);
+      return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    // The game state's own members of the machine: its player, the AI generator it alone draws from, and the
+    // progress of the AI objects it alone holds (the host's, of the computer countries).
+    const auto withoutMachinesOwn = [](std::string save)
+    {
+      for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
+        if (const size_t at = save.find(key); at != std::string::npos)
+          save.erase(at, save.find('\n', at + 1) - at);
+      for (const char* key : {"\nai_first_pass=", "\nai_setup_pending="})
+        if (const size_t at = save.find(key); at != std::string::npos)
+          save.erase(at, save.find('\n', save.find('}', at)) - at);
+      return save;
+    };
+    const std::string host = read("host.txt");
+    const std::string client = read("client.txt");
+    ASSERT_GT(host.size(), 1000u);
+    EXPECT_NE(host, client) << "each writes its own player";
+    EXPECT_TRUE(withoutMachinesOwn(host) == withoutMachinesOwn(client))
+        << FirstDifference(withoutMachinesOwn(host), withoutMachinesOwn(client));
+  }
+  const std::vector<SMachineReport> loaded = RunInTurn({[](CHeadlessGame& game, SMachineReport& report)
+  {
+    game.RecordPlayers({{"Host", HOST_MACHINE, "WMA"}, {"Client", HOST_MACHINE + 1, "LKL"}});
+    if (!game.GetGameState().LoadSaveFile(CString((SharedFolder() / "host.txt").string())))
+      return report.Fail("could not load the host's save");
+    if (!game.AdvanceHours(1))
+      return report.Fail("stopped at " + DateText(game));
+    CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+    if (ai == nullptr)
+      return report.Fail("no AI for EGT");
+    std::string destinations;
+    for (const CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+      if (ai->GetAIDestination(*unit) != 0)
+        destinations += std::to_string(unit->GetId().GetNumber()) + ">" + std::to_string(ai->GetAIDestination(*unit)) + " ";
+    report.notes["destinations"] = destinations;
+  }});
+  ASSERT_EQ(loaded.size(), 1u);
+  ASSERT_EQ(loaded[0].failure, "");
+  EXPECT_EQ(Note(loaded[0], "destinations"), "");
+}
+
+// The host's AI orders a computer division on, and in the same hour, before the order runs, the division is destroyed
+// on both machines alike (as a lost battle would, outside the session's commands): the order is skipped everywhere
+// without a log line, and the days stay equal.
+TEST_F(TwoMachineTest, AnAIOrderForADivisionDestroyedBeforeItRunsIsSkippedOnBothMachinesWithoutALogLine)
+{
+  constexpr int32_t DAYS = 2;
+  const MachineScript script = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    std::unique_ptr<RecordingLog> log;
+    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &log](int32_t day)
+    {
+      if (day != 1)
+        return;
+      // The same division on both machines: the first of EGT's with a neighbour it may move to.
+      CUnit* chosen = nullptr;
+      int32_t target = 0;
+      for (CUnit* division : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+      {
+        if (chosen != nullptr || division->GetUnitKind() != CUnit::KIND_DIVISION || division->GetLocation() == nullptr)
+          continue;
+        for (const CAdjacency& adjacency : division->GetLocation()->GetTemplate()->GetAdjacencies())
+          if (chosen == nullptr && division->CanMoveTo(game.GetGameState().GetProvince(adjacency.neighbour), false, false))
+          {
+            chosen = division;
+            target = adjacency.neighbour;
+          }
+      }
+      if (chosen == nullptr)
+        return report.Fail("no EGT division may move");
+      if (CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI())
+      {
+        ai->MoveUnitTo(KEYWORD_MOVE_ORDER, chosen, target);
+        report.notes["ordered"] = chosen->GetName().GetCharPtr();
+      }
+      report.notes["destroyed"] = chosen->GetName().GetCharPtr();
+      log = std::make_unique<RecordingLog>();
+      CCountryTag::Find("EGT").GetCountry()->DeleteUnitTree(chosen);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+    if (log != nullptr)
+      for (const SLoggedLine& line : log->TrimmedLines())
+      {
+        // What a skip or a refusal would write: the session's error line, or any line naming the division or an
+        // order. The transports' and the scripts' traces go on as ever.
+        if (line.category == LOG_KESTREL_ERROR || line.text.find(report.notes["destroyed"]) != std::string::npos ||
+            line.text.find("rder") != std::string::npos)
+          report.lines.push_back(std::to_string(line.category) + " " + line.text);
+      }
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  ASSERT_NE(Note(run.host, "ordered"), "(none)");
+  EXPECT_EQ(Note(run.client, "ordered"), "(none)") << "the client runs no AI for a computer country";
+  EXPECT_EQ(Note(run.client, "destroyed"), Note(run.host, "destroyed"));
+  EXPECT_EQ(run.host.lines, std::vector<std::string>{});
+  EXPECT_EQ(run.client.lines, std::vector<std::string>{});
+}
+
+// The host's AI orders computer units as its table of order types asks: a division's support attack and another's
+// plain move each run on both machines at the same hour, the plain move's province noted at once as the AI
+// destination and the support attack's not; a retreating army gets nothing, while an invasion for it still flags
+// every unit AI of its country for replanning. The days stay equal.
+TEST_F(TwoMachineTest, TheHostsAIOrdersRunOnBothMachinesWithADestinationAtOnceButForASupportAttackAndNoneWhileRetreating)
+{
+  constexpr int32_t DAYS = 2;
+  // Two divisions, and the army above them.
+  static const char* const UNITS[] = {"Eastgater 1 Rifles", "Eastgater 1 Guards", "Eastgater 1 Army"};
+  const MachineScript script = [](CHeadlessGame& game, SMachineReport& report)
+  {
+    const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+    game.SetHourEndHandler([&game, &report, start]
+    {
+      const int32_t hours = game.GetGameState().GetCurrentDate().GetHours() - start;
+      if (hours > DAYS * 24)
+        return;
+      std::vector<CUnit*> units;
+      for (const char* name : UNITS)
+        for (CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+          if (unit->GetName() == name)
+            units.push_back(unit);
+      if (units.size() != std::size(UNITS))
+        return report.Fail("the sample's EGT units are not there");
+      // Each unit's order with its target and the hour of the unit's first delay date (an order sets it to the day
+      // it was given), each time one changes.
+      std::string orders;
+      for (const CUnit* unit : units)
+        orders += std::string(unit->GetName().GetCharPtr()) + ":" + std::to_string(unit->GetOrder()->GetType()) + "/" +
+                  std::to_string(unit->GetOrder()->GetProvince() != nullptr ? unit->GetOrder()->GetProvince()->GetId() : 0) +
+                  "@" + std::to_string(unit->GetStartDate().GetHours() - start) + " ";
+      if (report.notes["last"] != orders)
+        report.lines.push_back(std::to_string(hours) + ": " + orders);
+      report.notes["last"] = orders;
+      if (hours % 24 == 0 && hours >= 24)
+        report.days[hours / 24] = ComputeObjectChecksums(game.GetGameState(), MachineLocalMembers());
+      if (hours != 24)
+        return;
+      // A neighbour of the unit's province; the same on both machines.
+      const auto neighbour = [](const CUnit& unit)
+      { return unit.GetLocation()->GetTemplate()->GetAdjacencies().front().neighbour; };
+      CTorAI* ai = CCountryTag::Find("EGT").GetCountry()->GetAI();
+      // Retreating for the AI's calls alone, on both machines alike.
+      units[2]->SetRetreating(true);
+      if (ai != nullptr)
+      {
+        for (CAIUnit* unitAI : ai->GetUnitAIs())
+          unitAI->SetReplan(false);
+        ai->MoveUnitTo(KEYWORD_SUPPORT_ATTACK, units[0], neighbour(*units[0]));
+        ai->MoveUnitTo(KEYWORD_NONE, units[1], neighbour(*units[1]));
+        ai->MoveUnitTo(KEYWORD_NONE, units[2], neighbour(*units[2]));
+        ai->MoveUnitTo(KEYWORD_INVASION, units[2], neighbour(*units[2]));
+        std::string destinations;
+        // 0 for none, 1 for the province sent to.
+        for (const CUnit* unit : units)
+        {
+          const int32_t destination = ai->GetAIDestination(*unit);
+          destinations += destination == 0 ? "0 " : destination == neighbour(*unit) ? "1 " : "another ";
+        }
+        report.notes["destinations"] = destinations;
+        int32_t flagged = 0;
+        for (const CAIUnit* unitAI : ai->GetUnitAIs())
+          flagged += unitAI->IsReplanFlagged() ? 1 : 0;
+        report.notes["unit AIs"] = std::to_string(ai->GetUnitAIs().GetSize());
+        report.notes["flagged"] = std::to_string(flagged);
+      }
+      units[2]->SetRetreating(false);
+    });
+    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+      report.Fail("stopped at " + DateText(game));
+  };
+  const SRun run = RunTwoMachines(script, script);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  EXPECT_EQ(Note(run.client, "destinations"), "(none)") << "the client runs no AI for a computer country";
+  EXPECT_EQ(Note(run.host, "destinations"), "0 1 0 ") << "support attack, plain move, retreating";
+  EXPECT_NE(Note(run.host, "unit AIs"), "0");
+  EXPECT_EQ(Note(run.host, "flagged"), Note(run.host, "unit AIs"));
+  // The support attack and the plain move arrive after the hour they were given in, at one hour; the retreating
+  // division keeps the order it had.
+  ASSERT_GE(run.host.lines.size(), 2u);
+  const std::string& before = run.host.lines.front();
+  std::string after;
+  for (const std::string& line : run.host.lines)
+    if (std::stoi(line) > 24 && after.empty())
+      after = line;
+  ASSERT_FALSE(after.empty()) << run.host.lines.back();
+  const std::string kept = std::string(UNITS[2]) + ":";
+  EXPECT_NE(after.find(std::string(UNITS[0]) + ":" + std::to_string(KEYWORD_SUPPORT_ATTACK) + "/"), std::string::npos) << after;
+  EXPECT_NE(after.find(std::string(UNITS[1]) + ":" + std::to_string(KEYWORD_NONE) + "/0@24 "), std::string::npos) << after;
+  EXPECT_EQ(before.find(std::string(UNITS[1]) + ":" + std::to_string(KEYWORD_NONE) + "/0@24 "), std::string::npos) << before;
+  EXPECT_EQ(after.substr(after.find(kept)), before.substr(before.find(kept))) << before << " | " << after;
 }
 
 // A client gives its general to one division and then to the other: on both machines he leads the second, the

@@ -86,17 +86,18 @@ protected:
     return letters;
   }
   static std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
-  // Every province of the country passes to the player.
-  void Conquered(const char* letters) const
+  // Every province of the country passes to the player, or to the winner named.
+  void Conquered(const CCountryTag& loser, const CCountryTag& winner) const
   {
     const CTorDate today = State().GetCurrentDate();
     std::vector<int32_t> owned;
-    for (const int32_t id : Tag(letters).GetCountry()->GetOwnedProvinces())
+    for (const int32_t id : loser.GetCountry()->GetOwnedProvinces())
       owned.push_back(id);
     for (const int32_t id : owned)
-      State().GetProvince(id)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
-    ASSERT_EQ(Tag(letters).GetCountry()->GetNumberOfOwnedProvinces(), 0);
+      State().GetProvince(id)->Conquer(winner, today, false, true, false);
+    ASSERT_EQ(loser.GetCountry()->GetNumberOfOwnedProvinces(), 0);
   }
+  void Conquered(const char* letters) const { Conquered(Tag(letters), m_Screen->GetPlayerTag()); }
   std::vector<bool> Marks() const
   {
     std::vector<bool> marks;
@@ -174,6 +175,21 @@ TEST_F(DiplomacyViewTest, TheSelectionFollowsTheProvinceKeepsWithoutOneAndFallsB
   EXPECT_EQ(RowOf("WMA"), nullptr);
   EXPECT_EQ(Listed().size(), before.size() - 1);
   EXPECT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+
+  // The player's own country, selected, loses its last province: its row goes once, and with nothing left to give
+  // way to the list is not built again every frame (a mark set on a row survives the frames).
+  RowOf(screen.GetPlayerTag().GetTag())->OnChosen();
+  ASSERT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
+  Conquered(screen.GetPlayerTag(), Tag("LKL"));
+  Frame();
+  EXPECT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
+  EXPECT_EQ(Listed(), Landed());
+  ASSERT_GE(List().GetItemCount(), 1);
+  Row(0)->GetMark()->SetSilently();
+  Frame();
+  Frame();
+  EXPECT_TRUE(Row(0)->GetMark()->IsChecked()) << "the list was built again";
+  EXPECT_EQ(View().GetSelectedCountry(), screen.GetPlayerTag());
 }
 
 TEST_F(DiplomacyViewTest, TheFactionsTabFollowsThePlayersFactionAndGoesBackToDiplomacyInTheFrameItIsLeft)

@@ -8,6 +8,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/textbox.h"
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
@@ -270,4 +271,15 @@ TEST_F(EspionageViewGLTest, APlayerOpensTheScreenFromTheTopBarAndSwitchesTheRela
   EXPECT_TRUE(View().GetRelationWindow()->IsVisible());
   EXPECT_EQ(View().GetRelationWindow()->GetListbox("external_relation_list")->GetItemCount(),
             static_cast<int32_t>(Foreign().size())) << "every other country: the player's and the rest";
+  // Each row shows its own country's name and relation on one line: a name wider than its box is cut, not wrapped
+  // over the next row.
+  const CGuiListbox* list = View().GetRelationWindow()->GetListbox("external_relation_list");
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    const CInstantTextBox* name = list->GetItem(index)->GetWindow()->GetInstantTextBox("ext_country");
+    EXPECT_LE(name->GetTextWidth(name->GetText()), name->GetMaxWidth()) << name->GetText().GetString();
+  }
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/espionage_relation_list.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -6,6 +6,7 @@
 
 #include "country/country.h"
 #include "economy/goodspool.h"
+#include "espionage/strategicwarfare.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -13,11 +14,17 @@
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
+#include "config/defines.h"
+#include "politics/ideology.h"
+#include "politics/ideologydata.h"
 #include "politics/politicsdatabase.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "screens/politics/currentchoiceentry.h"
+#include "screens/politics/ideologyentry.h"
 #include "screens/politics/politicsdialogs.h"
 #include "screens/politics/possiblechoiceentry.h"
+#include "screens/politics/puppetentries.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
@@ -48,7 +55,10 @@ protected:
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "no_policy", std::vector<const char*>{"none"}},
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "trade_policy", std::vector<const char*>{"free_trade", "tariff_wall"}},
           std::tuple{CPoliticsDataBase::POLICY_GROUPS, "industry_policy", std::vector<const char*>{"private_firms", "planned_economy"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}}})
+          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "no_position", std::vector<const char*>{}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_state", std::vector<const char*>{}},
+          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_government", std::vector<const char*>{}}})
     {
       CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
       for (const char* choice : choices)
@@ -61,6 +71,7 @@ protected:
   void TearDown() override
   {
     InGameScreenTest::TearDown();
+    m_Ministers.clear();
     CPoliticsDataBase::DestroyInstance();
   }
 
@@ -102,8 +113,63 @@ protected:
   }
   bool IsSelectionShown(const char* name) const { return View().GetSelectionWindow(name)->IsVisible(); }
 
+  static const CIdeology& Party(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(key); }
+  // A minister of the player's pool, of the party, who may hold the positions of those indices.
+  CMinister& AddMinister(const char* name, const char* party, std::initializer_list<int32_t> positions)
+  {
+    m_Ministers.push_back(std::make_unique<CMinister>(9300u + static_cast<uint32_t>(m_Ministers.size())));
+    CMinister& minister = *m_Ministers.back();
+    minister.SetName(CString(name));
+    minister.SetIdeology(&Party(party));
+    for (const int32_t position : positions)
+      minister.SetPersonality(position, nullptr);
+    Player().AddPossibleMinister(&minister);
+    return minister;
+  }
+  // Social democrats rule a government that allows social democrats, market liberals and neutrals.
+  void SeatGovernment()
+  {
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    const CPoliticsChoice* government = politics.FindGovernment(CString("test_republic"));
+    if (government == nullptr)
+    {
+      auto* added = const_cast<CPoliticsChoice*>(politics.AddGovernment(CString("test_republic")));
+      for (const char* party : {"social_democrat", "market_liberal", "neutral"})
+        added->AddAllowedIdeology(Party(party));
+      government = added;
+    }
+    Player().SetGovernment(*government);
+    Player().SetRulingIdeology(Party("social_democrat"));
+  }
+  CMinisterItem* MinisterRow(const char* list) const
+  {
+    const CGuiListbox* box = View().GetList(list);
+    return box != nullptr && box->GetItemCount() == 1 ? dynamic_cast<CMinisterItem*>(box->GetItem(0)) : nullptr;
+  }
+  std::vector<std::string> Candidates() const
+  {
+    std::vector<std::string> names;
+    const CGuiListbox* box = View().GetSelectionList("minister_select_win", "minister_list_select_new");
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      names.push_back(Text(box->GetItem(index)->GetWindow(), "name"));
+    return names;
+  }
+
+  CIdeologyEntry* LegendRow(const char* party) const
+  {
+    const CGuiListbox* box = View().GetList("political_legend");
+    for (int32_t index = 0; box != nullptr && index < box->GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CIdeologyEntry*>(box->GetItem(index)); row != nullptr && &row->GetIdeology() == &Party(party))
+        return row;
+    return nullptr;
+  }
+
   CInGameScreen* m_Screen = nullptr;
+  std::vector<std::unique_ptr<CMinister>> m_Ministers;
 };
+
+constexpr int32_t HEAD_OF_STATE = 1;
+constexpr int32_t HEAD_OF_GOVERNMENT = 2;
 } // namespace
 
 TEST_F(PoliticsViewTest, TheTopBarOpensTheScreenWithALawPerGroupTheTitleIdeaInTheHeadingAndAChangedLawTheNextFrame)
@@ -250,6 +316,174 @@ TEST_F(PoliticsViewTest, AfterAConfirmedPuppetTheButtonStaysDisabledUntilTheCoun
   EXPECT_FALSE(dialog.IsValid()) << "DUN owns a province again";
 }
 
+TEST_F(PoliticsViewTest, ThePuppetListNamesTheCoresTheCandidateWouldGetAndItsPickAsksFirst)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const CTorDate today = State().GetCurrentDate();
+  State().GetProvince(9)->Conquer(m_Screen->GetPlayerTag(), today, false, true, false);
+  ASSERT_TRUE(Player().GetPossiblePuppets().Contains(Tag("DUN")));
+  Frame();
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("create_puppet")->IsDisabledState());
+
+  // Through the button, the law selection closing.
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(View().GetMainWindow()->GetButton("create_puppet"));
+  ASSERT_TRUE(IsSelectionShown("puppet_select"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  CGuiListbox* list = View().GetSelectionList("puppet_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), Player().GetPossiblePuppets().GetSize());
+  std::vector<CCountryTag> order;
+  for (const CCountryTag& tag : Player().GetPossiblePuppets())
+    order.push_back(tag);
+  CPuppetEntry* dunmere = nullptr;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+  {
+    auto* entry = dynamic_cast<CPuppetEntry*>(list->GetItem(index));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetCandidate(), order[static_cast<size_t>(index)]) << "in the list's order";
+    if (entry->GetCandidate() == Tag("DUN"))
+      dunmere = entry;
+  }
+  ASSERT_NE(dunmere, nullptr);
+  EXPECT_EQ(Text(dunmere->GetWindow(), "name"), Tag("DUN").GetName().GetString());
+  EXPECT_EQ(dunmere->GetProvinces().size(), 4u);
+  LocalisedText four = GetText(TEXT_TAG, "VASSALPROVNUM");
+  four.SetArgument("NUMBER", CString("4"));
+  EXPECT_EQ(Text(dunmere->GetWindow(), "provinces"), four.ToString(GetDisplayGrammar()).GetString());
+  EXPECT_NE(Text(dunmere->GetWindow(), "provinces").find('4'), std::string::npos);
+
+  // A core an enemy controls is not counted, in the entry as in the dialog; up to three are named.
+  const std::vector<int32_t> cores = dunmere->GetProvinces();
+  const std::string names = [&](size_t count) {
+    std::string text = Localised("VASSALPROV");
+    for (size_t index = 0; index < count; ++index)
+      text += (index == 0 ? " " : ", ") + State().GetProvince(cores[index])->GetName().GetString();
+    return text;
+  }(2);
+  for (size_t index = 2; index < cores.size(); ++index)
+    State().GetProvince(cores[index])->SetController(Tag("WMA"));
+  CPuppetEntry two(m_Screen, Tag("DUN"), View());
+  EXPECT_EQ(Text(two.GetWindow(), "provinces"), names);
+  EXPECT_EQ(CPuppetCreationDialogDialogue::CountProvinces(Tag("DUN"), m_Screen->GetPlayerTag()), 2);
+  for (const int32_t id : cores)
+    State().GetProvince(id)->SetController(Tag("WMA"));
+  CPuppetEntry none(m_Screen, Tag("DUN"), View());
+  EXPECT_EQ(Text(none.GetWindow(), "provinces"), Localised("VASSALPROV"));
+  for (const int32_t id : cores)
+    State().GetProvince(id)->SetController(m_Screen->GetPlayerTag());
+
+  // The pick asks first; the window closes before the dialog shows, and agreeing makes the puppet pending.
+  SClickAccess::Click(dunmere->GetWindow()->GetButton("vassal_selection_button"));
+  EXPECT_FALSE(IsSelectionShown("puppet_select"));
+  auto* dialog = FindOpenDialog<CPuppetCreationDialogDialogue>(*m_Screen);
+  ASSERT_NE(dialog, nullptr);
+  SClickAccess::Click(dialog->GetAgreeButton());
+  EXPECT_EQ(View().GetPendingPuppet(), Tag("DUN"));
+  EXPECT_TRUE(View().GetMainWindow()->GetButton("create_puppet")->IsDisabledState());
+}
+
+TEST_F(PoliticsViewTest, TheLiberationListOffersTheExilesWhoseCapitalThePlayerHoldsAndTheButtonSaysWhy)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  // WMA is at peace with the player.
+  CCountry& exile = *Tag("WMA").GetCountry();
+  ASSERT_FALSE(exile.IsEnemy(m_Screen->GetPlayerTag()));
+  ASSERT_NE(exile.GetCapitalLocation(), nullptr);
+  CProvince& capital = *exile.GetCapitalLocation();
+  CFaction* faction = CIdeologyDataBase::GetInstance()->GetAlliesGroup()->GetFaction();
+  const std::string exileLine = "@WMA - " + capital.GetName().GetString() + " (@WMA)";
+  const struct
+  {
+    const char* what;
+    bool exileInExile;
+    bool playerHoldsCapital;
+    bool playerInFaction;
+    bool playerInExile;
+    std::string text;
+  } cases[] = {
+      {"an exile whose capital the player holds", true, true, false, false, Localised("POL_LIB_COUNTRY_YES")},
+      {"no faction", true, false, false, false, Localised("POL_LIB_C_NO_FACTION")},
+      {"the player in exile itself", true, false, true, true, Localised("POL_LIB_C_WE_EXILE")},
+      {"an exile elsewhere", true, false, true, false, Localised("POL_LIB_C_POSSIBLE") + "\n" + exileLine},
+      {"no exile", false, false, true, false, Localised("POL_LIB_C_NO_EXILES")},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    exile.SetGovernmentInExile(c.exileInExile);
+    capital.SetController(c.playerHoldsCapital ? m_Screen->GetPlayerTag() : Tag("WMA"));
+    Player().SetFaction(c.playerInFaction ? faction : nullptr);
+    Player().SetGovernmentInExile(c.playerInExile);
+    EXPECT_EQ(View().GetToolTip(View().GetMainWindow()->GetButton("liberate_country")).title.GetString(), c.text);
+  }
+  Player().SetGovernmentInExile(false);
+  exile.SetGovernmentInExile(true);
+  capital.SetController(m_Screen->GetPlayerTag());
+  Frame();
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("liberate_country")->IsDisabledState());
+  SClickAccess::Click(View().GetMainWindow()->GetButton("liberate_country"));
+  ASSERT_TRUE(IsSelectionShown("liberate_select"));
+  CGuiListbox* list = View().GetSelectionList("liberate_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), 1);
+  auto* entry = dynamic_cast<CLiberateEntry*>(list->GetItem(0));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetCandidate(), Tag("WMA"));
+  EXPECT_EQ(entry->GetWindow()->GetInstantTextBox("provinces"), nullptr) << "no province text";
+  EXPECT_EQ(View().GetToolTip(entry->GetWindow()->GetButton("selection_button")).title.GetString(), "");
+  SClickAccess::Click(entry->GetWindow()->GetButton("selection_button"));
+  EXPECT_FALSE(IsSelectionShown("liberate_select"));
+  EXPECT_NE(FindOpenDialog<CLiberateCreationDialogDialogue>(*m_Screen), nullptr);
+}
+
+TEST_F(PoliticsViewTest, TheStrategicWarfareValuesAndTheStatusIconsSayWhatTheyStandFor)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CStrategicWarfare& warfare = Player().GetStrategicWarfare();
+  warfare.SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(1235));
+  warfare.SetImpact(CStrategicWarfare::CONVOY, CFixedPoint::FromRaw(-2004));
+  Frame();
+  const CFixedWindow* strat = View().GetMainWindow()->GetWindow("strat_warfare");
+  ASSERT_NE(strat, nullptr);
+  EXPECT_EQ(Text(strat, "allies_val"), "\xA7" "C1.24") << "half away from zero";
+  EXPECT_EQ(Text(strat, "partisans_val"), "\xA7" "C0.00");
+  EXPECT_EQ(Text(strat, "nuke_val"), "\xA7" "R0.00");
+  EXPECT_EQ(Text(strat, "convoys_val"), "") << "the convoy impact only in its tooltip";
+
+  const auto tip = [&](CGuiObject* element) { return View().GetToolTip(element); };
+  const struct
+  {
+    const char* element;
+    std::string title;
+    std::string text;
+  } cases[] = {
+      {"convoys_icon", Localised("POL_SW_CON_IRO"), Localised("POL_SW_CON_DRO")},
+      {"allies_icon", Localised("POL_SW_ALL_IRO"), Localised("POL_SW_ALL_DRO")},
+      {"bombs_icon", Localised("POL_SW_BOM_IRO"), Localised("POL_SW_BOM_DRO")},
+      {"partisans_icon", Localised("POL_SW_PAR_IRO"), ""},
+      {"nuke_icon", Localised("POL_SW_NUK_IRO"), ""},
+      {"convoys_val", Localised("POL_SW_CON") + " -2.00", ""},
+      {"allies_val", Localised("POL_SW_ALL") + " 1.24", ""},
+  };
+  for (const auto& c : cases)
+  {
+    CGuiObject* element = strat->GetIcon(c.element);
+    if (element == nullptr)
+      element = strat->GetInstantTextBox(c.element);
+    ASSERT_NE(element, nullptr) << c.element;
+    EXPECT_EQ(tip(element).title.GetString(), c.title) << c.element;
+    EXPECT_EQ(tip(element).text.GetString(), c.text) << c.element;
+  }
+  EXPECT_EQ(tip(View().GetMainWindow()->GetIcon("ruling_ideology_icon")).title,
+            Party("social_democrat").GetPartyName(Player().GetCountryTag()));
+  Player().SetFaction(nullptr);
+  EXPECT_EQ(tip(View().GetMainWindow()->GetIcon("faction_symbol_icon")).title.GetString(), "") << "no faction";
+  EXPECT_EQ(View().GetMainWindow()->GetIcon("country_flag")->GetFrame(), Player().GetCountryTag().GetIndex());
+}
+
 TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidateChangesThePolicy)
 {
   Launch();
@@ -321,6 +555,231 @@ TEST_F(PoliticsViewTest, APolicyRowOutsideTheScreenOffersNothingToPressAndItsInf
   EXPECT_EQ(entry.GetToolTip(entry.GetWindow()->GetIcon("govphoto")).title, policy.GetModifier().BuildFullTooltip());
 }
 
+TEST_F(PoliticsViewTest, AMinisterRowShowsTheHolderOrTheRegencyAndItsReplaceButtonSaysWhyItIsDisabled)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CMinisterItem* state = MinisterRow("minister_list1");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(Text(state->GetWindow(), "title"), "head_of_state");
+  // An empty office, whoever the world seated.
+  Player().SetMinister(HEAD_OF_STATE, CMinister::GetNull());
+  Frame();
+  EXPECT_EQ(Text(state->GetWindow(), "name"), Localised("REGENCY_COUNCIL"));
+  EXPECT_EQ(Text(state->GetWindow(), "personality"), "");
+  EXPECT_FALSE(state->GetWindow()->GetIcon("legend_color")->IsVisible());
+
+  // The holder shows the frame after taking office.
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_STATE, HEAD_OF_GOVERNMENT});
+  Player().SetMinister(HEAD_OF_STATE, ada);
+  Frame();
+  EXPECT_EQ(Text(state->GetWindow(), "name"), "\xA7" "CADA BRIGHT");
+  EXPECT_TRUE(state->GetWindow()->GetIcon("legend_color")->IsVisible());
+  EXPECT_EQ(state->GetToolTip(state->GetWindow()->GetIcon("legend_color")).title,
+            Party("social_democrat").GetPartyNameWithIdeology(Player().GetCountryTag()));
+
+  // The replace button of a row made for each case; the rules are judged when the minister shown changes.
+  CMinister& cy = AddMinister("Cy Dorn", "social_conservative", {HEAD_OF_GOVERNMENT});
+  const CPoliticsGroup& government = Group(CPoliticsDataBase::POSITIONS, HEAD_OF_GOVERNMENT);
+  const struct
+  {
+    const char* what;
+    bool moralLeader;
+    const char* other;
+    const char* otherParty;
+    bool enabled;
+    const char* tip;
+  } cases[] = {
+      {"only a minister the government does not allow could take over", false, nullptr, nullptr, false, "NO_REPLACE_MINISTER"},
+      {"a moral leader", true, "Bo Carr", "market_liberal", false, "MORAL_LEADER"},
+      {"another allowed minister could take over", false, nullptr, nullptr, true, nullptr},
+  };
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ada.SetMoralLeader(c.moralLeader);
+    if (c.other != nullptr)
+      AddMinister(c.other, c.otherParty, {HEAD_OF_GOVERNMENT});
+    CMinisterItem row(CMinisterItem::LIST_TEMPLATE, m_Screen, CCountryTag(), &government, nullptr, true);
+    CButton* replace = row.GetWindow()->GetButton("replace_minister");
+    EXPECT_EQ(!replace->IsDisabledState(), c.enabled);
+    EXPECT_EQ(row.GetToolTip(replace).title.GetString(), c.tip != nullptr ? Localised(c.tip) : "");
+    EXPECT_EQ(row.GetToolTip(row.GetWindow()->GetInstantTextBox("name")).title.GetString(), "head_of_government");
+  }
+
+  // A candidate that does not hold the position may always be picked; a message popup's row has no view.
+  CMinisterItem candidate(CMinisterItem::SELECT_TEMPLATE, m_Screen, CCountryTag(), &government, &cy, false);
+  EXPECT_EQ(Text(candidate.GetWindow(), "name"), "\xA7" "CCY DORN");
+  EXPECT_EQ(candidate.GetWindow()->GetButton("replace_minister")->GetText().GetString(), Localised("SELECT"));
+}
+
+TEST_F(PoliticsViewTest, TheReplaceButtonOffersTheRulingGroupsAllowedMinistersAndAPickPostsOneAppointment)
+{
+  Launch();
+  SeatGovernment();
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_STATE, HEAD_OF_GOVERNMENT});
+  AddMinister("Bo Carr", "market_liberal", {HEAD_OF_GOVERNMENT});
+  AddMinister("Cy Dorn", "neutral", {HEAD_OF_GOVERNMENT});
+  AddMinister("Di Eck", "social_conservative", {HEAD_OF_GOVERNMENT});
+  CMinister& ed = AddMinister("Ed Fahl", "social_democrat", {HEAD_OF_GOVERNMENT});
+  AddMinister("Flo Gast", "social_democrat", {HEAD_OF_STATE});
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CMinisterItem* government = MinisterRow("minister_list2");
+  ASSERT_NE(government, nullptr);
+  CButton* replace = government->GetWindow()->GetButton("replace_minister");
+  EXPECT_EQ(replace->GetText().GetString(), Localised("REPLACE_MINISTER_B"));
+  ASSERT_FALSE(replace->IsDisabledState());
+
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(replace);
+  ASSERT_TRUE(IsSelectionShown("minister_select_win"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  EXPECT_EQ(Text(View().GetSelectionWindow("minister_select_win"), "minister_position"), "\xA7" "Chead_of_government");
+  // The holder stays among them; the neutral is of another group, the conservative not allowed, Flo no head of
+  // government.
+  EXPECT_EQ(Candidates(), (std::vector<std::string>{"\xA7" "CADA BRIGHT", "\xA7" "CBO CARR", "\xA7" "CED FAHL"}));
+
+  CMessageHandler::Get().ClearHandledMessages();
+  CStandardlistboxItem* pick = View().GetSelectionList("minister_select_win", "minister_list_select_new")->GetItem(2);
+  SClickAccess::Click(pick->GetWindow()->GetButton("replace_minister"));
+  EXPECT_FALSE(IsSelectionShown("minister_select_win")) << "closed at once";
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CADA BRIGHT") << "until the command is carried out";
+  Frame();
+  Frame();
+  EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &ed);
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CED FAHL");
+  size_t appointments = 0;
+  for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+    appointments += message.GetType() != nullptr && message.GetType()->GetName() == CString("MINISTER_APPOINTED") ? 1 : 0;
+  EXPECT_EQ(appointments, 1u) << "one command";
+}
+
+TEST(IdeologyLegendCurve, TheMiddleStandsFurthestOutWithItsNeighboursCorrections)
+{
+  // Nine ideologies (the null one counted), a cosine offset of 40: cos 40°, 20°, 13° and 10° for a distance of one
+  // to four from the middle, then 4, 0, 5 and -3 for a distance of 0, 1, 2 and more.
+  const struct
+  {
+    int32_t index;
+    int32_t xOffset;
+    int32_t place;
+  } cases[] = {{4, 0, 66}, {3, 0, 62}, {5, 0, 62}, {2, 0, 35}, {1, 0, 21}, {8, 0, 19}, {4, 7, 73}, {0, 0, 19}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CIdeologyEntry::CurvePlace(9, c.index, 40, c.xOffset), c.place) << c.index << " " << c.xOffset;
+  EXPECT_EQ(CIdeologyEntry::CurvePlace(9, 4, 0, 0), 4) << "no curve without an offset";
+}
+
+TEST_F(PoliticsViewTest, TheLegendListsEveryPartyAndItsButtonsFollowOutlawingTheRulingPartyAndTheLock)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  Frame();
+  const CGuiListbox* legend = View().GetList("political_legend");
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->GetItemCount(), CIdeologyDataBase::GetInstance()->GetIdeologyCount() - 1) << "from the second";
+  CIdeologyEntry* ruling = LegendRow("social_democrat");
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(ruling, nullptr);
+  ASSERT_NE(liberals, nullptr);
+  const CCountryTag tag = Player().GetCountryTag();
+  EXPECT_EQ(Text(liberals->GetWindow(), "title"), "\xA7" "C" + Party("market_liberal").GetPartyName(tag).GetString() + "\xA7" "W");
+  CButton* outlawRuling = ruling->GetWindow()->GetButton("outlaw_party");
+  CButton* outlaw = liberals->GetWindow()->GetButton("outlaw_party");
+  EXPECT_TRUE(outlawRuling->IsDisabledState()) << "never the ruling party";
+  EXPECT_FALSE(outlaw->IsDisabledState());
+  EXPECT_EQ(outlaw->GetFrame(), 2);
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("OUTLAW_PARTY"));
+  EXPECT_EQ(liberals->GetToolTip(liberals->GetWindow()->GetInstantTextBox("title")).title,
+            Party("market_liberal").GetPartyNameWithIdeology(tag));
+
+  // Outlawed: red, the recall look, no support.
+  Player().GetPopularity().SetOutlawed(&Party("market_liberal"), true);
+  Frame();
+  EXPECT_EQ(Text(liberals->GetWindow(), "title"), "\xA7" "R" + Party("market_liberal").GetPartyName(tag).GetString() + "\xA7" "W");
+  EXPECT_EQ(outlaw->GetFrame(), 1);
+  EXPECT_FALSE(outlaw->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("RECALL_PARTY"));
+  EXPECT_TRUE(liberals->GetWindow()->GetButton("support_party")->IsDisabledState());
+
+  // The lock blocks only a country that holds elections.
+  Player().SetElectionFlag(1, true);
+  Frame();
+  EXPECT_FALSE(outlaw->IsDisabledState()) << "no elections";
+  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(48);
+  Frame();
+  EXPECT_TRUE(outlaw->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("INTERVENTION_NEXT"));
+  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(0);
+}
+
+TEST_F(PoliticsViewTest, SupportAddsPopularityAndDissentUpToTheLimitAndTheOutlawButtonAsksFirst)
+{
+  Launch();
+  SeatGovernment();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(liberals, nullptr);
+  CButton* support = liberals->GetWindow()->GetButton("support_party");
+  const int64_t limit = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_LIMIT).GetRaw() / 1000 * 1000;
+  const int32_t party = Party("market_liberal").GetIndex();
+
+  // The dissent at the limit's whole part keeps the button; a thousandth more takes it.
+  for (const auto& [dissent, enabled] : {std::pair{limit, true}, std::pair{limit + 1, false}})
+  {
+    Player().SetDissent(CFixedPoint::FromRaw(static_cast<int32_t>(dissent)));
+    Frame();
+    EXPECT_EQ(!support->IsDisabledState(), enabled) << dissent;
+  }
+  Player().SetDissent(CFixedPoint::FromRaw(static_cast<int32_t>(limit)));
+  Frame();
+  ASSERT_FALSE(support->IsDisabledState());
+  EXPECT_NE(liberals->GetToolTip(support).title.GetString().find(Localised("SUPPORT_PARTY")), std::string::npos);
+
+  const CFixedPoint pct = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_PCT);
+  const CFixedPoint dissent = GetDefine(DEFINE_DIPLOMACY_SUPPORT_PARTY_DISSENT);
+  Player().GetPopularity().SetValue(party, CFixedPoint::FromRaw(99500));
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party).GetRaw(), 99500 + pct.GetRaw()) << "no clamp";
+  EXPECT_EQ(Player().GetDissent().GetRaw(), limit + dissent.GetRaw());
+  Player().GetPopularity().SetValue(party, CIdeologyData::TOTAL);
+  Player().SetDissent(CFixedPoint());
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party), CIdeologyData::TOTAL) << "already whole";
+  EXPECT_EQ(Player().GetDissent(), CFixedPoint());
+  Player().GetPopularity().SetValue(party, CFixedPoint());
+
+  // With another machine in the game the change would be this machine's alone: not offered.
+  CSession& session = *m_Screen->GetSession();
+  const size_t machines = session.GetMachines().size();
+  session.AddMachine(77);
+  liberals->Refresh();
+  EXPECT_TRUE(support->IsDisabledState());
+  EXPECT_EQ(liberals->GetToolTip(support).title.GetString(), Localised("SUPPORT_PARTY_NETWORK"));
+  SClickAccess::Click(support);
+  EXPECT_EQ(Player().GetPopularity().GetValue(party), CFixedPoint());
+  session.RemoveMachine(77);
+  ASSERT_EQ(session.GetMachines().size(), machines);
+  liberals->Refresh();
+  EXPECT_FALSE(support->IsDisabledState());
+
+  // Outlawing asks first, closes the selection window, and the agreement posts the command.
+  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  SClickAccess::Click(liberals->GetWindow()->GetButton("outlaw_party"));
+  EXPECT_FALSE(IsSelectionShown("law_selection_window"));
+  auto* outlaw = FindOpenDialog<COutlawConfirmDialog>(*m_Screen);
+  ASSERT_NE(outlaw, nullptr);
+  SClickAccess::Click(outlaw->GetAgreeButton());
+  Frame();
+  Frame();
+  EXPECT_TRUE(Player().GetPopularity().IsOutlawed(party));
+  SClickAccess::Click(liberals->GetWindow()->GetButton("outlaw_party"));
+  EXPECT_NE(FindOpenDialog<CRecallConfirmDialog>(*m_Screen), nullptr) << "an outlawed party is recalled";
+}
+
 namespace
 {
 class PoliticsViewGLTest : public SdlClickTest<PoliticsViewTest>
@@ -340,6 +799,10 @@ TEST_F(PoliticsViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChangesALaw)
 
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetList("laws_listbox")->GetItem(0)->GetWindow()->GetButton("select_button"))));
   ASSERT_TRUE(IsSelectionShown("law_selection_window"));
+  // The group's name over the window's background.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_law_selection.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   ASSERT_NO_FATAL_FAILURE(
       ClickAt(CentreOf(*Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"))));
   auto* dialog = FindOpenDialog<CLawChangeConfirmDialog>(screen);
@@ -375,4 +838,83 @@ TEST_F(PoliticsViewGLTest, APlayerChangesAPolicyThroughItsSelectionWindow)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(&Player().GetPolicyFromIndex(1), Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1));
   EXPECT_FALSE(IsSelectionShown("gov_policy_selection_window"));
+}
+
+TEST_F(PoliticsViewGLTest, APlayerReplacesTheHeadOfGovernmentFromTheOfferedMinisters)
+{
+  CInGameScreen& screen = Launch();
+  SeatGovernment();
+  CMinister& ada = AddMinister("Ada Bright", "social_democrat", {HEAD_OF_GOVERNMENT});
+  CMinister& bo = AddMinister("Bo Carr", "market_liberal", {HEAD_OF_GOVERNMENT});
+  AddMinister("Cy Dorn", "neutral", {HEAD_OF_GOVERNMENT});
+  Player().SetMinister(HEAD_OF_GOVERNMENT, ada);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  CMinisterItem* government = MinisterRow("minister_list2");
+  ASSERT_NE(government, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*government->GetWindow()->GetButton("replace_minister"))));
+  ASSERT_TRUE(IsSelectionShown("minister_select_win"));
+  EXPECT_EQ(Candidates(), (std::vector<std::string>{"\xA7" "CADA BRIGHT", "\xA7" "CBO CARR"}));
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_minister_selection.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  CStandardlistboxItem* pick = View().GetSelectionList("minister_select_win", "minister_list_select_new")->GetItem(1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*pick->GetWindow()->GetButton("replace_minister"))));
+  EXPECT_FALSE(IsSelectionShown("minister_select_win"));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(&Player().GetMinister(HEAD_OF_GOVERNMENT), &bo);
+  EXPECT_EQ(Text(government->GetWindow(), "name"), "\xA7" "CBO CARR");
+}
+
+TEST_F(PoliticsViewGLTest, APlayerOutlawsAPartyFromTheLegend)
+{
+  CInGameScreen& screen = Launch();
+  SeatGovernment();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  ASSERT_TRUE(m_Application->RunPass());
+  CIdeologyEntry* liberals = LegendRow("market_liberal");
+  ASSERT_NE(liberals, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*liberals->GetWindow()->GetButton("outlaw_party"))));
+  auto* dialog = FindOpenDialog<COutlawConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(Player().GetPopularity().IsOutlawed(Party("market_liberal").GetIndex()));
+  // The party's name in red, its button in the recall look; the ruling party's button disabled.
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_party_outlawed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(PoliticsViewGLTest, APlayerReleasesAPuppetFromThePuppetList)
+{
+  CInGameScreen& screen = Launch();
+  State().GetProvince(9)->Conquer(screen.GetPlayerTag(), State().GetCurrentDate(), false, true, false);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("create_puppet"))));
+  ASSERT_TRUE(IsSelectionShown("puppet_select"));
+  CGuiListbox* list = View().GetSelectionList("puppet_select", "select_list");
+  ASSERT_EQ(list->GetItemCount(), 1);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/politics_puppet_selection.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*list->GetItem(0)->GetWindow()->GetButton("vassal_selection_button"))));
+  auto* dialog = FindOpenDialog<CPuppetCreationDialogDialogue>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_GT(Tag("DUN").GetCountry()->GetNumberOfOwnedProvinces(), 0) << "released";
+  EXPECT_EQ(Tag("DUN").GetCountry()->GetOverlord(), screen.GetPlayerTag()) << "the player's puppet";
 }

@@ -833,3 +833,21 @@ TEST_F(TechnologyViewGLTest, APlayerRaisesTheAiFundShareWithTheSlidersArrowAndCl
   ExpectGoldenImage("screens/technology_ai_options.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
   CResearchAiOptions::Of(Player().GetTechnologyStatus()).Reset();
 }
+
+// The folder chosen on the research tab, then the goals tab: the entry's click makes it the goal candidate. The
+// entry's "bg_oneshot" shows from the next frame's refresh on, so its place is read once it has been drawn.
+TEST_F(TechnologyViewGLTest, AnEntryChosenOnTheGoalsTabAfterTheFolderWasOpenedOnTheResearchTabBecomesTheCandidate)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_tech"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CTechnologyView::LIST_INDEX));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("techtree_industry_folder"))));
+  ASSERT_EQ(View().GetCurrentFolder(), Folder("industry_folder"));
+  const uint32_t box = Box("goals_checkbox")->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 4, static_cast<int16_t>(box >> 16) + 4}));
+  ASSERT_EQ(View().GetCurrentTab(), CTechnologyView::TAB_GOALS);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Entry("radar_research").GetWindow()->GetButton("bg_oneshot"))));
+  EXPECT_EQ(View().GetGoalCandidate(), &Technology("radar_research"));
+}

@@ -72,15 +72,33 @@ protected:
     for (const char* letters : countries)
       State().GetDiplomaticOrganisation(id)->AddMember(Country(letters).GetCountryTag());
   }
-  // The partners as the daily trade orders them for the reference, from the given starting order.
-  std::string Order(const char* reference, std::vector<CCountry*> partners) const
+  // The partners as the order gives them for the reference, from the given starting order: from the countries'
+  // own records, or from relations read off the given list as the day's trade reads them.
+  std::string Order(const char* reference, std::vector<CCountry*> partners,
+                    const std::vector<CCountry*>* read = nullptr) const
   {
     const CCountry& country = Country(reference);
-    State().OrderTradePartners(partners, country, State().CollectOrganisationsOf(country));
+    if (read != nullptr)
+    {
+      CTradeRelations relations;
+      relations.Read(*read);
+      OrderTradePartners(State(), relations, partners, country, State().CollectOrganisationsOf(country));
+    }
+    else
+      State().OrderTradePartners(partners, country, State().CollectOrganisationsOf(country));
     std::string text;
     for (const CCountry* partner : partners)
       text += (text.empty() ? "" : " ") + std::string(partner->GetCountryTag().GetTag());
     return text;
+  }
+  // Every country of the table by index, the null country first, as the game state lists them.
+  static std::vector<CCountry*> ByIndex()
+  {
+    std::vector<CCountry*> all;
+    const CCountryDataBase& table = *CCountryDataBase::GetInstance();
+    for (int32_t index = 0; index < table.GetCountryCount(); ++index)
+      all.push_back(table.GetCountry(index));
+    return all;
   }
   std::vector<CCountry*> Everyone() const
   {
@@ -158,6 +176,12 @@ TEST_F(TradePartnersTest, TheReferenceComesFirstThenRelationAndSharedOrganisatio
     std::vector<CCountry*> reversed = Everyone();
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(Order(c.reference, reversed), c.expected) << c.name << " (reversed)";
+    // The day's trade orders from the relations read once: the same order. A list whose places are not its tag
+    // indexes (here without the null country) is not read, and the countries' records still decide.
+    const std::vector<CCountry*> byIndex = ByIndex();
+    EXPECT_EQ(Order(c.reference, reversed, &byIndex), c.expected) << c.name << " (read relations)";
+    const std::vector<CCountry*> everyone = Everyone();
+    EXPECT_EQ(Order(c.reference, reversed, &everyone), c.expected) << c.name << " (a list off its indexes)";
   }
 }
 

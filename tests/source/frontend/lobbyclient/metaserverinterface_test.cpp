@@ -23,6 +23,7 @@
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "support/freeport.h"
+#include "support/textcount.h"
 #include "system/clock.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +63,6 @@ std::string ReadFile(const fs::path& path)
 {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 class MetaserverInterfaceTest : public FrontEndGameTest
@@ -154,7 +147,7 @@ protected:
     ASSERT_TRUE(WaitFor([&]
     {
       session.ExecuteCommands();
-      return Count(Output(), "COMMAND RECEIVED") >= m_Registered + 1;
+      return CountOf(Output(), "COMMAND RECEIVED") >= m_Registered + 1;
     })) << Output();
     ++m_Registered;
     // The answer goes back before the session does.
@@ -230,9 +223,9 @@ protected:
     {
       if (m_View->GetSession() != nullptr)
         m_View->GetSession()->ExecuteCommands();
-      return Count(Output(), "COMMAND RECEIVED") > static_cast<size_t>(before) && handler->GetResult() != 0;
+      return CountOf(Output(), "COMMAND RECEIVED") > static_cast<size_t>(before) && handler->GetResult() != 0;
     })) << Output();
-    m_Answers = static_cast<int32_t>(Count(Output(), "COMMAND RECEIVED"));
+    m_Answers = static_cast<int32_t>(CountOf(Output(), "COMMAND RECEIVED"));
   }
 
   fs::path m_Program;
@@ -312,7 +305,7 @@ TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLo
     CChannelHandler* chat = view.GetChannelHandler();
     return chat->GetChannelList()->GetItemCount() > 0 && chat->GetCurrentChannel() == CString("GENERAL");
   })) << Output();
-  const size_t before = Count(Output(), "COMMAND RECEIVED");
+  const size_t before = CountOf(Output(), "COMMAND RECEIVED");
 
   // 35 seconds of frames, a frame every quarter second: one keep-alive after each ten seconds.
   for (int frame = 1; frame <= 140; ++frame)
@@ -321,9 +314,9 @@ TEST_F(MetaserverInterfaceTest, TheLobbyKeepsItsSessionAliveEveryTenSecondsAndLo
     view.Update();
     view.GetSession()->ExecuteCommands();
   }
-  EXPECT_TRUE(WaitFor([&] { return Count(Output(), "COMMAND RECEIVED") >= before + 3; })) << Output();
+  EXPECT_TRUE(WaitFor([&] { return CountOf(Output(), "COMMAND RECEIVED") >= before + 3; })) << Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before + 3);
+  EXPECT_EQ(CountOf(Output(), "COMMAND RECEIVED"), before + 3);
 
   // Back sends the logout before the session goes.
   SClickAccess::Click(view.GetWindow(CMetaserverInterface::MAIN_WINDOW)->GetButton("Backbutton"));
@@ -413,7 +406,7 @@ TEST_F(MetaserverInterfaceTest, ACreatedGameIsAnnouncedWithItsPasswordOnlyWhenCh
   TypeIn(CMetaserverInterface::CREATE_WINDOW, "HostEditBox", "Evening");
   ASSERT_TRUE(PumpUntil([&] { return m_FrontEnd->GetCurrentView() == CFrontEnd::VIEW_GAME_SETUP; })) << Output();
   // The answer to the second announcement finds the game hosted and changes nothing.
-  ASSERT_TRUE(PumpUntil([&] { return Count(Output(), "ann creates game ann's Game") == 2; })) << Output();
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Output(), "ann creates game ann's Game") == 2; })) << Output();
   CSession* hosting = m_FrontEnd->GetGameSession();
   for (int i = 0; i < 10; ++i)
   {
@@ -462,10 +455,10 @@ TEST_F(MetaserverInterfaceTest, AHostedLobbyGameStartsOnlyOnceTheServerHasRecord
   m_FrontEnd->Update(true);
   ASSERT_TRUE(room->CanStart());
   // The lobby's keep-alive goes on from the room, every ten seconds of the lobby's clock.
-  const size_t received = Count(Output(), "COMMAND RECEIVED");
+  const size_t received = CountOf(Output(), "COMMAND RECEIVED");
   m_Now += 11.0;
   m_FrontEnd->Update(true);
-  ASSERT_TRUE(PumpUntil([&] { return Count(Output(), "COMMAND RECEIVED") == received + 1; })) << Output();
+  ASSERT_TRUE(PumpUntil([&] { return CountOf(Output(), "COMMAND RECEIVED") == received + 1; })) << Output();
 
   const size_t before = game->GetControlCommands().size();
   SClickAccess::Click(room->GetLobbyWindow()->GetButton("play_button"));
@@ -539,7 +532,7 @@ TEST_F(MetaserverInterfaceTest, AChosenGameHandsItsAddressToTheMultiplayerMenuAn
   EXPECT_EQ(m_FrontEnd->GetPendingGame().configuration.GetGameName(), CString("Locked"));
   EXPECT_EQ(view.GetWaitingGame(), nullptr);
   // Both joins reached the server, which knows neither game.
-  EXPECT_TRUE(PumpUntil([&] { return Count(Output(), "Atempt to join non-existant game") == 2; })) << Output();
+  EXPECT_TRUE(PumpUntil([&] { return CountOf(Output(), "Atempt to join non-existant game") == 2; })) << Output();
   EXPECT_TRUE(Printed("join non-existant game ann")) << Output();
   EXPECT_TRUE(Printed("join non-existant game cid")) << Output();
 }
@@ -655,7 +648,7 @@ TEST_F(MetaserverInterfaceTest, NoKeepAliveIsSentWhileAnotherViewIsCurrent)
   ASSERT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MULTIPLAYER);
   // The join reaches the server; then forty seconds of frames of the multiplayer menu send nothing more.
   ASSERT_TRUE(PumpUntil([&] { return Printed("Atempt to join non-existant game ann"); })) << Output();
-  const size_t before = Count(Output(), "COMMAND RECEIVED");
+  const size_t before = CountOf(Output(), "COMMAND RECEIVED");
   for (int frame = 1; frame <= 8; ++frame)
   {
     m_Now = frame * 5.0;
@@ -664,7 +657,7 @@ TEST_F(MetaserverInterfaceTest, NoKeepAliveIsSentWhileAnotherViewIsCurrent)
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   view.GetSession()->ExecuteCommands();
-  EXPECT_EQ(Count(Output(), "COMMAND RECEIVED"), before);
+  EXPECT_EQ(CountOf(Output(), "COMMAND RECEIVED"), before);
 }
 
 namespace
