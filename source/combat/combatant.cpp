@@ -1397,10 +1397,11 @@ std::vector<CUnit*> CopyOf(const CList<CUnit*>& list)
   return units;
 }
 
+// From inside the battle's step: the unit's going decides no battle, the steps that follow do.
 void DeleteFromGame(CUnit* unit)
 {
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-    state->DeleteUnit(unit, false, 0);
+    state->DeleteUnit(unit, false, 1);
 }
 } // namespace
 
@@ -1484,6 +1485,9 @@ bool CCombatant::RetreatAll()
   const std::vector<CUnit*> units = CopyOf(m_Units);
   for (CUnit* unit : units)
   {
+    // Gone with a fleet or an air group that transported it and was deleted before it.
+    if (!m_Units.Contains(unit))
+      continue;
     if (!unit->CanRetreat())
       all = false;
     else if (CLeader* leader = unit->GetLeader())

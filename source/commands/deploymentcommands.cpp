@@ -244,8 +244,12 @@ void CRemoveDeploymentCommand::Execute()
   if (!IsValid())
     return;
   const CCountryTag tag = TagOfIndex(m_Country);
-  // Destroyed with the unit it holds, which was never placed.
-  tag.GetCountry()->RemoveDeployment(FindCountryDeployment(tag, m_Deployment));
+  const std::unique_ptr<CDeployment> removed = tag.GetCountry()->RemoveDeployment(FindCountryDeployment(tag, m_Deployment));
+  // The unit it holds was never placed, but the AI and the lists may know it: it is unlinked like any other, and
+  // nothing of it is refunded.
+  if (auto* units = dynamic_cast<CUnitDeployment*>(removed.get()))
+    if (std::unique_ptr<CUnit> unit = units->ReleaseUnit())
+      CCurrentGameState::GetInstance()->DeleteUnitWithoutRefund(unit.release());
 }
 
 void CRemoveDeploymentCommand::WriteMembers(ScriptWriter& writer) const

@@ -215,10 +215,13 @@ void CCountry::Annex(const CCountryTag& annexedTag, bool handOver)
   }
 
   {
-    // Deleting a unit leaves its children in the list, without a parent.
+    // Deleting a unit leaves its children in the list, without a parent; a fleet or an air group takes the units it
+    // transports along, which then are no longer listed.
     const CList<CUnit*> units = annexed.GetUnits();
     for (CUnit* unit : units)
     {
+      if (!annexed.GetUnits().Contains(unit))
+        continue;
       const CCountryTag taker = !takers.IsEmpty() ? FindUnitTaker(*unit, takers) : CCountryTag();
       CCountry* receiver = taker.IsValid() ? taker.GetCountry() : nullptr;
       if (receiver != nullptr && NextRandom(RandomLocation("country.cpp", __LINE__)) % 2 == 0)

@@ -437,6 +437,20 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     m_NuclearForces->WriteHistory(writer);
     writer.EndBlock();
   }
+  // The last monthly rating's figures, which the faction's lead, the organisations' vetoes and the AI read until the
+  // next month's.
+  if (m_MajorSet)
+    writer.WriteMember(KEYWORD_MAJOR, m_Major);
+  if (m_MajorRank != 0)
+    writer.WriteMember(KEYWORD_RANK, m_MajorRank);
+  if (m_EconomyRating != CFixedPoint())
+    writer.WriteMember(KEYWORD_ECONOMY_RATING, m_EconomyRating);
+  if (m_MilitaryRating != CFixedPoint())
+    writer.WriteMember(KEYWORD_MILITARY_RATING, m_MilitaryRating);
+  if (m_DiplomacyRating != CFixedPoint())
+    writer.WriteMember(KEYWORD_DIPLOMACY_RATING, m_DiplomacyRating);
+  if (std::any_of(m_MajorRating.begin(), m_MajorRating.end(), [](CFixedPoint part) { return part != CFixedPoint(); }))
+    writer.WriteFixedPointList(KEYWORD_MAJOR_RATING, m_MajorRating.data(), m_MajorRating.size());
   if (!m_ProgressHistory.empty())
     WriteProgressHistory(writer);
   if (!m_CountryLoss.empty())
@@ -708,6 +722,29 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
     ReadTemplateSet(m_DefaultTemplates, reader);
     RebuildSavedTemplates();
     return;
+  case KEYWORD_MAJOR:
+  {
+    bool major = false;
+    if (reader.ReadBool(major))
+      SetMajor(major);
+    return;
+  }
+  case KEYWORD_RANK: reader.ReadInt(m_MajorRank, 0, INT32_MAX); return;
+  case KEYWORD_ECONOMY_RATING: reader.ReadFixedPoint(m_EconomyRating); return;
+  case KEYWORD_MILITARY_RATING: reader.ReadFixedPoint(m_MilitaryRating); return;
+  case KEYWORD_DIPLOMACY_RATING: reader.ReadFixedPoint(m_DiplomacyRating); return;
+  case KEYWORD_MAJOR_RATING:
+  {
+    size_t part = 0;
+    ReadListElements(reader, [this, &part](ScriptReader& in, int32_t)
+    {
+      CFixedPoint value;
+      if (in.ReadFixedPoint(value) && part < m_MajorRating.size())
+        m_MajorRating[part] = value;
+      ++part;
+    });
+    return;
+  }
   case KEYWORD_HISTORICAL_FRIENDS:
     m_HistoricalFriends.RemoveAll();
     ReadListElements(reader, [this](ScriptReader& in, int32_t)
@@ -853,6 +890,12 @@ void CCountry::Reset()
   m_Oob = CString();
   m_SpiesCaught = 0;
   m_OfficerRatio = CFixedPoint::One();
+  m_MajorRating = {};
+  m_EconomyRating = CFixedPoint();
+  m_MilitaryRating = CFixedPoint();
+  m_Major = false;
+  m_MajorSet = false;
+  m_MajorRank = 0;
   ResetModifiers();
   RebuildSavedTemplates();
   m_SkipNextUpkeep = true;

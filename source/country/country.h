@@ -971,6 +971,11 @@ public:
   // Over the provinces the country controls and owns: a thousandth of the manpower, and 50 for every air unit or
   // navy, 5 for every land unit standing there, whoever owns it; never below 0. Stored and answered.
   CFixedPoint CalcMilitaryRatingValue();
+  // The day's tax base (the home pool's income entry), never below 0. Stored and answered.
+  CFixedPoint CalcEconomyRatingValue();
+  // 1 to 6 by the countries with provinces whose controlled provinces hold more manpower than this one's:
+  // fewer than 5 give 6, fewer than 10 give 5, then 20, 50 and 70.
+  int32_t CalcManpowerRating() const;
   CFixedPoint GetEconomyRating() const { return m_EconomyRating; }
   void SetEconomyRating(CFixedPoint rating) { m_EconomyRating = rating; }
   CFixedPoint GetDiplomacyRating() const { return m_DiplomacyRating; }

@@ -725,13 +725,20 @@ bool CCountry::RemoveLeader(CLeader* leader)
 
 void CCountry::DeleteUnitTree(CUnit* unit)
 {
-  RemoveUnit(unit);
   while (!unit->GetChildren().IsEmpty())
     DeleteUnitTree(unit->GetChildren().GetHeadData());
-  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-    state->DeleteUnit(unit, false, 0);
-  else
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+  {
+    RemoveUnit(unit);
     delete unit;
+  }
+  // A reset or a refused read: nothing of the game is lost and no battle is decided. A unit read but refused was
+  // never listed, and is no stray.
+  else if (m_Units.Contains(unit))
+    state->DeleteUnit(unit, true, 1);
+  else
+    state->DeleteUnitWithoutRefund(unit);
 }
 
 void CCountry::ResetQueues()

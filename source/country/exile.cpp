@@ -108,8 +108,10 @@ void CCountry::SetGovernmentInExile(bool exile)
         continue;
       (unit->GetExpeditionaryOwner().IsNull() ? doomed : borrowed).push_back(unit);
     }
+    // A fleet takes the armies it transports along, which then are no longer listed.
     for (CUnit* unit : doomed)
-      state.DeleteUnit(unit, false, 0);
+      if (m_Units.Contains(unit))
+        state.DeleteUnit(unit, false, 0);
     for (CUnit* unit : borrowed)
     {
       CCountry* lender = unit->GetExpeditionaryOwner().GetCountry();

@@ -194,9 +194,9 @@ void CInGameScreen::StartSettingSupply()
   m_StartTimer.reset(GetSystem()->CreateClock());
   if (m_StartTimer != nullptr)
     m_StartTimer->Start();
+  // A loaded game's majors, ranks, ratings and histories come from the save: rating it again here would rewrite
+  // the month's record and could change the majors, and it would no longer equal the game that kept running.
   SetPaused(true);
-  if (state.IsLoadedFromSave())
-    state.UpdateMajorRating();
 }
 
 void CInGameScreen::StartWarmingUp()

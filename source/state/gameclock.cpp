@@ -273,45 +273,6 @@ void CGameState::PostStateChecksums(int32_t hours)
   session->PostCommand(std::make_unique<CStateChecksumsCommand>(session->GetMachineId(), hours, *mine));
 }
 
-void CGameState::DeleteQueuedUnits()
-{
-  CID id;
-  while (PopUnitDeletion(id))
-  {
-    // A unit queued twice is gone the second time: its id finds nothing.
-    if (CUnit* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
-      DeleteUnit(unit, false, 0);
-  }
-}
-
-void CGameState::DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat)
-{
-  if (unit == nullptr)
-    return;
-  Trace("CGameState::DeleteUnit", static_cast<int32_t>(unit->GetId().GetNumber()));
-  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
-    KLOG(LOG_VAK_DEBUG) << "Deleting unit " << unit->GetName() << " " << unit->GetId().GetNumber() << " "
-                        << unit->GetId().GetType() << std::endl;
-  NotifyUnitRemoved(unit);
-  if (CCountry* country = unit->GetOwner().GetCountry())
-  {
-    country->RemoveUnit(unit);
-    country->GetUnitsToDeploy().Remove(unit);
-  }
-  // A lent unit leaves its lender's list too, which would otherwise keep it after its end.
-  if (CCountry* lender = unit->GetExpeditionaryOwner().GetCountry())
-    lender->RemoveSentExpeditionaryUnit(unit);
-  for (CRebelFaction* faction : m_RebelFactions)
-    faction->RemoveUnit(unit);
-  // What it carried stays where it is, carried by nothing.
-  unit->ReleaseCarried();
-  unit->MoveTo(nullptr);
-  m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
-  m_DeletingUnit = true;
-  delete unit;
-  m_DeletingUnit = false;
-}
-
 std::vector<std::string> CGameState::FindStaleUnitEntries() const
 {
   // Pointers are compared, never followed, until they are known to be alive. The check runs every hour: the

@@ -381,6 +381,7 @@ void CGameState::Reset()
   DeleteAll(m_RebelFactions);
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
+  m_RatingHistories.Reset();
   for (auto& [id, organisation] : m_DiplomaticOrganisations)
     organisation->Reset();
   // Made afresh on its next use.
@@ -459,6 +460,7 @@ void CGameState::Reset()
   // The provinces' allied-objective icons follow once the graphical map shows them.
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
+  m_RatingHistories.Reset();
   DeleteAll(m_GreatBattles);
   m_LastBattleLosses.fill(0);
 

@@ -19,6 +19,7 @@
 #include "script/id.h"
 #include "script/persistent.h"
 #include "state/gameplaysettings.h"
+#include "state/majorrating.h"
 #include "state/player.h"
 #include "state/statechecksum.h"
 #include "state/supplydistances.h"
@@ -296,8 +297,14 @@ public:
   void UpdateAll(int32_t provinceId, const char* caller, int32_t line);
   CList<CProvince*>& GetSurveillanceList() { return m_Surveillance; }
   std::vector<CUnit*>& GetHourUnits() { return m_HourUnits; }
+  // In decreasing order of major rating and of nuclear strength, each cut to the major powers' number, as the
+  // last major rating left them (state/majorrating.cpp); saved with the rating histories.
   CList<CCountryTag>& GetMajorList() { return m_MajorList; }
   CList<CCountryTag>& GetNuclearList() { return m_NuclearList; }
+  const CList<CCountryTag>& GetMajorList() const { return m_MajorList; }
+  const CList<CCountryTag>& GetNuclearList() const { return m_NuclearList; }
+  CRatingHistories& GetRatingHistories() { return m_RatingHistories; }
+  const CRatingHistories& GetRatingHistories() const { return m_RatingHistories; }
   int32_t GetLastBattleLoss(int32_t index) const;
   void SetLastBattleLoss(int32_t index, int32_t loss);
   // The pride of a fleet sunk by gunfire and the ship credited with it; null when none.
@@ -400,9 +407,13 @@ public:
   void MonthlyUpdate();
   void YearlyUpdate();
 
-  // Takes the unit out of every list that names it (its country's, its lender's, the deployments', the
-  // rebels', its province's, its port's and its base's), unloads what it carried and deletes it.
+  // Takes the unit out of every list and link that names it (its combats, parent and children, carrier and
+  // transport, leader, country, lender, rebels, province, port and base), deletes what it transports the same
+  // way, sends a navy's ships to the sunk ships and deletes it (state/unitdeletion.cpp). Unless keepOfficers,
+  // its controller loses the officers its sub-units need, by its strength.
   void DeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat);
+  // The same without the debug line, the officers' loss and the check of its country's list.
+  void DeleteUnitWithoutRefund(CUnit* unit);
   // Where a list of units names a unit the id registry does not know (one deleted without leaving it), as
   // "province 5 air base"; empty when every list is sound. Debug builds run it after every game hour.
   std::vector<std::string> FindStaleUnitEntries() const;
@@ -419,7 +430,11 @@ public:
   void ExpireProvinceKnowledge() {}
   void UpdateProvinceKnowledge() {}
   void RecomputeProvinceKnowledge() {}
-  void UpdateMajorRating() {}
+  // Every country's rating values, its three parts, major flag and rank and its month's history record, and
+  // the major and nuclear lists afresh (state/majorrating.cpp).
+  void UpdateMajorRating();
+  // The rounded major ratings of every country but the null one.
+  CFixedPoint GetTotalMajorRating() const;
   // The ids of the diplomatic organisations the country belongs to, in table order (state/tradepartners.cpp).
   std::vector<uint32_t> CollectOrganisationsOf(const CCountry& country) const;
   // The trade partners in the order the country prefers them (CountryPreference).
@@ -535,6 +550,7 @@ protected:
   std::vector<CUnit*> m_HourUnits;
   CList<CCountryTag> m_MajorList;
   CList<CCountryTag> m_NuclearList;
+  CRatingHistories m_RatingHistories;
   // Owned.
   CList<CGreatBattle*> m_GreatBattles;
   CList<CBattlePlan*> m_BattlePlans;
@@ -577,6 +593,11 @@ private:
   // This machine's lists of the day for the other machines, once a game.
   void PostStateChecksums(int32_t hours);
   void DeleteQueuedUnits();
+  // The steps both deletions share; the full one's officers, line and list check come first.
+  void UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t combat, bool refund);
+  // The "major_ranking" block of the save body: the lists and the rating histories.
+  void WriteMajorRanking(ScriptWriter& writer) const;
+  void ReadMajorRanking(ScriptReader& reader);
   // The land provinces the country controls, in its order.
   template <typename Step> void ForEachControlledLandProvince(const CCountry& country, Step step) const;
   // The daily production and trade of the economy buildings.

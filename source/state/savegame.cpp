@@ -312,6 +312,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
       writer.WriteMember(LAST_BATTLE_KEYS[static_cast<size_t>(index)], state.m_LastBattleLosses[static_cast<size_t>(index)]);
   // The picks the fired events still wait for: a loaded game accepts them as the running one would.
   state.m_PendingEventPicks.Write(writer, KEYWORD_PENDING_EVENT_PICKS);
+  // The majors as the last month's rating ranked them, until the next month's, and the rating histories.
+  state.WriteMajorRanking(writer);
 
   // The generator's position and the checksums last copied from it, so that a loaded or joining game
   // draws and compares as the saved one would have.
@@ -471,6 +473,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_WORLDMARKET:
     reader.ReadObject(*CWorldMarket::GetInstance());
+    break;
+  case KEYWORD_MAJOR_RANKING:
+    state.ReadMajorRanking(reader);
     break;
   case KEYWORD_SUNK_SHIPS:
     ReadBlockMembers(reader, [&state](ScriptReader& in, const ScriptToken& key)

@@ -76,6 +76,8 @@ void CUnitDeployment::SetUnit(std::unique_ptr<CUnit> unit)
     country->NoteUnitsChanged();
 }
 
+std::unique_ptr<CUnit> CUnitDeployment::ReleaseUnit() { return std::move(m_Unit); }
+
 void CUnitDeployment::SetDisplay(CInGameIdler* display)
 {
   if (m_Unit != nullptr)

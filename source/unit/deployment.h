@@ -74,6 +74,8 @@ public:
   CUnit* GetUnit() const { return m_Unit.get(); }
   // Takes the unit, which is now pooled and off the map; one held before is deleted.
   void SetUnit(std::unique_ptr<CUnit> unit);
+  // Hands the unit over, for a deletion that unlinks it; the deployment holds none after.
+  std::unique_ptr<CUnit> ReleaseUnit();
   bool IsUnitDeployment() const override { return true; }
   void SetDisplay(CInGameIdler* display) override;
 

@@ -20,6 +20,7 @@
 #include "modifier/staticmodifier.h"
 #include "politics/ideology.h"
 #include "nuclear/doomsdayclock.h"
+#include "nuclear/nuclearforces.h"
 #include "province/province.h"
 #include "script/membervisitor.h"
 #include "source/state/statefixtures.h"
@@ -689,6 +690,88 @@ TEST_F(SaveGameTest, TheLastBattlesFiguresSurviveASaveAndAFigureOfZeroWritesNoKe
       EXPECT_EQ(State().GetLastBattleLoss(index), index == 3 ? 0 : 100 * index + 7) << index << " " << binary;
     EXPECT_EQ(Save(binary), bytes) << binary;
   }
+}
+
+// The majors of the last monthly rating stand until the next month's: a loaded game has the same majors, ranks,
+// parts, lists and histories.
+TEST_F(SaveGameTest, TheMonthlyRatingsMajorsListsAndHistoriesSurviveASave)
+{
+  // The number of majors, which cuts the lists.
+  ASSERT_TRUE(LoadDefines());
+  struct SDefinesGone
+  {
+    ~SDefinesGone() { DestroyDefines(); }
+  } definesGone;
+  Fill();
+  CCurrentGameState& state = State();
+  int32_t value = 0;
+  for (CCountry* country : state.GetCountries())
+  {
+    country->GetHomeProduced().Set(GOODS_INCOMES, CFixedPoint(value += 700));
+    country->SetPrestige(CFixedPoint(value % 9));
+  }
+  Tag("LKL").GetCountry()->GetNuclearForces().AddBombs(3);
+  state.SetCurrentDate(CTorDate::FromText("1937.1.1.0"));
+  state.UpdateMajorRating();
+  state.SetCurrentDate(CTorDate::FromText("1937.2.1.0"));
+  state.UpdateMajorRating();
+  const auto figures = [&state]
+  {
+    std::vector<std::string> lines;
+    for (const CCountry* country : state.GetCountries())
+    {
+      std::string line = std::string(country->GetCountryTag().GetTag()) + " " + std::to_string(country->IsMajor()) +
+                         " " + std::to_string(country->GetMajorRank()) + " " +
+                         std::to_string(country->GetMajorRating().GetRaw()) + " " +
+                         std::to_string(country->GetMajorRatingRounded().GetRaw()) + " " +
+                         std::to_string(country->GetEconomyRating().GetRaw());
+      for (const auto& [month, record] : state.GetRatingHistories().GetHistory(country->GetCountryTag().GetIndex()))
+        line += " " + std::to_string(month) + ":" + std::to_string(record.values[0]);
+      lines.push_back(line);
+    }
+    for (const CList<CCountryTag>* list : {&state.GetMajorList(), &state.GetNuclearList()})
+    {
+      std::string line;
+      for (const CCountryTag& tag : *list)
+        line += std::string(tag.GetTag()) + " ";
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::vector<std::string> before = figures();
+  ASSERT_EQ(state.GetNuclearList().GetSize(), 1);
+  ASSERT_GT(state.GetMajorList().GetSize(), 1);
+  const std::string text = Save(false);
+  const std::string binary = Save(true);
+  EXPECT_NE(text.find("major_ranking="), std::string::npos);
+  for (const bool inBinary : {false, true})
+  {
+    Scramble();
+    EXPECT_TRUE(State().GetMajorList().IsEmpty()) << "a reset empties the lists";
+    RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load(inBinary ? binary : text, inBinary)) << inBinary;
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << inBinary;
+    EXPECT_EQ(figures(), before) << inBinary;
+    EXPECT_EQ(Save(false), text) << inBinary;
+    EXPECT_EQ(Save(true), binary) << inBinary;
+  }
+
+  // A month key outside 1 to 12 is reported with the file and line and left out; the country's other months read.
+  const std::string month = "\t193702=";
+  std::string bad = text;
+  const size_t at = bad.find(month);
+  ASSERT_NE(at, std::string::npos);
+  bad.replace(at, month.size(), "\t193713=");
+  Scramble();
+  RecordingLog log({LOG_ERROR});
+  ASSERT_TRUE(Load(bad, false));
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("Bad rating history entry ==>'193713'<==  in save # "), std::string::npos)
+      << lines.front();
+  const CRatingHistories::History& history = State().GetRatingHistories().GetHistory(Tag("WMA").GetIndex());
+  EXPECT_EQ(history.size(), 1u);
+  EXPECT_EQ(history.count(193701), 1u);
 }
 
 TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmptyListWritesNoBlock)

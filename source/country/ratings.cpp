@@ -1,0 +1,54 @@
+// The country's economy rating value and its manpower rating among the countries, which the monthly major
+// rating reads.
+#include "core/log.h"
+#include "core/numberformat.h"
+#include "country/country.h"
+#include "economy/goodspool.h"
+#include "log/logcategories.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+int64_t ControlledManpower(const CCountry& country, const CGameState& state)
+{
+  int64_t manpower = 0;
+  for (const int32_t id : country.GetControlledProvinces())
+    if (const CProvince* province = state.GetProvince(id))
+      manpower += province->GetManpower().GetRaw();
+  return manpower;
+}
+
+// 6 for the strongest; the weakest of a large world gets 1.
+int32_t RatingForCountAhead(int32_t ahead)
+{
+  return ahead < 5 ? 6 : ahead < 10 ? 5 : ahead < 20 ? 4 : ahead < 50 ? 3 : ahead < 70 ? 2 : 1;
+}
+} // namespace
+
+CFixedPoint CCountry::CalcEconomyRatingValue()
+{
+  const CFixedPoint value = GetPool(POOL_HOME).Get(GOODS_INCOMES);
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG(LOG_VAK_DEBUG) << "CalcEconomyRatingValue " << m_Tag.GetTag() << " " << FormatFixedPoint(value, 2)
+                        << std::endl;
+  m_EconomyRating = std::max(value, CFixedPoint());
+  return m_EconomyRating;
+}
+
+int32_t CCountry::CalcManpowerRating() const
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || state->GetCountryCount() <= 0)
+    return 6;
+  const int64_t own = ControlledManpower(*this, *state);
+  int32_t ahead = 0;
+  for (const CCountry* country : state->GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && own < ControlledManpower(*country, *state))
+      ++ahead;
+  return RatingForCountAhead(ahead);
+}

@@ -1,0 +1,201 @@
+// Deleting a unit on the sample world: what it transports goes with it, a fleet's ships go to the sunk ships and
+// a carrier's air groups stay behind, the officers its regiments need are lost, and a unit its country does
+// not list is reported.
+#include "state/gamestate.h"
+
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "map/provincetemplate.h"
+#include "orders/ordertype.h"
+#include "province/province.h"
+#include "source/commands/twoplayerstest.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "support/recordinglog.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// "Ann" plays LKL; the units of the tests stand in one of its land provinces.
+class UnitDeletionTest : public TwoPlayersTest
+{
+protected:
+  void SetUp() override
+  {
+    TwoPlayersTest::SetUp();
+    for (const int32_t id : Lkl().GetOwnedProvinces())
+      if (m_Land == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
+        m_Land = id;
+    ASSERT_NE(m_Land, 0);
+  }
+  static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+  static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
+  static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
+  // On the country's list unless listed is false.
+  CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types, bool listed = true,
+              const char* owner = "LKL") const
+  {
+    CCountry& country = *CCountryTag::Find(owner).GetCountry();
+    std::unique_ptr<CUnit> made = CreateUnit(kind, country.GetCountryTag());
+    made->RegisterId(NewUnitId());
+    for (const char* key : types)
+    {
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      subUnit->RegisterId(NewUnitId());
+      made->AddSubUnit(std::move(subUnit));
+    }
+    CUnit* unit = made.release();
+    unit->SetLocation(State().GetProvince(m_Land));
+    if (listed)
+      country.AddUnit(unit);
+    unit->SetName("Test unit");
+    return unit;
+  }
+  static CFixedPoint OfficersNeeded(const CUnit& unit)
+  {
+    CFixedPoint need;
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      need += subUnit->GetDefinition().GetOfficers();
+    return need;
+  }
+
+  int32_t m_Land = 0;
+};
+
+TEST_F(UnitDeletionTest, AFleetGoesWithTheArmiesAboardWhoseOfficersAreLostUnderTheSameFlagAndNoneIsReported)
+{
+  for (const bool keepOfficers : {false, true})
+  {
+    CUnit* fleet = Make(CUnit::KIND_NAVY, {"transport_ship"});
+    std::vector<CID> ids = {fleet->GetId()};
+    CFixedPoint need;
+    for (int i = 0; i < 2; ++i)
+    {
+      CUnit* army = Make(CUnit::KIND_ARMY, {"infantry_brigade", "infantry_brigade"});
+      army->SetTransportingUnit(fleet);
+      ids.push_back(army->GetId());
+      need += OfficersNeeded(*army);
+    }
+    ASSERT_GT(need, CFixedPoint());
+    const int32_t sunk = State().GetSunkShips().GetSize();
+    Lkl().SetOfficerRatio(CFixedPoint::One());
+    Lkl().SetOfficers(need * 3);
+    RecordingLog log({LOG_KESTREL_ERROR});
+    State().DeleteUnit(fleet, keepOfficers, 0);
+    EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << "the armies aboard are on no list of their own";
+    for (const CID& id : ids)
+      EXPECT_FALSE(Exists(id)) << id.GetNumber();
+    for (const CUnit* unit : Lkl().GetUnits())
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), unit->GetId()), 0);
+    EXPECT_EQ(Lkl().GetOfficers(), keepOfficers ? need * 3 : need * 2) << keepOfficers;
+    EXPECT_EQ(State().GetSunkShips().GetSize(), sunk + 1) << "the transport";
+    EXPECT_TRUE(State().FindStaleUnitEntries().empty());
+  }
+}
+
+TEST_F(UnitDeletionTest, TheOfficersLostFollowTheStrengthLeftAndTheRatioAndNeverGoBelowZero)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t officersTimesNeed; // in halves of the need
+    int32_t ratio;             // thousandths
+    bool halfStrength;
+    int32_t expectedHalves;
+  };
+  const SCase cases[] = {
+      {"at full strength", 6, 1000, false, 4},
+      {"at half strength", 6, 1000, true, 5},
+      {"a ratio of one half", 6, 500, false, 5},
+      {"fewer officers than the loss", 1, 1000, false, 0},
+  };
+  for (const SCase& test : cases)
+  {
+    CUnit* army = Make(CUnit::KIND_ARMY, {"infantry_brigade", "infantry_brigade"});
+    if (test.halfStrength)
+      for (const std::unique_ptr<CSubUnit>& regiment : army->GetSubUnits())
+        regiment->SetManpowerStrength(regiment->GetManpowerStrength() / 2);
+    const CFixedPoint half = OfficersNeeded(*army) / 2;
+    Lkl().SetOfficerRatio(CFixedPoint::FromRaw(test.ratio));
+    Lkl().SetOfficers(half * test.officersTimesNeed);
+    State().DeleteUnit(army, false, 0);
+    EXPECT_EQ(Lkl().GetOfficers(), half * test.expectedHalves) << test.name;
+  }
+}
+
+TEST_F(UnitDeletionTest, ACarriersShipsSinkAndItsAirGroupsStayInTheirProvincesWithoutBaseOrOrder)
+{
+  CUnit* fleet = Make(CUnit::KIND_NAVY, {"carrier", "transport_ship"});
+  auto* carrier = dynamic_cast<CShip*>(fleet->GetSubUnits().front().get());
+  ASSERT_NE(carrier, nullptr);
+  CUnit* air = Make(CUnit::KIND_AIR, {"cag_fighter"});
+  air->SetBase(&carrier->GetCarrierBase());
+  air->SetOrder(CreateOrder(air, KEYWORD_CARRIER_PROTECTION, air->GetLocation()));
+  CProvince* where = air->GetLocation();
+  const CID airId = air->GetId();
+  const int32_t sunk = State().GetSunkShips().GetSize();
+  State().DeleteUnit(fleet, false, 0);
+  EXPECT_EQ(State().GetSunkShips().GetSize(), sunk + 2);
+  EXPECT_EQ(State().GetSunkShips().GetTailData()->GetOwnerTag(), Lkl().GetCountryTag());
+  ASSERT_EQ(IdRegistry::Find(airId), air);
+  EXPECT_EQ(air->GetBase(), nullptr);
+  EXPECT_EQ(air->GetOrderType(), KEYWORD_NONE);
+  EXPECT_EQ(air->GetLocation(), where);
+  EXPECT_TRUE(Lkl().GetUnits().Contains(air));
+  EXPECT_TRUE(State().FindStaleUnitEntries().empty());
+}
+
+// A side may hold a unit that does not know the battle: the deletion takes it off every battle's sides all the same.
+TEST_F(UnitDeletionTest, EveryBattlesSidesLetTheUnitGoAndTheBattleGoesOn)
+{
+  CUnit* attacker = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* defender = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, true, "WMA");
+  CCombat* battle =
+      State().GetCombatManager().CreateCombat(State().GetProvince(m_Land), CCombat::KIND_LAND, attacker, defender);
+  ASSERT_NE(battle, nullptr);
+  CUnit* extra = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  battle->GetAttacker()->AddUnit(extra);
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 2);
+  State().DeleteUnit(extra, false, 0);
+  ASSERT_TRUE(State().GetProvince(m_Land)->GetCombats().Contains(battle));
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 1);
+  EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
+  EXPECT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
+}
+
+TEST_F(UnitDeletionTest, AUnitItsCountryDoesNotListIsReportedAndDeletedAndTheRefundFreeDeletionReportsNothing)
+{
+  CUnit* stray = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, false);
+  const CID id = stray->GetId();
+  RecordingLog log({LOG_KESTREL_ERROR});
+  State().DeleteUnit(stray, false, 0);
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "pUnit->GetCountry().GetCountry().GetUnits().Contains(pUnit) != true");
+  EXPECT_EQ(lines[1], "pUnit->GetCountry(): " + std::string(Lkl().GetName().GetBuffer()) + " (" +
+                          std::to_string(Lkl().GetCountryTag().GetIndex()) + ") ");
+  EXPECT_EQ(lines[3], "pUnit->GetNumSubUnits(): 1");
+  EXPECT_FALSE(Exists(id));
+
+  CUnit* other = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, false);
+  const CID otherId = other->GetId();
+  Lkl().SetOfficers(CFixedPoint(500));
+  RecordingLog quiet({LOG_KESTREL_ERROR});
+  State().DeleteUnitWithoutRefund(other);
+  EXPECT_EQ(quiet.TrimmedTexts(), std::vector<std::string>{});
+  EXPECT_FALSE(Exists(otherId));
+  EXPECT_EQ(Lkl().GetOfficers(), CFixedPoint(500)) << "nothing refunded, nothing lost";
+}
+} // namespace
