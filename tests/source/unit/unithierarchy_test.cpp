@@ -1174,8 +1174,9 @@ TEST_F(UnitHierarchyTest, AFleetWrittenInThePlaceOfTheArmyItCarriesFindsItsParen
     EXPECT_EQ(again.Bytes(), bytes) << binary;
     fleet->DetachFromParent(false);
     army->DetachFromParent(false);
-    country.DeleteUnitTree(fleet);
+    // The army first: a fleet's deletion takes what it carries with it.
     country.DeleteUnitTree(army);
+    country.DeleteUnitTree(fleet);
   }
 }
 
