@@ -2006,7 +2006,7 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
     // A proposal is open for an hour or two; the diplomat it sends stays under way for days, in the game state of
     // every machine.
     std::set<std::string> proposals;
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &proposals](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &proposals](int32_t day)
     {
       for (const CCountry* country : game.GetGameState().GetCountries())
         for (const CCountry* other : game.GetGameState().GetCountries())
@@ -2034,8 +2034,6 @@ TEST_F(TwoMachineTest, TwoMachinesRunSixtyDaysWithEqualChecksumsEveryDay)
         waiting += pick.event == 1013 ? 1 : 0;
       report.notes["daily answers waiting"] = std::to_string(waiting);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["out of sync reports"] = std::to_string(CountLines(log, "Games out of sync:"));
     report.notes["script errors"] = std::to_string(ScriptErrors(log).size());
     report.notes["proposals"] = std::accumulate(proposals.begin(), proposals.end(), std::string());
@@ -2088,7 +2086,7 @@ TEST_F(TwoMachineTest, AMessagePoppedUpOnTheClientAloneShowsThereAndPausesNobody
   {
     return [raise](CHeadlessGame& game, SMachineReport& report)
     {
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, raise](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, raise](int32_t day)
       {
         if (day != 2)
           return;
@@ -2102,8 +2100,6 @@ TEST_F(TwoMachineTest, AMessagePoppedUpOnTheClientAloneShowsThereAndPausesNobody
         }
         report.notes["popups"] = std::to_string(game.GetIdler().GetUpdateables().size());
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       report.notes["paused"] = std::to_string(game.GetIdler().IsPaused());
     };
   };
@@ -2123,15 +2119,13 @@ TEST_F(TwoMachineTest, RelationsRunningOutKeepTwoMachinesInStepForSixtyDays)
   constexpr int32_t DAYS = 60;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day == 1)
         MakeRelationsThatRunOut(game.GetGameState(), 10, 40);
       report.notes["relations on day " + std::to_string(day)] =
           std::to_string(game.GetGameState().GetDiplomacy().GetRelations().GetSize());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -2150,7 +2144,7 @@ TEST_F(TwoMachineTest, APactMadeOnBothMachinesKeepsOneBalanceAcrossTheWeeklyRefr
   constexpr int32_t DAYS = 9;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       const CCountryTag first = CCountryDataBase::GetInstance()->GetCountryByTag("WMA");
       const CCountryTag second = CCountryDataBase::GetInstance()->GetCountryByTag("LKL");
@@ -2162,8 +2156,6 @@ TEST_F(TwoMachineTest, APactMadeOnBothMachinesKeepsOneBalanceAcrossTheWeeklyRefr
       report.notes["pact day " + std::to_string(day)] =
           std::to_string(game.GetGameState().GetCurrentDate().GetDayOfYear() % 7 == 0);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
@@ -2188,7 +2180,7 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [](int32_t day)
     {
       if (day != 10)
         return;
@@ -2196,8 +2188,6 @@ TEST_F(TwoMachineTest, MoneyChangedOnTheClientOutsideAnyCommandFailsThatDayNamin
           CCountryDataBase::GetInstance()->GetCountryByTag("EGT"))->GetStockpile();
       stockpile.Set(GOODS_MONEY, stockpile.Get(GOODS_MONEY) + CFixedPoint::FromRaw(1));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));

@@ -44,19 +44,17 @@ TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndACl
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(game, report, day);
       if (day == 1)
         game.GetSession().PostCommand(
             std::make_unique<CCreateVassalCommand>(CCountryTag::Find("LKL"), CCountryTag::Find("WMA")));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(game, report, day);
       if (day == 2)
@@ -65,8 +63,6 @@ TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndACl
         game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("WMA"), Democrats()));
       }
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));

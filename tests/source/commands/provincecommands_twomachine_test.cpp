@@ -36,14 +36,12 @@ TEST_F(TwoMachineTest, AClientsProvincePriorityRunsOnBothMachinesAndOneForTheHos
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day) { record(report, day); });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day) { record(report, day); });
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
     const CCountryTag lkl = CCountryTag::Find("LKL");
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
       CSession& session = game.GetSession();
@@ -55,8 +53,6 @@ TEST_F(TwoMachineTest, AClientsProvincePriorityRunsOnBothMachinesAndOneForTheHos
       if (day == 2)
         session.PostCommand(std::make_unique<CSetProvincePriorityCommand>(lkl, FirstControlled("LKL"), false));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));

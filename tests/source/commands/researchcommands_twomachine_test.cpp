@@ -31,20 +31,18 @@ TEST_F(TwoMachineTest, AClientsResearchStopsRunOnBothMachinesAndOnesForTheHostsC
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
       if (day == 1)
         game.GetSession().PostCommand(std::make_unique<CStartResearchCommand>(CCountryTag::Find("WMA"), Textiles(), 4));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
     const CCountryTag lkl = CCountryTag::Find("LKL");
     const CCountryTag wma = CCountryTag::Find("WMA");
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
       CSession& session = game.GetSession();
@@ -59,8 +57,6 @@ TEST_F(TwoMachineTest, AClientsResearchStopsRunOnBothMachinesAndOnesForTheHostsC
       if (day == 3)
         session.PostCommand(std::make_unique<CStartResearchCommand>(lkl, Textiles(), 1));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -108,14 +104,12 @@ TEST_F(TwoMachineTest, AClientsGoalCommandsRunOnBothMachinesAndOneForTheHostsCou
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day) { record(report, day); });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day) { record(report, day); });
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
     const CCountryTag lkl = CCountryTag::Find("LKL");
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
       CSession& session = game.GetSession();
@@ -129,8 +123,6 @@ TEST_F(TwoMachineTest, AClientsGoalCommandsRunOnBothMachinesAndOneForTheHostsCou
       if (day == 3)
         session.PostCommand(std::make_unique<CSetTechGoalCommand>(lkl, Textiles(), CSetTechGoalCommand::DROP_GOAL));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -176,13 +168,11 @@ TEST_F(TwoMachineTest, AClientsAiOptionsRunOnBothMachinesAndOnesForTheHostsCount
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day) { record(report, day); });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day) { record(report, day); });
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       record(report, day);
       if (day != 1)
@@ -193,8 +183,6 @@ TEST_F(TwoMachineTest, AClientsAiOptionsRunOnBothMachinesAndOnesForTheHostsCount
       session.PostCommand(std::make_unique<Option>(lkl, Option::NON_GOALS, CFixedPoint()));
       session.PostCommand(std::make_unique<Option>(CCountryTag::Find("WMA"), Option::FUND_PERCENTAGE, CFixedPoint(80)));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));

@@ -399,7 +399,7 @@ TEST_F(TwoMachineTest, TreeCommandsOfTheClientBuildTheSameUnitsUnderTheSameIdsOn
           out.push_back(unit->GetId());
         return out;
       }();
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &divisions, host](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &divisions, host](int32_t day)
       {
         if (day != 1 || host)
           return;
@@ -409,8 +409,6 @@ TEST_F(TwoMachineTest, TreeCommandsOfTheClientBuildTheSameUnitsUnderTheSameIdsOn
         session.PostCommand(std::make_unique<CTransferSubUnitCommand>(divisions[4]->GetId(),
                                                                        divisions[3]->GetSubUnits().front().get(), false));
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       const auto* first = dynamic_cast<CUnit*>(IdRegistry::Find(ids[0]));
       const CUnit* higher = first != nullptr ? first->GetParent() : nullptr;
       report.notes["higher"] = higher == nullptr ? "none"
@@ -486,7 +484,7 @@ TEST_F(TwoMachineTest, UnitCommandsOfTheClientLeaveTheSameUnitsOnBothMachines)
       const CID armyId = army->GetId();
       const CID shipId = fleet->GetSubUnits().front()->GetId();
       const CID brigadeId = divisions[0]->GetSubUnits().front()->GetId();
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&](int32_t day)
       {
         if (day != 1 || host)
           return;
@@ -502,8 +500,6 @@ TEST_F(TwoMachineTest, UnitCommandsOfTheClientLeaveTheSameUnitsOnBothMachines)
                                                                     CString("First \"brigade\"")));
         session.PostCommand(std::make_unique<CMakePrideCommand>(fleet->GetSubUnits().front().get()));
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       std::string standing;
       for (const CID& id : ids)
       {
@@ -550,15 +546,13 @@ TEST_F(TwoMachineTest, AClientsUpgradeQueuesTheSameOrderUnderTheSameIdsOnBothMac
       const std::vector<CUnit*> divisions = MakeDivisions({2});
       const CID divisionId = divisions[0]->GetId();
       const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &divisions, &infantry, host](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &divisions, &infantry, host](int32_t day)
       {
         if (day != 1 || host)
           return;
         game.GetSession().PostCommand(
             std::make_unique<CUpgradeRegimentCommand>(divisions[0]->GetSubUnits().back().get(), infantry.GetIndex()));
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       std::string orders;
       for (CConstruction* item : lkl.GetConstructions())
         if (const CMilitaryConstruction* order = item->GetMilitary();

@@ -254,7 +254,7 @@ TEST_F(TwoMachineTest, AClientsTheatreAndTemplateCommandsRunAlikeOnBothMachines)
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       const CCountryTag lakeland = CCountryTag::Find("LKL");
       CSession& session = game.GetSession();
@@ -292,8 +292,6 @@ TEST_F(TwoMachineTest, AClientsTheatreAndTemplateCommandsRunAlikeOnBothMachines)
       if (day == 2)
         session.PostCommand(std::make_unique<CRemoveTheatreCommand>(lakeland, CID(45, 900)));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
     report.notes["WMA template"] = CCountryTag::Find("WMA").GetCountry()->GetSavedTemplates()[1]->GetName().GetCharPtr();
   };

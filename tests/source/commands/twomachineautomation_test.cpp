@@ -40,7 +40,7 @@ TEST_F(TwoMachineTest, AClientsProductionGoesToTheAIInItsOwnEntryOnBothMachinesA
   };
   const MachineScript client = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game](int32_t day)
     {
       if (day != 1)
         return;
@@ -50,8 +50,6 @@ TEST_F(TwoMachineTest, AClientsProductionGoesToTheAIInItsOwnEntryOnBothMachinesA
       // The host's entry is not this machine's to change: every machine refuses it.
       session.PostCommand(std::make_unique<CSetAutomationCommand>(HOST_MACHINE, CPlayer::AUTOMATION_PRODUCTION, 1));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["client"] = std::to_string(game.GetSession().GetMachineId());
     NoteAutomation(game, report);
   };

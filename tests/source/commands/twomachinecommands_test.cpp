@@ -87,7 +87,7 @@ TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsO
   {
     // The host plays WMA, this machine LKL. Posted once the host's hours run, so that its log records the
     // refusal.
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game](int32_t day)
     {
       if (day != 1)
         return;
@@ -99,8 +99,6 @@ TEST_F(TwoMachineTest, AClientsCommandForTheHostsCountryRunsNowhereAndOneForItsO
         game.GetSession().PostCommand(std::move(command));
       }
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["runs for WMA"] = Runs("WMA");
     report.notes["runs for LKL"] = Runs("LKL");
   };
@@ -132,24 +130,20 @@ TEST_F(TwoMachineTest, AClientThatLagsSlowsTheGameDownOnceADayOnBothMachines)
   {
     for (int32_t step = 0; step < CGameState::SPEED_COUNT; ++step)
       game.GetIdler().RequestSpeedUp();
-    RecordDays(game, report, MachineLocalMembers(), DAYS,
+    PlayRecordedDays(game, report, DAYS,
                [&game, &report, &record](int32_t day) { record(game, report, day); });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     const auto& items = game.GetGameState().GetChatBuffer().GetItems();
     report.notes["last notice"] = items.empty() ? "(none)" : items.back()->text.GetCharPtr();
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &record](int32_t day)
     {
       record(game, report, day);
       CTorDate behind = game.GetGameState().GetCurrentDate();
       behind.SetHours(behind.GetHours() - LAG_DAYS * 24);
       game.GetSession().PostCommand(std::make_unique<CClientPingCommand>(behind, game.GetSession().GetMachineId()));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -190,14 +184,12 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
   };
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS,
+    PlayRecordedDays(game, report, DAYS,
                [&game, &report, &record](int32_t day) { record(game, report, day); });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &record](int32_t day)
     {
       record(game, report, day);
       if (day != 1)
@@ -207,8 +199,6 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
       offer->SetRecipient(CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
       game.GetSession().PostCommand(offer->CreateCommand());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   SetDiplomaticActionAvailability({});
@@ -250,7 +240,7 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game](int32_t day)
     {
       if (day != 1)
         return;
@@ -259,8 +249,6 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
       game.GetSession().PostCommand(std::make_unique<CChangeLawCommand>(
           CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), group->GetChoices()[1].get(), group));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(game, report);
   };
   const SRun run = RunTwoMachines(host, client);
@@ -283,15 +271,13 @@ TEST_F(TwoMachineTest, AHistoryDateSentOncePlayRunsMovesNeitherMachine)
   {
     return [moveTo](CHeadlessGame& game, SMachineReport& report)
     {
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, moveTo](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, moveTo](int32_t day)
       {
         if (day == 1)
           game.GetSession().PostCommand(std::make_unique<CSetHistoryDate>(CTorDate::FromText(moveTo)));
         if (day == DAYS)
           report.notes["date"] = DateText(game);
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
     };
   };
   const SRun run = RunTwoMachines(play("1950.1.1"), play("1945.1.1"));
@@ -324,20 +310,18 @@ TEST_F(TwoMachineTest, AHostScriptsWarPreparationChangesBothStrategiesAndAClient
   const MachineScript host = [&lost, &record](CHeadlessGame& game, SMachineReport& report)
   {
     RecordingLog log({LOG_KESTREL_ERROR});
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&report, &record](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&report, &record](int32_t day)
     {
       record(report, day);
       if (day == 1)
         CCountryDataBase::GetInstance()->GetCountryByTag("EGT").GetCountry()->GetAIStrategy().PostPrepareLimitedWar(
             CCountryDataBase::GetInstance()->GetCountryByTag("DUN"), 1.5f);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["refused"] = std::to_string(CountLines(log, lost));
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &record](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &record](int32_t day)
     {
       record(report, day);
       if (day == 1)
@@ -345,8 +329,6 @@ TEST_F(TwoMachineTest, AHostScriptsWarPreparationChangesBothStrategiesAndAClient
             CCountryDataBase::GetInstance()->GetCountryByTag("WMA"), CCountryDataBase::GetInstance()->GetCountryByTag("DUN"),
             2000, CString(), false, false));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(host, client);
   ASSERT_TRUE(BothRan(run));
@@ -381,14 +363,12 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
   {
     RecordingLog log({LOG_AI, LOG_KESTREL_ERROR});
     const ScopedLogSettings on("ai_log = yes");
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&report](int32_t day)
     {
       if (day == 1)
         report.notes["AI of LKL before"] =
             CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry()->HasAI() ? "yes" : "no";
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["handed over"] = std::to_string(CountLines(log, "AI takes over control of "));
     report.notes["refused"] = std::to_string(CountLines(log, lost));
     noteControllers(game, report);
@@ -397,7 +377,7 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
   {
     RecordingLog log({LOG_AI});
     const ScopedLogSettings on("ai_log = yes");
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
@@ -406,8 +386,6 @@ TEST_F(TwoMachineTest, AClientHandsItsOwnCountryToTheComputerOnBothMachinesButNo
       HandCountriesToAI(game.GetSession(), countries);
       report.notes["left in the list"] = std::to_string(countries.size());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     report.notes["handed over"] = std::to_string(CountLines(log, "AI takes over control of "));
     noteControllers(game, report);
   };
@@ -453,7 +431,7 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
@@ -470,8 +448,6 @@ TEST_F(TwoMachineTest, AClientsSerialIsQueuedOnBothMachinesUnderItsIdsAndItsRefu
         game.GetSession().PostCommand(std::make_unique<CChangePriorityCommand>(CCountryTag::Find(letters), item, -2));
       }
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);
@@ -512,15 +488,13 @@ TEST_F(TwoMachineTest, AClientsEarlyDeploymentOfAHalfDoneDivisionPoolsTheSameUni
   };
   const MachineScript host = [&](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, halfDone);
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
+    PlayRecordedDays(game, report, DAYS, halfDone);
     record(report);
   };
   const MachineScript client = [&](CHeadlessGame& game, SMachineReport& report)
   {
     CID item;
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&](int32_t day)
     {
       halfDone(day);
       CSession& session = game.GetSession();
@@ -537,8 +511,6 @@ TEST_F(TwoMachineTest, AClientsEarlyDeploymentOfAHalfDoneDivisionPoolsTheSameUni
       else if (day == 4)
         session.PostCommand(std::make_unique<CDeployUnitCommand>(CCountryTag::Find("LKL"), item, CID(), 0));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);
@@ -579,7 +551,7 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
@@ -611,8 +583,6 @@ TEST_F(TwoMachineTest, AClientsUnitOrdersTogglesAndPoolMovesRunAlikeOnBothMachin
       session.PostCommand(std::make_unique<CMoveNavalOrAirToPoolCommand>(CCountryTag::Find("LKL"), here, 1, fleet->GetBase()->GetProvince()->GetId(),
                                                                          rifles->GetSubUnits().front()->GetId(), made));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);
@@ -658,7 +628,7 @@ TEST_F(TwoMachineTest, AClientsFleetWithoutABaseTakesNoOrderOnEitherMachine)
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       CUnit* based = FindLklUnit("Lakelander 1 Fleet");
       if (based == nullptr || based->GetLocation() == nullptr)
@@ -682,8 +652,6 @@ TEST_F(TwoMachineTest, AClientsFleetWithoutABaseTakesNoOrderOnEitherMachine)
           session.PostCommand(std::make_unique<CSetOrderCommand>(unit, KEYWORD_PATROL, port, today, today, CID(), wma));
       report.notes["WMA"] = std::to_string(wma.GetIndex());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);
@@ -889,7 +857,7 @@ TEST_F(TwoMachineTest, AnAIOrderForADivisionDestroyedBeforeItRunsIsSkippedOnBoth
   const MachineScript script = [](CHeadlessGame& game, SMachineReport& report)
   {
     std::unique_ptr<RecordingLog> log;
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &log](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &log](int32_t day)
     {
       if (day != 1)
         return;
@@ -918,8 +886,6 @@ TEST_F(TwoMachineTest, AnAIOrderForADivisionDestroyedBeforeItRunsIsSkippedOnBoth
       log = std::make_unique<RecordingLog>();
       CCountryTag::Find("EGT").GetCountry()->DeleteUnitTree(chosen);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     if (log != nullptr)
       for (const SLoggedLine& line : log->TrimmedLines())
       {
@@ -1055,7 +1021,7 @@ TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBoth
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
@@ -1070,8 +1036,6 @@ TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBoth
       game.GetSession().PostCommand(std::make_unique<CAssignLeaderCommand>(rifles, general, false));
       game.GetSession().PostCommand(std::make_unique<CAssignLeaderCommand>(guards, general, false));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);

@@ -83,7 +83,7 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
       Tag("LKL").GetCountry()->SetEscorts(3);
       for (const int32_t automation : {AUTOMATION_MAINTAIN_CONVOYS, AUTOMATION_SUPPLY_CONVOYS, AUTOMATION_RESOURCE_CONVOYS})
         Tag("LKL").GetCountry()->SetAutomation(automation, false);
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, isHost](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, isHost](int32_t day)
       {
         report.lines.push_back(EconomyState(game.GetGameState()));
         CSession& session = game.GetSession();
@@ -124,8 +124,6 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
         session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("WMA"), industry, 1, 1));
         session.PostCommand(std::make_unique<CConquerProvinceCommand>(1, Tag("LKL")));
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       report.notes["end"] = EconomyState(game.GetGameState());
     };
   };

@@ -29,7 +29,7 @@ TEST_F(TwoMachineTest, ADeficitIsCoveredFromTheSlidersAlikeOnBothMachines)
   constexpr int32_t DAYS = 3;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&report](int32_t day)
     {
       CCountry& country = *CCountryTag::Find("LKL").GetCountry();
       if (day == 1)
@@ -39,8 +39,6 @@ TEST_F(TwoMachineTest, ADeficitIsCoveredFromTheSlidersAlikeOnBothMachines)
       }
       report.notes["shares on day " + std::to_string(day)] = Shares(country);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));

@@ -39,7 +39,7 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
       RecordingLog log({LOG_KESTREL_ERROR});
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, host](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, host](int32_t day)
       {
         if (day == 1)
         {
@@ -67,8 +67,6 @@ TEST_F(TwoMachineTest, CallsAnsweredByTheHostsComputerAndUnaskedByTheClientRunOn
           report.notes[std::string(letters) + " attacks" + suffix] =
               war != nullptr && war->IsAttacker(Find(letters)) ? "yes" : "no";
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       const CWar* war = Find("LKL").GetCountry()->GetRelation(Find("DUN")).GetWar();
       report.notes["joins"] = war != nullptr ? std::to_string(war->GetHistory().GetEntries().size()) : "no war";
       for (const char* letters : {"WMA", "EGT", "LKL", "DUN"})

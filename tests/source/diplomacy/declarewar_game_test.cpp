@@ -167,7 +167,7 @@ TEST_F(TwoMachineTest, AClientsDeclarationRunsOnBothMachinesWithItsHooksAndKeeps
     {
       CCurrentGameState& state = game.GetGameState();
       RecordingLog log({LOG_KESTREL_ERROR});
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &state, host](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, &state, host](int32_t day)
       {
         if (day == 1)
         {
@@ -190,8 +190,6 @@ TEST_F(TwoMachineTest, AClientsDeclarationRunsOnBothMachinesWithItsHooksAndKeeps
               CString(Find("LKL").GetCountry()->GetRelation(Find("EGT")).GetValue(), 3).GetCharPtr();
         }
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
     };
   };

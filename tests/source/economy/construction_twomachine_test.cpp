@@ -46,7 +46,7 @@ TEST_F(TwoMachineTest, QueuedItemsCompleteAlikeOnBothMachinesAndOnlyTheOwnersPla
   constexpr int32_t DAYS = 6;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day == 1)
       {
@@ -67,8 +67,6 @@ TEST_F(TwoMachineTest, QueuedItemsCompleteAlikeOnBothMachinesAndOnlyTheOwnersPla
       report.notes["deployments" + suffix] =
           std::to_string(CCountryTag::Find("WMA").GetCountry()->GetDeployments().size());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));

@@ -80,7 +80,7 @@ TEST_F(TwoMachineTest, ConvoysDeliverAndAreRaidedAlikeOnBothMachinesWhileOneClic
     return [clicks](CHeadlessGame& game, SMachineReport& report)
     {
       CConvoy* convoy = nullptr;
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&convoy, &report, clicks](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&convoy, &report, clicks](int32_t day)
       {
         if (day == 1)
           convoy = StartConvoy();
@@ -103,8 +103,6 @@ TEST_F(TwoMachineTest, ConvoysDeliverAndAreRaidedAlikeOnBothMachinesWhileOneClic
         report.notes["raided" + suffix] = convoy->GetLastAttack().ToText().GetCharPtr();
         report.notes["ports" + suffix] = PortLists();
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
     };
   };
   const SRun run = RunTwoMachines(script(false), script(true));

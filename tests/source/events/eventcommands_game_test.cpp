@@ -98,7 +98,7 @@ TEST_F(TwoMachineTest, PicksOfTheHostsAITheClientsWindowAndAForgedOneKeepTwoMach
     {
       RecordingLog log({LOG_KESTREL_ERROR});
       CCurrentGameState& state = game.GetGameState();
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &state, host](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, &state, host](int32_t day)
       {
         if (day == 1)
           for (const auto& [letters, seed] : {std::pair{"WMA", 11}, std::pair{"LKL", 12}, std::pair{"EGT", 13}})
@@ -116,8 +116,6 @@ TEST_F(TwoMachineTest, PicksOfTheHostsAITheClientsWindowAndAForgedOneKeepTwoMach
               Yes(Find(letters).GetCountry()->GetFlags().IsFlagSet("harvest_feast"));
         report.notes["WMA harvest waiting" + suffix] = std::to_string(CountPending(state, 1001, "WMA"));
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       report.notes["picks refused"] =
           std::to_string(CountLines(log, "COMMAND LOST! " + std::to_string(KEYWORD_SELECT_EVENT_OPTION) + ";"));
       report.notes["AI picks"] = std::to_string(CEventManager::GetInstance()->GetPostedPicks().size());

@@ -264,7 +264,7 @@ TEST_F(WeatherTwoMachineTest, AYearOfWeatherKeepsBothMachinesDayChecksumsEqual)
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     std::set<std::string> keys;
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report, &keys](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report, &keys](int32_t day)
     {
       report.lines.push_back("day " + std::to_string(day) + ": " + Joined(WeatherLines(game.GetGameState())));
       for (const CProvince* province : game.GetGameState().GetProvinces())
@@ -272,8 +272,6 @@ TEST_F(WeatherTwoMachineTest, AYearOfWeatherKeepsBothMachinesDayChecksumsEqual)
           if (const CString& key = province->GetWeather().GetStateKey(); !key.IsEmpty())
             keys.insert(key.GetStdString());
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     std::string seen;
     for (const std::string& key : keys)
       seen += (seen.empty() ? "" : " ") + key;

@@ -29,7 +29,7 @@ TEST_F(TwoMachineTest, AClientsAbortDialogStopsItsResearchOnBothMachinesAndALate
   {
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&](int32_t day)
       {
         report.notes["day " + std::to_string(day)] = ResearchOf("LKL");
         if (host)
@@ -45,8 +45,6 @@ TEST_F(TwoMachineTest, AClientsAbortDialogStopsItsResearchOnBothMachinesAndALate
           report.notes["open after day " + std::to_string(day)] = dialog.IsOpen() ? "yes" : "no";
         }
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
     };
   };
   const SRun run = RunTwoMachines(play(true), play(false));

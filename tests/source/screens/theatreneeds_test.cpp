@@ -214,7 +214,7 @@ TEST_F(TwoMachineTest, ANeedsClickOnTheClientQueuesTheSameOrdersOnBothMachines)
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       if (day != 1)
         return;
@@ -234,8 +234,6 @@ TEST_F(TwoMachineTest, ANeedsClickOnTheClientQueuesTheSameOrdersOnBothMachines)
       orders.BuildForNeeds(needs, [&seed] { return seed++; });
       report.notes["posted"] = std::to_string(posted);
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
     record(report);
   };
   const SRun run = RunTwoMachines(host, client);

@@ -68,7 +68,7 @@ TEST_F(TwoMachineTest, ThePanelsDemobiliseAndReorganiseAlikeOnBothMachines)
       const CID armyId = army->GetId();
       const size_t deployments = lkl.GetDeployments().size();
       CReorgPanel panel(game.GetIdler());
-      RecordDays(game, report, MachineLocalMembers(), DAYS, [&](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&](int32_t day)
       {
         if (host)
           return;
@@ -82,8 +82,6 @@ TEST_F(TwoMachineTest, ThePanelsDemobiliseAndReorganiseAlikeOnBothMachines)
         else if (day == 2)
           panel.Close();
       });
-      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-        report.Fail("stopped at " + DateText(game));
       report.notes["pooled"] = Standing(pooled);
       report.notes["left"] = Standing(left);
       report.notes["right"] = Standing(right);

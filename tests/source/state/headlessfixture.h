@@ -426,10 +426,12 @@ protected:
     s_InviteFd = -1;
   }
 
-  // Records each day's checksums, without a hook, and plays the game to the end of the last day.
-  static void PlayRecordedDays(CHeadlessGame& game, SMachineReport& report, int32_t lastDay)
+  // Records each day's checksums (the hook, when given, as RecordDays runs it) and plays the game to the end of
+  // the last day.
+  static void PlayRecordedDays(CHeadlessGame& game, SMachineReport& report, int32_t lastDay,
+                               std::function<void(int32_t day)> hook = nullptr)
   {
-    RecordDays(game, report, MachineLocalMembers(), lastDay);
+    RecordDays(game, report, MachineLocalMembers(), lastDay, std::move(hook));
     if (!game.AdvanceTo(HoursAfterStart(lastDay * 24)))
       report.Fail("stopped at " + DateText(game));
   }

@@ -45,7 +45,7 @@ TEST_F(TwoMachineTest, ACompletedLevelChangesBothMachinesAlikeAndTellsOnlyThePla
   constexpr int32_t DAYS = 7;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
-    RecordDays(game, report, MachineLocalMembers(), DAYS, [&game, &report](int32_t day)
+    PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       const CTechnology& technology = *CTechnologyDataBase::GetInstance()->GetTechnology("basic_industry");
       if (day == 1)
@@ -59,8 +59,6 @@ TEST_F(TwoMachineTest, ACompletedLevelChangesBothMachinesAlikeAndTellsOnlyThePla
             CCountryTag::Find(letters).GetCountry()->GetTechnologyStatus().GetLevel(technology.GetIndex()));
       report.notes["dialogs" + suffix] = std::to_string(CountDialogs(game));
     });
-    if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
-      report.Fail("stopped at " + DateText(game));
   };
   const SRun run = RunTwoMachines(play, play);
   ASSERT_TRUE(BothRan(run));
