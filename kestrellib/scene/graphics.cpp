@@ -5,6 +5,7 @@
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
 #include "scene/animatedmaptexttype.h"
+#include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
@@ -74,6 +75,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
+  RegisterElement(KEYWORD_ANIMATEDTYPE, [this] { return new CAnimatedType(this, &m_EffectHandler); });
 
   g_Graphics = this;
   m_Window = window;
