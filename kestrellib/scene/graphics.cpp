@@ -7,6 +7,7 @@
 #include "scene/animatedmaptexttype.h"
 #include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
+#include "scene/flaretype.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/meshtype.h"
@@ -76,6 +77,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
   RegisterElement(KEYWORD_ANIMATEDTYPE, [this] { return new CAnimatedType(this, &m_EffectHandler); });
+  RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
+  RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
 
   g_Graphics = this;
   m_Window = window;
