@@ -6,6 +6,7 @@
 #include "gfx/effect.h"
 #include "gfx/effecthandler.h"
 #include "gfx/texturehandler.h"
+#include "scene/animatedobject.h"
 #include "scene/graphics.h"
 #include "scene/light.h"
 #include "scene/renderview.h"
@@ -129,6 +130,8 @@ void CAnimatedType::Unload(CGraphics*)
   m_FrameCount = 0;
   m_Asset.ClearFrames();
 }
+
+C3dObject* CAnimatedType::CreateInstance() { return new CAnimatedObject(this, m_Graphics); }
 
 bool CAnimatedType::WriteCache() const { return !m_XFile.IsEmpty() && m_Asset.WriteCache(m_XFile + "b"); }
 

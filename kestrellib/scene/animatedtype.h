@@ -55,6 +55,8 @@ public:
   // Frame := the whole part of speed × seconds, looping over the frames; frame 0 below the first whole frame.
   void SetTime(float seconds) override;
   bool IsInFrustum(const Matrix4*, const CRenderView*) override { return true; }
+  // A new animated object of the type, hidden; the caller owns it.
+  C3dObject* CreateInstance() override;
   bool IsAnimated() const override { return true; }
 
   // The current frame with the technique "spec_color": tex0, the colour mask tex1, and colours (three of four
