@@ -11,6 +11,7 @@
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/meshtype.h"
+#include "scene/particlecloudtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
@@ -79,6 +80,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_ANIMATEDTYPE, [this] { return new CAnimatedType(this, &m_EffectHandler); });
   RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
+  RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
 
   g_Graphics = this;
   m_Window = window;
