@@ -1,12 +1,13 @@
-// The names a country proposes for new divisions depend only on what the game saves: a game loaded from a save
-// proposes the same names as the game that made it, with a division's predefined names partly in use and one of them
-// freed again.
+// What a game saves of a country's units: the names it proposes for new divisions, with a division's predefined
+// names partly in use and one of them freed again, and the start pool turned into deployments.
 #include "country/country.h"
+#include "country/startunits.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/scriptio.h"
+#include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
@@ -21,7 +22,7 @@ namespace
 {
 CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
 
-// A division of one infantry brigade in LKL's capital under the name LKL proposes; the name.
+// A division of one named infantry brigade in LKL's capital under the name LKL proposes; the name.
 std::string RaiseDivision()
 {
   const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
@@ -34,6 +35,7 @@ std::string RaiseDivision()
   CUnit* raised = unit.release();
   Lkl().AddUnit(raised);
   raised->SetName(name);
+  raised->GetSubUnits().front()->SetName(Lkl().GetSubUnitName(&infantry, Lkl().GetActingCapitalLocation()));
   raised->MoveTo(Lkl().GetActingCapitalLocation());
   return name.GetCharPtr();
 }
@@ -76,5 +78,38 @@ TEST_F(DivisionNamesTest, ALoadedGameProposesTheSameTenDivisionNamesAsTheGameTha
     for (int32_t i = 0; i < 10; ++i)
       loaded.push_back(RaiseDivision());
     EXPECT_EQ(loaded, running);
+  }
+}
+
+TEST_F(DivisionNamesTest, AGameWithItsStartPoolDeployedAndNewDivisionsSavesLoadsAndSavesTheSameBytes)
+{
+  CUnit* pooled = nullptr;
+  for (CUnit* unit : Lkl().GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetChildren().IsEmpty())
+      pooled = unit;
+  ASSERT_NE(pooled, nullptr);
+  Lkl().GetUnitsToDeploy().Append(pooled);
+  const size_t deployments = Lkl().GetDeployments().size();
+  DeployStartUnits(Lkl());
+  ASSERT_EQ(Lkl().GetDeployments().size(), deployments + 1);
+  for (int32_t i = 0; i < 3; ++i)
+    RaiseDivision();
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    Start();
+    m_Game->RecordPlayers({{"Ann", m_Machine, "LKL"}, {"Bo", 7, "WMA"}});
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_TRUE(SaveBody(true) == binary);
+    ASSERT_EQ(Lkl().GetDeployments().size(), deployments + 1);
+    const auto* last = dynamic_cast<const CUnitDeployment*>(Lkl().GetDeployments().back().get());
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->GetUnit(), nullptr);
+    EXPECT_FALSE(last->IsInPool());
+    for (const std::unique_ptr<CSubUnit>& subUnit : last->GetUnit()->GetSubUnits())
+      EXPECT_EQ(subUnit->GetManpowerStrength(), CFixedPoint()) << "loaded without men";
   }
 }
