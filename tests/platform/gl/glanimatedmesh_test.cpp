@@ -3,11 +3,13 @@
 #include "gl/gldevice.h"
 
 #include "gfx/texturehandler.h"
+#include "scene/animatedobject.h"
 #include "scene/animatedtype.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/scriptedclock.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +78,41 @@ TEST_F(GLAnimatedMeshTest, TheSampleWalkerAtRestAndMidWalk)
     changed += walking.pixels[i] != rest.pixels[i] ? 1 : 0;
   EXPECT_GT(changed, 200u) << "the walk moves the figure";
   m_Type->Release();
+}
+
+TEST_F(GLAnimatedMeshTest, ThreeWalkersOfOneTypeDrawnThroughTheSceneEachAtItsOwnFrame)
+{
+  ScriptedSystem system;
+  SetSystem(&system);
+  system.now = 2.0;
+  m_Graphics->ReadFile(*MakeReader(R"(lightTypes = { lightType = { name = "MapSetLight" light = "DirectionalLight"
+    diffuse = { 1.0 0.98 0.92 1.0 } ambient = { 0.35 0.35 0.4 1.0 } direction = { 0.4 -1.0 0.3 } } }
+    objectTypes = { animatedType = { name = "sample_walker" xFile = "gfx/models/sample_walker.zora" } })"));
+  auto* type = dynamic_cast<CAnimatedType*>(m_Graphics->FindObjectType("sample_walker"));
+  ASSERT_NE(type, nullptr);
+  type->Load(m_Graphics.get());
+  CScene scene;
+  for (int i = 0; i < 3; ++i)
+  {
+    C3dObject* walker = m_Graphics->CreateObjectFromType(type, &scene);
+    walker->SetTransform(0.0f, 0.4f * static_cast<float>(i), 0.0f, {static_cast<float>(i) - 1.0f, 0.0f, 0.0f});
+    walker->Show();
+  }
+  scene.Update();
+  scene.QueueAllObjects();
+  constexpr uint32_t WIDTH = 320;
+  constexpr uint32_t HEIGHT = 240;
+  CRenderView view({-1.5f, 1.6f, -3.2f}, {0.0f, 0.8f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 4.0f / 3.0f, 0.1f,
+                   100.0f, false, 0, HEIGHT << 16 | WIDTH);
+  view.GetCamera().UpdateView();
+  view.GetCamera().UpdateViewProjection();
+  m_Graphics->BeginScene(false);
+  m_Graphics->ClearToColor(0x20, 0x30, 0x40);
+  m_Graphics->RenderView(&view, &scene, false);
+  m_Graphics->EndScene();
+  const SImage image = ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
+  ExpectGoldenImage("gfx/mesh/sample_walkers_scene.png", image);
+  scene.Clear();
+  type->Unload(m_Graphics.get());
+  SetSystem(nullptr);
 }
