@@ -11,6 +11,7 @@
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/elements.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 #include "types/flagshield.h"
 
 namespace
@@ -160,4 +161,17 @@ void CFactionCountryItem::RefreshVoteIcons()
       shield->SetFlag(target, false);
     bias->Show();
   }
+}
+
+SToolTipText CFactionCountryItem::GetToolTip(const CGuiObject* element) const
+{
+  const CCountry* country = GetCountry().GetCountry();
+  const CFixedWindow* window = GetWindow();
+  if (element == nullptr || country == nullptr || window == nullptr || element != window->GetIcon("thumb_threaten"))
+    return CCountryListItemBase::GetToolTip(element);
+  SToolTipText result;
+  LocalisedText text = GetText(TEXT_TAG, CString("threaten_chance"));
+  text.SetArgument("PCT", CString(country->GetGlobalModifier().GetValueFlexible(MODIFIER_THREATEN_DIPLOMAT)));
+  result.title = text.ToString(GetDisplayGrammar());
+  return result;
 }

@@ -19,6 +19,8 @@ public:
   bool RefreshCountry() override;
   // The vote and bias icons again from the organisation's voting or, without a vote, from the country's leaning.
   void RefreshVoteIcons();
+  // "thumb_threaten": the threat's weight; else the base's.
+  SToolTipText GetToolTip(const CGuiObject* element) const override;
 
   bool IsOrganisationMode() const { return m_OrgMode; }
 

@@ -14,6 +14,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/overlappingelementsbox.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
@@ -326,6 +327,18 @@ TEST_F(DiplomacyViewTest, OrganisationRowsShowTheirLeaningsAndVotesAndCountTheCo
     EXPECT_EQ(shown(row(*c.country), "bias_icon"), c.bias) << c.icon;
   }
   EXPECT_EQ(Text(row(Player())->GetWindow(), "biases"), "1") << "the veto follows no one";
+
+  // A diplomat's threat shows on a country that has not voted, with its weight in the tooltip; never once it voted.
+  for (CCountry* country : {others[0], others[2]})
+    country->GetGlobalModifier().AddValue({CFixedPoint::FromRaw(250), CModifierDefinition::Get(MODIFIER_THREATEN_DIPLOMAT)});
+  for (CCountry* country : {others[0], others[2]})
+    row(*country)->RefreshVoteIcons();
+  EXPECT_FALSE(shown(row(*others[0]), "thumb_threaten")) << "it voted";
+  ASSERT_TRUE(shown(row(*others[2]), "thumb_threaten"));
+  LocalisedText threat = GetText(TEXT_TAG, CString("threaten_chance"));
+  threat.SetArgument("PCT", CString("0.25"));
+  EXPECT_EQ(row(*others[2])->GetToolTip(row(*others[2])->GetWindow()->GetIcon("thumb_threaten")).title.GetString(),
+            threat.ToString(GetDisplayGrammar()).GetString());
 }
 
 TEST(DiplomacyViewBarTest, TheSurrenderBarTruncatesThePercentAndItsTextRoundsIt)
