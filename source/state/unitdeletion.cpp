@@ -175,11 +175,21 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
   const CMap* map = GetMap();
   const CMap::SQuietPlace* quiet = map != nullptr ? map->GetQuietPlaces().data() : nullptr;
   const size_t quietCount = map != nullptr ? map->GetQuietPlaces().size() : 0;
-  for (size_t id = 0; id < m_Provinces.size(); ++id)
+  // Nothing in the walk changes the list of provinces: its bounds are read once.
+  CProvince* const* provinces = m_Provinces.data();
+  const size_t count = m_Provinces.size();
+  const size_t listed = std::min(count, quietCount);
+  for (size_t id = 0; id < count; ++id)
   {
-    CProvince* province = m_Provinces[id];
-    if (province == nullptr ||
-        (id < quietCount && quiet[id].province == province && quiet[id].country != CMap::NOBODY_QUIET))
+    CProvince* province = provinces[id];
+    if (id < listed)
+    {
+      // Both tests at once: the walk passes by thousands of quiet provinces for each unit.
+      const bool answered = (quiet[id].province == province) & (quiet[id].country != CMap::NOBODY_QUIET);
+      if (answered)
+        continue;
+    }
+    if (province == nullptr)
       continue;
     for (CCombat* battle : province->GetCombats())
     {
