@@ -94,8 +94,10 @@ void CCombatant::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  for (const auto& sub : unit->GetSubUnits())
-    sub->SetLinkedSubUnit(nullptr);
+  // A unit read back with its battle keeps the targets its ships and wings were firing at.
+  if (!m_Reading)
+    for (const auto& sub : unit->GetSubUnits())
+      sub->SetLinkedSubUnit(nullptr);
   AppendOnce(m_Units, unit);
   const CCountryTag owner = unit->GetOwner();
   if (!m_Countries.Contains(owner))
@@ -786,6 +788,16 @@ void CNavalCombatant::WriteMembers(ScriptWriter& writer) const
   // The submarines' surprise lasts from hour to hour.
   if (IsModifierApplied(BM_SURPRISE_BONUS))
     writer.WriteMember(KEYWORD_MODIFIER, static_cast<int32_t>(BM_SURPRISE_BONUS));
+  // The escorts keep guarding their carriers; an escort that is gone is left out.
+  for (const auto& [escort, ship] : m_Protected)
+    if (IdRegistry::Find(escort) != nullptr)
+    {
+      writer.WriteKey(KEYWORD_PROTECT);
+      writer.BeginBlock();
+      writer.WriteMember(KEYWORD_UNIT, escort);
+      writer.WriteMember(KEYWORD_TARGET, ship);
+      writer.EndBlock();
+    }
 }
 
 void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
@@ -797,6 +809,22 @@ void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
     int32_t kind = 0;
     if (reader.ReadInt(kind, 0, MODIFIER_KIND_COUNT - 1) && kind == BM_SURPRISE_BONUS)
       SetModifierApplied(kind);
+  }
+  else if (key == KEYWORD_PROTECT)
+  {
+    CID escort;
+    CID ship;
+    ReadBlockMembers(reader, [&escort, &ship](ScriptReader& in, const ScriptToken& member)
+    {
+      if (member.IsType(KEYWORD_UNIT))
+        in.ReadId(escort);
+      else if (member.IsType(KEYWORD_TARGET))
+        in.ReadId(ship);
+      else
+        in.SkipValue();
+    });
+    if (!escort.IsNull() && !ship.IsNull())
+      m_Protected.emplace_back(escort, ship);
   }
   else
     CCombatant::ReadMember(reader, key);

@@ -6,17 +6,20 @@
 #include "config/defines.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "script/id.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CCombat;
 class CLeader;
 struct SQuickRandom;
 class CSubUnit;
+struct SShipWeaponChoice;
 class CTorDate;
 class CUnit;
 
@@ -275,8 +278,10 @@ public:
   bool IsNaval() const override { return true; }
   // Each ship counts 1.000 to its type's size.
   void AddUnit(CUnit* unit) override;
-  // The naval fire comes with the naval battle's hour; until then a naval side does not fire.
-  void FireAt(CCombatant& enemy) override {}
+  // The hour's fire (combat/navalfire.cpp): the positioning grows towards its cap, every ship of every fleet
+  // fires a missile salvo or its guns at its target and closes in, each fleet brings the fleets nearer, and at
+  // the end the fleets that may break off do, or a long-range attack's fleets without targets stop.
+  void FireAt(CCombatant& enemy) override;
   // The records of each ship: capital ships short of screens, the submarines' surprise (drawn in the attack's
   // first hour, kept while it lasts), then experience, mission efficiency, dissent, supply, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
@@ -303,9 +308,26 @@ public:
   // The mean type speed of the ships of the side's fleets that do not break off; 0 for none.
   CFixedPoint GetAverageSpeed() const;
 
+  int32_t GetApproachHours() const { return m_ApproachHours; }
+  // The ship the escort guards against salvoes; null for none.
+  CSubUnit* GetProtectedShip(const CSubUnit& escort) const;
+  void SetProtectedShip(const CSubUnit& escort, const CSubUnit* ship);
+  // The evasion this side's escorts give their carrier against a salvo of the fire value; they pay for it in
+  // organisation.
+  CFixedPoint ProtectCarrier(const CSubUnit& target, CFixedPoint fire);
+
 private:
+  // False when the salvo's approach ends the side's fire for the hour.
+  bool FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& target, const SShipWeaponChoice& weapon,
+                 CFixedPoint fire, CFixedPoint sideSpeed);
+  void FireGuns(CSubUnit& ship, CSubUnit& target, const SShipWeaponChoice& weapon, int32_t shots,
+                CFixedPoint enemyPenalty);
+  void EndHour();
+
   CFixedPoint m_Positioning;
   int32_t m_ApproachHours = 3;
+  // Escort and the ship it guards, by id; kept by the escorts' side.
+  std::vector<std::pair<CID, CID>> m_Protected;
 };
 
 class CAirCombatant : public CCombatant
