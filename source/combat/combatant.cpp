@@ -11,6 +11,7 @@
 #include "log/logcategories.h"
 #include "economy/building.h"
 #include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -26,6 +27,7 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/leader.h"
+#include "unit/shipweapons.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -774,7 +776,9 @@ void CNavalCombatant::PrepareRound(CCombatant& enemy, bool flag)
       AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, values.supply, values.supply);
       AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
       OnUnitPrepared(*unit, enemy);
-      if (night)
+      // A ship that fired salvoes in the hour before aims them by night as by day.
+      const auto* ship = dynamic_cast<const CShip*>(sub.get());
+      if (night && (ship == nullptr || ship->GetAttackKind() != 2))
         AddNightModifier(*sub, CFixedPoint());
       AddSubUnitModifier(*sub, BM_LEADER_BONUS, values.leader, values.leader);
     }
@@ -871,6 +875,14 @@ CFixedPoint CLandCombatant::GetShoreBombardment() const
   return std::max(total, GetDefine(DEFINE_MILITARY_SHORE_BOMBARDMENT_CAP));
 }
 
+bool CLandCombatant::IsEncircled(const CProvince* province)
+{
+  if (province == nullptr || !IsLand(province) || province->GetOutOfSupplyDays() < 1)
+    return false;
+  const COwnerArea* area = province->GetOwnerArea();
+  return area != nullptr && area->IsValid() && area->IsLandlocked();
+}
+
 CFixedPoint CLandCombatant::GetStackingFactor(int32_t directions) const
 {
   const int32_t count = m_Front.GetSize() - 3 * directions;
@@ -892,6 +904,7 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
   const bool night = IsNightInBattle(battle);
   const CTerrain* terrain = battle != nullptr ? battle->GetTerrain() : nullptr;
   const bool island = province != nullptr && province->IsIsland();
+  const bool encircled = IsEncircled(province);
   const int32_t front = m_Front.GetSize();
   for (CUnit* unit : GetUnits())
   {
@@ -951,12 +964,17 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
                 (terrain != nullptr ? leader->GetTraitValue(TRAIT_TERRAIN_DEFENCE, terrainKey) : CFixedPoint());
       AddUnitModifier(*unit, BM_LEADER_BONUS, bonus);
     }
-    // The encirclement record waits for the owner areas' encirclement, which no area keeps yet.
     if (!IsAttacker() && directions > 2 && !island)
     {
       const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_ENVELOPMENT_PENALTY) * CFixedPoint(directions - 2) *
                                   (unit->GetLeaderTraitValue(TRAIT_ENVELOPMENT_BONUS) + CFixedPoint::FromRaw(250));
       AddUnitModifier(*unit, BM_ENVELOPMENT_PENALTY, -std::max(penalty, CFixedPoint()));
+    }
+    if (!IsAttacker() && encircled)
+    {
+      const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_ENCIRCLED_PENALTY) *
+                                  (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_ENCIRCLEMENT_BONUS));
+      AddUnitModifier(*unit, BM_ENCIRCLEMENT_PENALTY, -std::max(penalty, CFixedPoint()));
     }
   }
 }
@@ -1038,6 +1056,12 @@ void CAirCombatant::PrepareRound(CCombatant& enemy, bool flag)
       if (difference > 0)
         awacs = GetDefine(DEFINE_MILITARY_AWACS_BONUS) * CFixedPoint(difference) / CFixedPoint(100);
     }
+    // A wing on a carrier whose ship carries an intact early-warning component.
+    CFixedPoint carrierWarning;
+    if (const auto* carrier = dynamic_cast<const CUnitBaseCarrier*>(base))
+      if (const CSubUnit* warning = FindEarlyWarningComponent(carrier->GetShip()))
+        carrierWarning =
+            warning->GetDefinition().GetAirDetection() * GetDefine(DEFINE_MILITARY_AWACS_BONUS) / CFixedPoint(100);
     for (const auto& sub : unit->GetSubUnits())
     {
       const CSubUnitDefinition& type = sub->GetDefinition();
@@ -1058,8 +1082,8 @@ void CAirCombatant::PrepareRound(CCombatant& enemy, bool flag)
         AddSubUnitModifier(*sub, BM_DIVISION_PENALTY, division, CFixedPoint());
       if (radar != 0)
         AddSubUnitModifier(*sub, BM_RADAR_STATION, radarValue, radarValue);
-      // A carrier's early-warning component adds its own once ships have components.
       AddSubUnitModifier(*sub, BM_AWACS, awacs, CFixedPoint());
+      AddSubUnitModifier(*sub, BM_AWACS, carrierWarning, CFixedPoint());
       AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
       OnUnitPrepared(*unit, enemy);
       if (night)

@@ -17,6 +17,7 @@
 
 class CCombat;
 class CLeader;
+class CProvince;
 struct SQuickRandom;
 class CSubUnit;
 struct SShipWeaponChoice;
@@ -220,6 +221,8 @@ public:
   CFixedPoint GetShoreBombardment() const;
   // 1 - (1 + BASE_STACKING_PENALTY) ^ (n - 1) for n front units beyond three for each direction of attack, at
   // most 99 steps; 0 for n up to 1.
+  // A land province out of supply whose owner area has no usable port.
+  static bool IsEncircled(const CProvince* province);
   CFixedPoint GetStackingFactor(int32_t directions) const;
 
   const CList<CUnit*>& GetFront() const { return m_Front; }

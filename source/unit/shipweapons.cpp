@@ -161,6 +161,14 @@ CFixedPoint GetEscortAirDefence(const CSubUnit& ship)
   return sum;
 }
 
+const CSubUnit* FindEarlyWarningComponent(const CSubUnit& ship)
+{
+  for (const auto& component : ship.GetSlotComponents())
+    if (!component->IsKnockedOut() && component->GetDefinition().GetWeaponCategory() == KEYWORD_AEW)
+      return component.get();
+  return nullptr;
+}
+
 int32_t CountComponents(const CSubUnit& ship, const char* key)
 {
   const CString wanted(key);

@@ -34,6 +34,8 @@ CString DamageRandomComponent(CSubUnit& ship);
 CFixedPoint GetShipAirDefence(const CSubUnit& ship);
 // What the intact medium-range anti-air complexes lend an escorted ship; 0 without components.
 CFixedPoint GetEscortAirDefence(const CSubUnit& ship);
+// The first intact component of the weapon category "AEW"; null for none.
+const CSubUnit* FindEarlyWarningComponent(const CSubUnit& ship);
 // The intact components of the type named.
 int32_t CountComponents(const CSubUnit& ship, const char* key);
 // The ship's whole missiles in the component type's store.
