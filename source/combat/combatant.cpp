@@ -1,4 +1,5 @@
 #include "combat/combatant.h"
+#include "combat/combatant_local.h"
 
 #include "combat/battledisplay.h"
 #include "combat/battlemodifier.h"
@@ -613,88 +614,7 @@ bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const
 
 // --- Naval and air sides ---
 
-namespace
-{
-const CFixedPoint HUNDREDTH = CFixedPoint::FromRaw(10);
-
-const CProvince* GetBattleProvince(const CCombat* battle) { return battle != nullptr ? battle->GetProvince() : nullptr; }
-
-bool IsNightInBattle(const CCombat* battle)
-{
-  const CProvince* province = GetBattleProvince(battle);
-  return province != nullptr && province->IsNightNow();
-}
-
-CFixedPoint GetDifficultyOf(const CCountry* country)
-{
-  return country != nullptr ? country->GetCombatDifficultyModifier() : CFixedPoint();
-}
-
-// Minus the owner's dissent in hundredths × COMBAT_DISSENT_IMPACT.
-CFixedPoint GetDissentOf(const CUnit& unit)
-{
-  const CCountry* owner = unit.GetOwner().GetCountry();
-  return owner != nullptr ? -(owner->GetDissent() * HUNDREDTH * GetDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT))
-                          : CFixedPoint();
-}
-
-// Minus the supplies lacking × COMBAT_SUPPLY_LACK_IMPACT × (the leader's out-of-supply value + the base).
-CFixedPoint GetSupplyLackOf(const CUnit& unit, CFixedPoint traitBase)
-{
-  if (unit.GetSupplies() >= CFixedPoint::One())
-    return CFixedPoint();
-  return -((CFixedPoint::One() - unit.GetSupplies()) * GetDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT) *
-           (unit.GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + traitBase));
-}
-
-// Minus the penalty the battle province's weather gives the battle's kind: land, naval, air, or a bombing.
-CFixedPoint GetWeatherOf(const CUnit&, const CCombat* battle)
-{
-  const CProvince* province = GetBattleProvince(battle);
-  if (province == nullptr)
-    return CFixedPoint();
-  const CWeather& weather = province->GetWeather();
-  if (battle->IsBombing())
-    return -weather.GetBombingPenalty();
-  switch (battle->GetKind())
-  {
-  case CCombat::KIND_NAVAL:
-    return -weather.GetNavalPenalty();
-  case CCombat::KIND_AIR:
-    return -weather.GetAirPenalty();
-  default:
-    return -weather.GetLandCombatPenalty();
-  }
-}
-
-CFixedPoint GetEfficiencyOf(const CUnit& unit)
-{
-  return unit.GetOrder() != nullptr ? unit.GetOrder()->GetEfficiency() : CFixedPoint();
-}
-
-// What a fleet's ships or an air unit's wings share of their records.
-struct SSubUnitValues
-{
-  SSubUnitValues(const CUnit& unit, const CCombat* battle, const CCountry* difficultyOf, CFixedPoint supplyTraitBase)
-      : difficulty(GetDifficultyOf(difficultyOf)),
-        experienceFactor(CFixedPoint::One() + unit.GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS)),
-        efficiency(GetEfficiencyOf(unit)), dissent(GetDissentOf(unit)),
-        supply(GetSupplyLackOf(unit, supplyTraitBase)), weather(GetWeatherOf(unit, battle)),
-        leader(unit.HasLeader() ? GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) * CFixedPoint(unit.GetLeader()->GetSkill())
-                                : CFixedPoint())
-  {
-  }
-  CFixedPoint GetExperience(const CSubUnit& sub) const { return sub.GetExperience() * HUNDREDTH * experienceFactor; }
-
-  CFixedPoint difficulty;
-  CFixedPoint experienceFactor;
-  CFixedPoint efficiency;
-  CFixedPoint dissent;
-  CFixedPoint supply;
-  CFixedPoint weather;
-  CFixedPoint leader;
-};
-} // namespace
+using namespace combatvalues;
 
 void CCombatant::AddNightModifier(CSubUnit& sub, CFixedPoint extra)
 {
@@ -981,7 +901,7 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
 
 // --- The air side's records of the hour ---
 
-int32_t CAirCombatant::GetRadarLevel() const
+int32_t CCombatant::GetRadarLevel() const
 {
   const CProvince* battle = GetBattleProvince(GetCombat());
   const CCurrentGameState* state = CCurrentGameState::GetExisting();

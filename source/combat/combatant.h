@@ -112,6 +112,9 @@ public:
   void AddSunkShip(CSubUnit* ship) { m_SunkShips.Append(ship); }
   const CList<CSubUnit*>& GetDamagedShips() const { return m_DamagedShips; }
   void AddDamagedShip(CSubUnit* ship) { m_DamagedShips.Append(ship); }
+  // The battle province's radar level when a friend of the side's first country controls it, or a neighbour's
+  // so controlled when higher; 0 for a side without countries.
+  int32_t GetRadarLevel() const;
   // The highest-ranking leader of the side's units, the first of equal rank; null for none.
   CLeader* GetCommander() const;
   // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the
@@ -352,7 +355,4 @@ public:
   // intelligence on the province, supply, territorial pride, dissent, numbers, radar, the intelligence lead,
   // weather, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
-  // The battle province's radar level when a friend of the side's first country controls it, or a neighbour's
-  // so controlled when higher; 0 for a side without countries.
-  int32_t GetRadarLevel() const;
 };
