@@ -5,7 +5,7 @@
 // Fight picking: the hour's arrival check of 5,000 idle armies standing ten apiece in 500 land provinces of their
 // own countries on the large world, no enemies meeting (goal: under 1 ms); and the interception of two fleets of
 // 40 ships that never see each other, one draw a pair (reported).
-// Naval fire: an hour of ten naval battles of four destroyers a side on the sample world (reported).
+// Naval fire: an hour of ten naval battles of four destroyers a side on the large world (reported).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -263,11 +263,11 @@ void BM_Interception40Ships(benchmark::State& state)
 constexpr int32_t NAVAL_BATTLES = 10;
 constexpr int32_t SHIPS_PER_FLEET = 4;
 
-// An hour of ten naval battles of four destroyers a side in ten sea provinces of the sample world, made afresh
-// every few hours as the land battles are.
+// An hour of ten naval battles of four destroyers a side in ten sea provinces of the large world, between its
+// first two countries, made afresh every few hours as the land battles are.
 void BM_TenNavalBattlesHour(benchmark::State& state)
 {
-  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, false);
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
   if (!game->IsLoaded())
     return;
   CCurrentGameState& gameState = game->GetGameState();
@@ -282,8 +282,17 @@ void BM_TenNavalBattlesHour(benchmark::State& state)
     state.SkipWithError("too few free seas or no destroyer");
     return;
   }
-  const CCountryTag attacker = CCountryTag::Find("WMA");
-  const CCountryTag defender = CCountryTag::Find("EGT");
+  std::vector<CCountryTag> tags;
+  for (const CCountry* country : gameState.GetCountries())
+    if (tags.size() < 2 && country != nullptr && country->GetCountryTag().IsValid() && !IsRebelTag(country->GetCountryTag()))
+      tags.push_back(country->GetCountryTag());
+  if (tags.size() < 2)
+  {
+    state.SkipWithError("fewer than two countries");
+    return;
+  }
+  const CCountryTag attacker = tags[0];
+  const CCountryTag defender = tags[1];
   StartWar(attacker, defender);
   std::vector<CID> fleets;
   int64_t hour = 0;
