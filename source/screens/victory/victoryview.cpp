@@ -165,8 +165,6 @@ CString CapitalName(const CCountry& country)
 CVictoryConditionsView::CVictoryConditionsView(CInGameScreen& screen) : CReloadableInterface(SourceFile(screen)), m_Screen(screen)
 {
   Reload();
-  if (m_Window != nullptr)
-    m_Window->Hide();
 }
 
 CVictoryConditionsView::~CVictoryConditionsView() { Release(); }
@@ -181,12 +179,23 @@ void CVictoryConditionsView::Release()
 
 bool CVictoryConditionsView::Reload()
 {
+  // A changed layout neither opens nor closes the view.
+  const bool shown = IsLive(m_Window) && m_Window->IsVisible();
   Release();
   CGui* gui = m_Screen.GetGui();
   m_Window = gui != nullptr ? gui->CreateWindow(WINDOW) : nullptr;
   if (m_Window != nullptr)
+  {
     for (const char* name : {"close_button", "close_button2"})
       m_Bindings.Attach(m_Window, name, m_CloseGlue);
+    if (shown)
+    {
+      m_Window->Show();
+      m_Window->BringToFront();
+    }
+    else
+      m_Window->Hide();
+  }
   m_LastDay = -1;
   return true;
 }

@@ -29,7 +29,7 @@ public:
   explicit CVictoryConditionsView(CInGameScreen& screen);
   ~CVictoryConditionsView() override;
 
-  // The window anew from its type, hidden, the next update refreshing; true.
+  // The window anew from its type, shown or hidden as it was, the next update refreshing; true.
   bool Reload();
   bool OnFileChanged() override { return Reload(); }
   bool IsVisible() const;

@@ -184,8 +184,14 @@ TEST_F(VictoryViewTest, TheFiguresAreMadeOnceADayAgainOnANewDayAndAfterAReload)
   Frame();
   EXPECT_EQ(Shown("economy_points_value"), "42") << "hidden, nothing is made";
   View().Reload();
+  EXPECT_FALSE(View().IsVisible()) << "a reload opens nothing";
   View().Show();
   EXPECT_EQ(Shown("economy_points_value"), "43") << "after a reload";
+  Player().SetEconomyRating(CFixedPoint(44));
+  View().Reload();
+  ASSERT_TRUE(View().IsVisible()) << "nor closes the view";
+  Frame();
+  EXPECT_EQ(Shown("economy_points_value"), "44") << "the next frame after a reload";
 }
 
 TEST_F(VictoryViewTest, TooltipsFollowTheTableAndTheViewAnswersEveryElementWhileShown)
