@@ -118,10 +118,11 @@ bool WriteSampleWalker(const std::filesystem::path& folder)
         text += Number(value) + " ";
       text += "\n";
     }
-    // The muzzle at the end of the swinging arm.
+    // The muzzle at the end of the swinging arm. Locators are used as they stand, while the type mirrors the
+    // vertices' x: the muzzle's x is the drawn arm's.
     const float c = std::cos(-swing);
     const float s = std::sin(-swing);
-    text += "\t\t}\n\t\tlocatorname = \"muzzle\"\n\t\tlocatormatrix = { 1 0 0 0 0 1 0 0 0 0 1 0 " + Number(0.3f) + " " +
+    text += "\t\t}\n\t\tlocatorname = \"muzzle\"\n\t\tlocatormatrix = { 1 0 0 0 0 1 0 0 0 0 1 0 " + Number(-0.3f) + " " +
             Number(1.28f + bob - 0.56f * c) + " " + Number(-0.56f * s) + " 1 }\n\t}\n}\n";
   }
   const std::filesystem::path path = folder / "gfx/models/sample_walker.zora";

@@ -5,6 +5,8 @@
 #include "gfx/texturehandler.h"
 #include "scene/animatedobject.h"
 #include "scene/animatedtype.h"
+#include "scene/flareeffect.h"
+#include "scene/flaretype.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
 #include "support/glsampledata.h"
@@ -113,6 +115,61 @@ TEST_F(GLAnimatedMeshTest, ThreeWalkersOfOneTypeDrawnThroughTheSceneEachAtItsOwn
   const SImage image = ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   ExpectGoldenImage("gfx/mesh/sample_walkers_scene.png", image);
   scene.Clear();
+  type->Unload(m_Graphics.get());
+  SetSystem(nullptr);
+}
+
+TEST_F(GLAnimatedMeshTest, AFiringWalkerShowsItsGunSmokeAsPointSpritesAtItsMuzzle)
+{
+  ScriptedSystem system;
+  SetSystem(&system);
+  system.now = 1.0;
+  m_Graphics->ReadFile(*MakeReader(R"(lightTypes = { lightType = { name = "MapSetLight" light = "DirectionalLight"
+    diffuse = { 1.0 0.98 0.92 1.0 } ambient = { 0.35 0.35 0.4 1.0 } direction = { 0.4 -1.0 0.3 } } }
+    objectTypes = {
+      animatedType = { name = "sample_walker" xFile = "gfx/models/sample_walker.zora" }
+      gunSmoke = { name = "smoke" textureFile = { "gfx/interface/sample_portrait.tga" "gfx/interface/sample_block.tga" } }
+    })"));
+  auto* type = dynamic_cast<CAnimatedType*>(m_Graphics->FindObjectType("sample_walker"));
+  auto* smoke = dynamic_cast<CFlareType*>(m_Graphics->FindObjectType("smoke"));
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(smoke, nullptr);
+  type->Load(m_Graphics.get());
+  smoke->Load(m_Graphics.get());
+  std::unique_ptr<CAnimatedObject> walker(static_cast<CAnimatedObject*>(type->CreateInstance()));
+  walker->UpdateWorldMatrixFrom(Matrix4::Identity());
+  walker->Show();
+  auto* burst = static_cast<CFlareEffect*>(smoke->CreateInstance());
+  walker->AttachEffect("muzzle", burst, CAnimatedObject::EFFECT_SHORT_BURST);
+  ASSERT_EQ(walker->FindAttachment("muzzle"), burst);
+  burst->SetStartTime(1.0f);
+  burst->SetCycleLength(1.0f);
+
+  constexpr uint32_t SIZE_X = 256;
+  CRenderView view({-1.8f, 1.4f, -2.4f}, {0.0f, 0.8f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.0f, 0.1f, 100.0f,
+                   false, 0, SIZE_X << 16 | SIZE_X);
+  view.GetCamera().UpdateView();
+  view.GetCamera().UpdateViewProjection();
+  CScene empty;
+  IDirect3DDevice9* device = m_Graphics->GetDevice();
+  SImage image;
+  // A first frame starts the streaks at the muzzle; the second, a tenth of a second on, has them spread.
+  for (const double now : {1.0, 1.1})
+  {
+    system.now = now;
+    m_Graphics->Present();
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+    m_Graphics->RenderObjects(&view, &empty);
+    device->SetTransform(D3DTS_WORLD, &walker->GetWorldMatrix());
+    walker->Render(m_Graphics.get(), device, nullptr, 0.0f, 0, 0);
+    device->SetTransform(D3DTS_WORLD, &burst->GetWorldMatrix());
+    burst->Render(m_Graphics.get(), device, nullptr, 0.0f, 0, 0);
+    device->EndScene();
+    image = ReadBackBufferCorner(device, SIZE_X, SIZE_X);
+  }
+  ExpectGoldenImage("gfx/mesh/sample_walker_gunsmoke.png", image);
+  walker.reset();
   type->Unload(m_Graphics.get());
   SetSystem(nullptr);
 }
