@@ -1,6 +1,8 @@
 #include "combat/bombing.h"
 
+#include "combat/battletext.h"
 #include "combat/combatant_local.h"
+#include "core/numberformat.h"
 #include "core/random.h"
 #include "economy/building.h"
 #include "economy/goodspool.h"
@@ -9,10 +11,17 @@
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "messages/messagehandler.h"
+#include "messages/messagevalue.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 #include "technology/technologystatus.h"
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 using namespace combatvalues;
 
@@ -185,6 +194,119 @@ void CBomberCombatant::PrepareRound(CCombatant& enemy, bool flag)
   }
 }
 
+namespace
+{
+CString Localised(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments = {})
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  for (const auto& [name, value] : arguments)
+    text.SetArgument(CString(name), value);
+  return text.ToString(GetDisplayGrammar());
+}
+
+const CCountryTag& LocalCountry()
+{
+  static const CCountryTag none;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalCountry() : none;
+}
+} // namespace
+
+void CBomberCombatant::BombingStep()
+{
+  if (GetCountries().IsEmpty() || GetUnits().IsEmpty())
+    return;
+  CCombat* battle = GetCombat();
+  const CUnit& first = *GetUnits().GetHeadData();
+  const COrder* order = first.GetOrder();
+  if (order != nullptr && order->IsActive() && battle != nullptr)
+  {
+    const CCountryTag& attacker = GetCountries().GetHeadData();
+    CCountry* player = LocalCountry().GetCountry();
+    TextVariableList variables = player != nullptr ? player->GetTextVariables() : TextVariableList();
+    CProvince* province = battle->GetProvince();
+    variables.push_back({CString("PROV"), province != nullptr ? province->GetName() : CString()});
+    variables.push_back({CString("ATTACKER"), attacker.GetName()});
+    variables.push_back({CString("ATTACKER_ADJ"), attacker.GetAdjective()});
+    variables.push_back({CString("ORDER"), order->GetName()});
+    CString damage;
+    const auto line = [&damage](const CString& text)
+    {
+      damage += text;
+      damage += "\n";
+    };
+    for (size_t index = 0; index < m_BuildingDamage.size(); ++index)
+      if (m_BuildingDamage[index] != CFixedPoint())
+        if (const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuildingFromIndex(static_cast<int32_t>(index)))
+          line(Localised("BOMB_DAMAGE_BUILDING",
+                         {{"NAME", building->GetName()}, {"SIZE", FormatFixedPoint(m_BuildingDamage[index], 3)}}));
+    for (const auto& [key, values] : {std::pair("BOMB_DAMAGE_STOCKPILE", &m_StockpileDamage),
+                                      std::pair("BOMB_DAMAGE_PRODUCTION", &m_ProductionDamage)})
+      for (size_t goods = 0; goods < values->size(); ++goods)
+        if ((*values)[goods] != CFixedPoint())
+          line(Localised(key, {{"NAME", CGoodsPool::GetGoodsName(static_cast<int32_t>(goods))},
+                               {"SIZE", FormatFixedPoint((*values)[goods], 3)}}));
+    m_StrengthDamage = m_StrengthDamage * HUNDREDTH;
+    if (order->AttacksLandUnits())
+    {
+      if (m_StrengthDamage != CFixedPoint())
+        damage += Localised("BOMB_DAMAGE_MEN", {{"SIZE", FormatManpower(m_StrengthDamage)}});
+    }
+    else if (order->EngagesAtSea())
+    {
+      if (!GetSunkShips().IsEmpty())
+        damage += Localised("BOMB_SINK_SHIP", {{"SUNK", FormatSubUnitList(GetSunkShips())}});
+      else if (m_StrengthDamage != CFixedPoint())
+        damage += Localised("BOMB_DAMAGING_SHIPS");
+    }
+    std::string oneLine = damage.GetCharPtr();
+    for (size_t at = oneLine.find('\n'); at != std::string::npos; at = oneLine.find('\n', at + 1))
+      oneLine[at] = ' ';
+    if (damage.GetLength() < 3)
+      damage = Localised("NONE");
+    variables.push_back({CString("DAMAGE"), damage});
+    variables.push_back({CString("DAMAGE_SHORT"), CString(oneLine.c_str())});
+    const CCountryTag& local = LocalCountry();
+    const char* type = GetCountries().Contains(local)                          ? "BOMBENDTHEM"
+                       : battle->GetDefender() != nullptr &&
+                               battle->GetDefender()->GetCountries().Contains(local) ? "BOMBENDUS"
+                                                                                     : nullptr;
+    if (type != nullptr)
+    {
+      CMessageHandler& handler = CMessageHandler::Get();
+      handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, attacker, province, local));
+    }
+  }
+
+  // The rockets are spent whether or not the bombing was reported.
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  std::vector<CUnit*> units;
+  for (CUnit* unit : GetUnits())
+    units.push_back(unit);
+  for (CUnit* unit : units)
+  {
+    std::vector<const CSubUnit*> rockets;
+    for (const auto& sub : unit->GetSubUnits())
+      if (sub->GetDefinition().IsRocket())
+        rockets.push_back(sub.get());
+    for (const CSubUnit* rocket : rockets)
+    {
+      std::unique_ptr<CSubUnit> spent = unit->RemoveSubUnit(rocket);
+      if (state != nullptr && spent != nullptr)
+        state->AddSunkShip(std::move(spent));
+    }
+    if (!rockets.empty() && unit->GetSubUnits().empty())
+    {
+      RemoveUnit(unit, true);
+      unit->RemoveCombat(battle);
+      if (state != nullptr)
+        state->QueueUnitDeletion(unit->GetId());
+    }
+  }
+  for (CUnit* unit : GetUnits())
+    unit->RemoveDestroyedSubUnits(true);
+}
+
 // --- The bombed ---
 
 void CBombTargetCombatant::PrepareRound(CCombatant& enemy, bool flag)
@@ -263,12 +385,7 @@ void CBombing::Detach()
   CCombat::Detach();
 }
 
-bool CBombing::HourlyUpdate()
-{
-  SetDuration(GetDuration() + 1);
-  SetDay(0);
-  return true;
-}
+bool CBombing::HourlyUpdate() { return CCombat::HourlyUpdate() || GetDuration() > 3; }
 
 int32_t CGroundBombing::GetTypeToken() const { return KEYWORD_GROUND_BOMBING; }
 int32_t CLandBombing::GetTypeToken() const { return KEYWORD_LAND_BOMBING; }

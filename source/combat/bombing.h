@@ -1,6 +1,6 @@
 // CBombing: a battle in which air units attack a province (a ground bombing), its land units or its ships. Its
 // attacking side is the bombers, its defending side the bombed target, which only shoots back and is never
-// beaten; so far a bombing is over after its first hour.
+// beaten; a bombing lasts four hours at most and ends with the bombers' report.
 #pragma once
 
 #include "combat/combat.h"
@@ -24,6 +24,9 @@ public:
   // ground attack beside land battles, mission efficiency, radio, dissent, stacking, radar, weather, night and
   // leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
+  // At the bombing's end: the report of what was destroyed to the players on either side (while the first unit's
+  // order is active), then the rockets are spent.
+  void BombingStep() override;
 
   const std::vector<CFixedPoint>& GetBuildingDamage() const { return m_BuildingDamage; }
   std::vector<CFixedPoint>& GetBuildingDamage() { return m_BuildingDamage; }
@@ -83,7 +86,7 @@ public:
   void CreateCombatants() override;
   // The units forget it too.
   void Detach() override;
-  // The hour is counted; the bombing is over.
+  // The common hour of a battle; over as a battle is, or after its fourth hour.
   bool HourlyUpdate() override;
 };
 

@@ -3,11 +3,16 @@
 // a target that is never beaten.
 #include "combat/bombing.h"
 #include "combat/battlemodifier.h"
+#include "messages/messagehandler.h"
+#include "messages/messagevalue.h"
 #include "modifier/modifierdefinition.h"
+#include "orders/ordertype.h"
+#include "script/keywords.h"
 #include "source/combat/combatworld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +24,8 @@ protected:
   std::string ExtraUnitTypes() const override
   {
     return "carrier_wing = { type = air is_cag = yes max_strength = 5 default_organisation = 30 }\n"
-           "battleship = { type = naval capital = yes max_strength = 10 default_organisation = 20 }\n";
+           "battleship = { type = naval capital = yes max_strength = 10 default_organisation = 20 }\n"
+           "rocket = { type = air is_rocket = yes max_strength = 5 default_organisation = 30 }\n";
   }
   void SetUp() override
   {
@@ -28,9 +34,14 @@ protected:
     SetNightIn(*Province(9), false);
     m_MadeKeys = CModifierDefinition::GetCount() == 0;
     CModifierDefinition::CreateAll();
+    for (const char* type : {"BOMBENDTHEM", "BOMBENDUS", "BOMBTHEM", "BOMBUS"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CMessageHandler::Get().ClearHandledMessages();
+    State().SetLocalCountry(Tag("AAA"));
   }
   void TearDown() override
   {
+    CMessageHandler::DestroyInstance();
     CombatWorldTest::TearDown();
     if (m_MadeKeys)
       CModifierDefinition::DestroyAll();
@@ -179,5 +190,80 @@ TEST_F(BombingSidesTest, TheBombersDamageIsReadBackExactlyAndTheBombingKeepsItsK
     EXPECT_TRUE(read.GetDefender()->IsNavalTarget()) << binary;
     EXPECT_EQ(Write(read, binary), bytes) << binary;
   }
+}
+TEST_F(BombingSidesTest, ABombingLastsFourHoursAndReportsWhatItDestroyedToTheBombersPlayer)
+{
+  struct SCase
+  {
+    const char* name;
+    bool damaged;
+    const char* local;
+    const char* type; // of the message, or none
+  };
+  // The damage on two lines and in one line; nothing damaged reads as the text NONE and an empty short text.
+  for (const SCase& c : {SCase{"the bombers' player", true, "AAA", "BOMBENDTHEM"},
+                         SCase{"nothing damaged", false, "AAA", "BOMBENDTHEM"},
+                         SCase{"the bombed player", false, "BBB", "BOMBENDUS"}, SCase{"a bystander", true, "CCC", nullptr}})
+  {
+    State().SetLocalCountry(Tag(c.local));
+    CMessageHandler::Get().ClearHandledMessages();
+    Province(3)->SetController(Tag("BBB"));
+    CGroundBombing& bombing = Battle<CGroundBombing>(3);
+    CUnit& wing = Air(3, "AAA", {"interceptor"});
+    wing.SetOrder(CreateOrder(&wing, KEYWORD_GROUND_ATTACK, Province(3)));
+    bombing.AddAttackingUnit(&wing);
+    bombing.GetDefender()->AddCountry(Tag("BBB"));
+    auto& bombers = static_cast<CBomberCombatant&>(*bombing.GetAttacker());
+    if (c.damaged)
+    {
+      bombers.GetBuildingDamage()[1] = CFixedPoint::FromRaw(1500);
+      bombers.GetStockpileDamage()[0] = CFixedPoint(2);
+    }
+    bombing.Start();
+    CMessageHandler::Get().ClearHandledMessages();
+    for (int32_t hour = 1; hour <= 4; ++hour)
+      EXPECT_EQ(bombing.HourlyUpdate(), hour == 4) << c.name << " hour " << hour;
+    bombing.End();
+    const auto& handled = CMessageHandler::Get().GetHandledMessages();
+    ASSERT_EQ(handled.size(), c.type != nullptr ? 1u : 0u) << c.name;
+    if (c.type == nullptr)
+      continue;
+    const CMessage& message = handled[0];
+    EXPECT_EQ(message.GetType()->GetName(), CString(c.type)) << c.name;
+    const CString* damage = message.FindTextVariable("DAMAGE");
+    const CString* oneLine = message.FindTextVariable("DAMAGE_SHORT");
+    ASSERT_NE(damage, nullptr);
+    ASSERT_NE(oneLine, nullptr);
+    const std::string text = damage->GetCharPtr();
+    if (c.damaged)
+    {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+      EXPECT_EQ(std::string(oneLine->GetCharPtr()).find('\n'), std::string::npos);
+      EXPECT_EQ(oneLine->GetCharPtr()[oneLine->GetLength() - 1], ' ') << "where the last line break stood";
+    }
+    else
+    {
+      EXPECT_EQ(text, "NONE") << c.name;
+      EXPECT_TRUE(oneLine->IsEmpty()) << c.name;
+    }
+  }
+}
+
+TEST_F(BombingSidesTest, TheRocketsAreSpentAndAUnitOfRocketsAloneGoes)
+{
+  Province(3)->SetController(Tag("BBB"));
+  CGroundBombing& bombing = Battle<CGroundBombing>(3);
+  CUnit& rockets = Listed(Air(3, "AAA", {"rocket", "rocket"}));
+  CUnit& mixed = Air(3, "AAA", {"rocket", "interceptor"});
+  bombing.AddAttackingUnit(&rockets);
+  bombing.AddAttackingUnit(&mixed);
+  const int32_t queued = State().GetQueuedUnitDeletionCount();
+  bombing.GetAttacker()->BombingStep();
+  EXPECT_TRUE(rockets.GetSubUnits().empty());
+  EXPECT_FALSE(bombing.GetAttacker()->GetUnits().Contains(&rockets));
+  EXPECT_EQ(State().GetQueuedUnitDeletionCount(), queued + 1);
+  ASSERT_EQ(mixed.GetSubUnits().size(), 1u);
+  EXPECT_FALSE(mixed.GetSubUnits()[0]->GetDefinition().IsRocket());
+  EXPECT_TRUE(bombing.GetAttacker()->GetUnits().Contains(&mixed));
 }
 } // namespace

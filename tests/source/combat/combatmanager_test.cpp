@@ -200,23 +200,24 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
     for (const std::string& name : Picked(log, {"Fighter", "Foe", "Bystander"}))
       picked.push_back(name);
     if (hour == 1)
-      EXPECT_EQ(steps, 2) << "the land and the air battle step; the bombing's hour logs nothing";
+      EXPECT_EQ(steps, 3) << "the land battle's, the air battle's and the bombing's step";
     State().SetCurrentDate(CTorDate::FromHours(State().GetCurrentDate().GetHours() + 1));
     if (hour == 1)
     {
       EXPECT_TRUE(land.IsStarted());
       EXPECT_TRUE(air->IsStarted());
-      EXPECT_EQ(Battles(), (std::vector<CCombat*>{&land, air})) << "the bombing is over after its first hour";
-      EXPECT_EQ(Province(6)->GetBombing(), nullptr);
+      EXPECT_EQ(Battles(), (std::vector<CCombat*>{bombing, &land, air})) << "the bombing goes on";
+      EXPECT_EQ(Province(6)->GetBombing(), bombing);
     }
   }
-  // The ended battle is known by what is left: its address may already be another's.
-  EXPECT_EQ(Battles(), (std::vector<CCombat*>{&land})) << "the air battle is over after its fourth hour";
+  // The ended battles are known by what is left: their addresses may already be others'.
+  EXPECT_EQ(Battles(), (std::vector<CCombat*>{&land})) << "the air battle and the bombing are over after their fourth hour";
+  EXPECT_EQ(Province(6)->GetBombing(), nullptr);
   EXPECT_TRUE(fighter.GetCombats().IsEmpty());
   EXPECT_TRUE(Province(5)->GetCombats().IsEmpty());
   std::vector<std::string> entries = EntryLines();
   ASSERT_GE(entries.size(), 2u);
-  EXPECT_EQ(entries[0], "4 AAA BBB 1938.5.6.10 in 6");
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "4 AAA BBB 1938.5.6.13 in 6"), entries.end());
   EXPECT_NE(std::find(entries.begin(), entries.end(), "3 AAA BBB 1938.5.6.13 in 5"), entries.end());
   // The air battle's province: both wings and the bystander, each once, in the province's order.
   std::vector<std::string> offered;
@@ -225,7 +226,6 @@ TEST_F(CombatManagerTest, TheHourStartsStepsAndEndsBattlesAndRecordsEachEndOnce)
   EXPECT_EQ(picked, offered);
   EXPECT_EQ(picked.size(), 3u);
   EXPECT_TRUE(Province(5)->GetUnits().Contains(&bystander));
-  (void)bombing;
 }
 
 TEST_F(CombatManagerTest, ABattleEndedByAnotherBattlesDecisionIsNotSteppedAndOneMadeMeanwhileWaitsForTheNextHour)
@@ -364,7 +364,8 @@ TEST_F(CombatManagerTest, TheBattlesAndTheHistoryAreSavedAndReadBackByteForByteI
   Manager().CreateCombat(Province(9), CCombat::KIND_NAVAL, &fleet, &Listed(Fleet(9, "BBB")));
   CCombat& ended = LandBattleIn(5);
   Province(6)->SetController(Tag("BBB"));
-  Manager().CreateCombat(Province(6), CCombat::KIND_NAVAL_BOMBING, &Listed(Wing(6, "AAA")), nullptr);
+  // In its fourth hour, which ends it.
+  Manager().CreateCombat(Province(6), CCombat::KIND_NAVAL_BOMBING, &Listed(Wing(6, "AAA")), nullptr)->SetDuration(3);
   Manager().HourlyUpdate(nullptr);
   ASSERT_EQ(Battles().size(), 3u) << "the bombing ended";
   Manager().RemoveCombat(&ended);
