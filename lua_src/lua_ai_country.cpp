@@ -4,8 +4,12 @@
 #include "ai/aistrategy.h"
 #include "config/rule.h"
 #include "country/country.h"
+#include "economy/building.h"
+#include "economy/distributionsetting.h"
 #include "iteratorpolicy.h"
+#include "province/province.h"
 #include "technology/technology.h"
+#include "unit/subunitdefinition.h"
 #include "wrappers_databases.h"
 
 #include <luabind/copy_policy.hpp>
@@ -34,6 +38,14 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetNumOfTechnologiesDoneByFolder", &CCountry::GetNumOfTechnologiesDoneByFolder)
                        .def("GetPctOfTechnologiesDoneByFolder", &CCountry::GetPctOfTechnologiesDoneByFolder)
                        .def("GetSubUnitBuild", &CCountry::GetSubUnitBuild)
+                       .def("GetBuildCostMP", &CCountry::GetBuildCostMP)
+                       .def("GetBuildTime", &CCountry::GetBuildTime)
+                       .def("IsBuildingAllowed", &CCountry::IsBuildingAllowed)
+                       .def("GetNumOfEcoBuildings", &CCountry::GetNumOfEcoBuildings)
+                       .def("GetNumOfEcoBuildingsUnderConstruction",
+                            &CCountry::GetNumOfEcoBuildingsUnderConstruction)
+                       .def("GetTotalCoreBuildingLevels", &CCountry::GetTotalCoreBuildingLevels)
+                       .def("GetProductionDistributionAt", &CCountry::GetProductionDistributionAt)
                        .def("GetRules", &CCountry::GetRules));
 }
 } // namespace kestrel_lua

@@ -11,6 +11,7 @@
 #include "core/prefetch.h"
 #include "diplomacy/diplomaticaction.h"
 #include "economy/construction.h"
+#include "ingame/ingameidler.h"
 #include "files/safename.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -31,6 +32,7 @@
 #include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -984,11 +986,23 @@ void CCountry::Reset()
 
 void CCountry::AddUnit(CUnit* unit)
 {
-  if (unit != nullptr && !m_Units.Contains(unit))
+  if (unit == nullptr)
+    return;
+  // The player's selection is this machine's alone: a unit changing hands must not stay selected under
+  // orders its new country's player gives.
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    if (CInGameIdler* display = state->GetInGameIdler(); display != nullptr && display->IsSelected(unit))
+      display->Deselect(unit);
+  if (!m_Units.Contains(unit))
   {
     m_Units.Append(unit);
     m_UnitRoster.Add(unit);
   }
+  if (m_Idler != nullptr)
+    unit->SetDisplay(m_Idler);
+  // A unit that is the country's already keeps its AI agent, which a change of owner lets go.
+  if (!(unit->GetOwner() == m_Tag) || std::strcmp(unit->GetOwner().GetTag(), m_Tag.GetTag()) != 0)
+    unit->SetOwner(m_Tag);
 }
 
 void CCountry::AddUsedUnitName(const CString& name)

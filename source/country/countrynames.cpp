@@ -1,15 +1,18 @@
 // The names a country proposes for its units and sub-units: its predefined lists first where the kind has
 // them, then numbered names from the localised texts, each free among the names its units bear.
 #include "country/country.h"
+#include "country/subunitnames.h"
 
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "map/theatre.h"
+#include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
@@ -49,6 +52,16 @@ const CProvince* MostValuableProvinceOfTheatre(const CProvince& province)
     }
   }
   return best;
+}
+// Whether a sub-unit of one of the faction's units bears the name.
+bool BearsName(const CRebelFaction& rebels, const CString& name)
+{
+  for (const CUnit* unit : rebels.GetUnits())
+    if (unit != nullptr)
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+        if (subUnit->GetName() == name)
+          return true;
+  return false;
 }
 } // namespace
 
@@ -102,13 +115,21 @@ CString CCountry::GetUnitName(const CSubUnitDefinition* type, int32_t kind, cons
 
 CString CCountry::GetSubUnitName(const CSubUnitDefinition* type, const CProvince* home)
 {
-  const auto used = [this](const CString& name) { return IsUnitNameUsed(name); };
+  return ::GetSubUnitName(*this, type, home, nullptr);
+}
+
+CString GetSubUnitName(CCountry& country, const CSubUnitDefinition* type, const CProvince* home,
+                       const CRebelFaction* rebels)
+{
+  const auto used = [&country](const CString& name) { return country.IsUnitNameUsed(name); };
   if (type != nullptr && !type->IsLand())
   {
-    CString predefined = m_UnitNames.TakeFreeName(type->GetIndex(), used);
+    CString predefined = country.GetUnitNames().TakeFreeName(type->GetIndex(), used);
     if (!predefined.IsEmpty())
       return predefined;
   }
+  // The rebels' country holds every faction's units: a faction's names need only differ among its own.
+  const auto taken = [&](const CString& name) { return rebels != nullptr ? BearsName(*rebels, name) : used(name); };
   const bool land = type != nullptr && type->IsLand();
   CString first;
   for (int32_t number = 1;; ++number)
@@ -118,15 +139,15 @@ CString CCountry::GetSubUnitName(const CSubUnitDefinition* type, const CProvince
       text.SetArgument(CString("HOME"), home->GetName());
     text.SetArgument(CString("TYPE"), Render(ShortTypeName(type)));
     text.SetArgument(CString("NUM"), number);
-    text.SetArgument(CString("ORDER"), Render(GetText(TEXT_TAG, GetOrdinalSuffixKey(number))));
+    text.SetArgument(CString("ORDER"), Render(GetText(TEXT_TAG, CCountry::GetOrdinalSuffixKey(number))));
     const CString candidate = Render(text);
     if (candidate.IsEmpty() || candidate == "REGIMENT_NAME" || candidate == "aa")
       return candidate;
-    if (!IsUnitNameUsed(candidate))
+    if (!taken(candidate))
       return candidate;
     if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
-      KLOG(LOG_VAK_DEBUG) << candidate << " for " << m_Tag.GetTag() << " Used, cache size is "
-                          << GetUsedUnitNameCount() << std::endl;
+      KLOG(LOG_VAK_DEBUG) << candidate << " for " << country.GetCountryTag().GetTag() << " Used, cache size is "
+                          << country.GetUsedUnitNameCount() << std::endl;
     if (number == 1)
       first = candidate;
     else if (candidate == first)

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "country/startunits.h"
 #include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
 #include "diplomacy/organisation.h"
@@ -285,6 +286,8 @@ void CGameState::PrepareWorld(bool newGame)
   if (newGame)
     for (CCountry* country : m_Countries)
     {
+      // Before the first figures: the pool's units count as deployments from the start.
+      DeployStartUnits(*country);
       country->UpdateIncome();
       country->UpdateAvailableBudget();
       // The first screens show the people of the history; a loaded game has its last day's sum.

@@ -19,6 +19,7 @@
 #include "config/directorysettings.h"
 #include "country/controller.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "politics/faction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
@@ -600,6 +601,56 @@ protected:
 
 // A script's move takes the AI's own road with the parameters in the table's order: a record-only call notes the AI
 // destination and posts nothing; a plain one posts the move order to the province and notes it.
+TEST_F(LuaApiUnitMoveTest, TheScriptReadsTheCountrysBuildCostsBuildingChecksAndSliders)
+{
+  CCountry& lkl = *CCountryTag::Find("LKL").GetCountry();
+  const CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+  CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding(CString("industry"));
+  ASSERT_NE(industry, nullptr);
+  CProvince* capital = lkl.GetActingCapitalLocation();
+  const CProvince* foreign = nullptr;
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (province != nullptr && province->GetId() > 0 && province->GetController().IsValid() &&
+        !(province->GetController() == lkl.GetCountryTag()))
+    {
+      foreign = province;
+      break;
+    }
+  ASSERT_NE(foreign, nullptr);
+  // The answers the script must give, each worked out here; the checks of both kinds come out different.
+  ASSERT_TRUE(lkl.IsBuildingAllowed(industry, capital));
+  ASSERT_FALSE(lkl.IsBuildingAllowed(industry, foreign));
+  luabind::object globals = luabind::globals(m_State);
+  globals["country"] = &lkl;
+  globals["infantry"] = infantry;
+  globals["industry"] = industry;
+  globals["capital"] = capital;
+  globals["foreign"] = foreign;
+  globals["days"] = lkl.GetBuildTime(infantry, 0);
+  globals["slower_days"] = lkl.GetBuildTime(infantry, 30);
+  globals["eco"] = lkl.GetNumOfEcoBuildings(0);
+  globals["eco_queued"] = lkl.GetNumOfEcoBuildingsUnderConstruction(0);
+  globals["industry_index"] = industry->GetIndex();
+  EXPECT_GT(lkl.GetBuildTime(infantry, 30), lkl.GetBuildTime(infantry, 0));
+  EXPECT_TRUE(Run("assert(country:GetBuildTime(infantry, 0) == days and country:GetBuildTime(infantry, 30) == slower_days)\n"
+                  "assert(country:IsBuildingAllowed(industry, capital))\n"
+                  "assert(not country:IsBuildingAllowed(industry, foreign))\n"
+                  "assert(country:GetNumOfEcoBuildings(0) == eco)\n"
+                  "assert(country:GetNumOfEcoBuildingsUnderConstruction(0) == eco_queued)\n"
+                  "assert(country:GetProductionDistributionAt(CDistributionSetting._PRODUCTION_PRODUCTION_) ~= nil)\n"
+                  "assert(country:GetProductionDistributionAt(7) == nil)\n"
+                  "cost, reserve_cost = country:GetBuildCostMP(infantry, false), country:GetBuildCostMP(infantry, true)\n"
+                  "core_levels = country:GetTotalCoreBuildingLevels(industry_index)\n"
+                  "no_levels = country:GetTotalCoreBuildingLevels(100000)\n"));
+  // The fixed-point values come back to be compared here: their class has no comparison of its own yet.
+  const auto fixed = [&globals](const char* name) { return luabind::object_cast<CFixedPoint>(globals[name]); };
+  EXPECT_EQ(fixed("cost"), lkl.GetBuildCostMP(infantry, false));
+  EXPECT_GT(fixed("cost"), CFixedPoint());
+  EXPECT_EQ(fixed("reserve_cost"), lkl.GetBuildCostMP(infantry, true));
+  EXPECT_EQ(fixed("core_levels"), lkl.GetTotalCoreBuildingLevels(industry->GetIndex()));
+  EXPECT_EQ(fixed("no_levels"), CFixedPoint());
+}
+
 TEST_F(LuaApiUnitMoveTest, AScriptsMoveIsTheAIsPostedOrderAndARecordOnlyMovePostsNothing)
 {
   EXPECT_TRUE(Run("ai:MoveUnit(division, " + std::to_string(m_Far) + ", 1, false, false, nil)"));

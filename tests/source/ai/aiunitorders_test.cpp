@@ -486,6 +486,8 @@ TEST_F(AIUnitOrdersTest, AForeignUnitInTheListIsLoggedAndLeftWhileTheRepairGoesO
   for (CUnit* unit : before)
     Lkl().RemoveUnit(unit);
   Lkl().AddUnit(foreign.get());
+  // Listing a unit makes it the country's: the stray keeps the owner a list gone wrong would leave it.
+  foreign->SetOwner(CCountryTag::Find("WMA"));
   for (CUnit* unit : before)
     Lkl().AddUnit(unit);
   {

@@ -1046,3 +1046,42 @@ TEST_F(TwoMachineTest, AClientsLeaderAssignedTwiceMovesToTheSecondDivisionOnBoth
   EXPECT_NE(leaders.find("Lakelander 1 Guards:Lakelander General "), std::string::npos) << leaders;
   EXPECT_EQ(leaders.find("Lakelander 1 Rifles:Lakelander General "), std::string::npos) << leaders;
 }
+
+// A won row of battles stands in for the battles themselves: both machines give the general his wins at the same hour,
+// and the hourly step that every machine runs gives him momentum in the same hour on both.
+TEST_F(TwoMachineTest, AGeneralReachingHisRowOfWinsGainsMomentumInTheSameHourOnBothMachines)
+{
+  constexpr int32_t DAYS = 2;
+  const auto general = []() -> CLeader*
+  {
+    for (CLeader* leader : CCountryTag::Find("LKL").GetCountry()->GetActiveLeaders())
+      if (leader->GetName() == "Lakelander General" && leader->IsValid() && leader->HasRank())
+        return leader;
+    return nullptr;
+  };
+  const MachineScript play = [&general](CHeadlessGame& game, SMachineReport& report)
+  {
+    PlayRecordedDays(game, report, DAYS, [&general, &report](int32_t day)
+    {
+      CLeader* leader = general();
+      if (leader == nullptr)
+        return report.Fail("the sample's ranked general is not there");
+      report.lines.push_back(leader->HasMomentum() ? "on" : "off");
+      if (day == 1)
+        leader->SetRowWins(GetDefine(DEFINE_MILITARY_MOMENTUM_BATTLES_WON).GetTruncated());
+    });
+    const CLeader* leader = general();
+    report.notes["momentum"] =
+        leader == nullptr || !leader->HasMomentum() ? "off" : std::string("on since ") + leader->GetDate().ToText().GetCharPtr();
+    report.notes["wins"] = leader == nullptr ? "-" : std::to_string(leader->GetRowWins());
+  };
+  const SRun run = RunTwoMachines(play, play);
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.host.lines, (std::vector<std::string>{"off", "on"})) << "on from the day after the wins";
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  const std::string momentum = Note(run.host, "momentum");
+  EXPECT_EQ(momentum.rfind("on since ", 0), 0u) << momentum;
+  EXPECT_EQ(Note(run.client, "momentum"), momentum) << "the same hour on both";
+  EXPECT_EQ(Note(run.host, "wins"), "0");
+}

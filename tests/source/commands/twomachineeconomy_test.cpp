@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,4 +145,122 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   // The convoy the client opened, with the transports, escorts and goods it chose; the refused changes left it.
   EXPECT_NE(end.find("spare 6/1 convoys"), std::string::npos) << end;
   EXPECT_NE(end.find(":3>5/4/2/11000000000"), std::string::npos) << end;
+}
+
+namespace
+{
+// What the other kinds change, as words: LKL's queued ships, its three convoy switches, its supplies, Fenwick's plant
+// level and the sums of the building levels of WMA's province 1 and LKL's province 3.
+std::vector<std::string> ShipsAndSwitchesState(const CCurrentGameState& state)
+{
+  const CCountry& lkl = *Tag("LKL").GetCountry();
+  std::string ships = "ships";
+  for (const CConstruction* item : lkl.GetConstructions())
+    if (item->IsConvoy())
+      ships += std::string(static_cast<const CConvoyConstruction*>(item)->IsEscort() ? "-e" : "-t") +
+               std::to_string(item->GetSize());
+  std::string switches;
+  for (const int32_t automation : {AUTOMATION_MAINTAIN_CONVOYS, AUTOMATION_SUPPLY_CONVOYS, AUTOMATION_RESOURCE_CONVOYS})
+    switches += lkl.GetAutomation(automation) ? "y" : "n";
+  const CEconomyBuilding* plant = state.GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding();
+  std::vector<std::string> words{ships, switches, std::to_string(lkl.GetPool().Get(GOODS_SUPPLIES).GetRaw()),
+                                 plant == nullptr ? std::string("none") : std::to_string(plant->GetCurrent().GetRaw())};
+  for (const int32_t id : {1, 3})
+  {
+    int64_t sum = 0;
+    for (const std::unique_ptr<CProvinceBuilding>& record : state.GetProvince(id)->GetBuildings())
+      if (record != nullptr)
+        sum += record->GetCurrent().GetRaw();
+    words.push_back(std::to_string(sum));
+  }
+  return words;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+  std::string text;
+  for (const std::string& word : words)
+    text += word + " ";
+  return text;
+}
+} // namespace
+
+TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChangeBothMachinesAlike)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      // Fenwick's plant below its one level, so that the expansion shows; alike on both machines before the first hour.
+      if (CEconomyBuilding* plant = game.GetGameState().GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding())
+        plant->SetCurrent(CFixedPoint());
+      PlayRecordedDays(game, report, DAYS, [&game, &report, isHost](int32_t day)
+      {
+        report.lines.push_back(Joined(ShipsAndSwitchesState(game.GetGameState())));
+        CSession& session = game.GetSession();
+        const CEconomyBuildingTemplate* plant =
+            CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("munitions_plant");
+        if (day == 2 && !isHost)
+        {
+          session.PostCommand(std::make_unique<CDemolishEconomyBuildingCommand>(Tag("LKL"), plant->GetIndex(), 4));
+          return;
+        }
+        if (day != 1)
+          return;
+        if (isHost)
+        {
+          session.PostCommand(std::make_unique<CRemoveAllBuildingsCommand>(1));
+          return;
+        }
+        session.PostCommand(std::make_unique<CConstructConvoyCommand>(Tag("LKL"), false, 2));
+        session.PostCommand(std::make_unique<CConstructConvoyCommand>(Tag("LKL"), true, 1));
+        session.PostCommand(std::make_unique<CToggleAutoMaintainConvoysCommand>(Tag("LKL")));
+        session.PostCommand(std::make_unique<CToggleAutoSupplyConvoysCommand>(Tag("LKL")));
+        session.PostCommand(std::make_unique<CToggleAutoResourceConvoysCommand>(Tag("LKL")));
+        session.PostCommand(std::make_unique<CChangeResourceCommand>(Tag("LKL"), GOODS_SUPPLIES, CFixedPoint(4321)));
+        session.PostCommand(std::make_unique<CExpandEconomyBuildingCommand>(Tag("LKL"), plant->GetIndex(), 4));
+        session.PostCommand(std::make_unique<CSubsidizeCommand>(Tag("LKL"), true, 3));
+        // Refused everywhere: a category past the goods, the host's country, the host's part.
+        session.PostCommand(std::make_unique<CChangeResourceCommand>(Tag("LKL"), 11, CFixedPoint(1)));
+        session.PostCommand(std::make_unique<CChangeResourceCommand>(Tag("WMA"), GOODS_SUPPLIES, CFixedPoint(1)));
+        session.PostCommand(std::make_unique<CToggleAutoSupplyConvoysCommand>(Tag("WMA")));
+        session.PostCommand(std::make_unique<CConstructConvoyCommand>(Tag("WMA"), false, 1));
+        session.PostCommand(std::make_unique<CRemoveAllBuildingsCommand>(3));
+      });
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  ASSERT_EQ(run.host.lines.size(), static_cast<size_t>(DAYS));
+  // Each line's words: ships, switches, supplies, plant, province 1's levels, province 3's.
+  const auto words = [](const std::string& line)
+  {
+    std::vector<std::string> split;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+      split.push_back(word);
+    return split;
+  };
+  const std::vector<std::string> start = words(run.host.lines[0]);
+  const std::vector<std::string> next = words(run.host.lines[1]);
+  const std::vector<std::string> end = words(run.host.lines[2]);
+  ASSERT_EQ(start.size(), 6u);
+  ASSERT_EQ(next.size(), 6u);
+  ASSERT_EQ(end.size(), 6u);
+  EXPECT_EQ(start[0], "ships");
+  EXPECT_EQ(next[0], "ships-t2-e1") << "the WMA order runs nowhere";
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(start[1][i], next[1][i]) << "switch " << i << " flips once: " << start[1] << " " << next[1];
+  EXPECT_EQ(next[2], "4321000");
+  ASSERT_NE(start[3], "none");
+  EXPECT_EQ(std::stoi(next[3]), std::stoi(start[3]) + 1000) << "expanded by one level";
+  EXPECT_EQ(end[3], "none") << "demolished";
+  EXPECT_NE(start[4], "0") << "province 1 has buildings to remove";
+  EXPECT_EQ(next[4], "0");
+  EXPECT_NE(start[5], "0") << "province 3 has buildings the client's removal could take";
+  EXPECT_EQ(next[5], start[5]) << "the client's removal runs nowhere";
 }

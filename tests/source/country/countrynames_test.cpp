@@ -1,6 +1,8 @@
 #include "country/country.h"
+#include "country/subunitnames.h"
 
 #include "map/theatre.h"
+#include "politics/rebelfaction.h"
 #include "source/combat/combatworld.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
@@ -132,6 +134,29 @@ TEST_F(UnitNamesTest, SubUnitsAreNumberedByTheirHomeAndShipsTakeTheListFirst)
   Aaa().AddUsedUnitName("Swift");
   Aaa().AddUsedUnitName("Keen");
   EXPECT_EQ(Aaa().GetSubUnitName(Type("destroyer"), nullptr), CString("DD 1"));
+}
+
+TEST_F(UnitNamesTest, ARebelFactionsSubUnitNeedsANameFreeOnlyAmongItsFactionsSubUnits)
+{
+  CRebelFaction faction;
+  CUnit& rising = Army(3, "AAA");
+  rising.GetSubUnits().front()->SetName(CString("1st Amberton Inf"));
+  faction.AddUnit(&rising);
+  Aaa().AddUsedUnitName("2nd Amberton Inf");
+  const CRebelFaction empty;
+  struct SCase
+  {
+    const CRebelFaction* rebels;
+    const char* type;
+    const char* name;
+  };
+  for (const SCase& c : {SCase{&faction, "infantry_brigade", "2nd Amberton Inf"},
+                         SCase{&empty, "infantry_brigade", "1st Amberton Inf"},
+                         SCase{nullptr, "infantry_brigade", "3rd Amberton Inf"},
+                         SCase{&faction, "destroyer", "Swift"}})
+    EXPECT_EQ(GetSubUnitName(Aaa(), Type(c.type), Province(3), c.rebels), CString(c.name))
+        << c.type << (c.rebels == nullptr ? " for the country" : c.rebels == &faction ? " for the faction" : "");
+  faction.RemoveUnit(&rising);
 }
 
 TEST_F(UnitNamesTest, TextsWithoutANumberEndTheSearch)

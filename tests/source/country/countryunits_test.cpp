@@ -1,10 +1,12 @@
 #include "country/country.h"
 #include "country/countryoperations.h"
+#include "country/startunits.h"
 
 #include "core/random.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/population.h"
+#include "ingame/ingameidler.h"
 #include "map/convoyshipcount.h"
 #include "modifier/modifierdefinition.h"
 #include "source/combat/combatworld.h"
@@ -15,7 +17,10 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/technologies.h"
+#include "state/idcounters.h"
 #include "technology/technology.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
 
 #include <gtest/gtest.h>
 
@@ -368,5 +373,123 @@ TEST_F(UnitCostsTest, TheMilitaryRatingCountsEveryUnitInTheOwnProvincesAndNothin
   // 7 ÷ 1000, two land units at 5 and a navy and an air unit at 50; province 6 is BBB's.
   EXPECT_EQ(Country("AAA").CalcMilitaryRatingValue().GetRaw(), 7 + 2 * 5000 + 2 * 50000);
   EXPECT_EQ(Country("AAA").GetMilitaryRating().GetRaw(), 7 + 2 * 5000 + 2 * 50000);
+}
+// The battle world's AAA receiving units; the game's screen controller is this test's.
+class UnitListTest : public CombatWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    CombatWorldTest::SetUp();
+    CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  }
+  void TearDown() override
+  {
+    m_Idler.ClearSelection();
+    CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
+    CombatWorldTest::TearDown();
+  }
+  // A unit of the owner standing in province 3 with one infantry brigade at full strength, in no country's
+  // list: the test hands it to one, whose reset deletes it.
+  CUnit* NewUnit(CUnit::EKind kind, const char* owner)
+  {
+    auto unit = std::make_unique<CUnit>(kind, Tag(owner));
+    unit->RegisterId(NewUnitId());
+    const CSubUnitDefinition& infantry = *GetSubUnitDataBase()->GetSubUnit("infantry_brigade");
+    std::unique_ptr<CSubUnit> sub = CreateSubUnit(infantry);
+    sub->RegisterId(NewUnitId());
+    sub->SetManpowerStrength(infantry.GetMaxManpowerStrength());
+    unit->AddSubUnit(std::move(sub));
+    unit->MoveTo(Province(3));
+    return unit.release();
+  }
+
+  CInGameIdler m_Idler;
+};
+
+TEST_F(UnitListTest, AnAddedUnitIsListedOnceDeselectedGivenTheCountrysIdlerAndMadeTheCountrys)
+{
+  struct SCase
+  {
+    bool listed;
+    bool selected;
+    const char* owner; // before the add
+  };
+  CCountry& aaa = Country("AAA");
+  for (const SCase& c : {SCase{false, false, "AAA"}, SCase{false, true, "BBB"}, SCase{true, true, "AAA"},
+                         SCase{true, false, "BBB"}})
+  {
+    CUnit* unit = NewUnit(CUnit::KIND_DIVISION, "AAA");
+    if (c.listed)
+      aaa.AddUnit(unit);
+    unit->SetOwner(Tag(c.owner));
+    unit->SetDisplay(nullptr);
+    if (c.selected)
+      m_Idler.GetSelection().Add(*unit);
+    ASSERT_EQ(m_Idler.IsSelected(unit), c.selected);
+    aaa.AddUnit(unit);
+    const std::string what = std::string(c.listed ? "listed" : "new") + (c.selected ? ", selected, " : ", ") + c.owner;
+    int32_t listed = 0;
+    for (const CUnit* own : aaa.GetUnits())
+      listed += own == unit ? 1 : 0;
+    EXPECT_EQ(listed, 1) << what;
+    EXPECT_FALSE(m_Idler.IsSelected(unit)) << what;
+    EXPECT_EQ(unit->GetDisplay(), &m_Idler) << what;
+    EXPECT_EQ(unit->GetOwner(), Tag("AAA")) << what;
+    EXPECT_EQ(unit->GetSubUnits().front()->GetCountry(), &aaa) << what;
+  }
+  // A selection of other units is left alone.
+  CUnit* other = NewUnit(CUnit::KIND_DIVISION, "AAA");
+  aaa.AddUnit(other);
+  m_Idler.GetSelection().Add(*other);
+  aaa.AddUnit(NewUnit(CUnit::KIND_DIVISION, "BBB"));
+  EXPECT_TRUE(m_Idler.IsSelected(other));
+}
+
+TEST_F(UnitListTest, StartUnitsBecomeDeploymentsUnderNewIdsOffTheMapWithoutMenAndThePoolIsEmptied)
+{
+  CCountry& aaa = Country("AAA");
+  CUnit* army = NewUnit(CUnit::KIND_ARMY, "AAA");
+  aaa.AddUnit(army);
+  CUnit* attached = NewUnit(CUnit::KIND_DIVISION, "AAA");
+  aaa.AddUnit(attached);
+  attached->SetParent(army);
+  CUnit* foreign = NewUnit(CUnit::KIND_NAVY, "BBB");
+  aaa.AddUnit(foreign);
+  foreign->SetOwner(Tag("BBB"));
+  aaa.GetUnitsToDeploy().Append(attached);
+  aaa.GetUnitsToDeploy().Append(foreign);
+  ASSERT_TRUE(aaa.GetDeployments().empty());
+  const int32_t counter = GetUnitIdCounter();
+
+  DeployStartUnits(aaa);
+
+  EXPECT_TRUE(aaa.GetUnitsToDeploy().IsEmpty());
+  ASSERT_EQ(aaa.GetDeployments().size(), 2u);
+  EXPECT_EQ(GetUnitIdCounter(), counter + 2) << "one id of the game's counter each";
+  const CUnit* inOrder[] = {attached, foreign};
+  for (size_t i = 0; i < 2; ++i)
+  {
+    const auto* deployment = dynamic_cast<const CUnitDeployment*>(aaa.GetDeployments()[i].get());
+    ASSERT_NE(deployment, nullptr) << i;
+    const CUnit* unit = deployment->GetUnit();
+    EXPECT_EQ(unit, inOrder[i]) << i;
+    EXPECT_EQ(deployment->GetId().GetNumber(), static_cast<uint32_t>(counter) + i) << i;
+    EXPECT_FALSE(deployment->IsInPool()) << i;
+    EXPECT_EQ(unit->GetOwner(), Tag("AAA")) << i;
+    EXPECT_EQ(unit->GetParent(), nullptr) << i;
+    EXPECT_EQ(unit->GetLocation(), nullptr) << i;
+    EXPECT_FALSE(Province(3)->GetUnits().Contains(const_cast<CUnit*>(unit))) << i;
+    EXPECT_FALSE(aaa.GetUnits().Contains(const_cast<CUnit*>(unit))) << i;
+    EXPECT_TRUE(unit->IsPooled() && unit->IsWaiting()) << i;
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      EXPECT_EQ(subUnit->GetManpowerStrength(), CFixedPoint()) << i;
+  }
+  EXPECT_TRUE(army->GetChildren().IsEmpty());
+  EXPECT_TRUE(aaa.GetUnits().Contains(army)) << "only the pool's units move";
+  EXPECT_GT(army->GetSubUnits().front()->GetManpowerStrength(), CFixedPoint());
+
+  DeployStartUnits(aaa);
+  EXPECT_EQ(aaa.GetDeployments().size(), 2u) << "an empty pool deploys nothing";
 }
 } // namespace
