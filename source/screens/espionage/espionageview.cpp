@@ -14,6 +14,7 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbutton.h"
+#include "ingame/politicsentries.h"
 #include "map/continent.h"
 #include "map/map.h"
 #include "politics/faction.h"
@@ -28,6 +29,7 @@
 #include "state/player.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,7 +118,30 @@ private:
   const CPoliticsGroup* m_Group;
 };
 
+// A row of the politics tab's policies: the selected country's policy of one group, named for that country. The
+// info button has no encyclopedia page to open yet.
+class CEspGovPolicyEntry : public CGovPolicyEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "esp_current_gov_policy_entry";
+  CEspGovPolicyEntry(CInGameIdler* controller, const CPoliticsChoice& policy, const CCountryTag& country)
+      : CGovPolicyEntry(TEMPLATE, controller, &policy, true), m_Country(country)
+  {
+    Refresh();
+  }
+  void Refresh() override
+  {
+    CGovPolicyEntry::Refresh();
+    if (GetWindow() != nullptr && GetPolicy() != nullptr)
+      SetElementText(GetWindow(), "which", GetChoiceName(*GetPolicy(), m_Country));
+  }
+
+private:
+  CCountryTag m_Country;
+};
+
 constexpr const char* CHOICE_LISTS[] = {"laws_listbox", "ideas_listbox"};
+constexpr const char* POLICY_LISTS[] = {"policies_list1", "policies_list2"};
 
 // The icons of the general tab with their number elements and texts; an estimate's item names what is estimated.
 struct SInfoTip
@@ -206,7 +231,7 @@ CEspionageView::~CEspionageView()
       list->DeleteAllItems();
     if (CGuiListbox* list = GetCountryList())
       list->DeleteAllItems();
-    for (const char* name : CHOICE_LISTS)
+    for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2"})
       if (CGuiListbox* list = GetPoliticsList(name))
         list->DeleteAllItems();
   }
@@ -265,7 +290,7 @@ bool CEspionageView::Reload()
       list->DeleteAllItems();
   if (CGuiListbox* list = GetCountryList())
     list->DeleteAllItems();
-  for (const char* name : CHOICE_LISTS)
+  for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2"})
     if (CGuiListbox* list = GetPoliticsList(name))
       list->DeleteAllItems();
   m_Bindings.DetachAll(gui);
@@ -713,8 +738,33 @@ bool CEspionageView::IsChoiceListStale(const char* name) const
   return false;
 }
 
+void CEspionageView::BuildGovPolicyLists()
+{
+  CGuiListbox* lists[2] = {GetPoliticsList(POLICY_LISTS[0]), GetPoliticsList(POLICY_LISTS[1])};
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->DeleteAllItems();
+  const CCountry* country = m_Selected.GetCountry();
+  if (country == nullptr)
+    return;
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  // Groups 1 to 10 at most; the odd ones left, the even ones right.
+  const size_t last = std::min<size_t>(10, groups.empty() ? 0 : groups.size() - 1);
+  for (size_t index = 1; index <= last; ++index)
+  {
+    const CPoliticsChoice& policy =
+        country->GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, groups[index]->GetIndex());
+    if (CGuiListbox* list = lists[(index + 1) % 2])
+      list->AddItem(std::make_unique<CEspGovPolicyEntry>(GetController(), policy, m_Selected), false);
+  }
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->Relayout();
+}
+
 void CEspionageView::ShowCountryHeader()
 {
+  BuildGovPolicyLists();
   BuildLawList();
   BuildIdeaList();
   CFixedWindow* info = GetInfoWindow();
@@ -889,6 +939,11 @@ SToolTipText CEspionageView::GetToolTip(CGuiObject* element)
     if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
       for (int32_t index = 0; index < rows->GetItemCount(); ++index)
         if (const auto* entry = dynamic_cast<const CEspChoiceEntry*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
+          return entry->GetToolTip(element);
+  for (const char* list : POLICY_LISTS)
+    if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
+      for (int32_t index = 0; index < rows->GetItemCount(); ++index)
+        if (const auto* entry = dynamic_cast<const CEspGovPolicyEntry*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
           return entry->GetToolTip(element);
   CFixedWindow* info = GetInfoWindow();
   if (info == nullptr || !info->IsVisible())

@@ -139,6 +139,8 @@ private:
   void BuildLawList();
   void BuildIdeaList();
   void BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind);
+  // The selected country's policies of groups 1 to 10: odd groups in "policies_list1", even ones in "policies_list2".
+  void BuildGovPolicyLists();
   bool IsChoiceListStale(const char* name) const;
   void RefreshPublicPanel();
   // One relation row per tag that exists and is not the selected country, in the list's order.

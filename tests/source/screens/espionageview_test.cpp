@@ -640,6 +640,15 @@ protected:
       for (const char* choice : choices)
         added->AddChoice(CString(choice));
     }
+    // Eleven policy groups after the empty one: only ten are shown.
+    politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("no_policy"))->AddChoice(CString("none"));
+    for (int32_t group = 1; group <= 11; ++group)
+    {
+      const std::string number = std::to_string(group);
+      CPoliticsGroup* added = politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString(("policy_" + number).c_str()));
+      added->AddChoice(CString(("first_" + number).c_str()));
+      added->AddChoice(CString(("second_" + number).c_str()));
+    }
     EspionageViewTest::SetUp();
   }
   void TearDown() override
@@ -661,7 +670,8 @@ protected:
   CCountry& Choose()
   {
     CCountry& target = *View().GetSelectedCountry().GetCountry();
-    for (const CPoliticsDataBase::EGroupKind kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS})
+    for (const CPoliticsDataBase::EGroupKind kind :
+         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
       for (int32_t group = 1; group < CPoliticsDataBase::GetInstance()->GetGroupCount(kind); ++group)
       {
         target.SetPoliticsChoice(kind, group, Choice(kind, group, 1));
@@ -716,6 +726,36 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheSelectedCountrysLawsAndIdeas
   Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
   Frame();
   EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::LAW_GROUPS, 1, 2)});
+}
+
+TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLeftEvenGroupsRight)
+{
+  CCountry& target = Prepare();
+  SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
+  std::vector<std::string> odd;
+  std::vector<std::string> even;
+  std::vector<std::string> oddGroups;
+  for (int32_t group = 1; group <= 10; ++group)
+  {
+    (group % 2 == 1 ? odd : even)
+        .push_back(GetChoiceName(Choice(CPoliticsDataBase::POLICY_GROUPS, group, 1), target.GetCountryTag()).GetString());
+    if (group % 2 == 1)
+    {
+      CString category = GetPoliticsText(CString(("policy_" + std::to_string(group)).c_str()));
+      category.ToUpper();
+      oddGroups.push_back(category.GetString());
+    }
+  }
+  EXPECT_EQ(Column("policies_list1", "which"), odd);
+  EXPECT_EQ(Column("policies_list2", "which"), even) << "the eleventh group left out";
+  EXPECT_EQ(Column("policies_list1", "category"), oddGroups);
+
+  CFixedWindow* row = View().GetPoliticsList("policies_list2")->GetItem(0)->GetWindow();
+  EXPECT_EQ(View().GetToolTip(row->GetInstantTextBox("which")).title.GetString(),
+            Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1).GetModifier().BuildFullTooltip().GetString());
+  const SToolTipText info = View().GetToolTip(row->GetButton("info_policy_button"));
+  EXPECT_EQ(info.title.GetString(), GetPoliticsText("second_2_desc").GetString());
+  EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
 }
 
 namespace
