@@ -1,5 +1,6 @@
 #include "screens/espionage/espionageview.h"
 
+#include "core/log.h"
 #include "core/listsorted.h"
 #include "core/numberformat.h"
 #include "country/country.h"
@@ -13,10 +14,12 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbutton.h"
+#include "ingame/politicsentries.h"
 #include "map/continent.h"
 #include "map/map.h"
 #include "politics/faction.h"
 #include "politics/politicsdatabase.h"
+#include "politics/politicstexts.h"
 #include "province/province.h"
 #include "screens/elements.h"
 #include "screens/espionage/countrycomparers.h"
@@ -26,6 +29,7 @@
 #include "state/player.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +76,72 @@ const CCountry* LocalPlayerCountry()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetLocalPlayer().GetCountry().GetCountry() : nullptr;
 }
+
+// A row of the politics tab's laws or ideas: the selected country's choice in one group and the group's name. It
+// never changes; the list is rebuilt once the country holds another choice in a listed group.
+class CEspChoiceEntry : public CStandardlistboxItem
+{
+public:
+  CEspChoiceEntry(CInGameIdler* controller, const CPoliticsChoice& choice, CPoliticsDataBase::EGroupKind kind,
+                  const CCountryTag& country)
+      : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0,
+                             kind == CPoliticsDataBase::LAW_GROUPS ? "esp_current_law_entry" : "esp_current_idea_entry"),
+        m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(kind, choice))
+  {
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+      return;
+    SetElementText(window, "which", GetChoiceName(choice, country));
+    SetElementText(window, "category",
+                   COLOUR + "b" + (m_Group != nullptr ? GetPoliticsText(m_Group->GetKey()) : CString()) + COLOUR + "W");
+  }
+
+  SToolTipText GetToolTip(const CGuiObject* element) const
+  {
+    SToolTipText tip;
+    const CString name = element != nullptr ? element->GetName() : CString();
+    if (name != "which" && name != "select_button")
+      return tip;
+    tip.title = m_Choice.GetModifier().BuildFullTooltip();
+    tip.text = GetPoliticsText(m_Choice.GetKey() + "_desc");
+    return tip;
+  }
+  // The country holds another choice in the row's group.
+  bool IsStale(const CCountry& country) const
+  {
+    return m_Group != nullptr && &country.GetPoliticsChoice(m_Kind, m_Group->GetIndex()) != &m_Choice;
+  }
+
+private:
+  const CPoliticsChoice& m_Choice;
+  CPoliticsDataBase::EGroupKind m_Kind;
+  const CPoliticsGroup* m_Group;
+};
+
+// A row of the politics tab's policies: the selected country's policy of one group, named for that country. The
+// info button has no encyclopedia page to open yet.
+class CEspGovPolicyEntry : public CGovPolicyEntry
+{
+public:
+  static constexpr const char* TEMPLATE = "esp_current_gov_policy_entry";
+  CEspGovPolicyEntry(CInGameIdler* controller, const CPoliticsChoice& policy, const CCountryTag& country)
+      : CGovPolicyEntry(TEMPLATE, controller, &policy, true), m_Country(country)
+  {
+    Refresh();
+  }
+  void Refresh() override
+  {
+    CGovPolicyEntry::Refresh();
+    if (GetWindow() != nullptr && GetPolicy() != nullptr)
+      SetElementText(GetWindow(), "which", GetChoiceName(*GetPolicy(), m_Country));
+  }
+
+private:
+  CCountryTag m_Country;
+};
+
+constexpr const char* CHOICE_LISTS[] = {"laws_listbox", "ideas_listbox"};
+constexpr const char* POLICY_LISTS[] = {"policies_list1", "policies_list2"};
 
 // The icons of the general tab with their number elements and texts; an estimate's item names what is estimated.
 struct SInfoTip
@@ -161,6 +231,9 @@ CEspionageView::~CEspionageView()
       list->DeleteAllItems();
     if (CGuiListbox* list = GetCountryList())
       list->DeleteAllItems();
+    for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2"})
+      if (CGuiListbox* list = GetPoliticsList(name))
+        list->DeleteAllItems();
   }
   m_Bindings.DetachAll(gui);
   m_SwitchBinding.DetachAll(gui);
@@ -217,6 +290,9 @@ bool CEspionageView::Reload()
       list->DeleteAllItems();
   if (CGuiListbox* list = GetCountryList())
     list->DeleteAllItems();
+  for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2"})
+    if (CGuiListbox* list = GetPoliticsList(name))
+      list->DeleteAllItems();
   m_Bindings.DetachAll(gui);
   m_SwitchBinding.DetachAll(gui);
   if (!CCountryView::Reload())
@@ -566,6 +642,10 @@ void CEspionageView::RefreshPoliticsTab()
   CFixedWindow* politics = window != nullptr ? window->GetWindow("country_politics") : nullptr;
   if (politics == nullptr)
     return;
+  if (IsChoiceListStale("laws_listbox"))
+    BuildLawList();
+  if (IsChoiceListStale("ideas_listbox"))
+    BuildIdeaList();
   for (const char* name : {"minister_list1", "minister_list2", "policies_list1", "policies_list2"})
     if (CGuiListbox* list = politics->GetListbox(name))
       for (int32_t index = 0; index < list->GetItemCount(); ++index)
@@ -607,8 +687,86 @@ void CEspionageView::ShowPoliticsTab()
   Update();
 }
 
+CGuiListbox* CEspionageView::GetPoliticsList(const char* name) const
+{
+  CFixedWindow* window = GetMainWindow();
+  CFixedWindow* politics = window != nullptr ? window->GetWindow("country_politics") : nullptr;
+  return politics != nullptr ? politics->GetListbox(name) : nullptr;
+}
+
+void CEspionageView::BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind)
+{
+  CGuiListbox* list = GetPoliticsList(name);
+  const CCountry* country = m_Selected.GetCountry();
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  if (country == nullptr)
+    return;
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(kind);
+  // Group 0 is no group of its own; the ideas' "title" group heads the country, it is no row.
+  for (size_t index = 1; index < groups.size(); ++index)
+  {
+    if (kind == CPoliticsDataBase::IDEA_GROUPS && groups[index]->GetKey() == "title")
+      continue;
+    const CPoliticsChoice& choice = country->GetPoliticsChoice(kind, groups[index]->GetIndex());
+    if (!choice.IsReal())
+    {
+      KLOG(LOG_KERNEL_RELEASE) << "The group " << groups[index]->GetKey() << " of " << m_Selected.GetTag()
+                               << " holds no current choice" << std::endl;
+      continue;
+    }
+    list->AddItem(std::make_unique<CEspChoiceEntry>(GetController(), choice, kind, m_Selected), false);
+  }
+  list->Relayout();
+  ShowElement(list, true);
+}
+
+void CEspionageView::BuildLawList() { BuildChoiceList("laws_listbox", CPoliticsDataBase::LAW_GROUPS); }
+
+void CEspionageView::BuildIdeaList() { BuildChoiceList("ideas_listbox", CPoliticsDataBase::IDEA_GROUPS); }
+
+bool CEspionageView::IsChoiceListStale(const char* name) const
+{
+  const CGuiListbox* list = GetPoliticsList(name);
+  const CCountry* country = m_Selected.GetCountry();
+  if (list == nullptr || country == nullptr)
+    return false;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (const auto* entry = dynamic_cast<const CEspChoiceEntry*>(list->GetItem(index)); entry != nullptr && entry->IsStale(*country))
+      return true;
+  return false;
+}
+
+void CEspionageView::BuildGovPolicyLists()
+{
+  CGuiListbox* lists[2] = {GetPoliticsList(POLICY_LISTS[0]), GetPoliticsList(POLICY_LISTS[1])};
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->DeleteAllItems();
+  const CCountry* country = m_Selected.GetCountry();
+  if (country == nullptr)
+    return;
+  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  // Groups 1 to 10 at most; the odd ones left, the even ones right.
+  const size_t last = std::min<size_t>(10, groups.empty() ? 0 : groups.size() - 1);
+  for (size_t index = 1; index <= last; ++index)
+  {
+    const CPoliticsChoice& policy =
+        country->GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, groups[index]->GetIndex());
+    if (CGuiListbox* list = lists[(index + 1) % 2])
+      list->AddItem(std::make_unique<CEspGovPolicyEntry>(GetController(), policy, m_Selected), false);
+  }
+  for (CGuiListbox* list : lists)
+    if (list != nullptr)
+      list->Relayout();
+}
+
 void CEspionageView::ShowCountryHeader()
 {
+  BuildGovPolicyLists();
+  BuildLawList();
+  BuildIdeaList();
   CFixedWindow* info = GetInfoWindow();
   if (info == nullptr)
     return;
@@ -777,6 +935,16 @@ SToolTipText CEspionageView::GetToolTip(CGuiObject* element)
   if (element == nullptr)
     return tip;
   const CString name = element->GetName();
+  for (const char* list : CHOICE_LISTS)
+    if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
+      for (int32_t index = 0; index < rows->GetItemCount(); ++index)
+        if (const auto* entry = dynamic_cast<const CEspChoiceEntry*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
+          return entry->GetToolTip(element);
+  for (const char* list : POLICY_LISTS)
+    if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
+      for (int32_t index = 0; index < rows->GetItemCount(); ++index)
+        if (const auto* entry = dynamic_cast<const CEspGovPolicyEntry*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
+          return entry->GetToolTip(element);
   CFixedWindow* info = GetInfoWindow();
   if (info == nullptr || !info->IsVisible())
     return tip;

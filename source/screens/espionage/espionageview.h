@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "politics/politicsdatabase.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/country/countryview.h"
 #include "types/countrytag.h"
@@ -119,6 +120,8 @@ public:
   const CList<CCountryTag>& GetShownCountries() const { return m_ShownCountries; }
   bool GetSortDescending() const { return m_SortDescending; }
   CGuiListbox* GetCountryList() const;
+  // A list of the politics tab ("laws_listbox", "ideas_listbox", ...).
+  CGuiListbox* GetPoliticsList(const char* name) const;
   CFixedWindow* GetInfoWindow() const;
   CFixedWindow* GetRelationWindow() const;
 
@@ -132,6 +135,13 @@ private:
   template <typename Comparer>
   void FillCountryList(THandler handler, const Comparer& order);
   void RefreshCountryList();
+  // The selected country's current law or idea of every group from index 1, the ideas' "title" group left out.
+  void BuildLawList();
+  void BuildIdeaList();
+  void BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind);
+  // The selected country's policies of groups 1 to 10: odd groups in "policies_list1", even ones in "policies_list2".
+  void BuildGovPolicyLists();
+  bool IsChoiceListStale(const char* name) const;
   void RefreshPublicPanel();
   // One relation row per tag that exists and is not the selected country, in the list's order.
   void FillRelationList(const CList<CCountryTag>& tags);

@@ -13,6 +13,8 @@
 #include "map/continent.h"
 #include "map/map.h"
 #include "politics/faction.h"
+#include "politics/politicsdatabase.h"
+#include "politics/politicstexts.h"
 #include "province/province.h"
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/topbar.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -613,4 +616,166 @@ TEST_F(EspionageViewGLTest, APlayerReversesTheCountryListAndPicksACountryFromIt)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/espionage_country_list.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+// Two law groups and two idea groups besides the empty ones, one of the ideas the "title"; made before the world
+// loads, as the countries size their choices by them.
+class EspionagePoliticsTest : public EspionageViewTest
+{
+protected:
+  void SetUp() override
+  {
+    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+    for (const auto& [kind, group, choices] :
+         {std::tuple{CPoliticsDataBase::LAW_GROUPS, "no_law", std::vector<const char*>{"none"}},
+          std::tuple{CPoliticsDataBase::LAW_GROUPS, "press_law", std::vector<const char*>{"free_press", "state_press", "censored_press"}},
+          std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", std::vector<const char*>{"volunteers", "conscripts"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "no_idea", std::vector<const char*>{"none"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}},
+          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", std::vector<const char*>{"warrior", "scholar"}}})
+    {
+      CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
+      for (const char* choice : choices)
+        added->AddChoice(CString(choice));
+    }
+    // Eleven policy groups after the empty one: only ten are shown.
+    politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("no_policy"))->AddChoice(CString("none"));
+    for (int32_t group = 1; group <= 11; ++group)
+    {
+      const std::string number = std::to_string(group);
+      CPoliticsGroup* added = politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString(("policy_" + number).c_str()));
+      added->AddChoice(CString(("first_" + number).c_str()));
+      added->AddChoice(CString(("second_" + number).c_str()));
+    }
+    EspionageViewTest::SetUp();
+  }
+  void TearDown() override
+  {
+    EspionageViewTest::TearDown();
+    CPoliticsDataBase::DestroyInstance();
+  }
+  static const CPoliticsChoice& Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index)
+  {
+    return *CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group)->GetChoices()[index];
+  }
+  // The screen open on a foreign country that holds the second choice of every group, the army law missing.
+  CCountry& Prepare()
+  {
+    Launch();
+    m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+    return Choose();
+  }
+  CCountry& Choose()
+  {
+    CCountry& target = *View().GetSelectedCountry().GetCountry();
+    for (const CPoliticsDataBase::EGroupKind kind :
+         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+      for (int32_t group = 1; group < CPoliticsDataBase::GetInstance()->GetGroupCount(kind); ++group)
+      {
+        target.SetPoliticsChoice(kind, group, Choice(kind, group, 1));
+        Player().SetPoliticsChoice(kind, group, Choice(kind, group, 0));
+      }
+    target.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, CPoliticsDataBase::GetNullChoice());
+    View().SelectCountry(target.GetCountryTag());
+    return target;
+  }
+  std::vector<std::string> Column(const char* list, const char* element) const
+  {
+    std::vector<std::string> texts;
+    const CGuiListbox* box = View().GetPoliticsList(list);
+    for (int32_t index = 0; index < box->GetItemCount(); ++index)
+      texts.push_back(Text(box->GetItem(index)->GetWindow(), element));
+    return texts;
+  }
+  static std::string Category(const char* group) { return "\xA7" "b" + GetPoliticsText(group).GetString() + "\xA7W"; }
+};
+} // namespace
+
+TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheSelectedCountrysLawsAndIdeasAndFollowsAChange)
+{
+  CCountry& target = Prepare();
+  const CCountryTag tag = target.GetCountryTag();
+  SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
+  ASSERT_TRUE(View().GetPoliticsList("laws_listbox")->IsVisible());
+
+  // Group 0 is no row, a group without a current law is left out, and the ideas' "title" heads no row.
+  const auto name = [&](CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index) {
+    return GetChoiceName(Choice(kind, group, index), tag).GetString();
+  };
+  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::LAW_GROUPS, 1, 1)});
+  EXPECT_EQ(Column("laws_listbox", "category"), std::vector<std::string>{Category("press_law")});
+  EXPECT_EQ(Column("ideas_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::IDEA_GROUPS, 2, 1)});
+  EXPECT_EQ(Column("ideas_listbox", "category"), std::vector<std::string>{Category("culture")});
+
+  // A row's tooltip: the choice's effects and its description; the group's name has none.
+  const CGuiListbox* laws = View().GetPoliticsList("laws_listbox");
+  CFixedWindow* row = laws->GetItem(0)->GetWindow();
+  const SToolTipText tip = View().GetToolTip(row->GetInstantTextBox("which"));
+  EXPECT_EQ(tip.title.GetString(), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1).GetModifier().BuildFullTooltip().GetString());
+  EXPECT_EQ(tip.text.GetString(), GetPoliticsText("state_press_desc").GetString());
+  EXPECT_TRUE(View().GetToolTip(row->GetInstantTextBox("category")).title.IsEmpty());
+
+  // Another law of the country shows the frame after it while the player watches it; the player's own laws never.
+  // (Surveillance rising shows the screen again, on the general tab.)
+  Survey(tag, CFixedPoint(1));
+  Frame();
+  SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
+  target.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, 2));
+  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  Frame();
+  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::LAW_GROUPS, 1, 2)});
+}
+
+TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLeftEvenGroupsRight)
+{
+  CCountry& target = Prepare();
+  SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
+  std::vector<std::string> odd;
+  std::vector<std::string> even;
+  std::vector<std::string> oddGroups;
+  for (int32_t group = 1; group <= 10; ++group)
+  {
+    (group % 2 == 1 ? odd : even)
+        .push_back(GetChoiceName(Choice(CPoliticsDataBase::POLICY_GROUPS, group, 1), target.GetCountryTag()).GetString());
+    if (group % 2 == 1)
+    {
+      CString category = GetPoliticsText(CString(("policy_" + std::to_string(group)).c_str()));
+      category.ToUpper();
+      oddGroups.push_back(category.GetString());
+    }
+  }
+  EXPECT_EQ(Column("policies_list1", "which"), odd);
+  EXPECT_EQ(Column("policies_list2", "which"), even) << "the eleventh group left out";
+  EXPECT_EQ(Column("policies_list1", "category"), oddGroups);
+
+  CFixedWindow* row = View().GetPoliticsList("policies_list2")->GetItem(0)->GetWindow();
+  EXPECT_EQ(View().GetToolTip(row->GetInstantTextBox("which")).title.GetString(),
+            Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1).GetModifier().BuildFullTooltip().GetString());
+  const SToolTipText info = View().GetToolTip(row->GetButton("info_policy_button"));
+  EXPECT_EQ(info.title.GetString(), GetPoliticsText("second_2_desc").GetString());
+  EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
+}
+
+namespace
+{
+class EspionagePoliticsGLTest : public SdlClickTest<EspionagePoliticsTest>
+{
+};
+} // namespace
+
+TEST_F(EspionagePoliticsGLTest, APlayerOpensThePoliticsTabOfTheSelectedCountry)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_intelligence"))));
+  Choose();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("politics_button"))));
+  EXPECT_TRUE(View().GetPoliticsList("laws_listbox")->IsVisible());
+  EXPECT_FALSE(View().GetInfoWindow()->IsVisible());
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/espionage_politics_tab.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
