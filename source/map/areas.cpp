@@ -12,6 +12,7 @@
 #include "map/region.h"
 #include "map/theatre.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 
@@ -1093,7 +1094,8 @@ int32_t COwnerArea::FindNearestPort(const CCountryTag& tag, int32_t targetId, bo
     if (freeOnly && port->IsBlockaded())
       continue;
     const CProvince* portSea = ProvinceOf(port->GetTemplate()->GetLinkedProvinceId());
-    if (portSea == nullptr || targetSea == nullptr || !portSea->IsSeaConnected(tag, targetSea))
+    if (portSea == nullptr || targetSea == nullptr || !CanSailBetween(*portSea, tag, *targetSea) ||
+        !portSea->IsSeaConnected(tag, targetSea))
       continue;
     const int64_t distance = int64_t{portSea->GetDistance(targetSea->GetId())} * 1000;
     if (distance < nearestDistance)
@@ -1128,7 +1130,7 @@ int32_t COwnerArea::GetSourcePort(int32_t targetId, const CCountryTag& tag) cons
   int32_t nearestDistance = INT32_MAX;
   for (const CProvince* port : m_Ports)
   {
-    if (port->IsBlockaded() || !port->IsSeaConnected(tag, target))
+    if (port->IsBlockaded() || !CanSailBetween(*port, tag, *target) || !port->IsSeaConnected(tag, target))
       continue;
     const int32_t distance = port->GetDistance(targetId);
     if (distance < nearestDistance)

@@ -9,6 +9,7 @@
 #include "map/openlist.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
@@ -194,7 +195,9 @@ bool CPathFind::IsValidTarget(const CUnit* unit, const CProvince* start, const C
 {
   if (!unit->MayEnter(target))
     return false;
-  if (unit->IsNavy() && !start->IsSeaConnected(unit->GetOwner(), target))
+  // The straits between the seas' regions, then the sea zones that join the two.
+  if (unit->IsNavy() &&
+      (!CanSailBetween(*start, unit->GetOwner(), *target) || !start->IsSeaConnected(unit->GetOwner(), target)))
     return false;
   return true;
 }

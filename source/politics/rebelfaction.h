@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CRebelType;
 class CUnit;
 
 class CRebelFaction
@@ -17,6 +18,9 @@ class CRebelFaction
 public:
   CRebelFaction() = default;
   explicit CRebelFaction(const CID& id) : m_Id(id) {}
+  // Rising in the home province against the country given (its controller then), of the type, which seeks a
+  // country's independence or not; the country is its first target and the text its name.
+  CRebelFaction(const CCountryTag& country, int32_t homeProvince, CRebelType* type, const CString& name);
   CRebelFaction(const CRebelFaction&) = delete;
   CRebelFaction& operator=(const CRebelFaction&) = delete;
   virtual ~CRebelFaction() = default;
@@ -29,6 +33,18 @@ public:
 
   // Of the rebel-faction id type; the null id for a faction made without one.
   const CID& GetId() const { return m_Id; }
+  void SetId(const CID& id) { m_Id = id; }
+  // Null for a faction made without one, or read with a key no type has.
+  CRebelType* GetType() const { return m_Type; }
+  void SetType(CRebelType* type) { m_Type = type; }
+  // The country the faction rose in, and the province it rose in (0 for none).
+  const CCountryTag& GetCountry() const { return m_Country; }
+  void SetCountry(const CCountryTag& country) { m_Country = country; }
+  int32_t GetHomeProvince() const { return m_HomeProvince; }
+  void SetHomeProvince(int32_t id) { m_HomeProvince = id; }
+  // Raises rebels of the size in the province; the rebels' units come with the rebels' own rules, so for now
+  // none rise and nothing of the size is kept.
+  bool SpawnRebels(int32_t, int32_t) { return false; }
 
   // Province ids, each once, in the order taken.
   const CList<int32_t>& GetProvinces() const { return m_Provinces; }
@@ -62,6 +78,9 @@ public:
 
 private:
   CID m_Id;
+  CRebelType* m_Type = nullptr;
+  CCountryTag m_Country;
+  int32_t m_HomeProvince = 0;
   CString m_Name;
   CCountryTag m_Independence;
   bool m_IndependenceType = false;

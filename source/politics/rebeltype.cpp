@@ -1,22 +1,9 @@
 #include "politics/rebeltype.h"
 
-#include "script/membervisitor.h"
-#include "script/scriptreader.h"
-
 CRebelTypeDataBase* CRebelTypeDataBase::GetInstance()
 {
   static CRebelTypeDataBase database;
   return &database;
-}
-
-void CRebelTypeDataBase::Load(ScriptReader& reader)
-{
-  Clear();
-  ReadFileMembers(reader, [this](ScriptReader& in, const ScriptToken& key)
-  {
-    AddRebelType(key.GetString());
-    in.SkipBlockTokens();
-  });
 }
 
 CRebelType* CRebelTypeDataBase::GetRebelType(const CString& key) const

@@ -42,7 +42,6 @@ constexpr std::string_view PROVINCE_SOURCE = "province";
 constexpr uint32_t PROVINCE_REFRESH = 512;
 
 // The supply bookkeeping of a reset province.
-const CFixedPoint START_SUPPLY_THROUGHPUT = CFixedPoint(4);
 const CFixedPoint START_SUPPLY_LIMIT = CFixedPoint::FromRaw(INT32_MAX);
 
 CTorDate Now() { return CCurrentGameState::GetInstance()->GetCurrentDate(); }
@@ -206,7 +205,6 @@ void CProvince::Reset()
   m_SupplierProvince = 0;
   m_DailySupplyDemand = CFixedPoint();
   m_DailyFuelDemand = CFixedPoint();
-  m_SupplyThroughput = START_SUPPLY_THROUGHPUT;
   m_SupplyDemandCount = 0;
   m_SupplyUseFactor = CFixedPoint();
   m_SupplyLimit = START_SUPPLY_LIMIT;
@@ -258,7 +256,6 @@ void CProvince::Reset()
   m_NavalBase->RemoveAllUnits();
   m_CountryCaches.Clear();
   m_GuerrillasSender = NULL_COUNTRY_TAG;
-  m_GuerrillaFactor = -1;
   m_Revealed = false;
   m_RevealedHours = 0;
   m_WeatherStateKey = &CWeather::GetClearStateKey();
@@ -419,7 +416,7 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
 void CProvince::WriteSupply(ScriptWriter& writer) const
 {
   if (m_SupplierProvince == 0 && m_SupplyDistance == 0 && m_SupplyLevel == 0 && m_DailySupplyDemand == CFixedPoint() &&
-      m_DailyFuelDemand == CFixedPoint() && m_SupplyThroughput == START_SUPPLY_THROUGHPUT && m_SupplyDemandCount == 0 &&
+      m_DailyFuelDemand == CFixedPoint() && m_SupplyDemandCount == 0 &&
       m_SupplyUseFactor == CFixedPoint() && m_SupplyLimit == START_SUPPLY_LIMIT)
     return;
   writer.WriteKey(KEYWORD_SUPPLY);
@@ -429,7 +426,6 @@ void CProvince::WriteSupply(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_LEVEL, m_SupplyLevel);
   writer.WriteMember(KEYWORD_SUPPLIES, m_DailySupplyDemand);
   writer.WriteMember(KEYWORD_FUEL, m_DailyFuelDemand);
-  writer.WriteMember(KEYWORD_THROUGHPUT, m_SupplyThroughput);
   writer.WriteMember(KEYWORD_COUNT, m_SupplyDemandCount);
   writer.WriteMember(KEYWORD_FACTOR, m_SupplyUseFactor);
   writer.WriteMember(KEYWORD_LIMIT, m_SupplyLimit);
@@ -449,7 +445,6 @@ void CProvince::ReadSupply(ScriptReader& reader)
     case KEYWORD_LEVEL: in.ReadInt(m_SupplyLevel); break;
     case KEYWORD_SUPPLIES: in.ReadFixedPoint(m_DailySupplyDemand); break;
     case KEYWORD_FUEL: in.ReadFixedPoint(m_DailyFuelDemand); break;
-    case KEYWORD_THROUGHPUT: in.ReadFixedPoint(m_SupplyThroughput); break;
     case KEYWORD_COUNT: ReadNotNegative(in, m_SupplyDemandCount); break;
     case KEYWORD_FACTOR: in.ReadFixedPoint(m_SupplyUseFactor); break;
     case KEYWORD_LIMIT: in.ReadFixedPoint(m_SupplyLimit); break;
@@ -1253,11 +1248,6 @@ void CProvince::SwapDrawnPools(bool keepPool)
     m_Pool.Clear();
 }
 
-void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const
-{
-  supplies = CFixedPoint();
-  fuel = CFixedPoint();
-}
 
 // --- Lua face ---
 

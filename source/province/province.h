@@ -69,8 +69,8 @@ public:
   virtual void SetName(const CString& name);
 
   // The save keys, each only where it holds something (flags, points, the economy and the weather always).
-  // "supply" holds the supply bookkeeping (supplier, distance, level, demands, throughput, demand count, use
-  // factor, limit) where it differs from a reset province's, "reveal" a spy's reveal while it lasts.
+  // "supply" holds the supply bookkeeping (supplier, distance, level, demands, demand count, use factor,
+  // limit) where it differs from a reset province's, "reveal" a spy's reveal while it lasts.
   void WriteMembers(ScriptWriter& writer) const override;
   // A save key, or the key of a building type; anything else is left to the base.
   void ReadMember(ScriptReader& reader, int32_t key) override;
@@ -338,11 +338,11 @@ public:
   void SwapDrawnPools(bool keepPool = false);
   const CGoodsPool& GetDrawnPool() const { return *m_Drawn; }
   const CGoodsPool& GetLastDrawnPool() const { return *m_LastDrawn; }
-  // The supplies and fuel the units present need; none until the units are counted.
+  // The supplies and fuel the units present need: those of the controller and of countries not its enemies,
+  // an army on the offensive at the offensive rates, then the air and naval bases' units; the line under
+  // "SupplyFuel" names them with the count of units (province/supplyvalues.cpp).
   void DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const;
-  // The supplies and fuel the province's supply network asks for each day, and what one convoy carries
-  // through it. The supply model computes them; until then they are set by their owners (throughput starts
-  // at 4.000).
+  // The supplies and fuel the province's supply network asks for each day; the supply model sets them.
   CFixedPoint GetDailySupplyDemand() const { return m_DailySupplyDemand; }
   CFixedPoint GetDailyFuelDemand() const { return m_DailyFuelDemand; }
   void SetDailyDemands(CFixedPoint supplies, CFixedPoint fuel)
@@ -350,14 +350,15 @@ public:
     m_DailySupplyDemand = supplies;
     m_DailyFuelDemand = fuel;
   }
-  CFixedPoint GetSupplyThroughput() const { return m_SupplyThroughput; }
+  // What the port passes a day: NAVAL_BASE_LOG_FACTOR (4.000 when 0) per level of the naval base, times 1 +
+  // the controller's naval base efficiency (province/supplyvalues.cpp).
+  CFixedPoint GetSupplyThroughput() const;
   // The goods convoys brought in today ("throughput").
   CGoodsPool& GetThroughputPool() { return *m_Throughput; }
-  void SetSupplyThroughput(CFixedPoint throughput) { m_SupplyThroughput = throughput; }
   // Units stand here, or a port without throughput of its own waits for convoys.
   bool HasSupplyDemand() const
   {
-    return !m_Units.IsEmpty() || (HasPort() && GetNavalBaseLevel() > CFixedPoint() && m_SupplyThroughput == CFixedPoint());
+    return !m_Units.IsEmpty() || (HasPort() && GetNavalBaseLevel() > CFixedPoint() && GetSupplyThroughput() == CFixedPoint());
   }
   // How many supply demands the province holds, and what each uses a day; the supply model keeps them.
   int32_t GetSupplyDemandCount() const { return m_SupplyDemandCount; }
@@ -504,8 +505,10 @@ public:
   const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_Modifiers; }
   // The radar level the controller's radar list was last brought in step with.
   CFixedPoint GetKnownRadarLevel() const { return m_KnownRadarLevel; }
-  // The stored base revolt risk until the revolt risk is computed.
-  CFixedPoint CalcRevoltRisk() const { return m_RevoltRisk; }
+  // The revolt risk before the local percentage and minimum: the stored base only where an enemy or the rebels
+  // hold the province, the controller's global risk, the local risk, less the suppression; 0 to 100.000
+  // (province/revoltrisk.cpp).
+  CFixedPoint CalcRevoltRisk() const;
 
   // --- Units, buildings and convoys (province/provinceunits.cpp) ---
   // Into the unit list (and a fleet in a land province into its port) unless display_only; then into the
@@ -646,7 +649,6 @@ private:
   int32_t m_SupplierProvince = 0;
   CFixedPoint m_DailySupplyDemand;
   CFixedPoint m_DailyFuelDemand;
-  CFixedPoint m_SupplyThroughput = CFixedPoint(4);
   int32_t m_SupplyDemandCount = 0;
   CFixedPoint m_SupplyUseFactor;
   CFixedPoint m_SupplyLimit = CFixedPoint::FromRaw(INT32_MAX);
@@ -713,7 +715,6 @@ private:
   CContinent* m_Continent = nullptr;
   CCountryTag m_GuerrillasSender;
   CTorDate m_GuerrillasExpiry;
-  int32_t m_GuerrillaFactor = -1;
   bool m_Blockaded = false;
   int32_t m_WarValue = 1;
   SCountryCaches m_CountryCaches;

@@ -1,6 +1,7 @@
 // The province's two daily passes and its monthly step, as the game state's daily and monthly updates run them
 // over every province.
 #include "province/province.h"
+#include "province/revoltrisk.h"
 
 #include "config/defines.h"
 #include "core/prefetch.h"
@@ -103,7 +104,7 @@ void CProvince::DailyUpdate()
   if (levelPassed)
     UpdateModifiers();
 
-  // The area's suppression is not worked out yet: the stored value stands.
+  m_RevoltRiskSuppression = CalcAreaSuppression(*this);
 
   if (!SameCountry(m_Owner, m_Controller) && !IsRebelTag(m_Controller) &&
       (HasWarWith(controller, m_Owner) || IsRebelTag(m_Owner)))

@@ -41,6 +41,7 @@
 #include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -509,6 +510,7 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->InitAfterMapLoad();
+  SetUpStraits(m_Provinces);
   // Surplus entries go, new ones come empty.
   m_RequestsTo.resize(m_Countries.size());
   m_RequestsFrom.resize(m_Countries.size());
@@ -531,6 +533,7 @@ void CGameState::ForgetProvincesOf(const CMap& map)
     {
       m_Provinces.clear();
       m_ConvoyLists.Forget();
+      SetUpStraits(m_Provinces);
       return;
     }
 }

@@ -49,6 +49,7 @@ class CInGameIdler;
 class CMap;
 class CProvince;
 class CRebelFaction;
+class CRebelType;
 class CSession;
 class CSubUnit;
 class CTorAI;
@@ -285,6 +286,11 @@ public:
   // The first rebel faction that holds or claims the province, or that the unit belongs to; null for none.
   CRebelFaction* FindRebelFactionOfProvince(int32_t provinceId) const;
   CRebelFaction* FindRebelFactionOfUnit(const CUnit* unit) const;
+  // A new rebel faction of the province's controller, of the type (or, for an independence type that finds no
+  // country to free there, of the type the database picks), under the next rebel id, last in the list; it
+  // raises its rebels of the size in the province. The "RevoltRandom" line names it while "revolt_log" is on
+  // (state/rebelfactions.cpp).
+  CRebelFaction* CreateRebelFaction(CProvince* province, CRebelType* type, int32_t size, const CString& name);
   CList<CSubUnit*>& GetSunkShips() { return m_SunkShips; }
   // A ship joins the sunk ships after the air units it carried are let go; any other sub-unit is deleted.
   void AddSunkShip(std::unique_ptr<CSubUnit> subUnit);

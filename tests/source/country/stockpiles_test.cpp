@@ -45,6 +45,7 @@ protected:
     CModifierDefinition::CreateAll();
     m_Infra = CBuildingDataBase::GetInstance()->AddBuilding(CString("infra"), true);
     m_Other = CBuildingDataBase::GetInstance()->AddBuilding(CString("infrastructure"), true);
+    CBuildingDataBase::GetInstance()->AddBaseBuildings();
     MakeCountryTable({"AAA", "BBB"});
     for (int32_t id = 0; id <= 4; ++id)
     {
@@ -61,6 +62,9 @@ protected:
       Province(id).SetOwnerArea(area);
     }
     Country(AAA).SetActingCapitalId(1);
+    // A port passes 4.000 a day per naval base level.
+    for (const int32_t id : {1, 2})
+      Province(id).SetNavalBaseLevel(CFixedPoint(1));
   }
 
   void TearDown() override
@@ -87,6 +91,11 @@ protected:
     const size_t at = text.find(line);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, line.size(), "\t\tSUPPLYPOOL_DAYS = " + days + ",");
+    // A port passes 4.000 a day per naval base level.
+    const std::string factor = "\t\tNAVAL_BASE_LOG_FACTOR = 1.5,";
+    const size_t factorAt = text.find(factor);
+    ASSERT_NE(factorAt, std::string::npos);
+    text.replace(factorAt, factor.size(), "\t\tNAVAL_BASE_LOG_FACTOR = 0,");
     Put("common/defines.lua", text);
     ASSERT_TRUE(LoadDefines());
   }
@@ -209,7 +218,7 @@ TEST_F(StockpilesTest, WantedCapacityFollowsPoolDaysStockAndTheAreasOnTheWay)
   // Province 3 (away) is supplied from 2 (home), which wants 2.000 supplies and 1.000 fuel a day and holds
   // 0.500 and 3.000. Throughput: 4.000 for every province of the home area (8.000) and 2.500 for 3.
   Province(3).SetSupplierProvince(2);
-  Province(3).SetSupplyThroughput(CFixedPoint::FromRaw(2500));
+  Province(3).SetNavalBaseLevel(CFixedPoint::FromRaw(625));
   Province(2).SetDailyDemands(CFixedPoint(2), CFixedPoint(1));
   Province(2).GetPool().Set(GOODS_SUPPLIES, CFixedPoint::FromRaw(500));
   Province(2).GetPool().Set(GOODS_FUEL, CFixedPoint(3));
@@ -255,7 +264,7 @@ TEST_F(StockpilesTest, WantedCapacityFollowsPoolDaysStockAndTheAreasOnTheWay)
 TEST_F(StockpilesTest, WantedCapacityLogsEveryStepWithTwoDecimals)
 {
   Province(3).SetSupplierProvince(2);
-  Province(3).SetSupplyThroughput(CFixedPoint::FromRaw(2500));
+  Province(3).SetNavalBaseLevel(CFixedPoint::FromRaw(625));
   Province(2).SetDailyDemands(CFixedPoint::FromRaw(1234), CFixedPoint(1));
   ScopedLogSettings settings("logistics_log = yes");
   RecordingLog log({LOG_SUPPLY_FUEL});

@@ -22,6 +22,9 @@ protected:
     // The west's ports by their supply demands: Highmoor, Fenwick, Amberton, then Westmark.
     for (const auto& [id, count] : {std::pair{1, 0}, {2, 3}, {3, 1}, {4, 2}})
       Province(id).SetSupplyDemandCount(count);
+    // The node stays the best port of the areas as they were built, but brings what every other port does: a
+    // port passes 4.000 a day per naval base level.
+    Province(NODE).SetNavalBaseLevel(CFixedPoint(1));
   }
 
   void SetNeed(CFixedPoint need) { West().GetSupplyNode().needs = {CFixedPoint(), need}; }
@@ -194,7 +197,8 @@ TEST_F(DissolveSupplyConvoysTest, OldConvoysGoWhenTheSurplusIsTwiceTheirPortsThr
     for (const int32_t end : {NODE, 1, 2})
       ConvoyTo(end);
     SetNeed(test.need);
-    Province(1).SetSupplyThroughput(test.westmarkThroughput);
+    // 4.000 a day per naval base level.
+    Province(1).SetNavalBaseLevel(test.westmarkThroughput / 4);
     State().SetActiveFlag(test.active);
     PassDays(test.days);
     Us().ManageSupplyConvoys();

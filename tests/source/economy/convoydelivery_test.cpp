@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,19 @@ protected:
   void SetUp() override
   {
     ConvoyDefinesWorldTest::SetUp();
+    // Every port passes 4.000 a day: the sample defines with a naval base factor of 0 (4.000 a level), and the
+    // node, still the best port of the areas as built, at level 1 like the others.
+    std::ifstream in(std::string(KESTREL_DATA_DIR) + "/common/defines.lua", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string factor = "\t\tNAVAL_BASE_LOG_FACTOR = 1.5,";
+    const size_t at = text.find(factor);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, factor.size(), "\t\tNAVAL_BASE_LOG_FACTOR = 0,");
+    std::filesystem::create_directories(m_Write / "common");
+    std::ofstream(m_Write / "common" / "defines.lua", std::ios::binary) << text;
+    DestroyDefines();
+    ASSERT_TRUE(LoadDefines());
+    Province(NODE).SetNavalBaseLevel(CFixedPoint(1));
     Stock(Province(CAPITAL), 100, 100);
   }
 

@@ -163,8 +163,11 @@ TEST_F(ProvinceColoursTest, RevoltRiskBands)
                          SCase{1, Argb(0.9f, 0.9f, 0.3f)}, SCase{0, Argb(0.3f, 0.9f, 0.3f)}})
   {
     SCOPED_TRACE(c.risk);
+    // Its owner holds it: the risk is the local one.
     Hold(m_Land, m_West, m_West);
-    Province(m_Land).SetRevoltRisk(CFixedPoint::FromRaw(c.risk), false);
+    Province(m_Land).GetProvinceModifier().Clear();
+    Province(m_Land).GetProvinceModifier().AddValue(
+        {CFixedPoint::FromRaw(c.risk), CModifierDefinition::Get(MODIFIER_LOCAL_REVOLT_RISK)});
     m_World->ColorRevoltRisk();
     EXPECT_EQ(Entry(m_Land).GetMapColor(), c.colour);
     EXPECT_EQ(Entry(m_Land).GetSecondColor(), c.colour);
@@ -231,7 +234,9 @@ TEST_F(ProvinceColoursTest, RefreshAllKeepsTheModeLastShown)
   const int32_t land = m_Land;
   graphical.GetProvinceManager().Get(land)->GetProvince()->SetOwner(m_West);
   graphical.GetProvinceManager().Get(land)->GetProvince()->SetController(m_East);
-  graphical.GetProvinceManager().Get(land)->GetProvince()->SetRevoltRisk(CFixedPoint::FromRaw(1500), false);
+  // Occupied by a country at peace with the owner: the risk is the local one.
+  graphical.GetProvinceManager().Get(land)->GetProvince()->GetProvinceModifier().AddValue(
+      {CFixedPoint::FromRaw(1500), CModifierDefinition::Get(MODIFIER_LOCAL_REVOLT_RISK)});
   const CProvinceGraphics& entry = *graphical.GetProvinceObject(land);
   EXPECT_EQ(graphical.GetShownMapMode(), -1);
   graphical.RefreshAll();

@@ -13,7 +13,10 @@
 #include "state/currentgamestate.h"
 #include "support/onactionrecorder.h"
 #include "support/scriptio.h"
+#include "support/unittypes.h"
 #include "support/wars.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -149,17 +152,20 @@ TEST_F(ProvinceDaysTest, PartisanSupportGrowsToItsCapAndSuppressionTakesAtMostTw
     const char* name;
     std::function<void(CProvince&)> setUp;
     int32_t risk;
-    int32_t suppression;
+    int32_t garrison;
     int32_t expected;
   };
-  // Westmark (1) is owned by the west; the cap is 0.500.
+  // Westmark (1) is owned by the west; the cap is 0.500. The suppression is the area's, which counts the
+  // province's own garrison twice: a guard of strength s (of 10) suppresses s / 10 × 2.000 here, so 4 × s / 10 in
+  // all.
+  LoadUnitTypes({"guard = { type = land max_strength = 10 combat_width = 1 suppression = 20 }"});
   const SCase cases[] = {
       {"an enemy's occupation", [this](CProvince& p) { p.SetController(m_East); }, 200, 0, 300},
       {"at the cap", [this](CProvince& p) { p.SetController(m_East); }, 500, 0, 500},
       {"above the cap", [this](CProvince& p) { p.SetController(m_East); }, 800, 0, 500},
-      {"suppression 3.000", [this](CProvince& p) { p.SetController(m_East); }, 200, 3000, 100},
-      {"suppression 1.000", [this](CProvince& p) { p.SetController(m_East); }, 200, 1000, 200},
-      {"suppressed below 0", [this](CProvince& p) { p.SetController(m_East); }, 50, 3000, 0},
+      {"suppression 3.000", [this](CProvince& p) { p.SetController(m_East); }, 200, 7500, 100},
+      {"suppression 1.000", [this](CProvince& p) { p.SetController(m_East); }, 200, 2500, 200},
+      {"suppressed below 0", [this](CProvince& p) { p.SetController(m_East); }, 50, 7500, 0},
       {"held by a country at peace", [this](CProvince& p) { p.SetController(m_North); }, 200, 0, 200},
       {"held by the rebels", [this](CProvince& p) { p.SetController(m_Rebels); }, 200, 0, 200},
       {"held by its owner", [](CProvince&) {}, 200, 0, 200},
@@ -172,12 +178,23 @@ TEST_F(ProvinceDaysTest, PartisanSupportGrowsToItsCapAndSuppressionTakesAtMostTw
     c.setUp(province);
     SetModifier(province, MODIFIER_LOCAL_PARTISAN_SUPPORT, 500);
     province.SetRevoltRisk(CFixedPoint::FromRaw(c.risk), false);
-    province.SetRevoltRiskSuppression(CFixedPoint::FromRaw(c.suppression));
+    std::unique_ptr<CUnit> guard;
+    if (c.garrison > 0)
+    {
+      guard = std::make_unique<CUnit>(CUnit::KIND_DIVISION, province.GetController());
+      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("guard"));
+      brigade->SetManpowerStrength(CFixedPoint::FromRaw(c.garrison));
+      guard->AddSubUnit(std::move(brigade));
+      guard->RecalculateStats(false);
+      guard->MoveTo(&province);
+    }
 
     province.DailyUpdate();
 
     EXPECT_EQ(province.GetBaseRevoltRisk(), CFixedPoint::FromRaw(c.expected)) << c.name;
+    guard.reset();
   }
+  DestroySubUnitDataBase();
 }
 
 TEST_F(ProvinceDaysTest, AProvinceCutOffFromItsControllersAreasFallsToTheEnemyNextToItUnlessAnAllyHoldsANeighbour)

@@ -13,6 +13,7 @@
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
 #include "support/golden.h"
+#include "support/wars.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/values.h"
@@ -276,11 +277,13 @@ TEST_F(ProvinceModifiersTest, RevoltRiskIsTheBaseRaisedByItsPercentageAndNeverBe
       {"a negative minimum adds nothing", "0", {"low_floor"}, 0},
       {"a minimum above the risk", "1", {"high_floor"}, 3000},
   };
+  // The stored base counts where an enemy holds the province.
+  StartWar(m_West, m_East);
   for (const SCase& c : cases)
   {
     Province(2).Reset();
     Province(2).SetOwner(m_West);
-    Province(2).SetController(m_West);
+    Province(2).SetController(m_East);
     Read(Province(2), std::string("revolt_risk = ") + c.base + "\n");
     for (const char* name : c.timed)
       Province(2).AddTimedModifier(name, -1);
@@ -291,6 +294,7 @@ TEST_F(ProvinceModifiersTest, RevoltRiskIsTheBaseRaisedByItsPercentageAndNeverBe
     const std::vector<std::string> keys = Keys(Province(2));
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "revolt_risk"), c.risk > 0 ? 1 : 0) << c.name;
   }
+  EndEveryWar();
 }
 
 TEST_F(ProvinceModifiersTest, TimedModifiersEndAfterTheirDaysAndNegativeDaysNever)

@@ -19,6 +19,8 @@
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
 #include "politics/ideology.h"
+#include "politics/rebelfaction.h"
+#include "politics/rebeltype.h"
 #include "nuclear/doomsdayclock.h"
 #include "nuclear/nuclearforces.h"
 #include "province/province.h"
@@ -290,6 +292,39 @@ TEST_F(SaveGameTest, AFilledGameReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(Tag("LKL").GetCountry()->GetCurrentAtWarWith().GetSize(), 2) << inBinary;
     EXPECT_TRUE(war->IsAllyCalled(Tag("EGT"))) << inBinary;
   }
+}
+
+// A faction made in play, with what it holds so far, comes back whole; a type key no type has leaves it without
+// a type.
+TEST_F(SaveGameTest, ARebelFactionMadeInPlayReadsBackToTheSameBytesInBothForms)
+{
+  CRebelTypeDataBase& types = *CRebelTypeDataBase::GetInstance();
+  types.Load(*MakeReader("separatists = { independence = none }\n", false, "rebel_types.txt"));
+  CProvince& province = *State().GetProvince(m_Land);
+  CRebelFaction* faction = State().CreateRebelFaction(&province, types.GetRebelType("separatists"), 3, CString("The Free"));
+  ASSERT_NE(faction, nullptr);
+  faction->AddProvince(m_Land);
+  const std::string forms[2] = {Save(false), Save(true)};
+  EXPECT_NE(forms[0].find("rebel_faction"), std::string::npos);
+  for (const bool binary : {false, true})
+  {
+    Scramble();
+    ASSERT_TRUE(Load(forms[binary], binary)) << binary;
+    ASSERT_EQ(State().GetRebelFactions().GetSize(), 1) << binary;
+    const CRebelFaction& read = *State().GetRebelFactions().GetHeadData();
+    EXPECT_EQ(read.GetType(), types.GetRebelType("separatists")) << binary;
+    EXPECT_EQ(read.GetName(), CString("The Free")) << binary;
+    EXPECT_EQ(read.GetCountry(), province.GetController()) << binary;
+    EXPECT_EQ(read.GetHomeProvince(), m_Land) << binary;
+    EXPECT_TRUE(read.HasProvince(m_Land)) << binary;
+    EXPECT_EQ(Save(false), forms[0]) << binary;
+    EXPECT_EQ(Save(true), forms[1]) << binary;
+  }
+  types.Clear();
+  Scramble();
+  ASSERT_TRUE(Load(forms[0], false));
+  ASSERT_EQ(State().GetRebelFactions().GetSize(), 1);
+  EXPECT_EQ(State().GetRebelFactions().GetHeadData()->GetType(), nullptr);
 }
 
 // A capital lost during the day stands in the running game until the next day's check: a game loaded from a save

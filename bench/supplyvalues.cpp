@@ -1,0 +1,45 @@
+// The attrition of every land regiment where it stands, on the sample world (argument 0) and on the large
+// generated world (argument 1): what a day's attrition step asks of the provinces. Goal on the large world: under
+// 4 ms for the day.
+#include "benchgame.h"
+
+#include "application/headlessgame.h"
+#include "country/country.h"
+#include "province/province.h"
+#include "province/supplyvalues.h"
+#include "state/currentgamestate.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void BM_AttritionOfEveryLandRegiment(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  int64_t regiments = 0;
+  for (auto _ : state)
+  {
+    regiments = 0;
+    CFixedPoint sum;
+    for (const CCountry* country : gameState.GetCountries())
+      if (country != nullptr)
+        for (const CUnit* unit : country->GetUnits())
+          if (unit->IsArmy() && unit->GetLocation() != nullptr)
+            for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+              if (subUnit->IsRegiment())
+              {
+                sum += GetAttrition(*unit->GetLocation(), *subUnit);
+                ++regiments;
+              }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["regiments"] = static_cast<double>(regiments);
+}
+BENCHMARK(BM_AttritionOfEveryLandRegiment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace
