@@ -30,6 +30,23 @@ public:
   D3DLIGHT9 GetLightRecord() const { return m_Light; }
   Vector3 GetDirection() const { return {m_Light.Direction.x, m_Light.Direction.y, m_Light.Direction.z}; }
 
+  // Points the shadow map's camera along the light at the shadow focus point, its box growing with the zoom.
+  // A direction without a part in the x-y or z-y plane has no angle to size the box by: the matrices stay.
+  void UpdateShadowProjection(float zoom);
+  const Matrix4& GetShadowView() const { return m_ShadowView; }
+  const Matrix4& GetShadowProjection() const { return m_ShadowProjection; }
+
+  // The point every shadow map is centred on.
+  static Vector3 GetShadowFocus() { return {0.0f, 0.0f, 30.0f}; }
+
 private:
   D3DLIGHT9 m_Light;
+  Matrix4 m_ShadowView;
+  Matrix4 m_ShadowProjection;
+  float m_ShadowLeft = -10.0f;
+  float m_ShadowRight = 10.0f;
+  float m_ShadowBottom = -10.0f;
+  float m_ShadowTop = 10.0f;
+  float m_ShadowNear = 1.0f;
+  float m_ShadowFar = 50.0f;
 };

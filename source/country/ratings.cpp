@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
+#include "country/manpowerrating.h"
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
 #include "province/province.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -28,7 +31,40 @@ int32_t RatingForCountAhead(int32_t ahead)
 {
   return ahead < 5 ? 6 : ahead < 10 ? 5 : ahead < 20 ? 4 : ahead < 50 ? 3 : ahead < 70 ? 2 : 1;
 }
+
+// The controlled manpower of every country that owns land, strongest first.
+std::vector<int64_t> RankedManpower(const CGameState& state)
+{
+  std::vector<int64_t> ranked;
+  for (const CCountry* country : state.GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0)
+      ranked.push_back(ControlledManpower(*country, state));
+  std::sort(ranked.begin(), ranked.end(), std::greater<>());
+  return ranked;
+}
+
+int32_t RatingAmong(const std::vector<int64_t>& ranked, int64_t own)
+{
+  // Those ahead are the ones with more, ties not counted.
+  const auto ahead = std::lower_bound(ranked.begin(), ranked.end(), own, std::greater<>()) - ranked.begin();
+  return RatingForCountAhead(static_cast<int32_t>(ahead));
+}
 } // namespace
+
+std::vector<int32_t> CalcManpowerRatings(const CGameState& state, const std::vector<CCountry*>& countries)
+{
+  std::vector<int32_t> ratings;
+  ratings.reserve(countries.size());
+  if (state.GetCountryCount() <= 0)
+  {
+    ratings.assign(countries.size(), 6);
+    return ratings;
+  }
+  const std::vector<int64_t> ranked = RankedManpower(state);
+  for (const CCountry* country : countries)
+    ratings.push_back(RatingAmong(ranked, ControlledManpower(*country, state)));
+  return ratings;
+}
 
 CFixedPoint CCountry::CalcEconomyRatingValue()
 {
@@ -45,10 +81,5 @@ int32_t CCountry::CalcManpowerRating() const
   const CGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr || state->GetCountryCount() <= 0)
     return 6;
-  const int64_t own = ControlledManpower(*this, *state);
-  int32_t ahead = 0;
-  for (const CCountry* country : state->GetCountries())
-    if (country->GetNumberOfOwnedProvinces() > 0 && own < ControlledManpower(*country, *state))
-      ++ahead;
-  return RatingForCountAhead(ahead);
+  return RatingAmong(RankedManpower(*state), ControlledManpower(*this, *state));
 }

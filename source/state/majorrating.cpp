@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "country/manpowerrating.h"
 #include "log/logcategories.h"
 #include "nuclear/nuclearforces.h"
 #include "script/keywords.h"
@@ -168,6 +169,15 @@ private:
   CList<CCountryTag>& m_Nuclear;
   CRatingHistories& m_Histories;
 };
+
+// The countries' manpower ratings are ranked once, when the first is asked for.
+int32_t ManpowerRatingAt(std::vector<int32_t>& ratings, const CGameState& state, const std::vector<CCountry*>& countries,
+                         size_t index)
+{
+  if (ratings.empty())
+    ratings = CalcManpowerRatings(state, countries);
+  return ratings[index];
+}
 } // namespace
 
 int32_t CRatingHistories::GetMonthKey(const CTorDate& date)
@@ -260,8 +270,12 @@ void CGameState::UpdateMajorRating()
   for (CCountry* country : m_Countries)
     if (country->GetCountryTag().GetIndex() != 0)
       countries.push_back(country);
-  for (CCountry* country : countries)
+  // A month's first rating keeps the military value; a later one the same month stores the manpower ratings,
+  // all ranked at the first that needs one (nothing in the pass changes a province's manpower).
+  std::vector<int32_t> manpower;
+  for (size_t index = 0; index < countries.size(); ++index)
   {
+    CCountry* country = countries[index];
     const std::array<int64_t, 3> own = {country->CalcEconomyRatingValue().GetRaw(),
                                         country->CalcMilitaryRatingValue().GetRaw(),
                                         country->CalcDiplomacyRatingValue().GetRaw()};
@@ -270,7 +284,7 @@ void CGameState::UpdateMajorRating()
     CRatingHistories::History& history = m_RatingHistories.GetHistory(country->GetCountryTag().GetIndex());
     const auto [entry, added] = history.try_emplace(month);
     entry->second.values = {static_cast<int32_t>(own[0]),
-                            added ? static_cast<int32_t>(own[1]) : country->CalcManpowerRating() * 1000,
+                            added ? static_cast<int32_t>(own[1]) : ManpowerRatingAt(manpower, *this, countries, index) * 1000,
                             static_cast<int32_t>(own[2]), technologies};
     if (country->GetNumberOfOwnedProvinces() > 0)
     {

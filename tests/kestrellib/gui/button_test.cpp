@@ -5,6 +5,7 @@
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "support/buttonrecorder.h"
+#include "support/guiobjectframe.h"
 #include "system/mouse.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,7 @@ protected:
   {
     m_Mouse.left = frame.left;
     m_Mouse.right = frame.right;
-    if (frame.over)
-      m_Button->OnCollision(0);
-    for (CInputEvent event : frame.events)
-    {
-      m_Button->HandleEvent(event, &m_Mouse);
-      m_Handled.push_back(event.handled);
-    }
-    Idle();
+    PlayObjectFrame(m_Gui, *m_Button, m_Mouse, frame.over, frame.events, &m_Handled);
   }
   void Idle()
   {

@@ -9,6 +9,7 @@
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "support/buttonrecorder.h"
+#include "support/guiobjectframe.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -84,15 +85,7 @@ protected:
   // The events as the manager offers them, then its object pass.
   void Run(CCheckBox* box, const SFrame& frame)
   {
-    if (frame.over)
-      box->OnCollision(0);
-    for (CInputEvent event : frame.events)
-    {
-      box->HandleEvent(event, &m_Mouse);
-      m_Handled.push_back(event.handled);
-    }
-    CList<CInputEvent> none;
-    m_Gui->Update(&m_Mouse, nullptr, none);
+    PlayObjectFrame(*m_Gui, *box, m_Mouse, frame.over, frame.events, &m_Handled);
   }
 
   ScriptedSystem m_System;

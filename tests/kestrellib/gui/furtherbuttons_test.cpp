@@ -18,6 +18,7 @@
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
 #include "support/buttonrecorder.h"
+#include "support/guiobjectframe.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -96,14 +97,9 @@ protected:
     return button;
   }
   // The events offered as the manager offers them to what is under the mouse, then its object pass.
-  void Run(CButton* button, bool over, std::vector<CInputEvent> events = {})
+  void Run(CButton* button, bool over, const std::vector<CInputEvent>& events = {})
   {
-    if (over)
-      button->OnCollision(0);
-    for (CInputEvent& event : events)
-      button->HandleEvent(event, &m_Mouse);
-    CList<CInputEvent> none;
-    m_Gui->Update(&m_Mouse, nullptr, none);
+    PlayObjectFrame(*m_Gui, *button, m_Mouse, over, events);
   }
   std::vector<std::string> TakeNotes() { return std::exchange(m_Notes, {}); }
   static std::pair<int32_t, int32_t> At(const C2dObject* sprite)

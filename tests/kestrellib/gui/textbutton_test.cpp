@@ -16,6 +16,7 @@
 #include "scene/textsprite.h"
 #include "scene/textspritetype.h"
 #include "support/buttonrecorder.h"
+#include "support/guiobjectframe.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -104,14 +105,9 @@ protected:
     m_Gui->Update(&m_Mouse, nullptr, none);
   }
   // The events as the manager offers them, then its object pass.
-  void Run(CButton* button, bool over, std::vector<CInputEvent> events = {})
+  void Run(CButton* button, bool over, const std::vector<CInputEvent>& events = {})
   {
-    if (over)
-      button->OnCollision(0);
-    for (CInputEvent& event : events)
-      button->HandleEvent(event, &m_Mouse);
-    CList<CInputEvent> none;
-    m_Gui->Update(&m_Mouse, nullptr, none);
+    PlayObjectFrame(*m_Gui, *button, m_Mouse, over, events);
   }
   std::vector<int32_t> TakePlayed()
   {

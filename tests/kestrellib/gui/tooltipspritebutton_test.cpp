@@ -10,6 +10,7 @@
 #include "scene/2dobject.h"
 #include "scene/graphics.h"
 #include "support/buttonrecorder.h"
+#include "support/guiobjectframe.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -75,15 +76,7 @@ protected:
     m_Mouse.left = frame.left;
     m_Mouse.right = frame.right;
     m_Mouse.position = {frame.x, 25};
-    if (frame.over)
-      button->OnCollision(0);
-    for (CInputEvent event : frame.events)
-    {
-      button->HandleEvent(event, &m_Mouse);
-      m_Handled.push_back(event.handled);
-    }
-    CList<CInputEvent> none;
-    m_Gui->Update(&m_Mouse, nullptr, none);
+    PlayObjectFrame(*m_Gui, *button, m_Mouse, frame.over, frame.events, &m_Handled);
   }
 
   RecordingBackEnd m_BackEnd;

@@ -45,22 +45,17 @@ bool RecordTick(CAITechMinister*, bool first, bool second, float amount, bool pl
 
 // Rifles (which upgrade units) and drill (which do not) improve the infantry, both in f1; tanks improve the
 // armour, in f2, and cost more money to start than the country has.
-class TechMinisterTest : public TechnologyWorldTest
+class TechMinisterTest : public TechnologyCountryTest
 {
 protected:
   void SetUp() override
   {
-    TechnologyWorldTest::SetUp();
+    TechnologyCountryTest::SetUp();
     Load({"rifles = { folder = f1 infantry_brigade = { soft_attack = 1 } }\n"
           "drill = { folder = f1 infantry_brigade = { soft_attack = 1 } can_upgrade = no }\n"
           "tanks = { folder = f2 initial_cost = { money = 5000 } armor_brigade = { soft_attack = 1 } }\n"
           "radar = { folder = f2 cost = 100 time = 100 }"});
-    MakeCountryTable({"AAA", "BBB"});
-    RegisterCommandPrototypes();
-    m_Session = MakeLocalSession();
-    m_Session->SetMachineId(CSession::FIRST_MACHINE_ID);
-    m_Controller = std::make_unique<CController>(m_Session.get());
-    Country().SetController(m_Controller.get());
+    StartCountries({"AAA", "BBB"}, CSession::FIRST_MACHINE_ID);
     Country().GetStockpile().Set(GOODS_MONEY, CFixedPoint(1000));
     Status().SetCostBasis(Technology("radar").GetIndex(), CFixedPoint(40));
     s_Ticks.clear();
@@ -74,17 +69,9 @@ protected:
     if (m_AI != nullptr)
       DeleteAIObject(m_AI);
     ClearAISubscriptions();
-    Country().SetController(nullptr);
-    m_Controller.reset();
-    m_Session.reset();
-    ClearCommandPrototypes();
-    ResetEveryCountryAndDestroyGameState();
-    CCountryDataBase::DestroyInstance();
-    TechnologyWorldTest::TearDown();
+    TechnologyCountryTest::TearDown();
   }
 
-  static CCountry& Country() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
-  static CTechnologyStatus& Status() { return Country().GetTechnologyStatus(); }
   static void SetDate(const char* text) { CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText(text)); }
   CAITechMinister& Minister()
   {
@@ -121,8 +108,6 @@ protected:
   }
 
   SScriptCalls m_Calls;
-  std::unique_ptr<CSession> m_Session;
-  std::unique_ptr<CController> m_Controller;
   CTorAI* m_AI = nullptr;
 };
 } // namespace

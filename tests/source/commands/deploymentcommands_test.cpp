@@ -78,14 +78,6 @@ protected:
     CCountryTag::Find(letters).GetCountry()->AddUnit(raw);
     return raw;
   }
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
-  }
-  bool Valid(const CCommand& command, int32_t sender = -1) const
-  {
-    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
-  }
   static bool Listed(const CID& id) { return FindCountryDeployment(CCountryTag::Find("LKL"), id) != nullptr; }
 
   CProvince* m_Capital = nullptr;

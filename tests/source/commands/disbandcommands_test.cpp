@@ -42,9 +42,7 @@ protected:
   void SetUp() override
   {
     TwoPlayersTest::SetUp();
-    for (const int32_t id : Lkl().GetOwnedProvinces())
-      if (m_Land == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
-        m_Land = id;
+    m_Land = FirstOwnedLand(Lkl());
     ASSERT_NE(m_Land, 0);
     for (CUnit* unit : Lkl().GetUnits())
       unit->SetLeader(GetNullLeader());
@@ -53,23 +51,7 @@ protected:
   static CCountry& Lkl() { return *CCountryTag::Find("LKL").GetCountry(); }
   CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types) const
   {
-    std::unique_ptr<CUnit> made = CreateUnit(kind, Lkl().GetCountryTag());
-    made->RegisterId(NewUnitId());
-    for (const char* key : types)
-    {
-      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
-      subUnit->RegisterId(NewUnitId());
-      made->AddSubUnit(std::move(subUnit));
-    }
-    CUnit* unit = made.release();
-    unit->SetLocation(State().GetProvince(m_Land));
-    Lkl().AddUnit(unit);
-    unit->SetName("Test unit");
-    return unit;
-  }
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
+    return MakeUnit(Lkl(), kind, types, m_Land);
   }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
 

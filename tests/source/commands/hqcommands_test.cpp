@@ -66,14 +66,6 @@ protected:
     unit->SetName("Test unit");
     return unit;
   }
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
-  }
-  bool Valid(const CCommand& command, int32_t sender = -1) const
-  {
-    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
-  }
   CTheatre* AddTheatre(const char* letters)
   {
     auto* theatre = new CTheatre(CCountryTag::Find(letters));

@@ -55,23 +55,8 @@ protected:
   // A division of LKL with two brigades, where its rifles stand.
   CUnit* Division() const
   {
-    std::unique_ptr<CUnit> made = CreateUnit(CUnit::KIND_DIVISION, Lkl().GetCountryTag());
-    made->RegisterId(NewUnitId());
-    for (int32_t count = 0; count < 2; ++count)
-    {
-      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
-      subUnit->RegisterId(NewUnitId());
-      made->AddSubUnit(std::move(subUnit));
-    }
-    CUnit* unit = made.release();
-    unit->SetLocation(Sample("Lakelander 1 Rifles")->GetLocation());
-    Lkl().AddUnit(unit);
-    unit->SetName("Test division");
-    return unit;
-  }
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
+    return MakeUnit(Lkl(), CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"},
+                    Sample("Lakelander 1 Rifles")->GetLocation()->GetId(), "Test division");
   }
 };
 } // namespace

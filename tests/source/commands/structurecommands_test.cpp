@@ -63,32 +63,10 @@ protected:
   static CUnit* Make(const char* letters, CUnit::EKind kind, const std::vector<const char*>& types, int32_t province,
                      const char* name = "Test unit")
   {
-    CCountry& country = Country(letters);
-    std::unique_ptr<CUnit> made = CreateUnit(kind, country.GetCountryTag());
-    made->RegisterId(NewUnitId());
-    for (const char* key : types)
-    {
-      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
-      subUnit->RegisterId(NewUnitId());
-      made->AddSubUnit(std::move(subUnit));
-    }
-    CUnit* unit = made.release();
-    unit->SetLocation(State().GetProvince(province));
-    country.AddUnit(unit);
-    unit->SetName(CString(name));
-    return unit;
+    return MakeUnit(Country(letters), kind, types, province, name);
   }
   static std::vector<const char*> Brigades(int32_t count) { return std::vector<const char*>(count, "infantry_brigade"); }
 
-  // Executed as the session executes: read back from its written form, then tested.
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
-  }
-  bool Valid(const CCommand& command, int32_t sender = -1) const
-  {
-    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
-  }
   static bool Exists(const CID& id) { return IdRegistry::Find(id) != nullptr; }
 
   std::vector<int32_t> m_Own;

@@ -79,14 +79,6 @@ protected:
     const CTorDate today = State().GetCurrentDate();
     return CSetOrderCommand(unit, which, province < 0 ? m_Land : province, today, today, CID(), opsArea);
   }
-  void Run(const CCommand& command, int32_t sender = -1)
-  {
-    ASSERT_TRUE(RunFrom(command, sender < 0 ? m_Machine : sender)) << TextOf(command);
-  }
-  bool Valid(const CCommand& command, int32_t sender = -1) const
-  {
-    return IsValidFrom(command, sender < 0 ? m_Machine : sender);
-  }
 
   int32_t m_Land = 0;
   int32_t m_Sea = 0;

@@ -35,9 +35,7 @@ protected:
   void SetUp() override
   {
     TwoPlayersTest::SetUp();
-    for (const int32_t id : Lkl().GetOwnedProvinces())
-      if (m_Land == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
-        m_Land = id;
+    m_Land = FirstOwnedLand(Lkl());
     ASSERT_NE(m_Land, 0);
   }
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
@@ -47,21 +45,7 @@ protected:
   CUnit* Make(CUnit::EKind kind, const std::vector<const char*>& types, bool listed = true,
               const char* owner = "LKL") const
   {
-    CCountry& country = *CCountryTag::Find(owner).GetCountry();
-    std::unique_ptr<CUnit> made = CreateUnit(kind, country.GetCountryTag());
-    made->RegisterId(NewUnitId());
-    for (const char* key : types)
-    {
-      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
-      subUnit->RegisterId(NewUnitId());
-      made->AddSubUnit(std::move(subUnit));
-    }
-    CUnit* unit = made.release();
-    unit->SetLocation(State().GetProvince(m_Land));
-    if (listed)
-      country.AddUnit(unit);
-    unit->SetName("Test unit");
-    return unit;
+    return MakeUnit(*CCountryTag::Find(owner).GetCountry(), kind, types, m_Land, "Test unit", listed);
   }
   static CFixedPoint OfficersNeeded(const CUnit& unit)
   {

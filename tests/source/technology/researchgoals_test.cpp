@@ -26,39 +26,22 @@
 
 namespace
 {
-class ResearchGoalsTest : public TechnologyWorldTest
+class ResearchGoalsTest : public TechnologyCountryTest
 {
 protected:
   void SetUp() override
   {
-    TechnologyWorldTest::SetUp();
+    TechnologyCountryTest::SetUp();
     Load({"radar = { folder = f1 cost = 100 time = 100 max_level = 3 initial_cost = { money = 10 } }\n"
           "mills = { folder = f1 cost = 10 time = 10 }\n"
           "tower = { max_level = 2 allow = { radar = 2 mills = 1 } }\n"
           "lamp = { }"});
-    MakeCountryTable({"AAA"});
-    RegisterCommandPrototypes();
-    m_Session = MakeLocalSession();
-    m_Controller = std::make_unique<CController>(m_Session.get());
-    Country().SetController(m_Controller.get());
+    StartCountries({"AAA"});
     Country().GetPool().Set(GOODS_MONEY, CFixedPoint(1000));
     // The daily money of speed 2 is the cost basis: radar 100, mills 10.
     Status().SetCostBasis(Index("radar"), CFixedPoint(100));
     Status().SetCostBasis(Index("mills"), CFixedPoint(10));
   }
-  void TearDown() override
-  {
-    Country().SetController(nullptr);
-    m_Controller.reset();
-    m_Session.reset();
-    ClearCommandPrototypes();
-    ResetEveryCountryAndDestroyGameState();
-    CCountryDataBase::DestroyInstance();
-    TechnologyWorldTest::TearDown();
-  }
-
-  static CCountry& Country() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
-  static CTechnologyStatus& Status() { return Country().GetTechnologyStatus(); }
   static int32_t Index(const char* key) { return Technology(key).GetIndex(); }
   static std::vector<std::pair<std::string, int32_t>> Goals()
   {
@@ -83,8 +66,6 @@ protected:
     return posted;
   }
 
-  std::unique_ptr<CSession> m_Session;
-  std::unique_ptr<CController> m_Controller;
 };
 } // namespace
 

@@ -1,19 +1,29 @@
 // The technology tests' world: the sample defines, three unit types (armour inactive), the industry building, two
-// economy-building templates and two combat events, and a loader of technology files from texts.
+// economy-building templates and two combat events, and a loader of technology files from texts; and that world
+// with a table of countries, the first controlled from a local session.
 #pragma once
 
 #include "combat/combatevent.h"
+#include "commands/commandprototypes.h"
 #include "config/defines.h"
+#include "country/controller.h"
+#include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuildings.h"
+#include "kestrellib/net/sessiontesting.h"
 #include "modifier/modifierdefinition.h"
+#include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
 #include "technology/technology.h"
+#include "technology/technologystatus.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,4 +75,37 @@ protected:
     EXPECT_NE(technology, nullptr) << key;
     return technology != nullptr ? *technology : *GetNullTechnology();
   }
+};
+
+class TechnologyCountryTest : public TechnologyWorldTest
+{
+protected:
+  // The countries of the tags (the first has index 1) with the command prototypes; the first is controlled from a
+  // local session, given the machine id when one is.
+  void StartCountries(std::initializer_list<const char*> tags, int32_t machineId = -1)
+  {
+    MakeCountryTable(tags);
+    RegisterCommandPrototypes();
+    m_Session = MakeLocalSession();
+    if (machineId >= 0)
+      m_Session->SetMachineId(machineId);
+    m_Controller = std::make_unique<CController>(m_Session.get());
+    Country().SetController(m_Controller.get());
+  }
+  void TearDown() override
+  {
+    Country().SetController(nullptr);
+    m_Controller.reset();
+    m_Session.reset();
+    ClearCommandPrototypes();
+    ResetEveryCountryAndDestroyGameState();
+    CCountryDataBase::DestroyInstance();
+    TechnologyWorldTest::TearDown();
+  }
+
+  static CCountry& Country() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
+  static CTechnologyStatus& Status() { return Country().GetTechnologyStatus(); }
+
+  std::unique_ptr<CSession> m_Session;
+  std::unique_ptr<CController> m_Controller;
 };
