@@ -5,6 +5,7 @@
 // Fight picking: the hour's arrival check of 5,000 idle armies standing ten apiece in 500 land provinces of their
 // own countries on the large world, no enemies meeting (goal: under 1 ms); and the interception of two fleets of
 // 40 ships that never see each other, one draw a pair (reported).
+// Naval fire: an hour of ten naval battles of four destroyers a side on the large world (reported).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -259,9 +260,77 @@ void BM_Interception40Ships(benchmark::State& state)
   gameState.DeleteUnit(target, false, 0);
 }
 
+constexpr int32_t NAVAL_BATTLES = 10;
+constexpr int32_t SHIPS_PER_FLEET = 4;
+
+// An hour of ten naval battles of four destroyers a side in ten sea provinces of the large world, between its
+// first two countries, made afresh every few hours as the land battles are.
+void BM_TenNavalBattlesHour(benchmark::State& state)
+{
+  std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  CCombatManager& manager = gameState.GetCombatManager();
+  std::vector<CProvince*> seas;
+  for (CProvince* province : gameState.GetProvinces())
+    if (seas.size() < static_cast<size_t>(NAVAL_BATTLES) && province != nullptr && province->GetTemplate() != nullptr &&
+        !province->GetTemplate()->IsLand() && province->GetUnits().IsEmpty())
+      seas.push_back(province);
+  if (seas.size() < static_cast<size_t>(NAVAL_BATTLES) || GetSubUnitDataBase()->GetSubUnit("destroyer") == nullptr)
+  {
+    state.SkipWithError("too few free seas or no destroyer");
+    return;
+  }
+  std::vector<CCountryTag> tags;
+  for (const CCountry* country : gameState.GetCountries())
+    if (tags.size() < 2 && country != nullptr && country->GetCountryTag().IsValid() && !IsRebelTag(country->GetCountryTag()))
+      tags.push_back(country->GetCountryTag());
+  if (tags.size() < 2)
+  {
+    state.SkipWithError("fewer than two countries");
+    return;
+  }
+  const CCountryTag attacker = tags[0];
+  const CCountryTag defender = tags[1];
+  StartWar(attacker, defender);
+  std::vector<CID> fleets;
+  int64_t hour = 0;
+  int64_t fought = 0;
+  for (auto _ : state)
+  {
+    if (hour++ % HOURS_PER_SET == 0)
+    {
+      state.PauseTiming();
+      manager.Reset();
+      for (const CID& id : fleets)
+        if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
+          gameState.DeleteUnit(unit, false, 0);
+      fleets.clear();
+      for (CProvince* sea : seas)
+      {
+        CUnit* own = MakeFleet(attacker, sea, SHIPS_PER_FLEET);
+        CUnit* other = MakeFleet(defender, sea, SHIPS_PER_FLEET);
+        fleets.push_back(own->GetId());
+        fleets.push_back(other->GetId());
+        manager.CreateCombat(sea, CCombat::KIND_NAVAL, own, other);
+      }
+      state.ResumeTiming();
+    }
+    fought += manager.GetCombats().GetSize();
+    manager.HourlyUpdate(nullptr);
+  }
+  state.counters["battles"] = benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kAvgIterations);
+  manager.Reset();
+  for (const CID& id : fleets)
+    if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
+      gameState.DeleteUnit(unit, false, 0);
+}
+
 BENCHMARK(BM_LargeCombatHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeCombatHourTargetsOfStrengthZero)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleCombatHour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleArrivalHour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Interception40Ships)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenNavalBattlesHour)->Unit(benchmark::kMicrosecond);
 } // namespace

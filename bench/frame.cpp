@@ -1,7 +1,8 @@
 // A whole frame of the graphics object at 1024 × 768 on the OpenGL back end (Mesa's software renderer
 // through EGL; LP_NUM_THREADS sets its threads): 100 sample cubes over four textures in a render view and
 // 1,000 2D rectangles whose technique alternates every 100, timed until the renderer has finished
-// (goal: 10 ms at most on 8 cores).
+// (goal: 10 ms at most on 8 cores). BM_AnimatedFrame: 200 sample walkers (vertex-animated meshes) and 20 gun-smoke
+// effects in a render view, each walker a frame of its own, ms a frame on the same renderer.
 #include "benchgl.h"
 #include "../tests/support/frameobjects.h"
 #include "files/virtualfilesystem.h"
@@ -9,6 +10,10 @@
 #include "gfx/texturehandler.h"
 #include "gl/glheaders.h"
 #include "scene/graphics.h"
+#include "scene/animatedobject.h"
+#include "scene/animatedtype.h"
+#include "scene/flareeffect.h"
+#include "scene/flaretype.h"
 #include "scene/light.h"
 #include "scene/meshtype.h"
 #include "scene/renderview.h"
@@ -148,4 +153,84 @@ void BM_Frame(benchmark::State& state)
   VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int WALKERS = 200;
+constexpr int EFFECTS = 20;
+
+void ReadInto(CPersistent& target, const std::string& text)
+{
+  auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
+                              FileStream::TYPE_TEXT, true);
+  ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
+  target.ReadFile(reader);
+}
+
+void BM_AnimatedFrame(benchmark::State& state)
+{
+  BuildKeywordTable();
+  VirtualFileSystem::Init(nullptr, nullptr);
+  const CString folders[1] = {CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
+  if (!UseOpenGLBackEnd(state))
+    return;
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CGraphics graphics(nullptr, &settings);
+    ReadInto(graphics, R"(lightTypes = { lightType = { name = "MapSetLight" light = "DirectionalLight"
+      diffuse = { 1.0 0.98 0.92 1.0 } ambient = { 0.35 0.35 0.4 1.0 } direction = { 0.4 -1.0 0.3 } } }
+      objectTypes = {
+        animatedType = { name = "sample_walker" xFile = "gfx/models/sample_walker.zora" }
+        gunSmoke = { name = "smoke" textureFile = { "gfx/interface/sample_icon.tga" "gfx/interface/sample_block.tga" } }
+      })");
+    auto* walker = dynamic_cast<CAnimatedType*>(graphics.FindObjectType("sample_walker"));
+    auto* smoke = dynamic_cast<CFlareType*>(graphics.FindObjectType("smoke"));
+    if (walker == nullptr || smoke == nullptr)
+    {
+      state.SkipWithError("the sample walker or the smoke type is missing");
+      return;
+    }
+    walker->Load(&graphics);
+    smoke->Load(&graphics);
+    CScene scene;
+    for (int i = 0; i < WALKERS; ++i)
+    {
+      C3dObject* figure = walker->CreateInstance();
+      figure->SetTransform(0.0f, static_cast<float>(i) * 0.3f, 0.0f,
+                           {static_cast<float>(i % 20) * 1.2f - 11.4f, 0.0f, static_cast<float>(i / 20) * 1.5f});
+      figure->Show();
+      scene.AddObject(figure);
+    }
+    for (int i = 0; i < EFFECTS; ++i)
+    {
+      auto* effect = static_cast<CFlareEffect*>(smoke->CreateInstance());
+      effect->SetMode(CFlareEffect::MODE_BURST, 48);
+      effect->SetTransform(0.0f, 0.0f, 0.0f, {static_cast<float>(i) * 1.2f - 11.4f, 1.3f, -1.0f});
+      effect->Show();
+      scene.AddObject(effect);
+    }
+    scene.Update();
+    scene.QueueAllObjects();
+    CRenderView view({0.0f, 10.0f, -14.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 0.5f,
+                     200.0f, true, 0, SCREEN);
+    auto frame = [&]
+    {
+      graphics.BeginScene(false);
+      graphics.Clear();
+      graphics.RenderView(&view, &scene, false);
+      graphics.EndScene();
+      graphics.Present();
+      glFinish();
+    };
+    frame();
+    for (auto _ : state)
+      frame();
+    state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+    scene.Clear();
+    walker->Unload(&graphics);
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/byteblob.h"
 #include "core/exception.h"
-#include "files/discfile.h"
+#include "files/virtualfilesystem.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -304,10 +304,13 @@ bool CAnimatedMeshAsset::WriteCache(const CString& path) const
   }
 
   // A cache left read-only is replaced all the same.
-  GetSystem()->ClearAttributes(path);
+  const CString folder = VirtualFileSystem::GetWriteFolder();
+  if (folder.IsEmpty())
+    return false;
+  GetSystem()->ClearAttributes(folder + "/" + path);
   try
   {
-    DiscFile file(path, FileStream::TYPE_BINARY, true);
+    VirtualFile file(path, FileStream::TYPE_BINARY, true);
     file.WriteData(out.Bytes().data(), static_cast<int32_t>(out.Bytes().size()));
     return file.Flush();
   }
@@ -319,10 +322,13 @@ bool CAnimatedMeshAsset::WriteCache(const CString& path) const
 
 bool CAnimatedMeshAsset::ReadCache(const CString& path)
 {
+  // A missing file is no error: the caller reads the text form.
+  if (!VirtualFileSystem::Exists(path))
+    return false;
   CByteBlob blob;
   try
   {
-    DiscFile file(path, FileStream::TYPE_BINARY, false);
+    VirtualFile file(path, FileStream::TYPE_BINARY, false);
     file.ReadAll(blob);
   }
   catch (const CException&)

@@ -50,11 +50,13 @@ public:
   // frame or locators).
   void WriteMembers(ScriptWriter& writer) const override;
 
+  // Paths are of the virtual file system; the cache is written into the write folder.
   // Fills an asset without frames from a cache file. False, the asset unchanged, when the file cannot be
   // read, is of another format version, or is cut short or names more locators than its table holds.
   bool ReadCache(const CString& path);
   // The cache of the asset; false, nothing written, for an asset without frames or with a count beyond the
-  // format's 16 bits (its text form is then read each time), or when the file cannot be written.
+  // format's 16 bits (its text form is then read each time), or when the file cannot be written (also without a
+  // write folder).
   bool WriteCache(const CString& path) const;
   // Whether the cache format can hold the asset.
   bool FitsCache() const;

@@ -5,10 +5,13 @@
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
 #include "scene/animatedmaptexttype.h"
+#include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
+#include "scene/flaretype.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/meshtype.h"
+#include "scene/particlecloudtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
@@ -74,6 +77,10 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
+  RegisterElement(KEYWORD_ANIMATEDTYPE, [this] { return new CAnimatedType(this, &m_EffectHandler); });
+  RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
+  RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
+  RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
 
   g_Graphics = this;
   m_Window = window;

@@ -697,6 +697,8 @@ void CGLDevice::StateChanged(EState state, DWORD index)
     case D3DRS_SPECULARMATERIALSOURCE:
     case D3DRS_AMBIENTMATERIALSOURCE:
     case D3DRS_EMISSIVEMATERIALSOURCE:
+    case D3DRS_POINTSPRITEENABLE:
+    case D3DRS_POINTSCALEENABLE:
       m_ProgramDirty = true;
       break;
     default:
@@ -800,9 +802,20 @@ void CGLDevice::ForgetAppliedStates()
   m_AppliedKnown = false;
 }
 
-bool CGLDevice::PrepareDraw()
+bool CGLDevice::PrepareDraw(bool points)
 {
   Use();
+  if (points && !m_PointSizeEnabled)
+  {
+    // Points take their size from the program, as the point render states give it.
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    m_PointSizeEnabled = true;
+  }
+  if (points != m_ProgramPoints)
+  {
+    m_ProgramPoints = points;
+    m_ProgramDirty = true;
+  }
   if (m_RenderStatesDirty)
   {
     ApplyRenderStates();
@@ -879,7 +892,7 @@ bool CGLDevice::PrepareDraw()
     for (DWORD stage = 0; stage < FIXED_FUNCTION_STAGES; ++stage)
       textured[stage] = dynamic_cast<const CGLTexture*>(GetStageTexture(stage)) != nullptr;
     std::string log;
-    CFixedFunctionProgram* program = m_Programs.Get(SFixedFunctionKey::Make(m_State, textured), log);
+    CFixedFunctionProgram* program = m_Programs.Get(SFixedFunctionKey::Make(m_State, textured, m_ProgramPoints), log);
     if (program == nullptr)
     {
       if (!m_ReportedProgramFailure)
@@ -1068,7 +1081,7 @@ HRESULT CGLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT p
   CResourceLink* stream = GetStream();
   if (FAILED(checked) || stream == nullptr)
     return D3DERR_INVALIDCALL;
-  if (primitiveCount == 0 || !PrepareDraw())
+  if (primitiveCount == 0 || !PrepareDraw(type == D3DPT_POINTLIST))
     return D3D_OK;
   const UINT stride = m_State.streamStride != 0 ? m_State.streamStride : DescribeVertexFormat(m_State.fvf).stride;
   BindVertices(static_cast<CGLVertexBuffer*>(stream)->GetName(), m_State.streamOffset, stride);
@@ -1085,7 +1098,7 @@ HRESULT CGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVerte
   CResourceLink* indices = GetIndexBuffer();
   if (FAILED(checked) || stream == nullptr || indices == nullptr)
     return D3DERR_INVALIDCALL;
-  if (primitiveCount == 0 || !PrepareDraw())
+  if (primitiveCount == 0 || !PrepareDraw(type == D3DPT_POINTLIST))
     return D3D_OK;
   const UINT stride = m_State.streamStride != 0 ? m_State.streamStride : DescribeVertexFormat(m_State.fvf).stride;
   BindVertices(static_cast<CGLVertexBuffer*>(stream)->GetName(), m_State.streamOffset, stride);
@@ -1107,7 +1120,7 @@ HRESULT CGLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, c
   const HRESULT checked = CheckDraw(type, primitiveCount);
   if (FAILED(checked) || vertices == nullptr || stride == 0)
     return D3DERR_INVALIDCALL;
-  if (primitiveCount == 0 || !PrepareDraw())
+  if (primitiveCount == 0 || !PrepareDraw(type == D3DPT_POINTLIST))
     return D3D_OK;
   const UINT count = VertexCountOf(type, primitiveCount);
   const UINT offset = Stream(m_VertexStream, vertices, count * stride, stride);
@@ -1123,7 +1136,7 @@ HRESULT CGLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, 
   const UINT size = IndexSize(indexFormat);
   if (FAILED(checked) || vertices == nullptr || indices == nullptr || size == 0 || stride == 0)
     return D3DERR_INVALIDCALL;
-  if (primitiveCount == 0 || !PrepareDraw())
+  if (primitiveCount == 0 || !PrepareDraw(type == D3DPT_POINTLIST))
     return D3D_OK;
   const UINT count = VertexCountOf(type, primitiveCount);
   const UINT vertexOffset = Stream(m_VertexStream, vertices, (minIndex + vertexCount) * stride, stride);

@@ -107,7 +107,8 @@ private:
   // Copies the bytes into the stream, at a multiple of `align`; answers their offset.
   UINT Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align);
   // Prepares everything a draw needs but its vertices; false when the state cannot be drawn.
-  bool PrepareDraw();
+  // points: a point list is drawn, sized (and textured as sprites) by the point render states.
+  bool PrepareDraw(bool points = false);
   // Hands the render states to the context: only those that differ from what it was given last.
   void ApplyRenderStates();
   // The context's states were changed behind ApplyRenderStates: it gives them all again next time.
@@ -141,6 +142,9 @@ private:
   // The frame buffer still holds the picture last presented: no scene or clear since.
   bool m_HoldsPresented = false;
   bool m_ProgramDirty = true;
+  // Whether the fixed-function program was made for points.
+  bool m_ProgramPoints = false;
+  bool m_PointSizeEnabled = false;
   bool m_RenderStatesDirty = true;
   // The context's states as ApplyRenderStates left them.
   struct SAppliedStates

@@ -78,10 +78,14 @@ std::string Operation(uint8_t op, const std::string& a1, const std::string& a2, 
 }
 } // namespace
 
-SFixedFunctionKey SFixedFunctionKey::Make(const SDeviceState& state, const bool textured[FIXED_FUNCTION_STAGES])
+SFixedFunctionKey SFixedFunctionKey::Make(const SDeviceState& state, const bool textured[FIXED_FUNCTION_STAGES],
+                                          bool points)
 {
   SFixedFunctionKey key;
   const SVertexLayout layout = DescribeVertexFormat(state.fvf);
+  key.points = points ? 1 : 0;
+  key.pointScale = points && state.renderStates[D3DRS_POINTSCALEENABLE] != 0 ? 1 : 0;
+  key.pointSprite = points && state.renderStates[D3DRS_POINTSPRITEENABLE] != 0 ? 1 : 0;
   key.hasNormal = layout.normal >= 0;
   key.hasDiffuse = layout.diffuse >= 0;
   key.textureSets = Small(layout.textureSets > 8 ? 8 : layout.textureSets);
@@ -151,6 +155,8 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
        "uniform vec4 k_Ambient;\n"
        "uniform vec4 k_LightDiffuse[8], k_LightSpecular[8], k_LightAmbient[8], k_LightAttenuation[8];\n"
        "uniform vec3 k_LightPosition[8], k_LightDirection[8], k_LightSpot[8];\n"
+       "uniform vec4 k_Point;\n"
+       "uniform vec3 k_PointScale;\n"
        ;
   // Without lighting or vertex colours the colour is opaque white, which the pixel stage knows itself.
   const bool diffuseVaries = key.lighting || key.hasDiffuse;
@@ -162,6 +168,13 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
     s << "out vec2 v_TexCoord" << stage << ";\n";
   s << "void main()\n{\n"
        "  gl_Position = DeviceToGL(k_WorldViewProjection * vec4(a_Position, 1.0));\n";
+  // A point's size in pixels; scaled, it shrinks with the eye distance d as height × size × sqrt(1 / (A + Bd + Cd²)).
+  if (key.pointScale)
+    s << "  float d = length((k_WorldView * vec4(a_Position, 1.0)).xyz);\n"
+         "  float scale = k_PointScale.x + k_PointScale.y * d + k_PointScale.z * d * d;\n"
+         "  gl_PointSize = clamp(k_Point.w * k_Point.x * sqrt(1.0 / max(scale, 1e-6)), k_Point.y, k_Point.z);\n";
+  else if (key.points)
+    s << "  gl_PointSize = clamp(k_Point.x, k_Point.y, k_Point.z);\n";
   for (int stage = 0; stage < key.stageCount; ++stage)
   {
     const int set = key.stages[stage].texCoord;
@@ -242,8 +255,10 @@ std::string CFixedFunctionCache::PixelSource(const SFixedFunctionKey& key)
   {
     const SFixedFunctionKey::SStage& st = key.stages[stage];
     const bool textured = st.textured != 0;
+    // A sprite spreads the whole texture over its point.
     if (textured)
-      s << "  vec4 texel" << stage << " = texture(k_Texture" << stage << ", v_TexCoord" << stage << ");\n";
+      s << "  vec4 texel" << stage << " = texture(k_Texture" << stage << ", "
+        << (key.pointSprite ? std::string("gl_PointCoord") : "v_TexCoord" + std::to_string(stage)) << ");\n";
     const std::string c1 = Argument(st.colorArg1, stage, textured), c2 = Argument(st.colorArg2, stage, textured);
     const std::string a1 = Argument(st.alphaArg1, stage, textured), a2 = Argument(st.alphaArg2, stage, textured);
     s << "  {\n    vec3 colour = clamp(" << Operation(st.colorOp, c1, c2, ".rgb") << ", 0.0, 1.0);\n";
@@ -298,6 +313,8 @@ CFixedFunctionProgram::CFixedFunctionProgram(GLuint program) : m_Program(program
   m_LightDirection = find("k_LightDirection");
   m_LightAttenuation = find("k_LightAttenuation");
   m_LightSpot = find("k_LightSpot");
+  m_Point = find("k_Point");
+  m_PointScale = find("k_PointScale");
   glUseProgram(program);
   for (GLint stage = 0; stage < static_cast<GLint>(FIXED_FUNCTION_STAGES); ++stage)
     glUniform1i(find(("k_Texture" + std::to_string(stage)).c_str()), stage);
@@ -379,6 +396,20 @@ void CFixedFunctionProgram::Upload(const SDeviceState& state, const SSerials& se
     }
     m_Uploaded.transforms = serials.transforms;
     m_Uploaded.lights = serials.lights;
+  }
+  // The point states are few and change with the draws that use them: they go up at every point draw.
+  if (m_Point >= 0)
+  {
+    auto value = [rs](D3DRENDERSTATETYPE state)
+    {
+      float f = 0.0f;
+      std::memcpy(&f, &rs[state], sizeof f);
+      return f;
+    };
+    const float maximum = rs[D3DRS_POINTSIZE_MAX] != 0 ? value(D3DRS_POINTSIZE_MAX) : 64.0f;
+    glUniform4f(m_Point, value(D3DRS_POINTSIZE), value(D3DRS_POINTSIZE_MIN), maximum,
+                static_cast<float>(state.viewport.Height));
+    glUniform3f(m_PointScale, value(D3DRS_POINTSCALE_A), value(D3DRS_POINTSCALE_B), value(D3DRS_POINTSCALE_C));
   }
   if (m_Uploaded.material != serials.material)
   {

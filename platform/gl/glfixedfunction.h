@@ -40,10 +40,15 @@ struct SFixedFunctionKey
   uint8_t lightCount = 0;
   uint8_t lightTypes[MAX_ACTIVE_LIGHTS] = {};
   uint8_t stageCount = 0;
+  // Points: sized by the point states, scaled by distance, textured across each point as a sprite.
+  uint8_t points = 0;
+  uint8_t pointScale = 0;
+  uint8_t pointSprite = 0;
   SStage stages[FIXED_FUNCTION_STAGES];
 
   // From the device's state and the bound textures (stage n textured when its texture is set).
-  static SFixedFunctionKey Make(const SDeviceState& state, const bool textured[FIXED_FUNCTION_STAGES]);
+  static SFixedFunctionKey Make(const SDeviceState& state, const bool textured[FIXED_FUNCTION_STAGES],
+                                bool points = false);
   std::string Bytes() const;
 };
 
@@ -76,6 +81,8 @@ private:
   GLint m_Ambient, m_TextureFactor;
   GLint m_LightDiffuse, m_LightSpecular, m_LightAmbient, m_LightPosition, m_LightDirection, m_LightAttenuation,
       m_LightSpot;
+  // Size, minimum, maximum and the viewport's height; the scale factors A, B and C.
+  GLint m_Point, m_PointScale;
 };
 
 class CFixedFunctionCache

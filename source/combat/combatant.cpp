@@ -1,4 +1,5 @@
 #include "combat/combatant.h"
+#include "combat/combatant_local.h"
 
 #include "combat/battledisplay.h"
 #include "combat/battlemodifier.h"
@@ -11,6 +12,7 @@
 #include "log/logcategories.h"
 #include "economy/building.h"
 #include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "map/terrain.h"
@@ -26,6 +28,7 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/leader.h"
+#include "unit/shipweapons.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -94,8 +97,10 @@ void CCombatant::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  for (const auto& sub : unit->GetSubUnits())
-    sub->SetLinkedSubUnit(nullptr);
+  // A unit read back with its battle keeps the targets its ships and wings were firing at.
+  if (!m_Reading)
+    for (const auto& sub : unit->GetSubUnits())
+      sub->SetLinkedSubUnit(nullptr);
   AppendOnce(m_Units, unit);
   const CCountryTag owner = unit->GetOwner();
   if (!m_Countries.Contains(owner))
@@ -609,88 +614,7 @@ bool CFortressCombatant::IsEnemyOf(const CUnit* unit) const
 
 // --- Naval and air sides ---
 
-namespace
-{
-const CFixedPoint HUNDREDTH = CFixedPoint::FromRaw(10);
-
-const CProvince* GetBattleProvince(const CCombat* battle) { return battle != nullptr ? battle->GetProvince() : nullptr; }
-
-bool IsNightInBattle(const CCombat* battle)
-{
-  const CProvince* province = GetBattleProvince(battle);
-  return province != nullptr && province->IsNightNow();
-}
-
-CFixedPoint GetDifficultyOf(const CCountry* country)
-{
-  return country != nullptr ? country->GetCombatDifficultyModifier() : CFixedPoint();
-}
-
-// Minus the owner's dissent in hundredths × COMBAT_DISSENT_IMPACT.
-CFixedPoint GetDissentOf(const CUnit& unit)
-{
-  const CCountry* owner = unit.GetOwner().GetCountry();
-  return owner != nullptr ? -(owner->GetDissent() * HUNDREDTH * GetDefine(DEFINE_MILITARY_COMBAT_DISSENT_IMPACT))
-                          : CFixedPoint();
-}
-
-// Minus the supplies lacking × COMBAT_SUPPLY_LACK_IMPACT × (the leader's out-of-supply value + the base).
-CFixedPoint GetSupplyLackOf(const CUnit& unit, CFixedPoint traitBase)
-{
-  if (unit.GetSupplies() >= CFixedPoint::One())
-    return CFixedPoint();
-  return -((CFixedPoint::One() - unit.GetSupplies()) * GetDefine(DEFINE_MILITARY_COMBAT_SUPPLY_LACK_IMPACT) *
-           (unit.GetLeaderTraitValue(TRAIT_OUT_OF_SUPPLY_MODIFIER) + traitBase));
-}
-
-// Minus the penalty the battle province's weather gives the battle's kind: land, naval, air, or a bombing.
-CFixedPoint GetWeatherOf(const CUnit&, const CCombat* battle)
-{
-  const CProvince* province = GetBattleProvince(battle);
-  if (province == nullptr)
-    return CFixedPoint();
-  const CWeather& weather = province->GetWeather();
-  if (battle->IsBombing())
-    return -weather.GetBombingPenalty();
-  switch (battle->GetKind())
-  {
-  case CCombat::KIND_NAVAL:
-    return -weather.GetNavalPenalty();
-  case CCombat::KIND_AIR:
-    return -weather.GetAirPenalty();
-  default:
-    return -weather.GetLandCombatPenalty();
-  }
-}
-
-CFixedPoint GetEfficiencyOf(const CUnit& unit)
-{
-  return unit.GetOrder() != nullptr ? unit.GetOrder()->GetEfficiency() : CFixedPoint();
-}
-
-// What a fleet's ships or an air unit's wings share of their records.
-struct SSubUnitValues
-{
-  SSubUnitValues(const CUnit& unit, const CCombat* battle, const CCountry* difficultyOf, CFixedPoint supplyTraitBase)
-      : difficulty(GetDifficultyOf(difficultyOf)),
-        experienceFactor(CFixedPoint::One() + unit.GetLeaderTraitValue(TRAIT_EXPERIENCE_BONUS)),
-        efficiency(GetEfficiencyOf(unit)), dissent(GetDissentOf(unit)),
-        supply(GetSupplyLackOf(unit, supplyTraitBase)), weather(GetWeatherOf(unit, battle)),
-        leader(unit.HasLeader() ? GetDefine(DEFINE_MILITARY_COMBAT_LEADER_IMPACT) * CFixedPoint(unit.GetLeader()->GetSkill())
-                                : CFixedPoint())
-  {
-  }
-  CFixedPoint GetExperience(const CSubUnit& sub) const { return sub.GetExperience() * HUNDREDTH * experienceFactor; }
-
-  CFixedPoint difficulty;
-  CFixedPoint experienceFactor;
-  CFixedPoint efficiency;
-  CFixedPoint dissent;
-  CFixedPoint supply;
-  CFixedPoint weather;
-  CFixedPoint leader;
-};
-} // namespace
+using namespace combatvalues;
 
 void CCombatant::AddNightModifier(CSubUnit& sub, CFixedPoint extra)
 {
@@ -772,7 +696,9 @@ void CNavalCombatant::PrepareRound(CCombatant& enemy, bool flag)
       AddSubUnitModifier(*sub, BM_LACK_OF_SUPPLIES, values.supply, values.supply);
       AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
       OnUnitPrepared(*unit, enemy);
-      if (night)
+      // A ship that fired salvoes in the hour before aims them by night as by day.
+      const auto* ship = dynamic_cast<const CShip*>(sub.get());
+      if (night && (ship == nullptr || ship->GetAttackKind() != 2))
         AddNightModifier(*sub, CFixedPoint());
       AddSubUnitModifier(*sub, BM_LEADER_BONUS, values.leader, values.leader);
     }
@@ -786,6 +712,16 @@ void CNavalCombatant::WriteMembers(ScriptWriter& writer) const
   // The submarines' surprise lasts from hour to hour.
   if (IsModifierApplied(BM_SURPRISE_BONUS))
     writer.WriteMember(KEYWORD_MODIFIER, static_cast<int32_t>(BM_SURPRISE_BONUS));
+  // The escorts keep guarding their carriers; an escort that is gone is left out.
+  for (const auto& [escort, ship] : m_Protected)
+    if (IdRegistry::Find(escort) != nullptr)
+    {
+      writer.WriteKey(KEYWORD_PROTECT);
+      writer.BeginBlock();
+      writer.WriteMember(KEYWORD_UNIT, escort);
+      writer.WriteMember(KEYWORD_TARGET, ship);
+      writer.EndBlock();
+    }
 }
 
 void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
@@ -797,6 +733,22 @@ void CNavalCombatant::ReadMember(ScriptReader& reader, int32_t key)
     int32_t kind = 0;
     if (reader.ReadInt(kind, 0, MODIFIER_KIND_COUNT - 1) && kind == BM_SURPRISE_BONUS)
       SetModifierApplied(kind);
+  }
+  else if (key == KEYWORD_PROTECT)
+  {
+    CID escort;
+    CID ship;
+    ReadBlockMembers(reader, [&escort, &ship](ScriptReader& in, const ScriptToken& member)
+    {
+      if (member.IsType(KEYWORD_UNIT))
+        in.ReadId(escort);
+      else if (member.IsType(KEYWORD_TARGET))
+        in.ReadId(ship);
+      else
+        in.SkipValue();
+    });
+    if (!escort.IsNull() && !ship.IsNull())
+      m_Protected.emplace_back(escort, ship);
   }
   else
     CCombatant::ReadMember(reader, key);
@@ -843,6 +795,14 @@ CFixedPoint CLandCombatant::GetShoreBombardment() const
   return std::max(total, GetDefine(DEFINE_MILITARY_SHORE_BOMBARDMENT_CAP));
 }
 
+bool CLandCombatant::IsEncircled(const CProvince* province)
+{
+  if (province == nullptr || !IsLand(province) || province->GetOutOfSupplyDays() < 1)
+    return false;
+  const COwnerArea* area = province->GetOwnerArea();
+  return area != nullptr && area->IsValid() && area->IsLandlocked();
+}
+
 CFixedPoint CLandCombatant::GetStackingFactor(int32_t directions) const
 {
   const int32_t count = m_Front.GetSize() - 3 * directions;
@@ -864,6 +824,7 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
   const bool night = IsNightInBattle(battle);
   const CTerrain* terrain = battle != nullptr ? battle->GetTerrain() : nullptr;
   const bool island = province != nullptr && province->IsIsland();
+  const bool encircled = IsEncircled(province);
   const int32_t front = m_Front.GetSize();
   for (CUnit* unit : GetUnits())
   {
@@ -923,19 +884,24 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
                 (terrain != nullptr ? leader->GetTraitValue(TRAIT_TERRAIN_DEFENCE, terrainKey) : CFixedPoint());
       AddUnitModifier(*unit, BM_LEADER_BONUS, bonus);
     }
-    // The encirclement record waits for the owner areas' encirclement, which no area keeps yet.
     if (!IsAttacker() && directions > 2 && !island)
     {
       const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_ENVELOPMENT_PENALTY) * CFixedPoint(directions - 2) *
                                   (unit->GetLeaderTraitValue(TRAIT_ENVELOPMENT_BONUS) + CFixedPoint::FromRaw(250));
       AddUnitModifier(*unit, BM_ENVELOPMENT_PENALTY, -std::max(penalty, CFixedPoint()));
     }
+    if (!IsAttacker() && encircled)
+    {
+      const CFixedPoint penalty = GetDefine(DEFINE_MILITARY_ENCIRCLED_PENALTY) *
+                                  (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_ENCIRCLEMENT_BONUS));
+      AddUnitModifier(*unit, BM_ENCIRCLEMENT_PENALTY, -std::max(penalty, CFixedPoint()));
+    }
   }
 }
 
 // --- The air side's records of the hour ---
 
-int32_t CAirCombatant::GetRadarLevel() const
+int32_t CCombatant::GetRadarLevel() const
 {
   const CProvince* battle = GetBattleProvince(GetCombat());
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -1010,6 +976,12 @@ void CAirCombatant::PrepareRound(CCombatant& enemy, bool flag)
       if (difference > 0)
         awacs = GetDefine(DEFINE_MILITARY_AWACS_BONUS) * CFixedPoint(difference) / CFixedPoint(100);
     }
+    // A wing on a carrier whose ship carries an intact early-warning component.
+    CFixedPoint carrierWarning;
+    if (const auto* carrier = dynamic_cast<const CUnitBaseCarrier*>(base))
+      if (const CSubUnit* warning = FindEarlyWarningComponent(carrier->GetShip()))
+        carrierWarning =
+            warning->GetDefinition().GetAirDetection() * GetDefine(DEFINE_MILITARY_AWACS_BONUS) / CFixedPoint(100);
     for (const auto& sub : unit->GetSubUnits())
     {
       const CSubUnitDefinition& type = sub->GetDefinition();
@@ -1030,8 +1002,8 @@ void CAirCombatant::PrepareRound(CCombatant& enemy, bool flag)
         AddSubUnitModifier(*sub, BM_DIVISION_PENALTY, division, CFixedPoint());
       if (radar != 0)
         AddSubUnitModifier(*sub, BM_RADAR_STATION, radarValue, radarValue);
-      // A carrier's early-warning component adds its own once ships have components.
       AddSubUnitModifier(*sub, BM_AWACS, awacs, CFixedPoint());
+      AddSubUnitModifier(*sub, BM_AWACS, carrierWarning, CFixedPoint());
       AddSubUnitModifier(*sub, BM_WEATHER, values.weather, CFixedPoint());
       OnUnitPrepared(*unit, enemy);
       if (night)

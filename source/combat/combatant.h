@@ -6,17 +6,21 @@
 #include "config/defines.h"
 #include "core/fixedpoint.h"
 #include "core/list.h"
+#include "script/id.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CCombat;
 class CLeader;
+class CProvince;
 struct SQuickRandom;
 class CSubUnit;
+struct SShipWeaponChoice;
 class CTorDate;
 class CUnit;
 
@@ -108,6 +112,9 @@ public:
   void AddSunkShip(CSubUnit* ship) { m_SunkShips.Append(ship); }
   const CList<CSubUnit*>& GetDamagedShips() const { return m_DamagedShips; }
   void AddDamagedShip(CSubUnit* ship) { m_DamagedShips.Append(ship); }
+  // The battle province's radar level when a friend of the side's first country controls it, or a neighbour's
+  // so controlled when higher; 0 for a side without countries.
+  int32_t GetRadarLevel() const;
   // The highest-ranking leader of the side's units, the first of equal rank; null for none.
   CLeader* GetCommander() const;
   // Applies the units' pending damage after both sides fired: the men lost become the hour's total and the
@@ -217,6 +224,8 @@ public:
   CFixedPoint GetShoreBombardment() const;
   // 1 - (1 + BASE_STACKING_PENALTY) ^ (n - 1) for n front units beyond three for each direction of attack, at
   // most 99 steps; 0 for n up to 1.
+  // A land province out of supply whose owner area has no usable port.
+  static bool IsEncircled(const CProvince* province);
   CFixedPoint GetStackingFactor(int32_t directions) const;
 
   const CList<CUnit*>& GetFront() const { return m_Front; }
@@ -275,8 +284,10 @@ public:
   bool IsNaval() const override { return true; }
   // Each ship counts 1.000 to its type's size.
   void AddUnit(CUnit* unit) override;
-  // The naval fire comes with the naval battle's hour; until then a naval side does not fire.
-  void FireAt(CCombatant& enemy) override {}
+  // The hour's fire (combat/navalfire.cpp): the positioning grows towards its cap, every ship of every fleet
+  // fires a missile salvo or its guns at its target and closes in, each fleet brings the fleets nearer, and at
+  // the end the fleets that may break off do, or a long-range attack's fleets without targets stop.
+  void FireAt(CCombatant& enemy) override;
   // The records of each ship: capital ships short of screens, the submarines' surprise (drawn in the attack's
   // first hour, kept while it lasts), then experience, mission efficiency, dissent, supply, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
@@ -303,9 +314,26 @@ public:
   // The mean type speed of the ships of the side's fleets that do not break off; 0 for none.
   CFixedPoint GetAverageSpeed() const;
 
+  int32_t GetApproachHours() const { return m_ApproachHours; }
+  // The ship the escort guards against salvoes; null for none.
+  CSubUnit* GetProtectedShip(const CSubUnit& escort) const;
+  void SetProtectedShip(const CSubUnit& escort, const CSubUnit* ship);
+  // The evasion this side's escorts give their carrier against a salvo of the fire value; they pay for it in
+  // organisation.
+  CFixedPoint ProtectCarrier(const CSubUnit& target, CFixedPoint fire);
+
 private:
+  // False when the salvo's approach ends the side's fire for the hour.
+  bool FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& target, const SShipWeaponChoice& weapon,
+                 CFixedPoint fire, CFixedPoint sideSpeed);
+  void FireGuns(CSubUnit& ship, CSubUnit& target, const SShipWeaponChoice& weapon, int32_t shots,
+                CFixedPoint enemyPenalty);
+  void EndHour();
+
   CFixedPoint m_Positioning;
   int32_t m_ApproachHours = 3;
+  // Escort and the ship it guards, by id; kept by the escorts' side.
+  std::vector<std::pair<CID, CID>> m_Protected;
 };
 
 class CAirCombatant : public CCombatant
@@ -327,7 +355,4 @@ public:
   // intelligence on the province, supply, territorial pride, dissent, numbers, radar, the intelligence lead,
   // weather, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
-  // The battle province's radar level when a friend of the side's first country controls it, or a neighbour's
-  // so controlled when higher; 0 for a side without countries.
-  int32_t GetRadarLevel() const;
 };

@@ -32,6 +32,7 @@
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
+#include "screens/victory/victoryview.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
@@ -53,8 +54,8 @@ constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_d
                                               "messagecat_provinces", "messagecat_events", "messagecat_others"};
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_goals_button", "menubar_modifiers_button",
-                                            "menubar_spy", "menubar_mission",      "menubar_plans_toggle"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button", "menubar_spy", "menubar_mission",
+                                            "menubar_plans_toggle"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -154,6 +155,7 @@ void CInGameScreen::BuildHud(bool loaded)
     // After the country screens, hidden until a province is selected.
     m_ProvinceView = std::make_unique<CProvinceView>(*this);
     m_ProvinceView->Hide();
+    m_VictoryView = std::make_unique<CVictoryConditionsView>(*this);
     if (m_MenuBar != nullptr)
     {
       ShowElement(m_MenuBar->GetButton("OPENbutton"), false);
@@ -221,6 +223,8 @@ void CInGameScreen::AttachButtons()
   const auto unbuilt = [this] { return MakeUnbuiltButtonGlue(); };
   for (const char* name : MENU_BAR_BUTTONS)
     bind(m_MenuBar, name, unbuilt());
+  bind(m_MenuBar, "menubar_goals_button",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));
   bind(m_MenuBar, "menubar_nuke",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnNuclearMapModeButton));
   for (int32_t button = 1; button <= MAP_MODE_BUTTON_COUNT; ++button)

@@ -339,6 +339,7 @@ void CInGameScreen::Update(bool)
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);
   UpdateProvinceView();
+  UpdateVictoryConditionsView();
   LogPauseTiming(now);
   UpdateFactionBackground();
   UpdateDialogsAndProposals();

@@ -40,6 +40,7 @@
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
+#include "screens/victory/victoryview.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -215,6 +216,7 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_ProvinceView.reset();
+  m_VictoryView.reset();
   m_ShownProvinceId = 0;
   m_ShownProvinceCount = 0;
   m_OrdersView.reset();
@@ -345,6 +347,12 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  // The victory view answers every element while it is shown.
+  if (m_VictoryView != nullptr && m_VictoryView->IsVisible())
+  {
+    result = m_VictoryView->GetTooltip(element);
+    return;
+  }
   CCountryView* current = GetCountryView(m_CurrentCountryView);
   if (current != nullptr && current->IsShown())
   {

@@ -46,6 +46,7 @@ class CTextBox;
 class CTopBar;
 class CTorGraphicalMap;
 class CUnit;
+class CVictoryConditionsView;
 class ID3DXLine;
 
 class CIngameLobby;
@@ -190,6 +191,11 @@ public:
   // The province view (screens/provinceview/), made with the HUD and hidden; shown while the selection holds
   // provinces alone, for its first province, and updated every frame while shown.
   CProvinceView* GetProvinceView() const override { return m_ProvinceView.get(); }
+  // The victory conditions view, made hidden with the HUD; "menubar_goals_button" toggles it.
+  CVictoryConditionsView* GetVictoryConditionsView() const { return m_VictoryView.get(); }
+  void ToggleVictoryConditionsView();
+  // The game finished: the player is asked whether to end it or go on, and the game pauses meanwhile.
+  void ConfirmResign() override;
   void ShowProvinceView(CProvince* province) override;
   void ShowProvinceViewByIndex(int32_t index) override;
   void HideProvinceView() override;
@@ -263,6 +269,8 @@ public:
   void UpdateCountryView();
   // Once a frame: the province view follows the selection.
   void UpdateProvinceView();
+  // While shown, the victory view's daily refresh; the goals button's frame follows whether it is shown.
+  void UpdateVictoryConditionsView();
   // The current screen closes and opens again at the next frame.
   void RequestCountryViewRefresh();
   void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
@@ -487,6 +495,7 @@ private:
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CProvinceView> m_ProvinceView;
+  std::unique_ptr<CVictoryConditionsView> m_VictoryView;
   // The selection the province view was last shown for: its first province's id and its size.
   int32_t m_ShownProvinceId = 0;
   int32_t m_ShownProvinceCount = 0;

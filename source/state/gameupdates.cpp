@@ -16,7 +16,6 @@
 #include "events/eventmanager.h"
 #include "events/victoryconditions.h"
 #include "ingame/ingameidler.h"
-#include "ingame/tordialog.h"
 #include "ledger/graphstatistics.h"
 #include "log/logcategories.h"
 #include "map/map.h"
@@ -31,7 +30,6 @@
 #include "state/logswitches.h"
 #include "state/tradepartners.h"
 #include "system/clock.h"
-#include "text/localisedtext.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -463,14 +461,9 @@ void CGameState::DailyUpdate()
   if (m_VictoryConditions->DailyUpdate(m_Date, defines != nullptr ? defines->GetEndDate() : CTorDate()))
   {
     UpdateMajorRating();
-    // Until the player may choose to end or go on, the game only says so and goes on.
+    // The player chooses whether to end the game or go on.
     if (m_Idler != nullptr)
-    {
-      auto dialog = std::make_unique<CTorDialog>(m_Idler, "DefaultInfoDialog");
-      dialog->SetTitle(GetText(TEXT_TAG, "GAME_FINISHED_TITLE").ToString(GetDisplayGrammar()));
-      dialog->SetDescription(GetText(TEXT_TAG, "GAME_FINISHED_TEXT").ToString(GetDisplayGrammar()));
-      m_Idler->AddUpdateable(std::move(dialog));
-    }
+      m_Idler->ConfirmResign();
   }
   if (traced)
     KLOG(LOG_VAK_DEBUG) << "ENDING DAILY UPDATE" << std::endl;

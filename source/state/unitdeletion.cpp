@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
@@ -168,16 +169,36 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
   unit->MoveTo(nullptr);
 
   // Battles may name a unit that names no battle (a side it was added to without being told); a side's list being
-  // walked keeps the entry flagged until the walk ends.
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-      for (CCombat* battle : province->GetCombats())
-      {
-        // A battle without an attacker is reported by the look-up itself.
-        for (CCombatant* side : {battle->GetAttacker(), battle->GetDefender()})
-          if (side != nullptr)
-            side->RemoveUnit(unit, false);
-      }
+  // walked keeps the entry flagged until the walk ends. A province the map's table lists as quiet holds no battle
+  // (the table follows every battle a province gains or loses), so only the others are read: a reset deletes
+  // every unit, and reading every province for each would take seconds on a large world.
+  const CMap* map = GetMap();
+  const CMap::SQuietPlace* quiet = map != nullptr ? map->GetQuietPlaces().data() : nullptr;
+  const size_t quietCount = map != nullptr ? map->GetQuietPlaces().size() : 0;
+  // Nothing in the walk changes the list of provinces: its bounds are read once.
+  CProvince* const* provinces = m_Provinces.data();
+  const size_t count = m_Provinces.size();
+  const size_t listed = std::min(count, quietCount);
+  for (size_t id = 0; id < count; ++id)
+  {
+    CProvince* province = provinces[id];
+    if (id < listed)
+    {
+      // Both tests at once: the walk passes by thousands of quiet provinces for each unit.
+      const bool answered = (quiet[id].province == province) & (quiet[id].country != CMap::NOBODY_QUIET);
+      if (answered)
+        continue;
+    }
+    if (province == nullptr)
+      continue;
+    for (CCombat* battle : province->GetCombats())
+    {
+      // A battle without an attacker is reported by the look-up itself.
+      for (CCombatant* side : {battle->GetAttacker(), battle->GetDefender()})
+        if (side != nullptr)
+          side->RemoveUnit(unit, false);
+    }
+  }
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
   m_DeletingUnit = true;
   delete unit;

@@ -16,6 +16,7 @@
 #include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitcasualties.h"
 
 namespace
 {
@@ -161,6 +162,11 @@ CFixedPoint CUnit::ApplyPendingCombatDamage()
     }
     loss = loss + sub->ApplyPendingDamage();
   }
+  if (IsArmy())
+  {
+    ReturnCasualties(*this, loss);
+    LoseOfficersOfType(*this, loss);
+  }
   // What hit the transports hits the regiments aboard them.
   if ((transportEquipment > CFixedPoint() || transportOrganisation > CFixedPoint()) && (IsAir() || IsNavy()) &&
       !m_Carried.IsEmpty())
@@ -190,6 +196,12 @@ CFixedPoint CUnit::ApplyPendingDamageOfType(const CSubUnitDefinition& type)
   for (const auto& sub : m_SubUnitList)
     if (&sub->GetDefinition() == &type)
       loss = loss + sub->ApplyPendingDamage();
+  // The whole loss costs officers here, not the type's share of them.
+  if (IsArmy() && loss > CFixedPoint())
+  {
+    ReturnCasualties(*this, loss);
+    LoseOfficers(*this, loss * GetDefine(DEFINE_MILITARY_OFFICER_COMBAT_LOSS));
+  }
   return loss;
 }
 

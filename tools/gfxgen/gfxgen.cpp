@@ -12,6 +12,7 @@
 #include "fontgen.h"
 #include "imagewriter.h"
 #include "unitgen.h"
+#include "walkergen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -333,6 +334,7 @@ int WriteModels(const std::filesystem::path& folder)
   saved = Save(folder, "interface/sample_portrait_frame.tga", WriteTGA(SPicture(32, 32, 0xFF808080), {32, false, false})) &&
           saved;
   saved = WriteSampleUnit(folder) && saved;
+  saved = WriteSampleWalker(folder) && saved;
   return saved ? 0 : 1;
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/factioncountryitem.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
@@ -323,11 +324,13 @@ void CDiplomacyView::RebuildCountryList()
   if (m_CurrentTab == TAB_DIPLOMACY)
     for (const CCountryTag& tag : m_CountrySet)
       list->AddItem(std::make_unique<CCountrylistItem>(controller, tag, *this, false, false), false);
-  // The faction rows of both other tabs come with the faction lists: the special row heads them alone.
-  else if (m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable)
-    list->AddItem(std::make_unique<CCountrylistItem>(controller, CCountryTag(), *this, true, true), false);
-  else if (m_CurrentTab == TAB_ORGANISATION)
-    list->AddItem(std::make_unique<CCountrylistItem>(controller, CCountryTag(), *this, true, false), false);
+  else if ((m_CurrentTab == TAB_FACTIONS && m_FactionsAvailable) || m_CurrentTab == TAB_ORGANISATION)
+  {
+    const bool organisation = m_CurrentTab == TAB_ORGANISATION;
+    list->AddItem(std::make_unique<CCountrylistItem>(controller, CCountryTag(), *this, true, !organisation), false);
+    for (const CCountryTag& tag : m_CountrySet)
+      list->AddItem(std::make_unique<CFactionCountryItem>(organisation, controller, tag, *this), false);
+  }
   list->Relayout();
   if (IsShown())
     list->Show();

@@ -13,13 +13,17 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbutton.h"
+#include "map/continent.h"
+#include "map/map.h"
 #include "politics/faction.h"
 #include "politics/politicsdatabase.h"
+#include "province/province.h"
 #include "screens/elements.h"
 #include "screens/espionage/countrycomparers.h"
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
+#include "state/player.h"
 #include "text/localisedtext.h"
 
 #include <memory>
@@ -36,6 +40,38 @@ constexpr const char* DIPLOMACY_ROW = "external_diplo_entry";
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
+
+// The left list's filter and sort buttons of the main window.
+struct SListButton
+{
+  const char* name;
+  void (CEspionageView::*handler)();
+};
+const SListButton LIST_BUTTONS[] = {
+    {"all_button", &CEspionageView::FilterAll},
+    {"nato_button", &CEspionageView::FilterNato},
+    {"WP_button", &CEspionageView::FilterWP},
+    {"nonaligned_button", &CEspionageView::FilterNonAligned},
+    {"majors_button", &CEspionageView::FilterMajors},
+    {"neighbours_button", &CEspionageView::FilterNeighbours},
+    {"unaligned_button", &CEspionageView::FilterUnaligned},
+    {"cont_europe", &CEspionageView::FilterEurope},
+    {"cont_asia", &CEspionageView::FilterAsia},
+    {"cont_africa", &CEspionageView::FilterAfrica},
+    {"cont_NA", &CEspionageView::FilterNorthAmerica},
+    {"cont_SA", &CEspionageView::FilterSouthAmerica},
+    {"cont_oceania", &CEspionageView::FilterOceania},
+    {"sortby_name_button", &CEspionageView::SortByName},
+    {"sortby_relation_button", &CEspionageView::SortByRelation},
+    {"sortby_spy_priority_button", &CEspionageView::SortBySpyPriority},
+    {"sortby_spy_duration_button", &CEspionageView::SortBySpyDuration},
+};
+
+const CCountry* LocalPlayerCountry()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetCountry().GetCountry() : nullptr;
+}
 
 // The icons of the general tab with their number elements and texts; an estimate's item names what is estimated.
 struct SInfoTip
@@ -120,10 +156,19 @@ CEspionageView::~CEspionageView()
 {
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (IsLive(GetMainWindow()))
+  {
     if (CGuiListbox* list = GetRelationWindow() != nullptr ? GetRelationWindow()->GetListbox("external_relation_list") : nullptr)
       list->DeleteAllItems();
+    if (CGuiListbox* list = GetCountryList())
+      list->DeleteAllItems();
+  }
   m_Bindings.DetachAll(gui);
   m_SwitchBinding.DetachAll(gui);
+}
+
+CGuiListbox* CEspionageView::GetCountryList() const
+{
+  return GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("country_listbox") : nullptr;
 }
 
 CFixedWindow* CEspionageView::GetInfoWindow() const
@@ -146,6 +191,12 @@ void CEspionageView::BindButtons()
     return;
   m_Bindings.Attach(window, "general_button", m_General);
   m_Bindings.Attach(window, "politics_button", m_Politics);
+  m_ListButtons.clear();
+  for (const SListButton& row : LIST_BUTTONS)
+  {
+    m_ListButtons.push_back(std::make_unique<CButtonObserverGlue<CEspionageView>>(this, row.handler));
+    m_Bindings.Attach(window, row.name, *m_ListButtons.back());
+  }
   if (CFixedWindow* relations = GetRelationWindow())
   {
     m_Bindings.Attach(relations, "ext_sortby_name_button", m_ExtSortByName);
@@ -164,6 +215,8 @@ bool CEspionageView::Reload()
   if (CFixedWindow* relations = GetRelationWindow())
     if (CGuiListbox* list = relations->GetListbox("external_relation_list"))
       list->DeleteAllItems();
+  if (CGuiListbox* list = GetCountryList())
+    list->DeleteAllItems();
   m_Bindings.DetachAll(gui);
   m_SwitchBinding.DetachAll(gui);
   if (!CCountryView::Reload())
@@ -172,26 +225,284 @@ bool CEspionageView::Reload()
   return true;
 }
 
-void CEspionageView::FillShownCountries()
-{
-  m_ShownCountries.RemoveAll();
-  const CCountryTag player = GetController() != nullptr ? GetController()->GetPlayerTag() : CCountryTag();
-  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
-    if (country != nullptr && country->Exists() && !(country->GetCountryTag() == player))
-      m_ShownCountries.Append(country->GetCountryTag());
-}
-
 void CEspionageView::Show()
 {
   if (GetMainWindow() != nullptr)
     GetMainWindow()->Show();
   CCountryView::Show();
-  FillShownCountries();
+  // The sort and then the filter, which sorts again: the direction stays as it was.
+  (this->*m_SortHandler)();
+  ReapplyFilter();
   ShowCountryHeader();
   m_LastHour = CurrentHour() - 24;
   ShowGeneralTab();
   Update();
   ShowElement(GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("spy_activity_list") : nullptr, true);
+}
+
+void CEspionageView::ResetFilter(THandler handler, const CFaction* faction, const CContinent* continent)
+{
+  m_Filter = handler;
+  m_FilterFaction = faction;
+  m_FilterContinent = continent;
+  m_ShownCountries.RemoveAll();
+}
+
+void CEspionageView::FilterAll()
+{
+  ResetFilter(&CEspionageView::FilterAll, nullptr, nullptr);
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  const CNameCompare byName(false);
+  for (int32_t index = 0; index < state->GetCountryCount(); ++index)
+    if (const CCountry* country = state->GetCountry(index); country != nullptr && country->Exists())
+      InsertSorted(m_ShownCountries, country->GetCountryTag(), byName);
+  (this->*m_SortHandler)();
+  // A province selected alone on the map brings its owner up.
+  const CProvince* province = GetController() != nullptr ? GetController()->GetSelectedProvince() : nullptr;
+  if (province != nullptr && province->GetOwner().GetIndex() != 0)
+    SelectCountry(province->GetOwner());
+}
+
+void CEspionageView::FilterNato()
+{
+  CList<CFaction*>& factions = CCurrentGameState::GetInstance()->GetFactions();
+  if (factions.GetSize() >= 1 && factions.GetHead()->value != nullptr && factions.GetHead()->value->IsValid())
+    FilterByFaction(factions.GetHead()->value);
+}
+
+void CEspionageView::FilterWP()
+{
+  CList<CFaction*>& factions = CCurrentGameState::GetInstance()->GetFactions();
+  if (factions.GetSize() < 2)
+    return;
+  const CFaction* second = factions.GetHead()->next->value;
+  if (second != nullptr && second->IsValid())
+    FilterByFaction(second);
+}
+
+void CEspionageView::FilterByFaction(const CFaction* faction)
+{
+  ResetFilter(nullptr, faction, nullptr);
+  const CNameCompare byName(false);
+  if (faction != nullptr)
+    for (const CCountryTag& tag : faction->GetMembers())
+      if (const CCountry* country = tag.GetCountry(); country != nullptr && country->Exists())
+        InsertSorted(m_ShownCountries, tag, byName);
+  (this->*m_SortHandler)();
+}
+
+void CEspionageView::FilterByContinent(const CContinent* continent)
+{
+  ResetFilter(nullptr, nullptr, continent);
+  const CNameCompare byName(false);
+  if (continent != nullptr)
+    for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    {
+      if (country == nullptr || !country->Exists())
+        continue;
+      const CProvince* capital = country->GetCapitalLocation();
+      if (capital != nullptr && capital->GetContinent() == continent)
+        InsertSorted(m_ShownCountries, country->GetCountryTag(), byName);
+    }
+  (this->*m_SortHandler)();
+}
+
+void CEspionageView::FilterByContinentName(const char* name)
+{
+  const CContinent* found = nullptr;
+  if (const CMap* map = GetMap())
+    for (const std::unique_ptr<CContinent>& continent : map->GetContinentList())
+      if (continent != nullptr && continent->IsNotLake() && continent->GetName() == name)
+      {
+        found = continent.get();
+        break;
+      }
+  // No continent of that name: the list ends up empty.
+  FilterByContinent(found);
+}
+
+void CEspionageView::FilterEurope() { FilterByContinentName("Europe"); }
+void CEspionageView::FilterAsia() { FilterByContinentName("Asia"); }
+void CEspionageView::FilterAfrica() { FilterByContinentName("Africa"); }
+void CEspionageView::FilterNorthAmerica() { FilterByContinentName("North America"); }
+void CEspionageView::FilterSouthAmerica() { FilterByContinentName("South America"); }
+void CEspionageView::FilterOceania() { FilterByContinentName("Oceania"); }
+
+void CEspionageView::FilterMajors()
+{
+  ResetFilter(&CEspionageView::FilterMajors, nullptr, nullptr);
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->Exists() && country->IsMajor())
+      m_ShownCountries.Append(country->GetCountryTag());
+  (this->*m_SortHandler)();
+}
+
+void CEspionageView::FilterNeighbours()
+{
+  ResetFilter(&CEspionageView::FilterNeighbours, nullptr, nullptr);
+  if (const CCountry* player = LocalPlayerCountry())
+    for (const CCountryTag& tag : player->GetNeighbours())
+      if (const CCountry* country = tag.GetCountry(); country != nullptr && country->Exists())
+        m_ShownCountries.Append(tag);
+  (this->*m_SortHandler)();
+}
+
+void CEspionageView::FilterUnaligned()
+{
+  ResetFilter(&CEspionageView::FilterUnaligned, nullptr, nullptr);
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr && country->Exists() && country->GetFaction() == CNullFaction::GetInstance() &&
+        !(country->GetCountryTag() == m_Selected))
+      m_ShownCountries.Append(country->GetCountryTag());
+  (this->*m_SortHandler)();
+}
+
+void CEspionageView::ReapplyFilter()
+{
+  if (m_Filter != nullptr)
+  {
+    (this->*m_Filter)();
+    return;
+  }
+  if (m_FilterFaction != nullptr)
+  {
+    // A faction gone from the game since leaves the list as it was.
+    for (const CFaction* faction : CCurrentGameState::GetInstance()->GetFactions())
+      if (faction == m_FilterFaction)
+      {
+        FilterByFaction(faction);
+        return;
+      }
+    return;
+  }
+  if (m_FilterContinent != nullptr)
+    FilterByContinent(m_FilterContinent);
+}
+
+namespace
+{
+CCountryTag LocalPlayerTag()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
+}
+} // namespace
+
+void CEspionageView::SortByName() { FillCountryList(&CEspionageView::SortByName, CStrictNameCompare{m_SortDescending}); }
+
+void CEspionageView::SortByRelation()
+{
+  FillCountryList(&CEspionageView::SortByRelation, CPlainRelationCompare(LocalPlayerTag(), m_SortDescending));
+}
+
+void CEspionageView::SortByThreat()
+{
+  FillCountryList(&CEspionageView::SortByThreat, CThreatCompare(LocalPlayerTag(), m_SortDescending));
+}
+
+void CEspionageView::SortBySpyPriority()
+{
+  FillCountryList(&CEspionageView::SortBySpyPriority, CSpyPriorityCompare{LocalPlayerTag(), true});
+}
+
+void CEspionageView::SortBySpyDuration()
+{
+  FillCountryList(&CEspionageView::SortBySpyDuration, CSpyDurationCompare{LocalPlayerTag(), m_SortDescending});
+}
+
+template <typename Comparer>
+void CEspionageView::FillCountryList(THandler handler, const Comparer& order)
+{
+  m_SortHandler = handler;
+  CGuiListbox* list = GetCountryList();
+  if (list != nullptr)
+    list->DeleteAllItems();
+  m_SortDescending = !m_SortDescending;
+  CList<CCountryTag> sorted;
+  for (const CCountryTag& tag : m_ShownCountries)
+    InsertSorted(sorted, tag, order);
+  if (list == nullptr)
+    return;
+  for (const CCountryTag& tag : sorted)
+    list->AddItem(std::make_unique<CCountrylistItem>(GetController(), tag, *this), false);
+  list->Relayout();
+  ApplyAutomationLock();
+  if (IsShown())
+  {
+    ShowElement(list, true);
+    RefreshCountryList();
+  }
+}
+
+void CEspionageView::RefreshCountryList()
+{
+  CGuiListbox* list = GetCountryList();
+  if (list == nullptr || !list->IsVisible())
+    return;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (CStandardlistboxItem* row = list->GetItem(index); row != nullptr && row->IsShown())
+      row->Refresh();
+}
+
+void CEspionageView::ApplyAutomationLock()
+{
+  CFixedWindow* window = GetMainWindow();
+  if (window == nullptr)
+    return;
+  window->Enable();
+  const bool automated = GetAutomation() == 1;
+  if (CGuiListbox* list = GetCountryList())
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      if (CFixedWindow* row = list->GetItem(index)->GetWindow())
+        if (CButton* priority = row->GetButton("priority"))
+        {
+          if (automated)
+            priority->Disable();
+          else
+            priority->Enable();
+        }
+}
+
+// --- CEspionageView::CCountrylistItem ---
+
+CEspionageView::CCountrylistItem::CCountrylistItem(CInGameIdler* controller, const CCountryTag& tag,
+                                                   CEspionageView& view)
+    : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE),
+      m_Controller(controller), m_Tag(tag), m_View(view)
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  m_Bindings.Attach(window, "country_icon", m_Glue);
+  m_Bindings.Attach(window, "country_button", m_Glue);
+  if (CIcon* flag = window->GetIcon("country_icon"))
+    flag->SetFrame(tag.GetIndex());
+  SetElementText(window, "name", FittedName(window->GetInstantTextBox("name"), tag.GetName()));
+}
+
+CEspionageView::CCountrylistItem::~CCountrylistItem()
+{
+  m_Bindings.DetachAll(m_Controller != nullptr ? m_Controller->GetGui() : nullptr);
+}
+
+void CEspionageView::CCountrylistItem::OnClick() { m_View.SelectCountry(m_Tag); }
+
+void CEspionageView::CCountrylistItem::Refresh()
+{
+  CFixedWindow* window = GetWindow();
+  const CCountry* player = LocalPlayerCountry();
+  if (window == nullptr || player == nullptr)
+    return;
+  SetElementText(window, "spy_duration",
+                 COLOUR + "F" + CString(std::to_string(GetSurveillanceDaysLeft(*player, m_Tag)).c_str()));
+  if (m_Tag == player->GetCountryTag())
+  {
+    SetElementText(window, "relation", "-");
+    return;
+  }
+  // Whole points, truncated towards zero: -0.9 reads 0 in the colour of the non-negative.
+  const int64_t whole = player->GetRelation(m_Tag).GetValue().GetRaw() / 1000;
+  SetElementText(window, "relation", COLOUR + (whole >= 0 ? "I" : "H") + CString(std::to_string(whole).c_str()));
 }
 
 void CEspionageView::SelectCountry(const CCountryTag& tag)
@@ -209,6 +520,7 @@ void CEspionageView::Update()
 {
   if (GetMainWindow() == nullptr)
     return;
+  RefreshCountryList();
   bool changed = false;
   if (CurrentHour() != m_LastHour)
   {

@@ -2,19 +2,25 @@
 // country, the selected one. The general tab ("country_info") shows its header, the public figures, and the
 // intelligence figures while the player has surveillance of it; the external relations show its diplomacy as text
 // or as a list of its relation towards each country, sortable. The screen reads game state only; the selection, the
-// tab and the sorts are this machine's own.
+// tab, the country list's filter and the sorts are this machine's own.
 #pragma once
 
 #include "core/list.h"
+#include "gui/listbox.h"
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/country/countryview.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CContinent;
+class CFaction;
 class CFixedWindow;
 class CGuiListbox;
+class CInGameIdler;
 
 class CEspionageView : public CCountryView
 {
@@ -54,14 +60,78 @@ public:
   const CCountryTag& GetSelectedCountry() const { return m_Selected; }
   bool IsIntelHidden() const { return m_IntelHidden; }
   bool IsExternalTextMode() const { return m_ExternalTextMode; }
-  // The countries the left list admits: every existing country but the player's, in table order.
+  // The left list's filters: each keeps existing countries only, remembers itself (or its faction or continent)
+  // for the next show and ends by running the last sort.
+  void FilterAll();
+  // The first and the second faction of the game; nothing changes without a valid one.
+  void FilterNato();
+  void FilterWP();
+  // What this button should list is not settled: it changes nothing.
+  void FilterNonAligned() {}
+  void FilterMajors();
+  void FilterNeighbours();
+  // Countries in no faction, the selected one left out.
+  void FilterUnaligned();
+  void FilterEurope();
+  void FilterAsia();
+  void FilterAfrica();
+  void FilterNorthAmerica();
+  void FilterSouthAmerica();
+  void FilterOceania();
+  void FilterByFaction(const CFaction* faction);
+  // The countries whose capital lies on the continent.
+  void FilterByContinent(const CContinent* continent);
+  // The stored filter again, or the stored faction's or continent's.
+  void ReapplyFilter();
+  // The sorts refill the list; every run reverses the direction the next one uses, so a second press reverses the
+  // order. The spy priority sort always lists the highest first.
+  void SortByName();
+  void SortByRelation();
+  void SortByThreat();
+  void SortBySpyPriority();
+  void SortBySpyDuration();
+  // The main window takes input; the rows' priority controls only while the area is not under the AI.
+  void ApplyAutomationLock() override;
+
+  // A row of the left list: flag, name, the player's surveillance days left and relation towards the country; a
+  // click on the flag or the button selects the country.
+  class CCountrylistItem : public CStandardlistboxItem
+  {
+  public:
+    static constexpr const char* TEMPLATE = "espionage_country_entry";
+
+    CCountrylistItem(CInGameIdler* controller, const CCountryTag& tag, CEspionageView& view);
+    ~CCountrylistItem() override;
+    void Refresh() override;
+    const CCountryTag& GetCountry() const { return m_Tag; }
+
+  private:
+    void OnClick();
+
+    CInGameIdler* m_Controller;
+    CCountryTag m_Tag;
+    CEspionageView& m_View;
+    CButtonObserverGlue<CCountrylistItem> m_Glue{this, &CCountrylistItem::OnClick};
+    CButtonBindings m_Bindings;
+  };
+
+  // The countries the last filter admitted, in the order it produced; the left list shows them sorted.
   const CList<CCountryTag>& GetShownCountries() const { return m_ShownCountries; }
+  bool GetSortDescending() const { return m_SortDescending; }
+  CGuiListbox* GetCountryList() const;
   CFixedWindow* GetInfoWindow() const;
   CFixedWindow* GetRelationWindow() const;
 
 private:
+  using THandler = void (CEspionageView::*)();
+
   void BindButtons();
-  void FillShownCountries();
+  // Forgets the other filters and the shown countries.
+  void ResetFilter(THandler handler, const CFaction* faction, const CContinent* continent);
+  void FilterByContinentName(const char* name);
+  template <typename Comparer>
+  void FillCountryList(THandler handler, const Comparer& order);
+  void RefreshCountryList();
   void RefreshPublicPanel();
   // One relation row per tag that exists and is not the selected country, in the list's order.
   void FillRelationList(const CList<CCountryTag>& tags);
@@ -73,6 +143,11 @@ private:
   bool m_ExternalTextMode = true;
   bool m_ExternalDescending = true;
   CList<CCountryTag> m_ShownCountries;
+  THandler m_SortHandler = &CEspionageView::SortByName;
+  THandler m_Filter = &CEspionageView::FilterAll;
+  const CFaction* m_FilterFaction = nullptr;
+  const CContinent* m_FilterContinent = nullptr;
+  bool m_SortDescending = true;
   CButtonObserverGlue<CEspionageView> m_General{this, &CEspionageView::ShowGeneralTab};
   CButtonObserverGlue<CEspionageView> m_Politics{this, &CEspionageView::ShowPoliticsTab};
   CButtonObserverGlue<CEspionageView> m_ExtSortByName{this, &CEspionageView::OnExtSortByName};
@@ -80,4 +155,5 @@ private:
   CButtonObserverGlue<CEspionageView> m_ExternalSwitch{this, &CEspionageView::ToggleExternalView};
   CButtonBindings m_Bindings;
   CButtonBindings m_SwitchBinding;
+  std::vector<std::unique_ptr<CButtonObserverGlue<CEspionageView>>> m_ListButtons;
 };

@@ -11,22 +11,19 @@
 
 #include <string>
 
-namespace
-{
-// A name wider than its box would be drawn on a second line, over the next row: it is cut to fit, ending in "..".
 CString FittedName(const CInstantTextBox* box, const CString& name)
 {
   if (box == nullptr)
     return name;
   const int32_t room = box->GetMaxWidth() - 2 * box->GetBorder().x;
-  if (box->GetTextWidth(name) <= room)
+  // The font wraps a line that reaches the box's width, not only one wider.
+  if (box->GetTextWidth(name) < room)
     return name;
   std::string text = name.GetString();
-  while (!text.empty() && box->GetTextWidth(CString((text + "..").c_str())) > room)
+  while (!text.empty() && box->GetTextWidth(CString((text + "..").c_str())) >= room)
     text.pop_back();
   return CString((text + "..").c_str());
 }
-} // namespace
 
 CExternalRelationEntry::CExternalRelationEntry(CInGameIdler* controller, const CCountryTag& selected,
                                                const CCountryTag& country)

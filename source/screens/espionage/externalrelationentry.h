@@ -6,6 +6,10 @@
 #include "types/countrytag.h"
 
 class CInGameIdler;
+class CInstantTextBox;
+
+// A name wider than its box would be drawn on a second line, over the next row: it is cut to fit, ending in "..".
+CString FittedName(const CInstantTextBox* box, const CString& name);
 
 class CExternalRelationEntry : public CStandardlistboxItem
 {

@@ -1,6 +1,7 @@
 // Vertex-animated mesh assets: their text form and their binary cache.
 #include "scene/animatedmeshasset.h"
 
+#include "files/virtualfilesystem.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -68,15 +69,23 @@ protected:
     m_Folder = std::filesystem::path(testing::TempDir()) / ("animatedmeshasset" + std::to_string(getpid()));
     std::filesystem::remove_all(m_Folder);
     std::filesystem::create_directories(m_Folder);
+    ASSERT_TRUE(VirtualFileSystem::Init(nullptr, nullptr));
+    const CString folder(m_Folder.string());
+    VirtualFileSystem::SetSearchPath(&folder, 1, nullptr, false, false);
+    ASSERT_TRUE(VirtualFileSystem::SetWriteFolder(folder, false));
   }
-  void TearDown() override { std::filesystem::remove_all(m_Folder); }
+  void TearDown() override
+  {
+    VirtualFileSystem::Shutdown();
+    std::filesystem::remove_all(m_Folder);
+  }
 
   static void Read(CAnimatedMeshAsset& asset, const std::string& text)
   {
     auto reader = MakeReader(text, false, "gfx/units/rifle.zora");
     asset.ReadFile(*reader);
   }
-  CString CachePath() const { return CString((m_Folder / "rifle.zorab").string()); }
+  static CString CachePath() { return "rifle.zorab"; }
   std::string CacheBytes() const
   {
     std::ifstream in(m_Folder / "rifle.zorab", std::ios::binary);
@@ -254,7 +263,7 @@ TEST_F(AnimatedMeshAssetTest, ACacheThatIsNotWholeIsRefusedAndTheAssetStaysEmpty
     EXPECT_EQ(cached.GetTextureFile(), "");
   }
   CAnimatedMeshAsset missing;
-  EXPECT_FALSE(missing.ReadCache(CString((m_Folder / "none.zorab").string())));
+  EXPECT_FALSE(missing.ReadCache("none.zorab"));
 }
 
 TEST_F(AnimatedMeshAssetTest, AnAssetTheFormatCannotHoldIsNotCached)

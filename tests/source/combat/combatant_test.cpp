@@ -360,6 +360,25 @@ TEST_F(NavalModifierTest, AShipWithoutLeaderExperienceOrWantGetsNoRecordAndCapit
   }
 }
 
+TEST_F(NavalModifierTest, ByNightAShipThatFiredSalvoesTheHourBeforeTakesNoNightRecord)
+{
+  SetMilitaryDefine(DEFINE_MILITARY_BASE_NIGHT_PENALTY, CFixedPoint::FromRaw(-500));
+  SetNightIn(*Province(9), true);
+  const CSubUnitDefinition& destroyer = *GetSubUnitDataBase()->GetSubUnit("destroyer");
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CUnit& fleet = Fleet("AAA", {&destroyer, &destroyer, &destroyer});
+  battle.AddAttackingUnit(&fleet);
+  const int32_t modes[] = {0, 1, 2};
+  for (size_t k = 0; k < 3; ++k)
+    static_cast<CShip&>(*fleet.GetSubUnits()[k]).SetAttackKind(modes[k]);
+  battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+  using List = std::vector<std::pair<int32_t, int32_t>>;
+  const List night = {{BM_NIGHT_MODIFIER, -500}};
+  for (size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(Records(*fleet.GetSubUnits()[k]), modes[k] == 2 ? List() : night) << "weapon mode " << modes[k];
+  SetNightIn(*Province(9), false);
+}
+
 TEST_F(NavalModifierTest, SubmarineSurpriseHoldsFromHourToHourThroughASaveUntilItsRoundsAreOver)
 {
   SetMilitaryDefine(DEFINE_MILITARY_NAVAL_COMBAT_SUB_SURPRISE_CHANCE, CFixedPoint(100));
@@ -424,6 +443,7 @@ protected:
     SetMilitaryDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY, CFixedPoint::FromRaw(-20));
     SetMilitaryDefine(DEFINE_MILITARY_LAND_DIMISHING_RETURN, CFixedPoint::FromRaw(30));
     SetMilitaryDefine(DEFINE_MILITARY_PARADROP_PENALTY, CFixedPoint());
+    SetMilitaryDefine(DEFINE_MILITARY_ENCIRCLED_PENALTY, CFixedPoint::FromRaw(300));
   }
   void TearDown() override
   {
@@ -432,6 +452,16 @@ protected:
     CombatantTest::TearDown();
   }
   void SetNight(bool night) { SetNightIn(*Province(3), night); }
+  // The battle province alone in an owner area without a port, a day out of supply.
+  void Encircle()
+  {
+    Province(3)->SetOwnerArea(&m_Area);
+    m_Area.UpdatePortFlags();
+    Province(3)->SetOutOfSupplyDays(1);
+  }
+
+  // Outlives the provinces that name it.
+  COwnerArea m_Area;
 };
 
 // The battle is in province 3; the attackers come from 2 unless a case says otherwise.
@@ -487,6 +517,16 @@ TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
        {{BM_DIFFICULTY, -100, -100}}},
       {"by night", true, {2}, [this](CUnit&, CLandCombat&) { SetNight(true); }, {{BM_NIGHT_MODIFIER, -500, 0}}},
       {"by day", false, {2}, [this](CUnit&, CLandCombat&) { SetNight(false); }, {}},
+      {"defender encircled", false, {2}, [this](CUnit&, CLandCombat&) { Encircle(); },
+       {{BM_ENCIRCLEMENT_PENALTY, -300, -300}}},
+      {"attacker into an encircled province", true, {2}, [this](CUnit&, CLandCombat&) { Encircle(); }, {}},
+      {"defender in a portless area still supplied", false, {2},
+       [this](CUnit&, CLandCombat&)
+       {
+         Encircle();
+         Province(3)->SetOutOfSupplyDays(0);
+       },
+       {}},
   };
   for (const SCase& c : cases)
   {
@@ -518,6 +558,7 @@ TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
     CCurrentGameState::GetInstance()->SetController(Tag("AAA"), 0);
     CCurrentGameState::GetInstance()->GetGamePlaySettings().SetValues({CGamePlaySettings::DIFFICULTY_NORMAL});
     SetNight(false);
+    Province(3)->SetOutOfSupplyDays(0);
   }
 }
 
@@ -640,6 +681,31 @@ protected:
 
   bool m_MadeKeys = false;
 };
+
+TEST_F(AirModifierTest, AWingOnACarrierWithAnIntactEarlyWarningComponentGetsAFurtherAwacsRecord)
+{
+  // Its air detection of 4 by the bonus of 0.500, a hundredth of it; none once the component is knocked out.
+  CSubUnitDefinition radar("test_aew", 0);
+  radar.ReadFile(*MakeReader("type = naval weapon_category = AEW air_detection = 4"));
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 3, "AAA", {"destroyer"});
+  auto& carrier = static_cast<CShip&>(*fleet.GetSubUnits()[0]);
+  CSubUnit& component = *carrier.AddSlotComponent(radar, nullptr, 0);
+  for (const bool intact : {true, false})
+  {
+    component.SetKnockedOut(!intact);
+    CAirCombat& battle = Battle<CAirCombat>(3);
+    CUnit& own = Wings("AAA", 1);
+    own.SetBase(&carrier.GetCarrierBase());
+    CUnit& landBased = Wings("AAA", 1);
+    battle.AddAttackingUnit(&own);
+    battle.AddAttackingUnit(&landBased);
+    battle.AddDefendingUnit(&Wings("BBB", 1));
+    battle.GetAttacker()->PrepareRound(*battle.GetDefender(), false);
+    EXPECT_EQ(ValueOf(*own.GetSubUnits()[0], BM_AWACS).GetRaw(), intact ? 20 : 0) << intact;
+    EXPECT_EQ(ValueOf(*landBased.GetSubUnits()[0], BM_AWACS).GetRaw(), 0) << intact;
+    own.SetBase(nullptr);
+  }
+}
 
 TEST_F(AirModifierTest, TheRadarIsTheBestOfTheProvinceAndItsFriendlyNeighbours)
 {

@@ -87,7 +87,8 @@ TEST_F(CombatStepTest, TheHoursDrawsComeInOrderAndTheRandomLogCountsThemAroundTh
 {
   // The draws of one land hour and of a naval battle's third hour, with the two count lines around the
   // defender's fire: the event's two, both dice, the attacker's fire (its generator's seed, the target's pick and
-  // two a shot), the defender's alike; a fleet fires nothing yet, so its dice and its break-off roll.
+  // two a shot), the defender's alike; a naval hour's dice, each fleet's target search (its destroyer has no
+  // guns to fire) and the break-off roll.
   ScopedLogSettings combatLog("combat_log = no");
   CLandCombat& battle = LandBattle();
   battle.Start();
@@ -182,18 +183,8 @@ TEST_F(CombatStepTest, APlayerOnNeitherSideHearsNothingButTheWarIsFoundAndAConvo
 
 TEST_F(CombatStepTest, AFleetBreaksOffFromTheThirdHourOnRollingBelowItsThresholdAttackersCountingFirst)
 {
-  // A naval hour draws the two dice before its break-off roll: seeds whose third draw is the roll wanted.
-  const auto seedRolling = [](int32_t roll)
-  {
-    for (int32_t seed = 1;; ++seed)
-    {
-      Reseed(seed);
-      NextRandom(RandomLocation("test", 1));
-      NextRandom(RandomLocation("test", 2));
-      if (NextRandom(RandomLocation("test", 3)) % 1000 == roll)
-        return seed;
-    }
-  };
+  // A naval hour draws the two dice and the ships' target searches before its break-off roll, the hour's last
+  // draw: the hour is played from seed after seed until that roll is the one wanted.
   struct SCase
   {
     bool night;
@@ -205,15 +196,32 @@ TEST_F(CombatStepTest, AFleetBreaksOffFromTheThirdHourOnRollingBelowItsThreshold
                          SCase{true, 23, true}, SCase{true, 24, false}})
   {
     SetNightIn(*Province(9), c.night);
-    CNavalCombat& battle = NavalBattle();
-    battle.SetDuration(2);
-    battle.SetDay(1);
-    CUnit* attacker = battle.GetAttacker()->GetUnits().GetHeadData();
-    const int32_t seed = seedRolling(c.roll);
-    Reseed(seed);
-    EXPECT_FALSE(battle.HourlyUpdate()) << "a first try does not break off";
-    EXPECT_EQ(GetRandomCount(), 3);
-    EXPECT_EQ(attacker->GetDisengageCounter(), c.off ? 1 : 0) << c.roll << " night " << c.night;
+    bool found = false;
+    for (int32_t seed = 1; seed < 20000 && !found; ++seed)
+    {
+      CNavalCombat& battle = NavalBattle();
+      battle.SetDuration(2);
+      battle.SetDay(1);
+      CUnit* attacker = battle.GetAttacker()->GetUnits().GetHeadData();
+      RecordingLog log({LOG_RANDOM});
+      Reseed(seed);
+      EnableRandomLog();
+      const bool over = battle.HourlyUpdate();
+      DisableRandomLog();
+      const std::string last = log.Lines().empty() ? std::string() : log.Lines().back().text;
+      const int32_t roll = std::stoi(last.substr(last.rfind(' ') + 1)) % 1000;
+      if (roll == c.roll)
+      {
+        found = true;
+        EXPECT_FALSE(over) << "a first try does not break off";
+        EXPECT_EQ(attacker->GetDisengageCounter(), c.off ? 1 : 0) << c.roll << " night " << c.night;
+      }
+      // The battle goes before its fleets.
+      m_Battles.pop_back();
+      m_Units.pop_back();
+      m_Units.pop_back();
+    }
+    EXPECT_TRUE(found) << c.roll;
   }
   SetNightIn(*Province(9), false);
 
@@ -232,7 +240,7 @@ TEST_F(CombatStepTest, AFleetBreaksOffFromTheThirdHourOnRollingBelowItsThreshold
   battle.SetDuration(997);
   EXPECT_TRUE(battle.HourlyUpdate());
   EXPECT_EQ(first->GetDisengageCounter(), 1);
-  EXPECT_EQ(second.GetDisengageCounter(), 5);
+  EXPECT_EQ(second.GetDisengageCounter(), 8) << "a count under way grows with each hour's fire, and with the roll";
   EXPECT_EQ(defender->GetDisengageCounter(), 0) << "not reached";
 }
 

@@ -1,6 +1,8 @@
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "source/combat/combatworld.h"
+#include "technology/techstatistics.h"
+#include "technology/technologystatus.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,61 @@ TEST_F(UnitInCombatTest, PendingDamageIsAppliedWholeOrByTypeAndTheTransportsPass
   }
   EXPECT_GT(organisation, CFixedPoint());
   aboard.SetTransportingUnit(nullptr);
+}
+
+TEST_F(UnitInCombatTest, AnArmysLossesReturnTheTrickleBackShareToThePoolAndCostOfficersTheFleetsNothing)
+{
+  // Two regiments of a type of strength 4 costing 2 men, with 10 officers each; each loses 1 strength point.
+  SetMilitaryDefine(DEFINE_MILITARY_OFFICER_COMBAT_LOSS, CFixedPoint::One());
+  CSubUnitDefinition rifles("test_rifles", 0);
+  rifles.ReadFile(*MakeReader("type = land max_strength = 4 build_cost_manpower = 2 officers = 10 "
+                              "default_organisation = 30"));
+  struct SCase
+  {
+    const char* name;
+    const char* researched;
+    int32_t pool;     // thousandths, before
+    bool byType;
+    int32_t loss; // whole men
+    int32_t poolAfter;
+    int32_t officersLost;
+  };
+  // The loss answered is the men lost, 100 a regiment; two cost 2 × 200 / 4 = 100 men, and the army's 20
+  // officers lose 200 × 20 / (100 × 2). By type the first regiment alone counts, and its whole loss in officers.
+  const SCase cases[] = {
+      {"no trickle-back", "", 1000, false, 200, 1000, 20000},
+      {"half comes back", "casualty_trickleback = 50", 1000, false, 200, 51000, 20000},
+      {"a negative share stops at an empty pool", "casualty_trickleback = -50", 1000, false, 200, 0, 20000},
+      {"by type", "casualty_trickleback = 50", 1000, true, 100, 26000, 100000},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Country("AAA");
+    CTechStatistics researched;
+    researched.ReadFile(*MakeReader(c.researched));
+    country.GetTechnologyStatus().AddStatistics(researched, CFixedPoint::One());
+    country.SetManpower(CFixedPoint::FromRaw(c.pool));
+    country.SetOfficers(CFixedPoint(1000000));
+    CUnit& army = Unit(CUnit::KIND_DIVISION, 3, "AAA", {});
+    for (int32_t k = 0; k < 2; ++k)
+      army.AddSubUnit(CreateSubUnit(rifles));
+    army.RecalculateStats(false);
+    for (const auto& regiment : army.GetSubUnits())
+      regiment->AddManpowerDamage(CFixedPoint(1));
+    const CFixedPoint loss = c.byType ? army.ApplyPendingDamageOfType(army.GetSubUnits()[0]->GetDefinition())
+                                      : army.ApplyPendingCombatDamage();
+    EXPECT_EQ(loss, CFixedPoint(c.loss)) << c.name;
+    EXPECT_EQ(country.GetManpower().GetRaw(), c.poolAfter) << c.name;
+    EXPECT_EQ((CFixedPoint(1000000) - country.GetOfficers()).GetRaw(), c.officersLost) << c.name;
+    country.GetTechnologyStatus().AddStatistics(researched, -CFixedPoint::One());
+  }
+  // A fleet's losses are not an army's.
+  CCountry& country = Country("AAA");
+  country.SetManpower(CFixedPoint(5));
+  CUnit& fleet = Fleet(9, "AAA");
+  fleet.GetSubUnits()[0]->AddManpowerDamage(CFixedPoint(1));
+  fleet.ApplyPendingCombatDamage();
+  EXPECT_EQ(country.GetManpower(), CFixedPoint(5));
 }
 
 TEST_F(UnitInCombatTest, AFleetOutOfAmmunitionHeadsHomeWhenItLeavesABattle)

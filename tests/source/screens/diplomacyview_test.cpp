@@ -14,9 +14,11 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/overlappingelementsbox.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/factioncountryitem.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "unit/unit.h"
@@ -238,6 +240,105 @@ TEST_F(DiplomacyViewTest, TheFactionsTabFollowsThePlayersFactionAndGoesBackToDip
   EXPECT_EQ(View().GetSelectedOrganisation(), 1);
   ASSERT_GE(List().GetItemCount(), 1);
   EXPECT_EQ(Text(Row(0)->GetWindow(), "name"), organisation->GetLocalisedName().GetString());
+}
+
+// The organisation tab on an organisation of the player and three landed countries: the two the player's country
+// likes lean towards it, so its row counts 2 and the others none; a cast vote shows its own icon, a veto its own.
+TEST_F(DiplomacyViewTest, OrganisationRowsShowTheirLeaningsAndVotesAndCountTheCountriesLeaningTowardsEach)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  std::vector<CCountry*> others;
+  for (CCountry* country : State().GetCountries())
+    if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
+        country->GetNumberOfOwnedProvinces() > 0 && others.size() < 3)
+      others.push_back(country);
+  ASSERT_EQ(others.size(), 3u);
+  organisation.AddMember(Player().GetCountryTag());
+  for (CCountry* country : others)
+  {
+    organisation.AddMember(country->GetCountryTag());
+    for (CCountry* other : others)
+      if (other != country)
+        other->GetRelation(country->GetCountryTag()).SetValue(CFixedPoint());
+    country->GetRelation(Player().GetCountryTag()).SetValue(CFixedPoint());
+  }
+  // The member's relation towards the voter pulls it: the player's country pulls the first two.
+  Player().GetRelation(others[0]->GetCountryTag()).SetValue(CFixedPoint(150));
+  Player().GetRelation(others[1]->GetCountryTag()).SetValue(CFixedPoint(120));
+  Player().GetRelation(others[2]->GetCountryTag()).SetValue(CFixedPoint(-50));
+
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  const auto row = [this](const CCountry& country) -> CFactionCountryItem*
+  {
+    for (int32_t index = 0; index < List().GetItemCount(); ++index)
+      if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr &&
+                                                                               item->GetCountry() == country.GetCountryTag())
+        return item;
+    return nullptr;
+  };
+  const auto shown = [](const CFactionCountryItem* item, const char* name)
+  {
+    const CIcon* icon = item != nullptr ? item->GetWindow()->GetIcon(name) : nullptr;
+    return icon != nullptr && icon->IsVisible();
+  };
+  ASSERT_NE(row(Player()), nullptr);
+  EXPECT_EQ(Text(row(Player())->GetWindow(), "biases"), "2");
+  for (const CCountry* country : others)
+    EXPECT_EQ(Text(row(*country)->GetWindow(), "biases"), "") << country->GetCountryTag().GetTag();
+  for (size_t index = 0; index < 2; ++index)
+  {
+    EXPECT_TRUE(shown(row(*others[index]), "bias_icon")) << index;
+    EXPECT_EQ(row(*others[index])->GetWindow()->GetIcon("bias_icon")->GetFrame(), Player().GetCountryTag().GetIndex());
+  }
+  EXPECT_FALSE(shown(row(*others[2]), "bias_icon")) << "a leaning to no one";
+  EXPECT_FALSE(shown(row(Player()), "thumb_up"));
+
+  // A voting about a country outside: each cast vote shows its own icon, the veto not as a no.
+  const CCountry* outsider = nullptr;
+  for (const CCountry* country : State().GetCountries())
+    if (country != nullptr && country->GetCountryTag().GetIndex() != 0 &&
+        !organisation.IsMember(country->GetCountryTag().GetIndex()))
+      outsider = country;
+  ASSERT_NE(outsider, nullptr);
+  organisation.StartVoting(outsider->GetCountryTag());
+  organisation.SetVote(CDiplomaticOrganisation::VOTE_VETO, others[0]->GetCountryTag().GetIndex(), -1);
+  organisation.SetVote(CDiplomaticOrganisation::VOTE_YES, others[1]->GetCountryTag().GetIndex(),
+                       Player().GetCountryTag().GetIndex());
+  Frame();
+  const struct
+  {
+    const CCountry* country;
+    const char* icon;
+    bool bias;
+  } cases[] = {
+      {others[0], "thumb_veto", false},
+      {others[1], "thumb_up", true},
+  };
+  for (const auto& c : cases)
+  {
+    for (const char* icon : {"thumb_up", "thumb_down", "thumb_veto", "thumb_question", "thumb_threaten"})
+      EXPECT_EQ(shown(row(*c.country), icon), std::string(icon) == c.icon) << c.icon << " " << icon;
+    EXPECT_EQ(shown(row(*c.country), "bias_icon"), c.bias) << c.icon;
+  }
+  EXPECT_EQ(Text(row(Player())->GetWindow(), "biases"), "1") << "the veto follows no one";
+
+  // A diplomat's threat shows on a country that has not voted, with its weight in the tooltip; never once it voted.
+  for (CCountry* country : {others[0], others[2]})
+    country->GetGlobalModifier().AddValue({CFixedPoint::FromRaw(250), CModifierDefinition::Get(MODIFIER_THREATEN_DIPLOMAT)});
+  for (CCountry* country : {others[0], others[2]})
+    row(*country)->RefreshVoteIcons();
+  EXPECT_FALSE(shown(row(*others[0]), "thumb_threaten")) << "it voted";
+  ASSERT_TRUE(shown(row(*others[2]), "thumb_threaten"));
+  LocalisedText threat = GetText(TEXT_TAG, CString("threaten_chance"));
+  threat.SetArgument("PCT", CString("0.25"));
+  EXPECT_EQ(row(*others[2])->GetToolTip(row(*others[2])->GetWindow()->GetIcon("thumb_threaten")).title.GetString(),
+            threat.ToString(GetDisplayGrammar()).GetString());
 }
 
 TEST(DiplomacyViewBarTest, TheSurrenderBarTruncatesThePercentAndItsTextRoundsIt)

@@ -5,18 +5,26 @@
 
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "espionage/spypresence.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
+#include "map/continent.h"
+#include "map/map.h"
+#include "politics/faction.h"
+#include "province/province.h"
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "state/player.h"
 #include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +67,47 @@ protected:
   void Survey(const CCountryTag& target, CFixedPoint value)
   {
     Player().AddTimedModifier(CString("country_surveillance_") + target.GetTag(), 30, value);
+  }
+  // The left list's rows, top to bottom.
+  std::vector<CCountryTag> Rows() const
+  {
+    std::vector<CCountryTag> tags;
+    const CGuiListbox* list = View().GetCountryList();
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      tags.push_back(dynamic_cast<CEspionageView::CCountrylistItem*>(list->GetItem(index))->GetCountry());
+    return tags;
+  }
+  std::string Row(const CCountryTag& tag, const char* element) const
+  {
+    const CGuiListbox* list = View().GetCountryList();
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      if (dynamic_cast<CEspionageView::CCountrylistItem*>(list->GetItem(index))->GetCountry() == tag)
+        return Text(list->GetItem(index)->GetWindow(), element);
+    ADD_FAILURE() << "no row of " << tag.GetTag();
+    return {};
+  }
+  void Press(const char* button) const { SClickAccess::Click(View().GetMainWindow()->GetButton(button)); }
+  // Every existing country, A to Z (byte order), equal names in table order.
+  std::vector<CCountryTag> ByName(std::vector<CCountryTag> tags, bool zToA = false) const
+  {
+    std::stable_sort(tags.begin(), tags.end(), [zToA](const CCountryTag& a, const CCountryTag& b) {
+      const int sign = std::strcmp(a.GetName().GetCharPtr(), b.GetName().GetCharPtr());
+      return zToA ? sign > 0 : sign < 0;
+    });
+    return tags;
+  }
+  std::vector<CCountryTag> Existing() const
+  {
+    std::vector<CCountryTag> tags;
+    for (const CCountry* country : State().GetCountries())
+      if (country != nullptr && country->Exists())
+        tags.push_back(country->GetCountryTag());
+    return tags;
+  }
+  static std::vector<CCountryTag> Reversed(std::vector<CCountryTag> tags)
+  {
+    std::reverse(tags.begin(), tags.end());
+    return tags;
   }
 
   CInGameScreen* m_Screen = nullptr;
@@ -174,11 +223,13 @@ TEST_F(EspionageViewTest, TheExternalRelationsSwitchFromTextToAListThatSortsBoth
   EXPECT_EQ(View().GetToolTip(info->GetButton("external_switch_button")).title.GetString(),
             Localised("intel_switch_button_1"));
 
-  // The sorts read the left list's countries, which leave out the player's.
+  // The sorts read the left list's countries (in name order; the selected one is never a row); their relations
+  // towards the selected country fall through the table.
   std::vector<CCountryTag> shown;
-  for (const CCountryTag& tag : View().GetShownCountries())
-    if (!(tag == selected))
-      shown.push_back(tag);
+  for (const CCountryTag& tag : others)
+    for (const CCountryTag& listed : View().GetShownCountries())
+      if (listed == tag)
+        shown.push_back(tag);
   std::vector<CCountryTag> reversed(shown.rbegin(), shown.rend());
   CButton* byRelation = View().GetRelationWindow()->GetButton("ext_sortby_relation_button");
   ASSERT_GE(shown.size(), 2u);
@@ -249,6 +300,246 @@ TEST_F(EspionageViewTest, TooltipsNameTheFiguresEstimateTheSecretOnesAndAreEmpty
   EXPECT_TRUE(tip("political_popularity_chart").title.IsEmpty());
 }
 
+TEST_F(EspionageViewTest, TheCountryListSortsAndEveryRunReversesTheDirectionTheNextOneUses)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const std::vector<CCountryTag> all = Existing();
+  ASSERT_GE(all.size(), 4u);
+  // Opening runs the name sort twice: A to Z, the player's country among them; the direction stays as it was.
+  EXPECT_EQ(Rows(), ByName(all));
+  EXPECT_TRUE(View().GetSortDescending());
+  Press("sortby_name_button");
+  EXPECT_EQ(Rows(), ByName(all, true)) << "the second press: Z to A";
+  Press("sortby_name_button");
+  EXPECT_EQ(Rows(), ByName(all));
+
+  // The relation sort reads each listed country's relation towards the player; the player's own row shows "-".
+  const CCountryTag player = m_Screen->GetPlayerTag();
+  std::vector<CCountryTag> byRelation;
+  for (size_t index = 0; index < all.size(); ++index)
+    if (!(all[index] == player))
+    {
+      all[index].GetCountry()->GetRelation(player).SetValue(CFixedPoint(static_cast<int32_t>(index) * 10));
+      byRelation.insert(byRelation.begin(), all[index]);
+    }
+  Press("sortby_relation_button");
+  std::vector<CCountryTag> rows = Rows();
+  rows.erase(std::find(rows.begin(), rows.end(), player));
+  EXPECT_EQ(rows, byRelation) << "the highest first";
+  Press("sortby_relation_button");
+  rows = Rows();
+  rows.erase(std::find(rows.begin(), rows.end(), player));
+  EXPECT_EQ(rows, Reversed(byRelation));
+
+  // The spy priority sort always lists the highest first, and still turns the direction round.
+  std::vector<CCountryTag> byPriority;
+  for (size_t index = 0; index < all.size(); ++index)
+    if (CSpyPresence* presence = Player().GetSpyPresence(all[index]))
+    {
+      presence->SetPriority(static_cast<int32_t>(index) + 1);
+      byPriority.insert(byPriority.begin(), all[index]);
+    }
+  ASSERT_GE(byPriority.size(), 3u);
+  for (int press = 0; press < 2; ++press)
+  {
+    const bool before = View().GetSortDescending();
+    Press("sortby_spy_priority_button");
+    rows = Rows();
+    rows.resize(byPriority.size());
+    EXPECT_EQ(rows, byPriority) << "press " << press;
+    EXPECT_NE(View().GetSortDescending(), before);
+  }
+
+  // The duration sort by the days of surveillance left.
+  const CCountryTag longest = byPriority[1];
+  Player().AddTimedModifier(CString("country_surveillance_") + longest.GetTag(), 40, CFixedPoint(1));
+  Player().AddTimedModifier(CString("country_surveillance_") + byPriority[0].GetTag(), 10, CFixedPoint(1));
+  if (!View().GetSortDescending())
+    Press("sortby_name_button");
+  Press("sortby_spy_duration_button");
+  ASSERT_GE(Rows().size(), 2u);
+  EXPECT_EQ(Rows()[0], longest);
+  EXPECT_EQ(Rows()[1], byPriority[0]);
+  Press("sortby_spy_duration_button");
+  EXPECT_EQ(Rows().back(), longest) << "the fewest days first";
+}
+
+TEST_F(EspionageViewTest, TheFiltersListExistingCountriesAndTheSortRunsOverWhatTheyAdmit)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const std::vector<CCountryTag> all = Existing();
+  const CCountryTag player = m_Screen->GetPlayerTag();
+  ASSERT_GE(all.size(), 4u);
+  const auto sorted = [&](std::vector<CCountryTag> tags) {
+    return ByName(std::move(tags), View().GetSortDescending());
+  };
+  const auto admitted = [&](auto&& keep) {
+    std::vector<CCountryTag> tags;
+    for (const CCountryTag& tag : all)
+      if (keep(*tag.GetCountry()))
+        tags.push_back(tag);
+    return tags;
+  };
+
+  // Majors: two of them, in the direction opposite to the display before, and reversed by the next press.
+  for (const CCountryTag& tag : all)
+    tag.GetCountry()->SetMajor(tag == all[1] || tag == all[3]);
+  std::vector<CCountryTag> expected = sorted({all[1], all[3]});
+  Press("majors_button");
+  EXPECT_EQ(Rows(), expected);
+  Press("majors_button");
+  EXPECT_EQ(Rows(), Reversed(expected));
+
+  // The player's neighbours.
+  std::vector<CCountryTag> neighbours;
+  for (const CCountryTag& tag : Player().GetNeighbours())
+    if (tag.GetCountry() != nullptr && tag.GetCountry()->Exists())
+      neighbours.push_back(tag);
+  expected = sorted(neighbours);
+  Press("neighbours_button");
+  EXPECT_EQ(Rows(), expected);
+
+  // Unaligned: the player's country among them, the selected one never.
+  const CCountryTag selected = View().GetSelectedCountry();
+  for (const CCountryTag& tag : {player, selected})
+    tag.GetCountry()->SetFaction(nullptr);
+  expected = sorted(admitted([&](const CCountry& c) { return !c.HasFaction() && !(c.GetCountryTag() == selected); }));
+  Press("unaligned_button");
+  EXPECT_EQ(Rows(), expected);
+  const std::vector<CCountryTag> unaligned = Rows();
+  EXPECT_NE(std::find(unaligned.begin(), unaligned.end(), player), unaligned.end());
+  EXPECT_EQ(std::find(unaligned.begin(), unaligned.end(), selected), unaligned.end());
+
+  // "nonaligned_button" changes nothing, not even the direction.
+  const std::vector<CCountryTag> before = Rows();
+  const bool direction = View().GetSortDescending();
+  Press("nonaligned_button");
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(View().GetSortDescending(), direction);
+
+  // The first faction's existing members; a country that owns no province is never listed.
+  CList<CFaction*>& factions = State().GetFactions();
+  ASSERT_GE(factions.GetSize(), 1);
+  CFaction* first = factions.GetHead()->value;
+  first->AddMember(all[0]);
+  first->AddMember(all[2]);
+  CCountry& gone = *State().GetCountry(0);
+  ASSERT_FALSE(gone.Exists());
+  first->AddMember(gone.GetCountryTag());
+  std::vector<CCountryTag> members;
+  for (const CCountryTag& tag : first->GetMembers())
+    if (tag.GetCountry()->Exists())
+      members.push_back(tag);
+  expected = sorted(members);
+  Press("nato_button");
+  EXPECT_EQ(Rows(), expected);
+  // Without a second valid faction the button leaves the list and the direction as they were.
+  if (factions.GetSize() < 2 || !factions.GetHead()->next->value->IsValid())
+  {
+    const bool now = View().GetSortDescending();
+    Press("WP_button");
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(View().GetSortDescending(), now);
+  }
+  // The last filter is kept: opening the screen again lists the faction once more, sorted twice on the way.
+  const bool shownDirection = View().GetSortDescending();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  ASSERT_FALSE(m_Screen->IsCountryViewOpen(CEspionageView::LIST_INDEX));
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  EXPECT_EQ(Rows(), ByName(members, !shownDirection));
+  EXPECT_EQ(View().GetSortDescending(), shownDirection);
+
+  // No continent is named as the continent buttons' literals in this world: each empties the list.
+  for (const char* button : {"cont_europe", "cont_asia", "cont_africa", "cont_NA", "cont_SA", "cont_oceania"})
+  {
+    Press(button);
+    EXPECT_TRUE(Rows().empty()) << button;
+  }
+  // A continent lists the countries whose capital lies on it.
+  const CContinent* continent = Player().GetCapitalLocation()->GetContinent();
+  ASSERT_NE(continent, nullptr);
+  expected = sorted(admitted([&](const CCountry& c) {
+    return c.GetCapitalLocation() != nullptr && c.GetCapitalLocation()->GetContinent() == continent;
+  }));
+  View().FilterByContinent(continent);
+  EXPECT_EQ(Rows(), expected);
+  EXPECT_FALSE(Rows().empty());
+  EXPECT_LT(Rows().size(), all.size()) << "the other continent's countries are left out";
+}
+
+TEST_F(EspionageViewTest, TheAllFilterSelectsTheOwnerOfTheProvinceSelectedOnTheMap)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag before = View().GetSelectedCountry();
+  CProvince* own = State().GetProvince(Player().GetOwnedProvinces().GetHead()->value);
+  CCountryTag other;
+  for (const CCountryTag& tag : Foreign())
+    if (!(tag == before))
+      other = tag;
+  CProvince* foreign = State().GetProvince(other.GetCountry()->GetOwnedProvinces().GetHead()->value);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(foreign, nullptr);
+
+  m_Screen->GetSelection().Add(*own);
+  Press("all_button");
+  EXPECT_EQ(View().GetSelectedCountry(), before) << "the player's own province changes nothing";
+  m_Screen->ClearSelection();
+  m_Screen->GetSelection().Add(*foreign);
+  Press("all_button");
+  EXPECT_EQ(View().GetSelectedCountry(), other);
+  EXPECT_EQ(Rows().size(), Existing().size());
+  m_Screen->ClearSelection();
+}
+
+TEST_F(EspionageViewTest, TheRowsShowSurveillanceDaysAndTheRelationInWholePointsAndLockPriorityUnderTheAI)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag player = m_Screen->GetPlayerTag();
+  const std::vector<CCountryTag> foreign = Foreign();
+  ASSERT_GE(foreign.size(), 3u);
+  const struct
+  {
+    int64_t raw;
+    const char* shown;
+  } relations[] = {{-500, "\xA7I0"}, {-1500, "\xA7H-1"}, {123900, "\xA7I123"}};
+  for (size_t index = 0; index < 3; ++index)
+    Player().GetRelation(foreign[index]).SetValue(CFixedPoint::FromRaw(relations[index].raw));
+  Player().AddTimedModifier(CString("country_surveillance_") + foreign[0].GetTag(), 12, CFixedPoint(1));
+  Frame();
+  for (size_t index = 0; index < 3; ++index)
+    EXPECT_EQ(Row(foreign[index], "relation"), relations[index].shown) << relations[index].raw;
+  EXPECT_EQ(Row(player, "relation"), "-");
+  EXPECT_EQ(Row(foreign[0], "spy_duration"), "\xA7" "F12");
+  EXPECT_EQ(Row(foreign[1], "spy_duration"), "\xA7" "F0");
+  EXPECT_EQ(Row(foreign[0], "name"), foreign[0].GetName().GetString());
+
+  // The texts follow the game every frame without a rebuild.
+  Player().GetRelation(foreign[1]).SetValue(CFixedPoint(7));
+  Frame();
+  EXPECT_EQ(Row(foreign[1], "relation"), "\xA7I7");
+
+  // Under the AI the rows' priority controls take no input; the main window still does.
+  const auto priorities = [&](bool disabled) {
+    const CGuiListbox* list = View().GetCountryList();
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      EXPECT_EQ(list->GetItem(index)->GetWindow()->GetButton("priority")->IsDisabled(), disabled) << index;
+  };
+  priorities(false);
+  State().GetLocalPlayer().SetAutomation(CEspionageView::AUTOMATION_AREA, 1);
+  View().ApplyAutomationLock();
+  priorities(true);
+  EXPECT_FALSE(View().GetMainWindow()->IsDisabled());
+  Press("sortby_name_button");
+  priorities(true);
+  State().GetLocalPlayer().SetAutomation(CEspionageView::AUTOMATION_AREA, 0);
+  View().ApplyAutomationLock();
+  priorities(false);
+}
+
 namespace
 {
 class EspionageViewGLTest : public SdlClickTest<EspionageViewTest>
@@ -282,4 +573,44 @@ TEST_F(EspionageViewGLTest, APlayerOpensTheScreenFromTheTopBarAndSwitchesTheRela
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/espionage_relation_list.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(EspionageViewGLTest, APlayerReversesTheCountryListAndPicksACountryFromIt)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_intelligence"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CEspionageView::LIST_INDEX));
+  const std::vector<CCountryTag> all = Existing();
+  ASSERT_EQ(Rows(), ByName(all));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*View().GetMainWindow()->GetButton("sortby_name_button"))));
+  ASSERT_EQ(Rows(), ByName(all, true)) << "Z to A";
+  // The last row, unless it is the selected country or the player's, is picked through its button.
+  CCountryTag pick;
+  int32_t index = View().GetCountryList()->GetItemCount() - 1;
+  for (; index >= 0; --index)
+  {
+    const CCountryTag tag = Rows()[static_cast<size_t>(index)];
+    if (!(tag == View().GetSelectedCountry()) && !(tag == screen.GetPlayerTag()))
+    {
+      pick = tag;
+      break;
+    }
+  }
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(m_Application->RunPass());
+  CFixedWindow* row = View().GetCountryList()->GetItem(index)->GetWindow();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*row->GetButton("country_button"))));
+  EXPECT_EQ(View().GetSelectedCountry(), pick);
+  EXPECT_EQ(Info("label_nation"), pick.GetName().GetString());
+  // Every name stays on its row's line: one that would reach its box's width is cut.
+  for (int32_t at = 0; at < View().GetCountryList()->GetItemCount(); ++at)
+  {
+    const CInstantTextBox* name = View().GetCountryList()->GetItem(at)->GetWindow()->GetInstantTextBox("name");
+    EXPECT_LT(name->GetTextWidth(name->GetText()), name->GetMaxWidth()) << name->GetText().GetString();
+  }
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/espionage_country_list.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -7,6 +7,7 @@
 #include "combat/combatant.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "orders/ordertype.h"
 #include "province/province.h"
@@ -157,6 +158,43 @@ TEST_F(UnitDeletionTest, EveryBattlesSidesLetTheUnitGoAndTheBattleGoesOn)
   ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 1);
   EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
   EXPECT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
+}
+
+// The deletion passes by the provinces the map lists as quiet: a battle in a province where only its controller's
+// units stood (the other side's army is elsewhere) is found all the same, also for a unit on its side that stands
+// elsewhere and does not know the battle.
+TEST_F(UnitDeletionTest, ABattleInAProvinceQuietBeforeItLetsTheUnitGo)
+{
+  const CMap* map = GetMap();
+  ASSERT_NE(map, nullptr);
+  int32_t elsewhere = 0;
+  for (const int32_t id : CCountryTag::Find("WMA").GetCountry()->GetOwnedProvinces())
+    if (elsewhere == 0 && State().GetProvince(id)->GetTemplate()->IsLand())
+      elsewhere = id;
+  ASSERT_NE(elsewhere, 0);
+  const auto quietFor = [map](int32_t id) { return map->GetQuietPlaces()[static_cast<size_t>(id)].country; };
+  CUnit* attacker = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* extra = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* defender = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, true, "WMA");
+  defender->SetLocation(State().GetProvince(elsewhere));
+  ASSERT_EQ(quietFor(m_Land), State().GetProvince(m_Land)->GetController().GetIndex());
+  CCombat* battle =
+      State().GetCombatManager().CreateCombat(State().GetProvince(m_Land), CCombat::KIND_LAND, attacker, defender);
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(quietFor(m_Land), CMap::NOBODY_QUIET);
+  battle->GetAttacker()->AddUnit(extra);
+  CUnit* stranger = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, true, "WMA");
+  stranger->SetLocation(State().GetProvince(elsewhere));
+  battle->GetDefender()->AddUnit(stranger);
+  ASSERT_EQ(battle->GetDefender()->GetUnits().GetSize(), 2);
+
+  State().DeleteUnit(extra, false, 0);
+  State().DeleteUnit(stranger, false, 0);
+  ASSERT_TRUE(State().GetProvince(m_Land)->GetCombats().Contains(battle));
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 1);
+  EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
+  ASSERT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
+  EXPECT_EQ(battle->GetDefender()->GetUnits().GetHeadData(), defender);
 }
 
 TEST_F(UnitDeletionTest, AUnitItsCountryDoesNotListIsReportedAndDeletedAndTheRefundFreeDeletionReportsNothing)

@@ -1,0 +1,177 @@
+#include "screens/diplomacy/factioncountryitem.h"
+
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "events/eventscope.h"
+#include "events/meantimetohappen.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "modifier/modifierdefinition.h"
+#include "politics/faction.h"
+#include "screens/diplomacy/diplomacyview.h"
+#include "screens/elements.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+#include "types/flagshield.h"
+
+namespace
+{
+const char* const WHITE = "\xA7W";
+const char* const YELLOW = "\xA7Y";
+const char* const INDIGO = "\xA7I";
+const char* const PLAIN = "\xA7" "C";
+
+constexpr const char* VOTE_ICONS[] = {"thumb_up", "thumb_down", "thumb_veto", "thumb_question", "thumb_threaten"};
+
+const CCountry* PlayerCountry()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetLocalPlayer().GetCountry().GetCountry() : nullptr;
+}
+
+void ShowIcon(const CFixedWindow* window, const char* name, bool shown)
+{
+  if (CIcon* icon = window != nullptr ? window->GetIcon(name) : nullptr)
+  {
+    if (shown)
+      icon->Show();
+    else
+      icon->Hide();
+  }
+}
+} // namespace
+
+CFactionCountryItem::CFactionCountryItem(bool orgMode, CInGameIdler* controller, const CCountryTag& country,
+                                         CDiplomacyView& view)
+    : CCountryListItemBase(country, view, controller, TEMPLATE), m_OrgMode(orgMode)
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  for (const char* name : VOTE_ICONS)
+    if (CIcon* icon = window->GetIcon(name))
+      icon->SetFrame(2);
+  CString prefix;
+  const CCountry* entry = country.GetCountry();
+  if (!orgMode && entry != nullptr && entry->HasFaction())
+  {
+    const CCountry* player = PlayerCountry();
+    prefix = player != nullptr && player->GetFaction() == entry->GetFaction() ? WHITE : YELLOW;
+  }
+  else if (orgMode)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const CDiplomaticOrganisation* first = state != nullptr ? state->GetDiplomaticOrganisation(1) : nullptr;
+    if (first != nullptr && first->IsMember(country.GetIndex()))
+      prefix = WHITE;
+  }
+  SetElementText(window, "name", prefix + country.GetName() + PLAIN);
+  RefreshCountry();
+}
+
+void CFactionCountryItem::Show()
+{
+  CCountryListItemBase::Show();
+  RefreshCountry();
+}
+
+bool CFactionCountryItem::RefreshCountry()
+{
+  const CCountry* country = GetCountry().GetCountry();
+  if (country == nullptr || country->GetNumberOfOwnedProvinces() <= 0)
+    return false;
+  const CCountry* player = PlayerCountry();
+  SetElementText(GetWindow(), "threat",
+                 player != nullptr ? CString(INDIGO) + CString(player->GetRelation(GetCountry()).GetValue(), 1)
+                                   : CString());
+  RefreshVoteIcons();
+  return true;
+}
+
+const CDiplomaticOrganisation* CFactionCountryItem::FindOrganisation() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return nullptr;
+  const int32_t index = GetCountry().GetIndex();
+  if (m_OrgMode)
+  {
+    const CDiplomaticOrganisation* first = state->GetDiplomaticOrganisation(1);
+    return first != nullptr && first->IsMember(index) ? first : nullptr;
+  }
+  const CCountry* player = PlayerCountry();
+  const CFaction* faction = player != nullptr && player->HasFaction() ? player->GetFaction() : nullptr;
+  if (faction == nullptr || !GetView().AreFactionsAvailable() || !faction->GetMembers().Contains(GetCountry()))
+    return nullptr;
+  const CDiplomaticOrganisation* organisation = state->FindDiplomaticOrganisation(faction->GetTag());
+  return organisation != nullptr && organisation->IsMember(index) ? organisation : nullptr;
+}
+
+void CFactionCountryItem::RefreshVoteIcons()
+{
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  for (const char* name : VOTE_ICONS)
+    ShowIcon(window, name, false);
+  CIcon* bias = window->GetIcon("bias_icon");
+  if (bias != nullptr)
+  {
+    bias->Hide();
+    bias->SetFrame(0);
+  }
+  const CDiplomaticOrganisation* organisation = FindOrganisation();
+  if (organisation == nullptr)
+    return;
+  const int32_t index = GetCountry().GetIndex();
+  // A voting is under way while it concerns a country.
+  const bool voting = organisation->GetVoting().concerned.GetIndex() != 0;
+  int32_t vote = CDiplomaticOrganisation::VOTE_NONE;
+  int32_t target = -1;
+  if (voting && organisation->GetVote(index) != CDiplomaticOrganisation::VOTE_NONE)
+  {
+    vote = organisation->GetVote(index);
+    target = organisation->GetFollowed(index);
+  }
+  else
+  {
+    CEventScope scope;
+    scope.country = GetCountry();
+    scope.fromCountry = GetCountry();
+    const CMeanTimeToHappen* weight = organisation->GetVotingItself();
+    const CCountryTag leaning =
+        organisation->GetCountryBias(GetCountry(), weight != nullptr ? weight->Evaluate(scope) : CFixedPoint());
+    target = leaning.GetIndex() != 0 ? leaning.GetIndex() : -1;
+  }
+  const char* shown = vote == CDiplomaticOrganisation::VOTE_NO       ? "thumb_down"
+                      : vote == CDiplomaticOrganisation::VOTE_YES    ? "thumb_up"
+                      : vote == CDiplomaticOrganisation::VOTE_VETO   ? "thumb_veto"
+                      : vote == CDiplomaticOrganisation::VOTE_ABSTAIN ? "thumb_question"
+                                                                     : nullptr;
+  if (shown != nullptr)
+    ShowIcon(window, shown, true);
+  const CCountry* country = GetCountry().GetCountry();
+  if (vote == CDiplomaticOrganisation::VOTE_NONE && country != nullptr &&
+      country->GetGlobalModifier().GetValueFlexible(MODIFIER_THREATEN_DIPLOMAT) > CFixedPoint())
+    ShowIcon(window, "thumb_threaten", true);
+  if (bias != nullptr && target > 0)
+  {
+    bias->SetFrame(target);
+    if (auto* shield = dynamic_cast<IFlagShield*>(bias->GetSprite()))
+      shield->SetFlag(target, false);
+    bias->Show();
+  }
+}
+
+SToolTipText CFactionCountryItem::GetToolTip(const CGuiObject* element) const
+{
+  const CCountry* country = GetCountry().GetCountry();
+  const CFixedWindow* window = GetWindow();
+  if (element == nullptr || country == nullptr || window == nullptr || element != window->GetIcon("thumb_threaten"))
+    return CCountryListItemBase::GetToolTip(element);
+  SToolTipText result;
+  LocalisedText text = GetText(TEXT_TAG, CString("threaten_chance"));
+  text.SetArgument("PCT", CString(country->GetGlobalModifier().GetValueFlexible(MODIFIER_THREATEN_DIPLOMAT)));
+  result.title = text.ToString(GetDisplayGrammar());
+  return result;
+}
