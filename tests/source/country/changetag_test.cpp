@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "economy/construction.h"
 #include "economy/convoy.h"
+#include "map/areas.h"
 #include "map/theatre.h"
 #include "source/combat/combatworld.h"
 
@@ -14,6 +15,14 @@
 
 namespace
 {
+std::vector<int32_t> Ids(const CList<int32_t>& list)
+{
+  std::vector<int32_t> ids;
+  for (const int32_t id : list)
+    ids.push_back(id);
+  return ids;
+}
+
 // The battle world's AAA holding provinces 1 and 2 (both its cores) with a division, a building item, a convoy
 // and a theatre; CCC holding province 5 with a division. The table swaps the two, then each takes the other's
 // tag, as the tag swap does.
@@ -36,6 +45,12 @@ protected:
     m_Item = item;
     m_Convoy = &m_First->AddConvoy();
     m_First->GetAIStrategy().GetTheatres().Append(new CTheatre(Tag("AAA")));
+  }
+  // The tag change builds the owner and supplier areas, which the battle world does not take down.
+  void TearDown() override
+  {
+    COwnerArea::ClearAllAreas();
+    CombatWorldTest::TearDown();
   }
 
   void Own(int32_t id, const char* tag)
@@ -93,13 +108,8 @@ TEST_F(ChangeTagTest, SwappedCountriesTakeEachOthersTagWithEverythingTheyHold)
     EXPECT_TRUE(Is(h.unit->GetOwner(), h.letters, h.index)) << h.letters;
     EXPECT_EQ(h.unit->GetSubUnits().front()->GetCountry(), h.country) << h.letters;
     EXPECT_TRUE(h.unit->GetLocation()->GetUnits().Contains(h.unit)) << h.letters;
-    EXPECT_EQ(std::vector<int32_t>(h.country->GetOwnedProvinces().begin(), h.country->GetOwnedProvinces().end()),
-              h.provinces)
-        << h.letters;
-    EXPECT_EQ(std::vector<int32_t>(h.country->GetControlledProvinces().begin(),
-                                   h.country->GetControlledProvinces().end()),
-              h.provinces)
-        << h.letters;
+    EXPECT_EQ(Ids(h.country->GetOwnedProvinces()), h.provinces) << h.letters;
+    EXPECT_EQ(Ids(h.country->GetControlledProvinces()), h.provinces) << h.letters;
     for (const int32_t id : h.provinces)
     {
       EXPECT_TRUE(Is(Province(id)->GetOwner(), h.letters, h.index)) << id;
