@@ -70,6 +70,33 @@ void CCreateConvoyCommand::Execute()
   owner.CreateConvoy(static_cast<int32_t>(NewConvoyId().GetNumber()), from, *state.GetProvince(m_To), m_Supply);
 }
 
+// --- Cancelling a convoy ---
+
+CCancelConvoyCommand::CCancelConvoyCommand(const CConvoy* convoy) : m_Convoy(ConvoyId(convoy)) {}
+
+bool CCancelConvoyCommand::IsValid() const
+{
+  const CConvoy* convoy = FindConvoy(m_Convoy);
+  return convoy != nullptr && convoy->GetOwner().GetCountry() != nullptr && IsSentForCountry(*this, convoy->GetOwner());
+}
+
+void CCancelConvoyCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  const CConvoy* convoy = FindConvoy(m_Convoy);
+  CCountry& owner = *convoy->GetOwner().GetCountry();
+  const std::vector<std::unique_ptr<CConvoy>>& convoys = owner.GetConvoyList();
+  for (size_t index = 0; index < convoys.size(); ++index)
+    if (convoys[index].get() == convoy)
+    {
+      // The world's count gains the transports, as it does whenever a convoy gives them back: taking them off
+      // it as well would lose them from the world.
+      owner.DissolveConvoy(index);
+      return;
+    }
+}
+
 // --- Ships between a convoy and the spare ones ---
 
 template <class Kind, int32_t type>

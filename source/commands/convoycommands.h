@@ -1,4 +1,5 @@
-// The convoy commands: transports or escorts ordered into the production queue, a convoy opened between two ports, transports and escorts moved between a convoy and its
+// The convoy commands: transports or escorts ordered into the production queue, a convoy opened between two ports
+// or cancelled, transports and escorts moved between a convoy and its
 // country's spare ones, the goods a convoy carries, and the country's switches for automatic supply convoys,
 // automatic resource convoys and automatic convoy maintenance.
 #pragma once
@@ -87,6 +88,24 @@ private:
   int32_t m_From = 0;
   int32_t m_To = 0;
   bool m_Supply = false;
+};
+
+class CCancelConvoyCommand : public TFieldCommand<CCancelConvoyCommand, KEYWORD_CANCEL_CONVOY>
+{
+public:
+  CCancelConvoyCommand() = default;
+  explicit CCancelConvoyCommand(const CConvoy* convoy);
+  // The convoy exists and the command is sent for its country.
+  bool IsValid() const override;
+  // The convoy's transports and escorts go back to its country's spare ones and its transports to the world's
+  // count, as a convoy the day dissolves; then it is gone.
+  void Execute() override;
+
+  static constexpr auto Fields() { return std::tuple{Field(KEYWORD_CONVOY, &CCancelConvoyCommand::m_Convoy)}; }
+  const CID& GetConvoyId() const { return m_Convoy; }
+
+private:
+  CID m_Convoy;
 };
 
 // A convoy's ships moved from or to its country's spare ones.

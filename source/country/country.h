@@ -509,8 +509,12 @@ public:
   // without one, in id order), as the running game walked it; nesting in the save loses the order of attached
   // units. Blocks without units (definition files) leave the list as it is.
   void RestoreUnitOrder();
-  // Appends once.
+  // Deselected, appended once, handed the country's screen controller and made the country's.
   void AddUnit(CUnit* unit);
+  // The country goes under the new tag (the tag swap's step, after the table swapped the two countries):
+  // its units, constructions, convoys, theatres and provinces first, dated as their histories first record
+  // the old tag, then its own tag (changetag.cpp).
+  void ChangeTag(const CCountryTag& tag);
   bool RemoveUnit(CUnit* unit)
   {
     m_UnitRoster.Remove(unit);
@@ -1176,6 +1180,9 @@ public:
   // materials. It enters the lists of both ports and of their areas; it starts without transports unless
   // the game state fills new convoys.
   void CreateConvoy(int32_t id, CProvince& from, CProvince& to, bool supply);
+  // Dissolves the convoy at the index of the list (convoys.cpp): its transports and escorts go back to the
+  // country's spare ones and its transports to the world's count, and it leaves its route before it goes.
+  void DissolveConvoy(size_t index);
   // The day's supply convoys: areas away from the acting capital's whose need is not covered get new ones from
   // the capital's area (not while the game mode counts usage), and supply convoys older than three days whose
   // area has a surplus of at least twice their end port's throughput are dissolved (only while the game state
@@ -1765,9 +1772,6 @@ private:
   void UpdateDatedPortraits(const CTorDate& today);
   // Capacity and paths of the convoys; those without purpose, route or port go back to the pools.
   void UpdateConvoysOfTheDay();
-  // Dissolves the convoy at the index of the list (convoys.cpp): its transports and escorts go back to the
-  // country's spare ones and its transports to the world's count, and it leaves its route before it goes.
-  void DissolveConvoy(size_t index);
   // Adds the controlled provinces' supply demand to the needs.
   void EstimateSupplyNeeds(bool log);
   // An exiled government's supplies and fuel go to its host.

@@ -24,6 +24,8 @@ public:
   ~CConvoy() override { CConvoyLists::NoteChange(); }
 
   const CCountryTag& GetOwner() const { return m_Owner; }
+  // Its country's new tag, when the country changes it.
+  void SetOwner(const CCountryTag& owner) { m_Owner = owner; }
   int32_t GetId() const { return m_Id; }
   void SetId(int32_t id) { m_Id = id; }
   // 0 inactive; below 2 not yet established.

@@ -1,4 +1,4 @@
-// The convoy commands on the sample world: a convoy opened by command, ships moved between it and its country's
+// The convoy commands on the sample world: a convoy opened and cancelled by command, ships moved between it and its country's
 // spare ones, the goods it carries; each automation toggle flips its own switch, and only the country's machine
 // may send any of them.
 #include "commands/convoycommands.h"
@@ -167,6 +167,50 @@ TEST_F(ConvoyChangesTest, ShipsMoveBetweenTheConvoyAndTheSpareOnesOnlyAsFarAsEit
   CChangeTransportsInConvoyCommand gone(nullptr, 1);
   gone.SetSenderMachineId(m_Machine);
   EXPECT_FALSE(gone.IsValid()) << "no convoy";
+}
+
+TEST_F(ConvoyChangesTest, ACancelledConvoyGivesItsShipsBackAndIsGoneForLaterCommands)
+{
+  const int32_t world = CConvoyShipCount::GetInstance()->GetCount();
+  ASSERT_TRUE(Run(CChangeTransportsInConvoyCommand(m_Convoy, 4)));
+  ASSERT_TRUE(Run(CChangeEscortsInConvoyCommand(m_Convoy, 2)));
+  const CID id(CONVOY_ID_TYPE, static_cast<uint32_t>(m_Convoy->GetId()));
+  // Made while the convoy stands; each names it by its id only.
+  CCancelConvoyCommand cancel(m_Convoy);
+  std::vector<std::unique_ptr<CCommand>> later;
+  later.push_back(std::make_unique<CChangeTransportsInConvoyCommand>(m_Convoy, -1));
+  later.push_back(std::make_unique<CChangeEscortsInConvoyCommand>(m_Convoy, 1));
+  later.push_back(std::make_unique<CChangeResourcesInConvoyCommand>(m_Convoy, std::vector<int32_t>{1}));
+  later.push_back(std::make_unique<CCancelConvoyCommand>(m_Convoy));
+  const std::string text = TextOf(cancel);
+  for (const std::unique_ptr<CCommand>& read : {FromText(text), FromBytes(WriteCommandBytes(cancel))})
+  {
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(TextOf(*read), text);
+  }
+
+  CCancelConvoyCommand elsewhere(m_Convoy);
+  elsewhere.SetSenderMachineId(7);
+  EXPECT_FALSE(elsewhere.IsValid()) << "another machine's player";
+  elsewhere.Execute();
+  ASSERT_EQ(Lkl().GetConvoyList().size(), 1u);
+
+  m_Convoy = nullptr;
+  ASSERT_TRUE(Run(std::move(cancel)));
+  EXPECT_TRUE(Lkl().GetConvoyList().empty());
+  EXPECT_EQ(FindConvoy(id), nullptr);
+  EXPECT_EQ(Lkl().GetConvoys(), 10);
+  EXPECT_EQ(Lkl().GetEscorts(), 3);
+  EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), world) << "the transports are the world's again";
+  for (const std::unique_ptr<CCommand>& command : later)
+  {
+    command->SetSenderMachineId(m_Machine);
+    EXPECT_FALSE(command->IsValid()) << TextOf(*command);
+    command->Execute();
+  }
+  EXPECT_EQ(Lkl().GetConvoys(), 10);
+  EXPECT_EQ(Lkl().GetEscorts(), 3);
+  EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(), world);
 }
 
 TEST_F(ConvoyChangesTest, TheGoodsFlagsReplaceTheConvoysInGoodsOrderMissingOnesClearAndFurtherOnesAreIgnored)

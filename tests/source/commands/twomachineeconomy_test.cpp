@@ -1,4 +1,4 @@
-// The building, economy, convoy and conquest commands between the two machines of a network game: the client
+// The building, economy, convoy (opened, changed and cancelled) and conquest commands between the two machines of a network game: the client
 // orders for its own country and the host hands a province over; both machines end with the same country and province state
 // and equal days, and the client's orders for the host's country run nowhere.
 #include "commands/buildingcommands.h"
@@ -93,7 +93,14 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
           const std::vector<std::unique_ptr<CConvoy>>& convoys = Tag("LKL").GetCountry()->GetConvoyList();
           if (convoys.empty())
             return report.Fail("no convoy opened");
-          const CConvoy* convoy = convoys.back().get();
+          if (convoys.size() != 2)
+            return report.Fail("the two convoys not opened");
+          const CConvoy* convoy = convoys.front().get();
+          // The second is cancelled with a transport it was given; a change for it afterwards is refused.
+          const CConvoy* cancelled = convoys.back().get();
+          session.PostCommand(std::make_unique<CChangeTransportsInConvoyCommand>(cancelled, 1));
+          session.PostCommand(std::make_unique<CCancelConvoyCommand>(cancelled));
+          session.PostCommand(std::make_unique<CChangeEscortsInConvoyCommand>(cancelled, 1));
           session.PostCommand(std::make_unique<CChangeTransportsInConvoyCommand>(convoy, 4));
           session.PostCommand(std::make_unique<CChangeEscortsInConvoyCommand>(convoy, 2));
           session.PostCommand(std::make_unique<CChangeResourcesInConvoyCommand>(convoy, std::vector<int32_t>{1, 1}));
@@ -109,6 +116,7 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
           session.PostCommand(std::make_unique<CConquerProvinceCommand>(6, Tag("WMA")));
           return;
         }
+        session.PostCommand(std::make_unique<CCreateConvoyCommand>(3, 5, false));
         session.PostCommand(std::make_unique<CCreateConvoyCommand>(3, 5, false));
         const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding("industry");
         session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("LKL"), industry, 3, 2));
@@ -145,6 +153,7 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   // The convoy the client opened, with the transports, escorts and goods it chose; the refused changes left it.
   EXPECT_NE(end.find("spare 6/1 convoys"), std::string::npos) << end;
   EXPECT_NE(end.find(":3>5/4/2/11000000000"), std::string::npos) << end;
+  EXPECT_EQ(end.find(":3>5/"), end.rfind(":3>5/")) << "the cancelled one is gone: " << end;
 }
 
 namespace
