@@ -12,12 +12,8 @@ CConfirmSave::CConfirmSave(CInGameIdler* idler, const CString& fileName)
   LocalisedText description = GetText(TEXT_TAG, CString("CONFIRMSAVETEXT"));
   description.SetArgument("NAME", fileName);
   SetDescription(description.ToString(GetDisplayGrammar()));
-  if (const CFixedWindow* window = GetWindow(); window != nullptr && idler != nullptr)
-  {
-    const CPoint<int32_t> screen = idler->GetScreenSize();
-    const CPoint<int16_t> size = window->GetSize();
-    SetPosition(static_cast<int16_t>(screen.x / 2 - size.x / 2), static_cast<int16_t>(screen.y / 2 - size.y / 2));
-  }
+  if (idler != nullptr)
+    CentreOnScreen(idler->GetScreenSize());
   Show();
   BringToFront();
 }

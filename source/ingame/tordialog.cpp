@@ -216,6 +216,14 @@ void CTorDialog::Hide()
     m_Window->Hide();
 }
 
+void CTorDialog::CentreOnScreen(const CPoint<int32_t>& screen)
+{
+  if (m_Window == nullptr)
+    return;
+  const CPoint<int16_t> size = m_Window->GetSize();
+  SetPosition(static_cast<int16_t>(screen.x / 2 - size.x / 2), static_cast<int16_t>(screen.y / 2 - size.y / 2));
+}
+
 void CTorDialog::BringToFront()
 {
   if (m_Window != nullptr)

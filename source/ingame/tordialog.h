@@ -74,6 +74,8 @@ public:
   // The window's place in screen pixels from the top-left corner.
   virtual void SetPosition(int16_t x, int16_t y);
   virtual CPoint<int16_t> GetPosition() const;
+  // The window in the middle of a screen of the size (nothing without a window).
+  void CentreOnScreen(const CPoint<int32_t>& screen);
   virtual void Show();
   virtual void Hide();
   // Drawn above every other window, its shields and icons with it.

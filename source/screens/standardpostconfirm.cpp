@@ -12,12 +12,8 @@ CStandardPostConfirm::CStandardPostConfirm(CInGameIdler* idler, const CString& w
 {
   SetTitle(GetText(TEXT_TAG, titleKey).ToString(GetDisplayGrammar()));
   SetDescription(GetText(TEXT_TAG, descriptionKey).ToString(GetDisplayGrammar()));
-  if (const CFixedWindow* window = GetWindow(); window != nullptr && idler != nullptr)
-  {
-    const CPoint<int32_t> screen = idler->GetScreenSize();
-    const CPoint<int16_t> size = window->GetSize();
-    SetPosition(static_cast<int16_t>(screen.x / 2 - size.x / 2), static_cast<int16_t>(screen.y / 2 - size.y / 2));
-  }
+  if (idler != nullptr)
+    CentreOnScreen(idler->GetScreenSize());
   Show();
   BringToFront();
 }

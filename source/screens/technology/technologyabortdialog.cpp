@@ -43,11 +43,7 @@ void Present(CTorDialog& dialog, CInGameIdler* controller)
   HideChance(*window);
   window->SetMoveable(false);
   if (controller != nullptr)
-  {
-    const CPoint<int32_t> screen = controller->GetScreenSize();
-    const CPoint<int16_t> size = window->GetSize();
-    dialog.SetPosition(static_cast<int16_t>(screen.x / 2 - size.x / 2), static_cast<int16_t>(screen.y / 2 - size.y / 2));
-  }
+    dialog.CentreOnScreen(controller->GetScreenSize());
   dialog.Show();
   dialog.BringToFront();
   // Shown with the window, they are hidden again.

@@ -20,12 +20,8 @@ CConfirmVictoryConditionResign::CConfirmVictoryConditionResign(CInGameIdler* idl
     description.SetArgument("FACTION", leader->GetName());
     SetDescription(description.ToString(GetDisplayGrammar()));
   }
-  if (const CFixedWindow* window = GetWindow(); window != nullptr && idler != nullptr)
-  {
-    const CPoint<int32_t> screen = idler->GetScreenSize();
-    const CPoint<int16_t> size = window->GetSize();
-    SetPosition(static_cast<int16_t>(screen.x / 2 - size.x / 2), static_cast<int16_t>(screen.y / 2 - size.y / 2));
-  }
+  if (idler != nullptr)
+    CentreOnScreen(idler->GetScreenSize());
   Show();
   BringToFront();
 }
