@@ -271,6 +271,8 @@ protected:
   {
     CTechnologyDataBase::DestroyInstance();
     CombatWorldTest::TearDown();
+    // The battle world leaves the modifier keys to whoever made them.
+    CModifierDefinition::DestroyAll();
   }
   static const CSubUnitDefinition& Militia() { return *GetSubUnitDataBase()->GetSubUnit("militia_brigade"); }
   static const CBuilding& Building(const char* key) { return *CBuildingDataBase::GetInstance()->GetBuilding(key); }
