@@ -51,22 +51,29 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, uint32_t colour)
   return texture;
 }
 
-void ReadType(CMeshType& type)
+void ReadInto(CPersistent& target, const std::string& text)
 {
-  const std::string text = "xFile = \"gfx/models/cube.x\" effectFile = \"gfx/FX/mesh.fx\"";
   auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
                               FileStream::TYPE_TEXT, true);
   ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-  type.ReadFile(reader);
+  target.ReadFile(reader);
 }
 
-void BM_Frame(benchmark::State& state)
+void ReadType(CMeshType& type) { ReadInto(type, "xFile = \"gfx/models/cube.x\" effectFile = \"gfx/FX/mesh.fx\""); }
+
+// The keywords and the sample data folder, on the OpenGL device (false, with the benchmark skipped, without it).
+bool MountSampleDataOnOpenGL(benchmark::State& state)
 {
   BuildKeywordTable();
   VirtualFileSystem::Init(nullptr, nullptr);
   const CString folders[1] = {CString(KESTREL_DATA_DIR)};
   VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
-  if (!UseOpenGLBackEnd(state))
+  return UseOpenGLBackEnd(state);
+}
+
+void BM_Frame(benchmark::State& state)
+{
+  if (!MountSampleDataOnOpenGL(state))
     return;
   CGraphicsSettings settings(1024, 768);
   settings.SetFullScreen(true);
@@ -157,21 +164,9 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 constexpr int WALKERS = 200;
 constexpr int EFFECTS = 20;
 
-void ReadInto(CPersistent& target, const std::string& text)
-{
-  auto* file = new MemoryFile(new CByteBlob(text.data(), static_cast<uint32_t>(text.size())), false,
-                              FileStream::TYPE_TEXT, true);
-  ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-  target.ReadFile(reader);
-}
-
 void BM_AnimatedFrame(benchmark::State& state)
 {
-  BuildKeywordTable();
-  VirtualFileSystem::Init(nullptr, nullptr);
-  const CString folders[1] = {CString(KESTREL_DATA_DIR)};
-  VirtualFileSystem::SetSearchPath(folders, 1, nullptr, false, false);
-  if (!UseOpenGLBackEnd(state))
+  if (!MountSampleDataOnOpenGL(state))
     return;
   CGraphicsSettings settings(1024, 768);
   settings.SetFullScreen(true);

@@ -20,6 +20,7 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/politicsgroups.h"
 #include "state/player.h"
 #include "text/localisedtext.h"
 
@@ -628,18 +629,12 @@ protected:
   void SetUp() override
   {
     CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (const auto& [kind, group, choices] :
-         {std::tuple{CPoliticsDataBase::LAW_GROUPS, "no_law", std::vector<const char*>{"none"}},
-          std::tuple{CPoliticsDataBase::LAW_GROUPS, "press_law", std::vector<const char*>{"free_press", "state_press", "censored_press"}},
-          std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", std::vector<const char*>{"volunteers", "conscripts"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "no_idea", std::vector<const char*>{"none"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", std::vector<const char*>{"warrior", "scholar"}}})
-    {
-      CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
-      for (const char* choice : choices)
-        added->AddChoice(CString(choice));
-    }
+    AddPoliticsGroups({{CPoliticsDataBase::LAW_GROUPS, "no_law", {"none"}},
+                       {CPoliticsDataBase::LAW_GROUPS, "press_law", {"free_press", "state_press", "censored_press"}},
+                       {CPoliticsDataBase::LAW_GROUPS, "army_law", {"volunteers", "conscripts"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "no_idea", {"none"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "title", {"republic", "kingdom"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}}});
     // Eleven policy groups after the empty one: only ten are shown.
     politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("no_policy"))->AddChoice(CString("none"));
     for (int32_t group = 1; group <= 11; ++group)

@@ -31,6 +31,7 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/politicsgroups.h"
 #include "support/scriptio.h"
 #include "text/localisedtext.h"
 
@@ -48,26 +49,19 @@ class PoliticsViewTest : public InGameScreenTest
 protected:
   void SetUp() override
   {
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (const auto& [kind, group, choices] :
-         {std::tuple{CPoliticsDataBase::LAW_GROUPS, "no_law", std::vector<const char*>{"none"}},
-          std::tuple{CPoliticsDataBase::LAW_GROUPS, "press_law", std::vector<const char*>{"free_press", "state_press", "censored_press"}},
-          std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", std::vector<const char*>{"volunteers", "conscripts", "levies"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "no_idea", std::vector<const char*>{"none"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", std::vector<const char*>{"warrior", "scholar"}},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "title", std::vector<const char*>{"republic", "kingdom"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "no_policy", std::vector<const char*>{"none"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "trade_policy", std::vector<const char*>{"free_trade", "tariff_wall"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "industry_policy", std::vector<const char*>{"private_firms", "planned_economy"}},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "school_policy", std::vector<const char*>{"church_schools", "state_schools"}},
-          std::tuple{CPoliticsDataBase::POSITIONS, "no_position", std::vector<const char*>{}},
-          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_state", std::vector<const char*>{}},
-          std::tuple{CPoliticsDataBase::POSITIONS, "head_of_government", std::vector<const char*>{}}})
-    {
-      CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
-      for (const char* choice : choices)
-        added->AddChoice(CString(choice));
-    }
+    AddPoliticsGroups({{CPoliticsDataBase::LAW_GROUPS, "no_law", {"none"}},
+                       {CPoliticsDataBase::LAW_GROUPS, "press_law", {"free_press", "state_press", "censored_press"}},
+                       {CPoliticsDataBase::LAW_GROUPS, "army_law", {"volunteers", "conscripts", "levies"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "no_idea", {"none"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}},
+                       {CPoliticsDataBase::IDEA_GROUPS, "title", {"republic", "kingdom"}},
+                       {CPoliticsDataBase::POLICY_GROUPS, "no_policy", {"none"}},
+                       {CPoliticsDataBase::POLICY_GROUPS, "trade_policy", {"free_trade", "tariff_wall"}},
+                       {CPoliticsDataBase::POLICY_GROUPS, "industry_policy", {"private_firms", "planned_economy"}},
+                       {CPoliticsDataBase::POLICY_GROUPS, "school_policy", {"church_schools", "state_schools"}},
+                       {CPoliticsDataBase::POSITIONS, "no_position", {}},
+                       {CPoliticsDataBase::POSITIONS, "head_of_state", {}},
+                       {CPoliticsDataBase::POSITIONS, "head_of_government", {}}});
     // Levies are for no one.
     const_cast<CPoliticsChoice*>(Choice(CPoliticsDataBase::LAW_GROUPS, 2, 2))->SetCondition([](const CCountry&) { return false; });
     InGameScreenTest::SetUp();
