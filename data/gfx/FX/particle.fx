@@ -1,5 +1,5 @@
 // Particles: each instance is one particle, drawn as a quad facing the camera. The vertex stage moves it from
-// its birth values by its age (its type's life less the life it has left): speed, deceleration and gravity,
+// its birth values (its birth position is where the emitter stands) by its age (its type's life less the life it has left): speed, deceleration and gravity,
 // held back at its minimum velocity; it grows through its three sizes and fades from the initial to the final
 // colour, turned by its rotation. "add" adds it to what is behind, "blend" lays it over by its alpha.
 uniform mat4 WorldMatrix;
@@ -31,8 +31,9 @@ vec4 ParticleVS()
   float until = age;
   if (slowing > 0.0)
     until = clamp(dot(velocity - a_TexCoord4.xyz, deceleration) / slowing, 0.0, age);
-  vec3 position = a_TexCoord1.xyz + velocity * until - 0.5 * deceleration * until * until +
-                  (velocity - deceleration * until) * (age - until) - vec3(0.0, 0.5 * _vTtlGRotDrag.y * age * age, 0.0);
+  vec3 moved = velocity * until - 0.5 * deceleration * until * until + (velocity - deceleration * until) * (age - until);
+  // The birth position already holds the emitter's placement; the motion turns with the emitter, gravity does not.
+  vec3 position = a_TexCoord1.xyz + mat3(WorldMatrix) * moved - vec3(0.0, 0.5 * _vTtlGRotDrag.y * age * age, 0.0);
   float size = mix(_vSizes.x, _vSizes.z, share);
   if (_vSizes.w > 0.0)
     size = share < _vSizes.w ? mix(_vSizes.x, _vSizes.y, share / _vSizes.w)
@@ -40,7 +41,7 @@ vec4 ParticleVS()
   float turn = a_TexCoord5.x;
   vec2 corner = vec2(cos(turn) * a_Position.x - sin(turn) * a_Position.y,
                      sin(turn) * a_Position.x + cos(turn) * a_Position.y) * size;
-  vec4 placed = ViewMatrix * (WorldMatrix * vec4(position, 1.0));
+  vec4 placed = ViewMatrix * vec4(position, 1.0);
   placed.xy += corner;
   v_TexCoord = a_TexCoord0.xy;
   v_Colour = mix(_IColor, _FColor, share);
