@@ -5,6 +5,7 @@
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/devicebase.h"
+#include "gfx/meshhierarchy.h"
 #include "gfx/xfile.h"
 
 #include <algorithm>
@@ -192,6 +193,8 @@ ID3DXBuffer* MakeAdjacency(const std::vector<Vector3>& positions, const std::vec
   return buffer;
 }
 
+} // namespace
+
 HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,
                   ID3DXBuffer** materials, DWORD* materialCount, ID3DXMesh** mesh)
 {
@@ -266,7 +269,6 @@ HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* devic
   *mesh = made;
   return D3D_OK;
 }
-} // namespace
 
 HRESULT D3DXLoadMeshFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
                                   ID3DXBuffer** adjacency, ID3DXBuffer** materials, ID3DXBuffer** effectInstances,
