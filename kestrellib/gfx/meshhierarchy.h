@@ -101,3 +101,5 @@ D3DXFRAME* D3DXFrameFind(const D3DXFRAME* root, const char* name);
 // The mesh of an X file's data (mesh.cpp): what D3DXLoadMeshFromXInMemory builds from the reader's output.
 HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,
                   ID3DXBuffer** materials, DWORD* materialCount, ID3DXMesh** mesh);
+// A mesh of the same vertices, faces and attributes with the options given (mesh.cpp).
+HRESULT CloneMesh(ID3DXMesh* source, DWORD options, IDirect3DDevice9* device, ID3DXMesh** clone);
