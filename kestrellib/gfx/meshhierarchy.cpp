@@ -201,11 +201,65 @@ private:
 };
 } // namespace
 
+namespace
+{
+constexpr UINT CONTROLLER_TRACKS = 2;
+constexpr UINT CONTROLLER_EVENTS = 30;
+
+void RegisterOutputs(ID3DXAnimationController* controller, D3DXFRAME* frame)
+{
+  for (; frame != nullptr; frame = frame->pFrameSibling)
+  {
+    if (frame->Name != nullptr)
+      controller->RegisterAnimationOutput(frame->Name, &frame->TransformationMatrix);
+    RegisterOutputs(controller, frame->pFrameFirstChild);
+  }
+}
+
+UINT CountNamed(const D3DXFRAME* frame)
+{
+  UINT count = 0;
+  for (; frame != nullptr; frame = frame->pFrameSibling)
+    count += (frame->Name != nullptr ? 1 : 0) + CountNamed(frame->pFrameFirstChild);
+  return count;
+}
+
+ID3DXAnimationController* MakeController(const SXFileHierarchy& read, D3DXFRAME* root)
+{
+  if (read.animationSets.empty())
+    return nullptr;
+  ID3DXAnimationController* controller = nullptr;
+  D3DXCreateAnimationController(CountNamed(root), static_cast<UINT>(read.animationSets.size()), CONTROLLER_TRACKS,
+                                CONTROLLER_EVENTS, &controller);
+  RegisterOutputs(controller, root);
+  for (const SXFileAnimationSet& source : read.animationSets)
+  {
+    ID3DXAnimationSet* set = nullptr;
+    if (SUCCEEDED(CreateAnimationSetFromXFile(source, read.ticksPerSecond, &set)))
+    {
+      controller->RegisterAnimationSet(set);
+      set->Release();
+    }
+  }
+  ID3DXAnimationSet* first = nullptr;
+  if (SUCCEEDED(controller->GetAnimationSet(0, &first)))
+  {
+    controller->SetTrackAnimationSet(0, first);
+    controller->SetTrackEnable(0, TRUE);
+    first->Release();
+  }
+  return controller;
+}
+} // namespace
+
 HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
-                                           ID3DXAllocateHierarchy* allocator, D3DXFRAME** root)
+                                           ID3DXAllocateHierarchy* allocator, D3DXFRAME** root,
+                                           ID3DXAnimationController** controller)
 {
   if (root != nullptr)
     *root = nullptr;
+  if (controller != nullptr)
+    *controller = nullptr;
   if (root == nullptr || allocator == nullptr || device == nullptr || (data == nullptr && size > 0))
     return D3DERR_INVALIDCALL;
   SXFileHierarchy read;
@@ -230,14 +284,19 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD o
   if (first == nullptr && FAILED(allocator->CreateFrame(nullptr, &first)))
     return E_OUTOFMEMORY;
   *root = first;
+  if (controller != nullptr)
+    *controller = MakeController(read, first);
   return D3D_OK;
 }
 
 HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, DWORD options, IDirect3DDevice9* device,
-                                    ID3DXAllocateHierarchy* allocator, D3DXFRAME** root)
+                                    ID3DXAllocateHierarchy* allocator, D3DXFRAME** root,
+                                    ID3DXAnimationController** controller)
 {
   if (root != nullptr)
     *root = nullptr;
+  if (controller != nullptr)
+    *controller = nullptr;
   if (path == nullptr || root == nullptr)
     return D3DERR_INVALIDCALL;
   CString normal(path);
@@ -254,7 +313,8 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, DWORD options, IDirect3DDe
   {
     return D3DERR_NOTFOUND;
   }
-  return D3DXLoadMeshHierarchyFromXInMemory(bytes.GetData(), bytes.GetSize(), options, device, allocator, root);
+  return D3DXLoadMeshHierarchyFromXInMemory(bytes.GetData(), bytes.GetSize(), options, device, allocator, root,
+                                            controller);
 }
 
 HRESULT D3DXFrameDestroy(D3DXFRAME* root, ID3DXAllocateHierarchy* allocator)

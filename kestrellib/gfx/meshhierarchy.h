@@ -1,10 +1,11 @@
 // Frame hierarchies: an X file loaded as its tree of frames, each with its meshes and, for skinned meshes, the
 // skin information (bones, their offset matrices and the vertices each moves), shaped like the D3DX 9 hierarchy
 // interfaces the drawing code is written against. The caller's allocator makes and frees every frame and mesh
-// container. Skinning runs on the CPU (UpdateSkinnedMesh); the file's animation sets are read by the X file
-// reader (gfx/xfile.h) and no animation controller is made here.
+// container. Skinning runs on the CPU (UpdateSkinnedMesh); the file's animation sets come with an animation
+// controller (gfx/animationcontroller.h) whose outputs are the named frames' transformations.
 #pragma once
 
+#include "gfx/animationcontroller.h"
 #include "gfx/mesh.h"
 
 #include <cstdint>
@@ -85,14 +86,18 @@ public:
 
 // Loads the X file of the virtual file system ("\" read as "/") as its frame tree through the allocator: every
 // frame in file order (meshes outside every frame under an unnamed root after the others), each mesh as an
-// ID3DXMesh with the options given and, when skinned, its ID3DXSkinInfo. The roots are linked as siblings.
+// ID3DXMesh with the options given and, when skinned, its ID3DXSkinInfo. The roots are linked as siblings. When
+// asked for and the file has animation sets: a controller (2 tracks, 30 events) with every named frame's
+// transformation as an output and the sets in file order, set 0 enabled on track 0; else null.
 // D3DERR_NOTFOUND for a missing file, D3DXERR_INVALIDDATA for data the reader refuses, D3DERR_INVALIDCALL for a
 // null allocator, device or root, or a mesh of more than 65,535 vertices; the root is then null and everything
 // made is freed again.
 HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, DWORD options, IDirect3DDevice9* device,
-                                    ID3DXAllocateHierarchy* allocator, D3DXFRAME** root);
+                                    ID3DXAllocateHierarchy* allocator, D3DXFRAME** root,
+                                    ID3DXAnimationController** controller = nullptr);
 HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
-                                           ID3DXAllocateHierarchy* allocator, D3DXFRAME** root);
+                                           ID3DXAllocateHierarchy* allocator, D3DXFRAME** root,
+                                           ID3DXAnimationController** controller = nullptr);
 // Frees the tree through the allocator: containers, children and siblings of every frame, then the frame.
 HRESULT D3DXFrameDestroy(D3DXFRAME* root, ID3DXAllocateHierarchy* allocator);
 // The first frame of that name, depth first (the frame, its children, then its siblings); null when none.

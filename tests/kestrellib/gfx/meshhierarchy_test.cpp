@@ -214,3 +214,29 @@ TEST_F(MeshHierarchyTest, AFailedLoadLeavesNoRootAndFreesWhatWasMade)
             D3DERR_NOTFOUND);
   EXPECT_EQ(root, nullptr);
 }
+
+TEST_F(MeshHierarchyTest, AFileWithAnimationSetsComesWithAControllerThatMovesItsFrames)
+{
+  const std::string animated = std::string(SKINNED) +
+                               "AnimationSet lift { Animation { { Arm } AnimationKey { 2; 2; 0;3;2,0,0;;, "
+                               "4800;3;2,6,0;;; } } }\n";
+  CCountingAllocator allocator;
+  D3DXFRAME* root = nullptr;
+  ID3DXAnimationController* controller = nullptr;
+  ASSERT_EQ(D3DXLoadMeshHierarchyFromXInMemory(animated.data(), static_cast<DWORD>(animated.size()), D3DXMESH_MANAGED,
+                                               m_Device, &allocator, &root, &controller),
+            D3D_OK);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetNumAnimationSets(), 1u);
+  EXPECT_EQ(controller->GetMaxNumAnimationOutputs(), 3u) << "Hips, Arm and Prop";
+  controller->AdvanceTime(0.5, nullptr);
+  EXPECT_NEAR(D3DXFrameFind(root, "Arm")->TransformationMatrix.m[3][1], 3.0f, 1e-5f) << "half of 6 at 4800 ticks";
+  controller->Release();
+  D3DXFrameDestroy(root, &allocator);
+
+  ASSERT_EQ(D3DXLoadMeshHierarchyFromXInMemory(SKINNED, static_cast<DWORD>(std::strlen(SKINNED)), D3DXMESH_MANAGED,
+                                               m_Device, &allocator, &root, &controller),
+            D3D_OK);
+  EXPECT_EQ(controller, nullptr) << "no animation sets";
+  D3DXFrameDestroy(root, &allocator);
+}
