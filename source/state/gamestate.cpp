@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
@@ -163,6 +164,7 @@ CGameState::~CGameState()
   m_VictoryConditions.reset();
   DeleteAll(m_GreatBattles);
   DeleteAll(m_BattlePlans);
+  CCountryObjectives::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
@@ -461,6 +463,7 @@ void CGameState::Reset()
   m_FiredEventCount = 0;
   m_PendingEventPicks.Reset();
   ResizeRequestLists();
+  CCountryObjectives::ForgetAll();
   // The provinces' allied-objective icons follow once the graphical map shows them.
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
