@@ -13,6 +13,7 @@
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "map/convoyshipcount.h"
+#include "map/provincenames.h"
 #include "nuclear/doomsdayclock.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
@@ -464,6 +465,10 @@ void CGameState::Reset()
   m_PendingEventPicks.Reset();
   ResizeRequestLists();
   CCountryObjectives::ForgetAll();
+  // A name given in the game before is the map's again.
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->SetName(GetMapProvinceName(province->GetId()));
   // The provinces' allied-objective icons follow once the graphical map shows them.
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();
