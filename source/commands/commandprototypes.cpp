@@ -11,6 +11,7 @@
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
+#include "commands/militiacommands.h"
 #include "commands/plancommands.h"
 #include "commands/politicscommands.h"
 #include "commands/preparewarcommand.h"
@@ -107,7 +108,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CCreateVassalCommand", "createvassal", KEYWORD_CREATEVASSAL, false, &Create<CCreateVassalCommand>},
     {"CLiberateCountryCommand", "liberate_country", KEYWORD_LIBERATE_COUNTRY, false,
      &Create<CLiberateCountryCommand>},
-    {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false, nullptr},
+    {"CChangeProvinceNameCommand", "change_province_name", KEYWORD_CHANGE_PROVINCE_NAME, false,
+     &Create<CChangeProvinceNameCommand>},
     {"CChangeMinisterCommand", "change_minister", KEYWORD_CHANGE_MINISTER, false, &Create<CChangeMinisterCommand>},
     {"COutlawPartyCommand", "outlaw_party", KEYWORD_OUTLAW_PARTY, false, &Create<COutlawPartyCommand>},
     {"CRecallPartyCommand", "recall_party", KEYWORD_RECALL_PARTY, false, &Create<CRecallPartyCommand>},
@@ -144,8 +146,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CChangeStockCommand>},
     {"CStartResearchCommand", "start_research", KEYWORD_START_RESEARCH, false, &Create<CStartResearchCommand>},
     {"CStopResearchCommand", "stop_research", KEYWORD_STOP_RESEARCH, false, &Create<CStopResearchCommand>},
-    {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false, nullptr},
-    {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false, nullptr},
+    {"CDraftMilitiaCommand", "draft_militia_command", KEYWORD_DRAFT_MILITIA_COMMAND, false,
+     &Create<CDraftMilitiaCommand>},
+    {"CSupportGuerrillasCommand", "send_guerrillas_command", KEYWORD_SEND_GUERRILLAS_COMMAND, false,
+     &Create<CSupportGuerrillasCommand>},
     {"CChangeResearchInvestmentCommand", "change_research_investment", KEYWORD_CHANGE_RESEARCH_INVESTMENT,
      false, &Create<CChangeResearchInvestmentCommand>},
     {"CChangeResourceCommand", "change_resource_command", KEYWORD_CHANGE_RESOURCE_COMMAND, false,

@@ -2,6 +2,7 @@
 
 #include "commands/commandshape.h"
 #include "economy/economygoods.h"
+#include "ingame/ingameidler.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "province/provinceedit.h"
@@ -19,6 +20,22 @@ void CConquerProvinceCommand::Execute()
     return;
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   state.GetProvince(m_Province)->Conquer(m_Owner, state.GetCurrentDate(), true, true, false);
+}
+
+bool CChangeProvinceNameCommand::IsValid() const
+{
+  return IsProvinceMember(m_Province, PROVINCE_ONLY) && IsSentByHost(*this);
+}
+
+void CChangeProvinceNameCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  state.GetProvince(m_Province)->SetName(m_Name);
+  // Without a map shown (a headless game) the name alone changes.
+  if (CInGameIdler* idler = state.GetInGameIdler())
+    idler->RequestUpdate(PROVINCE_NAME_REFRESH | 1u, m_Province);
 }
 
 namespace

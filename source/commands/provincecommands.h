@@ -1,6 +1,6 @@
-// The command that gives a province to a new owner, who also becomes its controller (nothing in the game makes
-// it: it arrives from a session's stream), the one that sets a province's priority flag, and the editing command of
-// the start scenario.
+// The command that gives a province to a new owner, who also becomes its controller, and the one that renames a
+// province (nothing in the game makes them: they arrive from a session's stream), the one that sets a province's
+// priority flag, and the editing command of the start scenario.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -34,6 +34,34 @@ public:
 private:
   int32_t m_Province = 0;
   CCountryTag m_Owner;
+};
+
+// The in-game controller's refresh of a renamed province: its map label takes the new name (with bit 0, the
+// province's map textures).
+constexpr uint32_t PROVINCE_NAME_REFRESH = 0x400;
+
+class CChangeProvinceNameCommand : public TFieldCommand<CChangeProvinceNameCommand, KEYWORD_CHANGE_PROVINCE_NAME>
+{
+public:
+  CChangeProvinceNameCommand() = default;
+  CChangeProvinceNameCommand(const CString& name, int32_t province) : m_Name(name), m_Province(province) {}
+  // A province of the map, sent by the host: no player renames the world for the others.
+  bool IsValid() const override;
+  // The province takes the name (an empty one too); this machine's map, when it shows one, relabels it.
+  void Execute() override;
+
+  static constexpr auto Fields()
+  {
+    using Self = CChangeProvinceNameCommand;
+    return std::tuple{Field(KEYWORD_NAME, &Self::m_Name),
+                      ProvinceField(KEYWORD_LOCATION, &Self::m_Province, PROVINCE_OR_ZERO)};
+  }
+  const CString& GetName() const { return m_Name; }
+  int32_t GetProvince() const { return m_Province; }
+
+private:
+  CString m_Name;
+  int32_t m_Province = 0;
 };
 
 // One edit of a start scenario on the running map (the in-game screen's editing modes post it); its execution

@@ -500,6 +500,23 @@ void CProvinceManager::CreateProvinceTexts()
   }
 }
 
+void CProvinceManager::SetProvinceName(int32_t id, const CString& name)
+{
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+    for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
+      if (label.ProvinceId == id)
+        label.Text = name;
+}
+
+CString CProvinceManager::GetProvinceLabelText(int32_t id) const
+{
+  for (int32_t k = 0; k < m_QuadCount; ++k)
+    for (const CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
+      if (label.ProvinceId == id)
+        return label.Text;
+  return CString();
+}
+
 CProvinceGraphics* CProvinceManager::PickProvince(float x, float y, const CRenderView* view) const
 {
   if (m_Camera == nullptr || view == nullptr || m_Map == nullptr)

@@ -266,6 +266,10 @@ public:
   // The map modes hide every entry's supply-depot model, and the two supply modes show them.
   void InvalidateProvinceObjects();
   void ShowSupplyDepotModels();
+  // Every label of the province shows the name from now on.
+  void SetProvinceName(int32_t id, const CString& name);
+  // The text of the province's first label; empty when it has none.
+  CString GetProvinceLabelText(int32_t id) const;
   // The province's hidden flags and labels after provinces changed: bit 0 the borders and the map's textures,
   // bit 1 the fog flags. Ids end at a -1; a first id of -1 means every province changed.
   void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);

@@ -1,4 +1,5 @@
 #include "map/provincetemplate.h"
+#include "map/provincenames.h"
 
 #include "core/assert.h"
 #include "core/log.h"
@@ -75,11 +76,13 @@ void CProvinceTemplate::SetUnitStacks(std::unique_ptr<CProvinceUnitStacks> stack
   m_UnitStacks = std::move(stacks);
 }
 
-void CProvinceTemplate::InitName()
+CString GetMapProvinceName(int32_t id)
 {
-  const CString key = m_Id == 0 ? CString("ANY_ALL") : "PROV" + CString(m_Id);
-  m_Name = GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
+  const CString key = id == 0 ? CString("ANY_ALL") : "PROV" + CString(id);
+  return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar());
 }
+
+void CProvinceTemplate::InitName() { m_Name = GetMapProvinceName(m_Id); }
 
 void CProvinceTemplate::ReleasePixels() { std::vector<CPoint<int32_t>>().swap(m_Pixels); }
 

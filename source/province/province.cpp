@@ -13,6 +13,7 @@
 #include "map/areas.h"
 #include "map/map.h"
 #include "map/port.h"
+#include "map/provincenames.h"
 #include "map/provincetemplate.h"
 #include "map/provinceunitstacks.h"
 #include "map/theatre.h"
@@ -353,6 +354,9 @@ void CProvince::WriteGoodsPool(ScriptWriter& writer, int32_t key, const CGoodsPo
 
 void CProvince::WriteMembers(ScriptWriter& writer) const
 {
+  // A name given in the game (a rename command); the map's own comes from the texts.
+  if (const CString name = GetName(); m_Template != nullptr && name != GetMapProvinceName(m_Id))
+    writer.WriteMember(KEYWORD_NAME, name);
   writer.WriteMember(KEYWORD_FLAGS, m_Flags);
   if (m_Owner.IsValid())
     WriteTag(writer, KEYWORD_OWNER, m_Owner);

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "commands/provincecommands.h"
 #include "core/log.h"
 #include "config/settings.h"
 #include "country/country.h"
@@ -20,6 +21,7 @@
 #include "gui/listbox.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
+#include "province/province.h"
 #include "politics/faction.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
@@ -224,6 +226,7 @@ void CInGameScreen::RefreshMap()
   uint32_t flags = 0;
   std::vector<int32_t> provinces;
   bool whole = false;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   for (const SUpdateRequest& request : GetUpdateRequests())
   {
     flags |= request.kinds;
@@ -231,6 +234,9 @@ void CInGameScreen::RefreshMap()
       whole = true;
     else if (request.provinceId > 0)
       provinces.push_back(request.provinceId);
+    if ((request.kinds & PROVINCE_NAME_REFRESH) != 0 && m_GraphicalMap != nullptr)
+      if (const CProvince* province = state.GetProvince(request.provinceId))
+        m_GraphicalMap->GetProvinceManager().SetProvinceName(province->GetId(), province->GetName());
   }
   if (flags == 0)
     return;

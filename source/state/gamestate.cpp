@@ -10,8 +10,10 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "map/convoyshipcount.h"
+#include "map/provincenames.h"
 #include "nuclear/doomsdayclock.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
@@ -163,6 +165,7 @@ CGameState::~CGameState()
   m_VictoryConditions.reset();
   DeleteAll(m_GreatBattles);
   DeleteAll(m_BattlePlans);
+  CCountryObjectives::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
@@ -464,6 +467,11 @@ void CGameState::Reset()
   m_FiredEventCount = 0;
   m_PendingEventPicks.Reset();
   ResizeRequestLists();
+  CCountryObjectives::ForgetAll();
+  // A name given in the game before is the map's again.
+  for (CProvince* province : m_Provinces)
+    if (province != nullptr)
+      province->SetName(GetMapProvinceName(province->GetId()));
   // The provinces' allied-objective icons follow once the graphical map shows them.
   m_MajorList.RemoveAll();
   m_NuclearList.RemoveAll();

@@ -11,6 +11,7 @@
 #include "unit/subunitdatabase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -111,7 +112,7 @@ void CSubUnitDefinition::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_INSTALL_TO: return;
   default: break;
   }
-  if (ReadTerrain(reader))
+  if (ReadTerrain(reader) || ReadModelMember(reader))
     return;
   // A block value is passed whole, so the keys after it stay this type's.
   KLOG(LOG_ERROR) << "Unknown keyword '" << reader.GetKeyToken().GetText() << "' in " << reader.GetFileName() << ":"
@@ -248,6 +249,23 @@ void CSubUnitDefinition::ReadGoodsUsage(ScriptReader& reader)
     if (const CEconomyGoodsTemplate* found = goods.FindTemplate(goodsKey.GetString()); found != nullptr && in.ReadFixedPoint(amount))
       m_GoodsUsage.emplace_back(found, amount);
   });
+}
+
+bool CSubUnitDefinition::ReadModelMember(ScriptReader& reader)
+{
+  // By their text: only the type files, never a binary save, hold these keys.
+  const char* key = reader.GetKeyToken().GetText();
+  if (std::strcmp(key, "model_key") == 0)
+  {
+    reader.ReadString(m_ModelKey);
+    return true;
+  }
+  if (std::strcmp(key, "model_names") != 0)
+    return false;
+  // Set by "yes" only, as the other flags.
+  if (ValueIs(reader, KEYWORD_YES))
+    m_ModelNames = true;
+  return true;
 }
 
 bool CSubUnitDefinition::ReadTerrain(ScriptReader& reader)

@@ -166,6 +166,10 @@ public:
   int32_t GetWeaponCategory() const { return m_WeaponCategory; }
   int32_t GetActivationTime() const { return m_ActivationTime; }
   int32_t GetModelSize() const { return m_ModelSize; }
+  // The stem of the model names' text keys ("model_key"); empty when the file gives none.
+  const CString& GetModelKey() const { return m_ModelKey; }
+  // Whether a model without a text of its own is still called by a number ("model_names = yes").
+  bool HasModelNames() const { return m_ModelNames; }
 
   // --- Availability and replacement (a country leaving exile retypes what it can no longer field) ---
   // How many sources make the type available; 1 until the technologies count them.
@@ -188,6 +192,8 @@ private:
   // Sets a flag of "type", "yes"-only flags, "is_buildable" and "active"; false for another key.
   bool ReadFlag(ScriptReader& reader, int32_t key);
   void ReadGoodsUsage(ScriptReader& reader);
+  // "model_key" and "model_names"; false for another key.
+  bool ReadModelMember(ScriptReader& reader);
   // The key names a terrain of the map: its adjuster reads the block. False for another key.
   bool ReadTerrain(ScriptReader& reader);
 
@@ -270,6 +276,8 @@ private:
   int32_t m_ActivationTime = 0;
   std::vector<CEconomyGood> m_GoodsUsage;
   int32_t m_ModelSize = 0;
+  CString m_ModelKey;
+  bool m_ModelNames = false;
   int32_t m_Availability = 1;
   const CSubUnitDefinition* m_Replacement = nullptr;
 };

@@ -127,9 +127,10 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
   EXPECT_NE(GetDefines(), nullptr);
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
-  // The sample world's unit types with the null type, the anti-air complex on destroyers, its upgrades.
+  // The sample world's unit types with the null type (the militia's too), the anti-air complex on destroyers,
+  // its upgrades.
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
-  EXPECT_EQ(types.GetCount(), 12);
+  EXPECT_EQ(types.GetCount(), 13);
   EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),
             std::vector<const CSubUnitDefinition*>{types.GetNamedSubUnit(NAMED_DESTROYER)});
   EXPECT_EQ(types.GetUpgrades(types.GetNamedSubUnit(NAMED_INFANTRY_BRIGADE)->GetIndex()),

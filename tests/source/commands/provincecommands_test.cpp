@@ -226,3 +226,42 @@ TEST_F(EditProvinceCommandTest, TheNationalWatersPassGivesEachSeaItsOnlyCoastsOw
   for (const auto& [id, owner] : before)
     EXPECT_STREQ(Province(id).GetOwner().GetTag(), owner.c_str()) << Province(id).GetName().GetCharPtr();
 }
+
+TEST_F(ProvinceCommandsTest, ARenameFromTheHostNamesTheProvinceWhichASaveKeepsAndANewGameForgets)
+{
+  const CString mapName = Province(4).GetName();
+  const CChangeProvinceNameCommand rename(CString("New Harbour"), 4);
+  const std::string text = TextOf(rename);
+  EXPECT_NE(text.find("name=\"New Harbour\"\nlocation=4"), std::string::npos) << text;
+  for (const bool binary : {false, true})
+  {
+    std::unique_ptr<CCommand> read = binary ? FromBytes(WriteCommandBytes(rename)) : FromText(text);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(TextOf(*read), text);
+  }
+  EXPECT_FALSE(Valid(rename, 7)) << "a client";
+  EXPECT_FALSE(Valid(CChangeProvinceNameCommand(CString("Nowhere"), 0)));
+  std::string far = text;
+  far.replace(far.find("location=4"), 10, "location=900");
+  EXPECT_EQ(FromText(far), nullptr) << "a province past the table is not read";
+
+  Run(CChangeProvinceNameCommand(CString(), 4));
+  EXPECT_EQ(Province(4).GetName(), CString()) << "an empty name is a name";
+  Run(rename);
+  EXPECT_EQ(Province(4).GetName(), CString("New Harbour"));
+  EXPECT_NE(Province(5).GetName(), CString("New Harbour"));
+
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string saved = SaveBody(binary);
+    Province(4).SetName(CString("Elsewhere"));
+    ASSERT_TRUE(LoadBody(saved, binary));
+    EXPECT_EQ(Province(4).GetName(), CString("New Harbour"));
+    EXPECT_EQ(SaveBody(binary), saved);
+  }
+  EXPECT_EQ(WrittenMembers(Province(5)).find("name="), std::string::npos) << "a province the map names writes none";
+
+  CCurrentGameState::GetInstance()->Reset();
+  EXPECT_EQ(Province(4).GetName(), mapName);
+}

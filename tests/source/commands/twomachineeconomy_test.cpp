@@ -4,6 +4,7 @@
 #include "commands/buildingcommands.h"
 #include "commands/convoycommands.h"
 #include "commands/economycommands.h"
+#include "commands/militiacommands.h"
 #include "commands/provincecommands.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -16,11 +17,15 @@
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "province/province.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -272,4 +277,86 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   EXPECT_EQ(next[4], "0");
   EXPECT_NE(start[5], "0") << "province 3 has buildings the client's removal could take";
   EXPECT_EQ(next[5], start[5]) << "the client's removal runs nowhere";
+}
+
+namespace
+{
+// What the draft, the guerrilla support and the rename change, on one line: LKL's manpower, national unity,
+// supplies and money, its militia armies (location and regiments), the guerrilla sender, expiry and modifiers of
+// WMA's first province, and the names of provinces 2 and 3.
+std::string MilitiaState(const CCurrentGameState& state, int32_t target)
+{
+  const CCountry& lkl = *Tag("LKL").GetCountry();
+  std::string text = "LKL " + std::to_string(lkl.GetManpower().GetRaw()) + " " +
+                     std::to_string(lkl.GetNationalUnity().GetRaw()) + " " +
+                     std::to_string(lkl.GetPool().Get(GOODS_SUPPLIES).GetRaw()) + " " +
+                     std::to_string(lkl.GetPool().Get(GOODS_MONEY).GetRaw()) + " militia";
+  for (const CUnit* unit : lkl.GetUnits())
+    if (!unit->GetSubUnits().empty() && unit->GetSubUnits().front()->GetDefinition().GetKey() == "militia_brigade")
+    {
+      text += " " + std::to_string(unit->GetId().GetNumber()) + "@" +
+              (unit->GetLocation() != nullptr ? std::to_string(unit->GetLocation()->GetId()) : "-") + ":";
+      for (const std::unique_ptr<CSubUnit>& regiment : unit->GetSubUnits())
+        text += std::string(regiment->GetName().GetCharPtr()) + "/" +
+                std::to_string(regiment->GetManpowerStrength().GetRaw()) + ",";
+    }
+  const CProvince& province = *state.GetProvince(target);
+  text += std::string(" | guerrillas ") + province.GetGuerrillasSender().GetTag() + " " +
+          std::to_string(province.GetGuerrillasExpiry().GetHours()) + " " +
+          std::to_string(province.GetTimedModifiers().size());
+  text += std::string(" | province 2 ") + state.GetProvince(2)->GetName().GetCharPtr() + " | province 3 " +
+          state.GetProvince(3)->GetName().GetCharPtr();
+  return text;
+}
+} // namespace
+
+TEST_F(TwoMachineTest, MilitiaDraftsGuerrillaSupportAndRenamesChangeBothMachinesAlike)
+{
+  constexpr int32_t DAYS = 3;
+  const auto play = [](bool isHost)
+  {
+    return [isHost](CHeadlessGame& game, SMachineReport& report)
+    {
+      const int32_t home = Tag("LKL").GetCountry()->GetOwnedProvinces().GetHeadData();
+      const int32_t target = Tag("WMA").GetCountry()->GetOwnedProvinces().GetHeadData();
+      // Enough for one draft and 0.001 short of a second, alike on both machines before the first hour.
+      CCountry& lkl = *Tag("LKL").GetCountry();
+      lkl.GetPool().Set(GOODS_SUPPLIES, CFixedPoint::FromRaw(99999));
+      lkl.SetManpower(CFixedPoint(20));
+      lkl.SetNationalUnity(CFixedPoint(60));
+      PlayRecordedDays(game, report, DAYS, [&game, &report, isHost, home, target](int32_t day)
+      {
+        report.lines.push_back(MilitiaState(game.GetGameState(), target));
+        if (day != 1)
+          return;
+        CSession& session = game.GetSession();
+        if (isHost)
+        {
+          session.PostCommand(std::make_unique<CChangeProvinceNameCommand>(CString("Saltmarsh"), 2));
+          return;
+        }
+        session.PostCommand(std::make_unique<CDraftMilitiaCommand>(Tag("LKL"), home));
+        // Refused or doing nothing everywhere: short of supplies, for the host's country, the host's rename.
+        session.PostCommand(std::make_unique<CDraftMilitiaCommand>(Tag("LKL"), home));
+        session.PostCommand(std::make_unique<CDraftMilitiaCommand>(Tag("WMA"), target));
+        session.PostCommand(std::make_unique<CChangeProvinceNameCommand>(CString("Bo's"), 3));
+        session.PostCommand(std::make_unique<CSupportGuerrillasCommand>(Tag("LKL"), target));
+      });
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  ASSERT_EQ(run.host.days.size(), static_cast<size_t>(DAYS));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(run.client.lines, run.host.lines);
+  ASSERT_EQ(run.host.lines.size(), static_cast<size_t>(DAYS));
+  const std::string& start = run.host.lines.front();
+  const std::string& end = run.host.lines.back();
+  EXPECT_NE(start.find(" militia |"), std::string::npos) << "no militia yet: " << start;
+  EXPECT_NE(start.find("| guerrillas --- "), std::string::npos) << start;
+  EXPECT_EQ(std::count(end.begin(), end.end(), '@'), 1) << "one army drafted: " << end;
+  EXPECT_EQ(std::count(end.begin(), end.end(), ','), 4) << "of four regiments: " << end;
+  EXPECT_NE(end.find("| guerrillas LKL "), std::string::npos) << end;
+  EXPECT_NE(end.find("| province 2 Saltmarsh |"), std::string::npos) << end;
+  EXPECT_EQ(end.find("Bo's"), std::string::npos) << "the client's rename runs nowhere: " << end;
 }

@@ -1,7 +1,9 @@
 #include "country/country.h"
+#include "country/modelnames.h"
 #include "country/subunitnames.h"
 
 #include "map/theatre.h"
+#include "technology/technology.h"
 #include "politics/rebelfaction.h"
 #include "source/combat/combatworld.h"
 #include "support/recordinglog.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -194,3 +197,53 @@ TEST_F(UnitNamesTest, TheCountersGoWithTheCountryAndAListLongerThanTheTypesIsRep
   EXPECT_NE(log.Lines()[0].text.find("line"), std::string::npos) << log.Lines()[0].text;
 }
 } // namespace
+
+TEST_F(UnitNamesTest, AModelTakesTheCountrysTextThenTheTypesThenAFallbackByTheTypesFlags)
+{
+  const ScopedTexts texts{"AAA_rifle_2;Aaa Carbine;\nrifle_0;Musket;\nrifle_1;Pattern One;\nrifle_2;Carbine;\n"
+                          "MODEL_TAG;New Model;\nDefault;Standard;\nNO;None;\nrifle;Rifles;\n"};
+  const CCountry& aaa = Aaa();
+  const CCountry& bbb = Country("BBB");
+  const auto makeType = [](const char* members)
+  {
+    auto type = std::make_unique<CSubUnitDefinition>(CString("rifle"), 1);
+    type->ReadFile(*MakeReader(members));
+    return type;
+  };
+  const std::unique_ptr<CSubUnitDefinition> named = makeType("model_key = rifle model_names = yes");
+  const std::unique_ptr<CSubUnitDefinition> plain = makeType("model_key = rifle");
+  const std::unique_ptr<CSubUnitDefinition> researched = makeType("model_key = rifle model_names = yes");
+  const CTechnology technology(CString("rifle_research"), 1);
+  researched->AddTechnology(&technology);
+  const std::unique_ptr<CSubUnitDefinition> keyless = makeType("model_names = yes");
+  const std::unique_ptr<CSubUnitDefinition> bare = makeType("");
+
+  const struct
+  {
+    const CCountry& country;
+    const CSubUnitDefinition& type;
+    int32_t model;
+    const char* name;
+    const char* label;
+  } cases[] = {
+      {aaa, *named, 2, "Aaa Carbine", "Aaa Carbine"},
+      {bbb, *named, 2, "Carbine", "Carbine"},
+      {aaa, *named, 1, "Pattern One", "Pattern One"},
+      {aaa, *named, 0, "Musket", "Musket"},
+      {aaa, *named, 3, "New Model", "Rifles: 3"},
+      {aaa, *plain, 3, "New Model", "Rifles"},
+      // A type that technologies bring has no model 0 yet, whatever its texts; the label still reads them.
+      {aaa, *researched, 0, "None", "Musket"},
+      {aaa, *researched, 1, "Pattern One", "Pattern One"},
+      // Without a model key the keys are "_0" and "AAA__0", which have no texts.
+      {aaa, *keyless, 0, "Standard", "Rifles: 0"},
+      {aaa, *bare, 0, "None", "Rifles"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.country.GetCountryTag().GetTag()) + " " + c.type.GetModelKey().GetCharPtr() + " " +
+                 std::to_string(c.model));
+    EXPECT_EQ(GetModelName(c.country, c.type, c.model), CString(c.name));
+    EXPECT_EQ(GetModelLabel(c.country, c.type, c.model), CString(c.label));
+  }
+}

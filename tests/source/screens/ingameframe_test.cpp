@@ -5,6 +5,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "commands/provincecommands.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "app/reloadregistry.h"
@@ -246,6 +247,26 @@ TEST_F(InGameFrameTest, AConqueredProvinceTakesItsOwnersColourInTheNextFrameAndA
   eastgate.GetCountry()->Annex(westmarch, true);
   for (const int32_t id : annexed)
     EXPECT_EQ(map.GetProvinceObject(id)->GetMapColor(), colour) << id;
+}
+
+TEST_F(InGameFrameTest, ARenamedProvincesMapLabelTakesTheNameInTheNextFrameWithItsAreaRedrawn)
+{
+  CInGameScreen& screen = Launch();
+  Frame();
+  const CProvinceManager& provinces = screen.GetGraphicalMap()->GetProvinceManager();
+  const CString before = provinces.GetProvinceLabelText(4);
+  ASSERT_EQ(before, State().GetProvince(4)->GetName());
+  CChangeProvinceNameCommand rename(CString("Saltmarsh"), 4);
+  rename.SetSenderMachineId(screen.GetSession()->GetMachineId());
+  ASSERT_TRUE(rename.IsValid());
+  rename.Execute();
+  EXPECT_EQ(State().GetProvince(4)->GetName(), CString("Saltmarsh"));
+  EXPECT_EQ(provinces.GetProvinceLabelText(4), before) << "the map waits for the frame";
+  Frame();
+  EXPECT_EQ(provinces.GetProvinceLabelText(4), CString("Saltmarsh"));
+  EXPECT_EQ(provinces.GetProvinceLabelText(5), State().GetProvince(5)->GetName()) << "another province keeps its own";
+  bool all = false;
+  EXPECT_EQ(provinces.GetLastRefreshedRectangles(), provinces.DirtyRectangles({4}, all));
 }
 
 TEST_F(InGameFrameTest, OneFrameQueuesAtMost110ProvincesAndKeepsTheKindsOfTheRest)

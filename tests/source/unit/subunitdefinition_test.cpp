@@ -56,6 +56,13 @@ TEST_F(UnitTypeTest, EachKeyOfABlockSetsItsValueAndTheDefaultsHoldWithoutIt)
          EXPECT_TRUE(t.IsBuildable());
          EXPECT_FALSE(t.IsInactive() || t.IsLand() || t.IsNaval() || t.IsAir() || t.IsCarrier());
          EXPECT_EQ(t.GetWeaponCategory(), KEYWORD_NONE);
+         EXPECT_TRUE(t.GetModelKey().IsEmpty());
+         EXPECT_FALSE(t.HasModelNames());
+       }},
+      {"model_key = rifle model_names = yes model_names = no", [](const CSubUnitDefinition& t)
+       {
+         EXPECT_EQ(t.GetModelKey(), "rifle");
+         EXPECT_TRUE(t.HasModelNames()) << "a later no leaves an earlier yes";
        }},
       {"max_strength = 3", [](const CSubUnitDefinition& t)
        {
