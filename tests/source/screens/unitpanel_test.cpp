@@ -1954,6 +1954,45 @@ TEST_F(StancePaneGLTest, ClicksOpenTheAirStanceWindowAndChooseAStanceByCommand)
   EXPECT_EQ(Stances()->GetWindow()->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
 }
 
+// The player points at the activity icon of an army that attacks: the tooltip box by the pointer says so (the
+// golden picture), and moving the pointer onto the headquarters icon tells the army's reach.
+TEST_F(StancePaneGLTest, PointingAtTheActivityIconOfAnAttackingArmyShowsThatItAttacks)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(ArmyAttacks(army), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  Frame();
+  const auto centre = [this](const char* name)
+  {
+    const CIcon* icon = ViewWindow() != nullptr ? ViewWindow()->GetIcon(name) : nullptr;
+    EXPECT_NE(icon, nullptr) << name;
+    if (icon == nullptr)
+      return CPoint<int32_t>{-1, -1};
+    const uint32_t at = icon->GetDrawnPosition();
+    const uint32_t size = icon->GetSpriteSize();
+    return CPoint<int32_t>{static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+                           static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+  };
+  const CTextBox* box = m_Screen->GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  Mouse().SetPosition(centre("unit_activity"));
+  Frame();
+  Frame();
+  EXPECT_EQ(Frame(ViewWindow(), "unit_activity"), 4);
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_EQ(box->GetText(), CString("Attacking"));
+  ExpectGoldenImage("screens/unit_panel_attacking_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  Mouse().SetPosition(centre("unitstatus_distance"));
+  Frame();
+  SToolTipText pointed;
+  m_Screen->GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title.GetString().rfind("UNIT_ARMY_NAME command range: ", 0), 0u) << pointed.title.GetString();
+  EXPECT_NE(box->GetText(), CString("Attacking"));
+}
+
 namespace
 {
 class AttachmentPanelGLTest : public SdlClickTest<AttachmentPanelTest>
