@@ -13,7 +13,6 @@
 #include "country/country.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
-#include "graphics/shield.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
@@ -1665,7 +1664,7 @@ TEST_F(StancePaneTest, TheUnitViewTellsWhatItsUnitDoesWhereItsHeadquartersStandA
   EXPECT_FALSE(ViewWindow()->GetIcon("unitstatus_nuke")->IsVisible());
   EXPECT_EQ(tooltip("unitstatus_nuke"), "|");
 
-  // A unit another country lent Eastgate shows the lender's shield.
+  // A unit another country lent Eastgate shows the lent-force icon.
   EXPECT_FALSE(IsShownElement(ViewWindow(), "exp_force"));
   CUnit* lent = NewDivision("Volunteers", nullptr);
   ASSERT_NE(lent, nullptr);
@@ -1676,9 +1675,6 @@ TEST_F(StancePaneTest, TheUnitViewTellsWhatItsUnitDoesWhereItsHeadquartersStandA
   ASSERT_NO_FATAL_FAILURE(SelectAlone(lent));
   ASSERT_NE(ViewWindow(), nullptr);
   EXPECT_TRUE(IsShownElement(ViewWindow(), "exp_force"));
-  const auto* shield = dynamic_cast<const CShieldObject*>(ViewWindow()->GetIcon("exp_force")->GetSprite());
-  ASSERT_NE(shield, nullptr);
-  EXPECT_EQ(shield->GetIndex(), Tag("LKL").GetIndex());
 }
 
 namespace
@@ -1952,6 +1948,45 @@ TEST_F(StancePaneGLTest, ClicksOpenTheAirStanceWindowAndChooseAStanceByCommand)
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(theatre->GetPlan().GetAirStance(), 2);
   EXPECT_EQ(Stances()->GetWindow()->GetButton("air_stance")->GetText().GetString(), "STANCE_AIR_ATTACK");
+}
+
+// The player points at the activity icon of an army that attacks: the tooltip box by the pointer says so (the
+// golden picture), and moving the pointer onto the headquarters icon tells the army's reach.
+TEST_F(StancePaneGLTest, PointingAtTheActivityIconOfAnAttackingArmyShowsThatItAttacks)
+{
+  Launch();
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(ArmyAttacks(army), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  Frame();
+  const auto centre = [this](const char* name)
+  {
+    const CIcon* icon = ViewWindow() != nullptr ? ViewWindow()->GetIcon(name) : nullptr;
+    EXPECT_NE(icon, nullptr) << name;
+    if (icon == nullptr)
+      return CPoint<int32_t>{-1, -1};
+    const uint32_t at = icon->GetDrawnPosition();
+    const uint32_t size = icon->GetSpriteSize();
+    return CPoint<int32_t>{static_cast<int16_t>(at & 0xFFFF) + static_cast<int32_t>(size & 0xFFFF) / 2,
+                           static_cast<int16_t>(at >> 16) + static_cast<int32_t>(size >> 16) / 2};
+  };
+  const CTextBox* box = m_Screen->GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  Mouse().SetPosition(centre("unit_activity"));
+  Frame();
+  Frame();
+  EXPECT_EQ(Frame(ViewWindow(), "unit_activity"), 4);
+  EXPECT_TRUE(box->IsVisible());
+  EXPECT_EQ(box->GetText(), CString("Attacking"));
+  ExpectGoldenImage("screens/unit_panel_attacking_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  Mouse().SetPosition(centre("unitstatus_distance"));
+  Frame();
+  SToolTipText pointed;
+  m_Screen->GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title.GetString().rfind("UNIT_ARMY_NAME command range: ", 0), 0u) << pointed.title.GetString();
+  EXPECT_NE(box->GetText(), CString("Attacking"));
 }
 
 namespace
