@@ -304,6 +304,10 @@ void RenderAllParticles(CGraphics* graphics, IDirect3DDevice9* device, const CCa
   device->SetIndices(shared.indices);
   device->SetStreamSource(0, shared.corners, 0, sizeof(SCorner));
   const Matrix4& view = camera.GetViewMatrix();
+  // The batch may end a frame that never went through the view's drawing (the map draws its scenes itself), so
+  // the camera it is given places the particles, not what an earlier view left in the effect.
+  effect->SetMatrix("ViewMatrix", &view);
+  effect->SetMatrix("ProjectionMatrix", &camera.GetProjectionMatrix());
   const float right[3] = {view.m[0][0], view.m[1][0], view.m[2][0]};
   effect->SetFloatArray("_vCamRightDir", right, 3);
   const Vector3& eye = camera.GetEyePosition();
@@ -331,7 +335,16 @@ void RenderAllParticles(CGraphics* graphics, IDirect3DDevice9* device, const CCa
       const std::vector<ParticleVertex>& particles = emitter->GetVertexData();
       if (emitter->GetParticleCount() == 0 || !emitter->IsDrawable() || buffer == nullptr || particles.empty())
         continue;
-      effect->SetMatrix("WorldMatrix", &emitter->GetEmissionWorldMatrix());
+      const Matrix4& world = emitter->GetEmissionWorldMatrix();
+      effect->SetMatrix("WorldMatrix", &world);
+      // Particles are born at the emitter's local placement, so they are drawn through the frame that placement is
+      // in (the world matrix without the local one): a group on a province follows the province as the map moves
+      // under the camera, and a group that stands alone is drawn where it stands.
+      Matrix4 birthFrame = Matrix4::Identity();
+      Matrix4 inverseLocal;
+      if (D3DXMatrixInverse(&inverseLocal, nullptr, &emitter->GetEmissionLocalMatrix()) != nullptr)
+        Matrix4::Multiply(inverseLocal, world, birthFrame);
+      effect->SetMatrix("BirthFrameMatrix", &birthFrame);
       // The buffer holds what Load foresaw; particles beyond it (a frame's surplus) are not drawn.
       const auto count = static_cast<UINT>(std::min<size_t>(particles.size(), capacity));
       FillBuffer(buffer, particles.data(), count * static_cast<UINT>(sizeof(ParticleVertex)));

@@ -3,6 +3,8 @@
 // held back at its minimum velocity; it grows through its three sizes and fades from the initial to the final
 // colour, turned by its rotation. "add" adds it to what is behind, "blend" lays it over by its alpha.
 uniform mat4 WorldMatrix;
+// The frame the emitter's local placement is in: the birth positions are placed through it.
+uniform mat4 BirthFrameMatrix;
 uniform mat4 ViewMatrix;
 uniform mat4 ProjectionMatrix;
 uniform vec3 _vCamRightDir = vec3(1.0, 0.0, 0.0);
@@ -32,8 +34,9 @@ vec4 ParticleVS()
   if (slowing > 0.0)
     until = clamp(dot(velocity - a_TexCoord4.xyz, deceleration) / slowing, 0.0, age);
   vec3 moved = velocity * until - 0.5 * deceleration * until * until + (velocity - deceleration * until) * (age - until);
-  // The birth position already holds the emitter's placement; the motion turns with the emitter, gravity does not.
-  vec3 position = a_TexCoord1.xyz + mat3(WorldMatrix) * moved - vec3(0.0, 0.5 * _vTtlGRotDrag.y * age * age, 0.0);
+  // The birth position holds the emitter's local placement; the motion turns with the emitter, gravity does not.
+  vec3 position = (BirthFrameMatrix * vec4(a_TexCoord1.xyz, 1.0)).xyz + mat3(WorldMatrix) * moved -
+                  vec3(0.0, 0.5 * _vTtlGRotDrag.y * age * age, 0.0);
   float size = mix(_vSizes.x, _vSizes.z, share);
   if (_vSizes.w > 0.0)
     size = share < _vSizes.w ? mix(_vSizes.x, _vSizes.y, share / _vSizes.w)

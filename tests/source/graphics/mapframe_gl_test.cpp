@@ -293,9 +293,10 @@ TEST_F(MapFrameGLTest, TheCountersOfTheUnitsStandInTheirProvinces)
       province->RemoveUnit(unit.get(), false);
 }
 
-// The sample emitter type placed on a land province of the sample world: the map's frame starts with an empty
-// particle batch and its scenes' emitter groups file their emitters in it for the frame's end.
-TEST_F(MapFrameGLTest, TheMapsFrameFilesTheEmittersOfAGroupOnAProvinceInItsParticleBatch)
+// The sample emitter type placed on a land province of the sample world, as the map places its objects (relative to
+// the province, which the map moves with its camera): the map's frame starts with an empty particle batch, its
+// scenes' emitter groups file their emitters in it, and the smoke rises over the province at the frame's end.
+TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
 {
   ResetParticlePoolForTests();
   InitParticlePool(m_Graphics.get());
@@ -313,24 +314,30 @@ TEST_F(MapFrameGLTest, TheMapsFrameFilesTheEmittersOfAGroupOnAProvinceInItsParti
       land = entry;
   ASSERT_NE(land, nullptr);
   const CPoint<int32_t> at = land->GetTemplate()->GetUnitPosition();
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  m_View->SetCamera(camera);
+  // The first frame places the provinces for this camera; the group stands where the province's units do.
+  const SImage without = DrawFrame(*m_Graphical, camera);
   auto* group = static_cast<CEmitterGroup*>(type->CreateInstance());
-  group->SetTranslation({static_cast<float>(at.x), 0.0f, static_cast<float>(at.y)});
+  const CPoint<int32_t> centre = land->GetProvinceObject().GetMapPosition();
+  group->SetTranslation({static_cast<float>(at.x - centre.x), 0.0f, static_cast<float>(at.y - centre.y)});
+  m_Graphical->PlaceObjectAtProvinceEntry(land, group, true);
   group->Show();
   // The scene the map draws last of its objects, whatever else is shown.
   CScene* scene = m_Graphical->GetProvinceManager().GetScene(9);
   ASSERT_NE(scene, nullptr);
   scene->AddObject(group);
+  // The map moves the objects it holds with the camera as it makes the visible set.
+  m_Graphical->Render(&camera, m_View);
   for (int step = 0; step < 10; ++step)
   {
     group->Advance(0.1f);
     group->Update();
   }
-  CMapCamera& camera = *m_Camera;
-  GetSettings()->GetMapRenderingOptions().SetMode(0);
-  camera.SetHeight(60.0f);
-  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
   // The frame as DrawFrame draws it, the group queued after the visible set has been made.
-  m_View->SetCamera(camera);
   m_Graphical->Render(&camera, m_View);
   scene->QueueForDrawing(group);
   m_Graphics->BeginScene(false);
@@ -339,6 +346,11 @@ TEST_F(MapFrameGLTest, TheMapsFrameFilesTheEmittersOfAGroupOnAProvinceInItsParti
   m_Graphical->Draw(&camera, m_View);
   m_Graphics->EndScene();
   EXPECT_EQ(CountAllParticleEmitters(), 2) << "both emitters of the group joined the map's batch";
+  const SImage with = ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
+  ExpectGoldenImage("graphics/province_smoke.png", with);
+  // The golden's tolerance would pass a frame without the smoke: the smoke itself must show.
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(with, without, 2, difference), 2000u) << "the smoke shows over the province";
   // The next frame starts the batch afresh: without the group nothing is filed.
   scene->RemoveObject(group);
   m_Graphical->Render(&camera, m_View);
