@@ -195,7 +195,8 @@ void CCorneredTileSpriteType::BuildGeometry(uint16_t frame)
           if (rx != 0)
             WriteTileQuad(out, column(nx), top, column(nx) + frx, bottom, uInL, v0, uPart, v1);
         }
-      for (const auto& [left, right, u0, u1] : {std::tuple{0.0f, fx, uL, uL + bu}, std::tuple{sw - fx, sw, uR - bu, uR}})
+      for (const auto& [left, right, u0, u1] :
+           {std::tuple{0.0f, fx, uL, uL + bu}, std::tuple{sw - fx, sw, uR - bu, uR}})
       {
         for (int32_t j = 0; j < ny; ++j)
           WriteTileQuad(out, left, row(j), right, row(j) + fmy, u0, vT, u1, vB);

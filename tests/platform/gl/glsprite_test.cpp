@@ -130,8 +130,8 @@ TEST_F(GLSpriteTest, FramesStatesTurnsTintScaleAndAReplacedTexture)
 TEST_F(GLSpriteTest, CorneredTileSpritesKeepTheirCornersAtEverySize)
 {
   auto reader = MakeReader("spriteTypes = {\n"
-                           "corneredTileSpriteType = { name = \"tiled\" textureFile = \"gfx/cornered.tga\" noOfFrames = 2"
-                           " size = { x = 32 y = 32 } borderSize = { x = 6 y = 6 } tilingCenter = yes }\n"
+                           "corneredTileSpriteType = { name = \"tiled\" textureFile = \"gfx/cornered.tga\""
+                           " noOfFrames = 2 size = { x = 32 y = 32 } borderSize = { x = 6 y = 6 } tilingCenter = yes }\n"
                            "corneredTileSpriteType = { name = \"stretched\" textureFile = \"gfx/cornered.tga\""
                            " noOfFrames = 2 size = { x = 32 y = 32 } borderSize = { x = 6 y = 6 } } }",
                            false, "interface/cornered.gfx");
