@@ -8,6 +8,7 @@
 #include "scene/animatedmeshtype.h"
 #include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
+#include "scene/corneredtilesprite.h"
 #include "scene/emittertype.h"
 #include "scene/flaretype.h"
 #include "scene/light.h"
@@ -77,6 +78,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_SPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
+  RegisterElement(KEYWORD_CORNEREDTILESPRITETYPE, [this] { return new CCorneredTileSpriteType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });

@@ -6,6 +6,7 @@
 #include "gfx/color.h"
 #include "gfx/graphicssettings.h"
 #include "gfx/texturehandler.h"
+#include "scene/corneredtilesprite.h"
 #include "scene/graphics.h"
 #include "scene/sprite.h"
 #include "scene/spritetype.h"
@@ -122,4 +123,51 @@ TEST_F(GLSpriteTest, FramesStatesTurnsTintScaleAndAReplacedTexture)
   EXPECT_EQ(image.At(WIDTH - 1, HEIGHT - 1) & 0xFFFFFF, 0x203040u);
   ExpectGoldenImage("gfx/sprites/sprites.png", image);
   runs->Release();
+}
+
+// Cornered tile sprites drawn through the 2D pass: one small bordered texture framing pictures of several sizes
+// with crisp corners, its second frame, the centre tiled or stretched, and one tinted at half its draw factor.
+TEST_F(GLSpriteTest, CorneredTileSpritesKeepTheirCornersAtEverySize)
+{
+  auto reader = MakeReader("spriteTypes = {\n"
+                           "corneredTileSpriteType = { name = \"tiled\" textureFile = \"gfx/cornered.tga\""
+                           " noOfFrames = 2 size = { x = 32 y = 32 } borderSize = { x = 6 y = 6 } tilingCenter = yes }\n"
+                           "corneredTileSpriteType = { name = \"stretched\" textureFile = \"gfx/cornered.tga\""
+                           " noOfFrames = 2 size = { x = 32 y = 32 } borderSize = { x = 6 y = 6 } } }",
+                           false, "interface/cornered.gfx");
+  m_Graphics->ReadFile(*reader);
+  auto* tiled = dynamic_cast<CCorneredTileSpriteType*>(m_Graphics->FindSpriteType("tiled"));
+  auto* stretched = dynamic_cast<CCorneredTileSpriteType*>(m_Graphics->FindSpriteType("stretched"));
+  ASSERT_NE(tiled, nullptr);
+  ASSERT_NE(stretched, nullptr);
+  tiled->Load(m_Graphics.get());
+  stretched->Load(m_Graphics.get());
+  std::vector<std::unique_ptr<C2dObject>> objects;
+  const auto add = [&](CCorneredTileSpriteType* type, int32_t x, int32_t y, int16_t width, int16_t height)
+  {
+    auto* object = static_cast<CCorneredTileSpriteObject*>(type->CreateSprite(nullptr));
+    objects.emplace_back(object);
+    object->SetSize(static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16 | static_cast<uint16_t>(width));
+    object->AttachTo(m_Graphics->GetRoot2d());
+    object->SetPosition(x, y);
+    object->Show();
+    return object;
+  };
+  // Row 1: the texture's own size, then wider, then wider and taller with a remainder, then frame 2.
+  add(tiled, 10, 10, 32, 32);
+  add(tiled, 52, 10, 75, 32);
+  add(tiled, 137, 10, 90, 57);
+  add(tiled, 237, 10, 60, 40)->SetFrame(2);
+  // Row 2: the centre stretched, then tinted red at half the draw factor, then one narrower than the texture.
+  add(stretched, 10, 80, 120, 60);
+  CCorneredTileSpriteObject* tinted = add(tiled, 140, 80, 100, 60);
+  tinted->SetColor(CColor(1.0f, 0.2f, 0.2f, 1.0f), true);
+  tinted->SetDrawFactor(0.5f);
+  add(tiled, 250, 80, 20, 70);
+
+  const SImage image = DrawFrame();
+  EXPECT_EQ(image.At(WIDTH - 1, HEIGHT - 1) & 0xFFFFFF, 0x203040u);
+  ExpectGoldenImage("gfx/sprites/cornered.png", image);
+  for (auto& object : objects)
+    object->Hide();
 }
