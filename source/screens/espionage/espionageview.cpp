@@ -28,6 +28,8 @@
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
 #include <algorithm>
@@ -224,6 +226,47 @@ public:
       legend->SetHighlight(ideology.GetColor());
   }
 };
+
+// A technology folder of the general tab's research list: the selected country's researched levels of the folder's
+// technologies against all their levels, or the not-available text while the player has no surveillance of it.
+class CTechEntry : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "research_esp_entry";
+
+  CTechEntry(CInGameIdler* controller, const CString& folder)
+      : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE)
+  {
+    if (CFixedWindow* window = GetWindow())
+    {
+      SetElementText(window, "tab", folder);
+      SetElementText(window, "researched_number", CString());
+      SetElementText(window, "all_number", Localised("NOT_AVAILABLE_SHORT"));
+    }
+  }
+  CTechEntry(CInGameIdler* controller, const CString& folder, int32_t researched, int32_t total)
+      : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE),
+        m_Researched(researched)
+  {
+    if (CFixedWindow* window = GetWindow())
+    {
+      SetElementText(window, "tab", folder);
+      SetElementText(window, "researched_number", CString(std::to_string(researched).c_str()) + "/");
+      SetElementText(window, "all_number", CString(std::to_string(total).c_str()));
+    }
+  }
+  // -1 in the not-available form.
+  int32_t GetResearched() const { return m_Researched; }
+
+private:
+  int32_t m_Researched = -1;
+};
+
+// The research list leaves these out: they hold no technology of their own.
+bool IsListedFolder(const CTechnologyFolder& folder)
+{
+  return folder.GetKey() != "noFolder" && folder.GetKey() != "combined_doctrine1_folder";
+}
 
 constexpr const char* CHOICE_LISTS[] = {"laws_listbox", "ideas_listbox"};
 constexpr const char* POLICY_LISTS[] = {"policies_list1", "policies_list2"};
@@ -722,6 +765,8 @@ void CEspionageView::Update()
     ShowPublicInfo();
     ShowIntel();
     RefreshExternalRelations();
+    if (changed)
+      RefreshResearchList();
   }
   else
     RefreshPoliticsTab();
@@ -959,6 +1004,43 @@ void CEspionageView::ShowNoIntel()
   for (const char* name : {"units_list", "research_espionage"})
     if (CGuiListbox* list = info->GetListbox(name))
       list->DeleteAllItems();
+  if (CGuiListbox* research = info->GetListbox("research_espionage"))
+  {
+    const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+    for (int32_t index = 0; index < technologies.GetFolderCount(); ++index)
+      if (const CTechnologyFolder* folder = technologies.GetFolderByIndex(index); folder != nullptr && IsListedFolder(*folder))
+        research->AddItem(std::make_unique<CTechEntry>(GetController(), folder->GetName()), false);
+    research->Relayout();
+  }
+}
+
+void CEspionageView::RefreshResearchList()
+{
+  CFixedWindow* info = GetInfoWindow();
+  CGuiListbox* list = info != nullptr ? info->GetListbox("research_espionage") : nullptr;
+  const CCountry* country = m_Selected.GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  ShowElement(list, false);
+  list->DeleteAllItems();
+  const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  std::vector<int32_t> researched(static_cast<size_t>(std::max(0, technologies.GetFolderCount())), 0);
+  std::vector<int32_t> levels(researched.size(), 0);
+  for (const CTechnology* technology : technologies.GetTechnologies())
+  {
+    const CTechnologyFolder* folder = technology != nullptr ? technology->GetFolder() : nullptr;
+    if (folder == nullptr || folder->GetIndex() < 0 || static_cast<size_t>(folder->GetIndex()) >= researched.size())
+      continue;
+    researched[static_cast<size_t>(folder->GetIndex())] += country->GetTechnologyStatus().GetLevel(technology->GetIndex());
+    levels[static_cast<size_t>(folder->GetIndex())] += technology->GetMaxLevel();
+  }
+  for (int32_t index = 0; index < technologies.GetFolderCount(); ++index)
+    if (const CTechnologyFolder* folder = technologies.GetFolderByIndex(index); folder != nullptr && IsListedFolder(*folder))
+      list->AddItem(std::make_unique<CTechEntry>(GetController(), folder->GetName(), researched[static_cast<size_t>(index)],
+                                                 levels[static_cast<size_t>(index)]),
+                    false);
+  list->Relayout();
+  ShowElement(list, true);
 }
 
 void CEspionageView::ShowIntel()

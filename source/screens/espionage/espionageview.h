@@ -145,6 +145,9 @@ private:
   void BuildMinisterEntries();
   // The general tab's legend: the selected country's party of every ideology from index 1.
   void BuildPoliticalLegend();
+  // One row per technology folder with the selected country's researched levels and the folder's levels; the
+  // folders of no technology ("noFolder", "combined_doctrine1_folder") have none.
+  void RefreshResearchList();
   bool IsChoiceListStale(const char* name) const;
   void RefreshPublicPanel();
   // One relation row per tag that exists and is not the selected country, in the list's order.

@@ -23,6 +23,8 @@
 #include "support/goldenimage.h"
 #include "support/politicsgroups.h"
 #include "state/player.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
@@ -618,6 +620,59 @@ TEST_F(EspionageViewGLTest, APlayerReversesTheCountryListAndPicksACountryFromIt)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/espionage_country_list.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(EspionageViewTest, TheResearchListShowsEveryFoldersLevelsWithSurveillanceAndTheNotAvailableTextWithout)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag tag = View().GetSelectedCountry();
+  const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+  const CTechnology* known = nullptr;
+  for (const CTechnology* technology : technologies.GetTechnologies())
+    if (technology->GetFolder() != nullptr && technology->GetFolder()->GetKey() != "noFolder")
+    {
+      known = technology;
+      break;
+    }
+  ASSERT_NE(known, nullptr);
+  // The folders in database order, the null one left out; the levels of the known technology's folder.
+  std::vector<std::string> folders;
+  for (int32_t index = 0; index < technologies.GetFolderCount(); ++index)
+    if (technologies.GetFolderByIndex(index)->GetKey() != "noFolder")
+      folders.push_back(technologies.GetFolderByIndex(index)->GetName().GetString());
+  int32_t levels = 0;
+  for (const CTechnology* technology : technologies.GetTechnologies())
+    if (technology->GetFolder() == known->GetFolder())
+      levels += technology->GetMaxLevel();
+  const auto column = [this](const char* element) {
+    std::vector<std::string> texts;
+    const CGuiListbox* list = View().GetInfoWindow()->GetListbox("research_espionage");
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      texts.push_back(Text(list->GetItem(index)->GetWindow(), element));
+    return texts;
+  };
+  const size_t row = static_cast<size_t>(
+      std::find(folders.begin(), folders.end(), known->GetFolder()->GetName().GetString()) - folders.begin());
+  ASSERT_LT(row, folders.size());
+
+  EXPECT_EQ(column("tab"), folders);
+  EXPECT_EQ(column("researched_number"), std::vector<std::string>(folders.size(), ""));
+  EXPECT_EQ(column("all_number"), std::vector<std::string>(folders.size(), Localised("NOT_AVAILABLE_SHORT")));
+
+  CTechnologyStatus& status = tag.GetCountry()->GetTechnologyStatus();
+  status.SetLevel(known->GetIndex(), 0);
+  Survey(tag, CFixedPoint(1));
+  Frame();
+  EXPECT_EQ(column("tab"), folders);
+  EXPECT_EQ(column("all_number")[row], std::to_string(levels));
+  const std::string before = column("researched_number")[row];
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back(), '/');
+  // A level gained shows at the next rebuild: the next game hour, or the general tab shown again.
+  status.SetLevel(known->GetIndex(), 1);
+  Press("general_button");
+  EXPECT_EQ(column("researched_number")[row], std::to_string(std::stoi(before) + 1) + "/");
 }
 
 namespace
