@@ -5,6 +5,7 @@
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/devicebase.h"
+#include "gfx/meshfile.h"
 #include "gfx/meshhierarchy.h"
 #include "gfx/xfile.h"
 
@@ -289,6 +290,26 @@ HRESULT D3DXLoadMeshFromXInMemory(const void* data, DWORD size, DWORD options, I
   return BuildMesh(read, options, device, adjacency, materials, materialCount, mesh);
 }
 
+HRESULT ReadMeshFile(const char* path, CByteBlob& bytes)
+{
+  if (path == nullptr)
+    return D3DERR_INVALIDCALL;
+  CString normal(path);
+  normal.ReplaceAll("\\", "/");
+  if (!VirtualFileSystem::Exists(normal))
+    return D3DERR_NOTFOUND;
+  try
+  {
+    VirtualFile file(normal, FileStream::TYPE_BINARY, false);
+    file.ReadAll(bytes);
+  }
+  catch (const CFileException&)
+  {
+    return D3DERR_NOTFOUND;
+  }
+  return D3D_OK;
+}
+
 HRESULT D3DXLoadMeshFromXA(const char* path, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,
                            ID3DXBuffer** materials, ID3DXBuffer** effectInstances, DWORD* materialCount,
                            ID3DXMesh** mesh)
@@ -302,20 +323,9 @@ HRESULT D3DXLoadMeshFromXA(const char* path, DWORD options, IDirect3DDevice9* de
     *mesh = nullptr;
   if (path == nullptr || mesh == nullptr)
     return D3DERR_INVALIDCALL;
-  CString normal(path);
-  normal.ReplaceAll("\\", "/");
-  if (!VirtualFileSystem::Exists(normal))
-    return D3DERR_NOTFOUND;
   CByteBlob bytes;
-  try
-  {
-    VirtualFile file(normal, FileStream::TYPE_BINARY, false);
-    file.ReadAll(bytes);
-  }
-  catch (const CFileException&)
-  {
-    return D3DERR_NOTFOUND;
-  }
+  if (const HRESULT read = ReadMeshFile(path, bytes); read != D3D_OK)
+    return read;
   return D3DXLoadMeshFromXInMemory(bytes.GetData(), bytes.GetSize(), options, device, adjacency, materials,
                                    effectInstances, materialCount, mesh);
 }

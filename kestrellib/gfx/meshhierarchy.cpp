@@ -1,10 +1,8 @@
 #include "gfx/meshhierarchy.h"
 
 #include "core/byteblob.h"
-#include "core/exception.h"
-#include "core/string.h"
-#include "files/virtualfilesystem.h"
 #include "gfx/devicebase.h"
+#include "gfx/meshfile.h"
 #include "gfx/xfile.h"
 
 #include <algorithm>
@@ -299,20 +297,9 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, DWORD options, IDirect3DDe
     *controller = nullptr;
   if (path == nullptr || root == nullptr)
     return D3DERR_INVALIDCALL;
-  CString normal(path);
-  normal.ReplaceAll("\\", "/");
-  if (!VirtualFileSystem::Exists(normal))
-    return D3DERR_NOTFOUND;
   CByteBlob bytes;
-  try
-  {
-    VirtualFile file(normal, FileStream::TYPE_BINARY, false);
-    file.ReadAll(bytes);
-  }
-  catch (const CFileException&)
-  {
-    return D3DERR_NOTFOUND;
-  }
+  if (const HRESULT read = ReadMeshFile(path, bytes); read != D3D_OK)
+    return read;
   return D3DXLoadMeshHierarchyFromXInMemory(bytes.GetData(), bytes.GetSize(), options, device, allocator, root,
                                             controller);
 }

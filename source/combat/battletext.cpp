@@ -45,8 +45,23 @@ CString UnitNameEntry(const CCountryTag& owner, const CString& sprite, const CSt
   return entry;
 }
 
-CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+CString Localised(const char* key) { return BattleText(key); }
 } // namespace
+
+CString BattleText(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  for (const auto& [name, value] : arguments)
+    text.SetArgument(CString(name), value);
+  return text.ToString(GetDisplayGrammar());
+}
+
+void AddBattleInfoLine(CCombat* battle, const char* key,
+                       std::initializer_list<std::pair<const char*, CString>> arguments)
+{
+  if (battle != nullptr)
+    battle->AddInfoLine(BattleText(key, arguments));
+}
 
 CString JoinBattleList(const std::vector<CString>& entries)
 {

@@ -6,10 +6,19 @@
 #include "core/list.h"
 #include "core/string.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+class CCombat;
 class CSubUnit;
 class CUnit;
+
+// The localised text of the key, each argument set by its name, in the display grammar.
+CString BattleText(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments = {});
+// That text as an info line of the battle; nothing without a battle.
+void AddBattleInfoLine(CCombat* battle, const char* key,
+                       std::initializer_list<std::pair<const char*, CString>> arguments = {});
 
 // "a", "a AND b", "a, b AND c".
 CString JoinBattleList(const std::vector<CString>& entries);

@@ -196,14 +196,6 @@ void CBomberCombatant::PrepareRound(CCombatant& enemy, bool flag)
 
 namespace
 {
-CString Localised(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments = {})
-{
-  LocalisedText text = GetText(TEXT_TAG, CString(key));
-  for (const auto& [name, value] : arguments)
-    text.SetArgument(CString(name), value);
-  return text.ToString(GetDisplayGrammar());
-}
-
 const CCountryTag& LocalCountry()
 {
   static const CCountryTag none;
@@ -238,32 +230,32 @@ void CBomberCombatant::BombingStep()
     for (size_t index = 0; index < m_BuildingDamage.size(); ++index)
       if (m_BuildingDamage[index] != CFixedPoint())
         if (const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuildingFromIndex(static_cast<int32_t>(index)))
-          line(Localised("BOMB_DAMAGE_BUILDING",
+          line(BattleText("BOMB_DAMAGE_BUILDING",
                          {{"NAME", building->GetName()}, {"SIZE", FormatFixedPoint(m_BuildingDamage[index], 3)}}));
     for (const auto& [key, values] : {std::pair("BOMB_DAMAGE_STOCKPILE", &m_StockpileDamage),
                                       std::pair("BOMB_DAMAGE_PRODUCTION", &m_ProductionDamage)})
       for (size_t goods = 0; goods < values->size(); ++goods)
         if ((*values)[goods] != CFixedPoint())
-          line(Localised(key, {{"NAME", CGoodsPool::GetGoodsName(static_cast<int32_t>(goods))},
+          line(BattleText(key, {{"NAME", CGoodsPool::GetGoodsName(static_cast<int32_t>(goods))},
                                {"SIZE", FormatFixedPoint((*values)[goods], 3)}}));
     m_StrengthDamage = m_StrengthDamage * HUNDREDTH;
     if (order->AttacksLandUnits())
     {
       if (m_StrengthDamage != CFixedPoint())
-        damage += Localised("BOMB_DAMAGE_MEN", {{"SIZE", FormatManpower(m_StrengthDamage)}});
+        damage += BattleText("BOMB_DAMAGE_MEN", {{"SIZE", FormatManpower(m_StrengthDamage)}});
     }
     else if (order->EngagesAtSea())
     {
       if (!GetSunkShips().IsEmpty())
-        damage += Localised("BOMB_SINK_SHIP", {{"SUNK", FormatSubUnitList(GetSunkShips())}});
+        damage += BattleText("BOMB_SINK_SHIP", {{"SUNK", FormatSubUnitList(GetSunkShips())}});
       else if (m_StrengthDamage != CFixedPoint())
-        damage += Localised("BOMB_DAMAGING_SHIPS");
+        damage += BattleText("BOMB_DAMAGING_SHIPS");
     }
     std::string oneLine = damage.GetCharPtr();
     for (size_t at = oneLine.find('\n'); at != std::string::npos; at = oneLine.find('\n', at + 1))
       oneLine[at] = ' ';
     if (damage.GetLength() < 3)
-      damage = Localised("NONE");
+      damage = BattleText("NONE");
     variables.push_back({CString("DAMAGE"), damage});
     variables.push_back({CString("DAMAGE_SHORT"), CString(oneLine.c_str())});
     const CCountryTag& local = LocalCountry();

@@ -1,5 +1,6 @@
 // A bombing's hour of fire: the bombers' wings attack the targets their orders choose and make their strategic
 // passes over the province; the bombed side's anti-air answers at random wings.
+#include "combat/battletext.h"
 #include "combat/bombing.h"
 
 #include "combat/combatant_local.h"
@@ -52,16 +53,6 @@ CFixedPoint TechnologyValue(const CCountry* country, int32_t keyword)
 }
 
 CString NameOf(const CSubUnit& sub) { return sub.GetName().IsEmpty() ? sub.GetDefinition().GetKey() : sub.GetName(); }
-
-void AddLine(CCombat* battle, const char* key, std::initializer_list<std::pair<const char*, CString>> arguments)
-{
-  if (battle == nullptr)
-    return;
-  LocalisedText text = GetText(TEXT_TAG, CString(key));
-  for (const auto& [name, value] : arguments)
-    text.SetArgument(CString(name), value);
-  battle->AddInfoLine(text.ToString(GetDisplayGrammar()));
-}
 
 void LogShot(const CSubUnit& shooter, const CSubUnit& target, bool hit)
 {
@@ -286,7 +277,7 @@ void CBomberCombatant::WingAttack(CSubUnit& wing)
     }
   }
   if (anyHit)
-    AddLine(GetCombat(), "ATTACKING_CAG", {{"CAG", NameOf(wing)}, {"ENEMY", NameOf(target)}});
+    AddBattleInfoLine(GetCombat(), "ATTACKING_CAG", {{"CAG", NameOf(wing)}, {"ENEMY", NameOf(target)}});
 }
 
 void CBomberCombatant::StrategicAttack(CSubUnit& wing)
@@ -414,7 +405,7 @@ void CNavalTargetCombatant::FireAt(CCombatant& enemy)
         const CSubUnit* wing =
             ShootAtWing(*this, SAntiAirDice{3, 9, CFixedPoint::One(), 1, 3, CFixedPoint::One()}, ship.get());
         if (wing != nullptr && wing->GetDefinition().IsCag() && player.GetIndex() != 0 && ship->GetOwnerTag() == player)
-          AddLine(GetCombat(), "ATTACKED_CAG", {{"SHIP", NameOf(*ship)}, {"ENEMY", NameOf(*wing)}});
+          AddBattleInfoLine(GetCombat(), "ATTACKED_CAG", {{"SHIP", NameOf(*ship)}, {"ENEMY", NameOf(*wing)}});
       }
     }
 }

@@ -1,5 +1,6 @@
 // A naval side's hour of fire: missile salvoes and gunfire at the ships' targets, the escorts that guard a
 // carrier, the closing of the distance and the fleets that break off afterwards.
+#include "combat/battletext.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "config/defines.h"
@@ -75,16 +76,6 @@ CString NameOf(const CSubUnit* sub)
   if (sub == nullptr)
     return CString();
   return sub->GetName().IsEmpty() ? sub->GetDefinition().GetKey() : sub->GetName();
-}
-
-void AddLine(CCombat* battle, const char* key, std::initializer_list<std::pair<const char*, CString>> arguments)
-{
-  if (battle == nullptr)
-    return;
-  LocalisedText text = GetText(TEXT_TAG, CString(key));
-  for (const auto& [name, value] : arguments)
-    text.SetArgument(CString(name), value);
-  battle->AddInfoLine(text.ToString(GetDisplayGrammar()));
 }
 
 template <typename T> std::vector<T> CopyOf(const CList<T>& list)
@@ -220,7 +211,7 @@ void CNavalCombatant::FireAt(CCombatant& enemy)
           const bool hadWeapons = ship.GetAmmunitionCapacity(1) > CFixedPoint() || ship.GetAmmunitionCapacity(2) > CFixedPoint();
           if (hadWeapons && ship.GetCurrentAmmunition(1) <= CFixedPoint() && ship.GetCurrentAmmunition(2) <= CFixedPoint() &&
               weapon.mode == 0)
-            AddLine(battle, "NAVALCOMBAT_NOAMMO", {{"SHIP", ship.GetName()}});
+            AddBattleInfoLine(battle, "NAVALCOMBAT_NOAMMO", {{"SHIP", ship.GetName()}});
           if (weapon.mode == 2)
           {
             if (!FireSalvo(enemy, ship, *target, weapon, fire, sideSpeed))
@@ -254,7 +245,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
   const CSubUnitDefinition* missile = component != nullptr ? &component->GetDefinition() : nullptr;
   if (missile != nullptr)
   {
-    AddLine(battle, "NAVALCOMBAT_FIRING",
+    AddBattleInfoLine(battle, "NAVALCOMBAT_FIRING",
             {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}, {"MISSILE", NameOf(component)},
              {"MISSILES", Number(weapon.salvoes)}});
     if (logging)
@@ -285,7 +276,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
     if (auto* escorts = dynamic_cast<CNavalCombatant*>(&enemy))
       if (const CFixedPoint protection = escorts->ProtectCarrier(target, fire); protection > CFixedPoint())
       {
-        AddLine(battle, "NAVALCOMBAT_PROTECT", {{"SHIP", target.GetName()}});
+        AddBattleInfoLine(battle, "NAVALCOMBAT_PROTECT", {{"SHIP", target.GetName()}});
         evasion = evasion + protection / CFixedPoint(50);
       }
   const int32_t salvo = weapon.salvoes;
@@ -315,7 +306,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
     KLOG(LOG_COMBAT) << "Evading: " << evaded << " Salvos: " << salvo << " Chance: " << FormatFixedPoint(evasion, 3)
                      << std::endl;
   if (evaded > 0)
-    AddLine(battle, "NAVALCOMBAT_EVADED",
+    AddBattleInfoLine(battle, "NAVALCOMBAT_EVADED",
             {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}, {"MISSILES", Number(evaded)}});
 
   const int32_t hits = salvo - evaded;
@@ -331,7 +322,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
   if (damage <= CFixedPoint())
     return true;
 
-  AddLine(battle, "NAVALCOMBAT_MISSILE",
+  AddBattleInfoLine(battle, "NAVALCOMBAT_MISSILE",
           {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}, {"MISSILE", NameOf(component)},
            {"MISSILE2", Number(salvo)}, {"MISSILES", Number(hits)}});
   target.AddManpowerDamage(damage);
@@ -350,7 +341,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
   if (damage > CFixedPoint(30) && !target.GetSlotComponents().empty())
   {
     const CString equipment = DamageRandomComponent(target);
-    AddLine(battle, "NAVALCOMBAT_DAMAGED",
+    AddBattleInfoLine(battle, "NAVALCOMBAT_DAMAGED",
             {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}, {"EQUIP", equipment}});
     if (logging)
       KLOG(LOG_COMBAT) << " for S:" << FormatFixedPoint(damage, 3) << " damages " << equipment
@@ -359,7 +350,7 @@ bool CNavalCombatant::FireSalvo(CCombatant& enemy, CSubUnit& ship, CSubUnit& tar
   if (target.IsDestroyedByPendingDamage())
   {
     target.SetSunkBy(&ship);
-    AddLine(battle, "NAVALCOMBAT_SUNK", {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}});
+    AddBattleInfoLine(battle, "NAVALCOMBAT_SUNK", {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}});
     if (logging)
       KLOG(LOG_COMBAT) << "SUNK: " << target.GetName() << std::endl;
   }
@@ -379,7 +370,7 @@ void CNavalCombatant::FireGuns(CSubUnit& ship, CSubUnit& target, const SShipWeap
     return;
   }
   if (const CSubUnit* component = GetComponent(ship, weapon.component))
-    AddLine(battle, "NAVALCOMBAT_NOAMMO_FIRING",
+    AddBattleInfoLine(battle, "NAVALCOMBAT_NOAMMO_FIRING",
             {{"SHIP", ship.GetName()}, {"ENEMY", target.GetName()}, {"WEAPON", NameOf(component)}});
   if (logging)
     KLOG(LOG_COMBAT) << "GUN MODE: " << ship.GetName() << std::endl;
