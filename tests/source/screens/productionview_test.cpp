@@ -27,6 +27,7 @@
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/opensidemenu.h"
 #include "map/convoyshipcount.h"
 #include "screens/country/convoyfigures.h"
 #include "screens/sidemenu.h"
@@ -636,29 +637,15 @@ TEST_F(ProductionViewTest, TheTransportsTooltipTellsTheWorldsConvoyShipsAndThePl
   }
 }
 
-namespace
-{
-class CRecordedSideMenu : public CSideMenu
-{
-public:
-  bool IsOpen() const override { return open; }
-  void Show() override { open = true; }
-  void Hide() override { open = false; }
-  void BringToFront() override {}
-
-  bool open = false;
-};
-} // namespace
-
 // With a deployment waiting, the player's click on "deploy_big_button" closes the screen and opens the deployment
 // side menu, the sixth of the side bar's.
 TEST_F(ProductionViewGLTest, TheBigDeployButtonClosesTheScreenAndOpensTheDeploymentSideMenu)
 {
   CInGameScreen& screen = Launch();
-  std::vector<CRecordedSideMenu*> menus;
+  std::vector<COpenFlagSideMenu*> menus;
   for (int32_t index = 0; index < 6; ++index)
   {
-    auto menu = std::make_unique<CRecordedSideMenu>();
+    auto menu = std::make_unique<COpenFlagSideMenu>();
     menus.push_back(menu.get());
     screen.AddSideMenu(std::move(menu));
   }

@@ -28,6 +28,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/opensidemenu.h"
 #include "support/sdlqueuewindows.h"
 #include "support/soundrecorder.h"
 #include "support/wars.h"
@@ -510,29 +511,15 @@ TEST_F(TopBarGLTest, ThePlusSpeedButtonOnAMultiplayerClientPostsNothing)
   ASSERT_TRUE(bar.Reload());
 }
 
-namespace
-{
-// A side menu that only keeps whether it is open.
-class OpenFlagSideMenu : public CSideMenu
-{
-public:
-  bool IsOpen() const override { return open; }
-  void Show() override { open = true; }
-  void Hide() override { open = false; }
-  void BringToFront() override {}
-  bool open = false;
-};
-} // namespace
-
 TEST_F(TopBarTest, AMapViewButtonTogglesItsSideMenuAloneAndPressesItsButtonAlone)
 {
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   m_Bar = screen.GetTopBar();
   ASSERT_NE(m_Bar, nullptr);
-  std::vector<OpenFlagSideMenu*> menus;
+  std::vector<COpenFlagSideMenu*> menus;
   for (int32_t index = 0; index < 6; ++index)
   {
-    auto menu = std::make_unique<OpenFlagSideMenu>();
+    auto menu = std::make_unique<COpenFlagSideMenu>();
     menus.push_back(menu.get());
     screen.AddSideMenu(std::move(menu));
   }
@@ -541,7 +528,7 @@ TEST_F(TopBarTest, AMapViewButtonTogglesItsSideMenuAloneAndPressesItsButtonAlone
   const auto open = [&menus]
   {
     std::vector<bool> flags;
-    for (const OpenFlagSideMenu* menu : menus)
+    for (const COpenFlagSideMenu* menu : menus)
       flags.push_back(menu->open);
     return flags;
   };
