@@ -287,6 +287,11 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
 {
   if (!subUnit.IsRegiment())
     return CFixedPoint();
+  const CCountry* owner = CountryOf(province.GetOwner());
+  const bool friendly = owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true);
+  // Friendly ground away from the front costs nothing, whatever the terms below: most regiments stand there.
+  if (friendly && !province.IsFrontProvince(false))
+    return CFixedPoint();
   CFixedPoint attrition = province.GetProvinceModifier().GetValueFlexible(MODIFIER_ATTRITION) +
                           (CFixedPoint::One() - province.GetEffectiveInfrastructure());
   const CWeather& weather = province.GetWeather();
@@ -302,9 +307,25 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
         attrition += terrainPart;
     }
   attrition += GetRevoltRisk(province) / 100 * GetDefine(DEFINE_MILITARY_PARTISAN_BASED_ATTRITION);
-  const CCountry* owner = CountryOf(province.GetOwner());
-  if (owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true))
-    attrition = province.IsFrontProvince(false) ? attrition / 10 : CFixedPoint();
+  if (friendly)
+    attrition = attrition / 10;
   attrition = attrition * (CFixedPoint::One() + TechValue(subUnit.GetCountry(), KEYWORD_MAXIMUM_ATTRITION));
   return std::max(attrition, CFixedPoint());
+}
+
+void ApplyDailyAttrition(CUnit& unit)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CProvince* location = unit.GetLocation();
+  if (!unit.IsArmy() || unit.IsInCombat() || location == nullptr || state == nullptr || !state->IsGameStarted())
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+  {
+    const int64_t attrition = GetAttrition(*location, *subUnit).GetRaw();
+    if (attrition == 0)
+      continue;
+    // Attrition × 10 / 1000 × maximum / 1000 × 1000 / 30000, each step truncated as the thousandths go.
+    const int64_t loss = attrition * 10 / 1000 * subUnit->GetMaxManpowerStrength().GetRaw() / 1000 * 1000 / 30000;
+    subUnit->SetManpowerStrength(subUnit->GetManpowerStrength() - CFixedPoint::FromSaturatedRaw(loss));
+  }
 }

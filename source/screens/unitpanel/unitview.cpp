@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "orders/order.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "screens/elements.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
 #include "screens/unitpanel/unitfigures.h"
@@ -336,8 +337,12 @@ void CUnitView::RefreshFull(const CUnit& unit)
     SetElementText(window, name, Decimals(value, 0));
   const CFixedPoint speed = type.GetMaximumSpeed() * unit.GetSpeedFactor();
   SetElementText(window, "speed", SpeedText(speed) + Localised("KPH"));
-  // The location's attrition is the province model's to tell; until it does, no figure is shown.
-  SetElementText(window, "attrition", "?%");
+  // What the location's attrition takes from the first sub-unit; with none (or nowhere) there is no figure.
+  const CProvince* location = unit.GetLocation();
+  SetElementText(window, "attrition",
+                 unit.GetSubUnits().empty() || location == nullptr
+                     ? CString("?%")
+                     : Decimals(GetAttrition(*location, *unit.GetSubUnits().front()), 0) + "%");
   // No unit digs in yet.
   ShowElement(window->GetIcon("unitstatus_dugin"), false);
   ShowElement(window->GetIcon("unit_low_equip_strength"),

@@ -256,6 +256,47 @@ TEST_F(SupplyValuesTest, AttritionSparesFriendlyLandAndEveryShipAndAddsItsSource
       << "the owner is friendly whoever holds it";
 }
 
+TEST_F(SupplyValuesTest, AUnitsDayTakesItsAttritionAsAMonthlyShareOfTheMaximumOnlyInARunningGameAndOnLand)
+{
+  // Attrition 30.000 in the enemy's land: 30000 × 10 / 1000 × 3000 / 1000 × 1000 / 30000 = 0.030 a day.
+  for (const int32_t id : {1, 6})
+  {
+    CProvince& province = Province(id);
+    province.GetWeather().SetTemperature(CFixedPoint(10));
+    province.GetProvinceModifier().Clear();
+    AddModifier(province.GetProvinceModifier(), MODIFIER_INFRASTRUCTURE, 1000);
+    const CTerrain* terrain = province.GetTemplate()->GetTerrain();
+    const int32_t terrainPart = terrain != nullptr ? std::max(terrain->GetAttrition(), CFixedPoint()).GetRaw() : 0;
+    AddModifier(province.GetProvinceModifier(), MODIFIER_ATTRITION, 30000 - terrainPart);
+  }
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* type;
+    int32_t at;
+    bool started;
+    int32_t expected;
+  };
+  const SCase cases[] = {
+      {"a division in the enemy's land", CUnit::KIND_DIVISION, "foot_brigade", 6, true, 2970},
+      {"an army there", CUnit::KIND_ARMY, "foot_brigade", 6, true, 2970},
+      {"before the game has started", CUnit::KIND_DIVISION, "foot_brigade", 6, false, 3000},
+      {"in its own land", CUnit::KIND_DIVISION, "foot_brigade", 1, true, 3000},
+      {"a fleet", CUnit::KIND_NAVY, "gunboat", 6, true, 10000},
+  };
+  for (const SCase& c : cases)
+  {
+    State().SetGameStarted(c.started);
+    CUnit& unit = Unit(c.kind, m_West, c.type, c.at);
+    if (c.kind == CUnit::KIND_NAVY)
+      unit.MoveTo(&Province(c.at));
+    unit.DailyUpdate();
+    EXPECT_EQ(unit.GetSubUnits().front()->GetManpowerStrength(), Raw(c.expected)) << c.name;
+  }
+  State().SetGameStarted(false);
+}
+
 TEST_F(SupplyValuesTest, TheSupplyNeedCountsFriendlyArmiesAndTheBasesAndLogsItsLine)
 {
   CUnit& army = Unit(CUnit::KIND_DIVISION, m_West, "foot_brigade", 1);
