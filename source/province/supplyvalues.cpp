@@ -313,11 +313,51 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
   return std::max(attrition, CFixedPoint());
 }
 
+namespace
+{
+// A fleet carrying more than it can: the first brigade of the first carried unit that still has one goes, until
+// the load fits; a carried unit left without brigades is queued for deletion.
+void ShedOverload(const CNavy& fleet, CCurrentGameState& state)
+{
+  const int64_t capability = fleet.GetAggregateType().GetTransportCapability().GetRaw() / 1000;
+  auto load = [&fleet]
+  {
+    int64_t weight = 0;
+    for (const CUnit* carried : fleet.GetTransportedUnits())
+      weight += carried->GetTransportWeight();
+    return weight;
+  };
+  while (load() > capability)
+  {
+    CUnit* first = nullptr;
+    for (CUnit* carried : fleet.GetTransportedUnits())
+      if (!carried->GetSubUnits().empty())
+      {
+        first = carried;
+        break;
+      }
+    if (first == nullptr)
+      return;
+    const std::unique_ptr<CSubUnit> dropped = first->RemoveSubUnit(first->GetSubUnits().front().get());
+    if (first->GetSubUnits().empty())
+      state.QueueUnitDeletion(first->GetId());
+  }
+}
+} // namespace
+
 void ApplyDailyAttrition(CUnit& unit)
 {
-  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (unit.IsInCombat() || state == nullptr || !state->IsGameStarted())
+    return;
+  if (unit.IsNavy())
+  {
+    if (const auto* fleet = dynamic_cast<const CNavy*>(&unit))
+      ShedOverload(*fleet, *state);
+    return;
+  }
   CProvince* location = unit.GetLocation();
-  if (!unit.IsArmy() || unit.IsInCombat() || location == nullptr || state == nullptr || !state->IsGameStarted())
+  if (!unit.IsArmy() || location == nullptr)
     return;
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
   {

@@ -48,7 +48,9 @@ protected:
     SampleWorldTest::SetUp();
     ASSERT_TRUE(LoadDefines());
     GetWeatherSettings().CopyFrom(*GetDefines());
-    LoadUnitTypes({"foot_brigade = { type = land max_strength = 3 }", "gunboat = { type = naval max_strength = 10 }"});
+    LoadUnitTypes({"foot_brigade = { type = land max_strength = 3 }", "gunboat = { type = naval max_strength = 10 }",
+                   "marching_brigade = { type = land max_strength = 3 combat_width = 1 transport_weight = 30 }",
+                   "troopship = { type = naval max_strength = 10 transport_capability = 40 }"});
     m_West = AddCountry("WES");
     m_East = AddCountry("EAS");
     m_North = AddCountry("NOR");
@@ -294,6 +296,37 @@ TEST_F(SupplyValuesTest, AUnitsDayTakesItsAttritionAsAMonthlyShareOfTheMaximumOn
     unit.DailyUpdate();
     EXPECT_EQ(unit.GetSubUnits().front()->GetManpowerStrength(), Raw(c.expected)) << c.name;
   }
+  State().SetGameStarted(false);
+}
+
+TEST_F(SupplyValuesTest, AnOverloadedFleetsDayDropsTheFirstBrigadesItCarriesUntilTheLoadFits)
+{
+  m_Units.push_back(std::make_unique<CNavy>(m_West));
+  CUnit& fleet = *m_Units.back();
+  fleet.AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("troopship")));
+  fleet.RecalculateStats(false);
+  fleet.MoveTo(&Province(11));
+  ASSERT_EQ(fleet.GetTransportCapacity(), 40);
+  // 30 + 30 + 30 aboard a ship of 40: the first division's two brigades go, the second's stays.
+  CUnit& first = Unit(CUnit::KIND_DIVISION, m_West, "marching_brigade", 1);
+  first.AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("marching_brigade")));
+  first.RecalculateStats(false);
+  CUnit& second = Unit(CUnit::KIND_DIVISION, m_West, "marching_brigade", 1);
+  ASSERT_EQ(first.GetTransportWeight(), 60);
+  first.SetTransportingUnit(&fleet);
+  second.SetTransportingUnit(&fleet);
+  const int32_t queued = State().GetQueuedUnitDeletionCount();
+
+  fleet.DailyUpdate();
+  EXPECT_EQ(first.GetSubUnits().size(), 2u) << "not before the game has started";
+
+  State().SetGameStarted(true);
+  fleet.DailyUpdate();
+  EXPECT_TRUE(first.GetSubUnits().empty());
+  EXPECT_EQ(second.GetSubUnits().size(), 1u);
+  EXPECT_EQ(State().GetQueuedUnitDeletionCount(), queued + 1) << "the emptied division";
+  fleet.DailyUpdate();
+  EXPECT_EQ(second.GetSubUnits().size(), 1u) << "the load fits";
   State().SetGameStarted(false);
 }
 
