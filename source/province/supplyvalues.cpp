@@ -287,6 +287,11 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
 {
   if (!subUnit.IsRegiment())
     return CFixedPoint();
+  const CCountry* owner = CountryOf(province.GetOwner());
+  const bool friendly = owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true);
+  // Friendly ground away from the front costs nothing, whatever the terms below: most regiments stand there.
+  if (friendly && !province.IsFrontProvince(false))
+    return CFixedPoint();
   CFixedPoint attrition = province.GetProvinceModifier().GetValueFlexible(MODIFIER_ATTRITION) +
                           (CFixedPoint::One() - province.GetEffectiveInfrastructure());
   const CWeather& weather = province.GetWeather();
@@ -302,9 +307,65 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
         attrition += terrainPart;
     }
   attrition += GetRevoltRisk(province) / 100 * GetDefine(DEFINE_MILITARY_PARTISAN_BASED_ATTRITION);
-  const CCountry* owner = CountryOf(province.GetOwner());
-  if (owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true))
-    attrition = province.IsFrontProvince(false) ? attrition / 10 : CFixedPoint();
+  if (friendly)
+    attrition = attrition / 10;
   attrition = attrition * (CFixedPoint::One() + TechValue(subUnit.GetCountry(), KEYWORD_MAXIMUM_ATTRITION));
   return std::max(attrition, CFixedPoint());
+}
+
+namespace
+{
+// A fleet carrying more than it can: the first brigade of the first carried unit that still has one goes, until
+// the load fits; a carried unit left without brigades is queued for deletion.
+void ShedOverload(const CNavy& fleet, CCurrentGameState& state)
+{
+  const int64_t capability = fleet.GetAggregateType().GetTransportCapability().GetRaw() / 1000;
+  auto load = [&fleet]
+  {
+    int64_t weight = 0;
+    for (const CUnit* carried : fleet.GetTransportedUnits())
+      weight += carried->GetTransportWeight();
+    return weight;
+  };
+  while (load() > capability)
+  {
+    CUnit* first = nullptr;
+    for (CUnit* carried : fleet.GetTransportedUnits())
+      if (!carried->GetSubUnits().empty())
+      {
+        first = carried;
+        break;
+      }
+    if (first == nullptr)
+      return;
+    const std::unique_ptr<CSubUnit> dropped = first->RemoveSubUnit(first->GetSubUnits().front().get());
+    if (first->GetSubUnits().empty())
+      state.QueueUnitDeletion(first->GetId());
+  }
+}
+} // namespace
+
+void ApplyDailyAttrition(CUnit& unit)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (unit.IsInCombat() || state == nullptr || !state->IsGameStarted())
+    return;
+  if (unit.IsNavy())
+  {
+    if (const auto* fleet = dynamic_cast<const CNavy*>(&unit))
+      ShedOverload(*fleet, *state);
+    return;
+  }
+  CProvince* location = unit.GetLocation();
+  if (!unit.IsArmy() || location == nullptr)
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+  {
+    const int64_t attrition = GetAttrition(*location, *subUnit).GetRaw();
+    if (attrition == 0)
+      continue;
+    // Attrition × 10 / 1000 × maximum / 1000 × 1000 / 30000, each step truncated as the thousandths go.
+    const int64_t loss = attrition * 10 / 1000 * subUnit->GetMaxManpowerStrength().GetRaw() / 1000 * 1000 / 30000;
+    subUnit->SetManpowerStrength(subUnit->GetManpowerStrength() - CFixedPoint::FromSaturatedRaw(loss));
+  }
 }

@@ -11,6 +11,7 @@
 
 class CProvince;
 class CSubUnit;
+class CUnit;
 
 // The straits of the defines and the three seas they part, found once the map's provinces are set: a strait
 // id of 0 is none, an id that names no province an error line (that strait stays open). A sea the map lacks
@@ -40,3 +41,7 @@ CFixedPoint GetRadioFactor(const CProvince& province);
 // poor infrastructure, weather, terrain and partisans; none in friendly land away from the front and a tenth
 // at it; times 1 + the country's maximum attrition technology. Anything but a regiment gets none.
 CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit);
+// The day's attrition of a unit out of battle in a running game: each sub-unit of a land unit loses the
+// attrition its location gives it, read as a percentage a month, of its maximum manpower; a fleet that carries
+// more than it can loses the first brigades of what it carries until the load fits.
+void ApplyDailyAttrition(CUnit& unit);

@@ -2,6 +2,7 @@
 #include "orders/order.h"
 #include "orders/orderdriver.h"
 #include "orders/ordertype.h"
+#include "province/supplyvalues.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -100,6 +101,7 @@ void CUnit::DailyUpdate()
   UpdateUnitOrderDaily(*this);
   if (m_Kind == KIND_THEATRE || (m_Kind == KIND_ARMY && m_AIUnit != nullptr))
     RefreshForceTables();
+  ApplyDailyAttrition(*this);
 }
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }

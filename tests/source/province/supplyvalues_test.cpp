@@ -48,7 +48,9 @@ protected:
     SampleWorldTest::SetUp();
     ASSERT_TRUE(LoadDefines());
     GetWeatherSettings().CopyFrom(*GetDefines());
-    LoadUnitTypes({"foot_brigade = { type = land max_strength = 3 }", "gunboat = { type = naval max_strength = 10 }"});
+    LoadUnitTypes({"foot_brigade = { type = land max_strength = 3 }", "gunboat = { type = naval max_strength = 10 }",
+                   "marching_brigade = { type = land max_strength = 3 combat_width = 1 transport_weight = 30 }",
+                   "troopship = { type = naval max_strength = 10 transport_capability = 40 }"});
     m_West = AddCountry("WES");
     m_East = AddCountry("EAS");
     m_North = AddCountry("NOR");
@@ -254,6 +256,78 @@ TEST_F(SupplyValuesTest, AttritionSparesFriendlyLandAndEveryShipAndAddsItsSource
   Province(1).SetController(m_East);
   EXPECT_EQ(GetAttrition(Province(1), *regiment.GetSubUnits().front()), CFixedPoint())
       << "the owner is friendly whoever holds it";
+}
+
+TEST_F(SupplyValuesTest, AUnitsDayTakesItsAttritionAsAMonthlyShareOfTheMaximumOnlyInARunningGameAndOnLand)
+{
+  // Attrition 30.000 in the enemy's land: 30000 × 10 / 1000 × 3000 / 1000 × 1000 / 30000 = 0.030 a day.
+  for (const int32_t id : {1, 6})
+  {
+    CProvince& province = Province(id);
+    province.GetWeather().SetTemperature(CFixedPoint(10));
+    province.GetProvinceModifier().Clear();
+    AddModifier(province.GetProvinceModifier(), MODIFIER_INFRASTRUCTURE, 1000);
+    const CTerrain* terrain = province.GetTemplate()->GetTerrain();
+    const int32_t terrainPart = terrain != nullptr ? std::max(terrain->GetAttrition(), CFixedPoint()).GetRaw() : 0;
+    AddModifier(province.GetProvinceModifier(), MODIFIER_ATTRITION, 30000 - terrainPart);
+  }
+  struct SCase
+  {
+    const char* name;
+    CUnit::EKind kind;
+    const char* type;
+    int32_t at;
+    bool started;
+    int32_t expected;
+  };
+  const SCase cases[] = {
+      {"a division in the enemy's land", CUnit::KIND_DIVISION, "foot_brigade", 6, true, 2970},
+      {"an army there", CUnit::KIND_ARMY, "foot_brigade", 6, true, 2970},
+      {"before the game has started", CUnit::KIND_DIVISION, "foot_brigade", 6, false, 3000},
+      {"in its own land", CUnit::KIND_DIVISION, "foot_brigade", 1, true, 3000},
+      {"a fleet", CUnit::KIND_NAVY, "gunboat", 6, true, 10000},
+  };
+  for (const SCase& c : cases)
+  {
+    State().SetGameStarted(c.started);
+    CUnit& unit = Unit(c.kind, m_West, c.type, c.at);
+    if (c.kind == CUnit::KIND_NAVY)
+      unit.MoveTo(&Province(c.at));
+    unit.DailyUpdate();
+    EXPECT_EQ(unit.GetSubUnits().front()->GetManpowerStrength(), Raw(c.expected)) << c.name;
+  }
+  State().SetGameStarted(false);
+}
+
+TEST_F(SupplyValuesTest, AnOverloadedFleetsDayDropsTheFirstBrigadesItCarriesUntilTheLoadFits)
+{
+  m_Units.push_back(std::make_unique<CNavy>(m_West));
+  CUnit& fleet = *m_Units.back();
+  fleet.AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("troopship")));
+  fleet.RecalculateStats(false);
+  fleet.MoveTo(&Province(11));
+  ASSERT_EQ(fleet.GetTransportCapacity(), 40);
+  // 30 + 30 + 30 aboard a ship of 40: the first division's two brigades go, the second's stays.
+  CUnit& first = Unit(CUnit::KIND_DIVISION, m_West, "marching_brigade", 1);
+  first.AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("marching_brigade")));
+  first.RecalculateStats(false);
+  CUnit& second = Unit(CUnit::KIND_DIVISION, m_West, "marching_brigade", 1);
+  ASSERT_EQ(first.GetTransportWeight(), 60);
+  first.SetTransportingUnit(&fleet);
+  second.SetTransportingUnit(&fleet);
+  const int32_t queued = State().GetQueuedUnitDeletionCount();
+
+  fleet.DailyUpdate();
+  EXPECT_EQ(first.GetSubUnits().size(), 2u) << "not before the game has started";
+
+  State().SetGameStarted(true);
+  fleet.DailyUpdate();
+  EXPECT_TRUE(first.GetSubUnits().empty());
+  EXPECT_EQ(second.GetSubUnits().size(), 1u);
+  EXPECT_EQ(State().GetQueuedUnitDeletionCount(), queued + 1) << "the emptied division";
+  fleet.DailyUpdate();
+  EXPECT_EQ(second.GetSubUnits().size(), 1u) << "the load fits";
+  State().SetGameStarted(false);
 }
 
 TEST_F(SupplyValuesTest, TheSupplyNeedCountsFriendlyArmiesAndTheBasesAndLogsItsLine)

@@ -27,6 +27,7 @@
 #include "net/session.h"
 #include "orders/order.h"
 #include "orders/ordertype.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
 #include "core/numberformat.h"
@@ -539,6 +540,24 @@ TEST_F(UnitPanelTest, TheUnitViewWarnsOfLowEquipmentJudgesTheLeaderButtonAndTurn
 // The leader selection: a promotion changes the row's rank at the next refresh and judges its assign button again;
 // a demotion of rank 1 is posted and refused; an assignment hides the panel at once and gives the unit the leader
 // once executed; a leader gone is dropped from the rows.
+TEST_F(UnitPanelTest, TheUnitViewShowsWhatItsLocationsAttritionTakesFromItsFirstBrigade)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  ASSERT_NE(rifles, nullptr);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  EXPECT_EQ(Text(ViewWindow(), "attrition"), "0%") << "in its own land";
+
+  // Under an owner that is no friend, with a high attrition of its own there.
+  CProvince& location = *rifles->GetLocation();
+  location.SetOwner(Tag("DUN"));
+  location.GetProvinceModifier().AddValue({CFixedPoint(12), CModifierDefinition::Get(MODIFIER_ATTRITION)});
+  const CFixedPoint attrition = GetAttrition(location, *rifles->GetSubUnits().front());
+  ASSERT_GT(attrition, CFixedPoint(12));
+  Frame();
+  EXPECT_EQ(Text(ViewWindow(), "attrition"), unitpanel::Decimals(attrition, 0).GetString() + "%");
+}
+
 TEST_F(UnitPanelTest, TheLeaderSelectionAssignsPromotesAndDemotesByCommandAndDropsAGoneLeader)
 {
   Launch();
