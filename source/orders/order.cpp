@@ -152,6 +152,3 @@ CString CNullOrder::GetStatusText() const
   return s_Text;
 }
 
-CRebaseOrder::CRebaseOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_REBASE) {}
-int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
-CRebaseAirOrder::CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target, KEYWORD_REBASE_AIR) {}
