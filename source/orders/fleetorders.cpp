@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/pathfind.h"
 #include "orders/order_local.h"
+#include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -23,6 +24,56 @@ void MoveBaseTo(CUnit& fleet, CProvince& province)
     fleet.SetBase(&province.GetNavalBase());
 }
 } // namespace
+
+// --- Rebase ---
+
+int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
+int32_t CRebaseOrder::GetType() const { return KEYWORD_REBASE; }
+int32_t CRebaseAirOrder::GetType() const { return KEYWORD_REBASE_AIR; }
+
+bool CRebaseOrder::IsValid() const
+{
+  const CUnit* fleet = GetUnit();
+  CProvince* target = GetProvince();
+  const CCountry* owner = fleet != nullptr ? fleet->GetOwner().GetCountry() : nullptr;
+  return owner != nullptr && !fleet->IsInCombat() && HasNavalBase(target) && fleet->CanMoveInto(target) &&
+         owner->IsFriend(target->GetController(), false);
+}
+
+void CRebaseOrder::PlanPath()
+{
+  if (GetUnit() != nullptr && GetProvince() != nullptr)
+    PlanUnitPath(CPathFind(), *GetUnit(), GetProvince());
+}
+
+void CRebaseOrder::Start()
+{
+  if (!(GetOrderHour() < GetStartDate()))
+    PlanPath();
+}
+
+bool CRebaseOrder::Update()
+{
+  CUnit* fleet = GetUnit();
+  CProvince* target = GetProvince();
+  if (fleet == nullptr || GetBaseProvince(*fleet) == nullptr)
+    return false;
+  CNavalOrder::Update();
+  if (target == nullptr)
+    return false;
+  MoveBaseTo(*fleet, *target);
+  if (fleet->GetLocation() == target)
+    return false;
+  const CTorDate now = GetOrderHour();
+  if (now < GetStartDate())
+    return true;
+  if (now == GetStartDate())
+  {
+    PlanPath();
+    return true;
+  }
+  return fleet->IsMoving();
+}
 
 // --- Reserve ---
 

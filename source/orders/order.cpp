@@ -121,15 +121,19 @@ int32_t CNullOrder::GetType() const { return KEYWORD_NONE; }
 
 CPatrolOrder::CPatrolOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_PATROL) {}
 
+CProvince* IdleAirGroupHome(const CUnit& unit)
+{
+  if (unit.IsPooled() || !unit.IsAir() || unit.IsMoving() || unit.IsInCombat() || unit.IsInBombing())
+    return nullptr;
+  CProvince* base = GetBaseProvince(unit);
+  return base != unit.GetLocation() ? base : nullptr;
+}
+
 bool CNullOrder::Update()
 {
   CUnit* unit = GetUnit();
-  if (unit == nullptr || unit->IsPooled() || !unit->IsAir() || unit->IsMoving() || unit->IsInCombat() ||
-      unit->IsInBombing())
-    return true;
-  CProvince* base = GetBaseProvince(*unit);
-  if (base != nullptr && base != unit->GetLocation())
-    PlanUnitPath(CPathFind(), *unit, base);
+  if (CProvince* home = unit != nullptr ? IdleAirGroupHome(*unit) : nullptr)
+    PlanUnitPath(CPathFind(), *unit, home);
   return true;
 }
 
@@ -148,6 +152,3 @@ CString CNullOrder::GetStatusText() const
   return s_Text;
 }
 
-CRebaseOrder::CRebaseOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_REBASE) {}
-int32_t CRebaseOrder::GetTargetProvince() const { return GetProvince() != nullptr ? GetProvince()->GetId() : 0; }
-CRebaseAirOrder::CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target, KEYWORD_REBASE_AIR) {}

@@ -17,3 +17,6 @@ bool PlanUnitPath(const CPathFind& policy, CUnit& unit, CProvince* target);
 // The policy's way between the two provinces on the unit's path, in its place with replace, else appended; false,
 // the path kept, without one.
 bool AddUnitPathLeg(const CPathFind& policy, CUnit& unit, CProvince* from, CProvince* to, bool replace);
+// Where the null order sends the air group home: its base province for an idle group away from it, out of
+// battle and not moving; null otherwise.
+CProvince* IdleAirGroupHome(const CUnit& unit);

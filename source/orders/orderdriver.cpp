@@ -29,7 +29,22 @@ bool HasOnlyEmptyCarriers(const CUnit& fleet)
   }
   return carrier;
 }
+
+// A fleet of empty carriers away from its base, which sails home while it has no active order.
+bool SailsHomeWhenIdle(const CUnit& fleet)
+{
+  if (!fleet.IsNavy() || fleet.GetSubUnitCount() <= 0)
+    return false;
+  const CProvince* base = GetBaseProvince(fleet);
+  return base != nullptr && base != fleet.GetLocation() && HasOnlyEmptyCarriers(fleet);
+}
 } // namespace
+
+bool HasIdleOrderWork(const CUnit& unit)
+{
+  return SailsHomeWhenIdle(unit) || IdleAirGroupHome(unit) != nullptr ||
+         (unit.IsAir() && unit.GetBase() != nullptr && unit.GetBase()->IsCarrier());
+}
 
 std::unique_ptr<COrder> PrepareOrder(CUnit& unit, const SOrderSettings& settings)
 {
@@ -65,12 +80,8 @@ bool GiveOrder(CUnit& unit, const SOrderSettings& settings)
 
 void UpdateUnitOrder(CUnit& unit)
 {
-  if (unit.IsNavy() && unit.GetSubUnitCount() > 0 && !unit.GetOrder()->IsActive())
-  {
-    CProvince* base = GetBaseProvince(unit);
-    if (base != nullptr && base != unit.GetLocation() && HasOnlyEmptyCarriers(unit))
-      unit.SetOrder(CreateOrder(&unit, KEYWORD_MOVE_ORDER, base));
-  }
+  if (!unit.GetOrder()->IsActive() && SailsHomeWhenIdle(unit))
+    unit.SetOrder(CreateOrder(&unit, KEYWORD_MOVE_ORDER, GetBaseProvince(unit)));
 
   COrder* order = unit.GetOrder();
   // An order that was replaced during its own step is gone; the unit holds its successor.

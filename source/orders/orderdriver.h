@@ -40,5 +40,11 @@ bool GiveOrder(CUnit& unit, const SOrderSettings& settings);
 // air group based on a carrier takes up its protection where it stands.
 void UpdateUnitOrder(CUnit& unit);
 
+// Whether the order's part of the hour still gives work to the unit without an active order: a fleet of empty
+// carriers away from its base sails home, the null order sends an idle air group home, an air group on a
+// carrier takes up its protection. Such a unit never sleeps through the hours (CUnit::IsHourlyIdle): a loaded
+// game starts every unit awake, and must play on as the game that kept it asleep would.
+bool HasIdleOrderWork(const CUnit& unit);
+
 // The order's part of the unit's day: an active order's daily step.
 void UpdateUnitOrderDaily(CUnit& unit);

@@ -1,24 +1,42 @@
-// CRebaseOrder and CRebaseAirOrder send a fleet or an air unit to the base of another province. Until their own
-// rules come, they are kept on the unit and saved with it like any order whose work is not built yet.
+// CRebaseOrder: a fleet moves its base to another friendly port at once and sails there from its start hour.
+// CRebaseAirOrder, the air groups' rebase, keeps its stand-in rules until the air missions that move groups
+// come; it rides on the rebase class so that whoever sends units to a new base finds either kind as a rebase.
 #pragma once
 
-#include "orders/order.h"
+#include "orders/navalorder.h"
 
 #include <cstdint>
 
-class CRebaseOrder : public CStandInOrder
+class CRebaseOrder : public CNavalOrder
 {
 public:
-  CRebaseOrder(CUnit* unit, CProvince* target);
+  CRebaseOrder(CUnit* unit, CProvince* target) : CNavalOrder(unit, target) {}
   // The id of the province whose base the unit makes for; 0 for none.
   int32_t GetTargetProvince() const;
-
-protected:
-  CRebaseOrder(CUnit* unit, CProvince* target, int32_t type) : CStandInOrder(unit, target, type) {}
+  int32_t GetType() const override;
+  CString GetDescription() const override { return CString(); }
+  bool IsTargetInRange() const override { return true; }
+  // Out of battle, to a friendly naval base the fleet may enter.
+  bool IsValid() const override;
+  // From its start hour on: the plain way to the target.
+  void Start() override;
+  // The base moves to the target at once; done at the target, or once the fleet stopped short of it after its
+  // start hour.
+  bool Update() override;
+  // The plain way from where the fleet is to the target, in place of its path.
+  void PlanPath();
 };
 
 class CRebaseAirOrder : public CRebaseOrder
 {
 public:
-  CRebaseAirOrder(CUnit* unit, CProvince* target);
+  CRebaseAirOrder(CUnit* unit, CProvince* target) : CRebaseOrder(unit, target) {}
+  int32_t GetType() const override;
+  bool IsNavalOrder() const override { return false; }
+  // Not built yet: it cannot be given, never finishes and keeps what it read.
+  bool IsValid() const override { return false; }
+  void Start() override {}
+  bool Update() override { return true; }
+  CString GetStatusText() const override { return GetName(); }
+  CString GetDescription() const override { return COrder::GetDescription(); }
 };

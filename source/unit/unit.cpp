@@ -9,6 +9,7 @@
 #include "map/provinceunitstacks.h"
 #include "map/terrain.h"
 #include "modifier/staticmodifier.h"
+#include "orders/orderdriver.h"
 #include "orders/ordertype.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
@@ -778,9 +779,11 @@ void CUnit::AfterRead()
 
 bool CUnit::IsHourlyIdle() const
 {
+  // Without an active order the order's step may still have work (HasIdleOrderWork): a loaded game starts every
+  // unit awake and would do it where the kept game slept.
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
-         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && m_Bombing == nullptr &&
-         !(IsAir() && !m_Combats.IsEmpty()) &&
+         (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
+         m_Bombing == nullptr && !(IsAir() && !m_Combats.IsEmpty()) &&
          std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; });
 }
 

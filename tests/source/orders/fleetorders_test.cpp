@@ -1,7 +1,8 @@
-// The fleet missions between ports and fleets: a reserve that holds its port, and a join that follows the other
-// fleet and merges into it.
+// The fleet missions between ports and fleets: a rebase that moves the base at once and sails from its start
+// hour, a reserve that holds its port, and a join that follows the other fleet and merges into it.
 #include "orders/fleetorders.h"
 #include "orders/ordertype.h"
+#include "orders/rebaseorder.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
 #include "state/idcounters.h"
@@ -34,6 +35,7 @@ protected:
     fleet.SetOrder(std::move(order));
     return *made;
   }
+  static void SetHour(const CTorDate& date) { CCurrentGameState::GetInstance()->SetCurrentDate(date); }
   static std::string Write(const COrder& order)
   {
     MemoryWriter out(false);
@@ -41,6 +43,35 @@ protected:
     return out.Bytes();
   }
 };
+
+TEST_F(FleetOrdersTest, ARebaseMovesTheBaseAtOnceWaitsForItsStartHourThenSailsAndEndsInPort)
+{
+  const ScopedTexts texts("ORDER_REBASE;Rebase;\n");
+  Province(8)->SetName(CString("Harbour"));
+  CNavy& fleet = Based(9, 7);
+  // The start date comes with the order before it starts.
+  auto order = std::make_unique<CRebaseOrder>(&fleet, Province(8));
+  order->SetStartDate(Later(48));
+  CRebaseOrder& rebase = *order;
+  fleet.SetOrder(std::move(order));
+  EXPECT_FALSE(fleet.IsMoving()) << "before its start hour";
+  EXPECT_TRUE(rebase.Update());
+  EXPECT_EQ(fleet.GetBase(), &Province(8)->GetNavalBase()) << "the base moves at once";
+  EXPECT_FALSE(fleet.IsMoving());
+  EXPECT_EQ(rebase.GetStatusText().GetStdString(), "Rebase :Harbour");
+  // This world's fleets find no way (its provinces have no naval bases): the start hour's step plans one and
+  // goes on; later, stopped short of the port, the rebase is done.
+  SetHour(Later(48));
+  EXPECT_TRUE(rebase.Update()) << "its start hour";
+  SetHour(Later(49));
+  EXPECT_FALSE(rebase.Update()) << "stopped short";
+  CNavy& arriving = Based(9, 7);
+  CRebaseOrder& arrival = Give<CRebaseOrder>(arriving, KEYWORD_REBASE, 8);
+  arriving.SetLocation(Province(8));
+  EXPECT_FALSE(arrival.Update()) << "in port: done";
+  EXPECT_EQ(arriving.GetBase(), &Province(8)->GetNavalBase());
+  EXPECT_TRUE(arrival.IsTargetInRange());
+}
 
 TEST_F(FleetOrdersTest, AReserveHoldsItsPortAndAReserveSentThereGoesOnWhileUnderWayAlsoWhenLoaded)
 {

@@ -8,8 +8,11 @@
 #include "source/orders/ordersworld.h"
 #include "unit/unitbase.h"
 #include "support/inbattle.h"
+#include "support/scriptio.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -96,6 +99,80 @@ TEST_F(OrderDriverTest, AnIdleFleetOfEmptyCarriersAwayFromItsBaseSailsHome)
       EXPECT_EQ(order.GetProvince(), Province(8)) << c.name;
     }
     fleet.SetBase(nullptr);
+  }
+}
+
+// A unit whose order has ended sleeps through the hours only while its hour would change nothing: a loaded game
+// starts every unit awake, so an idle unit whose step still does something would play on differently from the
+// game that kept it asleep.
+TEST_F(OrderDriverTest, AUnitWithoutAnActiveOrderIsHourlyIdleExactlyWhenItsHourChangesNothingItSaves)
+{
+  struct SCase
+  {
+    const char* name;
+    std::function<CUnit&()> make;
+  };
+  const SCase cases[] = {
+      {"empty carriers away from base",
+       [this]() -> CUnit&
+       {
+         CNavy& fleet = FleetOf("carrier", 9);
+         fleet.SetBase(&Province(8)->GetNavalBase());
+         return fleet;
+       }},
+      {"empty carriers at their base",
+       [this]() -> CUnit&
+       {
+         CNavy& fleet = FleetOf("carrier", 8);
+         fleet.SetBase(&Province(8)->GetNavalBase());
+         return fleet;
+       }},
+      {"a carrier with its air group away from base",
+       [this]() -> CUnit&
+       {
+         CNavy& fleet = FleetOf("carrier", 9);
+         fleet.SetBase(&Province(8)->GetNavalBase());
+         AirGroup(9).SetBase(&Ship(fleet).GetCarrierBase());
+         return fleet;
+       }},
+      {"destroyers away from base",
+       [this]() -> CUnit&
+       {
+         CNavy& fleet = FleetOf("destroyer", 9);
+         fleet.SetBase(&Province(8)->GetNavalBase());
+         return fleet;
+       }},
+      {"an air group away from its base",
+       [this]() -> CUnit&
+       {
+         CAir& air = AirGroup(2);
+         air.SetBase(&Province(5)->GetAirBase());
+         return air;
+       }},
+      {"an air group at its base",
+       [this]() -> CUnit&
+       {
+         CAir& air = AirGroup(5);
+         air.SetBase(&Province(5)->GetAirBase());
+         return air;
+       }},
+  };
+  // A date a save writes with the unit.
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.3.1.0"));
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CUnit& unit = c.make();
+    // The order that ends leaves the null order and the unit's dates of this hour.
+    CCountingOrder::SCounts counts;
+    unit.SetOrder(std::make_unique<CCountingOrder>(&unit, counts, true));
+    RunHour(unit);
+    ASSERT_TRUE(counts.deleted);
+    ASSERT_FALSE(unit.GetOrder()->IsActive());
+    const bool idle = unit.IsHourlyIdle();
+    const std::string before = WrittenMembers(unit);
+    RunHour(unit);
+    EXPECT_EQ(idle, WrittenMembers(unit) == before) << before << "\n" << WrittenMembers(unit);
   }
 }
 
