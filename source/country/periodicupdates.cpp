@@ -39,6 +39,14 @@ int32_t Draw(int line) { return NextRandom(RandomLocation(RANDOM_SOURCE, line));
 
 CFixedPoint DrawFraction(int line) { return NextRandomFrom(RandomLocation(RANDOM_SOURCE, line)); }
 
+// A request for a line the walk reads a few units on. The empty volatile statement keeps it: a look-ahead
+// made only of prefetches reads to the compiler as a call without effects, and it drops the whole call.
+[[gnu::always_inline]] inline void AskAhead(const void* address)
+{
+  __builtin_prefetch(address, 0, 3);
+  asm volatile("" : : "r"(address));
+}
+
 // Stand-in until the provinces' counting test lands: every province counts.
 bool PassesCountingTest(const CProvince&) { return true; }
 
@@ -138,10 +146,13 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
         },
         [&](const CProvince* location, int32_t id)
         {
+          // The quiet table's entry is the step's first read; a place it does not list as quiet is read too.
+          if (static_cast<size_t>(id) < quietCount)
+            AskAhead(&quiet[id]);
           if (location != nullptr && !isQuietHere(location, id))
           {
-            __builtin_prefetch(&location->GetCombats());
-            __builtin_prefetch(location->GetControllerTag());
+            AskAhead(&location->GetCombats());
+            AskAhead(location->GetControllerTag());
           }
         });
   }

@@ -413,6 +413,9 @@ void CGameState::Reset()
   for (CList<CWar*>* wars : {&m_ActiveWars, &m_PreviousWars})
     DeleteAll(*wars);
   m_ActiveFlag = active;
+  // Every convoy goes with its country: the areas forget them all at once, so that a convoy's release passes
+  // every area by instead of searching its lists (thousands of convoys, each over every area of the world).
+  COwnerArea::ForgetAllConvoys();
   for (CCountry* country : m_Countries)
     country->Reset();
   DeleteAll(m_SunkShips);

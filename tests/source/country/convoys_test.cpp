@@ -75,6 +75,24 @@ TEST_F(CreateConvoyTest, TheGameStatesFlagMakesNewConvoysAutomatic)
   EXPECT_FALSE(State().GetFillNewConvoys()) << "a new game starts with the flag off";
 }
 
+TEST_F(CreateConvoyTest, AResetLeavesNoAreaOrPortNamingAConvoyOfTheGameBefore)
+{
+  Us().CreateConvoy(12, Province(CAPITAL), Province(1), true);
+  Us().CreateConvoy(13, Province(CAPITAL), Province(2), false);
+  // The areas live on until the next build of the areas.
+  const std::vector<COwnerArea*> areas{&AreaOf(CAPITAL), &AreaOf(1), &AreaOf(2)};
+  ASSERT_FALSE(areas[0]->GetConvoys().empty());
+  State().Reset();
+  EXPECT_TRUE(Us().GetConvoyList().empty());
+  for (const COwnerArea* area : areas)
+  {
+    EXPECT_TRUE(area->GetConvoys().empty());
+    EXPECT_TRUE(area->GetIncomingConvoys().empty());
+  }
+  for (const int32_t id : {CAPITAL, 1, 2})
+    EXPECT_TRUE(Province(id).GetConvoys().empty()) << id;
+}
+
 TEST_F(CreateConvoyTest, PortsOutsideAnyAreaLeaveTheAreasAlone)
 {
   // The Middle Sea lies in no area: only the provinces list the convoy.

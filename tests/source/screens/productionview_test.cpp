@@ -30,6 +30,7 @@
 #include "map/convoyshipcount.h"
 #include "screens/country/convoyfigures.h"
 #include "screens/sidemenu.h"
+#include "ingame/mapcamera.h"
 #include "economy/convoy.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
@@ -671,4 +672,22 @@ TEST_F(ProductionViewGLTest, TheBigDeployButtonClosesTheScreenAndOpensTheDeploym
   EXPECT_FALSE(screen.IsAnyCountryViewOpen());
   for (int32_t index = 0; index < 6; ++index)
     EXPECT_EQ(menus[static_cast<size_t>(index)]->open, index == CProductionView::DEPLOYMENT_SIDE_MENU) << index;
+}
+
+// The map behind an open country screen is covered: the camera holds from the frame the screen opens until the
+// frame it closes, so that neither keys nor the screen's edges move the map no one sees.
+TEST_F(ProductionViewGLTest, TheMapCameraHoldsWhileACountryScreenCoversTheMap)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  const CMapCamera& camera = *screen.GetMapCamera();
+  EXPECT_FALSE(camera.IsHeld());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_TRUE(screen.IsCountryViewOpen(1));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(camera.IsHeld());
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("close_button")));
+  ASSERT_FALSE(screen.IsAnyCountryViewOpen());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(camera.IsHeld());
 }
