@@ -42,6 +42,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
+#include "province/guerrillasupport.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
 #include "script/keywords.h"
@@ -166,6 +167,7 @@ CGameState::~CGameState()
   DeleteAll(m_GreatBattles);
   DeleteAll(m_BattlePlans);
   CCountryObjectives::ForgetAll();
+  CGuerrillaSupport::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
@@ -468,6 +470,7 @@ void CGameState::Reset()
   m_PendingEventPicks.Reset();
   ResizeRequestLists();
   CCountryObjectives::ForgetAll();
+  CGuerrillaSupport::ForgetAll();
   // A name given in the game before is the map's again.
   for (CProvince* province : m_Provinces)
     if (province != nullptr)

@@ -16,6 +16,8 @@
 #include "economy/economybuildings.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
+#include "politics/ideology.h"
+#include "province/guerrillasupport.h"
 #include "province/province.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -304,6 +306,8 @@ std::string MilitiaState(const CCurrentGameState& state, int32_t target)
   text += std::string(" | guerrillas ") + province.GetGuerrillasSender().GetTag() + " " +
           std::to_string(province.GetGuerrillasExpiry().GetHours()) + " " +
           std::to_string(province.GetTimedModifiers().size());
+  if (const SGuerrillaSupport* support = CGuerrillaSupport::Find(target))
+    text += std::string(" supported ") + (support->ideology != nullptr ? support->ideology->GetKey().GetCharPtr() : "-");
   text += std::string(" | province 2 ") + state.GetProvince(2)->GetName().GetCharPtr() + " | province 3 " +
           state.GetProvince(3)->GetName().GetCharPtr();
   return text;
@@ -357,6 +361,8 @@ TEST_F(TwoMachineTest, MilitiaDraftsGuerrillaSupportAndRenamesChangeBothMachines
   EXPECT_EQ(std::count(end.begin(), end.end(), '@'), 1) << "one army drafted: " << end;
   EXPECT_EQ(std::count(end.begin(), end.end(), ','), 4) << "of four regiments: " << end;
   EXPECT_NE(end.find("| guerrillas LKL "), std::string::npos) << end;
+  EXPECT_NE(end.find(" supported "), std::string::npos) << end;
+  EXPECT_EQ(end.find(" supported -"), std::string::npos) << "LKL's ruling ideology: " << end;
   EXPECT_NE(end.find("| province 2 Saltmarsh |"), std::string::npos) << end;
   EXPECT_EQ(end.find("Bo's"), std::string::npos) << "the client's rename runs nowhere: " << end;
 }
