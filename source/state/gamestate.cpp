@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "country/constructionbudget.h"
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "map/convoyshipcount.h"
@@ -168,6 +169,7 @@ CGameState::~CGameState()
   DeleteAll(m_BattlePlans);
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
+  CConstructionBudget::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
@@ -471,6 +473,7 @@ void CGameState::Reset()
   ResizeRequestLists();
   CCountryObjectives::ForgetAll();
   CGuerrillaSupport::ForgetAll();
+  CConstructionBudget::ForgetAll();
   // A name given in the game before is the map's again.
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
