@@ -326,6 +326,17 @@ void CGraphics::Shutdown()
   // Those waiting for the next pick, which will not come.
   DeleteDeferred();
   m_TimedObjects.RemoveAll();
+  // Only the debug strips' buffers are the graphics object's.
+  std::vector<SStripRecord> debugStrips;
+  std::erase_if(m_Strips,
+                [&debugStrips](const SStripRecord& strip)
+                {
+                  if (strip.key < 0)
+                    return false;
+                  debugStrips.push_back(strip);
+                  return true;
+                });
+  ReleaseStripVertexBuffers(debugStrips);
 
   m_Fonts.DeleteAll();
   m_Fonts.Clear();
