@@ -1,16 +1,21 @@
 #include "commands/buildingcommands.h"
 
+#include "ai/scriptcalls.h"
+#include "core/log.h"
+#include "country/constructionbudget.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
+#include "log/logcategories.h"
 #include "nuclear/nuclearforces.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "state/logswitches.h"
 
 #include <vector>
 
@@ -113,6 +118,94 @@ bool IsSentForOwnEconomyBuilding(const CCommand& command, const CCountryTag& cou
       !IsProvinceMember(province, PROVINCE_ONLY) || !IsSentForCountry(command, country))
     return false;
   return CCurrentGameState::GetInstance()->GetProvince(province)->GetController() == country;
+}
+
+CConstructEconomyBuildingCommand::CConstructEconomyBuildingCommand(const CCountryTag& country,
+                                                                   const CEconomyBuildingTemplate* buildingTemplate,
+                                                                   int32_t province, int32_t amount, bool pool)
+    : m_Country(country), m_Template(buildingTemplate != nullptr ? buildingTemplate->GetIndex() : 0),
+      m_Id(IdRegistry::ReserveIds(3 * amount)), m_Amount(amount), m_Province(province), m_Pool(pool)
+{
+}
+
+bool CConstructEconomyBuildingCommand::IsValid() const
+{
+  // A taken id would register a second object under it; a free building is the game's to give.
+  return m_Amount >= 1 && !m_Id.IsNull() && IdRegistry::Find(m_Id) == nullptr && (!m_Finish || IsSentByHost(*this)) &&
+         IsSentForOwnEconomyBuilding(*this, m_Country, m_Template, m_Province);
+}
+
+namespace
+{
+// The script's price of the standing building's next level, 1 without a building or when the script fails.
+int32_t NextLevelPriceFactor(const CProvinceEconomy& economy)
+{
+  const CEconomyBuilding* standing = economy.GetEconomyBuilding();
+  if (standing == nullptr)
+    return 1;
+  int32_t factor = 1;
+  if (!GetScriptCalls().getFactoryPrice(standing->GetCurrent().GetRaw() / 1000 + 1, factor))
+    return 1;
+  return factor;
+}
+} // namespace
+
+void CConstructEconomyBuildingCommand::Execute()
+{
+  if (!IsValid())
+    return;
+  CCountry& country = *m_Country.GetCountry();
+  CEconomyBuildingTemplate* buildingTemplate = FindEconomyBuildingTemplate(m_Template);
+  CProvince* province = CCurrentGameState::GetInstance()->GetProvince(m_Province);
+  CProvinceEconomy& economy = province->GetProvinceEconomy();
+  const CFixedPoint money =
+      CFixedPoint::FromSaturatedRaw(int64_t{NextLevelPriceFactor(economy)} *
+                                    buildingTemplate->GetInitialCost(country, CInvestmentInitialCost::MONEY).GetRaw());
+  if (!m_Finish)
+  {
+    CGoodsPool& pool = country.GetPool();
+    const CInvestmentInitialCost& costs = buildingTemplate->GetInitialCostRecord();
+    for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
+      if (!(goods == CInvestmentInitialCost::MONEY && m_Pool) &&
+          pool.Get(goods) < buildingTemplate->GetInitialCost(country, goods))
+        return;
+    for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
+    {
+      if (costs.GetAmount(goods) <= CFixedPoint())
+        continue;
+      if (goods != CInvestmentInitialCost::MONEY)
+        pool.Set(goods, pool.Get(goods) - buildingTemplate->GetInitialCost(country, goods));
+      else if (m_Pool)
+        CConstructionBudget::Add(m_Country.GetIndex(), -money);
+      else
+        pool.Set(goods, pool.Get(goods) - money);
+    }
+  }
+  auto* item = new CEconomyBuildingConstruction();
+  item->RegisterId(m_Id);
+  item->SetCountry(m_Country);
+  item->SetEconomyBuildingTemplate(buildingTemplate);
+  item->SetSize(m_Amount);
+  // Orders paid from the construction budget are the computer's own: the production screen lists them apart.
+  item->SetAI(m_Pool);
+  country.AddConstruction(item);
+  item->CalcCost();
+  item->SetProvince(province);
+  const bool special = buildingTemplate->GetType() == KEYWORD_SPECIAL_BUILDING;
+  if (special)
+    economy.ConstructSpecialBuilding(buildingTemplate);
+  else
+    economy.ConstructBuilding(buildingTemplate);
+  CEconomyBuilding* raised = special ? static_cast<CEconomyBuilding*>(economy.GetSpecialBuilding())
+                                     : economy.GetEconomyBuilding();
+  if (raised != nullptr)
+    raised->SetInProgress(true);
+  if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+    KLOG(LOG_VAK_DEBUG) << "construction of " << buildingTemplate->GetName() << " in "
+                                    << province->GetName() << " started. " << std::endl;
+  if (m_Finish)
+    item->CompleteOne();
+  country.UpdateProductionNeed();
 }
 
 bool CExpandEconomyBuildingCommand::IsValid() const

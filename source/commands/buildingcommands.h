@@ -1,6 +1,6 @@
 // The commands that change a province's buildings: every building record of a province cleared, levels of a
-// building type ordered into a country's production queue, and a province's economy building expanded or
-// suspended.
+// building type ordered into a country's production queue, an economy building ordered in a province, and a
+// province's economy building expanded or suspended.
 #pragma once
 
 #include "commands/fieldcommand.h"
@@ -103,6 +103,53 @@ CEconomyBuildingTemplate* FindEconomyBuildingTemplate(int32_t index);
 // country's buildings alone.
 bool IsSentForOwnEconomyBuilding(const CCommand& command, const CCountryTag& country, int32_t buildingTemplate,
                                  int32_t province);
+
+class CConstructEconomyBuildingCommand
+    : public TFieldCommand<CConstructEconomyBuildingCommand, KEYWORD_CONSTRUCTECONOMYBUILDING>
+{
+public:
+  CConstructEconomyBuildingCommand() = default;
+  // Reserves 3 x amount run-time ids on the issuing machine and keeps the first, under which every machine queues
+  // the item; never finished at once.
+  CConstructEconomyBuildingCommand(const CCountryTag& country, const CEconomyBuildingTemplate* buildingTemplate,
+                                   int32_t province, int32_t amount, bool pool);
+  // A template, at least one unit, an id no object holds, a province the country controls, sent for the country;
+  // an order finished at once and paying nothing only from the host (scripts and the game set it, never a
+  // player).
+  bool IsValid() const override;
+  // With the country holding every goods the template first costs (the money aside when it pays from its
+  // construction budget), it pays them (the money scaled by the script's price of the standing building's next
+  // level), the item is queued under the command's id and the province economy holds the building under
+  // construction at once; short of any goods nothing changes.
+  void Execute() override;
+  // Lua's: the order completes one unit at once and pays nothing.
+  void SetFinished() { m_Finish = true; }
+
+  static constexpr auto Fields()
+  {
+    using Self = CConstructEconomyBuildingCommand;
+    return std::tuple{Field(KEYWORD_COUNTRY, &Self::m_Country), Field(KEYWORD_BUILDING, &Self::m_Template),
+                      Field(KEYWORD_ID, &Self::m_Id),           Field(KEYWORD_AMOUNT, &Self::m_Amount),
+                      ProvinceField(KEYWORD_PROVINCE, &Self::m_Province, PROVINCE_OR_MINUS_ONE),
+                      Field(KEYWORD_POOL, &Self::m_Pool),       Field(KEYWORD_FINISH, &Self::m_Finish)};
+  }
+  const CCountryTag& GetCountry() const { return m_Country; }
+  int32_t GetTemplateIndex() const { return m_Template; }
+  const CID& GetId() const { return m_Id; }
+  int32_t GetAmount() const { return m_Amount; }
+  int32_t GetProvince() const { return m_Province; }
+  bool IsPaidFromBudget() const { return m_Pool; }
+  bool IsFinished() const { return m_Finish; }
+
+private:
+  CCountryTag m_Country;
+  int32_t m_Template = 0;
+  CID m_Id;
+  int32_t m_Amount = 0;
+  int32_t m_Province = -1;
+  bool m_Pool = false;
+  bool m_Finish = false;
+};
 
 class CExpandEconomyBuildingCommand
     : public TEconomyBuildingCommand<CExpandEconomyBuildingCommand, KEYWORD_EXPANDECONOMYBUILDING>

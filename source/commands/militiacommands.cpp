@@ -5,6 +5,8 @@
 #include "country/country.h"
 #include "core/random.h"
 #include "economy/goodspool.h"
+#include "politics/ideology.h"
+#include "province/guerrillasupport.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "state/currentgamestate.h"
@@ -117,6 +119,9 @@ void CSupportGuerrillasCommand::Execute()
   CTorDate expiry = state.GetCurrentDate();
   expiry.AddDays(delay);
   province.SetGuerrillasExpiry(expiry);
+  // The supporter's ideology even where another country stays the sender: the latest support decides.
+  const CIdeology& ideology = country.GetRulingIdeology();
+  CGuerrillaSupport::Record(m_Province, ideology.IsValid() ? &ideology : nullptr);
 
   const int32_t units = std::max(GetGuerrillaCount(province), 1);
   CGoodsPool& pool = country.GetPool();

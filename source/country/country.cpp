@@ -1,5 +1,6 @@
 #include "country/country.h"
 
+#include "country/constructionbudget.h"
 #include "country/economysettings.h"
 #include "country/provinceorder.h"
 
@@ -473,6 +474,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   if (m_DriftIdeology->IsValid())
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
   WritePendingLeaders(writer);
+  CConstructionBudget::Write(writer, m_Tag.GetIndex());
   m_EventCandidates.Write(writer);
   // Recorded and read changes: the historical capital and what play recorded are read from them later.
   if (!m_History.GetEntries().empty())
@@ -859,7 +861,7 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
     reader.ReadObject(*m_Diplomacy[static_cast<size_t>(other.GetIndex())]);
     return;
   }
-  if (ReadPoliticsMember(reader, key))
+  if (ReadPoliticsMember(reader, key) || CConstructionBudget::Read(reader, m_Tag.GetIndex()))
     return;
   KLOG(LOG_ERROR) << "Unknown tag ==>'" << text << "'<==  in country file " << reader.GetFileName() << " # "
                   << reader.GetLine() << std::endl;

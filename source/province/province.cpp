@@ -19,6 +19,7 @@
 #include "map/theatre.h"
 #include "map/weatherkeypass.h"
 #include "modifier/modifierdefinition.h"
+#include "province/guerrillasupport.h"
 #include "province/revoltrisk.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
@@ -404,6 +405,7 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
     WriteTag(writer, KEYWORD_GUERRILLAS_SENDER, m_GuerrillasSender);
     writer.WriteMember(KEYWORD_GUERRILLAS_EXPIRY, m_GuerrillasExpiry);
   }
+  CGuerrillaSupport::Write(writer, m_Id);
   if (m_HandoverTag.IsValid())
     WriteTag(writer, KEYWORD_HANDOVER, m_HandoverTag);
   for (const std::unique_ptr<CTimedModifier>& modifier : m_Modifiers)
@@ -595,6 +597,9 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
   }
   case KEYWORD_GUERRILLAS_EXPIRY:
     reader.ReadDate(m_GuerrillasExpiry);
+    break;
+  case KEYWORD_SUPPORT_GUERRILLA:
+    CGuerrillaSupport::Read(reader, m_Id);
     break;
   case KEYWORD_HANDOVER:
     m_HandoverTag = ReadTag(reader);

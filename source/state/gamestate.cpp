@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "country/constructionbudget.h"
 #include "country/countryobjectives.h"
 #include "country/startunits.h"
 #include "map/convoyshipcount.h"
@@ -42,6 +43,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
+#include "province/guerrillasupport.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
 #include "script/keywords.h"
@@ -166,6 +168,8 @@ CGameState::~CGameState()
   DeleteAll(m_GreatBattles);
   DeleteAll(m_BattlePlans);
   CCountryObjectives::ForgetAll();
+  CGuerrillaSupport::ForgetAll();
+  CConstructionBudget::ForgetAll();
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
@@ -468,6 +472,8 @@ void CGameState::Reset()
   m_PendingEventPicks.Reset();
   ResizeRequestLists();
   CCountryObjectives::ForgetAll();
+  CGuerrillaSupport::ForgetAll();
+  CConstructionBudget::ForgetAll();
   // A name given in the game before is the map's again.
   for (CProvince* province : m_Provinces)
     if (province != nullptr)

@@ -1,13 +1,15 @@
 // The building commands on the sample world: their written forms, who may send them, a building order that
 // extends the queued item of its type and province up to the type's maximum, and the clearing of a province's
-// buildings.
+// buildings, and the economy-building orders: what they pay, queue and raise.
 #include "commands/buildingcommands.h"
 
+#include "country/constructionbudget.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
+#include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "nuclear/nuclearforces.h"
 #include "unit/subunit.h"
@@ -382,4 +384,162 @@ TEST_F(EconomyBuildingCommandsTest, ACancelledConstructionTakesItsItemAndTheBuil
   EXPECT_FALSE(cancel(CID()));
   EXPECT_EQ(Items(), std::vector<std::string>{"1@3"});
   ClearQueue();
+}
+
+namespace
+{
+// LKL's economy-building orders: Millford (5) holds no economy building in the sample.
+class EconomyBuildingOrderTest : public EconomyBuildingCommandsTest
+{
+protected:
+  CConstructEconomyBuildingCommand Ordered(const CEconomyBuildingTemplate* buildingTemplate, int32_t province,
+                                           bool pool = false, const char* country = "LKL", int32_t sender = -1) const
+  {
+    CConstructEconomyBuildingCommand command(CCountryTag::Find(country), buildingTemplate, province, 1, pool);
+    command.SetSenderMachineId(sender >= 0 ? sender : m_Machine);
+    return command;
+  }
+  static std::vector<const CEconomyBuildingConstruction*> EconomyItems()
+  {
+    std::vector<const CEconomyBuildingConstruction*> items;
+    for (const CConstruction* item : Lkl().GetConstructions())
+      if (item->IsEconomyBuilding())
+        items.push_back(static_cast<const CEconomyBuildingConstruction*>(item));
+    return items;
+  }
+};
+} // namespace
+
+TEST_F(EconomyBuildingOrderTest, AnOrderIsWrittenWithItsMembersAndOnlyItsCountrysMachineMaySendItForAProvinceItHolds)
+{
+  CConstructEconomyBuildingCommand finished = Ordered(m_Mill, 5, true);
+  finished.SetFinished();
+  for (const CConstructEconomyBuildingCommand& order : {Ordered(m_Mill, 5), finished})
+    ExpectRoundTrip(order);
+  const std::string text = TextOf(finished);
+  size_t at = 0;
+  for (const char* key : {"country", "building", "id", "amount", "province", "pool", "finish"})
+  {
+    const size_t found = text.find("\n" + std::string(key) + "=", at);
+    ASSERT_NE(found, std::string::npos) << key << " after the others in " << text;
+    at = found;
+  }
+  EXPECT_NE(TextOf(Ordered(m_Mill, 5)).find("\nfinish=no"), std::string::npos) << "always written";
+
+  struct SCase
+  {
+    const char* what;
+    CConstructEconomyBuildingCommand command;
+    bool valid;
+  };
+  CConstructEconomyBuildingCommand none(CCountryTag::Find("LKL"), m_Mill, 5, 0, false);
+  none.SetSenderMachineId(m_Machine);
+  CConstructEconomyBuildingCommand playerFinished = Ordered(m_Mill, 1, false, "WMA", 7);
+  playerFinished.SetFinished();
+  const SCase cases[] = {
+      {"LKL's own province", Ordered(m_Mill, 5), true},
+      {"finished by the host", finished, true},
+      {"WMA's own, from its player", Ordered(m_Mill, 1, false, "WMA", 7), true},
+      {"finished by a player", playerFinished, false},
+      {"WMA's province", Ordered(m_Mill, 1), false},
+      {"for LKL from WMA's player", Ordered(m_Mill, 5, false, "LKL", 7), false},
+      {"no template", Ordered(nullptr, 5), false},
+      {"no units", none, false},
+      {"no province", Ordered(m_Mill, -1), false},
+      {"past the map", Ordered(m_Mill, CCurrentGameState::GetInstance()->GetProvinceCount()), false},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(c.command.IsValid(), c.valid) << c.what;
+}
+
+TEST_F(EconomyBuildingOrderTest, AnOrderPaysTheFirstCostsQueuesTheItemAndRaisesTheBuildingUnderConstructionAtOnce)
+{
+  const CEconomyBuildingTemplate* furniture =
+      CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("furniture_factory");
+  ASSERT_NE(furniture, nullptr);
+  struct SCase
+  {
+    const char* what;
+    const CEconomyBuildingTemplate* buildingTemplate;
+    int32_t money;  // thousandths, before
+    int32_t metal;  // thousandths, before
+    bool pool;
+    bool finish;
+    bool built;
+    int32_t moneyAfter;
+    int32_t metalAfter;
+    int32_t budgetAfter;
+  };
+  const SCase cases[] = {
+      {"the mill's money exactly", m_Mill, 50000, 0, false, false, true, 0, 0, 0},
+      {"0.001 short of it", m_Mill, 49999, 0, false, false, false, 49999, 0, 0},
+      {"money and metal", furniture, 90000, 10000, false, false, true, 10000, 0, 0},
+      {"short of metal", furniture, 90000, 9999, false, false, false, 90000, 9999, 0},
+      {"from the budget, without money", m_Mill, 0, 0, true, false, true, 0, 0, -50000},
+      {"the budget pays only the money", furniture, 0, 10000, true, false, true, 0, 0, -80000},
+      {"finished, paying nothing", m_Mill, 0, 0, false, true, true, 0, 0, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    ClearQueue();
+    Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+    CConstructionBudget::ForgetAll();
+    CGoodsPool& pool = Lkl().GetPool();
+    pool.Set(GOODS_MONEY, CFixedPoint::FromRaw(c.money));
+    pool.Set(GOODS_METAL, CFixedPoint::FromRaw(c.metal));
+    CConstructEconomyBuildingCommand order = Ordered(c.buildingTemplate, 5, c.pool);
+    if (c.finish)
+      order.SetFinished();
+    const CID id = order.GetId();
+    ASSERT_TRUE(Run(std::move(order)));
+    EXPECT_EQ(pool.Get(GOODS_MONEY).GetRaw(), c.moneyAfter);
+    EXPECT_EQ(pool.Get(GOODS_METAL).GetRaw(), c.metalAfter);
+    EXPECT_EQ(CConstructionBudget::Get(Lkl().GetCountryTag().GetIndex()).GetRaw(), c.budgetAfter);
+    const CEconomyBuilding* building = Province(5).GetProvinceEconomy().GetEconomyBuilding();
+    if (!c.built)
+    {
+      EXPECT_EQ(building, nullptr);
+      EXPECT_TRUE(EconomyItems().empty());
+      continue;
+    }
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->GetTemplate(), c.buildingTemplate);
+    EXPECT_EQ(building->IsInProgress(), !c.finish) << "a finished order stands at once";
+    if (c.finish)
+      continue;
+    ASSERT_EQ(EconomyItems().size(), 1u);
+    const CEconomyBuildingConstruction& item = *EconomyItems().front();
+    EXPECT_EQ(IdRegistry::Find(id), &item) << "under the id the order reserved";
+    EXPECT_EQ(item.GetEconomyBuildingTemplate(), c.buildingTemplate);
+    EXPECT_EQ(item.GetProvince(), &Province(5));
+    EXPECT_EQ(item.IsAI(), c.pool);
+  }
+  ClearQueue();
+  Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+}
+
+TEST_F(EconomyBuildingOrderTest, AnOrderedBuildingItsItemAndTheBudgetComeBackFromASaveAsTheyWere)
+{
+  ClearQueue();
+  Province(5).GetProvinceEconomy().SetEconomyBuilding(nullptr);
+  Lkl().GetPool().Set(GOODS_MONEY, CFixedPoint());
+  ASSERT_TRUE(Run(Ordered(m_Mill, 5, true)));
+  const CID id = EconomyItems().at(0)->GetId();
+  const int32_t index = Lkl().GetCountryTag().GetIndex();
+  for (const bool binary : {false, true})
+  {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string saved = SaveBody(binary);
+    ASSERT_TRUE(LoadBody(saved, binary));
+    ASSERT_EQ(EconomyItems().size(), 1u);
+    EXPECT_EQ(EconomyItems().front()->GetId(), id);
+    EXPECT_EQ(EconomyItems().front()->GetEconomyBuildingTemplate(), m_Mill);
+    EXPECT_TRUE(EconomyItems().front()->IsAI());
+    const CEconomyBuilding* building = Province(5).GetProvinceEconomy().GetEconomyBuilding();
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(building->IsInProgress());
+    EXPECT_EQ(CConstructionBudget::Get(index).GetRaw(), -50000);
+    EXPECT_EQ(SaveBody(binary), saved);
+  }
 }

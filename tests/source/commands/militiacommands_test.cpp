@@ -4,6 +4,8 @@
 
 #include "config/defines.h"
 #include "economy/goodspool.h"
+#include "politics/ideology.h"
+#include "province/guerrillasupport.h"
 #include "province/revoltrisk.h"
 #include "source/commands/twoplayerstest.h"
 #include "unit/deployment.h"
@@ -135,6 +137,16 @@ TEST_F(MilitiaCommandsTest, TheFirstGuerrillaSenderStaysWhileEachSupportSetsTheE
   const int32_t estimate = GetDefine(DEFINE_COUNTRY_GUERRILLAS_ESTIMATE_REBEL_TIME).GetRaw() / 1000;
   const size_t modifiers = province.GetTimedModifiers().size();
   const int32_t now = CCurrentGameState::GetInstance()->GetCurrentDate().GetHours();
+  ASSERT_EQ(CGuerrillaSupport::Find(target), nullptr);
+  // Two rulers apart, so that the second support's ideology shows.
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  std::vector<const CIdeology*> rulers;
+  for (int32_t index = 0; index < ideologies.GetIdeologyCount(); ++index)
+    if (const CIdeology* ideology = ideologies.GetIdeologyByIndex(index); ideology != nullptr && ideology->IsValid())
+      rulers.push_back(ideology);
+  ASSERT_GE(rulers.size(), 2u);
+  Country("LKL").SetRulingIdeology(*rulers[0]);
+  Country("EGT").SetRulingIdeology(*rulers[1]);
   for (const char* letters : {"LKL", "EGT"})
   {
     SCOPED_TRACE(letters);
@@ -144,6 +156,10 @@ TEST_F(MilitiaCommandsTest, TheFirstGuerrillaSenderStaysWhileEachSupportSetsTheE
     // EGT is nobody's: the host acts for it.
     Run(CSupportGuerrillasCommand(CCountryTag::Find(letters), target));
     EXPECT_EQ(province.GetGuerrillasSender(), CCountryTag::Find("LKL")) << "the first sender stays";
+    const SGuerrillaSupport* support = CGuerrillaSupport::Find(target);
+    ASSERT_NE(support, nullptr);
+    EXPECT_TRUE(support->supported);
+    EXPECT_EQ(GetGuerrillaIdeology(target), &country.GetRulingIdeology()) << "the latest supporter's ideology";
     const int32_t days = (province.GetGuerrillasExpiry().GetHours() - now) / 24;
     EXPECT_TRUE(days == base + estimate || days == base - estimate) << days;
     const int32_t units = std::max(GetGuerrillaCount(province), 1);
@@ -162,10 +178,13 @@ TEST_F(MilitiaCommandsTest, ADraftedArmyAndAGuerrillaSupportComeBackFromASaveAsT
   lkl.SetManpower(CFixedPoint(20));
   lkl.SetNationalUnity(CFixedPoint(60));
   Run(CDraftMilitiaCommand(CCountryTag::Find("LKL"), home));
+  const std::string unsupported = SaveBody(false);
   Run(CSupportGuerrillasCommand(CCountryTag::Find("LKL"), target));
   ASSERT_EQ(MilitiaIn(lkl, home).size(), 1u);
   const CString armyName = MilitiaIn(lkl, home).front()->GetName();
   const int32_t expiry = Province(target).GetGuerrillasExpiry().GetHours();
+  const CIdeology* ideology = GetGuerrillaIdeology(target);
+  ASSERT_NE(ideology, nullptr);
   for (const bool binary : {false, true})
   {
     SCOPED_TRACE(binary ? "binary" : "text");
@@ -177,6 +196,11 @@ TEST_F(MilitiaCommandsTest, ADraftedArmyAndAGuerrillaSupportComeBackFromASaveAsT
     EXPECT_EQ(militia.front()->GetSubUnits().size(), 4u);
     EXPECT_EQ(Province(target).GetGuerrillasSender(), CCountryTag::Find("LKL"));
     EXPECT_EQ(Province(target).GetGuerrillasExpiry().GetHours(), expiry);
+    EXPECT_EQ(GetGuerrillaIdeology(target), ideology);
+    ASSERT_NE(CGuerrillaSupport::Find(target), nullptr);
+    EXPECT_TRUE(CGuerrillaSupport::Find(target)->supported);
     EXPECT_EQ(SaveBody(binary), saved);
   }
+  ASSERT_TRUE(LoadBody(unsupported, false));
+  EXPECT_EQ(CGuerrillaSupport::Find(target), nullptr) << "a game saved before the support never had it";
 }

@@ -6,6 +6,7 @@
 #include "commands/economycommands.h"
 #include "commands/militiacommands.h"
 #include "commands/provincecommands.h"
+#include "country/constructionbudget.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -16,6 +17,8 @@
 #include "economy/economybuildings.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
+#include "politics/ideology.h"
+#include "province/guerrillasupport.h"
 #include "province/province.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -68,8 +71,15 @@ std::string EconomyState(const CCurrentGameState& state)
     text += " | ";
   }
   const CEconomyBuilding* plant = state.GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding();
-  text += std::string("Fenwick plant ") + (plant == nullptr ? "none" : plant->IsSuspended() ? "suspended" : "working") +
-          " | owners";
+  text += std::string("Fenwick plant ") + (plant == nullptr ? "none" : plant->IsSuspended() ? "suspended" : "working");
+  const CEconomyBuilding* millford = state.GetProvince(5)->GetProvinceEconomy().GetEconomyBuilding();
+  text += std::string(" | Millford ") + (millford == nullptr ? "none" : millford->GetTemplate()->GetKey().GetCharPtr()) +
+          (millford != nullptr && millford->IsInProgress() ? " building" : "");
+  for (const CConstruction* item : Tag("LKL").GetCountry()->GetConstructions())
+    if (item->IsEconomyBuilding())
+      text += " item " + std::to_string(item->GetSize());
+  text += " budget " + std::to_string(CConstructionBudget::Get(Tag("LKL").GetIndex()).GetRaw());
+  text += " | owners";
   for (int32_t id = 1; id <= 9; ++id)
     text += std::string(" ") + state.GetProvince(id)->GetOwner().GetTag();
   return text;
@@ -133,9 +143,14 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
         const CEconomyBuildingTemplate* plant =
             CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("munitions_plant");
         session.PostCommand(std::make_unique<CSuspendEconomyBuildingCommand>(Tag("LKL"), plant->GetIndex(), 4));
+        const CEconomyBuildingTemplate* mill =
+            CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("textile_mill");
+        // From the construction budget, which needs no money at hand.
+        session.PostCommand(std::make_unique<CConstructEconomyBuildingCommand>(Tag("LKL"), mill, 5, 1, true));
         // For the host's country and for the host's part: refused everywhere.
         session.PostCommand(std::make_unique<CChangeFinanceCommand>(Tag("WMA"), true, false, false));
         session.PostCommand(std::make_unique<CConstructBuildingCommand>(Tag("WMA"), industry, 1, 1));
+        session.PostCommand(std::make_unique<CConstructEconomyBuildingCommand>(Tag("WMA"), mill, 1, 1, false));
         session.PostCommand(std::make_unique<CConquerProvinceCommand>(1, Tag("LKL")));
       });
       report.notes["end"] = EconomyState(game.GetGameState());
@@ -154,6 +169,8 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   EXPECT_NE(end.find("WMA: queue sliders"), std::string::npos) << "WMA orders nothing: " << end;
   EXPECT_NE(end.find("finance nyy"), std::string::npos) << end;
   EXPECT_NE(end.find("Fenwick plant suspended"), std::string::npos) << end;
+  EXPECT_NE(end.find("| Millford textile_mill building item 1 budget -50000 |"), std::string::npos) << end;
+  EXPECT_NE(run.host.lines.front().find("| Millford none budget 0 |"), std::string::npos) << run.host.lines.front();
   EXPECT_NE(end.find("owners WMA WMA LKL LKL LKL WMA EGT EGT DUN"), std::string::npos) << end;
   // The convoy the client opened, with the transports, escorts and goods it chose; the refused changes left it.
   EXPECT_NE(end.find("spare 6/1 convoys"), std::string::npos) << end;
@@ -304,6 +321,8 @@ std::string MilitiaState(const CCurrentGameState& state, int32_t target)
   text += std::string(" | guerrillas ") + province.GetGuerrillasSender().GetTag() + " " +
           std::to_string(province.GetGuerrillasExpiry().GetHours()) + " " +
           std::to_string(province.GetTimedModifiers().size());
+  if (const SGuerrillaSupport* support = CGuerrillaSupport::Find(target))
+    text += std::string(" supported ") + (support->ideology != nullptr ? support->ideology->GetKey().GetCharPtr() : "-");
   text += std::string(" | province 2 ") + state.GetProvince(2)->GetName().GetCharPtr() + " | province 3 " +
           state.GetProvince(3)->GetName().GetCharPtr();
   return text;
@@ -357,6 +376,8 @@ TEST_F(TwoMachineTest, MilitiaDraftsGuerrillaSupportAndRenamesChangeBothMachines
   EXPECT_EQ(std::count(end.begin(), end.end(), '@'), 1) << "one army drafted: " << end;
   EXPECT_EQ(std::count(end.begin(), end.end(), ','), 4) << "of four regiments: " << end;
   EXPECT_NE(end.find("| guerrillas LKL "), std::string::npos) << end;
+  EXPECT_NE(end.find(" supported "), std::string::npos) << end;
+  EXPECT_EQ(end.find(" supported -"), std::string::npos) << "LKL's ruling ideology: " << end;
   EXPECT_NE(end.find("| province 2 Saltmarsh |"), std::string::npos) << end;
   EXPECT_EQ(end.find("Bo's"), std::string::npos) << "the client's rename runs nowhere: " << end;
 }

@@ -1,0 +1,36 @@
+// What a province keeps of the guerrillas supported in it besides their sender: the ideology of the country that
+// last supported them (the ideology the sender's rebels take when they rise there) and whether they were
+// supported at all. Kept by province id for the running game: the game state forgets it at its reset and its
+// end, and the province's save block carries it.
+#pragma once
+
+#include <cstdint>
+
+class CIdeology;
+class ScriptReader;
+class ScriptWriter;
+
+struct SGuerrillaSupport
+{
+  // Null when the supporter had no ruling ideology.
+  const CIdeology* ideology = nullptr;
+  bool supported = false;
+};
+
+class CGuerrillaSupport
+{
+public:
+  // The support of the province, renewed: the ideology, and the flag set.
+  static void Record(int32_t province, const CIdeology* ideology);
+  // Null while the province's guerrillas were never supported.
+  static const SGuerrillaSupport* Find(int32_t province);
+  static void ForgetAll();
+
+  // Nothing for a province without support; else its "support_guerrilla" block.
+  static void Write(ScriptWriter& writer, int32_t province);
+  // The block of the current member; an unknown ideology is reported and leaves the ideology unset.
+  static void Read(ScriptReader& reader, int32_t province);
+};
+
+// The ideology recorded with the province's guerrillas; null when none is.
+const CIdeology* GetGuerrillaIdeology(int32_t province);
