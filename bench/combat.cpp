@@ -5,7 +5,8 @@
 // Fight picking: the hour's arrival check of 5,000 idle armies standing ten apiece in 500 land provinces of their
 // own countries on the large world, no enemies meeting (goal: under 1 ms); and the interception of two fleets of
 // 40 ships that never see each other, one draw a pair (reported).
-// Naval fire: an hour of ten naval battles of four destroyers a side on the large world (reported).
+// Naval fire: an hour of ten naval battles of four destroyers a side on the large world, and the same with ten
+// strategic bombings of three wings each (reported).
 #include "benchgame.h"
 
 #include "../tests/support/scriptio.h"
@@ -17,6 +18,7 @@
 #include "map/adjacencyrecord.h"
 #include "core/random.h"
 #include "orders/order.h"
+#include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -262,10 +264,33 @@ void BM_Interception40Ships(benchmark::State& state)
 
 constexpr int32_t NAVAL_BATTLES = 10;
 constexpr int32_t SHIPS_PER_FLEET = 4;
+constexpr int32_t BOMBINGS = 10;
+constexpr int32_t WINGS_PER_GROUP = 3;
+// A bombing ends after its fourth hour.
+constexpr int64_t HOURS_PER_BOMBING_SET = 4;
+
+CUnit* MakeBombers(const CCountryTag& owner, CProvince* at)
+{
+  auto* group = new CAir(owner);
+  group->RegisterId(NewUnitId());
+  for (int32_t k = 0; k < WINGS_PER_GROUP; ++k)
+  {
+    std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("fighter"));
+    wing->RegisterId(NewUnitId());
+    wing->SetOrganisation(wing->GetMaxOrganisation());
+    group->AddSubUnit(std::move(wing));
+  }
+  group->RecalculateStats(false);
+  group->SetLocation(at);
+  owner.GetCountry()->AddUnit(group);
+  group->SetOrder(CreateOrder(group, KEYWORD_STRATEGIC_BOMB, at));
+  return group;
+}
 
 // An hour of ten naval battles of four destroyers a side in ten sea provinces of the large world, between its
-// first two countries, made afresh every few hours as the land battles are.
-void BM_TenNavalBattlesHour(benchmark::State& state)
+// first two countries, made afresh every few hours as the land battles are; with bombings, also ten strategic
+// bombings of another country's provinces by three wings each, made afresh as each set of four hours ends.
+void RunNavalHour(benchmark::State& state, int32_t bombings)
 {
   std::unique_ptr<CHeadlessGame> game = StartBenchGame(state, true);
   if (!game->IsLoaded())
@@ -277,9 +302,10 @@ void BM_TenNavalBattlesHour(benchmark::State& state)
     if (seas.size() < static_cast<size_t>(NAVAL_BATTLES) && province != nullptr && province->GetTemplate() != nullptr &&
         !province->GetTemplate()->IsLand() && province->GetUnits().IsEmpty())
       seas.push_back(province);
-  if (seas.size() < static_cast<size_t>(NAVAL_BATTLES) || GetSubUnitDataBase()->GetSubUnit("destroyer") == nullptr)
+  if (seas.size() < static_cast<size_t>(NAVAL_BATTLES) || GetSubUnitDataBase()->GetSubUnit("destroyer") == nullptr ||
+      GetSubUnitDataBase()->GetSubUnit("fighter") == nullptr)
   {
-    state.SkipWithError("too few free seas or no destroyer");
+    state.SkipWithError("too few free seas, or no destroyer or fighter");
     return;
   }
   std::vector<CCountryTag> tags;
@@ -293,27 +319,61 @@ void BM_TenNavalBattlesHour(benchmark::State& state)
   }
   const CCountryTag attacker = tags[0];
   const CCountryTag defender = tags[1];
+  // The bombed country: the first other one with enough free land of its own.
+  CCountryTag bombed;
+  std::vector<CProvince*> targets;
+  for (const CCountry* country : gameState.GetCountries())
+  {
+    if (bombings == 0 || !targets.empty() || country == nullptr || !country->GetCountryTag().IsValid() ||
+        IsRebelTag(country->GetCountryTag()) || country->GetCountryTag() == attacker)
+      continue;
+    std::vector<CProvince*> free;
+    for (CProvince* province : gameState.GetProvinces())
+      if (free.size() < static_cast<size_t>(bombings) && province != nullptr && province->GetTemplate() != nullptr &&
+          province->GetTemplate()->IsLand() && province->GetController() == country->GetCountryTag() &&
+          province->GetUnits().IsEmpty())
+        free.push_back(province);
+    if (free.size() == static_cast<size_t>(bombings))
+    {
+      bombed = country->GetCountryTag();
+      targets = free;
+    }
+  }
+  if (targets.size() < static_cast<size_t>(bombings))
+  {
+    state.SkipWithError("no country with enough free land");
+    return;
+  }
+  if (bombings > 0 && bombed != defender)
+    StartWar(attacker, bombed);
   StartWar(attacker, defender);
-  std::vector<CID> fleets;
+  const int64_t hoursPerSet = bombings > 0 ? HOURS_PER_BOMBING_SET : HOURS_PER_SET;
+  std::vector<CID> units;
   int64_t hour = 0;
   int64_t fought = 0;
   for (auto _ : state)
   {
-    if (hour++ % HOURS_PER_SET == 0)
+    if (hour++ % hoursPerSet == 0)
     {
       state.PauseTiming();
       manager.Reset();
-      for (const CID& id : fleets)
+      for (const CID& id : units)
         if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
           gameState.DeleteUnit(unit, false, 0);
-      fleets.clear();
+      units.clear();
       for (CProvince* sea : seas)
       {
         CUnit* own = MakeFleet(attacker, sea, SHIPS_PER_FLEET);
         CUnit* other = MakeFleet(defender, sea, SHIPS_PER_FLEET);
-        fleets.push_back(own->GetId());
-        fleets.push_back(other->GetId());
+        units.push_back(own->GetId());
+        units.push_back(other->GetId());
         manager.CreateCombat(sea, CCombat::KIND_NAVAL, own, other);
+      }
+      for (CProvince* target : targets)
+      {
+        CUnit* bombers = MakeBombers(attacker, target);
+        units.push_back(bombers->GetId());
+        manager.CreateCombat(target, CCombat::KIND_GROUND_BOMBING, bombers, nullptr);
       }
       state.ResumeTiming();
     }
@@ -322,10 +382,13 @@ void BM_TenNavalBattlesHour(benchmark::State& state)
   }
   state.counters["battles"] = benchmark::Counter(static_cast<double>(fought), benchmark::Counter::kAvgIterations);
   manager.Reset();
-  for (const CID& id : fleets)
+  for (const CID& id : units)
     if (auto* unit = dynamic_cast<CUnit*>(IdRegistry::Find(id)))
       gameState.DeleteUnit(unit, false, 0);
 }
+
+void BM_TenNavalBattlesHour(benchmark::State& state) { RunNavalHour(state, 0); }
+void BM_TenNavalBattlesAndTenBombingsHour(benchmark::State& state) { RunNavalHour(state, BOMBINGS); }
 
 BENCHMARK(BM_LargeCombatHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeCombatHourTargetsOfStrengthZero)->Unit(benchmark::kMillisecond);
@@ -333,4 +396,5 @@ BENCHMARK(BM_SampleCombatHour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleArrivalHour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Interception40Ships)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TenNavalBattlesHour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenNavalBattlesAndTenBombingsHour)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,8 +1,9 @@
 // A whole frame of the graphics object at 1024 × 768 on the OpenGL back end (Mesa's software renderer
 // through EGL; LP_NUM_THREADS sets its threads): 100 sample cubes over four textures in a render view and
 // 1,000 2D rectangles whose technique alternates every 100, timed until the renderer has finished
-// (goal: 10 ms at most on 8 cores). BM_AnimatedFrame: 200 sample walkers (vertex-animated meshes) and 20 gun-smoke
-// effects in a render view, each walker a frame of its own, ms a frame on the same renderer.
+// (goal: 10 ms at most on 8 cores). BM_AnimatedFrame: 200 sample walkers (vertex-animated meshes), 20 gun-smoke
+// effects and 20 groups of the sample emitter type (a second into their sequence, their particles drawn in the
+// instanced batch) in a render view, each walker a frame of its own, ms a frame on the same renderer.
 #include "benchgl.h"
 #include "../tests/support/frameobjects.h"
 #include "files/virtualfilesystem.h"
@@ -12,6 +13,8 @@
 #include "scene/graphics.h"
 #include "scene/animatedobject.h"
 #include "scene/animatedtype.h"
+#include "scene/emittergroup.h"
+#include "scene/emittertype.h"
 #include "scene/flareeffect.h"
 #include "scene/flaretype.h"
 #include "scene/light.h"
@@ -163,6 +166,7 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int WALKERS = 200;
 constexpr int EFFECTS = 20;
+constexpr int EMITTERS = 20;
 
 void BM_AnimatedFrame(benchmark::State& state)
 {
@@ -187,7 +191,28 @@ void BM_AnimatedFrame(benchmark::State& state)
     }
     walker->Load(&graphics);
     smoke->Load(&graphics);
+    {
+      ScriptReader effects(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+      graphics.ReadFile(effects);
+    }
+    auto* emitterType = dynamic_cast<CEmitterType*>(graphics.FindObjectType("sample_smoke"));
+    if (emitterType == nullptr)
+    {
+      state.SkipWithError("the sample emitter type is missing");
+      return;
+    }
     CScene scene;
+    for (int i = 0; i < EMITTERS; ++i)
+    {
+      auto* group = static_cast<CEmitterGroup*>(emitterType->CreateInstance());
+      group->SetTransform(0.0f, 0.0f, 0.0f, {static_cast<float>(i) * 1.2f - 11.4f, 0.0f, 16.0f});
+      for (int step = 0; step < 10; ++step)
+      {
+        group->Advance(0.1f);
+        group->Update();
+      }
+      scene.AddObject(group);
+    }
     for (int i = 0; i < WALKERS; ++i)
     {
       C3dObject* figure = walker->CreateInstance();

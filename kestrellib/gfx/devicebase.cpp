@@ -104,6 +104,7 @@ void SDeviceState::SetDefaults(UINT width, UINT height, bool depthBuffer)
   streamStride = 0;
   secondStreamOffset = 0;
   secondStreamStride = 0;
+  streamFrequency[0] = streamFrequency[1] = 1;
   for (int i = 0; i < 256; ++i)
     gammaRamp.red[i] = gammaRamp.green[i] = gammaRamp.blue[i] = static_cast<WORD>(i * 257);
 }
@@ -552,6 +553,48 @@ HRESULT CDeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffe
   *offset = stream == 0 ? m_State.streamOffset : m_State.secondStreamOffset;
   *stride = stream == 0 ? m_State.streamStride : m_State.secondStreamStride;
   return D3D_OK;
+}
+
+IDirect3DDevice9Instancing* DeviceInstancing(IDirect3DDevice9* device)
+{
+  return dynamic_cast<CDeviceBase*>(device);
+}
+
+HRESULT CDeviceBase::SetStreamSourceFreq(UINT stream, UINT setting)
+{
+  constexpr UINT FLAGS = D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA;
+  const UINT flags = setting & FLAGS;
+  const UINT count = setting & ~FLAGS;
+  // A plain divider above 1 belongs to drawing without indices, which this layer does not repeat.
+  const bool valid = stream <= 1 && count > 0 && flags != FLAGS &&
+                     !(stream == 0 && flags == D3DSTREAMSOURCE_INSTANCEDATA) && (flags != 0 || count == 1);
+  if (!valid)
+    return D3DERR_INVALIDCALL;
+  m_State.streamFrequency[stream] = setting;
+  StateChanged(EState::Vertices, stream);
+  return D3D_OK;
+}
+
+HRESULT CDeviceBase::GetStreamSourceFreq(UINT stream, UINT* setting)
+{
+  if (stream > 1 || setting == nullptr)
+    return D3DERR_INVALIDCALL;
+  *setting = m_State.streamFrequency[stream];
+  return D3D_OK;
+}
+
+UINT CDeviceBase::GetInstanceCount() const
+{
+  const UINT setting = m_State.streamFrequency[0];
+  return (setting & D3DSTREAMSOURCE_INDEXEDDATA) != 0 ? setting & ~D3DSTREAMSOURCE_INDEXEDDATA : 1;
+}
+
+UINT CDeviceBase::GetInstanceDivider() const
+{
+  const UINT setting = m_State.streamFrequency[1];
+  if ((m_State.streamFrequency[0] & D3DSTREAMSOURCE_INDEXEDDATA) == 0 || (setting & D3DSTREAMSOURCE_INSTANCEDATA) == 0)
+    return 0;
+  return setting & ~D3DSTREAMSOURCE_INSTANCEDATA;
 }
 
 HRESULT CDeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer)

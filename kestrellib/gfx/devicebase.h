@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gfx/device.h"
+#include "gfx/deviceinstancing.h"
 #include "gfx/pixelformat.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ struct SDeviceState
   // Stream 1, read by the declaration's elements of that stream (a mesh's skin).
   UINT secondStreamOffset = 0;
   UINT secondStreamStride = 0;
+  UINT streamFrequency[2] = {1, 1};
   D3DGAMMARAMP gammaRamp;
 
   // The interface's defaults for a back buffer of that size, with or without a depth buffer.
@@ -69,7 +71,7 @@ struct SDeviceState
 class CResourceLink;
 class CTextureLevelSurface;
 
-class CDeviceBase : public TRefCounted<IDirect3DDevice9>
+class CDeviceBase : public TRefCounted<IDirect3DDevice9>, public IDirect3DDevice9Instancing
 {
 public:
   enum class EState
@@ -129,6 +131,13 @@ public:
   HRESULT GetFVF(DWORD* fvf) override;
   HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
   HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) override;
+  HRESULT SetStreamSourceFreq(UINT stream, UINT setting) override;
+  HRESULT GetStreamSourceFreq(UINT stream, UINT* setting) override;
+  // How many times a DrawIndexedPrimitive now draws its geometry: the count of stream 0's indexed data, 1
+  // without instancing.
+  UINT GetInstanceCount() const;
+  // Every how many instances stream 1 steps one vertex: 0 while it is read per vertex.
+  UINT GetInstanceDivider() const;
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
   HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
   // D3DERR_NOTAVAILABLE: a back end that draws with declarations makes them (CVertexDeclarationStorage).

@@ -7,10 +7,12 @@
 #include "scene/animatedmaptexttype.h"
 #include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
+#include "scene/emittertype.h"
 #include "scene/flaretype.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/meshtype.h"
+#include "scene/particleemitter.h"
 #include "scene/particlecloudtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
@@ -81,6 +83,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
+  RegisterElement(KEYWORD_EMITTERTYPE, [this] { return new CEmitterType(this); });
 
   g_Graphics = this;
   m_Window = window;
@@ -329,6 +332,9 @@ void CGraphics::Shutdown()
   m_SpriteTypes.Clear();
   m_ObjectTypes.DeleteAll();
   m_ObjectTypes.Clear();
+  // The particle types are gone: so is what they shared on this device.
+  ReleaseParticleShared();
+  ReleaseParticlePool();
   m_LightTypes.DeleteAll();
   m_LightTypes.Clear();
   m_Owned2dObjects.clear();
@@ -425,6 +431,8 @@ void LoadType(CGraphics& graphics, CObjectType* type, CPartList* meshParts)
 
 void CGraphics::LoadAllObjectTypes()
 {
+  ReleaseParticlePool();
+  InitParticlePool(this);
   for (CObjectType* type : m_ObjectTypes)
     if (type->GetLoadPhase() == CObjectType::LOAD_ANY && !type->IsLoaded())
       LoadType(*this, type, &m_MeshPartTypes);

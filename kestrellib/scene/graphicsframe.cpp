@@ -5,6 +5,7 @@
 #include "scene/graphics.h"
 #include "scene/light.h"
 #include "scene/meshqueue.h"
+#include "scene/particletype.h"
 #include "scene/renderstate.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
@@ -84,7 +85,11 @@ void CGraphics::RenderView(CRenderView* view, CScene* objects, bool ownScene)
 {
   if (ownScene)
     BeginScene(false);
+  // The view's drawing registers the emitters it reaches; their particles follow in one batch.
+  ClearAllParticleEmitters();
   RenderObjects(view, objects);
+  if (view != nullptr)
+    RenderAllParticles(this, m_Device, view->GetCamera());
   if (ownScene)
     EndScene();
 

@@ -6,6 +6,7 @@
 #include "scene/2dobjecttype.h"
 #include "scene/3dobject.h"
 #include "scene/canvas.h"
+#include "scene/emittergroup.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/scene.h"
@@ -202,6 +203,11 @@ void CGraphics::UpdateTimedObjects()
   }
   if (!walking)
     m_TimedObjects.Unlock();
+  // The emitter groups advance by the time since the last update (none at the first).
+  static float s_LastUpdate = -1.0f;
+  const float elapsed = s_LastUpdate >= 0.0f && now >= s_LastUpdate ? now - s_LastUpdate : 0.0f;
+  s_LastUpdate = now;
+  UpdateParticleEmitters(elapsed);
 }
 
 int32_t CGraphics::GetTimedObjectCount() const

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/zoralloca.h"
 #include "scene/camera.h"
+#include "scene/emittergroup.h"
 #include "scene/graphics.h"
 #include "scene/meshqueue.h"
 #include "scene/renderview.h"
@@ -140,7 +141,12 @@ bool CZorMeshObject::PlayAnimationKey(uint32_t key)
       m_Emitter = nullptr;
     }
     if (m_Emitter == nullptr && emitterType != nullptr)
+    {
       m_Emitter = emitterType->CreateInstance();
+      // An emitter group repeats its sequence with this mesh's animation and emits from it.
+      if (auto* group = dynamic_cast<CEmitterGroup*>(m_Emitter))
+        group->SetSource(this);
+    }
   }
   CAnimationState::Play(m_AnimationState, clip, &PLAY_OPTIONS);
   for (CZorMeshObject* object : m_Attached)

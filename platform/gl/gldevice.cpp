@@ -980,7 +980,7 @@ int32_t AttributeLocation(const D3DVERTEXELEMENT9& element)
 }
 } // namespace
 
-void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
+void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride, UINT divider)
 {
   // A reset takes the declaration away.
   IDirect3DVertexDeclaration9* declaration = nullptr;
@@ -992,7 +992,7 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   const UINT secondStride = m_State.secondStreamStride;
   if (buffer == m_BoundBuffer && offset == m_BoundOffset && stride == m_BoundStride && m_State.fvf == m_BoundFVF &&
       declaration == m_BoundDeclaration && second == m_BoundSecondBuffer && secondOffset == m_BoundSecondOffset &&
-      secondStride == m_BoundSecondStride)
+      secondStride == m_BoundSecondStride && divider == m_BoundDivider)
     return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   auto pointer = [&](UINT base, UINT at) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + at)); };
@@ -1004,6 +1004,7 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
   m_BoundSecondBuffer = second;
   m_BoundSecondOffset = secondOffset;
   m_BoundSecondStride = secondStride;
+  m_BoundDivider = divider;
   if (declaration != nullptr)
   {
     // Streams 0 and 1; an element of stream 1 without its buffer feeds nothing.
@@ -1021,12 +1022,21 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride)
       glVertexAttribPointer(static_cast<GLuint>(location), format.size, format.type, format.normalised,
                             static_cast<GLsizei>(first ? stride : secondStride),
                             pointer(first ? offset : secondOffset, element.Offset));
+      if (m_DividersSet || divider != 0)
+        glVertexAttribDivisor(static_cast<GLuint>(location), first ? 0 : divider);
     }
+    m_DividersSet = divider != 0;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint location = 0; location < std::size(fed); ++location)
       if (!fed[location])
         glDisableVertexAttribArray(location);
     return;
+  }
+  if (m_DividersSet)
+  {
+    for (GLuint location = 0; location < ATTRIBUTE_COUNT; ++location)
+      glVertexAttribDivisor(location, 0);
+    m_DividersSet = false;
   }
   const SVertexLayout layout = DescribeVertexFormat(m_State.fvf);
   auto part = [&](GLuint location, int32_t at, GLint size, GLenum type, GLboolean normalised) {
@@ -1101,7 +1111,7 @@ HRESULT CGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVerte
   if (primitiveCount == 0 || !PrepareDraw(type == D3DPT_POINTLIST))
     return D3D_OK;
   const UINT stride = m_State.streamStride != 0 ? m_State.streamStride : DescribeVertexFormat(m_State.fvf).stride;
-  BindVertices(static_cast<CGLVertexBuffer*>(stream)->GetName(), m_State.streamOffset, stride);
+  BindVertices(static_cast<CGLVertexBuffer*>(stream)->GetName(), m_State.streamOffset, stride, GetInstanceDivider());
   auto* indexBuffer = static_cast<CGLIndexBuffer*>(indices);
   if (m_BoundIndices != indexBuffer->GetName())
   {
@@ -1109,9 +1119,15 @@ HRESULT CGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t baseVerte
     m_BoundIndices = indexBuffer->GetName();
   }
   const UINT size = IndexSize(indexBuffer->GetFormat());
-  glDrawElementsBaseVertex(PrimitiveMode(type), static_cast<GLsizei>(VertexCountOf(type, primitiveCount)),
-                           size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * size), baseVertex);
+  const GLenum indexType = size == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const auto* first = reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * size);
+  const auto count = static_cast<GLsizei>(VertexCountOf(type, primitiveCount));
+  const UINT instances = GetInstanceCount();
+  if (instances > 1 || GetInstanceDivider() != 0)
+    glDrawElementsInstancedBaseVertex(PrimitiveMode(type), count, indexType, first, static_cast<GLsizei>(instances),
+                                      baseVertex);
+  else
+    glDrawElementsBaseVertex(PrimitiveMode(type), count, indexType, first, baseVertex);
   return D3D_OK;
 }
 

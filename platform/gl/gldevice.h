@@ -113,8 +113,9 @@ private:
   void ApplyRenderStates();
   // The context's states were changed behind ApplyRenderStates: it gives them all again next time.
   void ForgetAppliedStates();
-  // Points the vertex inputs at the buffer, stride and offset for the current vertex format.
-  void BindVertices(GLuint buffer, UINT offset, UINT stride);
+  // Points the vertex inputs at the buffer, stride and offset for the current vertex format; divider: every
+  // how many instances stream 1 steps (0: per vertex).
+  void BindVertices(GLuint buffer, UINT offset, UINT stride, UINT divider = 0);
   // The multisampled back buffer resolved into the single-sampled one: the framebuffer to read from.
   GLuint ResolvedFramebuffer();
   // The framebuffer draws go to: the back buffer's or the texture target's.
@@ -176,6 +177,9 @@ private:
   GLuint m_BoundSecondBuffer = 0;
   UINT m_BoundSecondOffset = ~0u;
   UINT m_BoundSecondStride = 0;
+  UINT m_BoundDivider = 0;
+  // Some input steps per instance: inputs bound for plain drawing are set back to per vertex.
+  bool m_DividersSet = false;
   // A declaration was set after the last vertex format: the device's declaration, while it has one, with its
   // elements, describes the vertices. The one the inputs point by now.
   bool m_DeclarationLast = false;

@@ -140,7 +140,7 @@ HRESULT CGLDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS9
   caps->MaxPointSize = 64.0f;
   caps->MaxPrimitiveCount = 0xFFFFF;
   caps->MaxVertexIndex = 0xFFFFFF;
-  caps->MaxStreams = 1;
+  caps->MaxStreams = 2;
   caps->VertexShaderVersion = D3DVS_VERSION(3, 0);
   caps->PixelShaderVersion = D3DPS_VERSION(3, 0);
   caps->NumSimultaneousRTs = 1;

@@ -309,7 +309,7 @@ SRecordedAdapter CRecordingDirect3D::MakeAdapter(const char* description)
   caps.MaxActiveLights = MAX_ACTIVE_LIGHTS;
   caps.MaxPointSize = 64.0f;
   caps.MaxPrimitiveCount = caps.MaxVertexIndex = 0xFFFFFF;
-  caps.MaxStreams = 1;
+  caps.MaxStreams = 2;
   caps.VertexShaderVersion = D3DVS_VERSION(3, 0);
   caps.PixelShaderVersion = D3DPS_VERSION(3, 0);
   caps.NumSimultaneousRTs = 1;
@@ -921,6 +921,24 @@ HRESULT CRecordingDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* b
                                        : Line("SetStreamSource(" + std::to_string(stream) + ", " + Name(buffer) +
                                                   ", " + std::to_string(offset) + ", " + std::to_string(stride) + ")",
                                               result));
+  return result;
+}
+
+HRESULT CRecordingDevice::SetStreamSourceFreq(UINT stream, UINT setting)
+{
+  const HRESULT result = CDeviceBase::SetStreamSourceFreq(stream, setting);
+  if (m_Record->IsCounting())
+  {
+    m_Record->Add(std::string());
+    return result;
+  }
+  std::string value;
+  if ((setting & D3DSTREAMSOURCE_INDEXEDDATA) != 0)
+    value += "INDEXEDDATA | ";
+  if ((setting & D3DSTREAMSOURCE_INSTANCEDATA) != 0)
+    value += "INSTANCEDATA | ";
+  value += std::to_string(setting & ~(D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA));
+  m_Record->Add(Line("SetStreamSourceFreq(" + std::to_string(stream) + ", " + value + ")", result));
   return result;
 }
 

@@ -155,6 +155,8 @@ public:
   HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
   HRESULT SetFVF(DWORD fvf) override;
   HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
+  // "SetStreamSourceFreq(0, INDEXEDDATA | 5)", "(1, INSTANCEDATA | 1)", "(1, 1)".
+  HRESULT SetStreamSourceFreq(UINT stream, UINT setting) override;
   HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
   HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
 

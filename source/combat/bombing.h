@@ -18,8 +18,9 @@ public:
 
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // The bombers' fire comes with the bombing's fire; until then they drop nothing.
-  void FireAt(CCombatant&) override {}
+  // Every unit in list order picks its own targets by its order, then each of its wings attacks one of them
+  // and makes its strategic passes over the province (combat/bombingfire.cpp).
+  void FireAt(CCombatant& enemy) override;
   // Per wing: a naval target's surprise, difficulty, the unit's air battles elsewhere, supply, experience, a
   // ground attack beside land battles, mission efficiency, radio, dissent, stacking, radar, weather, night and
   // leader.
@@ -37,6 +38,16 @@ public:
   CFixedPoint GetStrengthDamage() const { return m_StrengthDamage; }
   void SetStrengthDamage(CFixedPoint damage) { m_StrengthDamage = damage; }
 
+  // The enemy armies fighting in battles, each whole on a draw: its chance the owner's front or reserve focus.
+  void CollectSupportTargets(const CUnit& unit, const CCombatant& enemy);
+  // The enemy sub-units the unit's order strikes: aircraft at their base, armies, ships (each on a draw of the
+  // leader's skill unless the order raids convoys).
+  void CollectStrikeTargets(const CUnit& unit, const CCombatant& enemy);
+  // One target drawn for the whole wing, hit shot by shot against its compounding defence.
+  void WingAttack(CSubUnit& wing);
+  // One pass or more, each taking a drawn share of the goods, production and buildings the order targets.
+  void StrategicAttack(CSubUnit& wing);
+
 private:
   std::vector<CFixedPoint> m_BuildingDamage;
   std::vector<CFixedPoint> m_StockpileDamage;
@@ -50,11 +61,16 @@ class CBombTargetCombatant : public CCombatant
 public:
   using CCombatant::CCombatant;
   bool IsBeaten() const override { return false; }
-  // The target's fire comes with the bombing's fire; until then it shoots nothing.
-  void FireAt(CCombatant&) override {}
+  // The province's anti-air alone.
+  void FireAt(CCombatant& enemy) override;
   // Per sub-unit: difficulty, capital ships short of screens, the province's forts, experience, mission
   // efficiency, supply, radio, dissent, crowding, night and leader.
   void PrepareRound(CCombatant& enemy, bool flag) override;
+  // Every living enemy wing, at most the list's capacity.
+  void CollectTargets(const CCombatant& enemy) { CollectLiveTargets(enemy); }
+  // The anti-air of the friendly units in the province (and in its port) and the province's own, at random
+  // wings of the list.
+  void FireAntiAir(CCombatant& enemy);
 };
 
 class CGroundTargetCombatant : public CBombTargetCombatant
@@ -67,6 +83,8 @@ class CLandTargetCombatant : public CBombTargetCombatant
 {
 public:
   using CBombTargetCombatant::CBombTargetCombatant;
+  // Only with wings to shoot at: the province's anti-air, then each unit's own.
+  void FireAt(CCombatant& enemy) override;
 };
 
 class CNavalTargetCombatant : public CBombTargetCombatant
@@ -74,6 +92,8 @@ class CNavalTargetCombatant : public CBombTargetCombatant
 public:
   using CBombTargetCombatant::CBombTargetCombatant;
   bool IsNavalTarget() const override { return true; }
+  // Only with wings to shoot at: the province's anti-air, then each ship's own.
+  void FireAt(CCombatant& enemy) override;
 };
 
 class CBombing : public CCombat

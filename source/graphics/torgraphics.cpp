@@ -43,7 +43,6 @@ bool IsPendingType(int32_t key)
   case KEYWORD_PROJECTIONTYPE:
   case KEYWORD_WEATHERBILLBOARDTYPE:
   case KEYWORD_MASKED3DFLAG:
-  case KEYWORD_EMITTERTYPE:
     return true;
   default:
     return false;

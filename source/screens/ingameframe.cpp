@@ -403,6 +403,10 @@ void CInGameScreen::Update(bool)
 
   const CApplication* application = ::GetApplication();
   CMapCamera& camera = *GetMapCamera();
+  // A country screen covers the map: the camera holds, so that neither keys nor the screen's edges move a map no
+  // one sees. While the device is lost and the input held off after it, the hold is the device's.
+  if (m_RenderingActive && s_InputHoldOff == 0)
+    camera.SetHold(IsAnyCountryViewOpen());
   HandleMapInput();
   if (application == nullptr || application->IsActive())
   {

@@ -441,6 +441,94 @@ protected:
       return same;
     }, bound);
   }
+  // The wheel over the east island, from the view a game starts with; the pointer away once the map holds still.
+  void ZoomInOverTheEastIsland()
+  {
+    m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int step = 0; step < ZOOM_STEPS; ++step)
+    {
+      m_Display->Click(4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";
+  }
+  // The top bar's menu, its save page, the proposed name erased and the name typed, Save; the game stays paused.
+  // The pictures wait for the menu's own buttons: the map's water behind them moves, paused or not.
+  void SaveByHand(const std::string& name)
+  {
+    const SImage paused = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenTheMenu(paused));
+    const SImage opened = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_SAVE_BUTTON, "Save", Crop(opened, MENU_SAVE_BUTTON)));
+    ASSERT_TRUE(WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
+    for (int key = 0; key < 40; ++key)
+      m_Display->TapKey(XK_BackSpace);
+    m_Display->TypeText(name);
+    ASSERT_TRUE(WaitForSteady(SAVE_PAGE_SAVE_BUTTON));
+    const SImage page = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SAVE_PAGE_SAVE_BUTTON, "the page's Save", Crop(page, SAVE_PAGE_SAVE_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(UserFolder() / "save games" / (name + ".vak")); })) << "no save";
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(MENU_SAVE_BUTTON), Crop(paused, MENU_SAVE_BUTTON)); }))
+        << "the save did not close the menu";
+  }
+  // Resign from the in-game menu to the main menu; Play, the saved games tab, the first save, Play.
+  void ResignAndPlayTheFirstSave(const SImage& menu, const SImage& room)
+  {
+    const SImage paused = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenTheMenu(paused));
+    const SImage opened = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(opened, MENU_RESIGN_BUTTON)));
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
+        << "Resign did not return to the main menu";
+    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
+        << "the setup room did not open";
+    ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
+    ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "The saved game is loaded."); }, LOADING))
+        << "the save did not load";
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "Play stays disabled after the load";
+    const SImage loaded = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(loaded, SETUP_PLAY_BUTTON)));
+    m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+  }
+  // The top bar's menu button, then the menu drawn: its Save button no longer the map's and holding still.
+  void OpenTheMenu(const SImage& paused)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickButton(TOPBAR_MENU_BUTTON, "the top bar's menu button", Crop(paused, TOPBAR_MENU_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(MENU_SAVE_BUTTON), Crop(paused, MENU_SAVE_BUTTON)); }))
+        << "the in-game menu did not open";
+    ASSERT_TRUE(WaitForSteady(MENU_SAVE_BUTTON)) << "the in-game menu's buttons do not hold still";
+    ASSERT_TRUE(WaitForSteady(MENU_RESIGN_BUTTON)) << "the in-game menu's buttons do not hold still";
+  }
+  // Two looks of the rectangle 300 ms apart alike.
+  bool WaitForSteady(const SRect& rect)
+  {
+    SImage before = CaptureRect(rect);
+    return WaitUntil([&]
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const SImage now = CaptureRect(rect);
+      const bool same = SameImage(now, before);
+      before = now;
+      return same;
+    });
+  }
+  size_t CountLogLines(const char* log, const std::string& start) const
+  {
+    std::istringstream text(ReadFile(Logs() / log));
+    size_t count = 0;
+    for (std::string line; std::getline(text, line);)
+      count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+  }
   void RightClickAt(int x, int y)
   {
     m_Display->MovePointer(ScreenX(x), ScreenY(y));
@@ -462,6 +550,9 @@ protected:
 };
 } // namespace
 
+// Eastgate's game through the pointer and the keys: a division picked by a click and by a box, ordered by a right
+// click, the clock at top speed until it stands in the next province; then saved by hand, resigned, loaded in the
+// setup room and played, where it stands as it did.
 TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMovesIntoTheNextProvince)
 {
   SImage menu, room, start;
@@ -472,15 +563,7 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
 
   // The first day, paused, the map zoomed in by the wheel over the east island: Eastgate's units each stand as a
   // counter in their provinces; the foreign ones, hidden by the fog of war, do not.
-  m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  for (int step = 0; step < ZOOM_STEPS; ++step)
-  {
-    m_Display->Click(4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
-  ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";
+  ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
   const SImage firstDay = TakeScreenshot(1);
   ASSERT_EQ(firstDay.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
@@ -543,6 +626,17 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   const SImage moved = TakeScreenshot(2);
   ASSERT_EQ(moved.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(moved, ARMY_PROVINCE));
+
+  // Saved by hand, resigned and loaded in the setup room: zoomed in as on the first day, the division stands in the
+  // army's province as in the game that ran.
+  ASSERT_NO_FATAL_FAILURE(SaveByHand("Arrived"));
+  ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSave(menu, room));
+  ASSERT_TRUE(WaitUntil([&] { return CountLogLines("game.log", "\tCountry: EGT") == 2; }, LOADING))
+      << "the loaded game did not start";
+  ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
+  const SImage loaded = TakeScreenshot(3);
+  ASSERT_EQ(loaded.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/division_arrived.png", CropPicture(loaded, ARMY_PROVINCE));
   ExpectCleanLogs();
 }
 

@@ -302,6 +302,36 @@ int WriteModels(const std::filesystem::path& folder)
     }
   saved = Save(folder, "models/cube_diff.tga", WriteTGA(texture, {32, false, false})) && saved;
   saved = Save(folder, "models/cubenormal.tga", WriteTGA(SPicture(64, 64, 0xFF8080FF), {32, false, false})) && saved;
+  // The sample particle: a white puff whose alpha falls off from its centre to nothing at its edge.
+  SPicture puff(32, 32);
+  for (uint32_t y = 0; y < puff.height; ++y)
+    for (uint32_t x = 0; x < puff.width; ++x)
+    {
+      const float dx = (static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
+      const float dy = (static_cast<float>(y) + 0.5f - 16.0f) / 16.0f;
+      const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+      puff.At(x, y) = (static_cast<uint32_t>(fall * fall * 255.0f + 0.5f) << 24) | 0xFFFFFF;
+    }
+  saved = Save(folder, "models/particle_puff.tga", WriteTGA(puff, {32, false, false})) && saved;
+  // The sample emitter type: a grey smoke column and an orange spark burst under it.
+  const std::string effects =
+      "# The sample emitter type, written by kestrel_gfxgen --models.\r\n"
+      "objectTypes = {\r\n\temitterType = {\r\n\t\tname = \"sample_smoke\"\r\n"
+      "\t\t\"sample_smoke_puff\" = {\r\n"
+      "\t\t\tparticleType = \"gfx/models/particle_puff.tga\"\r\n\t\t\trenderTechnique = \"blend\"\r\n"
+      "\t\t\tduration = 4.0\r\n\t\t\temitType = fan\r\n\t\t\temitFanAngle = 30\r\n\t\t\temitPitch = 90\r\n"
+      "\t\t\temitSpeed = 12\r\n\t\t\tparticleLife = 2.5\r\n\t\t\tparticleInitialSpeed = 3\r\n"
+      "\t\t\tparticleInitialSize = 8\r\n\t\t\tparticleFinalSize = 24\r\n\t\t\tparticleRotationVariance = 180\r\n"
+      "\t\t\tparticleInitialColor = { r = 0.55 g = 0.55 b = 0.55 a = 0.8 }\r\n"
+      "\t\t\tparticleFinalColor = { r = 0.35 g = 0.35 b = 0.35 a = 0.0 }\r\n\t\t}\r\n"
+      "\t\t\"sample_smoke_spark\" = {\r\n"
+      "\t\t\tparticleType = \"gfx/models/particle_puff.tga\"\r\n\t\t\trenderTechnique = \"add\"\r\n"
+      "\t\t\tduration = 0.5\r\n\t\t\temitType = half_Sphere\r\n\t\t\temitPitch = 90\r\n"
+      "\t\t\temitSpeed = 40\r\n\t\t\tparticleLife = 0.8\r\n\t\t\tparticleInitialSpeed = 12\r\n"
+      "\t\t\tparticleGravity = 9\r\n\t\t\tparticleInitialSize = 3\r\n\t\t\tparticleFinalSize = 1\r\n"
+      "\t\t\tparticleInitialColor = { r = 1.0 g = 0.7 b = 0.2 a = 1.0 }\r\n"
+      "\t\t\tparticleFinalColor = { r = 1.0 g = 0.2 b = 0.0 a = 0.0 }\r\n\t\t}\r\n\t}\r\n}\r\n";
+  saved = Save(folder, "../interface/effects.gfx", std::vector<uint8_t>(effects.begin(), effects.end())) && saved;
   // The sample interface's block: flat and opaque.
   saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
   // The sample strip: four frames of 16 x 16, one flat colour each; and a small flat icon.

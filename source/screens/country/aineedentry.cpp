@@ -99,6 +99,53 @@ SToolTipText CAIDivNeedEntry::GetToolTip() const
   return tip;
 }
 
+SToolTipText CAIDivNeedEntry::GetNeedsToolTip() const
+{
+  SToolTipText tip;
+  const CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return tip;
+  if (const CInstantTextBox* box = window->GetInstantTextBox("needs"))
+    tip.title = DescribeNeeds(box->GetText());
+  else if (const CTextBox* plain = window->GetTextBox("needs"))
+    tip.title = DescribeNeeds(plain->GetText());
+  return tip;
+}
+
+CString DescribeNeeds(const CString& text)
+{
+  const std::string source = text.GetCharPtr();
+  const auto isKeyCharacter = [](char c)
+  { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  std::string described;
+  for (size_t at = 0; at < source.size(); ++at)
+  {
+    if (source[at] == ',')
+    {
+      described += '\n';
+      continue;
+    }
+    if (source[at] != '\xA3')
+    {
+      described += source[at];
+      continue;
+    }
+    size_t end = at + 1;
+    while (end < source.size() && isKeyCharacter(source[end]))
+      ++end;
+    const std::string key = source.substr(at + 1, end - at - 1);
+    const CSubUnitDefinition* type = key.empty() ? nullptr : GetSubUnitDataBase()->GetSubUnit(CString(key.c_str()));
+    if (type == nullptr)
+    {
+      described += source[at];
+      continue;
+    }
+    described += type->GetName().GetCharPtr();
+    at = end - 1;
+  }
+  return CString(described.c_str());
+}
+
 // --- The row with "build" ---
 
 CAINeedEntry::CAINeedEntry(CInGameScreen* controller, const CTheatre& theatre)

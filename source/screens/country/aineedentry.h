@@ -30,7 +30,10 @@ public:
   // The name and the needs from the headquarters and the queue as they stand; nothing once the headquarters is
   // gone, and the texts as they were while its table lacks one count per sub-unit type.
   void Update();
+  // Every element's but the needs text's, whose tooltip the screen asks for with GetNeedsToolTip.
   SToolTipText GetToolTip() const;
+  // The needs text as shown, spelt out by DescribeNeeds.
+  SToolTipText GetNeedsToolTip() const;
 
   const CID& GetHeadquartersId() const { return m_HeadquartersId; }
   // Null once the unit left the game.
@@ -47,6 +50,10 @@ protected:
   CString m_HeadquartersName;
   std::vector<int32_t> m_Needs;
 };
+
+// A needs text for reading: each "\xA3" and sub-unit key (letters and underscores) becomes that type's name, each
+// comma a line break; a key that names no type is left as it stands.
+CString DescribeNeeds(const CString& text);
 
 class CAINeedEntry : public CAIDivNeedEntry
 {

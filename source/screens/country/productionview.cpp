@@ -2,6 +2,7 @@
 
 #include "ai/aistrategy.h"
 #include "commands/setupcommands.h"
+#include "config/defines.h"
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
@@ -21,6 +22,7 @@
 #include "nuclear/nuclearforces.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
+#include "screens/country/convoyfigures.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -83,9 +85,6 @@ constexpr SPlainTip PLAIN_TIPS[] = {
     {"prod_info_nuke_air", "PROD_NUKE_AIR"},
     {"prod_info_nuke_air_value", "PROD_NUKE_AIR"},
 };
-
-// A convoy carries transports once it is established and not being dissolved.
-bool IsActive(const CConvoy& convoy) { return !convoy.IsUnestablished() && !convoy.IsDissolving(); }
 
 const char* const ANTI_AIR_BUILDING = "anti_air";
 const char* const RADAR_BUILDING = "radar_station";
@@ -298,7 +297,7 @@ void CProductionView::UpdateTransports(const CCountry& country)
 {
   m_OwnTransports = 0;
   for (const auto& convoy : country.GetConvoyList())
-    if (convoy != nullptr && IsActive(*convoy))
+    if (convoy != nullptr && IsConvoyActive(*convoy))
       m_OwnTransports += convoy->GetTransports();
   SetText("transports_value", Number(m_OwnTransports) + " / " + Number(CConvoyShipCount::GetInstance()->GetCount()));
 }
@@ -482,7 +481,14 @@ void CProductionView::ConfirmBuilding(CButton* button)
 void CProductionView::OpenDeploymentMenu()
 {
   CloseScreen();
-  KLOG(LOG_KERNEL_RELEASE) << "The deployment side menu is not built yet" << std::endl;
+  CInGameScreen* controller = GetController();
+  if (controller == nullptr)
+    return;
+  const bool anyOpen = controller->IsAnySideMenuOpen();
+  controller->ToggleSideMenu(DEPLOYMENT_SIDE_MENU);
+  // Nothing open before or after: the screen has no deployment menu to show.
+  if (!anyOpen && !controller->IsAnySideMenuOpen())
+    KLOG(LOG_KERNEL_RELEASE) << "The deployment side menu is not built yet" << std::endl;
 }
 
 SToolTipText CProductionView::GetToolTip(CGuiObject* element)
@@ -501,7 +507,7 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   if (CGuiListbox* needs = GetNeedsList())
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (CAIDivNeedEntry* row = GetNeedsEntry(index); row != nullptr && row->Contains(element))
-        return row->GetToolTip();
+        return element->GetName() == "needs" ? row->GetNeedsToolTip() : row->GetToolTip();
   const CString name = element->GetName();
   for (const SResource& resource : RESOURCES)
     for (const char* suffix : {"_icon", "_label", "_value"})
@@ -538,8 +544,13 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   if (name == "icon_transport_small" || name == "transports_value" || name == "available_label")
   {
     LocalisedText text = GetText(TEXT_TAG, "WORLD_CONVOY_INFO");
+    const CDefines* defines = GetDefines();
+    text.SetArgument("TOTAL",
+                     defines != nullptr ? defines->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated() : 0);
     text.SetArgument("AVAIL", CConvoyShipCount::GetInstance()->GetCount());
+    text.SetArgument("USED", CountWorldConvoyTransports());
     text.SetArgument("USAGE", m_OwnTransports);
+    text.SetArgument("MONEY", FormatFixedPoint(GetDailyConvoyLeasing(*country), 2));
     tip.title = text.ToString(GetDisplayGrammar());
     return tip;
   }

@@ -28,6 +28,9 @@ public:
   static constexpr int32_t AUTOMATION_AREA = 1;
   // The area of the automatic deployment.
   static constexpr int32_t DEPLOYMENT_AREA = 5;
+  // The side menu "deploy_big_button" toggles: the in-game screen's menus are provinces, army, naval, air, combat
+  // and deployment.
+  static constexpr int32_t DEPLOYMENT_SIDE_MENU = 5;
   // New rows one synchronisation adds at most.
   static constexpr int32_t MAX_NEW_ROWS = 128;
 

@@ -2,6 +2,8 @@
 
 #include "animation/animationstate.h"
 #include "kestrellib/scene/zormeshfixture.h"
+#include "scene/emittergroup.h"
+#include "scene/emittertype.h"
 #include "scene/meshqueue.h"
 #include "scene/renderview.h"
 
@@ -259,4 +261,28 @@ TEST_F(ZorMeshObjectTest, ALocatorIsPlacedByItsJointAndTheWorld)
   EXPECT_EQ(matrix.At(1, 3), 1.0f);
   EXPECT_EQ(matrix.At(3, 3), 1.0f);
   EXPECT_FALSE(mesh->GetLocatorMatrix(1, matrix));
+}
+
+// An animation that names an emitter type gets an emitter group that follows the mesh: it emits from the mesh's
+// placement and, repeating with the animation, never ends by itself.
+TEST_F(ZorMeshObjectTest, AnAnimationsEmitterGroupEmitsFromTheMeshAndLivesAsLongAsIt)
+{
+  m_Graphics->ReadFile(*MakeReader("objectTypes = { emitterType = { name = \"dust\" \"dust_puff\" = { duration = 1 "
+                                   "emitSpeed = 4 particleLife = 1 } } }"));
+  ASSERT_NE(dynamic_cast<CEmitterType*>(m_Graphics->FindObjectType("dust")), nullptr);
+  CZorMeshType* type =
+      MakeType("unit", Box(true, false), "animation = { id = \"walk\" type = \"walk\" emitter = \"dust\" }");
+  std::unique_ptr<CZorMeshObject> mesh(New(type, {3.0f, 0.0f, 4.0f}));
+  ASSERT_TRUE(mesh->PlayAnimationById("walk"));
+  auto* group = dynamic_cast<CEmitterGroup*>(mesh->GetEmitterObject());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetSource(), mesh.get());
+  EXPECT_EQ(group->GetSourceLocalMatrix().m[3][0], 3.0f);
+  EXPECT_EQ(group->GetSourceLocalMatrix().m[3][2], 4.0f);
+  const int32_t groups = CountEmitterGroups();
+  for (int frame = 0; frame < 50; ++frame)
+    UpdateParticleEmitters(0.1f);
+  EXPECT_EQ(CountEmitterGroups(), groups);
+  EXPECT_FALSE(group->IsStopped());
+  EXPECT_EQ(mesh->GetEmitterObject(), group);
 }

@@ -388,3 +388,96 @@ TEST_F(GLEffectTest, TheLaterOfADeclarationAndAVertexFormatDescribesTheVertices)
   EXPECT_EQ(image.At(32, 15), 0xFF00FF00u);
   EXPECT_EQ(image.At(54, 15), CLEAR);
 }
+
+namespace
+{
+struct SInstance
+{
+  float x, y;
+  float r, g, b, a;
+};
+} // namespace
+
+// One indexed quad drawn as many instances as stream 0's indexed-data count says, each placed and coloured by
+// its record of stream 1; set back to 1, the same draw makes one quad that reads stream 1 vertex by vertex.
+TEST_F(GLEffectTest, AnIndexedDrawRepeatsItsGeometryOncePerInstanceRecord)
+{
+  ID3DXEffect* effect = nullptr;
+  ASSERT_EQ(D3DXCreateEffectFromFileA(m_Device, "gfx/FX/instanced.fx", nullptr, nullptr, 0, nullptr, &effect, nullptr),
+            D3D_OK);
+  ASSERT_EQ(effect->SetMatrix("WorldViewProjectionMatrix", &m_Projection), D3D_OK);
+  const D3DVERTEXELEMENT9 elements[] = {
+      {0, 0, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+      {1, 0, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
+      {1, 8, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 2},
+      D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(m_Device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  // An 8 × 8 pixel square at the origin, and three instances of it along the top row.
+  const float corners[4][2] = {{-0.5f, -0.5f}, {7.5f, -0.5f}, {7.5f, 7.5f}, {-0.5f, 7.5f}};
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  const SInstance instances[4] = {{2, 2, 1, 0, 0, 1}, {14, 2, 0, 1, 0, 1}, {26, 2, 1, 1, 0, 1}, {38, 20, 1, 1, 1, 1}};
+  // Read per vertex, the right corners move further: the square is stretched to 16 pixels.
+  const SInstance perVertex[4] = {{38, 20, 1, 1, 1, 1}, {46, 20, 1, 1, 1, 1}, {46, 20, 1, 1, 1, 1}, {38, 20, 1, 1, 1, 1}};
+  IDirect3DVertexBuffer9* cornerBuffer = nullptr;
+  IDirect3DVertexBuffer9* instanceBuffer = nullptr;
+  IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+  IDirect3DIndexBuffer9* indexBuffer = nullptr;
+  ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof(corners), 0, 0, D3DPOOL_DEFAULT, &cornerBuffer, nullptr), D3D_OK);
+  ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof(instances), D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &instanceBuffer,
+                                         nullptr),
+            D3D_OK);
+  ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof(perVertex), 0, 0, D3DPOOL_DEFAULT, &vertexBuffer, nullptr), D3D_OK);
+  ASSERT_EQ(m_Device->CreateIndexBuffer(sizeof(indices), 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &indexBuffer, nullptr),
+            D3D_OK);
+  auto fill = [](auto* buffer, const void* bytes, UINT size) {
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    std::memcpy(data, bytes, size);
+    buffer->Unlock();
+  };
+  fill(cornerBuffer, corners, sizeof(corners));
+  fill(instanceBuffer, instances, sizeof(instances));
+  fill(vertexBuffer, perVertex, sizeof(perVertex));
+  fill(indexBuffer, indices, sizeof(indices));
+
+  BeginScene();
+  ASSERT_EQ(m_Device->SetVertexDeclaration(declaration), D3D_OK);
+  ASSERT_EQ(m_Device->SetIndices(indexBuffer), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSource(0, cornerBuffer, 0, 8), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSource(1, instanceBuffer, 0, sizeof(SInstance)), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | 3), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1), D3D_OK);
+  ASSERT_EQ(effect->SetTechnique("instances"), D3D_OK);
+  UINT passes = 0;
+  ASSERT_EQ(effect->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+  ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSourceFreq(0, 1), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSourceFreq(1, 1), D3D_OK);
+  ASSERT_EQ(m_Device->SetStreamSource(1, vertexBuffer, 0, sizeof(SInstance)), D3D_OK);
+  ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+  ASSERT_EQ(effect->EndPass(), D3D_OK);
+  ASSERT_EQ(effect->End(), D3D_OK);
+  m_Device->EndScene();
+  m_Device->SetVertexDeclaration(nullptr);
+  m_Device->SetStreamSource(0, nullptr, 0, 0);
+  m_Device->SetStreamSource(1, nullptr, 0, 0);
+  m_Device->SetIndices(nullptr);
+  cornerBuffer->Release();
+  instanceBuffer->Release();
+  vertexBuffer->Release();
+  indexBuffer->Release();
+  declaration->Release();
+  effect->Release();
+
+  const SImage image = Read();
+  EXPECT_EQ(image.At(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(image.At(17, 5), 0xFF00FF00u);
+  EXPECT_EQ(image.At(29, 5), 0xFFFFFF00u);
+  EXPECT_EQ(image.At(11, 5), CLEAR) << "the instances lie apart";
+  EXPECT_EQ(image.At(41, 23), 0xFFFFFFFFu);
+  EXPECT_EQ(image.At(50, 23), 0xFFFFFFFFu) << "the plain draw reads a record per vertex";
+  EXPECT_EQ(image.At(5, 20), CLEAR) << "the plain draw is one quad";
+  ExpectGoldenImage("gfx/effect/instances.png", image);
+}

@@ -331,6 +331,60 @@ TEST_F(RecordingDeviceTest, TwoVertexStreamsAreBoundApartAndLetGoWhenTheirBuffer
   first->Release();
 }
 
+// Instanced drawing: which frequencies a stream takes, how the record names them, and that a reset puts both
+// streams back to plain drawing.
+TEST_F(RecordingDeviceTest, StreamFrequenciesAreCheckedRecordedAndResetToPlainDrawing)
+{
+  CRecordingDevice* device = CreateDevice();
+  EXPECT_EQ(DeviceInstancing(device), static_cast<IDirect3DDevice9Instancing*>(device));
+  EXPECT_EQ(DeviceInstancing(nullptr), nullptr);
+  struct SCase
+  {
+    UINT stream;
+    UINT setting;
+    HRESULT result;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {0, D3DSTREAMSOURCE_INDEXEDDATA | 5, D3D_OK, "SetStreamSourceFreq(0, INDEXEDDATA | 5)"},
+      {1, D3DSTREAMSOURCE_INSTANCEDATA | 1, D3D_OK, "SetStreamSourceFreq(1, INSTANCEDATA | 1)"},
+      {1, 1, D3D_OK, "SetStreamSourceFreq(1, 1)"},
+      {0, D3DSTREAMSOURCE_INSTANCEDATA | 1, D3DERR_INVALIDCALL, "SetStreamSourceFreq(0, INSTANCEDATA | 1) -> D3DERR_INVALIDCALL"},
+      {0, D3DSTREAMSOURCE_INDEXEDDATA, D3DERR_INVALIDCALL, "SetStreamSourceFreq(0, INDEXEDDATA | 0) -> D3DERR_INVALIDCALL"},
+      {1, 0, D3DERR_INVALIDCALL, "SetStreamSourceFreq(1, 0) -> D3DERR_INVALIDCALL"},
+      {1, 3, D3DERR_INVALIDCALL, "SetStreamSourceFreq(1, 3) -> D3DERR_INVALIDCALL"},
+      {1, D3DSTREAMSOURCE_INDEXEDDATA | D3DSTREAMSOURCE_INSTANCEDATA | 1, D3DERR_INVALIDCALL,
+       "SetStreamSourceFreq(1, INDEXEDDATA | INSTANCEDATA | 1) -> D3DERR_INVALIDCALL"},
+      {2, 1, D3DERR_INVALIDCALL, "SetStreamSourceFreq(2, 1) -> D3DERR_INVALIDCALL"},
+  };
+  for (const SCase& c : cases)
+  {
+    m_Record->Clear();
+    EXPECT_EQ(device->SetStreamSourceFreq(c.stream, c.setting), c.result) << c.line;
+    ASSERT_EQ(m_Record->GetLines().size(), 1u);
+    EXPECT_EQ(m_Record->GetLines()[0], c.line);
+  }
+  // A refused setting leaves the last one taken.
+  UINT setting = 0;
+  ASSERT_EQ(device->GetStreamSourceFreq(0, &setting), D3D_OK);
+  EXPECT_EQ(setting, D3DSTREAMSOURCE_INDEXEDDATA | 5);
+  EXPECT_EQ(device->GetInstanceCount(), 5u);
+  EXPECT_EQ(device->GetInstanceDivider(), 0u) << "stream 1 was set back to per vertex";
+  device->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 2);
+  EXPECT_EQ(device->GetInstanceDivider(), 2u);
+  EXPECT_EQ(device->GetStreamSourceFreq(2, &setting), D3DERR_INVALIDCALL);
+
+  D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+  ASSERT_EQ(device->Reset(&parameters), D3D_OK);
+  for (UINT stream : {0u, 1u})
+  {
+    ASSERT_EQ(device->GetStreamSourceFreq(stream, &setting), D3D_OK);
+    EXPECT_EQ(setting, 1u) << stream;
+  }
+  EXPECT_EQ(device->GetInstanceCount(), 1u);
+  EXPECT_EQ(device->GetInstanceDivider(), 0u);
+}
+
 TEST_F(RecordingDeviceTest, CountingModeCountsWithoutText)
 {
   CRecordingDevice* device = CreateDevice();

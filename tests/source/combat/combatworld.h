@@ -21,6 +21,7 @@
 #include "state/idcounters.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/militarydefines.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
 #include "support/wars.h"
@@ -89,19 +90,7 @@ protected:
     VirtualFileSystem::Shutdown();
   }
 
-  // One value of the military defines changed, the others kept (read back in their keyword form).
-  static void SetMilitaryDefine(EMilitaryDefine slot, CFixedPoint value)
-  {
-    std::string list;
-    for (int32_t i = 0; i < DEFINE_MILITARY_COUNT; ++i)
-    {
-      const int32_t raw = (i == slot ? value : GetDefine(static_cast<EMilitaryDefine>(i))).GetRaw();
-      const int32_t whole = raw < 0 ? -raw : raw;
-      const std::string fraction = std::to_string(1000 + whole % 1000).substr(1);
-      list += (raw < 0 ? "-" : "") + std::to_string(whole / 1000) + "." + fraction + " ";
-    }
-    const_cast<CDefines*>(GetDefines())->ReadFile(*MakeReader("military = { " + list + "}"));
-  }
+  static void SetMilitaryDefine(EMilitaryDefine slot, CFixedPoint value) { ::SetMilitaryDefine(slot, value); }
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
   static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
   // The pair at war: in the war given, a attacking and b defending, else in a war of their own.

@@ -235,7 +235,6 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
   RecordingLog log;
   CTorGraphics& graphics = Make();
   const std::string text = "objectTypes = {\n"
-                           "\temitterType = { name = \"smoke\" nested = { a = 1 } }\n"
                            "\tMasked3dFlag = { name = \"flag\" }\n"
                            "\tweatherBillboardType = { name = \"weather\" }\n"
                            "\tmeshType = { name = \"after\" xFile = \"gfx/models/none.x\" }\n"

@@ -165,6 +165,34 @@ TEST_F(MapCameraTest, AFrameScrollsAtMostHalfASecondsWorthAndStaysInsideTheBound
   EXPECT_FLOAT_EQ(camera->GetPosition().y, 1.0f);
 }
 
+// The in-game screen holds the camera while a country screen covers the map, and suspends it while the device is
+// lost: neither a held arrow key nor the pointer at an edge moves it then.
+TEST_F(MapCameraTest, AHeldOrSuspendedCameraMovesNeitherByKeysNorByTheEdges)
+{
+  const struct
+  {
+    bool hold;
+    bool suspended;
+    bool moves;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  for (const auto& c : cases)
+    for (const bool byKey : {true, false})
+    {
+      std::unique_ptr<CMapCamera> camera = Make();
+      camera->SetHold(c.hold);
+      camera->SetSuspended(c.suspended);
+      keys.held.clear();
+      mouse.position = {512, 384};
+      if (byKey)
+        keys.held = {VK_RIGHT};
+      else
+        mouse.position = {1023, 384};
+      Frame(*camera, 0.1f, byKey);
+      EXPECT_EQ(camera->GetPosition().x > 400.0f, c.moves) << c.hold << c.suspended << byKey;
+      EXPECT_FLOAT_EQ(camera->GetPosition().y, 200.0f);
+    }
+}
+
 TEST_F(MapCameraTest, ScrollingPastEitherSideOfTheMapComesBackOnTheOther)
 {
   std::unique_ptr<CMapCamera> camera = Make();

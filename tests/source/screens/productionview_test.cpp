@@ -28,8 +28,14 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "map/convoyshipcount.h"
+#include "screens/country/convoyfigures.h"
+#include "screens/sidemenu.h"
+#include "ingame/mapcamera.h"
+#include "economy/convoy.h"
 #include "unit/deployment.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "province/province.h"
 
 #include <gtest/gtest.h>
 
@@ -544,4 +550,144 @@ TEST_F(ProductionViewTest, ANeedsRowStillShownWhenTheGameEndsGoesBeforeItsScreen
   screen.ShowCountryView(1);
   Frame();
   ASSERT_NE(View().GetNeedsEntry(0), nullptr);
+}
+
+// The needs text spelt out: each sub-unit key after "\xA3" (letters and underscores) becomes its type's name, each
+// comma a line break, and a key naming no type stays as it stands.
+TEST_F(ProductionViewTest, ANeedsRowsNeedsTextTellsTheSubUnitTypesByNameOneEntryALine)
+{
+  CInGameScreen& screen = Launch();
+  const CSubUnitDefinition* fighter = GetSubUnitDataBase()->GetSubUnit("fighter");
+  ASSERT_NE(fighter, nullptr);
+  const std::string infantry = m_Infantry->GetName().GetCharPtr();
+  const struct
+  {
+    const char* text;
+    std::string described;
+  } cases[] = {
+      {"2 \xA3infantry_brigade 1 \xA3" "fighter ", "2 " + infantry + " 1 " + fighter->GetName().GetCharPtr() + " "},
+      {"3 \xA3infantry_brigade,1 \xA3" "fighter", "3 " + infantry + "\n1 " + fighter->GetName().GetCharPtr()},
+      {"1 \xA3infantry_brigade2", "1 " + infantry + "2"},
+      {"4 \xA3no_such_type", "4 \xA3no_such_type"},
+      {"\xA3", "\xA3"},
+      {"\xA3 1", "\xA3 1"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DescribeNeeds(CString(c.text)).GetString(), c.described) << c.text;
+
+  // On the screen: the row's needs box answers with its text spelt out, its other elements with the row's text.
+  CTheatre* theatre = Player().GetAIStrategy().GetTheatres().GetHeadData();
+  ASSERT_NE(theatre, nullptr);
+  for (const CUnit* unit : Player().GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_THEATRE && theatre->GetUnitId().IsNull())
+      theatre->SetUnitId(unit->GetId());
+  screen.ShowCountryView(1);
+  Frame();
+  CAIDivNeedEntry* row = View().GetNeedsEntry(0);
+  ASSERT_NE(row, nullptr);
+  CInstantTextBox* needs = row->GetWindow()->GetInstantTextBox("needs");
+  CInstantTextBox* name = row->GetWindow()->GetInstantTextBox("name");
+  ASSERT_NE(needs, nullptr);
+  ASSERT_NE(name, nullptr);
+  needs->SetText(CString(cases[1].text));
+  EXPECT_EQ(View().GetToolTip(needs).title.GetString(), cases[1].described);
+  EXPECT_EQ(View().GetToolTip(name).title.GetString(),
+            GetText(TEXT_TAG, "THEATRE_NEED_BUILD").ToString(GetDisplayGrammar()).GetString());
+}
+
+// The transports' tooltip tells the world's convoy ships, those in every country's convoys, the player's in use
+// and their leasing a day.
+TEST_F(ProductionViewTest, TheTransportsTooltipTellsTheWorldsConvoyShipsAndThePlayersUseAndLeasing)
+{
+  CInGameScreen& screen = Launch();
+  const int32_t before = CountWorldConvoyTransports();
+  // Two convoys between the player's provinces: one established, carrying three, and one not yet, carrying two.
+  std::vector<int32_t> provinces;
+  for (const int32_t id : Player().GetOwnedProvinces())
+    provinces.push_back(id);
+  ASSERT_GE(provinces.size(), 2u);
+  CProvince& from = *State().GetProvince(provinces[0]);
+  CProvince& to = *State().GetProvince(provinces[1]);
+  Player().CreateConvoy(901, from, to, true);
+  Player().GetConvoyList().back()->SetState(2);
+  Player().GetConvoyList().back()->SetTransports(3);
+  Player().CreateConvoy(902, from, to, true);
+  Player().GetConvoyList().back()->SetTransports(2);
+  screen.ShowCountryView(1);
+  Frame();
+  CFixedWindow* window = View().GetMainWindow();
+  EXPECT_EQ(Text(window, "transports_value"), "3 / " + std::to_string(CConvoyShipCount::GetInstance()->GetCount()));
+  LocalisedText expected = GetText(TEXT_TAG, "WORLD_CONVOY_INFO");
+  expected.SetArgument("TOTAL", GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
+  expected.SetArgument("AVAIL", CConvoyShipCount::GetInstance()->GetCount());
+  expected.SetArgument("USED", before + 5);
+  expected.SetArgument("USAGE", 3);
+  expected.SetArgument("MONEY", "0.00");
+  const std::string text = expected.ToString(GetDisplayGrammar()).GetString();
+  EXPECT_NE(text.find("Ours in convoys: 3,"), std::string::npos) << text;
+  for (const char* element : {"transports_value", "icon_transport_small"})
+  {
+    CGuiObject* object = window->GetInstantTextBox(element);
+    if (object == nullptr)
+      object = window->GetIcon(element);
+    ASSERT_NE(object, nullptr) << element;
+    EXPECT_EQ(View().GetToolTip(object).title.GetString(), text) << element;
+  }
+}
+
+namespace
+{
+class CRecordedSideMenu : public CSideMenu
+{
+public:
+  bool IsOpen() const override { return open; }
+  void Show() override { open = true; }
+  void Hide() override { open = false; }
+  void BringToFront() override {}
+
+  bool open = false;
+};
+} // namespace
+
+// With a deployment waiting, the player's click on "deploy_big_button" closes the screen and opens the deployment
+// side menu, the sixth of the side bar's.
+TEST_F(ProductionViewGLTest, TheBigDeployButtonClosesTheScreenAndOpensTheDeploymentSideMenu)
+{
+  CInGameScreen& screen = Launch();
+  std::vector<CRecordedSideMenu*> menus;
+  for (int32_t index = 0; index < 6; ++index)
+  {
+    auto menu = std::make_unique<CRecordedSideMenu>();
+    menus.push_back(menu.get());
+    screen.AddSideMenu(std::move(menu));
+  }
+  Player().AddDeployment(CDeployment::Create(KEYWORD_BUILDING_DEPLOYMENT, screen.GetPlayerTag()));
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  CButton* big = View().GetMainWindow()->GetButton("deploy_big_button");
+  ASSERT_NE(big, nullptr);
+  ASSERT_FALSE(big->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(Click(big));
+  EXPECT_FALSE(screen.IsAnyCountryViewOpen());
+  for (int32_t index = 0; index < 6; ++index)
+    EXPECT_EQ(menus[static_cast<size_t>(index)]->open, index == CProductionView::DEPLOYMENT_SIDE_MENU) << index;
+}
+
+// The map behind an open country screen is covered: the camera holds from the frame the screen opens until the
+// frame it closes, so that neither keys nor the screen's edges move the map no one sees.
+TEST_F(ProductionViewGLTest, TheMapCameraHoldsWhileACountryScreenCoversTheMap)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  const CMapCamera& camera = *screen.GetMapCamera();
+  EXPECT_FALSE(camera.IsHeld());
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_TRUE(screen.IsCountryViewOpen(1));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(camera.IsHeld());
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("close_button")));
+  ASSERT_FALSE(screen.IsAnyCountryViewOpen());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(camera.IsHeld());
 }
