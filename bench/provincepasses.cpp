@@ -9,6 +9,7 @@
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "province/provinceedit.h"
+#include "province/revoltrisk.h"
 #include "state/currentgamestate.h"
 
 #include <benchmark/benchmark.h>
@@ -28,12 +29,16 @@ void BM_ProvinceDailyPasses(benchmark::State& state)
   for (auto _ : state)
   {
     provinces = 0;
-    for (CProvince* province : gameState.GetProvinces())
-      if (province != nullptr)
-      {
-        province->DailyUpdate();
-        ++provinces;
-      }
+    {
+      // As the game state's day runs the first pass.
+      const CGarrisonMemo garrisons;
+      for (CProvince* province : gameState.GetProvinces())
+        if (province != nullptr)
+        {
+          province->DailyUpdate();
+          ++provinces;
+        }
+    }
     for (CProvince* province : gameState.GetProvinces())
       if (province != nullptr)
         province->CheckEncirclement();

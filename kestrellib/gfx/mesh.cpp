@@ -5,6 +5,7 @@
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/devicebase.h"
+#include "gfx/meshhierarchy.h"
 #include "gfx/xfile.h"
 
 #include <algorithm>
@@ -192,6 +193,8 @@ ID3DXBuffer* MakeAdjacency(const std::vector<Vector3>& positions, const std::vec
   return buffer;
 }
 
+} // namespace
+
 HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* device, ID3DXBuffer** adjacency,
                   ID3DXBuffer** materials, DWORD* materialCount, ID3DXMesh** mesh)
 {
@@ -266,7 +269,6 @@ HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* devic
   *mesh = made;
   return D3D_OK;
 }
-} // namespace
 
 HRESULT D3DXLoadMeshFromXInMemory(const void* data, DWORD size, DWORD options, IDirect3DDevice9* device,
                                   ID3DXBuffer** adjacency, ID3DXBuffer** materials, ID3DXBuffer** effectInstances,
@@ -431,5 +433,49 @@ HRESULT D3DXIntersect(ID3DXMesh* mesh, const Vector3* origin, const Vector3* dir
   }
   mesh->UnlockIndexBuffer();
   mesh->UnlockVertexBuffer();
+  return D3D_OK;
+}
+
+HRESULT CloneMesh(ID3DXMesh* source, DWORD options, IDirect3DDevice9* device, ID3DXMesh** clone)
+{
+  if (clone != nullptr)
+    *clone = nullptr;
+  if (source == nullptr || device == nullptr || clone == nullptr)
+    return D3DERR_INVALIDCALL;
+  auto* made = new CMesh(device, options, source->GetFVF(), source->GetNumFaces(), source->GetNumVertices());
+  if (!made->CreateBuffers())
+  {
+    made->Release();
+    return E_OUTOFMEMORY;
+  }
+  const auto copy = [](auto lockFrom, auto unlockFrom, auto lockTo, auto unlockTo, size_t size)
+  {
+    void* from = nullptr;
+    void* to = nullptr;
+    if (SUCCEEDED(lockFrom(&from)) && SUCCEEDED(lockTo(&to)))
+      std::memcpy(to, from, size);
+    if (to != nullptr)
+      unlockTo();
+    if (from != nullptr)
+      unlockFrom();
+  };
+  copy([&](void** data) { return source->LockVertexBuffer(D3DLOCK_READONLY, data); },
+       [&] { source->UnlockVertexBuffer(); }, [&](void** data) { return made->LockVertexBuffer(0, data); },
+       [&] { made->UnlockVertexBuffer(); },
+       static_cast<size_t>(source->GetNumVertices()) * source->GetNumBytesPerVertex());
+  copy([&](void** data) { return source->LockIndexBuffer(D3DLOCK_READONLY, data); },
+       [&] { source->UnlockIndexBuffer(); }, [&](void** data) { return made->LockIndexBuffer(0, data); },
+       [&] { made->UnlockIndexBuffer(); }, static_cast<size_t>(source->GetNumFaces()) * 3 * sizeof(WORD));
+  DWORD* attributes = nullptr;
+  if (SUCCEEDED(source->LockAttributeBuffer(D3DLOCK_READONLY, &attributes)))
+  {
+    std::copy(attributes, attributes + source->GetNumFaces(), made->Attributes().begin());
+    source->UnlockAttributeBuffer();
+  }
+  DWORD ranges = 0;
+  source->GetAttributeTable(nullptr, &ranges);
+  made->Table().resize(ranges);
+  source->GetAttributeTable(made->Table().data(), &ranges);
+  *clone = made;
   return D3D_OK;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace
@@ -374,6 +375,7 @@ public:
     {
       Vector3 point = positions[p];
       point.TransformPoint(transform);
+      m_Sources.push_back(p);
       m_Positions.push_back(point);
       m_Normals.push_back(Vector3{});
       m_Coordinates.push_back(coordinates.empty() ? Vector2{} : coordinates[p]);
@@ -398,6 +400,7 @@ public:
       const uint32_t index = static_cast<uint32_t>(m_Positions.size());
       const Vector3 point = m_Positions[base + position];
       const Vector2 uv = m_Coordinates[base + position];
+      m_Sources.push_back(position);
       m_Positions.push_back(point);
       m_Normals.push_back(transformNormal(normal));
       m_Coordinates.push_back(uv);
@@ -426,6 +429,11 @@ public:
     if (m_HasCoordinates)
       m_Mesh.textureCoordinates = std::move(m_Coordinates);
   }
+
+  // The file vertex (of the last mesh added) each vertex was made from.
+  const std::vector<uint32_t>& GetSources() const { return m_Sources; }
+  void SetNamedMaterials(const std::map<std::string, SXFileMaterial>& named) { m_Named = named; }
+  const std::map<std::string, SXFileMaterial>& GetNamedMaterials() const { return m_Named; }
 
 private:
   static void ReadNormals(const SObject& object, const std::vector<std::vector<uint32_t>>& faces,
@@ -486,14 +494,17 @@ private:
   std::vector<Vector3> m_Positions;
   std::vector<Vector3> m_Normals;
   std::vector<Vector2> m_Coordinates;
+  std::vector<uint32_t> m_Sources;
   bool m_HasNormals = false;
   bool m_HasCoordinates = false;
 };
 } // namespace
 
-bool ReadXFile(const void* data, size_t size, SXFileMesh& mesh, std::string& error)
+namespace
 {
-  mesh = SXFileMesh{};
+// The file's objects, templates passed over; false with the reason for a file that is not read.
+bool ReadObjects(const void* data, size_t size, std::vector<SObject>& objects, std::string& error)
+{
   const char* bytes = static_cast<const char*>(data);
   if (data == nullptr || size < HEADER_SIZE || std::memcmp(bytes, "xof ", 4) != 0)
   {
@@ -521,7 +532,6 @@ bool ReadXFile(const void* data, size_t size, SXFileMesh& mesh, std::string& err
   try
   {
     CTokenizer tokens(bytes + HEADER_SIZE, size - HEADER_SIZE);
-    std::vector<SObject> objects;
     for (CTokenizer::EKind kind = tokens.Next(); kind != CTokenizer::END; kind = tokens.Next())
     {
       if (kind != CTokenizer::NAME)
@@ -535,6 +545,209 @@ bool ReadXFile(const void* data, size_t size, SXFileMesh& mesh, std::string& err
       }
       objects.push_back(ReadObject(tokens, 0));
     }
+  }
+  catch (const SFault& fault)
+  {
+    objects.clear();
+    error = fault.text;
+    return false;
+  }
+  return true;
+}
+
+Matrix4 ReadMatrix(CValues& values)
+{
+  Matrix4 matrix;
+  for (auto& row : matrix.m)
+    for (float& element : row)
+      element = values.TakeFloat();
+  return matrix;
+}
+
+class CHierarchyReader
+{
+public:
+  explicit CHierarchyReader(SXFileHierarchy& hierarchy) : m_Hierarchy(hierarchy) {}
+
+  void Read(const std::vector<SObject>& objects)
+  {
+    for (const SObject& object : objects)
+      if (object.type == "Material" && !object.name.empty())
+        m_Named[object.name] = ReadMaterial(object);
+    SXFileFrame loose;
+    for (const SObject& object : objects)
+      if (object.type == "Frame")
+        m_Hierarchy.roots.push_back(ReadFrame(object));
+      else if (object.type == "Mesh")
+        loose.meshes.push_back(ReadMesh(object));
+      else if (object.type == "AnimTicksPerSecond")
+      {
+        CValues values(object);
+        m_Hierarchy.ticksPerSecond = values.TakeIndex(UINT32_MAX, "the ticks a second");
+        if (m_Hierarchy.ticksPerSecond == 0)
+          throw SFault{"no ticks a second"};
+      }
+    if (!loose.meshes.empty())
+      m_Hierarchy.roots.push_back(std::move(loose));
+    for (const SObject& object : objects)
+      if (object.type == "AnimationSet")
+        m_Hierarchy.animationSets.push_back(ReadAnimationSet(object));
+    for (const std::string& frame : m_Bones)
+      if (m_Frames.count(frame) == 0)
+        throw SFault{"skin weights of \"" + frame + "\", which is no frame"};
+  }
+
+private:
+  SXFileFrame ReadFrame(const SObject& object)
+  {
+    SXFileFrame frame;
+    frame.name = object.name;
+    if (!frame.name.empty())
+      m_Frames.insert(frame.name);
+    for (const SObject& child : object.children)
+      if (child.type == "FrameTransformMatrix")
+      {
+        CValues values(child);
+        frame.transform = ReadMatrix(values);
+      }
+      else if (child.type == "Mesh")
+        frame.meshes.push_back(ReadMesh(child));
+      else if (child.type == "Frame")
+        frame.children.push_back(ReadFrame(child));
+    return frame;
+  }
+
+  SXFileFrameMesh ReadMesh(const SObject& object)
+  {
+    SXFileFrameMesh result;
+    result.name = object.name;
+    CMerger merger(result.mesh);
+    merger.SetNamedMaterials(m_Named);
+    merger.AddMesh(object, Matrix4());
+    const std::vector<uint32_t> sources = merger.GetSources();
+    merger.Finish();
+    // The vertices made from each file vertex.
+    std::vector<std::vector<uint32_t>> made;
+    for (uint32_t vertex = 0; vertex < sources.size(); ++vertex)
+    {
+      if (sources[vertex] >= made.size())
+        made.resize(sources[vertex] + 1);
+      made[sources[vertex]].push_back(vertex);
+    }
+    const uint32_t fileVertices = static_cast<uint32_t>(made.size());
+    for (const SObject& child : object.children)
+    {
+      if (child.type != "SkinWeights")
+        continue;
+      if (child.strings.empty())
+        throw SFault{"skin weights without their frame"};
+      SXFileSkinWeights skin;
+      skin.frame = child.strings.front();
+      CValues values(child);
+      const uint32_t count = values.TakeCount(2);
+      std::vector<uint32_t> vertices(count);
+      for (uint32_t& vertex : vertices)
+        vertex = values.TakeIndex(fileVertices, "a skinned vertex");
+      for (uint32_t i = 0; i < count; ++i)
+      {
+        const float weight = values.TakeFloat();
+        for (uint32_t vertex : made[vertices[i]])
+        {
+          skin.vertices.push_back(vertex);
+          skin.weights.push_back(weight);
+        }
+      }
+      skin.offset = ReadMatrix(values);
+      m_Bones.push_back(skin.frame);
+      result.skin.push_back(std::move(skin));
+    }
+    return result;
+  }
+
+  SXFileAnimationSet ReadAnimationSet(const SObject& object)
+  {
+    SXFileAnimationSet set;
+    set.name = object.name;
+    for (const SObject& child : object.children)
+    {
+      if (child.type != "Animation")
+        continue;
+      SXFileAnimation animation;
+      for (const SObject& part : child.children)
+        if (!part.reference.empty())
+          animation.frame = part.reference;
+        else if (part.type == "Frame" && !part.name.empty())
+          animation.frame = part.name;
+        else if (part.type == "AnimationKey")
+          ReadKeys(part, animation);
+      if (animation.frame.empty() || m_Frames.count(animation.frame) == 0)
+        throw SFault{"an animation of \"" + animation.frame + "\", which is no frame"};
+      set.animations.push_back(std::move(animation));
+    }
+    return set;
+  }
+
+  static void ReadKeys(const SObject& object, SXFileAnimation& animation)
+  {
+    CValues values(object);
+    const uint32_t type = values.TakeIndex(5, "a key type");
+    std::vector<SXFileAnimationKey>* keys = nullptr;
+    uint32_t size = 0;
+    switch (type)
+    {
+    case 0: keys = &animation.rotations; size = 4; break;
+    case 1: keys = &animation.scales; size = 3; break;
+    case 2: keys = &animation.positions; size = 3; break;
+    case 4: keys = &animation.matrices; size = 16; break;
+    default: throw SFault{"a key type of no kind"};
+    }
+    const uint32_t count = values.TakeCount(size + 2);
+    for (uint32_t k = 0; k < count; ++k)
+    {
+      SXFileAnimationKey key;
+      key.time = values.TakeIndex(UINT32_MAX, "a key time");
+      if (values.TakeIndex(UINT32_MAX, "a key size") != size)
+        throw SFault{"a key of the wrong size"};
+      for (uint32_t i = 0; i < size; ++i)
+        key.values.push_back(values.TakeFloat());
+      keys->push_back(std::move(key));
+    }
+  }
+
+  SXFileHierarchy& m_Hierarchy;
+  std::map<std::string, SXFileMaterial> m_Named;
+  std::set<std::string> m_Frames;
+  std::vector<std::string> m_Bones;
+};
+} // namespace
+
+bool ReadXFileHierarchy(const void* data, size_t size, SXFileHierarchy& hierarchy, std::string& error)
+{
+  hierarchy = SXFileHierarchy{};
+  std::vector<SObject> objects;
+  if (!ReadObjects(data, size, objects, error))
+    return false;
+  try
+  {
+    CHierarchyReader(hierarchy).Read(objects);
+  }
+  catch (const SFault& fault)
+  {
+    hierarchy = SXFileHierarchy{};
+    error = fault.text;
+    return false;
+  }
+  return true;
+}
+
+bool ReadXFile(const void* data, size_t size, SXFileMesh& mesh, std::string& error)
+{
+  mesh = SXFileMesh{};
+  std::vector<SObject> objects;
+  if (!ReadObjects(data, size, objects, error))
+    return false;
+  try
+  {
     CMerger merger(mesh);
     for (const SObject& object : objects)
       if (object.type == "Material")

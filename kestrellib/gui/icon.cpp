@@ -67,6 +67,7 @@ void CIcon::AdoptSprite()
   m_Sprite->SetState(static_cast<int16_t>(GetState() + 1));
   m_Sprite->SetScale(m_Scale);
   m_Sprite->SetAngle(m_Rotation);
+  static_cast<C2dObject*>(m_Sprite)->SetExclusive(IsExclusive());
   // A new sprite starts hidden: a shown icon shows its new one, or it would leave the screen and the pick.
   if (IsVisible())
     m_Sprite->Show();
@@ -287,6 +288,13 @@ CPieChart* CIcon::GetPieChart()
   if (m_PieChart == nullptr)
     m_PieChart = std::make_unique<CPieChart>();
   return m_PieChart.get();
+}
+
+void CIcon::SetExclusive(bool exclusive)
+{
+  CButton::SetExclusive(exclusive);
+  if (C2dObject* sprite = GetSprite(); sprite != nullptr)
+    sprite->SetExclusive(exclusive);
 }
 
 int32_t CIcon::GetLayer() const

@@ -62,6 +62,9 @@ public:
   bool IsButton() const override { return true; }
   // The layers of the drawn object; -1 without one.
   int32_t GetLayer() const override;
+  // A 2D icon's sprite carries the flag too, a new sprite included.
+  void SetExclusive(bool exclusive) override;
+  void ClearExclusive() override { SetExclusive(false); }
 
   // Back under the attach node (the 2D root without one).
   void ReattachSpriteToNode();

@@ -44,6 +44,9 @@ public:
   // Always a pick candidate while no blocking GUI window is up.
   bool IsAlwaysPicked() const { return m_AlwaysPick; }
   void SetAlwaysPicked(bool always) { m_AlwaysPick = always; }
+  // The exclusive flag of the GUI control that shows the object, kept with it.
+  bool IsExclusive() const { return m_Exclusive; }
+  void SetExclusive(bool exclusive) { m_Exclusive = exclusive; }
 
   // As GetPosition with the height of the packed size (high half, signed).
   void GetPositionForSize(float& x, float& y, uint32_t packedSize) const;
@@ -69,6 +72,7 @@ private:
   CString m_TextureName;
   bool m_Active = true;
   bool m_AlwaysPick = false;
+  bool m_Exclusive = false;
   int16_t m_FallbackWidth = 0;
   int16_t m_FallbackHeight = 0;
 };

@@ -61,8 +61,11 @@ public:
   // The scene that holds the object.
   virtual void SetOwner(CScene* owner) { m_Owner = owner; }
   virtual CScene* GetOwner() const { return m_Owner; }
+  // A number and a pointer (not owned) kept for whoever uses the object: -1 and null at first.
   virtual void SetUserValue(int32_t value) { m_UserValue = value; }
   virtual int32_t GetUserValue() const { return m_UserValue; }
+  virtual void SetUserPointer(void* pointer) { m_UserPointer = pointer; }
+  virtual void* GetUserPointer() const { return m_UserPointer; }
   // 3D objects: the distance along the ray of the screen point (x, y): view is the camera's view matrix,
   // (dirX, dirY, dirZ) the ray's direction in view space, probe the orthographic view's mode; -1.0 for no
   // hit. 2D objects: 1.0 when (x, y) hits, else 0.0.
@@ -231,6 +234,7 @@ private:
   CGraphicalObject* m_Parent = nullptr;
   CScene* m_Owner = nullptr;
   int32_t m_UserValue = -1;
+  void* m_UserPointer = nullptr;
   uint32_t m_LayerMask = 0xFFFFFFFFu;
   bool m_Clip = false;
   bool m_Spare3 = true;

@@ -5,6 +5,7 @@
 #include "gfx/graphicssettings.h"
 #include "scene/2dobject.h"
 #include "scene/animatedmaptexttype.h"
+#include "scene/animatedmeshtype.h"
 #include "scene/animatedtype.h"
 #include "scene/bitmapfont.h"
 #include "scene/emittertype.h"
@@ -84,6 +85,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
   RegisterElement(KEYWORD_EMITTERTYPE, [this] { return new CEmitterType(this); });
+  RegisterElement(KEYWORD_ANIMATEDMESHTYPE, [this]
+                  { return new CAnimatedMeshType(&m_EffectHandler, &m_TextureHandler, this, &GetMeshAnimationLibrary()); });
 
   g_Graphics = this;
   m_Window = window;
@@ -323,6 +326,17 @@ void CGraphics::Shutdown()
   // Those waiting for the next pick, which will not come.
   DeleteDeferred();
   m_TimedObjects.RemoveAll();
+  // Only the debug strips' buffers are the graphics object's.
+  std::vector<SStripRecord> debugStrips;
+  std::erase_if(m_Strips,
+                [&debugStrips](const SStripRecord& strip)
+                {
+                  if (strip.key < 0)
+                    return false;
+                  debugStrips.push_back(strip);
+                  return true;
+                });
+  ReleaseStripVertexBuffers(debugStrips);
 
   m_Fonts.DeleteAll();
   m_Fonts.Clear();

@@ -16,10 +16,12 @@
 #include "scene/font.h"
 #include "scene/lostdevice.h"
 #include "scene/objecttype.h"
+#include "scene/strip.h"
 #include "script/persistent.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -52,13 +54,15 @@ SGraphicsHooks& GetGraphicsHooks();
 // Runs the hooks' overlay update; the game never calls it, so no overlay is updated during play.
 void UpdateGraphicsOverlay();
 
-// A triangle strip the main 2D pass draws after its objects.
+// A triangle strip the main 2D pass draws after its objects. A keyed record is a debug strip, whose buffer the
+// graphics object made and releases; the others' buffers are their owners'.
 struct SStripRecord
 {
   IDirect3DVertexBuffer9* vertexBuffer = nullptr;
   UINT stride = 0;
   DWORD fvf = 0;
   UINT vertexCount = 0;
+  int32_t key = -1;
 };
 
 class CGraphics : public CFactory, public CPersistent
@@ -113,8 +117,11 @@ public:
     m_AnimationHandler.LoadAnimations(folder, names);
   }
   CPartList& GetMeshPartTypes() { return m_MeshPartTypes; }
-  // Writes the camera and light parameters of the current view into an effect.
-  virtual void SetCameraConstants(ID3DXEffect* effect) {}
+  // The camera frame and a fixed light into the parameters of their names that the effect declares (the others
+  // are passed over): "vCamPos" and "CameraPosition" (the eye), "vCamLookAtDir", "vCamRightDir" (look x up) and
+  // "vCamUpDir" (right x look), "vLightDir", and the view's "ViewProjectionMatrix" and "InvViewProjMatrix"
+  // (the camera's without a view) and the camera's "ViewMatrix" and "InvViewMatrix".
+  virtual void SetCameraConstants(ID3DXEffect* effect, const CCamera& camera, const CRenderView* view);
   // The camera's values into the parameters of their names that the effect declares: "vCamPos" and
   // "CameraPosition" (the eye), "vCamRightDir", "vCamUpDir" and "vCamLookAtDir" (the camera's axes),
   // "ViewMatrix", "InvViewMatrix", "ViewProjectionMatrix" and "InvViewProjMatrix".
@@ -178,6 +185,28 @@ public:
   const std::vector<C2dObject*>& GetDrawn2dObjects() const { return m_Drawn2dObjects; }
   const std::vector<C2dObject*>& GetPickCandidates2d() const { return m_PickCandidates2d; }
   std::vector<SStripRecord>& GetStrips() { return m_Strips; }
+  // Strips of managed buffers, one point per vertex, owned by the caller; null when a list is shorter than the
+  // points, nothing asks for a layout (neither coordinates nor colours), there are no points or more than a 16-bit
+  // count, or the buffer cannot be made. With colours and coordinates each vertex has both (36 bytes); with
+  // colours alone it is coloured (28); with coordinates alone it has them without declaring them (32, format
+  // XYZ | NORMAL). Every normal is (1, 1, 1).
+  std::unique_ptr<CStrip> CreateStrip(const std::vector<Vector3>& points, const std::vector<Vector2>& coordinates,
+                                      const Matrix4& world, const std::vector<D3DCOLOR>& colours);
+  // A strip with textures by file name (either name may be empty; a named one is found or loaded). Only a second
+  // texture, a colour and two coordinate lists or more: coloured and textured, normal (0, 1, 0); only a first
+  // texture: the normals and two floats of each coordinate list; both: the normals and four floats; otherwise
+  // coloured with normal (0, 1, 0). Null as CreateStrip, and when a normal or coordinate list the layout reads
+  // is missing or short.
+  std::unique_ptr<CStrip> CreateTexturedStrip(const std::vector<Vector3>& points, const std::vector<Vector3>& normals,
+                                              const std::vector<std::vector<float>>& coordinates, D3DCOLOR colour,
+                                              const CString& firstTexture, const CString& secondTexture,
+                                              const Matrix4& world);
+  // A coloured strip of the points drawn with the strips under the key (0 or more); false when none can be made.
+  bool AddDebugStrip(int32_t key, const std::vector<Vector3>& points, D3DCOLOR colour);
+  // The debug strips of the key leave the strips, their buffers released.
+  void RemoveDebugStrips(int32_t key);
+  // Releases the buffers of the list's records and empties it.
+  static void ReleaseStripVertexBuffers(std::vector<SStripRecord>& strips);
   void SetShadowValues(float first, float second)
   {
     m_ShadowValues[0] = first;
@@ -320,6 +349,13 @@ public:
   // The video memory held by resources, as the log shows it around a reset. Neither back end can tell, so
   // the report says so.
   CString WriteResourceReport() const;
+  // The report's total in kilobytes: -1, as neither back end can tell.
+  int32_t GetUsedVideoMemory() const { return -1; }
+  // Fixed-function fog on, with the colour and vertex mode: linear fog takes start and end, the other modes the
+  // density; range fog when asked. Nothing switches it off.
+  void EnableFog(D3DCOLOR colour, bool rangeFog, float density, D3DFOGMODE mode, float start, float end);
+  // Whether vertex shaders can read textures of one 8-bit channel (asked as IsTextureFormatSupported asks).
+  bool SupportsVertexTextures() const;
   void SetAmbientColor(float r, float g, float b, float a);
   uint32_t GetFrameCount() const { return m_FrameCount; }
 

@@ -6,6 +6,7 @@
 #include "gfx/graphicssettings.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -207,6 +208,36 @@ bool CGraphics::IsTextureFormatSupported(D3DFORMAT format) const
   if (FAILED(m_Device->GetDisplayMode(0, &mode)))
     return false;
   return SUCCEEDED(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, 0, D3DRTYPE_TEXTURE, format));
+}
+
+bool CGraphics::SupportsVertexTextures() const
+{
+  if (m_Device == nullptr || m_Direct3D == nullptr)
+    return false;
+  D3DDISPLAYMODE mode;
+  if (FAILED(m_Device->GetDisplayMode(0, &mode)))
+    return false;
+  return m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, mode.Format, D3DUSAGE_QUERY_VERTEXTEXTURE, D3DRTYPE_TEXTURE,
+                                       D3DFMT_L8) == D3D_OK;
+}
+
+void CGraphics::EnableFog(D3DCOLOR colour, bool rangeFog, float density, D3DFOGMODE mode, float start, float end)
+{
+  if (m_Device == nullptr)
+    return;
+  m_Device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+  m_Device->SetRenderState(D3DRS_FOGCOLOR, colour);
+  m_Device->SetRenderState(D3DRS_FOGVERTEXMODE, mode);
+  // Float states travel as their bits.
+  if (mode == D3DFOG_LINEAR)
+  {
+    m_Device->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(start));
+    m_Device->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(end));
+  }
+  else
+    m_Device->SetRenderState(D3DRS_FOGDENSITY, std::bit_cast<DWORD>(density));
+  if (rangeFog)
+    m_Device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
 }
 
 CString CGraphics::WriteResourceReport() const

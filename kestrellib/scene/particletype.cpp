@@ -296,8 +296,9 @@ void RenderAllParticles(CGraphics* graphics, IDirect3DDevice9* device, const CCa
   SShared& shared = Shared();
   ID3DXEffect* effect = graphics != nullptr ? graphics->GetEffectHandler().GetEffect(shared.effect) : nullptr;
   IDirect3DDevice9Instancing* instancing = DeviceInstancing(device);
+  // A frame without emitters leaves the device's state alone.
   if (effect == nullptr || instancing == nullptr || shared.declaration == nullptr || shared.indices == nullptr ||
-      shared.corners == nullptr)
+      shared.corners == nullptr || CountAllParticleEmitters() == 0)
     return;
   device->SetVertexDeclaration(shared.declaration);
   device->SetIndices(shared.indices);

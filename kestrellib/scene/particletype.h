@@ -128,7 +128,8 @@ private:
   CString m_DeathType;
 };
 
-// Draws every emitter registered this frame, type by type in number order; nothing when no type has loaded.
+// Draws every emitter registered this frame, type by type in number order; nothing (no device call) when no type
+// has loaded or no emitter is registered.
 void RenderAllParticles(CGraphics* graphics, IDirect3DDevice9* device, const CCamera& camera);
 // Empties every type's list (the emitters are not touched): only emitters registered again are drawn.
 void ClearAllParticleEmitters();

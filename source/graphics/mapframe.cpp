@@ -12,6 +12,7 @@
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "scene/meshqueue.h"
+#include "scene/particletype.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
 
@@ -53,8 +54,10 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (device == nullptr || camera == nullptr || view == nullptr || m_Map == nullptr)
     return;
-  // The mesh objects of the frame's scenes queue themselves as the scenes are drawn.
+  // The mesh objects of the frame's scenes queue themselves as the scenes are drawn, the emitters likewise for the
+  // particle batch that ends the frame.
   ClearMeshQueue(0);
+  ClearAllParticleEmitters();
   const float height = camera->GetHeight();
   const bool close = height < CLOSE_HEIGHT;
 
@@ -135,6 +138,7 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
   if (mask != 0)
     RenderScene(9, false);
   m_Graphics->DrawMeshQueue(view);
+  RenderAllParticles(m_Graphics, device, view->GetCamera());
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
   device->SetRenderState(D3DRS_ZENABLE, TRUE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

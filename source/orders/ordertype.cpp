@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "log/logcategories.h"
+#include "orders/fleetorders.h"
 #include "orders/landorders.h"
 #include "orders/rebaseorder.h"
 #include "orders/sortieorder.h"
@@ -46,7 +47,7 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
      "ORDER_STRATEGIC_REDEPLOYMENT_DESC"},
     {KEYWORD_MOVE_ORDER, &Make<CMoveOrder>, "MOVE_ORDER", "MOVE_ORDER_DESC"},
     {KEYWORD_REBASE, &Make<CRebaseOrder>, "ORDER_REBASE", "ORDER_REBASE_DESC"},
-    {KEYWORD_RESERVES, &MakeStandIn, "ORDER_RESERVE", "ORDER_RESERVE_DESC"},
+    {KEYWORD_RESERVES, &Make<CReserveOrder>, "ORDER_RESERVE", "ORDER_RESERVE_DESC"},
     {KEYWORD_PATROL, &Make<CPatrolOrder>, "ORDER_PATROL", "ORDER_PATROL_DESC"},
     {KEYWORD_INTERCEPT, &MakeStandIn, "ORDER_INTERCEPT", "ORDER_INTERCEPT_DESC"},
     {KEYWORD_SORTIE, &Make<CNavalSortieOrder>, "ORDER_SORTIE", "ORDER_SORTIE_DESC"},
@@ -72,7 +73,7 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_REBASE_AIR, &Make<CRebaseAirOrder>, "ORDER_AIR_REBASE", "ORDER_AIR_REBASE_DESC"},
     {KEYWORD_AIR_RESERVE, &MakeStandIn, "ORDER_AIR_RESERVE", "ORDER_AIR_RESERVE_DESC"},
     {KEYWORD_AIR_SUPERIORITY, &MakeStandIn, "AIRSUP", "AIRSUP_DESC"},
-    {KEYWORD_JOIN_FLEET, &MakeStandIn, "ORDER_JOIN_FLEET", "ORDER_JOIN_FLEET_DESC"},
+    {KEYWORD_JOIN_FLEET, &Make<CJoinFleetOrder>, "ORDER_JOIN_FLEET", "ORDER_JOIN_FLEET_DESC"},
     {KEYWORD_JOIN_AIR, &MakeStandIn, "ORDER_JOIN_AIR", "ORDER_JOIN_AIR_DESC"},
     {KEYWORD_LONG_RANGE_SHIP_ATTACK, &MakeStandIn, "ORDER_LONG_RANGE_SHIP_ATTACK",
      "ORDER_LONG_RANGE_SHIP_ATTACK_DESC"},

@@ -21,6 +21,7 @@
 #include "politics/faction.h"
 #include "politics/occupationpolicy.h"
 #include "politics/rebelfaction.h"
+#include "province/revoltrisk.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
@@ -140,6 +141,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
     SettleOccupationPolicy(*newCountry, oldTag);
 
   m_Controller = newTag;
+  ForgetGarrisons();
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 
@@ -212,6 +214,8 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
       idler->FlagSixthPanel();
     NotifyAIAgents(AI_CONTROLLER_CHANGED, &CAISubscriber::OnProvinceControllerChanged, oldCountry, this);
   }
+  // The events and agents above may have moved units or changed strengths and relations.
+  ForgetGarrisons();
 }
 
 void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, bool recordHistory, bool skipCountryLists)

@@ -18,6 +18,7 @@
 #include "map/theatre.h"
 #include "map/weatherkeypass.h"
 #include "modifier/modifierdefinition.h"
+#include "province/revoltrisk.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -236,6 +237,7 @@ void CProvince::Reset()
     MoveBetweenLists(m_Id, CoreList(core), nullptr);
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
+  ForgetGarrisons();
   m_UnitOwners.clear();
   m_SoleUnitOwner = NO_UNIT_OWNER;
   if (m_Port != nullptr)
@@ -668,6 +670,7 @@ void CProvince::MoveController(const CCountryTag& controller)
   if (CCountry* country = m_Controller.IsValid() ? m_Controller.GetCountry() : nullptr)
     country->RemoveRadarProvince(m_Id);
   m_Controller = controller;
+  ForgetGarrisons();
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 }

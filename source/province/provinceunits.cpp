@@ -12,6 +12,7 @@
 #include "map/port.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
+#include "province/revoltrisk.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 
@@ -77,6 +78,7 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
   if (!displayOnly)
   {
     m_Units.Append(unit);
+    ForgetGarrisons();
     CountUnitOwner(unit->GetOwner().GetIndex(), 1);
     if (land && unit->IsNavy())
     {
@@ -141,6 +143,7 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
       m_Port->RemoveUnit(unit);
     if (m_Units.Remove(unit))
     {
+      ForgetGarrisons();
       CountUnitOwner(unit->GetOwner().GetIndex(), -1);
       if (CMap* map = GetMap())
         map->OnUnitsChanged(*this);

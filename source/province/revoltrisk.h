@@ -17,6 +17,20 @@ CFixedPoint CalcGarrisonSuppression(const CProvince& province);
 // The province's garrison suppression plus that of every land province of its neighbourhood with the same
 // controller; the neighbourhood holds the province itself, so a land province's own garrison counts twice.
 CFixedPoint CalcAreaSuppression(const CProvince& province);
+// While one lives (on this thread), CalcAreaSuppression works out each map province's garrison once, however
+// many neighbourhoods hold it, and keeps it until ForgetGarrisons: for one pass over the provinces, in which
+// nothing but a unit's move or a change of controller alters a garrison.
+class CGarrisonMemo
+{
+public:
+  CGarrisonMemo();
+  ~CGarrisonMemo();
+  CGarrisonMemo(const CGarrisonMemo&) = delete;
+  CGarrisonMemo& operator=(const CGarrisonMemo&) = delete;
+};
+// Drops the garrisons kept: called whenever a unit enters or leaves a province and after a controller changes
+// (with whatever the change set off).
+void ForgetGarrisons();
 // The guerrillas the province can raise: the fewer of its fighting-age people per militia unit and its risk
 // times its guerrilla factor (5 to 9, from its id, so that every machine agrees) over 100 times
 // MILITIA_MAX_UNITS_FACTOR, each rounded; at least 1.

@@ -27,6 +27,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "province/province.h"
+#include "province/revoltrisk.h"
 #include "state/logswitches.h"
 #include "state/tradepartners.h"
 #include "system/clock.h"
@@ -416,12 +417,16 @@ void CGameState::DailyUpdate()
       // The provinces' second pass sums the day's points afresh.
       faction->SetProvincePoints(CFixedPoint());
     }
-  for (CProvince* province : m_Provinces)
-    if (province != nullptr)
-    {
-      Trace("CProvince::DailyUpdate", province->GetId());
-      province->DailyUpdate();
-    }
+  {
+    // Each garrison is read by every neighbourhood that holds it: worked out once for the pass.
+    const CGarrisonMemo garrisons;
+    for (CProvince* province : m_Provinces)
+      if (province != nullptr)
+      {
+        Trace("CProvince::DailyUpdate", province->GetId());
+        province->DailyUpdate();
+      }
+  }
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
     {

@@ -114,6 +114,64 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size)
   bytes.resize(size);
   return bytes;
 }
+// The sample arm: a bar 4 long on x and 1 thick, in rings of four corners at x = 0, 2 and 4, skinned to the frame
+// "Shoulder" (the first ring), "Elbow" (the last) and half to each (the middle ring); the animation set "bend"
+// turns the elbow a quarter round z over one second. Textured with the cube's texture, u along the bar.
+std::string ArmXFile()
+{
+  const int ringCorners[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  std::string positions, coordinates, faces;
+  for (int ring = 0; ring < 3; ++ring)
+    for (int c = 0; c < 4; ++c)
+    {
+      char line[96];
+      std::snprintf(line, sizeof(line), "  %d.000000;%.6f;%.6f;", ring * 2, 0.5 * ringCorners[c][0],
+                    0.5 * ringCorners[c][1]);
+      positions += line + std::string(ring == 2 && c == 3 ? ";\n" : ",\n");
+      std::snprintf(line, sizeof(line), "  %.6f;%.6f;", ring * 0.5, c / 3.0);
+      coordinates += line + std::string(ring == 2 && c == 3 ? ";\n" : ",\n");
+    }
+  int faceCount = 0;
+  auto quad = [&](int a, int b, int c, int d)
+  {
+    char line[64];
+    std::snprintf(line, sizeof(line), "  3;%d,%d,%d;,\n  3;%d,%d,%d;", a, b, c, a, c, d);
+    faces += (faces.empty() ? "" : ",\n") + std::string(line);
+    faceCount += 2;
+  };
+  for (int segment = 0; segment < 2; ++segment)
+    for (int side = 0; side < 4; ++side)
+    {
+      const int a = segment * 4 + side;
+      const int b = segment * 4 + (side + 1) % 4;
+      quad(a, b, b + 4, a + 4);
+    }
+  quad(3, 2, 1, 0);
+  quad(8, 9, 10, 11);
+  std::string text = "xof 0303txt 0032\n"
+                     "Frame Shoulder {\n"
+                     " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+                     " Frame Elbow { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 2,0,0,1;; } }\n"
+                     " Mesh Bar {\n  12;\n" +
+                     positions + "  " + std::to_string(faceCount) + ";\n" + faces + ";\n" +
+                     "  MeshTextureCoords {\n  12;\n" + coordinates + "  }\n" +
+                     "  MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
+                     "TextureFilename { \"cube_diff.tga\"; } } }\n"
+                     "  SkinWeights { \"Shoulder\"; 8; 0,1,2,3,4,5,6,7; 1,1,1,1,0.5,0.5,0.5,0.5; "
+                     "1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+                     "  SkinWeights { \"Elbow\"; 8; 4,5,6,7,8,9,10,11; 0.5,0.5,0.5,0.5,1,1,1,1; "
+                     "1,0,0,0, 0,1,0,0, 0,0,1,0, -2,0,0,1;; }\n"
+                     " }\n"
+                     "}\n"
+                     "AnimationSet bend {\n"
+                     " Animation {\n  { Elbow }\n"
+                     "  AnimationKey { 0; 2; 0;4;1,0,0,0;;, 4800;4;0.707107,0,0,0.707107;;; }\n"
+                     "  AnimationKey { 2; 2; 0;3;2,0,0;;, 4800;3;2,0,0;;; }\n"
+                     " }\n"
+                     "}\n";
+  return text;
+}
+
 // The sample cube: 2 units wide around the origin, four corners a side with their own normal and texture
 // corners, two triangles a side wound clockwise seen from outside, one material naming its texture.
 std::string CubeXFile()
@@ -292,6 +350,8 @@ int WriteModels(const std::filesystem::path& folder)
   bool saved = true;
   const std::string cube = CubeXFile();
   saved = Save(folder, "models/cube.x", std::vector<uint8_t>(cube.begin(), cube.end())) && saved;
+  const std::string arm = ArmXFile();
+  saved = Save(folder, "models/sample_arm.x", std::vector<uint8_t>(arm.begin(), arm.end())) && saved;
   SPicture texture(64, 64);
   for (uint32_t y = 0; y < 64; ++y)
     for (uint32_t x = 0; x < 64; ++x)

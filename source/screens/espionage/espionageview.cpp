@@ -18,6 +18,7 @@
 #include "map/continent.h"
 #include "map/map.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "province/province.h"
@@ -140,8 +141,94 @@ private:
   CCountryTag m_Country;
 };
 
+// A head of state or of government of the selected country: the holder's name, personality, ability and party colour,
+// "REGENCY_COUNCIL" while the position is empty. The info button has no encyclopedia page to open yet.
+class CForeignMinisterItem : public CMinisterItem
+{
+public:
+  static constexpr const char* TEMPLATE = "foreign_minister_entry";
+
+  CForeignMinisterItem(const CString& rowType, CInGameIdler* controller, CEspionageView* view,
+                       const CPoliticsGroup* position, const CMinister* fixed, const CCountryTag& country)
+      : CMinisterItem(rowType, controller, country, position, fixed, false)
+  {
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+      return;
+    if (CButton* info = window->GetButton("info_minister"); info != nullptr && view != nullptr)
+    {
+      m_Bindings.Attach(info, m_Info);
+      info->EnableState();
+    }
+    Refresh();
+  }
+  ~CForeignMinisterItem() override { m_Bindings.DetachAll(GetIdler() != nullptr ? GetIdler()->GetGui() : nullptr); }
+
+  void Refresh() override
+  {
+    CMinisterItem::Refresh();
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr || GetShownMinister().IsReal())
+      return;
+    SetElementText(window, "name", GetPoliticsText("REGENCY_COUNCIL"));
+    SetElementText(window, "personality", CString());
+    SetElementText(window, "ability", CString());
+  }
+  // The holder's party over the colour; the position and its description over the name; "MORAL_LEADER" over the
+  // rest for a moral leader.
+  SToolTipText GetToolTip(const CGuiObject* element) const
+  {
+    SToolTipText tip;
+    const CMinister* fixed = GetFixedMinister();
+    const CMinister* about = fixed != nullptr && fixed->IsReal() ? fixed
+                             : GetGovernmentPosition() != nullptr ? &GetMinister()
+                                                                  : nullptr;
+    if (element == nullptr || about == nullptr)
+      return tip;
+    const CString name = element->GetName();
+    if (name == "legend_color")
+    {
+      if (about->GetIdeology() != nullptr)
+        tip.title = about->GetIdeology()->GetPartyNameWithIdeology(GetCountry());
+    }
+    else if (name == "name" && GetGovernmentPosition() != nullptr)
+    {
+      tip.title = GetPoliticsText(GetGovernmentPosition()->GetKey());
+      tip.text = GetPoliticsText(GetGovernmentPosition()->GetKey() + "_desc");
+    }
+    else if (about->IsMoralLeader())
+      tip.title = GetPoliticsText("MORAL_LEADER");
+    return tip;
+  }
+  void OnInfo() {}
+
+private:
+  CButtonObserverGlue<CForeignMinisterItem> m_Info{this, &CForeignMinisterItem::OnInfo};
+  CButtonBindings m_Bindings;
+};
+
+// A party of the selected country in the general tab's legend: its name there and its ideology's colour.
+class CEspionageIdeologyEntry : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "espionage_political_legend_item";
+
+  CEspionageIdeologyEntry(CInGameIdler* controller, const CCountryTag& country, const CIdeology& ideology)
+      : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE)
+  {
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+      return;
+    SetElementText(window, "title", ideology.GetPartyName(country));
+    if (CIcon* legend = window->GetIcon("legend_color"))
+      legend->SetHighlight(ideology.GetColor());
+  }
+};
+
 constexpr const char* CHOICE_LISTS[] = {"laws_listbox", "ideas_listbox"};
 constexpr const char* POLICY_LISTS[] = {"policies_list1", "policies_list2"};
+constexpr std::pair<const char*, const char*> MINISTER_LISTS[] = {{"minister_list1", "head_of_state"},
+                                                                   {"minister_list2", "head_of_government"}};
 
 // The icons of the general tab with their number elements and texts; an estimate's item names what is estimated.
 struct SInfoTip
@@ -231,9 +318,13 @@ CEspionageView::~CEspionageView()
       list->DeleteAllItems();
     if (CGuiListbox* list = GetCountryList())
       list->DeleteAllItems();
-    for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2"})
+    // The rows reach the controller when they go, and it goes before the manager.
+    for (const char* name : {"laws_listbox", "ideas_listbox", "policies_list1", "policies_list2", "minister_list1",
+                             "minister_list2"})
       if (CGuiListbox* list = GetPoliticsList(name))
         list->DeleteAllItems();
+    if (CGuiListbox* list = GetInfoWindow() != nullptr ? GetInfoWindow()->GetListbox("political_legend") : nullptr)
+      list->DeleteAllItems();
   }
   m_Bindings.DetachAll(gui);
   m_SwitchBinding.DetachAll(gui);
@@ -762,8 +853,45 @@ void CEspionageView::BuildGovPolicyLists()
       list->Relayout();
 }
 
+void CEspionageView::BuildMinisterEntries()
+{
+  for (const auto& [name, key] : MINISTER_LISTS)
+  {
+    CGuiListbox* list = GetPoliticsList(name);
+    if (list == nullptr)
+      continue;
+    list->DeleteAllItems();
+    const CPoliticsGroup* position = nullptr;
+    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+      if (group->GetKey() == key)
+        position = group.get();
+    list->AddItem(std::make_unique<CForeignMinisterItem>(CForeignMinisterItem::TEMPLATE, GetController(), this, position,
+                                                         nullptr, m_Selected),
+                  false);
+    list->Relayout();
+  }
+}
+
+void CEspionageView::BuildPoliticalLegend()
+{
+  CFixedWindow* info = GetInfoWindow();
+  CGuiListbox* list = info != nullptr ? info->GetListbox("political_legend") : nullptr;
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
+  // Index 0 is the null ideology.
+  for (int32_t index = 1; ideologies != nullptr && index < ideologies->GetIdeologyCount(); ++index)
+    if (const CIdeology* ideology = ideologies->GetIdeologyByIndex(index))
+      list->AddItem(std::make_unique<CEspionageIdeologyEntry>(GetController(), m_Selected, *ideology), false);
+  list->Relayout();
+  ShowElement(list, true);
+}
+
 void CEspionageView::ShowCountryHeader()
 {
+  BuildPoliticalLegend();
+  BuildMinisterEntries();
   BuildGovPolicyLists();
   BuildLawList();
   BuildIdeaList();
@@ -944,6 +1072,11 @@ SToolTipText CEspionageView::GetToolTip(CGuiObject* element)
     if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
       for (int32_t index = 0; index < rows->GetItemCount(); ++index)
         if (const auto* entry = dynamic_cast<const CEspGovPolicyEntry*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
+          return entry->GetToolTip(element);
+  for (const auto& [list, position] : MINISTER_LISTS)
+    if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
+      for (int32_t index = 0; index < rows->GetItemCount(); ++index)
+        if (const auto* entry = dynamic_cast<const CForeignMinisterItem*>(rows->GetItem(index)); entry != nullptr && entry->Contains(element))
           return entry->GetToolTip(element);
   CFixedWindow* info = GetInfoWindow();
   if (info == nullptr || !info->IsVisible())

@@ -141,6 +141,10 @@ private:
   void BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind);
   // The selected country's policies of groups 1 to 10: odd groups in "policies_list1", even ones in "policies_list2".
   void BuildGovPolicyLists();
+  // The selected country's head of state in "minister_list1" and head of government in "minister_list2".
+  void BuildMinisterEntries();
+  // The general tab's legend: the selected country's party of every ideology from index 1.
+  void BuildPoliticalLegend();
   bool IsChoiceListStale(const char* name) const;
   void RefreshPublicPanel();
   // One relation row per tag that exists and is not the selected country, in the list's order.

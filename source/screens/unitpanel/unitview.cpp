@@ -20,6 +20,7 @@
 #include "province/province.h"
 #include "screens/elements.h"
 #include "screens/unitpanel/leaderassignmentpanel.h"
+#include "screens/unitpanel/unitactivity.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitselection.h"
 #include "script/keywords.h"
@@ -29,6 +30,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "text/localisedtext.h"
+#include "types/flagshield.h"
 #include "unit/unitbase.h"
 
 #include <algorithm>
@@ -60,19 +62,6 @@ CString LocationText(const CUnit& unit)
 
 // A speed with no decimals when whole, else with two.
 CString SpeedText(CFixedPoint speed) { return Decimals(speed, speed.GetRaw() % 1000 == 0 ? 0 : 2); }
-
-int32_t ActivityFrame(const CUnit& unit)
-{
-  if (unit.IsInCombat())
-    return 3;
-  if (unit.IsRetreating())
-    return 2;
-  if (unit.GetAttackDelay() > CFixedPoint())
-    return 6;
-  if (unit.IsMoving())
-    return 5;
-  return unit.CanMove() ? 1 : 6;
-}
 
 CString SupplyOrigin(const CUnit& unit)
 {
@@ -296,7 +285,7 @@ void CUnitView::Refresh()
   window = GetWindow();
   SetElementText(window, "unitstrength", CString("\xA7I") + unitpanel::StrengthText(*unit));
   unitpanel::WriteStrengthBars(window, *unit);
-  SetIconFrame(window, "unit_activity", ActivityFrame(*unit));
+  SetIconFrame(window, "unit_activity", unitpanel::ActivityFrame(*unit));
   if (!m_SingleLayout)
   {
     SetElementText(window, "unitname", unit->GetName());
@@ -319,14 +308,29 @@ void CUnitView::RefreshFull(const CUnit& unit)
   SetIconFrame(window, "fuel_icon", unit.GetFuel() != CFixedPoint() ? 1 : 2);
   if (CButton* location = window->GetButton("unit_location_button"))
     location->SetText(ProvinceName(unit.GetLocation()));
-  ShowElement(window->GetIcon("exp_force"), unit.GetExpeditionaryOwner().IsValid());
-  ShowElement(window->GetIcon("unitstatus_nuke"), unit.IsNavy() && unit.HasMissileSubmarine());
+  if (CIcon* lent = window->GetIcon("exp_force"))
+  {
+    const CCountryTag& lender = unit.GetExpeditionaryOwner();
+    if (auto* shield = lender.IsValid() ? dynamic_cast<IFlagShield*>(lent->GetSprite()) : nullptr)
+      shield->SetFlag(lender.GetIndex(), false);
+    ShowElement(lent, lender.IsValid());
+  }
+  if (CIcon* nuke = window->GetIcon("unitstatus_nuke"))
+  {
+    const bool mission = unit.GetOrder()->GetType() == KEYWORD_NUKE_MISSION;
+    ShowElement(nuke, mission || (unit.IsNavy() && unit.HasMissileSubmarine()));
+    mission ? nuke->Enable() : nuke->Disable();
+  }
   SetElementText(window, "supply_origin", SupplyOrigin(unit));
   if (unit.IsInStrategicReserve())
     SetElementText(window, "order_label", CString("\xA7R") + Localised("MOTHBALLED") + "\xA7W");
   else
     SetElementText(window, "order_label", unit.GetOrder()->GetStatusText());
-  SetIconFrame(window, "unitstatus_distance", unit.IsArmy() && unit.GetParent() != nullptr && unit.IsOutsideHQRange() ? 2 : 1);
+  if (CIcon* distance = window->GetIcon("unitstatus_distance"))
+  {
+    distance->SetFrame(unit.IsArmy() && unit.GetParent() != nullptr && unit.IsOutsideHQRange() ? 2 : 1);
+    unit.IsArmy() ? distance->Enable() : distance->Disable();
+  }
   const CSubUnitDefinition& type = unit.GetAggregateType();
   const std::pair<const char*, CFixedPoint> figures[] = {
       {"softattack", type.GetSoftAttack()}, {"hardattack", type.GetHardAttack()}, {"airattack", type.GetAirAttack()},
@@ -336,8 +340,9 @@ void CUnitView::RefreshFull(const CUnit& unit)
     SetElementText(window, name, Decimals(value, 0));
   const CFixedPoint speed = type.GetMaximumSpeed() * unit.GetSpeedFactor();
   SetElementText(window, "speed", SpeedText(speed) + Localised("KPH"));
-  // The location's attrition is the province model's to tell; until it does, no figure is shown.
-  SetElementText(window, "attrition", "?%");
+  CFixedPoint attrition;
+  SetElementText(window, "attrition",
+                 unitpanel::LocationAttrition(unit, attrition) ? Decimals(attrition, 0) + "%" : CString("?%"));
   // No unit digs in yet.
   ShowElement(window->GetIcon("unitstatus_dugin"), false);
   ShowElement(window->GetIcon("unit_low_equip_strength"),
@@ -426,7 +431,7 @@ void CUnitView::BuildToolTip(SToolTipText& result, const CGuiObject* element)
   else if (name == "leader_button")
   {
     if (unit->HasLeader())
-      result.title = unit->GetLeader()->GetName();
+      result = unit->GetLeader()->GetToolTip();
     else
     {
       result.title = Localised("UW_LEADER_BUTTON_IRO");
@@ -435,6 +440,15 @@ void CUnitView::BuildToolTip(SToolTipText& result, const CGuiObject* element)
   }
   else if (name == "unitstrength")
     result.title = StrengthToolTip(*unit);
+  else if (name == "unit_activity")
+    result.title = unitpanel::ActivityTooltip(*unit);
+  else if (name == "unitstatus_distance")
+    result.title = unitpanel::HeadquartersTooltip(*unit);
+  else if (name == "unitstatus_nuke")
+  {
+    if (unit->GetOrder()->GetType() == KEYWORD_NUKE_MISSION)
+      result.title = Localised("UW_CARRYING_NUKE");
+  }
   else if (name == "exp_force" && unit->GetExpeditionaryOwner().IsValid())
   {
     LocalisedText text = GetText(TEXT_TAG, "UW_XP_FORCE_IRO");

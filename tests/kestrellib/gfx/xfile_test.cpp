@@ -168,3 +168,144 @@ TEST(XFile, DamagedAndUnreadFilesAreRefused)
     EXPECT_TRUE(mesh.positions.empty() && mesh.indices.empty()) << c.what;
   }
 }
+
+namespace
+{
+// A root bone frame "Hips" moved up by 1 holding a quad whose corner 0 has two normals (so it is split), skinned to
+// "Hips" (corners 0 and 1) and to its child "Arm" (corners 2 and 3, with 0 half); an animation set "wave" turning
+// and moving "Arm" at 1200 ticks a second.
+const char* const SKINNED = R"(xof 0303txt 0032
+AnimTicksPerSecond { 1200; }
+Frame Hips {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,1,0,1;; }
+ Frame Arm {
+  FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 2,0,0,1;; }
+ }
+ Mesh Body {
+  4;
+  0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  2;
+  3;0,1,2;, 3;0,2,3;;
+  MeshNormals { 2; 0;0;-1;, 0;0;1;; 2; 3;0,0,0;, 3;1,0,0;; }
+  SkinWeights {
+   "Hips";
+   2;
+   0, 1;
+   1.0, 1.0;
+   1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1;;
+  }
+  SkinWeights {
+   "Arm";
+   3;
+   2, 3, 0;
+   1.0, 1.0, 0.5;
+   1,0,0,0, 0,1,0,0, 0,0,1,0, -2,-1,0,1;;
+  }
+ }
+}
+AnimationSet wave {
+ Animation {
+  { Arm }
+  AnimationKey { 0; 2; 0;4;1,0,0,0;;, 1200;4;0.7071,0,0.7071,0;;; }
+  AnimationKey { 2; 1; 600;3;2,0.5,0;;; }
+ }
+}
+)";
+
+bool ReadTree(const std::string& text, SXFileHierarchy& hierarchy, std::string& error)
+{
+  return ReadXFileHierarchy(text.data(), text.size(), hierarchy, error);
+}
+} // namespace
+
+TEST(XFile, TheFrameTreeKeepsEachMeshInItsFrameWithItsSkinWeightsAndTheAnimationSets)
+{
+  SXFileHierarchy hierarchy;
+  std::string error;
+  ASSERT_TRUE(ReadTree(SKINNED, hierarchy, error)) << error;
+  EXPECT_EQ(hierarchy.ticksPerSecond, 1200u);
+  ASSERT_EQ(hierarchy.roots.size(), 1u);
+  const SXFileFrame& hips = hierarchy.roots[0];
+  EXPECT_EQ(hips.name, "Hips");
+  EXPECT_EQ(hips.transform.m[3][1], 1.0f);
+  ASSERT_EQ(hips.children.size(), 1u);
+  EXPECT_EQ(hips.children[0].name, "Arm");
+  EXPECT_EQ(hips.children[0].transform.m[3][0], 2.0f);
+  ASSERT_EQ(hips.meshes.size(), 1u);
+  const SXFileFrameMesh& body = hips.meshes[0];
+  EXPECT_EQ(body.name, "Body");
+  // In the frame's own space, not moved by it; corner 0 split into vertices 0 and 4.
+  ASSERT_EQ(body.mesh.positions.size(), 5u);
+  EXPECT_EQ(body.mesh.positions[2].y, 1.0f);
+  EXPECT_EQ(body.mesh.positions[4].x, 0.0f);
+  ASSERT_EQ(body.skin.size(), 2u);
+  EXPECT_EQ(body.skin[0].frame, "Hips");
+  EXPECT_EQ(body.skin[0].vertices, (std::vector<uint32_t>{0, 4, 1})) << "both vertices of corner 0";
+  EXPECT_EQ(body.skin[0].weights, (std::vector<float>{1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(body.skin[0].offset.m[3][1], -1.0f);
+  EXPECT_EQ(body.skin[1].frame, "Arm");
+  EXPECT_EQ(body.skin[1].vertices, (std::vector<uint32_t>{2, 3, 0, 4}));
+  EXPECT_EQ(body.skin[1].weights, (std::vector<float>{1.0f, 1.0f, 0.5f, 0.5f}));
+  EXPECT_EQ(body.skin[1].offset.m[3][0], -2.0f);
+
+  ASSERT_EQ(hierarchy.animationSets.size(), 1u);
+  const SXFileAnimationSet& wave = hierarchy.animationSets[0];
+  EXPECT_EQ(wave.name, "wave");
+  ASSERT_EQ(wave.animations.size(), 1u);
+  const SXFileAnimation& arm = wave.animations[0];
+  EXPECT_EQ(arm.frame, "Arm");
+  ASSERT_EQ(arm.rotations.size(), 2u);
+  EXPECT_EQ(arm.rotations[1].time, 1200u);
+  EXPECT_EQ(arm.rotations[1].values, (std::vector<float>{0.7071f, 0.0f, 0.7071f, 0.0f}));
+  ASSERT_EQ(arm.positions.size(), 1u);
+  EXPECT_EQ(arm.positions[0].time, 600u);
+  EXPECT_EQ(arm.positions[0].values, (std::vector<float>{2.0f, 0.5f, 0.0f}));
+  EXPECT_TRUE(arm.scales.empty() && arm.matrices.empty());
+
+  // The merged reading of the same file still puts the mesh where its frame stands.
+  SXFileMesh merged;
+  ASSERT_TRUE(Read(SKINNED, merged, error)) << error;
+  EXPECT_EQ(merged.positions[2].y, 2.0f);
+}
+
+TEST(XFile, AFileOfAnimationsAloneAndLooseMeshesAreReadAndBadSkinsOrKeysRefused)
+{
+  SXFileHierarchy hierarchy;
+  std::string error;
+  ASSERT_TRUE(ReadTree("xof 0303txt 0032Frame Arm { } AnimationSet { Animation { { Arm } "
+                       "AnimationKey { 1; 1; 0;3;2,2,2;;; } } }",
+                       hierarchy, error))
+      << error;
+  EXPECT_EQ(hierarchy.ticksPerSecond, 4800u);
+  ASSERT_EQ(hierarchy.animationSets.size(), 1u);
+  ASSERT_EQ(hierarchy.animationSets[0].animations[0].scales.size(), 1u);
+  ASSERT_TRUE(ReadTree("xof 0303txt 0032Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }", hierarchy, error));
+  ASSERT_EQ(hierarchy.roots.size(), 1u);
+  EXPECT_TRUE(hierarchy.roots[0].name.empty());
+  EXPECT_EQ(hierarchy.roots[0].meshes.size(), 1u);
+
+  const std::string mesh = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; ";
+  const std::string offset = "1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }";
+  struct SCase
+  {
+    const char* what;
+    std::string text;
+  };
+  const SCase cases[] = {
+      {"skin weights of no frame", "Frame A { " + mesh + "SkinWeights { \"B\"; 1; 0; 1.0; " + offset + " } }"},
+      {"skin weights without their frame", "Frame A { " + mesh + "SkinWeights { 1; 0; 1.0; " + offset + " } }"},
+      {"a skinned vertex past the mesh", "Frame A { " + mesh + "SkinWeights { \"A\"; 1; 3; 1.0; " + offset + " } }"},
+      {"an offset cut short", "Frame A { " + mesh + "SkinWeights { \"A\"; 1; 0; 1.0; 1,0,0; } } }"},
+      {"an animation of no frame", "Frame A { } AnimationSet { Animation { { B } } }"},
+      {"a key of the wrong size", "Frame A { } AnimationSet { Animation { { A } AnimationKey { 0; 1; 0;3;1,0,0;;; } } }"},
+      {"a key type of no kind", "Frame A { } AnimationSet { Animation { { A } AnimationKey { 3; 1; 0;3;1,0,0;;; } } }"},
+      {"fewer keys than announced", "Frame A { } AnimationSet { Animation { { A } AnimationKey { 2; 2; 0;3;1,0,0;;; } } }"},
+      {"no ticks a second", "AnimTicksPerSecond { 0; } Frame A { }"},
+  };
+  for (const SCase& c : cases)
+  {
+    EXPECT_FALSE(ReadTree("xof 0303txt 0032" + c.text, hierarchy, error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_TRUE(hierarchy.roots.empty() && hierarchy.animationSets.empty()) << c.what;
+  }
+}

@@ -200,3 +200,26 @@ TEST_F(IconTest, IconsByTypeName)
   lost->SetFrame(2);
   EXPECT_EQ(Errors().size(), 3u);
 }
+
+// The manager's exclusive mode reaches the icon by its name; the icon's sprite carries the flag, new sprites too.
+TEST_F(IconTest, AnExclusiveIconsSpriteIsExclusiveAndANewSpriteTakesTheFlag)
+{
+  CIcon* chosen = Strip(ORIENTATION_UPPER_LEFT);
+  chosen->SetName("chosen");
+  CIcon* other = Strip(ORIENTATION_UPPER_LEFT);
+  other->SetName("other");
+  EXPECT_FALSE(chosen->GetSprite()->IsExclusive());
+  m_Gui->MakeExclusive("chosen");
+  EXPECT_TRUE(chosen->IsExclusive());
+  EXPECT_TRUE(chosen->GetSprite()->IsExclusive());
+  EXPECT_FALSE(other->GetSprite()->IsExclusive());
+  ASSERT_TRUE(chosen->SetSpriteType("GFX_sample_icon"));
+  EXPECT_TRUE(chosen->GetSprite()->IsExclusive()) << "a new sprite type";
+  C2dObject* replacement = m_Graphics->CreateSprite("GFX_sample_strip", nullptr, false, CString());
+  chosen->ReplaceSprite(replacement);
+  EXPECT_TRUE(replacement->IsExclusive()) << "a sprite put in the old one's place";
+  m_Gui->ClearAllExclusive();
+  EXPECT_FALSE(chosen->IsExclusive());
+  EXPECT_FALSE(replacement->IsExclusive());
+  m_Gui->ClearExclusiveMode();
+}

@@ -1,5 +1,6 @@
 #include "scene/graphicalobject.h"
 
+#include "scene/2dobject.h"
 #include "scene/3dobject.h"
 #include "testtypes.h"
 
@@ -288,5 +289,39 @@ TEST(GraphicalObjectTest, StartsInvisibleEnabledAndUntyped)
   EXPECT_EQ(object.GetWorldMatrix(), Matrix4::Identity());
   object.SetState(-2);
   EXPECT_EQ(object.GetState(), -2) << "sign-extended";
+}
+
+TEST(GraphicalObjectTest, FreshObjectsOfBothBranchesAnswerTheDefaultsAndKeepTheirUsersValues)
+{
+  C2dObject flat(1024u | 768u << 16);
+  C3dObject solid;
+  int32_t owner = 0;
+  const struct
+  {
+    const char* name;
+    CGraphicalObject& object;
+  } cases[] = {{"2D", flat}, {"3D", solid}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.object.GetClickSound().IsEmpty());
+    EXPECT_TRUE(c.object.GetExtraText().IsEmpty());
+    EXPECT_FALSE(c.object.HasExtraFlag());
+    EXPECT_EQ(c.object.GetUserPointer(), nullptr);
+    EXPECT_EQ(c.object.GetUserValue(), -1);
+    c.object.SetUserPointer(&owner);
+    c.object.SetUserValue(42);
+    EXPECT_EQ(c.object.GetUserPointer(), &owner);
+    EXPECT_EQ(c.object.GetUserValue(), 42);
+    c.object.SetUserPointer(nullptr);
+    EXPECT_EQ(c.object.GetUserPointer(), nullptr);
+  }
+  // A 3D object has no screen position to set.
+  solid.SetWorldPixelPosition(100, 200);
+  int32_t x = -1;
+  int32_t y = -1;
+  solid.GetPixelPosition(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
 }
 } // namespace

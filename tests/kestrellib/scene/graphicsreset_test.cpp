@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,4 +360,47 @@ TEST_F(GraphicsResetTest, TextureFormatsAreAskedOfTheFirstAdapterAndTheReportNee
                 "CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0x0, 3, D3DFMT_DXT5)",
                 "CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0x0, 3, D3DFMT_L8) -> D3DERR_NOTAVAILABLE"}));
   EXPECT_EQ(Graphics().WriteResourceReport(), "\n\tNeed to select debug runtime to be able to see used memory.\n");
+}
+
+TEST_F(GraphicsResetTest, FogTakesItsDistancesByModeAndVertexTexturesAreAskedForOneChannel)
+{
+  const auto bits = [](float value) { return std::to_string(std::bit_cast<DWORD>(value)); };
+  struct SCase
+  {
+    const char* name;
+    D3DFOGMODE mode;
+    bool rangeFog;
+    std::vector<std::string> states;
+  };
+  const SCase cases[] = {
+      {"linear: start and end",
+       D3DFOG_LINEAR,
+       false,
+       {"SetRenderState(D3DRS_FOGENABLE, 1)", "SetRenderState(D3DRS_FOGCOLOR, 4286611584)",
+        "SetRenderState(D3DRS_FOGVERTEXMODE, 3)", "SetRenderState(D3DRS_FOGSTART, " + bits(10.0f) + ")",
+        "SetRenderState(D3DRS_FOGEND, " + bits(200.0f) + ")"}},
+      {"exponential with range fog: the density",
+       D3DFOG_EXP2,
+       true,
+       {"SetRenderState(D3DRS_FOGENABLE, 1)", "SetRenderState(D3DRS_FOGCOLOR, 4286611584)",
+        "SetRenderState(D3DRS_FOGVERTEXMODE, 2)", "SetRenderState(D3DRS_FOGDENSITY, " + bits(0.25f) + ")",
+        "SetRenderState(D3DRS_RANGEFOGENABLE, 1)"}},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Record().Clear();
+    Graphics().EnableFog(0xFF808080u, c.rangeFog, 0.25f, c.mode, 10.0f, 200.0f);
+    EXPECT_EQ(m_BackEnd.LinesStartingWith({"SetRenderState("}), c.states);
+  }
+
+  Record().Clear();
+  EXPECT_FALSE(Graphics().SupportsVertexTextures());
+  static_cast<CRecordingDirect3D*>(Graphics().GetDirect3D())->GetAdapters()[0].textureFormats.push_back(D3DFMT_L8);
+  EXPECT_TRUE(Graphics().SupportsVertexTextures());
+  const std::string asked = "CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0x100000, 3, D3DFMT_L8)";
+  EXPECT_EQ(m_BackEnd.LinesStartingWith({"CheckDeviceFormat("}),
+            (std::vector<std::string>{asked + " -> D3DERR_NOTAVAILABLE", asked}));
+  // Neither back end can tell the video memory in use.
+  EXPECT_EQ(Graphics().GetUsedVideoMemory(), -1);
 }

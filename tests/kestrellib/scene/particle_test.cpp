@@ -393,5 +393,6 @@ TEST_F(ParticleTest, TheBatchDrawsEachRegisteredEmitterAsOneInstancedDrawOfItsPa
   m_BackEnd.record->Clear();
   RenderAllParticles(m_Graphics.get(), Device(), camera);
   EXPECT_EQ(Calls("DrawIndexedPrimitive"), 0u);
+  EXPECT_TRUE(m_BackEnd.record->GetLines().empty()) << "a frame without emitters touches no device state";
 }
 } // namespace

@@ -12,6 +12,10 @@
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "scene/emittergroup.h"
+#include "scene/emittertype.h"
+#include "scene/particleemitter.h"
+#include "scene/particletype.h"
 #include "scene/renderview.h"
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
@@ -287,4 +291,60 @@ TEST_F(MapFrameGLTest, TheCountersOfTheUnitsStandInTheirProvinces)
   for (CProvince* province : land)
     for (auto& unit : units)
       province->RemoveUnit(unit.get(), false);
+}
+
+// The sample emitter type placed on a land province of the sample world: the map's frame starts with an empty
+// particle batch and its scenes' emitter groups file their emitters in it for the frame's end.
+TEST_F(MapFrameGLTest, TheMapsFrameFilesTheEmittersOfAGroupOnAProvinceInItsParticleBatch)
+{
+  ResetParticlePoolForTests();
+  InitParticlePool(m_Graphics.get());
+  SeedParticleDraws(5);
+  {
+    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  auto* type = dynamic_cast<CEmitterType*>(m_Graphics->FindObjectType("sample_smoke"));
+  ASSERT_NE(type, nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CProvinceGraphics* land = nullptr;
+  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
+    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+      land = entry;
+  ASSERT_NE(land, nullptr);
+  const CPoint<int32_t> at = land->GetTemplate()->GetUnitPosition();
+  auto* group = static_cast<CEmitterGroup*>(type->CreateInstance());
+  group->SetTranslation({static_cast<float>(at.x), 0.0f, static_cast<float>(at.y)});
+  group->Show();
+  // The scene the map draws last of its objects, whatever else is shown.
+  CScene* scene = m_Graphical->GetProvinceManager().GetScene(9);
+  ASSERT_NE(scene, nullptr);
+  scene->AddObject(group);
+  for (int step = 0; step < 10; ++step)
+  {
+    group->Advance(0.1f);
+    group->Update();
+  }
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  // The frame as DrawFrame draws it, the group queued after the visible set has been made.
+  m_View->SetCamera(camera);
+  m_Graphical->Render(&camera, m_View);
+  scene->QueueForDrawing(group);
+  m_Graphics->BeginScene(false);
+  m_Graphics->ClearToColor(0x20, 0x30, 0x40);
+  m_Graphical->RenderView(&camera, m_View);
+  m_Graphical->Draw(&camera, m_View);
+  m_Graphics->EndScene();
+  EXPECT_EQ(CountAllParticleEmitters(), 2) << "both emitters of the group joined the map's batch";
+  // The next frame starts the batch afresh: without the group nothing is filed.
+  scene->RemoveObject(group);
+  m_Graphical->Render(&camera, m_View);
+  m_Graphics->BeginScene(false);
+  m_Graphical->RenderView(&camera, m_View);
+  m_Graphics->EndScene();
+  EXPECT_EQ(CountAllParticleEmitters(), 0);
+  delete group;
 }

@@ -2,6 +2,7 @@
 // readiness by stance, the hourly step towards home, and the mission saved and read back.
 #include "orders/airorder.h"
 #include "log/logcategories.h"
+#include "map/region.h"
 #include "map/weathersettings.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
@@ -134,6 +135,24 @@ TEST_F(AirOrderTest, TheShapesBuildTheirAreasWithinTheGroupsRange)
     mission.ClearVisited();
     EXPECT_EQ(CountVisited(), 0) << c.name;
   }
+}
+
+TEST_F(AirOrderTest, ARegionsAreaIsItsProvincesInRangeInRegionOrder)
+{
+  CRegion* region = MapTestAccess::AddRegion(*m_Map, "east_region");
+  region->ReadFile(*MakeReader("7 5 2"));
+  Province(4)->AddRegion(region);
+  // The group reaches 8 quarter pixels from its base at 4: 7 lies 12 away.
+  CAir& air = Group(4, 8);
+  CTestAirMission& mission = Mission(air, 4);
+  mission.SetTargetShape(CAirOrder::SHAPE_REGION);
+  mission.SetAreaPoint(nullptr, false);
+  EXPECT_EQ(Ids(mission.GetAreaProvinces()), (std::vector<int32_t>{5, 2}));
+  // A target without a region is taken as a point.
+  CTestAirMission& alone = Mission(Group(4, 8), 3);
+  alone.SetTargetShape(CAirOrder::SHAPE_REGION);
+  alone.SetAreaPoint(nullptr, false);
+  EXPECT_EQ(Ids(alone.GetAreaProvinces()), (std::vector<int32_t>{3}));
 }
 
 TEST_F(AirOrderTest, PointsAddedTwiceLeaveTheAreaAsItWasAndTheFillsFlagsGoWithTheOrder)

@@ -79,9 +79,9 @@ std::string Bracketed(const char* key) { return std::string("[") + key + "]"; }
 
 using OrderTypeWorldTest = OrdersWorldTest;
 
-bool IsStrikeMission(int32_t token)
+bool IsBuiltMission(int32_t token)
 {
-  for (const int32_t strike : {KEYWORD_STRATEGIC_BOMB, KEYWORD_LOGISTICAL_STRIKE, KEYWORD_RUNWAY_CRATERING,
+  for (const int32_t strike : {KEYWORD_RESERVES, KEYWORD_JOIN_FLEET, KEYWORD_STRATEGIC_BOMB, KEYWORD_LOGISTICAL_STRIKE, KEYWORD_RUNWAY_CRATERING,
                                KEYWORD_INSTALLATION_STRIKE, KEYWORD_PORT_STRIKE, KEYWORD_INTERDICTION,
                                KEYWORD_GROUND_ATTACK, KEYWORD_NAVAL_STRIKE, KEYWORD_AIR_CONVOY_RAID})
     if (token == strike)
@@ -109,9 +109,9 @@ TEST_F(OrderTypeWorldTest, EveryTypeHasItsIndexClassAndTextKeysAndAnyOtherTokenN
     EXPECT_EQ(order->GetProvince(), index == 0 ? nullptr : somewhere) << keyword << ": the null order has none";
     EXPECT_EQ(order->IsActive(), index != 0) << keyword;
     EXPECT_EQ(order->GetName().GetStdString(), Bracketed(type.name)) << keyword;
-    // The land orders' and the air strike missions' own rules are built; every other active type waits for its
-    // own and cannot be given.
-    if (index > 3 && !IsStrikeMission(type.token))
+    // The land orders', the port and fleet missions' and the air strike missions' own rules are built; every
+    // other active type waits for its own and cannot be given.
+    if (index > 3 && !IsBuiltMission(type.token))
     {
       EXPECT_FALSE(order->IsValid()) << keyword;
       EXPECT_TRUE(order->Update()) << keyword;

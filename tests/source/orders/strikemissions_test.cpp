@@ -3,6 +3,7 @@
 #include "orders/strikemissions.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "economy/building.h"
 #include "map/weathersettings.h"
 #include "modifier/modifierdefinition.h"
 #include "orders/ordertype.h"
@@ -131,6 +132,33 @@ TEST_F(StrikeMissionsTest, EachMissionAnswersTheBattlesQuestionsAsItsKindDoes)
     EXPECT_EQ(kinds, c.kinds) << name;
     EXPECT_EQ(categories, c.categories) << name;
   }
+}
+
+TEST_F(StrikeMissionsTest, ABombingOfPlacesDamagesTheBuildingsOfItsOwnModifierAndTheAntiAir)
+{
+  CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
+  buildings.Clear();
+  buildings.AddBaseBuildings();
+  const CBuilding* naval = buildings.GetNavalBaseBuilding();
+  const CBuilding* air = buildings.GetAirBaseBuilding();
+  const CBuilding* antiAir = buildings.GetAntiAirBuilding();
+  struct SCase
+  {
+    int32_t type;
+    bool naval, air, antiAir;
+  };
+  for (const SCase& c : {SCase{KEYWORD_STRATEGIC_BOMB, false, false, true}, SCase{KEYWORD_RUNWAY_CRATERING, false, true, true},
+                         SCase{KEYWORD_PORT_STRIKE, true, false, true}, SCase{KEYWORD_INSTALLATION_STRIKE, false, false, true},
+                         SCase{KEYWORD_INTERDICTION, false, false, false}, SCase{KEYWORD_NAVAL_STRIKE, false, false, false}})
+  {
+    const std::string name = GetTokenName(c.type).GetStdString();
+    CStrikeMission& mission = Mission(Group(4), c.type, 6);
+    EXPECT_EQ(mission.IsTargetBuilding(naval), c.naval) << name;
+    EXPECT_EQ(mission.IsTargetBuilding(air), c.air) << name;
+    EXPECT_EQ(mission.IsTargetBuilding(antiAir), c.antiAir) << name;
+    EXPECT_FALSE(mission.IsTargetBuilding(buildings.GetNullBuilding())) << name;
+  }
+  buildings.Clear();
 }
 
 TEST_F(StrikeMissionsTest, AMissionMayBeGivenOnlyAgainstTheTargetsOfItsKind)

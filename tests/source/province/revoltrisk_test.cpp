@@ -5,6 +5,7 @@
 #include "economy/population.h"
 #include "lua/luainterface.h"
 #include "map/areas.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -171,6 +173,59 @@ TEST_F(RevoltRiskTest, FriendlyGarrisonsSuppressByTheirStrengthAndTheirNeighbour
   EXPECT_EQ(CalcAreaSuppression(Province(6)), CFixedPoint());
   Province(1).SetController(m_East);
   EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint()) << "the garrison's province under another controller";
+}
+
+// The sum by the definition: the province's own garrison and that of every land province of its neighbourhood
+// under the same controller.
+CFixedPoint AreaSuppressionByNeighbourhood(const CProvince& province)
+{
+  CFixedPoint sum = CalcGarrisonSuppression(province);
+  for (const CProvince* near : province.GetNeighbourhood())
+    if (near->GetTemplate() != nullptr && near->GetTemplate()->IsLand() &&
+        near->GetController().GetIndex() == province.GetController().GetIndex())
+      sum += CalcGarrisonSuppression(*near);
+  return sum;
+}
+
+TEST_F(RevoltRiskTest, APassWorksOutEveryProvincesAreaAsItsNeighbourhoodGives)
+{
+  Guard(m_West, 1, 3000);
+  Guard(m_West, 1, 1500);
+  Guard(m_West, 3, 3000);
+  Guard(m_East, 3, 3000);
+  Guard(m_West, 4, -1);
+  Guard(m_East, 9, 2000);
+  Guard(m_North, 5, 3000);
+  Province(5).SetController(m_North);
+  for (const bool pass : {false, true})
+  {
+    std::optional<CGarrisonMemo> garrisons;
+    if (pass)
+      garrisons.emplace();
+    for (CProvince* province : State().GetProvinces())
+      if (province != nullptr)
+        EXPECT_EQ(CalcAreaSuppression(*province), AreaSuppressionByNeighbourhood(*province))
+            << "province " << province->GetId() << (pass ? " in a pass" : "");
+  }
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), Raw(2500)) << "1 and 3 are near 2; 5 has another controller";
+}
+
+TEST_F(RevoltRiskTest, APassSeesAUnitThatMovesAndAControllerThatChangesDuringIt)
+{
+  CUnit& first = Guard(m_West, 1, 3000);
+  const CGarrisonMemo garrisons;
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint(1));
+  CUnit& second = Guard(m_West, 4, 3000);
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint(2)) << "a unit come into 4, within two steps of 2";
+  first.MoveTo(&Province(6));
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint(1)) << "a unit gone from 1";
+  Province(4).SetController(m_North);
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint()) << "4 held by another";
+  Province(4).SetController(m_West);
+  EXPECT_EQ(CalcAreaSuppression(Province(2)), CFixedPoint(1)) << "4 held again";
+  second.MoveTo(&Province(5));
+  EXPECT_EQ(CalcAreaSuppression(Province(4)), CFixedPoint(1)) << "5 is next to 4";
+  EXPECT_EQ(CalcAreaSuppression(Province(5)), CFixedPoint(2));
 }
 
 TEST_F(RevoltRiskTest, TheDailyPassStoresTheAreasSuppressionSoAGarrisonLowersAnOccupiedProvincesRisk)

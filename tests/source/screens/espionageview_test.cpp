@@ -13,6 +13,7 @@
 #include "map/continent.h"
 #include "map/map.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "province/province.h"
@@ -634,7 +635,10 @@ protected:
                        {CPoliticsDataBase::LAW_GROUPS, "army_law", {"volunteers", "conscripts"}},
                        {CPoliticsDataBase::IDEA_GROUPS, "no_idea", {"none"}},
                        {CPoliticsDataBase::IDEA_GROUPS, "title", {"republic", "kingdom"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}}});
+                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}},
+                       {CPoliticsDataBase::POSITIONS, "no_position", {}},
+                       {CPoliticsDataBase::POSITIONS, "head_of_state", {}},
+                       {CPoliticsDataBase::POSITIONS, "head_of_government", {}}});
     // Eleven policy groups after the empty one: only ten are shown.
     politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("no_policy"))->AddChoice(CString("none"));
     for (int32_t group = 1; group <= 11; ++group)
@@ -751,6 +755,91 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLef
   const SToolTipText info = View().GetToolTip(row->GetButton("info_policy_button"));
   EXPECT_EQ(info.title.GetString(), GetPoliticsText("second_2_desc").GetString());
   EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
+}
+
+TEST_F(EspionagePoliticsTest, ThePoliticsTabShowsTheHeadsOfStateAndGovernmentAndAnEmptyOfficeAsARegency)
+{
+  CCountry& target = Prepare();
+  const CCountryTag tag = target.GetCountryTag();
+  const auto position = [](const char* key) {
+    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+      if (group->GetKey() == key)
+        return group->GetIndex();
+    return -1;
+  };
+  const int32_t state = position("head_of_state");
+  const int32_t government = position("head_of_government");
+  ASSERT_GT(state, 0);
+  ASSERT_GT(government, 0);
+  const CIdeology& party = *CIdeologyDataBase::GetInstance()->GetIdeologyByIndex(1);
+  CMinister ada(9400u);
+  ada.SetName(CString("Ada Bright"));
+  ada.SetIdeology(&party);
+  ada.SetPersonality(state, nullptr);
+  ada.SetMoralLeader(true);
+  target.SetMinister(state, ada);
+  target.SetMinister(government, CMinister::GetNull());
+  // With surveillance the tab reads the country every frame (rising surveillance shows the general tab again).
+  Survey(tag, CFixedPoint(1));
+  Frame();
+  SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
+
+  EXPECT_EQ(Column("minister_list1", "title"), std::vector<std::string>{"head_of_state"});
+  EXPECT_EQ(Column("minister_list2", "title"), std::vector<std::string>{"head_of_government"});
+  CFixedWindow* head = View().GetPoliticsList("minister_list1")->GetItem(0)->GetWindow();
+  CFixedWindow* office = View().GetPoliticsList("minister_list2")->GetItem(0)->GetWindow();
+  EXPECT_EQ(Text(head, "name"), "\xA7" "CADA BRIGHT");
+  EXPECT_TRUE(head->GetIcon("legend_color")->IsVisible());
+  EXPECT_EQ(Text(office, "name"), Localised("REGENCY_COUNCIL"));
+  EXPECT_EQ(Text(office, "personality"), "");
+  EXPECT_EQ(Text(office, "ability"), "");
+  EXPECT_FALSE(office->GetIcon("legend_color")->IsVisible());
+
+  // The holder's party over the colour, the office over the name, and a moral leader over the rest.
+  EXPECT_EQ(View().GetToolTip(head->GetIcon("legend_color")).title, party.GetPartyNameWithIdeology(tag));
+  const SToolTipText over = View().GetToolTip(head->GetInstantTextBox("name"));
+  EXPECT_EQ(over.title.GetString(), "head_of_state");
+  EXPECT_EQ(over.text, GetPoliticsText("head_of_state_desc"));
+  EXPECT_EQ(View().GetToolTip(head->GetInstantTextBox("personality")).title.GetString(), Localised("MORAL_LEADER"));
+  EXPECT_TRUE(View().GetToolTip(office->GetIcon("legend_color")).title.IsEmpty());
+
+  // A new holder shows the frame after taking office; the player's own ministers never.
+  target.SetMinister(government, ada);
+  Player().SetMinister(government, CMinister::GetNull());
+  Frame();
+  EXPECT_EQ(Text(office, "name"), "\xA7" "CADA BRIGHT");
+  target.SetMinister(state, CMinister::GetNull());
+  target.SetMinister(government, CMinister::GetNull());
+  Frame();
+  EXPECT_EQ(Text(head, "name"), Localised("REGENCY_COUNCIL"));
+}
+
+TEST_F(EspionageViewTest, TheGeneralTabsLegendNamesTheSelectedCountrysPartyOfEveryIdeologyAndFollowsTheSelection)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  ASSERT_GT(ideologies.GetIdeologyCount(), 2);
+  const auto expected = [&](const CCountryTag& tag) {
+    std::vector<std::string> names;
+    for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+      names.push_back(ideologies.GetIdeologyByIndex(index)->GetPartyName(tag).GetString());
+    return names;
+  };
+  const auto legend = [this] {
+    std::vector<std::string> names;
+    const CGuiListbox* list = View().GetInfoWindow()->GetListbox("political_legend");
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      names.push_back(Text(list->GetItem(index)->GetWindow(), "title"));
+    return names;
+  };
+  EXPECT_TRUE(View().GetInfoWindow()->GetListbox("political_legend")->IsVisible());
+  EXPECT_EQ(legend(), expected(View().GetSelectedCountry())) << "the null ideology has no row";
+  const std::vector<CCountryTag> foreign = Foreign();
+  ASSERT_GE(foreign.size(), 2u);
+  const CCountryTag other = foreign[0] == View().GetSelectedCountry() ? foreign[1] : foreign[0];
+  View().SelectCountry(other);
+  EXPECT_EQ(legend(), expected(other));
 }
 
 namespace

@@ -12,8 +12,10 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/radiobuttongroup.h"
 #include "gui/scrollbar.h"
 #include "gui/textbutton.h"
@@ -381,7 +383,7 @@ TEST_F(TechnologyViewTest, ThreeHundredResearchRowsAppearOverThreeRebuildsOfAtMo
   EXPECT_EQ(list->GetItemCount(), 2) << "rows past the set go";
 }
 
-TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnologyWithoutAPlaceStaysHidden)
+TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndTechnologiesUnplacedOrPlacedOutsideSpoilNothing)
 {
   CInGameScreen& screen = Launch();
   // Both are the database's until the next test loads it again.
@@ -390,6 +392,13 @@ TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnol
   CTechnology* unplaced = database.AddTechnology("unplaced_technology");
   MakeReader("folder = industry_folder", false, "unplaced.txt")->ReadObject(*unplaced);
   ASSERT_EQ(unplaced->GetFolder(), Folder("industry_folder"));
+  // A place far beyond the tree's area, as a modder's layout may give it.
+  CTechnology* far = database.AddTechnology("far_technology");
+  MakeReader("folder = industry_folder", false, "far.txt")->ReadObject(*far);
+  MakeReader("guitypes = { positionType = { name = \"far_technology_position\" position = { x = 3000 y = 2500 } } }",
+             false, "far.gui")
+      ->ReadObject(*g_Gui);
+  ASSERT_NE(g_Gui->GetType("far_technology_position"), nullptr);
   screen.ShowCountryView(CTechnologyView::LIST_INDEX);
   View().ShowFolder(empty);
   EXPECT_EQ(View().GetCurrentFolder(), empty);
@@ -397,11 +406,14 @@ TEST_F(TechnologyViewTest, AFolderWithoutTechnologiesShowsAnEmptyTreeAndATechnol
   Frame();
 
   View().ShowFolder(Folder("industry_folder"));
-  ASSERT_EQ(View().GetTreeEntries().size(), 4u);
+  ASSERT_EQ(View().GetTreeEntries().size(), 5u);
   const CFixedWindow* tree = View().GetMainWindow()->GetWindow("tech_tree");
   EXPECT_FALSE(Entry("unplaced_technology").GetWindow()->IsVisible());
   EXPECT_FALSE(tree->Contains(Entry("unplaced_technology").GetWindow()));
   EXPECT_TRUE(tree->Contains(Entry("radar_research").GetWindow()));
+  EXPECT_TRUE(tree->Contains(Entry("far_technology").GetWindow()));
+  EXPECT_TRUE(Entry("far_technology").GetWindow()->IsVisible());
+  EXPECT_EQ(Entry("far_technology").GetWindow()->GetPosition(), PackPosition(3000, 2500)) << "where its place says";
   Frame();
   // The rest of the tree works as before.
   AllowTextiles();

@@ -13,6 +13,7 @@
 #include "country/country.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
+#include "graphics/shield.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
@@ -26,7 +27,12 @@
 #include "map/provincetemplate.h"
 #include "net/session.h"
 #include "orders/order.h"
+#include "orders/ordertype.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
+#include "core/numberformat.h"
+#include "core/date.h"
+#include "script/keywords.h"
 #include "scene/renderview.h"
 #include "screens/unitpanel/childunitentry.h"
 #include "screens/unitpanel/combatentry.h"
@@ -49,6 +55,7 @@
 #include "screens/unitpanel/multiunitpanel.h"
 #include "screens/unitpanel/objectivespane.h"
 #include "screens/unitpanel/parentunitentry.h"
+#include "screens/unitpanel/unitactivity.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "screens/unitpanel/unitview.h"
 #include "source/screens/screenfixture.h"
@@ -1530,6 +1537,148 @@ TEST_F(StancePaneTest, ABattlesBlockNamesItSelectsItAndGoesInertOnceTheUnitLeftI
   EXPECT_EQ(Selected(), std::vector<const CSelectable*>{army}) << "a battle left does not take the selection";
   Frame();
   EXPECT_EQ(Panel().FindEntry<CCombatEntry>(), nullptr);
+}
+
+// The view tells what its unit does (attacking or attacked, retreating, regrouping after an attack, on its way,
+// at rest with a sub-unit too weak or too disorganised), how far the headquarters above it stand and reach, the
+// attrition where it stands, its leader's own tooltip and a nuclear mission.
+TEST_F(StancePaneTest, TheUnitViewTellsWhatItsUnitDoesWhereItsHeadquartersStandAndWhatItsPlaceCostsIt)
+{
+  Launch();
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+  ASSERT_TRUE(rifles != nullptr && army != nullptr && theatre != nullptr);
+  ASSERT_EQ(rifles->GetParent(), army);
+  ASSERT_EQ(army->GetParent(), theatre);
+  const auto element = [this](const char* name) -> CGuiObject* {
+    CFixedWindow* window = ViewWindow();
+    if (window == nullptr)
+      return nullptr;
+    if (CIcon* icon = window->GetIcon(name))
+      return icon;
+    if (CButton* button = window->GetButton(name))
+      return button;
+    return window->FindChild(name);
+  };
+  const auto tooltip = [this, &element](const char* name) {
+    SToolTipText tip;
+    m_Screen->GetElementTooltip(tip, element(name));
+    return tip.title.GetString() + "|" + tip.text.GetString();
+  };
+  const CProvince* eastgate = State().GetProvince(EASTGATE);
+  const CProvince* dunmere = State().GetProvince(DUNMERE);
+  const std::string inFiveHours = CTorDate::FromHours(State().GetCurrentDate().GetHours() + 5).ToLongText().GetString();
+
+  struct SActivity
+  {
+    const char* state;
+    int32_t frame;
+    std::string tooltip;
+  };
+  CSubUnit& brigade = *rifles->GetSubUnits().front();
+  const CFixedPoint men = brigade.GetManpowerStrength();
+  const CFixedPoint organisation = brigade.GetOrganisation();
+  ASSERT_GE(organisation, CFixedPoint::One());
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  for (const SActivity& activity :
+       {SActivity{"at rest", 1, "Standing still|"},
+        SActivity{"weak", 1, "Strength 0.0, needs 0.1\nStanding still|"},
+        SActivity{"weak and disorganised", 1, "Organisation 0.5, needs 1.0\nStanding still|"},
+        SActivity{"retreating", 2, "Retreating|"},
+        SActivity{"regrouping", 6, "Regrouping after an attack: 5 hours, until " + inFiveHours + "|"},
+        SActivity{"on its way", 5, "(the estimate)"}})
+  {
+    const std::string state = activity.state;
+    brigade.SetManpowerStrength(state.rfind("weak", 0) == 0 ? CFixedPoint::FromRaw(40) : men);
+    brigade.SetOrganisation(state == "weak and disorganised" ? CFixedPoint::FromRaw(500) : organisation);
+    rifles->SetRetreating(state == "retreating");
+    rifles->SetAttackDelay(state == "regrouping" ? CFixedPoint::FromRaw(5500) : CFixedPoint());
+    ASSERT_TRUE(rifles->SetPath(state == "on its way" ? std::vector<int32_t>{DUNMERE} : std::vector<int32_t>{}, true));
+    Frame();
+    EXPECT_EQ(Frame(ViewWindow(), "unit_activity"), activity.frame) << state;
+    // The estimate is the unit's own; the view names it and the province it enters next.
+    std::string expected = activity.tooltip;
+    if (state == "on its way")
+      expected = "Arrives " + rifles->GetEstimatedArrivalDate().ToLongText().GetString() + ", next in " +
+                 dunmere->GetName().GetString() + "|";
+    EXPECT_EQ(tooltip("unit_activity"), expected) << state;
+  }
+  ASSERT_TRUE(rifles->SetPath({}, true));
+
+  // The attrition of the location for the first brigade, a whole percentage.
+  EXPECT_EQ(Text(ViewWindow(), "attrition"), FormatFixedPoint(GetAttrition(*eastgate, brigade), 0).GetString() + "%");
+
+  // Both headquarters in Eastgate reach the division; the army moved away with no reach leaves it out of range.
+  EXPECT_EQ(Frame(ViewWindow(), "unitstatus_distance"), 1);
+  const std::string armyLine = "UNIT_ARMY_NAME Eastgater 1 Army in ";
+  const std::string theatreLine = "UNIT_THEATHRE_NAME Eastgater 1 Theatre in " + eastgate->GetName().GetString();
+  EXPECT_EQ(tooltip("unitstatus_distance"), armyLine + eastgate->GetName().GetString() +
+                                                " to Eastgater 1 Rifles: \xA7I" "0 km\n" + theatreLine +
+                                                " to Eastgater 1 Army: \xA7I" "0 km\n|");
+  army->SetCommandRange(CFixedPoint(3));
+  theatre->SetCommandRange(CFixedPoint(1000));
+  army->MoveTo(State().GetProvince(DUNMERE));
+  Frame();
+  const std::string apart = std::to_string(eastgate->GetDistanceTo(dunmere));
+  ASSERT_NE(apart, "0");
+  EXPECT_EQ(Frame(ViewWindow(), "unitstatus_distance"), 2);
+  EXPECT_EQ(tooltip("unitstatus_distance"), "Out of its headquarters' range\n" + armyLine +
+                                                dunmere->GetName().GetString() + " to Eastgater 1 Rifles: \xA7H" +
+                                                apart + " km\n" + theatreLine + " to Eastgater 1 Army: \xA7I" +
+                                                apart + " km\n|");
+  // An army tells its own reach: its command range times the army's radio distance of the defines.
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(army));
+  EXPECT_EQ(tooltip("unitstatus_distance"), "UNIT_ARMY_NAME command range: 6 km\n" + theatreLine +
+                                                " to Eastgater 1 Army: \xA7I" + apart + " km\n|");
+
+  // An army attacking from where it stands, the division it attacks, each as its side.
+  CCombat* battle = ArmyAttacks(army);
+  ASSERT_NE(battle, nullptr);
+  Frame();
+  EXPECT_EQ(Frame(ViewWindow(), "unit_activity"), 4);
+  EXPECT_EQ(tooltip("unit_activity"), "Attacking|");
+  const CUnit* defender = battle->GetDefender()->GetUnits().GetHeadData();
+  EXPECT_EQ(unitpanel::ActivityFrame(*defender), 3);
+  EXPECT_EQ(unitpanel::ActivityTooltip(*defender).GetString(), "Under attack");
+
+  // A leader answers with his own tooltip.
+  CLeader* leader = FreeLeader();
+  ASSERT_NE(leader, nullptr);
+  rifles->SetLeader(leader);
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(rifles));
+  const SToolTipText own = leader->GetToolTip();
+  EXPECT_EQ(tooltip("leader_button"), own.title.GetString() + "|" + own.text.GetString());
+
+  // A fleet sent on a nuclear mission shows the icon enabled and says so; without the mission it goes.
+  CUnit* fleet = UnitNamed("Eastgater 1 Fleet");
+  ASSERT_NE(fleet, nullptr);
+  ASSERT_FALSE(fleet->HasMissileSubmarine());
+  fleet->SetOrder(CreateOrder(fleet, KEYWORD_NUKE_MISSION, State().GetProvince(DUNMERE)));
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(fleet));
+  ASSERT_NE(ViewWindow()->GetIcon("unitstatus_nuke"), nullptr);
+  EXPECT_TRUE(ViewWindow()->GetIcon("unitstatus_nuke")->IsVisible());
+  EXPECT_FALSE(ViewWindow()->GetIcon("unitstatus_nuke")->IsDisabled());
+  EXPECT_EQ(tooltip("unitstatus_nuke"), "Carrying a nuclear weapon|");
+  fleet->SetOrder(CreateOrder(fleet, KEYWORD_NONE, nullptr));
+  Frame();
+  EXPECT_FALSE(ViewWindow()->GetIcon("unitstatus_nuke")->IsVisible());
+  EXPECT_EQ(tooltip("unitstatus_nuke"), "|");
+
+  // A unit another country lent Eastgate shows the lender's shield.
+  EXPECT_FALSE(IsShownElement(ViewWindow(), "exp_force"));
+  CUnit* lent = NewDivision("Volunteers", nullptr);
+  ASSERT_NE(lent, nullptr);
+  Eastgate().RemoveUnit(lent);
+  lent->SetOwner(Tag("LKL"));
+  Tag("LKL").GetCountry()->AddUnit(lent);
+  lent->Lend(Tag("EGT"), State().GetCurrentDate());
+  ASSERT_NO_FATAL_FAILURE(SelectAlone(lent));
+  ASSERT_NE(ViewWindow(), nullptr);
+  EXPECT_TRUE(IsShownElement(ViewWindow(), "exp_force"));
+  const auto* shield = dynamic_cast<const CShieldObject*>(ViewWindow()->GetIcon("exp_force")->GetSprite());
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->GetIndex(), Tag("LKL").GetIndex());
 }
 
 namespace

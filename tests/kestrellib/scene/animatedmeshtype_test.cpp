@@ -1,0 +1,166 @@
+// The frame-hierarchy mesh type and its instances on the recording back end: loading, CPU skinning by the
+// animated bones, picking, the library's animations added with a cross-fade, and the instances' clocks.
+#include "scene/animatedmeshtype.h"
+
+#include "gfx/animationcontroller.h"
+#include "gfx/meshhierarchy.h"
+#include "kestrellib/scene/meshfixture.h"
+#include "scene/allocatehierarchy.h"
+#include "scene/animationlibrary.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+// A quad skinned whole to "Arm", which the set "lift" raises by 6 over a second (4800 ticks).
+const char* const ARM = R"(xof 0303txt 0032
+Frame Root {
+ Frame Arm { }
+ Mesh Skin {
+  4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  2; 3;0,1,2;, 3;0,2,3;;
+  SkinWeights { "Arm"; 4; 0,1,2,3; 1,1,1,1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ }
+}
+AnimationSet lift { Animation { { Arm } AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;0,6,0;;; } } }
+)";
+
+const char* const WAVE = R"(xof 0303txt 0032
+Frame Arm { }
+AnimationSet wave { Animation { { Arm } AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;5,0,0;;; } } }
+)";
+
+class AnimatedMeshTypeTest : public MeshFixture
+{
+protected:
+  void SetUp() override
+  {
+    MeshFixture::SetUp();
+    Put("models/arm.x", ARM);
+    Put("anims/wave.x", WAVE);
+    std::string raise = WAVE;
+    raise.replace(raise.find("wave"), 4, "raise");
+    Put("anims/raise.x", raise);
+    m_Library.SetDevice(Device(), 0);
+    m_Library.LoadAnimations("anims", {});
+  }
+  CAnimatedMeshType* ReadType(const std::string& block)
+  {
+    m_Type = std::make_unique<CAnimatedMeshType>(&m_Graphics->GetEffectHandler(), &Textures(), m_Graphics.get(),
+                                                 &m_Library);
+    auto reader = MakeReader("name = \"arm\" " + block);
+    m_Type->ReadFile(*reader);
+    m_Type->Load(m_Graphics.get());
+    return m_Type.get();
+  }
+  static float SkinnedY(CAnimatedMeshType& type, DWORD vertex)
+  {
+    auto* container = static_cast<CHierarchyMeshContainer*>(type.GetRootFrame()->pMeshContainer);
+    void* bytes = nullptr;
+    container->MeshData.pMesh->LockVertexBuffer(D3DLOCK_READONLY, &bytes);
+    Vector3 position;
+    std::memcpy(&position, static_cast<uint8_t*>(bytes) + vertex * container->MeshData.pMesh->GetNumBytesPerVertex(),
+                sizeof position);
+    container->MeshData.pMesh->UnlockVertexBuffer();
+    return position.y;
+  }
+  void TearDown() override
+  {
+    m_Type.reset();
+    MeshFixture::TearDown();
+  }
+
+  CAnimationLibrary m_Library;
+  std::unique_ptr<CAnimatedMeshType> m_Type;
+};
+} // namespace
+
+TEST_F(AnimatedMeshTypeTest, AnInstanceAnimatesTheSharedBonesAndTheTypeDrawsTheMeshSkinnedByThem)
+{
+  CAnimatedMeshType* type = ReadType("xFile = \"models/arm.x\"");
+  ASSERT_NE(type->GetRootFrame(), nullptr);
+  ASSERT_NE(type->GetController(), nullptr);
+  EXPECT_GT(type->GetBoundingSphereRadius(), 0.5f);
+  std::unique_ptr<C3dObject> object(type->CreateInstance());
+  auto* arm = dynamic_cast<CAnimatedMeshObject*>(object.get());
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(type->GetInstanceCount(), 1);
+  // Before any pose: a ray straight down z through the quad's middle meets it 5 in front of the viewer.
+  Matrix4 view;
+  view.SetTranslation({-0.5f, -0.5f, 5.0f});
+  EXPECT_NEAR(arm->PickDistance(0, 0, &view, 0.0f, 0.0f, 1.0f, nullptr, false), 5.0f, 1e-3f);
+  EXPECT_LT(arm->PickDistance(0, 0, &view, 0.0f, 1.0f, 0.0f, nullptr, false), 0.0f);
+  arm->SetTime(10.0f);
+  EXPECT_EQ(arm->GetTime(), 10.0f) << "the first time only starts the clock";
+  arm->SetTime(10.5f);
+  m_BackEnd.record->Clear();
+  arm->Show();
+  arm->Render(m_Graphics.get(), Device(), &arm->GetWorldMatrix(), 0.0f, 0, 0);
+  EXPECT_NEAR(SkinnedY(*type, 0), 3.0f, 1e-4f) << "half of the lift";
+  EXPECT_NEAR(SkinnedY(*type, 2), 4.0f, 1e-4f);
+  EXPECT_EQ(Calls("DrawIndexedPrimitive"), 1u) << "one subset";
+
+  // Held at two quarter periods: half the lift, whatever the clock says.
+  arm->SetFrame(2);
+  arm->SetTime(10.9f);
+  arm->Render(m_Graphics.get(), Device(), &arm->GetWorldMatrix(), 0.0f, 0, 0);
+  EXPECT_NEAR(SkinnedY(*type, 0), 3.0f * (1.0f - 0.001f / 0.5f), 1e-3f);
+
+  object.reset();
+  EXPECT_EQ(type->GetInstanceCount(), 0);
+}
+
+TEST_F(AnimatedMeshTypeTest, ALibraryAnimationIsAddedAsTheNextSetAndFadedInOnTheOtherTrack)
+{
+  CAnimatedMeshType* type = ReadType("xFile = \"models/arm.x\" xAnimationFile = \"wave.x\"");
+  ID3DXAnimationController* controller = type->GetController();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->GetNumAnimationSets(), 2u);
+  EXPECT_EQ(type->GetCurrentTrack(), 1);
+  ID3DXAnimationSet* set = nullptr;
+  controller->GetTrackAnimationSet(1, &set);
+  ASSERT_NE(set, nullptr);
+  EXPECT_STREQ(set->GetName(), "wave");
+  set->Release();
+  EXPECT_FALSE(type->AddAnimation("none.x"));
+
+  std::unique_ptr<C3dObject> object(type->CreateInstance());
+  auto* arm = static_cast<CAnimatedMeshObject*>(object.get());
+  EXPECT_EQ(arm->GetAnimationNames(), (std::vector<CString>{"lift", "wave"}));
+  EXPECT_FALSE(arm->PlayAnimation("none.x", false));
+  ASSERT_TRUE(arm->PlayAnimation("raise.x", false));
+  EXPECT_EQ(arm->GetController()->GetNumAnimationSets(), 3u) << "the object's own clone grew";
+  EXPECT_EQ(type->GetController()->GetNumAnimationSets(), 2u);
+  EXPECT_EQ(arm->GetCurrentTrack(), 1);
+  // Played once: set 1 on track 0, fading out over its period.
+  arm->PlayOnce(1);
+  D3DXTRACK_DESC desc;
+  arm->GetController()->GetTrackDesc(0, &desc);
+  EXPECT_TRUE(desc.Enable);
+  EXPECT_EQ(desc.Position, 0.0);
+  arm->GetController()->AdvanceTime(1.5, nullptr);
+  arm->GetController()->GetTrackDesc(0, &desc);
+  EXPECT_FALSE(desc.Enable);
+}
+
+TEST_F(AnimatedMeshTypeTest, AFileThatDoesNotLoadIsOneErrorLineAndTheTypeDrawsNothing)
+{
+  CAnimatedMeshType* type = ReadType("xFile = \"models/none.x\"");
+  EXPECT_EQ(type->GetRootFrame(), nullptr);
+  EXPECT_EQ(type->GetController(), nullptr);
+  size_t lines = 0;
+  for (const std::string& line : m_Log.Texts())
+    lines += line.find("models/none.x") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
+  std::unique_ptr<C3dObject> object(type->CreateInstance());
+  m_BackEnd.record->Clear();
+  object->Show();
+  object->Render(m_Graphics.get(), Device(), &object->GetWorldMatrix(), 0.0f, 0, 0);
+  EXPECT_EQ(Calls("DrawIndexedPrimitive"), 0u);
+  EXPECT_EQ(static_cast<CAnimatedMeshObject*>(object.get())->GetController(), nullptr);
+}

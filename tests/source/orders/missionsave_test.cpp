@@ -1,0 +1,72 @@
+// An air group on each built air mission is saved with it, read back as a new group and saved again alike, in
+// the text and the binary form (the naval missions' blocks are read back in their own tests).
+#include "orders/airorder.h"
+#include "unit/subunit.h"
+#include "orders/ordertype.h"
+#include "script/keywords.h"
+#include "source/orders/ordersworld.h"
+#include "state/idcounters.h"
+#include "support/scriptio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using MissionSaveTest = OrdersWorldTest;
+
+std::string WriteUnit(const CUnit& unit, bool binary)
+{
+  MemoryWriter out(binary);
+  unit.WriteMembers(out.Writer());
+  return out.Bytes();
+}
+
+TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainAlike)
+{
+  struct SCase
+  {
+    int32_t type;
+    int32_t target;
+  };
+  for (const SCase& c : {SCase{KEYWORD_STRATEGIC_BOMB, 6}, SCase{KEYWORD_LOGISTICAL_STRIKE, 6},
+                         SCase{KEYWORD_RUNWAY_CRATERING, 6}, SCase{KEYWORD_INSTALLATION_STRIKE, 6},
+                         SCase{KEYWORD_PORT_STRIKE, 6}, SCase{KEYWORD_INTERDICTION, 6},
+                         SCase{KEYWORD_GROUND_ATTACK, 6}, SCase{KEYWORD_NAVAL_STRIKE, 9},
+                         SCase{KEYWORD_AIR_CONVOY_RAID, 9}})
+  {
+    const std::string name = GetTokenName(c.type).GetStdString();
+    CUnit& unit = AirGroup(4);
+    unit.RegisterId(NewUnitId());
+    for (const auto& sub : unit.GetSubUnits())
+      sub->RegisterId(NewUnitId());
+    unit.SetBase(&Province(4)->GetAirBase());
+    std::unique_ptr<COrder> order = CreateOrder(&unit, c.type, Province(c.target));
+    order->SetStance(0);
+    order->SetTime(1);
+    if (auto* air = dynamic_cast<CAirOrder*>(order.get()))
+    {
+      air->SetWingQuota(Type("bomber").GetIndex(), 2);
+      for (const int32_t id : {6, 7, 9})
+        air->AddAreaProvince(Province(id));
+    }
+    unit.SetOrder(std::move(order));
+    const std::string saved[] = {WriteUnit(unit, false), WriteUnit(unit, true)};
+    // The group read back takes the ids the saved one held: the saved one is gone first.
+    unit.SetBase(nullptr);
+    m_Units.pop_back();
+    for (const bool binary : {false, true})
+    {
+      const std::string& bytes = saved[binary ? 1 : 0];
+      auto read = std::make_unique<CAir>(CCountryTag::Find("AAA"));
+      read->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+      ASSERT_NE(read->GetOrder(), nullptr) << name;
+      EXPECT_EQ(read->GetOrder()->GetType(), c.type) << name << " " << binary;
+      EXPECT_EQ(WriteUnit(*read, binary), bytes) << name << " " << binary;
+      read->SetBase(nullptr);
+    }
+  }
+}
+} // namespace
