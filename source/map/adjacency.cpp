@@ -34,6 +34,8 @@ void CMap::CreateProvinces()
   m_ControllerIndices.clear();
   m_UnitCounts.clear();
   m_SeaByController.clear();
+  // A list told before names provinces that go.
+  m_ListedProvinces = nullptr;
   m_QuietPlaces.assign(m_Provinces.size(), SQuietPlace());
   for (const auto& province : m_Provinces)
   {
@@ -82,6 +84,39 @@ void CMap::OnQuietChanged(const CProvince& province)
   SQuietPlace& place = m_QuietPlaces[static_cast<size_t>(id)];
   place.province = &province;
   place.country = province.GetCombats().IsEmpty() && province.HoldsUnitsOfOnly(controller) ? controller : NOBODY_QUIET;
+  const size_t word = static_cast<size_t>(id) / 64;
+  if (m_ListedProvinces == nullptr || word >= m_UnquietIds.size())
+    return;
+  const uint64_t bit = uint64_t{1} << (static_cast<size_t>(id) % 64);
+  if (place.country == NOBODY_QUIET || (m_ForeignIds[word] & bit) != 0)
+    m_UnquietIds[word] |= bit;
+  else
+    m_UnquietIds[word] &= ~bit;
+}
+
+void CMap::OnProvincesListed(const std::vector<CProvince*>& provinces)
+{
+  m_ListedProvinces = &provinces;
+  m_ListedCount = provinces.size();
+  const size_t count = std::min(provinces.size(), m_QuietPlaces.size());
+  m_ForeignIds.assign((count + 63) / 64, 0);
+  m_UnquietIds.assign((count + 63) / 64, 0);
+  for (size_t id = 0; id < count; ++id)
+  {
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    const SQuietPlace& place = m_QuietPlaces[id];
+    if (provinces[id] != GetProvince(static_cast<int32_t>(id)))
+      m_ForeignIds[id / 64] |= bit;
+    // An entry never told has no province, and is read as not quiet.
+    if (place.province == nullptr || place.country == NOBODY_QUIET || (m_ForeignIds[id / 64] & bit) != 0)
+      m_UnquietIds[id / 64] |= bit;
+  }
+}
+
+void CMap::ForgetListedProvinces(const std::vector<CProvince*>& provinces)
+{
+  if (&provinces == m_ListedProvinces)
+    m_ListedProvinces = nullptr;
 }
 
 namespace

@@ -250,6 +250,16 @@ public:
   const std::vector<SQuietPlace>& GetQuietPlaces() const { return m_QuietPlaces; }
   // Called by a province whose battles or units' owners changed.
   void OnQuietChanged(const CProvince& province);
+  // The ids a unit's deletion must read in the list of provinces told below, one bit each in words of 64: a
+  // place that is not quiet (or not told yet), or one where the list names another province than the map's.
+  // Null for any other list, and once the map's provinces are made again, until the list is told again.
+  const std::vector<uint64_t>* GetUnquietIds(const std::vector<CProvince*>& provinces) const
+  {
+    return &provinces == m_ListedProvinces && provinces.size() == m_ListedCount ? &m_UnquietIds : nullptr;
+  }
+  // Called whenever the game's list of provinces is set or emptied, and by its owner before it goes (forget).
+  void OnProvincesListed(const std::vector<CProvince*>& provinces);
+  void ForgetListedProvinces(const std::vector<CProvince*>& provinces);
   // Whether a sea province may be held by the controller of the country index: false only when none is.
   bool MayHoldSea(int32_t controllerIndex) const
   {
@@ -453,6 +463,11 @@ private:
   std::vector<int32_t> m_ControllerIndices;
   std::vector<int32_t> m_UnitCounts;
   std::vector<SQuietPlace> m_QuietPlaces;
+  // See GetUnquietIds: the listed ids whose province is another than the map's, and those or not quiet.
+  std::vector<uint64_t> m_ForeignIds;
+  std::vector<uint64_t> m_UnquietIds;
+  const std::vector<CProvince*>* m_ListedProvinces = nullptr;
+  size_t m_ListedCount = 0;
   // The number of sea provinces of the map held by each controller, by country index (0 or more).
   std::vector<int32_t> m_SeaByController;
   std::vector<std::unique_ptr<CTerrain>> m_TerrainTypes;

@@ -173,6 +173,9 @@ CGameState::~CGameState()
   DeleteAll(m_RebelFactions);
   DeleteAll(m_AIs);
   DeleteAll(m_SunkShips);
+  // The map keeps no word of a list that goes.
+  if (CMap* map = GetMap())
+    map->ForgetListedProvinces(m_Provinces);
 }
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
@@ -523,6 +526,8 @@ void CGameState::SetCountries(const CCountryDataBase& countries)
 void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 {
   m_Provinces = provinces;
+  if (CMap* map = GetMap())
+    map->OnProvincesListed(m_Provinces);
   m_ConvoyLists.Forget();
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
@@ -549,6 +554,8 @@ void CGameState::ForgetProvincesOf(const CMap& map)
     if (m_Provinces[id] != nullptr && m_Provinces[id] == map.GetProvince(static_cast<int32_t>(id)))
     {
       m_Provinces.clear();
+      if (CMap* listing = GetMap())
+        listing->OnProvincesListed(m_Provinces);
       m_ConvoyLists.Forget();
       SetUpStraits(m_Provinces);
       return;

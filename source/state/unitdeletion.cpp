@@ -20,6 +20,7 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -179,7 +180,39 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
   CProvince* const* provinces = m_Provinces.data();
   const size_t count = m_Provinces.size();
   const size_t listed = std::min(count, quietCount);
-  for (size_t id = 0; id < count; ++id)
+  const auto leaveBattlesOf = [unit](CProvince* province) {
+    if (province == nullptr)
+      return;
+    for (CCombat* battle : province->GetCombats())
+    {
+      // A battle without an attacker is reported by the look-up itself.
+      for (CCombatant* side : {battle->GetAttacker(), battle->GetDefender()})
+        if (side != nullptr)
+          side->RemoveUnit(unit, false);
+    }
+  };
+  size_t id = 0;
+  // The map keeps the few ids to read for this very list: only those are visited, in id order. The word is read
+  // again after each visit, as the walk over the table would see a place that a visit made quiet or not.
+  if (const std::vector<uint64_t>* unquiet = map != nullptr ? map->GetUnquietIds(m_Provinces) : nullptr)
+  {
+    const size_t words = std::min(unquiet->size(), (listed + 63) / 64);
+    for (size_t word = 0; word < words; ++word)
+    {
+      uint64_t bits = (*unquiet)[word];
+      while (bits != 0)
+      {
+        const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        if (at >= listed)
+          break;
+        leaveBattlesOf(provinces[at]);
+        const size_t next = at % 64 + 1;
+        bits = next < 64 ? (*unquiet)[word] & (~uint64_t{0} << next) : 0;
+      }
+    }
+    id = listed;
+  }
+  for (; id < count; ++id)
   {
     CProvince* province = provinces[id];
     if (id < listed)
@@ -189,15 +222,7 @@ void CGameState::UnlinkAndDeleteUnit(CUnit* unit, bool keepOfficers, int32_t com
       if (answered)
         continue;
     }
-    if (province == nullptr)
-      continue;
-    for (CCombat* battle : province->GetCombats())
-    {
-      // A battle without an attacker is reported by the look-up itself.
-      for (CCombatant* side : {battle->GetAttacker(), battle->GetDefender()})
-        if (side != nullptr)
-          side->RemoveUnit(unit, false);
-    }
+    leaveBattlesOf(province);
   }
   m_HourUnits.erase(std::remove(m_HourUnits.begin(), m_HourUnits.end(), unit), m_HourUnits.end());
   m_DeletingUnit = true;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +197,68 @@ TEST_F(UnitDeletionTest, ABattleInAProvinceQuietBeforeItLetsTheUnitGo)
   EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
   ASSERT_EQ(battle->GetDefender()->GetUnits().GetSize(), 1);
   EXPECT_EQ(battle->GetDefender()->GetUnits().GetHeadData(), defender);
+}
+
+// The map keeps the ids the deletion reads for the game's very list: a list that names the map's provinces at
+// other ids (two swapped, the other one quiet) is read there all the same, and the bits follow every change of the
+// quiet table.
+TEST_F(UnitDeletionTest, AListNamingTheMapsProvincesAtOtherIdsIsReadWhereItNamesThem)
+{
+  CMap* map = GetMap();
+  ASSERT_NE(map, nullptr);
+  const auto unquietMatchesTheTable = [map]() {
+    const std::vector<CProvince*>& list = State().GetProvinces();
+    const std::vector<uint64_t>* bits = map->GetUnquietIds(list);
+    if (bits == nullptr)
+      return ::testing::AssertionFailure() << "no ids kept for the game's list";
+    const size_t count = std::min(list.size(), map->GetQuietPlaces().size());
+    if (bits->size() != (count + 63) / 64)
+      return ::testing::AssertionFailure() << bits->size() << " words for " << count << " ids";
+    for (size_t id = 0; id < count; ++id)
+    {
+      const CMap::SQuietPlace& place = map->GetQuietPlaces()[id];
+      const bool read = place.province != list[id] || place.country == CMap::NOBODY_QUIET;
+      if (read != (((*bits)[id / 64] >> (id % 64)) & 1))
+        return ::testing::AssertionFailure() << "id " << id << " read " << read;
+    }
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(unquietMatchesTheTable());
+  // The last quiet province of the map, in another word than the unit's province where the map has ids enough.
+  int32_t other = 0;
+  for (int32_t id = map->GetProvinceCount() - 1; id > 0 && other == 0; --id)
+    if (id != m_Land && map->GetQuietPlaces()[static_cast<size_t>(id)].country != CMap::NOBODY_QUIET)
+      other = id;
+  ASSERT_NE(other, 0);
+  CProvince* land = map->GetProvince(m_Land);
+  // Made before the list changes, which they are placed by.
+  CUnit* attacker = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* extra = Make(CUnit::KIND_ARMY, {"infantry_brigade"});
+  CUnit* defender = Make(CUnit::KIND_ARMY, {"infantry_brigade"}, true, "WMA");
+  // Elsewhere, so that only the walk over the provinces finds the battle it is on.
+  int32_t home = 0;
+  for (const int32_t id : Lkl().GetOwnedProvinces())
+    if (home == 0 && id != m_Land && id != other && map->GetProvince(id)->GetTemplate()->IsLand())
+      home = id;
+  ASSERT_NE(home, 0);
+  extra->SetLocation(map->GetProvince(home));
+  std::vector<CProvince*> swapped = State().GetProvinces();
+  std::swap(swapped[static_cast<size_t>(m_Land)], swapped[static_cast<size_t>(other)]);
+  State().SetProvinces(swapped);
+  EXPECT_TRUE(unquietMatchesTheTable());
+  ASSERT_NE(map->GetQuietPlaces()[static_cast<size_t>(other)].country, CMap::NOBODY_QUIET);
+
+  CCombat* battle = State().GetCombatManager().CreateCombat(land, CCombat::KIND_LAND, attacker, defender);
+  ASSERT_NE(battle, nullptr);
+  battle->GetAttacker()->AddUnit(extra);
+  EXPECT_TRUE(unquietMatchesTheTable());
+  State().DeleteUnit(extra, false, 0);
+  ASSERT_TRUE(land->GetCombats().Contains(battle));
+  ASSERT_EQ(battle->GetAttacker()->GetUnits().GetSize(), 1);
+  EXPECT_EQ(battle->GetAttacker()->GetUnits().GetHeadData(), attacker);
+
+  State().SetProvinces(*map);
+  EXPECT_TRUE(unquietMatchesTheTable());
 }
 
 TEST_F(UnitDeletionTest, AUnitItsCountryDoesNotListIsReportedAndDeletedAndTheRefundFreeDeletionReportsNothing)
