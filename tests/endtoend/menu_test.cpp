@@ -87,6 +87,30 @@ protected:
     ASSERT_TRUE(started) << "the game did not start";
     start = CaptureWindow();
   }
+
+  // With the in-game menu open (opened, its picture): Resign, back to the main menu (menu), Play, the setup
+  // room's saved games (room), the first save loaded and played.
+  void ResignAndPlayTheFirstSaveFrom(const SImage& opened, const SImage& menu, const SImage& room)
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(opened, MENU_RESIGN_BUTTON)));
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
+        << "Resign did not return to the main menu";
+    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
+        << "the setup room did not open";
+    // The tab has no look of its own under the pointer.
+    ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
+    ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
+    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "The saved game is loaded."); }, LOADING))
+        << "the save did not load";
+    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "Play stays disabled after the load";
+    const SImage loaded = CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(loaded, SETUP_PLAY_BUTTON)));
+  }
 };
 
 class MenuTest : public ProgramTest, public ::testing::WithParamInterface<SScreen>
@@ -327,26 +351,7 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
 
   ASSERT_NO_FATAL_FAILURE(ClickButton(TOPBAR_MENU_BUTTON, "the top bar's menu button", Crop(paused, TOPBAR_MENU_BUTTON)));
   ASSERT_TRUE(WaitForChange(MENU_RESIGN_BUTTON, paused)) << "the in-game menu did not open";
-  const SImage again = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(again, MENU_RESIGN_BUTTON)));
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
-      << "Resign did not return to the main menu";
-
-  ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-  ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
-      << "the setup room did not open";
-  // The tab has no look of its own under the pointer.
-  ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
-  ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
-  ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "The saved game is loaded."); }, LOADING))
-      << "the save did not load";
-  m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-  ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "Play stays disabled after the load";
-  const SImage loaded = CaptureWindow();
-  ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(loaded, SETUP_PLAY_BUTTON)));
+  ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSaveFrom(CaptureWindow(), menu, room));
 
   // The loaded game starts paused, as a new one does.
   m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
@@ -479,24 +484,7 @@ protected:
   {
     const SImage paused = CaptureWindow();
     ASSERT_NO_FATAL_FAILURE(OpenTheMenu(paused));
-    const SImage opened = CaptureWindow();
-    ASSERT_NO_FATAL_FAILURE(ClickButton(MENU_RESIGN_BUTTON, "Resign", Crop(opened, MENU_RESIGN_BUTTON)));
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(PLAY_BUTTON), Crop(menu, PLAY_BUTTON)); }, LOADING))
-        << "Resign did not return to the main menu";
-    ASSERT_NO_FATAL_FAILURE(ClickButton(PLAY_BUTTON, "Play", Crop(menu, PLAY_BUTTON)));
-    ASSERT_TRUE(WaitUntil([&] { return SameImage(CaptureRect(SAVED_GAMES_TAB), Crop(room, SAVED_GAMES_TAB)); }))
-        << "the setup room did not open";
-    ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    ASSERT_TRUE(WaitForChange(FIRST_SAVE_BOX, room)) << "the saved games list shows no row";
-    ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
-    ASSERT_TRUE(WaitUntil([&] { return LogHas("system.log", "The saved game is loaded."); }, LOADING))
-        << "the save did not load";
-    m_Display->MovePointer(ScreenX(IDLE_X), ScreenY(IDLE_Y));
-    ASSERT_TRUE(WaitForChange(SETUP_PLAY_BUTTON, room)) << "Play stays disabled after the load";
-    const SImage loaded = CaptureWindow();
-    ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(loaded, SETUP_PLAY_BUTTON)));
+    ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSaveFrom(CaptureWindow(), menu, room));
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
   }
   // The top bar's menu button, then the menu drawn: its Save button no longer the map's and holding still.
