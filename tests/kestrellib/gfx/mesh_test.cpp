@@ -1,6 +1,7 @@
 #include "gfx/mesh.h"
 
 #include "recording/recordingdirect3d.h"
+#include "support/recordingdevice.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ protected:
   void SetUp() override
   {
     m_Direct3D = new CRecordingDirect3D(m_Record);
-    D3DPRESENT_PARAMETERS parameters;
-    parameters.BackBufferWidth = 64;
-    parameters.BackBufferHeight = 64;
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.Windowed = TRUE;
-    ASSERT_EQ(m_Direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                       &m_Device),
-              D3D_OK);
+    ASSERT_EQ(CreateRecordingDevice(m_Direct3D, &m_Device), D3D_OK);
   }
   void TearDown() override
   {
