@@ -99,19 +99,28 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     RenderTrees();
   }
 
-  // The map's name sets: the selector says which one the graphical map draws; the sets themselves come with the
-  // map names.
+  // The map's name sets: the selector says which one the graphical map draws, each built the first time it is
+  // asked for.
   if (m_GraphicalMap != nullptr)
   {
     m_GraphicalMap->SetNameSetSelector(3);
     if (GetSheetLevel(height) > 0 && options.GetMode() != 0)
+    {
       m_GraphicalMap->SetNameSetSelector(0);
+      m_GraphicalMap->CreateCountryLabels();
+    }
     if (height >= COUNTRY_LABEL_HEIGHT)
+    {
       m_GraphicalMap->SetNameSetSelector(0);
+      m_GraphicalMap->CreateCountryLabels();
+    }
     if (close)
       m_GraphicalMap->SetNameSetSelector(2);
     else if (height <= REGION_LABEL_HEIGHT)
+    {
       m_GraphicalMap->SetNameSetSelector(1);
+      m_GraphicalMap->CreateRegionLabels();
+    }
   }
 
   const float counterDistance = options.GetCounterDistance();
@@ -121,7 +130,8 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     RenderScene(1, true);
   if (close)
   {
-    // The province labels come with the label drawing.
+    if ((mask & BIT_LABELS) != 0)
+      DrawLabels(false);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
   }

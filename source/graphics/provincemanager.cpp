@@ -254,10 +254,11 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
       Matrix4::Multiply(quad.Offset, viewProjection, quad.WorldViewProjection);
     }
   }
-  // The label step of the frame comes with the labels.
   if (m_BorderManager != nullptr)
     m_BorderManager->RefreshAfterReset();
   m_ViewsTextureManager->Update();
+  if (height < LABEL_UPDATE_HEIGHT)
+    UpdateLabels();
   m_LastCameraPosition = position;
   m_LastCameraHeight = height;
   // Counters are drawn from nearer than the counter distance; units not seen in any province lose theirs.
@@ -297,8 +298,6 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
       }
     }
 }
-
-void CProvinceManager::ClearLabelSlots() { m_LabelSlots.fill(SLabelSlot{}); }
 
 void CProvinceManager::OnResetDevice()
 {
@@ -498,23 +497,6 @@ void CProvinceManager::CreateProvinceTexts()
       quad.Labels.push_back(label);
     }
   }
-}
-
-void CProvinceManager::SetProvinceName(int32_t id, const CString& name)
-{
-  for (int32_t k = 0; k < m_QuadCount; ++k)
-    for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
-      if (label.ProvinceId == id)
-        label.Text = name;
-}
-
-CString CProvinceManager::GetProvinceLabelText(int32_t id) const
-{
-  for (int32_t k = 0; k < m_QuadCount; ++k)
-    for (const CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
-      if (label.ProvinceId == id)
-        return label.Text;
-  return CString();
 }
 
 CProvinceGraphics* CProvinceManager::PickProvince(float x, float y, const CRenderView* view) const

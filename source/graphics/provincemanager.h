@@ -13,6 +13,7 @@
 #include "graphics/beachgeometry.h"
 #include "graphics/bordercorners.h"
 #include "graphics/bordermanager.h"
+#include "graphics/mapnames.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/quadtexture.h"
 #include "scene/3dobject.h"
@@ -153,6 +154,8 @@ class CProvinceManager : public CLostDeviceInterface
 public:
   static constexpr int32_t QUAD_SIZE = 50;
   static constexpr int32_t LABEL_SLOTS = 250;
+  // Below this camera height the labels take slots and fade in.
+  static constexpr float LABEL_UPDATE_HEIGHT = 100.0f;
   static constexpr int32_t LAYER_COUNT = 19;
   // The graphical map's layers in the order they are handed over.
   static constexpr std::array<int32_t, LAYER_COUNT> ARGUMENT_LAYERS = {0,  12, 11, 5,  6,  7,  8,  24, 15, 17,
@@ -266,7 +269,15 @@ public:
   // The map modes hide every entry's supply-depot model, and the two supply modes show them.
   void InvalidateProvinceObjects();
   void ShowSupplyDepotModels();
-  // Every label of the province shows the name from now on.
+  // The font of the province labels and the map-wide names; the faction font of a faction's icon number (0 to 3),
+  // null for others.
+  CFont* GetNameFont() const { return m_NameFont; }
+  CFont* GetFactionFont(int32_t icon) const
+  {
+    const std::array<CFont*, 4> fonts = {m_NeutralFont, m_CominternFont, m_AxisFont, m_AlliesFont};
+    return icon >= 0 && icon < 4 ? fonts[static_cast<size_t>(icon)] : nullptr;
+  }
+  // The province's label shows the name from the next frame on.
   void SetProvinceName(int32_t id, const CString& name);
   // The text of the province's first label; empty when it has none.
   CString GetProvinceLabelText(int32_t id) const;
@@ -349,7 +360,26 @@ public:
   void SetLastCameraHeight(float height) { m_LastCameraHeight = height; }
   bool AreWavesEnabled() const { return m_WavesEnabled; }
   bool IsLabelSlotInUse(int32_t slot) const { return m_LabelSlots[static_cast<size_t>(slot)].inUse; }
-  void UseLabelSlot(int32_t slot, float alpha) { m_LabelSlots[static_cast<size_t>(slot)] = {true, alpha}; }
+  void UseLabelSlot(int32_t slot, int32_t alpha)
+  {
+    m_LabelSlots[static_cast<size_t>(slot)].inUse = true;
+    m_LabelSlots[static_cast<size_t>(slot)].alpha = alpha;
+  }
+  // The opacity (0 to 255) of a slot and the name it draws.
+  int32_t GetLabelSlotAlpha(int32_t slot) const { return m_LabelSlots[static_cast<size_t>(slot)].alpha; }
+  const CMapName& GetLabelSlotMesh(int32_t slot) const { return m_LabelSlots[static_cast<size_t>(slot)].mesh; }
+  // The frame's label step: the slots in use fade in (170 a second), then the labels of the visible quads without
+  // a slot take the free ones in order, with their text laid out by the graphical map, until none is left.
+  void UpdateLabels();
+  // The labels holding a slot, each faded by its slot's opacity, with the depth test and writes as asked.
+  void DrawLabels(bool depthTest);
+  // The province's labels that hold a slot give it up and move to the point (relative to their quad), turned and
+  // scaled; the next label to take a slot shows at once.
+  void SetLabelPosition(int32_t id, const CPoint<int32_t>& point, float rotation, float scale);
+  // Every slot free with its mesh gone, and no label holds one.
+  void ReleaseLabelSlots();
+  // Every label shows its province's present name (a game started or loaded on the same map).
+  void RefreshProvinceNames();
   int32_t GetVertexDeclarationCount() const;
 
   // The map's three effects: their files in the graphics folder and the names they are registered under.
@@ -451,7 +481,9 @@ private:
   struct SLabelSlot
   {
     bool inUse = false;
-    float alpha = 0.0f;
+    int32_t alpha = 0;
+    float startTime = 0.0f;
+    CMapName mesh;
   };
 
   void ClearLabelSlots();
@@ -556,6 +588,8 @@ private:
   D3DXHANDLE m_BorderWvp = nullptr;
   std::array<D3DXHANDLE, 22> m_WaterHandles{};
   std::array<SLabelSlot, LABEL_SLOTS> m_LabelSlots{};
+  // The next label to take a slot shows at full opacity.
+  bool m_ShowTextsAtOnce = false;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
   CLight* m_MapLight = nullptr;
   float m_LastCameraHeight = 0.0f;

@@ -271,10 +271,7 @@ void CProvinceManager::ReleaseQuadTextures()
 
 void CProvinceManager::OnLostDevice()
 {
-  ClearLabelSlots();
-  for (int32_t k = 0; k < m_QuadCount; ++k)
-    for (CProvinceLabel& label : m_Quads[static_cast<size_t>(k)].Labels)
-      label.Slot = -1;
+  ReleaseLabelSlots();
   // The terrain and water effects hold the last quad texture and the views' textures bound to them; a texture of
   // the default pool still alive would fail the reset.
   if (m_TerrainEffect != nullptr)

@@ -179,6 +179,9 @@ void CTorGraphicalMap::RefreshMapColorsAndFogOfWar() { m_ProvinceManager->Refres
 
 void CTorGraphicalMap::RefreshAll()
 {
+  // A game starts or is loaded: the names follow its owners and regions, the labels its provinces' names.
+  ClearLabelsBuilt();
+  m_ProvinceManager->RefreshProvinceNames();
   if (!ColorForMode(m_ShownMapMode))
     m_ProvinceManager->ColorDefault();
   RefreshMapColors(true);
@@ -229,7 +232,7 @@ void CTorGraphicalMap::Draw(CMapCamera* camera, CRenderView* view)
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
   }
   DrawLayer(12);
-  // The map-wide name sets (selector 0 or 1) come with the map names.
+  DrawNameSet(*camera);
   if (height < NEAR_HEIGHT)
     DrawLayer(0);
   if (height >= FAR_HEIGHT && m_Map != nullptr && m_Map->GetMapMode() == NUCLEAR_MAP_MODE)

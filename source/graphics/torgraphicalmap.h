@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@ class CFont;
 class CGraphicalObject;
 class CMap;
 class CMapCamera;
+class CProvince;
 class CRenderView;
 class CSelectable;
 class CSelection;
@@ -136,6 +139,19 @@ public:
   // The battles' objects and texts on this map.
   CMapBattleDisplay& GetBattleDisplay() { return *m_BattleDisplay; }
   CFont* GetLoadingFont() const { return m_LoadingFont; }
+  // The map-wide names (maplabels.cpp): name set 0 the countries' over their connected land, name set 1 the
+  // regions'; each built once until ClearLabelsBuilt.
+  void CreateCountryLabels();
+  void CreateRegionLabels();
+  void ClearLabelsBuilt();
+  bool AreLabelsBuilt(int32_t set) const { return m_LabelsBuilt[static_cast<size_t>(set)]; }
+  const std::vector<CMapName>& GetNameSet(int32_t set) const { return m_NameSets[static_cast<size_t>(set)]; }
+  // The provinces reached from the start over adjacencies whose key (-1 for none) is the start's, start first.
+  int32_t CollectConnectedProvinces(int32_t start, const std::function<int32_t(const CProvince&)>& key,
+                                    std::vector<int32_t>& out) const;
+  // The text laid over the one province with the name font into out (its buffer reused); false, with out empty,
+  // for an empty text or where no name fits.
+  bool PlaceProvinceLabel(int32_t id, const CString& text, CMapName& out);
   // 0 draws name set 0, 1 name set 1, any other none; the map pass writes it every frame.
   void SetNameSetSelector(int32_t selector) { m_NameSetSelector = selector; }
   int32_t GetNameSetSelector() const { return m_NameSetSelector; }
@@ -163,6 +179,12 @@ protected:
   virtual void DrawLayer(int32_t index);
 
 private:
+  SMapNameContext MakeNameContext() const;
+  void BuildNameSet(int32_t set, const std::function<bool(const CProvince&)>& starts,
+                    const std::function<int32_t(const CProvince&)>& key,
+                    const std::function<CString(const CProvince&)>& text);
+  // The set the selector names, from the camera's whole-pixel position.
+  void DrawNameSet(CMapCamera& camera);
   // The draw queue of the layer made again from all its objects, then the layer drawn.
   void RebuildAndDrawLayer(int32_t index);
   void SetDepthTest(bool on);
@@ -190,6 +212,8 @@ private:
   bool m_SupplyDepots = true;
   bool m_Weather = false;
   int32_t m_NameSetSelector = 0;
+  std::array<std::vector<CMapName>, 2> m_NameSets;
+  std::array<bool, 2> m_LabelsBuilt{};
   bool m_SpecialBuildings = false;
   bool m_Silos = false;
   int32_t m_ToolValue = -1;

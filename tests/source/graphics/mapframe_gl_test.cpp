@@ -25,6 +25,8 @@
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/scriptio.h"
+#include "support/scriptedclock.h"
+#include "system/systeminterface.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,8 @@ protected:
       m_Graphics->DeleteRenderView(m_View);
     m_Camera.reset();
     m_Graphical.reset();
+    if (m_ClockSet)
+      SetSystem(nullptr);
     SampleMapTest::TearDown();
   }
 
@@ -95,6 +99,22 @@ protected:
     return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   }
 
+  // The map's clock reads the seconds the test sets, so that labels fade in when the test says.
+  void UseScriptedClock()
+  {
+    SetSystem(&m_System);
+    m_ClockSet = true;
+  }
+  // The sample fonts, the map's name font among them, as the game reads them before it makes the map.
+  void ReadFonts()
+  {
+    ScriptReader reader(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+    m_Graphics->LoadAllObjectTypes();
+  }
+
+  ScriptedSystem m_System;
+  bool m_ClockSet = false;
   std::shared_ptr<CEGLPlatform> m_Platform;
   int32_t m_SavedMode = GetSettings()->GetMapRenderingOptions().GetMode();
   std::unique_ptr<CTorGraphicalMap> m_Graphical;
@@ -359,4 +379,123 @@ TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
   m_Graphics->EndScene();
   EXPECT_EQ(CountAllParticleEmitters(), 0);
   delete group;
+}
+
+// Close up, the provinces in view carry their names, which fade in from nothing over a second and a half; a province
+// given a new name shows it in the next frame, at once at full opacity.
+TEST_F(MapFrameGLTest, TheProvinceNamesFadeInNearTheCameraAndFollowARename)
+{
+  UseScriptedClock();
+  ReadFonts();
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CProvinceManager& manager = m_Graphical->GetProvinceManager();
+  ASSERT_NE(manager.GetNameFont(), nullptr);
+  CProvinceGraphics* land = nullptr;
+  for (CProvinceGraphics* entry : manager.GetEntries())
+    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+      land = entry;
+  ASSERT_NE(land, nullptr);
+  CMapCamera& camera = *m_Camera;
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetMode(0);
+  camera.SetHeight(60.0f);
+  const CMapPoint& text = land->GetTemplate()->GetTextPosition();
+  camera.CenterOn(CPoint<float>(text.x, text.y));
+  const uint32_t mask = options.GetLayerMask();
+  options.SetLayerMask(mask & ~0x8u);
+  // The waves of the first frame after the map is made differ from those of later ones: the frames compared follow it.
+  DrawFrame(*m_Graphical, camera);
+  const SImage without = DrawFrame(*m_Graphical, camera);
+  options.SetLayerMask(mask | 0x8u);
+  // The labels took their slots with the first frame, still transparent; a second and a half later they are opaque.
+  SImage difference;
+  EXPECT_LT(CountDifferentPixels(DrawFrame(*m_Graphical, camera), without, 2, difference), 50u);
+  m_System.now = 1.5;
+  const SImage named = DrawFrame(*m_Graphical, camera);
+  ExpectGoldenImage("graphics/province_labels.png", named);
+  EXPECT_GT(CountDifferentPixels(named, without, 2, difference), 1500u) << "the names show";
+
+  const int32_t id = land->GetProvinceId();
+  manager.SetProvinceName(id, "Westmarch Vale");
+  EXPECT_EQ(manager.GetProvinceLabelText(id), CString("Westmarch Vale"));
+  const SImage renamed = DrawFrame(*m_Graphical, camera);
+  ExpectGoldenImage("graphics/province_labels_renamed.png", renamed);
+  EXPECT_GT(CountDifferentPixels(renamed, named, 2, difference), 300u) << "the new name shows at once";
+}
+
+// Far out, each country's connected land carries its name, spaced and bent along it (two countries, one province
+// occupied, which stays in its owner's name); nearer, the regions' names take their place.
+TEST_F(MapFrameGLTest, CountryNamesFarOutAndRegionNamesNearerLieAcrossTheirLand)
+{
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WMA");
+  west->ReadFile(*MakeReader("color = { 150 40 40 }"));
+  CCountry* east = countries->AddCountry("EGT");
+  east->ReadFile(*MakeReader("color = { 90 140 50 }"));
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  bool occupied = false;
+  for (CProvince* province : state->GetProvinces())
+  {
+    const CProvinceTemplate* place = province != nullptr ? map->GetTemplate(province->GetId()) : nullptr;
+    if (place == nullptr || !place->IsLand())
+      continue;
+    CCountry* owner = place->GetCenterX() < map->GetWidth() / 2 ? west : east;
+    province->SetOwner(owner->GetCountryTag());
+    province->SetController(owner->GetCountryTag());
+    if (!occupied && owner == west)
+    {
+      province->SetController(east->GetCountryTag());
+      occupied = true;
+    }
+  }
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  // Country names far out, or above the terrain sheets' height in a mode that colours the map; region names
+  // below 300.
+  struct SCase
+  {
+    const char* golden;
+    int32_t mode;
+    float height;
+    int32_t set;
+    size_t shown;
+  };
+  const SCase cases[] = {{"graphics/country_names_far.png", 0, 1000.0f, 0, 300},
+                         {"graphics/country_names.png", 2, 600.0f, 0, 500},
+                         {"graphics/region_names.png", 0, 250.0f, 1, 1500}};
+  // The frames without names, from a map made before the name font was read.
+  std::vector<SImage> bare;
+  BuildMapOn(map);
+  for (const SCase& c : cases)
+  {
+    options.SetMode(c.mode);
+    m_Camera->SetHeight(c.height);
+    m_Camera->SetPosition(64.0f, 0.0f);
+    bare.push_back(DrawFrame(*m_Graphical, *m_Camera));
+    EXPECT_TRUE(m_Graphical->GetNameSet(c.set).empty());
+  }
+  m_Graphical->SetView(nullptr);
+  m_Graphics->DeleteRenderView(m_View);
+  m_View = nullptr;
+  m_Graphical.reset();
+  ReadFonts();
+  BuildMapOn(map);
+  for (size_t i = 0; i < std::size(cases); ++i)
+  {
+    const SCase& c = cases[i];
+    SCOPED_TRACE(c.golden);
+    options.SetMode(c.mode);
+    m_Camera->SetHeight(c.height);
+    m_Camera->SetPosition(64.0f, 0.0f);
+    const SImage named = DrawFrame(*m_Graphical, *m_Camera);
+    EXPECT_EQ(m_Graphical->GetNameSetSelector(), c.set);
+    EXPECT_FALSE(m_Graphical->GetNameSet(c.set).empty());
+    ExpectGoldenImage(c.golden, named);
+    // The golden's allowance would pass a frame without the names: they must show.
+    SImage difference;
+    EXPECT_GT(CountDifferentPixels(named, bare[i], 2, difference), c.shown) << "the names show";
+  }
 }

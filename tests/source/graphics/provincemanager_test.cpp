@@ -235,8 +235,8 @@ TEST_F(ProvinceManagerTest, AVertexDeclarationThatCannotBeMadeEndsTheProgramWith
 TEST_F(ProvinceManagerTest, AResetDeviceFreesTheLabelSlotsAndAsksForANewVisibleSet)
 {
   CProvinceManager manager(m_Graphics.get(), MakeBareMap(128, 64), Layers());
-  manager.UseLabelSlot(0, 0.5f);
-  manager.UseLabelSlot(249, 1.0f);
+  manager.UseLabelSlot(0, 128);
+  manager.UseLabelSlot(249, 255);
   manager.SetLastCameraHeight(420.0f);
   m_Graphics->ResetDevice(CPoint<int32_t>(1024, 768), 60, true);
   EXPECT_FALSE(manager.IsLabelSlotInUse(0));

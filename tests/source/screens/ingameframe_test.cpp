@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "app/reloadregistry.h"
 #include "events/musicmanager.h"
+#include "frontend/frontend.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
@@ -26,6 +27,7 @@
 #include "recording/recordingdirect3d.h"
 #include "scene/2dobject.h"
 #include "scene/2dobjecttype.h"
+#include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "support/recordinglog.h"
@@ -267,6 +269,17 @@ TEST_F(InGameFrameTest, ARenamedProvincesMapLabelTakesTheNameInTheNextFrameWithI
   EXPECT_EQ(provinces.GetProvinceLabelText(5), State().GetProvince(5)->GetName()) << "another province keeps its own";
   bool all = false;
   EXPECT_EQ(provinces.GetLastRefreshedRectangles(), provinces.DirtyRectangles({4}, all));
+
+  // The player resigns and starts another game on the same map: the province and its label have the map's name.
+  SClickAccess::Click(screen.GetTopBar()->GetWindow()->GetButton("topbar_menubutton"));
+  SClickAccess::Click(screen.GetInGameMenu()->GetWindow("menu_panel")->GetButton("menu_resign_button"));
+  ASSERT_TRUE(m_Application->RunPass());
+  auto* frontEnd = dynamic_cast<CFrontEnd*>(m_Application->GetIdler());
+  ASSERT_NE(frontEnd, nullptr);
+  CInGameScreen& second = LaunchFrom(*frontEnd);
+  ASSERT_EQ(&second.GetGraphicalMap()->GetProvinceManager(), &provinces);
+  EXPECT_EQ(State().GetProvince(4)->GetName(), before);
+  EXPECT_EQ(provinces.GetProvinceLabelText(4), before);
 }
 
 TEST_F(InGameFrameTest, OneFrameQueuesAtMost110ProvincesAndKeepsTheKindsOfTheRest)
