@@ -441,8 +441,19 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
   // 12. How much of our core land others hold.
   int64_t cores = 0;
   int64_t occupied = 0;
+  // The provinces lie apart in memory: the owner and controller of one a few places on are asked for first.
+  constexpr int32_t CORES_AHEAD = 8;
+  CList<int32_t>::Iterator coreAhead = m_CoreProvinces.begin();
+  for (int32_t step = 0; step < CORES_AHEAD && coreAhead != m_CoreProvinces.end(); ++step)
+    ++coreAhead;
   for (const int32_t id : m_CoreProvinces)
   {
+    if (coreAhead != m_CoreProvinces.end())
+    {
+      if (const CProvince* next = state.GetProvince(*coreAhead))
+        PrefetchForRead(&next->GetOwner());
+      ++coreAhead;
+    }
     const CProvince* province = state.GetProvince(id);
     if (province == nullptr || province->GetOwner() != m_Tag)
       continue;
