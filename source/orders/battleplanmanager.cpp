@@ -1,5 +1,8 @@
 #include "orders/battleplanmanager.h"
 
+#include "config/directorysettings.h"
+#include "core/array.h"
+#include "files/virtualfilesystem.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "orders/battleplan.h"
@@ -17,6 +20,22 @@ std::map<const CInGameIdler*, std::unique_ptr<CBattlePlanManager>>& Managers()
 {
   static std::map<const CInGameIdler*, std::unique_ptr<CBattlePlanManager>> managers;
   return managers;
+}
+
+// The folder with the active mod's part in front.
+CString InModFolder(const CString& folder)
+{
+  const CDirectorySettings* settings = GetDirectorySettings();
+  if (settings == nullptr || settings->GetModName().IsEmpty())
+    return folder;
+  return CString("mod/") + settings->GetModName() + CString("/") + folder;
+}
+
+void DeleteEntries(std::vector<CBattlePlan*>& plans)
+{
+  for (CBattlePlan* plan : plans)
+    delete plan;
+  plans.clear();
 }
 
 CCountryTag LocalCountry()
@@ -44,7 +63,12 @@ void ForgetBattlePlanManager(const CInGameIdler* idler) { Managers().erase(idler
 
 CBattlePlanManager::CBattlePlanManager(CInGameIdler* idler) : m_Idler(idler), m_PlayerCountry(LocalCountry()) {}
 
-CBattlePlanManager::~CBattlePlanManager() { RemoveAll(); }
+CBattlePlanManager::~CBattlePlanManager()
+{
+  RemoveAll();
+  DeleteEntries(m_HistoricalPlans);
+  DeleteEntries(m_SavedPlans);
+}
 
 std::vector<CBattlePlan*>& CBattlePlanManager::GetCountryPlans(const CCountryTag& country)
 {
@@ -200,4 +224,100 @@ void CBattlePlanManager::AdoptLoadedPlans(CGameState& state)
   }
   loaded.RemoveAll();
   RebuildCurrentPlans();
+}
+
+// --- Plan files ---
+
+CString CBattlePlanManager::GetSavedFolder() const
+{
+  return InModFolder(CString("battleplans/") + CString(LocalCountry().GetTag()));
+}
+
+CString CBattlePlanManager::GetHistoricalFolder() const
+{
+  return InModFolder(CString("battleplans/historical/") + CString(LocalCountry().GetTag()));
+}
+
+bool CBattlePlanManager::MakeSavedFileName(const CString& typed, CString& name)
+{
+  name = typed.Trim();
+  if (name.IsEmpty())
+    return false;
+  for (const char c : name.GetStdString())
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '/' || c == '\\')
+      return false;
+  const std::string text = name.GetStdString();
+  const size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot == 0 || text.substr(dot) != ".pln")
+    name = name + CString(".pln");
+  return true;
+}
+
+CBattlePlanManager::ESaveResult CBattlePlanManager::SavePlanUnder(const CBattlePlan& plan, const CString& typed,
+                                                                 CString& path)
+{
+  CString name;
+  if (!MakeSavedFileName(typed, name))
+    return REFUSED;
+  path = GetSavedFolder() + CString("/") + name;
+  if (VirtualFileSystem::Exists(path))
+    return EXISTS;
+  SavePlanToFile(plan, path);
+  return SAVED;
+}
+
+void CBattlePlanManager::SavePlanToFile(const CBattlePlan& plan, const CString& path)
+{
+  plan.SaveToFile(path, true);
+  LoadSavedPlans();
+}
+
+namespace
+{
+void LoadEntries(CInGameIdler* idler, const CString& folder, std::vector<CBattlePlan*>& plans)
+{
+  DeleteEntries(plans);
+  CArray<CString> names;
+  VirtualFileSystem::EnumerateFiles(folder, names);
+  for (const CString& name : names)
+  {
+    auto plan = std::make_unique<CBattlePlan>(idler);
+    plan->LoadHeader(folder + CString("/") + name);
+    if (plan->IsValid())
+      plans.push_back(plan.release());
+  }
+}
+} // namespace
+
+void CBattlePlanManager::LoadSavedPlans() { LoadEntries(m_Idler, GetSavedFolder(), m_SavedPlans); }
+
+void CBattlePlanManager::LoadHistoricalPlans() { LoadEntries(m_Idler, GetHistoricalFolder(), m_HistoricalPlans); }
+
+CBattlePlan* CBattlePlanManager::ImportPlan(const CBattlePlan& entry)
+{
+  if (entry.IsCurrent())
+    return nullptr;
+  auto plan = std::make_unique<CBattlePlan>(m_Idler);
+  plan->LoadFromFile(entry.GetFilePath());
+  const CCountryTag player = LocalCountry();
+  if (!plan->IsValid() || player.IsNull())
+    return nullptr;
+  // A machine puts in play only plans of the country it plays: another country's list stays as its owner's
+  // commands make it on every machine.
+  plan->SetCountry(player);
+  plan->SetVisible(true);
+  CBattlePlan* imported = plan.release();
+  AddPlan(imported);
+  RebuildCurrentPlans();
+  return imported;
+}
+
+void CBattlePlanManager::DeleteSavedPlanFile(const CBattlePlan& entry)
+{
+  if (entry.IsCurrent())
+    return;
+  // The entry is one of the list read again below.
+  const CString path = entry.GetFilePath();
+  VirtualFileSystem::Delete(path);
+  LoadSavedPlans();
 }

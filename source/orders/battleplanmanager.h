@@ -3,6 +3,7 @@
 // plans other countries share with it. The in-game controller owns one for the whole game.
 #pragma once
 
+#include "core/string.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -61,6 +62,38 @@ public:
   void RequestDeletePlan(CBattlePlan* plan);
   bool IsDeletionPending() const { return !m_PendingDeletions.empty(); }
 
+  // --- Plan files ---
+  // The local player's country's folders: "battleplans/" and "battleplans/historical/" with the tag, under
+  // "mod/" and the mod's name while a mod is active.
+  CString GetSavedFolder() const;
+  CString GetHistoricalFolder() const;
+  // The file name a typed name is saved under: trimmed, ".pln" appended unless the name ends in ".pln" after
+  // something else (letter case counts). False for a name that is blank or holds a slash, a backslash or a
+  // byte of 0x80 or above: it could leave the folder or not be listed again.
+  static bool MakeSavedFileName(const CString& typed, CString& name);
+  // What saving under a typed name did.
+  enum ESaveResult
+  {
+    SAVED,
+    // A file of that name exists: the caller confirms and calls SavePlanToFile.
+    EXISTS,
+    // "BP_FAILED_SAVE_FILE": nothing written.
+    REFUSED,
+  };
+  ESaveResult SavePlanUnder(const CBattlePlan& plan, const CString& typed, CString& path);
+  // The plan written to the path, then the saved folder listed again.
+  void SavePlanToFile(const CBattlePlan& plan, const CString& path);
+  // The file entries of each folder, every file's header read; entries that cannot be read are left out.
+  void LoadSavedPlans();
+  void LoadHistoricalPlans();
+  const std::vector<CBattlePlan*>& GetSavedPlans() const { return m_SavedPlans; }
+  const std::vector<CBattlePlan*>& GetHistoricalPlans() const { return m_HistoricalPlans; }
+  // A file entry's whole plan put in play, visible, at the end of the local player's country's list, whatever
+  // country its file names; null without a player country.
+  CBattlePlan* ImportPlan(const CBattlePlan& entry);
+  // The entry's file deleted and the saved folder listed again.
+  void DeleteSavedPlanFile(const CBattlePlan& entry);
+
   // The game state's plans read from a save take the lists' place, each given the controller.
   void AdoptLoadedPlans(CGameState& state);
 
@@ -71,6 +104,8 @@ private:
   CInGameIdler* m_Idler;
   std::vector<std::vector<CBattlePlan*>> m_CountryPlans;
   std::vector<CBattlePlan*> m_CurrentPlans;
+  std::vector<CBattlePlan*> m_HistoricalPlans;
+  std::vector<CBattlePlan*> m_SavedPlans;
   CBattlePlan* m_CurrentPlan = nullptr;
   // Plans whose delete command this machine posted and that have not gone yet.
   std::vector<CBattlePlan*> m_PendingDeletions;

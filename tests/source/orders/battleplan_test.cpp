@@ -310,3 +310,66 @@ TEST_F(BattlePlanTest, EveryCountrysPlansAreSavedLoadedAndSavedAgainAlikeInBothF
   }
 }
 } // namespace
+
+namespace
+{
+TEST_F(BattlePlanTest, APlanIsSavedUnderItsTypedNameWithTheExtensionOnlyWhereItLacksIt)
+{
+  struct SCase
+  {
+    const char* typed;
+    const char* file;
+  };
+  for (const SCase& c : {SCase{"plan", "plan.pln"}, SCase{"plan.pln", "plan.pln"}, SCase{"plan.PLN", "plan.PLN.pln"},
+                         SCase{".pln", ".pln.pln"}, SCase{"  north  ", "north.pln"}, SCase{"Operation.North", "Operation.North.pln"},
+                         SCase{"", nullptr}, SCase{"   ", nullptr}, SCase{"a/b", nullptr}, SCase{"../up", nullptr},
+                         SCase{"a\\b", nullptr}, SCase{"caf\xe9", nullptr}})
+  {
+    CString name;
+    EXPECT_EQ(CBattlePlanManager::MakeSavedFileName(CString(c.typed), name), c.file != nullptr) << c.typed;
+    if (c.file != nullptr)
+      EXPECT_EQ(name, c.file) << c.typed;
+  }
+}
+
+TEST_F(BattlePlanTest, SavedPlansAreListedByTheirHeadersImportedAsThePlayersOwnAndDeleted)
+{
+  CBattlePlanManager& manager = GetBattlePlanManager(m_Game->GetIdler());
+  EXPECT_EQ(manager.GetSavedFolder(), "battleplans/LKL");
+  EXPECT_EQ(manager.GetHistoricalFolder(), "battleplans/historical/LKL");
+  const std::unique_ptr<CBattlePlan> plan = DrawnPlan("LKL");
+  CString path;
+  EXPECT_EQ(manager.SavePlanUnder(*plan, CString("plan.PLN"), path), CBattlePlanManager::SAVED);
+  EXPECT_EQ(path, "battleplans/LKL/plan.PLN.pln");
+  EXPECT_EQ(manager.SavePlanUnder(*plan, CString("plan.PLN.pln"), path), CBattlePlanManager::EXISTS);
+  EXPECT_EQ(manager.SavePlanUnder(*plan, CString("x/plan"), path), CBattlePlanManager::REFUSED);
+  Put("battleplans/LKL/broken.pln", "country=\"LKL\"\n");
+  Put("battleplans/LKL/wma.pln", Written(*DrawnPlan("WMA")));
+  manager.LoadSavedPlans();
+  ASSERT_EQ(manager.GetSavedPlans().size(), 2u) << "the file without a title is left out";
+  const CBattlePlan* wmaEntry = nullptr;
+  for (const CBattlePlan* entry : manager.GetSavedPlans())
+    if (entry->GetCountry() == CCountryTag::Find("WMA"))
+      wmaEntry = entry;
+  ASSERT_NE(wmaEntry, nullptr);
+
+  const CBattlePlan* imported = manager.ImportPlan(*wmaEntry);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetCountry(), CCountryTag::Find("LKL")) << "WMA's list is WMA's commands' alone";
+  EXPECT_TRUE(imported->IsVisible());
+  EXPECT_TRUE(imported->IsChanged()) << "for the send pass";
+  EXPECT_EQ(imported->GetArrowRecords(), plan->GetArrowRecords());
+  EXPECT_EQ(manager.GetCountryPlans(CCountryTag::Find("LKL")), std::vector<CBattlePlan*>{const_cast<CBattlePlan*>(imported)});
+  EXPECT_TRUE(manager.GetCountryPlans(CCountryTag::Find("WMA")).empty());
+
+  for (const CBattlePlan* entry : manager.GetSavedPlans())
+    if (entry->GetFilePath() == path)
+    {
+      manager.DeleteSavedPlanFile(*entry);
+      break;
+    }
+  ASSERT_EQ(manager.GetSavedPlans().size(), 1u);
+  EXPECT_EQ(manager.GetSavedPlans()[0]->GetCountry(), CCountryTag::Find("WMA"));
+  EXPECT_FALSE(VirtualFileSystem::Exists(path));
+}
+} // namespace
