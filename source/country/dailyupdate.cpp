@@ -270,8 +270,14 @@ void CCountry::DailyUpdate()
   std::vector<CUnit*> units;
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
-  for (CUnit* unit : units)
+  // A unit's day reads many of its members and its order: both are asked for a few units on.
+  for (size_t index = 0; index < units.size(); ++index)
   {
+    if (index + 8 < units.size())
+      PrefetchLines(units[index + 8], 8);
+    if (index + 4 < units.size())
+      PrefetchForRead(units[index + 4]->GetOrder());
+    CUnit* unit = units[index];
     if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
       expeditionaryEnded.push_back(unit);
     unit->DailyUpdate();

@@ -6,6 +6,7 @@
 
 #include "core/list.h"
 #include "core/prefetch.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 #include "state/gamestate.h"
 
@@ -13,12 +14,18 @@
 #include <cstdint>
 #include <utility>
 
+// The first lines of an object that a walk reads several members of.
+[[gnu::always_inline]] inline void PrefetchLines(const void* object, size_t lines)
+{
+  const char* at = static_cast<const char*>(object);
+  for (size_t line = 0; line < lines; ++line)
+    PrefetchForRead(at + 64 * line);
+}
+
 // The province's first lines: its owner, controller, template and the pointers to its parts lie there.
 [[gnu::always_inline]] inline void PrefetchProvinceLines(const CProvince& province)
 {
-  const char* lines = reinterpret_cast<const char*>(&province);
-  for (size_t line = 0; line < 4; ++line)
-    PrefetchForRead(lines + 64 * line);
+  PrefetchLines(&province, 4);
 }
 
 // Calls step(province) for every province of the list that the state holds, in the list's order. far(province)
@@ -29,29 +36,33 @@ void ForEachListedProvince(const CGameState& state, const CList<int32_t>& ids, F
 {
   constexpr size_t FAR = 16;
   constexpr size_t NEAR = 8;
+  // The provinces from the far cursor on to the walk, each looked up once: the look-up is a call.
+  constexpr size_t RING = 2 * FAR;
+  CProvince* ring[RING] = {};
   using Iterator = CList<int32_t>::Iterator;
   const Iterator end = ids.end();
   Iterator farAt = ids.begin();
-  Iterator nearAt = ids.begin();
-  for (size_t k = 0; k < FAR && farAt != end; ++k)
+  size_t taken = 0;
+  const auto take = [&]()
+  {
+    CProvince* province = state.GetProvince(*farAt);
+    ring[taken % RING] = province;
+    ++taken;
     ++farAt;
-  for (size_t k = 0; k < NEAR && nearAt != end; ++k)
-    ++nearAt;
-  for (Iterator at = ids.begin(); at != end; ++at)
+    return province;
+  };
+  while (taken < FAR && farAt != end)
+    if (const CProvince* province = take())
+      far(*province);
+  for (size_t at = 0; at < taken; ++at)
   {
     if (farAt != end)
-    {
-      if (const CProvince* province = state.GetProvince(*farAt))
+      if (const CProvince* province = take())
         far(*province);
-      ++farAt;
-    }
-    if (nearAt != end)
-    {
-      if (const CProvince* province = state.GetProvince(*nearAt))
+    if (at + NEAR < taken)
+      if (const CProvince* province = ring[(at + NEAR) % RING])
         near(*province);
-      ++nearAt;
-    }
-    if (CProvince* province = state.GetProvince(*at))
+    if (CProvince* province = ring[at % RING])
       step(*province);
   }
 }
@@ -62,4 +73,24 @@ void ForEachListedProvince(const CGameState& state, const CList<int32_t>& ids, N
 {
   ForEachListedProvince(state, ids, [](const CProvince& province) { PrefetchProvinceLines(province); },
                         std::forward<Near>(near), std::forward<Step>(step));
+}
+
+// Calls step(province) for every land province of the list that the state holds, in the list's order; the
+// templates that tell land from sea are asked for ahead, with what near(province) names.
+template <typename Near, typename Step>
+void ForEachListedLandProvince(const CGameState& state, const CList<int32_t>& ids, Near&& near, Step&& step)
+{
+  ForEachListedProvince(
+      state, ids,
+      [&near](const CProvince& ahead)
+      {
+        if (const CProvinceTemplate* provinceTemplate = ahead.GetTemplate())
+          PrefetchForRead(provinceTemplate);
+        near(ahead);
+      },
+      [&step](CProvince& province)
+      {
+        if (province.GetTemplate() != nullptr && province.GetTemplate()->IsLand())
+          step(province);
+      });
 }

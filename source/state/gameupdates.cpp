@@ -200,12 +200,7 @@ void CGameState::UpdateSupplyDistances()
 
 template <typename Step> void CGameState::ForEachControlledLandProvince(const CCountry& country, Step step) const
 {
-  for (const int32_t id : country.GetControlledProvinces())
-  {
-    CProvince* province = GetProvince(id);
-    if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
-      step(*province);
-  }
+  ForEachListedLandProvince(*this, country.GetControlledProvinces(), [](const CProvince&) {}, step);
 }
 
 // --- Hourly ---
