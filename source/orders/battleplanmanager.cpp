@@ -7,6 +7,7 @@
 #include "net/session.h"
 #include "orders/battleplan.h"
 #include "orders/battleplancommands.h"
+#include "orders/battleplantools.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -61,7 +62,18 @@ CBattlePlanManager* FindBattlePlanManager(const CInGameIdler* idler)
 
 void ForgetBattlePlanManager(const CInGameIdler* idler) { Managers().erase(idler); }
 
-CBattlePlanManager::CBattlePlanManager(CInGameIdler* idler) : m_Idler(idler), m_PlayerCountry(LocalCountry()) {}
+CBattlePlanManager::CBattlePlanManager(CInGameIdler* idler) : m_Idler(idler), m_PlayerCountry(LocalCountry())
+{
+  LoadToolSettings();
+}
+
+void CBattlePlanManager::LoadToolSettings()
+{
+  m_ToolSettings = std::make_unique<CBattlePlanToolSettings>(this, m_Idler);
+  if (const CDirectorySettings* settings = GetDirectorySettings())
+    m_ToolSettings->Load(settings->ResolvePath(DATA_BATTLEPLANS, CString("bp_settings.txt")));
+  m_ToolSettings->RegisterColors();
+}
 
 CBattlePlanManager::~CBattlePlanManager()
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CBattlePlan;
+class CBattlePlanToolSettings;
 class CGameState;
 class CInGameIdler;
 
@@ -62,6 +63,11 @@ public:
   void RequestDeletePlan(CBattlePlan* plan);
   bool IsDeletionPending() const { return !m_PendingDeletions.empty(); }
 
+  // Fresh tool settings from "bp_settings.txt" of the battle plan data (the mod's first), its colours made the
+  // arrow colours; without the file every option list is empty. The constructor runs it.
+  void LoadToolSettings();
+  CBattlePlanToolSettings& GetToolSettings() { return *m_ToolSettings; }
+
   // --- Plan files ---
   // The local player's country's folders: "battleplans/" and "battleplans/historical/" with the tag, under
   // "mod/" and the mod's name while a mod is active.
@@ -110,6 +116,7 @@ private:
   // Plans whose delete command this machine posted and that have not gone yet.
   std::vector<CBattlePlan*> m_PendingDeletions;
   CCountryTag m_PlayerCountry;
+  std::unique_ptr<CBattlePlanToolSettings> m_ToolSettings;
   // Seconds of the frames so far, and at the last send pass.
   double m_Clock = 0.0;
   double m_LastSendTime = 0.0;
