@@ -20,6 +20,7 @@
 #include "ingame/politicsentries.h"
 #include "map/continent.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
@@ -1211,7 +1212,7 @@ void CEspionageView::RefreshPopularityChart(CSimpleRandom& generator)
   // Political intelligence at 0 or above shows the parties as they stand.
   const CCountry* player = GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
   const float intel =
-      player != nullptr ? static_cast<float>(player->GetGlobalModifier().GetValue("offmap_political_intel").GetRaw()) / 1000.0f
+      player != nullptr ? static_cast<float>(player->GetGlobalModifier().GetValueFlexible(MODIFIER_OFFMAP_POLITICAL_INTEL).GetRaw()) / 1000.0f
                         : 0.0f;
   const float spread = std::clamp(-intel, 0.0f, 1.0f);
   const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();

@@ -15,6 +15,7 @@
 #include "gui/textbox.h"
 #include "map/continent.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
@@ -989,7 +990,13 @@ TEST_F(EspionageViewTest, ThePopularityChartIsExactWithoutAShortfallOfIntelligen
   EXPECT_EQ(slices(), exact) << "no shortfall: the shares as they are, the null ideology left out";
 
   // A shortfall of political intelligence moves every share, the same way for the whole month.
-  Player().AddTimedModifier(CString("offmap_political_intel"), 30, CFixedPoint(-1));
+  const auto intel = [this](int32_t points)
+  {
+    CModifier& modifier = Player().GetGlobalModifier();
+    const CFixedPoint now = modifier.GetValueFlexible(MODIFIER_OFFMAP_POLITICAL_INTEL);
+    modifier.AddValue({CFixedPoint(points) - now, CModifierDefinition::Get(MODIFIER_OFFMAP_POLITICAL_INTEL)});
+  };
+  intel(-1);
   refresh();
   const std::vector<float> blurred = slices();
   ASSERT_EQ(blurred.size(), exact.size());
@@ -1005,7 +1012,7 @@ TEST_F(EspionageViewTest, ThePopularityChartIsExactWithoutAShortfallOfIntelligen
   for (int32_t index = 0; index < ideologies; ++index)
     popularity.SetValue(index, CFixedPoint());
   popularity.SetValue(1, CFixedPoint::FromRaw(600));
-  Player().AddTimedModifier(CString("offmap_political_intel"), 30, CFixedPoint(1));
+  intel(1);
   refresh();
   EXPECT_TRUE(slices().empty());
 }
