@@ -572,7 +572,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
                                                "interface/dialogs.gui", "interface/ingame.gui", "interface/lobby.gui",
                                                "interface/menubar.gui", "interface/messagepopups.gui",
                                                "interface/options.gui", "interface/orders.gui",
-                                               "interface/provinceview.gui", "interface/sample.gui",
+                                               "interface/outliner.gui", "interface/provinceview.gui",
+                                               "interface/sample.gui",
                                                "interface/temp_frontend.gui", "interface/unitpanel.gui",
                                                "interface/victory.gui", "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();

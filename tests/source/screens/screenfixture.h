@@ -3,6 +3,7 @@
 #pragma once
 
 #include "application/gamereset.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
 #include "gui/button.h"
@@ -36,15 +37,19 @@ class InGameScreenTest : public FrontEndGameTest
 {
 protected:
   // The id counters run on from the tests before: each test's first start is a program's first start.
+  // The outliner starts closed (its groups kept), so that the other screens' pictures and clicks do not meet it;
+  // its own tests open it.
   void SetUp() override
   {
     FrontEndGameTest::SetUp();
     ResetIdCounters();
+    GetSettings()->SetOutliner({4, 5, 6});
   }
   void TearDown() override
   {
     FrontEndGameTest::TearDown();
     CInGameScreen::ResetFrameStatics();
+    GetSettings()->SetOutliner(CSettings().GetOutliner());
   }
 
   // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the
