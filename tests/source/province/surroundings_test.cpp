@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -198,6 +199,14 @@ TEST_F(SurroundingsTest, ProvincesWithinADistanceComeFromTheOwnAreaAndTheAreasBo
   };
   EXPECT_TRUE(GetProvincesWithinDistance(Province(1), 999).empty()) << "below one whole unit";
   EXPECT_EQ(ids(GetProvincesWithinDistance(Province(1), 1000)), std::vector<int32_t>{1});
+  // A sea takes its region's provinces (the Middle, Western and Northern Seas) and the areas on their coasts with
+  // those bordering them, each time it meets them: the lake, in no region and no area, never.
+  EXPECT_EQ(ids(GetProvincesWithinDistance(Province(11), 1000)), std::vector<int32_t>{11});
+  const std::vector<int32_t> fromSea = ids(GetProvincesWithinDistance(Province(11), 1000000000));
+  EXPECT_EQ(std::vector<int32_t>(fromSea.begin(), fromSea.begin() + 6), (std::vector<int32_t>{11, 1, 2, 3, 5, 4}));
+  for (int32_t id = 1; id <= 13; ++id)
+    EXPECT_EQ(std::count(fromSea.begin(), fromSea.end(), id) > 0, id != 10) << id;
+  EXPECT_GT(std::count(fromSea.begin(), fromSea.end(), 1), 1) << "met again from another coast";
   // The west's area in its own order, then the east's that borders it across the narrows.
   EXPECT_EQ(ids(GetProvincesWithinDistance(Province(1), 1000000000)), (std::vector<int32_t>{1, 2, 3, 5, 4, 6, 7, 8, 9}));
 }
