@@ -234,6 +234,8 @@ TEST_F(SurroundingsTest, FriendlyUnitsAreTheCountrysOwnOrOfItsRealmAndCobelliger
   EXPECT_FALSE(HasUnitsFriendlyTo(Province(1), m_West.GetIndex()));
   EXPECT_FALSE(HasUnitsFriendlyTo(Province(1), m_North.GetIndex()));
   EXPECT_FALSE(HasUnitsFriendlyTo(Province(2), m_East.GetIndex())) << "no unit there";
+  StartWar(m_West, m_East)->AddDefender(m_North);
+  EXPECT_TRUE(HasUnitsFriendlyTo(Province(1), m_North.GetIndex())) << "fighting beside the east";
 }
 
 // A carrier with room for two wings in the Middle Sea (11); the port of Amberton (3) holds a second one.
