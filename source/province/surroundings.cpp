@@ -11,11 +11,11 @@
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
+#include "province/unitbaseprovince.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
-#include "province/unitbaseprovince.h"
 
 #include <algorithm>
 #include <memory>
