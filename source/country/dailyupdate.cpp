@@ -28,6 +28,7 @@
 #include "politics/politicsdatabase.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "state/player.h"
@@ -380,7 +381,7 @@ void CCountry::DailyUpdate()
     if (const CProvince* capital = GetActingCapitalLocation())
     {
       CGoodsPool& capped = GetPool(POOL_CAPPED_FLOW);
-      capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), capital->GetSupplyLimit()));
+      capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), GetThroughputCap(*capital)));
     }
   RecalcUnitManpower();
 
