@@ -7,11 +7,12 @@
 // (held to the goal at 330). With 3,000 units spread over the large world's land and their counters drawn: the
 // whole frame close up at 60 (goal 16 ms) and the per-frame update of every province entry alone (goal 2 ms). With
 // 50 units stacked in one province and the mouse over their counter: the pick the map input makes every frame
-// (goal 0.3 ms).
+// (goal 0.3 ms). With the map's name font: the frame with the province, region and country names.
 #include "benchgl.h"
 #include "benchgraphicalmap.h"
 
 #include "country/country.h"
+#include "state/gamestate.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/unitcounters.h"
 #include "map/provincetemplate.h"
@@ -113,7 +114,7 @@ BENCHMARK(BM_UpdateVisibleQuadsMovingLarge)->Unit(benchmark::kMillisecond);
 void BM_UpdateVisibleQuadsStillLarge(benchmark::State& state) { VisibleQuads(state, false); }
 BENCHMARK(BM_UpdateVisibleQuadsStillLarge)->Unit(benchmark::kMillisecond);
 
-void MapFrame(benchmark::State& state, bool large, float height, bool units = false)
+void MapFrame(benchmark::State& state, bool large, float height, bool units = false, bool names = false)
 {
   std::unique_ptr<CMap> map = LoadMapForOpenGL(state, large);
   if (map == nullptr)
@@ -122,6 +123,31 @@ void MapFrame(benchmark::State& state, bool large, float height, bool units = fa
   settings.SetFullScreen(false);
   {
     auto graphics = std::make_unique<CTorGraphics>(nullptr, &settings);
+    // The map finds its name font as it is made: the names are drawn only with the fonts read before. The land is
+    // dealt to eight countries in bands across the map, so that each has a name over its connected land.
+    if (names)
+    {
+      ScriptReader reader(new TextLexer("interface/fonts.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+      graphics->ReadFile(reader);
+      graphics->LoadAllObjectTypes();
+      CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+      std::vector<CCountryTag> owners;
+      for (const char* tag : {"NAA", "NAB", "NAC", "NAD", "NAE", "NAF", "NAG", "NAH"})
+      {
+        const CCountryTag known = countries.GetCountryByTag(tag);
+        owners.push_back(known.IsValid() ? known : countries.AddCountry(tag)->GetCountryTag());
+      }
+      CCurrentGameState& game = *CCurrentGameState::GetInstance();
+      game.SetCountries(countries);
+      game.SetProvinces(*map);
+      for (int32_t id = 1; id < map->GetProvinceCount(); ++id)
+        if (CProvinceTemplate* place = map->GetTemplate(id); place != nullptr && place->IsLand() && place->GetProvince())
+        {
+          const CCountryTag& owner = owners[static_cast<size_t>(place->GetCenterX() * 8 / map->GetWidth()) % 8];
+          place->GetProvince()->SetOwner(owner);
+          place->GetProvince()->SetController(owner);
+        }
+    }
     auto graphical = std::make_unique<CTorGraphicalMap>(graphics.get(), map.get());
     CMapCamera camera(graphics.get(), map->GetWidth(), map->GetHeight());
     camera.SetPosition(static_cast<float>(map->GetWidth()) / 2.0f, static_cast<float>(map->GetHeight()) / 2.0f);
@@ -178,6 +204,17 @@ BENCHMARK(BM_MapFrameLarge1000)->Unit(benchmark::kMillisecond)->Iterations(60)->
 
 void BM_MapFrameLarge60Counters(benchmark::State& state) { MapFrame(state, true, 60.0f, true); }
 BENCHMARK(BM_MapFrameLarge60Counters)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+// With the map's name font: the province names close up, the region names at 250, the country names far out
+// (goals as without them: 15 ms at 60 and 250, 35 ms at 1000).
+void BM_MapFrameLarge60Names(benchmark::State& state) { MapFrame(state, true, 60.0f, false, true); }
+BENCHMARK(BM_MapFrameLarge60Names)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+void BM_MapFrameLarge250Names(benchmark::State& state) { MapFrame(state, true, 250.0f, false, true); }
+BENCHMARK(BM_MapFrameLarge250Names)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+
+void BM_MapFrameLarge1000Names(benchmark::State& state) { MapFrame(state, true, 1000.0f, false, true); }
+BENCHMARK(BM_MapFrameLarge1000Names)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 // The sample data's counter types and fonts behind the generated world.
 void MountCounterTypes()

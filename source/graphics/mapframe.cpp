@@ -7,6 +7,7 @@
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/beachmanager.h"
+#include "graphics/rivermanager.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
@@ -15,6 +16,7 @@
 #include "scene/particletype.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
+#include "system/systeminterface.h"
 
 namespace
 {
@@ -23,6 +25,7 @@ constexpr uint32_t BIT_BORDERS = 0x2;
 constexpr uint32_t BIT_LABELS = 0x8;
 constexpr uint32_t BIT_COUNTERS = 0x10;
 constexpr uint32_t BIT_BUILDINGS = 0x20;
+constexpr uint32_t BIT_RIVERS = 0x80;
 constexpr uint32_t BIT_WATER = 0x100;
 constexpr uint32_t BIT_WATER_BORDERS = 0x200;
 constexpr uint32_t BIT_WEATHER = 0x1000;
@@ -82,7 +85,8 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
 
   device->SetTransform(D3DTS_WORLD, &identity);
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  // The rivers come with their manager.
+  if ((mask & BIT_RIVERS) != 0 && m_RiverManager != nullptr)
+    m_RiverManager->Render(*camera, *view, GetTime());
   if (m_BorderManager != nullptr && m_Map->GetBorderCutoff() > height && (mask & BIT_BORDERS) != 0)
     DrawProvinceBorders();
 

@@ -466,12 +466,13 @@ bool PlaceMapName(const SMapNameContext& context, const std::vector<int32_t>& gr
     name.boxMin = {std::min(name.boxMin.x, at[0]), std::min(name.boxMin.y, at[1]), std::min(name.boxMin.z, at[2])};
     name.boxMax = {std::max(name.boxMax.x, at[0]), std::max(name.boxMax.y, at[1]), std::max(name.boxMax.z, at[2])};
   }
+  // Written once and kept through device resets, which the name sets outlive: the managed pool.
   if (!name.glyphs)
-    name.glyphs = std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::PRIMITIVE_LIST);
+    name.glyphs = std::make_unique<CPrimitivesContainer>(true, CPrimitivesContainer::PRIMITIVE_LIST);
   name.glyphs->Release();
   if (context.device != nullptr && written > 0 &&
       name.glyphs->CreateVertices(context.device, written, VERTEX_FLOATS * static_cast<int32_t>(sizeof(float)),
-                                  NAME_FVF, true))
+                                  NAME_FVF))
   {
     if (void* out = name.glyphs->LockVertices())
     {

@@ -1,4 +1,5 @@
 #include "graphics/provincemanager.h"
+#include "graphics/rivermanager.h"
 #include "graphics/provincemanager_local.h"
 
 #include "config/directorysettings.h"
@@ -128,6 +129,7 @@ CProvinceManager::~CProvinceManager()
   m_Clock.reset();
   m_BorderManager.reset();
   m_BeachManager.reset();
+  m_RiverManager.reset();
   for (int32_t handle : m_TextureSheets)
     release(handle);
   for (int32_t handle : m_BorderTextures)
@@ -666,6 +668,7 @@ void CProvinceManager::CreateWorld(CFont*)
   LogVideoMemory("Used video memory before CreateRivers(): ");
   m_Mark = Now();
   before = MemoryKilobytes();
+  m_RiverManager = std::make_unique<CRiverManager>(this, m_Graphics);
   LogTiming("Creating rivers <");
   LogMemory("[RAM usage] CreateRivers() [", MemoryKilobytes() - before);
   LogUsedMemory();
@@ -783,4 +786,9 @@ std::vector<std::vector<CPoint<int32_t>>>& CProvinceManager::GetCornerLists()
   if (m_ViewsTextureManager)
     m_ViewsTextureManager->ForgetAdjacencyLayout();
   return m_CornerLists;
+}
+
+float CProvinceManager::GetTerrainHeight(float x, float z) const
+{
+  return m_Map != nullptr ? m_Map->GetSurfaceHeight(x, z) : 0.0f;
 }

@@ -29,6 +29,7 @@
 class CBeachManager;
 class CCountryTag;
 class CBorderManager;
+class CRiverManager;
 class CViewsTextureManager;
 class CClock;
 class COrder;
@@ -296,6 +297,15 @@ public:
   // 1 when the fog of war is off or the player knows the province well enough (level 2 or more), else 0.5.
   static float VisibilityFactor(const CProvinceGraphics& entry);
   CBeachManager* GetBeachManager() const { return m_BeachManager.get(); }
+  // Null before world creation.
+  CRiverManager* GetRiverManager() const { return m_RiverManager.get(); }
+  // The map surface's height at a map point: 0.02 on land and where no province lies, 0 on the sea.
+  float GetTerrainHeight(float x, float z) const;
+  // The province's land drawn again, brighter, in every visible quad that holds it; with setStates the highlight
+  // sets its blending and texture states and leaves alpha blending on, without them it draws with the caller's.
+  void DrawProvinceHighlight(int32_t id, bool setStates);
+  // The first visible quad whose provinces hold it; null when none does.
+  const CTerrainQuad* FindVisibleQuad(int32_t id) const;
   // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
   // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
   // (its last beach element is not compared).
@@ -621,6 +631,7 @@ private:
   int32_t m_DroppedCornerTriangles = 0;
   bool m_WavesEnabled = true;
   std::unique_ptr<CBeachManager> m_BeachManager;
+  std::unique_ptr<CRiverManager> m_RiverManager;
   std::deque<CBorderManager::SDirtyRect> m_LastRefreshed;
   std::vector<int32_t> m_TreeTextures;
   std::vector<STreeBatch> m_TreeBatches;

@@ -1,6 +1,7 @@
 // The map's effects and textures, their handles, their reload, and the terrain, beach, border and water border
 // passes over the visible quads.
 #include "graphics/provincemanager.h"
+#include "graphics/rivermanager.h"
 #include "graphics/viewstexturemanager.h"
 #include "graphics/provincemanager_local.h"
 
@@ -232,7 +233,9 @@ void CProvinceManager::LoadShaders()
     m_BeachManager->ReloadEffect();
   effects.Reload(BORDER_EFFECT_NAME, device);
   LookUpHandles();
-  // The provinces' weather models and the rivers reload with their own drawing.
+  if (m_RiverManager != nullptr)
+    m_RiverManager->ReloadEffect();
+  // The provinces' weather models reload with their own drawing.
 }
 
 void CProvinceManager::SetViewParameters(ID3DXEffect* effect) const

@@ -90,6 +90,9 @@ public:
   // The mean of the nine heights round the pixel.
   float GetSmoothedGroundHeight(int32_t x, int32_t y) const;
 
+  // The province's land drawn again as a highlight, with the caller's blending.
+  void DrawProvinceHighlight(int32_t id) { m_ProvinceManager->DrawProvinceHighlight(id, false); }
+  const CTerrainQuad* FindVisibleQuad(int32_t id) const { return m_ProvinceManager->FindVisibleQuad(id); }
   // The province models rebuilt: nothing until the province graphics are built.
   void RefreshProvinceModels() {}
   // Every province coloured by the mode last switched on here, or by its default colours while none was (as

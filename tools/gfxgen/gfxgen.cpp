@@ -317,9 +317,31 @@ int WriteCounters(const std::filesystem::path& data)
   saved = Save(folder, "interface/counter_mask.tga", WriteTGA(mask, {32, false, false})) && saved;
   saved = Save(folder, "interface/counter_sizes.tga", WriteTGA(sizes, {32, false, false})) && saved;
   saved = Save(folder, "interface/map_counter.tga", WriteTGA(picture, {32, false, false})) && saved;
+  // The text icons: a gold coin, and the strength strip of eleven frames, frame n with n of ten bars lit.
+  SPicture coin(16, 16, 0x00000000);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 16; ++x)
+    {
+      const float dx = static_cast<float>(x) - 7.5f;
+      const float dy = static_cast<float>(y) - 7.5f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      if (r < 7.0f)
+        coin.At(x, y) = r > 5.5f ? 0xFF8A6A10 : 0xFFE8C030;
+    }
+  SPicture strength(132, 12, 0x00000000);
+  for (uint32_t frame = 0; frame < 11; ++frame)
+    for (uint32_t bar = 0; bar < 10; ++bar)
+      for (uint32_t y = 2; y < 10; ++y)
+        strength.At(frame * 12 + 1 + bar, y) = bar < frame ? 0xFF30C040 : 0xFF404040;
+  saved = Save(folder, "interface/tooltip_money.tga", WriteTGA(coin, {32, false, false})) && saved;
+  saved = Save(folder, "interface/tooltip_strength.tga", WriteTGA(strength, {32, false, false})) && saved;
   std::string gfx = "# The unit counters, one type per unit kind; written by kestrel_gfxgen --counters.\r\n"
                     "spriteTypes = {\r\n"
                     "\tspriteType = { name = \"GFX_map_counter_\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
+                    "\tspriteType = { name = \"GFX_counter_infantry\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
+                    "\tspriteType = { name = \"GFX_tooltip_money\" textureFile = \"gfx/interface/tooltip_money.tga\" }\r\n"
+                    "\tspriteType = { name = \"GFX_tooltip_strength\" textureFile = \"gfx/interface/tooltip_strength.tga\" "
+                    "noOfFrames = 11 }\r\n"
                     "}\r\n"
                     "objectTypes = {\r\n";
   for (const char* name : {"theatre_counter", "army_counter", "division_counter", "fleet_counter", "air_counter"})
@@ -1506,6 +1528,36 @@ int WriteTerrain(const std::filesystem::path& data)
       surf.At(x, y) = Grey(0xFF, static_cast<uint32_t>((0.5f + 0.5f * std::sin(along * 6.2831853f)) * 255.0f));
       outline.At(x, y) = Grey(0xFF, std::abs(across - 0.5f) < 0.1f ? 0xFF : 0x00);
     }
+  // The rivers: the body in four bands of its v (one a segment style), a light streak down the middle and banks
+  // that fade out at its edges; the ripples the flow moves downstream; the mouths, one 128-texel cell each, a
+  // fan that widens and fades into the sea.
+  SPicture body(64, 64);
+  SPicture ripples(64, 64);
+  SPicture mouths(256, 64);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+    {
+      const float across = std::abs((static_cast<float>(x) + 0.5f) / 32.0f - 1.0f);
+      const uint32_t band = y / 16;
+      const uint32_t streak = across < 0.3f ? 60 : 0;
+      body.At(x, y) = 0xFF000000 & static_cast<uint32_t>(std::clamp(1.4f - across * 1.2f, 0.0f, 1.0f) * 255.0f) << 24 |
+                      (40 + streak + band * 10) << 16 | (90 + streak) << 8 | (170 + streak / 2);
+      ripples.At(x, y) = Grey(static_cast<uint32_t>((0.5f + 0.5f * std::sin((static_cast<float>(y) + 0.3f * static_cast<float>(x)) *
+                                                                          0.4f)) * 255.0f));
+    }
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 256; ++x)
+    {
+      const float along = (static_cast<float>(y) + 0.5f) / 64.0f;
+      const float across = std::abs((static_cast<float>(x % 128) + 0.5f) / 64.0f - 1.0f);
+      const float alpha = std::clamp((1.0f - along) * (1.2f - across), 0.0f, 1.0f);
+      const uint32_t tint = x < 128 ? 0 : 30;
+      mouths.At(x, y) = static_cast<uint32_t>(alpha * 255.0f) << 24 | (50 + tint) << 16 | (100 + tint) << 8 | 180;
+    }
+  save("river_body.tga", WriteTGA(body, {32, false, false}));
+  save("river_movement.tga", WriteTGA(ripples, {32, false, false}));
+  save("river_exit.dds", dds(mouths));
+
   save("shore.tga", WriteTGA(foam, {32, false, false}));
   save("shore_alpha.tga", WriteTGA(mask, {32, false, false}));
   save("shore_alpha_gradient.tga", WriteTGA(surf, {32, false, false}));

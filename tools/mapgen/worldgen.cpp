@@ -464,8 +464,12 @@ void WriteBitmaps(const CWorld& world, const std::filesystem::path& folder)
       const STerrainGraphical& g = Graphical(TERRAIN_LAYOUT[ty / CELL][tx / CELL]);
       *terrain.GetPixelAddress(x, y) = static_cast<uint8_t>(g.colours[(tx + ty) % g.colours.size()]);
 
-      const bool river = tx == RIVER_X && ty >= RIVER_TOP && ty <= RIVER_BOTTOM;
-      *rivers.GetPixelAddress(x, y) = river ? 0 : 255;
+      // The source by the lake, a river of width class 2 from it, and where it reaches the sea (the last two pixels)
+      // the mouth's pixels (mouth style 0).
+      uint8_t river = 255;
+      if (tx == RIVER_X && ty >= RIVER_TOP && ty <= RIVER_BOTTOM)
+        river = ty == RIVER_TOP ? 0 : ty >= RIVER_BOTTOM - 1 ? 12 : 4;
+      *rivers.GetPixelAddress(x, y) = river;
       *climate.GetPixelAddress(x, y) = climateValue;
     }
   }

@@ -7,6 +7,7 @@
 #include "country/country.h"
 #include "gl/gldirect3d.h"
 #include "graphics/counter.h"
+#include "graphics/rivermanager.h"
 #include "graphics/unitcounters.h"
 #include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
@@ -498,4 +499,77 @@ TEST_F(MapFrameGLTest, CountryNamesFarOutAndRegionNamesNearerLieAcrossTheirLand)
     SImage difference;
     EXPECT_GT(CountDifferentPixels(named, bare[i], 2, difference), c.shown) << "the names show";
   }
+  // The names outlive a device reset, and the frames after it look as before.
+  m_Graphics->ResetDevice(CPoint<int32_t>(WIDTH, HEIGHT), 60, true);
+  SImage after;
+  for (int frame = 1; frame <= CViewsTextureManager::REFRESH_DELAY; ++frame)
+    after = DrawFrame(*m_Graphical, *m_Camera);
+  ExpectGoldenImage(cases[std::size(cases) - 1].golden, after);
+}
+
+// The sample world's river runs from the lake down to the sea between two provinces, its strip on the land and its
+// mouth fanning out into the water; without the rivers' layer bit it is not drawn.
+TEST_F(MapFrameGLTest, TheRiverRunsFromTheLakeIntoTheSea)
+{
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  const CRiverManager* rivers = m_Graphical->GetProvinceManager().GetRiverManager();
+  ASSERT_NE(rivers, nullptr);
+  ASSERT_GT(rivers->GetRiverCount(), 0);
+  const SRiverBounds& river = rivers->GetBounds(0);
+  EXPECT_GT(rivers->GetMouthMesh(0).GetVertexCount(), 0) << "the river ends in the sea";
+  CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  options.SetMode(0);
+  m_Camera->SetHeight(60.0f);
+  m_Camera->CenterOn(CPoint<float>(static_cast<float>(river.X), static_cast<float>(river.Y + river.Height / 2)));
+  const uint32_t mask = options.GetLayerMask();
+  // The waves of the first frame after the map is made differ from those of later ones.
+  DrawFrame(*m_Graphical, *m_Camera);
+  options.SetLayerMask(mask & ~0x80u);
+  const SImage without = DrawFrame(*m_Graphical, *m_Camera);
+  options.SetLayerMask(mask | 0x80u);
+  const SImage with = DrawFrame(*m_Graphical, *m_Camera);
+  options.SetLayerMask(mask);
+  ExpectGoldenImage("graphics/river.png", with);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(with, without, 2, difference), 400u) << "the river shows";
+}
+
+// The province's land drawn again over the map, brighter, in the quads that show it; a province no visible quad
+// holds draws nothing.
+TEST_F(MapFrameGLTest, AHighlightedProvinceIsDrawnBrighter)
+{
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CProvinceManager& manager = m_Graphical->GetProvinceManager();
+  CProvinceGraphics* land = nullptr;
+  for (CProvinceGraphics* entry : manager.GetEntries())
+    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+      land = entry;
+  ASSERT_NE(land, nullptr);
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  m_Camera->SetHeight(60.0f);
+  const CPoint<int32_t> at = land->GetTemplate()->GetUnitPosition();
+  m_Camera->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  DrawFrame(*m_Graphical, *m_Camera);
+  const SImage plain = DrawFrame(*m_Graphical, *m_Camera);
+  ASSERT_NE(m_Graphical->FindVisibleQuad(land->GetProvinceId()), nullptr);
+  const auto highlighted = [&](int32_t id)
+  {
+    m_View->SetCamera(*m_Camera);
+    m_Graphical->Render(m_Camera.get(), m_View);
+    m_Graphics->BeginScene(false);
+    m_Graphics->ClearToColor(0x20, 0x30, 0x40);
+    m_Graphical->RenderView(m_Camera.get(), m_View);
+    m_Graphical->Draw(m_Camera.get(), m_View);
+    manager.DrawProvinceHighlight(id, true);
+    m_Graphics->EndScene();
+    return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
+  };
+  const SImage bright = highlighted(land->GetProvinceId());
+  ExpectGoldenImage("graphics/province_highlight.png", bright);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(bright, plain, 2, difference), 2000u) << "the province is lit";
+  // The id past the map's provinces lies in no quad.
+  const int32_t none = static_cast<int32_t>(manager.GetEntries().size());
+  EXPECT_EQ(m_Graphical->FindVisibleQuad(none), nullptr);
+  EXPECT_EQ(CountDifferentPixels(highlighted(none), plain, 2, difference), 0u);
 }

@@ -44,7 +44,7 @@ protected:
 };
 } // namespace
 
-// The sample map's border cutoff is 500: a camera at it draws no province border.
+// The sample map's border cutoff is 500: a camera at it draws no province border; bit 7 draws the rivers.
 TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
 {
   struct SCase
@@ -56,20 +56,26 @@ TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
   const uint32_t ALL = 0xFFFFFFFFu;
   // The sea goes first, under the land; near and in the graphical mode with the map-mode colours.
   const char* water = "WaterNearColor";
+  // The rivers after the land, before the borders.
+  const char* river = "RiverShader";
   const SCase cases[] = {
       {330.0f, ALL,
-       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", river, "TerrainShader_Border", "BeachShader",
         "WaterBorderShader"}},
       {499.0f, ALL,
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", river, "TerrainShader_Border", "BeachShader",
+        "WaterBorderShader"}},
+      {500.0f, ALL,
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", river, "BeachShader", "WaterBorderShader"}},
+      {330.0f, ALL & ~0x2u,
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", river, "BeachShader", "WaterBorderShader"}},
+      {330.0f, ALL & ~0x200u,
+       {water, "TerrainShader_Graphical", "BeachShader_Graphical", river, "TerrainShader_Border", "BeachShader"}},
+      {330.0f, ALL & ~0x80u,
        {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
         "WaterBorderShader"}},
-      {500.0f, ALL, {water, "TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
-      {330.0f, ALL & ~0x2u,
-       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "BeachShader", "WaterBorderShader"}},
-      {330.0f, ALL & ~0x200u,
-       {water, "TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader"}},
       {330.0f, ALL & ~0x100u,
-       {"TerrainShader_Graphical", "BeachShader_Graphical", "TerrainShader_Border", "BeachShader",
+       {"TerrainShader_Graphical", "BeachShader_Graphical", river, "TerrainShader_Border", "BeachShader",
         "WaterBorderShader"}},
   };
   CMap* map = LoadSampleMap();
