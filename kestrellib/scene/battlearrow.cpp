@@ -311,7 +311,9 @@ const std::vector<std::vector<CBattleArrow*>>& CBattleArrow::GetRenderQueues() {
 void CBattleArrow::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, const float cameraPosition[2])
 {
   const CRenderView* view = graphics != nullptr ? graphics->GetCurrentView() : nullptr;
-  if (view == nullptr || device == nullptr)
+  // Nothing queued draws nothing: no pass, no stencil clear.
+  const bool queued = std::any_of(s_Queues.begin(), s_Queues.end(), [](const auto& queue) { return !queue.empty(); });
+  if (view == nullptr || device == nullptr || !queued)
     return;
   ID3DXEffect* effect = graphics->GetEffectHandler().GetEffect(s_EffectIndex);
   if (effect == nullptr)

@@ -132,7 +132,7 @@ public:
   static void ClearRenderQueues();
   static const std::vector<std::vector<CBattleArrow*>>& GetRenderQueues();
   // Every queued arrow with a buffer that is visible, layer by layer in the layer's colour, wider types first,
-  // selected ones pulsing; nothing without a current view or the effect.
+  // selected ones pulsing; nothing without a current view, the effect or a queued arrow.
   static void RenderAll(CGraphics* graphics, IDirect3DDevice9* device, const float cameraPosition[2]);
 
 private:

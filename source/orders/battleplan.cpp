@@ -12,6 +12,10 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "script/valuelists.h"
+#include "ingame/ingameidler.h"
+#include "scene/battlearrow.h"
+#include "scene/graphics.h"
+#include "scene/scene.h"
 
 #include <deque>
 #include <memory>
@@ -93,6 +97,14 @@ std::vector<CPoint<float>> Pairs(const std::vector<float>& values)
   for (size_t i = 0; i + 1 < values.size(); i += 2)
     points.push_back({values[i], values[i + 1]});
   return points;
+}
+
+// A drawn arrow or border as its record; the label is empty for borders.
+SBattlePlanStroke StrokeOf(const CBattleArrow& arrow, const CString& label)
+{
+  const Matrix4& local = arrow.GetLocalMatrix();
+  return {arrow.GetPath(), arrow.GetArrowType()->GetName(), arrow.GetLayer(), local.m[3][0], local.m[3][2], label,
+          arrow.GetJoinIndex()};
 }
 
 void LogFileFailure(const char* what, const CException& exception)
@@ -362,7 +374,7 @@ private:
 
 CBattlePlan::CBattlePlan(CInGameIdler* idler) : m_Idler(idler) {}
 
-CBattlePlan::~CBattlePlan() = default;
+CBattlePlan::~CBattlePlan() { Clear(); }
 
 void CBattlePlan::SetName(const CString& name)
 {
@@ -402,10 +414,21 @@ bool CBattlePlan::HasRecords() const
   return !m_ArrowRecords.empty() || !m_BorderRecords.empty() || !m_IconRecords.empty() || !m_TextRecords.empty();
 }
 
-bool CBattlePlan::IsEmpty() const { return !HasRecords(); }
+bool CBattlePlan::IsEmpty() const { return !HasRecords() && m_Arrows.empty() && m_Borders.empty(); }
 
 void CBattlePlan::Clear()
 {
+  for (std::vector<CBattleArrow*>* objects : {&m_Arrows, &m_Borders})
+  {
+    for (auto object = objects->rbegin(); object != objects->rend(); ++object)
+    {
+      if (m_Scene != nullptr)
+        m_Scene->RemoveObject(*object);
+      delete *object;
+    }
+    objects->clear();
+  }
+  m_ArrowLabels.clear();
   m_ArrowRecords.clear();
   m_BorderRecords.clear();
   m_IconRecords.clear();
@@ -421,18 +444,83 @@ void CBattlePlan::CopyFrom(const CBattlePlan& other)
   m_BorderRecords = other.m_BorderRecords;
   m_IconRecords = other.m_IconRecords;
   m_TextRecords = other.m_TextRecords;
+  if (other.m_ArrowRecords.empty() && other.m_BorderRecords.empty())
+  {
+    for (size_t i = 0; i < other.m_Arrows.size(); ++i)
+      m_ArrowRecords.push_back(StrokeOf(*other.m_Arrows[i], other.m_ArrowLabels[i]));
+    for (const CBattleArrow* border : other.m_Borders)
+      m_BorderRecords.push_back(StrokeOf(*border, CString()));
+  }
+}
+
+void CBattlePlan::BuildObjects()
+{
+  // The controller of a game that draws has graphics; the drawing goes through the process's graphics object.
+  if (m_Idler != nullptr && m_Idler->GetGraphics() != nullptr)
+    BuildObjects(g_Graphics);
+}
+
+void CBattlePlan::BuildObjects(CGraphics* graphics)
+{
+  if (graphics == nullptr)
+    return;
+  for (const std::vector<SBattlePlanStroke>* records : {&m_ArrowRecords, &m_BorderRecords})
+    for (const SBattlePlanStroke& record : *records)
+      if (dynamic_cast<CBattleArrowType*>(graphics->FindObjectType(record.type)) == nullptr)
+        return;
+  if (m_Scene == nullptr)
+    m_Scene = std::make_unique<CScene>();
+  const auto build = [this, graphics](const SBattlePlanStroke& record)
+  {
+    auto* arrow = static_cast<CBattleArrow*>(graphics->CreateObject(record.type, m_Scene.get()));
+    arrow->SetLayer(record.colour);
+    Matrix4 local = Matrix4::Identity();
+    local.m[3][0] = record.translationX;
+    local.m[3][2] = record.translationZ;
+    arrow->SetLocalMatrix(local);
+    arrow->SetPath(record.points);
+    arrow->SetJoinIndex(record.branchIndex);
+    arrow->Show();
+    arrow->BuildGeometry();
+    return arrow;
+  };
+  for (const SBattlePlanStroke& record : m_ArrowRecords)
+  {
+    m_Arrows.push_back(build(record));
+    m_ArrowLabels.push_back(record.text);
+  }
+  for (const SBattlePlanStroke& record : m_BorderRecords)
+    m_Borders.push_back(build(record));
+  m_ArrowRecords.clear();
+  m_BorderRecords.clear();
+  m_Changed = true;
+}
+
+void CBattlePlan::QueueForDrawing()
+{
+  if (!m_Visible || m_Scene == nullptr)
+    return;
+  m_Scene->Update();
+  for (const std::vector<CBattleArrow*>* objects : {&m_Arrows, &m_Borders})
+    for (CBattleArrow* object : *objects)
+      if (object->IsDrawable())
+        object->Render(nullptr, nullptr, &object->GetWorldMatrix(), 0.0f, 0, 0);
 }
 
 void CBattlePlan::WriteMembers(ScriptWriter& writer, bool fromObjects) const
 {
-  // The plan's drawings are its records in both cases: nothing is drawn apart from them that could be lost.
+  // A plan holds its arrows and borders either as records or as objects, never both: what it holds is written.
   static_cast<void>(fromObjects);
+  CBattlePlan collected;
+  collected.CopyFrom(*this);
+  const std::vector<SBattlePlanStroke>& arrows = collected.m_ArrowRecords;
+  const std::vector<SBattlePlanStroke>& borders = collected.m_BorderRecords;
   writer.WriteMember(KEYWORD_TITLE, m_Name);
   WriteCountryMember(writer, KEYWORD_COUNTRY, m_Country);
   if (m_WriteVisibility)
     writer.WriteMember(KEYWORD_VISIBILITY, m_Visible);
-  writer.WriteMember(KEYWORD_ARROWS_COUNT, static_cast<int32_t>(m_ArrowRecords.size()));
-  WriteStrokes(writer, m_ArrowRecords);
+  writer.WriteMember(KEYWORD_ARROWS_COUNT, static_cast<int32_t>(arrows.size()));
+  WriteStrokes(writer, arrows);
   writer.WriteMember(KEYWORD_ICONS_COUNT, static_cast<int32_t>(m_IconRecords.size()));
   if (!m_IconRecords.empty())
   {
@@ -451,8 +539,8 @@ void CBattlePlan::WriteMembers(ScriptWriter& writer, bool fromObjects) const
     WriteThousandthsList(writer, KEYWORD_ROTATION, Collect(m_TextRecords, &SBattlePlanSymbol::rotation));
   }
   writer.WriteMember(KEYWORD_IS_BATTLE_PLAN_SHARED, m_Shared);
-  writer.WriteMember(KEYWORD_BORDERS_COUNT, static_cast<int32_t>(m_BorderRecords.size()));
-  WriteStrokes(writer, m_BorderRecords);
+  writer.WriteMember(KEYWORD_BORDERS_COUNT, static_cast<int32_t>(borders.size()));
+  WriteStrokes(writer, borders);
 }
 
 void CBattlePlan::ReadMembers(ScriptReader& reader)

@@ -1,6 +1,8 @@
 // CBattlePlan: a country's named drawing over the map (arrows with their labels, borders, icons and free texts),
-// shared with its allies or not. It is kept, sent and saved as plain records, in one fixed sequence of members
-// that plan files, save games and the plan commands all use.
+// shared with its allies or not. It is read, sent and saved as plain records, in one fixed sequence of members
+// that plan files, save games and the plan commands all use; in play on a machine that draws, its arrows and
+// borders are battle arrows in a scene of its own (icons, free texts and labels stay records until the map draws
+// such objects).
 #pragma once
 
 #include "core/list.h"
@@ -9,9 +11,13 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CBattleArrow;
+class CGraphics;
 class CInGameIdler;
+class CScene;
 class ScriptReader;
 class ScriptWriter;
 
@@ -100,9 +106,24 @@ public:
   const std::vector<SBattlePlanSymbol>& GetTextRecords() const { return m_TextRecords; }
   bool HasRecords() const;
 
-  // The records emptied; changed.
+  // The arrows and borders as drawn objects, in the plan's scene; a label's text by its arrow's index.
+  const std::vector<CBattleArrow*>& GetArrows() const { return m_Arrows; }
+  const std::vector<CBattleArrow*>& GetBorders() const { return m_Borders; }
+  const std::vector<CString>& GetArrowLabels() const { return m_ArrowLabels; }
+  // Null until objects are built.
+  CScene* GetScene() const { return m_Scene.get(); }
+  // The arrow and border records become objects of the graphics object of the controller (the process's),
+  // each placed at its translation, in its colour's layer; the records are emptied and changed is set. Nothing
+  // happens without graphics, or when a record names a type the graphics object lacks (the records stay).
+  void BuildObjects();
+  void BuildObjects(CGraphics* graphics);
+  // The visible plan's objects placed and queued for CBattleArrow::RenderAll.
+  void QueueForDrawing();
+
+  // The objects deleted and the records emptied; changed.
   void Clear();
-  // This plan's records become copies of the other's; name, country and flags stay.
+  // This plan's records become copies of the other's, its arrows and borders collected from the other's objects
+  // when it has them; name, country and flags stay.
   void CopyFrom(const CBattlePlan& other);
 
   // The members in their one order. fromObjects: a plan in play writes what it holds, without changing it.
@@ -136,4 +157,8 @@ private:
   std::vector<SBattlePlanStroke> m_BorderRecords;
   std::vector<SBattlePlanSymbol> m_IconRecords;
   std::vector<SBattlePlanSymbol> m_TextRecords;
+  std::unique_ptr<CScene> m_Scene;
+  std::vector<CBattleArrow*> m_Arrows;
+  std::vector<CBattleArrow*> m_Borders;
+  std::vector<CString> m_ArrowLabels;
 };

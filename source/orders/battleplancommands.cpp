@@ -82,6 +82,7 @@ void CBattlePlanSendCommand::Execute()
     CBattlePlan& kept = *plans[index];
     kept.Clear();
     kept.CopyFrom(*m_Plan);
+    kept.BuildObjects();
     kept.SetShared(m_Plan->IsShared());
     kept.SetName(m_Plan->GetName());
     kept.SetChanged(false);
@@ -90,6 +91,7 @@ void CBattlePlanSendCommand::Execute()
   {
     CBattlePlan* plan = m_Plan.release();
     plan->SetIdler(manager->GetIdler());
+    plan->BuildObjects();
     plan->SetChanged(false);
     manager->PlacePlan(plan, m_Index);
   }

@@ -181,6 +181,14 @@ CBattlePlan* CBattlePlanManager::NewPlan()
   return plan;
 }
 
+void CBattlePlanManager::QueueVisiblePlans() const
+{
+  if (!m_ShowPlans)
+    return;
+  for (CBattlePlan* plan : m_CurrentPlans)
+    plan->QueueForDrawing();
+}
+
 void CBattlePlanManager::OnFrame(float seconds, bool multiplayer)
 {
   m_Clock += static_cast<double>(seconds);
@@ -232,6 +240,7 @@ void CBattlePlanManager::AdoptLoadedPlans(CGameState& state)
   for (CBattlePlan* plan : loaded)
   {
     plan->SetIdler(m_Idler);
+    plan->BuildObjects();
     AddPlan(plan);
   }
   loaded.RemoveAll();
@@ -318,6 +327,7 @@ CBattlePlan* CBattlePlanManager::ImportPlan(const CBattlePlan& entry)
   // commands make it on every machine.
   plan->SetCountry(player);
   plan->SetVisible(true);
+  plan->BuildObjects();
   CBattlePlan* imported = plan.release();
   AddPlan(imported);
   RebuildCurrentPlans();

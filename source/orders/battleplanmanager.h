@@ -103,6 +103,8 @@ public:
   // The game state's plans read from a save take the lists' place, each given the controller.
   void AdoptLoadedPlans(CGameState& state);
 
+  // While plans are shown, the visible current plans' arrows queued for CBattleArrow::RenderAll.
+  void QueueVisiblePlans() const;
   bool GetShowPlans() const { return m_ShowPlans; }
   void SetShowPlans(bool show) { m_ShowPlans = show; }
 
