@@ -990,7 +990,7 @@ CDeploymentMember::CDeploymentMember(CInGameIdler& controller, const CUnit& unit
 void CDeploymentMember::Refresh() { SetEntryText("info_text", Decimal(m_Count)); }
 
 CBuildingDeploymentMember::CBuildingDeploymentMember(CInGameIdler& controller, const CBuildingDeployment& deployment)
-    : COutLinerMember(controller, CDeploymentMember::TEMPLATE), m_DeploymentId(deployment.GetId())
+    : COutLinerMember(controller, CDeploymentMember::TEMPLATE), m_Deployment(&deployment)
 {
   CreateEntryWindow(CDeploymentMember::ENTRY_TEMPLATE, 0);
   if (const CBuilding* building = deployment.GetBuilding())
@@ -999,7 +999,12 @@ CBuildingDeploymentMember::CBuildingDeploymentMember(CInGameIdler& controller, c
 
 const CBuildingDeployment* CBuildingDeploymentMember::FindDeployment() const
 {
-  return m_DeploymentId.IsNull() ? nullptr : dynamic_cast<const CBuildingDeployment*>(IdRegistry::Find(m_DeploymentId));
+  const CCountry* country = m_Controller.GetPlayerTag().GetCountry();
+  if (country != nullptr)
+    for (const auto& deployment : country->GetDeployments())
+      if (deployment.get() == m_Deployment)
+        return m_Deployment;
+  return nullptr;
 }
 
 void CBuildingDeploymentMember::Refresh()

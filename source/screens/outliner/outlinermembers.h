@@ -425,7 +425,7 @@ private:
 class CBuildingDeploymentMember : public COutLinerMember
 {
 public:
-  // Found again by its id at every use.
+  // Used only while the player's deployment queue still holds it.
   CBuildingDeploymentMember(CInGameIdler& controller, const CBuildingDeployment& deployment);
   int32_t GetType() const override { return outliner::GROUP_DEPLOYMENT; }
   void Refresh() override;
@@ -435,7 +435,7 @@ public:
 private:
   const CBuildingDeployment* FindDeployment() const;
 
-  CID m_DeploymentId;
+  const CBuildingDeployment* m_Deployment;
 };
 
 // A theatre's heading line (sub-unit type -1) or one of its missing sub-unit types.

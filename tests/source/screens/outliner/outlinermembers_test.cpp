@@ -273,3 +273,46 @@ TEST_F(OutlinerTest, TheOtherRowsNameAlliesSpiesAndRisks)
   EXPECT_EQ(RowText(revolt, "info_text"), CRevoltMember::RiskText(GetRevoltRisk(*province).GetRaw()).GetString());
   EXPECT_EQ(revolt.GetTooltip(nullptr).title.GetString(), " ");
 }
+
+// An air battle's row does nothing while the combat view shows that battle, and a raid's row nothing once the raid
+// is no longer its province's active one; otherwise a click selects the battle and centres the map on it.
+TEST_F(OutlinerTest, ClicksOnBattleRowsSkipTheShownAirBattleAndRaidsNoLongerActive)
+{
+  Launch();
+  CUnit* air = First("EGT", &CUnit::IsAir);
+  CUnit* enemyAir = First("DUN", &CUnit::IsAir);
+  CCombat* battle = Start(DUNMERE, CCombat::KIND_AIR, air, enemyAir);
+  ASSERT_NE(battle, nullptr);
+  CAirCombatMember row(Screen(), battle);
+  CButton* button = row.GetWindow()->GetButton("outliner_standard");
+  ASSERT_NE(button, nullptr);
+  Screen().Deselect(nullptr);
+  Screen().GetSelection().Add(*battle);
+  ASSERT_NE(Screen().GetCombatView(), nullptr);
+  CProvince* elsewhere = State().GetProvince(EASTGATE);
+  Screen().CenterOnProvince(elsewhere);
+  SClickAccess::Click(button);
+  EXPECT_EQ(Screen().GetCenteredProvince(), elsewhere) << "the view shows the battle already";
+  Screen().Deselect(nullptr);
+  ASSERT_EQ(Screen().GetCombatView(), nullptr);
+  SClickAccess::Click(button);
+  EXPECT_TRUE(Screen().GetSelection().Contains(*battle));
+  EXPECT_EQ(Screen().GetCenteredProvince(), State().GetProvince(DUNMERE));
+
+  CCombat* raid = Start(GREYWALL, CCombat::KIND_GROUND_BOMBING, First("DUN", &CUnit::IsNavy), Named("EGT", "Eastgater 1 Guards"));
+  ASSERT_NE(raid, nullptr);
+  CProvince* target = raid->GetProvince();
+  ASSERT_EQ(target->GetBombing(), raid);
+  CBombCombatMember bombing(Screen(), raid);
+  CButton* raidButton = bombing.GetWindow()->GetButton("outliner_standard");
+  Screen().Deselect(nullptr);
+  target->SetBombing(nullptr);
+  EXPECT_EQ(bombing.GetCombat(), nullptr);
+  SClickAccess::Click(raidButton);
+  EXPECT_FALSE(Screen().GetSelection().Contains(*raid));
+  target->SetBombing(raid);
+  SClickAccess::Click(raidButton);
+  EXPECT_TRUE(Screen().GetSelection().Contains(*raid));
+  EXPECT_EQ(Screen().GetCenteredProvince(), target);
+  Screen().Deselect(nullptr);
+}
