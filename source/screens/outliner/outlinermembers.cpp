@@ -340,6 +340,11 @@ int32_t CCombatMember::WholePercent(int32_t share)
   return static_cast<int32_t>(whole);
 }
 
+CString CCombatMember::ProgressText(int32_t share)
+{
+  return CString(CFixedPoint::FromSaturatedRaw(int64_t{share} * 100000 / 1000), 1);
+}
+
 void CCombatMember::Refresh()
 {
   const CCombat* combat = GetCombat();
@@ -362,8 +367,7 @@ SToolTipText CCombatMember::GetTooltip(const CGuiObject*)
   const CCombatant* ours = m_PlayerAttacks ? attacker : defender;
   const CCombatant* theirs = m_PlayerAttacks ? defender : attacker;
   LocalisedText text = GetText(TEXT_TAG, m_PlayerAttacks ? "OL_LAND_COMBAT_ATTACK" : "OL_LAND_COMBAT_DEFEND");
-  const int64_t progress = int64_t{combat->GetAttackerShare().GetRaw()} * 100000 / 1000;
-  text.SetArgument("PROGRESS", CString(CFixedPoint::FromSaturatedRaw(progress), 1));
+  text.SetArgument("PROGRESS", ProgressText(combat->GetAttackerShare().GetRaw()));
   const CLeader* ourLeader = BestLeader(ours);
   const CLeader* theirLeader = BestLeader(theirs);
   text.SetArgument("OUR_LEAD", ourLeader != nullptr ? ourLeader->GetName() : Localised("NO_COMMANDER"));

@@ -182,6 +182,8 @@ public:
   void Collect(SOutLinerContent& content) const override;
   // p × 100 of the attacker's share in thousandths, rounded half away from zero.
   static int32_t WholePercent(int32_t share);
+  // The tooltip's PROGRESS: p × 100 with one decimal, not negated.
+  static CString ProgressText(int32_t share);
 };
 
 // Naval and air battles: the counts of both sides, the player's green.

@@ -38,6 +38,10 @@ TEST(OutlinerTextTest, NamesPercentagesAndRisksAreCutAndRoundedAsTheRowsShowThem
   const std::pair<int32_t, int32_t> shares[] = {{456, 46}, {455, 46}, {454, 45}, {0, 0}, {1000, 100}, {-455, -46}};
   for (const auto& [share, percent] : shares)
     EXPECT_EQ(CCombatMember::WholePercent(share), percent) << share;
+  // The tooltip's progress keeps a decimal and its sign, for both sides.
+  const std::pair<int32_t, const char*> progress[] = {{456, "45.6"}, {1000, "100.0"}, {0, "0.0"}, {5, "0.5"}};
+  for (const auto& [share, text] : progress)
+    EXPECT_EQ(CCombatMember::ProgressText(share).GetString(), text) << share;
 
   const std::pair<int64_t, const char*> risks[] = {{12700, "12% "}, {999, "0% "}, {100000, "100% "}};
   for (const auto& [risk, text] : risks)
@@ -216,6 +220,9 @@ TEST_F(OutlinerTest, BattleRowsShowTheForcesAndProgressByThePlayersSide)
   EXPECT_EQ(tooltip.find("We attack the " + Tag("DUN").GetAdjective().GetString() + " forces"), 0u) << tooltip;
   EXPECT_NE(tooltip.find("Our commander no commander"), std::string::npos) << tooltip;
   EXPECT_NE(tooltip.find("against no commander"), std::string::npos) << tooltip;
+  EXPECT_NE(tooltip.find(CCombatMember::ProgressText(land->GetAttackerShare().GetRaw()).GetString() + "% won"),
+            std::string::npos)
+      << tooltip;
   // A naval battle makes no land row.
   CCombatMember wrong(Screen(), defending);
   EXPECT_EQ(wrong.GetCombat(), nullptr);
