@@ -340,6 +340,11 @@ int32_t CCombatMember::WholePercent(int32_t share)
   return static_cast<int32_t>(whole);
 }
 
+CString CCombatMember::ProgressText(int32_t share)
+{
+  return CString(CFixedPoint::FromSaturatedRaw(int64_t{share} * 100000 / 1000), 1);
+}
+
 void CCombatMember::Refresh()
 {
   const CCombat* combat = GetCombat();
@@ -362,8 +367,7 @@ SToolTipText CCombatMember::GetTooltip(const CGuiObject*)
   const CCombatant* ours = m_PlayerAttacks ? attacker : defender;
   const CCombatant* theirs = m_PlayerAttacks ? defender : attacker;
   LocalisedText text = GetText(TEXT_TAG, m_PlayerAttacks ? "OL_LAND_COMBAT_ATTACK" : "OL_LAND_COMBAT_DEFEND");
-  const int64_t progress = int64_t{combat->GetAttackerShare().GetRaw()} * 100000 / 1000;
-  text.SetArgument("PROGRESS", CString(CFixedPoint::FromSaturatedRaw(progress), 1));
+  text.SetArgument("PROGRESS", ProgressText(combat->GetAttackerShare().GetRaw()));
   const CLeader* ourLeader = BestLeader(ours);
   const CLeader* theirLeader = BestLeader(theirs);
   text.SetArgument("OUR_LEAD", ourLeader != nullptr ? ourLeader->GetName() : Localised("NO_COMMANDER"));
@@ -990,7 +994,7 @@ CDeploymentMember::CDeploymentMember(CInGameIdler& controller, const CUnit& unit
 void CDeploymentMember::Refresh() { SetEntryText("info_text", Decimal(m_Count)); }
 
 CBuildingDeploymentMember::CBuildingDeploymentMember(CInGameIdler& controller, const CBuildingDeployment& deployment)
-    : COutLinerMember(controller, CDeploymentMember::TEMPLATE), m_DeploymentId(deployment.GetId())
+    : COutLinerMember(controller, CDeploymentMember::TEMPLATE), m_Deployment(&deployment)
 {
   CreateEntryWindow(CDeploymentMember::ENTRY_TEMPLATE, 0);
   if (const CBuilding* building = deployment.GetBuilding())
@@ -999,7 +1003,12 @@ CBuildingDeploymentMember::CBuildingDeploymentMember(CInGameIdler& controller, c
 
 const CBuildingDeployment* CBuildingDeploymentMember::FindDeployment() const
 {
-  return m_DeploymentId.IsNull() ? nullptr : dynamic_cast<const CBuildingDeployment*>(IdRegistry::Find(m_DeploymentId));
+  const CCountry* country = m_Controller.GetPlayerTag().GetCountry();
+  if (country != nullptr)
+    for (const auto& deployment : country->GetDeployments())
+      if (deployment.get() == m_Deployment)
+        return m_Deployment;
+  return nullptr;
 }
 
 void CBuildingDeploymentMember::Refresh()

@@ -182,6 +182,8 @@ public:
   void Collect(SOutLinerContent& content) const override;
   // p × 100 of the attacker's share in thousandths, rounded half away from zero.
   static int32_t WholePercent(int32_t share);
+  // The tooltip's PROGRESS: p × 100 with one decimal, not negated.
+  static CString ProgressText(int32_t share);
 };
 
 // Naval and air battles: the counts of both sides, the player's green.
@@ -425,7 +427,7 @@ private:
 class CBuildingDeploymentMember : public COutLinerMember
 {
 public:
-  // Found again by its id at every use.
+  // Used only while the player's deployment queue still holds it.
   CBuildingDeploymentMember(CInGameIdler& controller, const CBuildingDeployment& deployment);
   int32_t GetType() const override { return outliner::GROUP_DEPLOYMENT; }
   void Refresh() override;
@@ -435,7 +437,7 @@ public:
 private:
   const CBuildingDeployment* FindDeployment() const;
 
-  CID m_DeploymentId;
+  const CBuildingDeployment* m_Deployment;
 };
 
 // A theatre's heading line (sub-unit type -1) or one of its missing sub-unit types.

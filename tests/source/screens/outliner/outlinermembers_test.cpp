@@ -38,6 +38,10 @@ TEST(OutlinerTextTest, NamesPercentagesAndRisksAreCutAndRoundedAsTheRowsShowThem
   const std::pair<int32_t, int32_t> shares[] = {{456, 46}, {455, 46}, {454, 45}, {0, 0}, {1000, 100}, {-455, -46}};
   for (const auto& [share, percent] : shares)
     EXPECT_EQ(CCombatMember::WholePercent(share), percent) << share;
+  // The tooltip's progress keeps a decimal and its sign, for both sides.
+  const std::pair<int32_t, const char*> progress[] = {{456, "45.6"}, {1000, "100.0"}, {0, "0.0"}, {5, "0.5"}};
+  for (const auto& [share, text] : progress)
+    EXPECT_EQ(CCombatMember::ProgressText(share).GetString(), text) << share;
 
   const std::pair<int64_t, const char*> risks[] = {{12700, "12% "}, {999, "0% "}, {100000, "100% "}};
   for (const auto& [risk, text] : risks)
@@ -216,6 +220,9 @@ TEST_F(OutlinerTest, BattleRowsShowTheForcesAndProgressByThePlayersSide)
   EXPECT_EQ(tooltip.find("We attack the " + Tag("DUN").GetAdjective().GetString() + " forces"), 0u) << tooltip;
   EXPECT_NE(tooltip.find("Our commander no commander"), std::string::npos) << tooltip;
   EXPECT_NE(tooltip.find("against no commander"), std::string::npos) << tooltip;
+  EXPECT_NE(tooltip.find(CCombatMember::ProgressText(land->GetAttackerShare().GetRaw()).GetString() + "% won"),
+            std::string::npos)
+      << tooltip;
   // A naval battle makes no land row.
   CCombatMember wrong(Screen(), defending);
   EXPECT_EQ(wrong.GetCombat(), nullptr);
@@ -272,4 +279,47 @@ TEST_F(OutlinerTest, TheOtherRowsNameAlliesSpiesAndRisks)
   EXPECT_EQ(RowText(revolt, "entry_text"), province->GetName().GetString());
   EXPECT_EQ(RowText(revolt, "info_text"), CRevoltMember::RiskText(GetRevoltRisk(*province).GetRaw()).GetString());
   EXPECT_EQ(revolt.GetTooltip(nullptr).title.GetString(), " ");
+}
+
+// An air battle's row does nothing while the combat view shows that battle, and a raid's row nothing once the raid
+// is no longer its province's active one; otherwise a click selects the battle and centres the map on it.
+TEST_F(OutlinerTest, ClicksOnBattleRowsSkipTheShownAirBattleAndRaidsNoLongerActive)
+{
+  Launch();
+  CUnit* air = First("EGT", &CUnit::IsAir);
+  CUnit* enemyAir = First("DUN", &CUnit::IsAir);
+  CCombat* battle = Start(DUNMERE, CCombat::KIND_AIR, air, enemyAir);
+  ASSERT_NE(battle, nullptr);
+  CAirCombatMember row(Screen(), battle);
+  CButton* button = row.GetWindow()->GetButton("outliner_standard");
+  ASSERT_NE(button, nullptr);
+  Screen().Deselect(nullptr);
+  Screen().GetSelection().Add(*battle);
+  ASSERT_NE(Screen().GetCombatView(), nullptr);
+  CProvince* elsewhere = State().GetProvince(EASTGATE);
+  Screen().CenterOnProvince(elsewhere);
+  SClickAccess::Click(button);
+  EXPECT_EQ(Screen().GetCenteredProvince(), elsewhere) << "the view shows the battle already";
+  Screen().Deselect(nullptr);
+  ASSERT_EQ(Screen().GetCombatView(), nullptr);
+  SClickAccess::Click(button);
+  EXPECT_TRUE(Screen().GetSelection().Contains(*battle));
+  EXPECT_EQ(Screen().GetCenteredProvince(), State().GetProvince(DUNMERE));
+
+  CCombat* raid = Start(GREYWALL, CCombat::KIND_GROUND_BOMBING, First("DUN", &CUnit::IsNavy), Named("EGT", "Eastgater 1 Guards"));
+  ASSERT_NE(raid, nullptr);
+  CProvince* target = raid->GetProvince();
+  ASSERT_EQ(target->GetBombing(), raid);
+  CBombCombatMember bombing(Screen(), raid);
+  CButton* raidButton = bombing.GetWindow()->GetButton("outliner_standard");
+  Screen().Deselect(nullptr);
+  target->SetBombing(nullptr);
+  EXPECT_EQ(bombing.GetCombat(), nullptr);
+  SClickAccess::Click(raidButton);
+  EXPECT_FALSE(Screen().GetSelection().Contains(*raid));
+  target->SetBombing(raid);
+  SClickAccess::Click(raidButton);
+  EXPECT_TRUE(Screen().GetSelection().Contains(*raid));
+  EXPECT_EQ(Screen().GetCenteredProvince(), target);
+  Screen().Deselect(nullptr);
 }

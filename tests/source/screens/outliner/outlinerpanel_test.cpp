@@ -2,6 +2,11 @@
 // of an opened panel, the toggles' two-refresh rhythm, rows of units that went; and the content gathering:
 // battles once each, bombings flown or suffered, the held revolt risks and the deployment rows.
 #include "country/country.h"
+#include "espionage/spycard.h"
+#include "province/province.h"
+#include "unit/deployment.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "gui/checkbox.h"
 #include "gui/listbox.h"
 #include "screens/outliner/outlinercontent.h"
@@ -271,4 +276,71 @@ TEST_F(OutlinerTest, TheConfigurationListAndTheCountryScreensMeetThePanel)
   ASSERT_FALSE(Screen().IsAnyCountryViewOpen());
   Frame();
   EXPECT_TRUE(panel.IsVisible());
+}
+
+// Every group wanted over the sample world with a deployment queue of three identical divisions, another one and a
+// building: the deployment rows stand for their units with counts, and a refresh with nothing changed keeps every
+// row (no group counts as changed on every refresh).
+TEST_F(OutlinerTest, EveryGroupShownIsStableAndDeploymentsAreCountedByComposition)
+{
+  CCountry* player = nullptr;
+  std::vector<int32_t> all = {GROUP_OPEN};
+  for (int32_t group = 1; group < GROUP_OPEN; ++group)
+    all.push_back(group);
+  Launch(all);
+  player = Tag("EGT").GetCountry();
+  const auto waiting = [&](std::vector<const char*> types, const char* name) {
+    auto deployment = std::make_unique<CUnitDeployment>(player->GetCountryTag());
+    auto unit = std::make_unique<CUnit>(CUnit::KIND_DIVISION, player->GetCountryTag());
+    for (const char* type : types)
+      unit->AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type)));
+    unit->SetName(name);
+    deployment->SetUnit(std::move(unit));
+    player->AddDeployment(std::move(deployment));
+  };
+  const size_t before = player->GetDeployments().size();
+  for (const char* name : {"First", "Second", "Third"})
+    waiting({"infantry_brigade", "armor_brigade"}, name);
+  waiting({"infantry_brigade"}, "Other");
+  auto building = std::make_unique<CBuildingDeployment>(player->GetCountryTag());
+  building->SetCount(2);
+  player->AddDeployment(std::move(building));
+  player->AddSpyCard(std::make_unique<CSpyCard>("spy"));
+  CProvince* restless = State().GetProvince(EASTGATE);
+  // A negative suppression stands for whatever makes the province restless.
+  restless->SetRevoltRiskSuppression(CFixedPoint(-7));
+
+  COutLiner& panel = *Panel();
+  panel.Refresh();
+  panel.Refresh();
+  const std::vector<COutLinerMember*>& rows = panel.GetGroup(GROUP_DEPLOYMENT).GetMembers();
+  ASSERT_EQ(before, 0u);
+  {
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(RowText(*rows[0], "entry_text"), "First");
+    EXPECT_EQ(RowText(*rows[0], "info_text"), "3");
+    EXPECT_EQ(RowText(*rows[1], "entry_text"), "Other");
+    EXPECT_EQ(RowText(*rows[1], "info_text"), "1");
+    EXPECT_EQ(RowText(*rows[2], "info_text"), "2");
+    EXPECT_EQ(rows[2]->GetTooltip(nullptr).title.GetString(), " ") << "out of the pool";
+  }
+  ASSERT_EQ(panel.GetGroup(GROUP_SPIES).GetMembers().size(), player->GetSpyCards().size());
+  ASSERT_FALSE(panel.GetGroup(GROUP_REVOLTS).GetMembers().empty());
+  EXPECT_EQ(panel.GetGroup(GROUP_REVOLTS).GetMembers()[0]->GetObject(), restless);
+  EXPECT_FALSE(panel.GetGroup(GROUP_THEATRES).GetMembers().empty());
+  std::vector<std::vector<const COutLinerMember*>> kept(GROUP_OPEN);
+  for (int32_t group = 1; group < GROUP_OPEN; ++group)
+  {
+    EXPECT_TRUE(panel.GetGroup(group).IsShown()) << group;
+    for (const COutLinerMember* row : panel.GetGroup(group).GetMembers())
+      kept[static_cast<size_t>(group)].push_back(row);
+  }
+  panel.Refresh();
+  for (int32_t group = 1; group < GROUP_OPEN; ++group)
+  {
+    const std::vector<COutLinerMember*>& now = panel.GetGroup(group).GetMembers();
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), kept[static_cast<size_t>(group)].begin(),
+                           kept[static_cast<size_t>(group)].end()))
+        << group;
+  }
 }
