@@ -504,13 +504,15 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
-  // The sample's own interface sprites are sprite types and load with the others (the popups' framed
-  // backgrounds are cornered tile types, not among them).
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_listbox_background", "load GFX_map_counter_", "load GFX_sample_block",
+  // The sample's own interface sprites (the game font's text icons among them) are sprite types and load with the
+  // others (the popups' framed backgrounds are cornered tile types, not among them).
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_listbox_background",
+                                             "load GFX_map_counter_", "load GFX_sample_block",
                                              "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
                                              "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",
-                                             "load GFX_scrollbar_track", "load fromGame", "load fromMod",
+                                             "load GFX_scrollbar_track", "load GFX_tooltip_money",
+                                             "load GFX_tooltip_strength", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The sample unit's type keeps its walk: the animation list made the clip before the files were read.
