@@ -98,13 +98,16 @@ struct SCountries
         country.GetOrganization().SetValue(ideology, CFixedPoint::FromRaw(ideology * 2000 + index));
       }
       country.SetRulingIdeology(*ideologies->GetIdeologyByIndex(1 + index % 6));
-      country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(index));
+      country.SetEconomyRating(CFixedPoint(100));
+      country.GetStrategicWarfare().AddBombing(CFixedPoint::FromRaw(index), CTorDate::FromText("1938.1.1.0"));
       country.GetAlignment().SetPosition(CFixedPoint::FromRaw(index * 100), CFixedPoint::FromRaw(-index * 50));
       for (int32_t card = 0; card < 3; ++card)
       {
-        auto spyCard = std::make_unique<CSpyCard>(CString("agent"));
+        auto spyCard = std::make_unique<CSpyCard>(1 + card);
         spyCard->SetName(CString(("Agent/" + std::to_string(card)).c_str()));
-        spyCard->Place(table->GetCountry(1 + (index + card) % COUNTRIES)->GetCountryTag(), CTorDate::FromText("1938.1.1.0"));
+        spyCard->SetOnMission(true);
+        spyCard->SetTarget(table->GetCountry(1 + (index + card) % COUNTRIES)->GetCountryTag());
+        spyCard->SetAction(CString("agent"));
         country.AddSpyCard(std::move(spyCard));
       }
       // As in a game where every country owns land: a relation block toward each.

@@ -6,6 +6,7 @@
 #include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/economycommands.h"
+#include "commands/espionagecommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/politicscommands.h"
 #include "commands/productioncommands.h"
@@ -33,8 +34,10 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
   declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
   declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
-  declarations.Add(class_<CChangeSpyPriority, Command>("CChangeSpyPriority"));
-  declarations.Add(class_<CChangeSpyMission, Command>("CChangeSpyMission"));
+  declarations.Add(class_<::CChangeSpyPriority, Command>("CChangeSpyPriority")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&, int32_t>()));
+  declarations.Add(class_<::CChangeSpyMission, Command>("CChangeSpyMission")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&, int32_t>()));
   // The scripts' start: speed 2.
   declarations.Add(class_<::CStartResearchCommand, Command>("CStartResearchCommand")
                        .def(luabind::constructor<const CCountryTag&, const CTechnology*>()));

@@ -2,6 +2,7 @@
 #include "lua_ai_local.h"
 #include "placeholders.h"
 
+#include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/war.h"
@@ -9,6 +10,7 @@
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "script/keywords.h"
+#include "trigger/grouptrigger.h"
 #include "wrappers_actions.h"
 
 #include <luabind/function.hpp>
@@ -48,11 +50,34 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CFactionAction, Action>("CFactionAction"));
   // Declared as a class only to carry the mission values.
   declarations.Add(class_<SpyMission>("SpyMission"));
-  declarations.Add(class_<CSpyCardDatabase>("CSpyCardDatabase"));
-  declarations.Add(class_<CSpyCard>("CSpyCard"));
-  declarations.Add(class_<CSpyCardData>("CSpyCardData"));
-  declarations.Add(class_<CSpyAction>("CSpyAction"));
-  declarations.Add(class_<CSpyPresence>("CSpyPresence"));
+  declarations.Add(class_<CSpyCardDatabase>("CSpyCardDatabase")
+                       .def("GetCard", &CSpyCardDatabase::GetCard)
+                       .scope[def("AccessInstance", &AccessSpyCardDatabase)]);
+  declarations.Add(class_<CSpyCard>("CSpyCard")
+                       .def("GetID", &CSpyCard::GetID)
+                       .def("IsOnMission", &CSpyCard::IsOnMission)
+                       .def("GetSkill", &CSpyCard::GetSkill)
+                       .def("IsExposed", &CSpyCard::IsExposed)
+                       .def("IsDetected", &CSpyCard::IsDetected)
+                       .def("IsDone", &CSpyCard::IsDone)
+                       .def("GetFinishedMissionDate", &CSpyCard::GetFinishedMissionDate));
+  declarations.Add(class_<CSpyCardData>("CSpyCardData")
+                       .def("GetID", &CSpyCardData::GetID)
+                       .def("GetValue", &CSpyCardData::GetValue));
+  declarations.Add(class_<CSpyAction>("CSpyAction")
+                       .def("GetAllowedTrigger", &CSpyAction::GetAllowedTrigger)
+                       .def("GetDuration", &CSpyAction::GetDuration)
+                       .def("GetCost", &CSpyAction::GetCost)
+                       .def("GetTime", &CSpyAction::GetTime)
+                       .def("GetSkillMin", &CSpyAction::GetSkillMin)
+                       .def("GetChance", &CSpyAction::GetChance)
+                       .def("IsOffensive", &CSpyAction::IsOffensive));
+  declarations.Add(class_<CSpyPresence>("CSpyPresence")
+                       .def("GetLevel", &CSpyPresence::GetLevel)
+                       .def("GetPriority", &CSpyPresence::GetPriority)
+                       .def("GetMission", &CSpyPresence::GetMission)
+                       .def("GetLastMissionChangeDate", &CSpyPresence::GetLastMissionChangeDate)
+                       .scope[def("MissionAllowed", &CSpyPresence::MissionAllowed)]);
   declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));

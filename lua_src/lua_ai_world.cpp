@@ -27,7 +27,12 @@ void DeclareWorldClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CProvince>("CProvince"));
   declarations.Add(class_<CCurrentGameState>("CCurrentGameState"));
   declarations.Add(class_<CDecision>("CDecision"));
-  declarations.Add(class_<CStrategicWarfare>("CStrategicWarfare"));
+  declarations.Add(class_<CStrategicWarfare>("CStrategicWarfare")
+                       .def("GetConvoyImpact", &CStrategicWarfare::GetConvoyImpact)
+                       .def("GetAlliesImpact", &CStrategicWarfare::GetAlliesImpact)
+                       .def("GetBombingImpact", &CStrategicWarfare::GetBombingImpact)
+                       .def("GetGuerrillaImpact", &CStrategicWarfare::GetGuerrillaImpact)
+                       .def("GetNukeImpact", &CStrategicWarfare::GetNukeImpact));
   declarations.Add(class_<CNuclearForces>("CNuclearForces"));
   declarations.Add(class_<CSlotData>("CSlotData"));
   declarations.Add(class_<CModelDatabase>("CModelDataBase"));

@@ -66,12 +66,6 @@ struct CUnitList
 struct CResearchDistribution
 {
 };
-struct CSpyCardData
-{
-};
-struct CSpyAction
-{
-};
 // The model look-ups are free functions of the unit folder.
 struct CModelDatabase
 {
@@ -120,12 +114,6 @@ class CSetVariableCommand : public CCommand
 {
 };
 class CConstructEconomyBuildingCommand : public CCommand
-{
-};
-class CChangeSpyPriority : public CCommand
-{
-};
-class CChangeSpyMission : public CCommand
 {
 };
 class CToggleMobilizationCommand : public CCommand

@@ -2,7 +2,7 @@
 
 #include "country/country.h"
 #include "diplomacy/diplomaticactions.h"
-#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
 #include "net/command.h"
 
 namespace kestrel_lua
@@ -31,9 +31,5 @@ std::unique_ptr<CCallAllyAction> CreateCallAllyAction(const CCountryTag& actor, 
 
 void SessionPostClone(const CCountry& country, const CCommand& command) { country.SessionPost(command.Clone(CString())); }
 
-bool IsSpyCardDetected(const CSpyCard&) { return false; }
-
-bool IsSpyCardDone(const CSpyCard&) { return false; }
-
-CTorDate GetFinishedMissionDate(const CSpyCard&) { return CTorDate(); }
+CSpyCardDatabase* AccessSpyCardDatabase() { return &CSpyCardDatabase::AccessInstance(); }
 } // namespace kestrel_lua

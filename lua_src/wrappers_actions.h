@@ -15,7 +15,7 @@
 class CCommand;
 class CCountry;
 class CCountryTag;
-class CSpyCard;
+class CSpyCardDatabase;
 class CTorDate;
 
 namespace kestrel_lua
@@ -38,9 +38,6 @@ std::unique_ptr<CCallAllyAction> CreateCallAllyAction(const CCountryTag& actor, 
 // stays the Lua state's alone.
 void SessionPostClone(const CCountry& country, const CCommand& command);
 
-// CSpyCard "IsDetected", "IsDone", "GetFinishedMissionDate": no card runs a mission yet, so none is detected
-// or done and none has finished one (the empty date).
-bool IsSpyCardDetected(const CSpyCard& card);
-bool IsSpyCardDone(const CSpyCard& card);
-CTorDate GetFinishedMissionDate(const CSpyCard& card);
+// The spy card database for Lua, which takes a pointer.
+CSpyCardDatabase* AccessSpyCardDatabase();
 } // namespace kestrel_lua

@@ -13,6 +13,7 @@
 #include "economy/goodspool.h"
 #include "economy/population.h"
 #include "economy/populationdemands.h"
+#include "espionage/spycarddatabase.h"
 #include "events/onactions.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
@@ -263,7 +264,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun& run)
      { ReadWith(run.Path(DB_REBEL_TYPES), [](ScriptReader& reader) { CRebelTypeDataBase::GetInstance()->Load(reader); }); },
      LINE_SETUP, "Rebel Types Initialized", nullptr},
-    {[](CStageRun& run) { run.Timing("final pass of databases <"); }, LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       CSpyCardDatabase::AccessInstance().Load();
+       run.Timing("final pass of databases <");
+     },
+     LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
      {
        run.Screen("LOADING_HISTORY");
@@ -310,6 +316,7 @@ void LoadGameDatabases(const SDatabaseLoadHooks& hooks)
 
 void DestroyGameDatabases()
 {
+  CSpyCardDatabase::DestroyInstance();
   GetHistoryDatabase()->Clear();
   CCountryDataBase::DestroyInstance();
   delete GetMap();

@@ -131,7 +131,6 @@ float s_LastMusicVolume = -1.0f;
 
 constexpr const char* GRAPHICAL_CULTURE_FILE = "graphicalculturetype.txt";
 constexpr const char* BOOKMARK_FILE = "bookmarks.txt";
-constexpr const char* SPY_CARD_FILE = "spycards.txt";
 constexpr const char* ANIMATION_FOLDER = "gfx/dbg";
 
 // The name the defines reload under.
@@ -356,7 +355,6 @@ void CTorApplication::Init()
     ScriptReader reader(new TextLexer(bookmarkFile), ScriptReader::FALLBACK_FILE_NAME, true);
     ReadBookmarkFile(GetBookmarkList(), reader);
   }
-  ReadAndDrop(directories.ResolvePath(DATA_COMMON, SPY_CARD_FILE));
   CConvoyShipCount::GetInstance()->ResetFromDefines();
 }
 

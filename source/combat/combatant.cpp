@@ -1616,7 +1616,7 @@ void CLandCombatant::BookAlliesHelp(const CTorDate& today)
       define = GetDefine(DEFINE_MILITARY_STRAT_ALLIES_HELP);
     else
       continue;
-    helped->GetStrategicWarfare().AddAllianceEntry(CFixedPoint(unit->GetSubUnitCount()) * define, today);
+    helped->GetStrategicWarfare().AddAllies(CFixedPoint(unit->GetSubUnitCount()) * define, today);
   }
 }
 

@@ -192,7 +192,7 @@ void CCombat::BookFirstHourEntries()
       const int32_t order = OrderTypeOf(*unit);
       if (order == KEYWORD_CONVOY_RAID || order == KEYWORD_PATROL)
       {
-        warfare.AddConvoyEntry(GetDefine(DEFINE_MILITARY_STRAT_RAIDER_FOUGHT_IMPACT), today);
+        warfare.AddConvoy(GetDefine(DEFINE_MILITARY_STRAT_RAIDER_FOUGHT_IMPACT), today);
         break;
       }
     }
@@ -214,9 +214,9 @@ void CCombat::BookFirstHourEntries()
   const auto amount = [subUnits](EMilitaryDefine slot)
   { return CFixedPoint::FromSaturatedRaw(subUnits * GetDefine(slot).GetRaw() * 1000 / 5000); };
   if (bomber)
-    warfare.AddGroundBombingEntry(amount(DEFINE_MILITARY_STRAT_BOMBER_FOUGHT_IMPACT), today);
+    warfare.AddBombing(amount(DEFINE_MILITARY_STRAT_BOMBER_FOUGHT_IMPACT), today);
   if (raider)
-    warfare.AddConvoyEntry(amount(DEFINE_MILITARY_STRAT_AIR_RAIDER_FOUGHT_IMPACT), today);
+    warfare.AddConvoy(amount(DEFINE_MILITARY_STRAT_AIR_RAIDER_FOUGHT_IMPACT), today);
 }
 
 void CCombat::AddRetreatLine(const CCombatant& side)

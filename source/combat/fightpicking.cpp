@@ -273,7 +273,7 @@ int32_t CCombatManager::TryToStartBombing(CProvince* province, CUnit* unit)
     AddThreat(*unit, DEFINE_MILITARY_BOMBING_THREAT_IMPACT, *province);
     const CCountryTag victim = target != nullptr ? target->GetOwner() : province->GetController();
     if (CCountry* country = victim.IsValid() ? victim.GetCountry() : nullptr)
-      country->GetStrategicWarfare().AddPenalty(GetDefine(DEFINE_MILITARY_STRAT_BOMBING_PENALTY),
+      country->GetStrategicWarfare().AddBombing(GetDefine(DEFINE_MILITARY_STRAT_BOMBING_PENALTY),
                                                 CCurrentGameState::GetInstance()->GetCurrentDate());
   }
   return kind;

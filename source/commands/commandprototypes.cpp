@@ -8,6 +8,7 @@
 #include "commands/countrycommands.h"
 #include "commands/deploymentcommands.h"
 #include "commands/economycommands.h"
+#include "commands/espionagecommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
@@ -161,9 +162,10 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CChangeFinanceCommand>},
     {"CSubsidizeCommand", "subsidize_command", KEYWORD_SUBSIDIZE_COMMAND, false,
      &Create<CSubsidizeCommand>},
-    {"CChangeSpyPriority", "spy_priority", KEYWORD_SPY_PRIORITY, false, nullptr},
-    {"CChangeSpyMission", "spy_mission", KEYWORD_SPY_MISSION, false, nullptr},
-    {"CChangeSatelliteMission", "satellite_mission", KEYWORD_SATELLITE_MISSION, false, nullptr},
+    {"CChangeSpyPriority", "spy_priority", KEYWORD_SPY_PRIORITY, false, &Create<CChangeSpyPriority>},
+    {"CChangeSpyMission", "spy_mission", KEYWORD_SPY_MISSION, false, &Create<CChangeSpyMission>},
+    {"CChangeSatelliteMission", "satellite_mission", KEYWORD_SATELLITE_MISSION, false,
+     &Create<CChangeSatelliteMission>},
     {"CSelectEventOptionCommand", "select_event_option", KEYWORD_SELECT_EVENT_OPTION, false,
      &Create<CSelectEventOptionCommand>},
     {"CStartGame", "startgame", KEYWORD_STARTGAME, true, &Create<CStartGame>},

@@ -259,7 +259,7 @@ void CCountry::Annex(const CCountryTag& annexedTag, bool handOver)
   CSupplierArea::ChooseCommonSupplierProvinces();
 
   for (const std::unique_ptr<CSpyCard>& card : annexed.GetSpyCards())
-    card->Place(NULL_COUNTRY_TAG, CTorDate());
+    card->ComeHome();
   CWorldMarket::GetInstance()->ResetCountry(annexedTag.GetIndex());
 
   for (int32_t i = 0; i < state.GetCountryCount(); ++i)

@@ -3,6 +3,7 @@
 #include "country/constructionbudget.h"
 #include "country/economysettings.h"
 #include "country/provinceorder.h"
+#include "country/spycardsave.h"
 
 #include "combat/combat.h"
 #include "config/directorysettings.h"
@@ -410,20 +411,20 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteKey(KEYWORD_SPY_ALLOCATION);
     writer.BeginBlock();
     for (const CSpyPresence& presence : m_SpyPresence)
-      writer.WriteElement(presence.GetAllocation());
+      writer.WriteElement(presence.GetLevel());
     writer.EndBlock();
     writer.WriteKey(KEYWORD_SPY_DATE);
     writer.BeginBlock();
     for (const CSpyPresence& presence : m_SpyPresence)
     {
       writer.WriteIndent();
-      writer.Write(presence.GetDate().ToText());
+      writer.Write(presence.GetLastMissionChangeDate().ToText());
     }
     writer.EndBlock();
     WriteIntegerList(writer, KEYWORD_SPY_MISSION, missions);
   }
   writer.WriteMember(KEYWORD_SPYNAMEFILE, m_SpyNameFile);
-  CSpyCard::WriteCards(writer, m_SpyCards);
+  WriteCountryCards(writer, *this);
   std::vector<int32_t> shares;
   for (size_t category = 0; category < m_TechnologySharers.size(); ++category)
     if (m_TechnologySharers[category].GetIndex() > 0)
@@ -775,7 +776,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
       }
       CSpyPresence& presence = m_SpyPresence[static_cast<size_t>(at)];
       int32_t value = 0;
-      if (priority && in.ReadInt(value, 0, CSpyPresence::MAX_SPY_PRIORITY))
+      if (priority && in.ReadInt(value))
         presence.SetPriority(value);
       else if (!priority && in.ReadInt(value, 0, SPYMISSION_MAX - 1))
         presence.SetMission(static_cast<SpyMission>(value));
@@ -833,12 +834,12 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
         return;
       }
       CSpyPresence& presence = m_SpyPresence[static_cast<size_t>(at)];
-      CFixedPoint share;
+      CFixedPoint level;
       CTorDate date;
-      if (allocation && in.ReadFixedPoint(share))
-        presence.SetAllocation(share);
+      if (allocation && in.ReadFixedPoint(level))
+        presence.SetLevel(level);
       else if (!allocation && in.ReadDate(date))
-        presence.SetDate(date);
+        presence.SetLastMissionChangeDate(date);
     });
     return;
   }

@@ -1159,13 +1159,12 @@ public:
   const std::vector<std::unique_ptr<CConvoy>>& GetConvoyList() const { return m_ConvoyList; }
   CConvoy& AddConvoy();
 
-  // The country's spy cards, owned, in order; by name the last card of each name. A card placed in a country
-  // sets the mission of the spies there.
+  // The country's spy cards, owned, in order; by definition id the last card of each id.
   const std::vector<std::unique_ptr<CSpyCard>>& GetSpyCards() const { return m_SpyCards; }
-  CSpyCard* FindSpyCard(const CString& name) const;
+  CSpyCard* FindSpyCard(int32_t id) const;
   void AddSpyCard(std::unique_ptr<CSpyCard> card);
-  // The card at the index leaves the cards and, when it is the one its name finds, the look-up by name (which
-  // then finds the last other card of that name); an index outside is refused with an Error line.
+  // The card at the index leaves the cards and, when it is the one its id finds, the look-up by id (which then
+  // finds the last other card of that id); an index outside is refused with an Error line.
   bool RemoveSpyCard(int32_t index);
 
   // The leaders serving the country; not owned.
@@ -1410,7 +1409,7 @@ private:
   std::vector<std::unique_ptr<CConvoy>> m_ConvoyList;
   CList<CLeader*> m_ActiveLeaders;
   std::vector<std::unique_ptr<CSpyCard>> m_SpyCards;
-  std::map<CString, CSpyCard*> m_SpyCardsByName;
+  std::map<int32_t, CSpyCard*> m_SpyCardsById;
 
 public:
   // --- Country texts, the active mission and random spy cards (countrytexts.cpp, missions.cpp) ---

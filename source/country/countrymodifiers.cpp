@@ -8,6 +8,7 @@
 #include "core/power.h"
 #include "country/triggeredmodifier.h"
 #include "diplomacy/organisation.h"
+#include "espionage/spyswitches.h"
 #include "log/logcategories.h"
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
@@ -251,7 +252,7 @@ CFixedPoint CCountry::GetCombatDifficultyModifier() const
 
 void CCountry::RecalcGlobalModifier()
 {
-  // The spies' missions join here once the missions carry their static modifiers.
+  ApplySpyMissionModifiers(m_Tag, m_GlobalModifier);
   for (CModifier* modifier : m_ExtraModifiers)
     if (modifier != nullptr)
       m_GlobalModifier.Add(*modifier);

@@ -7,6 +7,7 @@
 #include "country/economysettings.h"
 #include "country/government.h"
 #include "country/provinceorder.h"
+#include "country/spycardsave.h"
 
 #include "config/defines.h"
 #include "core/assert.h"
@@ -155,14 +156,14 @@ void CCountry::ResetRecords()
   m_ConvoyList.clear();
   m_ActiveLeaders.RemoveAll();
   m_UnitNames.Reset();
-  m_SpyCardsByName.clear();
+  m_SpyCardsById.clear();
   m_SpyCards.clear();
 }
 
-CSpyCard* CCountry::FindSpyCard(const CString& name) const
+CSpyCard* CCountry::FindSpyCard(int32_t id) const
 {
-  const auto found = m_SpyCardsByName.find(name);
-  return found != m_SpyCardsByName.end() ? found->second : nullptr;
+  const auto found = m_SpyCardsById.find(id);
+  return found != m_SpyCardsById.end() ? found->second : nullptr;
 }
 
 bool CCountry::RemoveSpyCard(int32_t index)
@@ -176,16 +177,16 @@ bool CCountry::RemoveSpyCard(int32_t index)
   const auto place = m_SpyCards.begin() + index;
   const std::unique_ptr<CSpyCard> card = std::move(*place);
   m_SpyCards.erase(place);
-  // A name keeps finding a card as long as one of that name is left: the last, as when the cards were added.
-  const auto named = m_SpyCardsByName.find(card->GetName());
-  if (named != m_SpyCardsByName.end() && named->second == card.get())
+  // An id keeps finding a card as long as one of that id is left: the last, as when the cards were added.
+  const auto found = m_SpyCardsById.find(card->GetID());
+  if (found != m_SpyCardsById.end() && found->second == card.get())
   {
-    named->second = nullptr;
+    found->second = nullptr;
     for (const std::unique_ptr<CSpyCard>& other : m_SpyCards)
-      if (other->GetName() == card->GetName())
-        named->second = other.get();
-    if (named->second == nullptr)
-      m_SpyCardsByName.erase(named);
+      if (other->GetID() == card->GetID())
+        found->second = other.get();
+    if (found->second == nullptr)
+      m_SpyCardsById.erase(found);
   }
   return true;
 }
@@ -194,10 +195,7 @@ void CCountry::AddSpyCard(std::unique_ptr<CSpyCard> card)
 {
   if (card == nullptr)
     return;
-  m_SpyCardsByName[card->GetName()] = card.get();
-  if (card->GetTarget().GetIndex() > 0)
-    if (CSpyPresence* spies = GetSpyPresence(card->GetTarget()))
-      spies->SetMission(static_cast<SpyMission>(CSpyCard::PLACED_MISSION));
+  m_SpyCardsById[card->GetID()] = card.get();
   m_SpyCards.push_back(std::move(card));
 }
 
@@ -494,8 +492,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_MINISTERS: ReadMinisters(reader); return true;
   case KEYWORD_ACTIVE_LEADERS: ReadActiveLeaders(reader); return true;
   case KEYWORD_SPY_CARD:
-    for (std::unique_ptr<CSpyCard>& card : CSpyCard::ReadCards(reader))
-      AddSpyCard(std::move(card));
+    ReadCountryCards(reader, *this);
     return true;
   case KEYWORD_LEADER:
   {

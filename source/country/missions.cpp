@@ -85,14 +85,13 @@ void CCountry::AddRandomSpyCards(int32_t count)
   const CSpyCardDatabase& database = CSpyCardDatabase::AccessInstance();
   for (int32_t n = 0; n < count; ++n)
   {
-    const CString type = database.GetRandomCardType(m_Tag, CString(RANDOM_SOURCE));
-    // No card type to give: espionage's own picking gives none either.
-    if (type.IsEmpty())
+    // None left that the country does not hold: no card, and no draw for the rest.
+    const CSpyCardData* definition = database.PickRandomCard(m_Tag);
+    if (definition == nullptr)
       break;
-    auto card = std::make_unique<CSpyCard>(type);
+    auto card = std::make_unique<CSpyCard>(definition->GetID());
     card->Randomise(m_Tag);
-    m_SpyCardsByName[type] = card.get();
-    m_SpyCards.push_back(std::move(card));
+    AddSpyCard(std::move(card));
   }
   if (log)
     KLOG(LOG_VAK_DEBUG) << "spy cards added for " << m_Tag.GetTag() << ", " << count << " card(s)" << std::endl;

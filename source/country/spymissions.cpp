@@ -1,5 +1,5 @@
-// The daily step of a country's spies: pending cards carried out when due, the missions' daily effects and the
-// update of the country's own record.
+// The daily step of a country's spies: card actions resolved when due, the standing missions' daily effects,
+// resolved entries removed, then the search at home; and the strategic warfare record pruned.
 #include "country/country.h"
 
 #include "espionage/spycard.h"
@@ -9,51 +9,53 @@
 #include "state/currentgamestate.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 void CCountry::UpdateSpyMissions()
 {
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const int64_t now = state.GetCurrentDate().GetHours();
-  const CSpyCardDatabase& actions = CSpyCardDatabase::AccessInstance();
-  for (CCountry* target : state.GetCountries())
+  const CSpyCardDatabase& database = CSpyCardDatabase::AccessInstance();
+  for (int32_t index = 0; index < state.GetCountryCount(); ++index)
   {
+    CCountry* target = state.GetCountry(index);
     if (target == nullptr || !target->Exists())
       continue;
-    CSpyPresence* record = GetSpyPresence(target->GetCountryTag());
-    if (record == nullptr)
+    CSpyPresence* presence = GetSpyPresence(target->GetCountryTag());
+    if (presence == nullptr)
       continue;
 
-    std::vector<int32_t> done;
-    // Carrying a card out may change the record, so each card is read afresh by its position.
-    for (size_t j = 0; j < record->GetPendingCards().size(); ++j)
+    std::vector<int32_t> resolved;
+    // Resolving may change the entries (an action's effects), so each is read afresh by its index.
+    for (int32_t j = 0; j < presence->GetCardCount(); ++j)
     {
-      const SPendingSpyCard card = record->GetPendingCards()[j];
-      const CSpyCardDatabase::SSpyAction* action =
-          actions.FindAction(card.name + std::to_string(card.number).c_str());
-      if (action == nullptr || now < int64_t{card.start.GetHours()} + int64_t{action->days} * 24)
+      const int32_t card = presence->GetCards()[static_cast<size_t>(j)];
+      const CSpyAction* action = database.FindSpyAction(presence->GetCardActions()[static_cast<size_t>(j)], card);
+      if (action == nullptr ||
+          now < int64_t{presence->GetCardStartDates()[static_cast<size_t>(j)].GetHours()} + int64_t{action->GetTime()} * 24)
         continue;
-      record->ExecuteCard(static_cast<int32_t>(j), *this, *target);
-      done.push_back(card.number);
-      if (CProvince* province = state.GetProvince(card.province))
-        province->GetCountryTagList().Remove(m_Tag);
+      const int32_t province = presence->GetCardProvinces()[static_cast<size_t>(j)];
+      presence->ResolveCardAction(j, m_Tag, target->GetCountryTag());
+      resolved.push_back(card);
+      if (CProvince* spied = state.GetProvince(province))
+        spied->GetCountryTagList().Remove(m_Tag);
     }
 
-    if (record->GetPendingCards().empty() && record->GetMission() != CSpyCard::PLACED_MISSION)
-      record->ApplyMissionDay(*this, *target);
+    if (presence->GetCardCount() == 0 && presence->GetMission() != SPYMISSION_SPY_ACTION)
+      presence->ExecuteDailyMission(m_Tag, target->GetCountryTag());
 
-    // A remembered card that carrying out took away already is skipped.
-    for (const int32_t number : done)
+    // An entry an action's effects took away already is skipped.
+    for (const int32_t card : resolved)
     {
-      const std::vector<int32_t> numbers = record->GetCards();
-      const auto found = std::find(numbers.begin(), numbers.end(), number);
-      if (found != numbers.end())
-        record->RemoveCardAt(static_cast<int32_t>(found - numbers.begin()));
+      const std::vector<int32_t> cards = presence->GetCards();
+      const auto found = std::find(cards.begin(), cards.end(), card);
+      if (found != cards.end())
+        presence->RemoveCardAt(static_cast<int32_t>(found - cards.begin()));
     }
   }
 
   CSpyPresence* own = GetSpyPresence(m_Tag);
   if (own != nullptr && own->GetMission() != SPYMISSION_COUNTER_ESPIONAGE)
-    own->UpdateMission(*this, *this);
+    own->DetectSpies(m_Tag, m_Tag);
+  m_StrategicWarfare.Update(state.GetCurrentDate());
 }

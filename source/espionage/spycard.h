@@ -1,48 +1,87 @@
-// CSpyCard: a spy card of a country: its card type, its display name ("name/code name"), the country it is
-// placed in ("---" for none) and the day it was placed, saved with the country's cards as parallel lists in
-// the block "spy_card". The card types and their actions come with espionage.
+// CSpyCard: one spy a country owns, made from a card definition of the spy card database: its name and code
+// name, picture, birth date and skill, and the state of the mission it is on. The owner finds its cards by their
+// definition id; a country holds at most one card of each definition it was given by chance.
 #pragma once
 
 #include "core/date.h"
 #include "core/string.h"
 #include "types/countrytag.h"
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
-class ScriptReader;
-class ScriptWriter;
+class CSpyCardData;
 
 class CSpyCard
 {
 public:
-  // The mission of the owner's spy record toward the country a card is placed in.
+  // The mission of the owner's spy presence in a country where one of its cards carries out an action.
   static constexpr int32_t PLACED_MISSION = 14;
 
-  explicit CSpyCard(const CString& type) : m_Type(type) {}
+  // An idle card of the definition; Randomise or the owner's reader fills in the rest.
+  explicit CSpyCard(int32_t definition) : m_Definition(definition) {}
 
-  const CString& GetType() const { return m_Type; }
-  const CString& GetName() const { return m_Name; }
+  int32_t GetID() const { return m_Definition; }
+  // The definition, null when the database has none of the id.
+  const CSpyCardData* GetDefinition() const;
+
+  // Name, skill, picture and birth date of a new card, drawn from the game generator in a fixed order.
+  void Randomise(const CCountryTag& owner);
+
+  // "name/code name".
+  const CString& GetNameText() const { return m_Name; }
   void SetName(const CString& name) { m_Name = name; }
-  const CCountryTag& GetTarget() const { return m_Target; }
-  const CTorDate& GetDate() const { return m_Date; }
-  void Place(const CCountryTag& target, const CTorDate& date)
-  {
-    m_Target = target;
-    m_Date = date;
-  }
-  // Gives a new card its owner's name, skill and picture; nothing until espionage's card rules come.
-  void Randomise(const CCountryTag&) {}
+  // Before the first '/' (the whole text without one).
+  CString GetName() const;
+  // Between the first and the second '/'; empty without one.
+  CString GetCodeName() const;
+  CString GetSkillName() const;
+  // The display name of the definition; empty without one.
+  CString GetCardName() const;
+  int32_t GetNameIndex() const { return m_NameIndex; }
+  void SetNameIndex(int32_t index) { m_NameIndex = index; }
+  // A file of the spies' picture folder, extension included; empty for none.
+  const CString& GetPicture() const { return m_Picture; }
+  void SetPicture(const CString& picture) { m_Picture = picture; }
+  const CTorDate& GetBirthDate() const { return m_BirthDate; }
+  void SetBirthDate(const CTorDate& date) { m_BirthDate = date; }
+  int32_t GetSkill() const { return m_Skill; }
+  void SetSkill(int32_t skill) { m_Skill = skill; }
 
-  // The block of a country's cards: one list per attribute, entry i of each belonging to card i.
-  static void WriteCards(ScriptWriter& writer, const std::vector<std::unique_ptr<CSpyCard>>& cards);
-  // The cards of such a block, in order. A target that names no country is reported and leaves the card
-  // unplaced; entries past the card types are reported and left out.
-  static std::vector<std::unique_ptr<CSpyCard>> ReadCards(ScriptReader& reader);
+  bool IsOnMission() const { return m_OnMission; }
+  void SetOnMission(bool on) { m_OnMission = on; }
+  // The country the card works in; the null tag while idle.
+  const CCountryTag& GetTarget() const { return m_Target; }
+  void SetTarget(const CCountryTag& target) { m_Target = target; }
+  // The name of the spy action the card is engaged in.
+  const CString& GetAction() const { return m_Action; }
+  void SetAction(const CString& action) { m_Action = action; }
+  bool IsExposed() const { return m_Exposed; }
+  void SetExposed(bool exposed) { m_Exposed = exposed; }
+  bool IsDetected() const { return m_Detected; }
+  void SetDetected(bool detected) { m_Detected = detected; }
+  bool IsDone() const { return m_Done; }
+  void SetDone(bool done) { m_Done = done; }
+  // Set when a command sends the card on a mission.
+  bool IsMissionChanged() const { return m_MissionChanged; }
+  void SetMissionChanged(bool changed) { m_MissionChanged = changed; }
+  const CTorDate& GetFinishedMissionDate() const { return m_FinishedMissionDate; }
+  void SetFinishedMissionDate(const CTorDate& date) { m_FinishedMissionDate = date; }
+  // Idle again: no mission, the null target, no action, neither exposed nor detected.
+  void ComeHome();
 
 private:
-  CString m_Type;
+  int32_t m_Definition = 0;
   CString m_Name;
+  CString m_Picture;
+  CTorDate m_BirthDate;
+  bool m_OnMission = false;
   CCountryTag m_Target = NULL_COUNTRY_TAG;
-  CTorDate m_Date;
+  int32_t m_NameIndex = 0;
+  int32_t m_Skill = 0;
+  CString m_Action;
+  bool m_Exposed = false;
+  bool m_Detected = false;
+  bool m_Done = false;
+  bool m_MissionChanged = false;
+  CTorDate m_FinishedMissionDate;
 };

@@ -30,6 +30,9 @@
 #include "screens/elements.h"
 #include "screens/espionage/countrycomparers.h"
 #include "screens/espionage/externalrelationentry.h"
+#include "screens/espionage/spymissionentry.h"
+#include "espionage/spycard.h"
+#include "espionage/spypresence.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -493,6 +496,8 @@ CEspionageView::~CEspionageView()
                              "minister_list2"})
       if (CGuiListbox* list = GetPoliticsList(name))
         list->DeleteAllItems();
+    if (CGuiListbox* list = GetMainWindow()->GetListbox("spy_activity_list"))
+      list->DeleteAllItems();
     if (CGuiListbox* list = GetInfoWindow() != nullptr ? GetInfoWindow()->GetListbox("political_legend") : nullptr)
       list->DeleteAllItems();
   }
@@ -574,7 +579,62 @@ void CEspionageView::Show()
   m_LastHour = CurrentHour() - 24;
   ShowGeneralTab();
   Update();
-  ShowElement(GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("spy_activity_list") : nullptr, true);
+  ShowSpyActivity();
+}
+
+void CEspionageView::RefreshSpyActivity()
+{
+  CGuiListbox* list = GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("spy_activity_list") : nullptr;
+  if (list == nullptr)
+    return;
+  ShowElement(list, false);
+  list->DeleteAllItems();
+  const CCountryTag player = GetController() != nullptr ? GetController()->GetPlayerTag() : NULL_COUNTRY_TAG;
+  for (const CCountry* owner : CCurrentGameState::GetInstance()->GetCountries())
+  {
+    if (owner == nullptr || !owner->Exists())
+      continue;
+    const CCountryTag ownerTag = owner->GetCountryTag();
+    for (const std::unique_ptr<CSpyCard>& card : owner->GetSpyCards())
+    {
+      if (card == nullptr || card->GetTarget().IsNull())
+        continue;
+      if (!(ownerTag == player) && !(card->GetTarget() == player))
+        continue;
+      // The card's place among its owner's entries in the target gives its province and start; a card the
+      // entries do not list has neither.
+      int32_t province = -1;
+      CTorDate start;
+      if (const CSpyPresence* presence = owner->GetSpyPresence(card->GetTarget()))
+      {
+        const std::vector<int32_t> cards = presence->GetCards();
+        const auto found = std::find(cards.begin(), cards.end(), card->GetID());
+        const auto at = static_cast<size_t>(found - cards.begin());
+        const std::vector<int32_t> provinces = presence->GetCardProvinces();
+        const std::vector<CTorDate> starts = presence->GetCardStartDates();
+        if (found != cards.end() && at < provinces.size() && at < starts.size())
+        {
+          province = provinces[at];
+          start = starts[at];
+        }
+      }
+      list->AddItem(std::make_unique<CSpyMissionEntry>(GetController(), *this, card->GetID(), province, ownerTag, start),
+                    false);
+    }
+  }
+  list->Relayout();
+  ShowSpyActivity();
+}
+
+void CEspionageView::ShowSpyActivity()
+{
+  CGuiListbox* list = GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("spy_activity_list") : nullptr;
+  if (list == nullptr)
+    return;
+  ShowElement(list, true);
+  // Showing the list shows every row's elements: the owner's flag is hidden again where it is not known.
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    list->GetItem(index)->Refresh();
 }
 
 void CEspionageView::ResetFilter(THandler handler, const CFaction* faction, const CContinent* continent)
@@ -863,6 +923,7 @@ void CEspionageView::Update()
   {
     m_LastHour = CurrentHour();
     changed = true;
+    RefreshSpyActivity();
   }
   const CCountry* player = GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
   const CFixedPoint surveillance = player != nullptr ? GetSurveillance(*player, m_Selected) : CFixedPoint();
@@ -1418,6 +1479,10 @@ SToolTipText CEspionageView::GetToolTip(CGuiObject* element)
   if (element == nullptr)
     return tip;
   const CString name = element->GetName();
+  if (const CGuiListbox* spies = GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("spy_activity_list") : nullptr)
+    for (int32_t index = 0; index < spies->GetItemCount(); ++index)
+      if (const auto* entry = dynamic_cast<const CSpyMissionEntry*>(spies->GetItem(index)); entry != nullptr && entry->Contains(element))
+        return entry->GetTooltip();
   for (const char* list : CHOICE_LISTS)
     if (const CGuiListbox* rows = GetPoliticsList(list); rows != nullptr && rows->IsVisible())
       for (int32_t index = 0; index < rows->GetItemCount(); ++index)

@@ -66,6 +66,9 @@ public:
   int32_t RandomizeIntelValue(int32_t level, int32_t value);
   void ToggleExternalView();
   void RefreshExternalRelations();
+  // One row of "spy_activity_list" per card at work of every existing country, in table and card order, that is
+  // the player's own or works against the player's country.
+  void RefreshSpyActivity();
   // The relation list in the shown countries' order of name or of relation towards the selected country; each
   // click reverses the last one's direction.
   void OnExtSortByName();
@@ -148,6 +151,7 @@ private:
   template <typename Comparer>
   void FillCountryList(THandler handler, const Comparer& order);
   void RefreshCountryList();
+  void ShowSpyActivity();
   // The selected country's current law or idea of every group from index 1, the ideas' "title" group left out.
   void BuildLawList();
   void BuildIdeaList();

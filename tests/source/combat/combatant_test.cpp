@@ -1580,6 +1580,8 @@ TEST_F(LandFireTest, TheAlliesHelpIsBookedInTheDaysFirstHourOnlyInTheCapitalsAre
   CUnit& ally = Army(3, "CCC", {"soft_target", "soft_target"});
   battle.AddDefendingUnit(&ally);
   battle.AddDefendingUnit(&Army(3, "AAA", {"soft_target"}));
+  // A rating of 100 weighs each event by 1.
+  Country("BBB").SetEconomyRating(CFixedPoint(100));
   const std::vector<CStrategicWarfare::SEntry>& entries =
       Country("BBB").GetStrategicWarfare().GetEntries(CStrategicWarfare::ALLIES);
   CTorDate today = CTorDate::FromText("1938.5.6.1");

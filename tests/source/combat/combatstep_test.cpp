@@ -265,6 +265,8 @@ TEST_F(CombatStepTest, AnAirBattleLastsFourHoursAndAConvoyBattleIsNeverOverAnHou
 TEST_F(CombatStepTest, TheFirstHourBooksTheRaidersAndBombersFoughtToTheAttackersFirstCountry)
 {
   CCountry& attacker = Country("AAA");
+  // A rating of 100 weighs each event by 1.
+  attacker.SetEconomyRating(CFixedPoint(100));
   const std::vector<CStrategicWarfare::SEntry>& convoyEntries =
       attacker.GetStrategicWarfare().GetEntries(CStrategicWarfare::CONVOY);
   const std::vector<CStrategicWarfare::SEntry>& bombingEntries =

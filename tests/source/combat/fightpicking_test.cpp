@@ -267,6 +267,8 @@ TEST_F(FightPickingTest, AnAirGroupOnItsMissionBombsTheArmyOrTheProvinceItTarget
   CRecordingOrder& strategic = Give(bomber, KEYWORD_STRATEGIC_BOMB);
   strategic.target = Province(6);
   strategic.strike = true;
+  // A rating of 100 weighs each event by 1.
+  Country("BBB").SetEconomyRating(CFixedPoint(100));
   Manager().OnUnitEntersProvince(&bomber, Province(6));
   ASSERT_NE(Province(6)->GetBombing(), nullptr);
   EXPECT_EQ(Province(6)->GetBombing()->GetKind(), CCombat::KIND_GROUND_BOMBING);

@@ -96,8 +96,9 @@ TEST_F(AnnexationTest, TheAnnexedCountryIsLeftAnEmptyShell)
   Country("BBB").GetRelation(Tag("EEE")).SetThreat(CFixedPoint(30));
   Country("AAA").GetSpyPresence(Tag("BBB"))->SetLevel(CFixedPoint(5));
   Country("BBB").GetActiveMission().Set(CString("take_land"), Tag("AAA"), CTorDate::FromText("1938.1.1"));
-  auto card = std::make_unique<CSpyCard>(CString("saboteur"));
-  card->Place(Tag("AAA"), CTorDate::FromText("1938.1.1"));
+  auto card = std::make_unique<CSpyCard>(1);
+  card->SetOnMission(true);
+  card->SetTarget(Tag("AAA"));
   Country("BBB").AddSpyCard(std::move(card));
   AddUnit("BBB", CUnit::KIND_ARMY, 9);
   CUnit* borrowed = AddUnit("EEE", CUnit::KIND_ARMY, 7);
@@ -131,6 +132,7 @@ TEST_F(AnnexationTest, TheAnnexedCountryIsLeftAnEmptyShell)
   EXPECT_EQ(Country("AAA").GetSpyPresence(Tag("BBB"))->GetLevel(), CFixedPoint());
   EXPECT_EQ(Country("BBB").GetActiveMission().GetKey(), CString(CActiveMission::NULL_MISSION));
   EXPECT_TRUE(annexed.GetSpyCards().front()->GetTarget().IsNull());
+  EXPECT_FALSE(annexed.GetSpyCards().front()->IsOnMission());
 
   const auto& messages = CMessageHandler::Get().GetHandledMessages();
   ASSERT_EQ(messages.size(), 1u);

@@ -531,7 +531,7 @@ protected:
     country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("BBB"))->SetPriority(3);
     CSpyPresence* spies = country.GetSpyPresence(CCountryDataBase::GetInstance()->GetCountryByTag("CCC"));
     spies->SetMission(SpyMission(6));
-    spies->SetAllocation(CFixedPoint::FromRaw(1250));
+    spies->SetLevel(CFixedPoint::FromRaw(1250));
     spies->SetDate(CTorDate::FromText("1938.2.3.4"));
     country.SetSpyNameFile(CString("german"));
     country.SetSlidersInitialised(true);
@@ -552,8 +552,10 @@ protected:
   // The records of the other subsystems.
   void FillRecords(CCountry& country)
   {
-    country.GetStrategicWarfare().SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(-250));
-    country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(1500));
+    // A rating of 100 weighs each event by 1.
+    country.SetEconomyRating(CFixedPoint(100));
+    country.GetStrategicWarfare().AddAllies(CFixedPoint::FromRaw(-250), CTorDate::FromText("1938.1.5.0"));
+    country.GetStrategicWarfare().AddBombing(CFixedPoint::FromRaw(1500), CTorDate::FromText("1938.1.6.3"));
     country.GetTechnologyStatus().SetLevel(2, 2);
     country.GetTechnologyStatus().SetLevel(3, 1);
     country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CFixedPoint64::FromRaw(12000));
@@ -599,11 +601,18 @@ protected:
     m_Leaders[1]->SetRank(2);
     country.AddActiveLeader(m_Leaders[1].get());
     country.AddActiveLeader(m_Leaders[0].get());
-    auto placed = std::make_unique<CSpyCard>(CString("saboteur"));
-    placed->SetName(CString("Otto/Falcon"));
-    placed->Place(Country(2).GetCountryTag(), CTorDate::FromText("1938.9.1.0"));
+    auto placed = std::make_unique<CSpyCard>(1);
+    placed->SetNameIndex(3);
+    placed->SetSkill(7);
+    placed->SetBirthDate(CTorDate::FromText("1901.3.4.0"));
+    placed->SetOnMission(true);
+    placed->SetTarget(Country(2).GetCountryTag());
+    placed->SetAction(CString("sabotage"));
+    country.GetSpyPresence(Country(2).GetCountryTag())
+        ->AddCard(CString("sabotage"), 1, 2, 7, CTorDate::FromText("1938.9.1.0"));
+    country.GetSpyPresence(Country(2).GetCountryTag())->SetMission(SPYMISSION_SPY_ACTION);
     country.AddSpyCard(std::move(placed));
-    country.AddSpyCard(std::make_unique<CSpyCard>(CString("agent")));
+    country.AddSpyCard(std::make_unique<CSpyCard>(2));
     CConvoy& convoy = country.AddConvoy();
     convoy.SetId(77);
     convoy.SetState(2);
@@ -814,8 +823,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "sliders_initialised=yes", "remove_fow=;{;id=\"BBB\";date=\"1938.4.1.0\";}",
                            "date=\"1938.5.1.0\";};radar_level=;{;3;2;};",
                            "countryloss=;{;193602=;{;1000;2;3;4;5;};193611=",
-                           "acting_capital=13;government_in_exile=yes;surrendered=yes;strategic_warfare=;{;strat_convoy_impact=0.000;"
-                           "strat_allies_impact=-0.250;strat_bomb_impact=1.500;};pool=",
+                           "acting_capital=13;government_in_exile=yes;surrendered=yes;strategic_warfare=;{;alliance=;{;"
+                           "1938.1.5.0=-0.250;};convoy=;{;};ground_bombing=;{;1938.1.6.3=1.500;};};pool=",
                            "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
                            "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",
                            "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
@@ -902,8 +911,9 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "date=\"1938.1.3.0\";};slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
                            "mobilize=yes;alignment=;{;x=-12.000;y=33.000;};dissent=",
                            "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
-                           "spynamefile=\"german\";spy_card=;{;type=;{;\"saboteur\";\"agent\";};name=;{;\"Otto/Falcon\";"
-                           "\"\";};target=;{;\"BBB\";\"---\";};date=;{;\"1938.9.1.0\";\"1.1.1.0\";};};",
+                           "spynamefile=\"german\";spy_card=;{;id=;{;1;2;};name=;{;3;0;};date=;{;\"1901.3.4.0\";\"1.1.1.0\";};"
+                           "activation_date=;{;\"1938.9.1.0\";\"0\";};spy_actions=;{;\"sabotage\";\"-\";};country=;{;\"BBB\";"
+                           "\"---\";};target=;{;2;0;};skill=;{;7;0;};};",
                            "progress_history=;{;17=;{;0.000;0.000;9.000;1.000;};1936=;{;1.000;2.500;-3.000;4.000;};};"
                            "countryloss=",
                            "drift_ideology=\"fascism\";",
@@ -1070,8 +1080,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "spy_date = { \"1940.1.1.0\" }\n"
                                       "historical_friends = { \"ZZZ\" \"BBB\" }\n"
                                       "remove_fow = { id = \"ZZZ\" date = \"1940.2.1.0\" }\n"
-                                      "spy_card = { type = { \"agent\" \"mole\" } name = { \"A/B\" \"C/D\" \"E/F\" } "
-                                      "target = { \"CCC\" \"ZZZ\" } }\n"
+                                      "spy_card = { type = { \"agent\" \"mole\" } name = { \"A/B\" \"C/D\" } }\n"
+                                      "spy_card = { id = { 4 5 } country = { \"CCC\" \"ZZZ\" } spy_actions = { \"x\" \"y\" } "
+                                      "target = { 2 3 } skill = { 6 } }\n"
                                       "BBB = { war = yes }\n"
                                       "army = { name = \"Lost\" location = 99 division = { location = 1 } }\n"
                                       "navy = 3\n"
@@ -1085,10 +1096,16 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
                                       "dissent = 4.5\n");
   EXPECT_TRUE(country.HasNoElection());
   EXPECT_EQ(country.GetDissent(), CFixedPoint::FromRaw(4500)) << "keys after the errors are read";
-  ASSERT_EQ(country.GetSpyCards().size(), 2u) << "a name without a card type makes no card";
-  EXPECT_EQ(country.FindSpyCard(CString("C/D")), country.GetSpyCards()[1].get());
+  ASSERT_EQ(country.GetSpyCards().size(), 2u) << "the older form's block gives no cards";
+  EXPECT_EQ(country.FindSpyCard(5), country.GetSpyCards()[1].get());
   EXPECT_TRUE(country.GetSpyCards()[1]->GetTarget().IsNull()) << "a target of no country places nothing";
-  EXPECT_EQ(country.GetSpyPresence(Country(3).GetCountryTag())->GetMission(), SpyMission(CSpyCard::PLACED_MISSION));
+  EXPECT_FALSE(country.GetSpyCards()[1]->IsOnMission());
+  EXPECT_EQ(country.GetSpyCards()[1]->GetSkill(), 0) << "a list too short leaves the card's value";
+  const CSpyPresence& spied = *country.GetSpyPresence(Country(3).GetCountryTag());
+  EXPECT_EQ(spied.GetMission(), SPYMISSION_SPY_ACTION);
+  EXPECT_EQ(spied.GetCards(), std::vector<int32_t>{4});
+  EXPECT_EQ(spied.GetCardProvinces(), std::vector<int32_t>{2});
+  EXPECT_EQ(spied.GetCardSkills(), std::vector<int32_t>{6});
   EXPECT_EQ(Values(country.GetActiveLeaders()), (std::vector<CLeader*>{m_Leaders[0].get(), m_Leaders[1].get()}))
       << "a found leader reads its block; an id of another type names none";
   EXPECT_EQ(m_Leaders[0]->GetRank(), 4);
@@ -1105,9 +1122,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(country.GetRemoveFow()[0]->GetDate(), CTorDate::FromText("1940.2.1.0"));
   EXPECT_EQ(country.GetSpyPresence(Country(2).GetCountryTag())->GetPriority(), 2);
   EXPECT_EQ(country.GetSpyPresenceList().size(), 4u) << "entries past the table are reported, not stored";
-  EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetAllocation(), CFixedPoint())
-      << "a negative share is none";
-  EXPECT_EQ(country.GetSpyPresenceList()[0].GetDate(), CTorDate::FromText("1940.1.1.0"));
+  EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetLevel(), CFixedPoint())
+      << "a negative level is none";
+  EXPECT_EQ(country.GetSpyPresenceList()[0].GetLastMissionChangeDate(), CTorDate::FromText("1940.1.1.0"));
   EXPECT_EQ(country.GetSpyPresence(Country(1).GetCountryTag())->GetMission(), SPYMISSION_COUNTER_ESPIONAGE)
       << "a mission out of range leaves the record";
   ASSERT_EQ(country.GetUnits().GetSize(), 1) << "units without a place are dropped with what they hold";
@@ -1129,9 +1146,9 @@ TEST_F(CountryRecordTest, BadInputIsReportedWithItsLineAndTheRestIsRead)
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown tag ==>'bogus_key'<==  in country file history/AAA.txt # 2",
                                       "Leader with ID 77 not found. history/AAA.txt line: 3",
-                                      "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 13",
-                                      "Spy card entries without a card type (1) in history/AAA.txt # 13",
-                                      "Leader with ID 78 not found. history/AAA.txt line: 22",
+                                      "Spy cards of AAA in an older form are left out in history/AAA.txt # 13",
+                                      "Unknown spy card target ==>'ZZZ'<==  in history/AAA.txt # 14",
+                                      "Leader with ID 78 not found. history/AAA.txt line: 23",
                                       "No gfxculturetype set for AAA"}))
       << "a block with reported keys still gets its graphical culture";
   std::string errors;

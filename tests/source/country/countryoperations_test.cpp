@@ -159,18 +159,17 @@ TEST_F(CountryOperationsTest, EachMemberListRemovalTellsWhetherItRemoved)
   EXPECT_TRUE(country.GetProvincesByInfrastructure().IsEmpty());
 }
 
-TEST_F(CountryOperationsTest, ASpyCardLeavesByIndexAndItsNameFindsTheLastOtherCardOfIt)
+TEST_F(CountryOperationsTest, ASpyCardLeavesByIndexAndItsIdFindsTheLastOtherCardOfIt)
 {
   CCountry& country = Country("AAA");
   CSpyCard* cards[3];
   for (int32_t index = 0; index < 3; ++index)
   {
-    auto card = std::make_unique<CSpyCard>(CString("agent"));
-    card->SetName(CString(index == 1 ? "Max" : "Eva"));
+    auto card = std::make_unique<CSpyCard>(index == 1 ? 8 : 5);
     cards[index] = card.get();
     country.AddSpyCard(std::move(card));
   }
-  ASSERT_EQ(country.FindSpyCard(CString("Eva")), cards[2]);
+  ASSERT_EQ(country.FindSpyCard(5), cards[2]);
 
   RecordingLog log({LOG_ERROR});
   for (const int32_t outside : {-1, 3})
@@ -180,10 +179,10 @@ TEST_F(CountryOperationsTest, ASpyCardLeavesByIndexAndItsNameFindsTheLastOtherCa
   EXPECT_EQ(country.GetSpyCards().size(), 3u) << "a refused removal changes nothing";
 
   ASSERT_TRUE(country.RemoveSpyCard(2));
-  EXPECT_EQ(country.FindSpyCard(CString("Eva")), cards[0]) << "the other card of the name";
+  EXPECT_EQ(country.FindSpyCard(5), cards[0]) << "the other card of the id";
   ASSERT_TRUE(country.RemoveSpyCard(0));
-  EXPECT_EQ(country.FindSpyCard(CString("Eva")), nullptr);
-  EXPECT_EQ(country.FindSpyCard(CString("Max")), cards[1]);
+  EXPECT_EQ(country.FindSpyCard(5), nullptr);
+  EXPECT_EQ(country.FindSpyCard(8), cards[1]);
   ASSERT_EQ(country.GetSpyCards().size(), 1u);
   EXPECT_EQ(country.GetSpyCards()[0].get(), cards[1]);
 }

@@ -79,12 +79,15 @@ protected:
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
   CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
+  // Through one event of each kind, weighed by 1 at a rating of 100.
   static void SetImpacts(CCountry& country, int32_t convoy, int32_t allies, int32_t bombing)
   {
     CStrategicWarfare& warfare = country.GetStrategicWarfare();
-    warfare.SetImpact(CStrategicWarfare::CONVOY, CFixedPoint::FromRaw(convoy));
-    warfare.SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(allies));
-    warfare.SetImpact(CStrategicWarfare::BOMBING, CFixedPoint::FromRaw(bombing));
+    warfare.Clear();
+    country.SetEconomyRating(CFixedPoint(100));
+    warfare.AddConvoy(CFixedPoint::FromRaw(convoy), CTorDate());
+    warfare.AddAllies(CFixedPoint::FromRaw(allies), CTorDate());
+    warfare.AddBombing(CFixedPoint::FromRaw(bombing), CTorDate());
   }
   static std::string Tooltip(int32_t index) { return Country(index).GetNationalUnityTooltip().GetBuffer(); }
 
@@ -116,8 +119,8 @@ TEST_F(CountryTextsTest, TheDaysChangeIsYellowAtZeroGreenAboveAndRedBelow)
   } cases[] = {
       {0, "\xA7Y" "0.00\xA7!"},
       {30, "\xA7G" "0.00\xA7!"},
-      {3750, "\xA7G" "0.13\xA7!"},
-      {-45000, "\xA7R-1.50\xA7!"},
+      {2000, "\xA7G" "0.07\xA7!"},
+      {-2000, "\xA7R-0.07\xA7!"},
   };
   Country(AAA).SetNationalUnity(CFixedPoint(50));
   for (const SCase& c : cases)
@@ -140,8 +143,8 @@ TEST_F(CountryTextsTest, TheYearOfEachNonZeroMonthlyEffectIsTwelveTimesItWithout
       {0, -1, 0, "Allies \xA7R-0.012%\n"},
       {0, 0, 250, "Bombing \xA7G+3.000%\n"},
       {-1, 0, 2, "Convoy raids \xA7R-0.012%\nBombing \xA7G+0.024%\n"},
-      // Twelve months of the largest effects leave the 32-bit range.
-      {INT32_MAX, INT32_MIN, 0, "Convoy raids \xA7G+25769803.764%\nAllies \xA7R-25769803.776%\n"},
+      // The largest effects are the cap's.
+      {2000, -2000, 0, "Convoy raids \xA7G+24.000%\nAllies \xA7R-24.000%\n"},
   };
   for (const SCase& c : cases)
   {

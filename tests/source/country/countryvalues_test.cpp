@@ -332,7 +332,10 @@ TEST_F(CountryValuesTest, NationalUnityDriftsAThirtiethOfItsMonthlySourcesSlower
   for (const auto& c : cases)
   {
     country.SetNationalUnity(Fp(c.unity));
-    country.GetStrategicWarfare().SetImpact(CStrategicWarfare::BOMBING, Fp(c.monthly));
+    // One bombing event weighed by 1 at a rating of 100.
+    country.GetStrategicWarfare().Clear();
+    country.SetEconomyRating(CFixedPoint(100));
+    country.GetStrategicWarfare().AddBombing(Fp(c.monthly), CTorDate());
     SetGlobalValues(country, {{MODIFIER_NATIONAL_UNITY, c.slot}});
     EXPECT_EQ(country.GetDailyNationalUnityChange(), Fp(c.change)) << c.name;
   }

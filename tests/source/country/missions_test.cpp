@@ -16,6 +16,7 @@
 #include "support/countryworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,6 @@ protected:
 
   void TearDown() override
   {
-    CSpyPresence::SetEffects(nullptr);
     CMessageHandler::DestroyInstance();
     CMissionTable::Release();
     CSpyCardDatabase::DestroyInstance();
@@ -100,12 +100,21 @@ protected:
       types.emplace_back(message.GetType()->GetName().GetBuffer());
     return types;
   }
+  // "id/skill" of each card.
   static std::vector<std::string> CardTypes(int32_t index)
   {
     std::vector<std::string> types;
     for (const std::unique_ptr<CSpyCard>& card : Country(index).GetSpyCards())
-      types.emplace_back(card->GetType().GetBuffer());
+      types.push_back(std::to_string(card->GetID()) + "/" + std::to_string(card->GetSkill()));
     return types;
+  }
+  // Definitions 1 .. count, skills 0 to 9.
+  static void LoadCards(int32_t count)
+  {
+    std::string text;
+    for (int32_t id = 1; id <= count; ++id)
+      text += "spy_card = { id = " + std::to_string(id) + " gender = male skillmin = 0 skillmax = 10 }\n";
+    CSpyCardDatabase::AccessInstance().Load(*MakeReader(text));
   }
   // Missions whose goals and aborts read the flags below and whose rewards are counted.
   void AddMissions(std::initializer_list<const char*> keys)
@@ -331,8 +340,7 @@ TEST_F(MissionsTest, WhichCountryIsPlayedHereChangesTheMessagesAndNothingElse)
 
 TEST_F(MissionsTest, RandomSpyCardsAreLimitedGivenToComputersOnlyAndLogged)
 {
-  for (const char* type : {"saboteur", "courier", "analyst"})
-    CSpyCardDatabase::AccessInstance().AddCardType(CString(type));
+  LoadCards(6);
   ScopedLogSettings debug("debug_log = yes");
   RecordingLog log({LOG_VAK_DEBUG});
   struct SCase
@@ -358,8 +366,8 @@ TEST_F(MissionsTest, RandomSpyCardsAreLimitedGivenToComputersOnlyAndLogged)
     const int32_t draws = GetRandomCount();
     Country(c.country).AddRandomSpyCards(c.count);
     EXPECT_EQ(Country(c.country).GetSpyCards().size(), c.cards) << c.count;
-    // One draw of the game generator per card.
-    EXPECT_EQ(GetRandomCount() - draws, static_cast<int32_t>(c.cards)) << c.count;
+    // Per card the pick, its skill, its age, its birth month and day.
+    EXPECT_EQ(GetRandomCount() - draws, 5 * static_cast<int32_t>(c.cards)) << c.count;
     EXPECT_EQ(log.TrimmedTexts(), c.lines) << c.count;
   }
 
@@ -371,62 +379,44 @@ TEST_F(MissionsTest, RandomSpyCardsAreLimitedGivenToComputersOnlyAndLogged)
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(MissionsTest, CardsOfOneTypeAreAllKeptAndTheLaterIsFoundByTheType)
+TEST_F(MissionsTest, ACountryIsGivenEachDefinitionOnceAndNothingIsDrawnOnceItHoldsThemAll)
 {
-  CSpyCardDatabase::AccessInstance().AddCardType(CString("saboteur"));
-  Country(BBB).AddRandomSpyCards(2);
+  LoadCards(2);
+  Country(BBB).AddRandomSpyCards(4);
   const std::vector<std::unique_ptr<CSpyCard>>& cards = Country(BBB).GetSpyCards();
   ASSERT_EQ(cards.size(), 2u);
-  EXPECT_EQ(CardTypes(BBB), (std::vector<std::string>{"saboteur", "saboteur"}));
-  EXPECT_EQ(Country(BBB).FindSpyCard(CString("saboteur")), cards[1].get());
-  EXPECT_EQ(cards[1]->GetTarget(), NULL_COUNTRY_TAG);
+  EXPECT_NE(cards[0]->GetID(), cards[1]->GetID());
+  for (const std::unique_ptr<CSpyCard>& card : cards)
+  {
+    EXPECT_EQ(Country(BBB).FindSpyCard(card->GetID()), card.get());
+    EXPECT_EQ(card->GetTarget(), NULL_COUNTRY_TAG);
+    EXPECT_FALSE(card->IsOnMission());
+  }
 
-  // Without card types there is nothing to give and nothing is drawn.
-  CSpyCardDatabase::AccessInstance().Clear();
   const int32_t draws = GetRandomCount();
-  Country(DDD).AddRandomSpyCards(3);
-  EXPECT_TRUE(Country(DDD).GetSpyCards().empty());
+  Country(BBB).AddRandomSpyCards(3);
+  EXPECT_EQ(cards.size(), 2u);
   EXPECT_EQ(GetRandomCount(), draws);
 }
 
-namespace
-{
-// Spy results that draw from the game generator, as espionage's own will.
-class SDrawingEffects : public ISpyEffects
-{
-public:
-  void ExecuteCard(CSpyPresence&, int32_t, CCountry&, CCountry&) override {}
-  void ApplyMissionDay(CSpyPresence&, CCountry& actor, CCountry& target) override
-  {
-    results.push_back(std::string(actor.GetCountryTag().GetTag()) + "->" + target.GetCountryTag().GetTag() + " " +
-                      std::to_string(NextRandom(CString("test")) % 100));
-  }
-  void UpdateMission(CSpyPresence&, CCountry&, CCountry&) override {}
-
-  std::vector<std::string> results;
-};
-} // namespace
-
 TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
 {
-  for (const char* type : {"saboteur", "courier", "analyst", "forger", "sleeper", "cipher"})
-    CSpyCardDatabase::AccessInstance().AddCardType(CString(type));
+  LoadCards(6);
   AddMissions({"alpha", "beta"});
-  SDrawingEffects effects;
-  CSpyPresence::SetEffects(&effects);
 
   const auto run = [&](int32_t seed)
   {
     SetRandomSeed(seed);
     SeedRandom();
-    effects.results.clear();
     m_Done.clear();
     std::vector<std::string> outcome;
     for (const int32_t index : {AAA, BBB, CCC, DDD})
       Country(index).Reset();
     OwnProvinces();
-    for (const int32_t index : {BBB, DDD})
-      Country(AAA).GetSpyPresence(Tag(index))->SetMission(static_cast<SpyMission>(5));
+    // AAA searches BBB, where DDD's network works: each day draws.
+    Country(AAA).GetSpyPresence(Tag(BBB))->SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+    Country(AAA).GetSpyPresence(Tag(BBB))->SetLevel(CFixedPoint(5));
+    Country(DDD).GetSpyPresence(Tag(BBB))->SetLevel(CFixedPoint(5));
     for (const int32_t index : {BBB, DDD})
     {
       Country(index).AddRandomSpyCards(4);
@@ -443,7 +433,7 @@ TEST_F(MissionsTest, TwoRunsFromOneSeedGiveTheSameCardsMissionsAndSpyResults)
       }
       Country(AAA).UpdateSpyMissions();
     }
-    outcome.insert(outcome.end(), effects.results.begin(), effects.results.end());
+    outcome.push_back(std::to_string(Country(DDD).GetSpyPresence(Tag(BBB))->GetLevel().GetRaw()));
     outcome.push_back(std::to_string(GetRandomCount()));
     return outcome;
   };

@@ -1,16 +1,19 @@
 #include "country/country.h"
 
+#include "core/random.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
+#include "espionage/spyswitches.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,43 +28,20 @@ enum : int32_t
   DDD = 4,
 };
 
-// Writes down every spy effect as "card|day|own actor->target", a card with its number.
-class SRecordingEffects : public ISpyEffects
-{
-public:
-  void ExecuteCard(CSpyPresence& record, int32_t position, CCountry& actor, CCountry& target) override
-  {
-    calls.push_back("card " + Names(actor, target) + " " +
-                    std::to_string(record.GetPendingCards()[static_cast<size_t>(position)].number));
-    if (onExecute)
-      onExecute(record, position);
-  }
-  void ApplyMissionDay(CSpyPresence&, CCountry& actor, CCountry& target) override
-  {
-    calls.push_back("day " + Names(actor, target));
-  }
-  void UpdateMission(CSpyPresence&, CCountry& actor, CCountry& target) override
-  {
-    calls.push_back("own " + Names(actor, target));
-  }
+// Card 3 can "sabotage" (3 days, chance 40) and "theft" (at once, chance 0, a certain skill gain when it works).
+const char* const CARDS = "spy_card = { id = 3 gender = male skillmin = 0 skillmax = 10\n"
+                          "  action = { desc = sabotage time = 3 chance = 40 effect = { set_country_flag = sabotaged } }\n"
+                          "  action = { desc = theft time = 0 chance = 0 chanceskilladd = 100\n"
+                          "             effect = { set_country_flag = robbed } } }\n";
 
-  std::vector<std::string> calls;
-  std::function<void(CSpyPresence&, int32_t)> onExecute;
-
-private:
-  static std::string Names(const CCountry& actor, const CCountry& target)
-  {
-    return std::string(actor.GetCountryTag().GetTag()) + "->" + target.GetCountryTag().GetTag();
-  }
-};
-
-// AAA, BBB and DDD own a province each (1, 2 and 4); CCC owns none. AAA's spies keep a mission of 5 in
-// every country and hunt at home. The action "sabotage3" takes 3 days, "theft7" none.
+// AAA (played here), BBB and DDD own a province each (1, 2 and 4); CCC owns none. AAA holds card 3 at skill 7.
+// The sample world's defines: a detection chance of 0.1 per level.
 class SpyMissionsTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     MakeCountryTable({"AAA", "BBB", "CCC", "DDD"});
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
@@ -69,21 +49,25 @@ protected:
     for (const int32_t index : {AAA, BBB, DDD})
       Country(index).GetOwnedProvinces().Append(index);
     State().SetCurrentDate(Day(0));
-    for (const int32_t index : {BBB, CCC, DDD})
-      Record(index).SetMission(static_cast<SpyMission>(5));
-    Record(AAA).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
-    CSpyCardDatabase::AccessInstance().AddAction(CString("sabotage3"), 3);
-    CSpyCardDatabase::AccessInstance().AddAction(CString("theft7"), 0);
-    CSpyPresence::SetEffects(&m_Effects);
+    State().SetController(Tag(AAA), 1);
+    for (const char* type : {"WEDOSPYACTION", "THEYDOSPYACTION", "SPIESFOUNDUS", "SPIESFOUNDTHEM"})
+      CMessageHandler::Get().AddMessageType(CString(type));
+    CSpyCardDatabase::AccessInstance().Load(*MakeReader(CARDS));
+    auto card = std::make_unique<CSpyCard>(3);
+    card->SetSkill(7);
+    Country(AAA).AddSpyCard(std::move(card));
   }
 
   void TearDown() override
   {
-    CSpyPresence::SetEffects(nullptr);
+    SetSpiesAlwaysSucceed(false);
+    CMessageHandler::DestroyInstance();
     CSpyCardDatabase::DestroyInstance();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
   }
 
   static CTorDate Day(int32_t day, int32_t hour = 12)
@@ -94,99 +78,316 @@ protected:
   }
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
-  // AAA's spies in the country.
-  static CSpyPresence& Record(int32_t index)
+  static CCountryTag Tag(int32_t index) { return Country(index).GetCountryTag(); }
+  static CSpyPresence& Presence(int32_t owner, int32_t target) { return *Country(owner).GetSpyPresence(Tag(target)); }
+  static CSpyCard& Card() { return *Country(AAA).FindSpyCard(3); }
+  // AAA sends card 3 on the action in BBB's province 2, as the mission command does.
+  static void Send(const char* action, int32_t skill = 7)
   {
-    CSpyPresence* record = Country(AAA).GetSpyPresence(Country(index).GetCountryTag());
-    EXPECT_NE(record, nullptr);
-    return *record;
+    Presence(AAA, BBB).AddCard(CString(action), 3, 2, skill, Day(0));
+    Presence(AAA, BBB).SetMission(SPYMISSION_SPY_ACTION);
+    Card().SetOnMission(true);
+    Card().SetTarget(Tag(BBB));
+    Card().SetAction(CString(action));
   }
-  static void AddCard(int32_t target, const char* name, int32_t number, int32_t province)
+  // The generator seeded so that its first draw, or its second, modulo 100 is the value.
+  static void SeedDrawing(int32_t value, int32_t draw = 1)
   {
-    Record(target).AddCard({number, CString(name), Day(0), province});
+    for (int32_t seed = 1;; ++seed)
+    {
+      SetRandomSeed(seed);
+      SeedRandom();
+      int32_t r = 0;
+      for (int32_t n = 0; n < draw; ++n)
+        r = NextRandom(CString("test"));
+      if (r % 100 == value)
+        break;
+    }
+    SeedRandom();
+    SetRandomCount(0);
+  }
+  static std::vector<std::string> MessageTypes()
+  {
+    std::vector<std::string> types;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      types.emplace_back(message.GetType()->GetName().GetBuffer());
+    return types;
+  }
+  static std::string Variable(const CMessage& message, const char* key)
+  {
+    for (const STextVariable& variable : message.GetTextVariables())
+      if (variable.key == key)
+        return variable.value.GetBuffer();
+    return "<none>";
+  }
+  // Draws of the game generator the day took.
+  static int32_t RunDay(int32_t day, int32_t hour = 12)
+  {
+    State().SetCurrentDate(Day(day, hour));
+    const int32_t before = GetRandomCount();
+    Country(AAA).UpdateSpyMissions();
+    return GetRandomCount() - before;
   }
   CProvince& Province(int32_t id) { return *m_Provinces[static_cast<size_t>(id)]; }
-  std::vector<std::string> RunDay(int32_t day, int32_t hour = 12)
-  {
-    m_Effects.calls.clear();
-    State().SetCurrentDate(Day(day, hour));
-    Country(AAA).UpdateSpyMissions();
-    return m_Effects.calls;
-  }
 
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
-  SRecordingEffects m_Effects;
 };
 } // namespace
 
-TEST_F(SpyMissionsTest, ACardRunsOnTheDayItsActionEndsAndLeavesTheRecordAndTheProvinceList)
-{
-  AddCard(BBB, "sabotage", 3, 2);
-  Province(2).GetCountryTagList().Append(Country(CCC).GetCountryTag());
-  Province(2).GetCountryTagList().Append(Country(AAA).GetCountryTag());
-
-  // A pending card keeps the mission's daily effect away from BBB; CCC owns nothing and gets no step.
-  EXPECT_EQ(RunDay(2), (std::vector<std::string>{"day AAA->AAA", "day AAA->DDD"}));
-  EXPECT_EQ(RunDay(3, 11), (std::vector<std::string>{"day AAA->AAA", "day AAA->DDD"}));
-  EXPECT_EQ(Record(BBB).GetCards(), std::vector<int32_t>{3});
-
-  EXPECT_EQ(RunDay(3), (std::vector<std::string>{"day AAA->AAA", "card AAA->BBB 3", "day AAA->DDD"}));
-  EXPECT_TRUE(Record(BBB).GetCards().empty());
-  ASSERT_EQ(Province(2).GetCountryTagList().GetSize(), 1);
-  EXPECT_EQ(Province(2).GetCountryTagList().GetHeadData(), Country(CCC).GetCountryTag());
-
-  EXPECT_EQ(RunDay(4), (std::vector<std::string>{"day AAA->AAA", "day AAA->BBB", "day AAA->DDD"}));
-}
-
-TEST_F(SpyMissionsTest, MissionDayOnlyWithoutPendingCardsAndNeverOnThePlacedCardMission)
+TEST_F(SpyMissionsTest, TheChanceIsScaledByTheModifiersHalvedWhenExposedAndMultipliedBySkillTens)
 {
   struct SCase
   {
-    const char* what;
-    int32_t mission;
-    const char* card;
-    std::vector<std::string> calls;
+    const char* name;
+    int32_t skill;
+    bool exposed;
+    const char* modifiers;
+    int32_t draw;
+    bool success;
+  } cases[] = {
+      {"skill 7: below 40", 7, false, "", 39, true},
+      {"skill 7: 40 fails", 7, false, "", 40, false},
+      {"skill 12 doubles it", 12, false, "", 79, true},
+      {"skill 12: 80 fails", 12, false, "", 80, false},
+      {"exposed at skill 12: 40 / 2 x 2", 12, true, "", 39, true},
+      {"exposed at skill 12: 40 fails", 12, true, "", 40, false},
+      {"modifiers of -1.000 leave nothing", 7, false,
+       "spy_actions_chance_modifier = { value = -0.6 } spy_chance_sabotage_modifier = { value = -0.4 }", 0, false},
+      {"the action's own modifier counts by its name", 7, false, "spy_chance_sabotage_modifier = { value = 0.5 }", 59,
+       true},
+      {"a modifier of another action does not", 7, false, "spy_chance_theft_modifier = { value = 0.5 }", 40, false},
   };
-  const std::vector<SCase> cases = {
-      {"no card", 5, nullptr, {"day AAA->AAA", "day AAA->BBB"}},
-      {"placed-card mission", CSpyCard::PLACED_MISSION, nullptr, {"day AAA->AAA"}},
-      {"a card of no known action stays", 5, "unknown", {"day AAA->AAA"}},
-      {"a due card is carried out, and still blocks the day", 5, "theft", {"day AAA->AAA", "card AAA->BBB 7"}},
-  };
-  Record(DDD).SetMission(static_cast<SpyMission>(CSpyCard::PLACED_MISSION));
   for (const SCase& c : cases)
   {
-    Record(BBB) = CSpyPresence(Country(BBB).GetCountryTag(), Country(AAA).GetCountryTag());
-    Record(BBB).SetMission(static_cast<SpyMission>(c.mission));
-    if (c.card != nullptr)
-      AddCard(BBB, c.card, 7, 2);
-    EXPECT_EQ(RunDay(1), c.calls) << c.what;
-    EXPECT_EQ(Record(BBB).GetCards().size(), c.card != nullptr && std::string(c.card) == "unknown" ? 1U : 0U) << c.what;
+    Country(BBB).GetFlags().ClearFlag(CString("sabotaged"));
+    Presence(AAA, BBB).ClearCards();
+    Country(AAA).GetGlobalModifier().Clear();
+    if (*c.modifiers != '\0')
+      Country(AAA).GetGlobalModifier().ReadFile(*MakeReader(std::string("flexible_modifier = { ") + c.modifiers + " }"));
+    Send("sabotage", c.skill);
+    Card().SetExposed(c.exposed);
+    SeedDrawing(c.draw);
+    Presence(AAA, BBB).ResolveCardAction(0, Tag(AAA), Tag(BBB));
+    EXPECT_EQ(Country(BBB).GetFlags().IsFlagSet(CString("sabotaged")), c.success) << c.name;
+    // A success draws once more for the skill.
+    EXPECT_EQ(GetRandomCount(), c.success ? 2 : 1) << c.name;
+    // Either way the card comes home and the presence has no mission.
+    EXPECT_FALSE(Card().IsOnMission()) << c.name;
+    EXPECT_FALSE(Card().IsExposed()) << c.name;
+    EXPECT_TRUE(Card().GetTarget().IsNull()) << c.name;
+    EXPECT_TRUE(Card().GetAction().IsEmpty()) << c.name;
+    EXPECT_EQ(Presence(AAA, BBB).GetMission(), SPYMISSION_NONE) << c.name;
+    EXPECT_EQ(Presence(AAA, BBB).GetLastMissionChangeDate(), CTorDate()) << c.name;
+    EXPECT_EQ(Presence(AAA, BBB).GetCardCount(), 1) << "the daily step removes the entry: " << c.name;
+  }
+
+  // The console's switch makes even a chance of 0 succeed.
+  SetSpiesAlwaysSucceed(true);
+  Presence(AAA, BBB).ClearCards();
+  Send("theft");
+  Presence(AAA, BBB).ResolveCardAction(0, Tag(AAA), Tag(BBB));
+  EXPECT_TRUE(Country(BBB).GetFlags().IsFlagSet(CString("robbed")));
+  EXPECT_EQ(Card().GetSkill(), 8) << "the action's skill chance of 100";
+}
+
+TEST_F(SpyMissionsTest, TheOwnerHearsOfItsActionAndAPlayedTargetOfTheOthers)
+{
+  SetSpiesAlwaysSucceed(true);
+  Send("theft");
+  Presence(AAA, BBB).ResolveCardAction(0, Tag(AAA), Tag(BBB));
+  ASSERT_EQ(MessageTypes(), std::vector<std::string>{"WEDOSPYACTION"});
+  const CMessage& message = CMessageHandler::Get().GetHandledMessages().front();
+  EXPECT_EQ(Variable(message, "ACTOR"), "AAA");
+  EXPECT_EQ(Variable(message, "RECIPIENT"), "BBB");
+  EXPECT_EQ(Variable(message, "MISSION"), "theft_title");
+  EXPECT_EQ(message.GetFirstCountry(), Tag(AAA));
+  EXPECT_EQ(message.GetSecondCountry(), Tag(BBB));
+
+  // DDD's action against the computer's BBB tells nobody here; against the player's AAA it does.
+  auto card = std::make_unique<CSpyCard>(3);
+  Country(DDD).AddSpyCard(std::move(card));
+  for (const int32_t target : {BBB, AAA})
+  {
+    Presence(DDD, target).AddCard(CString("theft"), 3, target, 0, Day(0));
+    Presence(DDD, target).ResolveCardAction(0, Tag(DDD), Tag(target));
+  }
+  EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"WEDOSPYACTION", "THEYDOSPYACTION"}));
+}
+
+TEST_F(SpyMissionsTest, AnActionResolvesOnItsDayLeavesTheEntriesAndTheProvinceListAndFreesTheMission)
+{
+  SetSpiesAlwaysSucceed(true);
+  Send("sabotage");
+  Province(2).GetCountryTagList().Append(Tag(CCC));
+  Province(2).GetCountryTagList().Append(Tag(AAA));
+
+  EXPECT_EQ(RunDay(3, 11), 0) << "an hour early";
+  EXPECT_EQ(Presence(AAA, BBB).GetCards(), std::vector<int32_t>{3});
+  EXPECT_FALSE(Country(BBB).GetFlags().IsFlagSet(CString("sabotaged")));
+
+  RunDay(3);
+  EXPECT_TRUE(Country(BBB).GetFlags().IsFlagSet(CString("sabotaged")));
+  EXPECT_EQ(Presence(AAA, BBB).GetCardCount(), 0);
+  EXPECT_EQ(Presence(AAA, BBB).GetMission(), SPYMISSION_NONE);
+  ASSERT_EQ(Province(2).GetCountryTagList().GetSize(), 1);
+  EXPECT_EQ(Province(2).GetCountryTagList().GetHeadData(), Tag(CCC));
+
+  // Two entries due on one day both resolve and both leave; an entry of no known action stays for good.
+  Presence(AAA, BBB).AddCard(CString("theft"), 3, 2, 7, Day(4));
+  Presence(AAA, BBB).AddCard(CString("unknown"), 4, 2, 7, Day(4));
+  Presence(AAA, BBB).AddCard(CString("theft"), 3, 2, 7, Day(4));
+  RunDay(5);
+  EXPECT_EQ(Presence(AAA, BBB).GetCardActions(), std::vector<CString>{CString("unknown")});
+  RunDay(50);
+  EXPECT_EQ(Presence(AAA, BBB).GetCardCount(), 1);
+}
+
+TEST_F(SpyMissionsTest, TheStandingMissionActsOnlyWithoutCardEntriesAndNeverWhileAnActionRuns)
+{
+  // AAA searches BBB, where DDD's network works: one draw a day at least (BBB owns a province, so it is
+  // visited). AAA's home presence keeps its own search, and nobody spies there.
+  Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+  Presence(AAA, BBB).SetLevel(CFixedPoint(5));
+  Presence(DDD, BBB).SetLevel(CFixedPoint(2));
+  Presence(DDD, BBB).SetMission(SPYMISSION_MILITARY);
+  EXPECT_GE(RunDay(1), 1);
+
+  struct SCase
+  {
+    const char* name;
+    int32_t mission;
+    const char* entry;
+  } cases[] = {
+      {"an action running", SPYMISSION_SPY_ACTION, nullptr},
+      {"an entry of no known action", SPYMISSION_COUNTER_ESPIONAGE, "unknown"},
+  };
+  for (const SCase& c : cases)
+  {
+    Presence(AAA, BBB).ClearCards();
+    Presence(AAA, BBB).SetMission(static_cast<SpyMission>(c.mission));
+    if (c.entry != nullptr)
+      Presence(AAA, BBB).AddCard(CString(c.entry), 3, 2, 7, Day(0));
+    EXPECT_EQ(RunDay(2), 0) << c.name;
   }
 }
 
-TEST_F(SpyMissionsTest, RemembersCardsInOrderAndSkipsOnesThatCarryingOutTookAway)
+TEST_F(SpyMissionsTest, ADetectedNetworkLosesALevelAndTheCatchAtHomeIsCountedAndReported)
 {
-  AddCard(BBB, "theft", 7, 2);
-  AddCard(BBB, "sabotage", 3, 99);
-  AddCard(BBB, "sabotage", 3, 0);
-  AddCard(BBB, "unknown", 9, 2);
-  // Carrying out the second card takes the first away from the record.
-  m_Effects.onExecute = [](CSpyPresence& record, int32_t position)
-  {
-    if (position == 1)
-      record.RemoveCardAt(0);
-  };
-  // The third card moved to the second position and is not looked at this day; the unknown one stays.
-  EXPECT_EQ(RunDay(5),
-            (std::vector<std::string>{"day AAA->AAA", "card AAA->BBB 7", "card AAA->BBB 3", "day AAA->DDD"}));
-  EXPECT_EQ(Record(BBB).GetCards(), (std::vector<int32_t>{3, 9}));
-  EXPECT_EQ(Record(BBB).GetPendingCards().front().province, 0);
+  // At home with level 10 the chance is 0.1 x 10 = 1.000: the first draw always passes, the second decides.
+  Presence(AAA, AAA).SetLevel(CFixedPoint(10));
+  Presence(DDD, AAA).SetLevel(CFixedPoint(3));
+  Presence(DDD, AAA).SetMission(SPYMISSION_MILITARY);
+  // Below 1.000 nobody is searched for; CCC owns nothing.
+  Presence(BBB, AAA).SetLevel(CFixedPoint::FromRaw(999));
+  Presence(CCC, AAA).SetLevel(CFixedPoint(5));
+
+  SeedDrawing(10, 2);
+  Presence(AAA, AAA).DetectSpies(Tag(AAA), Tag(AAA));
+  EXPECT_EQ(GetRandomCount(), 2);
+  EXPECT_EQ(Presence(DDD, AAA).GetLevel(), CFixedPoint(3)) << "a second draw of 10 finds nobody";
+
+  SeedDrawing(9, 2);
+  Presence(AAA, AAA).DetectSpies(Tag(AAA), Tag(AAA));
+  EXPECT_EQ(GetRandomCount(), 2);
+  EXPECT_EQ(Presence(DDD, AAA).GetLevel(), CFixedPoint(2));
+  EXPECT_EQ(Country(AAA).GetSpiesCaught(), 1);
+  ASSERT_EQ(MessageTypes(), std::vector<std::string>{"SPIESFOUNDUS"});
+  EXPECT_EQ(Variable(CMessageHandler::Get().GetHandledMessages().front(), "WHERE"), "DDD");
+
+  // Abroad a find is no catch at home; the spies' own player hears of it.
+  Presence(BBB, DDD).SetLevel(CFixedPoint(10));
+  Presence(AAA, DDD).SetLevel(CFixedPoint(4));
+  Presence(AAA, DDD).SetMission(SPYMISSION_MILITARY);
+  SeedDrawing(0, 2);
+  Presence(BBB, DDD).DetectSpies(Tag(BBB), Tag(DDD));
+  EXPECT_EQ(Presence(AAA, DDD).GetLevel(), CFixedPoint(3));
+  EXPECT_EQ(Country(BBB).GetSpiesCaught(), 0);
+  ASSERT_EQ(MessageTypes(), (std::vector<std::string>{"SPIESFOUNDUS", "SPIESFOUNDTHEM"}));
+  EXPECT_EQ(Variable(CMessageHandler::Get().GetHandledMessages().back(), "WHERE"), "DDD");
+
+  // With level 0 the chance is 0: the first draw is still made for each network, and no second follows.
+  Presence(AAA, AAA).SetLevel(CFixedPoint());
+  SeedDrawing(0, 2);
+  Presence(AAA, AAA).DetectSpies(Tag(AAA), Tag(AAA));
+  EXPECT_EQ(GetRandomCount(), 1);
+  EXPECT_EQ(Presence(DDD, AAA).GetLevel(), CFixedPoint(2));
 }
 
-TEST_F(SpyMissionsTest, OwnRecordIsUpdatedUnlessItHuntsAtHome)
+TEST_F(SpyMissionsTest, TheHomeSearchRunsDailyUnlessTheHomeMissionIsCounterEspionageWithEntries)
 {
-  EXPECT_EQ(RunDay(1), (std::vector<std::string>{"day AAA->AAA", "day AAA->BBB", "day AAA->DDD"}));
-  Record(AAA).SetMission(SPYMISSION_NONE);
-  EXPECT_EQ(RunDay(1), (std::vector<std::string>{"day AAA->AAA", "day AAA->BBB", "day AAA->DDD", "own AAA->AAA"}));
+  // Each search of DDD's network draws twice (the chance is 1.000); ten finds would be needed to end it.
+  Presence(AAA, AAA).SetLevel(CFixedPoint(10));
+  Presence(DDD, AAA).SetLevel(CFixedPoint(10));
+  Presence(DDD, AAA).SetMission(SPYMISSION_MILITARY);
+  // Counter-espionage at home searches through the mission; any other mission through the day's last step.
+  EXPECT_EQ(RunDay(1), 2);
+  Presence(AAA, AAA).SetMission(SPYMISSION_RAISE_NATIONAL_UNITY);
+  EXPECT_EQ(RunDay(1), 2);
+  Presence(AAA, AAA).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+  Presence(AAA, AAA).AddCard(CString("unknown"), 3, 1, 7, Day(0));
+  EXPECT_EQ(RunDay(1), 0);
+}
+
+TEST_F(SpyMissionsTest, MissionsAreAllowedAtHomeAbroadOrBothAndCountAsHostileByTheTable)
+{
+  const CCountryTag a = Tag(AAA);
+  const CCountryTag b = Tag(BBB);
+  struct SCase
+  {
+    int32_t mission;
+    bool home;
+    bool abroad;
+    bool hostile;
+  } cases[] = {
+      {SPYMISSION_NONE, false, true, false},
+      {SPYMISSION_MILITARY, false, true, true},
+      {SPYMISSION_BOOST_RULING_PARTY, true, true, false},
+      {SPYMISSION_BOOST_OUR_PARTY, false, true, true},
+      {SPYMISSION_LOWER_NEUTRALITY, true, false, true},
+      {SPYMISSION_INCREASE_THREAT, false, true, true},
+      {SPYMISSION_RAISE_NATIONAL_UNITY, true, false, false},
+      {SPYMISSION_SPY_ACTION, true, true, true},
+      {99, true, true, false},
+  };
+  for (const SCase& c : cases)
+  {
+    EXPECT_EQ(CSpyPresence::MissionAllowed(c.mission, a, a), c.home) << c.mission;
+    EXPECT_EQ(CSpyPresence::MissionAllowed(c.mission, a, b), c.abroad) << c.mission;
+    Presence(AAA, BBB).SetMission(static_cast<SpyMission>(c.mission));
+    EXPECT_EQ(Presence(AAA, BBB).IsHostileMission(), c.hostile) << c.mission;
+  }
+  // Counter-espionage is hostile where the target does not count the owner a friend.
+  Presence(AAA, BBB).SetMission(SPYMISSION_COUNTER_ESPIONAGE);
+  EXPECT_TRUE(Presence(AAA, BBB).IsHostileMission());
+  EXPECT_EQ(GetSpyMissionTitle(SPYMISSION_SPY_ACTION), GetSpyMissionTitle(99));
+  EXPECT_EQ(GetSpyMissionTitle(99), GetSpyMissionTitle(SPYMISSION_NONE));
+}
+
+TEST_F(SpyMissionsTest, TheLevelStaysWithinItsBoundsAndTheEntriesMoveTogether)
+{
+  CSpyPresence& presence = Presence(AAA, BBB);
+  presence.SetLevel(CFixedPoint::FromRaw(12500));
+  EXPECT_EQ(presence.GetLevel(), CFixedPoint(10));
+  EXPECT_EQ(presence.GetLevelRatio(), CFixedPoint(1));
+  presence.AddLevel(CFixedPoint(-11));
+  EXPECT_EQ(presence.GetLevel(), CFixedPoint());
+  presence.SetLevel(CFixedPoint::FromRaw(2500));
+  EXPECT_EQ(presence.GetLevelRatio(), CFixedPoint::FromRaw(250));
+
+  presence.AddCard(CString("a"), 1, 7, 1, Day(1));
+  presence.AddCard(CString("b"), 2, 8, 2, Day(2));
+  presence.AddCard(CString("c"), 3, 7, 3, Day(3));
+  EXPECT_EQ(presence.FindCardIndex(7), 0);
+  EXPECT_EQ(presence.FindCardIndex(9), -1);
+  presence.RemoveCardAt(0);
+  presence.RemoveCardAt(5);
+  EXPECT_EQ(presence.GetCards(), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(presence.GetCardProvinces(), (std::vector<int32_t>{8, 7}));
+  EXPECT_EQ(presence.GetCardActions(), (std::vector<CString>{CString("b"), CString("c")}));
+  EXPECT_EQ(presence.GetCardSkills(), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(presence.GetCardStartDates(), (std::vector<CTorDate>{Day(2), Day(3)}));
+  EXPECT_EQ(presence.GetCardResults(), (std::vector<CString>{CString(), CString()}));
+  presence.Reset();
+  EXPECT_EQ(presence.GetCardCount(), 0);
+  EXPECT_EQ(presence.GetLevel(), CFixedPoint());
 }

@@ -7,6 +7,8 @@
 #include "core/numberformat.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
@@ -22,6 +24,7 @@
 #include "politics/politicstexts.h"
 #include "province/province.h"
 #include "screens/espionage/externalrelationentry.h"
+#include "screens/espionage/spymissionentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
@@ -1226,4 +1229,167 @@ TEST_F(EspionageUnitsGLTest, APlayerWithSurveillancePointsAtAUnitRowAndReadsTheT
   std::replace(shown.begin(), shown.end(), '\n', ' ');
   EXPECT_EQ(shown, View().GetToolTip(const_cast<CInstantTextBox*>(first)).title.GetString()) << "the row's own counts";
   ExpectGoldenImage("screens/espionage_units_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+// Spies at work on the sample world: a card of the sample's card file is sent by its owner to the target, working
+// on a province there since today.
+class EspionageSpiesTest : public EspionageViewTest
+{
+protected:
+  void Deploy(const CCountryTag& owner, int32_t id, const CCountryTag& target, int32_t province, const char* name,
+              const char* action)
+  {
+    CCountry& country = *owner.GetCountry();
+    CSpyCard* card = country.FindSpyCard(id);
+    if (card == nullptr)
+    {
+      country.AddSpyCard(std::make_unique<CSpyCard>(id));
+      card = country.FindSpyCard(id);
+    }
+    card->SetName(name);
+    card->SetTarget(target);
+    card->SetAction(action);
+    card->SetOnMission(true);
+    country.GetSpyPresence(target)->AddCard(action, id, province, 3, State().GetCurrentDate());
+  }
+  CGuiListbox& Spies() const { return *View().GetMainWindow()->GetListbox("spy_activity_list"); }
+  CSpyMissionEntry* SpyRow(const CCountryTag& owner) const
+  {
+    for (int32_t index = 0; index < Spies().GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CSpyMissionEntry*>(Spies().GetItem(index)); row != nullptr && row->GetOwner() == owner)
+        return row;
+    return nullptr;
+  }
+  // The player's spy visibility as it would stand after its modifiers.
+  void Visibility(int32_t points)
+  {
+    CModifier& modifier = Player().GetGlobalModifier();
+    const CFixedPoint now = modifier.GetValueFlexible(MODIFIER_SPY_VISIBILITY);
+    modifier.AddValue({CFixedPoint(points) - now, CModifierDefinition::Get(MODIFIER_SPY_VISIBILITY)});
+  }
+  static int32_t FirstProvinceOf(const CCountryTag& tag)
+  {
+    const auto& owned = tag.GetCountry()->GetOwnedProvinces();
+    return owned.IsEmpty() ? -1 : owned.GetHeadData();
+  }
+};
+} // namespace
+
+TEST_F(EspionageSpiesTest, TheActivityListsThePlayersSpiesAndThoseAgainstItShowingWhatTheRevealLevelAllows)
+{
+  Launch();
+  const CCountryTag player = m_Screen->GetPlayerTag();
+  const std::vector<CCountryTag> foreign = Foreign();
+  ASSERT_GE(foreign.size(), 2u);
+  const CCountryTag enemy = foreign[0];
+  const CCountryTag third = foreign[1];
+  const int32_t theirs = FirstProvinceOf(enemy);
+  const int32_t ours = FirstProvinceOf(player);
+  ASSERT_GT(theirs, 0);
+  ASSERT_GT(ours, 0);
+  Deploy(player, 1, enemy, theirs, "Jan Sand/Heron", "sabotage_industry");
+  Deploy(enemy, 2, player, ours, "Ada Grey/Kestrel", "rally_the_nation");
+  // A third country's spy against another: not the player's concern.
+  Deploy(third, 1, enemy, theirs, "Ole Moss/Wren", "sabotage_industry");
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  Frame();
+  ASSERT_EQ(Spies().GetItemCount(), 2);
+  EXPECT_EQ(dynamic_cast<CSpyMissionEntry*>(Spies().GetItem(0))->GetOwner().GetIndex(),
+            std::min(player.GetIndex(), enemy.GetIndex())) << "in the country table's order";
+  EXPECT_EQ(SpyRow(third), nullptr);
+
+  const CSpyMissionEntry* own = SpyRow(player);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetRevealLevel(), 5) << "the player's own";
+  EXPECT_EQ(Text(own->GetWindow(), "spy_name"), "\xA7" "FJan Sand (Heron)");
+  const CSpyAction* sabotage = CSpyCardDatabase::AccessInstance().FindSpyAction("sabotage_industry", 1);
+  ASSERT_NE(sabotage, nullptr);
+  EXPECT_EQ(Text(own->GetWindow(), "spy_mission"), sabotage->GetLocalisedTitle().GetString());
+  EXPECT_EQ(Text(own->GetWindow(), "spy_target"), State().GetProvince(theirs)->GetName().GetString());
+  EXPECT_TRUE(own->GetWindow()->GetIcon("country_icon")->IsVisible());
+
+  const CSpyAction* rally = CSpyCardDatabase::AccessInstance().FindSpyAction("rally_the_nation", 2);
+  ASSERT_NE(rally, nullptr);
+  const std::string H = "\xA7H";
+  const std::string none = Localised("NOT_AVAILABLE");
+  const struct
+  {
+    int32_t visibility;
+    int32_t level;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {6, 4}, {8, 5}};
+  for (const auto& c : cases)
+  {
+    Visibility(c.visibility);
+    Press("general_button");
+    const CSpyMissionEntry* row = SpyRow(enemy);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetRevealLevel(), c.level) << c.visibility;
+    EXPECT_EQ(Text(row->GetWindow(), "spy_name"), c.level < 2 ? H + none : "\xA7" "FAda Grey (Kestrel)") << c.level;
+    EXPECT_EQ(Text(row->GetWindow(), "spy_mission"), c.level < 3 ? H + none : rally->GetLocalisedTitle().GetString())
+        << c.level;
+    EXPECT_EQ(Text(row->GetWindow(), "spy_target"),
+              c.level < 3 ? H + Localised("NOT_AVAILABLE_SHORT") : State().GetProvince(ours)->GetName().GetString())
+        << c.level;
+    EXPECT_EQ(row->GetWindow()->GetIcon("country_icon")->IsVisible(), c.level == 5) << c.level;
+    const std::string tip = row->GetTooltip().title.GetString();
+    if (c.level <= 1)
+    {
+      EXPECT_EQ(tip, Localised("spy_foreign_list_hidden")) << c.level;
+      continue;
+    }
+    LocalisedText text = GetText(TEXT_TAG, "outliner_spy");
+    text.SetArgument("NAME", "Ada Grey");
+    text.SetArgument("SIGN", enemy.GetCountry()->FindSpyCard(2)->GetSkillName());
+    text.SetArgument("MISSION", c.level >= 3 ? rally->GetLocalisedTitle() : CString(none.c_str()));
+    text.SetArgument("TARGET", c.level >= 3 ? State().GetProvince(ours)->GetName() : CString(none.c_str()));
+    const int32_t days = rally->GetDuration(*enemy.GetCountry());
+    text.SetArgument("DATE", c.level >= 4 ? CTorDate::FromHours(State().GetCurrentDate().GetHours() + days * 24).ToDisplayText(false, false)
+                                          : CString(none.c_str()));
+    text.SetArgument("SENDER", c.level == 5 ? enemy.GetName() : CString(none.c_str()));
+    EXPECT_EQ(tip, Localised("spy_foreign_list_revealed") + "\n" + text.ToString(GetDisplayGrammar()).GetString()) << c.level;
+    EXPECT_EQ(View().GetToolTip(row->GetWindow()->GetInstantTextBox("spy_name")).title.GetString(), tip)
+        << "the screen hands the row's elements to it";
+  }
+
+  // A press on a spy the player barely knows does nothing; on its own spy the map goes to the target.
+  Visibility(1);
+  Press("general_button");
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  ASSERT_TRUE(View().IsShown());
+  EXPECT_FALSE(SpyRow(enemy)->GetWindow()->GetIcon("country_icon")->IsVisible()) << "the sender stays unknown when shown again";
+  SClickAccess::Click(SpyRow(enemy)->GetWindow()->GetButton("bg_spylist"));
+  EXPECT_TRUE(View().IsShown());
+  SClickAccess::Click(SpyRow(player)->GetWindow()->GetButton("bg_spylist"));
+  EXPECT_FALSE(View().IsShown());
+}
+
+namespace
+{
+class EspionageSpiesGLTest : public SdlClickTest<EspionageSpiesTest>
+{
+};
+} // namespace
+
+// The player's own spy and one sent against the player, barely known; the press on the own spy's row takes the
+// map to its target.
+TEST_F(EspionageSpiesGLTest, APlayerSeesTheSpiesAtWorkAndGoesToWhereItsOwnWorks)
+{
+  CInGameScreen& screen = Launch();
+  const CCountryTag player = screen.GetPlayerTag();
+  const CCountryTag enemy = Foreign()[0];
+  Deploy(player, 1, enemy, FirstProvinceOf(enemy), "Jan Sand/Heron", "sabotage_industry");
+  Deploy(enemy, 2, player, FirstProvinceOf(player), "Ada Grey/Kestrel", "rally_the_nation");
+  Visibility(2);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_intelligence"))));
+  ASSERT_TRUE(View().IsShown());
+  ASSERT_EQ(Spies().GetItemCount(), 2);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/espionage_spy_activity.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*SpyRow(player)->GetWindow()->GetButton("bg_spylist"))));
+  EXPECT_FALSE(View().IsShown());
 }

@@ -441,8 +441,10 @@ TEST_F(PoliticsViewTest, TheStrategicWarfareValuesAndTheStatusIconsSayWhatTheySt
   SeatGovernment();
   m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
   CStrategicWarfare& warfare = Player().GetStrategicWarfare();
-  warfare.SetImpact(CStrategicWarfare::ALLIES, CFixedPoint::FromRaw(1235));
-  warfare.SetImpact(CStrategicWarfare::CONVOY, CFixedPoint::FromRaw(-2004));
+  // A rating of 100 weighs each event by 1.
+  Player().SetEconomyRating(CFixedPoint(100));
+  warfare.AddAllies(CFixedPoint::FromRaw(1235), CTorDate());
+  warfare.AddConvoy(CFixedPoint::FromRaw(-1996), CTorDate());
   Frame();
   const CFixedWindow* strat = View().GetMainWindow()->GetWindow("strat_warfare");
   ASSERT_NE(strat, nullptr);

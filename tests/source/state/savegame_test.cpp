@@ -809,14 +809,17 @@ TEST_F(SaveGameTest, TheMonthlyRatingsMajorsListsAndHistoriesSurviveASave)
   EXPECT_EQ(history.count(193701), 1u);
 }
 
-TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmptyListWritesNoBlock)
+TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmptyListIsWrittenToo)
 {
-  CStrategicWarfare& warfare = State().GetCountry(Tag("WMA").GetIndex())->GetStrategicWarfare();
+  CCountry& country = *State().GetCountry(Tag("WMA").GetIndex());
+  // A rating of 100 weighs each event by 1.
+  country.SetEconomyRating(CFixedPoint(100));
+  CStrategicWarfare& warfare = country.GetStrategicWarfare();
   const CTorDate first = CTorDate::FromText("1937.3.4.5");
   const CTorDate second = CTorDate::FromText("1937.3.5.0");
-  warfare.AddConvoyEntry(CFixedPoint::FromRaw(1500), first);
-  warfare.AddConvoyEntry(CFixedPoint::FromRaw(-250), second);
-  warfare.AddGroundBombingEntry(CFixedPoint::FromRaw(20), second);
+  warfare.AddConvoy(CFixedPoint::FromRaw(1500), first);
+  warfare.AddConvoy(CFixedPoint::FromRaw(-250), second);
+  warfare.AddBombing(CFixedPoint::FromRaw(20), second);
   const std::vector<CStrategicWarfare::SEntry> convoy = warfare.GetEntries(CStrategicWarfare::CONVOY);
   for (const bool binary : {false, true})
   {
@@ -824,7 +827,7 @@ TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmpt
     if (!binary)
     {
       EXPECT_NE(bytes.find("1937.3.4.5=1.500"), std::string::npos);
-      EXPECT_EQ(bytes.find("alliance"), std::string::npos) << "the empty list";
+      EXPECT_NE(bytes.find("alliance"), std::string::npos) << "the empty list";
     }
     warfare.Clear();
     ASSERT_TRUE(Load(bytes, binary));
@@ -833,6 +836,7 @@ TEST_F(SaveGameTest, TheStrategicWarfareEntriesSurviveASaveInTheirOrderAndAnEmpt
     ASSERT_EQ(read.GetEntries(CStrategicWarfare::BOMBING).size(), 1u) << binary;
     EXPECT_EQ(read.GetEntries(CStrategicWarfare::BOMBING)[0].date, second);
     EXPECT_TRUE(read.GetEntries(CStrategicWarfare::ALLIES).empty());
+    EXPECT_EQ(read.GetConvoyImpact(), CFixedPoint::FromRaw(1250)) << "taken from the entries read";
     EXPECT_EQ(Save(binary), bytes) << binary;
   }
 }
