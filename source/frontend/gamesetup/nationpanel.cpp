@@ -3,6 +3,7 @@
 #include "core/numberformat.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "files/virtualfilesystem.h"
 #include "frontend/frontend.h"
 #include "frontend/gamesetup.h"
 #include "frontend/humanitem.h"
@@ -12,9 +13,15 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
+#include "gui/picturesprite.h"
 #include "gui/textbox.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
+#include "scene/graphics.h"
+#include "scene/spritetype.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "types/flagshield.h"
@@ -44,11 +51,19 @@ const CPoliticsGroup* HeadOfStatePosition()
   return nullptr;
 }
 
-CString HeadOfStateName(const CCountry& country)
+const CMinister& HeadOfState(const CCountry& country, const CPoliticsGroup* position)
 {
-  const CPoliticsGroup* position = HeadOfStatePosition();
-  const CMinister& minister = position != nullptr ? country.GetMinister(position->GetIndex()) : CMinister::GetNull();
-  return minister.IsReal() ? minister.GetName() : Localised("REGENCY_COUNCIL");
+  return position != nullptr ? country.GetMinister(position->GetIndex()) : CMinister::GetNull();
+}
+
+// The minister's own picture, as a DDS or else a TGA; without either the DDS name, which is not looked for: the
+// picture sprite draws nothing for a file it cannot read. (Personalities carry no key of a picture of their own.)
+CString PortraitFile(const CMinister& minister)
+{
+  const CString folder("gfx/pictures/portraits/");
+  const CString dds = folder + minister.GetPictureName() + ".dds";
+  const CString tga = folder + minister.GetPictureName() + ".tga";
+  return !VirtualFileSystem::Exists(dds) && VirtualFileSystem::Exists(tga) ? tga : dds;
 }
 
 // The people of the provinces the country owns, never below 0; the country's own total is the day's and the
@@ -75,8 +90,60 @@ void CNationPanel::SetShieldCountry(CGuiObject* element, int32_t country)
     shield->SetFlag(country, false);
 }
 
+void CNationPanel::ShowHeadOfState(CFixedWindow* panel, const CCountry& country)
+{
+  const CPoliticsGroup* position = HeadOfStatePosition();
+  const CMinister& minister = HeadOfState(country, position);
+  SetText(panel, "head_of_state", minister.IsReal() ? minister.GetName() : Localised("REGENCY_COUNCIL"));
+  // The panel is refreshed every frame: the picture is loaded again only when the head of state's file changes.
+  const CString portrait = PortraitFile(minister);
+  CIcon* photo = panel->GetIcon("photo_head_of_state");
+  CGraphics* graphics = g_Graphics;
+  auto* frame = graphics != nullptr
+                    ? dynamic_cast<CSpriteType*>(graphics->FindSpriteType("GFX_empty_position_minister"))
+                    : nullptr;
+  if (photo != nullptr && portrait != m_Portrait)
+  {
+    m_Portrait = portrait;
+    if (frame != nullptr)
+    {
+      CPoint<int32_t> screen;
+      graphics->GetScreenSize(screen);
+      photo->ReplaceSprite(new CPictureSprite(PackPosition(screen.x, screen.y), portrait, frame, graphics));
+    }
+  }
+}
+
+void CNationPanel::ShowIcons(CFixedWindow* panel, const CCountry& country)
+{
+  // A head of state without an ideology leaves no uncoloured legend behind.
+  const CMinister& minister = HeadOfState(country, HeadOfStatePosition());
+  if (CIcon* legend = panel->GetIcon("legend_color"))
+  {
+    if (minister.GetIdeology() != nullptr)
+    {
+      legend->SetHighlight(minister.GetIdeology()->GetColor());
+      legend->Show();
+    }
+    else
+      legend->Hide();
+  }
+  if (CIcon* faction = panel->GetIcon("icon_factions"))
+  {
+    const CFaction* bloc = country.GetFaction();
+    if (bloc != nullptr && bloc->IsValid())
+    {
+      faction->SetFrame(bloc->GetIcon());
+      faction->Show();
+    }
+    else
+      faction->Hide();
+  }
+}
+
 void CNationPanel::Forget()
 {
+  m_Portrait = CString();
   m_Wars.clear();
   m_Allies.clear();
 }
@@ -105,7 +172,7 @@ void CNationPanel::Refresh()
     SetText(panel, "selected_nation_label", player.GetCountry().GetName());
     const CPoliticsChoice& government = country->GetGovernment();
     SetText(panel, "selected_fog", government.IsReal() ? Localised(government.GetKey().GetCharPtr()) : CString());
-    SetText(panel, "head_of_state", HeadOfStateName(*country));
+    ShowHeadOfState(panel, *country);
     std::vector<int32_t> wars;
     std::vector<int32_t> allies;
     for (const auto& status : country->GetDiplomacyList())
@@ -122,6 +189,8 @@ void CNationPanel::Refresh()
     FillFlags(panel->GetListbox("wars_box"), wars, m_Wars);
     FillFlags(panel->GetListbox("allies_box"), allies, m_Allies);
     panel->Show();
+    // After the panel's showing, which shows every child.
+    ShowIcons(panel, *country);
   }
   // Tooltips of the rows made here reach the room.
   lobby->SetScope(CGameSetup::SCOPE);

@@ -1,14 +1,17 @@
 // CNationPanel: what the setup room shows of the nation this machine's player picked (the sub-window
-// "singleplayer": shield, name, government, head of state, population, wars and allies), each player's pick in
-// the player list, and the picked country's provinces selected on the map. It reads the game state alone: a pick
-// is made by "set_controller" on every machine.
+// "singleplayer": shield, name, government, head of state with portrait and ideology colour, faction, population,
+// wars and allies), each player's pick in the player list, and the picked country's provinces selected on the map.
+// It reads the game state alone: a pick is made by "set_controller" on every machine.
 #pragma once
 
+#include "core/string.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
 #include <vector>
 
+class CCountry;
+class CFixedWindow;
 class CGameSetup;
 class CGuiListbox;
 class CGuiObject;
@@ -32,11 +35,17 @@ public:
   // The country indexes the boxes show, in order.
   const std::vector<int32_t>& GetWars() const { return m_Wars; }
   const std::vector<int32_t>& GetAllies() const { return m_Allies; }
+  // The picture file the head of state's portrait shows.
+  const CString& GetPortrait() const { return m_Portrait; }
 
   // The element's sprite, when it is a flag shield, shows the country of the index (0: none).
   static void SetShieldCountry(CGuiObject* element, int32_t country);
 
 private:
+  // Name and portrait of the head of state.
+  void ShowHeadOfState(CFixedWindow* panel, const CCountry& country);
+  // The head of state's ideology colour and the faction's icon, each hidden without one.
+  static void ShowIcons(CFixedWindow* panel, const CCountry& country);
   void FillFlags(CGuiListbox* box, const std::vector<int32_t>& countries, std::vector<int32_t>& shown);
   void SelectProvinces(const CCountryTag& country, bool selected) const;
 
@@ -44,4 +53,5 @@ private:
   CCountryTag m_Highlighted;
   std::vector<int32_t> m_Wars;
   std::vector<int32_t> m_Allies;
+  CString m_Portrait;
 };

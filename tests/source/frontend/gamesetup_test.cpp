@@ -16,11 +16,16 @@
 #include "files/virtualfilesystem.h"
 #include "gui/checkbox.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/inputevent.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "history/bookmarks.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
+#include "text/localisedtext.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "net/largefile.h"
@@ -758,6 +763,44 @@ TEST_F(GameSetupPlayersTest, TheNationPanelFollowsThisMachinesPickAndTheListEver
   ASSERT_FALSE(room.GetShields().empty());
   EXPECT_EQ(room.GetToolTip(room.GetShields()[0]).title.GetStdString(),
             "Play " + Tag("WMA").GetName().GetStdString());
+}
+
+// The head of state's portrait is his own DDS, else his own TGA, else the DDS name; the faction icon shows the
+// country's faction and goes when it leaves. The sample world's politics have no head of state: the null
+// minister's picture stands for him, and without an ideology the legend is hidden.
+TEST_F(GameSetupPlayersTest, TheNationPanelShowsTheHeadOfStatesPortraitAndTheFaction)
+{
+  CGameSetup& room = EnterAsHost();
+  const CFixedWindow* panel = room.GetLobbyWindow()->GetWindow("singleplayer");
+  CCountry* country = Tag("DUN").GetCountry();
+  const std::string picture = "gfx/pictures/portraits/" + CMinister::GetNull().GetPictureName().GetStdString();
+
+  Post(std::make_unique<CSetCountryControllerCommand>(Tag("DUN"), CCountryTag(), room.GetLocalPlayer().GetMachineId()));
+  EXPECT_EQ(panel->GetTextBox("head_of_state")->GetText().GetStdString(),
+            GetText(TEXT_TAG, "REGENCY_COUNCIL").ToString(GetDisplayGrammar()).GetStdString());
+  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".dds") << "no picture of his: the DDS name";
+  EXPECT_FALSE(panel->GetIcon("legend_color")->IsVisible()) << "no ideology, no colour";
+  EXPECT_FALSE(panel->GetIcon("icon_factions")->IsVisible()) << "Dunmere starts in no faction";
+
+  // A TGA of his name is taken while no DDS is there; the faction the country joins shows its icon.
+  const std::filesystem::path folder = std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString());
+  const std::filesystem::path tga = folder / (picture + ".tga");
+  std::filesystem::create_directories(tga.parent_path());
+  { std::ofstream(tga) << "x"; }
+  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies_faction");
+  ASSERT_TRUE(allies->IsValid());
+  country->SetFaction(allies);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".tga");
+  EXPECT_TRUE(panel->GetIcon("icon_factions")->IsVisible());
+  EXPECT_EQ(panel->GetIcon("icon_factions")->GetFrame(), allies->GetIcon());
+
+  // A DDS beside it wins; leaving the faction hides the icon.
+  { std::ofstream(folder / (picture + ".dds")) << "x"; }
+  country->SetFaction(nullptr);
+  m_FrontEnd->Update(true);
+  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".dds");
+  EXPECT_FALSE(panel->GetIcon("icon_factions")->IsVisible());
 }
 
 namespace
