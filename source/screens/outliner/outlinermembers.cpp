@@ -7,6 +7,8 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -917,14 +919,7 @@ CSpyMember::CSpyMember(CInGameIdler& controller, int32_t cardIndex) : COutLinerM
 {
   CreateEntryWindow(ENTRY_TEMPLATE, 0);
   if (const CSpyCard* card = FindCard())
-    SetEntryText("entry_text", CodeName(card->GetName()));
-}
-
-CString CSpyMember::CodeName(const CString& name)
-{
-  const std::string& text = name.GetString();
-  const size_t slash = text.find('/');
-  return slash == std::string::npos ? name : CString(text.substr(slash + 1).c_str());
+    SetEntryText("entry_text", card->GetCodeName());
 }
 
 const CSpyCard* CSpyMember::FindCard() const
@@ -952,11 +947,30 @@ SToolTipText CSpyMember::GetTooltip(const CGuiObject*)
     return SToolTipText();
   LocalisedText text = GetText(TEXT_TAG, "outliner_spy");
   text.SetArgument("NAME", card->GetName());
-  text.SetArgument("SIGN", CodeName(card->GetName()));
-  // The cards' missions come with their actions: every card is without one.
-  text.SetArgument("MISSION", Localised("spy_inactive"));
-  text.SetArgument("DATE", CString("-"));
-  text.SetArgument("SKILL", 0);
+  text.SetArgument("SIGN", card->GetSkillName());
+  CString mission = Localised("spy_inactive");
+  CString date("-");
+  const CSpyAction* action = card->IsOnMission()
+                                 ? CSpyCardDatabase::AccessInstance().FindSpyAction(card->GetAction(), card->GetID())
+                                 : nullptr;
+  const CCountry* owner = m_Controller.GetPlayerTag().GetCountry();
+  if (action != nullptr && owner != nullptr)
+  {
+    mission = action->GetLocalisedTitle();
+    // The mission's start is kept with the card's entry in the target's record of the owner's spies.
+    if (const CSpyPresence* presence = owner->GetSpyPresence(card->GetTarget()))
+    {
+      const std::vector<int32_t> cards = presence->GetCards();
+      const std::vector<CTorDate> starts = presence->GetCardStartDates();
+      const auto found = std::find(cards.begin(), cards.end(), card->GetID());
+      const auto at = static_cast<size_t>(found - cards.begin());
+      if (found != cards.end() && at < starts.size())
+        date = CTorDate::FromHours(starts[at].GetHours() + action->GetDuration(*owner) * 24).ToDisplayText(false, false);
+    }
+  }
+  text.SetArgument("MISSION", mission);
+  text.SetArgument("DATE", date);
+  text.SetArgument("SKILL", card->GetSkill());
   return Tooltip(text.ToString(GetDisplayGrammar()));
 }
 

@@ -375,8 +375,6 @@ public:
   void Refresh() override;
   SToolTipText GetTooltip(const CGuiObject* element) override;
   const CString& GetInfoText() const { return m_InfoText; }
-  // A card's code name: its display name after the "/", the whole name without one.
-  static CString CodeName(const CString& name);
 
 private:
   const CSpyCard* FindCard() const;

@@ -46,9 +46,6 @@ TEST(OutlinerTextTest, NamesPercentagesAndRisksAreCutAndRoundedAsTheRowsShowThem
   const std::pair<int64_t, const char*> risks[] = {{12700, "12% "}, {999, "0% "}, {100000, "100% "}};
   for (const auto& [risk, text] : risks)
     EXPECT_EQ(CRevoltMember::RiskText(risk).GetString(), text) << risk;
-
-  EXPECT_EQ(CSpyMember::CodeName("Anna Berg/Heron").GetString(), "Heron");
-  EXPECT_EQ(CSpyMember::CodeName("Nameless").GetString(), "Nameless");
 }
 
 TEST(OutlinerTextTest, GroupsWithoutRowsHaveNoTitle)
@@ -263,15 +260,17 @@ TEST_F(OutlinerTest, TheOtherRowsNameAlliesSpiesAndRisks)
 
   CCountry& player = *Tag("EGT").GetCountry();
   const size_t first = player.GetSpyCards().size();
-  auto card = std::make_unique<CSpyCard>("spy");
+  auto card = std::make_unique<CSpyCard>(0);
   card->SetName("Anna Berg/Heron");
+  card->SetSkill(3);
   player.AddSpyCard(std::move(card));
   ASSERT_EQ(player.GetSpyCards().size(), first + 1);
   CSpyMember spy(Screen(), static_cast<int32_t>(first));
   spy.Refresh();
   EXPECT_EQ(RowText(spy, "entry_text"), "Heron");
   EXPECT_EQ(spy.GetInfoText().GetString(), "Inactive");
-  EXPECT_EQ(spy.GetTooltip(nullptr).title.GetString(), "Anna Berg/Heron (Heron), skill 0: Inactive until -");
+  EXPECT_EQ(spy.GetTooltip(nullptr).title.GetString(),
+            "Anna Berg, " + player.GetSpyCards()[first]->GetSkillName().GetString() + ": Inactive until -");
 
   CProvince* province = State().GetProvince(EASTGATE);
   CRevoltMember revolt(Screen(), province);

@@ -305,7 +305,7 @@ TEST_F(OutlinerTest, EveryGroupShownIsStableAndDeploymentsAreCountedByCompositio
   auto building = std::make_unique<CBuildingDeployment>(player->GetCountryTag());
   building->SetCount(2);
   player->AddDeployment(std::move(building));
-  player->AddSpyCard(std::make_unique<CSpyCard>("spy"));
+  player->AddSpyCard(std::make_unique<CSpyCard>(0));
   CProvince* restless = State().GetProvince(EASTGATE);
   // A negative suppression stands for whatever makes the province restless.
   restless->SetRevoltRiskSuppression(CFixedPoint(-7));
