@@ -180,6 +180,7 @@ struct SEvent
   double duration;
   float to;
   BOOL enable;
+  D3DXTRANSITION_TYPE transition = D3DXTRANSITION_LINEAR;
   bool begun = false;
   float from = 0.0f;
 };
@@ -276,13 +277,15 @@ public:
   {
     return Key({track, SEvent::ENABLE, start, 0.0, 0.0f, enable});
   }
-  HRESULT KeyTrackSpeed(UINT track, float speed, double start, double duration, D3DXTRANSITION_TYPE) override
+  HRESULT KeyTrackSpeed(UINT track, float speed, double start, double duration,
+                        D3DXTRANSITION_TYPE transition) override
   {
-    return Key({track, SEvent::SPEED, start, duration, speed, FALSE});
+    return Key({track, SEvent::SPEED, start, duration, speed, FALSE, transition});
   }
-  HRESULT KeyTrackWeight(UINT track, float weight, double start, double duration, D3DXTRANSITION_TYPE) override
+  HRESULT KeyTrackWeight(UINT track, float weight, double start, double duration,
+                         D3DXTRANSITION_TYPE transition) override
   {
-    return Key({track, SEvent::WEIGHT, start, duration, weight, FALSE});
+    return Key({track, SEvent::WEIGHT, start, duration, weight, FALSE, transition});
   }
   HRESULT UnkeyAllTrackEvents(UINT track) override
   {
@@ -346,8 +349,19 @@ private:
   {
     if (event.track >= m_Tracks.size() || m_Events.size() >= m_MaxEvents)
       return D3DERR_INVALIDCALL;
+    if (event.transition != D3DXTRANSITION_LINEAR && event.transition != D3DXTRANSITION_EASEINEASEOUT)
+      return D3DERR_INVALIDCALL;
     m_Events.push_back(event);
     return D3D_OK;
+  }
+
+  // Ease in and out leaves and reaches the new value at rest (no slope at either end), so a cross-fade starts
+  // and ends without a visible jolt; it passes the half way at half the time like the linear one.
+  static double Eased(double share, D3DXTRANSITION_TYPE transition)
+  {
+    if (transition == D3DXTRANSITION_EASEINEASEOUT)
+      return share * share * (3.0 - 2.0 * share);
+    return share;
   }
 
   void RunEvents()
@@ -373,7 +387,7 @@ private:
         event.from = value;
       }
       const double share = event.duration > 0.0 ? std::min((m_Time - event.start) / event.duration, 1.0) : 1.0;
-      value = event.from + (event.to - event.from) * static_cast<float>(share);
+      value = event.from + (event.to - event.from) * static_cast<float>(Eased(share, event.transition));
       if (share < 1.0)
         left.push_back(event);
     }

@@ -60,8 +60,9 @@ public:
   virtual HRESULT SetTrackWeight(UINT track, float weight) = 0;
   virtual HRESULT SetTrackPosition(UINT track, double position) = 0;
   virtual HRESULT GetTrackDesc(UINT track, D3DXTRACK_DESC* desc) = 0;
-  // Keyed events: from the global time `start` the value moves to the new one over `duration` seconds
-  // (an enable switches at `start`). D3DERR_INVALIDCALL when the events are full.
+  // Keyed events: from the global time `start` the value moves to the new one over `duration` seconds, at an even
+  // pace or eased in and out (an enable switches at `start`). D3DERR_INVALIDCALL when the events are full or the
+  // transition is neither.
   virtual HRESULT KeyTrackEnable(UINT track, BOOL enable, double start) = 0;
   virtual HRESULT KeyTrackSpeed(UINT track, float speed, double start, double duration,
                                 D3DXTRANSITION_TYPE transition) = 0;

@@ -7,6 +7,7 @@
 #include "gfx/texturehandler.h"
 #include "scene/allocatehierarchy.h"
 #include "scene/animationlibrary.h"
+#include "scene/font.h"
 #include "scene/graphics.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -416,7 +417,7 @@ CAnimatedMeshObject::CAnimatedMeshObject(CAnimatedMeshType* type, TextureHandler
 
 CAnimatedMeshObject::~CAnimatedMeshObject()
 {
-  ReleaseAndClear(m_InstanceTexture);
+  ReplaceInstanceTexture(nullptr);
   m_MeshType->DropInstance();
   ReleaseAndClear(m_Controller);
 }
@@ -469,11 +470,43 @@ bool CAnimatedMeshObject::SetTextureName(const CString& name)
   if (m_Textures == nullptr)
     return false;
   m_Textures->Find(name);
-  ReleaseAndClear(m_InstanceTexture);
-  m_InstanceTexture = m_Textures->FindLoaded(name);
-  if (m_InstanceTexture != nullptr)
-    m_InstanceTexture->AddRef();
+  IDirect3DBaseTexture9* texture = m_Textures->FindLoaded(name);
+  if (texture != nullptr)
+    texture->AddRef();
+  ReplaceInstanceTexture(texture);
   return true;
+}
+
+void CAnimatedMeshObject::ReplaceInstanceTexture(IDirect3DBaseTexture9* texture)
+{
+  // The type keeps the last prepared instance's texture; a released one must not be drawn by the next.
+  if (m_InstanceTexture != nullptr && m_MeshType->GetTextTexture() == m_InstanceTexture)
+    m_MeshType->SetTextTexture(nullptr);
+  ReleaseAndClear(m_InstanceTexture);
+  m_InstanceTexture = texture;
+}
+
+void CAnimatedMeshObject::SetText(const CString& text, IMeshTextRenderer* renderer)
+{
+  m_Text = text;
+  m_TextRenderer = renderer;
+  if (renderer == nullptr)
+    return;
+  const uint16_t width = m_MeshType->GetTextWidth();
+  const uint16_t height = m_MeshType->GetTextHeight();
+  ReplaceInstanceTexture(width > 0 && height > 0 ? renderer->RenderText(text, width, height) : nullptr);
+}
+
+IDirect3DBaseTexture9* CFontMeshTextRenderer::RenderText(const CString& text, uint16_t width, uint16_t height)
+{
+  if (m_Font == nullptr)
+    return nullptr;
+  // A name or a number on a model reads best centred on it.
+  constexpr int32_t CENTRED = 2;
+  CPoint<int32_t> textureSize;
+  CPoint<int32_t> contentSize;
+  return m_Font->RenderTextTexture(nullptr, textureSize, contentSize, text.GetCharPtr(), -1, width, height,
+                                   CPoint<int32_t>(0, 0), CENTRED, true, 1, 0);
 }
 
 void CAnimatedMeshObject::PlayOnce(uint32_t k)

@@ -18,6 +18,7 @@ class EffectHandler;
 class TextureHandler;
 class ID3DXAnimationController;
 class IDirect3DBaseTexture9;
+class CFont;
 struct D3DXFRAME;
 struct CHierarchyMeshContainer;
 
@@ -66,6 +67,7 @@ public:
   uint16_t GetTextWidth() const { return m_TextWidth; }
   uint16_t GetTextHeight() const { return m_TextHeight; }
   void SetTextTexture(IDirect3DBaseTexture9* texture) { m_TextTexture = texture; }
+  IDirect3DBaseTexture9* GetTextTexture() const { return m_TextTexture; }
   int32_t GetInstanceCount() const { return m_Instances; }
   void DropInstance()
   {
@@ -101,6 +103,26 @@ private:
   int32_t m_Instances = 0;
 };
 
+// Draws an instance's text into a texture for the mesh's "text.tga" material.
+class IMeshTextRenderer
+{
+public:
+  virtual ~IMeshTextRenderer() = default;
+  // A texture of about width x height holding the text, with one reference for the caller; null when none is made.
+  virtual IDirect3DBaseTexture9* RenderText(const CString& text, uint16_t width, uint16_t height) = 0;
+};
+
+// The text in the font, in a fixed box of the text material's size.
+class CFontMeshTextRenderer final : public IMeshTextRenderer
+{
+public:
+  explicit CFontMeshTextRenderer(CFont* font) : m_Font(font) {}
+  IDirect3DBaseTexture9* RenderText(const CString& text, uint16_t width, uint16_t height) override;
+
+private:
+  CFont* m_Font;
+};
+
 class CAnimatedMeshObject : public C3dVisibleObject
 {
 public:
@@ -125,12 +147,19 @@ public:
   bool PlayAnimation(const CString& name, bool flag);
   // The names of the controller's sets in index order, those without a name left out.
   std::vector<CString> GetAnimationNames() const;
+  // Keeps the text; with a renderer the instance texture becomes the text drawn at the type's text texture size
+  // (none when the mesh has no text material).
+  void SetText(const CString& text, IMeshTextRenderer* renderer);
+  const CString& GetText() const { return m_Text; }
 
   ID3DXAnimationController* GetController() const { return m_Controller; }
   int32_t GetCurrentTrack() const { return m_CurrentTrack; }
   int32_t GetPoseStep() const { return m_PoseStep; }
 
 private:
+  // Takes over texture's reference; the type forgets the old one if it still draws with it.
+  void ReplaceInstanceTexture(IDirect3DBaseTexture9* texture);
+
   CAnimatedMeshType* m_MeshType;
   IDirect3DBaseTexture9* m_InstanceTexture = nullptr;
   float m_TotalTime = -1.0f;
@@ -141,4 +170,6 @@ private:
   ID3DXAnimationController* m_Controller = nullptr;
   ID3DXAnimationController* m_SourceController = nullptr;
   int32_t m_AddedAnimations = 0;
+  IMeshTextRenderer* m_TextRenderer = nullptr;
+  CString m_Text;
 };

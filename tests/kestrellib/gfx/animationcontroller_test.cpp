@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -129,6 +130,65 @@ TEST_F(AnimationControllerTest, KeyedEventsFadeOneTrackIntoAnotherAndAreBoundedB
   m_Controller->AdvanceTime(10.0, nullptr);
   m_Controller->GetTrackDesc(1, &fresh);
   EXPECT_FLOAT_EQ(fresh.Weight, 1.0f);
+}
+
+// A cross-fade of a second from "wave" held at its start (y 0) to "still" (y 10): the weights follow the
+// transition, an even pace or eased in and out (slow at both ends, half way at half the time), and the pose is
+// their blend.
+TEST_F(AnimationControllerTest, ACrossFadeBlendsTheTracksByItsTransitionOverTime)
+{
+  struct SCase
+  {
+    D3DXTRANSITION_TYPE transition;
+    double elapsed;
+    float fallingWeight;
+  };
+  const SCase cases[] = {
+      {D3DXTRANSITION_LINEAR, 0.0, 1.0f},
+      {D3DXTRANSITION_LINEAR, 0.25, 0.75f},
+      {D3DXTRANSITION_LINEAR, 0.5, 0.5f},
+      {D3DXTRANSITION_LINEAR, 0.75, 0.25f},
+      {D3DXTRANSITION_LINEAR, 1.5, 0.0f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.0, 1.0f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.1, 0.972f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.25, 0.84375f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.5, 0.5f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.75, 0.15625f},
+      {D3DXTRANSITION_EASEINEASEOUT, 0.9, 0.028f},
+      {D3DXTRANSITION_EASEINEASEOUT, 1.0, 0.0f},
+      {D3DXTRANSITION_EASEINEASEOUT, 1.5, 0.0f},
+  };
+  for (const SCase& row : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "transition " << row.transition << " after " << row.elapsed << " s");
+    m_Controller->ResetTime();
+    m_Controller->UnkeyAllTrackEvents(0);
+    m_Controller->UnkeyAllTrackEvents(1);
+    m_Controller->SetTrackAnimationSet(0, m_Wave);
+    m_Controller->SetTrackEnable(0, TRUE);
+    m_Controller->SetTrackSpeed(0, 0.0f);
+    m_Controller->SetTrackPosition(0, 0.0);
+    m_Controller->SetTrackWeight(0, 1.0f);
+    m_Controller->SetTrackAnimationSet(1, m_Still);
+    m_Controller->SetTrackEnable(1, TRUE);
+    m_Controller->SetTrackWeight(1, 0.0f);
+    const double now = m_Controller->GetTime();
+    ASSERT_EQ(m_Controller->KeyTrackWeight(0, 0.0f, now, 1.0, row.transition), D3D_OK);
+    ASSERT_EQ(m_Controller->KeyTrackWeight(1, 1.0f, now, 1.0, row.transition), D3D_OK);
+    // In steps, as frames come: a transition depends on the time since its start, not on the steps.
+    for (double step = 0.0; step < row.elapsed - 1e-9; step += 0.05)
+      m_Controller->AdvanceTime(std::min(0.05, row.elapsed - step), nullptr);
+    m_Controller->AdvanceTime(0.0, nullptr);
+    D3DXTRACK_DESC falling;
+    D3DXTRACK_DESC rising;
+    m_Controller->GetTrackDesc(0, &falling);
+    m_Controller->GetTrackDesc(1, &rising);
+    EXPECT_NEAR(falling.Weight, row.fallingWeight, 1e-5f);
+    EXPECT_NEAR(rising.Weight, 1.0f - row.fallingWeight, 1e-5f);
+    EXPECT_NEAR(m_Arm.m[3][1], 10.0f * (1.0f - row.fallingWeight), 1e-4f);
+  }
+  EXPECT_EQ(m_Controller->KeyTrackSpeed(0, 1.0f, 0.0, 1.0, static_cast<D3DXTRANSITION_TYPE>(2)), D3DERR_INVALIDCALL)
+      << "no such transition";
 }
 
 TEST_F(AnimationControllerTest, AControllerIsBoundedByItsMaximaAndACloneSharesItsSetsWithRoomForMore)

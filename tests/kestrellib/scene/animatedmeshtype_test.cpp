@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +37,52 @@ const char* const WAVE = R"(xof 0303txt 0032
 Frame Arm { }
 AnimationSet wave { Animation { { Arm } AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;5,0,0;;; } } }
 )";
+
+// A quad whose one material is the text texture, so each instance can show a text of its own on it.
+const char* const LABEL = R"(xof 0303txt 0032
+Frame Root {
+ Mesh Plate {
+  4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  2; 3;0,1,2;, 3;0,2,3;;
+  MeshMaterialList { 1; 2; 0,0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "text.tga"; } } }
+ }
+}
+)";
+
+// Makes a texture of the asked size for each text and keeps a reference of its own, to see the object's go.
+class CKeepingTextRenderer final : public IMeshTextRenderer
+{
+public:
+  explicit CKeepingTextRenderer(IDirect3DDevice9* device) : m_Device(device) {}
+  ~CKeepingTextRenderer() override
+  {
+    for (IDirect3DTexture9* texture : made)
+      texture->Release();
+  }
+  IDirect3DBaseTexture9* RenderText(const CString& text, uint16_t width, uint16_t height) override
+  {
+    asked.push_back(std::string(text.GetCharPtr()) + " " + std::to_string(width) + "x" + std::to_string(height));
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(m_Device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                       &texture, nullptr)))
+      return nullptr;
+    texture->AddRef();
+    made.push_back(texture);
+    return texture;
+  }
+  // The references left besides this renderer's own.
+  ULONG OthersOf(size_t index) const
+  {
+    made[index]->AddRef();
+    return made[index]->Release() - 1;
+  }
+
+  std::vector<std::string> asked;
+  std::vector<IDirect3DTexture9*> made;
+
+private:
+  IDirect3DDevice9* m_Device;
+};
 
 class AnimatedMeshTypeTest : public MeshFixture
 {
@@ -163,4 +212,54 @@ TEST_F(AnimatedMeshTypeTest, AFileThatDoesNotLoadIsOneErrorLineAndTheTypeDrawsNo
   object->Render(m_Graphics.get(), Device(), &object->GetWorldMatrix(), 0.0f, 0, 0);
   EXPECT_EQ(Calls("DrawIndexedPrimitive"), 0u);
   EXPECT_EQ(static_cast<CAnimatedMeshObject*>(object.get())->GetController(), nullptr);
+}
+
+// Each instance's text is drawn at the text material's size and shown on its own model; the type never keeps a
+// texture that its instance has let go (a texture given up and then drawn for another instance was freed).
+TEST_F(AnimatedMeshTypeTest, AnInstancesTextIsDrawnAtTheTextMaterialsSizeAndLetGoWithIt)
+{
+  std::ifstream picture(std::string(KESTREL_DATA_DIR) + "/gfx/interface/sample_block.tga", std::ios::binary);
+  Put("models/text.tga", std::string(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>()));
+  Put("models/label.x", LABEL);
+  CKeepingTextRenderer renderer(Device());
+  {
+    CAnimatedMeshType* type = ReadType("xFile = \"models/label.x\"");
+    ASSERT_GT(type->GetTextWidth(), 0);
+    ASSERT_GT(type->GetTextHeight(), 0);
+    const std::string size = std::to_string(type->GetTextWidth()) + "x" + std::to_string(type->GetTextHeight());
+    std::unique_ptr<C3dObject> first(type->CreateInstance());
+    std::unique_ptr<C3dObject> second(type->CreateInstance());
+    auto* one = static_cast<CAnimatedMeshObject*>(first.get());
+    auto* two = static_cast<CAnimatedMeshObject*>(second.get());
+    one->SetText("1st", nullptr);
+    EXPECT_EQ(one->GetText(), CString("1st"));
+    EXPECT_TRUE(renderer.asked.empty()) << "without a renderer the text is only kept";
+    one->SetText("2nd", &renderer);
+    two->SetText("3rd", &renderer);
+    EXPECT_EQ(renderer.asked, (std::vector<std::string>{"2nd " + size, "3rd " + size}));
+    ASSERT_EQ(renderer.made.size(), 2u);
+    EXPECT_EQ(renderer.OthersOf(0), 1u) << "the object holds the texture it was given";
+
+    for (C3dObject* object : {first.get(), second.get()})
+    {
+      object->Show();
+      object->Render(m_Graphics.get(), Device(), &object->GetWorldMatrix(), 0.0f, 0, 0);
+    }
+    EXPECT_EQ(type->GetTextTexture(), renderer.made[1]) << "the last prepared instance's text";
+    one->SetText("4th", &renderer);
+    EXPECT_EQ(renderer.OthersOf(0), 0u) << "a replaced text's texture is let go";
+    one->Render(m_Graphics.get(), Device(), &one->GetWorldMatrix(), 0.0f, 0, 0);
+    EXPECT_EQ(type->GetTextTexture(), renderer.made[2]);
+    first.reset();
+    EXPECT_EQ(renderer.OthersOf(2), 0u);
+    EXPECT_EQ(type->GetTextTexture(), nullptr) << "the type forgets a destroyed instance's text";
+    EXPECT_EQ(renderer.OthersOf(1), 1u);
+    second.reset();
+    EXPECT_EQ(renderer.OthersOf(1), 0u);
+  }
+  // A model without a text material gets no text texture: nothing to draw it at.
+  CAnimatedMeshType* plain = ReadType("xFile = \"models/arm.x\"");
+  std::unique_ptr<C3dObject> object(plain->CreateInstance());
+  static_cast<CAnimatedMeshObject*>(object.get())->SetText("5th", &renderer);
+  EXPECT_EQ(renderer.asked.size(), 3u);
 }

@@ -4,6 +4,7 @@
 #include "kestrellib/scene/meshfixture.h"
 #include "gfx/devicebase.h"
 #include "recording/recordingdirect3d.h"
+#include "scene/animatedmeshtype.h"
 #include "scene/bitmapfont.h"
 #include "scene/graphics.h"
 #include "script/lexer.h"
@@ -323,6 +324,23 @@ TEST_F(BitmapFontDrawTest, ATextTextureIsReusedWhenItFitsAndTheTargetComesBack)
             nullptr);
   // What stays is the font's glyph quad.
   EXPECT_EQ(Resources(), before + 1);
+}
+
+// A model's text: the font's, in a fixed box of the text material's size, so it fills the material as laid out.
+TEST_F(BitmapFontDrawTest, AModelsTextIsDrawnInABoxOfItsTextMaterialsSize)
+{
+  CFontMeshTextRenderer renderer(m_Font);
+  IDirect3DBaseTexture9* texture = renderer.RenderText("Go", 100, 20);
+  auto* drawn = dynamic_cast<IDirect3DTexture9*>(texture);
+  ASSERT_NE(drawn, nullptr);
+  D3DSURFACE_DESC desc{};
+  ASSERT_EQ(drawn->GetLevelDesc(0, &desc), D3D_OK);
+  EXPECT_EQ(desc.Width, 128u);
+  EXPECT_EQ(desc.Height, 32u);
+  EXPECT_EQ(Calls("DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2)"), 2u) << "two glyphs";
+  texture->Release();
+  EXPECT_EQ(renderer.RenderText("", 100, 20), nullptr);
+  EXPECT_EQ(CFontMeshTextRenderer(nullptr).RenderText("Go", 100, 20), nullptr);
 }
 
 TEST_F(BitmapFontDrawTest, TheGlyphQuadIsMadeAgainAfterAReset)
