@@ -56,16 +56,6 @@ const CMinister& HeadOfState(const CCountry& country, const CPoliticsGroup* posi
   return position != nullptr ? country.GetMinister(position->GetIndex()) : CMinister::GetNull();
 }
 
-// The minister's own picture, as a DDS or else a TGA; without either the DDS name, which is not looked for: the
-// picture sprite draws nothing for a file it cannot read. (Personalities carry no key of a picture of their own.)
-CString PortraitFile(const CMinister& minister)
-{
-  const CString folder("gfx/pictures/portraits/");
-  const CString dds = folder + minister.GetPictureName() + ".dds";
-  const CString tga = folder + minister.GetPictureName() + ".tga";
-  return !VirtualFileSystem::Exists(dds) && VirtualFileSystem::Exists(tga) ? tga : dds;
-}
-
 // The people of the provinces the country owns, never below 0; the country's own total is the day's and the
 // room may not change game state.
 int32_t OwnedPopulation(const CCountry& country)
@@ -78,6 +68,18 @@ int32_t OwnedPopulation(const CCountry& country)
   return static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
 } // namespace
+
+CString CNationPanel::PortraitFile(const CString& pictureName)
+{
+  // No picture at all without a name (the regency's null minister): a bare folder name would be looked for and
+  // reported missing.
+  if (pictureName.IsEmpty())
+    return CString();
+  const CString folder("gfx/pictures/portraits/");
+  const CString dds = folder + pictureName + ".dds";
+  const CString tga = folder + pictureName + ".tga";
+  return !VirtualFileSystem::Exists(dds) && VirtualFileSystem::Exists(tga) ? tga : dds;
+}
 
 void CNationPanel::SetShieldCountry(CGuiObject* element, int32_t country)
 {
@@ -96,7 +98,7 @@ void CNationPanel::ShowHeadOfState(CFixedWindow* panel, const CCountry& country)
   const CMinister& minister = HeadOfState(country, position);
   SetText(panel, "head_of_state", minister.IsReal() ? minister.GetName() : Localised("REGENCY_COUNCIL"));
   // The panel is refreshed every frame: the picture is loaded again only when the head of state's file changes.
-  const CString portrait = PortraitFile(minister);
+  const CString portrait = PortraitFile(minister.GetPictureName());
   CIcon* photo = panel->GetIcon("photo_head_of_state");
   CGraphics* graphics = g_Graphics;
   auto* frame = graphics != nullptr
@@ -105,7 +107,7 @@ void CNationPanel::ShowHeadOfState(CFixedWindow* panel, const CCountry& country)
   if (photo != nullptr && portrait != m_Portrait)
   {
     m_Portrait = portrait;
-    if (frame != nullptr)
+    if (frame != nullptr && !portrait.IsEmpty())
     {
       CPoint<int32_t> screen;
       graphics->GetScreenSize(screen);
@@ -118,6 +120,9 @@ void CNationPanel::ShowIcons(CFixedWindow* panel, const CCountry& country)
 {
   // A head of state without an ideology leaves no uncoloured legend behind.
   const CMinister& minister = HeadOfState(country, HeadOfStatePosition());
+  // Nor an empty picture frame for a head of state without a picture.
+  if (CIcon* photo = panel->GetIcon("photo_head_of_state"); photo != nullptr && minister.GetPictureName().IsEmpty())
+    photo->Hide();
   if (CIcon* legend = panel->GetIcon("legend_color"))
   {
     if (minister.GetIdeology() != nullptr)

@@ -40,6 +40,9 @@ public:
 
   // The element's sprite, when it is a flag shield, shows the country of the index (0: none).
   static void SetShieldCountry(CGuiObject* element, int32_t country);
+  // A minister's picture of the name, as a DDS or else a TGA; without either the DDS name, which the picture sprite
+  // draws nothing for; empty for a minister without a picture. (Personalities carry no key of a picture.)
+  static CString PortraitFile(const CString& pictureName);
 
 private:
   // Name and portrait of the head of state.

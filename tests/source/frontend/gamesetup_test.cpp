@@ -765,41 +765,43 @@ TEST_F(GameSetupPlayersTest, TheNationPanelFollowsThisMachinesPickAndTheListEver
             "Play " + Tag("WMA").GetName().GetStdString());
 }
 
-// The head of state's portrait is his own DDS, else his own TGA, else the DDS name; the faction icon shows the
-// country's faction and goes when it leaves. The sample world's politics have no head of state: the null
-// minister's picture stands for him, and without an ideology the legend is hidden.
+// The head of state's portrait is his own DDS, else his own TGA, else the DDS name, and none for a minister without
+// a picture; the faction icon shows the country's faction and goes when it leaves. The sample world's politics have
+// no head of state: the null minister stands for him, without a picture, and without an ideology the legend is hidden.
 TEST_F(GameSetupPlayersTest, TheNationPanelShowsTheHeadOfStatesPortraitAndTheFaction)
 {
   CGameSetup& room = EnterAsHost();
   const CFixedWindow* panel = room.GetLobbyWindow()->GetWindow("singleplayer");
   CCountry* country = Tag("DUN").GetCountry();
-  const std::string picture = "gfx/pictures/portraits/" + CMinister::GetNull().GetPictureName().GetStdString();
 
   Post(std::make_unique<CSetCountryControllerCommand>(Tag("DUN"), CCountryTag(), room.GetLocalPlayer().GetMachineId()));
   EXPECT_EQ(panel->GetTextBox("head_of_state")->GetText().GetStdString(),
             GetText(TEXT_TAG, "REGENCY_COUNCIL").ToString(GetDisplayGrammar()).GetStdString());
-  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".dds") << "no picture of his: the DDS name";
+  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), "") << "the null minister has no picture";
+  EXPECT_FALSE(panel->GetIcon("photo_head_of_state")->IsVisible());
   EXPECT_FALSE(panel->GetIcon("legend_color")->IsVisible()) << "no ideology, no colour";
   EXPECT_FALSE(panel->GetIcon("icon_factions")->IsVisible()) << "Dunmere starts in no faction";
 
-  // A TGA of his name is taken while no DDS is there; the faction the country joins shows its icon.
+  // A picture's DDS name while neither file is there, its TGA while only that is, its DDS once both are.
+  const std::string picture = "gfx/pictures/portraits/minister_7";
+  EXPECT_EQ(CNationPanel::PortraitFile("minister_7").GetStdString(), picture + ".dds");
   const std::filesystem::path folder = std::filesystem::path(VirtualFileSystem::GetWriteFolder().GetStdString());
   const std::filesystem::path tga = folder / (picture + ".tga");
   std::filesystem::create_directories(tga.parent_path());
   { std::ofstream(tga) << "x"; }
+  EXPECT_EQ(CNationPanel::PortraitFile("minister_7").GetStdString(), picture + ".tga");
+  { std::ofstream(folder / (picture + ".dds")) << "x"; }
+  EXPECT_EQ(CNationPanel::PortraitFile("minister_7").GetStdString(), picture + ".dds");
+
+  // The faction the country joins shows its icon; leaving it hides the icon.
   CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies_faction");
   ASSERT_TRUE(allies->IsValid());
   country->SetFaction(allies);
   m_FrontEnd->Update(true);
-  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".tga");
   EXPECT_TRUE(panel->GetIcon("icon_factions")->IsVisible());
   EXPECT_EQ(panel->GetIcon("icon_factions")->GetFrame(), allies->GetIcon());
-
-  // A DDS beside it wins; leaving the faction hides the icon.
-  { std::ofstream(folder / (picture + ".dds")) << "x"; }
   country->SetFaction(nullptr);
   m_FrontEnd->Update(true);
-  EXPECT_EQ(room.GetNationPanel().GetPortrait().GetStdString(), picture + ".dds");
   EXPECT_FALSE(panel->GetIcon("icon_factions")->IsVisible());
 }
 
