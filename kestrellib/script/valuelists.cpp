@@ -1,5 +1,6 @@
 #include "script/valuelists.h"
 
+#include "script/integerlist.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
@@ -70,22 +71,11 @@ void WriteStringList(ScriptWriter& writer, int32_t key, const std::vector<CStrin
   writer.WriteToken(ScriptToken(TOKEN_NEWLINE, "\n"));
 }
 
-void ReadIntList(ScriptReader& reader, std::vector<int32_t>& values)
-{
-  ReadBlockMembers(reader, [&values](ScriptReader& in, const ScriptToken&)
-  {
-    int32_t value = 0;
-    if (!in.GetEqualsToken().IsType(TOKEN_NONE))
-      in.SkipValue();
-    else if (in.ReadInt(value))
-      values.push_back(value);
-  });
-}
 
 void ReadValueList(ScriptReader& reader, std::vector<float>& values)
 {
   std::vector<int32_t> read;
-  ReadIntList(reader, read);
+  ReadIntegerList(reader, read);
   for (const int32_t value : read)
     values.push_back(FromWrittenThousandths(value));
 }

@@ -22,9 +22,7 @@ void WriteThousandthsList(ScriptWriter& writer, int32_t key, const std::vector<f
 void WriteIntList(ScriptWriter& writer, int32_t key, const std::vector<int32_t>& values);
 void WriteStringList(ScriptWriter& writer, int32_t key, const std::vector<CString>& values);
 
-// The elements of the current member's block up to its closing brace, appended in order; an element that is
-// no integer is recorded as malformed and left out, a member with "=" inside is skipped.
-void ReadIntList(ScriptReader& reader, std::vector<int32_t>& values);
-// The same, each integer divided by 1000.
+// The integers of the current member's block (read as ReadIntegerList of script/integerlist.h reads them), each
+// divided by 1000.
 void ReadValueList(ScriptReader& reader, std::vector<float>& values);
 void ReadStringList(ScriptReader& reader, std::vector<CString>& values);

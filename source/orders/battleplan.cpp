@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
+#include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -283,7 +284,7 @@ private:
     case STROKE_COLOURS:
     {
       std::vector<int32_t> values;
-      ReadIntList(reader, values);
+      ReadIntegerList(reader, values);
       const bool branches = place.place == STROKE_BRANCHES;
       Distribute(Strokes(place.index), values, [branches](SBattlePlanStroke& stroke, int32_t value)
       { (branches ? stroke.branchIndex : stroke.colour) = value; });
@@ -342,7 +343,7 @@ private:
     case ICON_COLOURS:
     {
       std::vector<int32_t> values;
-      ReadIntList(reader, values);
+      ReadIntegerList(reader, values);
       Distribute(m_Plan.m_IconRecords, values, [](SBattlePlanSymbol& icon, int32_t colour) { icon.colour = colour; });
       break;
     }
