@@ -21,6 +21,7 @@
 
 #include "application/headlessgame.h"
 #include "country/country.h"
+#include "country/provincewalk.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/convoy.h"
@@ -88,12 +89,8 @@ BENCHMARK(BM_CountryDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Each land province the country controls, as the game state's day walks them.
 template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, const CCountry& country, Step step)
 {
-  for (const int32_t id : country.GetControlledProvinces())
-  {
-    CProvince* province = gameState.GetProvince(id);
-    if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
-      step(province->GetProvinceEconomy());
-  }
+  ForEachListedLandProvince(gameState, country.GetControlledProvinces(), [](const CProvince&) {},
+                            [&step](CProvince& province) { step(province.GetProvinceEconomy()); });
 }
 
 // The pools, the market's morning and the workforce passes of one day: the game state's own.

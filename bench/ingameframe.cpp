@@ -5,7 +5,9 @@
 // which every frame runs, on the sample world: goal 0.5 ms; the production screen's refresh with 300 items in the
 // player's queue: goal 2 ms; the single-unit panel's refresh for an army of 40 divisions with its child list open:
 // goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms; the technology screen's
-// refresh with a folder of 300 technologies shown: goal 2 ms; the politics screen's refresh with 40 laws: goal 2 ms.
+// refresh with a folder of 300 technologies shown: goal 2 ms; the politics screen's refresh with 40 laws: goal 2 ms;
+// on the large world, the outliner's refresh (its change detection and its rows' values) with 300 of the player's
+// divisions and 20 of its battles listed: goal 1 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -34,6 +36,8 @@
 #include "screens/politics/politicsview.h"
 #include "politics/politicsdatabase.h"
 #include "screens/ingamescreen.h"
+#include "config/settings.h"
+#include "screens/outliner/outliner.h"
 #include "screens/technology/technologyview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/childunitswindow.h"
@@ -55,6 +59,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -70,6 +75,7 @@ enum class EFramePart
   TECHNOLOGY_GOALS,
   DIPLOMACY,
   POLITICS,
+  OUTLINER,
 };
 
 // That many law groups of three laws each (and the empty first group), made before the world is loaded as the
@@ -268,6 +274,40 @@ CCombatView* OpenCombatView(CInGameScreen& screen, int32_t divisions)
   return screen.GetCombatView();
 }
 
+// The outliner open over that many divisions of the player's (the world's first country that holds a province) and
+// that many land battles of theirs against the next such country's, with the land battles and the armies shown and
+// the rows built; null when the world lacks the countries or the layout the panel.
+COutLiner* OpenOutliner(CInGameScreen& screen, int32_t divisions, int32_t battles)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CCountryDataBase& table = *CCountryDataBase::GetInstance();
+  std::vector<CCountry*> countries;
+  for (int32_t index = 1; index < table.GetCountryCount() && countries.size() < 2; ++index)
+    if (CCountry* country = table.GetCountry(index);
+        country != nullptr && country->Exists() && country->GetNumberOfOwnedProvinces() > 0)
+      countries.push_back(country);
+  if (countries.size() < 2 || GetSubUnitDataBase()->GetSubUnit("infantry_brigade") == nullptr)
+    return nullptr;
+  CCountry& player = *countries[0];
+  CCountry& enemy = *countries[1];
+  state.GetLocalPlayer().SetCountry(player.GetCountryTag());
+  CProvince* home = state.GetProvince(player.GetOwnedProvinces().GetHeadData());
+  std::vector<CUnit*> made;
+  for (int32_t index = 0; index < divisions; ++index)
+    made.push_back(MakeInfantry(player, home, CUnit::KIND_DIVISION));
+  for (int32_t index = 0; index < battles && index < divisions; ++index)
+    state.GetCombatManager().CreateCombat(home, CCombat::KIND_LAND, made[static_cast<size_t>(index)],
+                                          MakeInfantry(enemy, home, CUnit::KIND_DIVISION));
+  GetSettings()->SetOutliner({1, 4});
+  screen.GetTopBar()->Reload();
+  COutLiner* panel = screen.GetTopBar()->GetOutLiner();
+  if (panel == nullptr || panel->GetList() == nullptr)
+    return nullptr;
+  panel->Open();
+  panel->Refresh();
+  return panel;
+}
+
 void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
 {
   BuildKeywordTable();
@@ -376,8 +416,25 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
         }
         if (politics != nullptr)
           state.counters["laws"] = politics->GetList("laws_listbox")->GetItemCount();
+        COutLiner* outliner = part == EFramePart::OUTLINER && bar != nullptr ? OpenOutliner(screen, 300, 20) : nullptr;
+        if (part == EFramePart::OUTLINER && outliner == nullptr)
+        {
+          state.SkipWithError("no outliner over a player country");
+          part = EFramePart::WHOLE;
+        }
+        if (outliner != nullptr)
+        {
+          state.counters["armies"] = static_cast<double>(outliner->GetGroup(outliner::GROUP_ARMIES).GetMembers().size());
+          state.counters["battles"] =
+              static_cast<double>(outliner->GetGroup(outliner::GROUP_LAND_COMBAT).GetMembers().size());
+        }
         for (auto _ : state)
         {
+          if (part == EFramePart::OUTLINER)
+          {
+            outliner->Refresh();
+            continue;
+          }
           if (part == EFramePart::POLITICS)
           {
             politics->Update();
@@ -418,6 +475,7 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
         }
         screen.Stop();
         gameState.GetLocalPlayer().SetCountry(player);
+        GetSettings()->SetOutliner(CSettings().GetOutliner());
       }
       gameState.ClearLoadedFromSave();
       CTorIdler::SetGraphicalMap(nullptr);
@@ -457,6 +515,9 @@ BENCHMARK(BM_DiplomacyScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime
 // every law stays in force.
 void BM_PoliticsScreenRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::POLITICS); }
 BENCHMARK(BM_PoliticsScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_OutlinerRefresh(benchmark::State& state) { InGameFrame(state, true, 330.0f, EFramePart::OUTLINER); }
+BENCHMARK(BM_OutlinerRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_InGameFrameLarge330(benchmark::State& state) { InGameFrame(state, true, 330.0f); }
 BENCHMARK(BM_InGameFrameLarge330)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();

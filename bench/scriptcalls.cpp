@@ -1,6 +1,6 @@
 // Calling a script function by name with an integer argument and result, as the factories ask for their
-// capacity: 10^5 calls an iteration through the installed table, in the calling thread's AI state. Goal:
-// under 2 µs a call.
+// capacity: 10^5 calls an iteration through the installed table, in the slider state where every machine
+// runs them. Goal: under 2 µs a call.
 #include "ai/scriptcalls.h"
 #include "lua/luainterface.h"
 
@@ -14,8 +14,8 @@ constexpr int32_t CALLS = 100000;
 
 void BM_ScriptCallWithAnInteger(benchmark::State& state)
 {
-  ReleaseLuaAIState();
-  if (!LuaInterface::RunText(GetLuaAIState()->GetState(), "function GetFactoryCapacity(level) return 10 * level end",
+  CloseSliderScriptState();
+  if (!LuaInterface::RunText(GetSliderScriptState(), "function GetFactoryCapacity(level) return 10 * level end",
                              "=bench"))
   {
     state.SkipWithError("the script did not run");
@@ -37,7 +37,7 @@ void BM_ScriptCallWithAnInteger(benchmark::State& state)
   benchmark::DoNotOptimize(sum);
   state.counters["per call"] =
       benchmark::Counter(CALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  ReleaseLuaAIState();
+  CloseSliderScriptState();
 }
 BENCHMARK(BM_ScriptCallWithAnInteger)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -75,3 +75,12 @@ end
 -- nongoals whether it may research outside its goals. No research is chosen yet.
 function TechMinister_Tick(minister, first, second, budget, player, nongoals)
 end
+
+-- How far the espionage screen's unit counts may be off for the player: a count of 10 at surveillance 1 is
+-- shown from 6 to 13; from surveillance 5 on, exactly.
+function IntelInfoRandomize(level, value)
+  if level >= 5 or value <= 0 then
+    return 0
+  end
+  return math.floor((value * (5 - level) + 9) / 10)
+end

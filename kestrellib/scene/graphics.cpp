@@ -7,6 +7,7 @@
 #include "scene/animatedmaptexttype.h"
 #include "scene/animatedmeshtype.h"
 #include "scene/animatedtype.h"
+#include "scene/battlearrow.h"
 #include "scene/bitmapfont.h"
 #include "scene/corneredtilesprite.h"
 #include "scene/emittertype.h"
@@ -84,6 +85,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
   RegisterElement(KEYWORD_ANIMATEDTYPE, [this] { return new CAnimatedType(this, &m_EffectHandler); });
   RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
+  RegisterElement(KEYWORD_BATTLEARROW, [this] { return new CBattleArrowType(this); });
   RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
   RegisterElement(KEYWORD_EMITTERTYPE, [this] { return new CEmitterType(this); });

@@ -149,8 +149,20 @@ std::vector<CAIAgent*> CTorAI::GetMinisters() const
 
 void CTorAI::PrefetchPass() const
 {
+  // A minister's flags and countdown may lie on its second line: both are asked for.
   for (int32_t index = 0; index < m_MinisterCount; ++index)
-    PrefetchForWrite(m_Ministers[static_cast<size_t>(index)]);
+  {
+    const char* minister = reinterpret_cast<const char*>(m_Ministers[static_cast<size_t>(index)]);
+    PrefetchForWrite(minister);
+    PrefetchForWrite(minister + 64);
+  }
+  // The pass walks these lists from their first entries.
+  if (m_UnitAIs.GetHead() != nullptr)
+    PrefetchForRead(m_UnitAIs.GetHead());
+  if (m_Invasions.GetHead() != nullptr)
+    PrefetchForRead(m_Invasions.GetHead());
+  // Not made only of look-aheads, which the compiler may take for a call without effects and drop.
+  asm volatile("" : : "r"(this));
 }
 
 void CTorAI::CreateMinisters()

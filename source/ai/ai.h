@@ -273,6 +273,16 @@ private:
   std::vector<CUnit*> m_TheatreUnits;
   uint64_t m_TheatreUnitsVersion = 0;
   int32_t m_TheatreUnitsListSize = -1;
+  // What the last orphan check was made over, when it found no orphan and every unit it read up its chain was
+  // the country's own: while the roster's versions and the theatres' heads stay, the next finds none either.
+  struct SOrphanCheck
+  {
+    uint64_t makeUpVersion = 0;
+    uint64_t commandVersion = 0;
+    std::vector<CID> heads;
+    bool clean = false;
+  };
+  SOrphanCheck m_OrphanCheck;
   // The country's unit list as the chain-of-command repair walks it, copied again on the same terms: the walk
   // goes over a copy, and a copy made every pass would read every list node every hour.
   std::vector<CUnit*> m_RepairUnits;

@@ -120,10 +120,8 @@ bool CTorAI::DisbandOrphanedHeadquarters()
         m_TheatreUnits.push_back(unit);
     m_TheatreUnitsVersion = version;
     m_TheatreUnitsListSize = country->GetUnits().GetSize();
+    m_OrphanCheck.clean = false;
   }
-  // Each headquarters is read below after the theatre list: asked for now, the two sets of misses overlap.
-  for (const CUnit* unit : m_TheatreUnits)
-    PrefetchForRead(&unit->GetOwner());
   // The heads of the country's live theatres, read once a pass instead of once a headquarters; a unit of
   // another owner asks its owner's theatres.
   std::vector<CID> heads;
@@ -131,20 +129,39 @@ bool CTorAI::DisbandOrphanedHeadquarters()
     for (auto node = country->GetAIStrategy().GetTheatres().GetHead(); node != nullptr; node = node->next)
       if (!node->removed)
         heads.push_back(node->value->GetUnitId());
+  // A unit's root changes only with a parent, and its owner only with an owner: both are changes the roster's
+  // command version counts, for the units of its own roster.
+  const uint64_t commands = country->GetUnitRoster().GetCommandVersion();
+  if (m_OrphanCheck.clean && m_OrphanCheck.makeUpVersion == version && m_OrphanCheck.commandVersion == commands &&
+      m_OrphanCheck.heads == heads)
+    return false;
+  // The headquarters lie apart in memory: all are asked for before the first is read.
+  for (const CUnit* unit : m_TheatreUnits)
+    PrefetchForRead(&unit->GetOwner());
   std::vector<CUnit*> orphans;
+  bool own = true;
   for (CUnit* unit : m_TheatreUnits)
   {
     bool orphan = false;
     if (unit->GetOwner() != m_Tag)
+    {
       orphan = unit->GetOwnerTheatre() == nullptr;
+      own = false;
+    }
     else
     {
-      const CUnit* root = unit->GetRootUnit();
-      orphan = root == nullptr || std::find(heads.begin(), heads.end(), root->GetId()) == heads.end();
+      const CUnit* root = unit;
+      for (const CUnit* above = unit->GetParent(); above != nullptr; above = above->GetParent())
+      {
+        own = own && above->GetOwner() == m_Tag;
+        root = above;
+      }
+      orphan = std::find(heads.begin(), heads.end(), root->GetId()) == heads.end();
     }
     if (orphan)
       orphans.push_back(unit);
   }
+  m_OrphanCheck = {version, commands, heads, orphans.empty() && own};
   for (CUnit* unit : orphans)
   {
     if (CAIAgent* agent = unit->GetAIUnit())

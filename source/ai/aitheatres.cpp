@@ -10,6 +10,7 @@
 #include "ai/ai.h"
 #include "ai/aiunit.h"
 #include "commands/hqcommands.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/adjacencyrecord.h"
 #include "map/adjacencywalk.h"
@@ -706,11 +707,24 @@ CFixedPoint CAIStrategy::WeighTheatre(const CTheatre& theatre, const CUnit* head
   CFixedPoint weight;
   bool hot = false;
   std::vector<int32_t> seen;
-  for (const std::unique_ptr<CAreaBorder>& front : theatre.GetFronts())
+  // Most fronts face a country another front faced already, often one that is no potential enemy: that answer
+  // is kept too. The fronts lie apart in memory: those a few places on are asked for first.
+  std::vector<int32_t> passed;
+  constexpr size_t AHEAD = 4;
+  const std::vector<std::unique_ptr<CAreaBorder>>& fronts = theatre.GetFronts();
+  for (size_t index = 0; index < fronts.size(); ++index)
   {
-    const CCountryTag& enemy = front->GetLocalEnemy();
-    if (std::find(seen.begin(), seen.end(), enemy.GetIndex()) != seen.end() || !IsPotentialEnemy(enemy))
+    if (index + AHEAD < fronts.size())
+      PrefetchForRead(&fronts[index + AHEAD]->GetLocalEnemy());
+    const CCountryTag& enemy = fronts[index]->GetLocalEnemy();
+    if (std::find(seen.begin(), seen.end(), enemy.GetIndex()) != seen.end() ||
+        std::find(passed.begin(), passed.end(), enemy.GetIndex()) != passed.end())
       continue;
+    if (!IsPotentialEnemy(enemy))
+    {
+      passed.push_back(enemy.GetIndex());
+      continue;
+    }
     seen.push_back(enemy.GetIndex());
     if (const CCountry* other = enemy.GetCountry())
       weight += other->GetMajorRating();

@@ -46,6 +46,7 @@
 #include "lobby/updategamestatus.h"
 #include "lobby/userlists.h"
 #include "net/largefile.h"
+#include "orders/battleplancommands.h"
 #include "script/keywords.h"
 
 #include <array>
@@ -58,8 +59,9 @@ template <class Kind> std::unique_ptr<CCommand> Create() { return std::make_uniq
 constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIND_COUNT> COMMAND_KINDS = {{
     // The game's kinds (1-143 and 145), among them those of other subsystems: battle plans, decisions,
     // diplomatic actions, votes, event options and the cancelled mission.
-    {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, nullptr},
-    {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false, nullptr},
+    {"CBattlePlanSendCommand", "battle_plan_send", KEYWORD_BATTLE_PLAN_SEND, false, &Create<CBattlePlanSendCommand>},
+    {"CBattlePlanDeleteCommand", "battle_plan_delete", KEYWORD_BATTLE_PLAN_DELETE, false,
+     &Create<CBattlePlanDeleteCommand>},
     {"CRemoveAllBuildingsCommand", "remove_all_province_buildings", KEYWORD_REMOVE_ALL_PROVINCE_BUILDINGS,
      false, &Create<CRemoveAllBuildingsCommand>},
     {"CRemoveDeploymentCommand", "remove_deployment", KEYWORD_REMOVE_DEPLOYMENT, false, &Create<CRemoveDeploymentCommand>},

@@ -1,6 +1,7 @@
 // The country's global modifier: rebuilt from its own sources, its timed modifiers, mobilisation and the
 // filling of empty politics slots at the game start.
 #include "country/country.h"
+#include "country/provincewalk.h"
 
 #include "config/defines.h"
 #include "core/log.h"
@@ -167,9 +168,22 @@ void CCountry::UpdateModifiers()
     add(&m_Government->GetModifier());
 
   mark(__LINE__, "BREAKING 12");
-  for (const int32_t id : m_ControlledProvinces)
-    if (const CProvince* province = state.GetProvince(id))
-      add(&province->GetProvinceModifier());
+  // Thousands of provinces a day: each modifier's object and then its values are asked for ahead of the walk.
+  ForEachListedProvince(
+      state, m_ControlledProvinces,
+      [](const CProvince& ahead)
+      {
+        const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());
+        for (size_t line = 0; line < 3; ++line)
+          PrefetchForRead(modifier + 64 * line);
+      },
+      [](const CProvince& ahead)
+      {
+        const CModifier& modifier = ahead.GetProvinceModifier();
+        if (modifier.GetSlotCount() > 0)
+          PrefetchForRead(&modifier.GetEntry(0));
+      },
+      [&add](const CProvince& province) { add(&province.GetProvinceModifier()); });
 
   mark(__LINE__, "BREAKING 13");
   add(Named(m_AtWar ? STATIC_WAR : STATIC_PEACE));

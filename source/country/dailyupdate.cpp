@@ -1,6 +1,7 @@
 // The country's two steps of the game day: the preparation of the first pass and the daily update of the
 // second, the capital check that opens the day and the influence upkeep.
 #include "country/country.h"
+#include "country/provincewalk.h"
 
 #include "ai/aistrategy.h"
 #include "ai/scriptcalls.h"
@@ -27,6 +28,7 @@
 #include "politics/politicsdatabase.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "state/player.h"
@@ -92,10 +94,15 @@ void CCountry::SpreadMarketDemand()
     sum += market.GetMarketShare(m_Tag.GetIndex(), goods).GetRaw();
   const CFixedPoint share =
       goodsCount > 1 ? CFixedPoint::FromSaturatedRaw(sum / (goodsCount - 1)) : CFixedPoint();
-  CCurrentGameState* state = CCurrentGameState::GetInstance();
-  for (const int32_t id : m_ControlledProvinces)
-    if (CProvince* province = state->GetProvince(id))
-      province->GetProvinceEconomy().UpdateDVI(CFixedPoint(), share);
+  // Each economy's development index lies in its first lines: they are asked for ahead of the walk.
+  const auto economyLines = [](const CProvince& ahead)
+  {
+    const char* economy = reinterpret_cast<const char*>(&ahead.GetProvinceEconomy());
+    for (size_t line = 0; line < 4; ++line)
+      PrefetchForRead(economy + 64 * line);
+  };
+  ForEachListedProvince(*CCurrentGameState::GetInstance(), m_ControlledProvinces, economyLines,
+                        [share](CProvince& province) { province.GetProvinceEconomy().UpdateDVI(CFixedPoint(), share); });
 }
 
 void CCountry::CheckCapital(bool recordHistory)
@@ -264,8 +271,14 @@ void CCountry::DailyUpdate()
   std::vector<CUnit*> units;
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
-  for (CUnit* unit : units)
+  // A unit's day reads many of its members and its order: both are asked for a few units on.
+  for (size_t index = 0; index < units.size(); ++index)
   {
+    if (index + 8 < units.size())
+      PrefetchLines(units[index + 8], 8);
+    if (index + 4 < units.size())
+      PrefetchForRead(units[index + 4]->GetOrder());
+    CUnit* unit = units[index];
     if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
       expeditionaryEnded.push_back(unit);
     unit->DailyUpdate();
@@ -368,7 +381,7 @@ void CCountry::DailyUpdate()
     if (const CProvince* capital = GetActingCapitalLocation())
     {
       CGoodsPool& capped = GetPool(POOL_CAPPED_FLOW);
-      capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), capital->GetSupplyLimit()));
+      capped.Set(GOODS_SUPPLIES, std::min(capped.Get(GOODS_SUPPLIES), GetThroughputCap(*capital)));
     }
   RecalcUnitManpower();
 

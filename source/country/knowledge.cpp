@@ -267,6 +267,8 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
   const COwnerArea* capitalArea = capital != nullptr ? capital->GetOwnerArea() : CNullOwnerArea::GetInstance();
   const CContinent* capitalContinent = capital != nullptr ? capital->GetContinent() : nullptr;
   int64_t borderTotal = 0;
+  int64_t cores = 0;
+  int64_t occupied = 0;
   const auto settledHolder = [&state, holders, countryCount](int32_t id)
   {
     if (holders.empty())
@@ -286,7 +288,16 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
     if (IsRebelTag(province->GetController()))
       ++m_Revolts;
     m_OwnedPoints += CFixedPoint(province->GetPoints());
-    if (province->HasCore(m_Tag))
+    const bool core = province->HasCore(m_Tag);
+    // The share of our core land that others hold (step 12) is counted here, where the province is at hand:
+    // every province that holds our core is on our list of cores, and every one we own is on this list.
+    if (core && province->GetOwner() == m_Tag)
+    {
+      cores += 1000;
+      if (province->GetController() != m_Tag && province->GetController().IsValid())
+        occupied += 1000;
+    }
+    if (core)
       for (const std::unique_ptr<CProvinceBuilding>& building : province->GetBuildings())
         if (building != nullptr && building->GetBuilding() != nullptr)
         {
@@ -438,18 +449,24 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
       m_AlliesAtWarNearby.Append(ally);
   }
 
-  // 12. How much of our core land others hold.
-  int64_t cores = 0;
-  int64_t occupied = 0;
-  for (const int32_t id : m_CoreProvinces)
+  // 12. How much of our core land others hold, counted in the walk over the owned provinces. A debug build
+  // counts it again over the list of cores, as the walk stood for it.
+#ifndef NDEBUG
   {
-    const CProvince* province = state.GetProvince(id);
-    if (province == nullptr || province->GetOwner() != m_Tag)
-      continue;
-    cores += 1000;
-    if (province->GetController() != m_Tag && province->GetController().IsValid())
-      occupied += 1000;
+    int64_t listedCores = 0;
+    int64_t listedOccupied = 0;
+    for (const int32_t id : m_CoreProvinces)
+    {
+      const CProvince* province = state.GetProvince(id);
+      if (province == nullptr || province->GetOwner() != m_Tag)
+        continue;
+      listedCores += 1000;
+      if (province->GetController() != m_Tag && province->GetController().IsValid())
+        listedOccupied += 1000;
+    }
+    KESTREL_ASSERT(listedCores == cores && listedOccupied == occupied);
   }
+#endif
   m_OccupiedCoreShare = cores > 0 ? FromRaw64(occupied * 1000 / cores) : CFixedPoint();
 
   // 13.

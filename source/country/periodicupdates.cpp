@@ -22,6 +22,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -123,6 +124,15 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
       return passQuiet && static_cast<size_t>(id) < quietCount && quiet[id].province == location &&
              quiet[id].country == index;
     };
+    // The places asked for last, oldest first at the slot: a jump of the walk leaves a few of them stale, which
+    // only asks for lines that are not read.
+    struct SPlaceAhead
+    {
+      const CProvince* location = nullptr;
+      int32_t id = 0;
+    };
+    std::array<SPlaceAhead, 4> placesAhead{};
+    size_t placeSlot = 0;
     m_UnitRoster.WalkAllWithPlaces(
         [&](CUnit* unit, bool awake, const CProvince* location, int32_t id)
         {
@@ -147,12 +157,17 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
         [&](const CProvince* location, int32_t id)
         {
           // The quiet table's entry is the step's first read; a place it does not list as quiet is read too.
+          // Reading the entry here would wait for it: the place is weighed a few units later, when the entry
+          // asked for now has come.
           if (static_cast<size_t>(id) < quietCount)
             AskAhead(&quiet[id]);
-          if (location != nullptr && !isQuietHere(location, id))
+          const SPlaceAhead earlier = placesAhead[placeSlot];
+          placesAhead[placeSlot] = {location, id};
+          placeSlot = (placeSlot + 1) % placesAhead.size();
+          if (earlier.location != nullptr && !isQuietHere(earlier.location, earlier.id))
           {
-            AskAhead(&location->GetCombats());
-            AskAhead(location->GetControllerTag());
+            AskAhead(&earlier.location->GetCombats());
+            AskAhead(earlier.location->GetControllerTag());
           }
         });
   }

@@ -140,11 +140,31 @@ void CDiplomaticOrganisation::SetRuleVote(int32_t countryIndex, int32_t vote)
     Put(m_RuleVotes, countryIndex, vote, VOTE_ABSTAIN);
 }
 
+CString BiasModifierKey(const CCountryTag& towards) { return CString("country_bias_towards_") + towards.GetTag(); }
+
+CFixedPoint CDiplomaticOrganisation::EvaluateBias(const CEventScope& scope) const
+{
+  CFixedPoint bias = m_BiasEvaluation ? m_BiasEvaluation->Evaluate(scope) : CFixedPoint();
+  if (const CCountry* country = scope.country.GetCountry())
+    bias = bias + country->GetGlobalModifier().GetValue(BiasModifierKey(scope.fromCountry));
+  return bias;
+}
+
+CString CDiplomaticOrganisation::DescribeBiasEvaluation(const CEventScope& scope) const
+{
+  return m_BiasEvaluation ? m_BiasEvaluation->GetModifierTooltip(scope) : CString();
+}
+
+CString CDiplomaticOrganisation::DescribeVotingItself(const CEventScope& scope) const
+{
+  return m_VotingItself ? m_VotingItself->GetModifierTooltip(scope) : CString();
+}
+
 CCountryTag CDiplomaticOrganisation::GetCountryBias(const CCountryTag& voter, CFixedPoint weight) const
 {
   CCountryTag best = NULL_COUNTRY_TAG;
   CFixedPoint bestScore = weight;
-  const CString biasKey = CString("country_bias_towards") + voter.GetTag();
+  const CString biasKey = BiasModifierKey(voter);
   for (size_t index = 0; index < m_Members.size(); ++index)
   {
     const int32_t memberIndex = static_cast<int32_t>(index);
@@ -157,9 +177,9 @@ CCountryTag CDiplomaticOrganisation::GetCountryBias(const CCountryTag& voter, CF
     if (m_BiasEvaluation)
     {
       CEventScope scope;
-      scope.country = member->GetCountryTag();
-      scope.fromCountry = voter;
-      score = m_BiasEvaluation->Evaluate(scope) + member->GetGlobalModifier().GetValue(biasKey);
+      scope.country = voter;
+      scope.fromCountry = member->GetCountryTag();
+      score = EvaluateBias(scope) + member->GetGlobalModifier().GetValue(biasKey);
     }
     else
       score = CFixedPoint::FromRaw(static_cast<int32_t>(

@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+// The name of a country's modifier that biases it towards the country: "country_bias_towards_" and the letters,
+// as the spies' bribes write it.
+CString BiasModifierKey(const CCountryTag& towards);
+
 class CDiplomaticOrganisationDefinition
 {
 public:
@@ -134,9 +138,15 @@ public:
   void SetRuleVote(int32_t countryIndex, int32_t vote);
   // The member the voter follows: of the members other than the voter and the concerned country, the one
   // scoring highest above the voter's own weight, the earlier index on a tie; the null tag for none. The score
-  // is the member's relation toward the voter divided by 10, or with "bias_evaluation" that weight (member as
-  // this, voter as from) plus the member's modifier "country_bias_towards" + the voter's letters.
+  // is the member's relation toward the voter divided by 10, or with "bias_evaluation" the voter's bias towards
+  // the member (EvaluateBias) plus the member's own bias modifier towards the voter.
   CCountryTag GetCountryBias(const CCountryTag& voter, CFixedPoint weight) const;
+  // The bias of the scope's country towards its from-country: "bias_evaluation" for the scope (0 without it)
+  // plus the country's modifier of BiasModifierKey(from-country).
+  CFixedPoint EvaluateBias(const CEventScope& scope) const;
+  // The lines that explain the two weight blocks for the scope; empty without the block.
+  CString DescribeBiasEvaluation(const CEventScope& scope) const;
+  CString DescribeVotingItself(const CEventScope& scope) const;
   // The definition's weight blocks; null for none.
   const CMeanTimeToHappen* GetVotingItself() const { return m_VotingItself ? &*m_VotingItself : nullptr; }
   const CMeanTimeToHappen* GetBiasEvaluation() const { return m_BiasEvaluation ? &*m_BiasEvaluation : nullptr; }

@@ -21,6 +21,7 @@
 #include "map/terrain.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "province/supplyvalues.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 
@@ -475,7 +476,8 @@ void CProvinceManager::ColorSupply()
       const CGoodsPool& pool = province->GetDrawnPool();
       const CCountry* controller = CountryOf(view.controller);
       colour = Argb(0, x, 0.2f);
-      if (supplies > province->GetSupplyLimit() || fuel > province->GetSupplyLimit())
+      const CFixedPoint cap = GetThroughputCap(*province);
+      if (supplies > cap || fuel > cap)
         colour = Argb(x, 0, 0.2f);
       else if (supplies > pool.Get(GOODS_SUPPLIES) || fuel > pool.Get(GOODS_FUEL) ||
                (controller != nullptr && controller->GetPool().Get(GOODS_MONEY) == CFixedPoint()))

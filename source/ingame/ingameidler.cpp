@@ -13,6 +13,7 @@
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "nuclear/doomsdayclock.h"
+#include "orders/battleplanmanager.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "state/currentgamestate.h"
@@ -59,7 +60,11 @@ CInGameIdler::CInGameIdler(CSession* session, CTorApplication* application, CTor
   SetSession(session);
 }
 
-CInGameIdler::~CInGameIdler() { Stop(); }
+CInGameIdler::~CInGameIdler()
+{
+  Stop();
+  ForgetBattlePlanManager(this);
+}
 
 void CInGameIdler::Stop()
 {
@@ -154,6 +159,8 @@ void CInGameIdler::UpdateFrame(float seconds)
   FeedClock(seconds);
   TickAIs();
   AutoSave();
+  if (CBattlePlanManager* plans = FindBattlePlanManager(this))
+    plans->OnFrame(seconds, IsMultiplayer());
 }
 
 void CInGameIdler::AdvanceAnimations(float seconds)

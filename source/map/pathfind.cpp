@@ -2,6 +2,7 @@
 
 #include "core/assert.h"
 #include "core/integersqrt.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
@@ -630,9 +631,10 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
   const CProvinceTemplate& targetTemplate = *target->GetTemplate();
   const CPoint<int32_t> targetCentre{targetTemplate.GetCenterX(), targetTemplate.GetCenterY()};
   const int32_t width = map->GetWidth();
-  // The graph's centres stand for the map's own provinces, whose templates then need not be read to be weighed.
+  // The graph stands for the map's own provinces: their templates need not be read to be expanded or weighed.
   const SSearchGraph& graph = map->GetSearchGraph();
-  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(provinceCount);
+  const bool flat = graph.mapProvinces && graph.places.size() >= static_cast<size_t>(provinceCount) &&
+                    graph.firstRecord.size() > static_cast<size_t>(provinceCount);
   while (!open.IsEmpty())
   {
     CProvincePathNode* node = open.Pop();
@@ -645,14 +647,31 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
     if (!expand(province))
       continue;
     const CFixedPoint stepFactor = factor(province);
-    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    // A map province's records are read from the graph, in the same order, without reading its template.
+    const int32_t at = province->GetId();
+    const CAdjacency* adjacency = nullptr;
+    const CAdjacency* last = nullptr;
+    if (flat && at >= 0 && at < provinceCount && map->GetProvince(at) == province)
     {
-      if (adjacency.kind == ADJACENCY_IMPASSABLE)
+      adjacency = graph.records.data() + graph.firstRecord[static_cast<size_t>(at)];
+      last = graph.records.data() + graph.firstRecord[static_cast<size_t>(at) + 1];
+    }
+    else
+    {
+      const std::vector<CAdjacency>& records = province->GetTemplate()->GetAdjacencies();
+      adjacency = records.data();
+      last = adjacency + records.size();
+    }
+    for (; adjacency != last; ++adjacency)
+    {
+      if (adjacency->kind == ADJACENCY_IMPASSABLE)
         continue;
-      const int32_t id = adjacency.neighbour;
-      CProvince* neighbour = id >= 0 && id < provinceCount ? state->GetProvince(id) : nullptr;
-      // The entry tests only read: a province already seen is passed by before them.
-      if (neighbour == nullptr || visited[static_cast<size_t>(id)])
+      const int32_t id = adjacency->neighbour;
+      // The entry tests only read: a province already seen is passed by before them, and before it is looked up.
+      if (id < 0 || id >= provinceCount || visited[static_cast<size_t>(id)])
+        continue;
+      CProvince* neighbour = state->GetProvince(id);
+      if (neighbour == nullptr)
         continue;
       if constexpr (std::is_invocable_v<Admit&, const CProvince*, int32_t>)
       {
@@ -661,7 +680,7 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
       }
       else if (!admit(neighbour))
         continue;
-      const CFixedPoint cost = CFixedPoint::FromRaw(adjacency.cost) * stepFactor;
+      const CFixedPoint cost = CFixedPoint::FromRaw(adjacency->cost) * stepFactor;
       if (cost >= 0)
       {
         const CFixedPoint g = node->g + cost;
@@ -671,6 +690,8 @@ bool CPathFind::FindWithHeap(CProvince* start, CProvince* target, CList<int32_t>
                 : CPoint<int32_t>{neighbour->GetTemplate()->GetCenterX(), neighbour->GetTemplate()->GetCenterY()};
         nodes.push_back({neighbour, g + EstimateBetween(centre, targetCentre, width), g, node});
         open.Push(&nodes.back());
+        if (flat)
+          PrefetchForRead(graph.records.data() + graph.firstRecord[static_cast<size_t>(id)]);
       }
       visited[static_cast<size_t>(id)] = 1;
     }
@@ -752,6 +773,8 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
         for (const CUnit* unit : neighbour->GetUnits())
           if (unit->IsHostileTo(neighbour))
             return false;
+        // Read when the zone is expanded, some steps later: asked for now, while the zone is at hand.
+        PrefetchForRead(&neighbour->GetLastConvoyAttack());
         return true;
       },
       [today](const CProvince* province)

@@ -1,12 +1,164 @@
-// CBattlePlan: a plan of arrows and objectives a player draws on the map. So far only what the game state
-// keeps of it: the plans it owns and deletes with the game.
+// CBattlePlan: a country's named drawing over the map (arrows with their labels, borders, icons and free texts),
+// shared with its allies or not. It is read, sent and saved as plain records, in one fixed sequence of members
+// that plan files, save games and the plan commands all use; in play on a machine that draws, its arrows and
+// borders are battle arrows in a scene of its own (icons, free texts and labels stay records until the map draws
+// such objects).
 #pragma once
+
+#include "core/list.h"
+#include "core/point.h"
+#include "core/string.h"
+#include "types/countrytag.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CBattleArrow;
+class CGraphics;
+class CInGameIdler;
+class CScene;
+class ScriptReader;
+class ScriptWriter;
+
+// One arrow or border: its control points relative to its translation.
+struct SBattlePlanStroke
+{
+  std::vector<CPoint<float>> points;
+  // The object type name ("ba_1", "ba_1c", ...).
+  CString type;
+  int32_t colour = 0;
+  float translationX = 0.0f;
+  float translationZ = 0.0f;
+  // The label; always empty for borders.
+  CString text;
+  // The last control point taken over from another arrow, -1 for an arrow drawn on its own.
+  int32_t branchIndex = -1;
+
+  bool operator==(const SBattlePlanStroke&) const = default;
+};
+
+// One icon or free text.
+struct SBattlePlanSymbol
+{
+  float x = 0.0f;
+  float y = 0.0f;
+  // An icon's object type name, a free text's text.
+  CString textOrType;
+  // An icon's colour index; a free text's scale.
+  int32_t colour = 0;
+  float scale = 0.0f;
+  float rotation = 0.0f;
+  float translationX = 0.0f;
+  float translationZ = 0.0f;
+
+  bool operator==(const SBattlePlanSymbol&) const = default;
+};
 
 class CBattlePlan
 {
 public:
-  CBattlePlan() = default;
+  // Plan lists are bounded: a count above this in a file, a save or a command refuses the plan.
+  static constexpr int32_t MAX_RECORDS = 65536;
+
+  explicit CBattlePlan(CInGameIdler* idler = nullptr);
   CBattlePlan(const CBattlePlan&) = delete;
   CBattlePlan& operator=(const CBattlePlan&) = delete;
-  virtual ~CBattlePlan() = default;
+  ~CBattlePlan();
+
+  void SetIdler(CInGameIdler* idler) { m_Idler = idler; }
+  CInGameIdler* GetIdler() const { return m_Idler; }
+  const CString& GetName() const { return m_Name; }
+  // Also marks the plan changed.
+  void SetName(const CString& name);
+  const CCountryTag& GetCountry() const { return m_Country; }
+  void SetCountry(const CCountryTag& country) { m_Country = country; }
+  bool IsVisible() const { return m_Visible; }
+  void SetVisible(bool visible) { m_Visible = visible; }
+  // "visibility" is written only while set (save games set it around their write).
+  void SetWriteVisibility(bool write) { m_WriteVisibility = write; }
+  // False for an entry that stands for a plan file of which only the header was read.
+  bool IsCurrent() const { return m_Current; }
+  void SetCurrent(bool current) { m_Current = current; }
+  const CString& GetFilePath() const { return m_FilePath; }
+  void SetFilePath(const CString& path) { m_FilePath = path; }
+  // Cleared by a header that cannot be read, or a plan refused for its counts.
+  bool IsValid() const { return m_Valid; }
+  bool IsChanged() const { return m_Changed; }
+  void SetChanged(bool changed) { m_Changed = changed; }
+  bool IsShared() const { return m_Shared; }
+  // Changed exactly when the flag changes; setting the flag it has clears changed.
+  void SetShared(bool shared);
+  // The owner's allies while shared; none otherwise.
+  CList<CCountryTag> GetSharedAllies() const;
+  // Shared, and a country of the tag's index is among the owner's allies.
+  bool IsSharedWith(const CCountryTag& country) const;
+  // Nothing drawn and nothing recorded: the filler of a position no plan reached yet.
+  bool IsEmpty() const;
+
+  std::vector<SBattlePlanStroke>& GetArrowRecords() { return m_ArrowRecords; }
+  const std::vector<SBattlePlanStroke>& GetArrowRecords() const { return m_ArrowRecords; }
+  std::vector<SBattlePlanStroke>& GetBorderRecords() { return m_BorderRecords; }
+  const std::vector<SBattlePlanStroke>& GetBorderRecords() const { return m_BorderRecords; }
+  std::vector<SBattlePlanSymbol>& GetIconRecords() { return m_IconRecords; }
+  const std::vector<SBattlePlanSymbol>& GetIconRecords() const { return m_IconRecords; }
+  std::vector<SBattlePlanSymbol>& GetTextRecords() { return m_TextRecords; }
+  const std::vector<SBattlePlanSymbol>& GetTextRecords() const { return m_TextRecords; }
+  bool HasRecords() const;
+
+  // The arrows and borders as drawn objects, in the plan's scene; a label's text by its arrow's index.
+  const std::vector<CBattleArrow*>& GetArrows() const { return m_Arrows; }
+  const std::vector<CBattleArrow*>& GetBorders() const { return m_Borders; }
+  const std::vector<CString>& GetArrowLabels() const { return m_ArrowLabels; }
+  // Null until objects are built.
+  CScene* GetScene() const { return m_Scene.get(); }
+  // The arrow and border records become objects of the graphics object of the controller (the process's),
+  // each placed at its translation, in its colour's layer; the records are emptied and changed is set. Nothing
+  // happens without graphics, or when a record names a type the graphics object lacks (the records stay).
+  void BuildObjects();
+  void BuildObjects(CGraphics* graphics);
+  // The visible plan's objects placed and queued for CBattleArrow::RenderAll.
+  void QueueForDrawing();
+
+  // The objects deleted and the records emptied; changed.
+  void Clear();
+  // This plan's records become copies of the other's, its arrows and borders collected from the other's objects
+  // when it has them; name, country and flags stay.
+  void CopyFrom(const CBattlePlan& other);
+
+  // The members in their one order. fromObjects: a plan in play writes what it holds, without changing it.
+  void WriteMembers(ScriptWriter& writer, bool fromObjects) const;
+  // The members in their one order, a member out of place passed over; then changed and current, no file path.
+  // A count above MAX_RECORDS refuses the plan (invalid, "Failed to read battle plan! " on "Error").
+  void ReadMembers(ScriptReader& reader);
+  // The title and the country of a plan file: a file entry (not current, the path kept) when both are there
+  // and known, else invalid.
+  void LoadHeader(const CString& path);
+  // The whole file; what was read stays when it breaks off.
+  void LoadFromFile(const CString& path);
+  // The plan in text form, in place of the file.
+  void SaveToFile(const CString& path, bool fromObjects) const;
+
+private:
+  // One member handed to the reading sequence; answers whether the sequence has taken its last place.
+  class CReadSequence;
+
+  CInGameIdler* m_Idler;
+  bool m_Visible = false;
+  bool m_WriteVisibility = false;
+  CString m_Name = CString("?");
+  bool m_Current = true;
+  CString m_FilePath;
+  bool m_Valid = true;
+  CCountryTag m_Country;
+  bool m_Changed = true;
+  bool m_Shared = false;
+  std::vector<SBattlePlanStroke> m_ArrowRecords;
+  std::vector<SBattlePlanStroke> m_BorderRecords;
+  std::vector<SBattlePlanSymbol> m_IconRecords;
+  std::vector<SBattlePlanSymbol> m_TextRecords;
+  std::unique_ptr<CScene> m_Scene;
+  std::vector<CBattleArrow*> m_Arrows;
+  std::vector<CBattleArrow*> m_Borders;
+  std::vector<CString> m_ArrowLabels;
 };

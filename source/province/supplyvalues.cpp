@@ -11,6 +11,7 @@
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
@@ -290,7 +291,7 @@ CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
   const CCountry* owner = CountryOf(province.GetOwner());
   const bool friendly = owner != nullptr && owner->IsFriend(subUnit.GetOwnerTag(), true);
   // Friendly ground away from the front costs nothing, whatever the terms below: most regiments stand there.
-  if (friendly && !province.IsFrontProvince(false))
+  if (friendly && !IsFrontProvince(province, false))
     return CFixedPoint();
   CFixedPoint attrition = province.GetProvinceModifier().GetValueFlexible(MODIFIER_ATTRITION) +
                           (CFixedPoint::One() - province.GetEffectiveInfrastructure());

@@ -12,6 +12,8 @@
 #include "gui/guiobject.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "orders/battleplanmanager.h"
+#include "scene/battlearrow.h"
 #include "scene/font.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
@@ -131,7 +133,16 @@ void CInGameScreen::DrawDebugInfo()
     if (IsDragging())
       DrawDragBox();
     if (view != nullptr)
+    {
       graphics->RenderView(view, GetScene(), false);
+      // The battle plans over the map, once the view's drawing set the camera.
+      CBattleArrow::ClearRenderQueues();
+      if (const CBattlePlanManager* plans = FindBattlePlanManager(this))
+        plans->QueueVisiblePlans();
+      const Vector3& eye = view->GetCamera().GetEyePosition();
+      const float cameraPosition[2] = {eye.x, eye.z};
+      CBattleArrow::RenderAll(graphics, graphics->GetDevice(), cameraPosition);
+    }
     const double sceneEnd = now();
     timings.current[2] = static_cast<float>(sceneEnd - mapEnd);
     graphics->RenderScene(false);

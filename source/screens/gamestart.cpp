@@ -19,6 +19,7 @@
 #include "map/alliedarea.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
+#include "orders/battleplanmanager.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/objecttype.h"
@@ -239,6 +240,8 @@ void CInGameScreen::StartCommonPart()
   if (place != nullptr)
     camera.SetPosition(static_cast<float>(place->GetCenterX()), static_cast<float>(place->GetCenterY()));
   camera.SetHold(false);
+  // The plans a save brought are this controller's from now on.
+  GetBattlePlanManager(*this).AdoptLoadedPlans(state);
   state.SetGameStarted(true);
   // Every machine starts here, so the flag turns on at the same game moment everywhere.
   state.SetActiveFlag(true);

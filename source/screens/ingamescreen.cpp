@@ -33,6 +33,7 @@
 #include "screens/ingamescreen_local.h"
 #include "screens/sidemenu.h"
 #include "screens/provinceview/provinceview.h"
+#include "screens/outliner/outliner.h"
 #include "screens/topbar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
@@ -347,6 +348,12 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&
+      m_TopBar->GetOutLiner() != nullptr)
+  {
+    result = m_TopBar->GetOutLiner()->GetTooltip(element);
+    return;
+  }
   // The victory view answers every element while it is shown.
   if (m_VictoryView != nullptr && m_VictoryView->IsVisible())
   {

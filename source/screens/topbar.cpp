@@ -19,6 +19,7 @@
 #include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/outliner/outliner.h"
 #include "screens/wariconentry.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -106,6 +107,7 @@ CTopBar::CTopBar(CInGameScreen& screen) : CReloadableInterface(TopBarFile(screen
 
 CTopBar::~CTopBar()
 {
+  m_OutLiner.reset();
   DetachAll();
   if (m_Window != nullptr && m_Screen.GetGui() != nullptr && m_Screen.GetGui()->IsKnownObject(m_Window))
     m_Window->Remove();
@@ -133,6 +135,8 @@ void CTopBar::Attach(const char* name, CButtonObserverGlue<CTopBar>& observer)
 bool CTopBar::Reload()
 {
   bool visible = false;
+  m_OutLiner.reset();
+  m_OutLinerCovered = false;
   if (m_Window != nullptr)
   {
     visible = m_Window->IsVisible();
@@ -176,6 +180,7 @@ bool CTopBar::Reload()
   m_ShownDate = CTorDate();
   m_ShownTag = CCountryTag();
   m_WarEntries.clear();
+  m_OutLiner = std::make_unique<COutLiner>(m_Screen);
   return true;
 }
 
@@ -330,6 +335,26 @@ void CTopBar::Update()
   SetText("int_sat_number", text);
   UpdateDoomsdayClock(CDoomsdayClock::Get());
   UpdateWars(*country);
+  UpdateOutLiner();
+}
+
+void CTopBar::UpdateOutLiner()
+{
+  if (m_OutLiner == nullptr || m_OutLiner->GetWindow() == nullptr)
+    return;
+  // A country screen covers the map: the panel waits hidden and comes back with the map.
+  const bool covered = m_Screen.IsAnyCountryViewOpen();
+  if (covered && m_OutLiner->IsVisible())
+  {
+    m_OutLiner->GetWindow()->Hide();
+    m_OutLinerCovered = true;
+  }
+  else if (!covered && m_OutLinerCovered)
+  {
+    m_OutLinerCovered = false;
+    m_OutLiner->Open();
+  }
+  m_OutLiner->Refresh();
 }
 
 void CTopBar::UpdateResearch(CCountry& country)
@@ -464,4 +489,12 @@ void CTopBar::OnViewButton(int32_t view)
       button->SetFrame(static_cast<int32_t>(index) == view && button->GetFrame() != 2 ? 2 : 1);
 }
 
-void CTopBar::OnOutliner() { KLOG(LOG_KERNEL_RELEASE) << "The outliner is not built yet" << std::endl; }
+void CTopBar::OnOutliner()
+{
+  if (m_OutLiner == nullptr)
+    return;
+  if (m_OutLiner->IsVisible())
+    m_OutLiner->Close();
+  else
+    m_OutLiner->Open();
+}

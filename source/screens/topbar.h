@@ -19,6 +19,7 @@ class CButton;
 class CCountry;
 class CFixedWindow;
 class CInGameScreen;
+class COutLiner;
 
 class CTopBar : public CReloadableInterface
 {
@@ -38,7 +39,8 @@ public:
   // Nothing before the first window.
   void Show();
   void Hide();
-  // Every element from the player's country; the date, the flag and the war list only when they change.
+  // Every element from the player's country; the date, the flag and the war list only when they change; then the
+  // outliner while it is shown.
   void Update();
   // "doomsday_clock" at frame 18 - value, when the window has one.
   void UpdateDoomsdayClock(int32_t value);
@@ -54,6 +56,8 @@ public:
   void OnViewButton(int32_t view);
 
   CFixedWindow* GetWindow() const { return m_Window; }
+  // The outliner panel, made anew with each window; null without a window.
+  COutLiner* GetOutLiner() const { return m_OutLiner.get(); }
   // The enemies the war list shows, in its order.
   const std::vector<int32_t>& GetWarEntries() const { return m_WarEntries; }
 
@@ -67,6 +71,7 @@ private:
   void UpdateProduction(const CCountry& country);
   void UpdateElection(const CCountry& country);
   void UpdateWars(const CCountry& country);
+  void UpdateOutLiner();
 
   void OnEconomy();
   void OnDiplomacy();
@@ -83,6 +88,9 @@ private:
 
   CInGameScreen& m_Screen;
   CFixedWindow* m_Window = nullptr;
+  std::unique_ptr<COutLiner> m_OutLiner;
+  // Hidden while a country screen is shown.
+  bool m_OutLinerCovered = false;
   CTorDate m_ShownDate;
   CCountryTag m_ShownTag;
   std::vector<int32_t> m_WarEntries;

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "country/provincewalk.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/diplomaticaction.h"
@@ -73,7 +74,7 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
   {
     if (i + FAR < count && provinces[i + FAR] != nullptr)
     {
-      PrefetchForRead(provinces[i + FAR]);
+      PrefetchProvinceLines(*provinces[i + FAR]);
       if constexpr (Part == EEconomyPart::RESOURCES)
         PrefetchForRead(&provinces[i + FAR]->GetProvinceModifier());
     }
@@ -114,10 +115,34 @@ void ForEachProvinceEconomy(CProvince* const* provinces, size_t count, Step&& st
 void ShareOutTheDaysWorkers(const CGameState& state)
 {
   const std::vector<std::unique_ptr<CRegion>>& regions = Regions();
+  // The regions' provinces in the walks' order, one list of them all: a region holds a few provinces, and the
+  // walks ask for those of the regions further on. Nothing of the day's workers changes a region's provinces.
+  static thread_local std::vector<CProvince*> listed;
+  static thread_local std::vector<size_t> endOf;
+  listed.clear();
+  endOf.clear();
   for (const std::unique_ptr<CRegion>& region : regions)
   {
-    state.Trace("CRegion::InitFreeWorkers", region->GetID());
-    region->InitFreeWorkers();
+    for (const int32_t id : region->GetProvinces())
+      if (CProvince* province = state.GetProvince(id))
+        listed.push_back(province);
+    endOf.push_back(listed.size());
+  }
+  {
+    // Each province's population is read through a pointer on its first lines.
+    constexpr size_t FAR = 16;
+    constexpr size_t NEAR = 8;
+    size_t farAt = 0;
+    size_t nearAt = 0;
+    for (size_t index = 0; index < regions.size(); ++index)
+    {
+      for (; farAt < std::min(listed.size(), endOf[index] + FAR); ++farAt)
+        PrefetchProvinceLines(*listed[farAt]);
+      for (; nearAt < std::min(listed.size(), endOf[index] + NEAR); ++nearAt)
+        PrefetchForRead(&listed[nearAt]->GetPopulation());
+      state.Trace("CRegion::InitFreeWorkers", regions[index]->GetID());
+      regions[index]->InitFreeWorkers();
+    }
   }
   state.Trace("CWorldMarket::BeginDay");
   CWorldMarket::GetInstance()->BeginDay();
@@ -130,19 +155,32 @@ void ShareOutTheDaysWorkers(const CGameState& state)
     state.Trace("CProvinceEconomy::DistributeRGO", province.GetId());
     province.GetProvinceEconomy().DistributeRGO(&factors);
   });
-  for (const std::unique_ptr<CRegion>& region : regions)
+  // Each region's provinces in turn, its factories sorted after them; the economies are asked for ahead across
+  // the regions.
+  size_t next = 0;
+  size_t open = 0;
+  // Sorted once the workers are shared, while the region's economies are still at hand: sharing the workers
+  // neither reads the order nor changes a factory's income.
+  const auto closeRegionsBefore = [&](size_t at)
   {
-    state.Trace("CRegion::UpdateFactoryProvinces", region->GetID());
-    for (const int32_t id : region->GetProvinces())
-      if (CProvince* province = state.GetProvince(id))
-      {
-        state.Trace("CProvinceEconomy::DistributeWorkforce", id);
-        province->GetProvinceEconomy().DistributeWorkforce(&factors);
-      }
-    // Sorted once the workers are shared, while the region's economies are still at hand: sharing the workers
-    // neither reads the order nor changes a factory's income.
-    region->UpdateFactoryProvinces();
-  }
+    while (open < regions.size() && endOf[open] <= at)
+    {
+      regions[open]->UpdateFactoryProvinces();
+      if (++open < regions.size())
+        state.Trace("CRegion::UpdateFactoryProvinces", regions[open]->GetID());
+    }
+  };
+  if (!regions.empty())
+    state.Trace("CRegion::UpdateFactoryProvinces", regions.front()->GetID());
+  closeRegionsBefore(0);
+  ForEachProvinceEconomy<EEconomyPart::BUILDING>(listed.data(), listed.size(),
+                                                 [&state, &factors, &next, &closeRegionsBefore](CProvince& province)
+  {
+    state.Trace("CProvinceEconomy::DistributeWorkforce", province.GetId());
+    province.GetProvinceEconomy().DistributeWorkforce(&factors);
+    closeRegionsBefore(++next);
+  });
+  closeRegionsBefore(listed.size());
 }
 
 double CGameState::ClockTime() const { return m_Clock != nullptr ? m_Clock->GetTime() : 0.0; }
@@ -162,12 +200,7 @@ void CGameState::UpdateSupplyDistances()
 
 template <typename Step> void CGameState::ForEachControlledLandProvince(const CCountry& country, Step step) const
 {
-  for (const int32_t id : country.GetControlledProvinces())
-  {
-    CProvince* province = GetProvince(id);
-    if (province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand())
-      step(*province);
-  }
+  ForEachListedLandProvince(*this, country.GetControlledProvinces(), [](const CProvince&) {}, step);
 }
 
 // --- Hourly ---

@@ -16,6 +16,8 @@
 #include "economy/economybuilding.h"
 #include "economy/provinceeconomy.h"
 #include "nuclear/nuclearforces.h"
+#include "orders/battleplan.h"
+#include "orders/battleplanmanager.h"
 #include "economy/worldmarket.h"
 #include "events/victoryconditions.h"
 #include "files/discfile.h"
@@ -268,6 +270,34 @@ void ReadFactionMembers(CFaction& faction, ScriptReader& reader)
       in.SkipValue();
   });
 }
+
+void WriteBattlePlan(CBattlePlan& plan, ScriptWriter& writer)
+{
+  writer.WriteKey(KEYWORD_BATTLE_PLAN);
+  writer.BeginBlock();
+  plan.SetWriteVisibility(true);
+  plan.WriteMembers(writer, true);
+  plan.SetWriteVisibility(false);
+  writer.EndBlock();
+}
+
+// Every country's plans in the country order, as the controller's lists hold them; plans read from a save that
+// no controller took over yet are the game's plans until one does.
+void WriteBattlePlans(const CGameState& state, ScriptWriter& writer)
+{
+  CList<CBattlePlan*>& loaded = const_cast<CGameState&>(state).GetBattlePlans();
+  const CBattlePlanManager* manager = FindBattlePlanManager(state.GetInGameIdler());
+  if (!loaded.IsEmpty() || manager == nullptr)
+  {
+    for (CBattlePlan* plan : loaded)
+      WriteBattlePlan(*plan, writer);
+    return;
+  }
+  const std::vector<std::vector<CBattlePlan*>>& lists = manager->GetAllCountryPlans();
+  for (size_t index = 1; index < lists.size(); ++index)
+    for (CBattlePlan* plan : lists[index])
+      WriteBattlePlan(*plan, writer);
+}
 } // namespace
 
 // The members of the body, with the game state's own state at hand.
@@ -388,6 +418,7 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
   WriteAlliedObjectives(state, writer);
   for (const CGreatBattle* battle : state.m_GreatBattles)
     WriteGreatBattle(*battle, writer);
+  WriteBattlePlans(state, writer);
   // The last decided battles' losses, which conditions read in the hours after.
   for (int32_t index = 0; index < CGameState::LAST_BATTLE_LOSS_COUNT; ++index)
     if (state.m_LastBattleLosses[static_cast<size_t>(index)] != 0)
@@ -591,8 +622,13 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   }
   case KEYWORD_BATTLE_PLAN:
-    // Read once their objects exist; until then the block is passed whole.
+  {
+    // Kept until the in-game controller takes them into its lists.
+    auto* plan = new CBattlePlan;
+    state.m_BattlePlans.Append(plan);
+    plan->ReadMembers(reader);
     break;
+  }
   case KEYWORD_WEATHER:
     reader.ReadObject(state.m_WeatherManager);
     break;

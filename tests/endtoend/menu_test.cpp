@@ -451,10 +451,13 @@ protected:
   {
     m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The camera takes one step a frame however many notches came in it: a slow program (the sanitizer build on a
+    // loaded machine) must show each step before the next notch, or the view ends higher than the golden's.
     for (int step = 0; step < ZOOM_STEPS; ++step)
     {
+      const SImage before = CaptureWindow();
       m_Display->Click(4);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(WaitForChange(EAST_ISLAND, before)) << "the wheel's notch " << step << " zoomed nothing";
     }
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
     ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";

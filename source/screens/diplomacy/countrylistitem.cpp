@@ -10,6 +10,7 @@
 #include "ingame/ingameidler.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
+#include "screens/diplomacy/biastooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/elements.h"
 #include "state/currentgamestate.h"
@@ -275,10 +276,47 @@ SToolTipText CCountrylistItem::GetToolTip(const CGuiObject* element) const
       tip.title = text.ToString(GetDisplayGrammar());
       return tip;
     }
-  // The bias towards the faction's majors comes with the faction rows.
   if (name == "bias_icon")
-    return SToolTipText();
+  {
+    const auto* icon = dynamic_cast<const CIcon*>(element);
+    return icon != nullptr ? GetBiasToolTip(icon->GetFrame()) : SToolTipText();
+  }
   return CCountryListItemBase::GetToolTip(element);
+}
+
+SToolTipText CCountrylistItem::GetBiasToolTip(int32_t majorIndex) const
+{
+  SToolTipText tip;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCountry* player = PlayerCountry();
+  if (state == nullptr || player == nullptr || !player->HasFaction() || GetView().GetCurrentTab() != CDiplomacyView::TAB_FACTIONS)
+    return tip;
+  const CDiplomaticOrganisation* organisation = nullptr;
+  for (const auto& [id, candidate] : state->GetDiplomaticOrganisations())
+    if (candidate->GetTag() == player->GetFaction()->GetTag())
+      organisation = candidate.get();
+  const CCountry* major = CCountryDataBase::GetInstance()->GetCountry(majorIndex);
+  if (organisation == nullptr || major == nullptr || organisation->GetVoting().concerned.GetIndex() == 0)
+    return tip;
+  // The leanings are those of the country the organisation votes about.
+  const CCountryTag concerned = organisation->GetVoting().concerned;
+  const CCountryTag entry = GetCountry();
+  const CCountryTag majorTag = major->GetCountryTag();
+  const int32_t vote = organisation->GetVote(entry.GetIndex());
+  LocalisedText first = GetText(TEXT_TAG, CString(vote != CDiplomaticOrganisation::VOTE_NONE ? "BIAS_DESC" : "BIAS_DESC2"));
+  first.SetArgument("NAME", entry.GetName());
+  first.SetArgument("MAJOR", majorTag.GetName());
+  if (vote != CDiplomaticOrganisation::VOTE_NONE)
+    first.SetArgument("VOTE", VoteCodeToText(organisation->GetVote(majorIndex)));
+  const CEventScope towardsMajor = BiasScope(concerned, majorTag);
+  tip.title = first.ToString(GetDisplayGrammar()) + BiasLine(entry, organisation->EvaluateBias(BiasScope(concerned, entry))) +
+              BiasLine(majorTag, organisation->EvaluateBias(towardsMajor)) + "\n\n" +
+              organisation->DescribeBiasEvaluation(towardsMajor);
+  const CEventScope towardsPlayer = BiasScope(concerned, player->GetCountryTag());
+  LocalisedText us = GetText(TEXT_TAG, CString("BIAS_US"));
+  us.SetArgument("POINT", CString(organisation->EvaluateBias(towardsPlayer)));
+  tip.text = us.ToString(GetDisplayGrammar()) + "\n\n" + organisation->DescribeBiasEvaluation(towardsPlayer);
+  return tip;
 }
 
 SToolTipText CCountrylistItem::GetOrganisationToolTip() const

@@ -82,6 +82,9 @@ private:
   void ShowCountry(CFixedWindow& window) const;
   void ShowSpecial(CFixedWindow& window) const;
   SToolTipText GetOrganisationToolTip() const;
+  // On the faction tab while the faction's organisation votes: how the country voted about and leans towards the
+  // major of the index, and towards the player's country, as the country voted about sees them.
+  SToolTipText GetBiasToolTip(int32_t majorIndex) const;
 
   bool m_Special;
   bool m_SpecTemplate;

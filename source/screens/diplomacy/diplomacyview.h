@@ -52,6 +52,8 @@ public:
   // Every frame while shown: a vanished selected country gives way to the player's, the factions tab follows the
   // player's faction, rows of countries without a province leave the list, the surrender bar and the bias counts.
   void Update() override;
+  // The entry of the country list that holds the element answers; the view's own elements have no tooltips yet.
+  SToolTipText GetToolTip(CGuiObject* element) override;
   // The window stays enabled; with the automation flag set only the decisions and the actions are locked.
   void ApplyAutomationLock() override;
 

@@ -6,6 +6,7 @@
 #include "screens/diplomacy/countrylistitem.h"
 
 class CDiplomaticOrganisation;
+class CCountryTag;
 
 class CFactionCountryItem : public CCountryListItemBase
 {
@@ -19,7 +20,9 @@ public:
   bool RefreshCountry() override;
   // The vote and bias icons again from the organisation's voting or, without a vote, from the country's leaning.
   void RefreshVoteIcons();
-  // "thumb_threaten": the threat's weight; else the base's.
+  // "thumb_threaten": the threat's weight; "bias_icon": why the country leans towards the member it shows, and
+  // towards the player's country; "faction_button": the faction of the icon, what it gives and its victory
+  // conditions met; else the base's.
   SToolTipText GetToolTip(const CGuiObject* element) const override;
 
   bool IsOrganisationMode() const { return m_OrgMode; }
@@ -27,6 +30,9 @@ public:
 private:
   // The organisation the row belongs to; null when the row's country is no member of it.
   const CDiplomaticOrganisation* FindOrganisation() const;
+  // The organisation the row's tooltips explain, a member or not: the first one's, else the player's faction's.
+  const CDiplomaticOrganisation* FindTooltipOrganisation() const;
+  SToolTipText GetBiasToolTip(const CDiplomaticOrganisation& organisation, const CCountryTag& major) const;
 
   bool m_OrgMode;
 };

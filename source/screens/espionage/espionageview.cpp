@@ -1,5 +1,6 @@
 #include "screens/espionage/espionageview.h"
 
+#include "ai/scriptcalls.h"
 #include "core/log.h"
 #include "core/listsorted.h"
 #include "core/numberformat.h"
@@ -7,21 +8,25 @@
 #include "country/diplomatictexts.h"
 #include "country/espionagequeries.h"
 #include "diplomacy/diplomacystatus.h"
+#include "economy/countrygdp.h"
 #include "economy/goodspool.h"
 #include "espionage/strategicwarfare.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/piechart.h"
 #include "gui/listbox.h"
 #include "gui/textbutton.h"
 #include "ingame/politicsentries.h"
 #include "map/continent.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 #include "province/province.h"
+#include "screens/country/countryfigures.h"
 #include "screens/elements.h"
 #include "screens/espionage/countrycomparers.h"
 #include "screens/espionage/externalrelationentry.h"
@@ -31,8 +36,13 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -317,16 +327,130 @@ constexpr std::pair<const char*, int32_t> STOCKS[] = {{"money_number", GOODS_MON
                                                       {"fuel_number", GOODS_FUEL},     {"nuke_number", GOODS_URANIUM},
                                                       {"spy_number", GOODS_SPIES},     {"sat_number", GOODS_SATELLITES}};
 
-// A stock in full up to 99,999, else in whole thousands with "K"; nothing below 0.
-CString FormatStock(CFixedPoint stock)
+// The value and rank columns that everybody may read; the rest only surveillance shows.
+constexpr int32_t PUBLIC_COLUMNS = 4;
+static_assert(std::size(COLUMN_TIPS) == FIGURE_COUNT, "a column for each of the shared figures, in their order");
+
+void SetIntelValueAndRank(CFixedWindow* window, const char* prefix, const CCountry& country, const SCountryFigure& figure)
 {
-  const int64_t raw = stock.GetRaw();
-  if (raw <= 0)
-    return "0";
-  if (stock <= CFixedPoint(99999))
-    return CString(std::to_string((raw + 500) / 1000).c_str());
-  return CString(std::to_string((raw + 500000) / 1000000).c_str()) + "K";
+  const int64_t value = figure.value(country);
+  SetElementText(window, (CString(prefix) + "_value").GetCharPtr(), CountryFigureText(figure, value));
+  SetElementText(window, (CString(prefix) + "_rank").GetCharPtr(),
+                 CString("#") + CString(CountryFigureRank(country, figure.value)));
 }
+
+// Hour 0 of the calendar.
+constexpr int64_t DATE_ORIGIN_HOURS = 43800000;
+
+// 0 to 11 by the day of the year the hour falls on: the blur's generator is seeded with it, so that the drawn
+// figures hold for a month.
+int32_t MonthOfHour(int64_t hours)
+{
+  constexpr int32_t LENGTHS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int64_t days = (hours - DATE_ORIGIN_HOURS) / 24;
+  int64_t day = days - 365 * (days / 365);
+  int32_t month = 0;
+  while (month < 11 && day - LENGTHS[month] >= 0)
+    day -= LENGTHS[month++];
+  return month;
+}
+
+// One draw of the generator as a blur in thousandths: (draw - 0.5) × spread.
+int64_t DrawBlur(CSimpleRandom& generator, float spread)
+{
+  const double r = (static_cast<double>(generator.GetNumber()) - 0.5) * static_cast<double>(spread);
+  return static_cast<int64_t>(std::floor((r + 0.0005) * 1000.0));
+}
+
+// The value moved by one draw times the scale, never below the floor.
+CFixedPoint PerturbIntelValue(CFixedPoint value, CSimpleRandom& generator, float spread, CFixedPoint floor,
+                              CFixedPoint scale)
+{
+  const int64_t raw = int64_t{value.GetRaw()} + DrawBlur(generator, spread) * int64_t{scale.GetRaw()} / 1000;
+  if (raw <= floor.GetRaw())
+    return floor;
+  return CFixedPoint::FromRaw(static_cast<int32_t>(std::min<int64_t>(raw, INT32_MAX)));
+}
+
+// Whole thousandths rounded half away from zero to whole units.
+CString RoundedWhole(int64_t raw) { return CString(std::to_string(raw >= 0 ? (raw + 500) / 1000 : (raw - 500) / 1000).c_str()); }
+
+// A stock in full up to 99,999, else in whole thousands with "K"; nothing below 0.
+CString FormatIntelStock(const CCountry& country, int32_t goods, CSimpleRandom& generator, float spread)
+{
+  const CFixedPoint stock = country.GetPool().Get(goods);
+  const CFixedPoint shown = PerturbIntelValue(stock, generator, spread, CFixedPoint(), stock);
+  if (shown <= CFixedPoint(99999))
+    return RoundedWhole(shown.GetRaw());
+  return RoundedWhole(shown.GetRaw() / 1000) + "K";
+}
+
+CFixedPoint GrossProduct(const CCountry& country)
+{
+  const CCountryGDP& gdp = country.GetGDP();
+  return gdp.GetBase(CCountryGDP::PRODUCTION) + gdp.GetBase(CCountryGDP::SERVICES) +
+         gdp.GetBase(CCountryGDP::CONSUMPTION);
+}
+
+// A unit type of the selected country's units in the general tab: its counter picture, the mobilized units as the
+// player estimates them and the reserve as it is. Only the tooltip tells the true counts.
+class CUnitEntry : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "unit_entry";
+
+  CUnitEntry(CInGameIdler* controller, const CString& type, const CCountryTag& country, bool reserve)
+      : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, TEMPLATE), m_Type(type),
+        m_Country(country)
+  {
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+      return;
+    // A type without a counter of its own keeps the template's.
+    if (CIcon* counter = window->GetIcon("counter_type"))
+      counter->SetSpriteType(CString("GFX_counter_") + type);
+    Count(reserve);
+    m_Estimate = m_Mobilized;
+    Refresh();
+  }
+
+  void Count(bool reserve) { ++(reserve ? m_Reserve : m_Mobilized); }
+  void SetEstimate(int32_t estimate) { m_Estimate = estimate; }
+  void Refresh() override
+  {
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+      return;
+    SetElementText(window, "mobilized", COLOUR + "F" + CString(m_Estimate));
+    SetElementText(window, "reserve", COLOUR + "F" + CString(m_Reserve));
+    SetElementText(window, "total", COLOUR + "F" + CString(m_Estimate + m_Reserve));
+  }
+  SToolTipText GetToolTip() const
+  {
+    std::string type = m_Type.GetString();
+    std::replace(type.begin(), type.end(), '_', ' ');
+    if (!type.empty() && type[0] >= 'a' && type[0] <= 'z')
+      type[0] = static_cast<char>(type[0] - 'a' + 'A');
+    LocalisedText text = GetText(TEXT_TAG, "INTEL_UNITS_INFO");
+    text.SetArgument("COUNTRY", m_Country.GetName());
+    text.SetArgument("TOTAL", CString(m_Mobilized + m_Reserve));
+    text.SetArgument("TYPE", CString(type.c_str()));
+    text.SetArgument("MOBILIZED", CString(m_Mobilized));
+    text.SetArgument("RESERVE", CString(m_Reserve));
+    SToolTipText tip;
+    tip.title = text.ToString(GetDisplayGrammar());
+    return tip;
+  }
+  const CString& GetType() const { return m_Type; }
+  int32_t GetMobilized() const { return m_Mobilized; }
+
+private:
+  CString m_Type;
+  CCountryTag m_Country;
+  int32_t m_Mobilized = 0;
+  int32_t m_Reserve = 0;
+  int32_t m_Estimate = 0;
+};
 } // namespace
 
 CEspionageView::CEspionageView(CInGameScreen* controller)
@@ -346,6 +470,9 @@ CEspionageView::CEspionageView(CInGameScreen* controller)
       m_Selected = country->GetCountryTag();
     }
   }
+  for (const CCountry* country : CCurrentGameState::GetInstance()->GetCountries())
+    if (country != nullptr)
+      m_Estimates.push_back({country->GetCountryTag(), {}, {}, 0, true});
   BindButtons();
   CCountryView::Hide();
   if (CFixedWindow* info = GetInfoWindow())
@@ -766,7 +893,10 @@ void CEspionageView::Update()
     ShowIntel();
     RefreshExternalRelations();
     if (changed)
+    {
+      RefreshUnitsList();
       RefreshResearchList();
+    }
   }
   else
     RefreshPoliticsTab();
@@ -963,8 +1093,15 @@ void CEspionageView::RefreshPublicPanel()
   const CCountry* country = m_Selected.GetCountry();
   if (info == nullptr || country == nullptr)
     return;
-  SetElementText(info, "population_number", FormatColouredValue(country->GetTotalPopulation(), COLOUR + "F", "", false));
+  const CString white = COLOUR + "F";
+  SetElementText(info, "gdp_number", FormatColouredValue(GrossProduct(*country).GetRounded(), white, "", false));
+  SetElementText(info, "population_number", FormatColouredValue(country->GetTotalPopulation(), white, "", false));
   SetElementText(info, "label_government", Localised(country->GetGovernment().GetKey()));
+  for (int32_t index = 0; index < PUBLIC_COLUMNS; ++index)
+    SetIntelValueAndRank(info, COLUMN_TIPS[index].prefix, *country, CountryFigures()[static_cast<size_t>(index)]);
+  CSimpleRandom generator;
+  generator.Seed(MonthOfHour(CurrentHour()));
+  RefreshPopularityChart(generator);
 }
 
 void CEspionageView::ShowPublicInfo()
@@ -1049,14 +1186,150 @@ void CEspionageView::ShowIntel()
   const CCountry* country = m_Selected.GetCountry();
   if (info == nullptr || country == nullptr)
     return;
+  CSimpleRandom generator;
+  generator.Seed(MonthOfHour(CurrentHour()));
   const CString white = COLOUR + "F";
   SetElementText(info, "population_number", FormatColouredValue(country->GetTotalPopulation(), white, "", false));
   SetElementText(info, "manpower_number", FormatColouredValue(country->GetManpower().GetRaw() / 1000, white, "", false));
+  SetElementText(info, "gdp_number", FormatColouredValue(GrossProduct(*country).GetRounded(), white, "", false));
   for (const auto& [name, goods] : STOCKS)
-    SetElementText(info, name, white + FormatStock(country->GetPool().Get(goods)));
+    SetElementText(info, name, white + FormatIntelStock(*country, goods, generator, 0.0f));
   SetElementText(info, "folder_number", white + "NDEF");
   SetElementText(info, "dissent_number", white + FormatFixedPoint(country->GetDissent(), 2));
   SetElementText(info, "national_unity_number", white + FormatFixedPoint(country->GetNationalUnity(), 1));
+  RefreshPopularityChart(generator);
+  for (size_t index = 0; index < FIGURE_COUNT; ++index)
+    SetIntelValueAndRank(info, COLUMN_TIPS[index].prefix, *country, CountryFigures()[index]);
+}
+
+void CEspionageView::RefreshPopularityChart(CSimpleRandom& generator)
+{
+  CFixedWindow* info = GetInfoWindow();
+  CIcon* chart = info != nullptr ? info->GetIcon("political_popularity_chart") : nullptr;
+  const CCountry* country = m_Selected.GetCountry();
+  if (chart == nullptr || country == nullptr)
+    return;
+  // Political intelligence at 0 or above shows the parties as they stand.
+  const CCountry* player = GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
+  const float intel =
+      player != nullptr ? static_cast<float>(player->GetGlobalModifier().GetValueFlexible(MODIFIER_OFFMAP_POLITICAL_INTEL).GetRaw()) / 1000.0f
+                        : 0.0f;
+  const float spread = std::clamp(-intel, 0.0f, 1.0f);
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  const CIdeologyData& popularity = country->GetPopularity();
+  std::vector<int64_t> blurred(static_cast<size_t>(std::max(0, ideologies.GetIdeologyCount())), 0);
+  for (size_t index = 0; index < blurred.size(); ++index)
+    blurred[index] = popularity.GetValue(static_cast<int32_t>(index)).GetRaw();
+  // The null ideology at index 0 is left as it is.
+  for (size_t index = 1; index < blurred.size(); ++index)
+  {
+    const int64_t p = blurred[index];
+    const int64_t moved = p + DrawBlur(generator, spread) * (p + 5000) / 1000;
+    blurred[index] = std::max<int64_t>(0, moved);
+  }
+  int64_t total = 0;
+  for (int64_t value : blurred)
+    total += value;
+  std::vector<SChartSlice> slices;
+  if (total > 1000)
+    for (size_t index = 1; index < blurred.size(); ++index)
+    {
+      const int64_t share = std::max<int64_t>(0, blurred[index] * 100 * 1000 / total);
+      const CIdeology* ideology = ideologies.GetIdeologyByIndex(static_cast<int32_t>(index));
+      slices.push_back({static_cast<float>(share) / 1000.0f, ideology != nullptr ? ideology->GetColor() : CColor()});
+    }
+  chart->GetPieChart()->SetSlices(slices, false);
+}
+
+void CEspionageView::RefreshUnitsList()
+{
+  CFixedWindow* info = GetInfoWindow();
+  CGuiListbox* list = info != nullptr ? info->GetListbox("units_list") : nullptr;
+  const CCountry* country = m_Selected.GetCountry();
+  if (list == nullptr || country == nullptr)
+    return;
+  ShowElement(list, false);
+  list->DeleteAllItems();
+  std::vector<CUnitEntry*> entries;
+  int32_t reserve = 0;
+  for (const CUnit* unit : country->GetUnits())
+  {
+    // A unit without sub-units has no type to be counted under.
+    if (unit == nullptr || unit->GetSubUnits().empty() || unit->GetSubUnits().front() == nullptr)
+      continue;
+    const CString& type = unit->GetSubUnits().front()->GetDefinition().GetKey();
+    const bool inReserve = unit->IsInStrategicReserve();
+    reserve += inReserve ? 1 : 0;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&type](const CUnitEntry* entry) { return entry->GetType() == type; });
+    if (found != entries.end())
+    {
+      (*found)->Count(inReserve);
+      continue;
+    }
+    auto entry = std::make_unique<CUnitEntry>(GetController(), type, m_Selected, inReserve);
+    entries.push_back(entry.get());
+    list->AddItem(std::move(entry), false);
+  }
+  m_EstimateRandom.SeedFromTime();
+  int32_t mobilized = 0;
+  for (size_t position = 0; position < entries.size(); ++position)
+  {
+    const int32_t estimate = GetEstimate(entries[position]->GetMobilized(), static_cast<int32_t>(position));
+    entries[position]->SetEstimate(estimate);
+    mobilized += estimate;
+  }
+  for (CUnitEntry* entry : entries)
+    entry->Refresh();
+  list->Relayout();
+  ShowElement(list, true);
+  SetElementText(info, "total_units_mobilized", COLOUR + "b" + CString(mobilized));
+  SetElementText(info, "total_units_reserved", COLOUR + "b" + CString(reserve));
+  SetElementText(info, "total_units", COLOUR + "b" + CString(mobilized + reserve));
+}
+
+int32_t CEspionageView::GetEstimate(int32_t value, int32_t position)
+{
+  const CCountry* player = GetController() != nullptr ? GetController()->GetPlayerTag().GetCountry() : nullptr;
+  const int32_t level = player != nullptr ? GetSurveillance(*player, m_Selected).GetRaw() / 1000 : 0;
+  if (m_Estimates.empty() || position < 0)
+    return value;
+  auto record = std::find_if(m_Estimates.begin(), m_Estimates.end(), [this](const SIntelEstimates& estimates) {
+    return estimates.tag.GetIndex() == m_Selected.GetIndex();
+  });
+  if (record == m_Estimates.end())
+    record = m_Estimates.begin();
+  if (record->stale || record->level != level)
+  {
+    record->values.clear();
+    record->estimates.clear();
+    record->level = level;
+    record->stale = false;
+  }
+  const auto at = static_cast<size_t>(position);
+  if (at < record->values.size() && record->values[at] == value)
+    return record->estimates[at];
+  const int32_t estimate = RandomizeIntelValue(level, value);
+  if (at < record->values.size())
+  {
+    record->values[at] = value;
+    record->estimates[at] = estimate;
+  }
+  else if (at == record->values.size())
+  {
+    record->values.push_back(value);
+    record->estimates.push_back(estimate);
+  }
+  return estimate;
+}
+
+int32_t CEspionageView::RandomizeIntelValue(int32_t level, int32_t value)
+{
+  int32_t spread = 0;
+  // The script's error is logged by the call; the true value then shows.
+  if (!GetScriptCalls().intelInfoRandomize(level, value, spread) || spread <= 0)
+    return value;
+  const auto draw = static_cast<uint32_t>(m_EstimateRandom.GetInteger());
+  return static_cast<int32_t>(draw % (2u * static_cast<uint32_t>(spread))) + value - spread;
 }
 
 void CEspionageView::ToggleExternalView()
@@ -1187,6 +1460,13 @@ SToolTipText CEspionageView::GetToolTip(CGuiObject* element)
       return tip;
     }
   if (name == "external_switch_button")
+  {
     tip.title = Localised(m_ExternalTextMode ? "intel_switch_button_2" : "intel_switch_button_1");
+    return tip;
+  }
+  if (const CGuiListbox* units = info->GetListbox("units_list"); units != nullptr && units->IsVisible())
+    for (int32_t index = 0; index < units->GetItemCount(); ++index)
+      if (const auto* entry = dynamic_cast<const CUnitEntry*>(units->GetItem(index)); entry != nullptr && entry->Contains(element))
+        return entry->GetToolTip();
   return tip;
 }

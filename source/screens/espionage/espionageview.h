@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/list.h"
+#include "core/random.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "politics/politicsdatabase.h"
@@ -51,6 +52,18 @@ public:
   // The figures the player may not know read "NOT_AVAILABLE_SHORT".
   void ShowNoIntel();
   void ShowIntel();
+  // The chart of the selected country's party popularity, each party's share blurred by a draw of the generator
+  // as far as the player's political intelligence falls short.
+  void RefreshPopularityChart(CSimpleRandom& generator);
+  // One row per unit type of the selected country's units (its first sub-unit's type), counting mobilized and
+  // reserve units; the mobilized counts shown are estimates.
+  void RefreshUnitsList();
+  // The estimate of a true value at a place of the units list: kept while the value and the player's whole
+  // surveillance of the selected country stay as they were, else drawn again.
+  int32_t GetEstimate(int32_t value, int32_t position);
+  // The script "IntelInfoRandomize" gives the spread s for the surveillance level; the estimate lies in
+  // [value - s, value + s - 1]. A failed script shows the value.
+  int32_t RandomizeIntelValue(int32_t level, int32_t value);
   void ToggleExternalView();
   void RefreshExternalRelations();
   // The relation list in the shown countries' order of name or of relation towards the selected country; each
@@ -154,7 +167,21 @@ private:
   void FillRelationList(const CList<CCountryTag>& tags);
   int32_t CurrentHour() const;
 
+  // The estimates last drawn for one country's units list, by place in the list.
+  struct SIntelEstimates
+  {
+    CCountryTag tag;
+    std::vector<int32_t> values;
+    std::vector<int32_t> estimates;
+    int32_t level = 0;
+    bool stale = true;
+  };
+
   CCountryTag m_Selected;
+  std::vector<SIntelEstimates> m_Estimates;
+  // The estimates' draws: the screen's own, seeded from the clock at each units list; nothing of the game reads
+  // them.
+  CSimpleRandom m_EstimateRandom;
   int32_t m_LastHour = 0;
   bool m_IntelHidden = false;
   bool m_ExternalTextMode = true;

@@ -2,6 +2,7 @@
 
 #include "commands/politicscommands.h"
 #include "core/log.h"
+#include "core/numberformat.h"
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -145,6 +146,7 @@ void CPoliticsView::InitLayout()
                          true);
     }
   RefreshPopularityChart();
+  RefreshOrgChart();
   BuildIdeologyLegend();
   BuildGovPolicyLists();
   SetElementText(window, "laws_label", UpperText("LAWS"));
@@ -165,6 +167,7 @@ void CPoliticsView::Show()
   CCountryView::Show();
   RefreshMinisterEntries();
   RefreshPopularityChart();
+  RefreshOrgChart();
   CloseSelectionWindows();
   RefreshCountryInfo();
   BuildLawList();
@@ -189,6 +192,7 @@ void CPoliticsView::Update()
     return;
   RefreshCountryInfo();
   RefreshPopularityChart();
+  RefreshOrgChart();
   if (const CGuiListbox* ministers = GetList("minister_list1"); ministers != nullptr && ministers->IsVisible())
     RefreshMinisterEntries();
   if (IsListStale("laws_listbox"))
@@ -566,6 +570,24 @@ void CPoliticsView::RefreshPopularityChart()
   chart->GetPieChart()->SetSlices(slices, false);
 }
 
+void CPoliticsView::RefreshOrgChart()
+{
+  const CCountry* country = GetCountry();
+  CFixedWindow* chart = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("org_chart") : nullptr;
+  if (country == nullptr || chart == nullptr)
+    return;
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+  {
+    const CIdeology* ideology = ideologies.GetIdeologyByIndex(index);
+    CIcon* bar = ideology != nullptr ? chart->GetIcon(ideology->GetKey() + "_org") : nullptr;
+    if (bar == nullptr)
+      continue;
+    bar->SetFrame(country->GetOrganization().GetValue(index).GetRaw() / 1000);
+    bar->SetHighlight(ideology->GetColor());
+  }
+}
+
 void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const CMinister&)
 {
   CFixedWindow* window = GetSelectionWindow("minister_select_win");
@@ -657,6 +679,20 @@ SToolTipText CPoliticsView::GetToolTip(CGuiObject* element)
   {
     tip.title = GetPoliticsText(const_cast<CCountry*>(country)->CanCreatePuppet() ? "POL_PUPPET_YES" : "POL_PUPPET_NO");
     return tip;
+  }
+  if (CFixedWindow* chart = GetMainWindow() != nullptr ? GetMainWindow()->GetWindow("org_chart") : nullptr)
+  {
+    const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+    for (int32_t index = 1; index < ideologies.GetIdeologyCount(); ++index)
+      if (const CIdeology* ideology = ideologies.GetIdeologyByIndex(index);
+          ideology != nullptr && element == chart->GetIcon(ideology->GetKey() + "_org"))
+      {
+        // What moves the organisation is not told yet: the factors' text is the ideology data's to give.
+        tip.title = ideology->GetPartyNameWithIdeology(country->GetCountryTag()) + ": " +
+                    FormatFixedPoint(country->GetOrganization().GetValue(index), 2);
+        tip.text = GetPoliticsText("PO_NO_CHANGE");
+        return tip;
+      }
   }
   for (const char* listName : {"minister_list1", "minister_list2"})
   {

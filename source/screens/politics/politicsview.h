@@ -64,6 +64,9 @@ public:
   void BuildIdeologyLegend();
   // The party popularity as slices of "political_popularity_chart" when it adds up to more than 1, else none.
   void RefreshPopularityChart();
+  // Each party's organisation as the bar "<ideology key>_org" of "org_chart", in whole points and its colour; a bar
+  // the layout lacks is passed over.
+  void RefreshOrgChart();
   void BuildLawList();
   void BuildIdeaList();
   // The current policy of each policy group from the second on, at most ten: odd groups in "policies_list1", even

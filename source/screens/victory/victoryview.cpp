@@ -13,6 +13,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "province/province.h"
+#include "screens/country/countryfigures.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -30,85 +31,26 @@ constexpr int64_t DATE_ORIGIN_HOURS = 43800000;
 constexpr const char* FACTION_KEYS[] = {"allies", "comintern"};
 constexpr int32_t TOP_PLACES = 5;
 
-// A figure of a country as one number: a fixed-point figure by its thousandths, a count as itself; either ranks
-// the same.
-using Getter = std::function<int64_t(const CCountry&)>;
-// Null: the plain text of the figure's type.
-using Formatter = std::function<CString(int64_t)>;
-
+// The country block's figures in the shared order, by the prefix of their "_value" and "_rank" elements.
 struct SCategory
 {
   const char* prefix;
-  Getter value;
-  bool fixedPoint;
-  Formatter format;
   const char* tooltip;
 };
+constexpr SCategory CATEGORIES[FIGURE_COUNT] = {
+    {"overall_points", nullptr},          {"economy_points", "VC_ECONOMY_POINTS"},
+    {"army_points", "VC_ARMY_POINTS"},    {"diplomacy_points", "VC_DIPLOMACY_POINTS"},
+    {"pop", "VC_POP"},                    {"provinces", "VC_PROVINCES"},
+    {"land_units", "VC_LAND_UNITS"},      {"air_units", "VC_AIR_UNITS"},
+    {"naval_units", "VC_NAVAL_UNITS"},    {"nukes", "VC_NUKES"},
+    {"folder", "VC_RESEARCH_DONE"},
+};
 
-int32_t CountUnits(const CCountry& country, bool (CUnit::*kind)() const, bool subUnits)
-{
-  int32_t count = 0;
-  for (const CUnit* unit : country.GetUnits())
-    if (unit != nullptr && (unit->*kind)())
-      count += subUnits ? unit->GetSubUnitCount() : 1;
-  return count;
-}
-
-CFixedPoint Fixed(int64_t raw) { return CFixedPoint::FromRaw(static_cast<int32_t>(raw)); }
 CString WholeNumber(CFixedPoint value) { return CString(value, 0); }
-CString WholeNumberOfRaw(int64_t raw) { return WholeNumber(Fixed(raw)); }
 
-// The eleven figures of the country block, in the order they are shown.
-const std::array<SCategory, 11>& Categories()
+int32_t Rank(const CCountry& country, ECountryFigure figure)
 {
-  static const std::array<SCategory, 11> categories = {{
-      {"overall_points", [](const CCountry& c) -> int64_t { return c.GetMajorRating().GetRaw(); }, true,
-       WholeNumberOfRaw, nullptr},
-      {"economy_points", [](const CCountry& c) -> int64_t { return c.GetEconomyRating().GetRaw(); }, true,
-       WholeNumberOfRaw, "VC_ECONOMY_POINTS"},
-      {"army_points", [](const CCountry& c) -> int64_t { return c.GetMilitaryRating().GetRaw(); }, true,
-       WholeNumberOfRaw, "VC_ARMY_POINTS"},
-      {"diplomacy_points", [](const CCountry& c) -> int64_t { return c.GetDiplomacyRating().GetRaw(); }, true,
-       WholeNumberOfRaw, "VC_DIPLOMACY_POINTS"},
-      {"pop", [](const CCountry& c) -> int64_t { return c.GetTotalPopulation(); }, false,
-       [](int64_t v) { return FormatThousands(static_cast<int32_t>(v)); }, "VC_POP"},
-      {"provinces", [](const CCountry& c) -> int64_t { return c.GetNumberOfOwnedProvinces(); }, false, nullptr,
-       "VC_PROVINCES"},
-      {"land_units", [](const CCountry& c) -> int64_t { return CountUnits(c, &CUnit::IsArmy, false); }, false, nullptr,
-       "VC_LAND_UNITS"},
-      {"air_units", [](const CCountry& c) -> int64_t { return CountUnits(c, &CUnit::IsAir, true); }, false, nullptr,
-       "VC_AIR_UNITS"},
-      {"naval_units", [](const CCountry& c) -> int64_t { return CountUnits(c, &CUnit::IsNavy, true); }, false, nullptr,
-       "VC_NAVAL_UNITS"},
-      {"nukes",
-       [](const CCountry& c) -> int64_t
-       {
-         const CNuclearForces& forces = c.GetNuclearForces();
-         return CFixedPoint(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()).GetRaw();
-       },
-       true, nullptr, "VC_NUKES"},
-      {"folder", [](const CCountry& c) -> int64_t { return c.GetPctOfTechnologiesDoneByFolder(CString()).GetRaw(); },
-       true, [](int64_t v) { return FormatPercent(Fixed(v), 2); }, "VC_RESEARCH_DONE"},
-  }};
-  return categories;
-}
-
-CString PlainText(const SCategory& category, int64_t value)
-{
-  if (category.format)
-    return category.format(value);
-  return category.fixedPoint ? CString(Fixed(value)) : CString(static_cast<int32_t>(value));
-}
-
-// 1 + the countries that own land and whose figure is strictly above the country's.
-int32_t Rank(const CCountry& country, const Getter& value)
-{
-  const int64_t own = value(country);
-  int32_t rank = 1;
-  for (const CCountry* other : CCurrentGameState::GetInstance()->GetCountries())
-    if (other != nullptr && other->GetNumberOfOwnedProvinces() > 0 && value(*other) > own)
-      ++rank;
-  return rank;
+  return CountryFigureRank(country, CountryFigures()[figure].value);
 }
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
@@ -289,10 +231,12 @@ void CVictoryConditionsView::RefreshCountry(const CCountry& country) const
   }
   SetText("country_gov_type", GetGovernmentName(country));
   SetShield(m_Window->GetIcon("country_shield"), country.GetCountryTag().GetIndex());
-  for (const SCategory& category : Categories())
+  for (int32_t index = 0; index < FIGURE_COUNT; ++index)
   {
-    SetText(CString(category.prefix) + "_value", PlainText(category, category.value(country)));
-    SetText(CString(category.prefix) + "_rank", CString("#") + CString(Rank(country, category.value)));
+    const SCountryFigure& figure = CountryFigures()[static_cast<size_t>(index)];
+    SetText(CString(CATEGORIES[index].prefix) + "_value", CountryFigureText(figure, figure.value(country)));
+    SetText(CString(CATEGORIES[index].prefix) + "_rank",
+            CString("#") + CString(CountryFigureRank(country, figure.value)));
   }
 }
 
@@ -369,15 +313,14 @@ CString CVictoryConditionsView::TopSummary(const CString& element) const
     country = countries.front();
   if (country == nullptr)
     return CString();
-  const auto& categories = Categories();
   LocalisedText summary = GetText(TEXT_TAG, CString("MAJOR_RATING_POST_IRO_SHORT"));
   summary.SetArgument("COUNTRY", country->GetName());
   summary.SetArgument("CAPITAL", CapitalName(*country));
   summary.SetArgument("PRESTIGE", CString(country->GetPrestige(), 0));
-  summary.SetArgument("ECONOMY", Rank(*country, categories[1].value));
-  summary.SetArgument("MILITARY", Rank(*country, categories[2].value));
-  summary.SetArgument("DIPLOMACY", Rank(*country, categories[3].value));
-  summary.SetArgument("RANK", Rank(*country, categories[0].value));
+  summary.SetArgument("ECONOMY", Rank(*country, FIGURE_ECONOMY));
+  summary.SetArgument("MILITARY", Rank(*country, FIGURE_ARMY));
+  summary.SetArgument("DIPLOMACY", Rank(*country, FIGURE_DIPLOMACY));
+  summary.SetArgument("RANK", Rank(*country, FIGURE_OVERALL));
   summary.SetArgument("OVERALL", WholeNumber(country->GetMajorRating()));
   return summary.ToString(GetDisplayGrammar());
 }
@@ -412,7 +355,7 @@ SToolTipText CVictoryConditionsView::GetTooltip(const CGuiObject* element) const
       result.title = TopSummary(CString(name.c_str()));
   }
   else
-    for (const SCategory& category : Categories())
+    for (const SCategory& category : CATEGORIES)
       if (category.tooltip != nullptr &&
           (name == std::string(category.prefix) + "_value" || name == std::string(category.prefix) + "_rank"))
         result.title = Localised(category.tooltip);

@@ -413,7 +413,7 @@ TEST(BitmapTest, SampleMapBitmapsLoadWithTheirPixels)
   EXPECT_EQ(*terrain.GetPixelAddress(0, 0), 15);   // sea water
   CBitmap rivers;
   ASSERT_TRUE(rivers.Load(ReadFile(folder + "rivers.bmp")));
-  EXPECT_EQ(*rivers.GetPixelAddress(23, 45), 0);   // the Silver river
+  EXPECT_EQ(*rivers.GetPixelAddress(23, 45), 4);   // the Silver river, of width class 2 along its course
   EXPECT_EQ(*rivers.GetPixelAddress(24, 45), 255);
 }
 

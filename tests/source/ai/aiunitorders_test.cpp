@@ -19,6 +19,7 @@
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "types/idtypes.h"
 #include "support/aiobject.h"
 #include "support/commandio.h"
 #include "support/logsettings.h"
@@ -430,6 +431,53 @@ TEST_F(AIUnitOrdersTest, AHeadquartersNoTheatreHoldsLosesItsAgentAndIsDisbandedU
   }
 }
 
+
+// A check that found every headquarters held is passed by while nothing it read changed: a change of the
+// theatres' heads or of a chain makes the next one look again.
+TEST_F(AIUnitOrdersTest, AHeadquartersFoundHeldIsDisbandedOnceItsChainOrItsTheatreNoLongerHoldsIt)
+{
+  CUnit* head = LinkTheatre();
+  ASSERT_NE(head, nullptr);
+  CTheatre* theatre = Lkl().GetAIStrategy().GetTheatres().GetHeadData();
+  const CCountryTag lkl = Lkl().GetCountryTag();
+  const int32_t controller = State().GetController(lkl);
+  State().SetController(lkl, 0);
+  const struct
+  {
+    const char* what;
+    void (*change)(CTheatre& theatre, CUnit& held);
+    void (*undo)(CTheatre& theatre, CUnit& held, CUnit& head);
+  } cases[] = {
+      {"its theatre names another head", [](CTheatre& t, CUnit&) { t.SetUnitId(CID(UNIT_ID_TYPE, 999999)); },
+       [](CTheatre& t, CUnit&, CUnit& h) { t.SetUnitId(h.GetId()); }},
+      {"it leaves its parent", [](CTheatre&, CUnit& held) { held.SetParent(nullptr); },
+       [](CTheatre&, CUnit&, CUnit&) {}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    CUnit* held = CreateUnit(CUnit::KIND_THEATRE, lkl).release();
+    held->RegisterId(NewUnitId());
+    held->SetName("Held theatre");
+    held->SetLocation(m_Capital);
+    Lkl().AddUnit(held);
+    held->SetParent(head);
+    Posted();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+      EXPECT_FALSE(m_AI->DisbandOrphanedHeadquarters());
+      EXPECT_TRUE(NamedBy<CDisbandCommand>(Posted()).empty()) << "pass " << pass;
+    }
+    c.change(*theatre, *held);
+    m_AI->DisbandOrphanedHeadquarters();
+    const std::vector<const CUnit*> disbanded = NamedBy<CDisbandCommand>(Posted());
+    EXPECT_EQ(std::count(disbanded.begin(), disbanded.end(), held), 1);
+    c.undo(*theatre, *held, *head);
+    State().DeleteUnit(held, false, 0);
+    Posted();
+  }
+  State().SetController(lkl, controller);
+}
 TEST_F(AIUnitOrdersTest, TheRepairOnlyAdoptsWhileAUnitAIIsNotReadyThenAttachesAFreeDivisionToItsTheatre)
 {
   CUnit* headquarters = LinkTheatre();

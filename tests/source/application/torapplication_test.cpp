@@ -493,8 +493,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
-  // emitter with the emitter's two particle types and its four capital and building models.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 21);
+  // emitter with the emitter's two particle types, the battle plans' three arrow types and its four capital and
+  // building models.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 24);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);
@@ -506,15 +507,14 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
   // The sample's own interface sprites (the game font's text icons among them) are sprite types and load with the
-  // others.
+  // others (the popups' framed backgrounds are cornered tile types, not among them).
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_listbox_background",
                                              "load GFX_map_counter_", "load GFX_sample_block",
                                              "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",
                                              "load GFX_scrollbar_increase", "load GFX_scrollbar_slider",
                                              "load GFX_scrollbar_track", "load GFX_tooltip_money",
-                                             "load GFX_tooltip_strength", "load HalyardPopupBackground_2",
-                                             "load HalyardPopupBackground_big", "load fromGame", "load fromMod",
+                                             "load GFX_tooltip_strength", "load fromGame", "load fromMod",
                                              "load shared", "parts fromGame", "parts fromMod", "parts shared"}));
   EXPECT_TRUE(graphics->FindObjectType("cube")->IsLoaded());
   // The sample unit's type keeps its walk: the animation list made the clip before the files were read.
@@ -576,7 +576,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
                                                "interface/dialogs.gui", "interface/ingame.gui", "interface/lobby.gui",
                                                "interface/menubar.gui", "interface/messagepopups.gui",
                                                "interface/options.gui", "interface/orders.gui",
-                                               "interface/provinceview.gui", "interface/sample.gui",
+                                               "interface/outliner.gui", "interface/provinceview.gui",
+                                               "interface/sample.gui",
                                                "interface/temp_frontend.gui", "interface/unitpanel.gui",
                                                "interface/victory.gui", "mod/m/interface/mod.gui"}));
   CTorGui* gui = application.GetGui();

@@ -523,6 +523,41 @@ TEST_F(DailyUpdateTest, CheckCapitalKeepsAHeldCapitalAndOtherwiseTakesTheBestOwn
 }
 } // namespace
 
+// The capped flow's supplies are lowered to what the acting capital can pass on: its supply level times
+// (infrastructure + 1) × INFRA_THROUGHPUT_IMPACT (0.500; the least infrastructure 0.010 here), times the
+// owned-and-controlled bonus (0.250) only while its owner holds it. A flow below the cap and a government in exile keep theirs.
+TEST_F(DailyUpdateTest, TheCappedSuppliesAreLoweredToTheActingCapitalsThroughputCap)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t controller;
+    bool exiled;
+    int32_t before;
+    int32_t after;
+  };
+  const SCase cases[] = {
+      {"owned and controlled", AAA, false, 1000000, 2525},
+      {"occupied", BBB, false, 1000000, 10100},
+      {"below the cap", AAA, false, 2000, 2000},
+      {"in exile", AAA, true, 1000000, 1000000},
+  };
+  CCountry& country = Country(AAA);
+  country.SetCapitalId(1);
+  country.SetActingCapitalId(1);
+  m_Provinces[1]->SetSupplyLevel(20);
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    m_Provinces[1]->SetController(Country(c.controller).GetCountryTag());
+    country.SetActingCapitalId(1);
+    country.SetGovernmentInExile(c.exiled);
+    country.GetPool(POOL_CAPPED_FLOW).Set(GOODS_SUPPLIES, Raw(c.before));
+    country.DailyUpdate();
+    EXPECT_EQ(country.GetPool(POOL_CAPPED_FLOW).Get(GOODS_SUPPLIES), Raw(c.after));
+  }
+}
+
 TEST_F(DailyUpdateTest, ANewCountryIsRecalculatedOnceThenByItsKnowledgeRefreshEveryTenDays)
 {
   COwnerArea home;

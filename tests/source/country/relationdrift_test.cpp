@@ -408,6 +408,57 @@ TEST_F(VoteTest, TheVoterFollowsTheMemberOfHighestScoreTheEarlierOnATie)
   EXPECT_EQ(m_Voting->GetCountryBias(Tag(1), CFixedPoint(10)), Tag(2)) << "only members are followed";
 }
 
+// With a bias formula the voter's leaning towards a member is the formula for the scope (voter, member), which
+// reads the member's relation towards the voter, plus the voter's bribed bias towards the member, plus the member's
+// own bias towards the voter; the bias modifiers are named "country_bias_towards_" and the letters, as the spies'
+// bribes write them.
+TEST_F(VoteTest, WithABiasFormulaTheVoterLeansByTheMembersRelationAndBothCountriesBiasModifiers)
+{
+  CDiplomaticOrganisationDefinition definition(2, "TWO", "Second");
+  CMeanTimeToHappen bias;
+  MakeReader("days = 0 modifier = { value = relation_value }")->ReadObject(bias);
+  definition.SetBiasEvaluation(bias);
+  CDiplomaticOrganisation organisation(definition);
+  for (const int32_t index : {1, 2, 3})
+    organisation.SetMember(Tag(index).GetIndex(), true);
+  const auto modifier = [this](int32_t holder, const std::string& key, int32_t points)
+  { Country(holder).GetGlobalModifier().GetFlexibleModifier().AddValue(CString(key.c_str()), CFixedPoint(points)); };
+  const std::string towards = "country_bias_towards_";
+  const struct
+  {
+    const char* what;
+    std::function<void()> set;
+    CCountryTag expected;
+  } cases[] = {
+      {"the member's relation towards the voter, not the voter's towards it",
+       [&] { Status(1, 3).SetValue(CFixedPoint(80)); }, Tag(2)},
+      {"the voter's bias towards a member", [&] { modifier(1, towards + Tag(3).GetTag(), 60); }, Tag(3)},
+      {"the member's bias towards the voter", [&] { modifier(3, towards + Tag(1).GetTag(), 60); }, Tag(3)},
+      {"a name without the underscore counts for nothing",
+       [&] { modifier(3, "country_bias_towards" + std::string(Tag(1).GetTag()), 60); }, Tag(2)},
+  };
+  for (const auto& c : cases)
+  {
+    for (const int32_t holder : {1, 3})
+      Country(holder).GetGlobalModifier().GetFlexibleModifier().Clear();
+    for (const int32_t from : {1, 2, 3})
+      for (const int32_t to : {1, 2, 3})
+        if (from != to)
+          Status(from, to).SetValue(CFixedPoint());
+    Status(2, 1).SetValue(CFixedPoint(30));
+    c.set();
+    EXPECT_EQ(organisation.GetCountryBias(Tag(1), CFixedPoint(10)), c.expected) << c.what;
+  }
+  CEventScope scope;
+  scope.country = Tag(1);
+  scope.fromCountry = Tag(3);
+  EXPECT_EQ(organisation.EvaluateBias(scope), CFixedPoint()) << "CCC's relation towards AAA and AAA's bias towards CCC";
+  modifier(1, towards + Tag(3).GetTag(), 7);
+  Status(3, 1).SetValue(CFixedPoint(5));
+  EXPECT_EQ(organisation.EvaluateBias(scope), CFixedPoint(12));
+  EXPECT_TRUE(organisation.DescribeVotingItself(scope).IsEmpty()) << "no such block";
+}
+
 TEST_F(RelationDriftTest, APactBreaksOnlyAfterItsFirstPeriodAndThenOnlyAtThatPeriodsForceBalance)
 {
   // The sample defines: 12 unbreakable months, periods of 24 months, thresholds 2, 3 and 5.

@@ -386,7 +386,7 @@ TEST_F(ProvinceColoursTest, AlliancesByRelationWarAndCore)
 }
 
 // Supply shows to a friend: green by the supply level, yellow when the controller's treasury is empty, red when
-// the units' needs pass the province's limit; black to anyone else.
+// the units' needs pass what the province can pass on (its throughput cap); black to anyone else.
 TEST_F(ProvinceColoursTest, SupplyBySupplyLevelAndShortage)
 {
   SetPlayer(m_West);
@@ -400,12 +400,13 @@ TEST_F(ProvinceColoursTest, SupplyBySupplyLevelAndShortage)
   treasury.Set(GOODS_MONEY, CFixedPoint());
   m_World->ColorSupply();
   EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.5f, 0.5f, 0.2f));
-  const CFixedPoint limit = Province(m_Land).GetSupplyLimit();
-  Province(m_Land).SetSupplyLimit(CFixedPoint(-1));
+  // Without defines the province passes nothing on: a unit that uses any supplies needs more than it can.
+  CUnit army(CUnit::KIND_ARMY, m_West);
+  army.SetSupplyConsumption(CFixedPoint::FromRaw(1));
+  army.MoveTo(&Province(m_Land));
   m_World->ColorSupply();
   EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.5f, 0, 0.2f));
   EXPECT_EQ(Entry(m_Land).GetSecondColor(), Argb(0.5f, 0, 0.2f));
-  Province(m_Land).SetSupplyLimit(limit);
   treasury.Set(GOODS_MONEY, money);
 }
 

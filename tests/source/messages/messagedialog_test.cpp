@@ -521,8 +521,8 @@ TEST_F(MessageLayoutTest, TheTextLayoutStacksTheNonEmptyLinesOneGapApartAndPutsT
     const CTextBox& line4 = Box(dialog, "Line4");
     const CTextBox& line6 = Box(dialog, "Line6");
     EXPECT_GT(line2.GetHeight(), 0) << window;
-    EXPECT_EQ(At(Box(dialog, "Line3")), CPoint<int32_t>(20, 94)) << window;
-    EXPECT_EQ(At(Box(dialog, "Line5")), CPoint<int32_t>(20, 138)) << window;
+    EXPECT_EQ(At(Box(dialog, "Line3")), CPoint<int32_t>(20, 114)) << window;
+    EXPECT_EQ(At(Box(dialog, "Line5")), CPoint<int32_t>(20, 158)) << window;
     EXPECT_EQ(At(line4), CPoint<int32_t>(20, At(line2).y + line2.GetHeight() + 4)) << window;
     EXPECT_EQ(At(line6), CPoint<int32_t>(20, At(line4).y + line4.GetHeight() + 4)) << window;
 
@@ -546,22 +546,22 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
     const char* sprite;
     int32_t layout = CMessageType::LAYOUT_STANDARD;
   } cases[] = {
-      {"popup = yes", "DefaultPopup", false, "GFX_sample_window_bg"},
-      {"popup = yes", "DefaultPopup", true, "GFX_sample_window_bg"},
+      {"popup = yes", "DefaultPopup", false, "GFX_sample_popup_bg"},
+      {"popup = yes", "DefaultPopup", true, "GFX_sample_popup_bg"},
       {"popup = yes option = yes", "DefaultPopup", false, "HalyardPopupBackground_2"},
       {"popup = yes option = yes", "DefaultPopup", true, "HalyardPopupBackground_2"},
-      {"popup = yes option = yes", "CombatStartPopup", true, "GFX_sample_window_bg"},
-      {"popup = yes", "CombatStartPopup", false, "GFX_sample_window_bg"},
-      {"popup = yes option = yes", "DefaultPopup_big", false, "GFX_sample_window_bg"},
-      {"popup = yes", "NavalCombatEndPopup", true, "GFX_sample_window_bg", CMessageType::LAYOUT_COMBAT_HISTORY},
+      {"popup = yes option = yes", "CombatStartPopup", true, "GFX_sample_popup_bg"},
+      {"popup = yes", "CombatStartPopup", false, "GFX_sample_popup_bg"},
+      {"popup = yes option = yes", "DefaultPopup_big", false, "GFX_sample_popup_bg"},
+      {"popup = yes", "NavalCombatEndPopup", true, "GFX_sample_popup_bg", CMessageType::LAYOUT_COMBAT_HISTORY},
       {"popup = yes option = yes", "NavalCombatEndPopup", false, "HalyardPopupBackground_big",
        CMessageType::LAYOUT_COMBAT_HISTORY},
       {"popup = yes option = yes", "NavalCombatEndPopup", true, "HalyardPopupBackground_big",
        CMessageType::LAYOUT_COMBAT_HISTORY},
-      {"popup = yes", "NuclearImpact_big", false, "GFX_sample_window_bg"},
-      {"popup = yes option = yes", "NuclearImpact_big", true, "GFX_sample_window_bg"},
+      {"popup = yes", "NuclearImpact_big", false, "GFX_sample_popup_bg"},
+      {"popup = yes option = yes", "NuclearImpact_big", true, "GFX_sample_popup_bg"},
       // The election result labels its decline alone.
-      {"popup = yes", "ElectionResultPopup", false, "GFX_sample_window_bg", CMessageType::LAYOUT_ELECTION_RESULT},
+      {"popup = yes", "ElectionResultPopup", false, "GFX_sample_popup_bg", CMessageType::LAYOUT_ELECTION_RESULT},
       {"popup = yes option = yes", "ElectionResultPopup", false, "HalyardPopupBackground_2",
        CMessageType::LAYOUT_ELECTION_RESULT},
       {"popup = yes option = yes", "ElectionResultPopup", true, "HalyardPopupBackground_2",

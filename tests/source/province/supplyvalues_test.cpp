@@ -256,6 +256,21 @@ TEST_F(SupplyValuesTest, AttritionSparesFriendlyLandAndEveryShipAndAddsItsSource
   Province(1).SetController(m_East);
   EXPECT_EQ(GetAttrition(Province(1), *regiment.GetSubUnits().front()), CFixedPoint())
       << "the owner is friendly whoever holds it";
+
+  // Amberton (3) faces the east's Dunmere across the narrows: a tenth of its 30.000 there.
+  COwnerArea::BuildAllAreas();
+  CProvince& front = Province(3);
+  front.GetWeather().SetTemperature(CFixedPoint(10));
+  front.GetProvinceModifier().Clear();
+  AddModifier(front.GetProvinceModifier(), MODIFIER_INFRASTRUCTURE, 1000);
+  const CTerrain* frontTerrain = front.GetTemplate()->GetTerrain();
+  const int32_t frontTerrainPart =
+      frontTerrain != nullptr ? std::max(frontTerrain->GetAttrition(), CFixedPoint()).GetRaw() : 0;
+  AddModifier(front.GetProvinceModifier(), MODIFIER_ATTRITION, 30000 - frontTerrainPart);
+  regiment.MoveTo(&front);
+  EXPECT_EQ(GetAttrition(front, *regiment.GetSubUnits().front()), Raw(3000)) << "friendly land at the front";
+  Province(9).SetController(m_North);
+  EXPECT_EQ(GetAttrition(front, *regiment.GetSubUnits().front()), CFixedPoint()) << "the north is at peace";
 }
 
 TEST_F(SupplyValuesTest, AUnitsDayTakesItsAttritionAsAMonthlyShareOfTheMaximumOnlyInARunningGameAndOnLand)

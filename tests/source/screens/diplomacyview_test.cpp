@@ -7,6 +7,7 @@
 #include "commands/setupcommands.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "events/victoryconditions.h"
 #include "economy/goodspool.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -341,6 +342,145 @@ TEST_F(DiplomacyViewTest, OrganisationRowsShowTheirLeaningsAndVotesAndCountTheCo
             threat.ToString(GetDisplayGrammar()).GetString());
 }
 
+// The organisation tab's row of a member leaning towards the player's country: the bias icon's tooltip tells the
+// member's own weight, its leaning towards the major shown, the major's diplomat threat, its leaning towards the
+// player's country and every country it was bribed towards; a vote changes its first line. The faction emblem's
+// tooltip names the faction of the emblem's icon with its victory conditions met.
+TEST_F(DiplomacyViewTest, TheBiasIconTellsWhyTheMemberLeansAndTheFactionEmblemTellsItsFaction)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  std::vector<CCountry*> others;
+  for (CCountry* country : State().GetCountries())
+    if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
+        country->GetNumberOfOwnedProvinces() > 0 && others.size() < 2)
+      others.push_back(country);
+  ASSERT_EQ(others.size(), 2u);
+  organisation.AddMember(Player().GetCountryTag());
+  for (CCountry* country : others)
+    organisation.AddMember(country->GetCountryTag());
+  others[1]->GetRelation(others[0]->GetCountryTag()).SetValue(CFixedPoint());
+  Player().GetRelation(others[0]->GetCountryTag()).SetValue(CFixedPoint(150));
+  CCountry& member = *others[0];
+  const auto bribe = [&member](const CCountryTag& towards, CFixedPoint points)
+  {
+    member.GetGlobalModifier().GetFlexibleModifier().AddValue(CString("country_bias_towards_") + towards.GetTag(), points);
+  };
+  bribe(Player().GetCountryTag(), CFixedPoint(4));
+  bribe(others[1]->GetCountryTag(), CFixedPoint::FromRaw(2500));
+  // Below a thousandth: no line.
+  bribe(member.GetCountryTag(), CFixedPoint::FromRaw(0));
+  Player().GetGlobalModifier().AddValue({CFixedPoint::FromRaw(250), CModifierDefinition::Get(MODIFIER_THREATEN_DIPLOMAT)});
+
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  CFactionCountryItem* row = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr &&
+                                                                             item->GetCountry() == member.GetCountryTag())
+      row = item;
+  ASSERT_NE(row, nullptr);
+  const CIcon* bias = row->GetWindow()->GetIcon("bias_icon");
+  ASSERT_TRUE(bias->IsVisible());
+  ASSERT_EQ(bias->GetFrame(), Player().GetCountryTag().GetIndex());
+  const std::string Y = "\xA7Y", W = "\xA7W", G = "\xA7G", R = "\xA7R";
+  const auto line = [&](const CCountryTag& tag, const char* points)
+  { return "\n" + Localised("BIAS_BIAS_VALUE") + Y + tag.GetName().GetString() + W + ": " + G + points + W; };
+  const auto first = [&](const char* key, const char* vote)
+  {
+    LocalisedText text = GetText(TEXT_TAG, key);
+    text.SetArgument("NAME", member.GetCountryTag().GetName());
+    text.SetArgument("MAJOR", Player().GetCountryTag().GetName());
+    text.SetArgument("VOTE", vote);
+    return text.ToString(GetDisplayGrammar()).GetString() + line(member.GetCountryTag(), "0") + "\n\n" +
+           line(Player().GetCountryTag(), "4") + "\n\n" + "\n" + Localised("MODIFIER_THREATEN_DIPLOMAT") + ": " + R +
+           "25%" + W;
+  };
+  SToolTipText tip = row->GetToolTip(bias);
+  EXPECT_EQ(tip.title.GetString(), first("BIAS_DESC2", "-")) << "no voting: no vote";
+  LocalisedText us = GetText(TEXT_TAG, "BIAS_US");
+  us.SetArgument("POINT", "4");
+  std::string second = us.ToString(GetDisplayGrammar()).GetString() + "\n\n";
+  // A line per country bribed towards, in the country table's order.
+  for (const CCountry* country : State().GetCountries())
+  {
+    const CCountryTag tag = country != nullptr ? country->GetCountryTag() : NULL_COUNTRY_TAG;
+    const char* points = tag == Player().GetCountryTag() ? "4" : tag == others[1]->GetCountryTag() ? "2.5" : nullptr;
+    if (points == nullptr)
+      continue;
+    LocalisedText bribed = GetText(TEXT_TAG, "country_bias_towards");
+    bribed.SetArgument("CTRY", tag.GetName());
+    bribed.SetArgument("POINTS", points);
+    second += "\n" + bribed.ToString(GetDisplayGrammar()).GetString();
+  }
+  EXPECT_EQ(tip.text.GetString(), second);
+
+  // A voting the member has voted in: the major's vote.
+  const CCountry* outsider = nullptr;
+  for (const CCountry* country : State().GetCountries())
+    if (country != nullptr && country->GetCountryTag().GetIndex() != 0 &&
+        !organisation.IsMember(country->GetCountryTag().GetIndex()))
+      outsider = country;
+  ASSERT_NE(outsider, nullptr);
+  organisation.StartVoting(outsider->GetCountryTag());
+  organisation.SetVote(CDiplomaticOrganisation::VOTE_NO, Player().GetCountryTag().GetIndex(), -1);
+  organisation.SetVote(CDiplomaticOrganisation::VOTE_YES, member.GetCountryTag().GetIndex(),
+                       Player().GetCountryTag().GetIndex());
+  Frame();
+  EXPECT_EQ(row->GetToolTip(bias).title.GetString(), first("BIAS_DESC", Localised("VT_NO").c_str()));
+
+  // The sample's row has no faction emblem: one of its icons stands in for a layout's.
+  CIcon* emblem = row->GetWindow()->GetIcon("thumb_question");
+  ASSERT_NE(emblem, nullptr);
+  emblem->SetName("faction_button");
+  const CFaction* shown = nullptr;
+  for (const CFaction* faction : State().GetFactions())
+    if (faction != nullptr && faction->GetIcon() > 0)
+      shown = faction;
+  ASSERT_NE(shown, nullptr);
+  emblem->SetFrame(shown->GetIcon());
+  tip = row->GetToolTip(emblem);
+  EXPECT_EQ(tip.title.GetString(), shown->GetName().GetString());
+  const std::string counts = "\n" + std::to_string(State().GetVictoryConditions().GetFulfilledCount(shown)) + "/" +
+                             std::to_string(State().GetVictoryConditions().GetConditionCount());
+  ASSERT_GE(tip.text.GetString().size(), counts.size());
+  EXPECT_EQ(tip.text.GetString().substr(tip.text.GetString().size() - counts.size()), counts) << tip.text.GetString();
+  emblem->SetFrame(99);
+  EXPECT_TRUE(row->GetToolTip(emblem).title.IsEmpty()) << "no faction of that icon";
+
+  // On the faction tab the faction's own row tells the leanings as the country voted about sees them.
+  CCountry& concerned = *outsider->GetCountryTag().GetCountry();
+  concerned.GetGlobalModifier().GetFlexibleModifier().AddValue(CString("country_bias_towards_") + Player().GetCountryTag().GetTag(),
+                                                              CFixedPoint(3));
+  CFaction faction{organisation.GetTag()};
+  Player().SetFaction(&faction);
+  Frame();
+  View().GetTabBox(CDiplomacyView::TAB_FACTIONS)->Check();
+  Frame();
+  ASSERT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_FACTIONS);
+  CCountrylistItem* special = Row(0);
+  ASSERT_TRUE(special != nullptr && special->IsSpecial());
+  CIcon* leaning = special->GetWindow()->GetIcon("country_icon");
+  ASSERT_NE(leaning, nullptr);
+  leaning->SetName("bias_icon");
+  leaning->SetFrame(Player().GetCountryTag().GetIndex());
+  tip = special->GetToolTip(leaning);
+  LocalisedText desc = GetText(TEXT_TAG, "BIAS_DESC2");
+  desc.SetArgument("NAME", special->GetCountry().GetName());
+  desc.SetArgument("MAJOR", Player().GetCountryTag().GetName());
+  EXPECT_EQ(tip.title.GetString(),
+            desc.ToString(GetDisplayGrammar()).GetString() + line(special->GetCountry(), "0") + line(Player().GetCountryTag(), "3") + "\n\n");
+  us.SetArgument("POINT", "3");
+  EXPECT_EQ(tip.text.GetString(), us.ToString(GetDisplayGrammar()).GetString() + "\n\n");
+  organisation.StartVoting(NULL_COUNTRY_TAG);
+  EXPECT_TRUE(special->GetToolTip(leaning).title.IsEmpty()) << "no voting";
+  Player().SetFaction(nullptr);
+}
+
 TEST(DiplomacyViewBarTest, TheSurrenderBarTruncatesThePercentAndItsTextRoundsIt)
 {
   const struct
@@ -476,4 +616,43 @@ TEST_F(DiplomacyViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChoosesACountry
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/diplomacy_country_chosen.png",
                     ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The player opens the organisation tab by its box and points at the flag a member leans towards: the tooltip says
+// why it leans there.
+TEST_F(DiplomacyViewGLTest, APlayerPointsAtTheFlagAMemberLeansTowardsAndReadsWhy)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CCountry* member = Tag("LKL").GetCountry();
+  ASSERT_NE(member, nullptr);
+  organisation.AddMember(Player().GetCountryTag());
+  organisation.AddMember(member->GetCountryTag());
+  Player().GetRelation(member->GetCountryTag()).SetValue(CFixedPoint(150));
+  member->GetGlobalModifier().GetFlexibleModifier().AddValue(CString("country_bias_towards_") + Player().GetCountryTag().GetTag(),
+                                                             CFixedPoint(4));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  const uint32_t box = View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 6, static_cast<int16_t>(box >> 16) + 6}));
+  ASSERT_EQ(View().GetCurrentTab(), CDiplomacyView::TAB_ORGANISATION);
+  const CFactionCountryItem* row = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      row = item;
+  ASSERT_NE(row, nullptr);
+  const CIcon* bias = row->GetWindow()->GetIcon("bias_icon");
+  ASSERT_TRUE(bias->IsVisible());
+  Mouse().SetPosition(CentreOf(*bias));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  SToolTipText pointed;
+  screen.GetMouseTooltip(pointed);
+  EXPECT_EQ(pointed.title, row->GetToolTip(bias).title);
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/diplomacy_bias_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

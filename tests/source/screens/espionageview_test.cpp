@@ -3,15 +3,19 @@
 // player opening it from the top bar through SDL's event queue.
 #include "screens/espionage/espionageview.h"
 
+#include "ai/scriptcalls.h"
+#include "core/numberformat.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "espionage/spypresence.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/piechart.h"
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "map/continent.h"
 #include "map/map.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
@@ -26,6 +30,11 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
+#include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -917,4 +926,304 @@ TEST_F(EspionagePoliticsGLTest, APlayerOpensThePoliticsTabOfTheSelectedCountry)
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/espionage_politics_tab.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+TEST_F(EspionageViewTest, TheColumnsRankTheSelectedCountryAmongTheCountriesWithLandAndOnlyThePublicOnesShowWithout)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag selected = View().GetSelectedCountry();
+  CCountry& country = *selected.GetCountry();
+  for (CCountry* each : State().GetCountries())
+    if (each != nullptr)
+      each->SetEconomyRating(CFixedPoint(10));
+  const std::vector<CCountryTag> foreign = Foreign();
+  ASSERT_GE(foreign.size(), 3u);
+  const CCountryTag higher = foreign[0] == selected ? foreign[1] : foreign[0];
+  higher.GetCountry()->SetEconomyRating(CFixedPoint(70));
+  country.SetEconomyRating(CFixedPoint::FromRaw(40400));
+  Press("general_button");
+  const std::string none = Localised("NOT_AVAILABLE_SHORT");
+  EXPECT_EQ(Info("intel_money_value"), "40");
+  EXPECT_EQ(Info("intel_money_rank"), "#2");
+  EXPECT_EQ(Info("counter_intel_rank").rfind('#', 0), 0u) << Info("counter_intel_rank");
+  EXPECT_EQ(Info("intel_donno_value"), none);
+  EXPECT_EQ(Info("intel_folder_rank"), none);
+  EXPECT_FALSE(Info("gdp_number").empty());
+
+  Survey(selected, CFixedPoint(1));
+  Frame();
+  EXPECT_EQ(Info("intel_donno_value"), std::to_string(country.GetNumberOfOwnedProvinces()));
+  EXPECT_EQ(Info("intel_pop_value"), FormatThousands(country.GetTotalPopulation()).GetString());
+  EXPECT_EQ(Info("intel_money_rank"), "#2") << "the public columns stay";
+  // Ahead of every other country: first, whatever the others' figures.
+  country.SetEconomyRating(CFixedPoint(100));
+  Frame();
+  EXPECT_EQ(Info("intel_money_value"), "100");
+  EXPECT_EQ(Info("intel_money_rank"), "#1");
+}
+
+TEST_F(EspionageViewTest, ThePopularityChartIsExactWithoutAShortfallOfIntelligenceAndBlurredForAMonthWithOne)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag selected = View().GetSelectedCountry();
+  CIdeologyData& popularity = selected.GetCountry()->GetPopularity();
+  const int32_t ideologies = CIdeologyDataBase::GetInstance()->GetIdeologyCount();
+  ASSERT_GE(ideologies, 3);
+  const auto slices = [this] {
+    std::vector<float> values;
+    for (const CPieChart::SSlice& slice :
+         View().GetInfoWindow()->GetIcon("political_popularity_chart")->GetPieChart()->GetSlices())
+      values.push_back(slice.value);
+    return values;
+  };
+  const auto refresh = [this] { Press("general_button"); };
+  for (int32_t index = 0; index < ideologies; ++index)
+    popularity.SetValue(index, CFixedPoint());
+  popularity.SetValue(1, CFixedPoint(30));
+  popularity.SetValue(2, CFixedPoint(10));
+  refresh();
+  std::vector<float> exact(static_cast<size_t>(ideologies - 1), 0.0f);
+  exact[0] = 75.0f;
+  exact[1] = 25.0f;
+  EXPECT_EQ(slices(), exact) << "no shortfall: the shares as they are, the null ideology left out";
+
+  // A shortfall of political intelligence moves every share, the same way for the whole month.
+  const auto intel = [this](int32_t points)
+  {
+    CModifier& modifier = Player().GetGlobalModifier();
+    const CFixedPoint now = modifier.GetValueFlexible(MODIFIER_OFFMAP_POLITICAL_INTEL);
+    modifier.AddValue({CFixedPoint(points) - now, CModifierDefinition::Get(MODIFIER_OFFMAP_POLITICAL_INTEL)});
+  };
+  intel(-1);
+  refresh();
+  const std::vector<float> blurred = slices();
+  ASSERT_EQ(blurred.size(), exact.size());
+  EXPECT_NE(blurred, exact);
+  float sum = 0.0f;
+  for (float value : blurred)
+    sum += value;
+  EXPECT_NEAR(sum, 100.0f, 0.01f);
+  refresh();
+  EXPECT_EQ(slices(), blurred);
+
+  // Barely anyone for any party: no chart.
+  for (int32_t index = 0; index < ideologies; ++index)
+    popularity.SetValue(index, CFixedPoint());
+  popularity.SetValue(1, CFixedPoint::FromRaw(600));
+  intel(1);
+  refresh();
+  EXPECT_TRUE(slices().empty());
+}
+
+namespace
+{
+// The script's spread for the units list, and the surveillance levels it was asked for.
+struct SIntelScript
+{
+  static inline int32_t spread = 0;
+  static inline bool fails = false;
+  static inline std::vector<int32_t> levels;
+  static bool Call(int32_t level, int32_t, int32_t& result)
+  {
+    levels.push_back(level);
+    if (fails)
+      return false;
+    result = spread;
+    return true;
+  }
+};
+
+class EspionageUnitsTest : public EspionageViewTest
+{
+protected:
+  void SetUp() override
+  {
+    EspionageViewTest::SetUp();
+    SIntelScript::spread = 0;
+    SIntelScript::fails = false;
+    SIntelScript::levels.clear();
+    m_Calls = GetScriptCalls();
+    m_Calls.intelInfoRandomize = &SIntelScript::Call;
+    SetScriptCallsForTest(&m_Calls);
+  }
+  void TearDown() override
+  {
+    SetScriptCallsForTest(nullptr);
+    EspionageViewTest::TearDown();
+  }
+  // A land type that none of the country's units is counted under.
+  static const CSubUnitDefinition* UnusedType(const CCountry& country)
+  {
+    for (const CSubUnitDefinition* type : GetSubUnitDataBase()->GetSubUnitList())
+    {
+      if (type == nullptr || !type->IsLand())
+        continue;
+      bool used = false;
+      for (const CUnit* unit : country.GetUnits())
+        used = used || (!unit->GetSubUnits().empty() && unit->GetSubUnits().front()->GetDefinition().GetKey() == type->GetKey());
+      if (!used)
+        return type;
+    }
+    return nullptr;
+  }
+  static void AddUnits(CCountry& country, const CSubUnitDefinition& type, int32_t count, bool reserve)
+  {
+    for (int32_t made = 0; made < count; ++made)
+    {
+      auto* unit = new CArmy(country.GetCountryTag());
+      unit->RegisterId(NewUnitId());
+      std::unique_ptr<CSubUnit> regiment = CreateSubUnit(type);
+      regiment->RegisterId(NewUnitId());
+      unit->AddSubUnit(std::move(regiment));
+      unit->SetLocation(country.GetCapitalLocation());
+      unit->SetStrategicReserve(reserve);
+      country.AddUnit(unit);
+    }
+  }
+  struct SRow
+  {
+    std::string mobilized, reserve, total, tip;
+  };
+  // The row whose tooltip names the type, as the screen spells it.
+  SRow RowOf(const std::string& typeName) const
+  {
+    const CGuiListbox* list = View().GetInfoWindow()->GetListbox("units_list");
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    {
+      CFixedWindow* window = list->GetItem(index)->GetWindow();
+      const std::string tip = View().GetToolTip(window->GetInstantTextBox("mobilized")).title.GetString();
+      if (tip.find(" units of " + typeName + ":") != std::string::npos)
+        return {Text(window, "mobilized"), Text(window, "reserve"), Text(window, "total"), tip};
+    }
+    return {};
+  }
+  // The numbers of every row's column, summed.
+  int32_t Sum(const char* column) const
+  {
+    const CGuiListbox* list = View().GetInfoWindow()->GetListbox("units_list");
+    int32_t sum = 0;
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      sum += std::stoi(Text(list->GetItem(index)->GetWindow(), column).substr(2));
+    return sum;
+  }
+  static std::string Spelt(const CString& key)
+  {
+    std::string name = key.GetString();
+    std::replace(name.begin(), name.end(), '_', ' ');
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+  }
+
+  SScriptCalls m_Calls;
+};
+} // namespace
+
+TEST_F(EspionageUnitsTest, TheUnitsListCountsByTypeShowsEstimatesThatHoldUntilTheCountOrTheSurveillanceChanges)
+{
+  Launch();
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  const CCountryTag selected = View().GetSelectedCountry();
+  CCountry& country = *selected.GetCountry();
+  const CSubUnitDefinition* type = UnusedType(country);
+  ASSERT_NE(type, nullptr);
+  const std::string name = Spelt(type->GetKey());
+  AddUnits(country, *type, 10, false);
+  AddUnits(country, *type, 2, true);
+  // A unit without sub-units has no type: it is counted nowhere.
+  auto* empty = new CArmy(selected);
+  empty->RegisterId(NewUnitId());
+  empty->SetLocation(country.GetCapitalLocation());
+  country.AddUnit(empty);
+  Survey(selected, CFixedPoint(2));
+  Frame();
+  const std::string F = "\xA7" "F";
+  SRow row = RowOf(name);
+  EXPECT_EQ(row.mobilized, F + "10") << "a spread of 0 shows the count";
+  EXPECT_EQ(row.reserve, F + "2");
+  EXPECT_EQ(row.total, F + "12");
+  LocalisedText tip = GetText(TEXT_TAG, "INTEL_UNITS_INFO");
+  tip.SetArgument("COUNTRY", selected.GetName());
+  tip.SetArgument("TOTAL", "12");
+  tip.SetArgument("TYPE", CString(name.c_str()));
+  tip.SetArgument("MOBILIZED", "10");
+  tip.SetArgument("RESERVE", "2");
+  EXPECT_EQ(row.tip, tip.ToString(GetDisplayGrammar()).GetString());
+  ASSERT_FALSE(SIntelScript::levels.empty());
+  EXPECT_EQ(SIntelScript::levels.back(), 2) << "the whole surveillance";
+  const std::string b = "\xA7" "b";
+  EXPECT_EQ(Info("total_units_mobilized"), b + std::to_string(Sum("mobilized")));
+  EXPECT_EQ(Info("total_units_reserved"), b + std::to_string(Sum("reserve")));
+  EXPECT_EQ(Info("total_units"), b + std::to_string(Sum("mobilized") + Sum("reserve")));
+
+  // A new level draws again; the estimate then holds over every rebuild until something changes.
+  SIntelScript::spread = 3;
+  Survey(selected, CFixedPoint(1));
+  Press("general_button");
+  const std::string drawn = RowOf(name).mobilized;
+  const int32_t estimate = std::stoi(drawn.substr(2));
+  EXPECT_GE(estimate, 7);
+  EXPECT_LE(estimate, 12);
+  EXPECT_EQ(SIntelScript::levels.back(), 3);
+  const size_t asked = SIntelScript::levels.size();
+  for (int32_t again = 0; again < 5; ++again)
+  {
+    Press("general_button");
+    EXPECT_EQ(RowOf(name).mobilized, drawn);
+  }
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  ASSERT_FALSE(m_Screen->IsCountryViewOpen(CEspionageView::LIST_INDEX));
+  m_Screen->ShowCountryView(CEspionageView::LIST_INDEX);
+  Frame();
+  EXPECT_EQ(RowOf(name).mobilized, drawn) << "reopened";
+  EXPECT_EQ(SIntelScript::levels.size(), asked) << "no estimate drawn again";
+  EXPECT_NE(RowOf(name).tip.find("10 mobilized"), std::string::npos) << "the true counts: " << RowOf(name).tip;
+
+  // One unit more: the type's estimate is drawn again around the new count.
+  AddUnits(country, *type, 1, false);
+  Press("general_button");
+  EXPECT_GT(SIntelScript::levels.size(), asked);
+  const int32_t next = std::stoi(RowOf(name).mobilized.substr(2));
+  EXPECT_GE(next, 8);
+  EXPECT_LE(next, 13);
+  EXPECT_NE(RowOf(name).tip.find("11 mobilized"), std::string::npos) << RowOf(name).tip;
+
+  // A script that fails shows the true count.
+  SIntelScript::fails = true;
+  Survey(selected, CFixedPoint(1));
+  Press("general_button");
+  EXPECT_EQ(RowOf(name).mobilized, F + "11");
+}
+
+namespace
+{
+class EspionageUnitsGLTest : public SdlClickTest<EspionageViewTest>
+{
+};
+} // namespace
+
+// The sample script counts exactly from surveillance 5 on.
+TEST_F(EspionageUnitsGLTest, APlayerWithSurveillancePointsAtAUnitRowAndReadsTheTrueCounts)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_intelligence"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CEspionageView::LIST_INDEX));
+  Survey(View().GetSelectedCountry(), CFixedPoint(5));
+  ASSERT_TRUE(m_Application->RunPass());
+  const CGuiListbox* list = View().GetInfoWindow()->GetListbox("units_list");
+  ASSERT_GT(list->GetItemCount(), 0);
+  const CInstantTextBox* first = list->GetItem(0)->GetWindow()->GetInstantTextBox("mobilized");
+  const uint32_t at = first->GetDrawnPosition();
+  Mouse().SetPosition({static_cast<int16_t>(at & 0xFFFF) + 8, static_cast<int16_t>(at >> 16) + 6});
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  const CTextBox* box = screen.GetTooltipBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsVisible());
+  std::string shown = box->GetText().GetString();
+  std::replace(shown.begin(), shown.end(), '\n', ' ');
+  EXPECT_EQ(shown, View().GetToolTip(const_cast<CInstantTextBox*>(first)).title.GetString()) << "the row's own counts";
+  ExpectGoldenImage("screens/espionage_units_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -70,6 +70,11 @@ protected:
   }
   // The window layer's turn, before the application makes its window.
   virtual void BeforeDrawing() {}
+  void AfterLaunch(CInGameScreen& screen) override
+  {
+    m_Screen = &screen;
+    CloseTheStartsPopups(screen, [this](CPoint<int32_t> point) { Click(point); });
+  }
 
   void Launch()
   {

@@ -482,6 +482,43 @@ TEST_F(PoliticsViewTest, TheStrategicWarfareValuesAndTheStatusIconsSayWhatTheySt
   EXPECT_EQ(View().GetMainWindow()->GetIcon("country_flag")->GetFrame(), Player().GetCountryTag().GetIndex());
 }
 
+TEST_F(PoliticsViewTest, TheOrganisationChartShowsEachPartysOrganisationInWholePointsAndTellsItsValue)
+{
+  Launch();
+  m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
+  const struct
+  {
+    const char* party;
+    int32_t raw;
+    int32_t frame;
+    const char* shown;
+  } cases[] = {
+      {"social_conservative", 35600, 35, "35.60"},
+      {"fascistic", 0, 0, "0.00"},
+      {"neutral", 100000, 100, "100.00"},
+      {"market_liberal", 999, 0, "1.00"},
+  };
+  for (const auto& c : cases)
+    Player().GetOrganization().SetValue(Party(c.party).GetIndex(), CFixedPoint::FromRaw(c.raw));
+  Frame();
+  const CFixedWindow* chart = View().GetMainWindow()->GetWindow("org_chart");
+  ASSERT_NE(chart, nullptr);
+  for (const auto& c : cases)
+  {
+    CIcon* bar = chart->GetIcon(CString(c.party) + "_org");
+    ASSERT_NE(bar, nullptr) << c.party;
+    EXPECT_EQ(bar->GetFrame(), c.frame) << c.party;
+    const SToolTipText tip = View().GetToolTip(bar);
+    EXPECT_EQ(tip.title.GetString(),
+              Party(c.party).GetPartyNameWithIdeology(Player().GetCountryTag()).GetString() + ": " + c.shown) << c.party;
+    EXPECT_EQ(tip.text.GetString(), Localised("PO_NO_CHANGE"));
+  }
+  // A change shows the next frame.
+  Player().GetOrganization().SetValue(Party("fascistic").GetIndex(), CFixedPoint(12));
+  Frame();
+  EXPECT_EQ(chart->GetIcon("fascistic_org")->GetFrame(), 12);
+}
+
 TEST_F(PoliticsViewTest, TheDecisionsListShowsTheAllowedOnesFirstNeverTheInternationalOnesAndTakesOne)
 {
   Launch();

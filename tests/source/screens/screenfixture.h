@@ -3,6 +3,7 @@
 #pragma once
 
 #include "application/gamereset.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
 #include "gui/button.h"
@@ -10,6 +11,7 @@
 #include "gui/inputevent.h"
 #include "gui/textbox.h"
 #include "history/historydatabase.h"
+#include "ingame/tordialog.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "screens/ingamescreen.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,15 +37,19 @@ class InGameScreenTest : public FrontEndGameTest
 {
 protected:
   // The id counters run on from the tests before: each test's first start is a program's first start.
+  // The outliner starts closed (its groups kept), so that the other screens' pictures and clicks do not meet it;
+  // its own tests open it.
   void SetUp() override
   {
     FrontEndGameTest::SetUp();
     ResetIdCounters();
+    GetSettings()->SetOutliner({4, 5, 6});
   }
   void TearDown() override
   {
     FrontEndGameTest::TearDown();
     CInGameScreen::ResetFrameStatics();
+    GetSettings()->SetOutliner(CSettings().GetOutliner());
   }
 
   // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the
@@ -74,7 +81,37 @@ protected:
     EXPECT_TRUE(m_Application->RunPass());
     auto* screen = dynamic_cast<CInGameScreen*>(m_Application->GetIdler());
     EXPECT_NE(screen, nullptr);
+    if (screen != nullptr)
+      AfterLaunch(*screen);
     return *screen;
+  }
+
+  // What a test does once the screen is current: nothing here.
+  virtual void AfterLaunch(CInGameScreen&) {}
+  // The popups the start opens in the screen's first pass, each closed by its own button as the player closes them,
+  // through the test's way of clicking: their windows take the clicks that drawn tests make on the map under them.
+  void CloseTheStartsPopups(CInGameScreen& screen, const std::function<void(CPoint<int32_t>)>& click)
+  {
+    ASSERT_TRUE(m_Application->RunPass());
+    for (size_t closed = 0; closed < 16; ++closed)
+    {
+      const CButton* button = OpenPopupsButton(screen);
+      if (button == nullptr)
+        return;
+      ASSERT_NO_FATAL_FAILURE(click(ButtonCentre(*button)));
+      ASSERT_NE(OpenPopupsButton(screen), button) << "the popup's button did not close it";
+    }
+  }
+  // The first open popup's OK button, else its agree button; null when no popup stands open.
+  static const CButton* OpenPopupsButton(const CInGameScreen& screen)
+  {
+    for (const auto& updateable : screen.GetUpdateables())
+      if (auto* dialog = dynamic_cast<const CTorDialog*>(updateable.get());
+          dialog != nullptr && dialog->IsOpen() && dialog->GetWindow() != nullptr)
+        for (const char* name : {"CenterOK", "AgreeButton"})
+          if (const CButton* button = dialog->GetWindow()->GetButton(name); button != nullptr && button->IsVisible())
+            return button;
+    return nullptr;
   }
 
   // A screen built as the front end builds it, over the game state as it stands.
@@ -189,6 +226,12 @@ protected:
     ASSERT_TRUE(this->m_Application->RunPass());
   }
   static CPoint<int32_t> CentreOf(const CButton& button) { return ButtonCentre(button); }
+
+  // The start's popups closed by clicks through SDL's queue.
+  void AfterLaunch(CInGameScreen& screen) override
+  {
+    this->CloseTheStartsPopups(screen, [this](CPoint<int32_t> point) { ClickAt(point); });
+  }
 
   // Outlives the application, whose window procedure it holds.
   CSdlQueueWindows m_SdlWindows;

@@ -329,6 +329,34 @@ protected:
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
 };
 
+// A province id is queued for the next hour's knowledge update; -1 asks for everything and goes first, with a
+// line naming the caller while the debug log is on; anything else is no request.
+TEST_F(ControllerTest, KnowledgeRequestsQueueProvincesAndPutTheFullRecomputeFirst)
+{
+  const auto list = []
+  {
+    std::vector<int32_t> ids;
+    for (const int32_t id : State().GetKnowledgeUpdateList())
+      ids.push_back(id);
+    return ids;
+  };
+  RecordingLog log({LOG_VAK_DEBUG});
+  State().UpdateAll(0, "test", 1);
+  State().UpdateAll(-2, "test", 2);
+  EXPECT_TRUE(list().empty());
+  State().UpdateAll(5, "test", 3);
+  State().UpdateAll(-1, "test", 4);
+  State().UpdateAll(17, "test", 5);
+  EXPECT_EQ(list(), (std::vector<int32_t>{-1, 5, 17}));
+  EXPECT_TRUE(log.Lines().empty());
+
+  const ScopedLogSettings debug("debug_log = yes");
+  State().UpdateAll(-1, "province.cpp", 77);
+  EXPECT_EQ(list(), (std::vector<int32_t>{-1, -1, 5, 17}));
+  EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"--------UPDATE ALL------- called by: province.cpp  77"});
+  State().GetKnowledgeUpdateList().RemoveAll();
+}
+
 TEST_F(ControllerTest, OnlyTheLocalPlayersControllerMakesTheLocalCountry)
 {
   EXPECT_FALSE(State().HasPlayersChanged());

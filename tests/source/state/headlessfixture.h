@@ -213,6 +213,8 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 //   keyword of its kind;
 // - a country's research goals ("tech_goals"): the plan of the machine that steers the country, which alone adds
 //   goals and walks them;
+// - the battle plans ("battle_plan"): the owner's machine changes its own list at once and sends the changes
+//   only every two seconds, so its list runs ahead of the others' by design;
 // - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
 //   "ai_count"), from which each machine draws for itself after the set-up seeded it, is the only part of it in
 //   the save body.
@@ -224,8 +226,8 @@ inline SChecksumExclusions MachineLocalMembers()
     if (IsDiplomaticActionKeyword(key))
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
-  exclusions.gameStateKeys = {KEYWORD_PLAYER, KEYWORD_AI_SEED, KEYWORD_AI_COUNT, KEYWORD_AI_FIRST_PASS,
-                              KEYWORD_AI_SETUP_PENDING};
+  exclusions.gameStateKeys = {KEYWORD_PLAYER,         KEYWORD_AI_SEED,         KEYWORD_AI_COUNT,
+                              KEYWORD_AI_FIRST_PASS, KEYWORD_AI_SETUP_PENDING, KEYWORD_BATTLE_PLAN};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return key == KEYWORD_TECH_GOALS || std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
