@@ -146,7 +146,7 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     RenderScene(16, false);
   }
   if (height < BUILDING_HEIGHT && (mask & BIT_BUILDINGS) != 0)
-    RenderScene(8, false);
+    RenderScene(8, true);
   if ((mask & BIT_WEATHER) != 0)
     RenderScene(10, false);
   if (mask != 0)

@@ -2,13 +2,17 @@
 
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "country/country.h"
+#include "economy/building.h"
 #include "graphics/counter.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/torgraphics.h"
 #include "graphics/unitcounters.h"
 #include "ingame/toridler.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "scene/3dobject.h"
 #include "scene/scene.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
@@ -24,6 +28,8 @@ constexpr float STACK_OFFSETS[CProvinceGraphics::UNIT_KINDS][2] = {
 
 // The map layer that holds the counter stacks.
 constexpr int32_t COUNTER_LAYER = 7;
+// The map layer of the capitals' and the buildings' models.
+constexpr int32_t BUILDING_LAYER = 15;
 } // namespace
 
 CProvinceGraphics::CProvinceGraphics(CProvinceTemplate* provinceTemplate, CProvince* province,
@@ -181,9 +187,9 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
   if (owned)
   {
     if (viewer.placementTool)
-      RunPeriodicWork(false);
+      RunPeriodicWork(graphics, map, viewer, false);
     else if (m_UpdateCounter % PERIOD == 0)
-      RunPeriodicWork(true);
+      RunPeriodicWork(graphics, map, viewer, true);
   }
   else
     DropOwnerModels();
@@ -248,13 +254,118 @@ void CProvinceGraphics::UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* m
     }
 }
 
-void CProvinceGraphics::RunPeriodicWork(bool activity)
+void CProvinceGraphics::RunPeriodicWork(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer,
+                                        bool activity)
 {
   ++m_PeriodicRuns;
   m_UpdateCounter = 0;
+  UpdateProvinceBuildingModels(graphics, map, viewer);
+}
+
+void CProvinceGraphics::RefreshModels(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer)
+{
+  const bool owned = m_Province != nullptr && !m_Province->GetOwner().IsNull();
+  if (owned)
+    UpdateProvinceBuildingModels(graphics, map, viewer);
+  else
+    DropOwnerModels();
 }
 
 void CProvinceGraphics::DropOwnerModels()
 {
   m_LastColourCountry = CCountryTag();
+  DeleteModel(m_CapitalModel);
+  for (C3dObject*& model : m_BuildingModels)
+    DeleteModel(model);
+}
+
+C3dObject* CProvinceGraphics::GetBuildingModel(int32_t type) const
+{
+  return type >= 0 && static_cast<size_t>(type) < m_BuildingModels.size() ? m_BuildingModels[static_cast<size_t>(type)]
+                                                                           : nullptr;
+}
+
+void CProvinceGraphics::DeleteModel(C3dObject*& model)
+{
+  if (model == nullptr)
+    return;
+  if (m_ModelGraphics != nullptr)
+    m_ModelGraphics->DeleteObject(model, nullptr);
+  else
+  {
+    if (CScene* owner = model->GetOwner())
+      owner->RemoveObject(model);
+    model->Detach();
+    delete model;
+  }
+  model = nullptr;
+}
+
+C3dObject* CProvinceGraphics::CreateModel(CTorGraphics* graphics, CTorGraphicalMap* map, const CString& type,
+                                          int32_t layer, float x, float z, float lift)
+{
+  if (graphics == nullptr || map == nullptr)
+    return nullptr;
+  C3dObject* model = graphics->CreateObject(type, &map->GetLayer(layer));
+  if (model == nullptr)
+    return nullptr;
+  m_ModelGraphics = graphics;
+  // The type's own scale stays in the matrix; only the place is set.
+  Matrix4 local = model->GetLocalMatrix();
+  const CPoint<int32_t> centre = m_Object->GetMapPosition();
+  local.m[3][0] = x - static_cast<float>(centre.x);
+  local.m[3][1] = 0.0f;
+  local.m[3][2] = z - static_cast<float>(centre.y);
+  model->SetLocalMatrix(local);
+  model->Show();
+  map->PlaceObjectAtProvinceEntry(this, model, true);
+  if (lift != 0.0f)
+  {
+    local = model->GetLocalMatrix();
+    local.m[3][1] += lift;
+    model->SetLocalMatrix(local);
+    model->SetWorldMatrix(local * m_Object->GetWorldMatrix());
+  }
+  return model;
+}
+
+void CProvinceGraphics::UpdateProvinceBuildingModels(CTorGraphics* graphics, CTorGraphicalMap* map,
+                                                     const SViewer& viewer)
+{
+  if (m_Province == nullptr || m_Template == nullptr)
+    return;
+  const CCountry* owner = CCountryDataBase::GetInstance()->GetCountry(m_Province->GetOwner());
+  const bool capital = owner != nullptr && owner->GetCapitalLocation() == m_Province;
+  if (!capital)
+    DeleteModel(m_CapitalModel);
+  else if (m_CapitalModel == nullptr)
+  {
+    const CMapPoint& city = m_Template->GetCityPosition();
+    m_CapitalModel = CreateModel(graphics, map, "capital", BUILDING_LAYER, city.x, city.y, 0.0f);
+  }
+
+  const int32_t intel = viewer.fogOfWar ? m_Province->GetIntelLevel(viewer.player) : 10;
+  CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  const int32_t types = buildings->GetBuildingCount();
+  if (static_cast<int32_t>(m_BuildingModels.size()) < types)
+    m_BuildingModels.resize(static_cast<size_t>(types), nullptr);
+  // Type 0 is the null building.
+  for (int32_t index = 1; index < types; ++index)
+  {
+    C3dObject*& model = m_BuildingModels[static_cast<size_t>(index)];
+    const CBuilding* type = buildings->GetBuildingFromIndex(index);
+    const CProvinceBuilding* slot = type != nullptr ? m_Province->GetBuilding(type) : nullptr;
+    const bool shown = slot != nullptr && slot->GetCurrent() > CFixedPoint() && type->IsOnMap() &&
+                       (intel != 0 || type->IsVisible());
+    if (!shown)
+    {
+      DeleteModel(model);
+      continue;
+    }
+    if (model != nullptr)
+      continue;
+    const CMapPoint site = m_Template->GetBuildingPosition(type);
+    model = CreateModel(graphics, map, CString("building_") + type->GetKey(), BUILDING_LAYER, site.x, site.y,
+                        m_Template->GetBuildingNudge(type));
+  }
 }

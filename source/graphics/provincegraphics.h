@@ -2,7 +2,7 @@
 // everything shown on the province hangs, holds the province's two colours in the current map mode, and keeps
 // the counters of the units standing there in one stack per unit kind. Its per-frame update shows the counter
 // that stands for the stationary stack and those of moving units, and runs the periodic work of the province's
-// models and icons (empty until they are built) on every fifteenth update.
+// models on every fifteenth update: the capital's and the buildings' models, which the map's layer 15 holds.
 #pragma once
 
 #include "graphics/provinceobjects.h"
@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
+class C3dObject;
 class CCombat;
+class CString;
 class CCounterStack;
 class CGraphicalObject;
 class CProvince;
@@ -72,6 +75,15 @@ public:
   void Update(CTorGraphics* graphics, CTorGraphicalMap* map, CUnitCounters& counters, const SViewer& viewer, bool far);
   // The viewer of the current screen controller and game state.
   static SViewer GetCurrentViewer();
+  // The capital's model while the province is its owner's capital, and one model per building type shown on the
+  // map ("onmap") with a level above 0 that the player may see; deleted when that stops holding.
+  void UpdateProvinceBuildingModels(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer);
+  // The models rebuilt from the province's state, now rather than at the next periodic update.
+  void RefreshModels(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer);
+  C3dObject* GetCapitalModel() const { return m_CapitalModel; }
+  // By building type index; null for none.
+  C3dObject* GetBuildingModel(int32_t type) const;
+
   // The weather model is made only with its object type, which comes with the weather billboards: none yet.
   void UpdateWeatherModel() {}
   void ReloadWeatherEffect() {}
@@ -97,9 +109,12 @@ private:
   void UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* map, CUnitCounters& counters);
   // True when the unit fights in a combat with the player's country on either side.
   bool IsInPlayersCombat(const CUnit& unit, const CCountryTag& player);
-  // Step 7's work of the models of the province's buildings, depot, silo and special buildings: they come
-  // with the province icons, and make nothing yet.
-  void RunPeriodicWork(bool activity);
+  // Step 7: the models rebuilt from the province's state (the capital and the buildings so far).
+  void RunPeriodicWork(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer, bool activity);
+  void DeleteModel(C3dObject*& model);
+  // A new model of the type in the map's layer, at (x, 0, z) from the province's centre, under the province.
+  C3dObject* CreateModel(CTorGraphics* graphics, CTorGraphicalMap* map, const CString& type, int32_t layer, float x,
+                         float z, float lift);
   // Step 8: the icons and models of an owner go with it.
   void DropOwnerModels();
 
@@ -122,5 +137,9 @@ private:
   CProvince* m_Province;
   CProvinceCollisionObject* m_Object;
   CGraphicalObject* m_SupplyDepotModel = nullptr;
+  // The models' scene owns them; the entry deletes them through the graphics that made them.
+  CTorGraphics* m_ModelGraphics = nullptr;
+  C3dObject* m_CapitalModel = nullptr;
+  std::vector<C3dObject*> m_BuildingModels;
   int32_t m_UpdateCounter;
 };

@@ -6,6 +6,7 @@
 #include "gfx/device.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/mapbattledisplay.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphics.h"
 #include "ingame/mapcamera.h"
@@ -287,6 +288,14 @@ void CTorGraphicalMap::ClearDrawQueues()
 {
   for (CScene& layer : m_Layers)
     layer.ClearDrawList();
+}
+
+void CTorGraphicalMap::RefreshProvinceModels()
+{
+  const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
+  for (CProvinceGraphics* entry : m_ProvinceManager->GetEntries())
+    if (entry != nullptr)
+      entry->RefreshModels(m_Graphics, this, viewer);
 }
 
 void CTorGraphicalMap::PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise)

@@ -93,8 +93,8 @@ public:
   // The province's land drawn again as a highlight, with the caller's blending.
   void DrawProvinceHighlight(int32_t id) { m_ProvinceManager->DrawProvinceHighlight(id, false); }
   const CTerrainQuad* FindVisibleQuad(int32_t id) const { return m_ProvinceManager->FindVisibleQuad(id); }
-  // The province models rebuilt: nothing until the province graphics are built.
-  void RefreshProvinceModels() {}
+  // Every province's models rebuilt from its state for the current player (game start, load).
+  void RefreshProvinceModels();
   // Every province coloured by the mode last switched on here, or by its default colours while none was (as
   // under the front end), and the map's textures and fog of war refilled.
   void RefreshAll();

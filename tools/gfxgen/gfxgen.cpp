@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -414,6 +415,18 @@ int WriteModels(const std::filesystem::path& folder)
       "\t\t\tparticleInitialColor = { r = 1.0 g = 0.7 b = 0.2 a = 1.0 }\r\n"
       "\t\t\tparticleFinalColor = { r = 1.0 g = 0.2 b = 0.0 a = 0.0 }\r\n\t\t}\r\n\t}\r\n}\r\n";
   saved = Save(folder, "../interface/effects.gfx", std::vector<uint8_t>(effects.begin(), effects.end())) && saved;
+  // The map's capital and building models: the sample cube, the capital larger than a building.
+  std::string buildings = "# The capital's and the buildings' models on the map, written by kestrel_gfxgen --models.\r\n"
+                          "objectTypes = {\r\n";
+  for (const auto& [name, scale] : {std::pair<const char*, const char*>{"capital", "2.5"},
+                                    {"building_naval_base", "1.2"},
+                                    {"building_air_base", "1.2"},
+                                    {"building_radar_station", "1.2"}})
+    buildings += std::string("\tmeshType = {\r\n\t\tname = \"") + name +
+                 "\"\r\n\t\txFile = \"gfx/models/cube.x\"\r\n\t\tscale = " +
+                 scale + "\r\n\t}\r\n";
+  buildings += "}\r\n";
+  saved = Save(folder, "../interface/buildings.gfx", std::vector<uint8_t>(buildings.begin(), buildings.end())) && saved;
   // The sample interface's block: flat and opaque.
   saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
   // The sample strip: four frames of 16 x 16, one flat colour each; and a small flat icon.

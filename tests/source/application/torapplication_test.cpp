@@ -493,8 +493,10 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
-  // emitter with the emitter's two particle types and the battle plans' three arrow types.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 20);
+  // emitter with the emitter's two particle types, the battle plans' three arrow types and its four capital and
+  // building models.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 24);
+  EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);

@@ -5,8 +5,10 @@
 
 #include "config/settings.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "gl/gldirect3d.h"
 #include "graphics/counter.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/rivermanager.h"
 #include "graphics/unitcounters.h"
 #include "graphics/viewstexturemanager.h"
@@ -572,4 +574,79 @@ TEST_F(MapFrameGLTest, AHighlightedProvinceIsDrawnBrighter)
   const int32_t none = static_cast<int32_t>(manager.GetEntries().size());
   EXPECT_EQ(m_Graphical->FindVisibleQuad(none), nullptr);
   EXPECT_EQ(CountDifferentPixels(highlighted(none), plain, 2, difference), 0u);
+}
+
+// A country's capital carries the capital's model at its city point and the province's air base (a building the map
+// shows) a model of its own; its industry (not shown on the map) has none. When the capital moves away and the
+// base is gone, the next refresh takes both models off and the frame is the plain map again.
+TEST_F(MapFrameGLTest, TheCapitalAndItsAirBaseStandOnTheirProvince)
+{
+  struct SBuildingTypes
+  {
+    SBuildingTypes()
+    {
+      ScriptReader reader(new TextLexer("common/buildings.txt"), ScriptReader::FALLBACK_FILE_NAME, true);
+      CBuildingDataBase::GetInstance()->Load(reader);
+    }
+    ~SBuildingTypes() { CBuildingDataBase::GetInstance()->Clear(); }
+  } types;
+  CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  const CBuilding* airBase = buildings->GetBuilding("air_base");
+  const CBuilding* industry = buildings->GetBuilding("industry");
+  ASSERT_NE(airBase, nullptr);
+  ASSERT_NE(industry, nullptr);
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WMA");
+  west->ReadFile(*MakeReader("color = { 150 40 40 }"));
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  state->SetFogOfWar(false);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  {
+    ScriptReader reader(new TextLexer("interface/buildings.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  m_Graphics->LoadAllObjectTypes();
+  BuildMapOn(map);
+  CProvinceGraphics* entry = nullptr;
+  for (CProvinceGraphics* candidate : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry == nullptr && candidate != nullptr && candidate->GetProvince() != nullptr &&
+        candidate->GetTemplate() != nullptr && candidate->GetTemplate()->IsLand())
+      entry = candidate;
+  ASSERT_NE(entry, nullptr);
+  CProvince* province = entry->GetProvince();
+  province->SetOwner(west->GetCountryTag());
+  province->SetController(west->GetCountryTag());
+  west->SetCapitalId(province->GetId());
+  province->GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint(2));
+  province->GetBuilding(industry)->SetLevels(CFixedPoint(3), CFixedPoint(3));
+
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  const CPoint<int32_t> at = entry->GetTemplate()->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  // The first frame places the provinces for this camera.
+  DrawFrame(*m_Graphical, camera);
+  const SImage plain = DrawFrame(*m_Graphical, camera);
+  ASSERT_EQ(entry->GetCapitalModel(), nullptr) << "the models follow the province at a refresh, not before";
+
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_NE(entry->GetCapitalModel(), nullptr);
+  EXPECT_NE(entry->GetBuildingModel(airBase->GetIndex()), nullptr);
+  EXPECT_EQ(entry->GetBuildingModel(industry->GetIndex()), nullptr);
+  const SImage built = DrawFrame(*m_Graphical, camera);
+  ExpectGoldenImage("graphics/province_buildings.png", built);
+  // The golden's allowance would pass a frame without the models: they must show.
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(built, plain, 2, difference), 1500u) << "the capital and the base show";
+
+  west->SetCapitalId(0);
+  province->GetBuilding(airBase)->SetLevels(CFixedPoint(2), CFixedPoint());
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_EQ(entry->GetCapitalModel(), nullptr);
+  EXPECT_EQ(entry->GetBuildingModel(airBase->GetIndex()), nullptr);
+  EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), plain, 2, difference), 0u);
 }
