@@ -30,6 +30,7 @@
 #include "screens/elements.h"
 #include "screens/espionage/countrycomparers.h"
 #include "screens/espionage/externalrelationentry.h"
+#include "screens/espionage/spycardentry.h"
 #include "screens/espionage/spymissionentry.h"
 #include "espionage/spycard.h"
 #include "espionage/spypresence.h"
@@ -601,25 +602,10 @@ void CEspionageView::RefreshSpyActivity()
         continue;
       if (!(ownerTag == player) && !(card->GetTarget() == player))
         continue;
-      // The card's place among its owner's entries in the target gives its province and start; a card the
-      // entries do not list has neither.
-      int32_t province = -1;
-      CTorDate start;
-      if (const CSpyPresence* presence = owner->GetSpyPresence(card->GetTarget()))
-      {
-        const std::vector<int32_t> cards = presence->GetCards();
-        const auto found = std::find(cards.begin(), cards.end(), card->GetID());
-        const auto at = static_cast<size_t>(found - cards.begin());
-        const std::vector<int32_t> provinces = presence->GetCardProvinces();
-        const std::vector<CTorDate> starts = presence->GetCardStartDates();
-        if (found != cards.end() && at < provinces.size() && at < starts.size())
-        {
-          province = provinces[at];
-          start = starts[at];
-        }
-      }
-      list->AddItem(std::make_unique<CSpyMissionEntry>(GetController(), *this, card->GetID(), province, ownerTag, start),
-                    false);
+      const SSpyCardEntry entry = FindSpyCardEntry(*owner, *card);
+      list->AddItem(
+          std::make_unique<CSpyMissionEntry>(GetController(), *this, card->GetID(), entry.province, ownerTag, entry.start),
+          false);
     }
   }
   list->Relayout();

@@ -8,7 +8,6 @@
 #include "economy/construction.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
-#include "espionage/spypresence.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -22,6 +21,7 @@
 #include "province/revoltrisk.h"
 #include "screens/combat/combatview.h"
 #include "screens/elements.h"
+#include "screens/espionage/spycardentry.h"
 #include "screens/ingamescreen.h"
 #include "screens/outliner/outlinercontent.h"
 #include "state/currentgamestate.h"
@@ -958,15 +958,8 @@ SToolTipText CSpyMember::GetTooltip(const CGuiObject*)
   {
     mission = action->GetLocalisedTitle();
     // The mission's start is kept with the card's entry in the target's record of the owner's spies.
-    if (const CSpyPresence* presence = owner->GetSpyPresence(card->GetTarget()))
-    {
-      const std::vector<int32_t> cards = presence->GetCards();
-      const std::vector<CTorDate> starts = presence->GetCardStartDates();
-      const auto found = std::find(cards.begin(), cards.end(), card->GetID());
-      const auto at = static_cast<size_t>(found - cards.begin());
-      if (found != cards.end() && at < starts.size())
-        date = CTorDate::FromHours(starts[at].GetHours() + action->GetDuration(*owner) * 24).ToDisplayText(false, false);
-    }
+    if (const SSpyCardEntry entry = FindSpyCardEntry(*owner, *card); entry.found)
+      date = CTorDate::FromHours(entry.start.GetHours() + action->GetDuration(*owner) * 24).ToDisplayText(false, false);
   }
   text.SetArgument("MISSION", mission);
   text.SetArgument("DATE", date);
