@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/relation.h"
+#include "economy/convoyroutestamps.h"
 #include "events/meantimetohappen.h"
 #include "log/logcategories.h"
 #include "province/province.h"
@@ -200,6 +201,7 @@ void CCountry::UpdateAtWar(bool reading)
 {
   m_AtWar = false;
   m_AtWarWith.RemoveAll();
+  CConvoyRouteStamps::NoteWorld();
   const CTorDate& today = Today();
   const CCountryDataBase& table = *CCountryDataBase::GetInstance();
   for (int32_t index = 0; index < table.GetCountryCount(); ++index)

@@ -7,6 +7,7 @@
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "economy/convoy.h"
+#include "economy/convoyroutestamps.h"
 #include "map/areas.h"
 #include "map/continent.h"
 #include "politics/faction.h"
@@ -65,6 +66,7 @@ void CCountry::ResetRelations()
   m_Allies.RemoveAll();
   m_Vassals.RemoveAll();
   m_AtWarWith.RemoveAll();
+  CConvoyRouteStamps::NoteWorld();
   m_AtWar = false;
   m_NumOfAllies = 0;
   m_NumOfVassals = 0;

@@ -4,6 +4,7 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/traderoute.h"
+#include "economy/convoyroutestamps.h"
 #include "ingame/ingameidler.h"
 #include "politics/occupationpolicy.h"
 #include "script/keywords.h"
@@ -41,6 +42,7 @@ void CDiplomacyStatus::SetValue(CFixedPoint value)
 void CDiplomacyStatus::SetWar(CWar* war)
 {
   m_War = war;
+  CConvoyRouteStamps::NoteWorld();
   if (m_Influence != nullptr)
   {
     CInfluence* influence = m_Influence;
@@ -152,6 +154,8 @@ void CDiplomacyStatus::Clear(const CTorDate& date)
   m_Alliance = nullptr;
   m_Dependency = nullptr;
   m_Guarantee = nullptr;
+  if (m_War != nullptr)
+    CConvoyRouteStamps::NoteWorld();
   m_War = nullptr;
   m_Value = CFixedPoint();
   m_Changed = false;

@@ -122,7 +122,19 @@ bool Fail(int32_t* level, CString* reason, const LocalisedText& text)
   return true;
 }
 
-bool Fail(int32_t* level, CString* reason, const char* key) { return Fail(level, reason, GetText(TEXT_TAG, key)); }
+// A failure whose reason nobody asked for: the computer players' checks ask for the level alone, many a day, and
+// the reason's text (a look-up, a date written out) would be made for nothing.
+bool FailWithoutReason(int32_t* level)
+{
+  if (level != nullptr)
+    *level = 1;
+  return true;
+}
+
+bool Fail(int32_t* level, CString* reason, const char* key)
+{
+  return reason == nullptr ? FailWithoutReason(level) : Fail(level, reason, GetText(TEXT_TAG, key));
+}
 
 bool IsRebels(const CCountryTag& tag) { return std::strcmp(tag.GetTag(), "REB") == 0; }
 
@@ -134,6 +146,8 @@ bool FailsNeutrality(const CCountryTag& tag, int32_t* level, CString* reason, ED
   const CFixedPoint defined = GetDefine(limit);
   if (country == nullptr || !(country->GetNeutrality() > defined))
     return false;
+  if (reason == nullptr)
+    return FailWithoutReason(level);
   LocalisedText text = GetText(TEXT_TAG, key);
   text.SetArgument(CString("NOW"), CString(country->GetNeutrality(), 2));
   text.SetArgument(CString("LIM"), CString(defined));
@@ -172,6 +186,8 @@ bool CDiplomaticAction::CheckDiplomatNotEnroute(int32_t* level, CString* reason)
   const CCountry* actor = m_Actor.GetCountry();
   if (!IsProposal(m_Type) || actor == nullptr || !actor->HasDiplomatEnroute(m_Recipient))
     return false;
+  if (reason == nullptr)
+    return FailWithoutReason(level);
   LocalisedText text = GetText(TEXT_TAG, "ENROUTE");
   text.SetArgument(CString("DATE"), actor->GetDiplomatEnrouteDate(m_Recipient.GetIndex()).ToLongText());
   return Fail(level, reason, text);
@@ -183,6 +199,8 @@ bool CDiplomaticAction::CheckInfluence(int32_t* level, CString* reason, EDiploma
   const CFixedPoint defined = GetDefine(cost);
   if (!IsProposal(m_Type) || actor == nullptr || !(actor->GetDiploInfluence() < defined))
     return false;
+  if (reason == nullptr)
+    return FailWithoutReason(level);
   LocalisedText text = GetText(TEXT_TAG, "DIP_NO_INFL");
   text.SetArgument(CString("INF"), CString(defined, 2));
   return Fail(level, reason, text);

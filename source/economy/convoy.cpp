@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "economy/convoyroutestamps.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
@@ -22,6 +23,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace
 {
@@ -173,7 +175,9 @@ struct SRouteTestMemo
     STRAIT_KNOWN = 4,
     STRAIT_CLOSED = 8,
     HOSTILE_KNOWN = 16,
-    HOSTILE = 32
+    HOSTILE = 32,
+    // Set with HOSTILE_KNOWN: the province held units when it was weighed.
+    UNITS = 64
   };
   struct SEntry
   {
@@ -311,9 +315,17 @@ bool HasHostileUnit(SRouteTestMemo* memo, const CProvince& province, int32_t id)
     return HasHostileUnit(province);
   uint8_t& bits = memo->Bits(id);
   if ((bits & SRouteTestMemo::HOSTILE_KNOWN) == 0)
-    bits |= SRouteTestMemo::HOSTILE_KNOWN |
+    bits |= SRouteTestMemo::HOSTILE_KNOWN | (province.GetUnits().IsEmpty() ? 0 : SRouteTestMemo::UNITS) |
             (MayHoldHostileUnit(*memo, province) && HasHostileUnit(province) ? SRouteTestMemo::HOSTILE : 0);
   return (bits & SRouteTestMemo::HOSTILE) != 0;
+}
+
+// Whether the province held units when the scope weighed it last (or now, outside one).
+bool HeldUnits(const SRouteTestMemo* memo, const CProvince& province, int32_t id)
+{
+  if (memo == nullptr)
+    return !province.GetUnits().IsEmpty();
+  return (memo->entries[static_cast<size_t>(id)].bits & SRouteTestMemo::UNITS) != 0;
 }
 } // namespace
 
@@ -354,6 +366,7 @@ const CConvoy::SRouteSteps& CConvoy::GetRouteSteps() const
   cached.state = state;
   cached.start = m_Start;
   cached.pathChanges = m_PathChanges;
+  cached.open = false;
   cached.steps.assign(m_Path.size(), 0);
   const CProvince* start = state->GetProvince(m_Start);
   const CProvince* startSea =
@@ -397,42 +410,85 @@ bool CConvoy::IsRouteBlocked() const
   const CCountry* owner = m_Owner.GetCountry();
   if ((start != nullptr && start->IsBlockaded()) || (end != nullptr && end->IsBlockaded()))
     return true;
-  // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
-  // follow each other from the start's sea, so the whole search runs only where that chain breaks.
-  const SRouteSteps& steps = GetRouteSteps();
-  const CProvince* startSea = steps.startSea != 0 ? provinceOf(steps.startSea) : nullptr;
-  const CProvince* joined = steps.seaStart ? startSea : nullptr;
-  int32_t joinedId = steps.startSea;
+  GetRouteSteps();
+  SRouteSteps& steps = m_RouteSteps;
   SRouteTestMemo* memo = owner != nullptr ? RouteTestMemoFor(m_Owner) : nullptr;
-  // A zone the memo does not know yet is read: those a few steps on are asked for first, so that those misses
-  // overlap; a zone it knows is left where it lies.
-  constexpr size_t AHEAD = 4;
-  for (size_t index = 0; index < m_Path.size(); ++index)
+
+  // The whole test; an open answer is kept with the steps whose zones held units when it is asked to.
+  const auto walk = [&](bool keep)
   {
-    if (index + AHEAD < m_Path.size())
+    // A sea zone one passable step from one known to join the start's sea joins it too: the path's zones
+    // follow each other from the start's sea, so the whole search runs only where that chain breaks.
+    const CProvince* startSea = steps.startSea != 0 ? provinceOf(steps.startSea) : nullptr;
+    const CProvince* joined = steps.seaStart ? startSea : nullptr;
+    int32_t joinedId = steps.startSea;
+    // A zone the memo does not know yet is read: those a few steps on are asked for first, so that those misses
+    // overlap; a zone it knows is left where it lies.
+    constexpr size_t AHEAD = 4;
+    for (size_t index = 0; index < m_Path.size(); ++index)
     {
-      const int32_t next = m_Path[index + AHEAD];
-      if (memo == nullptr || !memo->IsKnown(next))
-        if (const CProvince* province = provinceOf(next))
-          PrefetchForRead(province);
+      if (index + AHEAD < m_Path.size())
+      {
+        const int32_t next = m_Path[index + AHEAD];
+        if (memo == nullptr || !memo->IsKnown(next))
+          if (const CProvince* province = provinceOf(next))
+            PrefetchForRead(province);
+      }
+      const int32_t id = m_Path[index];
+      const CProvince* province = provinceOf(id);
+      if (province == nullptr)
+        continue;
+      const uint8_t step = steps.steps[index];
+      if ((step & STEP_SEA) != 0)
+      {
+        if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
+          return true;
+        const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
+        if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
+          return true;
+        joined = province;
+        joinedId = id;
+      }
+      if (HasHostileUnit(memo, *province, id))
+        return true;
+      if (keep && HeldUnits(memo, *province, id))
+        steps.unitSteps.push_back(static_cast<uint32_t>(index));
     }
-    const int32_t id = m_Path[index];
-    const CProvince* province = provinceOf(id);
-    if (province == nullptr)
-      continue;
-    const uint8_t step = steps.steps[index];
-    if ((step & STEP_SEA) != 0)
+    return false;
+  };
+
+  // Found open before, and nothing it read has changed since but the units of the zones that held them: only
+  // those are weighed again.
+  if (steps.open && owner != nullptr && steps.openOwner == m_Owner.GetIndex() &&
+      steps.openWorld == CConvoyRouteStamps::GetWorld() && CConvoyRouteStamps::NoneStampedAfter(m_Path, steps.openAt))
+  {
+    bool blocked = false;
+    for (const uint32_t index : steps.unitSteps)
     {
-      if (owner == nullptr || !CanEnterSea(memo, *owner, *province, id))
-        return true;
-      const bool connected = (step & STEP_JOINS) != 0 && !IsClosedStraitFor(memo, m_Owner, *joined, joinedId);
-      if (!connected && (step & STEP_SAME) == 0 && !province->IsSeaConnected(m_Owner, startSea))
-        return true;
-      joined = province;
-      joinedId = id;
+      const int32_t id = m_Path[index];
+      if (const CProvince* province = provinceOf(id); province != nullptr && HasHostileUnit(memo, *province, id))
+      {
+        blocked = true;
+        break;
+      }
     }
-    if (HasHostileUnit(memo, *province, id))
-      return true;
+    // A debug build tests the whole route too: a change that no stamp follows would show here.
+    assert(walk(false) == blocked);
+    return blocked;
+  }
+  steps.open = false;
+  steps.unitSteps.clear();
+  if (walk(owner != nullptr))
+  {
+    steps.unitSteps.clear();
+    return true;
+  }
+  if (owner != nullptr)
+  {
+    steps.open = true;
+    steps.openOwner = m_Owner.GetIndex();
+    steps.openAt = CConvoyRouteStamps::GetClock();
+    steps.openWorld = CConvoyRouteStamps::GetWorld();
   }
   return false;
 }

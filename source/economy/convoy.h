@@ -178,6 +178,13 @@ private:
     bool seaStart = false;
     uint32_t pathChanges = 0;
     std::vector<uint8_t> steps;
+    // The last test that found the route open, for its owner: the stamps' clock and world count it read them
+    // at, and the steps whose zones held units then.
+    bool open = false;
+    int32_t openOwner = 0;
+    uint32_t openAt = 0;
+    uint64_t openWorld = 0;
+    std::vector<uint32_t> unitSteps;
   };
   mutable SRouteSteps m_RouteSteps;
   const SRouteSteps& GetRouteSteps() const;

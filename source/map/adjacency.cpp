@@ -1,6 +1,7 @@
 // The world map's provinces, pixel table and adjacencies: which provinces border which, from the
 // province-id bitmap and from the adjacencies file.
 #include "core/log.h"
+#include "economy/convoyroutestamps.h"
 #include "files/linereader.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/bitmap.h"
@@ -23,6 +24,7 @@ void CMap::CreateProvinces()
   m_SearchGraph = SSearchGraph();
   m_GraphSerial = NextGraphSerial();
   DropSeaParts();
+  CConvoyRouteStamps::NoteWorld();
   m_Provinces.clear();
   m_Templates.clear();
   const int32_t count = GetProvinceCount();
@@ -402,6 +404,7 @@ void CMap::ReadAdjacencyFile(CLineReader& reader)
 void CMap::RebuildSearchGraph()
 {
   DropSeaParts();
+  CConvoyRouteStamps::NoteWorld();
   m_GraphSerial = NextGraphSerial();
   SSearchGraph& graph = m_SearchGraph;
   graph.firstRecord.assign(m_Templates.size() + 1, 0);

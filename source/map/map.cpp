@@ -3,6 +3,7 @@
 #include "config/directorysettings.h"
 #include "core/exception.h"
 #include "core/log.h"
+#include "economy/convoyroutestamps.h"
 #include "files/filestream.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/bitmap.h"
@@ -113,6 +114,7 @@ void CMap::ClearLoadedTables()
   m_SearchGraph = SSearchGraph();
   m_GraphSerial = NextGraphSerial();
   DropSeaParts();
+  CConvoyRouteStamps::NoteWorld();
   for (CList<CRegion*>& chain : m_RegionIndex)
     chain.RemoveAll();
   m_MediterraneanRegion = m_BlackSeaRegion = m_BalticSeaRegion = nullptr;

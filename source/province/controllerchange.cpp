@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/economybuildings.h"
+#include "economy/convoyroutestamps.h"
 #include "economy/provinceeconomy.h"
 #include "events/onactions.h"
 #include "ingame/ingameidler.h"
@@ -142,6 +143,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   m_Controller = newTag;
   ForgetGarrisons();
+  CConvoyRouteStamps::NoteControllerChanged(m_Id);
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 
@@ -234,6 +236,7 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
     if (CCountry* oldCountry = CountryOf(oldTag))
       oldCountry->GetOwnedProvinces().Remove(m_Id);
   m_Owner = newTag;
+  CConvoyRouteStamps::NoteProvince(m_Id);
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
       if (!newCountry->GetOwnedProvinces().Contains(m_Id))

@@ -8,6 +8,7 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/economybuildings.h"
+#include "economy/convoyroutestamps.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -240,6 +241,7 @@ void CProvince::Reset()
   m_Cores.RemoveAll();
   m_Units.RemoveAll();
   ForgetGarrisons();
+  CConvoyRouteStamps::NoteProvince(m_Id);
   m_UnitOwners.clear();
   m_SoleUnitOwner = NO_UNIT_OWNER;
   if (m_Port != nullptr)
@@ -668,6 +670,7 @@ void CProvince::MoveOwner(const CCountryTag& owner, bool skipCountryLists)
   if (!skipCountryLists)
     MoveBetweenLists(m_Id, OwnedList(m_Owner), OwnedList(owner));
   m_Owner = owner;
+  CConvoyRouteStamps::NoteProvince(m_Id);
 }
 
 void CProvince::MoveController(const CCountryTag& controller)
@@ -680,6 +683,7 @@ void CProvince::MoveController(const CCountryTag& controller)
     country->RemoveRadarProvince(m_Id);
   m_Controller = controller;
   ForgetGarrisons();
+  CConvoyRouteStamps::NoteControllerChanged(m_Id);
   if (CMap* map = GetMap())
     map->OnControllerChanged(*this);
 }
@@ -818,6 +822,7 @@ bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 void CProvince::SetStraitLandProvince(int32_t id)
 {
   s_StraitCount += (id != 0 ? 1 : 0) - (m_StraitLandProvince != 0 ? 1 : 0);
+  CConvoyRouteStamps::NoteStraitLand(m_StraitLandProvince, id);
   m_StraitLandProvince = id;
   // The map's sea parts list the straits.
   if (CMap* map = GetMap())

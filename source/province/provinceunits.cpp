@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/convoyroutestamps.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
@@ -79,6 +80,7 @@ void CProvince::AddUnit(CUnit* unit, bool displayOnly)
   {
     m_Units.Append(unit);
     ForgetGarrisons();
+    CConvoyRouteStamps::NoteProvince(m_Id);
     CountUnitOwner(unit->GetOwner().GetIndex(), 1);
     if (land && unit->IsNavy())
     {
@@ -128,6 +130,7 @@ void CProvince::ChangeUnitOwner(int32_t from, int32_t to)
 {
   CountUnitOwner(from, -1);
   CountUnitOwner(to, 1);
+  CConvoyRouteStamps::NoteProvince(m_Id);
   if (CMap* map = GetMap())
     map->OnQuietChanged(*this);
 }
@@ -144,6 +147,7 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
     if (m_Units.Remove(unit))
     {
       ForgetGarrisons();
+      CConvoyRouteStamps::NoteProvince(m_Id);
       CountUnitOwner(unit->GetOwner().GetIndex(), -1);
       if (CMap* map = GetMap())
         map->OnUnitsChanged(*this);

@@ -7,10 +7,13 @@
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/wars.h"
+#include "state/idcounters.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,60 @@ TEST_F(ConvoyRouteTest, AScopeOfRouteTestsAnswersAsTheTestsWithoutOneAndForgetsW
   }
   for (const int32_t sea : {routeSea, MIDDLE_SEA})
     Province(sea).SetStraitLandProvince(0);
+}
+
+// A route found open keeps its answer only until something it read changes: a hostile fleet arriving, its
+// retreat (which moves nothing), its going, and the strait's land changing hands, each after the last test.
+TEST_F(ConvoyRouteTest, ARouteFoundOpenIsTestedAgainAfterEachChangeOfItsZonesUnitsOrStraitLand)
+{
+  const CCountryTag rebels = AddCountry("REB");
+  State().SetCountries(*CCountryDataBase::GetInstance());
+  CConvoy& convoy = Convoy(CAPITAL, 1, true, 1);
+  ASSERT_EQ(convoy.GetPath().size(), 3u);
+  const int32_t routeSea = convoy.GetPath()[1];
+  // A fleet without ships of its own counts as one: this world has no ship types.
+  auto* fleet = new CNavy(rebels);
+  fleet->RegisterId(NewUnitId());
+  ASSERT_GE(fleet->GetSubUnitCount(), 1);
+  fleet->SetLocation(&Province(MIDDLE_SEA));
+  rebels.GetCountry()->AddUnit(fleet);
+  const CCountryTag strait = Province(9).GetController();
+  Province(routeSea).SetStraitLandProvince(9);
+  struct SStep
+  {
+    const char* name;
+    std::function<void()> change;
+    bool blocked;
+  };
+  const SStep steps[] = {
+    {"a rebel fleet off the route", [] {}, false},
+    {"the fleet in the route's sea", [&] { fleet->SetLocation(&Province(routeSea)); }, true},
+    {"the fleet retreating there", [&] { fleet->SetRetreating(true); }, false},
+    {"the fleet no longer retreating", [&] { fleet->SetRetreating(false); }, true},
+    {"the fleet retreating again", [&] { fleet->SetRetreating(true); }, false},
+    {"the fleet gone", [&]
+     {
+       fleet->SetRetreating(false);
+       fleet->SetLocation(&Province(MIDDLE_SEA));
+     }, false},
+    {"the strait's land taken by the rebels", [&] { Province(9).SetController(rebels); }, true},
+    {"the strait's land given back", [&] { Province(9).SetController(strait); }, false},
+  };
+  for (const bool scoped : {false, true})
+    for (const SStep& step : steps)
+    {
+      step.change();
+      if (scoped)
+      {
+        const CConvoy::CRouteTestScope scope(m_Us);
+        EXPECT_EQ(convoy.IsRouteBlocked(), step.blocked) << step.name << ", in a scope";
+      }
+      else
+        EXPECT_EQ(convoy.IsRouteBlocked(), step.blocked) << step.name;
+      EXPECT_EQ(convoy.IsRouteBlocked(), step.blocked) << step.name << ", asked again";
+    }
+  Province(routeSea).SetStraitLandProvince(0);
+  State().DeleteUnit(fleet, false, 0);
 }
 
 TEST_F(ConvoyRouteTest, ARaidTakesAtMostWhatTheConvoyHoldsAndTellsOnlyTheOwnerOrTheRaider)
