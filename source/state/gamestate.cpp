@@ -358,8 +358,8 @@ void CGameState::RefreshAllCountries()
     country->RecomputeModifiers();
   for (CCountry* country : m_Countries)
     country->UpdateKnowledge();
-  ::ExpireProvinceKnowledge(*this);
-  ::RecomputeProvinceKnowledge(*this);
+  // The provinces' levels follow in PrepareWorld, which every new and loaded game runs on every machine
+  // before its first hour; the set-up room's world shows none.
 }
 
 void CGameState::ReadGamePlaySettingsFile(const CString& path)

@@ -498,6 +498,10 @@ private:
 
   void SendReconReport(CProvince& province, const CUnit& unit)
   {
+    // A world set up before the game starts reports nothing.
+    const CCurrentGameState* current = CCurrentGameState::GetExisting();
+    if (current != nullptr && !current->IsGameStarted())
+      return;
     CMessageHandler& handler = CMessageHandler::Get();
     const CMessageType* type = handler.FindMessageType(CString("SPOTTEDBYRECON"));
     if (type == nullptr)
