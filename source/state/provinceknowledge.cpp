@@ -4,6 +4,8 @@
 #include "country/country.h"
 #include "diplomacy/relation.h"
 #include "espionage/spypresence.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
 #include "messages/messagevalue.h"
@@ -116,6 +118,8 @@ std::vector<int32_t> CProvinceKnowledge::TakeRedraws()
   m_Redraw.assign(m_Redraw.size(), false);
   return ids;
 }
+
+void CProvinceKnowledge::ClearRedraws() { m_Redraw.assign(m_Redraw.size(), false); }
 
 void CProvinceKnowledge::ClearViews(int32_t provinces)
 {
@@ -704,6 +708,19 @@ private:
 };
 } // namespace
 
+namespace
+{
+// The screen's request kind that recolours the intelligence map mode.
+constexpr uint32_t PROVINCE_REDRAW = 0x002u;
+constexpr int32_t INTELLIGENCE_MAP_MODE = 6;
+
+bool IsIntelligenceModeShown(const CGameState& state)
+{
+  const CMap* map = GetMap();
+  return map != nullptr && map->GetMapMode() == INTELLIGENCE_MAP_MODE && state.GetInGameIdler() != nullptr;
+}
+} // namespace
+
 void RecomputeProvinceKnowledge(CGameState& state)
 {
   CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
@@ -716,6 +733,11 @@ void RecomputeProvinceKnowledge(CGameState& state)
   for (CProvince* province : state.GetProvinces())
     if (province != nullptr && province->GetId() != 0)
       pass.Visit(*province);
+  // The intelligence map mode shows the day's levels: the whole map is recoloured, which redraws every
+  // flagged province.
+  if (IsIntelligenceModeShown(state))
+    state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, -1);
+  knowledge.ClearRedraws();
 }
 
 void UpdateProvinceKnowledge(CGameState& state, const CList<int32_t>& ids)
@@ -736,6 +758,10 @@ void UpdateProvinceKnowledge(CGameState& state, const CList<int32_t>& ids)
     if (CProvince* province = state.GetProvince(id); province != nullptr && id != 0)
       pass.Visit(*province);
   }
+  // Only the provinces whose view rose are redrawn.
+  if (IsIntelligenceModeShown(state))
+    for (const int32_t id : GetProvinceKnowledge(state).TakeRedraws())
+      state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, id);
 }
 
 void RebuildProvinceKnowledgeAfterLoad(CGameState& state)

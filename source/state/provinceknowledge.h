@@ -58,6 +58,7 @@ public:
   void FlagRedraw(int32_t province);
   // The flagged provinces in id order; the flags are cleared.
   std::vector<int32_t> TakeRedraws();
+  void ClearRedraws();
   // Every view level 0, every province flagged.
   void ClearViews(int32_t provinces);
 

@@ -1,6 +1,8 @@
 #include "state/provinceknowledge.h"
 
 #include "country/country.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,3 +248,29 @@ TEST_F(ProvinceKnowledgeTest, WithoutTheFogEveryLevelReadsTenAndTheRecomputeLeav
   EXPECT_EQ(Level(6, m_North), 10);
 }
 } // namespace
+
+TEST_F(ProvinceKnowledgeTest, TheIntelligenceMapModeIsRecolouredAfterTheRecomputeAndWhereTheHoursUpdateRaisedTheView)
+{
+  CInGameIdler idler;
+  State().SetInGameIdler(&idler);
+  m_Map->SetMapMode(1);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_TRUE(idler.GetUpdateRequests().empty()) << "another map mode";
+  m_Map->SetMapMode(6);
+  RecomputeProvinceKnowledge(State());
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 1u);
+  EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, -1);
+  idler.ClearUpdateRequests();
+
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  CList<int32_t> ids;
+  ids.Append(6);
+  UpdateProvinceKnowledge(State(), ids);
+  std::vector<int32_t> redrawn;
+  for (const CTorIdler::SUpdateRequest& request : idler.GetUpdateRequests())
+    redrawn.push_back(request.provinceId);
+  EXPECT_NE(std::find(redrawn.begin(), redrawn.end(), 6), redrawn.end()) << "the army's province";
+  EXPECT_EQ(std::find(redrawn.begin(), redrawn.end(), 3), redrawn.end()) << "a province whose view stayed";
+  State().SetInGameIdler(nullptr);
+  m_Map->SetMapMode(0);
+}
