@@ -1,7 +1,8 @@
 // The attrition of every land regiment where it stands, on the sample world (argument 0) and on the large
 // generated world (argument 1): what a day's attrition step asks of the provinces. Goal on the large world: under
-// 4 ms for the day. The regiments are gathered before the timing: the day reaches them through the units' daily
-// pass, which walks every unit for all its steps, so that walk is not the attrition's cost.
+// 4 ms for the day. The armies are gathered before the timing: the day reaches them through the units' daily
+// pass, which walks every unit for all its steps, so that walk is not the attrition's cost. As the day's step,
+// an army in land free of attrition for its owner has its regiments passed by unread.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -27,22 +28,32 @@ void BM_AttritionOfEveryLandRegiment(benchmark::State& state)
     return;
   CCurrentGameState& gameState = game->GetGameState();
   game->AdvanceDays(1);
-  std::vector<std::pair<const CProvince*, const CSubUnit*>> regiments;
+  std::vector<const CUnit*> armies;
+  size_t regiments = 0;
   for (const CCountry* country : gameState.GetCountries())
     if (country != nullptr)
       for (const CUnit* unit : country->GetUnits())
         if (unit->IsArmy() && unit->GetLocation() != nullptr)
+        {
+          armies.push_back(unit);
           for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-            if (subUnit->IsRegiment())
-              regiments.emplace_back(unit->GetLocation(), subUnit.get());
+            regiments += subUnit->IsRegiment() ? 1 : 0;
+        }
   for (auto _ : state)
   {
     CFixedPoint sum;
-    for (const auto& [province, subUnit] : regiments)
-      sum += GetAttrition(*province, *subUnit);
+    for (const CUnit* army : armies)
+    {
+      const CProvince& province = *army->GetLocation();
+      if (IsFreeOfAttrition(province, army->GetOwner()))
+        continue;
+      for (const std::unique_ptr<CSubUnit>& subUnit : army->GetSubUnits())
+        sum += GetAttrition(province, *subUnit);
+    }
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["regiments"] = static_cast<double>(regiments.size());
+  state.counters["regiments"] = static_cast<double>(regiments);
+  state.counters["armies"] = static_cast<double>(armies.size());
 }
 BENCHMARK(BM_AttritionOfEveryLandRegiment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -24,6 +24,7 @@
 #include "province/supplyvalues.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "state/provinceknowledge.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +82,8 @@ void SetBoth(CProvinceGraphics& entry, uint32_t colour)
   entry.SetSecondColor(colour);
 }
 
-// Until provinces keep what each country knows of them, the player knows every province fully.
+// The other map modes draw every province as fully known until their pictures are redrawn with the player's
+// real levels (the intelligence mode reads them).
 constexpr int32_t INTELLIGENCE_LEVEL = 10;
 
 // The terrain's colour scaled by f; grey without terrain.
@@ -327,14 +329,23 @@ void CProvinceManager::ColorIndustry()
 
 void CProvinceManager::ColorIntelligence()
 {
-  // No country runs spy missions yet, so every province shows the player's level on it.
-  const int32_t level = IsFogOn() ? INTELLIGENCE_LEVEL : 10;
-  uint32_t colour = Argb(0.2f, std::min(1.0f, static_cast<float>(level) / 10.0f + 0.2f), 0.2f);
-  if (level == 0)
-    colour = Argb(0.3f, 0, 0);
-  else if (level == 1)
-    colour = Argb(0.2f, 0.3f, 0);
-  ForEachEntry(m_Entries, [colour](CProvinceGraphics& entry) { SetBoth(entry, colour); });
+  // Each province by what the player's side knows of it, the level the map draws it with.
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const bool fogOn = IsFogOn();
+  const auto paint = [state, fogOn](CProvinceGraphics& entry)
+  {
+    const CProvince* province = entry.GetProvince();
+    int32_t level = 10;
+    if (fogOn)
+      level = state != nullptr && province != nullptr ? GetProvinceKnowledge(*state).GetViewLevel(province->GetId()) : 0;
+    uint32_t colour = Argb(0.2f, std::min(1.0f, static_cast<float>(level) / 10.0f + 0.2f), 0.2f);
+    if (level == 0)
+      colour = Argb(0.3f, 0, 0);
+    else if (level == 1)
+      colour = Argb(0.2f, 0.3f, 0);
+    SetBoth(entry, colour);
+  };
+  ForEachEntry(m_Entries, paint);
 }
 
 namespace

@@ -27,6 +27,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -921,15 +922,15 @@ bool CProvince::HasCombat(int32_t kind) const
 
 int32_t CProvince::GetIntelLevel(const CCountryTag& tag) const
 {
-  if (!CCurrentGameState::GetInstance()->IsFogOfWar())
+  const CCurrentGameState* state = CCurrentGameState::GetInstance();
+  if (!state->IsFogOfWar())
     return 10;
-  const auto it = m_CountryCaches.intelLevels.find(tag.GetIndex());
-  return it != m_CountryCaches.intelLevels.end() ? it->second : 0;
+  return GetProvinceKnowledge(*state).GetLevel(m_Id, tag.GetIndex());
 }
 
 void CProvince::SetIntelLevel(const CCountryTag& tag, int32_t level)
 {
-  m_CountryCaches.intelLevels[tag.GetIndex()] = static_cast<uint8_t>(std::clamp(level, 0, 255));
+  GetProvinceKnowledge(*CCurrentGameState::GetInstance()).SetLevel(m_Id, tag.GetIndex(), level);
 }
 
 int32_t CProvince::GetDistance(int32_t id) const

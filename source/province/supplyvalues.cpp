@@ -284,6 +284,12 @@ CFixedPoint GetRadioFactor(const CProvince& province)
   return GetDefine(DEFINE_MILITARY_BASE_RADIO_STRENGTH) * (best * radio) + CFixedPoint::One();
 }
 
+bool IsFreeOfAttrition(const CProvince& province, const CCountryTag& owner)
+{
+  const CCountry* holder = CountryOf(province.GetOwner());
+  return holder != nullptr && holder->IsFriend(owner, true) && !IsFrontProvince(province, false);
+}
+
 CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit)
 {
   if (!subUnit.IsRegiment())
@@ -359,6 +365,10 @@ void ApplyDailyAttrition(CUnit& unit)
   }
   CProvince* location = unit.GetLocation();
   if (!unit.IsArmy() || location == nullptr)
+    return;
+  // Decided once for the unit, whose sub-units are all its owner's: most stand where nothing is lost, and
+  // their sub-units need not be read.
+  if (IsFreeOfAttrition(*location, unit.GetOwner()))
     return;
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
   {

@@ -41,6 +41,8 @@ CFixedPoint GetRadioFactor(const CProvince& province);
 // poor infrastructure, weather, terrain and partisans; none in friendly land away from the front and a tenth
 // at it; times 1 + the country's maximum attrition technology. Anything but a regiment gets none.
 CFixedPoint GetAttrition(const CProvince& province, const CSubUnit& subUnit);
+// Friendly land of the owner's away from the front, where no regiment of the owner's has attrition.
+bool IsFreeOfAttrition(const CProvince& province, const CCountryTag& owner);
 // The day's attrition of a unit out of battle in a running game: each sub-unit of a land unit loses the
 // attrition its location gives it, read as a percentage a month, of its maximum manpower; a fleet that carries
 // more than it can loses the first brigades of what it carries until the load fits.

@@ -20,6 +20,7 @@
 #include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "state/logswitches.h"
+#include "state/provinceknowledge.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 
@@ -132,9 +133,9 @@ void CGameState::HourlyTick(const std::vector<int32_t>& issuerChecksums)
   DeleteQueuedUnits();
 
   Trace("CGameState::ExpireProvinceKnowledge");
-  ExpireProvinceKnowledge();
+  ::ExpireProvinceKnowledge(*this);
   Trace("CGameState::UpdateProvinceKnowledge");
-  UpdateProvinceKnowledge();
+  ::UpdateProvinceKnowledge(*this, m_KnowledgeUpdates);
   // A counter changes only with its unit: the units whose hour did something, in their countries' order.
   for (CUnit* unit : m_HourUnits)
   {

@@ -52,6 +52,7 @@
 #include "script/scriptreader.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
+#include "state/provinceknowledge.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "unit/subunit.h"
@@ -176,6 +177,7 @@ CGameState::~CGameState()
   // The map keeps no word of a list that goes.
   if (CMap* map = GetMap())
     map->ForgetListedProvinces(m_Provinces);
+  ForgetProvinceKnowledge(*this);
 }
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
@@ -306,6 +308,12 @@ void CGameState::PrepareWorld(bool newGame)
       // The history's convoys are manned once at the start; later only automated countries keep them manned.
       country->MaintainConvoys();
     }
+  // The countries' levels are not saved: every machine derives them from what the world holds.
+  ::ExpireProvinceKnowledge(*this);
+  if (newGame)
+    ::RecomputeProvinceKnowledge(*this);
+  else
+    RebuildProvinceKnowledgeAfterLoad(*this);
 }
 
 void CGameState::SumFactionPoints()
@@ -348,6 +356,10 @@ void CGameState::RefreshAllCountries()
 {
   for (CCountry* country : m_Countries)
     country->RecomputeModifiers();
+  for (CCountry* country : m_Countries)
+    country->UpdateKnowledge();
+  // The provinces' levels follow in PrepareWorld, which every new and loaded game runs on every machine
+  // before its first hour; the set-up room's world shows none.
 }
 
 void CGameState::ReadGamePlaySettingsFile(const CString& path)
@@ -440,6 +452,7 @@ void CGameState::Reset()
   m_WeatherManager.Reset();
   m_KnowledgeUpdates.RemoveAll();
   m_Surveillance.RemoveAll();
+  GetProvinceKnowledge(*this).Reset();
   DeleteAll(m_BattlePlans);
 
   // The units still alive that no country's reset took (those of no country in the table): the objects the

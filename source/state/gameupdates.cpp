@@ -30,6 +30,7 @@
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "state/logswitches.h"
+#include "state/provinceknowledge.h"
 #include "state/tradepartners.h"
 #include "system/clock.h"
 #include "unit/unit.h"
@@ -491,9 +492,9 @@ void CGameState::DailyUpdate()
     CEventManager::GetInstance()->DailyUpdate();
   }
   Trace("CGameState::ExpireProvinceKnowledge");
-  ExpireProvinceKnowledge();
+  ::ExpireProvinceKnowledge(*this);
   Trace("CGameState::RecomputeProvinceKnowledge");
-  RecomputeProvinceKnowledge();
+  ::RecomputeProvinceKnowledge(*this);
   Trace("CVictoryConditionManager::DailyUpdate");
   const CDefines* defines = GetDefines();
   if (m_VictoryConditions->DailyUpdate(m_Date, defines != nullptr ? defines->GetEndDate() : CTorDate()))

@@ -42,6 +42,7 @@
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
+#include "state/provinceknowledge.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -425,6 +426,8 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
       writer.WriteMember(LAST_BATTLE_KEYS[static_cast<size_t>(index)], state.m_LastBattleLosses[static_cast<size_t>(index)]);
   // The picks the fired events still wait for: a loaded game accepts them as the running one would.
   state.m_PendingEventPicks.Write(writer, KEYWORD_PENDING_EVENT_PICKS);
+  // The timed sight still running and the spies' reveals, which the countries' levels are rebuilt from.
+  GetProvinceKnowledge(state).Write(writer, state);
   // The majors as the last month's rating ranked them, until the next month's, and the rating histories.
   state.WriteMajorRanking(writer);
 
@@ -661,6 +664,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_PENDING_EVENT_PICKS:
     state.m_PendingEventPicks.ReadEntry(reader);
+    break;
+  case KEYWORD_REVEAL:
+    GetProvinceKnowledge(state).Read(reader, state);
     break;
   case KEYWORD_LAST_BATTLE_WINNER_LOSSES:
   case KEYWORD_LAST_BATTLE_LOSER_LOSSES:

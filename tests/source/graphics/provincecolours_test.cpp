@@ -15,6 +15,7 @@
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "state/provinceknowledge.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "diplomacy/war.h"
@@ -601,4 +602,23 @@ TEST_F(ProvinceColoursTest, TheTheatreModeShowsTheOwnProvincesAndTheFrontSection
   theatres.RemoveAll();
   EXPECT_EQ(Entry(land[1]).GetMapColor(), Entry(land[0]).GetMapColor());
   EXPECT_NE(Entry(land[2]).GetMapColor(), Entry(land[0]).GetMapColor()) << "outside the theatre";
+}
+
+// The intelligence mode shades a province by the player's side's view of it: its own land fully known, the open
+// sea at the spies' level 1; without the fog of war everything fully known.
+TEST_F(ProvinceColoursTest, TheIntelligenceModeShadesEachProvinceByWhatThePlayerKnows)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  Hold(m_Land, m_West, m_West);
+  SetPlayer(m_West);
+  state->SetLocalCountry(m_West);
+  state->SetCurrentDate(CTorDate::FromText("1936.1.1.0"));
+  RecomputeProvinceKnowledge(*state);
+  m_World->ColorIntelligence();
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(0.2f, 1.0f, 0.2f));
+  EXPECT_EQ(Entry(m_Sea).GetMapColor(), Argb(0.2f, 0.3f, 0));
+  state->SetFogOfWar(false);
+  m_World->ColorIntelligence();
+  EXPECT_EQ(Entry(m_Sea).GetMapColor(), Argb(0.2f, 1.0f, 0.2f));
+  state->SetFogOfWar(true);
 }

@@ -27,6 +27,7 @@
 #include "script/membervisitor.h"
 #include "source/state/statefixtures.h"
 #include "state/idcounters.h"
+#include "state/provinceknowledge.h"
 #include "support/golden.h"
 #include "support/ideologies.h"
 #include "support/logsettings.h"
@@ -407,6 +408,40 @@ TEST_F(SaveGameTest, EveryStatusKeepsItsLastWarAndItsTruceThroughALoad)
     ASSERT_TRUE(Load(inBinary ? binary : text, inBinary));
     EXPECT_EQ(record(), before) << inBinary;
   }
+}
+
+TEST_F(SaveGameTest, RevealsAndTheSurveillanceListReadBackToTheSameBytesAndAnUnknownCountrysRevealIsSkipped)
+{
+  Fill();
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(State());
+  const CTorDate now = State().GetCurrentDate();
+  knowledge.SetReveal(m_Land, Tag("WMA").GetIndex(), {6, now, 48});
+  knowledge.Surveillance(m_Land) = {0, now, 12};
+  State().GetSurveillanceList().Append(State().GetProvince(m_Land));
+  const std::string forms[] = {Save(false), Save(true)};
+  EXPECT_NE(forms[0].find("reveal"), std::string::npos);
+  for (const bool binary : {false, true})
+  {
+    Scramble();
+    ASSERT_TRUE(Load(forms[binary], binary)) << binary;
+    EXPECT_EQ(GetRevealLevel(*State().GetProvince(m_Land), Tag("WMA")), 6) << binary;
+    EXPECT_EQ(GetRevealDuration(*State().GetProvince(m_Land), Tag("WMA")), 48) << binary;
+    EXPECT_EQ(GetProvinceKnowledge(State()).GetSurveillance(m_Land).hours, 12) << binary;
+    EXPECT_EQ(Save(false), forms[0]) << binary;
+    EXPECT_EQ(Save(true), forms[1]) << binary;
+  }
+
+  Scramble();
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  const std::string land = std::to_string(m_Land);
+  ASSERT_TRUE(Load("reveal = { country = { province = " + land + " country = \"ZZZ\" level = 3 }\n"
+                   "country = { province = " + land + " country = \"WMA\" level = 4 } }\n",
+                   false));
+  const std::vector<std::string> lines = log.TrimmedTexts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("ZZZ") != std::string::npos; }),
+            1);
+  EXPECT_EQ(GetRevealLevel(*State().GetProvince(m_Land), Tag("WMA")), 4);
 }
 
 TEST_F(SaveGameTest, FactionMembersOfUnknownFactionsOrCountriesAreReportedAndTheRestReads)

@@ -1,0 +1,26 @@
+#include "province/combatfocus.h"
+
+#include "combat/combat.h"
+#include "ingame/ingameidler.h"
+#include "messages/messagehandler.h"
+#include "messages/messagevalue.h"
+#include "province/province.h"
+
+bool GoToCombat(CProvince& province, const CMessage& message, CInGameIdler& idler)
+{
+  const CMessageType* type = message.GetType();
+  const CString name = type != nullptr ? type->GetName() : CString();
+  const bool airOnly = name == CString("AIRATTACKTHEM") || name == CString("AIRATTACKUS");
+  for (CCombat* combat : province.GetCombats())
+  {
+    if (airOnly && combat->GetKind() != CCombat::KIND_AIR)
+      continue;
+    idler.ClearUnitSelection();
+    CSelection& selection = idler.GetSelection();
+    if (selection.CanAdd(*combat, false))
+      selection.Add(*combat);
+    idler.CenterOnProvince(combat->GetProvince() != nullptr ? combat->GetProvince() : &province);
+    return true;
+  }
+  return false;
+}

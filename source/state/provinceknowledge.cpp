@@ -1,0 +1,877 @@
+#include "state/provinceknowledge.h"
+
+#include "config/defines.h"
+#include "country/country.h"
+#include "diplomacy/relation.h"
+#include "espionage/spypresence.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "messages/messagehandler.h"
+#include "messages/messagevalue.h"
+#include "modifier/modifierdefinition.h"
+#include "orders/order.h"
+#include "politics/rebelfaction.h"
+#include "province/province.h"
+#include "province/supplyvalues.h"
+#include "province/surroundings.h"
+#include "log/logcategories.h"
+#include "script/keywords.h"
+#include "script/membervisitor.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "technology/technologystatus.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/shipweapons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// --- The record ---
+
+int32_t CProvinceKnowledge::GetLevel(int32_t province, int32_t country) const
+{
+  if (province < 0 || country < 0 || country >= m_Stride)
+    return 0;
+  const size_t at = static_cast<size_t>(province) * static_cast<size_t>(m_Stride) + static_cast<size_t>(country);
+  return at < m_Levels.size() ? m_Levels[at] : 0;
+}
+
+void CProvinceKnowledge::Grow(int32_t province, int32_t country)
+{
+  const int32_t provinces = m_Stride > 0 ? static_cast<int32_t>(m_Levels.size()) / m_Stride : 0;
+  if (country < m_Stride && province < provinces)
+    return;
+  const int32_t stride = std::max(m_Stride, country + 1);
+  const int32_t rows = std::max(provinces, province + 1);
+  if (stride == m_Stride)
+  {
+    m_Levels.resize(static_cast<size_t>(rows) * static_cast<size_t>(stride), 0);
+    return;
+  }
+  std::vector<uint8_t> levels(static_cast<size_t>(rows) * static_cast<size_t>(stride), 0);
+  for (int32_t row = 0; row < provinces; ++row)
+    std::copy_n(m_Levels.begin() + static_cast<ptrdiff_t>(row) * m_Stride, m_Stride,
+                levels.begin() + static_cast<ptrdiff_t>(row) * stride);
+  m_Levels = std::move(levels);
+  m_Stride = stride;
+}
+
+void CProvinceKnowledge::SetLevel(int32_t province, int32_t country, int32_t level)
+{
+  if (province < 0 || country < 0)
+    return;
+  level = std::clamp(level, 0, MAX_LEVEL);
+  if (level == 0 && GetLevel(province, country) == 0)
+    return;
+  Grow(province, country);
+  m_Levels[static_cast<size_t>(province) * static_cast<size_t>(m_Stride) + static_cast<size_t>(country)] =
+      static_cast<uint8_t>(level);
+}
+
+void CProvinceKnowledge::RaiseLevel(int32_t province, int32_t country, int32_t level)
+{
+  if (std::min(level, MAX_LEVEL) > GetLevel(province, country))
+    SetLevel(province, country, level);
+}
+
+void CProvinceKnowledge::ClearLevels() { std::fill(m_Levels.begin(), m_Levels.end(), uint8_t{0}); }
+
+int32_t CProvinceKnowledge::GetViewLevel(int32_t province) const
+{
+  return province >= 0 && static_cast<size_t>(province) < m_Views.size() ? m_Views[static_cast<size_t>(province)] : 0;
+}
+
+void CProvinceKnowledge::RaiseViewLevel(int32_t province, int32_t level)
+{
+  if (province < 0)
+    return;
+  level = std::clamp(level, 0, MAX_LEVEL);
+  if (level <= GetViewLevel(province))
+    return;
+  if (static_cast<size_t>(province) >= m_Views.size())
+    m_Views.resize(static_cast<size_t>(province) + 1, 0);
+  m_Views[static_cast<size_t>(province)] = static_cast<uint8_t>(level);
+  FlagRedraw(province);
+}
+
+void CProvinceKnowledge::FlagRedraw(int32_t province)
+{
+  if (province < 0)
+    return;
+  if (static_cast<size_t>(province) >= m_Redraw.size())
+    m_Redraw.resize(static_cast<size_t>(province) + 1, false);
+  m_Redraw[static_cast<size_t>(province)] = true;
+}
+
+std::vector<int32_t> CProvinceKnowledge::TakeRedraws()
+{
+  std::vector<int32_t> ids;
+  for (size_t id = 0; id < m_Redraw.size(); ++id)
+    if (m_Redraw[id])
+      ids.push_back(static_cast<int32_t>(id));
+  m_Redraw.assign(m_Redraw.size(), false);
+  return ids;
+}
+
+void CProvinceKnowledge::ClearRedraws() { m_Redraw.assign(m_Redraw.size(), false); }
+
+void CProvinceKnowledge::ClearViews(int32_t provinces)
+{
+  m_Views.assign(static_cast<size_t>(std::max(provinces, 0)), 0);
+  m_Redraw.assign(static_cast<size_t>(std::max(provinces, 0)), true);
+}
+
+CProvinceKnowledge::SSurveillance CProvinceKnowledge::GetSurveillance(int32_t province) const
+{
+  const auto it = m_Surveillance.find(province);
+  return it != m_Surveillance.end() ? it->second : SSurveillance{};
+}
+
+CProvinceKnowledge::SSurveillance& CProvinceKnowledge::Surveillance(int32_t province)
+{
+  return m_Surveillance[province];
+}
+
+const CProvinceKnowledge::SReveal* CProvinceKnowledge::FindReveal(int32_t province, int32_t country) const
+{
+  const auto it = m_Reveals.find({province, country});
+  return it != m_Reveals.end() ? &it->second : nullptr;
+}
+
+void CProvinceKnowledge::SetReveal(int32_t province, int32_t country, const SReveal& reveal)
+{
+  m_Reveals[{province, country}] = reveal;
+}
+
+void CProvinceKnowledge::Reset()
+{
+  m_Levels.clear();
+  m_Stride = 0;
+  m_Views.clear();
+  m_Redraw.clear();
+  m_Surveillance.clear();
+  m_Reveals.clear();
+}
+
+namespace
+{
+constexpr uint64_t HASH_OFFSET = 14695981039346656037ull;
+constexpr uint64_t HASH_PRIME = 1099511628211ull;
+
+void Hash(uint64_t& value, int64_t number)
+{
+  for (int32_t byte = 0; byte < 8; ++byte)
+  {
+    value ^= static_cast<uint64_t>(number >> (8 * byte)) & 0xffu;
+    value *= HASH_PRIME;
+  }
+}
+} // namespace
+
+uint64_t CProvinceKnowledge::GetDigest() const
+{
+  uint64_t value = HASH_OFFSET;
+  // The levels by province and country, entries of 0 left out, so that the table's size does not count.
+  const int32_t provinces = m_Stride > 0 ? static_cast<int32_t>(m_Levels.size()) / m_Stride : 0;
+  for (int32_t province = 0; province < provinces; ++province)
+    for (int32_t country = 0; country < m_Stride; ++country)
+      if (const int32_t level = GetLevel(province, country); level != 0)
+      {
+        Hash(value, province);
+        Hash(value, country);
+        Hash(value, level);
+      }
+  for (const auto& [province, surveillance] : m_Surveillance)
+  {
+    Hash(value, province);
+    Hash(value, surveillance.sourceUnit);
+    Hash(value, surveillance.start.GetHours());
+    Hash(value, surveillance.hours);
+  }
+  for (const auto& [key, reveal] : m_Reveals)
+  {
+    Hash(value, key.first);
+    Hash(value, key.second);
+    Hash(value, reveal.level);
+    Hash(value, reveal.start.GetHours());
+    Hash(value, reveal.hours);
+  }
+  return value;
+}
+
+namespace
+{
+std::map<const CGameState*, std::unique_ptr<CProvinceKnowledge>>& Records()
+{
+  static std::map<const CGameState*, std::unique_ptr<CProvinceKnowledge>> records;
+  return records;
+}
+} // namespace
+
+CProvinceKnowledge& GetProvinceKnowledge(const CGameState& state)
+{
+  std::unique_ptr<CProvinceKnowledge>& record = Records()[&state];
+  if (record == nullptr)
+    record = std::make_unique<CProvinceKnowledge>();
+  return *record;
+}
+
+void ForgetProvinceKnowledge(const CGameState& state) { Records().erase(&state); }
+
+bool IsSameSide(const CCountryTag& first, const CCountryTag& second)
+{
+  if (first.GetIndex() == second.GetIndex())
+    return true;
+  const CCountry* country = first.IsValid() ? first.GetCountry() : nullptr;
+  if (country == nullptr)
+    return false;
+  if (country->HasFaction())
+  {
+    const CCountry* other = second.IsValid() ? second.GetCountry() : nullptr;
+    if (other != nullptr && other->GetFaction() == country->GetFaction())
+      return true;
+  }
+  return country->GetRelation(second).HasAlliance();
+}
+
+int32_t GetDefaultSurveillanceHours() { return GetDefine(DEFINE_MILITARY_SURV_INTEL_HOURS).GetRaw() / 1000; }
+
+bool IsRevealInForce(const CProvinceKnowledge::SReveal& reveal, const CTorDate& date)
+{
+  if (reveal.level <= 0)
+    return false;
+  const int32_t hours = reveal.hours >= 1 ? reveal.hours : GetDefaultSurveillanceHours();
+  return int64_t{reveal.start.GetHours()} + hours >= date.GetHours();
+}
+
+namespace
+{
+const CProvinceKnowledge::SReveal* FindRevealOf(const CProvince& province, const CCountryTag& tag)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? GetProvinceKnowledge(*state).FindReveal(province.GetId(), tag.GetIndex()) : nullptr;
+}
+} // namespace
+
+int32_t GetRevealLevel(const CProvince& province, const CCountryTag& tag)
+{
+  const CProvinceKnowledge::SReveal* reveal = FindRevealOf(province, tag);
+  return reveal != nullptr ? reveal->level : 0;
+}
+
+CTorDate GetRevealDate(const CProvince& province, const CCountryTag& tag)
+{
+  const CProvinceKnowledge::SReveal* reveal = FindRevealOf(province, tag);
+  if (reveal != nullptr)
+    return reveal->start;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetCurrentDate() : CTorDate();
+}
+
+int32_t GetRevealDuration(const CProvince& province, const CCountryTag& tag)
+{
+  const CProvinceKnowledge::SReveal* reveal = FindRevealOf(province, tag);
+  return reveal != nullptr ? reveal->hours : 0;
+}
+
+// --- The steps ---
+
+void ExpireProvinceKnowledge(CGameState& state)
+{
+  const CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  const CTorDate now = state.GetCurrentDate();
+  const int32_t defaultHours = GetDefaultSurveillanceHours();
+  CList<CProvince*>& list = state.GetSurveillanceList();
+  CList<int32_t>& updates = state.GetKnowledgeUpdateList();
+  std::vector<CProvince*> ended;
+  for (CProvince* province : list)
+  {
+    const CProvinceKnowledge::SSurveillance surveillance = knowledge.GetSurveillance(province->GetId());
+    const int32_t hours = surveillance.hours > 0 ? surveillance.hours : defaultHours;
+    if (int64_t{surveillance.start.GetHours()} + hours < now.GetHours())
+      ended.push_back(province);
+  }
+  for (CProvince* province : ended)
+  {
+    if (!updates.Contains(province->GetId()))
+      updates.Append(province->GetId());
+    list.Remove(province);
+  }
+}
+
+namespace
+{
+bool IsLandProvince(const CProvince& province)
+{
+  return province.GetTemplate() != nullptr && province.GetTemplate()->IsLand();
+}
+
+CFixedPoint TechnologyValue(const CCountry* country, int32_t keyword)
+{
+  return country != nullptr ? country->GetTechnologyStatus().GetValue(keyword) : CFixedPoint();
+}
+
+bool IsAwacs(const CSubUnit& subUnit)
+{
+  const CSubUnitDefinition* named = GetSubUnitDataBase()->GetNamedSubUnit(NAMED_AWACS_AIR_PLANE);
+  return named != nullptr && named->IsValid() && subUnit.GetDefinition().GetKey() == named->GetKey();
+}
+
+// The largest "air_radar_range" of the unit's early-warning planes, as stored (thousandths).
+int32_t AwacsRange(const CUnit& unit)
+{
+  int32_t range = 0;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    if (IsAwacs(*subUnit))
+      range = std::max(range, subUnit->GetDefinition().GetAirRadarRange().GetRaw());
+  return range;
+}
+
+bool IsPatrolling(const CUnit& unit)
+{
+  const COrder* order = unit.GetOrder();
+  return order != nullptr && order->GetType() == KEYWORD_PATROL;
+}
+
+// One pass of the level rules over a province, for the full recompute and the hour's update alike.
+class CKnowledgePass
+{
+public:
+  CKnowledgePass(CGameState& state, bool hourly)
+      : m_State(state), m_Knowledge(GetProvinceKnowledge(state)), m_Hourly(hourly), m_Now(state.GetCurrentDate()),
+        m_Local(state.GetLocalCountry())
+  {
+    const int32_t countries = state.GetCountryCount();
+    m_OnLocalSide.assign(static_cast<size_t>(std::max(countries, 0)), false);
+    m_Sharers.assign(static_cast<size_t>(std::max(countries, 0)), std::vector<int32_t>{-1});
+    for (int32_t index = 1; index < countries; ++index)
+    {
+      const CCountry* country = state.GetCountry(index);
+      if (country == nullptr)
+        continue;
+      const CCountryTag& tag = country->GetCountryTag();
+      m_OnLocalSide[static_cast<size_t>(index)] = m_Local.IsValid() && IsSameSide(tag, m_Local);
+    }
+  }
+
+  void Visit(CProvince& province)
+  {
+    const int32_t id = province.GetId();
+    const CCountryTag& controllerTag = province.GetController();
+    const int32_t controller = controllerTag.GetIndex();
+    const bool land = IsLandProvince(province);
+    VisitSpies(province, controller);
+
+    // The controller, those who share its knowledge and, for the rebels, the countries they fight for.
+    m_Knowledge.SetLevel(id, controller, CProvinceKnowledge::MAX_LEVEL);
+    if (!m_State.GetSurveillanceList().Contains(&province))
+      View(id, controller, CProvinceKnowledge::MAX_LEVEL);
+    const std::vector<int32_t>& sharers = SharersOf(controllerTag);
+    for (int32_t sharer : sharers)
+      m_Knowledge.SetLevel(id, sharer, CProvinceKnowledge::MAX_LEVEL);
+    if (IsRebelTag(controllerTag))
+      for (const CRebelFaction* faction : m_State.GetRebelFactions())
+        if (faction->HasProvince(id) && faction->GetCountry().GetIndex() != 0)
+        {
+          m_Knowledge.RaiseLevel(id, faction->GetCountry().GetIndex(), CProvinceKnowledge::MAX_LEVEL);
+          View(id, faction->GetCountry().GetIndex(), CProvinceKnowledge::MAX_LEVEL);
+        }
+
+    // What the controller sees across its borders.
+    if (const CProvinceTemplate* provinceTemplate = province.GetTemplate())
+      for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+      {
+        const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour);
+        if (neighbour == nullptr || !IsLandProvince(*neighbour))
+          continue;
+        Raise(neighbour->GetId(), controller, 3);
+        for (int32_t sharer : sharers)
+          Raise(neighbour->GetId(), sharer, 3);
+      }
+
+    for (CUnit* unit : province.GetUnits())
+      VisitUnit(province, *unit, controller, land);
+    VisitRadar(province, controllerTag);
+  }
+
+private:
+  // The countries that share the controller's knowledge: its side, in index order.
+  const std::vector<int32_t>& SharersOf(const CCountryTag& tag)
+  {
+    static const std::vector<int32_t> none;
+    const int32_t index = tag.GetIndex();
+    if (index <= 0 || static_cast<size_t>(index) >= m_Sharers.size())
+      return none;
+    std::vector<int32_t>& sharers = m_Sharers[static_cast<size_t>(index)];
+    if (sharers.empty() || sharers.front() != -1)
+      return sharers;
+    sharers.clear();
+    for (int32_t other = 1; other < m_State.GetCountryCount(); ++other)
+    {
+      const CCountry* country = m_State.GetCountry(other);
+      if (other != index && country != nullptr && IsSameSide(tag, country->GetCountryTag()))
+        sharers.push_back(other);
+    }
+    return sharers;
+  }
+
+  bool IsOnLocalSide(int32_t country) const
+  {
+    if (country == m_Local.GetIndex() && m_Local.IsValid())
+      return true;
+    return country > 0 && static_cast<size_t>(country) < m_OnLocalSide.size() && m_OnLocalSide[static_cast<size_t>(country)];
+  }
+
+  void View(int32_t province, int32_t country, int32_t level)
+  {
+    if (IsOnLocalSide(country))
+      m_Knowledge.RaiseViewLevel(province, level);
+  }
+
+  void Raise(int32_t province, int32_t country, int32_t level)
+  {
+    m_Knowledge.RaiseLevel(province, country, level);
+    View(province, country, level);
+  }
+
+  void Survey(CProvince& province, const CUnit& unit)
+  {
+    CProvinceKnowledge::SSurveillance& surveillance = m_Knowledge.Surveillance(province.GetId());
+    surveillance.sourceUnit = unit.GetId().GetNumber();
+    surveillance.start = m_Now;
+    surveillance.hours = 0;
+  }
+
+  void AddToSurveillanceList(CProvince& province)
+  {
+    CList<CProvince*>& list = m_State.GetSurveillanceList();
+    if (!list.Contains(&province))
+      list.Append(&province);
+  }
+
+  // What the spies and the timed reveals give each country but the controller; for every country alike, so
+  // that every machine keeps the same levels.
+  void VisitSpies(CProvince& province, int32_t controller)
+  {
+    const int32_t id = province.GetId();
+    const CCountry* held = m_State.GetCountry(controller);
+    const CProvinceKnowledge::SSurveillance before = m_Knowledge.GetSurveillance(id);
+    const bool stale = before.start.GetHours() / 24 != m_Now.GetHours() / 24 && before.sourceUnit == 0;
+    const int32_t countries = m_State.GetCountryCount();
+    for (int32_t index = 1; index < countries; ++index)
+    {
+      const CCountry* country = m_State.GetCountry(index);
+      if (index == controller || country == nullptr)
+        continue;
+      const CSpyPresence* presence = held != nullptr ? country->GetSpyPresence(held->GetCountryTag()) : nullptr;
+      const int32_t value = presence != nullptr ? presence->GetLevel().GetRaw() : 0;
+      const int32_t spies = value / 1000 / 3 + 1;
+      // The day's recompute starts from cleared levels: a set would take back what lower provinces' neighbours,
+      // units and radar gave this one, so that the levels would follow the provinces' order.
+      if (m_Hourly && (before.sourceUnit != 0 || stale))
+        m_Knowledge.SetLevel(id, index, spies);
+      else
+        m_Knowledge.RaiseLevel(id, index, spies);
+      if (stale)
+      {
+        m_Knowledge.RemoveReveal(id, index);
+        View(id, index, spies);
+      }
+    }
+    CProvinceKnowledge::SSurveillance& surveillance = m_Knowledge.Surveillance(id);
+    surveillance = {0, m_Now, 0};
+    for (int32_t index = 1; index < countries; ++index)
+    {
+      const CProvinceKnowledge::SReveal* reveal = m_Knowledge.FindReveal(id, index);
+      if (index == controller || reveal == nullptr || !IsRevealInForce(*reveal, m_Now))
+        continue;
+      const int32_t level = m_Hourly ? CProvinceKnowledge::MAX_LEVEL : reveal->level;
+      m_Knowledge.RaiseLevel(id, index, level);
+      View(id, index, level);
+      surveillance.start = reveal->start;
+      surveillance.hours = reveal->hours;
+      AddToSurveillanceList(province);
+    }
+  }
+
+  void SendReconReport(CProvince& province, const CUnit& unit)
+  {
+    // A world set up before the game starts reports nothing.
+    const CCurrentGameState* current = CCurrentGameState::GetExisting();
+    if (current != nullptr && !current->IsGameStarted())
+      return;
+    CMessageHandler& handler = CMessageHandler::Get();
+    const CMessageType* type = handler.FindMessageType(CString("SPOTTEDBYRECON"));
+    if (type == nullptr)
+      return;
+    TextVariableList variables;
+    variables.push_back({CString("PROV"), province.GetName()});
+    variables.push_back({CString("UNIT"), unit.GetName()});
+    handler.HandleMessage(CMessage(type, variables, unit.GetOwner(), &province, province.GetController()));
+  }
+
+  // The early-warning planes' sight over every province within their range.
+  void SurveyRange(CProvince& province, const CUnit& unit, int32_t country, int32_t range)
+  {
+    for (CProvince* within : GetProvincesWithinDistance(province, range))
+    {
+      m_Knowledge.SetLevel(within->GetId(), country, 9);
+      Survey(*within, unit);
+      AddToSurveillanceList(*within);
+      if (!m_Hourly)
+        m_State.UpdateAll(within->GetId(), __FILE__, __LINE__);
+      View(within->GetId(), country, 9);
+    }
+  }
+
+  void VisitUnit(CProvince& province, const CUnit& unit, int32_t controller, bool land)
+  {
+    const int32_t id = province.GetId();
+    const int32_t country = unit.GetOwner().GetIndex();
+    const int32_t intel = unit.GetMaxIntelLevel();
+    const bool awacs = unit.HasAwacs();
+    if (country != controller && land)
+    {
+      int32_t level = 0;
+      if (unit.IsArmy())
+        level = 5;
+      else if (intel < 1 || unit.IsAtBase())
+      {
+        if (unit.IsAir() && !unit.IsAtBase())
+        {
+          CFixedPoint detection;
+          for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+            detection = std::max(detection, subUnit->GetDefinition().GetSurfaceDetection());
+          level = detection.GetTruncated();
+        }
+        else
+          level = unit.IsNavy() ? 2 : 4;
+      }
+      else
+      {
+        level = intel;
+        Survey(province, unit);
+        if (!m_Hourly || !awacs)
+          SendReconReport(province, unit);
+      }
+      if (level > 0)
+        m_Knowledge.RaiseLevel(id, country, level);
+      else
+        m_Knowledge.SetLevel(id, country, 0);
+      View(id, country, level);
+      if (awacs && !unit.IsAtBase())
+        SurveyRange(province, unit, country, AwacsRange(unit));
+    }
+    if (country != controller && !land)
+      VisitUnitAtSea(province, unit, country, intel, awacs);
+    if (unit.IsArmy())
+      VisitArmyNeighbours(province, country);
+  }
+
+  void VisitUnitAtSea(CProvince& province, const CUnit& unit, int32_t country, int32_t intel, bool awacs)
+  {
+    const int32_t id = province.GetId();
+    if (province.IsCombatHere())
+    {
+      m_Knowledge.SetLevel(id, country, CProvinceKnowledge::MAX_LEVEL);
+      View(id, country, CProvinceKnowledge::MAX_LEVEL);
+      return;
+    }
+    const bool patrolling = IsPatrolling(unit);
+    if (!awacs && patrolling)
+    {
+      m_Knowledge.SetLevel(id, country, CProvinceKnowledge::MAX_LEVEL);
+      View(id, country, CProvinceKnowledge::MAX_LEVEL);
+      return;
+    }
+    if (awacs && patrolling)
+    {
+      m_Knowledge.SetLevel(id, country, 9);
+      Survey(province, unit);
+      AddToSurveillanceList(province);
+      View(id, country, 9);
+      SurveyRange(province, unit, country, AwacsRange(unit));
+      return;
+    }
+    if (intel < 1 && unit.IsNavy())
+    {
+      bool carrier = false;
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+        carrier = carrier || subUnit->GetDefinition().GetCarrierSize() > CFixedPoint();
+      if (!carrier)
+        return;
+      const CProvinceTemplate* provinceTemplate = province.GetTemplate();
+      for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+      {
+        if (FindEarlyWarningComponent(*subUnit) == nullptr || provinceTemplate == nullptr)
+          continue;
+        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+        {
+          m_Knowledge.SetLevel(adjacency.neighbour, country, 2);
+          View(adjacency.neighbour, country, 2);
+        }
+      }
+      return;
+    }
+    if (intel < 1)
+    {
+      m_Knowledge.RaiseLevel(id, country, 2);
+      View(id, country, CProvinceKnowledge::MAX_LEVEL);
+      return;
+    }
+    Survey(province, unit);
+    AddToSurveillanceList(province);
+    m_Knowledge.SetLevel(id, country, 8);
+    SendReconReport(province, unit);
+    View(id, country, 8);
+  }
+
+  // An army reads its neighbours as far as its country's decryption outdoes their controllers' encryption.
+  void VisitArmyNeighbours(const CProvince& province, int32_t country)
+  {
+    const CProvinceTemplate* provinceTemplate = province.GetTemplate();
+    if (provinceTemplate == nullptr)
+      return;
+    const CFixedPoint decryption = TechnologyValue(m_State.GetCountry(country), KEYWORD_DECRYPTION);
+    for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+    {
+      const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour);
+      if (neighbour == nullptr || !IsLandProvince(*neighbour))
+        continue;
+      const CCountry* held = m_State.GetCountry(neighbour->GetController().GetIndex());
+      const int32_t lead = decryption.GetRaw() - TechnologyValue(held, KEYWORD_ENCRYPTION).GetRaw();
+      int32_t level = 3;
+      if (lead < 0)
+        level = 2;
+      else if (lead > 0 && (m_Hourly || lead <= 1000))
+        level = 4;
+      else if (lead > 1000)
+        level = lead / 1000 + 3;
+      Raise(neighbour->GetId(), country, level);
+    }
+  }
+
+  // The province's radar: two rings around it for its controller, the inner one sharper.
+  void VisitRadar(const CProvince& province, const CCountryTag& controllerTag)
+  {
+    const int32_t radar = province.GetProvinceModifier().GetValueFlexible(MODIFIER_RADAR_LEVEL).GetRaw();
+    if (radar <= 0)
+      return;
+    const int32_t controller = controllerTag.GetIndex();
+    const CCountry* country = m_State.GetCountry(controller);
+    const int32_t lead =
+        TechnologyValue(country, KEYWORD_DECRYPTION).GetRaw() - TechnologyValue(country, KEYWORD_ENCRYPTION).GetRaw();
+    int32_t bonus = 0;
+    if (lead < 0)
+      bonus = -1;
+    else if (lead > 0 && lead <= 1000)
+      bonus = 1;
+    else if (lead > 1000)
+      bonus = lead / 1000;
+    const int64_t weight = int64_t{radar} * 1000 / 3000;
+    const int32_t outerLevel = static_cast<int32_t>(weight / 1000) + bonus + 3;
+    const int32_t innerLevel = static_cast<int32_t>(weight / 1000) + bonus + 6;
+    const float radio = static_cast<float>(GetRadioFactor(province).GetRaw()) / 1000.0f;
+    const float rangeDefine = static_cast<float>(GetDefine(DEFINE_MILITARY_RADAR_RANGE).GetRaw()) / 1000.0f;
+    const float level = static_cast<float>(radar) / 1000.0f;
+    const float reach = radio * rangeDefine * level;
+    const int32_t outer = static_cast<int32_t>(std::floor((reach * 350.0f + 0.0005f) * 1000.0f));
+    const int32_t inner = static_cast<int32_t>(std::floor((reach * 250.0f + 0.0005f) * 1000.0f));
+    const bool local = IsOnLocalSide(controller);
+    const auto ring = [&](int32_t distance, int32_t ringLevel)
+    {
+      for (const CProvince* within : GetProvincesWithinDistance(province, distance))
+      {
+        m_Knowledge.RaiseLevel(within->GetId(), controller, ringLevel);
+        if (local)
+          m_Knowledge.RaiseViewLevel(within->GetId(), ringLevel);
+      }
+    };
+    ring(outer, outerLevel);
+    ring(inner, innerLevel);
+  }
+
+  CGameState& m_State;
+  CProvinceKnowledge& m_Knowledge;
+  bool m_Hourly;
+  CTorDate m_Now;
+  CCountryTag m_Local;
+  std::vector<bool> m_OnLocalSide;
+  // By controller index; {-1} until first asked.
+  std::vector<std::vector<int32_t>> m_Sharers;
+};
+} // namespace
+
+namespace
+{
+// The screen's request kind that recolours the intelligence map mode.
+constexpr uint32_t PROVINCE_REDRAW = 0x002u;
+constexpr int32_t INTELLIGENCE_MAP_MODE = 6;
+
+bool IsIntelligenceModeShown(const CGameState& state)
+{
+  const CMap* map = GetMap();
+  return map != nullptr && map->GetMapMode() == INTELLIGENCE_MAP_MODE && state.GetInGameIdler() != nullptr;
+}
+} // namespace
+
+void RecomputeProvinceKnowledge(CGameState& state)
+{
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  knowledge.ClearLevels();
+  knowledge.ClearViews(static_cast<int32_t>(state.GetProvinces().size()));
+  const CCurrentGameState* current = CCurrentGameState::GetExisting();
+  if (current != nullptr && !current->IsFogOfWar())
+    return;
+  CKnowledgePass pass(state, false);
+  for (CProvince* province : state.GetProvinces())
+    if (province != nullptr && province->GetId() != 0)
+      pass.Visit(*province);
+  // The intelligence map mode shows the day's levels: the whole map is recoloured, which redraws every
+  // flagged province.
+  if (IsIntelligenceModeShown(state))
+    state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, -1);
+  knowledge.ClearRedraws();
+}
+
+void UpdateProvinceKnowledge(CGameState& state, const CList<int32_t>& ids)
+{
+  if (!ids.IsEmpty() && ids.GetHeadData() == -1)
+  {
+    RecomputeProvinceKnowledge(state);
+    return;
+  }
+  const CCurrentGameState* current = CCurrentGameState::GetExisting();
+  if (ids.IsEmpty() || (current != nullptr && !current->IsFogOfWar()))
+    return;
+  CKnowledgePass pass(state, true);
+  for (int32_t id : ids)
+  {
+    if (id < 0)
+      break;
+    if (CProvince* province = state.GetProvince(id); province != nullptr && id != 0)
+      pass.Visit(*province);
+  }
+  // Only the provinces whose view rose are redrawn.
+  if (IsIntelligenceModeShown(state))
+    for (const int32_t id : GetProvinceKnowledge(state).TakeRedraws())
+      state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, id);
+}
+
+void RebuildProvinceKnowledgeAfterLoad(CGameState& state)
+{
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  std::vector<std::pair<CProvince*, CProvinceKnowledge::SSurveillance>> saved;
+  for (CProvince* province : state.GetSurveillanceList())
+    saved.emplace_back(province, knowledge.GetSurveillance(province->GetId()));
+  // The others as the day's recompute of the saved game left them: surveyed today.
+  for (const CProvince* province : state.GetProvinces())
+    if (province != nullptr && !state.GetSurveillanceList().Contains(const_cast<CProvince*>(province)))
+      knowledge.Surveillance(province->GetId()) = {0, state.GetCurrentDate(), 0};
+  RecomputeProvinceKnowledge(state);
+  state.GetSurveillanceList().RemoveAll();
+  for (const auto& [province, surveillance] : saved)
+  {
+    knowledge.Surveillance(province->GetId()) = surveillance;
+    state.GetSurveillanceList().Append(province);
+  }
+}
+
+// --- Saving ---
+
+void CProvinceKnowledge::Write(ScriptWriter& writer, const CGameState& state) const
+{
+  const CList<CProvince*>& list = const_cast<CGameState&>(state).GetSurveillanceList();
+  if (list.IsEmpty() && m_Reveals.empty())
+    return;
+  writer.WriteKey(KEYWORD_REVEAL);
+  writer.BeginBlock();
+  // The surveillance list in its order, each with its province's surveillance.
+  for (const CProvince* province : list)
+  {
+    const SSurveillance surveillance = GetSurveillance(province->GetId());
+    writer.WriteKey(KEYWORD_PROVINCE);
+    writer.BeginBlock();
+    writer.WriteMember(KEYWORD_PROVINCE, province->GetId());
+    writer.WriteMember(KEYWORD_UNIT, surveillance.sourceUnit);
+    writer.WriteMember(KEYWORD_DATE, surveillance.start);
+    writer.WriteMember(KEYWORD_DURATION, surveillance.hours);
+    writer.EndBlock();
+  }
+  for (const auto& [key, reveal] : m_Reveals)
+  {
+    const CCountry* country = state.GetCountry(key.second);
+    if (country == nullptr)
+      continue;
+    writer.WriteKey(KEYWORD_COUNTRY);
+    writer.BeginBlock();
+    writer.WriteMember(KEYWORD_PROVINCE, key.first);
+    writer.WriteMember(KEYWORD_COUNTRY, CString(country->GetCountryTag().GetTag()));
+    writer.WriteMember(KEYWORD_LEVEL, reveal.level);
+    writer.WriteMember(KEYWORD_DATE, reveal.start);
+    writer.WriteMember(KEYWORD_DURATION, reveal.hours);
+    writer.EndBlock();
+  }
+  writer.EndBlock();
+}
+
+void CProvinceKnowledge::Read(ScriptReader& reader, CGameState& state)
+{
+  const int32_t lastProvince = std::max(state.GetProvinceCount() - 1, 0);
+  ReadBlockMembers(reader, [this, &state, lastProvince](ScriptReader& in, const ScriptToken& key)
+  {
+    const bool isCountry = key.IsType(KEYWORD_COUNTRY);
+    if (!isCountry && !key.IsType(KEYWORD_PROVINCE))
+    {
+      in.SkipValue();
+      return;
+    }
+    const int32_t line = in.GetLine();
+    int32_t id = 0;
+    CString tag;
+    SSurveillance surveillance;
+    surveillance.start = state.GetCurrentDate();
+    SReveal reveal;
+    reveal.start = state.GetCurrentDate();
+    ReadBlockMembers(in, [&](ScriptReader& member, const ScriptToken& inner)
+    {
+      switch (inner.GetType())
+      {
+      case KEYWORD_PROVINCE: member.ReadInt(id, 0, lastProvince); break;
+      case KEYWORD_UNIT: member.ReadUInt(surveillance.sourceUnit); break;
+      case KEYWORD_COUNTRY: member.ReadString(tag); break;
+      case KEYWORD_LEVEL: member.ReadInt(reveal.level, 0, MAX_LEVEL); break;
+      case KEYWORD_DATE: member.ReadDate(isCountry ? reveal.start : surveillance.start); break;
+      case KEYWORD_DURATION: member.ReadInt(isCountry ? reveal.hours : surveillance.hours, 0, INT32_MAX); break;
+      default: member.SkipValue(); break;
+      }
+    });
+    CProvince* province = id > 0 ? state.GetProvince(id) : nullptr;
+    if (province == nullptr)
+    {
+      KLOG(LOG_ERROR) << "Knowledge of an unknown province skipped in " << in.GetFileName() << " # " << line << std::endl;
+      return;
+    }
+    if (!isCountry)
+    {
+      m_Surveillance[id] = surveillance;
+      if (!state.GetSurveillanceList().Contains(province))
+        state.GetSurveillanceList().Append(province);
+      return;
+    }
+    const CCountryTag country = CCountryTag::Find(tag.GetCharPtr());
+    if (!country.IsValid() || state.GetCountry(country.GetIndex()) == nullptr)
+    {
+      KLOG(LOG_ERROR) << "A reveal of the unknown country '" << tag.GetCharPtr() << "' skipped in " << in.GetFileName() << " # "
+                      << line << std::endl;
+      return;
+    }
+    m_Reveals[{id, country.GetIndex()}] = reveal;
+  });
+}

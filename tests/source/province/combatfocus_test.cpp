@@ -1,0 +1,73 @@
+#include "province/combatfocus.h"
+
+#include "combat/combat.h"
+#include "ingame/ingameidler.h"
+#include "messages/messagehandler.h"
+#include "messages/messagevalue.h"
+#include "province/province.h"
+#include "source/map/sampleworld.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// A west army selected on the screen; Eastgate (6) holds the battles.
+class CombatFocusTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleWorldTest::SetUp();
+    m_West = AddCountry("WES");
+    m_Army = std::make_unique<CArmy>(m_West);
+    m_Army->MoveTo(&Province(6));
+    m_Idler.Select(m_Army.get());
+  }
+
+  void TearDown() override
+  {
+    m_Idler.ClearSelection();
+    Province(6).RemoveCombat(&m_Land);
+    Province(6).RemoveCombat(&m_Air);
+    m_Army.reset();
+    SampleWorldTest::TearDown();
+  }
+
+  bool Go(const char* type)
+  {
+    const CMessageType messageType{CString(type)};
+    return GoToCombat(Province(6), CMessage(&messageType, {}, m_West, &Province(6), CCountryTag()), m_Idler);
+  }
+
+  CCountryTag m_West;
+  std::unique_ptr<CArmy> m_Army;
+  CLandCombat m_Land;
+  CAirCombat m_Air;
+  CInGameIdler m_Idler;
+};
+
+TEST_F(CombatFocusTest, AnAirAttackTurnsOnlyToAnAirBattleAndAnyOtherMessageToTheFirstBattle)
+{
+  EXPECT_FALSE(Go("LANDBATTLE")) << "no battle at all";
+  Province(6).AddCombat(&m_Land);
+  for (const char* type : {"AIRATTACKUS", "AIRATTACKTHEM"})
+    EXPECT_FALSE(Go(type)) << type << " with only a land battle";
+  EXPECT_EQ(m_Idler.GetSelectedUnit(), m_Army.get()) << "the selection is unchanged";
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
+
+  Province(6).AddCombat(&m_Air);
+  ASSERT_TRUE(Go("AIRATTACKUS"));
+  EXPECT_TRUE(m_Air.IsSelected());
+  EXPECT_FALSE(m_Land.IsSelected());
+  EXPECT_EQ(m_Idler.GetSelectedUnit(), nullptr) << "the units leave the selection";
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), &Province(6));
+
+  m_Idler.ClearSelection();
+  ASSERT_TRUE(Go("LANDBATTLE"));
+  EXPECT_TRUE(m_Land.IsSelected()) << "the first battle";
+  EXPECT_FALSE(m_Air.IsSelected());
+}
+} // namespace

@@ -1,0 +1,276 @@
+#include "state/provinceknowledge.h"
+
+#include "country/country.h"
+#include "ingame/ingameidler.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "source/map/sampleworld.h"
+#include "state/currentgamestate.h"
+#include "support/scriptio.h"
+#include "support/unittypes.h"
+#include "technology/technologystatus.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
+CProvinceKnowledge& Knowledge() { return GetProvinceKnowledge(State()); }
+
+// The west holds 1-5 and plays; the east holds 6-9. Amberton (3) faces Dunmere (9) across the narrows;
+// Eastgate (6) borders Frosthold (7); the Middle Sea is 11.
+class ProvinceKnowledgeTest : public SampleWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    SampleWorldTest::SetUp();
+    m_West = AddCountry("WES");
+    m_East = AddCountry("EAS");
+    m_North = AddCountry("NOR");
+    Give(m_West, {1, 2, 3, 4, 5});
+    Give(m_East, {6, 7, 8, 9});
+    State().SetCountries(*CCountryDataBase::GetInstance());
+    State().SetLocalCountry(m_West);
+    State().SetCurrentDate(CTorDate::FromText("1936.1.1.0"));
+    LoadUnitTypes({"scout = { type = air max_strength = 1 surface_detection = 3 }",
+                   "spyplane = { type = air max_strength = 1 intel_level = 6 }",
+                   "rifles = { type = land max_strength = 1 }"});
+  }
+
+  void TearDown() override
+  {
+    m_Units.clear();
+    State().SetFogOfWar(true);
+    DestroySubUnitDataBase();
+    SampleWorldTest::TearDown();
+  }
+
+  CUnit& Place(CUnit::EKind kind, const CCountryTag& owner, const char* type, int32_t at)
+  {
+    if (kind == CUnit::KIND_NAVY)
+      m_Units.push_back(std::make_unique<CNavy>(owner));
+    else
+      m_Units.push_back(std::make_unique<CUnit>(kind, owner));
+    if (type != nullptr)
+      m_Units.back()->AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type)));
+    m_Units.back()->MoveTo(&Province(at));
+    return *m_Units.back();
+  }
+
+  static void SetCodes(const CCountryTag& tag, const std::string& values)
+  {
+    CTechnologyStatus& status = tag.GetCountry()->GetTechnologyStatus();
+    CTechStatistics statistics;
+    MakeReader(values, false, "codes.txt")->ReadObject(statistics);
+    status.ResetStatistics();
+    status.AddStatistics(statistics, CFixedPoint::One());
+  }
+
+  int32_t Level(int32_t province, const CCountryTag& tag) { return Province(province).GetIntelLevel(tag); }
+
+  CCountryTag m_West;
+  CCountryTag m_East;
+  CCountryTag m_North;
+  std::vector<std::unique_ptr<CUnit>> m_Units;
+};
+
+TEST_F(ProvinceKnowledgeTest, ControllersKnowTheirLandTheirBordersAtThreeAndSpiesGiveEveryOtherCountryOne)
+{
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(Level(3, m_West), 10);
+  EXPECT_EQ(Level(9, m_East), 10);
+  EXPECT_EQ(Level(9, m_West), 3) << "across the narrows from Amberton";
+  EXPECT_EQ(Level(3, m_East), 3);
+  EXPECT_EQ(Level(6, m_West), 1) << "spies alone";
+  EXPECT_EQ(Level(6, m_North), 1);
+  EXPECT_EQ(Knowledge().GetViewLevel(3), 10);
+  EXPECT_EQ(Knowledge().GetViewLevel(9), 3);
+  EXPECT_EQ(Knowledge().GetViewLevel(6), 1);
+  EXPECT_EQ(Knowledge().GetViewLevel(7), 1) << "the east's own knowledge is not the west's view";
+
+  // The view is the player's side's; the next day, when the spies' view is set again.
+  State().SetLocalCountry(m_North);
+  State().SetCurrentDate(CTorDate::FromHours(State().GetCurrentDate().GetHours() + 24));
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(Knowledge().GetViewLevel(3), 1) << "the north is nobody's ally";
+}
+
+TEST_F(ProvinceKnowledgeTest, ForeignUnitsGiveTheirCountryLevelsByKindInLandAndAtSea)
+{
+  struct SCase
+  {
+    const char* what;
+    CUnit::EKind kind;
+    const char* type;
+    int32_t at;
+    int32_t level;
+  };
+  const SCase cases[] = {
+      {"an army", CUnit::KIND_DIVISION, "rifles", 6, 5},
+      {"a fleet in port", CUnit::KIND_NAVY, nullptr, 6, 2},
+      {"an air unit away from its base: its detection", CUnit::KIND_AIR, "scout", 6, 3},
+      {"an air unit with an intel level: that level", CUnit::KIND_AIR, "spyplane", 6, 6},
+      {"an air unit at sea without one", CUnit::KIND_AIR, "scout", 11, 2},
+      {"an air unit at sea with one", CUnit::KIND_AIR, "spyplane", 11, 8},
+  };
+  for (const SCase& test : cases)
+  {
+    m_Units.clear();
+    State().GetSurveillanceList().RemoveAll();
+    CUnit& unit = Place(test.kind, m_West, test.type, test.at);
+    RecomputeProvinceKnowledge(State());
+    EXPECT_EQ(Level(test.at, m_West), test.level) << test.what;
+    const bool surveyed = std::string(test.type != nullptr ? test.type : "") == "spyplane";
+    EXPECT_EQ(Knowledge().GetSurveillance(test.at).sourceUnit, surveyed ? unit.GetId().GetNumber() : 0u) << test.what;
+    EXPECT_EQ(State().GetSurveillanceList().Contains(&Province(test.at)), surveyed && test.at == 11) << test.what;
+  }
+}
+
+TEST_F(ProvinceKnowledgeTest, AnArmyReadsItsNeighboursByDecryptionOverTheirControllersEncryption)
+{
+  struct SCase
+  {
+    const char* decryption;
+    int32_t full;
+    int32_t hourly;
+  };
+  // The east's encryption is 2.
+  const SCase cases[] = {{"1", 2, 2}, {"2", 3, 3}, {"3", 4, 4}, {"4", 5, 4}, {"9", 10, 4}, {"20", 10, 4}};
+  SetCodes(m_East, "encryption = 2");
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  for (const SCase& test : cases)
+  {
+    SetCodes(m_West, std::string("decryption = ") + test.decryption);
+    RecomputeProvinceKnowledge(State());
+    EXPECT_EQ(Level(7, m_West), test.full) << "decryption " << test.decryption << ", kept within the scale";
+    Knowledge().ClearLevels();
+    CList<int32_t> ids;
+    ids.Append(6);
+    UpdateProvinceKnowledge(State(), ids);
+    EXPECT_EQ(Level(7, m_West), test.hourly) << "decryption " << test.decryption << " in the hour's update";
+  }
+}
+
+TEST_F(ProvinceKnowledgeTest, TheHoursUpdateRaisesTheQueuedProvincesOnlyAndAMinusOneInFrontRecomputesAll)
+{
+  RecomputeProvinceKnowledge(State());
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 8);
+  CList<int32_t> ids;
+  ids.Append(6);
+  ids.Append(-1);
+  ids.Append(8);
+  UpdateProvinceKnowledge(State(), ids);
+  EXPECT_EQ(Level(6, m_West), 5);
+  EXPECT_LT(Level(8, m_West), 5) << "after the first negative id";
+  EXPECT_EQ(Level(3, m_West), 10) << "kept, not cleared";
+  ids.AddHead(-1);
+  UpdateProvinceKnowledge(State(), ids);
+  EXPECT_EQ(Level(8, m_West), 5);
+}
+
+TEST_F(ProvinceKnowledgeTest, ASurveillanceEndsAtTheFirstExpiryAfterItsHoursAndQueuesItsProvinceOnce)
+{
+  const CTorDate start = State().GetCurrentDate();
+  CProvinceKnowledge::SSurveillance& surveillance = Knowledge().Surveillance(6);
+  surveillance.start = start;
+  surveillance.hours = 24;
+  State().GetSurveillanceList().Append(&Province(6));
+  State().GetKnowledgeUpdateList().Append(6);
+  State().SetCurrentDate(CTorDate::FromHours(start.GetHours() + 24));
+  ExpireProvinceKnowledge(State());
+  EXPECT_TRUE(State().GetSurveillanceList().Contains(&Province(6))) << "through hour D + 24";
+  State().SetCurrentDate(CTorDate::FromHours(start.GetHours() + 25));
+  ExpireProvinceKnowledge(State());
+  EXPECT_FALSE(State().GetSurveillanceList().Contains(&Province(6)));
+  EXPECT_EQ(State().GetKnowledgeUpdateList().GetSize(), 1) << "already queued";
+}
+
+TEST_F(ProvinceKnowledgeTest, ARevealInForceRaisesItsCountryAndTheAccessorsAddNothing)
+{
+  const CTorDate today = State().GetCurrentDate();
+  EXPECT_EQ(GetRevealLevel(Province(6), m_West), 0);
+  EXPECT_EQ(GetRevealDate(Province(6), m_West), today);
+  EXPECT_EQ(GetRevealDuration(Province(6), m_West), 0);
+  EXPECT_EQ(Knowledge().FindReveal(6, m_West.GetIndex()), nullptr) << "a look-up adds no entry";
+
+  // Surveyed today, so the reveal is not reset before it counts.
+  RecomputeProvinceKnowledge(State());
+  Knowledge().SetReveal(6, m_West.GetIndex(), {7, today, 48});
+  EXPECT_EQ(GetRevealLevel(Province(6), m_West), 7);
+  EXPECT_EQ(GetRevealDuration(Province(6), m_West), 48);
+  CList<int32_t> ids;
+  ids.Append(6);
+  UpdateProvinceKnowledge(State(), ids);
+  EXPECT_EQ(Level(6, m_West), 10) << "the hour's update raises a reveal to full knowledge";
+  EXPECT_EQ(Level(6, m_East), 10) << "the controller keeps its own";
+  EXPECT_TRUE(State().GetSurveillanceList().Contains(&Province(6)));
+  EXPECT_EQ(Knowledge().GetSurveillance(6).hours, 48);
+
+  // The next day's recompute finds the surveillance stale: the reveal is dropped.
+  State().SetCurrentDate(CTorDate::FromHours(today.GetHours() + 24));
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(Level(6, m_West), 1);
+  EXPECT_EQ(Knowledge().FindReveal(6, m_West.GetIndex()), nullptr);
+}
+
+TEST_F(ProvinceKnowledgeTest, EveryCountrysLevelsAreTheSameWhoeverPlaysAndOnlyTheViewFollowsThePlayer)
+{
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  Place(CUnit::KIND_AIR, m_East, "spyplane", 2);
+  RecomputeProvinceKnowledge(State());
+  const uint64_t asWest = Knowledge().GetDigest();
+  const int32_t westView = Knowledge().GetViewLevel(6);
+  State().SetLocalCountry(m_East);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(Knowledge().GetDigest(), asWest);
+  EXPECT_EQ(westView, 5);
+  EXPECT_EQ(Knowledge().GetViewLevel(6), 10);
+  EXPECT_EQ(Knowledge().GetViewLevel(2), 6);
+}
+
+TEST_F(ProvinceKnowledgeTest, WithoutTheFogEveryLevelReadsTenAndTheRecomputeLeavesNothing)
+{
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  State().SetFogOfWar(false);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(Knowledge().GetLevel(6, m_West.GetIndex()), 0);
+  EXPECT_EQ(Knowledge().GetViewLevel(3), 0);
+  EXPECT_EQ(Level(6, m_North), 10);
+}
+} // namespace
+
+TEST_F(ProvinceKnowledgeTest, TheIntelligenceMapModeIsRecolouredAfterTheRecomputeAndWhereTheHoursUpdateRaisedTheView)
+{
+  CInGameIdler idler;
+  State().SetInGameIdler(&idler);
+  m_Map->SetMapMode(1);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_TRUE(idler.GetUpdateRequests().empty()) << "another map mode";
+  m_Map->SetMapMode(6);
+  RecomputeProvinceKnowledge(State());
+  ASSERT_EQ(idler.GetUpdateRequests().size(), 1u);
+  EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, -1);
+  idler.ClearUpdateRequests();
+
+  Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
+  CList<int32_t> ids;
+  ids.Append(6);
+  UpdateProvinceKnowledge(State(), ids);
+  std::vector<int32_t> redrawn;
+  for (const CTorIdler::SUpdateRequest& request : idler.GetUpdateRequests())
+    redrawn.push_back(request.provinceId);
+  EXPECT_NE(std::find(redrawn.begin(), redrawn.end(), 6), redrawn.end()) << "the army's province";
+  EXPECT_EQ(std::find(redrawn.begin(), redrawn.end(), 3), redrawn.end()) << "a province whose view stayed";
+  State().SetInGameIdler(nullptr);
+  m_Map->SetMapMode(0);
+}
