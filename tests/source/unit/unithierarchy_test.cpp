@@ -28,6 +28,7 @@
 #include "unit/leader.h"
 #include "unit/traits.h"
 #include "unit/unitbase.h"
+#include "unit/unitqueries.h"
 #include "unit/unitroster.h"
 
 #include <filesystem>
@@ -390,6 +391,68 @@ TEST_F(UnitHierarchyTest, ADivisionBeyondItsArmysReachIgnoresTheArmysTraits)
   EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint()) << "nothing beyond reach";
   EXPECT_TRUE(division.IsOutsideHQRange());
   army.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsWhereItReaches)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("ranger = { terrain_speed = { type = forest value = 0.4 } }\n"
+                         "climber = { terrain_speed = { type = mountain value = 0.3 } terrain_speed = { type = forest "
+                         "value = 0.1 } }"));
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+  division.SetParent(&army);
+  CLeader general(91, 3, CFixedPoint());
+  general.AddTrait(traits.GetTrait("ranger"));
+  army.SetLeader(&general);
+  army.SetCommandRange(CFixedPoint(6));
+  struct SCase
+  {
+    const char* name;
+    const char* terrain;
+    bool ownLeader;
+    int32_t range;
+    int32_t expected;
+  } cases[] = {
+      {"the army's own", "forest", false, 6, 200},
+      {"another terrain", "plains", false, 6, 0},
+      {"the division's own and half the army's", "forest", true, 6, 300},
+      {"the division's own beyond the army's reach", "forest", true, 4, 100},
+      {"only the mountain effect for mountains", "mountain", true, 6, 300},
+  };
+  CLeader colonel(92, 2, CFixedPoint());
+  colonel.AddTrait(traits.GetTrait("climber"));
+  for (const SCase& c : cases)
+  {
+    army.SetCommandRange(CFixedPoint(c.range));
+    division.SetLeader(c.ownLeader ? &colonel : nullptr);
+    EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, CString(c.terrain)),
+              CFixedPoint::FromRaw(c.expected))
+        << c.name;
+  }
+  EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_SPEED, CString("forest")), CFixedPoint::FromRaw(400));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_ATTACK, CString("forest")), CFixedPoint()) << "another kind";
+  division.SetLeader(nullptr);
+  army.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, TheAverageStrengthAndOrganisationAreFractionsAndZeroWithoutSubUnits)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  float strength = 7.0f;
+  float organisation = 7.0f;
+  GetAverageStrengthAndOrganisation(division, strength, organisation);
+  EXPECT_EQ(strength, 0.0f);
+  EXPECT_EQ(organisation, 0.0f);
+  CSubUnit& full = Held(division, "infantry_brigade");
+  CSubUnit& weak = Held(division, "infantry_brigade");
+  weak.SetManpowerStrength(full.GetManpowerStrength() / CFixedPoint(2));
+  weak.SetEquipmentStrength(full.GetEquipmentStrength() / CFixedPoint(2));
+  weak.SetOrganisation(CFixedPoint());
+  full.SetOrganisation(full.GetMaxOrganisation());
+  GetAverageStrengthAndOrganisation(division, strength, organisation);
+  EXPECT_FLOAT_EQ(strength, 0.75f);
+  EXPECT_FLOAT_EQ(organisation, 0.5f);
 }
 
 TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)
