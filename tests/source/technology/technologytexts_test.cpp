@@ -1,10 +1,16 @@
 #include "technology/technologytexts.h"
 
 #include "source/technology/technologyworld_local.h"
+#include "support/golden.h"
 #include "support/scopedtexts.h"
 #include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -57,5 +63,36 @@ TEST_F(TechnologyTextTest, WhatALevelGivesListsEnabledTypesOnlyForTheFirstLevelT
   EXPECT_EQ(GetEnablesText(engines, Country().GetCountryTag(), 1),
             CString("Enables \xA7RFighter\xA7W\nSUPPLY_THROUGHPUT_TECH: \xA7G+5.00%\xA7W\n"));
   EXPECT_EQ(GetEnablesText(engines, Country().GetCountryTag(), 2), statistics) << "level 2 enables nothing";
+}
+
+TEST_F(TechnologyTextTest, TheSampleTechnologiesTextsMatchTheGoldenFile)
+{
+  StartCountries({"AAA"});
+  // Every text of the sample world and its technology files, as the game loads them.
+  const std::string data(KESTREL_DATA_DIR);
+  std::vector<std::filesystem::path> tables;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "/localisation"))
+    if (entry.path().extension() == ".csv")
+      tables.push_back(entry.path());
+  std::sort(tables.begin(), tables.end());
+  std::string table;
+  for (const std::filesystem::path& path : tables)
+    table += ReadWholeFile(path);
+  ScopedTexts texts{table};
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "/technologies"))
+    if (entry.path().extension() == ".txt")
+      paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> files;
+  for (const std::filesystem::path& path : paths)
+    files.push_back(ReadWholeFile(path));
+  CCombatEventTable::Get().Load(MakeReader(ReadWholeFile(data + "/common/combat_events.txt")));
+  CTechnologyDataBase& database = Load(files, ReadWholeFile(data + "/common/technology.txt"));
+  std::string text;
+  for (const CTechnology* technology : database.GetTechnologies())
+    text += std::string("== ") + technology->GetKey().GetCharPtr() + "\n" +
+            GetEnablesText(*technology, Country().GetCountryTag(), 1).GetCharPtr();
+  ExpectGolden("technology/sampletechnologies_effects.txt", text);
 }
 } // namespace
