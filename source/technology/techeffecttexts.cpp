@@ -128,7 +128,8 @@ CString DescribeEffects(const CTechStatistics& statistics, int32_t levels)
 
   for (int32_t event = 0; event < statistics.GetCombatEventCount(); ++event)
     if (const CFixedPoint value = statistics.GetCombatEventValue(event); value != CFixedPoint())
-      out += CCombatEventTable::Get().GetByIndex(event)->GetName() + ": \xA7G+" + CString(value * count, 0) + PERCENT_END;
+      out += CCombatEventTable::Get().GetByIndex(event)->GetName() + ": \xA7G+" + CString(value * count, 0) +
+             PERCENT_END;
   for (int32_t order = 0; order < ORDER_TYPE_COUNT; ++order)
   {
     if (const CFixedPoint value = statistics.GetOrderEfficiency(order); value != CFixedPoint())

@@ -66,7 +66,10 @@ CFixedPoint LargestAwacsRange(const CUnit& unit)
   return range;
 }
 
-CFixedPoint Mean(int64_t sum, int64_t weight) { return weight == 0 ? CFixedPoint() : CFixedPoint::FromRaw(static_cast<int32_t>(sum * 1000 / weight)); }
+CFixedPoint Mean(int64_t sum, int64_t weight)
+{
+  return weight == 0 ? CFixedPoint() : CFixedPoint::FromSaturatedRaw(sum * 1000 / weight);
+}
 } // namespace
 
 int32_t GetTotalAmountOfDivisions(const CUnitList& units)
@@ -126,7 +129,9 @@ int32_t GetTotalNumOfCapitalShips(const CUnitList& units)
 int32_t GetCount(const CUnitList& units, const CSubUnitDefinition* type)
 {
   return CountUnits(units, [type](const CUnit& unit)
-                    { return CountSubUnits(unit, [type](const CSubUnit& subUnit) { return IsOfType(subUnit, type); }); });
+  {
+    return CountSubUnits(unit, [type](const CSubUnit& subUnit) { return IsOfType(subUnit, type); });
+  });
 }
 
 int32_t GetTotalSubUnitCount(const CUnitList& units) { return CountUnits(units, SubUnitCount); }
@@ -312,7 +317,8 @@ CFixedPoint GetCombatWidth(const CUnit& unit)
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
     width += subUnit->GetDefinition().GetCombatWidth().GetRaw();
   const CCountry* country = unit.GetControllingCountry();
-  const int64_t modifier = country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_COMBAT_WIDTH).GetRaw() : 0;
+  const int64_t modifier =
+      country != nullptr ? country->GetGlobalModifier().GetValueFlexible(MODIFIER_COMBAT_WIDTH).GetRaw() : 0;
   const int64_t scaled = width * (1000 + modifier) / 1000;
   return std::max(CFixedPoint::FromSaturatedRaw(scaled), CFixedPoint::One());
 }
