@@ -1,5 +1,10 @@
 #include "unit/unitqueries.h"
 
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "country/country.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -37,4 +42,53 @@ CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CS
   if (leader != nullptr && leader->IsValid())
     value = value + leader->GetTraitValue(kind, terrain);
   return value;
+}
+
+bool HasEngagedEnemy(const CUnit& unit, bool includeBombings)
+{
+  for (const CCombat* combat : unit.GetCombats())
+  {
+    if (combat == nullptr || (combat->IsBombing() && !includeBombings))
+      continue;
+    const CCombatant* attacker = combat->GetAttacker();
+    const CCombatant* defender = combat->GetDefender();
+    CUnit* self = const_cast<CUnit*>(&unit);
+    if (defender != nullptr && defender->GetUnits().Contains(self))
+    {
+      if (attacker != nullptr && !attacker->GetCountries().IsEmpty())
+        return true;
+    }
+    else if (attacker != nullptr && attacker->GetUnits().Contains(self))
+    {
+      if (defender != nullptr && !defender->GetCountries().IsEmpty())
+        return true;
+    }
+    else
+      return true;
+  }
+  return false;
+}
+
+bool IsAdvancingOnEnemy(const CUnit& unit)
+{
+  if (unit.GetPath().empty())
+    return false;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* last = state != nullptr ? state->GetProvince(unit.GetPath().back()) : nullptr;
+  const CCountry* country = unit.GetOwner().GetCountry();
+  return last != nullptr && country != nullptr && country->IsEnemy(last->GetController());
+}
+
+bool IsPlayerInvolvedInCombat(const CUnit& unit)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || !state->GetLocalCountry().IsValid())
+    return false;
+  const CCountryTag local = state->GetLocalCountry();
+  for (const CCombat* combat : unit.GetCombats())
+    if (combat != nullptr)
+      for (const CCombatant* side : {combat->GetAttacker(), combat->GetDefender()})
+        if (side != nullptr && side->GetCountries().Contains(local))
+          return true;
+  return false;
 }

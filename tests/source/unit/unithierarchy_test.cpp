@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "combat/combat.h"
+#include "combat/combatant.h"
 #include "core/random.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -453,6 +454,45 @@ TEST_F(UnitHierarchyTest, TheAverageStrengthAndOrganisationAreFractionsAndZeroWi
   GetAverageStrengthAndOrganisation(division, strength, organisation);
   EXPECT_FLOAT_EQ(strength, 0.75f);
   EXPECT_FLOAT_EQ(organisation, 0.5f);
+}
+
+TEST_F(UnitHierarchyTest, AUnitHasEngagedAnEnemyOnceTheOtherSideHoldsCountriesAndSeesWhetherThePlayerFights)
+{
+  CUnit& ours = Unit(CUnit::KIND_DIVISION, 2);
+  Held(ours, "infantry_brigade");
+  CUnit& theirs = Unit(CUnit::KIND_DIVISION, 2, "BBB");
+  Held(theirs, "infantry_brigade");
+  CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag::Find("BBB"));
+  EXPECT_FALSE(HasEngagedEnemy(ours, true)) << "no battle";
+  CLandCombat battle;
+  battle.CreateCombatants();
+  battle.SetProvince(Province(2));
+  battle.AddAttackingUnit(&ours);
+  EXPECT_FALSE(HasEngagedEnemy(ours, true)) << "nobody defends";
+  EXPECT_FALSE(IsPlayerInvolvedInCombat(ours));
+  battle.AddDefendingUnit(&theirs);
+  EXPECT_TRUE(HasEngagedEnemy(ours, false));
+  EXPECT_TRUE(HasEngagedEnemy(theirs, false));
+  EXPECT_TRUE(IsPlayerInvolvedInCombat(ours)) << "BBB defends";
+  battle.GetAttacker()->ReleaseUnits();
+  battle.GetDefender()->ReleaseUnits();
+  // A battle whose sides do not hold the unit counts as engaged at once.
+  SetFighting(ours, true);
+  EXPECT_TRUE(HasEngagedEnemy(ours, false));
+  SetFighting(ours, false);
+  CCurrentGameState::GetInstance()->SetLocalCountry(NULL_COUNTRY_TAG);
+}
+
+TEST_F(UnitHierarchyTest, AUnitAdvancesOnAnEnemyWhenItsPathEndsInEnemyHands)
+{
+  CUnit& ours = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_FALSE(IsAdvancingOnEnemy(ours)) << "no path";
+  Province(3)->SetController(CCountryTag::Find("REB"));
+  Province(2)->SetController(CCountryTag::Find("AAA"));
+  ASSERT_TRUE(ours.SetPath({2, 3}, true));
+  EXPECT_TRUE(IsAdvancingOnEnemy(ours)) << "the rebels are everyone's enemy";
+  ASSERT_TRUE(ours.SetPath({3, 2}, true));
+  EXPECT_FALSE(IsAdvancingOnEnemy(ours)) << "only the last province counts";
 }
 
 TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)
