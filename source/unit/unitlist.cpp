@@ -304,6 +304,15 @@ CFixedPoint ApplyPendingCombatDamage(const CUnitList& units)
   return sum;
 }
 
+CFixedPoint ApplyTypeDamage(const CUnitList& units, const CSubUnitDefinition& type)
+{
+  CFixedPoint sum;
+  for (const CUnitList::Node* node = units.GetHead(); node != nullptr; node = node->next)
+    if (!node->removed && node->value != nullptr)
+      sum += node->value->ApplyPendingDamageOfType(type);
+  return sum;
+}
+
 void RemoveDestroyedSubUnits(const CUnitList& units, bool navalOnly)
 {
   for (const CUnitList::Node* node = units.GetHead(); node != nullptr; node = node->next)

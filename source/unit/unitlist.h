@@ -59,8 +59,10 @@ CFixedPoint GetAverageMaximumSpeed(const CUnitList& units);
 CFixedPoint GetNavalStackingPenalty(const CUnitList& units);
 // Every unit of a list that is not empty can engage the other where it stands.
 bool CanAllEngage(const CUnitList& units, const CUnit* other, bool airStrike);
-// The units' pending damage applied, summed; the destroyed sub-units removed.
+// The units' pending damage applied, summed (of the sub-units of one type only with ApplyTypeDamage); the
+// destroyed sub-units removed.
 CFixedPoint ApplyPendingCombatDamage(const CUnitList& units);
+CFixedPoint ApplyTypeDamage(const CUnitList& units, const CSubUnitDefinition& type);
 void RemoveDestroyedSubUnits(const CUnitList& units, bool navalOnly);
 
 // The sub-units' types' combat width x (1 + the controlling country's "combat width" modifier), at least 1.000.

@@ -114,6 +114,27 @@ TEST_F(UnitListTest, TheLandManpowerWithChildrenWalksTheTreeBelowTheListedUnits)
   m_Fleet->SetParent(nullptr);
 }
 
+TEST_F(UnitListTest, PendingDamageIsAppliedOverTheListOrForOneTypeOnly)
+{
+  for (CUnit* unit : {m_Division, m_Rebels})
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      subUnit->AddManpowerDamage(CFixedPoint::FromRaw(500));
+  CUnitList land;
+  land.Append(m_Division);
+  land.Append(m_Rebels);
+  // The type as the unit operation takes it: the sub-unit's own (each sub-unit holds its own copy).
+  const CSubUnit& headquarters = *m_Division->GetSubUnits().back();
+  const CFixedPoint one = ApplyTypeDamage(land, headquarters.GetDefinition());
+  EXPECT_GT(one, CFixedPoint());
+  for (CUnit* unit : {m_Division, m_Rebels})
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      EXPECT_EQ(subUnit->GetPendingManpowerDamage() == CFixedPoint(), subUnit.get() == &headquarters);
+  EXPECT_EQ(ApplyPendingCombatDamage(land), one * 4) << "the other four, alike";
+  for (CUnit* unit : {m_Division, m_Rebels})
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+      EXPECT_EQ(subUnit->GetPendingManpowerDamage(), CFixedPoint());
+}
+
 TEST_F(UnitListTest, TheCombatWidthIsTheTypesWidthAtLeastOne)
 {
   CUnit& armour = Unit(CUnit::KIND_DIVISION, 1);
