@@ -17,6 +17,7 @@
 #include "script/id.h"
 #include "types/countrytag.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unitlist.h"
 
 #include "wrappers_containers.h"
 
@@ -93,7 +94,17 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CCountryList, bases<CList<CCountryTag>>>("CCountryList"));
   declarations.Add(class_<CEventScope>("CEventScope"));
   declarations.Add(class_<CSimpleRandom>("CSimpleRandom"));
-  declarations.Add(class_<CUnitList>("CUnitList"));
+  declarations.Add(class_<CUnitList>("CUnitList")
+                       .def("GetTotalManpowerStrength", &GetTotalManpowerStrength)
+                       .def("GetTotalEquipmentStrength", &GetTotalEquipmentStrength)
+                       .def("GetTotalAmountOfDivisions", &GetTotalAmountOfDivisions)
+                       .def("GetTotalAmountOfArmies", &GetTotalAmountOfArmies)
+                       .def("GetTotalNumOfRegiments", &GetTotalNumOfRegiments)
+                       .def("GetTotalNumOfPlanes", &GetTotalNumOfPlanes)
+                       .def("GetTotalNumOfShips", &GetTotalNumOfShips)
+                       .def("GetTotalNumOfWarShips", &CountWarShips)
+                       .def("GetTotalNumOfTransports", &GetTotalNumOfTransports)
+                       .def("GetCount", &GetCount));
   declarations.Add(class_<CList<const CSubUnitDefinition*>>("SubUnitList"));
   declarations.Add(class_<CSubUnitConstructionEntry>("CSubUnitConstructionEntry"));
 }

@@ -59,10 +59,6 @@ struct CMinisterTypeDataBase
 struct CAIIntel
 {
 };
-// The game's unit lists are lists of unit pointers.
-struct CUnitList
-{
-};
 struct CResearchDistribution
 {
 };

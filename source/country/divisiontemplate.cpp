@@ -5,9 +5,11 @@
 #include "script/scriptwriter.h"
 #include "unit/subunitdatabase.h"
 
+// A template that came without a name (the designer's, a command's) keeps the slot's.
 void CDivisionTemplate::CopyFrom(const CDivisionTemplate& other)
 {
-  m_Name = other.m_Name;
+  if (other.m_Name.GetLength() > 1)
+    m_Name = other.m_Name;
   m_SubUnits = other.m_SubUnits;
 }
 

@@ -16,8 +16,8 @@ namespace
 {
 bool Carries(const std::vector<std::unique_ptr<CTimedModifier>>& timed, const CStaticModifier* modifier)
 {
-  return std::any_of(timed.begin(), timed.end(),
-                     [modifier](const std::unique_ptr<CTimedModifier>& entry) { return entry->GetModifier() == modifier; });
+  return std::any_of(timed.begin(), timed.end(), [modifier](const std::unique_ptr<CTimedModifier>& entry)
+                     { return entry->GetModifier() == modifier; });
 }
 
 CTorDate Today()

@@ -25,6 +25,7 @@
 #include "unit/unit.h"
 #include "unit/unitadjuster.h"
 #include "unit/unitbase.h"
+#include "unit/unitqueries.h"
 
 #include <algorithm>
 
@@ -490,8 +491,7 @@ CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
   if (ahead.terrain != nullptr)
   {
     factor = factor * ahead.terrainFactor;
-    if (HasLeader())
-      factor = factor * (CFixedPoint::One() + GetLeader()->GetTraitValue(TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey()));
+    factor = factor * (CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey()));
   }
   if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
     factor = factor * ahead.riverFactor;

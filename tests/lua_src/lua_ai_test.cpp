@@ -43,6 +43,7 @@
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "unit/subunit.h"
+#include "unit/unitlist.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
@@ -458,6 +459,22 @@ TEST_F(LuaApiMinisterTest, TheScriptWalksTheSpyCardsTheirActionsAndAPresencesEnt
                   "assert(presence:GetCards():GetAt(0) == 7, 'a copy')\n"
                   "assert(not pcall(function() return cards:GetAt(2) end), 'past the end')\n"));
   CSpyCardDatabase::DestroyInstance();
+}
+
+TEST_F(LuaApiMinisterTest, TheScriptCountsAUnitList)
+{
+  CUnit division(CUnit::KIND_DIVISION, Tag(3));
+  CUnit fleet(CUnit::KIND_NAVY, Tag(3));
+  CUnitList units;
+  units.Append(&division);
+  units.Append(&fleet);
+  luabind::globals(m_State)["units"] = &units;
+  EXPECT_TRUE(Run("assert(units:GetTotalAmountOfArmies() == 1 and units:GetTotalAmountOfDivisions() == 0)\n"
+                  "assert(units:GetTotalNumOfRegiments() == 0 and units:GetTotalNumOfShips() == 0)\n"
+                  "assert(units:GetTotalNumOfWarShips() == 0 and units:GetTotalNumOfTransports() == 0)\n"
+                  "assert(units:GetTotalNumOfPlanes() == 0 and units:GetCount(nil) == 0)\n"
+                  "assert(units:GetTotalManpowerStrength() ~= nil and units:GetTotalEquipmentStrength() ~= nil)\n"));
+  luabind::globals(m_State)["units"] = luabind::object();
 }
 
 TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)

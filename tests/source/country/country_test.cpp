@@ -1,4 +1,5 @@
 #include "country/country.h"
+#include "country/divisiontemplate.h"
 
 #include "application/localisation.h"
 #include "config/directorysettings.h"
@@ -1020,6 +1021,23 @@ TEST_F(CountryRecordTest, TheDaysPoolsAreSavedWhenTheyHoldSomethingAndGiveTheSam
   EXPECT_EQ(log.TrimmedTexts(LOG_KESTREL_ERROR).size(), 1u);
   country.Reset();
   EXPECT_EQ(country.GetTotalPopulation(), 0);
+}
+
+TEST_F(CountryRecordTest, ACopiedTemplateTakesTheTypesAndANameOfMoreThanOneCharacter)
+{
+  CSubUnitDefinition* infantry = GetSubUnitDataBase()->GetSubUnit(CString("infantry"));
+  ASSERT_NE(infantry, nullptr);
+  for (const char* name : {"", "X", "XY"})
+  {
+    CDivisionTemplate slot(CString("Panzer"));
+    slot.AddSubUnit(GetSubUnitDataBase()->GetSubUnit(CString("armor")));
+    CDivisionTemplate other{CString(name)};
+    other.AddSubUnit(infantry);
+    other.AddSubUnit(infantry);
+    slot.CopyFrom(other);
+    EXPECT_EQ(slot.GetName(), CString(std::string(name).size() > 1 ? name : "Panzer")) << name;
+    EXPECT_EQ(slot.GetSubUnits(), (std::vector<CSubUnitDefinition*>{infantry, infantry})) << name;
+  }
 }
 
 TEST_F(CountryRecordTest, TemplatesArePaddedToTwelveFromTheDefaults)

@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
 #include "combat/combat.h"
+#include "combat/combatant.h"
 #include "core/random.h"
 #include "files/virtualfilesystem.h"
 #include "history/historydatabase.h"
@@ -28,6 +29,7 @@
 #include "unit/leader.h"
 #include "unit/traits.h"
 #include "unit/unitbase.h"
+#include "unit/unitqueries.h"
 #include "unit/unitroster.h"
 
 #include <filesystem>
@@ -390,6 +392,107 @@ TEST_F(UnitHierarchyTest, ADivisionBeyondItsArmysReachIgnoresTheArmysTraits)
   EXPECT_EQ(division.GetLeaderTraitValue(TRAIT_SUPPLY_CONSUMPTION), CFixedPoint()) << "nothing beyond reach";
   EXPECT_TRUE(division.IsOutsideHQRange());
   army.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, TerrainTraitsCountForTheirTerrainWithHalfOfTheParentsWhereItReaches)
+{
+  CTraitDataBase traits;
+  traits.Load(MakeReader("ranger = { terrain_speed = { type = forest value = 0.4 } }\n"
+                         "climber = { terrain_speed = { type = mountain value = 0.3 } terrain_speed = { type = forest "
+                         "value = 0.1 } }"));
+  CUnit& army = Unit(CUnit::KIND_ARMY, 1);
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 4);
+  division.SetParent(&army);
+  CLeader general(91, 3, CFixedPoint());
+  general.AddTrait(traits.GetTrait("ranger"));
+  army.SetLeader(&general);
+  army.SetCommandRange(CFixedPoint(6));
+  struct SCase
+  {
+    const char* name;
+    const char* terrain;
+    bool ownLeader;
+    int32_t range;
+    int32_t expected;
+  } cases[] = {
+      {"the army's own", "forest", false, 6, 200},
+      {"another terrain", "plains", false, 6, 0},
+      {"the division's own and half the army's", "forest", true, 6, 300},
+      {"the division's own beyond the army's reach", "forest", true, 4, 100},
+      {"only the mountain effect for mountains", "mountain", true, 6, 300},
+  };
+  CLeader colonel(92, 2, CFixedPoint());
+  colonel.AddTrait(traits.GetTrait("climber"));
+  for (const SCase& c : cases)
+  {
+    army.SetCommandRange(CFixedPoint(c.range));
+    division.SetLeader(c.ownLeader ? &colonel : nullptr);
+    EXPECT_EQ(GetLeaderTerrainTraitValue(division, TRAIT_TERRAIN_SPEED, CString(c.terrain)),
+              CFixedPoint::FromRaw(c.expected))
+        << c.name;
+  }
+  EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_SPEED, CString("forest")), CFixedPoint::FromRaw(400));
+  EXPECT_EQ(GetLeaderTerrainTraitValue(army, TRAIT_TERRAIN_ATTACK, CString("forest")), CFixedPoint()) << "another kind";
+  division.SetLeader(nullptr);
+  army.SetLeader(nullptr);
+}
+
+TEST_F(UnitHierarchyTest, TheAverageStrengthAndOrganisationAreFractionsAndZeroWithoutSubUnits)
+{
+  CUnit& division = Unit(CUnit::KIND_DIVISION, 1);
+  float strength = 7.0f;
+  float organisation = 7.0f;
+  GetAverageStrengthAndOrganisation(division, strength, organisation);
+  EXPECT_EQ(strength, 0.0f);
+  EXPECT_EQ(organisation, 0.0f);
+  CSubUnit& full = Held(division, "infantry_brigade");
+  CSubUnit& weak = Held(division, "infantry_brigade");
+  weak.SetManpowerStrength(full.GetManpowerStrength() / CFixedPoint(2));
+  weak.SetEquipmentStrength(full.GetEquipmentStrength() / CFixedPoint(2));
+  weak.SetOrganisation(CFixedPoint());
+  full.SetOrganisation(full.GetMaxOrganisation());
+  GetAverageStrengthAndOrganisation(division, strength, organisation);
+  EXPECT_FLOAT_EQ(strength, 0.75f);
+  EXPECT_FLOAT_EQ(organisation, 0.5f);
+}
+
+TEST_F(UnitHierarchyTest, AUnitHasEngagedAnEnemyOnceTheOtherSideHoldsCountriesAndSeesWhetherThePlayerFights)
+{
+  CUnit& ours = Unit(CUnit::KIND_DIVISION, 2);
+  Held(ours, "infantry_brigade");
+  CUnit& theirs = Unit(CUnit::KIND_DIVISION, 2, "BBB");
+  Held(theirs, "infantry_brigade");
+  CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag::Find("BBB"));
+  EXPECT_FALSE(HasEngagedEnemy(ours, true)) << "no battle";
+  CLandCombat battle;
+  battle.CreateCombatants();
+  battle.SetProvince(Province(2));
+  battle.AddAttackingUnit(&ours);
+  EXPECT_FALSE(HasEngagedEnemy(ours, true)) << "nobody defends";
+  EXPECT_FALSE(IsPlayerInvolvedInCombat(ours));
+  battle.AddDefendingUnit(&theirs);
+  EXPECT_TRUE(HasEngagedEnemy(ours, false));
+  EXPECT_TRUE(HasEngagedEnemy(theirs, false));
+  EXPECT_TRUE(IsPlayerInvolvedInCombat(ours)) << "BBB defends";
+  battle.GetAttacker()->ReleaseUnits();
+  battle.GetDefender()->ReleaseUnits();
+  // A battle whose sides do not hold the unit counts as engaged at once.
+  SetFighting(ours, true);
+  EXPECT_TRUE(HasEngagedEnemy(ours, false));
+  SetFighting(ours, false);
+  CCurrentGameState::GetInstance()->SetLocalCountry(NULL_COUNTRY_TAG);
+}
+
+TEST_F(UnitHierarchyTest, AUnitAdvancesOnAnEnemyWhenItsPathEndsInEnemyHands)
+{
+  CUnit& ours = Unit(CUnit::KIND_DIVISION, 1);
+  EXPECT_FALSE(IsAdvancingOnEnemy(ours)) << "no path";
+  Province(3)->SetController(CCountryTag::Find("REB"));
+  Province(2)->SetController(CCountryTag::Find("AAA"));
+  ASSERT_TRUE(ours.SetPath({2, 3}, true));
+  EXPECT_TRUE(IsAdvancingOnEnemy(ours)) << "the rebels are everyone's enemy";
+  ASSERT_TRUE(ours.SetPath({3, 2}, true));
+  EXPECT_FALSE(IsAdvancingOnEnemy(ours)) << "only the last province counts";
 }
 
 TEST_F(UnitHierarchyTest, TreesNamesAndTheLenderKeepTheirCountry)

@@ -1,0 +1,94 @@
+#include "unit/unitqueries.h"
+
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "country/country.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <memory>
+
+void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float& organisation)
+{
+  strength = 0.0f;
+  organisation = 0.0f;
+  if (unit.GetSubUnits().empty())
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+  {
+    strength += static_cast<float>(subUnit->GetStrengthRatio().GetRaw()) / 1000.0f;
+    const CFixedPoint ratio = subUnit->GetOrganisation() / subUnit->GetMaxOrganisation();
+    organisation += static_cast<float>(ratio.GetRaw()) / 1000.0f;
+  }
+  const auto count = static_cast<float>(unit.GetSubUnits().size());
+  strength /= count;
+  organisation /= count;
+}
+
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain)
+{
+  CFixedPoint value;
+  if (const CUnit* parent = unit.GetParent())
+  {
+    const CFixedPoint above = GetLeaderTerrainTraitValue(*parent, kind, terrain);
+    if (above != CFixedPoint())
+      value = above * std::max(unit.GetHQRangeFactor(*parent), CFixedPoint()) / CFixedPoint(2);
+  }
+  const CLeader* leader = unit.GetLeader();
+  if (leader != nullptr && leader->IsValid())
+    value = value + leader->GetTraitValue(kind, terrain);
+  return value;
+}
+
+bool HasEngagedEnemy(const CUnit& unit, bool includeBombings)
+{
+  for (const CCombat* combat : unit.GetCombats())
+  {
+    if (combat == nullptr || (combat->IsBombing() && !includeBombings))
+      continue;
+    const CCombatant* attacker = combat->GetAttacker();
+    const CCombatant* defender = combat->GetDefender();
+    CUnit* self = const_cast<CUnit*>(&unit);
+    if (defender != nullptr && defender->GetUnits().Contains(self))
+    {
+      if (attacker != nullptr && !attacker->GetCountries().IsEmpty())
+        return true;
+    }
+    else if (attacker != nullptr && attacker->GetUnits().Contains(self))
+    {
+      if (defender != nullptr && !defender->GetCountries().IsEmpty())
+        return true;
+    }
+    else
+      return true;
+  }
+  return false;
+}
+
+bool IsAdvancingOnEnemy(const CUnit& unit)
+{
+  if (unit.GetPath().empty())
+    return false;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* last = state != nullptr ? state->GetProvince(unit.GetPath().back()) : nullptr;
+  const CCountry* country = unit.GetOwner().GetCountry();
+  return last != nullptr && country != nullptr && country->IsEnemy(last->GetController());
+}
+
+bool IsPlayerInvolvedInCombat(const CUnit& unit)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || !state->GetLocalCountry().IsValid())
+    return false;
+  const CCountryTag local = state->GetLocalCountry();
+  for (const CCombat* combat : unit.GetCombats())
+    if (combat != nullptr)
+      for (const CCombatant* side : {combat->GetAttacker(), combat->GetDefender()})
+        if (side != nullptr && side->GetCountries().Contains(local))
+          return true;
+  return false;
+}

@@ -1,0 +1,23 @@
+// Queries of a unit over its sub-units and its chain of command, kept beside the unit rather than in its
+// header, which nearly every file of the game includes.
+#pragma once
+
+#include "core/fixedpoint.h"
+#include "core/string.h"
+
+#include <cstdint>
+
+class CUnit;
+
+// The sub-units' strength and organisation ratios as fractions, averaged; 0 and 0 without sub-units.
+void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float& organisation);
+// The trait effects of the kind for the terrain: those of the unit's own leader, plus half of the parent's sum
+// where the parent's headquarters reach the unit (a reach below 0 counts as 0).
+CFixedPoint GetLeaderTerrainTraitValue(const CUnit& unit, int32_t kind, const CString& terrain);
+// One of the unit's battles (bombings only with includeBombings) has countries on the other side, or does not
+// hold the unit on either side at all.
+bool HasEngagedEnemy(const CUnit& unit, bool includeBombings);
+// The unit's path ends in a province held by an enemy of its country.
+bool IsAdvancingOnEnemy(const CUnit& unit);
+// The local player's country fights on a side of one of the unit's battles.
+bool IsPlayerInvolvedInCombat(const CUnit& unit);
