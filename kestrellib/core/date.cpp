@@ -94,6 +94,16 @@ int32_t CTorDate::ParseText(const char* text)
       break;
     p += used;
   }
+  // The common date, each field in its range: the hours at once, as the steps below come to them. A save holds
+  // thousands of dates, and each step breaks the date down again.
+  if (fields[0] >= 0 && fields[0] <= 200000 && fields[1] >= 1 && fields[1] <= MONTHS && fields[2] >= 1 &&
+      fields[2] <= 1000 && fields[3] >= 0 && fields[3] <= 100000)
+  {
+    const int32_t days =
+        fields[0] * DAYS_PER_YEAR + static_cast<int32_t>(DaysBeforeMonth(fields[1] - 1)) + fields[2] - 1;
+    m_Hours = EPOCH_HOURS + 24 * days + fields[3];
+    return days;
+  }
   *this = Epoch();
   SetYear(fields[0]);
   SetMonth(ClampToInt32(int64_t{fields[1]} - 1));

@@ -104,11 +104,6 @@ void MemoryFile::WriteByte(uint8_t value) { Append(&value, 1); }
 
 void MemoryFile::WriteData(const void* buffer, int32_t count) { Append(buffer, count); }
 
-bool MemoryFile::IsGood()
-{
-  return m_Blob != nullptr && m_Position >= 0 && static_cast<uint32_t>(m_Position) < m_Blob->GetSize();
-}
-
 bool MemoryFile::Rewind()
 {
   m_Position = 0;

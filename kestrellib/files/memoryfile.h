@@ -22,7 +22,11 @@ public:
   void WriteLong(int32_t value) override;
   void WriteByte(uint8_t value) override;
   void WriteData(const void* buffer, int32_t count) override;
-  bool IsGood() override;
+  // Inline: the binary lexer asks before every record.
+  bool IsGood() override
+  {
+    return m_Blob != nullptr && m_Position >= 0 && static_cast<uint32_t>(m_Position) < m_Blob->GetSize();
+  }
   bool Rewind() override;
   int32_t GetLength() override;
 

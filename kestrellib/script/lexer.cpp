@@ -704,7 +704,7 @@ bool IsWrittenBareId(int32_t id)
 
 bool BinaryLexer::ReadToken()
 {
-  if (m_Ended || m_Source == nullptr || !m_Source->IsGood())
+  if (m_Ended || m_Source == nullptr || !(m_Memory != nullptr ? m_Memory->IsGood() : m_Source->IsGood()))
     return false;
   m_RecordStart = m_Offset;
   // Each record is decoded where it lies in a memory file, not copied out first.

@@ -1161,11 +1161,13 @@ CCountryTag CCountryDataBase::GetCountryByTag(const char* text) const
 {
   if (text == nullptr || text[0] == '\0' || text[1] == '\0' || text[2] == '\0')
     return NULL_COUNTRY_TAG;
+  // The text folded once: each country of a save reads its relation with every other by tag.
+  const unsigned char folded[3] = {FoldLetter(text[0]), FoldLetter(text[1]), FoldLetter(text[2])};
   for (const CCountryTag& tag : m_Buckets[static_cast<size_t>(GetBucket(text))])
   {
     const char* letters = tag.GetTag();
-    if (FoldLetter(letters[0]) == FoldLetter(text[0]) && FoldLetter(letters[1]) == FoldLetter(text[1]) &&
-        FoldLetter(letters[2]) == FoldLetter(text[2]))
+    if (FoldLetter(letters[0]) == folded[0] && FoldLetter(letters[1]) == folded[1] &&
+        FoldLetter(letters[2]) == folded[2])
       return tag;
   }
   return NULL_COUNTRY_TAG;
