@@ -80,7 +80,7 @@ public:
   }
 
 private:
-  static void Raise(std::vector<uint16_t>& counts, int32_t id)
+  static void Raise(std::vector<uint32_t>& counts, int32_t id)
   {
     if (id < 0)
       return;
@@ -88,7 +88,7 @@ private:
       counts.resize(static_cast<size_t>(id) + 1, 0);
     ++counts[static_cast<size_t>(id)];
   }
-  static void Lower(std::vector<uint16_t>& counts, int32_t id)
+  static void Lower(std::vector<uint32_t>& counts, int32_t id)
   {
     if (id >= 0 && static_cast<size_t>(id) < counts.size() && counts[static_cast<size_t>(id)] > 0)
       --counts[static_cast<size_t>(id)];
@@ -99,6 +99,6 @@ private:
   static inline uint32_t s_Clock = 0;
   static inline uint64_t s_World = 1;
   static inline std::vector<uint32_t> s_Stamps;
-  static inline std::vector<uint16_t> s_StraitLands;
-  static inline std::vector<uint16_t> s_StraitSeas;
+  static inline std::vector<uint32_t> s_StraitLands;
+  static inline std::vector<uint32_t> s_StraitSeas;
 };
