@@ -41,20 +41,28 @@ public:
   }
 
   // A sea zone's strait land moved from one province to another (0 for none). Counts only grow where a
-  // province goes without undoing its own: a land counted too long only counts its changes for the world.
-  static void NoteStraitLand(int32_t before, int32_t after)
+  // province goes without undoing its own: a land or zone counted too long is only read once more than needed.
+  static void NoteStraitLand(int32_t sea, int32_t before, int32_t after)
   {
     if (before == after)
       return;
-    if (before > 0 && static_cast<size_t>(before) < s_StraitLands.size() && s_StraitLands[static_cast<size_t>(before)] > 0)
-      --s_StraitLands[static_cast<size_t>(before)];
+    if (before > 0)
+    {
+      Lower(s_StraitLands, before);
+      Lower(s_StraitSeas, sea);
+    }
     if (after > 0)
     {
-      if (static_cast<size_t>(after) >= s_StraitLands.size())
-        s_StraitLands.resize(static_cast<size_t>(after) + 1, 0);
-      ++s_StraitLands[static_cast<size_t>(after)];
+      Raise(s_StraitLands, after);
+      Raise(s_StraitSeas, sea);
     }
     NoteWorld();
+  }
+
+  // Whether a province of this id may have a strait land: one that never had is no closed strait.
+  static bool MayBeStrait(int32_t id)
+  {
+    return id >= 0 && static_cast<size_t>(id) < s_StraitSeas.size() && s_StraitSeas[static_cast<size_t>(id)] > 0;
   }
 
   static uint32_t GetClock() { return s_Clock; }
@@ -72,10 +80,25 @@ public:
   }
 
 private:
+  static void Raise(std::vector<uint32_t>& counts, int32_t id)
+  {
+    if (id < 0)
+      return;
+    if (static_cast<size_t>(id) >= counts.size())
+      counts.resize(static_cast<size_t>(id) + 1, 0);
+    ++counts[static_cast<size_t>(id)];
+  }
+  static void Lower(std::vector<uint32_t>& counts, int32_t id)
+  {
+    if (id >= 0 && static_cast<size_t>(id) < counts.size() && counts[static_cast<size_t>(id)] > 0)
+      --counts[static_cast<size_t>(id)];
+  }
+
   // The game runs on the main thread. The counts serve every game state in the process: a change in one only
   // makes another's routes be tested again.
   static inline uint32_t s_Clock = 0;
   static inline uint64_t s_World = 1;
   static inline std::vector<uint32_t> s_Stamps;
-  static inline std::vector<uint16_t> s_StraitLands;
+  static inline std::vector<uint32_t> s_StraitLands;
+  static inline std::vector<uint32_t> s_StraitSeas;
 };

@@ -4,6 +4,7 @@
 #include "core/integersqrt.h"
 #include "core/prefetch.h"
 #include "country/country.h"
+#include "economy/convoyroutestamps.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
 #include "map/map.h"
@@ -756,17 +757,26 @@ bool CPathFind::FindConvoyPath(CProvince* startPort, CProvince* endPort, CList<i
   const CMap* map = GetMap();
   const SSearchGraph* graph = map != nullptr ? &map->GetSearchGraph() : nullptr;
   const bool flat = graph != nullptr && graph->mapProvinces && graph->openSea.size() >= static_cast<size_t>(count);
+  // The map counts its own provinces' units: a zone without units and without a strait is entered without being
+  // read (its attack date is asked for, for when it is expanded).
+  const std::vector<int32_t>* unitCounts = map != nullptr ? &map->GetUnitCounts() : nullptr;
   return FindWithHeap(
       startPort, endPort, path, count, Always,
-      [endPort, &shipper, map, graph, flat](const CProvince* neighbour, int32_t id)
+      [endPort, &shipper, map, graph, flat, unitCounts](const CProvince* neighbour, int32_t id)
       {
+        const bool mapOwn = flat && map->GetProvince(id) == neighbour;
         if (neighbour != endPort)
         {
-          const bool openSea = flat && map->GetProvince(id) == neighbour
-                                   ? graph->openSea[static_cast<size_t>(id)] != 0
-                                   : !IsLand(neighbour) && !neighbour->GetTemplate()->IsLake();
+          const bool openSea = mapOwn ? graph->openSea[static_cast<size_t>(id)] != 0
+                                      : !IsLand(neighbour) && !neighbour->GetTemplate()->IsLake();
           if (!openSea)
             return false;
+        }
+        if (mapOwn && static_cast<size_t>(id) < unitCounts->size() && (*unitCounts)[static_cast<size_t>(id)] == 0 &&
+            !CConvoyRouteStamps::MayBeStrait(id))
+        {
+          PrefetchForRead(&neighbour->GetLastConvoyAttack());
+          return true;
         }
         if (neighbour->IsClosedStrait(shipper))
           return false;

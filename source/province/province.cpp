@@ -823,7 +823,7 @@ bool CProvince::IsClosedStrait(const CCountryTag& tag) const
 void CProvince::SetStraitLandProvince(int32_t id)
 {
   s_StraitCount += (id != 0 ? 1 : 0) - (m_StraitLandProvince != 0 ? 1 : 0);
-  CConvoyRouteStamps::NoteStraitLand(m_StraitLandProvince, id);
+  CConvoyRouteStamps::NoteStraitLand(m_Id, m_StraitLandProvince, id);
   m_StraitLandProvince = id;
   // The map's sea parts list the straits.
   if (CMap* map = GetMap())
