@@ -29,6 +29,8 @@
 #include "unit/shipweapons.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <memory>
 
@@ -78,6 +80,16 @@ void CProvinceKnowledge::RaiseLevel(int32_t province, int32_t country, int32_t l
 {
   if (std::min(level, MAX_LEVEL) > GetLevel(province, country))
     SetLevel(province, country, level);
+}
+
+void CProvinceKnowledge::RaiseLevels(int32_t province, const std::vector<uint8_t>& levels)
+{
+  if (province < 0 || levels.empty())
+    return;
+  Grow(province, static_cast<int32_t>(levels.size()) - 1);
+  uint8_t* row = m_Levels.data() + static_cast<size_t>(province) * static_cast<size_t>(m_Stride);
+  for (size_t country = 0; country < levels.size(); ++country)
+    row[country] = std::max(row[country], std::min(levels[country], static_cast<uint8_t>(MAX_LEVEL)));
 }
 
 void CProvinceKnowledge::ClearLevels() { std::fill(m_Levels.begin(), m_Levels.end(), uint8_t{0}); }
@@ -142,6 +154,20 @@ const CProvinceKnowledge::SReveal* CProvinceKnowledge::FindReveal(int32_t provin
 {
   const auto it = m_Reveals.find({province, country});
   return it != m_Reveals.end() ? &it->second : nullptr;
+}
+
+std::vector<std::pair<int32_t, CProvinceKnowledge::SReveal>> CProvinceKnowledge::RevealsOf(int32_t province) const
+{
+  std::vector<std::pair<int32_t, SReveal>> reveals;
+  for (auto it = m_Reveals.lower_bound({province, INT32_MIN}); it != m_Reveals.end() && it->first.first == province; ++it)
+    reveals.emplace_back(it->first.second, it->second);
+  return reveals;
+}
+
+void CProvinceKnowledge::RemoveRevealsOf(int32_t province, int32_t keptCountry)
+{
+  for (auto it = m_Reveals.lower_bound({province, INT32_MIN}); it != m_Reveals.end() && it->first.first == province;)
+    it = it->first.second == keptCountry ? std::next(it) : m_Reveals.erase(it);
 }
 
 void CProvinceKnowledge::SetReveal(int32_t province, int32_t country, const SReveal& reveal)
@@ -214,15 +240,34 @@ std::map<const CGameState*, std::unique_ptr<CProvinceKnowledge>>& Records()
 }
 } // namespace
 
+namespace
+{
+// The last record asked for: every intel level read asks, and there is one game state.
+const CGameState* g_LastState = nullptr;
+CProvinceKnowledge* g_LastRecord = nullptr;
+} // namespace
+
 CProvinceKnowledge& GetProvinceKnowledge(const CGameState& state)
 {
+  if (&state == g_LastState)
+    return *g_LastRecord;
   std::unique_ptr<CProvinceKnowledge>& record = Records()[&state];
   if (record == nullptr)
     record = std::make_unique<CProvinceKnowledge>();
+  g_LastState = &state;
+  g_LastRecord = record.get();
   return *record;
 }
 
-void ForgetProvinceKnowledge(const CGameState& state) { Records().erase(&state); }
+void ForgetProvinceKnowledge(const CGameState& state)
+{
+  if (&state == g_LastState)
+  {
+    g_LastState = nullptr;
+    g_LastRecord = nullptr;
+  }
+  Records().erase(&state);
+}
 
 bool IsSameSide(const CCountryTag& first, const CCountryTag& second)
 {
@@ -350,6 +395,7 @@ public:
     const int32_t countries = state.GetCountryCount();
     m_OnLocalSide.assign(static_cast<size_t>(std::max(countries, 0)), false);
     m_Sharers.assign(static_cast<size_t>(std::max(countries, 0)), std::vector<int32_t>{-1});
+    m_Spies.resize(static_cast<size_t>(std::max(countries, 1)));
     for (int32_t index = 1; index < countries; ++index)
     {
       const CCountry* country = state.GetCountry(index);
@@ -383,20 +429,26 @@ public:
           View(id, faction->GetCountry().GetIndex(), CProvinceKnowledge::MAX_LEVEL);
         }
 
-    // What the controller sees across its borders.
+    // What the controller sees across its borders; whether its own armies would read more than that.
+    bool ownArmiesReadMore = false;
+    const int32_t decryption = CodeOf(m_Decryption, controller, KEYWORD_DECRYPTION);
     if (const CProvinceTemplate* provinceTemplate = province.GetTemplate())
       for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
       {
-        const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour);
-        if (neighbour == nullptr || !IsLandProvince(*neighbour))
+        if (!IsLandId(adjacency.neighbour))
           continue;
-        Raise(neighbour->GetId(), controller, 3);
+        Raise(adjacency.neighbour, controller, 3);
         for (int32_t sharer : sharers)
-          Raise(neighbour->GetId(), sharer, 3);
+          Raise(adjacency.neighbour, sharer, 3);
+        ownArmiesReadMore = ownArmiesReadMore ||
+                            decryption > CodeOf(m_Encryption, ControllerOf(adjacency.neighbour), KEYWORD_ENCRYPTION);
       }
 
-    for (CUnit* unit : province.GetUnits())
-      VisitUnit(province, *unit, controller, land);
+    // The units, unless they are all the controller's and add nothing to its borders' 3 (most provinces).
+    m_ArmiesSeen.clear();
+    if (!province.HoldsUnitsOfOnly(controller) || ownArmiesReadMore)
+      for (CUnit* unit : province.GetUnits())
+        VisitUnit(province, *unit, controller, land);
     VisitRadar(province, controllerTag);
   }
 
@@ -457,13 +509,22 @@ private:
 
   // What the spies and the timed reveals give each country but the controller; for every country alike, so
   // that every machine keeps the same levels.
-  void VisitSpies(CProvince& province, int32_t controller)
+  // Every other country's spies level on the controller's land (value / 1000 / 3 + 1), 0 for the controller
+  // itself and for a country that does not exist; with the highest of them on the player's side.
+  struct SSpies
   {
-    const int32_t id = province.GetId();
-    const CCountry* held = m_State.GetCountry(controller);
-    const CProvinceKnowledge::SSurveillance before = m_Knowledge.GetSurveillance(id);
-    const bool stale = before.start.GetHours() / 24 != m_Now.GetHours() / 24 && before.sourceUnit == 0;
+    std::vector<uint8_t> levels;
+    int32_t localView = 0;
+  };
+  const SSpies& SpiesOf(int32_t controller)
+  {
+    const size_t slot = controller >= 0 && static_cast<size_t>(controller) < m_Spies.size() ? static_cast<size_t>(controller) : 0;
+    SSpies& spies = m_Spies[slot];
+    if (!spies.levels.empty())
+      return spies;
     const int32_t countries = m_State.GetCountryCount();
+    spies.levels.assign(static_cast<size_t>(std::max(countries, 1)), 0);
+    const CCountry* held = m_State.GetCountry(controller);
     for (int32_t index = 1; index < countries; ++index)
     {
       const CCountry* country = m_State.GetCountry(index);
@@ -471,34 +532,52 @@ private:
         continue;
       const CSpyPresence* presence = held != nullptr ? country->GetSpyPresence(held->GetCountryTag()) : nullptr;
       const int32_t value = presence != nullptr ? presence->GetLevel().GetRaw() : 0;
-      const int32_t spies = value / 1000 / 3 + 1;
-      // The day's recompute starts from cleared levels: a set would take back what lower provinces' neighbours,
-      // units and radar gave this one, so that the levels would follow the provinces' order.
-      if (m_Hourly && (before.sourceUnit != 0 || stale))
-        m_Knowledge.SetLevel(id, index, spies);
-      else
-        m_Knowledge.RaiseLevel(id, index, spies);
-      if (stale)
-      {
-        m_Knowledge.RemoveReveal(id, index);
-        View(id, index, spies);
-      }
+      const int32_t level = std::clamp(value / 1000 / 3 + 1, 0, CProvinceKnowledge::MAX_LEVEL);
+      spies.levels[static_cast<size_t>(index)] = static_cast<uint8_t>(level);
+      if (IsOnLocalSide(index))
+        spies.localView = std::max(spies.localView, level);
+    }
+    return spies;
+  }
+
+  // What the spies and the timed reveals give each country but the controller; for every country alike, so
+  // that every machine keeps the same levels.
+  void VisitSpies(CProvince& province, int32_t controller)
+  {
+    const int32_t id = province.GetId();
+    const SSpies& spies = SpiesOf(controller);
+    const CProvinceKnowledge::SSurveillance before = m_Knowledge.GetSurveillance(id);
+    const bool stale = before.start.GetHours() / 24 != m_Now.GetHours() / 24 && before.sourceUnit == 0;
+    // The day's recompute starts from cleared levels: a set would take back what lower provinces' neighbours,
+    // units and radar gave this one, so that the levels would follow the provinces' order.
+    if (m_Hourly && (before.sourceUnit != 0 || stale))
+    {
+      for (size_t index = 1; index < spies.levels.size(); ++index)
+        if (static_cast<int32_t>(index) != controller && m_State.GetCountry(static_cast<int32_t>(index)) != nullptr)
+          m_Knowledge.SetLevel(id, static_cast<int32_t>(index), spies.levels[index]);
+    }
+    else
+      m_Knowledge.RaiseLevels(id, spies.levels);
+    if (stale)
+    {
+      m_Knowledge.RemoveRevealsOf(id, controller);
+      m_Knowledge.RaiseViewLevel(id, spies.localView);
     }
     CProvinceKnowledge::SSurveillance& surveillance = m_Knowledge.Surveillance(id);
     surveillance = {0, m_Now, 0};
-    for (int32_t index = 1; index < countries; ++index)
+    for (const auto& [index, reveal] : m_Knowledge.RevealsOf(id))
     {
-      const CProvinceKnowledge::SReveal* reveal = m_Knowledge.FindReveal(id, index);
-      if (index == controller || reveal == nullptr || !IsRevealInForce(*reveal, m_Now))
+      if (index == controller || index <= 0 || !IsRevealInForce(reveal, m_Now))
         continue;
-      const int32_t level = m_Hourly ? CProvinceKnowledge::MAX_LEVEL : reveal->level;
+      const int32_t level = m_Hourly ? CProvinceKnowledge::MAX_LEVEL : reveal.level;
       m_Knowledge.RaiseLevel(id, index, level);
       View(id, index, level);
-      surveillance.start = reveal->start;
-      surveillance.hours = reveal->hours;
+      surveillance.start = reveal.start;
+      surveillance.hours = reveal.hours;
       AddToSurveillanceList(province);
     }
   }
+
 
   void SendReconReport(CProvince& province, const CUnit& unit)
   {
@@ -534,9 +613,17 @@ private:
   {
     const int32_t id = province.GetId();
     const int32_t country = unit.GetOwner().GetIndex();
+    // The controller's own units only read the neighbours, and most units stand in their own land: their
+    // sub-units are read only for a foreign unit.
+    if (country == controller)
+    {
+      if (unit.IsArmy())
+        VisitArmyNeighboursOnce(province, country);
+      return;
+    }
     const int32_t intel = unit.GetMaxIntelLevel();
     const bool awacs = unit.HasAwacs();
-    if (country != controller && land)
+    if (land)
     {
       int32_t level = 0;
       if (unit.IsArmy())
@@ -568,10 +655,10 @@ private:
       if (awacs && !unit.IsAtBase())
         SurveyRange(province, unit, country, AwacsRange(unit));
     }
-    if (country != controller && !land)
+    if (!land)
       VisitUnitAtSea(province, unit, country, intel, awacs);
     if (unit.IsArmy())
-      VisitArmyNeighbours(province, country);
+      VisitArmyNeighboursOnce(province, country);
   }
 
   void VisitUnitAtSea(CProvince& province, const CUnit& unit, int32_t country, int32_t intel, bool awacs)
@@ -632,20 +719,70 @@ private:
     View(id, country, 8);
   }
 
+  // The rule is the same for every army of a country in a province (it only raises): once a country.
+  void VisitArmyNeighboursOnce(const CProvince& province, int32_t country)
+  {
+    if (std::find(m_ArmiesSeen.begin(), m_ArmiesSeen.end(), country) != m_ArmiesSeen.end())
+      return;
+    m_ArmiesSeen.push_back(country);
+    VisitArmyNeighbours(province, country);
+  }
+
+  // Whether the province of the id is land, and its controller's index; read once a pass.
+  bool IsLandId(int32_t id)
+  {
+    if (id < 0)
+      return false;
+    if (static_cast<size_t>(id) >= m_Land.size())
+      m_Land.resize(static_cast<size_t>(id) + 1, -1);
+    int8_t& land = m_Land[static_cast<size_t>(id)];
+    if (land < 0)
+    {
+      const CProvince* province = m_State.GetProvince(id);
+      land = province != nullptr && IsLandProvince(*province) ? 1 : 0;
+    }
+    return land == 1;
+  }
+  int32_t ControllerOf(int32_t id)
+  {
+    if (id < 0)
+      return 0;
+    if (static_cast<size_t>(id) >= m_Controllers.size())
+      m_Controllers.resize(static_cast<size_t>(id) + 1, -1);
+    int32_t& controller = m_Controllers[static_cast<size_t>(id)];
+    if (controller < 0)
+    {
+      const CProvince* province = m_State.GetProvince(id);
+      controller = province != nullptr ? province->GetController().GetIndex() : 0;
+    }
+    return controller;
+  }
+
+  // A country's "decryption" or "encryption" value in thousandths, read once a pass.
+  int32_t CodeOf(std::vector<int32_t>& values, int32_t country, int32_t keyword)
+  {
+    if (country < 0)
+      return 0;
+    if (static_cast<size_t>(country) >= values.size())
+      values.resize(static_cast<size_t>(country) + 1, INT32_MIN);
+    int32_t& value = values[static_cast<size_t>(country)];
+    if (value == INT32_MIN)
+      value = TechnologyValue(m_State.GetCountry(country), keyword).GetRaw();
+    return value;
+  }
+
   // An army reads its neighbours as far as its country's decryption outdoes their controllers' encryption.
   void VisitArmyNeighbours(const CProvince& province, int32_t country)
   {
     const CProvinceTemplate* provinceTemplate = province.GetTemplate();
     if (provinceTemplate == nullptr)
       return;
-    const CFixedPoint decryption = TechnologyValue(m_State.GetCountry(country), KEYWORD_DECRYPTION);
+    const int32_t decryption = CodeOf(m_Decryption, country, KEYWORD_DECRYPTION);
     for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
     {
-      const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour);
-      if (neighbour == nullptr || !IsLandProvince(*neighbour))
+      if (!IsLandId(adjacency.neighbour))
         continue;
-      const CCountry* held = m_State.GetCountry(neighbour->GetController().GetIndex());
-      const int32_t lead = decryption.GetRaw() - TechnologyValue(held, KEYWORD_ENCRYPTION).GetRaw();
+      const int32_t lead = decryption - CodeOf(m_Encryption, ControllerOf(adjacency.neighbour), KEYWORD_ENCRYPTION);
       int32_t level = 3;
       if (lead < 0)
         level = 2;
@@ -653,7 +790,7 @@ private:
         level = 4;
       else if (lead > 1000)
         level = lead / 1000 + 3;
-      Raise(neighbour->GetId(), country, level);
+      Raise(adjacency.neighbour, country, level);
     }
   }
 
@@ -705,6 +842,16 @@ private:
   std::vector<bool> m_OnLocalSide;
   // By controller index; {-1} until first asked.
   std::vector<std::vector<int32_t>> m_Sharers;
+  // By controller index; empty until first asked.
+  std::vector<SSpies> m_Spies;
+  // By province id: -1 until first asked.
+  std::vector<int8_t> m_Land;
+  std::vector<int32_t> m_Controllers;
+  // The countries whose armies in the province visited read their neighbours already.
+  std::vector<int32_t> m_ArmiesSeen;
+  // By country index; INT32_MIN until first asked.
+  std::vector<int32_t> m_Decryption;
+  std::vector<int32_t> m_Encryption;
 };
 } // namespace
 

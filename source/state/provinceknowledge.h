@@ -50,6 +50,8 @@ public:
   void SetLevel(int32_t province, int32_t country, int32_t level);
   // Sets the level when it is higher than the one there.
   void RaiseLevel(int32_t province, int32_t country, int32_t level);
+  // Each country's level raised to the one of its index, if higher.
+  void RaiseLevels(int32_t province, const std::vector<uint8_t>& levels);
   void ClearLevels();
 
   int32_t GetViewLevel(int32_t province) const;
@@ -70,6 +72,10 @@ public:
   const SReveal* FindReveal(int32_t province, int32_t country) const;
   void SetReveal(int32_t province, int32_t country, const SReveal& reveal);
   void RemoveReveal(int32_t province, int32_t country) { m_Reveals.erase({province, country}); }
+  // The province's reveals by country index, in index order.
+  std::vector<std::pair<int32_t, SReveal>> RevealsOf(int32_t province) const;
+  // Every reveal of the province but the kept country's.
+  void RemoveRevealsOf(int32_t province, int32_t keptCountry);
 
   // Everything forgotten, as before a game.
   void Reset();
