@@ -146,8 +146,14 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     RenderScene(15, true);
     RenderScene(16, true);
   }
-  if (height < BUILDING_HEIGHT && (mask & BIT_BUILDINGS) != 0)
-    RenderScene(8, true);
+  if (height < BUILDING_HEIGHT)
+  {
+    if ((mask & BIT_BUILDINGS) != 0)
+      RenderScene(8, true);
+    // The resource mode's extra layer: the resource icons.
+    if (options.IsMapModeFlag())
+      RenderScene(13, true);
+  }
   if ((mask & BIT_WEATHER) != 0)
     RenderScene(10, false);
   if (mask != 0)

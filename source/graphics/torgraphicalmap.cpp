@@ -304,6 +304,14 @@ void CTorGraphicalMap::RefreshProvinceModels()
       entry->RefreshModels(m_Graphics, this, viewer);
 }
 
+void CTorGraphicalMap::UpdateResourceIcons()
+{
+  const CProvinceGraphics::SViewer viewer = CProvinceGraphics::GetCurrentViewer();
+  for (CProvinceGraphics* entry : m_ProvinceManager->GetEntries())
+    if (entry != nullptr)
+      entry->UpdateResourceIcons(this, viewer);
+}
+
 void CTorGraphicalMap::PlaceObjectAtProvinceEntry(CProvinceGraphics* entry, CGraphicalObject* object, bool raise)
 {
   if (entry == nullptr || object == nullptr)

@@ -95,6 +95,8 @@ public:
   const CTerrainQuad* FindVisibleQuad(int32_t id) const { return m_ProvinceManager->FindVisibleQuad(id); }
   // Every province's models rebuilt from its state for the current player (game start, load).
   void RefreshProvinceModels();
+  // Every province's resource icon, as the in-game screen starts.
+  void UpdateResourceIcons();
   // Every province coloured by the mode last switched on here, or by its default colours while none was (as
   // under the front end), and the map's textures and fog of war refilled.
   void RefreshAll();

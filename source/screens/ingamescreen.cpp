@@ -94,6 +94,8 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   state.SetInGameIdler(this);
   if (CMap* map = GetMap())
     map->SetIdler(this);
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->UpdateResourceIcons();
   // A loaded game's capitals were saved and stand until the next day's check, as in the running game: a missing
   // one is chosen again without entering the history.
   const bool newGame = !state.IsLoadedFromSave();

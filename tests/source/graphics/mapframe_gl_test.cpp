@@ -758,8 +758,7 @@ TEST_F(MapFrameGLTest, TheProvincesIconsAndBaseModelsFollowTheirCounts)
   EXPECT_NE(entry->GetSupplyDepotModel(), nullptr);
 }
 
-// A building type with "orientation" east of the default site turns its model round, one at the default site does
-// not; a silo shows only in a silo mode to its owner; the resource icon stands for the first good the province
+// A building type with "orientation" east of the default site turns its model round, one west of it does not; a silo shows only in a silo mode to its owner; the resource icon stands for the first good the province
 // makes and is made again only when asked.
 TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince)
 {
@@ -808,8 +807,8 @@ TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince
   province->SetController(west->GetCountryTag());
 
   const CMapPoint site = provinceTemplate->GetBuildingPosition(buildings->GetNullBuilding());
-  provinceTemplate->SetBuildingPosition(airBase, CMapPoint(site.x + 2.0f, site.y));
-  provinceTemplate->SetBuildingPosition(radar, site);
+  provinceTemplate->SetBuildingPosition(airBase, CMapPoint(site.x + 6.0f, site.y));
+  provinceTemplate->SetBuildingPosition(radar, CMapPoint(site.x - 6.0f, site.y));
   province->GetBuilding(airBase)->SetLevels(CFixedPoint(1), CFixedPoint(1));
   province->GetBuilding(radar)->SetLevels(CFixedPoint(1), CFixedPoint(1));
   m_Graphical->RefreshProvinceModels();
@@ -847,9 +846,11 @@ TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince
     EXPECT_EQ(entry->GetSiloModel() != nullptr, c.shown) << (c.player == west ? "own " : "foreign ") << c.special;
   }
   province->GetProvinceEconomy().SetSpecialBuilding(nullptr);
-
   CProvinceGraphics::SViewer viewer;
   viewer.player = west->GetCountryTag();
+  entry->SetSiloModel(m_Graphical.get(), viewer);
+  EXPECT_EQ(entry->GetSiloModel(), nullptr) << "the special building is gone";
+
   province->GetMaxProducing().Clear();
   entry->UpdateResourceIcons(m_Graphical.get(), viewer);
   EXPECT_TRUE(entry->GetResourceIcons().empty()) << "nothing made";
@@ -862,6 +863,20 @@ TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince
   EXPECT_EQ(metal->GetOwner(), &m_Graphical->GetLayer(18));
   ASSERT_NE(metal->GetType(), nullptr);
   EXPECT_EQ(metal->GetType()->GetName(), CString("resource_metal"));
+  // The icon shows only while the map options draw the resource mode's extra layer.
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  const CPoint<int32_t> at = provinceTemplate->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  DrawFrame(*m_Graphical, camera);
+  const SImage without = DrawFrame(*m_Graphical, camera);
+  GetSettings()->GetMapRenderingOptions().SetMapModeFlag(true);
+  const SImage with = DrawFrame(*m_Graphical, camera);
+  GetSettings()->GetMapRenderingOptions().SetMapModeFlag(false);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(with, without, 2, difference), 300u);
+
   province->GetMaxProducing().Set(GOODS_CRUDE_OIL, CFixedPoint(1));
   entry->UpdateResourceIcons(m_Graphical.get(), viewer);
   EXPECT_EQ(entry->GetResourceIcons()[0], metal) << "kept until the resource mode asks again";
