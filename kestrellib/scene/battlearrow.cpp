@@ -343,8 +343,9 @@ void CBattleArrow::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, cons
   if (FAILED(effect->Begin(&passes, 0)))
     return;
   TextureHandler& textures = graphics->GetTextureHandler();
-  int32_t lastTexture = -1;
-  int32_t lastSecondTexture = -1;
+  // The first arrow binds its textures, none too: a texture left bound by what drew before must not shape it.
+  int32_t lastTexture = -2;
+  int32_t lastSecondTexture = -2;
   const float time = ::GetTime();
   for (size_t layer = 0; layer < s_Queues.size(); ++layer)
   {

@@ -356,7 +356,8 @@ void CMapInfoObject::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, co
   if (SUCCEEDED(effect->Begin(&passes, 0)))
   {
     TextureHandler& textures = graphics->GetTextureHandler();
-    int32_t lastTexture = -1;
+    // The first icon binds its texture, none too: one left bound by what drew before must not shape it.
+    int32_t lastTexture = -2;
     for (size_t layer = 0; layer < s_Queues.size(); ++layer)
     {
       const std::vector<CMapInfoObject*>& queue = s_Queues[layer];
@@ -396,6 +397,7 @@ void CMapInfoObject::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, co
   if (FAILED(effect->Begin(&passes, 0)))
     return;
   const CFont* lastFont = nullptr;
+  bool bound = false;
   for (const std::vector<CMapInfoObject*>& queue : s_Queues)
   {
     if (queue.empty())
@@ -410,8 +412,9 @@ void CMapInfoObject::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, co
           continue;
         effect->SetFloat(transparency, object->m_Selected ? 0.5f * pulse : 1.0f);
         // The page of the font the text was laid out with.
-        if (object->m_Font != lastFont)
+        if (!bound || object->m_Font != lastFont)
         {
+          bound = true;
           lastFont = object->m_Font;
           const auto* font = dynamic_cast<const CBitmapFont*>(lastFont);
           const int32_t page = font != nullptr ? font->GetTextureIndex() : -1;

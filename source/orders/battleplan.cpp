@@ -598,10 +598,14 @@ void CBattlePlan::BuildObjects(CGraphics* graphics)
   m_Changed = true;
 }
 
-void CBattlePlan::QueueForDrawing()
+void CBattlePlan::QueueForDrawing(const CPoint<float>& mapOffset)
 {
   if (!m_Visible || m_Scene == nullptr)
     return;
+  Matrix4 root = Matrix4::Identity();
+  root.m[3][0] = -mapOffset.x;
+  root.m[3][2] = -mapOffset.y;
+  m_Scene->GetRoot().SetLocalMatrix(root);
   m_Scene->Update();
   const auto queue = [](auto* object)
   {

@@ -126,8 +126,9 @@ public:
   // graphics object lacks (the records stay).
   void BuildObjects();
   void BuildObjects(CGraphics* graphics);
-  // The visible plan's objects placed and queued for CBattleArrow::RenderAll and CMapInfoObject::RenderAll.
-  void QueueForDrawing();
+  // The visible plan's objects placed in a view that lies at the map offset (its drawings keep map places) and
+  // queued for CBattleArrow::RenderAll and CMapInfoObject::RenderAll.
+  void QueueForDrawing(const CPoint<float>& mapOffset = {0.0f, 0.0f});
 
   // --- Drawing (each begin deselects everything first) ---
   void BeginArrow(const CPoint<float>& point, const CPoint<float>& offset, bool attach, const CString& type,

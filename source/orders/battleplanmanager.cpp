@@ -147,7 +147,12 @@ void CBattlePlanManager::RemoveAll()
   }
 }
 
-void CBattlePlanManager::OnPlansChanged() { RebuildCurrentPlans(); }
+void CBattlePlanManager::OnPlansChanged()
+{
+  RebuildCurrentPlans();
+  if (m_PlansChanged)
+    m_PlansChanged();
+}
 
 void CBattlePlanManager::RebuildCurrentPlans()
 {
@@ -181,12 +186,12 @@ CBattlePlan* CBattlePlanManager::NewPlan()
   return plan;
 }
 
-void CBattlePlanManager::QueueVisiblePlans() const
+void CBattlePlanManager::QueueVisiblePlans(const CPoint<float>& mapOffset, bool windowOpen) const
 {
-  if (!m_ShowPlans)
+  if (!m_ShowPlans && !windowOpen)
     return;
   for (CBattlePlan* plan : m_CurrentPlans)
-    plan->QueueForDrawing();
+    plan->QueueForDrawing(mapOffset);
 }
 
 void CBattlePlanManager::OnFrame(float seconds, bool multiplayer)

@@ -140,7 +140,7 @@ void CInGameScreen::DrawDebugInfo()
       CBattleArrow::ClearRenderQueues();
       CMapInfoObject::ClearRenderQueues();
       if (const CBattlePlanManager* plans = FindBattlePlanManager(this))
-        plans->QueueVisiblePlans();
+        plans->QueueVisiblePlans(GetMapScrollOffset(), IsBattlePlanWindowOpen());
       const Vector3& eye = view->GetCamera().GetEyePosition();
       const float cameraPosition[2] = {eye.x, eye.z};
       CBattleArrow::RenderAll(graphics, graphics->GetDevice(), cameraPosition);
