@@ -249,7 +249,7 @@ void CBattlePlanManager::AdoptLoadedPlans(CGameState& state)
     AddPlan(plan);
   }
   loaded.RemoveAll();
-  RebuildCurrentPlans();
+  OnPlansChanged();
 }
 
 // --- Plan files ---
@@ -315,9 +315,20 @@ void LoadEntries(CInGameIdler* idler, const CString& folder, std::vector<CBattle
 }
 } // namespace
 
-void CBattlePlanManager::LoadSavedPlans() { LoadEntries(m_Idler, GetSavedFolder(), m_SavedPlans); }
+void CBattlePlanManager::LoadSavedPlans()
+{
+  // The current plan may be one of the entries read again.
+  if (std::find(m_SavedPlans.begin(), m_SavedPlans.end(), m_CurrentPlan) != m_SavedPlans.end())
+    m_CurrentPlan = nullptr;
+  LoadEntries(m_Idler, GetSavedFolder(), m_SavedPlans);
+}
 
-void CBattlePlanManager::LoadHistoricalPlans() { LoadEntries(m_Idler, GetHistoricalFolder(), m_HistoricalPlans); }
+void CBattlePlanManager::LoadHistoricalPlans()
+{
+  if (std::find(m_HistoricalPlans.begin(), m_HistoricalPlans.end(), m_CurrentPlan) != m_HistoricalPlans.end())
+    m_CurrentPlan = nullptr;
+  LoadEntries(m_Idler, GetHistoricalFolder(), m_HistoricalPlans);
+}
 
 CBattlePlan* CBattlePlanManager::ImportPlan(const CBattlePlan& entry)
 {

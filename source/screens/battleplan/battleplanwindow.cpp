@@ -411,7 +411,8 @@ void CBattlePlanWindow::Hide()
 void CBattlePlanWindow::OnPlansChanged()
 {
   m_Manager.RebuildCurrentPlans();
-  if (m_Tab != TAB_CURRENT || !IsWindowOpen())
+  // Refilled open or not: a removed plan must leave no row behind.
+  if (m_Tab != TAB_CURRENT)
     return;
   FillPlanList(m_Manager.GetCurrentPlans(), false);
   SelectCurrentPlan();

@@ -333,6 +333,21 @@ TEST_F(BattlePlanWindowTest, RemovingAPlanInPlayAsksFirstAndTheDeleteCommandTake
   NewPlan("First");
   NewPlan("Second");
   ASSERT_EQ(Entries().size(), 2u);
+  // Sharing through the row's button; the player's country has no allies to share with.
+  CBattlePlanEntry* second = Entries()[1];
+  Click(second->GetShareButton());
+  EXPECT_TRUE(second->GetPlan()->IsShared());
+  EXPECT_EQ(second->GetShareButton()->GetFrame(), 2);
+  const SToolTipText tip = Window().GetTooltip(second->GetShareButton());
+  EXPECT_EQ(tip.title, GetText(TEXT_TAG, "BP_TOOLTIP_SHARE_PLAN").ToString(GetDisplayGrammar()));
+  const std::string none = std::string("\n- \xA7Y") + GetText(TEXT_TAG, "NONE").ToString(GetDisplayGrammar()).GetString() + "\xA7W";
+  EXPECT_TRUE(tip.text.GetStdString().ends_with(none)) << tip.text.GetStdString();
+  // Hiding a plan changes only what this machine draws.
+  Click(second->GetVisibilityButton());
+  EXPECT_FALSE(second->GetPlan()->IsVisible());
+  Click(second->GetVisibilityButton());
+  EXPECT_TRUE(second->GetPlan()->IsVisible());
+
   // The first plan picked by its row's box, then removed.
   ASSERT_NO_FATAL_FAILURE(ClickBox(*Entries()[0]->GetBackgroundBox()));
   ASSERT_EQ(Window().GetCurrentPlan()->GetName(), "First");
