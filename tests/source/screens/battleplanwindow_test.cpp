@@ -1,7 +1,8 @@
 // The battle plan window on the sample world launched from the setup room, worked by the player's clicks, drags and
 // typing through SDL's event queue: a new plan renamed, an arrow drawn and labelled, a line, an icon and a text
 // placed, a click picking the arrow, the window closed and opened again with the plan listed and drawn (the golden
-// picture); the plans toggle of the menu bar; saving under typed names and deleting behind the question.
+// picture); the plans toggle of the menu bar; saving under typed names and deleting behind the question; sharing and
+// hiding a plan from its row; the option grid's columns.
 #include "screens/battleplan/battleplanwindow.h"
 
 #include "files/virtualfilesystem.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -369,4 +371,37 @@ TEST_F(BattlePlanWindowTest, RemovingAPlanInPlayAsksFirstAndTheDeleteCommandTake
   EXPECT_EQ(own[0]->GetName(), "Second");
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0]->GetPlan(), own[0]);
+}
+
+TEST_F(BattlePlanWindowTest, TheOptionGridStandsInColumnsOfSevenOptionButtons)
+{
+  // Eight colours: the eighth starts the second column.
+  std::string colours = "tool_color = {\n\ticon = \"GFX_bp_colors\"\n";
+  for (int32_t option = 0; option < 8; ++option)
+    colours += "\toption = { name = \"BP_COLOR_RED\" red = 0.5 green = 0.5 blue = 0.5 }\n";
+  colours += "}\n";
+  std::ofstream(m_Root / "data" / "battleplans" / "bp_settings.txt") << colours;
+  Launch();
+  Click(&MenuButton("menubar_mission"));
+  NewPlan("Grid");
+  ClickTool("colors");
+  const std::vector<CButton*>& entries = Window().GetOptionEntries();
+  ASSERT_EQ(entries.size(), 8u);
+  const uint32_t size = entries[0]->GetSpriteSize();
+  ASSERT_GT(PackedY(size), 0);
+  for (size_t k = 0; k < entries.size(); ++k)
+  {
+    const uint32_t at = entries[k]->GetDrawnPosition();
+    const uint32_t first = entries[k < 7 ? 0 : 7]->GetDrawnPosition();
+    EXPECT_TRUE(entries[k]->IsVisible()) << k;
+    EXPECT_EQ(PackedY(at), PackedY(entries[0]->GetDrawnPosition()) + static_cast<int32_t>(k % 7) * PackedY(size)) << k;
+    EXPECT_EQ(PackedX(at), PackedX(first)) << k;
+  }
+  EXPECT_EQ(PackedX(entries[7]->GetDrawnPosition()), PackedX(entries[0]->GetDrawnPosition()) + PackedX(size));
+  // Picking the last option shows it picked; the tooltip names it.
+  Click(entries[7]);
+  EXPECT_EQ(Manager().GetToolSettings().GetSelectedOption(Tools::TOOL_COLORS), 7);
+  EXPECT_EQ(entries[7]->GetFrame(), 16);
+  EXPECT_EQ(entries[6]->GetFrame(), 13);
+  EXPECT_EQ(Window().GetTooltip(entries[7]).title, GetText(TEXT_TAG, "BP_COLOR_RED").ToString(GetDisplayGrammar()));
 }
