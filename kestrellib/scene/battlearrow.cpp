@@ -25,6 +25,7 @@ constexpr float LARGEST = std::numeric_limits<float>::max();
 int32_t s_EffectIndex = -1;
 IDirect3DVertexDeclaration9* s_Declaration = nullptr;
 std::vector<std::vector<CBattleArrow*>> s_Queues;
+int32_t s_TypeCount = 0;
 
 float Thousandths(ScriptReader& reader)
 {
@@ -41,7 +42,17 @@ float LengthSquared(const CPoint<float>& a) { return a.x * a.x + a.y * a.y; }
 
 // --- The type ---
 
-CBattleArrowType::CBattleArrowType(CGraphics* graphics) : m_Graphics(graphics) {}
+CBattleArrowType::CBattleArrowType(CGraphics* graphics) : m_Graphics(graphics) { ++s_TypeCount; }
+
+CBattleArrowType::~CBattleArrowType()
+{
+  if (--s_TypeCount > 0)
+    return;
+  s_EffectIndex = -1;
+  if (s_Declaration != nullptr)
+    s_Declaration->Release();
+  s_Declaration = nullptr;
+}
 
 void CBattleArrowType::ReadMember(ScriptReader& reader, int32_t key)
 {
@@ -332,8 +343,9 @@ void CBattleArrow::RenderAll(CGraphics* graphics, IDirect3DDevice9* device, cons
   if (FAILED(effect->Begin(&passes, 0)))
     return;
   TextureHandler& textures = graphics->GetTextureHandler();
-  int32_t lastTexture = -1;
-  int32_t lastSecondTexture = -1;
+  // The first arrow binds its textures, none too: a texture left bound by what drew before must not shape it.
+  int32_t lastTexture = -2;
+  int32_t lastSecondTexture = -2;
   const float time = ::GetTime();
   for (size_t layer = 0; layer < s_Queues.size(); ++layer)
   {

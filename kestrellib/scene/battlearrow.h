@@ -21,6 +21,9 @@ class CBattleArrowType : public C3dObjectType
 public:
   // The graphics object is not owned; it may be null (no textures, effect or buffers then).
   explicit CBattleArrowType(CGraphics* graphics);
+  // The last arrow type to go releases what all of them shared on the device: the next graphics object loads
+  // its own.
+  ~CBattleArrowType() override;
 
   // "font", "x", "y", "textureFile", "textureFile1", "scale", "start", "stop", "nofade", "textureloop"; numbers in
   // thousandths. The rest goes to the object-type base.

@@ -1,8 +1,9 @@
 // CBattlePlan: a country's named drawing over the map (arrows with their labels, borders, icons and free texts),
 // shared with its allies or not. It is read, sent and saved as plain records, in one fixed sequence of members
 // that plan files, save games and the plan commands all use; in play on a machine that draws, its arrows and
-// borders are battle arrows in a scene of its own (icons, free texts and labels stay records until the map draws
-// such objects).
+// borders are battle arrows and its icons, free texts and arrow labels map-info objects, all in a scene of its
+// own. Drawing operations take the map offset (the map camera's position) with every point: an object keeps the
+// offset of its start as its translation and its points relative to it.
 #pragma once
 
 #include "core/list.h"
@@ -15,8 +16,10 @@
 #include <vector>
 
 class CBattleArrow;
+class CGraphicalObject;
 class CGraphics;
 class CInGameIdler;
+class CMapInfoObject;
 class CScene;
 class ScriptReader;
 class ScriptWriter;
@@ -106,19 +109,73 @@ public:
   const std::vector<SBattlePlanSymbol>& GetTextRecords() const { return m_TextRecords; }
   bool HasRecords() const;
 
-  // The arrows and borders as drawn objects, in the plan's scene; a label's text by its arrow's index.
+  // The drawn objects, in the plan's scene: finished arrows, borders, one label entry per arrow (null for none),
+  // icons and free texts in placing order.
   const std::vector<CBattleArrow*>& GetArrows() const { return m_Arrows; }
   const std::vector<CBattleArrow*>& GetBorders() const { return m_Borders; }
-  const std::vector<CString>& GetArrowLabels() const { return m_ArrowLabels; }
+  const std::vector<CMapInfoObject*>& GetLabels() const { return m_Labels; }
+  const std::vector<CMapInfoObject*>& GetSymbols() const { return m_Symbols; }
   // Null until objects are built.
   CScene* GetScene() const { return m_Scene.get(); }
-  // The arrow and border records become objects of the graphics object of the controller (the process's),
-  // each placed at its translation, in its colour's layer; the records are emptied and changed is set. Nothing
-  // happens without graphics, or when a record names a type the graphics object lacks (the records stay).
+  // The graphics object the drawn objects come from: the one given last, else the process's while the
+  // controller has graphics; null in a game without drawing (the plan then keeps records only).
+  CGraphics* GetGraphics() const;
+  void SetGraphics(CGraphics* graphics) { m_Graphics = graphics; }
+  // The records become objects, each placed at its translation, strokes and icons in their colour's layer; the
+  // records are emptied and changed is set. Nothing happens without graphics, or when a record names a type the
+  // graphics object lacks (the records stay).
   void BuildObjects();
   void BuildObjects(CGraphics* graphics);
-  // The visible plan's objects placed and queued for CBattleArrow::RenderAll.
-  void QueueForDrawing();
+  // The visible plan's objects placed in a view that lies at the map offset (its drawings keep map places) and
+  // queued for CBattleArrow::RenderAll and CMapInfoObject::RenderAll.
+  void QueueForDrawing(const CPoint<float>& mapOffset = {0.0f, 0.0f});
+
+  // --- Drawing (each begin deselects everything first) ---
+  void BeginArrow(const CPoint<float>& point, const CPoint<float>& offset, bool attach, const CString& type,
+                  int32_t colour);
+  void AddArrowPoint(const CPoint<float>& point, const CPoint<float>& offset);
+  // Smoothed, appended with an empty label entry and left selected.
+  void FinishArrow();
+  bool IsDrawingArrow() const { return m_DrawingArrow != nullptr; }
+  void BeginBorder(const CPoint<float>& point, const CPoint<float>& offset, const CString& type, int32_t colour);
+  void AddBorderPoint(const CPoint<float>& point, const CPoint<float>& offset);
+  void FinishBorder();
+  bool IsDrawingBorder() const { return m_DrawingBorder != nullptr; }
+  void BeginIcon(const CString& type, int32_t colour);
+  void MoveIcon(const CPoint<float>& position, const CPoint<float>& offset, float rotation);
+  void FinishIcon();
+  void CancelIcon();
+  bool IsPlacingIcon() const { return m_PlacingIcon != nullptr; }
+  // Empty when no icon is being placed.
+  CString GetPlacingIconType() const;
+  void BeginText();
+  void MoveText(const CPoint<float>& position, const CPoint<float>& offset, float scale, const CString& text,
+                float rotation);
+  void FinishText();
+  void CancelText();
+  bool IsPlacingText() const { return m_PlacingText != nullptr; }
+
+  // --- Selection and editing ---
+  void DeselectAll();
+  // Adds to the selection what lies under the map point: the first symbol within its reach, else the arrow
+  // with the nearest first point within reach (and its label), else such a border.
+  void SelectAt(const CPoint<float>& point, float zoom, const CPoint<float>& offset);
+  void GetSelectedArrows(std::vector<CBattleArrow*>& out) const;
+  void GetSelectedBorders(std::vector<CBattleArrow*>& out) const;
+  void GetSelectedIcons(std::vector<CMapInfoObject*>& out) const;
+  void GetSelectedTexts(std::vector<CMapInfoObject*>& out) const;
+  CMapInfoObject* GetFirstSelectedIcon() const;
+  CMapInfoObject* GetFirstSelectedText() const;
+  int32_t CountSelectedTexts() const;
+  // Objects not in the plan are left alone.
+  void RemoveArrow(CBattleArrow* arrow);
+  void RemoveBorder(CBattleArrow* border);
+  void RemoveSymbol(CMapInfoObject* symbol);
+  // The arrow's label laid along its path so that it never reads upside down; an empty text removes it.
+  void SetArrowLabel(CBattleArrow* arrow, const CString& text);
+  CString GetArrowLabel(const CBattleArrow* arrow) const;
+  // Reverses points that run more leftward (x falling) than not, by segment length; three points at least.
+  static bool ReverseIfLeftward(std::vector<CPoint<float>>& points);
 
   // The objects deleted and the records emptied; changed.
   void Clear();
@@ -157,8 +214,22 @@ private:
   std::vector<SBattlePlanStroke> m_BorderRecords;
   std::vector<SBattlePlanSymbol> m_IconRecords;
   std::vector<SBattlePlanSymbol> m_TextRecords;
+  // The scene, the objects' creation and their removal from the scene and the lists.
+  CScene& Scene();
+  CBattleArrow* CreateArrow(const CString& type, int32_t colour, const CPoint<float>& offset);
+  CMapInfoObject* CreateMapInfo(const CString& type, int32_t colour);
+  void DeleteObject(CGraphicalObject* object);
+  // The label object of the arrow at the index laid out along its path from the start the label rule gives.
+  void LayLabel(size_t index, const CString& text);
+
+  CGraphics* m_Graphics = nullptr;
   std::unique_ptr<CScene> m_Scene;
+  CBattleArrow* m_DrawingArrow = nullptr;
+  CBattleArrow* m_DrawingBorder = nullptr;
+  CMapInfoObject* m_PlacingIcon = nullptr;
+  CMapInfoObject* m_PlacingText = nullptr;
   std::vector<CBattleArrow*> m_Arrows;
   std::vector<CBattleArrow*> m_Borders;
-  std::vector<CString> m_ArrowLabels;
+  std::vector<CMapInfoObject*> m_Labels;
+  std::vector<CMapInfoObject*> m_Symbols;
 };

@@ -147,7 +147,12 @@ void CBattlePlanManager::RemoveAll()
   }
 }
 
-void CBattlePlanManager::OnPlansChanged() { RebuildCurrentPlans(); }
+void CBattlePlanManager::OnPlansChanged()
+{
+  RebuildCurrentPlans();
+  if (m_PlansChanged)
+    m_PlansChanged();
+}
 
 void CBattlePlanManager::RebuildCurrentPlans()
 {
@@ -181,12 +186,12 @@ CBattlePlan* CBattlePlanManager::NewPlan()
   return plan;
 }
 
-void CBattlePlanManager::QueueVisiblePlans() const
+void CBattlePlanManager::QueueVisiblePlans(const CPoint<float>& mapOffset, bool windowOpen) const
 {
-  if (!m_ShowPlans)
+  if (!m_ShowPlans && !windowOpen)
     return;
   for (CBattlePlan* plan : m_CurrentPlans)
-    plan->QueueForDrawing();
+    plan->QueueForDrawing(mapOffset);
 }
 
 void CBattlePlanManager::OnFrame(float seconds, bool multiplayer)
@@ -244,7 +249,7 @@ void CBattlePlanManager::AdoptLoadedPlans(CGameState& state)
     AddPlan(plan);
   }
   loaded.RemoveAll();
-  RebuildCurrentPlans();
+  OnPlansChanged();
 }
 
 // --- Plan files ---
@@ -310,9 +315,20 @@ void LoadEntries(CInGameIdler* idler, const CString& folder, std::vector<CBattle
 }
 } // namespace
 
-void CBattlePlanManager::LoadSavedPlans() { LoadEntries(m_Idler, GetSavedFolder(), m_SavedPlans); }
+void CBattlePlanManager::LoadSavedPlans()
+{
+  // The current plan may be one of the entries read again.
+  if (std::find(m_SavedPlans.begin(), m_SavedPlans.end(), m_CurrentPlan) != m_SavedPlans.end())
+    m_CurrentPlan = nullptr;
+  LoadEntries(m_Idler, GetSavedFolder(), m_SavedPlans);
+}
 
-void CBattlePlanManager::LoadHistoricalPlans() { LoadEntries(m_Idler, GetHistoricalFolder(), m_HistoricalPlans); }
+void CBattlePlanManager::LoadHistoricalPlans()
+{
+  if (std::find(m_HistoricalPlans.begin(), m_HistoricalPlans.end(), m_CurrentPlan) != m_HistoricalPlans.end())
+    m_CurrentPlan = nullptr;
+  LoadEntries(m_Idler, GetHistoricalFolder(), m_HistoricalPlans);
+}
 
 CBattlePlan* CBattlePlanManager::ImportPlan(const CBattlePlan& entry)
 {

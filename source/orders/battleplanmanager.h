@@ -3,10 +3,12 @@
 // plans other countries share with it. The in-game controller owns one for the whole game.
 #pragma once
 
+#include "core/point.h"
 #include "core/string.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +42,9 @@ public:
   void RemovePlan(CBattlePlan* plan);
   // Every list emptied and its plans deleted.
   void RemoveAll();
-  // After a command changed a list: the current plans again.
+  // After a command changed a list: the current plans again, then the handler (the window's list).
   void OnPlansChanged();
+  void SetPlansChangedHandler(std::function<void()> handler) { m_PlansChanged = std::move(handler); }
   // The local player's own plans, then, country by country, the plans shared with the player's country.
   void RebuildCurrentPlans();
   const std::vector<CBattlePlan*>& GetCurrentPlans() const { return m_CurrentPlans; }
@@ -103,8 +106,9 @@ public:
   // The game state's plans read from a save take the lists' place, each given the controller.
   void AdoptLoadedPlans(CGameState& state);
 
-  // While plans are shown, the visible current plans' arrows queued for CBattleArrow::RenderAll.
-  void QueueVisiblePlans() const;
+  // While plans are shown (or the window is open), the visible current plans' drawings queued for drawing in the
+  // map's view, which lies at the map offset.
+  void QueueVisiblePlans(const CPoint<float>& mapOffset, bool windowOpen) const;
   bool GetShowPlans() const { return m_ShowPlans; }
   void SetShowPlans(bool show) { m_ShowPlans = show; }
 
@@ -123,6 +127,7 @@ private:
   double m_Clock = 0.0;
   double m_LastSendTime = 0.0;
   bool m_ShowPlans = true;
+  std::function<void()> m_PlansChanged;
 };
 
 // The manager the controller owns, made when first asked for; forgotten with the controller.

@@ -16,6 +16,7 @@
 #include "scene/battlearrow.h"
 #include "scene/font.h"
 #include "scene/graphics.h"
+#include "scene/mapinfo.h"
 #include "scene/renderview.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
@@ -137,11 +138,13 @@ void CInGameScreen::DrawDebugInfo()
       graphics->RenderView(view, GetScene(), false);
       // The battle plans over the map, once the view's drawing set the camera.
       CBattleArrow::ClearRenderQueues();
+      CMapInfoObject::ClearRenderQueues();
       if (const CBattlePlanManager* plans = FindBattlePlanManager(this))
-        plans->QueueVisiblePlans();
+        plans->QueueVisiblePlans(GetMapScrollOffset(), IsBattlePlanWindowOpen());
       const Vector3& eye = view->GetCamera().GetEyePosition();
       const float cameraPosition[2] = {eye.x, eye.z};
       CBattleArrow::RenderAll(graphics, graphics->GetDevice(), cameraPosition);
+      CMapInfoObject::RenderAll(graphics, graphics->GetDevice(), cameraPosition);
     }
     const double sceneEnd = now();
     timings.current[2] = static_cast<float>(sceneEnd - mapEnd);

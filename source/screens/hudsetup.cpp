@@ -24,6 +24,7 @@
 #include "politics/faction.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/battleplan/battleplanwindow.h"
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
@@ -54,8 +55,7 @@ constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_d
                                               "messagecat_provinces", "messagecat_events", "messagecat_others"};
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button", "menubar_spy", "menubar_mission",
-                                            "menubar_plans_toggle"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button", "menubar_spy"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -156,6 +156,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ProvinceView = std::make_unique<CProvinceView>(*this);
     m_ProvinceView->Hide();
     m_VictoryView = std::make_unique<CVictoryConditionsView>(*this);
+    BuildBattlePlanWindow();
     if (m_MenuBar != nullptr)
     {
       ShowElement(m_MenuBar->GetButton("OPENbutton"), false);
@@ -227,6 +228,10 @@ void CInGameScreen::AttachButtons()
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));
   bind(m_MenuBar, "menubar_nuke",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnNuclearMapModeButton));
+  bind(m_MenuBar, "menubar_mission",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleBattlePlanWindow));
+  bind(m_MenuBar, "menubar_plans_toggle",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleShowPlans));
   for (int32_t button = 1; button <= MAP_MODE_BUTTON_COUNT; ++button)
   {
     const CString name = CString("mapmode_") + CString(button);

@@ -400,6 +400,8 @@ void CInGameScreen::Update(bool)
   }
   if (m_Gui != nullptr && s_InputHoldOff == 0)
     m_Gui->Update(m_Mouse, m_Keyboard, m_InputEvents);
+  // What the GUI left of the events may draw on the map before the map takes them.
+  UpdateBattlePlanWindow();
 
   const double clockNow = timer->GetTime();
   FeedClock(static_cast<float>(clockNow - m_LastClockTime));

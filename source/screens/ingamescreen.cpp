@@ -24,9 +24,11 @@
 #include "map/alliedarea.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "orders/battleplanmanager.h"
 #include "scene/3dobject.h"
 #include "scene/graphics.h"
 #include "scene/renderview.h"
+#include "screens/battleplan/battleplanwindow.h"
 #include "screens/country/countryview.h"
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
@@ -220,6 +222,9 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
+  if (CBattlePlanManager* plans = FindBattlePlanManager(this))
+    plans->SetPlansChangedHandler({});
+  m_BattlePlanWindow.reset();
   m_ShownProvinceId = 0;
   m_ShownProvinceCount = 0;
   m_OrdersView.reset();
@@ -354,6 +359,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
       m_TopBar->GetOutLiner() != nullptr)
   {
     result = m_TopBar->GetOutLiner()->GetTooltip(element);
+    return;
+  }
+  if (IsBattlePlanWindowOpen() && m_BattlePlanWindow->OwnsElement(element))
+  {
+    result = m_BattlePlanWindow->GetTooltip(element);
     return;
   }
   // The victory view answers every element while it is shown.

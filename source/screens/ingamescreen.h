@@ -47,6 +47,7 @@ class CTopBar;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
+class CBattlePlanWindow;
 class ID3DXLine;
 
 class CIngameLobby;
@@ -194,6 +195,12 @@ public:
   // The victory conditions view, made hidden with the HUD; "menubar_goals_button" toggles it.
   CVictoryConditionsView* GetVictoryConditionsView() const { return m_VictoryView.get(); }
   void ToggleVictoryConditionsView();
+  // The battle plan window (screens/battleplan/), made hidden with the HUD; "menubar_mission" toggles it and
+  // "menubar_plans_toggle" whether the plans show on the map while it is closed.
+  CBattlePlanWindow* GetBattlePlanWindow() const { return m_BattlePlanWindow.get(); }
+  bool IsBattlePlanWindowOpen() const;
+  void ToggleBattlePlanWindow();
+  void ToggleShowPlans();
   // The game finished: the player is asked whether to end it or go on, and the game pauses meanwhile.
   void ConfirmResign() override;
   void ShowProvinceView(CProvince* province) override;
@@ -271,6 +278,10 @@ public:
   void UpdateProvinceView();
   // While shown, the victory view's daily refresh; the goals button's frame follows whether it is shown.
   void UpdateVictoryConditionsView();
+  // The window made with the HUD, its toggle's frame set from the manager.
+  void BuildBattlePlanWindow();
+  // Each frame, after the GUI took its events: the drawing on the map and the menu bar's two frames.
+  void UpdateBattlePlanWindow();
   // The current screen closes and opens again at the next frame.
   void RequestCountryViewRefresh();
   void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
@@ -496,6 +507,7 @@ private:
   std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CProvinceView> m_ProvinceView;
   std::unique_ptr<CVictoryConditionsView> m_VictoryView;
+  std::unique_ptr<CBattlePlanWindow> m_BattlePlanWindow;
   // The selection the province view was last shown for: its first province's id and its size.
   int32_t m_ShownProvinceId = 0;
   int32_t m_ShownProvinceCount = 0;

@@ -86,6 +86,21 @@ public:
     return true;
   }
 
+  // The left button alone going down (or up) at the point: a press held over frames, as a drag starts or ends.
+  static bool PushLeftButton(int32_t x, int32_t y, bool down)
+  {
+    const Uint32 type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    SDL_Event event{};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return SDL_PushEvent(&event) == 1;
+  }
+
   // A left double click at the point: a click, then a second one that SDL counts as the second.
   static bool PushLeftDoubleClick(int32_t x, int32_t y)
   {

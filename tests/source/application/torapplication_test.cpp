@@ -493,9 +493,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
-  // emitter with the emitter's two particle types, the battle plans' three arrow types, its four capital and
-  // building models and the provinces' fourteen icons and base models.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 38);
+  // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
+  // its four capital and building models and the provinces' fourteen icons and base models.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 41);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);
@@ -571,7 +571,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
   for (const std::string& line : Logged(LOG_SETUP))
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
-  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/combat.gui",
+  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/battleplans.gui",
+                                               "interface/combat.gui",
                                                "interface/core.gui", "interface/countryviews.gui",
                                                "interface/dialogs.gui", "interface/ingame.gui", "interface/lobby.gui",
                                                "interface/menubar.gui", "interface/messagepopups.gui",

@@ -14,13 +14,13 @@ namespace
 using Tools = CBattlePlanToolSettings;
 using BattlePlanToolsTest = TwoPlayersTest;
 
-TEST_F(BattlePlanToolsTest, TheSampleSettingsOfferColoursArrowsAndBordersAndTheColoursBecomeTheArrowColours)
+TEST_F(BattlePlanToolsTest, TheSampleSettingsOfferColoursArrowsBordersAndIconsAndTheColoursBecomeTheArrowColours)
 {
   const Tools& tools = GetBattlePlanManager(m_Game->GetIdler()).GetToolSettings();
   EXPECT_EQ(tools.GetOptionCount(Tools::TOOL_COLORS), 4);
   EXPECT_EQ(tools.GetOptionCount(Tools::TOOL_ARROWS), 2);
   EXPECT_EQ(tools.GetOptionCount(Tools::TOOL_BORDERS), 1);
-  EXPECT_EQ(tools.GetOptionCount(Tools::TOOL_ICONS), 0);
+  EXPECT_EQ(tools.GetOptionCount(Tools::TOOL_ICONS), 2);
   for (const int32_t tool : {int32_t{Tools::TOOL_SELECT}, int32_t{Tools::TOOL_TEXT}, int32_t{Tools::TOOL_ERASE}, 99})
   {
     EXPECT_EQ(tools.GetOptionCount(tool), 0) << tool;
@@ -28,6 +28,9 @@ TEST_F(BattlePlanToolsTest, TheSampleSettingsOfferColoursArrowsAndBordersAndTheC
     EXPECT_TRUE(tools.GetToolIcon(tool).IsEmpty()) << tool;
   }
   EXPECT_EQ(tools.GetToolIcon(Tools::TOOL_ARROWS), "GFX_bp_arrows");
+  const auto* defend = dynamic_cast<const CBattlePlanToolIconsOption*>(tools.GetOption(Tools::TOOL_ICONS, 1));
+  ASSERT_NE(defend, nullptr);
+  EXPECT_EQ(defend->GetType(), "mi_defend");
   const auto* narrow = dynamic_cast<const CBattlePlanToolArrowOption*>(tools.GetOption(Tools::TOOL_ARROWS, 1));
   ASSERT_NE(narrow, nullptr);
   EXPECT_EQ(narrow->GetType(), "ba_1c");
