@@ -1,7 +1,7 @@
 // The ratings and the computer's factories on the large generated world after its first day: every country's
 // economy, diplomacy and manpower rating among all, and one day of automatic factories for every computer
-// country, each with a budget that affords every template, its orders taken from the session unrun (argument
-// 0: the ratings alone; 1: with the factories). Goal: under 5 ms a day.
+// country, each with a budget and a stock that afford every template, its orders taken from the session unrun
+// (argument 0: the ratings alone; 1: with the factories). Goal: under 5 ms a day.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "country/countryratings.h"
 #include "country/manpowerrating.h"
+#include "economy/goodspool.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
 #include "state/currentgamestate.h"
@@ -36,6 +37,9 @@ void BM_RatingsAndFactories(benchmark::State& state)
       computer.push_back(country);
       const int32_t index = country->GetCountryTag().GetIndex();
       CConstructionBudget::Add(index, CFixedPoint(100000) - CConstructionBudget::Get(index));
+      // The first goods besides money, without which no template is a candidate.
+      country->GetPool().Set(GOODS_METAL, CFixedPoint(100000));
+      country->GetPool().Set(GOODS_RARE_MATERIALS, CFixedPoint(100000));
     }
   CSessionConnection& connection = *game->GetSession().GetConnection();
   size_t orders = 0;

@@ -126,8 +126,10 @@ void SendFactoryMessage(const char* typeName, TextVariableList variables, const 
 // The first costs other than money, which the budget pays.
 bool HoldsInitialGoods(const CGoodsPool& pool, const CCountry& country, const CEconomyBuildingTemplate& buildingTemplate)
 {
+  const CInvestmentInitialCost& costs = buildingTemplate.GetInitialCostRecord();
   for (int32_t goods = 0; goods < CInvestmentInitialCost::GOODS_COUNT; ++goods)
-    if (goods != CInvestmentInitialCost::MONEY && pool.Get(goods) < buildingTemplate.GetInitialCost(country, goods))
+    if (goods != CInvestmentInitialCost::MONEY && costs.GetAmount(goods) > CFixedPoint() &&
+        pool.Get(goods) < buildingTemplate.GetInitialCost(country, goods))
       return false;
   return true;
 }

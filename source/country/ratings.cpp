@@ -131,13 +131,29 @@ std::vector<int32_t> RankRatings(const CGameState& state, const std::vector<CCou
     ratings.assign(countries.size(), 6);
     return ratings;
   }
+  // Each country's value once, by country index.
+  const std::vector<CCountry*>& all = state.GetCountries();
+  std::vector<int64_t> values(all.size());
+  std::vector<bool> known(all.size());
   std::vector<int64_t> ranked;
-  for (CCountry* country : state.GetCountries())
+  const auto valueOf = [&](CCountry& country)
+  {
+    const size_t index = static_cast<size_t>(country.GetCountryTag().GetIndex());
+    if (index >= values.size())
+      return value(country);
+    if (!known[index])
+    {
+      values[index] = value(country);
+      known[index] = true;
+    }
+    return values[index];
+  };
+  for (CCountry* country : all)
     if (country->GetNumberOfOwnedProvinces() > 0)
-      ranked.push_back(value(*country));
+      ranked.push_back(valueOf(*country));
   std::sort(ranked.begin(), ranked.end(), std::greater<>());
   for (CCountry* country : countries)
-    ratings.push_back(RatingAmong(ranked, value(*country)));
+    ratings.push_back(RatingAmong(ranked, valueOf(*country)));
   return ratings;
 }
 } // namespace
