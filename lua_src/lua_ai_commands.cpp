@@ -12,6 +12,7 @@
 #include "commands/productioncommands.h"
 #include "commands/researchcommands.h"
 #include "commands/vassalcommands.h"
+#include "economy/economybuildings.h"
 #include "net/command.h"
 #include "technology/technology.h"
 
@@ -33,7 +34,12 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
   declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
   declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));
-  declarations.Add(class_<CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand"));
+  // Scripts order factories as the computer does (paying from the construction budget when they ask) and may
+  // finish one at once.
+  declarations.Add(
+      class_<::CConstructEconomyBuildingCommand, Command>("CConstructEconomyBuildingCommand")
+          .def(luabind::constructor<const CCountryTag&, const CEconomyBuildingTemplate*, int32_t, int32_t, bool>())
+          .def("SetFinished", &::CConstructEconomyBuildingCommand::SetFinished));
   declarations.Add(class_<::CChangeSpyPriority, Command>("CChangeSpyPriority")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&, int32_t>()));
   declarations.Add(class_<::CChangeSpyMission, Command>("CChangeSpyMission")

@@ -109,9 +109,6 @@ class CSetFlagCommand : public CCommand
 class CSetVariableCommand : public CCommand
 {
 };
-class CConstructEconomyBuildingCommand : public CCommand
-{
-};
 class CToggleMobilizationCommand : public CCommand
 {
 };

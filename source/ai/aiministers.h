@@ -95,4 +95,14 @@ class CAIEconomyMinister : public CAIMinister
 {
 public:
   explicit CAIEconomyMinister(CTorAI& owner) : CAIMinister(owner, {}, START_TICKS) {}
+  // The minister of the country's AI object on this machine; null where no AI runs the country here.
+  static CAIEconomyMinister* Of(const CCountry& country);
+
+  // The automatic factory construction's calls in a row that waited for a larger budget. Only the machine that
+  // runs the AI counts them, so they stay out of the country's synchronised state and are not saved.
+  int32_t GetConstructionWaitDays() const { return m_ConstructionWaitDays; }
+  void SetConstructionWaitDays(int32_t days) { m_ConstructionWaitDays = days; }
+
+private:
+  int32_t m_ConstructionWaitDays = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "country/constructionbudget.h"
 #include "country/economysettings.h"
+#include "country/infrastructurequeues.h"
 #include "country/provinceorder.h"
 #include "country/spycardsave.h"
 
@@ -151,7 +152,8 @@ bool CCountryList::IsEnemy(const CCountryTag& tag) const
 CCountry::CCountry(const CCountryTag& tag)
     : m_Tag(tag), m_Strategy(tag), m_SpyNameFile("english"),
       m_TechnologySharers(static_cast<size_t>(CTechnologyDataBase::GetInstance()->GetCategoryCount()), NULL_COUNTRY_TAG),
-      m_StrategicWarfare(tag), m_HardStrategy(tag), m_EventStrategy(tag)
+      m_StrategicWarfare(tag), m_HardStrategy(tag), m_EventStrategy(tag),
+      m_InfrastructureQueues(std::make_unique<CInfrastructureQueues>())
 {
   CreateRecords();
   Reset();
@@ -476,6 +478,8 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_DRIFT_IDEOLOGY, m_DriftIdeology->GetKey());
   WritePendingLeaders(writer);
   CConstructionBudget::Write(writer, m_Tag.GetIndex());
+  m_InfrastructureQueues->Write(writer);
+  CInfrastructureQueues::WriteWorked(writer, m_InfrastructureWorked);
   m_EventCandidates.Write(writer);
   // Recorded and read changes: the historical capital and what play recorded are read from them later.
   if (!m_History.GetEntries().empty())
@@ -862,7 +866,8 @@ void CCountry::ReadOtherMember(ScriptReader& reader, int32_t key)
     reader.ReadObject(*m_Diplomacy[static_cast<size_t>(other.GetIndex())]);
     return;
   }
-  if (ReadPoliticsMember(reader, key) || CConstructionBudget::Read(reader, m_Tag.GetIndex()))
+  if (ReadPoliticsMember(reader, key) || CConstructionBudget::Read(reader, m_Tag.GetIndex()) ||
+      m_InfrastructureQueues->Read(reader) || CInfrastructureQueues::ReadWorked(reader, m_InfrastructureWorked))
     return;
   KLOG(LOG_ERROR) << "Unknown tag ==>'" << text << "'<==  in country file " << reader.GetFileName() << " # "
                   << reader.GetLine() << std::endl;
@@ -927,6 +932,7 @@ void CCountry::Reset()
   m_ProductionQueueFilled = false;
   m_AutoBalanceBudget = false;
   m_InfrastructureWorked.RemoveAll();
+  m_InfrastructureQueues->Clear();
   m_HistoricalFriends.RemoveAll();
   m_Automation.fill(true);
   m_Flags.Clear();

@@ -62,6 +62,9 @@ class CCombat;
 class CCommand;
 class CConstruction;
 class CController;
+class CEconomyBuilding;
+class CEconomyBuildingTemplate;
+class CInfrastructureQueues;
 class CDeployment;
 class CDiplomaticAction;
 class CDiplomaticOrganisation;
@@ -1784,6 +1787,36 @@ private:
   CList<int32_t> m_InfrastructureWorked;
   int32_t m_SliderRequest = 0;
   // --- end of the daily update ---
+
+  // --- Ratings among the countries, automatic factories and infrastructure spending (ratings.cpp,
+  //     factoryconstruction.cpp, infrastructurespending.cpp) ---
+public:
+  // 1 to 6 by the countries owning land whose value is strictly larger, as CalcManpowerRating; each value asked
+  // is stored with its country.
+  int32_t CalcEconomyRating();
+  int32_t CalcDiplomacyRating();
+  // The manpower of the provinces the country controls.
+  CFixedPoint GetControlledManpower() const;
+  // A computer-run investment orders at most one new factory by command, in the province that suits it best,
+  // from a draw of the AI's own generator weighted by the profits of the templates it can afford; where no
+  // province suits a template it upgrades a standing one instead.
+  void AutoConstructFactories();
+  // Orders the best standing building of the template in a core (else an owned) province one level up.
+  void AutoUpgradeFactory(const CEconomyBuildingTemplate& buildingTemplate);
+  // The queued item building the same template in the same province; null for none.
+  CConstruction* FindEconomyConstruction(const CEconomyBuilding& building) const;
+  // Spends the day's infrastructure money on the priority queue from its last entry, then on the general queue
+  // from its first; each province worked is remembered once in GetInfrastructureWorked.
+  void BuildInfrastructure(CFixedPoint budget);
+  // The controlled provinces whose infrastructure is below its maximum level, cores into the priority queue and
+  // the others into the general queue, each in id order.
+  void RebuildInfrastructureQueues();
+  CInfrastructureQueues& GetInfrastructureQueues();
+  const CInfrastructureQueues& GetInfrastructureQueues() const;
+
+private:
+  std::unique_ptr<CInfrastructureQueues> m_InfrastructureQueues;
+  // --- end of the ratings, automatic factories and infrastructure spending ---
 };
 
 // A unit that is not in combat: what the country's unit walks pick.

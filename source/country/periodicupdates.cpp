@@ -276,6 +276,7 @@ void CCountry::MonthlyUpdate()
   m_Popularity.ClearChangeStatistics();
   DriftPartyPopularity();
   SortProvincesByInfrastructure();
+  RebuildInfrastructureQueues();
   m_NuclearForces->Refresh();
 }
 

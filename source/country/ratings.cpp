@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
+#include "country/countryratings.h"
 #include "country/manpowerrating.h"
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
@@ -82,4 +83,88 @@ int32_t CCountry::CalcManpowerRating() const
   if (state == nullptr || state->GetCountryCount() <= 0)
     return 6;
   return RatingAmong(RankedManpower(*state), ControlledManpower(*this, *state));
+}
+
+namespace
+{
+// The rating of one value among the values of every country that owns land, each asked of its country once.
+template <typename Value> int32_t RankRating(CCountry& self, Value value)
+{
+  const int64_t own = value(self);
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const int32_t count = state != nullptr ? state->GetCountryCount() : 0;
+  if (count <= 0)
+    return 6;
+  int32_t ahead = 0;
+  for (CCountry* country : state->GetCountries())
+    if (country->GetNumberOfOwnedProvinces() > 0 && own < value(*country))
+      ++ahead;
+  return RatingForCountAhead(ahead);
+}
+} // namespace
+
+int32_t CCountry::CalcEconomyRating()
+{
+  return RankRating(*this, [](CCountry& country) { return int64_t{country.CalcEconomyRatingValue().GetRaw()}; });
+}
+
+int32_t CCountry::CalcDiplomacyRating()
+{
+  return RankRating(*this, [](CCountry& country) { return int64_t{country.CalcDiplomacyRatingValue().GetRaw()}; });
+}
+
+CFixedPoint CCountry::GetControlledManpower() const
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? CFixedPoint::FromSaturatedRaw(ControlledManpower(*this, *state)) : CFixedPoint();
+}
+
+namespace
+{
+template <typename Value>
+std::vector<int32_t> RankRatings(const CGameState& state, const std::vector<CCountry*>& countries, Value value)
+{
+  std::vector<int32_t> ratings;
+  ratings.reserve(countries.size());
+  if (state.GetCountryCount() <= 0)
+  {
+    ratings.assign(countries.size(), 6);
+    return ratings;
+  }
+  // Each country's value once, by country index.
+  const std::vector<CCountry*>& all = state.GetCountries();
+  std::vector<int64_t> values(all.size());
+  std::vector<bool> known(all.size());
+  std::vector<int64_t> ranked;
+  const auto valueOf = [&](CCountry& country)
+  {
+    const size_t index = static_cast<size_t>(country.GetCountryTag().GetIndex());
+    if (index >= values.size())
+      return value(country);
+    if (!known[index])
+    {
+      values[index] = value(country);
+      known[index] = true;
+    }
+    return values[index];
+  };
+  for (CCountry* country : all)
+    if (country->GetNumberOfOwnedProvinces() > 0)
+      ranked.push_back(valueOf(*country));
+  std::sort(ranked.begin(), ranked.end(), std::greater<>());
+  for (CCountry* country : countries)
+    ratings.push_back(RatingAmong(ranked, valueOf(*country)));
+  return ratings;
+}
+} // namespace
+
+std::vector<int32_t> CalcEconomyRatings(const CGameState& state, const std::vector<CCountry*>& countries)
+{
+  return RankRatings(state, countries, [](CCountry& country) { return int64_t{country.CalcEconomyRatingValue().GetRaw()}; });
+}
+
+std::vector<int32_t> CalcDiplomacyRatings(const CGameState& state, const std::vector<CCountry*>& countries)
+{
+  return RankRatings(state, countries,
+                     [](CCountry& country) { return int64_t{country.CalcDiplomacyRatingValue().GetRaw()}; });
 }

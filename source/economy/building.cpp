@@ -223,9 +223,11 @@ void CProvinceBuilding::UpdateInfrastructure()
       m_Building->GetModifierDefinition() == GetNullModifier())
     return;
   const CFixedPoint old = m_Province->GetInfrastructure();
-  m_Province->SetInfrastructure(m_Max);
+  // As a read save and the history's building give it: a loaded game goes on from the same value.
+  const CFixedPoint infrastructure = m_Max * m_Building->GetModifierValue();
+  m_Province->SetInfrastructure(infrastructure);
   const CFixedPoint threshold = GetDefine(DEFINE_MILITARY_SUPPLYTRANSPORT_MININFRA);
-  if (!(old < threshold && m_Max > threshold))
+  if (!(old < threshold && infrastructure > threshold))
     return;
   const CCountryTag controller = m_Province->GetController();
   COwnerArea::UpdateForProvince(m_Province, controller, controller);

@@ -149,7 +149,8 @@ public:
   // The built level moves by the delta (thousandths), kept within 0 and the type's max level; the current
   // level stays.
   void AddLevel(CFixedPoint delta, bool flag);
-  // An infrastructure type's built level becomes the province's infrastructure; crossing the supply
+  // An infrastructure type's built level times what a level gives becomes the province's infrastructure (as
+  // reading the province and building by history set it); crossing the supply
   // threshold from below to above rebuilds the areas and tells the controller and the owners of the
   // neighbouring provinces in an area that their map changed. Other types are left alone.
   void UpdateInfrastructure();

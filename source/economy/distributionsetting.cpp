@@ -1,5 +1,6 @@
 #include "economy/distributionsetting.h"
 
+#include "country/constructionbudget.h"
 #include "country/country.h"
 #include "core/log.h"
 #include "economy/construction.h"
@@ -132,6 +133,21 @@ SToolTipText CDistributeInfrastructure::GetTooltip(CFixedPoint64 share) const
                                          {"UPKEEP", Money(m_UpkeepNeed)},
                                          {"IMPROVE", Money(m_Improvement)},
                                          {"BUILDINGS", CString(m_DamagedBuildings)}}));
+}
+
+CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
+{
+  m_TodaysMoney = GetPlannedSpending();
+  GetCountry().BuildInfrastructure(m_TodaysMoney);
+  return CFixedPoint64();
+}
+
+CFixedPoint64 CDistributeInvestment::Spend(CFixedPoint64, bool)
+{
+  const CFixedPoint money = GetPlannedSpending();
+  if ((GetAIFocus() == 2 || GetAIFocus() == 3) && money > CFixedPoint())
+    CConstructionBudget::Add(GetCountry().GetCountryTag().GetIndex(), money);
+  return CFixedPoint64();
 }
 
 CString CDistributeInfrastructure::GetName() const { return Localised("DISTRIBUTE_INFRA"); }

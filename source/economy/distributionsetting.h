@@ -102,6 +102,8 @@ class CDistributeInfrastructure : public CDistributionSetting
 public:
   explicit CDistributeInfrastructure(CCountry& country) : CDistributionSetting(country, INFRASTRUCTURE) {}
   const char* GetKey() const override { return "infra"; }
+  // The day's planned spending goes to the country's infrastructure queues.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return m_UpkeepNeed; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
@@ -119,6 +121,9 @@ class CDistributeInvestment : public CDistributionSetting
 public:
   explicit CDistributeInvestment(CCountry& country) : CDistributionSetting(country, INVESTMENT) {}
   const char* GetKey() const override { return "infra"; }
+  // While the computer builds factories or special buildings (focus 2 or 3), the day's planned spending is set
+  // aside in the construction budget, which their orders draw on.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return m_Need; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;

@@ -307,6 +307,8 @@ void CGameState::PrepareWorld(bool newGame)
       country->RecalcTotalPopulation();
       // The history's convoys are manned once at the start; later only automated countries keep them manned.
       country->MaintainConvoys();
+      // A loaded game keeps the queues it saved until the month's rebuild.
+      country->RebuildInfrastructureQueues();
     }
   // The countries' levels are not saved: every machine derives them from what the world holds.
   ::ExpireProvinceKnowledge(*this);

@@ -260,6 +260,22 @@ TEST_F(ConstructionWorldTest, BuildingCostsComeFromTheCountryAndItsBuildingModif
   EXPECT_EQ(Country("AAA").GetBuildingBuildTime(Type("palace")), 9) << "9.000 days";
 }
 
+TEST_F(ConstructionWorldTest, TheBuildingSpeedModifierScalesTheDaysDownToNoneAtMinusOne)
+{
+  const struct
+  {
+    int32_t modifier;
+    int32_t days;
+  } cases[] = {{-1000, 0}, {-999, 0}, {-500, 15}, {500, 45}};
+  for (const auto& c : cases)
+  {
+    Country("BBB").GetGlobalModifier().GetFlexibleModifier().Clear();
+    Country("BBB").GetGlobalModifier().GetFlexibleModifier().AddValue(CString("country_buildingspeed_modifier"),
+                                                                     Fixed(c.modifier));
+    EXPECT_EQ(Country("BBB").GetBuildingBuildTime(Type("industry")), c.days) << c.modifier;
+  }
+}
+
 TEST_F(ConstructionWorldTest, ConvoysAndEscortsCostAndTakeTheirOwnDefines)
 {
   // The sample world's economy defines: transports 5 a day for 60 days, escorts 12 for 90.

@@ -99,7 +99,8 @@ TEST_F(ProvinceBuildingTest, CrossingTheSupplyThresholdFromBelowTellsTheControll
     int32_t after;
     bool crossed;
   };
-  const SCase cases[] = {{100, 200, false}, {100, 300, true}, {300, 500, false}, {200, 300, false}};
+  // The built levels give a tenth of themselves.
+  const SCase cases[] = {{100, 2000, false}, {100, 3000, true}, {300, 5000, false}, {200, 3000, false}};
   for (const SCase& c : cases)
   {
     CProvince& province = *State().GetProvince(2);
@@ -107,7 +108,7 @@ TEST_F(ProvinceBuildingTest, CrossingTheSupplyThresholdFromBelowTellsTheControll
     Record(2, "infrastructure").SetLevels(CFixedPoint::FromRaw(c.after), CFixedPoint::FromRaw(c.after));
     ClearChanged();
     Record(2, "infrastructure").UpdateInfrastructure();
-    EXPECT_EQ(province.GetInfrastructure(), CFixedPoint::FromRaw(c.after)) << c.before << " " << c.after;
+    EXPECT_EQ(province.GetInfrastructure(), CFixedPoint::FromRaw(c.after / 10)) << c.before << " " << c.after;
     EXPECT_EQ(Changed(), c.crossed ? neighbours : std::set<std::string>()) << c.before << " " << c.after;
   }
 

@@ -1,0 +1,142 @@
+// The infrastructure budget raised into the infrastructure of the provinces of the country's two queues.
+#include "country/country.h"
+#include "country/infrastructurequeues.h"
+#include "economy/building.h"
+#include "economy/population.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+constexpr int64_t PEOPLE_PER_ROOT_STEP = 30000;
+constexpr int64_t DAYS_PER_MONTH = 30;
+constexpr int64_t PROGRESS_DIVISOR = 3;
+
+// Newton's iteration on integers, rounding down.
+int64_t NewtonRoot(int64_t value)
+{
+  if (value <= 1)
+    return value;
+  int64_t root = value / 2;
+  for (;;)
+  {
+    const int64_t next = (root + value / root) / 2;
+    if (next >= root)
+      return root;
+    root = next;
+  }
+}
+
+// A province's day of work on its infrastructure building: what it costs and how far it raises it.
+struct SInfrastructureDay
+{
+  CProvinceBuilding* building = nullptr;
+  int64_t cost = 0;
+  int64_t progress = 0;
+};
+
+SInfrastructureDay DayOf(const CCountry& country, const CProvince& province)
+{
+  SInfrastructureDay day;
+  day.building = province.GetInfrastructureBuilding();
+  if (day.building == nullptr)
+    return day;
+  const int64_t root =
+      std::max<int64_t>(NewtonRoot(int64_t{province.GetPopulation().GetTotalPopulation()} / PEOPLE_PER_ROOT_STEP + 1), 1);
+  // A type built in under a month would divide by nothing: it takes a month.
+  const int64_t months = std::max<int64_t>(country.GetBuildingBuildTime(day.building->GetBuilding()) / DAYS_PER_MONTH, 1);
+  day.cost = int64_t{country.GetBuildCost(day.building->GetBuilding()).GetRaw()} * root / (DAYS_PER_MONTH * months * root);
+  day.progress = int64_t{1000} * 1000 / (PROGRESS_DIVISOR * 1000 * months * root);
+  return day;
+}
+
+// The built level and the current one rise alike: a built level ahead of the current one would be repaired a
+// little each day, and the province's modifiers, which follow the current level only as whole levels pass,
+// would stand apart from those a loaded game works out.
+void Raise(CProvince& province, CProvinceBuilding& building, int64_t progress)
+{
+  const CFixedPoint before = building.GetMax();
+  building.AddLevel(CFixedPoint::FromSaturatedRaw(progress), false);
+  const CFixedPoint added = building.GetMax() - before;
+  building.SetLevels(building.GetMax(), std::min(building.GetCurrent() + added, building.GetMax()));
+  province.UpdateModifiers();
+}
+
+void Remember(CList<int32_t>& worked, int32_t id)
+{
+  if (!worked.Contains(id))
+    worked.Append(id);
+}
+} // namespace
+
+CInfrastructureQueues& CCountry::GetInfrastructureQueues() { return *m_InfrastructureQueues; }
+
+const CInfrastructureQueues& CCountry::GetInfrastructureQueues() const { return *m_InfrastructureQueues; }
+
+void CCountry::BuildInfrastructure(CFixedPoint budget)
+{
+  m_InfrastructureWorked.RemoveAll();
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  int64_t money = budget.GetRaw();
+  const std::vector<int32_t>& priority = m_InfrastructureQueues->GetPriorityQueue();
+  for (auto id = priority.rbegin(); id != priority.rend() && money > 0; ++id)
+  {
+    CProvince* province = state->GetProvince(*id);
+    const SInfrastructureDay day = province != nullptr ? DayOf(*this, *province) : SInfrastructureDay();
+    if (day.building == nullptr)
+      continue;
+    // Short of the next priority province, the day's money stays unspent: the cheaper general queue waits.
+    if (money <= day.cost)
+      return;
+    Raise(*province, *day.building, day.progress);
+    Remember(m_InfrastructureWorked, *id);
+    money -= day.cost;
+  }
+  for (const int32_t id : m_InfrastructureQueues->GetGeneralQueue())
+  {
+    if (money <= 0)
+      return;
+    CProvince* province = state->GetProvince(id);
+    const SInfrastructureDay day = province != nullptr ? DayOf(*this, *province) : SInfrastructureDay();
+    if (day.building == nullptr)
+      continue;
+    Remember(m_InfrastructureWorked, id);
+    if (money > day.cost)
+    {
+      Raise(*province, *day.building, day.progress);
+      money -= day.cost;
+      continue;
+    }
+    // The rest buys a part of the day, in proportion (money > 0 here, so the cost is too).
+    Raise(*province, *day.building, day.progress * (money * 1000 / day.cost) / 1000);
+    return;
+  }
+}
+
+void CCountry::RebuildInfrastructureQueues()
+{
+  m_InfrastructureQueues->Clear();
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(m_ControlledProvinces.GetSize()));
+  for (const int32_t id : m_ControlledProvinces)
+    ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  for (const int32_t id : ids)
+  {
+    const CProvince* province = state->GetProvince(id);
+    const CProvinceBuilding* building = province != nullptr ? province->GetInfrastructureBuilding() : nullptr;
+    if (building == nullptr || building->GetBuilding() == nullptr ||
+        !(int64_t{building->GetMax().GetRaw()} < int64_t{building->GetBuilding()->GetMaxLevel()} * 1000))
+      continue;
+    (province->IsCoreOf(m_Tag) ? m_InfrastructureQueues->GetPriorityQueue() : m_InfrastructureQueues->GetGeneralQueue())
+        .push_back(id);
+  }
+}
