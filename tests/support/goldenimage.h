@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -107,13 +108,28 @@ inline void ExpectGoldenImage(const std::string& name, const SImage& image)
   const std::filesystem::path golden = std::filesystem::path(KESTREL_FIXTURES_DIR) / name;
   SImage difference;
   const std::string problem = CompareWithGoldenImage(golden, image, difference);
-  if (problem.empty())
-    return;
   const std::filesystem::path made = std::filesystem::absolute(std::filesystem::path("golden") / name);
-  std::filesystem::create_directories(made.parent_path());
-  WritePng(made, image);
-  if (!difference.pixels.empty())
-    WritePng(made.string() + ".diff.png", difference);
+  const auto keep = [&]
+  {
+    std::filesystem::create_directories(made.parent_path());
+    WritePng(made, image);
+    if (!difference.pixels.empty())
+      WritePng(made.string() + ".diff.png", difference);
+  };
+  if (problem.empty())
+  {
+    // A picture inside the allowance may still have drifted from its golden: keep it for a look, and say so.
+    const bool drifted = std::any_of(difference.pixels.begin(), difference.pixels.end(),
+                                     [](uint32_t pixel) { return pixel == 0xFFFF0000u; });
+    if (drifted)
+    {
+      keep();
+      std::cerr << "The picture drawn drifted from the golden image " << golden.string()
+                << " inside the allowance; it is in " << made.string() << '\n';
+    }
+    return;
+  }
+  keep();
   ADD_FAILURE() << problem << "\nThe picture drawn is in " << made.string()
                 << "; if the change is meant, accept it with\n    cp " << made.string() << ' ' << golden.string();
 }

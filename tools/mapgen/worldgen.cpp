@@ -935,8 +935,8 @@ const char* const STATIC_MODIFIERS[][2] = {
     {"momentum_temporary_trait", "land_organisation = 0.1"},
     {"superior_leader", "land_organisation = 0.05"},
     {"doomsday_clock", "threat_impact = 0.1"},
-    {"align_towards_allies_faction", "align_towards = 1"},
-    {"align_towards_axis_faction", "align_towards = 1"},
+    {"align_towards_allies", "align_towards = 1"},
+    {"align_towards_axis", "align_towards = 1"},
 };
 
 // The building types: infrastructure ("infra", the key the stockpile and sea rules read), the naval and air
@@ -964,7 +964,7 @@ const char* const COMMON_FILES[][2] = {
      "westmarch_home_front = { potential = { tag = WMA } trigger = { } national_unity = 0.1 ic = 0.05 }\r\n"
      "call_up_strain = { potential = { } trigger = { date = 1936.1.10 } national_unity = -0.1 }"},
     {"rebel_types.txt", "separatists = { }"},
-    {"faction_aims.txt", "allies_faction = { }"},
+    {"faction_aims.txt", "allies = { }"},
     {"unit_upgrades.txt",
      "unit_upgrades = {\r\n"
      "\tupgrade = { base = infantry_brigade target = armor_brigade }\r\n"
@@ -976,7 +976,7 @@ const char* const COMMON_FILES[][2] = {
      "allies = {\r\n"
      "\tposition = { x = -100 y = 100 }\r\n"
      "\tfaction = {\r\n"
-     "\t\ttag = allies_faction icon = 1 neutrality = 10\r\n"
+     "\t\ttag = allies icon = 1 neutrality = 10\r\n"
      "\t\trule = { limited_war = yes free_resource_gifts = yes }\r\n"
      "\t}\r\n"
      "\tsocial_conservative = { color = { 60 90 200 } }\r\n"
@@ -985,7 +985,7 @@ const char* const COMMON_FILES[][2] = {
      "}\r\n"
      "axis = {\r\n"
      "\tposition = { x = 100 y = 100 }\r\n"
-     "\tfaction = { tag = axis_faction icon = 2 neutrality = 5 }\r\n"
+     "\tfaction = { tag = axis icon = 2 neutrality = 5 }\r\n"
      "\tfascistic = { color = { 90 70 40 } }\r\n"
      "\tnational_socialist = { color = { 50 50 50 } }\r\n"
      "}\r\n"

@@ -155,7 +155,7 @@ TEST_F(VassalCommandsTest, ALiberatedGovernmentInExileGetsBackWhatItsLiberatorsF
     Country("LKL").SetGovernmentInExile(true);
     if (c.liberatorAllied)
     {
-      CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies_faction");
+      CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies");
       ASSERT_NE(allies, nullptr);
       Country("WMA").JoinFaction(allies, false, false);
       Country("EGT").JoinFaction(allies, false, false);

@@ -794,7 +794,7 @@ TEST_F(GameSetupPlayersTest, TheNationPanelShowsTheHeadOfStatesPortraitAndTheFac
   EXPECT_EQ(CNationPanel::PortraitFile("minister_7").GetStdString(), picture + ".dds");
 
   // The faction the country joins shows its icon; leaving it hides the icon.
-  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies_faction");
+  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey("allies");
   ASSERT_TRUE(allies->IsValid());
   country->SetFaction(allies);
   m_FrontEnd->Update(true);

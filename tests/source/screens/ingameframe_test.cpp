@@ -467,7 +467,7 @@ TEST_F(InGameFrameTest, TheMenuBarsBackgroundFollowsThePlayersFactionInTheNextFr
   };
   CCountry& player = *screen.GetPlayerTag().GetCountry();
   CFaction* before = player.HasFaction() ? player.GetFaction() : nullptr;
-  for (const char* key : {"axis_faction", "allies_faction"})
+  for (const char* key : {"axis", "allies"})
   {
     CFaction* faction = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString(key));
     ASSERT_NE(faction, nullptr) << key;
