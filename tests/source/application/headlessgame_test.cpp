@@ -349,9 +349,10 @@ TEST_F(HeadlessGameTest, ACountryDriftsEveryAlignmentIntervalAndAFactionMemberTa
   { return CAlignmentDrift(country.GetAlignment(), country).GetDistanceToGroup(axis); };
   ASSERT_EQ(point(dunmere), std::pair(10000, 15500)) << "the history's point";
   const float before = distanceToAxis(dunmere);
-  // Three weeks hold three steps, whatever day the first falls on.
+  // A step falls on the first day after the next step's date, which each step sets ALIGNMENT_INTERVAL (7)
+  // days on: eight days apart, three in twenty-four days whatever day the first falls on.
   std::vector<int32_t> moved;
-  for (int32_t day = 1; day <= 21; ++day)
+  for (int32_t day = 1; day <= 24; ++day)
   {
     const auto last = point(dunmere);
     ASSERT_TRUE(game.AdvanceDays(1));
@@ -359,17 +360,17 @@ TEST_F(HeadlessGameTest, ACountryDriftsEveryAlignmentIntervalAndAFactionMemberTa
       moved.push_back(day);
   }
   ASSERT_EQ(moved.size(), 3u);
-  EXPECT_EQ(moved[1] - moved[0], 7);
-  EXPECT_EQ(moved[2] - moved[1], 7);
+  EXPECT_EQ(moved[1] - moved[0], 8);
+  EXPECT_EQ(moved[2] - moved[1], 8);
   EXPECT_GT(distanceToAxis(dunmere), before) << "Dunmere stands nearer the axis than the allies";
 
-  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies_faction"));
+  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies"));
   dunmere.JoinFaction(allies, false, false);
   westmarch.JoinFaction(allies, false, false);
   ASSERT_EQ(allies->GetFactionLeader(), dunmere.GetCountryTag());
   const auto leaderPoint = point(dunmere);
   ASSERT_NE(point(westmarch), leaderPoint);
-  ASSERT_TRUE(game.AdvanceDays(8));
+  ASSERT_TRUE(game.AdvanceDays(9));
   EXPECT_EQ(point(westmarch), leaderPoint);
   EXPECT_EQ(point(dunmere), leaderPoint) << "the leader stays";
 }
