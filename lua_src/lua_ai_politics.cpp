@@ -1,8 +1,10 @@
 // Politics: laws, policies, national ideas, ideologies, governments, factions, ministers, modifiers and rules.
+#include "iteratorpolicy.h"
 #include "lua_ai_local.h"
 #include "placeholders.h"
 
 #include "config/rule.h"
+#include "country/alignmentdrift.h"
 #include "modifier/modifier.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
@@ -12,6 +14,33 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+// The scripts name an ideology, where the set keeps its values by the ideology's index; null is 0.
+CFixedPoint IdeologyValue(const CIdeologyData& data, const CIdeology* ideology)
+{
+  return ideology != nullptr ? data.GetValue(ideology->GetIndex()) : CFixedPoint();
+}
+
+// The values of the real ideologies.
+CFixedPoint IdeologyTotal(const CIdeologyData& data)
+{
+  CFixedPoint sum;
+  for (int32_t index = 1; index < CIdeologyDataBase::GetInstance()->GetIdeologyCount(); ++index)
+    sum += data.GetValue(index);
+  return sum;
+}
+
+CFixedPoint AlignmentDistanceFrom(const CAlignment& alignment, const CIdeologyGroup* group)
+{
+  return group != nullptr ? GetSquaredAlignmentDistance(alignment, *group) : CFixedPoint();
+}
+
+const CIdeologyGroup* FactionGroup(const CFaction& faction) { return faction.GetIdeologyGroup(); }
+CFaction* GroupFaction(const CIdeologyGroup& group) { return group.GetFaction(); }
+const CIdeologyGroup* IdeologyGroup(const CIdeology& ideology) { return ideology.GetGroup(); }
+} // namespace
+
 void DeclarePoliticsClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
@@ -21,14 +50,26 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CPolicy>("CPolicy"));
   declarations.Add(class_<CNIdeaGroup>("CNIdeaGroup"));
   declarations.Add(class_<CNIdea>("CNIdea"));
-  declarations.Add(class_<CIdeologyData>("CIdeologyData"));
+  declarations.Add(class_<CIdeologyData>("CIdeologyData")
+                       .def("GetValue", &IdeologyValue)
+                       .def("CalculateTotalSum", &IdeologyTotal));
   declarations.Add(class_<CGovernment>("CGovernment"));
   declarations.Add(class_<CModifier>("CModifier"));
   declarations.Add(class_<CRule>("CRule").def("GetValue", &CRule::GetValue));
-  declarations.Add(class_<CIdeologyGroup>("CIdeologyGroup"));
-  declarations.Add(class_<CIdeology>("CIdeology"));
-  declarations.Add(class_<CFaction>("CFaction"));
-  declarations.Add(class_<CAlignment>("CAlignment"));
+  declarations.Add(class_<CIdeologyGroup>("CIdeologyGroup")
+                       .def("GetFaction", &GroupFaction)
+                       .def("GetKey", &CIdeologyGroup::GetKey));
+  declarations.Add(class_<CIdeology>("CIdeology").def("GetKey", &CIdeology::GetKey).def("GetGroup", &IdeologyGroup));
+  declarations.Add(class_<CFaction>("CFaction")
+                       .def("IsValid", &CFaction::IsValid)
+                       .def("GetFactionLeader", &CFaction::GetFactionLeader)
+                       .def("GetProgress", &CFaction::GetProgress)
+                       .def("GetNormalizedProgress", &CFaction::GetNormalizedProgress)
+                       .def("GetIdeologyGroup", &FactionGroup)
+                       .def("GetNumberOfMembers", &CFaction::GetNumberOfMembers)
+                       .def("GetMembers", &CFaction::GetMembers, kestrel_iterator_policy)
+                       .def("GetTag", &CFaction::GetTag));
+  declarations.Add(class_<CAlignment>("CAlignment").def("GetDistanceFrom", &AlignmentDistanceFrom));
   declarations.Add(class_<CLawDataBase>("CLawDataBase"));
   declarations.Add(class_<CPolicyDataBase>("CPolicyDataBase"));
   declarations.Add(class_<CNIdeaDataBase>("CNIdeaDataBase"));

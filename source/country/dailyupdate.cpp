@@ -1,6 +1,7 @@
 // The country's two steps of the game day: the preparation of the first pass and the daily update of the
 // second, the capital check that opens the day and the influence upkeep.
 #include "country/country.h"
+#include "country/alignmentdrift.h"
 #include "country/provincewalk.h"
 
 #include "ai/aistrategy.h"
@@ -343,7 +344,7 @@ void CCountry::DailyUpdate()
     UpdateMission();
   if (m_NextAlignmentDrift < today)
   {
-    m_Alignment.Drift(*this);
+    CAlignmentDrift(m_Alignment, *this).Update();
     const int32_t interval = GetDefine(DEFINE_ALIGNMENT_ALIGNMENT_INTERVAL).GetRaw() / 1000;
     m_NextAlignmentDrift.SetHours(today.GetHours() + interval * 24);
   }

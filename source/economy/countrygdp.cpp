@@ -16,6 +16,10 @@ namespace
 constexpr ModifierType TAX_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {MODIFIER_PRODUCTION_TAX, MODIFIER_SERVICES_TAX,
                                                                   MODIFIER_CONSUMPTION_TAX};
 
+// The owner's flexible modifiers that raise a sector's rate beside its tax modifier.
+const char* const INCOME_MODIFIERS[CCountryGDP::SECTOR_COUNT] = {"production_income_modifier", "services_income_modifier",
+                                                                  "consumption_income_modifier"};
+
 constexpr int32_t BASE_KEYS[CCountryGDP::SECTOR_COUNT] = {KEYWORD_PRODUCTION_BASE, KEYWORD_SERVICES_BASE,
                                                          KEYWORD_CONSUMPTION_BASE};
 
@@ -42,8 +46,10 @@ void CCountryGDP::RestoreDefaults()
 CFixedPoint CCountryGDP::GetRate(ESector sector) const
 {
   const CCountry* owner = m_Owner.GetCountry();
-  const int64_t modifier =
-      owner != nullptr ? owner->GetGlobalModifier().GetValueFlexible(TAX_MODIFIERS[sector]).GetRaw() : 0;
+  const CModifier* modifiers = owner != nullptr ? &owner->GetGlobalModifier() : nullptr;
+  const int64_t modifier = modifiers != nullptr ? int64_t{modifiers->GetValueFlexible(TAX_MODIFIERS[sector]).GetRaw()} +
+                                                      modifiers->GetValue(CString(INCOME_MODIFIERS[sector])).GetRaw()
+                                                : 0;
   return CFixedPoint::FromSaturatedRaw(int64_t{GetTaxRate(sector).GetRaw()} * (1000 + modifier) / 1000);
 }
 

@@ -9,14 +9,21 @@
 
 void CAlignment::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(KEYWORD_X, m_X);
-  writer.WriteMember(KEYWORD_Y, m_Y);
+  writer.WriteFixedPointPair(KEYWORD_POSITION, CPoint<CFixedPoint>(m_X, m_Y));
 }
 
 void CAlignment::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
+  case KEYWORD_POSITION:
+  {
+    CPoint<CFixedPoint> position(m_X, m_Y);
+    if (reader.ReadFixedPointPair(position))
+      SetPosition(position.x, position.y);
+    return;
+  }
+  // An older save's coordinates, outside the block.
   case KEYWORD_X: reader.ReadFixedPoint(m_X); return;
   case KEYWORD_Y: reader.ReadFixedPoint(m_Y); return;
   default: CPersistent::ReadMember(reader, key); return;

@@ -1,5 +1,6 @@
 #include "politics/faction.h"
 
+#include "modifier/staticmodifier.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -46,6 +47,13 @@ void CFaction::WriteMembers(ScriptWriter& writer) const
   for (const CCountryTag& member : m_Members)
     writer.WriteMember(KEYWORD_COUNTRY, CString(member.GetTag()));
 }
+
+CStaticModifier* CFaction::GetModifier() const
+{
+  return m_Influence.IsEmpty() ? nullptr : FindStaticModifier(*GetStaticModifiers(), m_Influence);
+}
+
+CString CFaction::GetDescription() const { return m_Rules.BuildTooltip() + "\n" + m_FactionModifier.BuildFullTooltip(); }
 
 CNullFaction* CNullFaction::GetInstance()
 {

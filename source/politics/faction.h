@@ -46,20 +46,11 @@ public:
 
   const CList<CCountryTag>& GetMembers() const { return m_Members; }
   int32_t GetNumberOfMembers() const { return m_Members.GetSize(); }
-  void AddMember(const CCountryTag& tag)
-  {
-    if (!m_Members.Contains(tag))
-      m_Members.Append(tag);
-  }
-  // As the leader: at the head of the members, unless already listed.
-  void AddMember(const CCountryTag& tag, bool asLeader)
-  {
-    if (!asLeader)
-      AddMember(tag);
-    else if (!m_Members.Contains(tag))
-      m_Members.AddHead(tag);
-  }
-  void RemoveMember(const CCountryTag& tag) { m_Members.Remove(tag); }
+  // At the end of the members, or as the leader at their head, unless already listed; the diplomatic
+  // organisation named as the faction's key, when the game has one, counts the country among its members too.
+  void AddMember(const CCountryTag& tag, bool asLeader = false);
+  // Out of the members and out of the organisation of the faction's key.
+  void RemoveMember(const CCountryTag& tag);
   // The first member; the null tag without members.
   CCountryTag GetFactionLeader() const { return m_Members.IsEmpty() ? NULL_COUNTRY_TAG : m_Members.GetHeadData(); }
   // The definition's "neutrality": added to the highest neutrality at which a member may declare war; always
@@ -73,9 +64,23 @@ public:
   // The faction's own modifier, which its members add to their totals.
   CModifier& GetFactionModifier() { return m_FactionModifier; }
   const CModifier& GetFactionModifier() const { return m_FactionModifier; }
-  // The static modifier the faction names for the subjects of its members; null for none.
-  CStaticModifier* GetModifier() const { return m_Modifier; }
-  void SetModifier(CStaticModifier* modifier) { m_Modifier = modifier; }
+  // The static modifier the faction exerts: the one named as its "influence"; null for none.
+  CStaticModifier* GetModifier() const;
+  // "align_towards_" and the key: the static modifier a country aligning toward the faction carries.
+  CString GetAlignTowardsKey() const { return CString("align_towards_") + m_Key; }
+  // The rules' description, a line break, then the modifier's.
+  CString GetDescription() const;
+
+  // The strength of the members (each the sum of its major rating's parts cut to one decimal); never below 0.
+  CFixedPoint GetProgress() const;
+  // GetProgress over the strength of every country of the world: 1.000 is all of it; -0.001 when the world has
+  // none.
+  CFixedPoint GetNormalizedProgress() const;
+  // The stored progress as a percentage of the victory points of every province (the stored progress itself
+  // over 100 when there are none).
+  CFixedPoint GetProgressPercent() const;
+  // "FACTION_PROGRESS_DESC" with the percentage, the stored progress, the provinces' total and the name.
+  CString GetProgressText() const;
   // Marks the faction as handled for the day; the game state's daily update clears it.
   bool IsMarked() const { return m_Marked; }
   void SetMarked(bool marked) { m_Marked = marked; }
@@ -113,7 +118,6 @@ private:
   CRule m_Rules;
   CString m_Influence;
   int32_t m_SusceptibilityIndex = -1;
-  CStaticModifier* m_Modifier = nullptr;
 };
 
 class CNullFaction : public CFaction

@@ -3,6 +3,7 @@
 #include "politics/ideology.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
+#include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
@@ -51,37 +52,27 @@ void CIdeologyData::SetChange(int32_t ideology, CFixedPoint change, int32_t colu
   changes[static_cast<size_t>(ideology)] = change;
 }
 
-void CIdeologyData::Normalise(const CIdeology* ruling)
+void CIdeologyData::Normalise(const CIdeology*)
 {
-  int64_t total = 0;
-  for (const CFixedPoint value : m_Values)
-    total += value.GetRaw();
-  if (total == TOTAL.GetRaw())
-    return;
-  if (total <= 0)
-  {
-    if (ruling != nullptr && ruling->IsValid())
-    {
-      m_Values.clear();
-      SetValue(ruling->GetIndex(), TOTAL);
-    }
-    return;
-  }
+  // What the real ideologies miss of 100.000 (or hold beyond it) is shared equally among those above 0, each
+  // share truncated; the null ideology and the entries at 0 or below take nothing, so the total may stay a few
+  // thousandths short, and a later normalisation shares only what it can.
+  const int32_t count = CIdeologyDataBase::GetInstance()->GetIdeologyCount();
   int64_t sum = 0;
-  size_t largest = 0;
-  for (size_t index = 0; index < m_Values.size(); ++index)
+  int32_t positive = 0;
+  for (int32_t index = 1; index < count; ++index)
   {
-    m_Values[index] = CFixedPoint::FromRaw(static_cast<int32_t>(int64_t{m_Values[index].GetRaw()} * TOTAL.GetRaw() / total));
-    sum += m_Values[index].GetRaw();
-    if (m_Values[index] > m_Values[largest])
-      largest = index;
+    sum += GetValue(index).GetRaw();
+    if (GetValue(index) > CFixedPoint())
+      ++positive;
   }
-  // What the truncation lost goes to the ruling ideology while it has a share (else the largest value), so
-  // that the total is exact and a second normalisation changes nothing. A party at 0 gets nothing: it
-  // would count as alive again the next month.
-  const bool rulingHasShare = ruling != nullptr && ruling->IsValid() && GetValue(ruling->GetIndex()) > CFixedPoint();
-  const size_t rest = rulingHasShare ? static_cast<size_t>(ruling->GetIndex()) : largest;
-  SetValue(static_cast<int32_t>(rest), GetValue(static_cast<int32_t>(rest)) + CFixedPoint::FromRaw(static_cast<int32_t>(TOTAL.GetRaw() - sum)));
+  const int64_t deficit = int64_t{TOTAL.GetRaw()} - sum;
+  if (deficit == 0 || count < 2 || positive == 0)
+    return;
+  const CFixedPoint share = CFixedPoint::FromSaturatedRaw(deficit * 1000 / (int64_t{positive} * 1000));
+  for (int32_t index = 1; index < count; ++index)
+    if (GetValue(index) > CFixedPoint())
+      SetValue(index, GetValue(index) + share);
 }
 
 const CIdeology& CIdeologyData::GetLeadingIdeology() const
@@ -110,9 +101,14 @@ void CIdeologyData::SetOutlawed(const CIdeology* party, bool outlawed)
 
 void CIdeologyData::WriteMembers(ScriptWriter& writer) const
 {
-  const CIdeologyDataBase* ideologies = CIdeologyDataBase::GetInstance();
-  for (int32_t index = 1; index < ideologies->GetIdeologyCount(); ++index)
-    writer.WriteNamedFixedPoint(ideologies->GetIdeologyByIndex(index)->GetKey(), GetValue(index));
+  const int32_t count = CIdeologyDataBase::GetInstance()->GetIdeologyCount();
+  if (count > 0)
+  {
+    std::vector<CFixedPoint> values(static_cast<size_t>(count));
+    for (int32_t index = 0; index < count; ++index)
+      values[static_cast<size_t>(index)] = GetValue(index);
+    writer.WriteFixedPointList(KEYWORD_DATA, values.data(), values.size());
+  }
   if (m_DriftTarget > 0)
     writer.WriteMember(KEYWORD_TARGET, m_DriftTarget);
   std::vector<int32_t> outlawed;
@@ -125,6 +121,18 @@ void CIdeologyData::WriteMembers(ScriptWriter& writer) const
 
 void CIdeologyData::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_DATA)
+  {
+    // Into the database's entries in order; numbers beyond them are dropped, entries without one keep theirs.
+    const int32_t count = CIdeologyDataBase::GetInstance()->GetIdeologyCount();
+    ReadListElements(reader, [this, count](ScriptReader& in, int32_t place)
+    {
+      CFixedPoint value;
+      if (in.ReadFixedPoint(value) && place < count)
+        SetValue(place, value);
+    });
+    return;
+  }
   if (key == KEYWORD_TARGET)
   {
     int32_t target = 0;

@@ -24,6 +24,7 @@
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
@@ -40,6 +41,7 @@
 #include "support/aiobject.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/ideologies.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "unit/subunit.h"
@@ -492,6 +494,55 @@ TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)
   egt.UpdateRules();
   EXPECT_TRUE(Run("local war = minister:GetCountry():GetRules():GetValue(CRule._RULE_LIMITED_WAR_)\n"
                   "assert(war == false)\n"));
+}
+
+TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACountrysPartiesAndPoint)
+{
+  CIdeologyDataBase::DestroyInstance();
+  LoadIdeologies("allies = { position = { x = -100 y = 100 } faction = { tag = allies_faction } social_democrat = { } }\n"
+                 "centre = { neutral = { } }\n");
+  CFaction& faction = *CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies_faction"));
+  CCountry& egt = *Tag(3).GetCountry();
+  CCountry& dun = *Tag(4).GetCountry();
+  faction.AddMember(egt.GetCountryTag());
+  faction.AddMember(dun.GetCountryTag());
+  egt.SetMajorRating(CFixedPoint(30));
+  dun.SetMajorRating(CFixedPoint(10));
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  egt.GetPopularity().SetValue(ideologies.GetIdeology(CString("social_democrat"))->GetIndex(), CFixedPoint(60));
+  egt.GetPopularity().SetValue(ideologies.GetIdeology(CString("neutral"))->GetIndex(), CFixedPoint(40));
+  egt.GetAlignment().SetPosition(CFixedPoint(-97), CFixedPoint(104));
+  luabind::object globals = luabind::globals(m_State);
+  globals["faction"] = &faction;
+  globals["popularity"] = &egt.GetPopularity();
+  globals["alignment"] = &egt.GetAlignment();
+  globals["social_democrat"] = ideologies.GetIdeology(CString("social_democrat"));
+  EXPECT_TRUE(Run("assert(faction:IsValid())\n"
+                  "assert(faction:GetFactionLeader() == minister:GetCountryTag())\n"
+                  "local members = {}\n"
+                  "for tag in faction:GetMembers() do members[#members + 1] = tag:GetTag() end\n"
+                  "assert(#members == faction:GetNumberOfMembers() and members[1] == 'EGT' and members[2] == 'DUN')\n"
+                  "local group = faction:GetIdeologyGroup()\n"
+                  "tag, key, owner = faction:GetTag(), group:GetKey(), group:GetFaction():GetTag()\n"
+                  "party_key, party_group = social_democrat:GetKey(), social_democrat:GetGroup():GetKey()\n"
+                  "progress, share = faction:GetProgress(), faction:GetNormalizedProgress()\n"
+                  "party, total = popularity:GetValue(social_democrat), popularity:CalculateTotalSum()\n"
+                  "distance = alignment:GetDistanceFrom(group)\n"));
+  // The texts and fixed-point values come back to be compared here: their classes have no comparison yet.
+  const auto text = [&globals](const char* name) { return luabind::object_cast<CString>(globals[name]); };
+  EXPECT_EQ(text("tag"), CString("allies_faction"));
+  EXPECT_EQ(text("owner"), CString("allies_faction"));
+  EXPECT_EQ(text("key"), CString("allies"));
+  EXPECT_EQ(text("party_key"), CString("social_democrat"));
+  EXPECT_EQ(text("party_group"), CString("allies"));
+  const auto fixed = [&globals](const char* name) { return luabind::object_cast<CFixedPoint>(globals[name]); };
+  EXPECT_EQ(fixed("progress"), CFixedPoint(40));
+  EXPECT_EQ(fixed("share"), CFixedPoint(1)) << "the members hold all the world's strength";
+  EXPECT_EQ(fixed("party"), CFixedPoint(60));
+  EXPECT_EQ(fixed("total"), CFixedPoint(100));
+  EXPECT_EQ(fixed("distance"), CFixedPoint(25)) << "3 x 3 + 4 x 4";
+  faction.Reset();
+  CIdeologyDataBase::DestroyInstance();
 }
 
 TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsActions)

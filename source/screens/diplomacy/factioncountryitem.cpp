@@ -1,5 +1,6 @@
 #include "screens/diplomacy/factioncountryitem.h"
 
+#include "country/alignmentdrift.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "events/victoryconditions.h"
@@ -7,9 +8,12 @@
 #include "events/meantimetohappen.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "ingame/tooltiptext.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/alignment.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "screens/diplomacy/biastooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/elements.h"
@@ -98,6 +102,15 @@ bool CFactionCountryItem::RefreshCountry()
   SetElementText(GetWindow(), "threat",
                  player != nullptr ? CString(INDIGO) + CString(player->GetRelation(GetCountry()).GetValue(), 1)
                                    : CString());
+  // The gauge shows how close the country stands to the allies' group, in whole percent.
+  const CIdeologyGroup* allies = CIdeologyDataBase::GetInstance()->GetIdeologyGroup(CString("allies"));
+  CIcon* gauge = GetWindow() != nullptr ? GetWindow()->GetIcon("faction_progress") : nullptr;
+  if (gauge != nullptr && allies != nullptr)
+  {
+    // The row shows the country and changes nothing of it: the drift is asked over a copy of its point.
+    CAlignment alignment = country->GetAlignment();
+    gauge->SetFrame(static_cast<int32_t>(CAlignmentDrift(alignment, *country).GetDistanceToFaction(*allies)));
+  }
   RefreshVoteIcons();
   return true;
 }
@@ -254,6 +267,11 @@ SToolTipText CFactionCountryItem::GetToolTip(const CGuiObject* element) const
   if (name != "faction_button" && name != "bias_icon" && name != "thumb_threaten" && name != "faction_progress")
     return CCountryListItemBase::GetToolTip(element);
   SToolTipText result;
+  if (name == "faction_progress")
+  {
+    CAlignment alignment = country->GetAlignment();
+    return CAlignmentDrift(alignment, *country).GetDriftDescription();
+  }
   const CDiplomaticOrganisation* organisation = FindTooltipOrganisation();
   if (organisation == nullptr)
     return result;
@@ -284,6 +302,5 @@ SToolTipText CFactionCountryItem::GetToolTip(const CGuiObject* element) const
     text.SetArgument("PCT", CString(country->GetGlobalModifier().GetValueFlexible(MODIFIER_THREATEN_DIPLOMAT)));
     result.title = text.ToString(GetDisplayGrammar());
   }
-  // "faction_progress" explains the alignment's drift, which the alignment cannot tell yet.
   return result;
 }

@@ -13,6 +13,7 @@
 #include "config/rule.h"
 #include "core/byteblob.h"
 #include "core/random.h"
+#include "country/alignmentdrift.h"
 #include "country/country.h"
 #include "country/espionagequeries.h"
 #include "country/government.h"
@@ -331,6 +332,47 @@ TEST_F(HeadlessGameTest, EveryCountrysCapitalOfTheSampleWorldScoresByItsManpower
     ++checked;
   }
   EXPECT_EQ(checked, 4);
+}
+
+// The sample world's factions have no members, so only repulsion moves a country: away from the faction it is
+// nearer than to the other. A member sits on its leader's point, which stays.
+TEST_F(HeadlessGameTest, ACountryDriftsEveryAlignmentIntervalAndAFactionMemberTakesItsLeadersPoint)
+{
+  CHeadlessGame& game = Start();
+  const CCountryDataBase& countries = *CCountryDataBase::GetInstance();
+  CCountry& dunmere = *countries.GetCountryByTag("DUN").GetCountry();
+  CCountry& westmarch = *countries.GetCountryByTag("WMA").GetCountry();
+  const CIdeologyGroup& axis = *CIdeologyDataBase::GetInstance()->GetIdeologyGroup(CString("axis"));
+  auto point = [](const CCountry& country)
+  { return std::pair{country.GetAlignment().GetX().GetRaw(), country.GetAlignment().GetY().GetRaw()}; };
+  auto distanceToAxis = [&axis](CCountry& country)
+  { return CAlignmentDrift(country.GetAlignment(), country).GetDistanceToGroup(axis); };
+  ASSERT_EQ(point(dunmere), std::pair(10000, 15500)) << "the history's point";
+  const float before = distanceToAxis(dunmere);
+  // A step falls on the first day after the next step's date, which each step sets ALIGNMENT_INTERVAL (7)
+  // days on: eight days apart, three in twenty-four days whatever day the first falls on.
+  std::vector<int32_t> moved;
+  for (int32_t day = 1; day <= 24; ++day)
+  {
+    const auto last = point(dunmere);
+    ASSERT_TRUE(game.AdvanceDays(1));
+    if (point(dunmere) != last)
+      moved.push_back(day);
+  }
+  ASSERT_EQ(moved.size(), 3u);
+  EXPECT_EQ(moved[1] - moved[0], 8);
+  EXPECT_EQ(moved[2] - moved[1], 8);
+  EXPECT_GT(distanceToAxis(dunmere), before) << "Dunmere stands nearer the axis than the allies";
+
+  CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies"));
+  dunmere.JoinFaction(allies, false, false);
+  westmarch.JoinFaction(allies, false, false);
+  ASSERT_EQ(allies->GetFactionLeader(), dunmere.GetCountryTag());
+  const auto leaderPoint = point(dunmere);
+  ASSERT_NE(point(westmarch), leaderPoint);
+  ASSERT_TRUE(game.AdvanceDays(9));
+  EXPECT_EQ(point(westmarch), leaderPoint);
+  EXPECT_EQ(point(dunmere), leaderPoint) << "the leader stays";
 }
 
 TEST_F(HeadlessGameTest, TheSampleWorldsIdeologiesAndGoodsLoadWithoutAnErrorLine)

@@ -14,6 +14,7 @@
 namespace
 {
 const CIdeology* Democrats() { return CIdeologyDataBase::GetInstance()->GetIdeology("social_democrat"); }
+const CIdeology* Fascists() { return CIdeologyDataBase::GetInstance()->GetIdeology("fascistic"); }
 
 std::string StateOf(const char* letters)
 {
@@ -23,12 +24,14 @@ std::string StateOf(const char* letters)
     text += " " + std::to_string(id);
   text += std::string("; overlord ") + country.GetOverlord().GetTag();
   text += country.GetPopularity().IsOutlawed(Democrats()->GetIndex()) ? "; outlawed" : "";
+  text += std::string("; leads ") + country.GetPopularity().GetLeadingIdeology().GetKey().GetCharPtr();
   return text;
 }
 } // namespace
 
 // The host plays WMA, the client LKL. On day 1 both machines hand LKL's provinces to WMA alike; the host releases
-// LKL as its puppet; the client outlaws a party of its own country and tries to outlaw one of the host's.
+// LKL as its puppet; the client outlaws a party of its own country and tries to outlaw one of the host's. The
+// client also outlaws its leading party on day 2 and recalls it on day 3: while outlawed it leads no more.
 TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndAClientsOutlawingForTheHostNowhere)
 {
   constexpr int32_t DAYS = 4;
@@ -61,7 +64,10 @@ TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndACl
       {
         game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("LKL"), Democrats()));
         game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("WMA"), Democrats()));
+        game.GetSession().PostCommand(std::make_unique<COutlawPartyCommand>(CCountryTag::Find("LKL"), Fascists()));
       }
+      if (day == 3)
+        game.GetSession().PostCommand(std::make_unique<CRecallPartyCommand>(CCountryTag::Find("LKL"), Fascists()));
     });
   };
   const SRun run = RunTwoMachines(host, client);
@@ -69,9 +75,12 @@ TEST_F(TwoMachineTest, APuppetCreationAndAnOutlawingRunAlikeOnBothMachinesAndACl
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   for (const SMachineReport* report : {&run.host, &run.client})
   {
-    EXPECT_EQ(Note(*report, "LKL on day 1"), "owns 3 4 5; overlord ---");
-    EXPECT_EQ(Note(*report, "LKL on day 2"), "owns 3 4 5 2; overlord WMA") << "its cores WMA held but the capital";
-    EXPECT_EQ(Note(*report, "LKL on day 3"), "owns 3 4 5 2; overlord WMA; outlawed");
-    EXPECT_EQ(Note(*report, "WMA on day 3"), "owns 1; overlord ---") << "the client's command for the host";
+    EXPECT_EQ(Note(*report, "LKL on day 1"), "owns 3 4 5; overlord ---; leads fascistic");
+    EXPECT_EQ(Note(*report, "LKL on day 2"), "owns 3 4 5 2; overlord WMA; leads fascistic")
+        << "its cores WMA held but the capital";
+    EXPECT_EQ(Note(*report, "LKL on day 3"), "owns 3 4 5 2; overlord WMA; outlawed; leads neutral");
+    EXPECT_EQ(Note(*report, "LKL on day 4"), "owns 3 4 5 2; overlord WMA; outlawed; leads fascistic") << "recalled";
+    EXPECT_EQ(Note(*report, "WMA on day 3"), "owns 1; overlord ---; leads social_democrat")
+        << "the client's command for the host";
   }
 }

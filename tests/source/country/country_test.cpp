@@ -833,8 +833,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
                            "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",
                            "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
-                           "organization=;{;fascism=0.000;democracy=30.000;communism=70.000;};popularity=;{;"
-                           "fascism=12.500;democracy=87.500;communism=0.000;};neutrality=",
+                           "organization=;{;data={ 0.000 0.000 30.000 70.000 };};popularity=;{;"
+                           "data={ 0.000 12.500 87.500 0.000 };};neutrality=",
                            "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
                            "national_culture=warrior_culture;freedom=open_society;ideology=\"democracy\";manpower=",
                            // A leader's block holds what play changes; skill and experience at their start are left out.
@@ -914,7 +914,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "armor_bias=0.000;date=\"1938.1.2.0\";};ai=;{;initialized=no;consolidate=no;static=no;"
                            "max_subunits=0;land_perc=0.000;air_perc=0.000;naval_perc=0.000;armor_bias=0.000;"
                            "date=\"1938.1.3.0\";};slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
-                           "mobilize=yes;alignment=;{;x=-12.000;y=33.000;};dissent=",
+                           "mobilize=yes;alignment=;{;position=;{;x=-12.000;y=33.000;};;};dissent=",
                            "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
                            "spynamefile=\"german\";spy_card=;{;id=;{;1;2;};name=;{;3;0;};date=;{;\"1901.3.4.0\";\"1.1.1.0\";};"
                            "activation_date=;{;\"1938.9.1.0\";\"0\";};spy_actions=;{;\"sabotage\";\"-\";};country=;{;\"BBB\";"
@@ -1268,12 +1268,12 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
     EXPECT_EQ(country.GetSlider(c.kind).GetPercentage().GetRaw(), c.raw) << "a percentage is a share, below none is none";
   EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0})) << "one lock per slider";
   EXPECT_EQ(country.GetRulingIdeology().GetKey(), CString("democracy"));
-  // 10 : 20 : 0.001 rescaled to 100, what the rescaling loses given to the ruling party.
-  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("fascism").GetIndex()), CFixedPoint::FromRaw(33332));
-  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("democracy").GetIndex()), CFixedPoint::FromRaw(66665));
-  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("communism").GetIndex()), CFixedPoint::FromRaw(3));
-  EXPECT_EQ(country.GetOrganization().GetValue(Ideology("democracy").GetIndex()), CFixedPoint(100))
-      << "an empty organisation goes to the ruling party";
+  // 10 + 20 + 0.001 misses 69.999 of 100: a third of it, truncated, to each of the three.
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("fascism").GetIndex()), CFixedPoint::FromRaw(33333));
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("democracy").GetIndex()), CFixedPoint::FromRaw(43333));
+  EXPECT_EQ(country.GetPopularity().GetValue(Ideology("communism").GetIndex()), CFixedPoint::FromRaw(23334));
+  EXPECT_EQ(country.GetOrganization().GetValue(Ideology("democracy").GetIndex()), CFixedPoint())
+      << "an empty organisation has no party to share among";
   EXPECT_EQ(country.GetTechnologyStatus().GetLevel(1), 3);
   EXPECT_EQ(country.GetTechnologyStatus().GetLevel(2), 0) << "a negative level is refused";
   EXPECT_EQ(country.GetTechnologyStatus().GetKnownCount(), 1) << "completed although the block had errors";
@@ -1297,20 +1297,21 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
     EXPECT_NE(errors.find(reported), std::string::npos) << reported << " in " << errors;
 }
 
-TEST_F(CountryRecordTest, WhatTheRescalingLosesGoesToTheRulingPartyOnlyWhileItHasAShare)
+TEST_F(CountryRecordTest, ALoadedCountrySharesWhatItsPartiesMissAmongThoseAboveZero)
 {
   struct SCase
   {
     const char* name;
     const char* popularity;
-    // The rescaled values of fascism, democracy and communism; democracy rules.
+    // The values of fascism, democracy and communism after the load; democracy rules.
     std::array<int32_t, 3> raw;
   };
   const SCase cases[] = {
-      {"the ruling party above 0 takes the remainder", "fascism = 10 democracy = 20", {33333, 66667, 0}},
-      {"the ruling party at 0 gets nothing, the largest takes it", "fascism = 10 communism = 20", {33333, 0, 66667}},
-      {"a ruling party below 0 gets nothing either", "fascism = 10 democracy = -1 communism = 20",
-       {34482, -3448, 68966}},
+      {"two parties share the deficit equally", "fascism = 10 democracy = 20", {45000, 55000, 0}},
+      {"the ruling party at 0 gets nothing", "fascism = 10 communism = 20", {45000, 0, 55000}},
+      {"a party below 0 gets nothing either", "fascism = 10 democracy = -1 communism = 20", {45500, -1000, 55500}},
+      {"an odd deficit leaves what the truncation cuts", "fascism = 10 democracy = 20 communism = 30",
+       {23333, 33333, 43333}},
   };
   for (const SCase& c : cases)
   {
@@ -1323,9 +1324,10 @@ TEST_F(CountryRecordTest, WhatTheRescalingLosesGoesToTheRulingPartyOnlyWhileItHa
                                          popularity.GetValue(Ideology("democracy").GetIndex()).GetRaw(),
                                          popularity.GetValue(Ideology("communism").GetIndex()).GetRaw()};
     EXPECT_EQ(read, c.raw) << c.name;
-    // A second month changes nothing: the party at 0 stays without a share.
+    // A second month changes nothing: a thousandth cut by the truncation is too little to share among three.
     country.GetPopularity().Normalise(&country.GetRulingIdeology());
-    EXPECT_EQ(popularity.GetValue(Ideology("democracy").GetIndex()).GetRaw(), c.raw[1]) << c.name;
+    EXPECT_EQ(popularity.GetValue(Ideology("fascism").GetIndex()).GetRaw(), c.raw[0]) << c.name;
+    EXPECT_EQ(popularity.GetValue(Ideology("communism").GetIndex()).GetRaw(), c.raw[2]) << c.name;
   }
 }
 

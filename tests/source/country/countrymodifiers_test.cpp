@@ -391,7 +391,9 @@ TEST_F(CountryModifiersTest, ARemovedFlexibleModifierKeepsItsValueButLeavesTheSo
 TEST_F(CountryModifiersTest, APuppetCountsItsOverlordsFactionModifierOnce)
 {
   CFaction faction(CString("axis"));
-  faction.SetModifier(Static("axis_bonus"));
+  // The faction exerts the static modifier its definition names.
+  faction.ReadFile(*MakeReader("influence = axis_bonus"));
+  ASSERT_EQ(faction.GetModifier(), Static("axis_bonus"));
   CCountry& overlord = Country(2);
   CCountry& puppet = Country(1);
   overlord.SetFaction(&faction);

@@ -295,6 +295,38 @@ TEST_F(IncomeTest, TaxIncomeIsEachSectorsBaseHundredthTimesItsModifiedRate)
   EXPECT_EQ(gdp.GetTaxIncome(), Fp(35541 + 15990));
 }
 
+TEST_F(IncomeTest, EachRateAddsTheFlexibleIncomeModifierOfItsSectorToItsTaxModifier)
+{
+  CCountryGDP& gdp = Country(AAA).GetGDP();
+  struct SCase
+  {
+    CCountryGDP::ESector sector;
+    ModifierType tax;
+    const char* flexible;
+    int32_t taxRaw;
+    int32_t flexibleRaw;
+    int32_t rate;
+  };
+  // At a base rate of 30: 30 x (1000 + tax + flexible) / 1000.
+  const SCase cases[] = {
+      {CCountryGDP::PRODUCTION, MODIFIER_PRODUCTION_TAX, "production_income_modifier", 100, 100, 36000},
+      {CCountryGDP::SERVICES, MODIFIER_SERVICES_TAX, "services_income_modifier", 0, -1000, 0},
+      {CCountryGDP::CONSUMPTION, MODIFIER_CONSUMPTION_TAX, "consumption_income_modifier", -500, 250, 22500},
+      {CCountryGDP::CONSUMPTION, MODIFIER_CONSUMPTION_TAX, "production_income_modifier", 0, 500, 30000},
+  };
+  for (const SCase& c : cases)
+  {
+    Country(AAA).GetGlobalModifier().Clear();
+    gdp.SetTaxRate(c.sector, CFixedPoint(30));
+    AddModifier(Country(AAA), c.tax, c.taxRaw);
+    Country(AAA).GetGlobalModifier().GetFlexibleModifier().AddValue(CString(c.flexible), Fp(c.flexibleRaw));
+    const CFixedPoint rate = c.sector == CCountryGDP::PRODUCTION ? gdp.GetProductionRate()
+                             : c.sector == CCountryGDP::SERVICES ? gdp.GetServicesRate()
+                                                                 : gdp.GetConsumptionRate();
+    EXPECT_EQ(rate, Fp(c.rate)) << c.flexible << " on " << c.sector;
+  }
+}
+
 TEST_F(IncomeTest, FixedExpensesTakeTheUpkeepTheStockpileAndTheLeasingInWholeUnitsButNoShare)
 {
   CCountry& country = Country(AAA);

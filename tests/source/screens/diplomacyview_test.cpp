@@ -15,8 +15,10 @@
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/overlappingelementsbox.h"
+#include "ingame/tooltiptext.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
+#include "politics/ideology.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
@@ -479,6 +481,49 @@ TEST_F(DiplomacyViewTest, TheBiasIconTellsWhyTheMemberLeansAndTheFactionEmblemTe
   organisation.StartVoting(NULL_COUNTRY_TAG);
   EXPECT_TRUE(special->GetToolTip(leaning).title.IsEmpty()) << "no voting";
   Player().SetFaction(nullptr);
+}
+
+TEST_F(DiplomacyViewTest, TheAlignmentGaugesTooltipGivesTheClosenessToEachFactionAndMovesNothing)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CCountry* member = nullptr;
+  for (CCountry* country : State().GetCountries())
+    if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
+        country->GetNumberOfOwnedProvinces() > 0)
+      member = country;
+  ASSERT_NE(member, nullptr);
+  organisation.AddMember(Player().GetCountryTag());
+  organisation.AddMember(member->GetCountryTag());
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  CFactionCountryItem* row = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index)); item != nullptr &&
+                                                                             item->GetCountry() == member->GetCountryTag())
+      row = item;
+  ASSERT_NE(row, nullptr);
+  // The sample's row has no gauge: one of its icons, renamed, stands in for a layout's when the row is asked
+  // for its tooltip.
+  CIcon* gauge = row->GetWindow()->GetIcon("thumb_question");
+  ASSERT_NE(gauge, nullptr);
+  gauge->SetName("faction_progress");
+  const CIdeologyGroup& axis = *CIdeologyDataBase::GetInstance()->GetIdeologyGroup(CString("axis"));
+  member->GetAlignment().SetPosition(axis.GetPosition().x, axis.GetPosition().y);
+
+  // No faction has a member, so nothing pulls: the tooltip gives the closeness to each faction.
+  const SToolTipText tip = row->GetToolTip(gauge);
+  std::string closeness;
+  for (const CFaction* faction : State().GetFactions())
+    closeness += faction->GetName().GetString() + ": " +
+                 (faction->GetIdeologyGroup() == &axis ? "\xA7G" "100.0" : "\xA7R" "0.0") + "%\xA7!\n";
+  EXPECT_EQ(tip.title.GetString(), closeness);
+  EXPECT_TRUE(tip.text.IsEmpty());
+  EXPECT_EQ(member->GetAlignment().GetX(), axis.GetPosition().x) << "explaining moves nothing";
 }
 
 TEST(DiplomacyViewBarTest, TheSurrenderBarTruncatesThePercentAndItsTextRoundsIt)
