@@ -52,7 +52,8 @@ void CAnimatedObject::PrepareRender()
   {
     m_HaveFrame = true;
     m_LastFrame = frame;
-    m_Time = ::GetTime() + m_TimeOffset;
+    if (m_Active)
+      m_Time = ::GetTime() * m_SpeedFactor + m_TimeOffset;
   }
   m_AnimatedType->SetTime(m_Time);
   m_AnimatedType->SetWorldMatrix(GetWorldMatrix());

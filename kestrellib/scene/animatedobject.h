@@ -53,6 +53,12 @@ public:
   const CString& GetTextureName() const override { return m_TextureName; }
   void SetPlayOnce(bool) override { m_PlayOnce = true; }
   int32_t GetEffectStartFrame() const override;
+  // The clock runs this many times as fast through the animation (1 by default).
+  void SetSpeedFactor(float factor) { m_SpeedFactor = factor; }
+  float GetSpeedFactor() const { return m_SpeedFactor; }
+  // An inactive animation holds the pose it had; active by default.
+  void SetAnimationActive(bool active) { m_Active = active; }
+  bool IsAnimationActive() const { return m_Active; }
 
   // The object attached under exactly that name (case included), or null.
   C3dVisibleObject* FindAttachment(const CString& locator) const;
@@ -88,6 +94,8 @@ private:
   CGraphics* m_Graphics;
   float m_TimeOffset = 0.0f;
   float m_Time = 0.0f;
+  float m_SpeedFactor = 1.0f;
+  bool m_Active = true;
   bool m_PlayOnce = false;
   uint32_t m_LastFrame = 0;
   bool m_HaveFrame = false;

@@ -140,17 +140,18 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
   }
   RenderScene(18, true);
+  // The provinces' models and icons are queued afresh as they are drawn: nothing else queues them.
   if ((mask & BIT_BUILDINGS) != 0)
   {
-    RenderScene(15, false);
-    RenderScene(16, false);
+    RenderScene(15, true);
+    RenderScene(16, true);
   }
   if (height < BUILDING_HEIGHT && (mask & BIT_BUILDINGS) != 0)
     RenderScene(8, true);
   if ((mask & BIT_WEATHER) != 0)
     RenderScene(10, false);
   if (mask != 0)
-    RenderScene(9, false);
+    RenderScene(9, true);
   m_Graphics->DrawMeshQueue(view);
   RenderAllParticles(m_Graphics, device, view->GetCamera());
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);

@@ -4,6 +4,9 @@
 #include "combat/combatant.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/goodspool.h"
 #include "graphics/counter.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
@@ -12,7 +15,9 @@
 #include "ingame/toridler.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "province/unitbaseprovince.h"
 #include "scene/3dobject.h"
+#include "scene/animatedobject.h"
 #include "scene/scene.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
@@ -28,8 +33,50 @@ constexpr float STACK_OFFSETS[CProvinceGraphics::UNIT_KINDS][2] = {
 
 // The map layer that holds the counter stacks.
 constexpr int32_t COUNTER_LAYER = 7;
-// The map layer of the capitals' and the buildings' models.
+// The map layer of the capitals' and the buildings' models, the depots and the objective icons.
 constexpr int32_t BUILDING_LAYER = 15;
+// The layer of the count-driven icons and the large base models.
+constexpr int32_t ICON_LAYER = 16;
+constexpr int32_t RESOURCE_LAYER = 18;
+constexpr int32_t SILO_LAYER = 20;
+constexpr int32_t SPECIAL_LAYER = 21;
+// The player must see a province this well to see its depot and its special building.
+constexpr int32_t WELL_SEEN_INTEL = 5;
+// The in-game screen's mode whose refresh flag asks for the resource icons again.
+constexpr int32_t RESOURCE_MAP_MODE = 10;
+
+struct SIconKind
+{
+  const char* type;
+  float x, y, z;
+};
+constexpr SIconKind ICON_SHAPES[CProvinceGraphics::ICON_KINDS] = {
+    {"air_battle_icon", 3.0f, 3.0f, 0.0f},           {"air_bombed_us_icon", 0.0f, 3.0f, 3.0f},
+    {"air_bombed_them_icon", 0.0f, 3.0f, -3.0f},     {"naval_convoy_raided_icon", 3.0f, 3.0f, 0.0f},
+    {"naval_convoy_sunk_icon", -3.0f, 3.0f, 0.0f},   {"naval_raider_defended_icon", 0.0f, 3.0f, 3.0f},
+    {"naval_raider_attacked_icon", 0.0f, 3.0f, -3.0f}, {"spy_mission_icon", 0.0f, 1.0f, 1.0f}};
+constexpr const char* BASE_MODEL_TYPES[CProvinceGraphics::BASE_KINDS] = {"large_air_base", "large_naval_base",
+                                                                         "large_anti_air"};
+
+CBuilding* GetBaseBuilding(CProvinceGraphics::EBaseModel kind)
+{
+  CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  switch (kind)
+  {
+  case CProvinceGraphics::BASE_AIR: return buildings->GetAirBaseBuilding();
+  case CProvinceGraphics::BASE_NAVAL: return buildings->GetNavalBaseBuilding();
+  default: return buildings->GetAntiAirBuilding();
+  }
+}
+
+void SetAnimation(C3dObject* model, float speed, bool active)
+{
+  if (auto* animated = dynamic_cast<CAnimatedObject*>(model))
+  {
+    animated->SetSpeedFactor(speed);
+    animated->SetAnimationActive(active);
+  }
+}
 } // namespace
 
 CProvinceGraphics::CProvinceGraphics(CProvinceTemplate* provinceTemplate, CProvince* province,
@@ -65,6 +112,8 @@ CProvinceGraphics::SViewer CProvinceGraphics::GetCurrentViewer()
     viewer.mapMode = idler->GetMapMode();
   }
   viewer.fogOfWar = CCurrentGameState::GetInstance()->IsFogOfWar();
+  if (const CTorIdler* idler = CTorIdler::GetCurrent())
+    viewer.resourceRefresh = idler->IsMapModeFlagged(RESOURCE_MAP_MODE);
   return viewer;
 }
 
@@ -259,14 +308,27 @@ void CProvinceGraphics::RunPeriodicWork(CTorGraphics* graphics, CTorGraphicalMap
 {
   ++m_PeriodicRuns;
   m_UpdateCounter = 0;
+  if (activity)
+  {
+    UpdateNavalBaseActivity(map, viewer);
+    UpdateAirBaseActivity(map, viewer);
+  }
+  SetSupplyDepotModel(map, viewer);
   UpdateProvinceBuildingModels(graphics, map, viewer);
+  SetSiloModel(map, viewer);
+  UpdateSpecialBuildingModels(map, viewer);
 }
 
 void CProvinceGraphics::RefreshModels(CTorGraphics* graphics, CTorGraphicalMap* map, const SViewer& viewer)
 {
   const bool owned = m_Province != nullptr && !m_Province->GetOwner().IsNull();
   if (owned)
+  {
     UpdateProvinceBuildingModels(graphics, map, viewer);
+    SetSupplyDepotModel(map, viewer);
+    SetSiloModel(map, viewer);
+    UpdateSpecialBuildingModels(map, viewer);
+  }
   else
     DropOwnerModels();
 }
@@ -277,6 +339,13 @@ void CProvinceGraphics::DropOwnerModels()
   DeleteModel(m_CapitalModel);
   for (C3dObject*& model : m_BuildingModels)
     DeleteModel(model);
+  DeleteModel(m_SupplyDepotModel);
+  DeleteModel(m_ObjectiveIcon);
+  DeleteModel(m_AlliedObjectiveIcon);
+  DeleteModel(m_SiloModel);
+  DeleteModel(m_SpecialModel);
+  for (EIcon kind : {ICON_AIR_BOMBED_US, ICON_AIR_BOMBED_THEM, ICON_AIR_BATTLE})
+    DeleteModel(m_Icons[static_cast<size_t>(kind)]);
 }
 
 C3dObject* CProvinceGraphics::GetBuildingModel(int32_t type) const
@@ -367,5 +436,242 @@ void CProvinceGraphics::UpdateProvinceBuildingModels(CTorGraphics* graphics, CTo
     const CMapPoint site = m_Template->GetBuildingPosition(type);
     model = CreateModel(graphics, map, CString("building_") + type->GetKey(), BUILDING_LAYER, site.x, site.y,
                         m_Template->GetBuildingNudge(type));
+    // A model east of the default site faces the other way: its half turn about the vertical axis.
+    if (model != nullptr && type->HasOrientation() &&
+        site.x > m_Template->GetBuildingPosition(buildings->GetNullBuilding()).x)
+    {
+      Matrix4 local = model->GetLocalMatrix();
+      for (int32_t column = 0; column < 3; ++column)
+      {
+        local.m[0][column] = -local.m[0][column];
+        local.m[2][column] = -local.m[2][column];
+      }
+      model->SetLocalMatrix(local);
+      model->SetWorldMatrix(local * m_Object->GetWorldMatrix());
+    }
   }
+}
+
+C3dObject* CProvinceGraphics::CreateObjectAt(CTorGraphicalMap* map, const CString& type, int32_t layer, float x,
+                                             float y, float z)
+{
+  CTorGraphics* graphics = map != nullptr ? map->GetGraphics() : nullptr;
+  if (graphics == nullptr)
+    return nullptr;
+  C3dObject* object = graphics->CreateObject(type, &map->GetLayer(layer));
+  if (object == nullptr)
+    return nullptr;
+  m_ModelGraphics = graphics;
+  Matrix4 local = object->GetLocalMatrix();
+  local.m[3][0] = x;
+  local.m[3][1] = y;
+  local.m[3][2] = z;
+  object->SetLocalMatrix(local);
+  object->Show();
+  map->PlaceObjectAtProvinceEntry(this, object, true);
+  return object;
+}
+
+int32_t CProvinceGraphics::GetViewerIntel(const SViewer& viewer) const
+{
+  return !viewer.fogOfWar ? 10 : m_Province != nullptr ? m_Province->GetIntelLevel(viewer.player) : 0;
+}
+
+void CProvinceGraphics::SetCountIcon(EIcon kind, int32_t count, CTorGraphicalMap* map)
+{
+  C3dObject*& icon = m_Icons[static_cast<size_t>(kind)];
+  if (count < 1)
+  {
+    if (icon != nullptr)
+      icon->Hide();
+    DeleteModel(icon);
+    return;
+  }
+  if (icon == nullptr)
+  {
+    const SIconKind& shape = ICON_SHAPES[kind];
+    icon = CreateObjectAt(map, shape.type, ICON_LAYER, shape.x, shape.y, shape.z);
+  }
+}
+
+void CProvinceGraphics::SetBaseModel(EBaseModel kind, int32_t count, CTorGraphicalMap* map)
+{
+  C3dObject*& model = m_BaseModels[static_cast<size_t>(kind)];
+  float& speed = m_BaseSpeeds[static_cast<size_t>(kind)];
+  if (count <= 0)
+  {
+    DeleteModel(model);
+    speed = 1.0f;
+    return;
+  }
+  if (model == nullptr && m_Template != nullptr)
+  {
+    const CPoint<int32_t> centre = m_Object->GetMapPosition();
+    const CMapPoint site = m_Template->GetBuildingPosition(GetBaseBuilding(kind));
+    model = CreateObjectAt(map, BASE_MODEL_TYPES[kind], ICON_LAYER, site.x - static_cast<float>(centre.x), 0.0f,
+                           site.y - static_cast<float>(centre.y));
+  }
+  speed = 1.0f + 0.2f * static_cast<float>(count - 1);
+  SetAnimation(model, speed, m_BaseActive[static_cast<size_t>(kind)]);
+}
+
+void CProvinceGraphics::SetAirBaseModel(int32_t count, CTorGraphicalMap* map)
+{
+  SetBaseModel(BASE_AIR, count, map);
+  if (count > 0)
+    UpdateAirBaseActivity(map, GetCurrentViewer());
+}
+
+void CProvinceGraphics::SetNavalBaseModel(int32_t count, CTorGraphicalMap* map)
+{
+  SetBaseModel(BASE_NAVAL, count, map);
+  if (count > 0)
+    UpdateNavalBaseActivity(map, GetCurrentViewer());
+}
+
+void CProvinceGraphics::SetAntiAirModel(int32_t count, CTorGraphicalMap* map) { SetBaseModel(BASE_ANTI_AIR, count, map); }
+
+C3dObject* CProvinceGraphics::SetObjectiveIcon(CTorGraphicalMap* map)
+{
+  if (m_ObjectiveIcon == nullptr)
+  {
+    m_ObjectiveIcon = CreateObjectAt(map, "icon_objective_strip", BUILDING_LAYER, 0.0f, 0.0f, 0.0f);
+    if (m_ObjectiveIcon != nullptr)
+      m_ObjectiveIcon->Hide();
+  }
+  return m_ObjectiveIcon;
+}
+
+C3dObject* CProvinceGraphics::SetAlliedObjectiveIcon(CProvince* province, CTorGraphicalMap* map)
+{
+  if (m_AlliedObjectiveIcon == nullptr)
+  {
+    m_AlliedObjectiveIcon = CreateObjectAt(map, "allied_objective", BUILDING_LAYER, -2.0f, 0.0f, -2.0f);
+    if (m_AlliedObjectiveIcon != nullptr)
+      m_AlliedObjectiveIcon->Hide();
+  }
+  return m_AlliedObjectiveIcon;
+}
+
+void CProvinceGraphics::SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  const bool depot = m_Province != nullptr && m_Province->IsOwnSupplier() && GetViewerIntel(viewer) > WELL_SEEN_INTEL;
+  if (!depot || map == nullptr || !map->IsSupplyDepotSwitchOn())
+  {
+    DeleteModel(m_SupplyDepotModel);
+    return;
+  }
+  if (m_SupplyDepotModel == nullptr)
+    m_SupplyDepotModel = CreateObjectAt(map, "supply_depot", BUILDING_LAYER, 0.0f, 0.0f, 0.0f);
+  if (m_SupplyDepotModel != nullptr)
+    m_SupplyDepotModel->Show();
+}
+
+void CProvinceGraphics::SetSiloModel(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  // The province keeps no flag that shows its silo to everyone: only its owner sees it.
+  const bool shown = m_Province != nullptr && m_Province->HasSpecialBuilding() && map != nullptr &&
+                     map->IsSiloSwitchOn() && !viewer.player.IsNull() && m_Province->GetOwner() == viewer.player;
+  if (!shown)
+  {
+    DeleteModel(m_SiloModel);
+    return;
+  }
+  if (m_SiloModel == nullptr)
+    m_SiloModel = CreateObjectAt(map, "spec_building_silo", SILO_LAYER, 0.0f, 0.0f, 0.0f);
+}
+
+void CProvinceGraphics::UpdateSpecialBuildingModels(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  const CSpecialBuilding* special = m_Province != nullptr ? m_Province->GetSpecialBuilding() : nullptr;
+  const CEconomyBuildingTemplate* kind = special != nullptr ? special->GetTemplate() : nullptr;
+  if (kind == nullptr || GetViewerIntel(viewer) <= WELL_SEEN_INTEL || map == nullptr ||
+      !map->IsSpecialBuildingSwitchOn() || m_Template == nullptr)
+  {
+    if (m_SpecialModel != nullptr)
+      m_SpecialModel->Hide();
+    DeleteModel(m_SpecialModel);
+    return;
+  }
+  if (m_SpecialModel == nullptr)
+  {
+    const CPoint<int32_t> at = m_Template->GetUnitPosition();
+    const CPoint<int32_t> centre = m_Object->GetMapPosition();
+    m_SpecialModel = CreateObjectAt(map, CString("spec_building_") + kind->GetKey(), SPECIAL_LAYER,
+                                    static_cast<float>(at.x - centre.x), 0.0f, static_cast<float>(at.y - centre.y));
+  }
+  if (m_SpecialModel != nullptr)
+    m_SpecialModel->Show();
+}
+
+void CProvinceGraphics::UpdateResourceIcons(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  if (!m_ResourceIcons.empty() && !viewer.resourceRefresh)
+    return;
+  for (C3dObject*& icon : m_ResourceIcons)
+  {
+    if (icon != nullptr)
+      icon->Hide();
+    DeleteModel(icon);
+  }
+  m_ResourceIcons.clear();
+  if (m_Province == nullptr || m_Template == nullptr)
+    return;
+  // The first good the province makes is its resource.
+  int32_t good = -1;
+  for (int32_t kind = 0; kind < GOODS_COUNT && good < 0; ++kind)
+    if (m_Province->GetMaxProducing().Get(kind) > CFixedPoint())
+      good = kind;
+  const char* key = good >= 0 ? GetGoodsShortName(good) : "";
+  if (key[0] == '\0')
+    return;
+  const CBuilding* site = CBuildingDataBase::GetInstance()->GetNullBuilding();
+  const CMapPoint at = m_Template->GetBuildingPosition(site);
+  const CPoint<int32_t> centre = m_Object->GetMapPosition();
+  C3dObject* icon = CreateObjectAt(map, CString("resource_") + key, RESOURCE_LAYER,
+                                   at.x - static_cast<float>(centre.x), 0.0f, at.y - static_cast<float>(centre.y));
+  if (icon == nullptr)
+    return;
+  const float lift = m_Template->GetBuildingNudge(site);
+  if (lift != 0.0f)
+  {
+    Matrix4 local = icon->GetLocalMatrix();
+    local.m[3][1] += lift;
+    icon->SetLocalMatrix(local);
+    icon->SetWorldMatrix(local * m_Object->GetWorldMatrix());
+  }
+  m_ResourceIcons.push_back(icon);
+}
+
+void CProvinceGraphics::SetBaseActivity(EBaseModel kind, int32_t buildingType, bool active)
+{
+  m_BaseActive[static_cast<size_t>(kind)] = active;
+  SetAnimation(GetBuildingModel(buildingType), 1.0f, active);
+  SetAnimation(m_BaseModels[static_cast<size_t>(kind)], m_BaseSpeeds[static_cast<size_t>(kind)], active);
+}
+
+void CProvinceGraphics::UpdateAirBaseActivity(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  const CBuilding* type = CBuildingDataBase::GetInstance()->GetAirBaseBuilding();
+  if (m_Province == nullptr || type == nullptr || m_Province->GetAirBaseLevel() < CFixedPoint(1) ||
+      GetBuildingModel(type->GetIndex()) == nullptr)
+    return;
+  bool active = false;
+  if (!viewer.fogOfWar || GetViewerIntel(viewer) > 1)
+    for (const CUnit* unit : m_Province->GetAirBase().GetUnits())
+      active = active || (unit != nullptr && unit->IsAtBase());
+  SetBaseActivity(BASE_AIR, type->GetIndex(), active);
+}
+
+void CProvinceGraphics::UpdateNavalBaseActivity(CTorGraphicalMap* map, const SViewer& viewer)
+{
+  const CBuilding* type = CBuildingDataBase::GetInstance()->GetNavalBaseBuilding();
+  if (m_Province == nullptr || type == nullptr || m_Province->GetOwner().IsNull() || !m_Province->HasPort() ||
+      m_Province->GetNavalBaseLevel() <= CFixedPoint() || GetBuildingModel(type->GetIndex()) == nullptr)
+    return;
+  bool active = false;
+  if (!viewer.fogOfWar || GetViewerIntel(viewer) > 1)
+    for (const CUnit* unit : m_Province->GetNavalBase().GetUnits())
+      active = active || (unit != nullptr && unit->IsAtBase());
+  SetBaseActivity(BASE_NAVAL, type->GetIndex(), active);
 }

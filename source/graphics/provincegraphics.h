@@ -2,7 +2,8 @@
 // everything shown on the province hangs, holds the province's two colours in the current map mode, and keeps
 // the counters of the units standing there in one stack per unit kind. Its per-frame update shows the counter
 // that stands for the stationary stack and those of moving units, and runs the periodic work of the province's
-// models on every fifteenth update: the capital's and the buildings' models, which the map's layer 15 holds.
+// models on every fifteenth update: the capital's, the buildings', the depot's, the silo's and the special
+// building's; the count-driven icons, the large base models and the objective icons follow their callers.
 #pragma once
 
 #include "graphics/provinceobjects.h"
@@ -51,8 +52,8 @@ public:
   int32_t GetUpdateCounter() const { return m_UpdateCounter; }
 
   // The province's "supply_depot" model, which its layer's scene owns; null while it has none.
-  CGraphicalObject* GetSupplyDepotModel() const { return m_SupplyDepotModel; }
-  void SetSupplyDepotModel(CGraphicalObject* model) { m_SupplyDepotModel = model; }
+  C3dObject* GetSupplyDepotModel() const { return m_SupplyDepotModel; }
+  void SetSupplyDepotObject(C3dObject* model) { m_SupplyDepotModel = model; }
 
   // What the entry's update reads of the local player's view of the game.
   struct SViewer
@@ -62,6 +63,29 @@ public:
     int32_t mapMode = 0;
     // The map placement tool runs the periodic work every update.
     bool placementTool = false;
+    // The in-game screen asks for the resource icons again.
+    bool resourceRefresh = false;
+  };
+  // The icons shown while a count of the model is positive, by kind.
+  enum EIcon : int32_t
+  {
+    ICON_AIR_BATTLE,
+    ICON_AIR_BOMBED_US,
+    ICON_AIR_BOMBED_THEM,
+    ICON_CONVOY_RAIDED,
+    ICON_CONVOY_SUNK,
+    ICON_RAIDER_DEFENDED,
+    ICON_RAIDER_ATTACKED,
+    ICON_SPY_MISSION,
+    ICON_KINDS
+  };
+  // The large models of the bases and the anti-air sites, by kind.
+  enum EBaseModel : int32_t
+  {
+    BASE_AIR,
+    BASE_NAVAL,
+    BASE_ANTI_AIR,
+    BASE_KINDS
   };
   static constexpr int32_t UNIT_KINDS = 5;
   // The map mode that shows every unit.
@@ -83,6 +107,48 @@ public:
   C3dObject* GetCapitalModel() const { return m_CapitalModel; }
   // By building type index; null for none.
   C3dObject* GetBuildingModel(int32_t type) const;
+
+  // The count-driven icons, in layer 16 at their offset from the province's object while the count is 1 or
+  // more, deleted below 1.
+  void SetAirBattleIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_AIR_BATTLE, count, map); }
+  void SetAirBombedUsIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_AIR_BOMBED_US, count, map); }
+  void SetAirBombedThemIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_AIR_BOMBED_THEM, count, map); }
+  void SetConvoyRaidedIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_CONVOY_RAIDED, count, map); }
+  void SetConvoySunkIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_CONVOY_SUNK, count, map); }
+  void SetRaiderDefendedIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_RAIDER_DEFENDED, count, map); }
+  void SetRaiderAttackedIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_RAIDER_ATTACKED, count, map); }
+  void SetSpyMissionIcon(int32_t count, CTorGraphicalMap* map) { SetCountIcon(ICON_SPY_MISSION, count, map); }
+  C3dObject* GetIcon(EIcon kind) const { return m_Icons[static_cast<size_t>(kind)]; }
+  // The large base and anti-air models at their building's site while the count is 1 or more, their animation
+  // running 0.2 faster for every count above 1; the bases' activity follows.
+  void SetAirBaseModel(int32_t count, CTorGraphicalMap* map);
+  void SetNavalBaseModel(int32_t count, CTorGraphicalMap* map);
+  void SetAntiAirModel(int32_t count, CTorGraphicalMap* map);
+  C3dObject* GetBaseModel(EBaseModel kind) const { return m_BaseModels[static_cast<size_t>(kind)]; }
+  // The animation speed the base model was last given (1 while it has none).
+  float GetBaseModelSpeed(EBaseModel kind) const { return m_BaseSpeeds[static_cast<size_t>(kind)]; }
+  // The battle plans' objective icon (shown by its caller) and the allied objective's, made hidden on the first
+  // call and the same object afterwards; null without the object type.
+  C3dObject* SetObjectiveIcon(CTorGraphicalMap* map);
+  C3dObject* SetAlliedObjectiveIcon(CProvince* province, CTorGraphicalMap* map);
+  // The depot's model while the province supplies itself, the player sees it well (intel above 5) and the map's
+  // depot switch is on.
+  void SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer& viewer);
+  // The silo's model of a province with a special building while the map's silo switch is on and the province is
+  // the player's or shows its silo to everyone.
+  void SetSiloModel(CTorGraphicalMap* map, const SViewer& viewer);
+  C3dObject* GetSiloModel() const { return m_SiloModel; }
+  // The special building's model while the player sees it well and the map's switch is on.
+  void UpdateSpecialBuildingModels(CTorGraphicalMap* map, const SViewer& viewer);
+  C3dObject* GetSpecialBuildingModel() const { return m_SpecialModel; }
+  // The icon of the province's resource, its first good produced; made again only when there is none or the
+  // in-game screen asks for it.
+  void UpdateResourceIcons(CTorGraphicalMap* map, const SViewer& viewer);
+  const std::vector<C3dObject*>& GetResourceIcons() const { return m_ResourceIcons; }
+  // The base's building model and large model animate while a unit the player may see stands at the base.
+  void UpdateAirBaseActivity(CTorGraphicalMap* map, const SViewer& viewer);
+  void UpdateNavalBaseActivity(CTorGraphicalMap* map, const SViewer& viewer);
+  bool IsBaseActive(EBaseModel kind) const { return m_BaseActive[static_cast<size_t>(kind)]; }
 
   // The weather model is made only with its object type, which comes with the weather billboards: none yet.
   void UpdateWeatherModel() {}
@@ -117,6 +183,14 @@ private:
                          float z, float lift);
   // Step 8: the icons and models of an owner go with it.
   void DropOwnerModels();
+  void SetCountIcon(EIcon kind, int32_t count, CTorGraphicalMap* map);
+  void SetBaseModel(EBaseModel kind, int32_t count, CTorGraphicalMap* map);
+  // A new object of the type in the map's layer at the local point, placed under the province; null without
+  // the type.
+  C3dObject* CreateObjectAt(CTorGraphicalMap* map, const CString& type, int32_t layer, float x, float y, float z);
+  // The intel level the player has on the province: 10 without fog of war.
+  int32_t GetViewerIntel(const SViewer& viewer) const;
+  void SetBaseActivity(EBaseModel kind, int32_t buildingType, bool active);
 
   std::array<std::unique_ptr<CCounterStack>, UNIT_KINDS> m_Stacks;
   // The unit ids in each stack.
@@ -136,7 +210,16 @@ private:
   CProvinceTemplate* m_Template;
   CProvince* m_Province;
   CProvinceCollisionObject* m_Object;
-  CGraphicalObject* m_SupplyDepotModel = nullptr;
+  C3dObject* m_SupplyDepotModel = nullptr;
+  std::array<C3dObject*, ICON_KINDS> m_Icons{};
+  std::array<C3dObject*, BASE_KINDS> m_BaseModels{};
+  std::array<float, BASE_KINDS> m_BaseSpeeds{1.0f, 1.0f, 1.0f};
+  std::array<bool, BASE_KINDS> m_BaseActive{};
+  C3dObject* m_ObjectiveIcon = nullptr;
+  C3dObject* m_AlliedObjectiveIcon = nullptr;
+  C3dObject* m_SiloModel = nullptr;
+  C3dObject* m_SpecialModel = nullptr;
+  std::vector<C3dObject*> m_ResourceIcons;
   // The models' scene owns them; the entry deletes them through the graphics that made them.
   CTorGraphics* m_ModelGraphics = nullptr;
   C3dObject* m_CapitalModel = nullptr;

@@ -130,6 +130,12 @@ bool CTorGraphicalMap::ColorForMode(int32_t mode)
 
 void CTorGraphicalMap::ShowMapMode(int32_t mode)
 {
+  // The models each mode shows; the periodic model update adds and removes them by these switches.
+  if (mode != 0)
+    m_SupplyDepots = mode == 4;
+  m_Weather = mode == 0 || mode == 11;
+  m_SpecialBuildings = mode == 0 || mode == 3 || mode == 7 || mode == 13;
+  m_Silos = mode == 0 || mode == 1 || mode == 3 || mode == 13 || mode == 22;
   // The supply modes show the depots; every other mode hides them, mode 7 only after its colouring.
   if (mode == 4 || mode == 19)
     m_ProvinceManager->ShowSupplyDepotModels();

@@ -138,6 +138,12 @@ public:
   void RefreshMapColors(bool refreshFog);
 
   CScene& GetLayer(int32_t index) { return m_Layers[static_cast<size_t>(index)]; }
+  CTorGraphics* GetGraphics() const { return m_Graphics; }
+  // What the map modes show of the provinces' models: the depots, the weather, the special buildings, the silos.
+  bool IsSupplyDepotSwitchOn() const { return m_SupplyDepots; }
+  bool IsWeatherSwitchOn() const { return m_Weather; }
+  bool IsSpecialBuildingSwitchOn() const { return m_SpecialBuildings; }
+  bool IsSiloSwitchOn() const { return m_Silos; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
   // The battles' objects and texts on this map.
   CMapBattleDisplay& GetBattleDisplay() { return *m_BattleDisplay; }

@@ -427,6 +427,27 @@ int WriteModels(const std::filesystem::path& folder)
                  scale + "\r\n\t}\r\n";
   buildings += "}\r\n";
   saved = Save(folder, "../interface/buildings.gfx", std::vector<uint8_t>(buildings.begin(), buildings.end())) && saved;
+  // The provinces' event icons, large base models, objective icons and silo: the sample cube in three sizes.
+  std::string icons = "# The provinces' icons and base models on the map, written by kestrel_gfxgen --models.\r\n"
+                      "objectTypes = {\r\n";
+  for (const auto& [name, scale] : {std::pair<const char*, const char*>{"air_battle_icon", "0.8"},
+                                    {"air_bombed_us_icon", "0.8"},
+                                    {"air_bombed_them_icon", "0.8"},
+                                    {"naval_convoy_raided_icon", "0.8"},
+                                    {"naval_convoy_sunk_icon", "0.8"},
+                                    {"naval_raider_defended_icon", "0.8"},
+                                    {"naval_raider_attacked_icon", "0.8"},
+                                    {"spy_mission_icon", "0.8"},
+                                    {"large_air_base", "1.6"},
+                                    {"large_naval_base", "1.6"},
+                                    {"large_anti_air", "1.6"},
+                                    {"icon_objective_strip", "1.0"},
+                                    {"allied_objective", "1.0"},
+                                    {"spec_building_silo", "1.6"}})
+    icons += std::string("\tmeshType = {\r\n\t\tname = \"") + name + "\"\r\n\t\txFile = \"gfx/models/cube.x\"\r\n\t\tscale = " +
+             scale + "\r\n\t}\r\n";
+  icons += "}\r\n";
+  saved = Save(folder, "../interface/mapicons.gfx", std::vector<uint8_t>(icons.begin(), icons.end())) && saved;
   // The sample interface's block: flat and opaque.
   saved = Save(folder, "interface/sample_block.tga", WriteTGA(SPicture(64, 32, 0xFF3070B0), {32, false, false})) && saved;
   // The sample strip: four frames of 16 x 16, one flat colour each; and a small flat icon.

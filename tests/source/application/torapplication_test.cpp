@@ -493,9 +493,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
-  // emitter with the emitter's two particle types, the battle plans' three arrow types and its four capital and
-  // building models.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 24);
+  // emitter with the emitter's two particle types, the battle plans' three arrow types, its four capital and
+  // building models and the provinces' fourteen icons and base models.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 38);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);

@@ -650,3 +650,107 @@ TEST_F(MapFrameGLTest, TheCapitalAndItsAirBaseStandOnTheirProvince)
   EXPECT_EQ(entry->GetBuildingModel(airBase->GetIndex()), nullptr);
   EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), plain, 2, difference), 0u);
 }
+
+// The icons of a province's air battle and spy missions, its large air base and its supply depot stand round the
+// province while their counts and its state call for them; a count of 0 or below, or a map mode without depots,
+// takes them off again and the frame is the plain map. A base model runs its animation faster per base.
+TEST_F(MapFrameGLTest, TheProvincesIconsAndBaseModelsFollowTheirCounts)
+{
+  struct SBuildingTypes
+  {
+    SBuildingTypes()
+    {
+      ScriptReader reader(new TextLexer("common/buildings.txt"), ScriptReader::FALLBACK_FILE_NAME, true);
+      CBuildingDataBase::GetInstance()->Load(reader);
+    }
+    ~SBuildingTypes() { CBuildingDataBase::GetInstance()->Clear(); }
+  } types;
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WMA");
+  west->ReadFile(*MakeReader("color = { 150 40 40 }"));
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  state->SetFogOfWar(false);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  {
+    ScriptReader reader(new TextLexer("interface/mapicons.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  // The sample world has no depot model: its own supplying capitals would carry one in every in-game frame.
+  m_Graphics->ReadFile(*MakeReader("objectTypes = { meshType = { name = \"supply_depot\" xFile = "
+                                   "\"gfx/models/cube.x\" scale = 2.0 } }"));
+  m_Graphics->LoadAllObjectTypes();
+  BuildMapOn(map);
+  CProvinceGraphics* entry = nullptr;
+  for (CProvinceGraphics* candidate : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry == nullptr && candidate != nullptr && candidate->GetProvince() != nullptr &&
+        candidate->GetTemplate() != nullptr && candidate->GetTemplate()->IsLand())
+      entry = candidate;
+  ASSERT_NE(entry, nullptr);
+  CProvince* province = entry->GetProvince();
+  province->SetOwner(west->GetCountryTag());
+  province->SetController(west->GetCountryTag());
+
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  const CPoint<int32_t> at = entry->GetTemplate()->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  DrawFrame(*m_Graphical, camera);
+  const SImage plain = DrawFrame(*m_Graphical, camera);
+
+  entry->SetAirBattleIcon(1, m_Graphical.get());
+  entry->SetSpyMissionIcon(2, m_Graphical.get());
+  entry->SetAirBombedUsIcon(0, m_Graphical.get());
+  entry->SetConvoySunkIcon(-1, m_Graphical.get());
+  entry->SetAirBaseModel(3, m_Graphical.get());
+  province->SetSupplierProvince(province->GetId());
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_NE(entry->GetIcon(CProvinceGraphics::ICON_AIR_BATTLE), nullptr);
+  EXPECT_NE(entry->GetIcon(CProvinceGraphics::ICON_SPY_MISSION), nullptr);
+  EXPECT_EQ(entry->GetIcon(CProvinceGraphics::ICON_AIR_BOMBED_US), nullptr);
+  EXPECT_EQ(entry->GetIcon(CProvinceGraphics::ICON_CONVOY_SUNK), nullptr);
+  EXPECT_NE(entry->GetBaseModel(CProvinceGraphics::BASE_AIR), nullptr);
+  EXPECT_FLOAT_EQ(entry->GetBaseModelSpeed(CProvinceGraphics::BASE_AIR), 1.4f);
+  ASSERT_NE(entry->GetSupplyDepotModel(), nullptr) << "the depot switch is on until a map mode turns it off";
+  const SImage shown = DrawFrame(*m_Graphical, camera);
+  ExpectGoldenImage("graphics/province_icons.png", shown);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(shown, plain, 2, difference), 1500u) << "the icons and models show";
+
+  // A second count keeps the one icon; the objective icons are made hidden, once.
+  C3dObject* battle = entry->GetIcon(CProvinceGraphics::ICON_AIR_BATTLE);
+  entry->SetAirBattleIcon(4, m_Graphical.get());
+  EXPECT_EQ(entry->GetIcon(CProvinceGraphics::ICON_AIR_BATTLE), battle);
+  C3dObject* objective = entry->SetObjectiveIcon(m_Graphical.get());
+  ASSERT_NE(objective, nullptr);
+  EXPECT_FALSE(objective->IsVisible());
+  EXPECT_EQ(entry->SetObjectiveIcon(m_Graphical.get()), objective);
+  EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), shown, 2, difference), 0u);
+
+  entry->SetAirBattleIcon(0, m_Graphical.get());
+  entry->SetSpyMissionIcon(-3, m_Graphical.get());
+  entry->SetAirBaseModel(0, m_Graphical.get());
+  province->SetSupplierProvince(0);
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_EQ(entry->GetIcon(CProvinceGraphics::ICON_AIR_BATTLE), nullptr);
+  EXPECT_EQ(entry->GetIcon(CProvinceGraphics::ICON_SPY_MISSION), nullptr);
+  EXPECT_EQ(entry->GetBaseModel(CProvinceGraphics::BASE_AIR), nullptr);
+  EXPECT_EQ(entry->GetSupplyDepotModel(), nullptr);
+  EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), plain, 2, difference), 0u);
+
+  // The political mode turns the depots off, and mode 0 keeps that.
+  province->SetSupplierProvince(province->GetId());
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_NE(entry->GetSupplyDepotModel(), nullptr);
+  m_Graphical->ShowMapMode1();
+  m_Graphical->ShowMapMode0();
+  EXPECT_FALSE(m_Graphical->IsSupplyDepotSwitchOn());
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_EQ(entry->GetSupplyDepotModel(), nullptr);
+  m_Graphical->ShowMapMode4();
+  m_Graphical->RefreshProvinceModels();
+  EXPECT_NE(entry->GetSupplyDepotModel(), nullptr);
+}

@@ -559,8 +559,8 @@ TEST_F(ProvinceColoursTest, MapModesHideTheSupplyDepotsButTheSupplyModes)
   CTorGraphicalMap graphical(m_Graphics.get(), m_Map);
   CProvinceManager& provinces = graphical.GetProvinceManager();
   C3dObject depots[2];
-  provinces.Get(m_Sea)->SetSupplyDepotModel(&depots[0]);
-  provinces.Get(m_Land)->SetSupplyDepotModel(&depots[1]);
+  provinces.Get(m_Sea)->SetSupplyDepotObject(&depots[0]);
+  provinces.Get(m_Land)->SetSupplyDepotObject(&depots[1]);
   struct SCase
   {
     void (CTorGraphicalMap::*show)();
@@ -576,8 +576,8 @@ TEST_F(ProvinceColoursTest, MapModesHideTheSupplyDepotsButTheSupplyModes)
     for (const C3dObject& depot : depots)
       EXPECT_EQ(depot.IsVisible(), c.shown);
   }
-  provinces.Get(m_Sea)->SetSupplyDepotModel(nullptr);
-  provinces.Get(m_Land)->SetSupplyDepotModel(nullptr);
+  provinces.Get(m_Sea)->SetSupplyDepotObject(nullptr);
+  provinces.Get(m_Land)->SetSupplyDepotObject(nullptr);
 }
 
 // The theatre modes colour a theatre's own provinces and its front sections alike, and the rest grey.
