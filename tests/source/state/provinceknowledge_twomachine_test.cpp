@@ -34,7 +34,7 @@ std::string KnowledgeOf()
 
 TEST_F(TwoMachineTest, EveryCountrysLevelsAndTheSurveillanceListAreAlikeWhicheverCountryEachMachinePlays)
 {
-  constexpr int32_t DAYS = 10;
+  constexpr int32_t DAYS = 30;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
     PlayRecordedDays(game, report, DAYS, [&](int32_t day)
