@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -106,6 +107,23 @@ int NextArrayElement(lua_State* state)
   return PushElement(state, element, error) ? 1 : RaiseElementError(state, error);
 }
 
+// Owned elements reach the script as the pointers they hold.
+template <typename T>
+int NextOwnedElement(lua_State* state)
+{
+  auto* cursor = static_cast<SArrayCursor<std::unique_ptr<T>>*>(lua_touserdata(state, lua_upvalueindex(1)));
+  const std::less<const std::unique_ptr<T>*> below;
+  if (cursor->call != GetIteratorCallNumber() || below(cursor->current, cursor->array->data()) ||
+      !below(cursor->current, cursor->array->data() + cursor->array->size()))
+  {
+    lua_pushnil(state);
+    return 1;
+  }
+  T* element = (cursor->current++)->get();
+  SElementError error;
+  return PushElement(state, element, error) ? 1 : RaiseElementError(state, error);
+}
+
 struct SIteratorConverter
 {
   typedef SIteratorConverter type;
@@ -124,6 +142,14 @@ struct SIteratorConverter
     new (lua_newuserdata(state, sizeof(SArrayCursor<T>)))
         SArrayCursor<T>{array.data(), &array, GetIteratorCallNumber()};
     lua_pushcclosure(state, NextArrayElement<T>, 1);
+  }
+
+  template <typename T>
+  void apply(lua_State* state, const std::vector<std::unique_ptr<T>>& array)
+  {
+    new (lua_newuserdata(state, sizeof(SArrayCursor<std::unique_ptr<T>>)))
+        SArrayCursor<std::unique_ptr<T>>{array.data(), &array, GetIteratorCallNumber()};
+    lua_pushcclosure(state, NextOwnedElement<T>, 1);
   }
 };
 

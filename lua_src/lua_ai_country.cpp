@@ -46,6 +46,7 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                             &CCountry::GetNumOfEcoBuildingsUnderConstruction)
                        .def("GetTotalCoreBuildingLevels", &CCountry::GetTotalCoreBuildingLevels)
                        .def("GetProductionDistributionAt", &CCountry::GetProductionDistributionAt)
-                       .def("GetRules", &CCountry::GetRules));
+                       .def("GetRules", &CCountry::GetRules)
+                       .def("GetSpyCards", &CCountry::GetSpyCards, kestrel_iterator_policy));
 }
 } // namespace kestrel_lua

@@ -1,5 +1,6 @@
 // Diplomacy, wars, diplomatic actions and espionage.
 #include "lua_ai_local.h"
+#include "iteratorpolicy.h"
 #include "placeholders.h"
 
 #include "country/country.h"
@@ -52,6 +53,7 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<SpyMission>("SpyMission"));
   declarations.Add(class_<CSpyCardDatabase>("CSpyCardDatabase")
                        .def("GetCard", &CSpyCardDatabase::GetCard)
+                       .def("GetSpyCards", &CSpyCardDatabase::GetSpyCards, kestrel_iterator_policy)
                        .scope[def("AccessInstance", &AccessSpyCardDatabase)]);
   declarations.Add(class_<CSpyCard>("CSpyCard")
                        .def("GetID", &CSpyCard::GetID)
@@ -62,8 +64,9 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
                        .def("IsDone", &CSpyCard::IsDone)
                        .def("GetFinishedMissionDate", &CSpyCard::GetFinishedMissionDate));
   declarations.Add(class_<CSpyCardData>("CSpyCardData")
+                       .def("GetSpyActions", &GetSpyCardActions, kestrel_iterator_policy)
                        .def("GetID", &CSpyCardData::GetID)
-                       .def("GetValue", &CSpyCardData::GetValue));
+                       .def("GetValue", &GetSpyCardValue));
   declarations.Add(class_<CSpyAction>("CSpyAction")
                        .def("GetAllowedTrigger", &CSpyAction::GetAllowedTrigger)
                        .def("GetDuration", &CSpyAction::GetDuration)
@@ -76,6 +79,7 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
                        .def("GetLevel", &CSpyPresence::GetLevel)
                        .def("GetPriority", &CSpyPresence::GetPriority)
                        .def("GetMission", &CSpyPresence::GetMission)
+                       .def("GetCards", &GetSpyPresenceCards)
                        .def("GetLastMissionChangeDate", &CSpyPresence::GetLastMissionChangeDate)
                        .scope[def("MissionAllowed", &CSpyPresence::MissionAllowed)]);
   declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")

@@ -18,6 +18,8 @@
 #include "types/countrytag.h"
 #include "unit/subunitdefinition.h"
 
+#include "wrappers_containers.h"
+
 #include <luabind/operator.hpp>
 
 #include <ostream>
@@ -37,7 +39,10 @@ void DeclareValueClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CArray<float>>("CArrayFloat"));
   declarations.Add(class_<CArray<CFixedPoint>>("CArrayFix"));
   declarations.Add(class_<CArray<CFixedPoint64>>("CArrayFix64"));
-  declarations.Add(class_<CArray<int32_t>>("CArrayInt"));
+  declarations.Add(class_<CArray<int32_t>>("CArrayInt")
+                       .def(constructor<uint32_t>())
+                       .def("SetAt", &SetArrayElement<int32_t>)
+                       .def("GetAt", &GetArrayElement<int32_t>));
   declarations.Add(class_<CList<CSubUnitConstructionEntry>>("CList_CSubUnitConstructionEntry"));
   declarations.Add(class_<CResourceValues>("CResourceValues")
                        .def(constructor<>())

@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "diplomacy/diplomaticactions.h"
 #include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
 #include "net/command.h"
 
 namespace kestrel_lua
@@ -32,4 +33,19 @@ std::unique_ptr<CCallAllyAction> CreateCallAllyAction(const CCountryTag& actor, 
 void SessionPostClone(const CCountry& country, const CCommand& command) { country.SessionPost(command.Clone(CString())); }
 
 CSpyCardDatabase* AccessSpyCardDatabase() { return &CSpyCardDatabase::AccessInstance(); }
+
+int32_t GetSpyCardValue(const CSpyCardData& card) { return card.GetValue(); }
+
+const std::vector<std::unique_ptr<CSpyAction>>& GetSpyCardActions(const CSpyCardData& card)
+{
+  return card.GetSpyActions();
+}
+
+CArray<int32_t> GetSpyPresenceCards(const CSpyPresence& presence)
+{
+  CArray<int32_t> cards;
+  for (const int32_t card : presence.GetCards())
+    cards.push_back(card);
+  return cards;
+}
 } // namespace kestrel_lua

@@ -1,5 +1,5 @@
 // The factories of diplomatic actions that scripts call as the static "Create" of each action class, the
-// post of a script's command, and the stand-ins of the spy card's reads until espionage's missions come.
+// post of a script's command, and the espionage reads that scripts make of cards, actions and presences.
 //
 // A factory's action belongs to the Lua state, which frees it when it collects it: the state holds it by the
 // returned pointer. Whatever keeps an action past the script (a proposal, a posted command) keeps a clone.
@@ -7,15 +7,20 @@
 
 #include "diplomacy/callallyaction.h"
 #include "diplomacy/declarewaraction.h"
+#include "core/array.h"
 #include "diplomacy/diplomaticaction.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCommand;
 class CCountry;
 class CCountryTag;
+class CSpyAction;
+class CSpyCardData;
 class CSpyCardDatabase;
+class CSpyPresence;
 class CTorDate;
 
 namespace kestrel_lua
@@ -40,4 +45,10 @@ void SessionPostClone(const CCountry& country, const CCommand& command);
 
 // The spy card database for Lua, which takes a pointer.
 CSpyCardDatabase* AccessSpyCardDatabase();
+// CSpyCardData "GetValue" and "GetSpyActions", which the card has of the base it shares with the satellite card:
+// bound as its own, so that they serve the constant definitions the database hands out.
+int32_t GetSpyCardValue(const CSpyCardData& card);
+const std::vector<std::unique_ptr<CSpyAction>>& GetSpyCardActions(const CSpyCardData& card);
+// CSpyPresence "GetCards": a copy of the card ids of its entries, as the engine array scripts know.
+CArray<int32_t> GetSpyPresenceCards(const CSpyPresence& presence);
 } // namespace kestrel_lua

@@ -23,6 +23,29 @@ constexpr const char* IDLE_DATE = "0";
 constexpr const char* IDLE_ACTION = "-";
 constexpr const char* NO_COUNTRY = "---";
 
+// The card's flags in one number of its "flags" list.
+enum : int32_t
+{
+  FLAG_EXPOSED = 1,
+  FLAG_DETECTED = 2,
+  FLAG_DONE = 4,
+  FLAG_MISSION_CHANGED = 8,
+};
+
+int32_t FlagsOf(const CSpyCard& card)
+{
+  return (card.IsExposed() ? FLAG_EXPOSED : 0) | (card.IsDetected() ? FLAG_DETECTED : 0) |
+         (card.IsDone() ? FLAG_DONE : 0) | (card.IsMissionChanged() ? FLAG_MISSION_CHANGED : 0);
+}
+
+void SetFlags(CSpyCard& card, int32_t flags)
+{
+  card.SetExposed((flags & FLAG_EXPOSED) != 0);
+  card.SetDetected((flags & FLAG_DETECTED) != 0);
+  card.SetDone((flags & FLAG_DONE) != 0);
+  card.SetMissionChanged((flags & FLAG_MISSION_CHANGED) != 0);
+}
+
 void WriteInts(ScriptWriter& writer, int32_t key, const std::vector<int32_t>& values)
 {
   if (!values.empty())
@@ -98,10 +121,13 @@ template <class Value> Value At(const std::vector<Value>& values, size_t index, 
 
 void WriteCountryCards(ScriptWriter& writer, const CCountry& owner)
 {
-  std::vector<int32_t> ids, names, targets, skills;
-  std::vector<CString> dates, activations, actions, countries;
+  std::vector<int32_t> ids, names, targets, skills, flags;
+  std::vector<CString> dates, activations, actions, countries, pictures, finished;
   for (const std::unique_ptr<CSpyCard>& card : owner.GetSpyCards())
   {
+    pictures.push_back(card->GetPicture());
+    flags.push_back(FlagsOf(*card));
+    finished.push_back(card->GetFinishedMissionDate().ToText());
     ids.push_back(card->GetID());
     names.push_back(card->GetNameIndex());
     dates.push_back(card->GetBirthDate().ToText());
@@ -132,13 +158,18 @@ void WriteCountryCards(ScriptWriter& writer, const CCountry& owner)
   WriteStrings(writer, KEYWORD_COUNTRY, countries);
   WriteInts(writer, KEYWORD_TARGET, targets);
   WriteInts(writer, KEYWORD_SKILL, skills);
+  // What the eight lists leave out, so that a loaded card is the card that was saved: its drawn picture, its
+  // flags and the date its last mission ended. Older saves lack them and keep the defaults.
+  WriteStrings(writer, KEYWORD_PICTURE, pictures);
+  WriteInts(writer, KEYWORD_FLAGS, flags);
+  WriteStrings(writer, KEYWORD_END_DATE, finished);
   writer.EndBlock();
 }
 
 void ReadCountryCards(ScriptReader& reader, CCountry& owner)
 {
-  std::vector<int32_t> ids, names, targets, skills;
-  std::vector<CString> dates, activations, actions, countries;
+  std::vector<int32_t> ids, names, targets, skills, flags;
+  std::vector<CString> dates, activations, actions, countries, pictures, finished;
   bool olderForm = false;
   ReadBlockMembers(reader, [&](ScriptReader& in, const ScriptToken& key)
   {
@@ -152,6 +183,9 @@ void ReadCountryCards(ScriptReader& reader, CCountry& owner)
     case KEYWORD_ACTIVATION_DATE: activations = ReadStrings(in); return;
     case KEYWORD_SPY_ACTIONS: actions = ReadStrings(in); return;
     case KEYWORD_COUNTRY: countries = ReadStrings(in); return;
+    case KEYWORD_PICTURE: pictures = ReadStrings(in); return;
+    case KEYWORD_FLAGS: ReadIntegerList(in, flags); return;
+    case KEYWORD_END_DATE: finished = ReadStrings(in); return;
     case KEYWORD_TYPE: olderForm = true; in.SkipValue(); return;
     default: in.SkipValue(); return;
     }
@@ -169,7 +203,14 @@ void ReadCountryCards(ScriptReader& reader, CCountry& owner)
     const CSpyCardData* definition = database.GetCard(ids[i]);
     card->SetNameIndex(At(names, i, 0));
     card->SetName(NameText(definition, owner, card->GetNameIndex()));
-    card->SetPicture(PictureOf(definition));
+    card->SetPicture(i < pictures.size() ? pictures[i] : PictureOf(definition));
+    SetFlags(*card, At(flags, i, 0));
+    if (i < finished.size())
+    {
+      CTorDate end;
+      end.ParseText(finished[i].GetBuffer());
+      card->SetFinishedMissionDate(end);
+    }
     CTorDate birth;
     birth.ParseText(At(dates, i, CString()).GetBuffer());
     card->SetBirthDate(birth);

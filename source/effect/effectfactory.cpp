@@ -3,6 +3,7 @@
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
+#include "effect/modifiereffects.h"
 #include "effect/scopeeffects.h"
 #include "map/region.h"
 #include "script/keywords.h"
@@ -200,6 +201,8 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_RANDOM_OWNED: return Row<CRandomOwnedEffect>(form);
   case KEYWORD_RANDOM_NEIGHBOR_PROVINCE: return Row<CRandomNeighborProvinceEffect>(form);
   case KEYWORD_RANDOM_EMPTY_NEIGHBOR_PROVINCE: return Row<CRandomEmptyNeighborProvinceEffect>(form);
+  case KEYWORD_ADD_PROVINCE_MODIFIER: return Row<CAddProvinceModifierEffect>(form);
+  case KEYWORD_ADD_COUNTRY_MODIFIER: return Row<CAddCountryModifierEffect>(form);
   default: break;
   }
   if (keyword.className == nullptr)

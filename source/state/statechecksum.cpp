@@ -117,7 +117,7 @@ public:
   }
 
   // Who owns and controls it, its stock of goods, its nationalism, what its economy earned and served, its
-  // people and its supplier.
+  // people, its supplier and its owner's priority mark.
   static uint64_t Province(const CProvince& province)
   {
     CObjectHash hash;
@@ -130,6 +130,9 @@ public:
     hash.Add(economy.GetServices());
     hash.Add(province.GetPopulation().GetTotalPopulation());
     hash.Add(province.GetSupplierProvince());
+    // Only a set flag is hashed, so the sums of games that never set one stay as they were.
+    if (province.IsPriority())
+      hash.Add(true);
     return hash.Get();
   }
 

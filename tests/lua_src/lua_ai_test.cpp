@@ -20,6 +20,9 @@
 #include "country/controller.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
 #include "politics/faction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticactioncommand.h"
@@ -418,6 +421,43 @@ TEST_F(LuaApiMinisterTest, TheScriptWalksTheNeighboursAndReadsRelationsAndTheStr
   // What a walk hands out are copies: the list may change after it.
   egt.GetNeighbours().RemoveAll();
   EXPECT_TRUE(Run("for tag in minister:GetCountry():GetNeighbours() do error('an empty list') end"));
+}
+
+TEST_F(LuaApiMinisterTest, TheScriptWalksTheSpyCardsTheirActionsAndAPresencesEntries)
+{
+  CSpyCardDatabase::AccessInstance().Load(*MakeReader(
+      "spy_card = { id = 7 value = 70 gender = male skillmin = 1 skillmax = 2\n"
+      "  action = { desc = watch time = 2 chance = 30 } action = { desc = burn time = 5 chance = 10 } }\n"
+      "spy_card = { id = 9 value = 90 gender = female skillmin = 1 skillmax = 2 }\n"));
+  CCountry& egt = *Tag(3).GetCountry();
+  for (const int32_t id : {9, 7})
+  {
+    auto card = std::make_unique<CSpyCard>(id);
+    card->SetSkill(id + 1);
+    egt.AddSpyCard(std::move(card));
+  }
+  CSpyPresence& presence = *egt.GetSpyPresence(Tag(2));
+  presence.AddCard(CString("watch"), 7, 1, 8, CTorDate());
+  presence.AddCard(CString("burn"), 9, 2, 10, CTorDate());
+  luabind::globals(m_State)["presence"] = &presence;
+  EXPECT_TRUE(Run("local seen = {}\n"
+                  "for card in minister:GetCountry():GetSpyCards() do\n"
+                  "  seen[#seen + 1] = card:GetID() .. '/' .. card:GetSkill()\n"
+                  "end\n"
+                  "assert(table.concat(seen, ' ') == '9/10 7/8', table.concat(seen, ' '))\n"
+                  "local values, times = {}, {}\n"
+                  "assert(CSpyCardDatabase.AccessInstance():GetCard(7):GetID() == 7, 'by id')\n"
+                  "for data in CSpyCardDatabase.AccessInstance():GetSpyCards() do\n"
+                  "  values[#values + 1] = data:GetValue()\n"
+                  "  for action in data:GetSpyActions() do times[#times + 1] = action:GetTime() end\n"
+                  "end\n"
+                  "assert(table.concat(values, ' ') == '70 90' and table.concat(times, ' ') == '2 5')\n"
+                  "local cards = presence:GetCards()\n"
+                  "assert(cards:GetAt(0) == 7 and cards:GetAt(1) == 9)\n"
+                  "cards:SetAt(0, 1)\n"
+                  "assert(presence:GetCards():GetAt(0) == 7, 'a copy')\n"
+                  "assert(not pcall(function() return cards:GetAt(2) end), 'past the end')\n"));
+  CSpyCardDatabase::DestroyInstance();
 }
 
 TEST_F(LuaApiMinisterTest, TheScriptAsksTheRulesOfTheCountrysFaction)

@@ -608,6 +608,10 @@ protected:
     placed->SetOnMission(true);
     placed->SetTarget(Country(2).GetCountryTag());
     placed->SetAction(CString("sabotage"));
+    placed->SetPicture(CString("spy_m_03_41.dds"));
+    placed->SetExposed(true);
+    placed->SetMissionChanged(true);
+    placed->SetFinishedMissionDate(CTorDate::FromText("1938.8.1.0"));
     country.GetSpyPresence(Country(2).GetCountryTag())
         ->AddCard(CString("sabotage"), 1, 2, 7, CTorDate::FromText("1938.9.1.0"));
     country.GetSpyPresence(Country(2).GetCountryTag())->SetMission(SPYMISSION_SPY_ACTION);
@@ -913,7 +917,8 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
                            "spynamefile=\"german\";spy_card=;{;id=;{;1;2;};name=;{;3;0;};date=;{;\"1901.3.4.0\";\"1.1.1.0\";};"
                            "activation_date=;{;\"1938.9.1.0\";\"0\";};spy_actions=;{;\"sabotage\";\"-\";};country=;{;\"BBB\";"
-                           "\"---\";};target=;{;2;0;};skill=;{;7;0;};};",
+                           "\"---\";};target=;{;2;0;};skill=;{;7;0;};picture=;{;\"spy_m_03_41.dds\";\"\";};flags=;{;9;0;};"
+                           "end_date=;{;\"1938.8.1.0\";\"1.1.1.0\";};};",
                            "progress_history=;{;17=;{;0.000;0.000;9.000;1.000;};1936=;{;1.000;2.500;-3.000;4.000;};};"
                            "countryloss=",
                            "drift_ideology=\"fascism\";",

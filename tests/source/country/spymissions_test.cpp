@@ -6,6 +6,8 @@
 #include "espionage/spypresence.h"
 #include "espionage/spyswitches.h"
 #include "messages/messagehandler.h"
+#include "modifier/modifierdefinition.h"
+#include "modifier/staticmodifier.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
@@ -63,6 +65,8 @@ protected:
     SetSpiesAlwaysSucceed(false);
     CMessageHandler::DestroyInstance();
     CSpyCardDatabase::DestroyInstance();
+    DestroyStaticModifiers();
+    CModifierDefinition::DestroyAll();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
@@ -212,6 +216,39 @@ TEST_F(SpyMissionsTest, TheOwnerHearsOfItsActionAndAPlayedTargetOfTheOthers)
     Presence(DDD, target).ResolveCardAction(0, Tag(DDD), Tag(target));
   }
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"WEDOSPYACTION", "THEYDOSPYACTION"}));
+}
+
+TEST_F(SpyMissionsTest, ASuccessNamesEachModifierItsActionPutsOnTheTargetBelowItsResult)
+{
+  CModifierDefinition::CreateAll();
+  ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("spy_unrest = { ic = -1 }\nspy_strike = { fort_level = -2 }\n"));
+  // Card 5's action puts both modifiers on the target; a modifier only below a nested block is not named.
+  CSpyCardDatabase::AccessInstance().Load(*MakeReader(
+      "spy_card = { id = 5 gender = male skillmin = 0 skillmax = 10\n"
+      "  action = { desc = unrest time = 0 chance = 100 effect = {\n"
+      "    add_country_modifier = { name = spy_unrest duration = 30 }\n"
+      "    set_country_flag = stirred\n"
+      "    add_country_modifier = { name = spy_strike duration = 10 }\n"
+      "    any_country = { add_country_modifier = { name = spy_unrest duration = 30 } } } } }\n"));
+  Country(AAA).AddSpyCard(std::make_unique<CSpyCard>(5));
+  const CStaticModifier* unrest = FindStaticModifier(*GetStaticModifiers(), CString("spy_unrest"));
+  const CStaticModifier* strike = FindStaticModifier(*GetStaticModifiers(), CString("spy_strike"));
+  ASSERT_NE(unrest, nullptr);
+  ASSERT_NE(strike, nullptr);
+
+  Presence(AAA, BBB).AddCard(CString("unrest"), 5, 2, 0, Day(0));
+  SeedDrawing(0);
+  Presence(AAA, BBB).ResolveCardAction(0, Tag(AAA), Tag(BBB));
+  EXPECT_TRUE(Country(BBB).HasTimedModifier(unrest));
+  EXPECT_TRUE(Country(BBB).HasTimedModifier(strike));
+  EXPECT_FALSE(Country(AAA).HasTimedModifier(strike));
+  EXPECT_EQ(Country(BBB).GetTimedModifiers().size(), 2u) << "a running modifier is neither renewed nor doubled";
+  ASSERT_EQ(MessageTypes(), std::vector<std::string>{"WEDOSPYACTION"});
+  const std::string expected = std::string("\n") + unrest->BuildFullTooltip().GetBuffer() + "\n" +
+                               strike->BuildFullTooltip().GetBuffer();
+  const std::string result = Variable(CMessageHandler::Get().GetHandledMessages().front(), "RESULT");
+  EXPECT_EQ(result.substr(0, expected.size()), expected);
+  EXPECT_FALSE(unrest->BuildFullTooltip().IsEmpty());
 }
 
 TEST_F(SpyMissionsTest, AnActionResolvesOnItsDayLeavesTheEntriesAndTheProvinceListAndFreesTheMission)

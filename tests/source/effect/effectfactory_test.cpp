@@ -115,7 +115,8 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(built, (std::vector<std::string>{
                        "CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
                        "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CAnyNeighborProvinceEffect",
+                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CAddProvinceModifierEffect",
+                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
                        "CAnyNeighborCountryEffect", "CAnyCountryEffect",
                        "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
                        "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",

@@ -165,9 +165,14 @@ protected:
     writer.Writer().WriteGameState(State());
     ASSERT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
     const std::string save = writer.Bytes();
+    // The set-up room seats the player again after a load (the save holds no machine's seat); this road skips
+    // the room, so it seats the same player itself.
+    const CPlayer local = State().GetLocalPlayer();
     ResetGameToStartDate(true);
     ASSERT_TRUE(State().LoadSaveGame(*MakeReader(save, false, "save")));
     ASSERT_TRUE(State().IsLoadedFromSave());
+    if (!State().HasLocalPlayer())
+      State().AddPlayer(local);
   }
 
   // The screen the application makes current, started, in place of the front end.

@@ -68,6 +68,8 @@ TEST_F(StateChecksumTest, EachObjectsValueChangesWithItsSynchronisedMembersAlone
       {"a province's nationalism",
        [&state] { state.GetProvince(13)->SetNationalism(state.GetProvince(13)->GetNationalism() + CFixedPoint(1)); },
        {"province 13"}},
+      {"a province's priority mark", [&state] { state.GetProvince(13)->SetPriority(!state.GetProvince(13)->IsPriority()); },
+       {"province 13"}},
       {"a unit's organisation",
        [unit] { unit->GetSubUnits().front()->SetOrganisation(unit->GetSubUnits().front()->GetOrganisation() / 2); },
        {unitName}},

@@ -1,0 +1,19 @@
+// The two effects that put a static modifier on for a number of days: on the scope's province and on the
+// scope's country. A modifier already running there as a timed one is neither renewed nor doubled.
+#pragma once
+
+#include "effect/effect.h"
+
+class CAddProvinceModifierEffect : public CAddModifierEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+class CAddCountryModifierEffect : public CAddModifierEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
