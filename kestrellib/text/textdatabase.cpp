@@ -219,7 +219,7 @@ void CTextDatabase::Load(const CTextTable& table, int32_t language)
 
 CTextDatabase::SNode* CTextDatabase::Find(const CString& key) const
 {
-  for (SNode* node = m_Buckets[key.Hash() % BUCKET_COUNT]; node != nullptr; node = node->next)
+  for (SNode* node = m_Buckets[key.Hash() % m_BucketCount]; node != nullptr; node = node->next)
     if (node->key == key)
       return node;
   return nullptr;
@@ -231,11 +231,26 @@ CTextEntry* CTextDatabase::FindOrCreateEntry(const CString& key)
     return &m_NullEntry;
   if (SNode* node = Find(key))
     return &node->entry;
-  SNode*& head = m_Buckets[key.Hash() % BUCKET_COUNT];
+  if (static_cast<uint32_t>(m_KeyCount) >= 2 * m_BucketCount)
+    GrowBuckets();
+  SNode*& head = m_Buckets[key.Hash() % m_BucketCount];
   m_Nodes.push_back(std::make_unique<SNode>(SNode{key, CTextEntry(this), head}));
   head = m_Nodes.back().get();
   ++m_KeyCount;
   return &head->entry;
+}
+
+void CTextDatabase::GrowBuckets()
+{
+  m_BucketCount = m_BucketCount * 4 + 3;
+  m_Buckets = std::make_unique<SNode*[]>(m_BucketCount);
+  // Each key once: the order within a chain decides nothing.
+  for (const std::unique_ptr<SNode>& node : m_Nodes)
+  {
+    SNode*& head = m_Buckets[node->key.Hash() % m_BucketCount];
+    node->next = head;
+    head = node.get();
+  }
 }
 
 bool CTextDatabase::HasKey(const CString& key) const { return !key.IsEmpty() && Find(key) != nullptr; }

@@ -108,12 +108,15 @@ private:
   };
 
   SNode* Find(const CString& key) const;
+  // More chains once the keys outnumber them twice: a world's thousands of province names keep each chain short.
+  void GrowBuckets();
 
   CParsedText m_EmptyText;
   CTextEntry m_NullEntry;
   std::vector<SCommentRow> m_CommentRows;
   // Chains of the key table; a new key goes to the head of its chain. The nodes are owned by m_Nodes.
   std::unique_ptr<SNode*[]> m_Buckets;
+  uint32_t m_BucketCount = BUCKET_COUNT;
   std::vector<std::unique_ptr<SNode>> m_Nodes;
   int32_t m_KeyCount = 0;
 };

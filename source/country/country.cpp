@@ -1155,11 +1155,12 @@ CCountry* CCountryDataBase::GetCountry(int32_t index) const
 
 int32_t CCountryDataBase::GetBucket(const char* text)
 {
-  // Folded letters as unsigned bytes, so that a text in another letter case lands in the same bucket.
-  int32_t sum = 0;
+  // Folded letters as unsigned bytes, so that a text in another letter case lands in the same bucket. Each
+  // letter weighs differently: a plain sum gives the tags of a generated world (QAA, QAB, ...) a few long chains.
+  int32_t mixed = 0;
   for (int i = 0; i < 3; ++i)
-    sum += FoldLetter(text[i]);
-  return sum % BUCKET_COUNT;
+    mixed = mixed * 31 + FoldLetter(text[i]);
+  return mixed % BUCKET_COUNT;
 }
 
 CCountryTag CCountryDataBase::GetCountryByTag(const char* text) const

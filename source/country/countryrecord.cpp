@@ -743,6 +743,9 @@ void CCountry::ResetQueues()
   for (CLeader* leader : m_PendingLeaders)
     leader->ResetToStart();
   m_PendingLeaders.RemoveAll();
+  // Every unit goes with the game: a fleet does not sum its remaining ships again as each one leaves it.
+  for (CUnit* unit : m_Units)
+    unit->SetLoading(true);
   while (!m_Units.IsEmpty())
     DeleteUnitTree(m_Units.GetHeadData());
   m_ReadUnitOrder.reset();

@@ -26,7 +26,8 @@ struct SWaveShape
 
 // The corners (x, z) of each wave type around its pixel, with the category that says which corners its end
 // points move and which texture coordinates it takes.
-constexpr SWaveShape SHAPES[52] = {
+constexpr int32_t SHAPE_COUNT = 52;
+constexpr SWaveShape SHAPES[SHAPE_COUNT] = {
     {0, {{-0.5f, 0}, {-0.5f, 1}, {0.5f, 1}, {0.5f, 0}}},
     {0, {{0, 0}, {-0.5f, 1}, {0.5f, 1}, {0, 0}}},
     {5, {{-0.5f, 0}, {0, 0.5f}, {0, 0.5f}, {0.5f, 0}}},
@@ -134,7 +135,7 @@ void BuildWaveVertices(const std::vector<SShoreWave>& waves, int32_t centreX, in
   for (size_t j = 0; j < waves.size(); ++j)
   {
     const SShoreWave& wave = waves[j];
-    const SWaveShape& shape = wave.type >= 0 && wave.type < 52 ? SHAPES[wave.type] : POINT;
+    const SWaveShape& shape = wave.type >= 0 && wave.type < SHAPE_COUNT ? SHAPES[wave.type] : POINT;
     float corners[4][2];
     std::memcpy(corners, shape.corners, sizeof(corners));
     // The wave's end points move the corners its category leaves open.
@@ -223,6 +224,13 @@ void CBeachManager::AddShoreWave(int32_t quad, const SShoreWave& wave)
 {
   if (quad < 0 || static_cast<size_t>(quad) >= m_Waves.size())
     return;
+  // A shape the table does not hold (a damaged quad cache) has no corners to draw.
+  if (wave.type < 0 || wave.type >= SHAPE_COUNT)
+  {
+    KLOG(LOG_ERROR) << "The wave at x= " << wave.x << " y= " << wave.y << " has the shape " << wave.type
+                    << ", not one of 0 to " << SHAPE_COUNT - 1 << "; it is left out." << std::endl;
+    return;
+  }
   std::vector<SShoreWave>& list = m_Waves[static_cast<size_t>(quad)];
   list.push_back(wave);
   m_Longest = std::max(m_Longest, list.size());

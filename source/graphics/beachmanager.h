@@ -64,7 +64,8 @@ public:
   void OnLostDevice() override {}
   void OnResetDevice() override {}
 
-  // A quad index outside the grid is passed over.
+  // A quad index outside the grid is passed over; a wave whose shape is not one of the 52 is left out with an
+  // Error line.
   void AddShoreWave(int32_t quad, const SShoreWave& wave);
   void ClearShoreWaves(int32_t quad);
   // Empty for a quad outside the grid.

@@ -70,6 +70,24 @@ STexturePlacement PlaceTexture(int32_t x0, int32_t y0, int32_t width, int32_t he
   return {x0 - 2, y0 - 2, width + 4, height + 4};
 }
 
+void FillUnsetNeighbours(uint8_t* texels, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value,
+                         int32_t channel)
+{
+  static constexpr int32_t NEIGHBOURS[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  for (const auto& [dx, dy] : NEIGHBOURS)
+  {
+    const int32_t nx = x + dx;
+    const int32_t ny = y + dy;
+    // The low side stops at row and column 1, the high side at the last ones.
+    if ((dy > 0 && ny >= height) || (dy < 0 && ny <= 0) || (dx > 0 && nx >= width) || (dx < 0 && nx <= 0))
+      continue;
+    uint8_t& texel = texels[(static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)) * 4 +
+                            static_cast<size_t>(channel)];
+    if (texel == 0xFF)
+      texel = value;
+  }
+}
+
 std::vector<uint8_t> DrawTerrainOffsetTexels(const STexturePlacement& placement,
                                              const std::vector<SProvinceTextureRecord>& records,
                                              int32_t terrainTextureCount, int32_t mapHeight,
@@ -110,18 +128,7 @@ std::vector<uint8_t> DrawTerrainOffsetTexels(const STexturePlacement& placement,
       {
         const auto byte = static_cast<uint8_t>(step * values[channel]);
         at(i, j, channel) = byte;
-        for (int32_t dj = -1; dj <= 1; ++dj)
-          for (int32_t di = -1; di <= 1; ++di)
-          {
-            const int32_t ni = i + di;
-            const int32_t nj = j + dj;
-            if ((di == 0 && dj == 0) || (dj > 0 && nj >= h) || (dj < 0 && nj <= 0) || (di > 0 && ni >= w) ||
-                (di < 0 && ni <= 0))
-              continue;
-            uint8_t& spread = at(ni, nj, channel);
-            if (spread == 0xFF)
-              spread = byte;
-          }
+        FillUnsetNeighbours(texels.data(), i, j, w, h, byte, channel);
       }
     }
   return texels;

@@ -32,6 +32,11 @@ STexturePlacement PlaceTexture(int32_t x0, int32_t y0, int32_t width, int32_t he
 // pixel's own priority, green its lower-left neighbour's, red its left neighbour's and alpha its lower
 // neighbour's, each times 256 / the terrain texture count. A value also fills the neighbouring texels that no
 // pixel has written yet; water pixels write nothing, and texels that nothing reaches stay 0xFF.
+// The eight neighbours of texel (x, y) in an image of 4-byte texels whose byte at the channel is still 0xFF (unset)
+// take the value; towards row 0 and column 0 the fill stops at row 1 and column 1, and it never passes the image.
+void FillUnsetNeighbours(uint8_t* texels, int32_t x, int32_t y, int32_t width, int32_t height, uint8_t value,
+                         int32_t channel);
+
 std::vector<uint8_t> DrawTerrainOffsetTexels(const STexturePlacement& placement,
                                              const std::vector<SProvinceTextureRecord>& records,
                                              int32_t terrainTextureCount, int32_t mapHeight,

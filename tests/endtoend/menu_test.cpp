@@ -452,12 +452,14 @@ protected:
     m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The camera takes one step a frame however many notches came in it: a slow program (the sanitizer build on a
-    // loaded machine) must show each step before the next notch, or the view ends higher than the golden's.
+    // loaded machine) must show each step before the next notch, or the view ends higher than the golden's. The
+    // water and the coasts move by themselves, so a step shows as more change than the golden's tolerance.
     for (int step = 0; step < ZOOM_STEPS; ++step)
     {
-      const SImage before = CaptureWindow();
+      const SImage before = Crop(CaptureWindow(), EAST_ISLAND);
       m_Display->Click(4);
-      ASSERT_TRUE(WaitForChange(EAST_ISLAND, before)) << "the wheel's notch " << step << " zoomed nothing";
+      ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(EAST_ISLAND), before); }))
+          << "the wheel's notch " << step << " zoomed nothing";
     }
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
     ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";

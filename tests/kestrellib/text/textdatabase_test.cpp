@@ -286,12 +286,16 @@ TEST_F(TextDatabaseTest, KeyTable)
   EXPECT_STREQ(database->GetKeyText("GAMMA"), "GAMMA");
   EXPECT_EQ(database->GetKeyCount(), 3);
 
-  // Many keys share 511 buckets; every one stays findable and pointers stay valid.
-  for (int i = 0; i < 3000; ++i)
+  // Many keys: the table grows its chains twice on the way; every key stays findable with its own entry and
+  // pointers stay valid.
+  const CTextEntry* first = database->FindOrCreateEntry(CString("K0\xE9"));
+  for (int i = 0; i < 10000; ++i)
     database->FindOrCreateEntry(CString("K" + std::to_string(i)) + "\xE9");
-  EXPECT_EQ(database->GetKeyCount(), 3003);
-  for (int i = 0; i < 3000; i += 7)
+  EXPECT_EQ(database->GetKeyCount(), 10003);
+  for (int i = 0; i < 10000; i += 7)
     EXPECT_TRUE(database->HasKey(CString("K" + std::to_string(i)) + "\xE9")) << i;
+  EXPECT_EQ(database->FindOrCreateEntry(CString("K0\xE9")), first);
+  EXPECT_EQ(database->GetKeyCount(), 10003);
   EXPECT_EQ(database->GetKeyText("ALPHA"), alpha);
 }
 

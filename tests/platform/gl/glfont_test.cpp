@@ -160,6 +160,55 @@ TEST_F(GLFontTest, ATextTextureOfAFourFrameStripOnItsBackground)
   ExpectGoldenImage("gfx/fonts/strip.png", image);
 }
 
+// In a text texture "\xA7[n]" colours what follows with the decimal ARGB number n until "\xA7!" returns to the
+// font's colour; the code itself draws nothing.
+TEST_F(GLFontTest, ANumberedColourCodeColoursATextTexture)
+{
+  auto draw = [this](const char* text) {
+    CPoint<int32_t> textureSize;
+    CPoint<int32_t> content;
+    IDirect3DTexture9* texture = m_Font->RenderTextTexture(nullptr, textureSize, content, text, -1, 200, 24,
+                                                           CPoint<int32_t>(2, 2), 0, true, 1, 0);
+    EXPECT_NE(texture, nullptr);
+    if (texture == nullptr)
+      return SImage();
+    CTexturePicture picture(static_cast<uint32_t>(768) << 16 | 1024, texture, 0, 0, textureSize);
+    picture.AttachTo(m_Graphics->GetRoot2d());
+    const SImage image = Draw2dLayerCorner(*m_Graphics, 200, 24);
+    picture.Detach();
+    texture->Release();
+    return image;
+  };
+  // Pixels that are mostly green, and those that are bright in all three colours.
+  auto count = [](const SImage& image, size_t& green, size_t& white) {
+    green = white = 0;
+    for (uint32_t pixel : image.pixels)
+    {
+      const uint32_t r = pixel >> 16 & 0xFF;
+      const uint32_t g = pixel >> 8 & 0xFF;
+      const uint32_t b = pixel & 0xFF;
+      green += g > 150 && r < 80 && b < 80 ? 1 : 0;
+      white += r > 150 && g > 150 && b > 150 ? 1 : 0;
+    }
+  };
+  size_t green = 0;
+  size_t white = 0;
+  const SImage plain = draw("MMMM WWWW");
+  count(plain, green, white);
+  EXPECT_EQ(green, 0u);
+  const size_t allWhite = white;
+  EXPECT_GT(allWhite, 40u);
+  // 4278255360 is 0xFF00FF00.
+  const SImage coloured = draw("\xA7[4278255360]MMMM\xA7! WWWW");
+  count(coloured, green, white);
+  EXPECT_GT(green, allWhite / 4) << "the first word is green";
+  EXPECT_GT(white, allWhite / 4) << "the second is white again";
+  EXPECT_LT(white, allWhite * 3 / 4);
+  SImage difference;
+  EXPECT_EQ(CountDifferentPixels(draw("\xA7[4278255360]\xA7!MMMM WWWW"), plain, 2, difference), 0u)
+      << "the codes take no room";
+}
+
 TEST_F(GLFontTest, ALabelInThreeDimensions)
 {
   constexpr uint32_t WIDTH = 256;

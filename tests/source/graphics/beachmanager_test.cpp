@@ -131,6 +131,24 @@ TEST(BeachManagerListTest, WavesPastTheSharedIndicesAreLoggedEachTime)
   EXPECT_EQ(manager.GetBeachRecords(0).size(), 5001u);
 }
 
+// A wave of a shape the table does not hold (from a damaged cache) is left out with one Error line; the first and
+// the last shape go in.
+TEST(BeachManagerListTest, AWaveOfAnUnknownShapeIsLeftOut)
+{
+  CBeachManager manager(nullptr, 50, 50, 2, 1);
+  RecordingLog log({LOG_ERROR});
+  const std::pair<int32_t, bool> cases[] = {{-1, false}, {0, true}, {51, true}, {52, false}, {1000, false}};
+  for (const auto& [type, kept] : cases)
+  {
+    const size_t before = manager.GetBeachRecords(1).size();
+    const size_t lines = log.Lines().size();
+    manager.AddShoreWave(1, {7, 8, type, 0, 0, 0, 0});
+    EXPECT_EQ(manager.GetBeachRecords(1).size(), before + (kept ? 1 : 0)) << type;
+    EXPECT_EQ(log.Lines().size(), lines + (kept ? 0 : 1)) << type;
+  }
+  EXPECT_EQ(log.Lines()[0].text, "The wave at x= 7 y= 8 has the shape -1, not one of 0 to 51; it is left out.\n");
+}
+
 // World creation turns every quad's waves into its buffer, whether the quads were built or read from the cache.
 TEST_F(BeachManagerTest, WorldCreationMakesTheBuffersOfEveryQuadWithWaves)
 {

@@ -6,6 +6,9 @@
 #include "config/settings.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/economybuilding.h"
+#include "economy/goodspool.h"
+#include "economy/provinceeconomy.h"
 #include "gl/gldirect3d.h"
 #include "graphics/counter.h"
 #include "graphics/provincegraphics.h"
@@ -753,4 +756,118 @@ TEST_F(MapFrameGLTest, TheProvincesIconsAndBaseModelsFollowTheirCounts)
   m_Graphical->ShowMapMode4();
   m_Graphical->RefreshProvinceModels();
   EXPECT_NE(entry->GetSupplyDepotModel(), nullptr);
+}
+
+// A building type with "orientation" east of the default site turns its model round, one at the default site does
+// not; a silo shows only in a silo mode to its owner; the resource icon stands for the first good the province
+// makes and is made again only when asked.
+TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince)
+{
+  struct SBuildingTypes
+  {
+    SBuildingTypes()
+    {
+      CBuildingDataBase::GetInstance()->Load(
+          *MakeReader("air_base = { onmap = yes orientation = yes air_capacity = 1 }\n"
+                      "radar_station = { onmap = yes orientation = yes radar_level = 1 }\n"));
+    }
+    ~SBuildingTypes() { CBuildingDataBase::GetInstance()->Clear(); }
+  } types;
+  CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  const CBuilding* airBase = buildings->GetBuilding("air_base");
+  const CBuilding* radar = buildings->GetBuilding("radar_station");
+  ASSERT_TRUE(airBase != nullptr && radar != nullptr && airBase->HasOrientation());
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* west = countries->AddCountry("WMA");
+  CCountry* east = countries->AddCountry("EMA");
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  state->SetFogOfWar(false);
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  state->SetProvinces(*map);
+  for (const char* file : {"interface/buildings.gfx", "interface/mapicons.gfx"})
+  {
+    ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  m_Graphics->ReadFile(*MakeReader("objectTypes = { meshType = { name = \"resource_metal\" xFile = "
+                                   "\"gfx/models/cube.x\" } meshType = { name = \"resource_oil\" xFile = "
+                                   "\"gfx/models/cube.x\" } }"));
+  m_Graphics->LoadAllObjectTypes();
+  BuildMapOn(map);
+  CProvinceGraphics* entry = nullptr;
+  for (CProvinceGraphics* candidate : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry == nullptr && candidate != nullptr && candidate->GetProvince() != nullptr &&
+        candidate->GetTemplate() != nullptr && candidate->GetTemplate()->IsLand())
+      entry = candidate;
+  ASSERT_NE(entry, nullptr);
+  CProvince* province = entry->GetProvince();
+  CProvinceTemplate* provinceTemplate = entry->GetTemplate();
+  province->SetOwner(west->GetCountryTag());
+  province->SetController(west->GetCountryTag());
+
+  const CMapPoint site = provinceTemplate->GetBuildingPosition(buildings->GetNullBuilding());
+  provinceTemplate->SetBuildingPosition(airBase, CMapPoint(site.x + 2.0f, site.y));
+  provinceTemplate->SetBuildingPosition(radar, site);
+  province->GetBuilding(airBase)->SetLevels(CFixedPoint(1), CFixedPoint(1));
+  province->GetBuilding(radar)->SetLevels(CFixedPoint(1), CFixedPoint(1));
+  m_Graphical->RefreshProvinceModels();
+  ASSERT_NE(entry->GetBuildingModel(airBase->GetIndex()), nullptr);
+  ASSERT_NE(entry->GetBuildingModel(radar->GetIndex()), nullptr);
+  // Turned half round about the vertical: the x and z axes point the other way, the scale kept.
+  const Matrix4& turned = entry->GetBuildingModel(airBase->GetIndex())->GetLocalMatrix();
+  const Matrix4& straight = entry->GetBuildingModel(radar->GetIndex())->GetLocalMatrix();
+  EXPECT_FLOAT_EQ(turned.m[0][0], -straight.m[0][0]);
+  EXPECT_FLOAT_EQ(turned.m[2][2], -straight.m[2][2]);
+  EXPECT_FLOAT_EQ(turned.m[1][1], straight.m[1][1]);
+
+  // The silo: a special building, a silo mode and the player's own province.
+  struct SCase
+  {
+    void (CTorGraphicalMap::*mode)();
+    const CCountry* player;
+    bool special;
+    bool shown;
+  };
+  const SCase cases[] = {{&CTorGraphicalMap::ShowMapMode1, west, true, true},
+                         {&CTorGraphicalMap::ShowMapMode1, east, true, false},
+                         {&CTorGraphicalMap::ShowMapMode2, west, true, false},
+                         {&CTorGraphicalMap::ShowMapMode22, west, false, false},
+                         {&CTorGraphicalMap::ShowMapMode22, west, true, true}};
+  for (const SCase& c : cases)
+  {
+    (m_Graphical.get()->*c.mode)();
+    province->GetProvinceEconomy().SetSpecialBuilding(c.special ? std::make_unique<CSpecialBuilding>(nullptr)
+                                                                : nullptr);
+    CProvinceGraphics::SViewer viewer;
+    viewer.player = c.player->GetCountryTag();
+    viewer.fogOfWar = false;
+    entry->SetSiloModel(m_Graphical.get(), viewer);
+    EXPECT_EQ(entry->GetSiloModel() != nullptr, c.shown) << (c.player == west ? "own " : "foreign ") << c.special;
+  }
+  province->GetProvinceEconomy().SetSpecialBuilding(nullptr);
+
+  CProvinceGraphics::SViewer viewer;
+  viewer.player = west->GetCountryTag();
+  province->GetMaxProducing().Clear();
+  entry->UpdateResourceIcons(m_Graphical.get(), viewer);
+  EXPECT_TRUE(entry->GetResourceIcons().empty()) << "nothing made";
+  province->GetMaxProducing().Set(GOODS_METAL, CFixedPoint(3));
+  province->GetMaxProducing().Set(GOODS_RARE_MATERIALS, CFixedPoint(2));
+  entry->UpdateResourceIcons(m_Graphical.get(), viewer);
+  ASSERT_EQ(entry->GetResourceIcons().size(), 1u);
+  C3dObject* metal = entry->GetResourceIcons()[0];
+  ASSERT_NE(metal, nullptr);
+  EXPECT_EQ(metal->GetOwner(), &m_Graphical->GetLayer(18));
+  ASSERT_NE(metal->GetType(), nullptr);
+  EXPECT_EQ(metal->GetType()->GetName(), CString("resource_metal"));
+  province->GetMaxProducing().Set(GOODS_CRUDE_OIL, CFixedPoint(1));
+  entry->UpdateResourceIcons(m_Graphical.get(), viewer);
+  EXPECT_EQ(entry->GetResourceIcons()[0], metal) << "kept until the resource mode asks again";
+  viewer.resourceRefresh = true;
+  entry->UpdateResourceIcons(m_Graphical.get(), viewer);
+  ASSERT_EQ(entry->GetResourceIcons().size(), 1u);
+  ASSERT_NE(entry->GetResourceIcons()[0]->GetType(), nullptr);
+  EXPECT_EQ(entry->GetResourceIcons()[0]->GetType()->GetName(), CString("resource_oil")) << "oil comes first";
 }

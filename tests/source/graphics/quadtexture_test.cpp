@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <csignal>
 #include <filesystem>
@@ -147,6 +149,38 @@ TEST(QuadTexelsTest, WaterWritesNothingAndSpreadingNeverOverwrites)
   EXPECT_EQ(edge.At(1, 2), (Texel{2, 2, 2, 8}));
   const STexels outside = Draw({{-5, 9}});
   EXPECT_EQ(outside.At(0, 5), (Texel{2, 2, 2, 2}));
+}
+
+// Only unset neighbours take the value, in one channel; a step up to row 0 or left to column 0 writes nothing,
+// nor one past the last row and column.
+TEST(QuadTexelsTest, TheFillReachesOnlyUnsetNeighboursInsideTheImage)
+{
+  struct SCase
+  {
+    int32_t x;
+    int32_t y;
+    std::vector<std::pair<int32_t, int32_t>> filled;
+  };
+  const SCase cases[] = {{0, 0, {{0, 1}, {1, 0}, {1, 1}}},
+                         {3, 3, {{2, 2}, {2, 3}, {3, 2}}},
+                         {2, 1, {{1, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+                         {1, 2, {{1, 1}, {2, 1}, {2, 2}, {1, 3}, {2, 3}}}};
+  for (const SCase& c : cases)
+  {
+    std::vector<uint8_t> texels(4 * 4 * 4, FREE);
+    // A neighbour already set keeps its value.
+    texels[(1 * 4 + 1) * 4 + 2] = 7;
+    FillUnsetNeighbours(texels.data(), c.x, c.y, 4, 4, 40, 2);
+    for (int32_t y = 0; y < 4; ++y)
+      for (int32_t x = 0; x < 4; ++x)
+        for (int32_t channel = 0; channel < 4; ++channel)
+        {
+          const bool filled = channel == 2 && std::find(c.filled.begin(), c.filled.end(), std::pair(x, y)) != c.filled.end();
+          const uint8_t expected = channel == 2 && x == 1 && y == 1 ? 7 : filled ? 40 : FREE;
+          EXPECT_EQ(texels[static_cast<size_t>((y * 4 + x) * 4 + channel)], expected)
+              << c.x << "," << c.y << ": " << x << "," << y << " channel " << channel;
+        }
+  }
 }
 
 // The first start draws a file for every quad with land and loads it; the next start loads the files without
