@@ -450,6 +450,17 @@ TEST_F(EconomyBuildingOrderTest, AnOrderIsWrittenWithItsMembersAndOnlyItsCountry
   };
   for (const SCase& c : cases)
     EXPECT_EQ(c.command.IsValid(), c.valid) << c.what;
+
+  // A peer's order naming a template past the table reads, and is refused.
+  std::string past = TextOf(Ordered(m_Mill, 5));
+  const std::string mill = "building=" + std::to_string(m_Mill->GetIndex());
+  ASSERT_NE(past.find(mill), std::string::npos) << past;
+  past.replace(past.find(mill), mill.size(),
+               "building=" + std::to_string(CEconomyBuildingTemplateDataBase::GetInstance()->GetTemplateCount()));
+  const std::unique_ptr<CCommand> read = FromText(past);
+  ASSERT_NE(read, nullptr) << past;
+  read->SetSenderMachineId(m_Machine);
+  EXPECT_FALSE(read->IsValid()) << past;
 }
 
 TEST_F(EconomyBuildingOrderTest, AnOrderPaysTheFirstCostsQueuesTheItemAndRaisesTheBuildingUnderConstructionAtOnce)
