@@ -1,5 +1,6 @@
 // The infrastructure budget raised into the infrastructure of the provinces of the country's two queues.
 #include "country/country.h"
+#include "core/integersqrt.h"
 #include "country/infrastructurequeues.h"
 #include "economy/building.h"
 #include "economy/population.h"
@@ -15,20 +16,6 @@ constexpr int64_t PEOPLE_PER_ROOT_STEP = 30000;
 constexpr int64_t DAYS_PER_MONTH = 30;
 constexpr int64_t PROGRESS_DIVISOR = 3;
 
-// Newton's iteration on integers, rounding down.
-int64_t NewtonRoot(int64_t value)
-{
-  if (value <= 1)
-    return value;
-  int64_t root = value / 2;
-  for (;;)
-  {
-    const int64_t next = (root + value / root) / 2;
-    if (next >= root)
-      return root;
-    root = next;
-  }
-}
 
 // A province's day of work on its infrastructure building: what it costs and how far it raises it.
 struct SInfrastructureDay
@@ -45,7 +32,7 @@ SInfrastructureDay DayOf(const CCountry& country, const CProvince& province)
   if (day.building == nullptr)
     return day;
   const int64_t root =
-      std::max<int64_t>(NewtonRoot(int64_t{province.GetPopulation().GetTotalPopulation()} / PEOPLE_PER_ROOT_STEP + 1), 1);
+      std::max<int64_t>(IntegerSqrt(int64_t{province.GetPopulation().GetTotalPopulation()} / PEOPLE_PER_ROOT_STEP + 1), 1);
   // A type built in under a month would divide by nothing: it takes a month.
   const int64_t months = std::max<int64_t>(country.GetBuildingBuildTime(day.building->GetBuilding()) / DAYS_PER_MONTH, 1);
   day.cost = int64_t{country.GetBuildCost(day.building->GetBuilding()).GetRaw()} * root / (DAYS_PER_MONTH * months * root);
