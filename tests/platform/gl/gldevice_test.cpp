@@ -663,6 +663,13 @@ TEST_F(GLDeviceTest, TheAdapterIsTheRenderer)
             D3DERR_NOTAVAILABLE);
   EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_DXT5),
             D3D_OK);
+  // Textures drawn into are made in one colour form only.
+  EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
+                                          D3DFMT_A8R8G8B8),
+            D3D_OK);
+  EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
+                                          D3DFMT_X1R5G5B5),
+            D3DERR_NOTAVAILABLE);
   EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_QUERY_VERTEXTEXTURE,
                                           D3DRTYPE_TEXTURE, D3DFMT_L8),
             D3DERR_NOTAVAILABLE);

@@ -84,12 +84,15 @@ TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
   CProvinceManager provinces(m_Graphics.get(), map, Layers());
   provinces.CreateWorld(nullptr);
   CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  ASSERT_EQ(m_Graphics->GetCurrentView(), nullptr);
   for (const SCase& c : cases)
   {
     GetSettings()->GetMapRenderingOptions().SetLayerMask(c.mask);
     camera.SetHeight(c.height);
     EXPECT_EQ(Techniques(provinces, camera), c.techniques) << c.height << " " << std::hex << c.mask;
   }
+  // What the pass draws reads its camera from the device's current view: the map's view.
+  EXPECT_EQ(m_Graphics->GetCurrentView(), &m_View);
   // The frame leaves the depth test on, writes on, blending off and depth compared less-or-equal.
   const std::vector<std::string> last = m_BackEnd.LinesStartingWith({"SetRenderState"});
   ASSERT_GE(last.size(), 4u);
