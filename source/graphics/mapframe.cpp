@@ -207,10 +207,11 @@ void CProvinceManager::DrawShadowReceivers(ID3DXEffect* shadowEffect)
     }
     else
       device->SetTransform(D3DTS_WORLD, &quad.Offset);
-    if (quad.Meshes[3].GetVertexCount() > 0)
+    // The beach strip is drawn through its own indices, as the beach pass draws it.
+    if (quad.Meshes[3].GetVertexCount() > 0 && quad.Meshes[4].GetIndexCount() > 0)
     {
       device->SetVertexDeclaration(m_VertexDeclarations[2]);
-      quad.Meshes[3].Draw(device);
+      quad.Meshes[3].DrawWithIndicesOf(device, quad.Meshes[4]);
     }
     if (quad.Meshes[0].GetIndexCount() > 0)
     {

@@ -467,7 +467,8 @@ public:
   // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
   // under the settings' visible layers and the camera height.
   void RenderView(CMapCamera* camera, CRenderView* view);
-  // Keeps camera and view; the shadow pass itself waits for the device's shadow projection.
+  // Keeps camera and view; with "shadows" on, projects the graphics object's shadow map from layer 0's first
+  // light onto the receivers.
   void RenderShadows(CMapCamera* camera, CRenderView* view);
   // The visible quads' beaches and provinces as shadow receivers, through the shadow effect when there is one,
   // else under the device's world transform.
