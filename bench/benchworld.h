@@ -8,6 +8,7 @@
 #include "config/directorysettings.h"
 #include "core/string.h"
 #include "files/virtualfilesystem.h"
+#include "posix/largepages.h"
 #include "posix/monotoniccounter.h"
 #include "posix/systemlayer.h"
 #include "state/gamestate.h"
@@ -20,6 +21,10 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+// The benchmarks run as the game does, with the heap on large pages: the program starts itself again first
+// where that needs it.
+inline const bool g_BenchOnLargePages = (StartOnLargePages(), true);
 
 // About 10,900 provinces.
 constexpr int BENCH_WORLD_SCALE = 29;

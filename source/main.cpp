@@ -18,6 +18,7 @@
 #include "posix/childprocess.h"
 #include "posix/crashlog.h"
 #include "posix/instancelock.h"
+#include "posix/largepages.h"
 #include "posix/monotoniccounter.h"
 #include "posix/socketlayer.h"
 #include "posix/systemlayer.h"
@@ -166,6 +167,7 @@ int RunProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+  StartOnLargePages();
   try
   {
     return RunProgram(argc, argv);
