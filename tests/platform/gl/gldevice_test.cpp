@@ -698,6 +698,20 @@ TEST_F(GLDeviceTest, EveryFixedFunctionCombinationBuilds)
       }
       EXPECT_NE(cache.Get(SFixedFunctionKey::Make(state, textured), log), nullptr) << std::hex << fvf << "\n" << log;
     }
+  // Blended vertices, lit and not, by weights in order and by index bytes.
+  for (DWORD fvf : {DWORD{D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL | D3DFVF_TEX1},
+                    DWORD{D3DFVF_XYZB3 | D3DFVF_DIFFUSE}})
+    for (DWORD blend : {DWORD{D3DVBF_1WEIGHTS}, DWORD{D3DVBF_3WEIGHTS}, DWORD{D3DVBF_0WEIGHTS}})
+      for (DWORD indexed : {FALSE, TRUE})
+      {
+        state.fvf = fvf;
+        state.renderStates[D3DRS_VERTEXBLEND] = blend;
+        state.renderStates[D3DRS_INDEXEDVERTEXBLENDENABLE] = indexed;
+        EXPECT_NE(cache.Get(SFixedFunctionKey::Make(state, textured), log), nullptr)
+            << std::hex << fvf << " blend " << blend << " indexed " << indexed << "\n" << log;
+      }
+  state.renderStates[D3DRS_VERTEXBLEND] = D3DVBF_DISABLE;
+  state.renderStates[D3DRS_INDEXEDVERTEXBLENDENABLE] = FALSE;
   state.fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
   state.renderStates[D3DRS_LIGHTING] = FALSE;
   const DWORD operations[] = {D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_DISABLE};
