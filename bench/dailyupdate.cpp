@@ -18,7 +18,7 @@
 // collects its organisations and orders the whole country list as its partners from them, once for both of the
 // day's trade passes. Goal: under 3 ms a day.
 // The units' supply of a day on the large world: each unit's draw of supplies and fuel and its hourly checks
-// once. Goal: GOAL_PENDING.
+// once. Goal: under 16 ms, set from the first run.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
