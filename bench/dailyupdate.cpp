@@ -17,6 +17,8 @@
 // The daily trade's partner orders on the large world: the relations read once, then every country in turn
 // collects its organisations and orders the whole country list as its partners from them, once for both of the
 // day's trade passes. Goal: under 3 ms a day.
+// The units' supply of a day on the large world: each unit's draw of supplies and fuel and its hourly checks
+// once. Goal: under 16 ms, set from the first run.
 #include "benchgame.h"
 
 #include "application/headlessgame.h"
@@ -372,4 +374,28 @@ void BM_TradePartnerOrderDay(benchmark::State& state)
   state.counters["countries"] = static_cast<double>(gameState.GetCountries().size());
 }
 BENCHMARK(BM_TradePartnerOrderDay)->Unit(benchmark::kMillisecond);
+
+// The units' supply of a day on the large world: every unit of every country, in country order, draws its
+// supplies and fuel, then takes the hour's second pass once.
+void BM_UnitSupplyDay(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, true);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  std::vector<CUnit*> units;
+  for (CCountry* country : gameState.GetCountries())
+    for (CUnit* unit : country->GetUnits())
+      units.push_back(unit);
+  for (auto _ : state)
+  {
+    for (CUnit* unit : units)
+      unit->ConsumeSupplies();
+    for (CUnit* unit : units)
+      unit->HourlyChecks();
+  }
+  state.counters["units"] = static_cast<double>(units.size());
+}
+BENCHMARK(BM_UnitSupplyDay)->Unit(benchmark::kMillisecond);
 } // namespace

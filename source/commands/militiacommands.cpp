@@ -90,11 +90,15 @@ void CDraftMilitiaCommand::Execute()
   country.AddNationalUnity(unityCost);
   pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + supplyCost);
 
-  // Run here and now on every machine, never posted: each machine drafts, so each places its own army. The
-  // sender is this command's, which the placement's own check asks for.
-  CDeployUnitCommand place(m_Country, deploymentId, CID(), m_Province);
-  place.SetSenderMachineId(GetSenderMachineId());
-  place.Execute();
+  // Placed here and now on every machine, never posted: each machine drafts, so each places its own army. The
+  // draft paid the men: the placement neither asks the pool for them again nor charges them twice.
+  if (CDeployment* placed = FindCountryDeployment(m_Country, deploymentId))
+  {
+    const CFixedPoint paid = country.GetManpower();
+    placed->Deploy(&province);
+    country.SetManpower(paid);
+    country.RemoveDeployment(placed);
+  }
 }
 
 bool CSupportGuerrillasCommand::IsValid() const

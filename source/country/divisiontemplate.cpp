@@ -3,7 +3,10 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
+#include "text/localisedtext.h"
 #include "unit/subunitdatabase.h"
+
+CString CDivisionTemplate::GetDisplayName() const { return GetText(TEXT_TAG, m_Name).ToString(GetDisplayGrammar()); }
 
 // A template that came without a name (the designer's, a command's) keeps the slot's.
 void CDivisionTemplate::CopyFrom(const CDivisionTemplate& other)

@@ -12,11 +12,14 @@ class CSubUnitDefinition;
 class CDivisionTemplate : public CPersistent
 {
 public:
+  CDivisionTemplate() = default;
   explicit CDivisionTemplate(const CString& name) : m_Name(name) {}
   CDivisionTemplate(const CDivisionTemplate&) = default;
   CDivisionTemplate& operator=(const CDivisionTemplate&) = delete;
 
   const CString& GetName() const { return m_Name; }
+  // The name's localised text.
+  CString GetDisplayName() const;
   // Not owned: the sub-unit database keeps the types.
   const std::vector<CSubUnitDefinition*>& GetSubUnits() const { return m_SubUnits; }
   void AddSubUnit(CSubUnitDefinition* definition) { m_SubUnits.push_back(definition); }

@@ -337,6 +337,8 @@ public:
   // kept (a country's stock held at its acting capital), the province's own pool go to their minimum.
   void SwapDrawnPools(bool keepPool = false);
   const CGoodsPool& GetDrawnPool() const { return *m_Drawn; }
+  // Where the units standing here record what they draw.
+  CGoodsPool& GetDrawnPool() { return *m_Drawn; }
   const CGoodsPool& GetLastDrawnPool() const { return *m_LastDrawn; }
   // The supplies and fuel the units present need: those of the controller and of countries not its enemies,
   // an army on the offensive at the offensive rates, then the air and naval bases' units; the line under

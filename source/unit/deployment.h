@@ -1,7 +1,7 @@
 // CDeployment: an entry of a country's deployment queue, waiting to be placed: a new unit (CUnitDeployment,
 // "unit_deployment") or a building (CBuildingDeployment, "building_deployment"). Each reads and writes its
-// own block under its own keyword. A unit deployment places its unit by the area, control and base rules;
-// the rest of placing (costs, messages, bases) comes with the unit model.
+// own block under its own keyword. A unit deployment places its unit by the manpower, area, control and base
+// rules; a building deployment adds a level of its building where the country may build it.
 #pragma once
 
 #include "core/date.h"
@@ -79,11 +79,13 @@ public:
   bool IsUnitDeployment() const override { return true; }
   void SetDisplay(CInGameIdler* display) override;
 
-  // A province the country controls in the owner area of its acting capital; a fleet needs a naval base
-  // there, an air unit an air base, of any level above 0. The manpower the unit costs is not weighed yet.
+  // A province the country controls in the owner area of its acting capital, with the manpower the unit stands
+  // for in the pool; a fleet needs a naval base there, an air unit an air base, of any level above 0.
   bool CanDeployIn(const CProvince* province) const override;
-  // The country takes the unit into its list and the unit stands in the province; the deployment holds it
-  // no longer. Nothing without a unit or a province.
+  // The country takes the unit into its list and the unit stands in the province, at its base (a carrier
+  // wing on the last empty carrier there), without organisation, its manpower charged; the local player is
+  // told, other countries feel threat in peace time, the battles and the AI learn of it. The deployment holds
+  // it no longer. Nothing without a unit or a province.
   void Deploy(CProvince* province) override;
 
   // The unit under its kind keyword after the base members.
@@ -105,6 +107,11 @@ public:
   const CBuilding* GetBuilding() const { return m_Building; }
   void SetBuilding(const CBuilding* building) { m_Building = building; }
   int32_t GetCount() const { return m_Count; }
+  // Where a port is, if the type needs one, the country may build the type and controls the province; a
+  // naval base only where there is none, an air base below a whole level.
+  bool CanDeployIn(const CProvince* province) const override;
+  // A level more of the type; a new naval base in use redraws the areas. The local player is told.
+  void Deploy(CProvince* province) override;
   void SetCount(int32_t count) { m_Count = count; }
 
   // The building type's index under "building", when there is one, and the count.

@@ -9,6 +9,18 @@
 
 namespace
 {
+// The intact components' sum of the value, or the ship type's own without components.
+CFixedPoint SumOfIntact(const CSubUnit& ship, CFixedPoint (CSubUnitDefinition::*value)() const)
+{
+  if (ship.GetSlotComponents().empty())
+    return (ship.GetDefinition().*value)();
+  CFixedPoint sum;
+  for (const std::unique_ptr<CSubUnit>& component : ship.GetSlotComponents())
+    if (!component->IsKnockedOut())
+      sum += (component->GetDefinition().*value)();
+  return sum;
+}
+
 bool CanFire(const CSubUnit& ship, const CSubUnit& component)
 {
   return component.GetDefinition().GetDefaultSalvo() <= 0 || GetWholeAmmunition(ship, component) != 0;
@@ -79,4 +91,32 @@ bool HasAmmunitionForRange(const CSubUnit& ship, CFixedPoint range)
       return true;
   }
   return false;
+}
+
+CFixedPoint GetSeaAttackOfWeapons(const CSubUnit& ship, bool salvoWeapons)
+{
+  if (ship.GetSlotComponents().empty())
+    return ship.GetDefinition().GetSeaAttack();
+  CFixedPoint sum;
+  for (const std::unique_ptr<CSubUnit>& component : ship.GetSlotComponents())
+  {
+    const CSubUnitDefinition& type = component->GetDefinition();
+    if (!type.IsNaval())
+      continue;
+    const int32_t salvo = type.GetDefaultSalvo();
+    if (salvo > 0 && salvoWeapons)
+      sum += type.GetSeaAttack() * salvo;
+    else if (salvo == 0 && !salvoWeapons)
+      sum += type.GetSeaAttack();
+  }
+  return sum;
+}
+
+CFixedPoint GetAirAttackOfWeapons(const CSubUnit& ship) { return SumOfIntact(ship, &CSubUnitDefinition::GetAirAttack); }
+
+CFixedPoint GetSubAttackOfWeapons(const CSubUnit& ship) { return SumOfIntact(ship, &CSubUnitDefinition::GetSubAttack); }
+
+CFixedPoint GetStrategicAttackOfWeapons(const CSubUnit& ship)
+{
+  return SumOfIntact(ship, &CSubUnitDefinition::GetStrategicAttack);
 }

@@ -1,6 +1,6 @@
 // What a ship's slot components reach by weapon kind ("naval", "ASW", "AEW", "air", "land", "nukes" as keyword
 // tokens): the summed sensor range, the longest weapon range, the name of the weapon it would fire at a range,
-// and whether a salvo weapon still has missiles for it. Any other kind counts nothing.
+// and whether a salvo weapon still has missiles for it. Any other kind counts nothing. Then the attack sums.
 #pragma once
 
 #include "core/fixedpoint.h"
@@ -20,3 +20,11 @@ CFixedPoint GetMaxWeaponRange(const CSubUnit& ship, int32_t kind, CFixedPoint st
 CString GetBestWeaponName(const CSubUnit& ship, int32_t kind, CFixedPoint minimumRange);
 // A naval salvo component, knocked out or not, reaches the range and its store holds a whole missile.
 bool HasAmmunitionForRange(const CSubUnit& ship, CFixedPoint range);
+
+// The attack sums a ship's stats show; a ship without slot components gives its own type's value. Sea attack
+// over the naval components, knocked out or not: of the salvo weapons (times the salvo) or of the others.
+CFixedPoint GetSeaAttackOfWeapons(const CSubUnit& ship, bool salvoWeapons);
+// Air, submarine and strategic attack of the intact components.
+CFixedPoint GetAirAttackOfWeapons(const CSubUnit& ship);
+CFixedPoint GetSubAttackOfWeapons(const CSubUnit& ship);
+CFixedPoint GetStrategicAttackOfWeapons(const CSubUnit& ship);

@@ -2,7 +2,7 @@
 // supply and fuel figures the path searches weigh, its movement modifiers by terrain, its own entry test and its
 // hourly and daily steps, its place in the hierarchy, what carries it, its sub-units, leader, order, combats and
 // AI agent, and its block. A unit is found by its id (type UNIT_ID_TYPE). Its strength figures are sums over its
-// sub-units; its daily supply and fuel use are still put in by their owners.
+// sub-units, as are its daily supply and fuel needs.
 #pragma once
 
 #include "core/date.h"
@@ -131,7 +131,8 @@ public:
   // The unit's step of every game hour, which its country runs over its units in list order: the order's step,
   // then the movement; a fleet first counts down its hours at sea (unit/unitorders.cpp).
   virtual void HourlyUpdate();
-  // The unit's step of every day, which its country runs: the active order's daily step; it counts its calls.
+  // The unit's step of every day, which its country runs: the active order's daily step, the supply draw and
+  // the attrition; it counts its calls.
   virtual void DailyUpdate();
   // A land unit: sub-units with an average manpower of 0.100 and organisation of 1.000 (or no retreat); any
   // other unit: a sub-unit fit for combat.
@@ -328,9 +329,11 @@ public:
   void SetSafetyStrength(CFixedPoint safety) { m_SafetyStrength = safety; }
 
   // Daily use and what is left; none left is 0.
-  // The daily use is put in by its owners until the supply model works it out from the sub-units.
-  CFixedPoint GetSupplyConsumption() const { return m_SupplyUse; }
-  CFixedPoint GetFuelConsumption() const { return m_FuelUse; }
+  // The sub-units' daily needs (unit/unitsupply.cpp): the leader's supply trait unless ignored, 0.010 a
+  // technology level, land sub-units by their manpower share; strategic redeployment and the strategic reserve
+  // scale them. A unit without sub-units of its own (a size alone) uses what was put in.
+  CFixedPoint GetSupplyConsumption(bool ignoreLeader = false) const;
+  CFixedPoint GetFuelConsumption(bool ignoreLeader = false) const;
   void SetSupplyConsumption(CFixedPoint use) { m_SupplyUse = use; }
   void SetFuelConsumption(CFixedPoint use) { m_FuelUse = use; }
   // The shares of the needs the last draw covered, 1.000 full; a new unit is fully supplied.
@@ -491,9 +494,9 @@ private:
   void SetCarrier(CUnit* carrier);
 
 public:
-  // An army landing outside its country's supply takes supplies for some days along; nothing until the supply
-  // network draws.
-  void TakeSupplyPool(CProvince* province, bool paradrop) {}
+  // An army landing outside its country's supply takes supplies for some days along: they go from its
+  // country's pool into the province's stock.
+  void TakeSupplyPool(CProvince* province, bool paradrop);
   // Where the unit is based (an air or naval base, a carrier); not owned, null for none.
   CUnitBase* GetBase() const { return m_Base; }
   // Off the old base's list, onto the new one's.
@@ -634,16 +637,18 @@ public:
   bool IsPooled() const { return m_Pooled; }
   void SetPooled(bool pooled) { m_Pooled = pooled; }
   CInGameIdler* GetDisplay() const { return m_Display; }
-  // The unit's supply draw; the supply model fills it in. It counts its calls.
-  void ConsumeSupplies() { ++m_SupplyDraws; }
+  // The day's draw of supplies and fuel from the supplying province (or the national pool), which sets the
+  // shares covered and keeps the unit's own stock.
+  void ConsumeSupplies();
+  // The hour's organisation regain out of battle: supplies, infrastructure, officers, a crowded base and the
+  // modifiers; a unit without supplies loses a point an hour. An army's leader adds his skill.
+  void RegainOrganisation();
   int32_t GetDailyStepCount() const { return m_DailySteps; }
-  int32_t GetSupplyDrawCount() const { return m_SupplyDraws; }
 
 private:
   bool m_Waiting = false;
   bool m_Pooled = false;
   CInGameIdler* m_Display = nullptr;
-  int32_t m_SupplyDraws = 0;
   bool m_Moving = false;
   std::vector<int32_t> m_Path;
   CFixedPoint m_Progress;

@@ -8,6 +8,8 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "unit/carrierprotection.h"
+#include "unit/combatexperience.h"
 #include "unit/unit.h"
 
 #include <limits>
@@ -99,8 +101,13 @@ void CUnit::DailyUpdate()
 {
   ++m_DailySteps;
   UpdateUnitOrderDaily(*this);
+  // Every unit takes its day, asleep in the hours or not: the day's battles teach it here.
+  if (IsInCombat() || IsInBombing())
+    GainCombatExperience(*this, CFixedPoint());
+  JoinCarrierProtection(*this);
   if (m_Kind == KIND_THEATRE || (m_Kind == KIND_ARMY && m_AIUnit != nullptr))
     RefreshForceTables();
+  ConsumeSupplies();
   ApplyDailyAttrition(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "economy/construction.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "source/state/headlessfixture.h"
@@ -31,7 +32,7 @@
 namespace
 {
 // "Ann" on this machine plays LKL, "Bo" on machine 7 plays WMA; LKL holds a division of one brigade waiting in
-// its deployment list and a building deployment.
+// its deployment list and a building deployment, and 1000 men.
 class DeploymentCommandsTest : public TwoPlayersTest
 {
 protected:
@@ -40,6 +41,8 @@ protected:
     TwoPlayersTest::SetUp();
     m_Capital = Lkl().GetActingCapitalLocation();
     ASSERT_NE(m_Capital, nullptr);
+    // Enough men for every deployment here.
+    Lkl().SetManpower(CFixedPoint(1000));
     m_Unit = Pool(Brigade());
     auto building = std::make_unique<CBuildingDeployment>(Lkl().GetCountryTag());
     building->RegisterId(NewUnitId());
@@ -166,6 +169,60 @@ TEST_F(DeploymentCommandsTest, ADeployedUnitStandsInItsProvinceOrJoinsItsTargetA
   // A building given a target stays in the list.
   Run(CDeployUnitCommand(lkl, m_Building, placed->GetId(), 0));
   EXPECT_TRUE(Listed(m_Building));
+}
+
+// The men a division of one brigade stands for are charged at the initial strength when it is deployed, which
+// LKL's pool must hold; the division starts without organisation and LKL's player is told. A fleet needs a naval
+// base where it goes.
+TEST_F(DeploymentCommandsTest, ADeployedDivisionPaysItsMenStartsDisorganisedAndIsAnnounced)
+{
+  const CCountryTag lkl = CCountryTag::Find("LKL");
+  const auto* first = dynamic_cast<CUnitDeployment*>(FindCountryDeployment(lkl, m_Unit));
+  ASSERT_NE(first, nullptr);
+  const CSubUnit& brigade = *first->GetUnit()->GetSubUnits().front();
+  const CFixedPoint men = (brigade.GetManpowerStrength() / brigade.GetDefinition().GetMaxManpowerStrength()) *
+                          brigade.GetDefinition().GetBuildCostManpower();
+  ASSERT_GT(men, CFixedPoint());
+  const CID unitId = first->GetUnit()->GetId();
+  const int32_t capital = m_Capital->GetId();
+  Lkl().SetManpower(men - CFixedPoint::FromRaw(1));
+  EXPECT_FALSE(Valid(CDeployUnitCommand(lkl, m_Unit, CID(), capital))) << "a man short";
+  Lkl().SetManpower(CFixedPoint(500));
+  CMessageHandler::Get().ClearHandledMessages();
+  Run(CDeployUnitCommand(lkl, m_Unit, CID(), capital));
+  auto* placed = dynamic_cast<CUnit*>(IdRegistry::Find(unitId));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_FALSE(placed->IsPooled()) << "a placed unit draws its supplies";
+  EXPECT_EQ(placed->GetSubUnits().front()->GetOrganisation(), CFixedPoint());
+  EXPECT_EQ(Lkl().GetManpower(),
+            CFixedPoint(500) - men * GetDefine(DEFINE_MILITARY_INITIAL_UNIT_MANPOWER_STRENGTH));
+  std::vector<std::string> announced;
+  for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+    if (message.GetType() != nullptr && message.GetType()->GetName() == CString("UNITDEPLOYED"))
+      for (const auto& variable : message.GetTextVariables())
+        if (variable.key == CString("UNIT") || variable.key == CString("LOCATION"))
+          announced.emplace_back(variable.value.GetCharPtr());
+  EXPECT_EQ(announced, (std::vector<std::string>{placed->GetName().GetCharPtr(), m_Capital->GetName().GetCharPtr()}));
+
+  auto fleet = std::make_unique<CNavy>(lkl);
+  fleet->RegisterId(NewUnitId());
+  fleet->AddSubUnit(CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("destroyer")));
+  const CID ships = Pool(std::move(fleet));
+  int32_t port = 0;
+  int32_t inland = 0;
+  for (const int32_t id : Lkl().GetControlledProvinces())
+  {
+    const CProvince* province = State().GetProvince(id);
+    if (province->GetOwnerArea() != m_Capital->GetOwnerArea())
+      continue;
+    int32_t& slot = province->GetNavalBaseLevel() > CFixedPoint() ? port : inland;
+    if (slot == 0)
+      slot = id;
+  }
+  ASSERT_NE(inland, 0);
+  EXPECT_FALSE(Valid(CDeployUnitCommand(lkl, ships, CID(), inland)));
+  if (port != 0)
+    EXPECT_TRUE(Valid(CDeployUnitCommand(lkl, ships, CID(), port)));
 }
 
 namespace

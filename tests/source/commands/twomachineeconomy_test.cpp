@@ -287,7 +287,8 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   EXPECT_EQ(next[0], "ships-t2-e1") << "the WMA order runs nowhere";
   for (size_t i = 0; i < 3; ++i)
     EXPECT_NE(start[1][i], next[1][i]) << "switch " << i << " flips once: " << start[1] << " " << next[1];
-  EXPECT_EQ(next[2], "4321000");
+  // The 4321 set, and what the units of LKL's friends standing in its supply paid for their day's draw.
+  EXPECT_EQ(next[2], "4327000");
   ASSERT_NE(start[3], "none");
   EXPECT_EQ(std::stoi(next[3]), std::stoi(start[3]) + 1000) << "expanded by one level";
   EXPECT_EQ(end[3], "none") << "demolished";
@@ -339,16 +340,17 @@ TEST_F(TwoMachineTest, MilitiaDraftsGuerrillaSupportAndRenamesChangeBothMachines
     {
       const int32_t home = Tag("LKL").GetCountry()->GetOwnedProvinces().GetHeadData();
       const int32_t target = Tag("WMA").GetCountry()->GetOwnedProvinces().GetHeadData();
-      // Enough for one draft and 0.001 short of a second, alike on both machines before the first hour.
       CCountry& lkl = *Tag("LKL").GetCountry();
-      lkl.GetPool().Set(GOODS_SUPPLIES, CFixedPoint::FromRaw(99999));
       lkl.SetManpower(CFixedPoint(20));
       lkl.SetNationalUnity(CFixedPoint(60));
-      PlayRecordedDays(game, report, DAYS, [&game, &report, isHost, home, target](int32_t day)
+      PlayRecordedDays(game, report, DAYS, [&game, &report, isHost, home, target, &lkl](int32_t day)
       {
         report.lines.push_back(MilitiaState(game.GetGameState(), target));
         if (day != 1)
           return;
+        // Enough for one draft and 0.001 short of a second, alike on both machines when the drafts are sent:
+        // the day before, LKL's pool took what the day's supply gave it.
+        lkl.GetPool().Set(GOODS_SUPPLIES, CFixedPoint::FromRaw(99999));
         CSession& session = game.GetSession();
         if (isHost)
         {

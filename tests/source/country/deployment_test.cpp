@@ -203,8 +203,9 @@ TEST_F(DeploymentTest, AOneBrigadeUnitOfTheParentsClassGivesItsBrigadeAndIsDelet
     EXPECT_EQ(IdRegistry::Find(id), nullptr) << c.name << ": the emptied unit is deleted";
     EXPECT_EQ(West().GetUnits().GetSize(), 1) << c.name << ": only the parent is listed";
     EXPECT_EQ(Province(2).GetUnits().GetSize(), 1) << c.name;
-    ASSERT_EQ(Messages().size(), 1u) << c.name;
-    const CMessage& message = Messages().front();
+    // The placement announces the unit first; the transfer's message is the last.
+    ASSERT_FALSE(Messages().empty()) << c.name;
+    const CMessage& message = Messages().back();
     EXPECT_EQ(message.GetType()->GetName(), CString("TRANSFEREDSUBUNIT")) << c.name;
     EXPECT_EQ(Appended(message), (std::vector<std::string>{"SUB=Rifles 1", "OLD=Rifles", "NEW=First Army"}))
         << c.name;
@@ -259,8 +260,9 @@ TEST_F(DeploymentTest, AnyOtherUnitIsAttachedWhole)
     EXPECT_EQ(parent->GetSubUnitCount(), 2) << c.name;
     EXPECT_TRUE(West().GetUnits().Contains(unit)) << c.name;
     EXPECT_EQ(unit->GetLocation(), &Province(c.placed)) << c.name;
-    ASSERT_EQ(Messages().size(), 1u) << c.name;
-    const CMessage& message = Messages().front();
+    // The placement announces the unit first; the attachment's message is the last.
+    ASSERT_FALSE(Messages().empty()) << c.name;
+    const CMessage& message = Messages().back();
     EXPECT_EQ(message.GetType()->GetName(), CString("ATTACHEDUNIT")) << c.name;
     EXPECT_EQ(Appended(message), (std::vector<std::string>{"UNIT=Newcomers", "PARENT=Home Command"})) << c.name;
     EXPECT_EQ(message.GetFirstCountry(), m_West) << c.name;

@@ -76,3 +76,20 @@ TEST_F(ShipWeaponRangeTest, TheBestWeaponReachesFurthestAndASalvoWeaponNeedsAWho
   EXPECT_TRUE(HasAmmunitionForRange(*m_Ship, CFixedPoint(15))) << "knocked out components count";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShipWeaponRangeTest, TheAttackSumsSplitSalvoWeaponsAndLeaveKnockedOutOnesOut)
+{
+  EXPECT_EQ(GetSeaAttackOfWeapons(*m_Ship, true), CFixedPoint(10)) << "the launcher's 5 in salvoes of 2";
+  EXPECT_EQ(GetSeaAttackOfWeapons(*m_Ship, false), CFixedPoint(2)) << "the gun";
+  EXPECT_EQ(GetSubAttackOfWeapons(*m_Ship), CFixedPoint(1));
+  Component(0).SetKnockedOut(true);
+  Component(2).SetKnockedOut(true);
+  EXPECT_EQ(GetSeaAttackOfWeapons(*m_Ship, false), CFixedPoint(2)) << "a knocked-out gun still counts";
+  EXPECT_EQ(GetSubAttackOfWeapons(*m_Ship), CFixedPoint()) << "a knocked-out depth charge does not";
+  std::unique_ptr<CSubUnit> bare = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("gun"));
+  EXPECT_EQ(GetSeaAttackOfWeapons(*bare, true), CFixedPoint(2)) << "without components the type's own";
+  EXPECT_EQ(GetAirAttackOfWeapons(*bare), CFixedPoint());
+}
+} // namespace

@@ -1,0 +1,262 @@
+#include "unit/unit.h"
+
+#include "country/country.h"
+#include "modifier/modifierdefinition.h"
+#include "orders/order.h"
+#include "orders/ordertype.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "source/unit/unitworld.h"
+#include "unit/subunit.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+CFixedPoint Fixed(double value) { return CFixedPoint(value); }
+
+// AAA's capital is province 1; province 3 draws at province 2, which supplies itself. BBB, AAA's subject, has
+// its capital in province 6. One infantry brigade at full strength needs 1.000 supplies and 2.000 fuel a day.
+class UnitSupplyTest : public UnitWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    UnitWorldTest::SetUp();
+    for (int32_t id = 1; id <= 8; ++id)
+      Province(id)->SetController(CCountryTag::Find("AAA"));
+    Province(6)->SetController(CCountryTag::Find("BBB"));
+    Country("AAA").SetActingCapitalId(1);
+    Country("BBB").SetActingCapitalId(6);
+    Province(1)->SetSupplierProvince(1);
+    Province(2)->SetSupplierProvince(2);
+    Province(3)->SetSupplierProvince(2);
+    Stock(1, 100, 100);
+  }
+
+  static void Stock(CProvince* province, double supplies, double fuel)
+  {
+    province->GetPool().Set(GOODS_SUPPLIES, Fixed(supplies));
+    province->GetPool().Set(GOODS_FUEL, Fixed(fuel));
+  }
+  void Stock(int32_t id, double supplies, double fuel) { Stock(Province(id), supplies, fuel); }
+  CUnit& Infantry(int32_t at)
+  {
+    CUnit& unit = Unit(CUnit::KIND_DIVISION, at);
+    Held(unit, "infantry_brigade");
+    return unit;
+  }
+};
+
+TEST_F(UnitSupplyTest, TheNeedsFollowTheSubUnitsTechnologyStrengthOrderAndReserve)
+{
+  CUnit& unit = Infantry(3);
+  CSubUnit& brigade = *unit.GetSubUnits().front();
+  EXPECT_EQ(unit.GetSupplyConsumption(), CFixedPoint(1));
+  EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint(2));
+
+  brigade.SetManpowerStrength(CFixedPoint(1));
+  EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(0.333)) << "a third of the men eat a third";
+  EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint(2)) << "the fuel need does not follow the men";
+  brigade.SetManpowerStrength(CFixedPoint(3));
+  SetLevel(brigade, "guns", 2);
+  SetLevel(brigade, "drill", 3);
+  brigade.SumTechnologyLevels();
+  EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05)) << "0.010 more for each of five levels";
+  EXPECT_EQ(unit.GetFuelConsumption(), Fixed(2.1));
+
+  unit.SetStrategicReserve(true);
+  EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05) * GetDefine(DEFINE_MILITARY_MOTHBALL_SUPPLY));
+  EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint()) << "a unit in reserve burns no fuel";
+  unit.SetStrategicReserve(false);
+
+  unit.SetOrder(CreateOrder(&unit, KEYWORD_STRATEGIC_REDEPLOYMENT, Province(5)));
+  EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05) * GetDefine(DEFINE_MILITARY_STRAT_REDEP_SUPPLY_MOD));
+  EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint()) << "redeployed by rail";
+
+  CUnit& sizeAlone = Unit(CUnit::KIND_DIVISION, 3);
+  sizeAlone.SetSupplyConsumption(Fixed(0.5));
+  EXPECT_EQ(sizeAlone.GetSupplyConsumption(), Fixed(0.5)) << "a unit without sub-units keeps what was put in";
+}
+
+// The unit stands in province 3, drawing at province 2, with a stock of 5.000 out of 10.000.
+TEST_F(UnitSupplyTest, TheDaysDrawSetsTheSharesAndKeepsTheStock)
+{
+  struct SCase
+  {
+    const char* name;
+    double supplies;
+    double fuel;
+    std::function<void(CUnit&)> setUp;
+    CFixedPoint wantSupplies;
+    CFixedPoint wantFuel;
+    CFixedPoint wantStock;
+    CFixedPoint wantLeft;
+    CFixedPoint wantFuelLeft;
+  };
+  const auto nothing = [](CUnit&) {};
+  const SCase cases[] = {
+      {"the province covers the need and refills the stock", 10, 10, nothing, CFixedPoint(1), CFixedPoint(1),
+       Fixed(5.2), Fixed(8.8), CFixedPoint(10)},
+      {"the stock bridges the gap", 0.5, 10, nothing, CFixedPoint(1), CFixedPoint(1), Fixed(4.5), CFixedPoint(),
+       CFixedPoint(10)},
+      {"the gap beyond the stock", 0.5, 1, [](CUnit& unit) { unit.SetSupplyStock(Fixed(0.2)); },
+       Fixed(0.5), Fixed(0.5), CFixedPoint(), CFixedPoint(), CFixedPoint(1)},
+      {"a moving unit burns the fuel it draws", 10, 10,
+       [](CUnit& unit) { unit.SetMoving(true); }, CFixedPoint(1), CFixedPoint(1), Fixed(5.2),
+       Fixed(8.8), CFixedPoint(8)},
+      {"strategic reserve", 10, 10, [](CUnit& unit) { unit.SetStrategicReserve(true); },
+       CFixedPoint(1), CFixedPoint(1), Fixed(5.02), Fixed(9.88), CFixedPoint(10)},
+      {"a hostile supplier supplies without a draw", 10, 10,
+       [this](CUnit&) { Province(2)->SetController(CCountryTag::Find("BBB")); },
+       CFixedPoint(1), CFixedPoint(1), CFixedPoint(5), CFixedPoint(10), CFixedPoint(10)},
+      {"rebels are always supplied", 0, 0,
+       [](CUnit& unit) { unit.SetOwner(CCountryTag::Find("REB")); }, CFixedPoint(1),
+       CFixedPoint(1), CFixedPoint(5), CFixedPoint(), CFixedPoint()},
+      {"a pooled unit draws nothing", 10, 10,
+       [](CUnit& unit)
+       {
+         unit.SetPooled(true);
+         unit.SetSupplies(Fixed(0.3));
+       },
+       Fixed(0.3), CFixedPoint(1), CFixedPoint(5), CFixedPoint(10), CFixedPoint(10)},
+  };
+  for (const SCase& c : cases)
+  {
+    Province(2)->SetController(CCountryTag::Find("AAA"));
+    Stock(2, c.supplies, c.fuel);
+    Province(2)->GetDrawnPool().Clear();
+    CUnit& unit = Infantry(3);
+    unit.SetSupplyStockLimit(CFixedPoint(10));
+    unit.SetSupplyStock(CFixedPoint(5));
+    c.setUp(unit);
+    unit.ConsumeSupplies();
+    EXPECT_EQ(unit.GetSupplies(), c.wantSupplies) << c.name;
+    EXPECT_EQ(unit.GetFuel(), c.wantFuel) << c.name;
+    EXPECT_EQ(unit.GetSupplyStock(), c.wantStock) << c.name;
+    EXPECT_EQ(Province(2)->GetPool().Get(GOODS_SUPPLIES), c.wantLeft) << c.name;
+    EXPECT_EQ(Province(2)->GetPool().Get(GOODS_FUEL), c.wantFuelLeft) << c.name;
+    EXPECT_EQ(Province(1)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(100)) << c.name << ": the capital is not asked";
+  }
+}
+
+TEST_F(UnitSupplyTest, ADrawIsRecordedWhereTheUnitStandsAndTheFirstSizesTheStock)
+{
+  Stock(2, 100, 100);
+  CUnit& unit = Infantry(3);
+  unit.ConsumeSupplies();
+  const CFixedPoint cap = CFixedPoint(1) * GetDefine(DEFINE_MILITARY_MAX_UNIT_SUPPLY_STOCK);
+  EXPECT_EQ(unit.GetSupplyStockLimit(), cap);
+  EXPECT_EQ(unit.GetSupplyStock(), cap) << "a new unit starts with a full stock";
+  EXPECT_EQ(Province(3)->GetDrawnPool().Get(GOODS_SUPPLIES), CFixedPoint(1));
+  EXPECT_EQ(Province(3)->GetDrawnPool().Get(GOODS_FUEL), CFixedPoint(2)) << "recorded, though not burnt";
+  EXPECT_EQ(Province(2)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(99));
+}
+
+TEST_F(UnitSupplyTest, AFriendlyForeignSupplierIsPaidFromTheNationalPool)
+{
+  Country("BBB").SetOverlord(CCountryTag::Find("AAA"));
+  Province(2)->SetController(CCountryTag::Find("BBB"));
+  Stock(2, 10, 10);
+  Stock(6, 0, 0);
+  CUnit& unit = Infantry(3);
+  unit.SetMoving(true);
+  unit.ConsumeSupplies();
+  EXPECT_EQ(unit.GetSupplies(), CFixedPoint(1));
+  EXPECT_EQ(unit.GetFuel(), CFixedPoint(1));
+  EXPECT_EQ(Province(1)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(99)) << "AAA pays its need";
+  EXPECT_EQ(Province(1)->GetPool().Get(GOODS_FUEL), CFixedPoint(98));
+  EXPECT_EQ(Province(6)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(1)) << "BBB is paid";
+  EXPECT_EQ(Province(6)->GetPool().Get(GOODS_FUEL), CFixedPoint(2));
+  EXPECT_LT(Province(2)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(10)) << "the goods come from the province";
+}
+
+TEST_F(UnitSupplyTest, AnArmyOutsideItsSupplyTakesAPoolOfDaysAlong)
+{
+  Province(5)->SetController(CCountryTag::Find("BBB"));
+  Province(5)->SetSupplierProvince(5);
+  Province(4)->SetSupplierProvince(1);
+  struct SCase
+  {
+    const char* name;
+    int32_t province;
+    bool paradrop;
+    CFixedPoint days;
+  };
+  const SCase cases[] = {
+      {"into foreign supply", 5, false, GetDefine(DEFINE_MILITARY_SUPPLYPOOL_DAYS)},
+      {"dropped into it", 5, true, GetDefine(DEFINE_MILITARY_PARASUPPLYPOOL_DAYS)},
+      {"into its own supply", 4, false, CFixedPoint()},
+  };
+  for (const SCase& c : cases)
+  {
+    Stock(1, 100, 100);
+    Stock(c.province, 0, 0);
+    CUnit& unit = Infantry(3);
+    unit.TakeSupplyPool(Province(c.province), c.paradrop);
+    const CFixedPoint days = CFixedPoint(c.days.GetTruncated());
+    EXPECT_EQ(Province(c.province)->GetPool().Get(GOODS_SUPPLIES), days) << c.name;
+    EXPECT_EQ(Province(c.province)->GetPool().Get(GOODS_FUEL), days * 2) << c.name;
+    EXPECT_EQ(Province(1)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(100) - days) << c.name;
+  }
+  Stock(1, 3, 1);
+  Stock(5, 0, 0);
+  Infantry(3).TakeSupplyPool(Province(5), false);
+  EXPECT_EQ(Province(5)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(3)) << "no more than the pool holds";
+  EXPECT_EQ(Province(1)->GetPool().Get(GOODS_FUEL), CFixedPoint());
+}
+
+TEST_F(UnitSupplyTest, OrganisationComesBackBySuppliesAndFallsWithout)
+{
+  Country("AAA").SetOfficerRatio(CFixedPoint(1));
+  CModifierDefinition::CreateAll();
+  Province(3)->GetProvinceModifier().AddValue({Fixed(0.8), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+  ASSERT_EQ(Province(3)->GetEffectiveInfrastructure(), Fixed(0.8));
+  CUnit& unit = Infantry(3);
+  CUnit& twin = Infantry(3);
+  for (CUnit* each : {&unit, &twin})
+    each->GetSubUnits().front()->SetOrganisation(CFixedPoint(10));
+
+  unit.SetSupplies(CFixedPoint());
+  unit.RegainOrganisation();
+  twin.GetSubUnits().front()->RegainOrganisation(-CFixedPoint(1), CFixedPoint());
+  EXPECT_LT(unit.GetSubUnits().front()->GetOrganisation(), CFixedPoint(10)) << "without supplies it falls";
+  EXPECT_EQ(unit.GetSubUnits().front()->GetOrganisation(), twin.GetSubUnits().front()->GetOrganisation());
+
+  unit.SetSupplies(Fixed(0.5));
+  const CFixedPoint before = unit.GetSubUnits().front()->GetOrganisation();
+  unit.RegainOrganisation();
+  twin.GetSubUnits().front()->SetOrganisation(before);
+  twin.GetSubUnits().front()->RegainOrganisation(Fixed(0.5) * Province(3)->GetEffectiveInfrastructure(), CFixedPoint());
+  EXPECT_GT(unit.GetSubUnits().front()->GetOrganisation(), before);
+  EXPECT_EQ(unit.GetSubUnits().front()->GetOrganisation(), twin.GetSubUnits().front()->GetOrganisation());
+
+  unit.SetStrategicReserve(true);
+  const CFixedPoint held = unit.GetSubUnits().front()->GetOrganisation();
+  unit.RegainOrganisation();
+  EXPECT_EQ(unit.GetSubUnits().front()->GetOrganisation(), held) << "the reserve regains nothing";
+  Province(3)->GetProvinceModifier().Clear();
+  CModifierDefinition::DestroyAll();
+}
+
+TEST_F(UnitSupplyTest, AFleetAtACrowdedBaseRegainsAtAQuarterOfItsRate)
+{
+  Country("AAA").SetOfficerRatio(CFixedPoint(1));
+  CProvince& port = *Province(4);
+  ASSERT_EQ(port.GetSupplyThroughput(), CFixedPoint()) << "a port that passes nothing: every ship crowds it";
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 9);
+  CUnit& twin = Unit(CUnit::KIND_NAVY, 9);
+  for (CUnit* each : {&fleet, &twin})
+    for (int32_t ship = 0; ship < 3; ++ship)
+      Held(*each, "destroyer").SetOrganisation(CFixedPoint(5));
+  fleet.SetBase(&port.GetNavalBase());
+  fleet.RegainOrganisation();
+  for (const std::unique_ptr<CSubUnit>& ship : twin.GetSubUnits())
+    ship->RegainOrganisation(Fixed(0.25), CFixedPoint());
+  for (size_t ship = 0; ship < 3; ++ship)
+    EXPECT_EQ(fleet.GetSubUnits()[ship]->GetOrganisation(), twin.GetSubUnits()[ship]->GetOrganisation()) << ship;
+  EXPECT_GT(fleet.GetSubUnits()[0]->GetOrganisation(), CFixedPoint(5));
+  fleet.SetBase(nullptr);
+}
+} // namespace
