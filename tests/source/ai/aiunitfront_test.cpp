@@ -13,8 +13,10 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
+#include "state/idcounters.h"
 #include "state/currentgamestate.h"
 #include "support/aiobject.h"
+#include "support/infantrydivisions.h"
 #include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
@@ -399,6 +401,48 @@ TEST_F(AIUnitFrontTest, ALowerUnitsAreaIsAStretchOfAnAlliedBorderSizedByItsDivis
     EXPECT_TRUE(sub.UpdateSubOpsArea()) << call;
     EXPECT_EQ(ExecutePosted<CSetPlanOpsAreaCommand>(), 1) << call;
     EXPECT_EQ(Ids(army->GetPlan().GetOpsArea()), (std::vector<int32_t>{6, 8})) << call;
+  }
+}
+
+// The stretch of one border of 8 provinces that a lower unit takes: its D divisions over its share s = (O + D) / 8
+// of the divisions there, O those of other agents; at least one province wide.
+TEST_F(AIUnitFrontTest, ALowerUnitsStretchIsAsWideAsItsDivisionsShareOfTheBorder)
+{
+  const struct
+  {
+    int32_t own;
+    int32_t others;
+    int32_t width;
+  } cases[] = {{0, 0, 1}, {0, 4, 1}, {4, 4, 4}, {2, 6, 2}, {4, 0, 4}, {1, 0, 1}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.own) + " own, " + std::to_string(c.others) + " others");
+    Restart();
+    Theatre("EGT", {{"DUN", true, {6, 8, 7, 9, 5, 3, 4, 2}}});
+    auto* army = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
+    army->RegisterId(NewUnitId());
+    army->SetLocation(Province(6));
+    CountryOf("EGT").AddUnit(army);
+    for (CUnit* division : MakeInfantryDivisions("EGT", std::vector<int32_t>(c.own, 1), "Own "))
+      division->SetParent(army);
+    CAIUnit& other = Agent("EGT");
+    for (CUnit* division : MakeInfantryDivisions("EGT", std::vector<int32_t>(c.others, 1), "Other "))
+    {
+      division->SetLocation(Province(8));
+      division->SetAIUnit(&other);
+    }
+    army->GetPlan().SetPath({6, 9});
+    CAIUnit& sub = Agent("EGT");
+    sub.SetTheatre(0);
+    sub.SetUnit(army);
+    Posted();
+    ASSERT_TRUE(sub.UpdateSubOpsArea());
+    EXPECT_EQ(ExecutePosted<CSetPlanOpsAreaCommand>(), 1);
+    ASSERT_EQ(army->GetPlan().GetOpsArea().GetSize(), c.width);
+    EXPECT_EQ(army->GetPlan().GetOpsArea().GetHeadData()->GetId(), 6) << "from the front point";
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      if (unit->GetAIUnit() == &other)
+        unit->SetAIUnit(nullptr);
   }
 }
 
