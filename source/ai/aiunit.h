@@ -130,9 +130,10 @@ public:
   void SetTargetsValid(bool valid) { m_TargetsValid = valid; }
   void SetAxisPlanned(bool planned) { m_AxisPlanned = planned; }
   void SetNavalPending(bool pending) { m_NavalPending = pending; }
-  // The theatre changed: the area of operations is recomputed in the next pass.
+  // The theatre changed: the area of operations is worked out again at once when the agent has its theatre
+  // headquarters and theatre, else in the next pass.
   bool IsTheatreChanged() const { return m_OpsAreaDirty; }
-  void SetTheatreChanged(bool changed) { m_OpsAreaDirty = changed; }
+  void SetTheatreChanged(bool changed);
   bool IsUnitOrdersChanged() const { return m_UnitOrdersChanged; }
   // Air units sent to a base this week, by the base's province id.
   std::map<int32_t, CAir*>& GetAirBaseClaims() { return m_AirBaseClaims; }

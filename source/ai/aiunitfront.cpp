@@ -326,8 +326,20 @@ void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre)
   m_TargetsValid = false;
 }
 
+void CAIUnit::SetTheatreChanged(bool changed)
+{
+  m_OpsAreaDirty = changed;
+  // Worked out at once where the agent can: a flag left for its next pass would be lost by a save made
+  // meanwhile, whose loaded game makes its agents anew from the plans.
+  const CUnit* unit = GetUnit();
+  if (changed && m_AI != nullptr && unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE)
+    if (CTheatre* theatre = GetTheatre())
+      UpdateUnitOpsArea(theatre);
+}
+
 void CAIUnit::AdoptPlan(const CUnit& unit)
 {
+
   m_PlanAdopted = true;
   m_AxisPlanned = true;
   m_OpsAreaDirty = false;
