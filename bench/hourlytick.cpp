@@ -7,7 +7,7 @@
 // of each country (goal 20 ms a country), the hourly theatre priorities of every country (goal 2 ms an hour) and
 // the chain-of-command steps of one pass of every computer country's AI, with the theatres the rebuild gives and
 // with three to each (goal 2 ms an hour), and the hourly pass of every theatre agent, three to each computer
-// country, its phases still empty (goal 1 ms an hour).
+// country, over the hours of a day on which the areas of operations are worked out again (goal 5 ms an hour).
 #include "benchgame.h"
 
 #include "ai/ai.h"
@@ -259,7 +259,10 @@ void BM_ChainOfCommandPass(benchmark::State& state)
 BENCHMARK(BM_ChainOfCommandPass)->Arg(1)->Arg(3)->ArgName("theatres")->Unit(benchmark::kMicrosecond);
 
 // Every computer country's theatre agents, topped up to three with agents for its divisions, run their pass for the
-// hours of the day in turn, outside the country AIs' other work.
+// hours of the day in turn, outside the country AIs' other work: the hours of the first day of a week of the year,
+// whose hour 1 works out every area of operations again, and whose other hours bring each country's axis, protected
+// areas and heavy phases at the hours its index gives. The commands the passes post run between days, outside the
+// figure.
 void BM_UnitAIPassHour(benchmark::State& state)
 {
   std::unique_ptr<CHeadlessGame> game = StartWarAfterTheFirstHours(state);
@@ -280,15 +283,32 @@ void BM_UnitAIPassHour(benchmark::State& state)
     for (CAIUnit* agent : ai->GetUnitAIs())
       agents.push_back(agent);
   }
-  CTorDate date = gameState.GetCurrentDate();
+  // Midnight of the week's first day at or after the current date.
+  CTorDate day = gameState.GetCurrentDate();
+  const int32_t since = day.GetHours() - CTorDate::EPOCH_HOURS;
+  const int32_t days = since / 24;
+  day.SetHours(CTorDate::EPOCH_HOURS + (days + (7 - days % 365 % 7) % 7) * 24);
+  int32_t hour = 0;
   for (auto _ : state)
   {
-    date.SetHours(date.GetHours() + 1);
+    CTorDate date = day;
+    date.SetHours(day.GetHours() + hour);
     gameState.SetCurrentDate(date);
     for (CAIUnit* agent : agents)
       agent->Tick();
+    hour = (hour + 1) % 24;
+    if (hour == 0)
+    {
+      state.PauseTiming();
+      game->RunFrame(0.0f);
+      state.ResumeTiming();
+    }
   }
+  int64_t areas = 0;
+  for (const CAIUnit* agent : agents)
+    areas += agent->GetOpsProvinces().IsEmpty() ? 0 : 1;
   state.counters["agents_per_country"] = countries == 0 ? 0.0 : static_cast<double>(agents.size()) / countries;
+  state.counters["agents_with_area"] = static_cast<double>(areas);
 }
 BENCHMARK(BM_UnitAIPassHour)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -101,7 +101,10 @@ bool CAIUnit::AssignUnit(CUnit* unit)
   // The base's: the unit's former agent lets it go, and the unit names this one.
   CAIAgent::AssignUnit(unit);
   m_UnitId = unit->GetId();
-  UpdateUnitOpsArea(TheatreOf(m_TheatreId));
+  if (unit->GetPlan().IsActive())
+    AdoptPlan(*unit);
+  else
+    UpdateUnitOpsArea(TheatreOf(m_TheatreId));
   Post(std::make_unique<CActivateUnitPlanCommand>(unit, true, unit->GetPlan().IsHQReorganisationAllowed()));
   SortUnits();
   UpdatePlanPower();
@@ -169,6 +172,7 @@ void CAIUnit::OnArmyMoved(CUnit* army, CProvince* province)
 
 void CAIUnit::Run()
 {
+  m_PlanAdopted = false;
   m_CreatedUnitIds.RemoveAll();
   Update();
   SetTickCountdown(1);
@@ -246,29 +250,10 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-void CAIUnit::UpdateUnitOpsArea(CTheatre* theatre) { Step("CAIUnit::UpdateUnitOpsArea"); }
-void CAIUnit::UpdatePlanAxis() { Step("CAIUnit::UpdatePlanAxis"); }
-void CAIUnit::UpdateSubOpsArea() { Step("CAIUnit::UpdateSubOpsArea"); }
 void CAIUnit::UpdateCommandLevel(bool force) { Step(force ? "CAIUnit::UpdateCommandLevel forced" : "CAIUnit::UpdateCommandLevel"); }
 void CAIUnit::OrganiseUnits() { Step("CAIUnit::OrganiseUnits"); }
 void CAIUnit::DistributeObjectives() { Step("CAIUnit::DistributeObjectives"); }
 void CAIUnit::MoveHQ() { Step("CAIUnit::MoveHQ"); }
-void CAIUnit::CalcProtectAreas() { Step("CAIUnit::CalcProtectAreas"); }
-void CAIUnit::SetStance(int32_t stance)
-{
-  Step("CAIUnit::SetStance");
-  m_AxisPlanned = true;
-  if (const CUnit* unit = GetUnit())
-    Post(std::make_unique<CSetPlanAttributesCommand>(unit, true, stance,
-                                                     CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
-                                                     CSetPlanAttributesCommand::KEEP_AIR_OR_NAVAL_STANCE,
-                                                     -CFixedPoint::One(), -CFixedPoint::One()));
-  for (CAIAgent* child : GetChildren())
-    if (auto* sub = dynamic_cast<CAIUnit*>(child))
-      sub->SetStance(stance);
-  // The fronts and the defence line are weighed again once their phases are built.
-  UpdatePlanAxis();
-}
 float CAIUnit::CalcFrontCoverage()
 {
   Step("CAIUnit::CalcFrontCoverage");

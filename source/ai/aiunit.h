@@ -17,6 +17,7 @@
 #include <vector>
 
 class CAir;
+class CAIStrategy;
 class CCommand;
 class CArmy;
 class CNavy;
@@ -24,11 +25,17 @@ class COwnerArea;
 class CTheatre;
 class CTorAI;
 
-// A province with the value the military AI gives it.
+// A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
+// fills in the divisions it wants, has on the way, holds and can take.
 struct CFrontRecord
 {
   CProvince* province = nullptr;
-  float value = 0.0f;
+  float spare = 0.0f;
+  float weight = 0.0f;
+  int32_t wanted = 0;
+  int32_t assigned = 0;
+  int32_t present = 0;
+  int32_t capacity = 0;
 };
 
 // The hours of the day at which a country's agents run their heavy phases: the home hour is the country's index
@@ -41,6 +48,12 @@ struct SAIHomeHours
   int32_t h9 = 0;
 };
 SAIHomeHours GetAIHomeHours(int32_t countryIndex);
+
+// A land unit of the country can get from one province to the other: the same owner area, a neighbour, or a
+// land route through provinces the country may enter.
+bool CanReachByLand(const CCountryTag& tag, CProvince* from, CProvince* to);
+// Some neighbouring area belongs to an enemy of the area's country.
+bool HasEnemyNeighbour(const COwnerArea* area);
 
 class CAIUnit : public CAIAgent
 {
@@ -73,8 +86,9 @@ public:
   void OnAirRemoved(CUnit* air) override {}
   void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
 
-  // Its unit, unless it has one: the unit names it as its agent, the unit's plan becomes active by command, and
-  // its units are sorted. False when it had a unit already.
+  // Its unit, unless it has one: the unit names it as its agent, its area of operations is worked out (or taken
+  // from a plan already active), the unit's plan becomes active by command, and its units are sorted. False when it
+  // had a unit already.
   bool AssignUnit(CUnit* unit);
   // A created unit whose agent it already is.
   bool AdoptUnit(CUnit* unit) override { return AssignUnit(unit); }
@@ -116,9 +130,10 @@ public:
   void SetTargetsValid(bool valid) { m_TargetsValid = valid; }
   void SetAxisPlanned(bool planned) { m_AxisPlanned = planned; }
   void SetNavalPending(bool pending) { m_NavalPending = pending; }
-  // The theatre changed: the area of operations is recomputed in the next pass.
+  // The theatre changed: the area of operations is worked out again at once when the agent has its theatre
+  // headquarters and theatre, else in the next pass.
   bool IsTheatreChanged() const { return m_OpsAreaDirty; }
-  void SetTheatreChanged(bool changed) { m_OpsAreaDirty = changed; }
+  void SetTheatreChanged(bool changed);
   bool IsUnitOrdersChanged() const { return m_UnitOrdersChanged; }
   // Air units sent to a base this week, by the base's province id.
   std::map<int32_t, CAir*>& GetAirBaseClaims() { return m_AirBaseClaims; }
@@ -144,17 +159,81 @@ public:
   void ClearSubUnitTypeCounters() { m_UnitTypeCounts.assign(m_UnitTypeCounts.size(), 0); }
 
   // --- The phases, in the order of the pass; each empty until the work it names is built ---
-  // The area of operations, the rear and the plan axis.
+  // The area of operations, the rear and the plan axis (ai/aiunitfront.cpp). A theatre agent's area: the
+  // provinces of the theatre's borders (and those of the allies it protects) that face a hostile country, a
+  // potential enemy or the plan's objectives, posted as the plan's area; nothing without a theatre
+  // headquarters or a theatre.
   virtual void UpdateUnitOpsArea(CTheatre* theatre);
+  // Stance 3 or 4: the land path from the nearest front province to the nearest reachable objective, posted as
+  // the plan's axis when it differs from the plan's; only for a country the AI plays alone.
   virtual void UpdatePlanAxis();
-  virtual void UpdateSubOpsArea();
+  // A lower unit's area: a stretch of an allied border sized to its share of the divisions there; or, for a
+  // theatre headquarters, the binding to its theatre. True when it posted a command.
+  virtual bool UpdateSubOpsArea();
+  // The front data again from the area of operations, for this agent and every agent below it; then the axis.
+  void RefreshFront();
+  // A front given from outside (a landing's): stored as the area of operations, then analysed and weighed.
+  void SetOpsArea(const CList<CProvince*>& provinces);
+  // The friendly land provinces two steps behind the front.
+  void CalcRearProvinces(const CList<CProvince*>& front);
+  // Whether the area of operations borders a country at war with the agent's; also the hostile and own-front
+  // flags.
+  bool UpdateFrontState();
+  // What lies across the front: the unfriendly land beyond it, the closeness of those provinces to the plan's
+  // objectives, own landlocked areas the enemy cut off and the enemy provinces on the way to them.
+  void AnalyseFront(const CList<CProvince*>& front);
+  // Under stance 0, the province that defends each front province.
+  void CalcDefenceLine(const CList<CProvince*>& front);
+  // The weight of every front province, heaviest first; the front grows by the protected areas' provinces
+  // that border an enemy of their country.
+  void CalcFrontWeights();
+
+  // --- Needed divisions and garrison values (ai/aiunitneeds.cpp); they only read the game ---
+  // Divisions the owner area needs, 1 or more; the enemy strength met is added to the total, the areas of its
+  // group it went into to the visited list.
+  int32_t CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
+                             bool pactAware);
+  // What one province is worth as a garrison post; "detailed" weighs revolt risk, supply and the fleet in port.
+  float GetProvinceGarrisonValue(const CProvince* province, bool detailed) const;
+  // The garrison value raised by the pressure of threatening neighbours; 0 for a province of no points and no
+  // supply of its own beside a hostile country.
+  float GetProvinceProtectionValue(const CProvince* province) const;
+  // The agent's divisions whose position (where the country AI sees them heading, else where they stand) lies in
+  // the area.
+  int32_t CountAreaDivisions(const COwnerArea* area) const;
+
+  // --- What the phases keep ---
+  const CList<CProvince*>& GetOpsProvinces() const { return m_OpsProvinces; }
+  const CList<CProvince*>& GetRearProvinces() const { return m_RearProvinces; }
+  const CList<CProvince*>& GetEnemyBorderProvinces() const { return m_EnemyBorderProvinces; }
+  const CList<CProvince*>& GetCutOffProvinces() const { return m_CutOffProvinces; }
+  const CList<CProvince*>& GetReconnectTargets() const { return m_ReconnectTargets; }
+  // By province id.
+  const std::map<int32_t, float>& GetObjectiveCloseness() const { return m_ObjectiveCloseness; }
+  // Heaviest first, equal weights in weighing order.
+  const std::vector<std::unique_ptr<CFrontRecord>>& GetFrontWeights() const { return m_FrontWeights; }
+  CFrontRecord* FindFrontRecord(int32_t province) const;
+  float GetTotalFrontWeight() const { return m_TotalFrontWeight; }
+  // In creation order.
+  const std::vector<std::unique_ptr<CFrontRecord>>& GetDefenceRecords() const { return m_DefenceRecords; }
+  CFrontRecord* FindDefenceRecord(int32_t province) const;
+  bool IsFrontAtWar() const { return m_FrontAtWar; }
+  bool IsFrontHostile() const { return m_FrontHostile; }
+  bool IsOwnFront() const { return m_OwnFront; }
+  // The divisions of the line, filled by the unit sorting.
+  CList<CArmy*>& GetLineDivisions() { return m_LineDivisions; }
+  // Provinces of the country where enemy landings are about to come ashore.
+  CList<CProvince*>& GetThreatenedProvinces() { return m_ThreatenedProvinces; }
   // The command level and headquarters placement.
   virtual void UpdateCommandLevel(bool force);
   virtual void OrganiseUnits();
   virtual void DistributeObjectives();
   virtual void MoveHQ();
-  // The front weights and the protected areas.
+  // The front weights and the protected areas (ai/aiunitfront.cpp). The owner areas the agent protects: those
+  // of the strategy's protected countries, and the areas of other countries that its theatre claims in the
+  // supply groups of its own areas.
   virtual void CalcProtectAreas();
+  // The stance posted to its plan and to the agents below; the front weighed again and the reserve released.
   virtual void SetStance(int32_t stance);
   // The agent's upkeep: coverage, threats, targets and plan power.
   virtual float CalcFrontCoverage();
@@ -176,7 +255,8 @@ public:
   virtual void ProcessAirborneMovement();
   virtual void ProcessMovementCorrection();
   virtual void ProcessSubHQMovement();
-  virtual int32_t CountHostileArmies() { return 0; }
+  // Land units of unfriendly countries in the unfriendly provinces of the list.
+  virtual int32_t CountHostileArmies(const CList<CProvince*>& provinces) const;
   // The naval transport and the embarkation.
   virtual void ProcessTransportation(bool atHomeHourSix);
   virtual bool IsCommittedToTransport(const CUnit* unit) const { return false; }
@@ -196,6 +276,19 @@ protected:
   void Step(const char* name) const;
 
 private:
+  // The AI plays the country alone: not the local player's country, whose AI only assists.
+  bool IsPureAI() const;
+  // The agent's country's strategy; null without the country.
+  const CAIStrategy* GetStrategy() const;
+  // The commanded army's objectives as the AI reads them, copied again from its plan.
+  void RefillObjectives(const CUnit& unit);
+  // The front data of the area of operations, in their order, with the defence line under stance 0.
+  void AnalyseOpsArea();
+  // A plan the AI already runs (a loaded game's, whose agents are made anew) holds the area and the axis that its
+  // agent last worked out: the new agent takes them as its own, works out its front data from them and leaves
+  // them until they are due again, as the agent before it would have; working them out at once would post what
+  // the game that kept running never posted.
+  void AdoptPlan(const CUnit& unit);
   void AttachCreated(CUnit* unit);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
@@ -280,6 +373,8 @@ private:
   bool m_Ready = false;
   bool m_Replan = false;
   bool m_Reorganise = false;
+  // Set by AdoptPlan until the first pass: the lower unit's area is not worked out again meanwhile.
+  bool m_PlanAdopted = false;
 };
 
 // The agent as a unit AI; null for any other agent.

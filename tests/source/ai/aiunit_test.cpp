@@ -217,9 +217,11 @@ TEST_F(AIUnitTest, AnAgentTakesOneUnitReleasesOnlyItsOwnAndAttachesOnlyTheUnitsI
   Posted();
   CAIUnit* agent = ai->CreateUnitAI(commanded);
   ASSERT_NE(agent, nullptr);
+  // The theatre headquarters' area of operations first, then its plan made active.
   std::vector<std::unique_ptr<CCommand>> posted = Posted();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_NE(dynamic_cast<const CActivateUnitPlanCommand*>(posted.front().get()), nullptr);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_NE(dynamic_cast<const CSetPlanOpsAreaCommand*>(posted.front().get()), nullptr);
+  EXPECT_NE(dynamic_cast<const CActivateUnitPlanCommand*>(posted.back().get()), nullptr);
   EXPECT_EQ(commanded->GetAIUnit(), agent);
 
   EXPECT_FALSE(agent->AssignUnit(other));

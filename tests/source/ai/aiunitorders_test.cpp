@@ -542,7 +542,10 @@ TEST_F(AIUnitOrdersTest, AForeignUnitInTheListIsLoggedAndLeftWhileTheRepairGoesO
     RecordingLog log({LOG_AI});
     const ScopedLogSettings on("ai_log = yes");
     m_AI->RepairChainOfCommand();
-    EXPECT_EQ(log.TrimmedTexts(LOG_AI),
+    // The repair's own lines; the agent it hands the headquarters to logs its area of operations beside them.
+    std::vector<std::string> lines = log.TrimmedTexts(LOG_AI);
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("CTorAI::RepairChainOfCommand"); });
+    EXPECT_EQ(lines,
               std::vector<std::string>{"CTorAI::RepairChainOfCommand Stray division of WMA stands in the unit list of LKL"});
   }
   const std::vector<std::unique_ptr<CCommand>> posted = Posted();

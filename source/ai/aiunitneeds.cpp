@@ -1,0 +1,419 @@
+// The theatre agent's estimates: how many divisions an owner area needs, what a province is worth as a garrison
+// post and how strongly it must be protected, and the counts of hostile and own land units they rest on. They
+// only read the game.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "core/fixedpoint.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/alliedarea.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "modifier/modifierdefinition.h"
+#include "province/province.h"
+#include "province/unitbaseprovince.h"
+#include "state/currentgamestate.h"
+#include "state/logswitches.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+CProvince* ProvinceById(int32_t id)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr && id > 0 ? state->GetProvince(id) : nullptr;
+}
+
+bool IsLand(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+}
+
+bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return first.GetIndex() == second.GetIndex(); }
+
+const CCountry* CountryOf(const CCountryTag& tag) { return tag.IsValid() ? tag.GetCountry() : nullptr; }
+
+bool IsTag(const CCountryTag& tag, const char* letters)
+{
+  return tag.IsValid() && std::strcmp(tag.GetTag(), letters) == 0;
+}
+
+// Calls visit for every passable land neighbour, in adjacency order, until it answers true.
+template <typename Visit> bool AnyPassableLand(const CProvince* province, Visit visit)
+{
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return false;
+  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE)
+      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour) && visit(neighbour))
+        return true;
+  return false;
+}
+
+bool AreNeighbourAreas(const COwnerArea* area, const COwnerArea* other)
+{
+  for (const COwnerArea::SNeighbour* neighbour : area->GetNeighbours())
+    if (neighbour != nullptr && neighbour->area == other && neighbour->weight > 0)
+      return true;
+  return false;
+}
+
+const COwnerArea* ActingCapitalArea(const CCountry* country)
+{
+  const CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr;
+  return capital != nullptr ? capital->GetOwnerArea() : nullptr;
+}
+
+// The divisions the strategy wants for attacking an enemy area; until the force planning judges the enemy, one.
+int32_t AreaAttackDivisions(const COwnerArea*) { return 1; }
+
+// A land unit's strength in battle, as the force planning will weigh it; none counted until it does.
+int64_t CombatStrengthOf(const CUnit&) { return 0; }
+} // namespace
+
+int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, CList<const COwnerArea*>& visited,
+                                    bool pactAware)
+{
+  const CCountry* country = GetCountry();
+  if (area == nullptr || country == nullptr)
+    return 1;
+  const CAIStrategy& strategy = country->GetAIStrategy();
+  const CCountryTag& own = country->GetCountryTag();
+  const CCountryTag areaTag = area->GetOwnerTag();
+  if (country->IsEnemy(areaTag))
+    return AreaAttackDivisions(area);
+  const bool pureAI = IsPureAI();
+  const CUnit* unit = GetUnit();
+  const CTheatre* theatre = GetTheatre();
+
+  int32_t objectives = 0;
+  std::vector<const COwnerArea*> objectiveNeighbours;
+  if (unit != nullptr)
+    for (const CObjective& objective : unit->GetPlan().GetObjectives())
+    {
+      const CProvince* target = ProvinceById(objective.GetProvince());
+      if (target == nullptr)
+        continue;
+      const COwnerArea* at = target->GetOwnerArea();
+      if (at == area)
+      {
+        if (theatre != nullptr ? target->GetTheatreId() == theatre->GetId()
+                               : unit->GetPlan().GetOpsArea().Contains(const_cast<CProvince*>(target)))
+          ++objectives;
+      }
+      else if (!pureAI && at != nullptr && at->IsValid() && AreNeighbourAreas(area, at) &&
+               std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), at) == objectiveNeighbours.end())
+        objectiveNeighbours.push_back(at);
+    }
+
+  // The pressure of the enemy border on the area, in thousandths of a division.
+  const COwnerArea* ownCapitalArea = country->GetCapitalArea();
+  int64_t sum = 0;
+  std::vector<const COwnerArea*> enemyAreas;
+  for (const CProvince* border : m_EnemyBorderProvinces)
+  {
+    const COwnerArea* borderArea = border->GetOwnerArea();
+    if (borderArea == nullptr || !borderArea->IsValid() || border->GetTemplate() == nullptr)
+      continue;
+    bool touches = false;
+    for (const CAdjacency& adjacency : border->GetTemplate()->GetAdjacencies())
+      if (const CProvince* n = ProvinceById(adjacency.neighbour);
+          adjacency.kind != ADJACENCY_IMPASSABLE && n != nullptr && n->GetOwnerArea() == area)
+        touches = true;
+    if (!touches)
+      continue;
+    const CCountryTag& controller = border->GetController();
+    if (!strategy.IsPotentialEnemy(controller) &&
+        std::find(objectiveNeighbours.begin(), objectiveNeighbours.end(), borderArea) == objectiveNeighbours.end())
+      continue;
+    if (std::find(enemyAreas.begin(), enemyAreas.end(), borderArea) == enemyAreas.end())
+      enemyAreas.push_back(borderArea);
+    int64_t factor = 1000;
+    if (strategy.IsHostile(controller) && (!pactAware || country->GetRelation(controller).HasNap()))
+      factor = 2000;
+    const int64_t floor = border->GetMaxInfrastructure().GetRaw() <= 300 ? 500 : 1000;
+    int64_t count = 0;
+    int64_t s = 0;
+    for (const CUnit* standing : border->GetUnits())
+      if (standing->IsArmy() && !country->IsAlliedOrCobelligerent(standing->GetOwner()))
+      {
+        ++count;
+        s += CombatStrengthOf(*standing);
+      }
+    int64_t need = std::max(count * 1000 * factor / 1000, floor);
+    s = s * factor / 1000;
+    const CCountry* holder = CountryOf(controller);
+    if (holder != nullptr && borderArea == ActingCapitalArea(holder) && holder->IsFactionLeader())
+    {
+      s += s * factor / 1000;
+      need += factor;
+    }
+    if (need > 1000 && ownCapitalArea != nullptr && ownCapitalArea->IsValid() && ownCapitalArea != area &&
+        AreNeighbourAreas(borderArea, ownCapitalArea))
+    {
+      s = s * 1000 / need;
+      need = 1000;
+    }
+    sum += need;
+    if (strength != nullptr)
+      *strength += static_cast<int32_t>(s);
+  }
+
+  int32_t enemyProvinces = 0;
+  int32_t enemySubUnits = 0;
+  for (const COwnerArea* enemyArea : enemyAreas)
+  {
+    enemyProvinces += enemyArea->GetProvinceCount();
+    if (const CCountry* holder = CountryOf(enemyArea->GetOwnerTag()))
+      for (const CUnit* standing : holder->GetUnits())
+        if (standing->IsArmy() && standing->GetLocation() != nullptr && standing->GetLocation()->GetOwnerArea() == enemyArea)
+          enemySubUnits += standing->GetSubUnitCount();
+  }
+  const int32_t pressure = CFixedPoint::FromRaw(static_cast<int32_t>(sum)).GetRounded();
+
+  // What the area's own provinces are worth as garrisons.
+  const bool ownArea = SameCountry(areaTag, own);
+  const COwnerArea* capitalArea = ActingCapitalArea(country);
+  int32_t garrison = 0;
+  if (ownArea)
+  {
+    float values = 0.0f;
+    const auto add = [&](const CProvince* province)
+    {
+      if (province->GetOwnerArea() == area)
+        values += GetProvinceGarrisonValue(province, false);
+    };
+    if (theatre != nullptr)
+      for (const CProvince* province : theatre->GetAllProvinces())
+        add(province);
+    else if (unit != nullptr)
+      for (const CProvince* province : unit->GetPlan().GetOpsArea())
+        add(province);
+    const int32_t provinces = area->GetProvinceCount();
+    const int32_t limit = area == capitalArea ? 20 : 40;
+    const int32_t per = static_cast<int32_t>(values / static_cast<float>(std::max(1, std::min(provinces, limit))));
+    garrison = std::min(per, std::max(provinces / 4, 1));
+    if (area->GetNeighbours().IsEmpty() && area != capitalArea)
+    {
+      if (garrison > 1 && provinces < 3)
+        garrison = 1;
+      else if (garrison > 2 && provinces < 15)
+        garrison = 2;
+    }
+    if (garrison == 0 && values > 2.0f)
+      garrison = 1;
+  }
+  int32_t result = objectives + std::max(pressure, garrison);
+
+  // The protected areas of the same group, each counted once.
+  if (const CSupplierArea* group = area->GetSupplierArea();
+      group != nullptr && COwnerArea::GetTotalProvinceCount(group->GetAreas()) > 1)
+  {
+    // A copy: the walk below reaches other areas' estimates, which leave the list as it is.
+    const CList<COwnerArea*> protectedAreas = m_ProtectAreas;
+    for (const COwnerArea* member : protectedAreas)
+      if (member != nullptr && member->GetSupplierArea() == group && !visited.Contains(member))
+      {
+        visited.Append(member);
+        result += CalcNeededAreaDivs(member, strength, visited, pactAware);
+      }
+  }
+
+  int32_t needed = result;
+  if (ownArea && area != capitalArea && HasEnemyNeighbour(area) && enemyProvinces > 3)
+    needed += 4;
+  if (country->GetAIStrategy().GetTheatres().GetSize() > 1 && needed > 2 * enemySubUnits)
+  {
+    needed = std::max(needed / 2, 2 * enemySubUnits);
+    if (needed <= 1)
+      needed = 1;
+  }
+  needed = std::max(needed, 1);
+  const CCountry* holder = CountryOf(areaTag);
+  if (!ownArea && (holder == nullptr || !SameCountry(holder->GetOverlord(), own)))
+    needed = 2 * needed / 3;
+  if (IsLogCategoryEnabled(LOG_AI))
+  {
+    const CProvince* first = area->GetFirstProvince();
+    KLOG(LOG_AI) << "CAIUnit::CalcNeededAreaDivs " << own.GetTag() << " " << needed << " "
+                 << (first != nullptr ? first->GetName() : CString()) << std::endl;
+  }
+  return needed;
+}
+
+float CAIUnit::GetProvinceGarrisonValue(const CProvince* province, bool detailed) const
+{
+  const CCountry* country = GetCountry();
+  if (province == nullptr || country == nullptr)
+    return 0.0f;
+  const CAIStrategy& strategy = country->GetAIStrategy();
+  const bool pureAI = IsPureAI();
+  float value = 0.0f;
+  AnyPassableLand(province, [&](const CProvince* neighbour)
+  {
+    const CCountryTag& controller = neighbour->GetController();
+    if (country->IsFriend(controller, true))
+      return false;
+    int32_t threat = strategy.GetThreat(controller);
+    if (!country->IsAtWar() && pureAI && !detailed)
+      threat += strategy.GetAntagonism(controller);
+    if (threat < 100 && !strategy.IsPotentialEnemy(controller))
+      return false;
+    value = 3.0f * static_cast<float>(province->GetFortLevel());
+    return true;
+  });
+  if (const int32_t coastal = province->GetCoastalFortLevel(); coastal > 0)
+    value += static_cast<float>(5 * coastal + 5);
+  const int32_t navalBase = province->GetNavalBaseLevel().GetTruncated();
+  auto bases = static_cast<float>(province->GetAirBaseLevel().GetTruncated());
+  if (navalBase > 0)
+  {
+    const CCountryTag& own = country->GetCountryTag();
+    if (IsTag(own, "GER") || IsTag(own, "ITA"))
+    {
+      int32_t weighted = 10 * navalBase + 30;
+      if (weighted > 100)
+        weighted = (weighted - 100) / 5 + 90;
+      bases += static_cast<float>(weighted);
+    }
+    else
+      bases += static_cast<float>(navalBase);
+  }
+  const COwnerArea* area = province->GetOwnerArea();
+  if (area != nullptr && area != ActingCapitalArea(CountryOf(province->GetController())) &&
+      area->GetProvinceCount() < 15)
+    bases *= 2.0f;
+  value += bases;
+  if (const int32_t points = province->GetPoints(); points > 0)
+  {
+    float share = 0.0f;
+    const float total = static_cast<float>(country->GetOwnedPoints().GetRaw()) / 1000.0f;
+    if (SameCountry(province->GetOwner(), country->GetCountryTag()) && total > 0.0f)
+      share = static_cast<float>(points) * 100.0f / total;
+    value += std::max(static_cast<float>(2 * points + 10), share);
+  }
+  if (country->GetCapital() == province->GetId())
+    value += 100.0f;
+  const float industry =
+      static_cast<float>(province->GetProvinceModifier().GetValueFlexible(MODIFIER_IC).GetRaw()) / 1000.0f;
+  if (detailed)
+  {
+    const float risk = static_cast<float>(province->CalcRevoltRisk().GetRaw()) / 1000.0f;
+    value = risk * industry + value + (province->GetSupplierProvince() == province->GetId() ? 100.0f : 0.0f);
+    if (navalBase > 0)
+    {
+      int32_t ships = 0;
+      for (const CUnit* fleet : const_cast<CProvince*>(province)->GetNavalBase().GetUnits())
+        if (fleet->IsNavy())
+          ships += fleet->GetSubUnitCount();
+      value = (value + 30.0f) + static_cast<float>(2 * ships);
+    }
+  }
+  else
+    value += industry;
+  const CUnit* unit = GetUnit();
+  const int32_t priority = unit != nullptr ? unit->GetPlan().GetObjectivePriority(province->GetId()) : 0;
+  return 0.25f * static_cast<float>(priority) + value;
+}
+
+float CAIUnit::GetProvinceProtectionValue(const CProvince* province) const
+{
+  const CCountry* country = GetCountry();
+  if (province == nullptr || country == nullptr)
+    return 0.0f;
+  const CAIStrategy& strategy = country->GetAIStrategy();
+  const bool pureAI = IsPureAI();
+  const bool exposed = province->GetPoints() <= 0 && province->GetSupplierProvince() != province->GetId();
+  const CCountryTag& own = country->GetCountryTag();
+  const CCountry* watcher = CountryOf(CCountryTag::Find("GER"));
+  int32_t sum = 0;
+  int32_t count = 0;
+  const bool hostile = AnyPassableLand(province, [&](const CProvince* neighbour)
+  {
+    const CCountryTag& controller = neighbour->GetController();
+    if (exposed && strategy.IsHostile(controller))
+      return true;
+    // The watched border: a neighbour whose ground the strong country beside it might march through.
+    if (IsTag(own, "FRA") && (IsTag(controller, "BEL") || IsTag(controller, "LUX")))
+    {
+      const CCountry* holder = CountryOf(controller);
+      if (holder != nullptr && !IsTag(holder->GetOverlord(), "FRA") && watcher != nullptr &&
+          watcher->GetNumberOfControlledProvinces() >= 1 && watcher->GetFaction() != country->GetFaction() &&
+          !watcher->IsEnemy(controller))
+      {
+        sum += 4000;
+        ++count;
+        return false;
+      }
+    }
+    if (country->IsFriend(controller, true))
+      return false;
+    int32_t threat = strategy.GetThreat(controller);
+    if (!country->IsAtWar() && pureAI)
+      threat += strategy.GetAntagonism(controller);
+    if (threat >= 100)
+    {
+      sum += threat;
+      ++count;
+    }
+    return false;
+  });
+  if (hostile)
+    return 0.0f;
+  const int32_t pressure = count > 0 ? sum / count / 20 + count : 0;
+  float value = GetProvinceGarrisonValue(province, true) + static_cast<float>(pressure);
+  if (m_ThreatenedProvinces.Contains(const_cast<CProvince*>(province)))
+    value += 200.0f;
+  if (pureAI)
+    if (const CCountry* holder = CountryOf(province->GetController()))
+      value += static_cast<float>(holder->GetAIStrategy().GetDefendValue(province->GetId()));
+  return value;
+}
+
+int32_t CAIUnit::CountHostileArmies(const CList<CProvince*>& provinces) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return 0;
+  int32_t count = 0;
+  for (const CProvince* province : provinces)
+  {
+    if (province == nullptr || country->IsFriend(province->GetController(), true))
+      continue;
+    for (const CUnit* unit : province->GetUnits())
+      if (unit->IsArmy() && !country->IsFriend(unit->GetOwner(), true))
+        ++count;
+  }
+  return count;
+}
+
+int32_t CAIUnit::CountAreaDivisions(const COwnerArea* area) const
+{
+  const CCountry* country = GetCountry();
+  if (area == nullptr || country == nullptr)
+    return 0;
+  int32_t count = 0;
+  for (const CUnit* division : country->GetUnits())
+  {
+    if (division->GetUnitKind() != CUnit::KIND_DIVISION || division->FindNearestAIUnit() != this)
+      continue;
+    const CProvince* at = m_AI != nullptr ? m_AI->GetUnitDestination(division) : nullptr;
+    if (at == nullptr)
+      at = division->GetLocation();
+    if (at != nullptr && at->GetOwnerArea() == area)
+      ++count;
+  }
+  return count;
+}

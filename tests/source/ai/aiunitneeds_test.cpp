@@ -1,0 +1,242 @@
+// The theatre agent's estimates on the sample world: the divisions an owner area needs from its objectives, the
+// pressure across its border and its garrison values, cut for a country of several theatres and for a third
+// country's area; the protection value of a province beside a hostile country; the agent's divisions in an area.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "map/areas.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "support/aiobject.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+CCountryTag Find(const char* letters) { return CCountryTag::Find(letters); }
+CCountry& CountryOf(const char* letters) { return *Find(letters).GetCountry(); }
+CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
+
+CList<CProvince*> Provinces(const std::vector<int32_t>& ids)
+{
+  CList<CProvince*> list;
+  for (const int32_t id : ids)
+    list.Append(Province(id));
+  return list;
+}
+
+CUnit* FirstOfKind(const char* letters, CUnit::EKind kind)
+{
+  for (CUnit* unit : CountryOf(letters).GetUnits())
+    if (unit->GetUnitKind() == kind)
+      return unit;
+  return nullptr;
+}
+
+// The land units standing in the province, moved to another.
+void MoveArmies(int32_t from, int32_t to)
+{
+  std::vector<CUnit*> standing;
+  for (CUnit* unit : Province(from)->GetUnits())
+    if (unit->IsArmy())
+      standing.push_back(unit);
+  for (CUnit* unit : standing)
+    unit->SetLocation(Province(to));
+}
+
+class AIUnitNeedsTest : public HeadlessTest
+{
+protected:
+  void SetUp() override
+  {
+    HeadlessTest::SetUp();
+    Start();
+  }
+  void TearDown() override
+  {
+    DropAgents();
+    HeadlessTest::TearDown();
+  }
+  void DropAgents()
+  {
+    m_Agents.clear();
+    for (CTorAI* ai : m_AIs)
+      DeleteAIObject(ai);
+    m_AIs.clear();
+  }
+  void Restart()
+  {
+    DropAgents();
+    Start();
+  }
+
+  // An agent of the country without a theatre, commanding one of its divisions (named, not taken), whose plan's
+  // area of operations is the list given.
+  CAIUnit& DivisionAgent(const char* letters, const std::vector<int32_t>& opsArea)
+  {
+    CTorAI* ai = CountryOf(letters).GetAI();
+    if (ai == nullptr)
+      m_AIs.push_back(ai = GiveAIObject(Find(letters)));
+    auto& agent = *m_Agents.emplace_back(std::make_unique<CAIUnit>(Find(letters), ai));
+    CUnit* division = FirstOfKind(letters, CUnit::KIND_DIVISION);
+    division->GetPlan().SetOpsArea(Provinces(opsArea));
+    agent.SetUnit(division);
+    return agent;
+  }
+
+  int32_t Needed(CAIUnit& agent, const COwnerArea* area, int32_t* strength = nullptr)
+  {
+    CList<const COwnerArea*> visited;
+    return agent.CalcNeededAreaDivs(area, strength, visited, false);
+  }
+
+  std::vector<std::unique_ptr<CAIUnit>> m_Agents;
+  std::vector<CTorAI*> m_AIs;
+};
+} // namespace
+
+// Westmarch's area (Westmark 1, Highmoor 2) with Amberton (3) and Fenwick (4) taken by a far-off Eastgate, their
+// own units moved out to Millford: each province across the border presses with half a division when its
+// infrastructure is 0.3 or less and nobody stands in it, with a whole one for each hostile land unit in it (the sum
+// rounded).
+TEST_F(AIUnitNeedsTest, ThePressureAcrossTheBorderCountsEachHostileUnitAndAFloorByInfrastructure)
+{
+  const struct
+  {
+    const char* name;
+    int32_t fenwickInfrastructure;
+    int32_t unitsInFenwick;
+    int32_t needed;
+  } cases[] = {
+      {"nobody across, both poor: two halves", 300, 0, 1},
+      {"nobody across, Fenwick better: a half and a whole", 1000, 0, 2},
+      {"one hostile division in poor Fenwick counts whole", 300, 1, 2},
+      {"three hostile land units count three", 300, 3, 4},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    const CTorDate& now = CCurrentGameState::GetInstance()->GetCurrentDate();
+    for (const int32_t id : {3, 4})
+    {
+      MoveArmies(id, 5);
+      Province(id)->ChangeController(Find("EGT"), now, false, true, false);
+    }
+    Province(3)->SetInfrastructure(CFixedPoint::FromRaw(300));
+    Province(4)->SetInfrastructure(CFixedPoint::FromRaw(c.fenwickInfrastructure));
+    // Divisions first, then the army above them.
+    std::vector<CUnit*> hostile;
+    for (const CUnit::EKind kind : {CUnit::KIND_DIVISION, CUnit::KIND_ARMY})
+      for (CUnit* unit : CountryOf("EGT").GetUnits())
+        if (unit->GetUnitKind() == kind && static_cast<int32_t>(hostile.size()) < c.unitsInFenwick)
+          hostile.push_back(unit);
+    ASSERT_EQ(static_cast<int32_t>(hostile.size()), c.unitsInFenwick);
+    for (CUnit* unit : hostile)
+      unit->SetLocation(Province(4));
+    CountryOf("EGT").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+    CAIUnit& agent = DivisionAgent("WMA", {});
+    agent.AnalyseFront(Provinces({1, 2}));
+    ASSERT_EQ(agent.GetEnemyBorderProvinces().GetSize(), 2);
+    int32_t strength = 0;
+    EXPECT_EQ(Needed(agent, Province(1)->GetOwnerArea(), &strength), c.needed);
+    EXPECT_EQ(strength, 0) << "no combat strength is counted yet";
+  }
+}
+
+// The floor of 1, the objectives an area holds, the cut for a third country's area (a subject's is kept) and for a
+// country of two theatres facing few enemy sub-units, and an enemy's area answered by the attack estimate.
+TEST_F(AIUnitNeedsTest, TheNeedCountsObjectivesAndIsCutForThirdCountriesAndSeveralTheatres)
+{
+  // An own area without objectives, pressure or garrison values.
+  CAIUnit& alone = DivisionAgent("WMA", {});
+  EXPECT_EQ(Needed(alone, Province(1)->GetOwnerArea()), 1);
+
+  // Three objectives in Lakeland's area: cut to 2 for Westmarch; kept for Lakeland in its subject Dunmere's area.
+  const std::vector<CObjective> three(3, CObjective(3, 10, false, 0));
+  CAIUnit& third = DivisionAgent("WMA", {3});
+  third.GetUnit()->GetPlan().SetObjectives(three);
+  EXPECT_EQ(Needed(third, Province(3)->GetOwnerArea()), 2);
+  ASSERT_EQ(CountryOf("DUN").GetOverlord().GetIndex(), Find("LKL").GetIndex());
+  CAIUnit& overlord = DivisionAgent("LKL", {9});
+  overlord.GetUnit()->GetPlan().SetObjectives(std::vector<CObjective>(3, CObjective(9, 10, false, 0)));
+  EXPECT_EQ(Needed(overlord, Province(9)->GetOwnerArea()), 3);
+
+  // Eastgate's area is Dunmere's enemy's: the attack estimate, the strength total untouched.
+  CAIUnit& enemy = DivisionAgent("DUN", {});
+  int32_t strength = 7;
+  EXPECT_EQ(Needed(enemy, Province(6)->GetOwnerArea(), &strength), 1);
+  EXPECT_EQ(strength, 7);
+
+  // Nine in Westmarch's own area under a second theatre, against Eastgate's units in Fenwick.
+  Restart();
+  CUnit* division = FirstOfKind("EGT", CUnit::KIND_DIVISION);
+  Province(4)->ChangeController(Find("EGT"), CCurrentGameState::GetInstance()->GetCurrentDate(), false, true, false);
+  MoveArmies(4, 5);
+  division->SetLocation(Province(4));
+  const int32_t subUnits = division->GetSubUnitCount();
+  ASSERT_LE(subUnits, 2);
+  CountryOf("EGT").SetAlignmentCord({CFixedPoint(200), CFixedPoint::FromRaw(15500)});
+  CAIUnit& twice = DivisionAgent("WMA", {1});
+  twice.GetUnit()->GetPlan().SetObjectives(std::vector<CObjective>(8, CObjective(1, 10, false, 0)));
+  twice.AnalyseFront(Provinces({1}));
+  // 8 objectives and one division across the border.
+  EXPECT_EQ(Needed(twice, Province(1)->GetOwnerArea()), 9);
+  CList<CTheatre*>& theatres = CountryOf("WMA").GetAIStrategy().GetTheatres();
+  theatres.Append(new CTheatre(Find("WMA")));
+  EXPECT_EQ(Needed(twice, Province(1)->GetOwnerArea()), 4);
+  CTheatre* added = theatres.GetTailData();
+  theatres.Remove(added);
+  delete added;
+}
+
+// A province of no points and no supply of its own beside a hostile controller protects nothing; the supply source
+// beside it does, and a threatened province weighs 200 more.
+TEST_F(AIUnitNeedsTest, AnExposedProvinceBesideAHostileCountryProtectsNothing)
+{
+  CAIUnit& agent = DivisionAgent("EGT", {});
+  ASSERT_EQ(Province(8)->GetPoints(), 0);
+  ASSERT_NE(Province(8)->GetSupplierProvince(), 8);
+  ASSERT_TRUE(CountryOf("EGT").GetAIStrategy().IsHostile(Find("DUN")));
+  EXPECT_EQ(agent.GetProvinceProtectionValue(Province(8)), 0.0f);
+  const float source = agent.GetProvinceProtectionValue(Province(6));
+  EXPECT_GT(source, 100.0f) << "the capital and its own supply";
+  agent.GetThreatenedProvinces().Append(Province(6));
+  EXPECT_EQ(agent.GetProvinceProtectionValue(Province(6)), source + 200.0f);
+  EXPECT_GE(agent.GetProvinceGarrisonValue(Province(6), false), 100.0f) << "the capital";
+}
+
+// Only the agent's own divisions count in an area, by where they stand; hostile armies only on unfriendly ground.
+TEST_F(AIUnitNeedsTest, AreaDivisionsAreTheAgentsOwnAndHostileArmiesStandOnUnfriendlyGround)
+{
+  CUnit* top = FirstOfKind("EGT", CUnit::KIND_THEATRE);
+  CTorAI* ai = GiveAIObject(Find("EGT"));
+  m_AIs.push_back(ai);
+  auto& agent = *m_Agents.emplace_back(std::make_unique<CAIUnit>(Find("EGT"), ai));
+  ASSERT_TRUE(agent.AssignUnit(top));
+  int32_t divisions = 0;
+  for (const CUnit* unit : CountryOf("EGT").GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->FindNearestAIUnit() == &agent)
+      ++divisions;
+  ASSERT_GT(divisions, 0);
+  EXPECT_EQ(agent.CountAreaDivisions(Province(6)->GetOwnerArea()), divisions);
+  EXPECT_EQ(agent.CountAreaDivisions(Province(9)->GetOwnerArea()), 0);
+  const int32_t inDunmere = [] {
+    int32_t count = 0;
+    for (const CUnit* unit : Province(9)->GetUnits())
+      count += unit->IsArmy() ? 1 : 0;
+    return count;
+  }();
+  ASSERT_GT(inDunmere, 0);
+  EXPECT_EQ(agent.CountHostileArmies(Provinces({6, 8, 9})), inDunmere);
+}
