@@ -26,7 +26,10 @@ void DeclareEconomyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CBrigadeConstructionDefinition>("CBrigadeConstructionDefinition"));
   declarations.Add(class_<CGoodsPool>("CGoodsPool"));
   declarations.Add(class_<CTradeRoute>("CTradeRoute"));
-  declarations.Add(class_<CResearchDistribution>("CResearchDistribution"));
+  declarations.Add(class_<CResearchDistribution>("CResearchDistribution")
+                     .def("GetAIMoneyPct", &CResearchDistribution::GetAIMoneyPct)
+                     .def("IsAIChangeSpeed", &CResearchDistribution::IsAIChangeSpeed)
+                     .def("IsAINonGoals", &CResearchDistribution::IsAINonGoals));
   declarations.Add(class_<CDistributionSetting>("CDistributionSetting"));
   declarations.Add(class_<CBuilding>("CBuilding"));
   declarations.Add(class_<CProvinceBuilding>("CProvinceBuilding"));

@@ -22,15 +22,6 @@ CFixedPoint IdeologyValue(const CIdeologyData& data, const CIdeology* ideology)
   return ideology != nullptr ? data.GetValue(ideology->GetIndex()) : CFixedPoint();
 }
 
-// The values of the real ideologies.
-CFixedPoint IdeologyTotal(const CIdeologyData& data)
-{
-  CFixedPoint sum;
-  for (int32_t index = 1; index < CIdeologyDataBase::GetInstance()->GetIdeologyCount(); ++index)
-    sum += data.GetValue(index);
-  return sum;
-}
-
 CFixedPoint AlignmentDistanceFrom(const CAlignment& alignment, const CIdeologyGroup* group)
 {
   return group != nullptr ? GetSquaredAlignmentDistance(alignment, *group) : CFixedPoint();
@@ -52,7 +43,7 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CNIdea>("CNIdea"));
   declarations.Add(class_<CIdeologyData>("CIdeologyData")
                        .def("GetValue", &IdeologyValue)
-                       .def("CalculateTotalSum", &IdeologyTotal));
+                       .def("CalculateTotalSum", &CIdeologyData::CalculateTotalSum));
   declarations.Add(class_<CGovernment>("CGovernment"));
   declarations.Add(class_<CModifier>("CModifier"));
   declarations.Add(class_<CRule>("CRule").def("GetValue", &CRule::GetValue));

@@ -59,9 +59,6 @@ struct CMinisterTypeDataBase
 struct CAIIntel
 {
 };
-struct CResearchDistribution
-{
-};
 // The model look-ups are free functions of the unit folder.
 struct CModelDatabase
 {

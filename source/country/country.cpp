@@ -224,8 +224,8 @@ void CCountry::AfterRead()
   m_Technology->AfterRead();
   if (m_Ideology->IsValid())
   {
-    m_Popularity.Normalise(m_Ideology);
-    m_Organization.Normalise(m_Ideology);
+    m_Popularity.Normalize();
+    m_Organization.Normalize();
   }
 }
 

@@ -1205,6 +1205,8 @@ public:
   // The ministers the country may appoint; not owned.
   const CList<CMinister*>& GetPossibleMinisters() const { return m_Ministers; }
   void AddPossibleMinister(CMinister* minister);
+  // Nothing for a minister not in the list.
+  void RemovePossibleMinister(CMinister* minister) { m_Ministers.Remove(minister); }
   // The ministers the country's history defines; owned.
   const std::vector<std::unique_ptr<CMinister>>& GetHistoricalMinisters() const { return m_HistoricalMinisters; }
   // Appends a minister of the country's history; it becomes appointable on its start date.

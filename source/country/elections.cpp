@@ -59,7 +59,7 @@ void CCountry::HoldElection(bool isPlayerCountry)
     weights.SetValue(index, CFixedPoint::FromRaw(static_cast<int32_t>(
                                 std::min<int64_t>(weight, std::numeric_limits<int32_t>::max()))));
   }
-  weights.Normalise();
+  weights.Normalize();
 
   const CIdeology& previous = GetRulingIdeology();
   const CIdeology& winner = weights.GetLeadingIdeology();

@@ -2,9 +2,11 @@
 
 #include "country/country.h"
 #include "history/historycontainer.h"
+#include "messages/messagehandler.h"
 #include "politics/politicsdatabase.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,6 +80,26 @@ void ReadHistoricalMinister(CCountry& country, ScriptReader& reader, uint32_t nu
 uint32_t GetHighestMinisterNumber() { return g_HighestMinisterNumber; }
 
 void ResetHighestMinisterNumber() { g_HighestMinisterNumber = 1; }
+
+// Kept with the country's minister records, which it changes.
+void CMinister::HandleDeath(const CCountryTag& tag)
+{
+  CCountry* country = tag.GetCountry();
+  if (country == nullptr)
+    return;
+  const int32_t positions = CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POSITIONS);
+  for (int32_t position = 0; position < positions; ++position)
+    if (&country->GetMinister(position) == this)
+      country->SetMinister(position, GetNull());
+  country->RemovePossibleMinister(this);
+  if (!IsReal() || tag.GetIndex() == 0 || !IsLocalPlayersCountry(tag))
+    return;
+  TextVariableList variables;
+  variables.push_back({CString("NAME"), GetName()});
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(
+      CMessage(handler.FindMessageType(CString("MINISTER_DEATH")), variables, tag, nullptr, NULL_COUNTRY_TAG));
+}
 
 void WriteFixedPointList(ScriptWriter& writer, int32_t key, const std::vector<CFixedPoint>& values)
 {

@@ -209,8 +209,8 @@ void CCountry::HourlyUpdate(std::vector<CUnit*>& hourUnits)
   static const CString onHourlyFirst("on_hourly_first");
   COnActionTable::Get()->FireAll(onHourly, scope);
   COnActionTable::Get()->Fire(onHourlyFirst, scope);
-  m_Organization.ClearChangeStatistics();
-  m_Popularity.ClearChangeStatistics();
+  m_Organization.ClearStatistics();
+  m_Popularity.ClearStatistics();
 }
 
 void CCountry::FireDefconUpdate()
@@ -272,8 +272,8 @@ void CCountry::MonthlyUpdate()
                             (CFixedPoint::One() + m_GlobalModifier.GetValueFlexible(MODIFIER_DIPLOMATIC_POINT)));
   AddPrestige(GetPrestigeGain());
 
-  m_Organization.ClearChangeStatistics();
-  m_Popularity.ClearChangeStatistics();
+  m_Organization.ClearStatistics();
+  m_Popularity.ClearStatistics();
   DriftPartyPopularity();
   SortProvincesByInfrastructure();
   RebuildInfrastructureQueues();
@@ -397,11 +397,12 @@ void CCountry::DriftPartyPopularity()
       change -= sizeBonus * (CIdeologyData::TOTAL - popularity);
     if (empty && change < CFixedPoint())
       change = CFixedPoint();
-    m_Popularity.SetChange(index, change);
+    m_Popularity.SetPopularityFactor(index, change);
+    m_Popularity.SetChange(index, change, CIdeologyData::CHANGE_DRIFT);
     m_Popularity.SetValue(index, std::max(CFixedPoint(), popularity + change));
   }
-  m_Popularity.Normalise(m_Ideology);
-  m_Organization.Normalise(m_Ideology);
+  m_Popularity.Normalize();
+  m_Organization.Normalize();
 }
 
 // --- Yearly ---

@@ -16,8 +16,9 @@ void CCountry::ProgressResearch()
   CResearchGoals(*this).ResearchDaily();
   if (m_Research.empty())
     return;
-  for (const int32_t completed : m_Technology->ProgressResearch(m_Research))
-    m_Research.erase(completed);
+  static_cast<CDistributeResearch&>(GetSlider(CDistributionSetting::RESEARCH))
+      .GetResearchDistribution()
+      .ProgressResearch(m_Research);
 }
 
 float CCountry::ResearchGoals(float budget) { return CResearchGoals(*this).Research(budget); }

@@ -64,7 +64,13 @@ CFixedPoint CCountryGDP::GetTaxIncome() const
                                        GetConsumptionShare().GetRaw());
 }
 
-CFixedPoint CCountryGDP::GetGDP() const
+void CCountryGDP::Reset()
+{
+  RestoreDefaults();
+  m_MoneyPositive = {};
+}
+
+CFixedPoint CCountryGDP::GetExpenses() const
 {
   const CCountry* owner = m_Owner.GetCountry();
   if (owner == nullptr)

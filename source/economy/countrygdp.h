@@ -44,6 +44,8 @@ public:
 
   // Every rate the define DEFAULT_TAX_PCT (0 before the defines are loaded), no extra income, no bases.
   void RestoreDefaults();
+  // Every member as at creation (the owner stays): RestoreDefaults and the money flags cleared.
+  void Reset();
 
   // The day's sector bases, which the income step rebuilds every day and at a game's start and the next day
   // taxes: saved, so that a loaded game books the tax of its first day.
@@ -54,7 +56,8 @@ public:
   // One of the three keys: its base. False for any other key.
   bool ReadBase(ScriptReader& reader, int32_t key);
 
-  // A rate with the owner's tax modifier of its sector: rate x (1000 + modifier) / 1000.
+  // A rate with the owner's tax modifier and flexible income modifier of its sector: rate x (1000 + tax
+  // modifier + income modifier) / 1000.
   CFixedPoint GetProductionRate() const { return GetRate(PRODUCTION); }
   CFixedPoint GetServicesRate() const { return GetRate(SERVICES); }
   CFixedPoint GetConsumptionRate() const { return GetRate(CONSUMPTION); }
@@ -64,10 +67,11 @@ public:
   CFixedPoint GetConsumptionShare() const { return GetShare(CONSUMPTION); }
   // The three shares: the day's tax income.
   CFixedPoint GetTaxIncome() const;
-  // The owner's fixed expenses of the day: the carried day costs, the upkeep, the daily amounts of the
-  // research and military-upkeep sliders' needs, the world-market purchases booked in the national stockpile and the convoy
-  // leasing in whole units.
-  CFixedPoint GetGDP() const;
+  // The owner's fixed expenses of the day: the carried day costs (the supply routes), the upkeep, the daily
+  // amounts of the research and military-upkeep sliders' needs, the world-market purchases booked in the
+  // national stockpile and the convoy leasing in whole units.
+  CFixedPoint GetExpenses() const;
+  CFixedPoint GetGDP() const { return GetExpenses(); }
   // Whether the stockpile's money was positive after the day's booking.
   bool IsMoneyPositive() const { return m_MoneyPositive[0]; }
   void SetMoneyFlags(bool positive) { m_MoneyPositive = {positive, positive}; }

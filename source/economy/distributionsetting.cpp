@@ -3,9 +3,13 @@
 #include "country/constructionbudget.h"
 #include "country/country.h"
 #include "core/log.h"
+#include "config/defines.h"
+#include "economy/building.h"
 #include "economy/construction.h"
 #include "log/logcategories.h"
+#include "politics/politicsdatabase.h"
 #include "province/province.h"
+#include "technology/technologystatus.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
@@ -37,6 +41,10 @@ constexpr SSliderTraits SLIDER_TRAITS[CDistributionSetting::KIND_COUNT] = {
 };
 
 const char* Colour(bool covered) { return covered ? GREEN : RED; }
+
+// The investment slider's focuses that put money into the pool.
+constexpr int32_t AIF_INVESTMENT_FACTORY_BUILD = 2;
+constexpr int32_t AIF_INVESTMENT_SPECIAL_BUILD = 3;
 
 // A share as a percentage for the tooltips: share x 100 in thousandths, no decimals.
 CString Percent(CFixedPoint64 share) { return CString(CFixedPoint64::FromRaw(share.GetRaw() * 100).ToFixedPoint(), 0); }
@@ -135,18 +143,155 @@ SToolTipText CDistributeInfrastructure::GetTooltip(CFixedPoint64 share) const
                                          {"BUILDINGS", CString(m_DamagedBuildings)}}));
 }
 
+namespace
+{
+// Each controlled province of the game state, in the country's list order.
+template <typename TVisit>
+void ForEachControlledProvince(const CCountry& country, TVisit visit)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  for (const int32_t id : country.GetControlledProvinces())
+    if (CProvince* province = state->GetProvince(id))
+      visit(*province);
+}
+
+// A building type's build time in whole days; a type built in no time counts as one day, as the repair
+// divides by it.
+int64_t BuildDays(const CCountry& country, const CBuilding* building)
+{
+  return std::max<int64_t>(1, country.GetBuildingBuildTime(building));
+}
+
+// Every building of the controlled provinces loses (current x shortfall) / INFRA_DAMAGE_TIME of its level.
+void DecayBuildings(const CCountry& country, int64_t shortfall)
+{
+  const int64_t time = GetDefine(DEFINE_ECONOMY_INFRA_DAMAGE_TIME).GetRaw();
+  if (time <= 0)
+    return;
+  ForEachControlledProvince(country,
+                            [shortfall, time](CProvince& province)
+                            {
+                              for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
+                              {
+                                if (record == nullptr)
+                                  continue;
+                                const int64_t current = record->GetCurrent().GetRaw();
+                                const int64_t loss = current * shortfall / 1000 * 1000 / time;
+                                record->SetLevels(record->GetMax(),
+                                                  CFixedPoint::FromSaturatedRaw(std::max<int64_t>(0, current - loss)));
+                              }
+                            });
+}
+} // namespace
+
 CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
 {
-  m_TodaysMoney = GetPlannedSpending();
-  GetCountry().BuildInfrastructure(m_TodaysMoney);
+  CCountry& country = GetCountry();
+  const CString& tag = country.GetCountryTag().GetTag();
+  const bool incomeLog = IsLogCategoryEnabled(LOG_INCOME);
+  // What the country booked as the slider's planned spending.
+  const int64_t money = GetPlannedSpending().GetRaw();
+  m_TodaysMoney = CFixedPoint::FromSaturatedRaw(money);
+  m_UpkeepNeed = CFixedPoint64();
+  m_RepairNeed = CFixedPoint64();
+  m_DamagedBuildings = 0;
+  m_Improvement = CFixedPoint();
+  if (incomeLog)
+    KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "infra pass 1 for " << tag << ": " << m_TodaysMoney.ToScriptText()
+                                                         << " needed: " << CString(m_UpkeepNeed.ToFixedPoint(), 3) << std::endl;
+  const int64_t owned = GetDefine(DEFINE_ECONOMY_OWNED_PROVINCE_REPAIR).GetRaw();
+  const int64_t controlled = GetDefine(DEFINE_ECONOMY_CONTROLLED_PROVINCE_REPAIR).GetRaw();
+  ForEachControlledProvince(
+      country,
+      [&](CProvince& province)
+      {
+        m_UpkeepNeed += CFixedPoint64::FromFixedPoint(province.CalcUpkeep());
+        if (incomeLog)
+          KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "needed infra upkeep " << tag << " name: "
+                                                               << province.GetName()
+                                                               << CString(m_UpkeepNeed.ToFixedPoint(), 3) << std::endl;
+        const int64_t rate = province.GetOwner() == country.GetCountryTag() ? owned : controlled;
+        for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
+        {
+          if (record == nullptr || !(record->GetCurrent() < record->GetMax()))
+            continue;
+          const CBuilding* type = record->GetBuilding();
+          const int64_t dailyCost = int64_t{country.GetBuildCost(type).GetRaw()} * rate / 1000 * 1000 /
+                                    (BuildDays(country, type) * 1000);
+          const int64_t built = record->GetMax().GetRaw();
+          const int64_t damage = (built - record->GetCurrent().GetRaw()) * 1000 / built;
+          m_RepairNeed += CFixedPoint64::FromFixedPoint(CFixedPoint::FromSaturatedRaw(damage * dailyCost / 1000));
+          ++m_DamagedBuildings;
+        }
+      });
+  if (incomeLog)
+    KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "*total needed infra upkeep " << tag << ": "
+                                                         << CString(m_UpkeepNeed.ToFixedPoint(), 2) << std::endl;
+  const int64_t upkeep = m_UpkeepNeed.ToFixedPoint().GetRaw();
+  if (upkeep <= money)
+  {
+    const int64_t repairs = std::max<int64_t>(0, m_RepairNeed.ToFixedPoint().GetRaw());
+    int64_t left = money - upkeep;
+    if (left > 0 && repairs > 0)
+    {
+      int64_t fraction = left * 1000 / repairs;
+      if (fraction > 1000)
+      {
+        fraction = 1000;
+        left -= repairs;
+      }
+      else
+        left = 0;
+      ForEachControlledProvince(country,
+                                [&country, fraction](CProvince& province)
+                                {
+                                  for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
+                                  {
+                                    if (record == nullptr || !(record->GetCurrent() < record->GetMax()))
+                                      continue;
+                                    const int64_t gain = fraction / BuildDays(country, record->GetBuilding());
+                                    const int64_t current = std::min<int64_t>(
+                                        record->GetCurrent().GetRaw() + gain, record->GetMax().GetRaw());
+                                    record->SetLevels(record->GetMax(), CFixedPoint::FromSaturatedRaw(current));
+                                  }
+                                });
+    }
+    if (left > 0)
+    {
+      m_Improvement = CFixedPoint::FromSaturatedRaw(left);
+      country.BuildInfrastructure(m_Improvement);
+    }
+    if (incomeLog)
+      KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "infra for " << tag << ": " << m_TodaysMoney.ToScriptText()
+                                                           << std::endl;
+  }
+  else
+    DecayBuildings(country, (upkeep - money) * 1000 / upkeep);
   return CFixedPoint64();
 }
 
 CFixedPoint64 CDistributeInvestment::Spend(CFixedPoint64, bool)
 {
+  CCountry& country = GetCountry();
+  // What the country booked as the slider's planned spending.
   const CFixedPoint money = GetPlannedSpending();
-  if ((GetAIFocus() == 2 || GetAIFocus() == 3) && money > CFixedPoint())
-    CConstructionBudget::Add(GetCountry().GetCountryTag().GetIndex(), money);
+  m_Factories = CFixedPoint();
+  m_SpecialBuildings = CFixedPoint();
+  m_Need = CFixedPoint64();
+  if (money > CFixedPoint())
+  {
+    if (GetAIFocus() == AIF_INVESTMENT_FACTORY_BUILD)
+      m_Factories = money;
+    else if (GetAIFocus() == AIF_INVESTMENT_SPECIAL_BUILD)
+      m_SpecialBuildings = money;
+    if (GetAIFocus() == AIF_INVESTMENT_FACTORY_BUILD || GetAIFocus() == AIF_INVESTMENT_SPECIAL_BUILD)
+      CConstructionBudget::Add(country.GetCountryTag().GetIndex(), money);
+  }
+  if (IsLogCategoryEnabled(LOG_INCOME))
+    KLOG_AT("distributionsetting", __LINE__, LOG_INCOME) << "infra for " << country.GetCountryTag().GetTag() << ": "
+                                                         << money.ToScriptText() << std::endl;
   return CFixedPoint64();
 }
 
@@ -156,8 +301,8 @@ CString CDistributeInfrastructure::GetDescription() const { return Localised("DI
 SToolTipText CDistributeInvestment::GetTooltip(CFixedPoint64 share) const
 {
   const CString focus = Localised((std::string("SLIDER_AI_1_") + std::to_string(GetAIFocus())).c_str());
-  // The investment pool comes with the investment slider's own work; until then it is empty.
-  const CString pool = CString("\xA7Y") + Money(CFixedPoint());
+  const CFixedPoint stock = CConstructionBudget::Get(GetCountry().GetCountryTag().GetIndex());
+  const CString pool = CString(stock > CFixedPoint() ? GREEN : "\xA7Y") + Money(stock);
   return Tooltip(Localised("DCG_INVESTMENT", {{"MAX", Money(GetCountry().GetAvailableBudget())},
                                               {"USE", Money(GetBudget() * share)},
                                               {"FACTORY", Money(m_Factories)},
@@ -205,6 +350,12 @@ SToolTipText CDistributeReinforcement::GetTooltip(CFixedPoint64 share) const
   return Tooltip(std::move(text));
 }
 
+// The walks that refill and upgrade units need the money need they found the day before, which a saved game
+// must carry; until it does, they spend nothing, as a loaded game could not follow a running one.
+CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+
+CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+
 CString CDistributeReinforcement::GetName() const { return Localised("DISTRIBUTE_REINFORCE"); }
 CString CDistributeReinforcement::GetDescription() const { return Localised("DISTRIBUTE_REINFORCE_DESC"); }
 
@@ -221,6 +372,38 @@ SToolTipText CDistributeExpenses::GetTooltip(CFixedPoint64 share) const
                                             {"RES", CString(GetCountry().GetUpkeep(), 2)}}));
 }
 
+namespace
+{
+// The country's policy in the group "foreign_policy"; null without one.
+const CPoliticsChoice* ForeignPolicy(const CCountry& country)
+{
+  for (const std::unique_ptr<CPoliticsGroup>& group :
+       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS))
+    if (group->GetKey() == CString("foreign_policy"))
+    {
+      const CPoliticsChoice& policy = country.GetPolicy(*group);
+      return policy.IsReal() ? &policy : nullptr;
+    }
+  return nullptr;
+}
+} // namespace
+
+CFixedPoint CDistributeExpenses::GetMinimum() const
+{
+  const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
+  return policy != nullptr ? policy->GetModifier().GetValue(CString("minupkeep")) : CFixedPoint();
+}
+
+CFixedPoint CDistributeExpenses::GetMaximum() const
+{
+  const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
+  return policy != nullptr ? policy->GetModifier().GetValue(CString("maxupkeep")) : CFixedPoint();
+}
+
+// The upkeep need enters the next day's fixed expenses: it stays 0 until the saved game carries it (see the
+// reinforcement walk).
+CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+
 CString CDistributeExpenses::GetName() const { return Localised("DISTRIBUTE_MILUPKEEP"); }
 CString CDistributeExpenses::GetDescription() const { return Localised("DISTRIBUTE_MILUPKEEP_DESC"); }
 
@@ -228,6 +411,28 @@ SToolTipText CDistributeResearch::GetTooltip(CFixedPoint64 share) const
 {
   return Tooltip(Localised("DCG_RESEARCH", {{"VAL", Percent(share)}}));
 }
+
+CFixedPoint CResearchDistribution::GetDailyCost(int32_t technology, int32_t speed) const
+{
+  static constexpr int64_t SPEED_FACTORS[] = {0, 500, 2000, 4000};
+  if (speed <= 0 || speed > 3)
+    return CFixedPoint();
+  const int64_t base = m_Country.GetTechnologyStatus().GetCostBasis(technology).GetRaw();
+  const int64_t cost = base * SPEED_FACTORS[speed] / 1000;
+  const int64_t modifier = m_Country.GetGlobalModifier().GetValue(CString("tech_investment_money")).GetRaw();
+  return CFixedPoint::FromSaturatedRaw(cost * (1000 + modifier) / 1000);
+}
+
+void CResearchDistribution::ProgressResearch(std::map<int32_t, int32_t>& research)
+{
+  // The affordability pass comes with the research need among the fixed expenses (GetNeeded); until then every
+  // technology is researched at its speed.
+  for (const int32_t completed : m_Country.GetTechnologyStatus().ProgressResearch(research))
+    research.erase(completed);
+}
+
+// The research cost among the fixed expenses comes together with the affordability pass, in a later step.
+CFixedPoint64 CDistributeResearch::GetNeeded() const { return CFixedPoint64(); }
 
 CString CDistributeResearch::GetName() const { return Localised("DISTRIBUTE_RESEARCH"); }
 CString CDistributeResearch::GetDescription() const { return Localised("DISTRIBUTE_RESEARCH_DESC"); }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 class CCountry;
@@ -102,15 +103,21 @@ class CDistributeInfrastructure : public CDistributionSetting
 public:
   explicit CDistributeInfrastructure(CCountry& country) : CDistributionSetting(country, INFRASTRUCTURE) {}
   const char* GetKey() const override { return "infra"; }
-  // The day's planned spending goes to the country's infrastructure queues.
+  // The share of the base pays the controlled provinces' upkeep, then repairs damaged buildings, and the rest
+  // goes to the country's infrastructure queues; money short of the upkeep lets the buildings decay.
   CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return m_UpkeepNeed; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;
+  CFixedPoint64 GetRepairNeed() const { return m_RepairNeed; }
+  int32_t GetDamagedBuildings() const { return m_DamagedBuildings; }
+  CFixedPoint GetImprovement() const { return m_Improvement; }
+  CFixedPoint GetTodaysMoney() const { return m_TodaysMoney; }
 
 private:
   CFixedPoint64 m_UpkeepNeed;
+  CFixedPoint64 m_RepairNeed;
   int32_t m_DamagedBuildings = 0;
   CFixedPoint m_Improvement;
   CFixedPoint m_TodaysMoney;
@@ -121,14 +128,17 @@ class CDistributeInvestment : public CDistributionSetting
 public:
   explicit CDistributeInvestment(CCountry& country) : CDistributionSetting(country, INVESTMENT) {}
   const char* GetKey() const override { return "infra"; }
-  // While the computer builds factories or special buildings (focus 2 or 3), the day's planned spending is set
-  // aside in the construction budget, which their orders draw on.
+  // With the focus on factories or special buildings (2 or 3), the share of the base is set aside in the
+  // country's construction budget (the investment pool), which their orders draw on; with any other focus the
+  // money goes nowhere.
   CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return m_Need; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;
   int32_t GetSecondSetting() const { return m_SecondSetting; }
+  CFixedPoint GetFactoryMoney() const { return m_Factories; }
+  CFixedPoint GetSpecialMoney() const { return m_SpecialBuildings; }
 
 private:
   CFixedPoint64 m_Need;
@@ -146,9 +156,15 @@ public:
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;
+  // Raises the component slots of the walked units' sub-units towards the country's technology levels from
+  // share x yesterday's need, and rebuilds the need on the way. Answers 0.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
+  CFixedPoint64 GetNeeded() const override { return CFixedPoint64::FromFixedPoint(m_Need); }
+  CFixedPoint64 GetWorkedOnToday() const { return m_WorkedOnToday; }
 
 private:
   CFixedPoint64 m_WorkedOnToday;
+  CFixedPoint m_Need;
 };
 
 class CDistributeReinforcement : public CDistributionSetting
@@ -160,6 +176,17 @@ public:
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;
+  // Refills the walked units' sub-units with manpower from the country's pool and repairs their equipment from
+  // share x yesterday's money need; rebuilds the needs on the way. Answers 0.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
+  CFixedPoint64 GetNeeded() const override { return CFixedPoint64::FromFixedPoint(m_MoneyNeed); }
+  CFixedPoint GetManpowerNeed() const { return m_ManpowerNeed; }
+  CFixedPoint GetManpowerUsedToday() const { return m_ManpowerUsed; }
+
+private:
+  CFixedPoint m_MoneyNeed;
+  CFixedPoint m_ManpowerNeed;
+  CFixedPoint m_ManpowerUsed;
 };
 
 class CDistributeExpenses : public CDistributionSetting
@@ -168,6 +195,12 @@ public:
   explicit CDistributeExpenses(CCountry& country) : CDistributionSetting(country, EXPENSES) {}
   const char* GetStatusColour(CFixedPoint64 share) const override;
   bool IsUpkeep() const override { return true; }
+  // "minupkeep" and "maxupkeep" of the country's policy in the group "foreign_policy"; 0 without one.
+  CFixedPoint GetMinimum() const override;
+  CFixedPoint GetMaximum() const override;
+  // The need := the day's upkeep of every sub-unit; the share scales the country's land organisation.
+  CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
+  int32_t GetSubUnitsPaid() const { return m_SubUnitsPaid; }
   CFixedPoint64 GetNeeded() const override { return m_Need; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
@@ -181,13 +214,48 @@ private:
   int32_t m_SubUnitsPaid = 0;
 };
 
+// A country's daily research step and the computer's research settings (one per country, kept by its research
+// slider).
+class CResearchDistribution
+{
+public:
+  explicit CResearchDistribution(CCountry& country) : m_Country(country) {}
+
+  // The day's cost of a technology at a speed (0 to 3) with the country's research money modifier; 0 for an
+  // unknown technology.
+  CFixedPoint GetDailyCost(int32_t technology, int32_t speed) const;
+  // Lowers the speeds the country cannot afford, in technology order, then researches a day of each;
+  // finished technologies leave the list.
+  void ProgressResearch(std::map<int32_t, int32_t>& research);
+
+  CFixedPoint GetAIMoneyPct() const { return m_AIMoneyPct; }
+  void SetAIMoneyPct(CFixedPoint share) { m_AIMoneyPct = share; }
+  bool IsAIChangeSpeed() const { return m_AIChangeSpeed; }
+  void SetAIChangeSpeed(bool change) { m_AIChangeSpeed = change; }
+  bool IsAINonGoals() const { return m_AINonGoals; }
+  void SetAINonGoals(bool nonGoals) { m_AINonGoals = nonGoals; }
+
+private:
+  CCountry& m_Country;
+  CFixedPoint m_AIMoneyPct;
+  bool m_AIChangeSpeed = true;
+  bool m_AINonGoals = true;
+};
+
 class CDistributeResearch : public CDistributionSetting
 {
 public:
-  explicit CDistributeResearch(CCountry& country) : CDistributionSetting(country, RESEARCH) {}
+  explicit CDistributeResearch(CCountry& country) : CDistributionSetting(country, RESEARCH), m_Research(country) {}
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;
+  // The day's cost of the country's research list at its speeds.
+  CFixedPoint64 GetNeeded() const override;
+  CResearchDistribution& GetResearchDistribution() { return m_Research; }
+  const CResearchDistribution& GetResearchDistribution() const { return m_Research; }
+
+private:
+  CResearchDistribution m_Research;
 };
 
 class CDistributeProduction : public CDistributionSetting

@@ -3,6 +3,7 @@
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
+#include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
 #include "effect/scopeeffects.h"
 #include "map/region.h"
@@ -181,6 +182,7 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
   case KEYWORD_COUNTRY_EVENT: return Row<CCountryEventEffect>(form);
   case KEYWORD_PROVINCE_EVENT: return Row<CProvinceEventEffect>(form);
+  case KEYWORD_REMOVE_MINISTER: return Row<CRemoveMinisterEffect>(form);
   case KEYWORD_RANDOM: return Row<CRandomEffect>(form);
   case KEYWORD_RANDOM_LIST: return Row<CRandomListEffect>(form);
   case KEYWORD_SET_COUNTRY_FLAG: return Row<CSetCountryFlagEffect>(form);

@@ -27,7 +27,7 @@ namespace
 constexpr std::string_view HISTORY_SOURCE = "countryhistory";
 
 // History's column of the party statistics.
-constexpr int32_t HISTORY_STATISTICS_COLUMN = 2;
+constexpr int32_t HISTORY_STATISTICS_COLUMN = CIdeologyData::CHANGE_DIRECT;
 } // namespace
 
 CGovernmentChange::CGovernmentChange(CCountry* country)

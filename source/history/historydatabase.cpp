@@ -481,8 +481,8 @@ void HistoryDatabase::TransferToGame(const CTorDate& date)
       // The party values the history set, in the form a loaded game reads them back.
       if (country->GetRulingIdeology().IsValid())
       {
-        country->GetPopularity().Normalise(&country->GetRulingIdeology());
-        country->GetOrganization().Normalise(&country->GetRulingIdeology());
+        country->GetPopularity().Normalize();
+        country->GetOrganization().Normalize();
       }
     }
   CCurrentGameState& state = *CCurrentGameState::GetInstance();

@@ -1,13 +1,11 @@
-// CAlignment: a country's position between the faction poles, saved as its block "alignment". The drift
-// toward the poles comes with the factions.
+// CAlignment: a country's position between the faction poles, saved as its block "alignment"; the periodic
+// drift toward and away from the poles is CAlignmentDrift's (country/alignmentdrift.h).
 #pragma once
 
 #include "core/fixedpoint.h"
 #include "script/persistent.h"
 
 class CFaction;
-
-class CCountry;
 
 class CAlignment : public CPersistent
 {
@@ -21,11 +19,6 @@ public:
   }
   // The centre, between all poles.
   void Reset() { SetPosition(CFixedPoint(), CFixedPoint()); }
-  // The periodic drift toward the poles of the country's politics; it comes with the factions. Counts its
-  // calls.
-  void Drift(const CCountry& country) { ++m_Drifts; }
-  int32_t GetDriftCount() const { return m_Drifts; }
-
   // Closer to the position of the faction's ideology group than the defines' FACTION_JOIN_DIST; never for a
   // faction outside every group.
   bool IsWithinJoinDistance(const CFaction& faction) const;
@@ -36,5 +29,4 @@ public:
 private:
   CFixedPoint m_X;
   CFixedPoint m_Y;
-  int32_t m_Drifts = 0;
 };

@@ -7,6 +7,7 @@
 #include "script/scriptreader.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 
@@ -14,6 +15,50 @@ CFixedPoint CIdeologyData::GetValue(int32_t ideology) const
 {
   return ideology >= 0 && static_cast<size_t>(ideology) < m_Values.size() ? m_Values[static_cast<size_t>(ideology)]
                                                                           : CFixedPoint();
+}
+
+CFixedPoint CIdeologyData::CalculateTotalSum() const
+{
+  int64_t sum = 0;
+  for (size_t index = 1; index < m_Values.size(); ++index)
+    sum += m_Values[index].GetRaw();
+  return CFixedPoint::FromSaturatedRaw(sum);
+}
+
+CFixedPoint CIdeologyData::GetPopularityFactor(int32_t ideology) const
+{
+  return ideology >= 0 && static_cast<size_t>(ideology) < m_PopularityFactors.size()
+             ? m_PopularityFactors[static_cast<size_t>(ideology)]
+             : CFixedPoint();
+}
+
+void CIdeologyData::SetPopularityFactor(int32_t ideology, CFixedPoint factor)
+{
+  if (ideology < 0)
+    return;
+  if (static_cast<size_t>(ideology) >= m_PopularityFactors.size())
+    m_PopularityFactors.resize(static_cast<size_t>(ideology) + 1);
+  m_PopularityFactors[static_cast<size_t>(ideology)] = factor;
+}
+
+CString CIdeologyData::GetPopularityFactorsText(int32_t ideology) const
+{
+  struct SLine
+  {
+    const char* label;
+    CFixedPoint number;
+    const char* positive;
+  };
+  const SLine lines[] = {{"POL_PARTY_POP_FACTORS", GetPopularityFactor(ideology), "\xA7G+"},
+                         {"POL_EVENTS", GetChange(ideology, CHANGE_EVENTS), "\xA7G"},
+                         {"POL_SPIES", GetChange(ideology, CHANGE_SPIES), "\xA7G"},
+                         {"POL_NORMAL", GetChange(ideology, CHANGE_NORMALISATION), "\xA7G"}};
+  CString text;
+  for (const SLine& line : lines)
+    if (line.number != CFixedPoint())
+      text += GetText(TEXT_TAG, CString(line.label)).ToString(GetDisplayGrammar()) +
+              (line.number > CFixedPoint() ? line.positive : "\xA7R") + CString(line.number) + "\xA7W\n";
+  return text;
 }
 
 void CIdeologyData::SetValue(int32_t ideology, CFixedPoint value)
@@ -52,11 +97,10 @@ void CIdeologyData::SetChange(int32_t ideology, CFixedPoint change, int32_t colu
   changes[static_cast<size_t>(ideology)] = change;
 }
 
-void CIdeologyData::Normalise(const CIdeology*)
+void CIdeologyData::Normalize()
 {
-  // What the real ideologies miss of 100.000 (or hold beyond it) is shared equally among those above 0, each
-  // share truncated; the null ideology and the entries at 0 or below take nothing, so the total may stay a few
-  // thousandths short, and a later normalisation shares only what it can.
+  // The null ideology and the entries at 0 or below take nothing, so a later normalisation shares only what
+  // it can.
   const int32_t count = CIdeologyDataBase::GetInstance()->GetIdeologyCount();
   int64_t sum = 0;
   int32_t positive = 0;
@@ -72,7 +116,10 @@ void CIdeologyData::Normalise(const CIdeology*)
   const CFixedPoint share = CFixedPoint::FromSaturatedRaw(deficit * 1000 / (int64_t{positive} * 1000));
   for (int32_t index = 1; index < count; ++index)
     if (GetValue(index) > CFixedPoint())
+    {
+      SetChange(index, GetChange(index, CHANGE_NORMALISATION) + share, CHANGE_NORMALISATION);
       SetValue(index, GetValue(index) + share);
+    }
 }
 
 const CIdeology& CIdeologyData::GetLeadingIdeology() const

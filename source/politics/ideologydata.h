@@ -1,8 +1,11 @@
 // CIdeologyData: one value per party ideology, such as a country's party popularity or organisation, 100.000
-// in total once normalised; saved as a block of ideology key = value, in the database's order.
+// in total once normalised, with what changed each value since the statistics were last cleared, the latest
+// monthly popularity factors and the outlawed parties; the values are saved as the block "data", one number per
+// ideology in the database's order.
 #pragma once
 
 #include "core/fixedpoint.h"
+#include "core/string.h"
 #include "script/persistent.h"
 
 #include <array>
@@ -16,8 +19,22 @@ class CIdeologyData : public CPersistent
 public:
   static constexpr CFixedPoint TOTAL = CFixedPoint(100);
 
+  // The statistics columns, by cause of the change.
+  enum EChangeColumn : int32_t
+  {
+    CHANGE_ELECTION = 0,
+    CHANGE_EVENTS = 1,
+    CHANGE_DIRECT = 2,
+    CHANGE_SPIES = 3,
+    CHANGE_DRIFT = 4,
+    CHANGE_NORMALISATION = 5,
+    STATISTICS_COLUMNS = 6,
+  };
+
   // 0 for an ideology it holds nothing for.
   CFixedPoint GetValue(int32_t ideology) const;
+  // The values of the real ideologies (index 1 on).
+  CFixedPoint CalculateTotalSum() const;
   // Ignored for an index below 0.
   void SetValue(int32_t ideology, CFixedPoint value);
   // As SetValue, adding the difference to the statistics column; a negative value is ignored.
@@ -26,29 +43,33 @@ public:
   void Clear()
   {
     m_Values.clear();
-    ClearChangeStatistics();
+    ClearStatistics();
+    m_PopularityFactors.clear();
     m_DriftTarget = 0;
     m_Outlawed.clear();
   }
-  // Rescales the values to exactly TOTAL; values that already make it are left as they are. What the
-  // rescaling's truncation loses goes to the ruling ideology while its value is above 0, else to the largest
-  // value. With nothing to rescale the ruling ideology, when a real one is given, takes the whole.
-  void Normalise(const CIdeology* ruling = nullptr);
+  // What the real ideologies miss of TOTAL (or hold beyond it) is shared equally among those above 0, each
+  // share truncated and booked in the normalisation column; the total may stay a few thousandths short.
+  void Normalize();
   // The ideology of the database with the highest value among those not outlawed, the lower index on a tie;
   // the null ideology when the database has no real one or every one is outlawed.
   const CIdeology& GetLeadingIdeology() const;
 
-  // The changes of each value, for the screens' statistics, in columns by cause (0: the daily drift, 2:
-  // history, 3: spies); not saved.
-  static constexpr int32_t STATISTICS_COLUMNS = 4;
-  CFixedPoint GetChange(int32_t ideology, int32_t column = 0) const;
+  // The changes of each value, for the screens' statistics, in columns by cause; not saved.
+  CFixedPoint GetChange(int32_t ideology, int32_t column) const;
   // Ignored for an index below 0 or a column outside the statistics.
-  void SetChange(int32_t ideology, CFixedPoint change, int32_t column = 0);
-  void ClearChangeStatistics()
+  void SetChange(int32_t ideology, CFixedPoint change, int32_t column);
+  void ClearStatistics()
   {
     for (std::vector<CFixedPoint>& changes : m_Changes)
       changes.clear();
   }
+  // The amount of the latest monthly popularity drift of an ideology; not saved.
+  CFixedPoint GetPopularityFactor(int32_t ideology) const;
+  void SetPopularityFactor(int32_t ideology, CFixedPoint factor);
+  // The party's tooltip lines: the popularity factor, then the events', spies' and normalisation's changes,
+  // each line only when its number is not 0.
+  CString GetPopularityFactorsText(int32_t ideology) const;
   // The index of the ideology the party drift heads for; 0 (the null ideology) for none.
   int32_t GetDriftTarget() const { return m_DriftTarget; }
   void SetDriftTarget(int32_t index) { m_DriftTarget = index; }
@@ -60,11 +81,12 @@ public:
   }
   void SetOutlawed(const CIdeology* party, bool outlawed);
 
-  // Every real ideology of the database, its key and its value; then "target", the drift target, when there
-  // is one; then "banned", the indices of the outlawed parties, when there are any.
+  // "data", one value per ideology of the database (index 0 first); then "target", the drift target, when
+  // there is one; then "banned", the indices of the outlawed parties, when there are any.
   void WriteMembers(ScriptWriter& writer) const override;
-  // An ideology's key and a value, "target" and an ideology index, or "banned" and a list of them; an unknown
-  // key is reported and skipped, an index outside the database reported and dropped.
+  // "data" into the entries in order (numbers beyond the database dropped), "target" and an ideology index, or
+  // "banned" and a list of them; an older save's ideology key and value still read; an unknown key is reported
+  // and skipped, an index outside the database reported and dropped.
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   bool operator==(const CIdeologyData& other) const;
@@ -72,6 +94,7 @@ public:
 private:
   std::vector<CFixedPoint> m_Values;
   std::array<std::vector<CFixedPoint>, STATISTICS_COLUMNS> m_Changes;
+  std::vector<CFixedPoint> m_PopularityFactors;
   int32_t m_DriftTarget = 0;
   std::vector<bool> m_Outlawed;
 };

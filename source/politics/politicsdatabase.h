@@ -19,6 +19,7 @@
 #include <vector>
 
 class CCountry;
+class CCountryTag;
 class CIdeology;
 
 // A government, a law, a national idea or a policy.
@@ -213,6 +214,11 @@ public:
   void SetLoyalty(int32_t loyalty) { m_Loyalty = loyalty; }
   bool IsMoralLeader() const { return m_MoralLeader; }
   void SetMoralLeader(bool moralLeader) { m_MoralLeader = moralLeader; }
+
+  // The minister dies for the country of the tag: it leaves every position it holds there (which the country
+  // fills by its own rule) and the country's possible ministers; the local player of that country is told
+  // ("MINISTER_DEATH").
+  void HandleDeath(const CCountryTag& tag);
 
   // "name"; the id is the block's key.
   void WriteMembers(ScriptWriter& writer) const override;

@@ -1325,7 +1325,7 @@ TEST_F(CountryRecordTest, ALoadedCountrySharesWhatItsPartiesMissAmongThoseAboveZ
                                          popularity.GetValue(Ideology("communism").GetIndex()).GetRaw()};
     EXPECT_EQ(read, c.raw) << c.name;
     // A second month changes nothing: a thousandth cut by the truncation is too little to share among three.
-    country.GetPopularity().Normalise(&country.GetRulingIdeology());
+    country.GetPopularity().Normalize();
     EXPECT_EQ(popularity.GetValue(Ideology("fascism").GetIndex()).GetRaw(), c.raw[0]) << c.name;
     EXPECT_EQ(popularity.GetValue(Ideology("communism").GetIndex()).GetRaw(), c.raw[2]) << c.name;
   }

@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "events/eventscope.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -18,6 +19,7 @@
 #include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/recordingeffect.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -424,6 +426,63 @@ TEST_F(MinisterPositionsTest, HeldPositionsMoralLeadersAndPositionsTheGovernment
   country.SetMinister(1, first);
   country.FillMinisterPositions(true, false);
   EXPECT_EQ(&country.GetMinister(1), &first) << "a moral leader stays";
+}
+
+TEST_F(MinisterPositionsTest, ADeadMinisterLeavesEverySeatAndThePoolWhichTheCountryRefillsAndOnlyItsPlayerIsTold)
+{
+  CMessageHandler::Get().AddMessageType(CString("MINISTER_DEATH"));
+  // The effect finds ministers by their ids.
+  IdRegistry::SetIdBase(0, 1);
+  CMinister& dying = Minister(m_Socialist, 5, {1, 2});
+  dying.SetName(CString("Ada Vance"));
+  CMinister& heir = Minister(m_Communist, 1, {1, 2, 3});
+  CCountry& country = Country(1);
+  for (const int32_t position : {1, 2})
+    country.SetMinister(position, dying);
+  country.SetMinister(3, heir);
+  State().SetController(Tag(2), 1);
+  dying.HandleDeath(Tag(1));
+  for (const int32_t position : {1, 2})
+    EXPECT_FALSE(country.GetMinister(position).IsReal()) << position;
+  EXPECT_EQ(&country.GetMinister(3), &heir);
+  EXPECT_FALSE(country.GetPossibleMinisters().Contains(&dying));
+  EXPECT_TRUE(CMessageHandler::Get().GetHandledMessages().empty()) << "another country's player";
+
+  country.FillMinisterPositions(false, true);
+  EXPECT_EQ(&country.GetMinister(1), &heir) << "the dead one is no candidate";
+  EXPECT_EQ(&country.GetMinister(2), &heir);
+
+  State().SetController(Tag(1), 1);
+  heir.HandleDeath(Tag(1));
+  const CMessageHandler::MessageQueue& messages = CMessageHandler::Get().GetHandledMessages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].GetType()->GetName(), "MINISTER_DEATH");
+  const TextVariableList& variables = messages[0].GetTextVariables();
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0].key, CString("NAME"));
+  EXPECT_EQ(variables[0].value, heir.GetName());
+  for (const int32_t position : {1, 2, 3})
+    EXPECT_FALSE(country.GetMinister(position).IsReal()) << position;
+
+  // The effect: a minister whose start date has not come stays; one whose date has come dies and is replaced.
+  CMinister& later = Minister(m_Socialist, 1, {1});
+  later.SetStartDate(CTorDate::FromText("1938.6.2.12"));
+  CMinister& serving = Minister(m_Socialist, 1, {1});
+  CMinister& successor = Minister(m_Communist, 1, {1});
+  country.SetMinister(1, later);
+  const std::unique_ptr<CEffect> removal = ReadEffectBlock(
+      "remove_minister = " + std::to_string(later.GetId().GetNumber()) +
+      " remove_minister = " + std::to_string(serving.GetId().GetNumber()) + " remove_minister = 999999");
+  CEventScope scope;
+  scope.country = Tag(1);
+  removal->Execute(scope, 0);
+  EXPECT_EQ(&country.GetMinister(1), &later) << "not yet in office, not removed";
+  country.SetMinister(1, serving);
+  removal->Execute(scope, 0);
+  EXPECT_FALSE(country.GetPossibleMinisters().Contains(&serving));
+  EXPECT_EQ(&country.GetMinister(1), &later) << "refilled by the country's rule: the ruling ideology's first";
+  EXPECT_TRUE(country.GetPossibleMinisters().Contains(&successor));
+  IdRegistry::Shutdown();
 }
 } // namespace
 

@@ -288,7 +288,7 @@ TEST_F(PeriodicUpdatesTest, ADirtyCountryRebuildsItsTheatresAtItsNextHourAndKeep
 TEST_F(PeriodicUpdatesTest, HourFiresTheDefconAndHourlyOnActionsAndClearsThePartyStatistics)
 {
   m_OnActions->Clear();
-  Country(AAA).GetPopularity().SetChange(1, CFixedPoint(3));
+  Country(AAA).GetPopularity().SetChange(1, CFixedPoint(3), CIdeologyData::CHANGE_EVENTS);
   RunHour(AAA);
   const std::vector<OnActionRecorder::SFired>& fired = m_OnActions->GetFired();
   ASSERT_EQ(fired.size(), 3u);
@@ -301,7 +301,7 @@ TEST_F(PeriodicUpdatesTest, HourFiresTheDefconAndHourlyOnActionsAndClearsThePart
     EXPECT_EQ(fired[n].scope.country.GetIndex(), AAA);
   }
   EXPECT_EQ(Country(AAA).GetNuclearForces().GetHourlyStepCount(), 1);
-  EXPECT_EQ(Country(AAA).GetPopularity().GetChange(1), CFixedPoint());
+  EXPECT_EQ(Country(AAA).GetPopularity().GetChange(1, CIdeologyData::CHANGE_EVENTS), CFixedPoint());
 }
 
 TEST_F(PeriodicUpdatesTest, AGovernmentInExileSitsWithItsFactionLeaderWhileTheEnemyHoldsItsSeat)

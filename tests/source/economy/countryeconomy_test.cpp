@@ -5,6 +5,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
 #include "province/province.h"
@@ -147,4 +148,89 @@ TEST_F(CountryEconomyTest, RepairsTakeBackAShareOfTheDamageAndLocksStayWithinThe
   EXPECT_EQ(country.GetSliderLocks(), expected);
   SetSliderLocked(country, last, false);
   EXPECT_FALSE(IsSliderLocked(country, last));
+}
+
+// The infrastructure slider pays the controlled provinces' upkeep first, then repairs, then improves; short of the
+// upkeep, every building decays.
+TEST_F(CountryEconomyTest, InfrastructureMoneyPaysUpkeepThenRepairsThenImprovementAndTooLittleLetsBuildingsDecay)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  CCountry& country = *LandedCountries(state).front();
+  CProvinceBuilding* damaged = nullptr;
+  std::vector<CProvinceBuilding*> buildings;
+  for (const int32_t id : country.GetControlledProvinces())
+  {
+    const CProvince& province = *state.GetProvince(id);
+    for (const std::unique_ptr<CProvinceBuilding>& building : province.GetBuildings())
+      if (building != nullptr)
+      {
+        buildings.push_back(building.get());
+        if (damaged == nullptr && building->GetMax() >= CFixedPoint(2) &&
+            building.get() != province.GetInfrastructureBuilding())
+          damaged = building.get();
+      }
+  }
+  ASSERT_NE(damaged, nullptr) << "a building of two levels or more besides the infrastructure";
+  const CFixedPoint built = damaged->GetMax();
+  const auto restore = [&]()
+  {
+    for (CProvinceBuilding* building : buildings)
+      building->SetLevels(building->GetMax(), building->GetMax());
+    damaged->SetLevels(built, built - CFixedPoint(2));
+  };
+  // The sample buildings cost too little for a day's repair to reach a thousandth: 360 times dearer.
+  country.GetGlobalModifier().GetFlexibleModifier().AddValue(CString("country_buildingcost_modifier"), CFixedPoint(359));
+  auto& slider = dynamic_cast<CDistributeInfrastructure&>(country.GetSlider(CDistributionSetting::INFRASTRUCTURE));
+  slider.SetPercentage(CDistributionSetting::FULL_SHARE);
+  restore();
+  const auto spend = [&](int64_t money)
+  {
+    country.SetAvailableBudget(CFixedPoint::FromRaw(static_cast<int32_t>(money)));
+    slider.Spend(CFixedPoint64(), false);
+  };
+  spend(0);
+  const int64_t upkeep = slider.GetNeeded().ToFixedPoint().GetRaw();
+  const int64_t repairs = slider.GetRepairNeed().ToFixedPoint().GetRaw();
+  ASSERT_GT(repairs, 0);
+  EXPECT_EQ(slider.GetDamagedBuildings(), 1);
+  const int64_t days = std::max(1, country.GetBuildingBuildTime(damaged->GetBuilding()));
+
+  struct SCase
+  {
+    const char* name;
+    int64_t money;
+    int64_t repaired;
+    int64_t improvement;
+  };
+  const SCase cases[] = {
+      {"exactly the upkeep: nothing repaired, nothing improved", upkeep, 0, 0},
+      {"20 beyond the repairs: a full day's repair and 20 to improvement", upkeep + repairs + 20, 1000 / days, 20},
+      {"a quarter of the repairs: a quarter of a day's repair", upkeep + repairs / 4,
+       (repairs / 4 * 1000 / repairs) / days, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    restore();
+    spend(c.money);
+    EXPECT_EQ(slider.GetTodaysMoney(), CFixedPoint::FromRaw(static_cast<int32_t>(c.money))) << c.name;
+    EXPECT_EQ(damaged->GetCurrent().GetRaw(), (built - CFixedPoint(2)).GetRaw() + c.repaired) << c.name;
+    EXPECT_EQ(slider.GetImprovement(), CFixedPoint::FromRaw(static_cast<int32_t>(c.improvement))) << c.name;
+  }
+
+  // Half the upkeep: every building loses half of its level over INFRA_DAMAGE_TIME days.
+  ASSERT_GT(upkeep, 1);
+  restore();
+  const int64_t time = GetDefine(DEFINE_ECONOMY_INFRA_DAMAGE_TIME).GetRaw();
+  const int64_t shortfall = (upkeep - upkeep / 2) * 1000 / upkeep;
+  std::vector<int64_t> expected;
+  for (const CProvinceBuilding* building : buildings)
+  {
+    const int64_t current = building->GetCurrent().GetRaw();
+    expected.push_back(std::max<int64_t>(0, current - current * shortfall / 1000 * 1000 / time));
+  }
+  spend(upkeep / 2);
+  for (size_t index = 0; index < buildings.size(); ++index)
+    EXPECT_EQ(buildings[index]->GetCurrent().GetRaw(), expected[index]) << index;
+  EXPECT_EQ(slider.GetImprovement(), CFixedPoint());
 }

@@ -1,12 +1,17 @@
 #include "economy/distributionsetting.h"
 
 #include "core/byteblob.h"
+#include "country/constructionbudget.h"
 #include "economy/construction.h"
+#include "economy/countrygdp.h"
+#include "economy/goodspool.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/technologies.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
@@ -339,5 +344,110 @@ TEST_F(ProductionSliderTest, AFinishedItemLeavesTheQueueAndInstantConstructionCo
   CCurrentGameState::GetInstance()->SetInstantConstruction(false);
   Day(32768);
   EXPECT_EQ(slow.GetSize(), 1);
+}
+} // namespace
+
+namespace
+{
+// AAA's sliders in a game state of two provinces.
+class CountrySliderTest : public DistributionSettingTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(DistributionSettingTest::SetUp());
+    MakeCountryTable({"AAA", "BBB"});
+    for (int32_t id = 0; id <= 1; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    HandProvincesToGameState(m_Provinces);
+  }
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    DistributionSettingTest::TearDown();
+  }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(CountrySliderTest, InvestmentPutsItsShareIntoThePoolOnlyWithAFocusOnBuilding)
+{
+  struct SCase
+  {
+    int32_t focus;
+    int32_t pool;
+    int32_t factories;
+    int32_t special;
+  };
+  const SCase cases[] = {{1, 0, 0, 0}, {2, 2500, 2500, 0}, {3, 2500, 0, 2500}, {4, 0, 0, 0}};
+  for (const SCase& c : cases)
+  {
+    Country().Reset();
+    CConstructionBudget::ForgetAll();
+    auto& investment = dynamic_cast<CDistributeInvestment&>(Slider(CDistributionSetting::INVESTMENT));
+    investment.SetAIFocus(c.focus);
+    investment.SetPercentage(Share(8192));
+    Country().SetAvailableBudget(CFixedPoint(10));
+    investment.Spend(CFixedPoint64(), false);
+    EXPECT_EQ(CConstructionBudget::Get(Country().GetCountryTag().GetIndex()), CFixedPoint::FromRaw(c.pool)) << c.focus;
+    EXPECT_EQ(investment.GetFactoryMoney(), CFixedPoint::FromRaw(c.factories)) << c.focus;
+    EXPECT_EQ(investment.GetSpecialMoney(), CFixedPoint::FromRaw(c.special)) << c.focus;
+    EXPECT_EQ(investment.GetNeeded(), CFixedPoint64()) << c.focus;
+  }
+  CConstructionBudget::ForgetAll();
+}
+
+// A technology with a base daily cost of 1.000: half of it at speed 1, twice at 2, four times at 3.
+TEST_F(CountrySliderTest, ResearchCostsByTheSpeedWithTheResearchMoneyModifier)
+{
+  const int32_t first = LoadTechnologies("first = { rifles = { soft_attack = 1 } }").GetTechnology("first")->GetIndex();
+  CCountry& country = Country();
+  country.GetTechnologyStatus().SetCostBasis(first, CFixedPoint(1));
+  const CResearchDistribution& research =
+      dynamic_cast<CDistributeResearch&>(Slider(CDistributionSetting::RESEARCH)).GetResearchDistribution();
+  const int32_t plain[] = {0, 500, 2000, 4000, 0};
+  const int32_t invested[] = {0, 750, 3000, 6000, 0};
+  for (int32_t speed = 0; speed <= 4; ++speed)
+    EXPECT_EQ(research.GetDailyCost(first, speed), CFixedPoint::FromRaw(plain[speed])) << speed;
+  country.GetGlobalModifier().GetFlexibleModifier().AddValue(CString("tech_investment_money"), CFixedPoint::FromRaw(500));
+  for (int32_t speed = 0; speed <= 4; ++speed)
+    EXPECT_EQ(research.GetDailyCost(first, speed), CFixedPoint::FromRaw(invested[speed])) << speed << ": half as much again";
+  EXPECT_EQ(research.GetDailyCost(first + 1, 3), CFixedPoint()) << "an unknown technology costs nothing";
+  EXPECT_EQ(research.GetAIMoneyPct(), CFixedPoint());
+  EXPECT_TRUE(research.IsAIChangeSpeed());
+  EXPECT_TRUE(research.IsAINonGoals());
+  CTechnologyDataBase::DestroyInstance();
+}
+
+// A production base of 250.000 at the rate 0.100 is a share of 0.250; the convoy leasing counts in whole units.
+TEST_F(CountrySliderTest, GrossProductSharesAndFixedExpensesAgainstHandFigures)
+{
+  CCountryGDP& gdp = Country().GetGDP();
+  for (const CCountryGDP::ESector sector : {CCountryGDP::PRODUCTION, CCountryGDP::SERVICES, CCountryGDP::CONSUMPTION})
+    gdp.SetTaxRate(sector, CFixedPoint::FromRaw(100));
+  EXPECT_EQ(gdp.GetTaxIncome(), CFixedPoint()) << "no bases, no income";
+  gdp.SetBase(CCountryGDP::PRODUCTION, CFixedPoint(250));
+  gdp.SetBase(CCountryGDP::SERVICES, CFixedPoint(40));
+  EXPECT_EQ(gdp.GetProductionShare(), CFixedPoint::FromRaw(250));
+  EXPECT_EQ(gdp.GetTaxIncome(), CFixedPoint::FromRaw(290));
+  Country().GetGlobalModifier().AddValue({CFixedPoint(-1), CModifierDefinition::Get(MODIFIER_PRODUCTION_TAX)});
+  EXPECT_EQ(gdp.GetProductionRate(), CFixedPoint()) << "a tax modifier of -1 takes the whole rate";
+  EXPECT_EQ(gdp.GetTaxIncome(), CFixedPoint::FromRaw(40));
+
+  EXPECT_EQ(gdp.GetExpenses(), CFixedPoint());
+  Country().SetUpkeep(CFixedPoint::FromRaw(1500));
+  Country().GetPool(POOL_CONVOY_LEASING).Set(GOODS_MONEY, CFixedPoint::FromRaw(2600));
+  EXPECT_EQ(gdp.GetExpenses(), CFixedPoint::FromRaw(1500 + 3000));
+  EXPECT_EQ(gdp.GetGDP(), gdp.GetExpenses());
+
+  gdp.SetExtraIncome(CFixedPoint(5));
+  gdp.SetMoneyFlags(true);
+  gdp.Reset();
+  EXPECT_EQ(gdp.GetTaxRate(CCountryGDP::SERVICES), GetDefine(DEFINE_ECONOMY_DEFAULT_TAX_PCT));
+  EXPECT_EQ(gdp.GetExtraIncome(), CFixedPoint());
+  EXPECT_EQ(gdp.GetBase(CCountryGDP::PRODUCTION), CFixedPoint());
+  EXPECT_FALSE(gdp.IsMoneyPositive());
+  EXPECT_EQ(gdp.GetOwner(), Country().GetCountryTag());
 }
 } // namespace

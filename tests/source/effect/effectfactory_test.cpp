@@ -113,7 +113,7 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CCountryEventEffect", "CProvinceEventEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
+                       "CCountryEventEffect", "CProvinceEventEffect", "CRemoveMinisterEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
                        "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
                        "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CAddProvinceModifierEffect",
                        "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",

@@ -4,6 +4,7 @@
 #include "modifier/modifierdefinition.h"
 #include "support/ideologies.h"
 #include "support/scriptio.h"
+#include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,60 @@ TEST_F(IdeologyDataTest, NormaliseSharesTheDeficitAmongThePositiveEntriesAndLeav
   for (const SCase& c : cases)
   {
     CIdeologyData data = Values(c.before);
-    data.Normalise(CIdeologyDataBase::GetInstance()->GetIdeologyByIndex(2));
-    EXPECT_EQ(Raw(data), c.after) << c.name << ": the ruling ideology takes no more than the others";
-    data.Normalise();
+    data.Normalize();
+    EXPECT_EQ(Raw(data), c.after) << c.name;
+    // What each entry took is booked in the normalisation column, and nothing else.
+    for (int32_t index = 0; index < 5; ++index)
+    {
+      const int32_t taken = c.after[static_cast<size_t>(index)] - c.before[static_cast<size_t>(index)];
+      EXPECT_EQ(data.GetChange(index, CIdeologyData::CHANGE_NORMALISATION).GetRaw(), taken) << c.name << " " << index;
+      EXPECT_EQ(data.GetChange(index, CIdeologyData::CHANGE_DRIFT), CFixedPoint()) << c.name << " " << index;
+    }
+    data.Normalize();
     EXPECT_EQ(Raw(data), c.after) << c.name << ": a second time shares nothing a third could not split";
   }
+}
+
+TEST_F(IdeologyDataTest, SetValueBooksTheDifferenceInItsColumnAndIgnoresANegativeValue)
+{
+  CIdeologyData data = Values({5000, 40000, 30000, 0, 29000});
+  EXPECT_EQ(data.CalculateTotalSum(), CFixedPoint(99)) << "index 0 is no party";
+  data.SetValue(1, CFixedPoint::FromRaw(-1), CIdeologyData::CHANGE_EVENTS);
+  EXPECT_EQ(data.GetValue(1), CFixedPoint(40));
+  EXPECT_EQ(data.GetChange(1, CIdeologyData::CHANGE_EVENTS), CFixedPoint()) << "a negative value: nothing at all";
+  data.SetValue(1, CFixedPoint(40), CIdeologyData::CHANGE_EVENTS);
+  data.SetValue(2, CFixedPoint(25), CIdeologyData::CHANGE_SPIES);
+  data.SetValue(2, CFixedPoint(27), CIdeologyData::CHANGE_SPIES);
+  EXPECT_EQ(data.GetChange(1, CIdeologyData::CHANGE_EVENTS), CFixedPoint()) << "the same value adds 0";
+  EXPECT_EQ(data.GetChange(2, CIdeologyData::CHANGE_SPIES), CFixedPoint(-3)) << "the differences add up";
+  EXPECT_EQ(data.GetValue(2), CFixedPoint(27));
+  data.ClearStatistics();
+  EXPECT_EQ(data.GetChange(2, CIdeologyData::CHANGE_SPIES), CFixedPoint());
+  EXPECT_EQ(data.GetValue(2), CFixedPoint(27)) << "clearing the statistics keeps the values";
+}
+
+TEST_F(IdeologyDataTest, ThePopularityFactorsTextShowsTheFactorEventsSpiesAndNormalisationWhereNotZero)
+{
+  const std::string table = "POL_PARTY_POP_FACTORS;Drift;\nPOL_EVENTS;Events;\nPOL_SPIES;Spies;\nPOL_NORMAL;Normal;\n";
+  CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
+  SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
+  CIdeologyData data = Values({0, 40000, 30000, 0, 29000});
+  EXPECT_EQ(std::string(data.GetPopularityFactorsText(1).GetCharPtr()), "") << "nothing to show";
+  data.SetPopularityFactor(1, CFixedPoint::FromRaw(1500));
+  data.SetPopularityFactor(2, CFixedPoint::FromRaw(-250));
+  data.SetValue(1, CFixedPoint(38), CIdeologyData::CHANGE_EVENTS);
+  data.SetValue(1, CFixedPoint(39), CIdeologyData::CHANGE_DIRECT);
+  data.SetValue(1, CFixedPoint(40), CIdeologyData::CHANGE_ELECTION);
+  data.SetValue(2, CFixedPoint(31), CIdeologyData::CHANGE_SPIES);
+  data.Normalize();
+  EXPECT_EQ(std::string(data.GetPopularityFactorsText(1).GetCharPtr()),
+            "Drift\xA7G+1.5\xA7W\nEvents\xA7R-2\xA7W\n")
+      << "the election's and direct columns are not shown; no normalisation at a whole total";
+  EXPECT_EQ(std::string(data.GetPopularityFactorsText(2).GetCharPtr()),
+            "Drift\xA7R-0.25\xA7W\nSpies\xA7G1\xA7W\n");
+  data.SetValue(4, CFixedPoint(28), CIdeologyData::CHANGE_DRIFT);
+  data.Normalize();
+  EXPECT_EQ(std::string(data.GetPopularityFactorsText(4).GetCharPtr()), "Normal\xA7G0.333\xA7W\n");
 }
 
 TEST_F(IdeologyDataTest, TheLeadingIdeologyIsTheFirstOfTheHighestNotOutlawed)

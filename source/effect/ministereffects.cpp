@@ -1,0 +1,20 @@
+#include "effect/ministereffects.h"
+
+#include "country/country.h"
+#include "events/eventscope.h"
+#include "politics/politicsdatabase.h"
+#include "state/currentgamestate.h"
+
+void CRemoveMinisterEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CMinister* minister = CMinister::Find(static_cast<uint32_t>(m_Amount / 1000));
+  const CCountryTag tag = scope.GetCountry();
+  CCountry* country = tag.GetCountry();
+  if (minister == nullptr || !minister->IsReal() || country == nullptr)
+    return;
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr && state->GetCurrentDate() < minister->GetStartDate())
+    return;
+  minister->HandleDeath(tag);
+  country->FillMinisterPositions(false, true);
+}
