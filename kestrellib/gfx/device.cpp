@@ -1,4 +1,5 @@
 #include "gfx/device.h"
+#include "gfx/vertexblend.h"
 
 #include <cstdio>
 #include <utility>
@@ -83,11 +84,12 @@ SVertexLayout DescribeVertexFormat(DWORD fvf)
   SVertexLayout layout;
   UINT offset = 0;
   const DWORD position = fvf & D3DFVF_POSITION_MASK;
-  layout.supported = position == D3DFVF_XYZ;
-  if (position == D3DFVF_XYZ)
+  const SBlendLayout blend = DescribeBlendLayout(fvf);
+  layout.supported = position == D3DFVF_XYZ || blend.betas > 0;
+  if (position == D3DFVF_XYZ || blend.betas > 0)
   {
     layout.position = 0;
-    offset = 12;
+    offset = 12 + 4 * blend.betas;
   }
   else if (position == D3DFVF_XYZRHW)
     offset = 16;
@@ -123,6 +125,22 @@ SVertexLayout DescribeVertexFormat(DWORD fvf)
     offset += 8;
   }
   layout.stride = offset;
+  return layout;
+}
+
+SBlendLayout DescribeBlendLayout(DWORD fvf)
+{
+  SBlendLayout layout;
+  const DWORD position = fvf & D3DFVF_POSITION_MASK;
+  if (position < D3DFVF_XYZB1 || position > D3DFVF_XYZB5)
+    return layout;
+  layout.betas = (position - D3DFVF_XYZB1) / 2 + 1;
+  const bool indices = (fvf & D3DFVF_LASTBETA_UBYTE4) != 0;
+  layout.weights = layout.betas - (indices ? 1 : 0);
+  if (layout.weights > 0)
+    layout.weightOffset = 12;
+  if (indices)
+    layout.indexOffset = static_cast<int32_t>(12 + 4 * layout.weights);
   return layout;
 }
 

@@ -13,8 +13,8 @@ DWORD FloatBits(float value) { return std::bit_cast<DWORD>(value); }
 
 bool IsTransform(D3DTRANSFORMSTATETYPE state)
 {
-  return state == D3DTS_WORLD || state == D3DTS_VIEW || state == D3DTS_PROJECTION ||
-         (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7);
+  return (state >= D3DTS_WORLD && state < D3DTS_WORLDMATRIX(MAX_WORLD_MATRICES)) || state == D3DTS_VIEW ||
+         state == D3DTS_PROJECTION || (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7);
 }
 } // namespace
 
@@ -91,6 +91,8 @@ void SDeviceState::SetDefaults(UINT width, UINT height, bool depthBuffer)
     ss[D3DSAMP_MAXANISOTROPY] = 1;
   }
   world.SetIdentity();
+  for (Matrix4& m : blendMatrices)
+    m.SetIdentity();
   view.SetIdentity();
   projection.SetIdentity();
   for (Matrix4& m : textureTransforms)
@@ -265,8 +267,9 @@ HRESULT CDeviceBase::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* 
 {
   if (matrix == nullptr || !IsTransform(state))
     return D3DERR_INVALIDCALL;
-  Matrix4* target = state == D3DTS_WORLD  ? &m_State.world
-                    : state == D3DTS_VIEW ? &m_State.view
+  Matrix4* target = state == D3DTS_WORLD        ? &m_State.world
+                    : state > D3DTS_WORLD         ? &m_State.blendMatrices[state - D3DTS_WORLD - 1]
+                    : state == D3DTS_VIEW       ? &m_State.view
                     : state == D3DTS_PROJECTION ? &m_State.projection
                                                 : &m_State.textureTransforms[state - D3DTS_TEXTURE0];
   *target = *matrix;
@@ -278,7 +281,7 @@ HRESULT CDeviceBase::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix
 {
   if (matrix == nullptr || !IsTransform(state))
     return D3DERR_INVALIDCALL;
-  *matrix = state == D3DTS_WORLD        ? m_State.world
+  *matrix = state >= D3DTS_WORLD        ? m_State.WorldMatrix(state - D3DTS_WORLD)
             : state == D3DTS_VIEW       ? m_State.view
             : state == D3DTS_PROJECTION ? m_State.projection
                                         : m_State.textureTransforms[state - D3DTS_TEXTURE0];

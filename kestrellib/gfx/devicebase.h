@@ -7,6 +7,7 @@
 #include "gfx/device.h"
 #include "gfx/deviceinstancing.h"
 #include "gfx/pixelformat.h"
+#include "gfx/vertexblend.h"
 
 #include <cstdint>
 #include <map>
@@ -46,6 +47,8 @@ struct SDeviceState
   DWORD stageStates[MAX_TEXTURE_STAGES][TEXTURE_STAGE_STATE_COUNT] = {};
   DWORD samplerStates[MAX_SAMPLERS][SAMPLER_STATE_COUNT] = {};
   Matrix4 world;
+  // World matrices 1 and up of the blend palette (0 is world).
+  Matrix4 blendMatrices[MAX_WORLD_MATRICES - 1];
   Matrix4 view;
   Matrix4 projection;
   Matrix4 textureTransforms[8];
@@ -64,6 +67,7 @@ struct SDeviceState
 
   // The interface's defaults for a back buffer of that size, with or without a depth buffer.
   void SetDefaults(UINT width, UINT height, bool depthBuffer);
+  const Matrix4& WorldMatrix(UINT index) const { return index == 0 ? world : blendMatrices[index - 1]; }
 };
 
 // A device whose state and read-back are kept here. Each Set* checks its arguments, stores the value and

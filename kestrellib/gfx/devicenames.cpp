@@ -1,5 +1,7 @@
 #include "gfx/devicenames.h"
 
+#include "gfx/vertexblend.h"
+
 // One case per enumerator of gfx/devicetypes.h.
 
 std::string RenderStateName(D3DRENDERSTATETYPE value)
@@ -143,6 +145,8 @@ std::string RenderStateName(D3DRENDERSTATETYPE value)
   case D3DRS_BLENDOPALPHA:
     return "D3DRS_BLENDOPALPHA";
   }
+  if (value == D3DRS_INDEXEDVERTEXBLENDENABLE)
+    return "D3DRS_INDEXEDVERTEXBLENDENABLE";
   return std::to_string(static_cast<DWORD>(value));
 }
 
@@ -223,6 +227,8 @@ std::string TransformName(D3DTRANSFORMSTATETYPE value)
   case D3DTS_WORLD:
     return "D3DTS_WORLD";
   }
+  if (value > D3DTS_WORLD && value < D3DTS_WORLDMATRIX(MAX_WORLD_MATRICES))
+    return "D3DTS_WORLDMATRIX(" + std::to_string(value - D3DTS_WORLD) + ")";
   return std::to_string(static_cast<DWORD>(value));
 }
 

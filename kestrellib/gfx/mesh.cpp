@@ -489,3 +489,52 @@ HRESULT CloneMesh(ID3DXMesh* source, DWORD options, IDirect3DDevice9* device, ID
   *clone = made;
   return D3D_OK;
 }
+
+HRESULT CreateMeshFromData(DWORD options, DWORD fvf, IDirect3DDevice9* device, const void* vertices,
+                           DWORD vertexCount, const WORD* indices, const DWORD* attributes, DWORD faceCount,
+                           ID3DXMesh** mesh)
+{
+  if (mesh != nullptr)
+    *mesh = nullptr;
+  if (mesh == nullptr || device == nullptr || vertexCount > MAX_VERTICES || !DescribeVertexFormat(fvf).supported ||
+      (vertexCount > 0 && vertices == nullptr) || (faceCount > 0 && (indices == nullptr || attributes == nullptr)))
+    return D3DERR_INVALIDCALL;
+  for (DWORD f = 0; f < faceCount; ++f)
+    if ((f > 0 && attributes[f] < attributes[f - 1]) || indices[f * 3] >= vertexCount ||
+        indices[f * 3 + 1] >= vertexCount || indices[f * 3 + 2] >= vertexCount)
+      return D3DERR_INVALIDCALL;
+  auto* made = new CMesh(device, options, fvf, faceCount, vertexCount);
+  if (!made->CreateBuffers())
+  {
+    made->Release();
+    return E_OUTOFMEMORY;
+  }
+  void* bytes = nullptr;
+  if (SUCCEEDED(made->LockVertexBuffer(0, &bytes)))
+  {
+    std::memcpy(bytes, vertices, static_cast<size_t>(vertexCount) * made->GetNumBytesPerVertex());
+    made->UnlockVertexBuffer();
+  }
+  if (SUCCEEDED(made->LockIndexBuffer(0, &bytes)))
+  {
+    std::memcpy(bytes, indices, static_cast<size_t>(faceCount) * 3 * sizeof(WORD));
+    made->UnlockIndexBuffer();
+  }
+  std::vector<D3DXATTRIBUTERANGE>& table = made->Table();
+  for (DWORD f = 0; f < faceCount; ++f)
+  {
+    made->Attributes()[f] = attributes[f];
+    if (table.empty() || table.back().AttribId != attributes[f])
+      table.push_back({attributes[f], f, 0, 0, 0});
+    ++table.back().FaceCount;
+  }
+  for (D3DXATTRIBUTERANGE& range : table)
+  {
+    const WORD* first = indices + static_cast<size_t>(range.FaceStart) * 3;
+    const auto [low, high] = std::minmax_element(first, first + static_cast<size_t>(range.FaceCount) * 3);
+    range.VertexStart = *low;
+    range.VertexCount = static_cast<DWORD>(*high - *low + 1);
+  }
+  *mesh = made;
+  return D3D_OK;
+}

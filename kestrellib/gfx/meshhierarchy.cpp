@@ -3,6 +3,7 @@
 #include "core/byteblob.h"
 #include "gfx/devicebase.h"
 #include "gfx/meshfile.h"
+#include "gfx/vertexblend.h"
 #include "gfx/xfile.h"
 
 #include <algorithm>
@@ -105,11 +106,197 @@ public:
     return D3D_OK;
   }
 
+  HRESULT ConvertToIndexedBlendedMesh(ID3DXMesh* mesh, DWORD options, DWORD paletteSize, DWORD* maxVertexInfluences,
+                                      DWORD* boneCombinationCount, ID3DXBuffer** boneCombinationTable,
+                                      ID3DXMesh** blended) override;
+
 private:
   std::vector<SXFileSkinWeights> m_Bones;
   DWORD m_VertexCount;
   DWORD m_FVF;
 };
+
+constexpr DWORD NO_BONE = 0xFFFFFFFF;
+// The weights a blended vertex stores; a fourth bone takes the rest.
+constexpr size_t STORED_WEIGHTS = 3;
+
+struct SInfluence
+{
+  DWORD bone;
+  float weight;
+};
+
+// The faces of one group and the palette entries of its bones, in the order they were met.
+struct SBoneGroup
+{
+  DWORD attribute = 0;
+  DWORD firstFace = 0;
+  DWORD faces = 0;
+  std::vector<DWORD> bones;
+};
+
+HRESULT CSkinInfo::ConvertToIndexedBlendedMesh(ID3DXMesh* mesh, DWORD options, DWORD paletteSize,
+                                               DWORD* maxVertexInfluences, DWORD* boneCombinationCount,
+                                               ID3DXBuffer** boneCombinationTable, ID3DXMesh** blended)
+{
+  if (maxVertexInfluences != nullptr)
+    *maxVertexInfluences = 0;
+  if (boneCombinationCount != nullptr)
+    *boneCombinationCount = 0;
+  if (boneCombinationTable != nullptr)
+    *boneCombinationTable = nullptr;
+  if (blended != nullptr)
+    *blended = nullptr;
+  if (mesh == nullptr || blended == nullptr || boneCombinationTable == nullptr || paletteSize == 0 ||
+      mesh->GetNumVertices() != m_VertexCount || mesh->GetFVF() != m_FVF)
+    return D3DERR_INVALIDCALL;
+  // Each vertex's bones, the heaviest first (ties by bone number), so the stored weights are the largest.
+  std::vector<std::vector<SInfluence>> influences(m_VertexCount);
+  for (size_t b = 0; b < m_Bones.size(); ++b)
+    for (size_t i = 0; i < m_Bones[b].vertices.size() && i < m_Bones[b].weights.size(); ++i)
+      if (m_Bones[b].vertices[i] < m_VertexCount)
+        influences[m_Bones[b].vertices[i]].push_back({static_cast<DWORD>(b), m_Bones[b].weights[i]});
+  DWORD most = 0;
+  for (std::vector<SInfluence>& list : influences)
+  {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const SInfluence& a, const SInfluence& b) { return a.weight > b.weight; });
+    if (list.empty())
+      return D3DXERR_SKINNINGNOTSUPPORTED;
+    if (list.size() > STORED_WEIGHTS + 1)
+      return D3DXERR_TOOMANYINFLUENCES;
+    most = std::max<DWORD>(most, static_cast<DWORD>(list.size()));
+  }
+  const DWORD faces = mesh->GetNumFaces();
+  const DWORD stride = mesh->GetNumBytesPerVertex();
+  std::vector<uint8_t> source(static_cast<size_t>(m_VertexCount) * stride);
+  std::vector<WORD> sourceIndices(static_cast<size_t>(faces) * 3);
+  std::vector<DWORD> attributes(faces);
+  void* bytes = nullptr;
+  if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &bytes)))
+    return D3DERR_INVALIDCALL;
+  std::memcpy(source.data(), bytes, source.size());
+  mesh->UnlockVertexBuffer();
+  if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &bytes)))
+    return D3DERR_INVALIDCALL;
+  std::memcpy(sourceIndices.data(), bytes, sourceIndices.size() * sizeof(WORD));
+  mesh->UnlockIndexBuffer();
+  DWORD* faceAttributes = nullptr;
+  if (FAILED(mesh->LockAttributeBuffer(D3DLOCK_READONLY, &faceAttributes)))
+    return D3DERR_INVALIDCALL;
+  std::copy(faceAttributes, faceAttributes + faces, attributes.begin());
+  mesh->UnlockAttributeBuffer();
+
+  // Faces join the open group while their attribute is the same and the group's bones still fit the palette.
+  std::vector<SBoneGroup> groups;
+  for (DWORD f = 0; f < faces; ++f)
+  {
+    std::vector<DWORD> bones;
+    for (int c = 0; c < 3; ++c)
+      for (const SInfluence& influence : influences[sourceIndices[f * 3 + c]])
+        if (std::find(bones.begin(), bones.end(), influence.bone) == bones.end())
+          bones.push_back(influence.bone);
+    if (bones.size() > paletteSize)
+      return D3DXERR_TOOMANYINFLUENCES;
+    auto fits = [&](const SBoneGroup& group)
+    {
+      size_t count = group.bones.size();
+      for (DWORD bone : bones)
+        count += std::find(group.bones.begin(), group.bones.end(), bone) == group.bones.end() ? 1 : 0;
+      return count <= paletteSize;
+    };
+    if (groups.empty() || groups.back().attribute != attributes[f] || !fits(groups.back()))
+      groups.push_back({attributes[f], f, 0, {}});
+    SBoneGroup& group = groups.back();
+    ++group.faces;
+    for (DWORD bone : bones)
+      if (std::find(group.bones.begin(), group.bones.end(), bone) == group.bones.end())
+        group.bones.push_back(bone);
+  }
+
+  // Each group's vertices in the order its faces use them: position, three weights, four palette entries, then
+  // the rest of the source vertex as it was.
+  const DWORD fvf = (m_FVF & ~static_cast<DWORD>(D3DFVF_POSITION_MASK)) | D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4;
+  const DWORD blendedStride = DescribeVertexFormat(fvf).stride;
+  const SBlendLayout blend = DescribeBlendLayout(fvf);
+  std::vector<uint8_t> vertices;
+  std::vector<WORD> indices(sourceIndices.size());
+  std::vector<DWORD> groupOfFace(faces);
+  std::vector<std::pair<DWORD, DWORD>> vertexRanges;
+  size_t made = 0;
+  for (size_t g = 0; g < groups.size(); ++g)
+  {
+    const SBoneGroup& group = groups[g];
+    std::vector<int32_t> remap(m_VertexCount, -1);
+    const size_t first = made;
+    for (DWORD f = group.firstFace; f < group.firstFace + group.faces; ++f)
+    {
+      groupOfFace[f] = static_cast<DWORD>(g);
+      for (int c = 0; c < 3; ++c)
+      {
+        const WORD old = sourceIndices[f * 3 + c];
+        if (remap[old] < 0)
+        {
+          if (made >= 65535)
+            return D3DXERR_SKINNINGNOTSUPPORTED;
+          remap[old] = static_cast<int32_t>(made++);
+          vertices.resize(made * blendedStride);
+          uint8_t* to = vertices.data() + (made - 1) * blendedStride;
+          const uint8_t* from = source.data() + static_cast<size_t>(old) * stride;
+          std::memcpy(to, from, 12);
+          std::memcpy(to + 12 + 4 * 4, from + 12, stride - 12);
+          const std::vector<SInfluence>& list = influences[old];
+          float weights[STORED_WEIGHTS] = {};
+          uint8_t entries[STORED_WEIGHTS + 1] = {};
+          for (size_t k = 0; k <= STORED_WEIGHTS; ++k)
+          {
+            // Entries past the vertex's bones repeat its first, with no weight of their own.
+            const DWORD bone = list[k < list.size() ? k : 0].bone;
+            entries[k] = static_cast<uint8_t>(std::find(group.bones.begin(), group.bones.end(), bone) -
+                                              group.bones.begin());
+            if (k < STORED_WEIGHTS && k < list.size())
+              weights[k] = list[k].weight;
+          }
+          std::memcpy(to + blend.weightOffset, weights, sizeof weights);
+          std::memcpy(to + blend.indexOffset, entries, sizeof entries);
+        }
+        indices[f * 3 + c] = static_cast<WORD>(remap[old]);
+      }
+    }
+    vertexRanges.push_back({static_cast<DWORD>(first), static_cast<DWORD>(made - first)});
+  }
+  IDirect3DDevice9* device = nullptr;
+  if (FAILED(mesh->GetDevice(&device)) || device == nullptr)
+    return D3DERR_INVALIDCALL;
+  ID3DXMesh* result = nullptr;
+  const HRESULT created = CreateMeshFromData(options, fvf, device, vertices.data(), static_cast<DWORD>(made),
+                                             indices.data(), groupOfFace.data(), faces, &result);
+  device->Release();
+  if (FAILED(created))
+    return created;
+  ID3DXBuffer* table = nullptr;
+  D3DXCreateBuffer(static_cast<DWORD>(std::max<size_t>(groups.size() * (sizeof(D3DXBONECOMBINATION) +
+                                                                        paletteSize * sizeof(DWORD)),
+                                                       1)),
+                   &table);
+  auto* records = static_cast<D3DXBONECOMBINATION*>(table->GetBufferPointer());
+  auto* palettes = reinterpret_cast<DWORD*>(records + groups.size());
+  for (size_t g = 0; g < groups.size(); ++g)
+  {
+    D3DXBONECOMBINATION& record = records[g];
+    record = D3DXBONECOMBINATION{groups[g].attribute, groups[g].firstFace, groups[g].faces, vertexRanges[g].first,
+                                 vertexRanges[g].second, palettes + g * paletteSize};
+    std::fill(record.BoneId, record.BoneId + paletteSize, NO_BONE);
+    std::copy(groups[g].bones.begin(), groups[g].bones.end(), record.BoneId);
+  }
+  if (maxVertexInfluences != nullptr)
+    *maxVertexInfluences = most;
+  if (boneCombinationCount != nullptr)
+    *boneCombinationCount = static_cast<DWORD>(groups.size());
+  *boneCombinationTable = table;
+  *blended = result;
+  return D3D_OK;
+}
 
 class CHierarchyBuilder
 {

@@ -1,7 +1,8 @@
 // Frame hierarchies: an X file loaded as its tree of frames, each with its meshes and, for skinned meshes, the
 // skin information (bones, their offset matrices and the vertices each moves), shaped like the D3DX 9 hierarchy
 // interfaces the drawing code is written against. The caller's allocator makes and frees every frame and mesh
-// container. Skinning runs on the CPU (UpdateSkinnedMesh); the file's animation sets come with an animation
+// container. Skinning runs on the CPU (UpdateSkinnedMesh) or, converted for indexed vertex blending
+// (ConvertToIndexedBlendedMesh), on the device; the file's animation sets come with an animation
 // controller (gfx/animationcontroller.h) whose outputs are the named frames' transformations.
 #pragma once
 
@@ -12,6 +13,23 @@
 
 struct SXFileMesh;
 class ID3DXSkinInfo;
+
+// A vertex moved by more bones than blending allows, or a face by more than the palette holds.
+constexpr HRESULT D3DXERR_TOOMANYINFLUENCES = MakeResult(0x88760B58);
+// A skin that blending cannot draw for another reason (a vertex no bone moves, too many vertices).
+constexpr HRESULT D3DXERR_SKINNINGNOTSUPPORTED = MakeResult(0x88760B57);
+
+// One group of faces of a blended mesh (its subset of that number), drawn with the palette BoneId: entry i, the
+// bone whose matrix goes into world matrix i, or UINT_MAX for an unused entry.
+struct D3DXBONECOMBINATION
+{
+  DWORD AttribId = 0;
+  DWORD FaceStart = 0;
+  DWORD FaceCount = 0;
+  DWORD VertexStart = 0;
+  DWORD VertexCount = 0;
+  DWORD* BoneId = nullptr;
+};
 
 enum D3DXMESHDATATYPE : DWORD
 {
@@ -82,6 +100,17 @@ public:
   // given, else the matrices). A vertex no bone moves is copied.
   virtual HRESULT UpdateSkinnedMesh(const Matrix4* boneTransforms, const Matrix4* boneInverseTransposes,
                                     const void* source, void* destination) = 0;
+  // The mesh (the skin's vertices) for indexed vertex blending: each vertex with its three largest weights and the
+  // palette entries of its bones (D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4, the rest of its format kept), the faces of
+  // each attribute split, in their order, into groups whose bones fit a palette of paletteSize matrices; a vertex
+  // used by several groups is repeated in each. The table holds one D3DXBONECOMBINATION a group, its BoneId
+  // paletteSize entries long, and the new mesh's subset g is group g. maxVertexInfluences: the most bones moving
+  // one vertex. D3DXERR_TOOMANYINFLUENCES for a vertex of more than four bones or a face whose bones exceed the
+  // palette; D3DXERR_SKINNINGNOTSUPPORTED for a vertex no bone moves or more than 65,535 vertices; the outputs are
+  // then null.
+  virtual HRESULT ConvertToIndexedBlendedMesh(ID3DXMesh* mesh, DWORD options, DWORD paletteSize,
+                                              DWORD* maxVertexInfluences, DWORD* boneCombinationCount,
+                                              ID3DXBuffer** boneCombinationTable, ID3DXMesh** blended) = 0;
 };
 
 // Loads the X file of the virtual file system ("\" read as "/") as its frame tree through the allocator: every
@@ -108,3 +137,8 @@ HRESULT BuildMesh(const SXFileMesh& data, DWORD options, IDirect3DDevice9* devic
                   ID3DXBuffer** materials, DWORD* materialCount, ID3DXMesh** mesh);
 // A mesh of the same vertices, faces and attributes with the options given (mesh.cpp).
 HRESULT CloneMesh(ID3DXMesh* source, DWORD options, IDirect3DDevice9* device, ID3DXMesh** clone);
+// A mesh of those vertices (the format's stride each), 16-bit indices (three a face) and one attribute a face, the
+// faces in attribute order; its attribute table holds each attribute's faces and the vertices they use (mesh.cpp).
+HRESULT CreateMeshFromData(DWORD options, DWORD fvf, IDirect3DDevice9* device, const void* vertices,
+                           DWORD vertexCount, const WORD* indices, const DWORD* attributes, DWORD faceCount,
+                           ID3DXMesh** mesh);

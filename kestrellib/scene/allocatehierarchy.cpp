@@ -3,7 +3,9 @@
 #include "core/log.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/texturehandler.h"
+#include "gfx/vertexblend.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,8 +13,6 @@ namespace
 {
 // The log line of the software fallback, once a run.
 bool s_ToldSoftwareSkinning = false;
-// The blend weights a vertex of the GPU skinning takes.
-constexpr DWORD GPU_INFLUENCES = 4;
 
 char* CopyName(const char* name)
 {
@@ -148,12 +148,38 @@ HRESULT CAllocateHierarchy::CreateMeshContainer(const char* name, const D3DXMESH
 
 void CAllocateHierarchy::BuildSkinnedMesh(CHierarchyMeshContainer* container, IDirect3DDevice9* device)
 {
-  if (container == nullptr || container->pSkinInfo == nullptr || container->sourceMesh == nullptr)
+  if (container == nullptr || container->pSkinInfo == nullptr || container->sourceMesh == nullptr || device == nullptr)
     return;
+  D3DCAPS9 caps{};
+  device->GetDeviceCaps(&caps);
+  ReleaseAndClear(container->MeshData.pMesh);
+  ReleaseAndClear(container->boneCombinations);
+  container->attributeTable.clear();
   DWORD influences = 0;
   container->pSkinInfo->GetMaxVertexInfluences(&influences);
   container->maxFaceInfluences = influences;
-  if (influences > GPU_INFLUENCES && !s_ToldSoftwareSkinning)
+  // Indexed blending needs a palette of at least two matrices and as many blended a vertex as it has bones.
+  const DWORD palette = caps.MaxVertexBlendMatrixIndex > 0 ? caps.MaxVertexBlendMatrixIndex + 1 : 0;
+  HRESULT converted = D3DXERR_TOOMANYINFLUENCES;
+  if (palette > 0 && influences <= caps.MaxVertexBlendMatrices)
+  {
+    DWORD groups = 0;
+    ID3DXMesh* blended = nullptr;
+    converted = container->pSkinInfo->ConvertToIndexedBlendedMesh(
+        container->sourceMesh, D3DXMESH_MANAGED, std::min<DWORD>(palette, MAX_WORLD_MATRICES), &influences, &groups,
+        &container->boneCombinations, &blended);
+    if (SUCCEEDED(converted))
+    {
+      container->MeshData.pMesh = blended;
+      container->maxFaceInfluences = influences;
+      container->attributeGroups = groups;
+      container->paletteSize = std::min<DWORD>(palette, MAX_WORLD_MATRICES);
+      container->softwareSkinning = false;
+      container->firstSoftwareGroup = groups;
+      return;
+    }
+  }
+  if (converted == D3DXERR_TOOMANYINFLUENCES && !s_ToldSoftwareSkinning)
   {
     s_ToldSoftwareSkinning = true;
     KLOG(LOG_KESTREL_ERROR) << "AllocateHierarchy: To many influences!! Using software skinning instead!" << std::endl;
@@ -163,7 +189,6 @@ void CAllocateHierarchy::BuildSkinnedMesh(CHierarchyMeshContainer* container, ID
   ID3DXMesh* drawable = nullptr;
   if (FAILED(CloneMesh(container->sourceMesh, container->sourceMesh->GetOptions(), device, &drawable)))
     return;
-  ReleaseAndClear(container->MeshData.pMesh);
   container->MeshData.pMesh = drawable;
   DWORD ranges = 0;
   drawable->GetAttributeTable(nullptr, &ranges);
@@ -195,6 +220,7 @@ HRESULT CAllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* base)
   ReleaseAndClear(container->MeshData.pMesh);
   ReleaseAndClear(container->pSkinInfo);
   ReleaseAndClear(container->sourceMesh);
+  ReleaseAndClear(container->boneCombinations);
   delete container;
   return D3D_OK;
 }

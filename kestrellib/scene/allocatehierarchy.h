@@ -2,8 +2,10 @@
 // makes frames with a combined matrix and mesh containers that copy their materials and adjacency, resolve each
 // material's texture against the X file's folder and load it through the texture registry, bind the diffuse and
 // the derived normal map to the mesh type's effect, remember the size of a "text.tga" texture, and keep the bone
-// data of skinned meshes. Skinned meshes are skinned on the CPU: the container draws a copy of its source mesh
-// that the owner refills with the skinned vertices.
+// data of skinned meshes. Skinned meshes are blended by the device where it can (indexed vertex blending: the
+// container draws a blended mesh group by group, each with its palette of bone matrices); otherwise they are
+// skinned on the CPU: the container draws a copy of its source mesh that the owner refills with the skinned
+// vertices.
 #pragma once
 
 #include "core/string.h"
@@ -29,6 +31,9 @@ struct CHierarchyMeshContainer : D3DXMESHCONTAINER
   std::vector<D3DXATTRIBUTERANGE> attributeTable;
   DWORD attributeGroups = 0;
   DWORD maxFaceInfluences = 0;
+  // Blended containers: one D3DXBONECOMBINATION a group (attributeGroups of them), each palette paletteSize long.
+  ID3DXBuffer* boneCombinations = nullptr;
+  DWORD paletteSize = 0;
   // The combined matrix of the frame of each bone, filled by the mesh type after loading.
   std::vector<Matrix4*> boneMatrices;
   std::vector<Matrix4> boneOffsets;
@@ -59,7 +64,8 @@ public:
   HRESULT DestroyFrame(D3DXFRAME* frame) override;
   HRESULT DestroyMeshContainer(D3DXMESHCONTAINER* container) override;
 
-  // The drawable mesh of a skinned container: a copy of its source mesh, skinned on the CPU.
+  // The drawable mesh of a skinned container: blended for the device's palette when its caps blend as many
+  // bones as a vertex has, else a copy of its source mesh, skinned on the CPU.
   static void BuildSkinnedMesh(CHierarchyMeshContainer* container, IDirect3DDevice9* device);
 
 private:

@@ -5,6 +5,7 @@
 #include "gfx/effecthandler.h"
 #include "gfx/meshhierarchy.h"
 #include "gfx/texturehandler.h"
+#include "gfx/vertexblend.h"
 #include "scene/allocatehierarchy.h"
 #include "scene/animationlibrary.h"
 #include "scene/font.h"
@@ -287,6 +288,35 @@ void CAnimatedMeshType::DrawContainer(IDirect3DDevice9* device, D3DXFRAME* frame
   if (mesh == nullptr)
     return;
   const DWORD bones = container->pSkinInfo != nullptr ? container->pSkinInfo->GetNumBones() : 0;
+  if (bones > 0 && container->boneCombinations != nullptr && container->boneMatrices.size() == bones)
+  {
+    // The device blends each group with its palette: world matrix i is the bone of entry i.
+    const auto* groups = static_cast<const D3DXBONECOMBINATION*>(container->boneCombinations->GetBufferPointer());
+    const DWORD influences = container->maxFaceInfluences;
+    device->SetRenderState(D3DRS_VERTEXBLEND, influences > 1 ? influences - 1 : DWORD{D3DVBF_0WEIGHTS});
+    device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, TRUE);
+    for (DWORD g = 0; g < container->attributeGroups; ++g)
+    {
+      for (DWORD i = 0; i < container->paletteSize; ++i)
+      {
+        const DWORD bone = groups[g].BoneId[i];
+        if (bone >= bones)
+          continue;
+        const Matrix4 matrix = container->boneOffsets[bone] * *container->boneMatrices[bone];
+        device->SetTransform(D3DTS_WORLDMATRIX(i), &matrix);
+      }
+      if (g == 0 || groups[g].AttribId != groups[g - 1].AttribId)
+      {
+        const DWORD material = groups[g].AttribId < container->NumMaterials ? groups[g].AttribId : 0;
+        device->SetMaterial(&container->pMaterials[material].MatD3D);
+        device->SetTexture(0, container->textures[material]);
+      }
+      mesh->DrawSubset(g);
+    }
+    device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_VERTEXBLEND, 0);
+    return;
+  }
   if (bones > 0 && container->sourceMesh != nullptr && container->boneMatrices.size() == bones)
   {
     // The palette holds every bone of the mesh, however many.

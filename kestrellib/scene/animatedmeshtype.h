@@ -1,5 +1,6 @@
 // CAnimatedMeshType: the type of an "animatedMeshType" block, one X file loaded as a frame hierarchy with its
-// animation controller and drawn frame by frame; skinned meshes are skinned on the CPU into their drawable copy.
+// animation controller and drawn frame by frame; skinned meshes are blended by the device with a palette of their
+// bones' matrices, or, where it cannot, skinned on the CPU into their drawable copy.
 // The hierarchy is shared by the type's instances (CAnimatedMeshObject): each animates the frames with its own
 // controller, sets the frame matrices from its world matrix and then has the type draw them.
 // CAnimatedMeshObject: one placed, animated instance, with its own clock, cross-fades between two tracks and

@@ -699,6 +699,8 @@ void CGLDevice::StateChanged(EState state, DWORD index)
     case D3DRS_EMISSIVEMATERIALSOURCE:
     case D3DRS_POINTSPRITEENABLE:
     case D3DRS_POINTSCALEENABLE:
+    case D3DRS_VERTEXBLEND:
+    case D3DRS_INDEXEDVERTEXBLENDENABLE:
       m_ProgramDirty = true;
       break;
     default:
@@ -1056,8 +1058,11 @@ void CGLDevice::BindVertices(GLuint buffer, UINT offset, UINT stride, UINT divid
   part(ATTRIBUTE_SPECULAR, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
   for (UINT set = 0; set < 8; ++set)
     part(ATTRIBUTE_TEXCOORD0 + set, set < layout.textureSets ? layout.texture[set] : -1, 2, GL_FLOAT, GL_FALSE);
-  part(ATTRIBUTE_BLENDWEIGHT, -1, 0, GL_FLOAT, GL_FALSE);
-  part(ATTRIBUTE_BLENDINDICES, -1, 0, GL_FLOAT, GL_FALSE);
+  // The weights as floats, the index bytes as the numbers 0 to 255.
+  const SBlendLayout blend = DescribeBlendLayout(m_State.fvf);
+  part(ATTRIBUTE_BLENDWEIGHT, blend.weightOffset, static_cast<GLint>(std::max<UINT>(blend.weights, 1)), GL_FLOAT,
+       GL_FALSE);
+  part(ATTRIBUTE_BLENDINDICES, blend.indexOffset, 4, GL_UNSIGNED_BYTE, GL_FALSE);
 }
 
 UINT CGLDevice::Stream(SStreamBuffer& buffer, const void* data, UINT size, UINT align)

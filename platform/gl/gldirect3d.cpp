@@ -141,6 +141,8 @@ HRESULT CGLDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS9
   caps->MaxPrimitiveCount = 0xFFFFF;
   caps->MaxVertexIndex = 0xFFFFFF;
   caps->MaxStreams = 2;
+  caps->MaxVertexBlendMatrices = MAX_VERTEX_INFLUENCES;
+  caps->MaxVertexBlendMatrixIndex = MAX_WORLD_MATRICES - 1;
   caps->VertexShaderVersion = D3DVS_VERSION(3, 0);
   caps->PixelShaderVersion = D3DPS_VERSION(3, 0);
   caps->NumSimultaneousRTs = 1;

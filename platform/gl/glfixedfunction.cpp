@@ -1,5 +1,6 @@
 #include "gl/glfixedfunction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -90,6 +91,19 @@ SFixedFunctionKey SFixedFunctionKey::Make(const SDeviceState& state, const bool 
   key.hasDiffuse = layout.diffuse >= 0;
   key.textureSets = Small(layout.textureSets > 8 ? 8 : layout.textureSets);
   const DWORD* rs = state.renderStates;
+  // Weights the state asks for beyond those the vertex holds count as absent; tweening is not blended.
+  const SBlendLayout blend = DescribeBlendLayout(state.fvf);
+  const DWORD blendState = rs[D3DRS_VERTEXBLEND];
+  const bool indexed = rs[D3DRS_INDEXEDVERTEXBLENDENABLE] != 0 && blend.indexOffset >= 0;
+  if (blendState == D3DVBF_0WEIGHTS || (blendState >= D3DVBF_1WEIGHTS && blendState <= D3DVBF_3WEIGHTS))
+  {
+    const UINT weights = blendState == D3DVBF_0WEIGHTS ? 0 : std::min<UINT>(blendState, blend.weights);
+    if (weights > 0 || indexed)
+    {
+      key.blendMatrices = Small(weights + 1);
+      key.indexedBlend = indexed ? 1 : 0;
+    }
+  }
   key.lighting = rs[D3DRS_LIGHTING] != 0 && key.hasNormal;
   if (key.lighting)
   {
@@ -147,6 +161,9 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
     s << "in vec4 a_Diffuse;\n";
   for (int set = 0; set < key.textureSets; ++set)
     s << "in vec2 a_TexCoord" << set << ";\n";
+  if (key.blendMatrices > 0)
+    s << "in vec4 a_BlendWeight;\nin vec4 a_BlendIndices;\nuniform mat4 k_WorldMatrices[" << MAX_WORLD_MATRICES
+      << "];\n";
   s << "uniform mat4 k_WorldViewProjection;\n"
        "uniform mat4 k_WorldView;\n"
        "uniform mat3 k_NormalMatrix;\n"
@@ -166,11 +183,37 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
     s << "out vec4 v_Specular;\n";
   for (int stage = 0; stage < key.stageCount; ++stage)
     s << "out vec2 v_TexCoord" << stage << ";\n";
-  s << "void main()\n{\n"
-       "  gl_Position = DeviceToGL(k_WorldViewProjection * vec4(a_Position, 1.0));\n";
+  s << "void main()\n{\n";
+  // Blended, the vertex is placed in the world by its matrices' weighted sum (the last weight the rest), its
+  // normal turned by the same and made unit again; the view matrices then leave the world out.
+  std::string position = "vec4(a_Position, 1.0)";
+  std::string normal = "a_Normal";
+  if (key.blendMatrices > 0)
+  {
+    s << "  vec4 b_Position = vec4(0.0);\n  vec3 b_Normal = vec3(0.0);\n  float b_Rest = 1.0;\n";
+    for (int k = 0; k < key.blendMatrices; ++k)
+    {
+      const std::string n = std::to_string(k);
+      const std::string index =
+          key.indexedBlend ? "min(int(a_BlendIndices[" + n + "] + 0.5), " + std::to_string(MAX_WORLD_MATRICES - 1) + ")"
+                           : n;
+      s << "  {\n    float w = " << (k + 1 < key.blendMatrices ? "a_BlendWeight[" + n + "]" : std::string("b_Rest"))
+        << ";\n    mat4 M = k_WorldMatrices[" << index << "];\n"
+        << "    b_Position += w * (M * vec4(a_Position, 1.0));\n";
+      if (key.hasNormal)
+        s << "    b_Normal += w * (mat3(M) * a_Normal);\n";
+      s << "    b_Rest -= w;\n  }\n";
+    }
+    s << "  b_Position = vec4(b_Position.xyz, 1.0);\n";
+    if (key.hasNormal)
+      s << "  b_Normal = length(b_Normal) > 0.0 ? normalize(b_Normal) : b_Normal;\n";
+    position = "b_Position";
+    normal = "b_Normal";
+  }
+  s << "  gl_Position = DeviceToGL(k_WorldViewProjection * " << position << ");\n";
   // A point's size in pixels; scaled, it shrinks with the eye distance d as height × size × sqrt(1 / (A + Bd + Cd²)).
   if (key.pointScale)
-    s << "  float d = length((k_WorldView * vec4(a_Position, 1.0)).xyz);\n"
+    s << "  float d = length((k_WorldView * " << position << ").xyz);\n"
          "  float scale = k_PointScale.x + k_PointScale.y * d + k_PointScale.z * d * d;\n"
          "  gl_PointSize = clamp(k_Point.w * k_Point.x * sqrt(1.0 / max(scale, 1e-6)), k_Point.y, k_Point.z);\n";
   else if (key.points)
@@ -199,8 +242,8 @@ std::string CFixedFunctionCache::VertexSource(const SFixedFunctionKey& key)
     << "  vec3 ambient = k_Ambient.rgb;\n  vec3 diffuse = vec3(0.0);\n  vec3 specular = vec3(0.0);\n";
   if (key.hasNormal)
   {
-    s << "  vec3 P = (k_WorldView * vec4(a_Position, 1.0)).xyz;\n"
-      << "  vec3 N = k_NormalMatrix * a_Normal;\n";
+    s << "  vec3 P = (k_WorldView * " << position << ").xyz;\n"
+      << "  vec3 N = k_NormalMatrix * " << normal << ";\n";
     if (key.normalizeNormals)
       s << "  N = normalize(N);\n";
     if (key.specular)
@@ -284,13 +327,13 @@ CFixedFunctionProgram* CFixedFunctionCache::Get(const SFixedFunctionKey& key, st
   const GLuint program = LinkProgram(VertexSource(key).c_str(), PixelSource(key).c_str(), log);
   if (program == 0)
     return nullptr;
-  auto made = std::make_unique<CFixedFunctionProgram>(program);
+  auto made = std::make_unique<CFixedFunctionProgram>(program, key.blendMatrices > 0);
   CFixedFunctionProgram* result = made.get();
   m_Programs.emplace(bytes, std::move(made));
   return result;
 }
 
-CFixedFunctionProgram::CFixedFunctionProgram(GLuint program) : m_Program(program)
+CFixedFunctionProgram::CFixedFunctionProgram(GLuint program, bool blending) : m_Program(program), m_Blending(blending)
 {
   // Nothing is uploaded yet: no serial of the device matches.
   m_Uploaded = {~0ull, ~0ull, ~0ull, ~0ull, ~0ull};
@@ -299,6 +342,7 @@ CFixedFunctionProgram::CFixedFunctionProgram(GLuint program) : m_Program(program
   m_WorldViewProjection = find("k_WorldViewProjection");
   m_WorldView = find("k_WorldView");
   m_NormalMatrix = find("k_NormalMatrix");
+  m_WorldMatrices = find("k_WorldMatrices");
   m_MaterialDiffuse = find("k_MaterialDiffuse");
   m_MaterialAmbient = find("k_MaterialAmbient");
   m_MaterialSpecular = find("k_MaterialSpecular");
@@ -328,9 +372,16 @@ void CFixedFunctionProgram::Upload(const SDeviceState& state, const SSerials& se
   if (m_Uploaded.transforms != serials.transforms || m_Uploaded.lights != serials.lights)
   {
     // Matrices go up as they are: GLSL's M * v with the rows read as columns is the device's v × M.
-    const Matrix4 worldView = state.world * state.view;
+    const Matrix4 worldView = m_Blending ? state.view : state.world * state.view;
     if (m_Uploaded.transforms != serials.transforms)
     {
+      if (m_Blending)
+      {
+        Matrix4 palette[MAX_WORLD_MATRICES];
+        for (UINT i = 0; i < MAX_WORLD_MATRICES; ++i)
+          palette[i] = state.WorldMatrix(i);
+        glUniformMatrix4fv(m_WorldMatrices, static_cast<GLsizei>(MAX_WORLD_MATRICES), GL_FALSE, &palette[0].m[0][0]);
+      }
       const Matrix4 worldViewProjection = worldView * state.projection;
       glUniformMatrix4fv(m_WorldViewProjection, 1, GL_FALSE, &worldViewProjection.m[0][0]);
       glUniformMatrix4fv(m_WorldView, 1, GL_FALSE, &worldView.m[0][0]);

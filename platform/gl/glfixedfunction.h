@@ -44,6 +44,10 @@ struct SFixedFunctionKey
   uint8_t points = 0;
   uint8_t pointScale = 0;
   uint8_t pointSprite = 0;
+  // Vertex blending: the world matrices a vertex blends (0: none, the world matrix alone), picked by the
+  // vertex's index bytes when indexed.
+  uint8_t blendMatrices = 0;
+  uint8_t indexedBlend = 0;
   SStage stages[FIXED_FUNCTION_STAGES];
 
   // From the device's state and the bound textures (stage n textured when its texture is set).
@@ -55,7 +59,8 @@ struct SFixedFunctionKey
 class CFixedFunctionProgram
 {
 public:
-  explicit CFixedFunctionProgram(GLuint program);
+  // A blending program takes its world matrices from the palette: its view matrices leave the world out.
+  CFixedFunctionProgram(GLuint program, bool blending);
   ~CFixedFunctionProgram();
   CFixedFunctionProgram(const CFixedFunctionProgram&) = delete;
   CFixedFunctionProgram& operator=(const CFixedFunctionProgram&) = delete;
@@ -74,9 +79,10 @@ public:
 
 private:
   GLuint m_Program;
+  bool m_Blending;
   SSerials m_Uploaded;
   CConventionUniforms m_Conventions;
-  GLint m_WorldViewProjection, m_WorldView, m_NormalMatrix;
+  GLint m_WorldViewProjection, m_WorldView, m_NormalMatrix, m_WorldMatrices;
   GLint m_MaterialDiffuse, m_MaterialAmbient, m_MaterialSpecular, m_MaterialEmissive, m_MaterialPower;
   GLint m_Ambient, m_TextureFactor;
   GLint m_LightDiffuse, m_LightSpecular, m_LightAmbient, m_LightPosition, m_LightDirection, m_LightAttenuation,

@@ -2,6 +2,7 @@
 // second, the capital check that opens the day and the influence upkeep.
 #include "country/country.h"
 #include "country/alignmentdrift.h"
+#include "country/partnerprefetch.h"
 #include "country/provincewalk.h"
 
 #include "ai/aistrategy.h"
@@ -244,13 +245,12 @@ void CCountry::DailyUpdate()
 
   // 17-20: shares, relations, pending actions and counters.
   RevokeInvalidTechnologyGrants();
-  ForEachPrefetched(
-      state->GetCountries(), [this](const CCountry& ahead) { PrefetchRelation(ahead.m_Tag.GetIndex(), 2); },
-      [this](const CCountry& other)
-      {
-        if (!other.m_OwnedProvinces.IsEmpty())
-          GetRelation(other.m_Tag).CheckExpiry();
-      });
+  for (int32_t index = 0, count = state->GetCountryCount(); index < count; ++index)
+  {
+    PrefetchPartnersAhead(*this, *state, index, 2);
+    if (const CCountry* other = state->GetCountry(index); other != nullptr && !other->m_OwnedProvinces.IsEmpty())
+      GetRelation(other->m_Tag).CheckExpiry();
+  }
   const bool diplomacyByAI =
     state->IsAIControlled(m_Tag) || (player != nullptr && player->GetAutomation(PLAYER_AREA_DIPLOMACY) == 1);
   if (diplomacyByAI)

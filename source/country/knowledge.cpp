@@ -9,6 +9,8 @@
 #include "core/listrefill.h"
 #include "core/log.h"
 #include "core/prefetch.h"
+#include "country/partnerprefetch.h"
+#include "country/provincewalk.h"
 #include "diplomacy/relation.h"
 #include "economy/building.h"
 #include "economy/construction.h"
@@ -117,18 +119,22 @@ public:
         PrefetchForRead(middle->GetCores().GetHead());
     }
     if (const CProvince* nearer = Province(2))
+    {
       if (const CProvinceTemplate* provinceTemplate = nearer->GetTemplate();
           provinceTemplate != nullptr && !provinceTemplate->GetAdjacencies().empty())
-        PrefetchForRead(provinceTemplate->GetAdjacencies().data());
+      {
+        const char* adjacencies = reinterpret_cast<const char*>(provinceTemplate->GetAdjacencies().data());
+        PrefetchForRead(adjacencies);
+        PrefetchForRead(adjacencies + 64);
+      }
+      for (const std::unique_ptr<CProvinceBuilding>& building : nearer->GetBuildings())
+        PrefetchForRead(building.get());
+    }
     if (const CProvince* next = Province(3))
-    {
       if (const CProvinceTemplate* provinceTemplate = m_Neighbours ? next->GetTemplate() : nullptr)
         for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
           if (const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour))
             PrefetchForRead(&neighbour->GetOwner());
-      for (const std::unique_ptr<CProvinceBuilding>& building : next->GetBuildings())
-        PrefetchForRead(building.get());
-    }
     for (size_t k = 0; k < m_Cursors.size(); ++k)
       Advance(k);
   }
@@ -238,25 +244,31 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
                          IsRebels() || IsRebelTag(owner);
     ++(hostile ? m_BattlesOnHostileGround : m_BattlesOnOwnGround);
   };
-  m_UnitRoster.ForEach(
-      [&](const CUnit* unit)
-      {
-        if (usage)
-          addNeeds(*unit);
-        if (unit->IsAir() && IsAirMissionOrder(unit->GetOrderType()))
-        {
-          ++m_AirUnitsOnMissions;
-          return;
-        }
-        if (unit->IsNavy() && unit->IsInCombat())
-          ++m_NaviesInCombat;
-        else if (unit->IsArmy())
-        {
-          for (const CCombat* battle : unit->GetCombats())
-            if (battle->GetProvince() != nullptr)
-              countBattle(battle, *battle->GetProvince());
-        }
-      });
+  const auto countUnit = [&](const CUnit* unit)
+  {
+    if (usage)
+      addNeeds(*unit);
+    if (unit->IsAir() && IsAirMissionOrder(unit->GetOrderType()))
+    {
+      ++m_AirUnitsOnMissions;
+      return;
+    }
+    if (unit->IsNavy() && unit->IsInCombat())
+      ++m_NaviesInCombat;
+    else if (unit->IsArmy())
+    {
+      for (const CCombat* battle : unit->GetCombats())
+        if (battle->GetProvince() != nullptr)
+          countBattle(battle, *battle->GetProvince());
+    }
+  };
+  // The roster's order; each unit's first lines are asked for a few units on.
+  for (int32_t at = 0, count = m_UnitRoster.GetSize(); at < count; ++at)
+  {
+    if (at + 8 < count)
+      PrefetchLines(m_UnitRoster.GetUnitAt(at + 8), 7);
+    countUnit(m_UnitRoster.GetUnitAt(at));
+  }
 
   // 4. The units waiting for deployment need their goods too.
   if (usage)
@@ -392,8 +404,7 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
   m_RelationIndex.KeepSpying(spiesHere);
   for (int32_t index = 0; index < countryCount; ++index)
   {
-    if (const CCountry* ahead = index + 8 < countryCount ? state.GetCountry(index + 8) : nullptr)
-      PrefetchRelation(ahead->GetCountryTag().GetIndex());
+    PrefetchPartnersAhead(*this, state, index);
     CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;
@@ -484,8 +495,7 @@ void CCountry::RefreshPactsAndStrategy()
   const bool pactDay = now.GetDayOfYear() % 7 == 0;
   for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
   {
-    if (const CCountry* ahead = index + 8 < count ? state.GetCountry(index + 8) : nullptr)
-      PrefetchRelation(ahead->GetCountryTag().GetIndex());
+    PrefetchPartnersAhead(*this, state, index);
     const CCountry* other = state.GetCountry(index);
     if (!IsPartner(*this, other))
       continue;

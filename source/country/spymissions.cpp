@@ -2,6 +2,7 @@
 // resolved entries removed, then the search at home; and the strategic warfare record pruned.
 #include "country/country.h"
 
+#include "core/assert.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
@@ -11,6 +12,26 @@
 #include <algorithm>
 #include <vector>
 
+namespace
+{
+// Whether a presence without card entries does anything in its day: the missions that
+// CSpyPresence::ExecuteDailyMission acts on. The others leave the target unread, which spares a line of every
+// country a day.
+bool ActsDaily(const CSpyPresence& presence)
+{
+  if (presence.GetCardCount() > 0)
+    return true;
+  switch (presence.GetMission())
+  {
+  case SPYMISSION_COUNTER_ESPIONAGE:
+  case SPYMISSION_BOOST_RULING_PARTY:
+  case SPYMISSION_BOOST_OUR_PARTY:
+  case SPYMISSION_INCREASE_THREAT: return true;
+  default: return false;
+  }
+}
+} // namespace
+
 void CCountry::UpdateSpyMissions()
 {
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -18,6 +39,14 @@ void CCountry::UpdateSpyMissions()
   const CSpyCardDatabase& database = CSpyCardDatabase::AccessInstance();
   for (int32_t index = 0; index < state.GetCountryCount(); ++index)
   {
+    // The presences lie in the order of the countries: the one at the index is the target's, read first.
+#ifndef NDEBUG
+    KESTREL_ASSERT(state.GetCountry(index) == nullptr || state.GetCountry(index)->GetCountryTag().GetIndex() == index);
+#endif
+    if (const size_t at = static_cast<size_t>(index); at < m_SpyPresence.size() &&
+                                                      m_SpyPresence[at].GetTarget().GetIndex() == index &&
+                                                      !ActsDaily(m_SpyPresence[at]))
+      continue;
     CCountry* target = state.GetCountry(index);
     if (target == nullptr || !target->Exists())
       continue;

@@ -1,6 +1,7 @@
 #include "espionage/spypresence.h"
 
 #include "config/defines.h"
+#include "core/assert.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "effect/effect.h"
@@ -106,6 +107,35 @@ void Report(const char* type, TextVariableList variables, const CCountryTag& act
 {
   CMessageHandler& handler = CMessageHandler::Get();
   handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, actor, province, recipient));
+}
+
+// Visits, in index order, the countries whose spies in the target may stand above level 0: the target's list of
+// them (country/relationindex.h) instead of a line of every country's table. The list is read afresh at each
+// step, so an entry that the visit adds is visited as the walk over every index would.
+template <typename Visit> void ForEachSpyingCountry(const CCurrentGameState& state, const CCountryTag& target, Visit visit)
+{
+  CCountry* searched = target.GetCountry();
+  if (searched == nullptr)
+  {
+    for (int32_t i = 0; i < state.GetCountryCount(); ++i)
+      visit(i);
+    return;
+  }
+  const std::vector<int32_t>& spying = searched->GetRelationIndex().GetSpying();
+#ifndef NDEBUG
+  for (int32_t i = 0; i < state.GetCountryCount(); ++i)
+    if (const CCountry* owner = state.GetCountry(i))
+      if (const CSpyPresence* presence = owner->GetSpyPresence(target); presence != nullptr && presence->GetLevel() > CFixedPoint())
+        KESTREL_ASSERT(owner->GetCountryTag().GetIndex() == i && std::binary_search(spying.begin(), spying.end(), i));
+#endif
+  for (int32_t next = 0;;)
+  {
+    const auto at = std::lower_bound(spying.begin(), spying.end(), next);
+    if (at == spying.end())
+      return;
+    next = *at + 1;
+    visit(*at);
+  }
 }
 } // namespace
 
@@ -230,17 +260,20 @@ void ApplySpyMissionModifiers(const CCountryTag& target, CModifier& set)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
-  for (int32_t i = 0; i < state->GetCountryCount(); ++i)
-  {
-    const CCountry* owner = state->GetCountry(i);
-    if (owner == nullptr || !owner->Exists())
-      continue;
-    const CSpyPresence* presence = owner->GetSpyPresence(target);
-    if (presence != nullptr && presence->GetLevel() > CFixedPoint())
-      presence->ApplyMissionModifier(set);
-  }
+  ForEachSpyingCountry(*state, target,
+                       [state, &target, &set](int32_t i)
+                       {
+                         const CCountry* owner = state->GetCountry(i);
+                         if (owner == nullptr || !owner->Exists())
+                           return;
+                         const CSpyPresence* presence = owner->GetSpyPresence(target);
+                         if (presence != nullptr && presence->GetLevel() > CFixedPoint())
+                           presence->ApplyMissionModifier(set);
+                       });
 }
 
+// The missions that act here are those CCountry::UpdateSpyMissions (country/spymissions.cpp) reads the target
+// for: a case added here goes there too.
 void CSpyPresence::ExecuteDailyMission(const CCountryTag& owner, const CCountryTag& target)
 {
   CCountry* targetCountry = target.GetCountry();
@@ -366,28 +399,28 @@ void CSpyPresence::DetectSpies(const CCountryTag& owner, const CCountryTag& targ
                                          searcher->GetGlobalModifier().GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE).GetRaw());
   base = Times(base, m_Level);
   const CFixedPoint bonus = searched->GetGlobalModifier().GetValueFlexible(MODIFIER_ESPIONAGE_BONUS);
-  for (int32_t i = 0; i < state->GetCountryCount(); ++i)
+  const auto search = [&](int32_t i)
   {
     CCountry* spy = state->GetCountry(i);
     if (spy == nullptr || !spy->Exists() || spy == searcher)
-      continue;
+      return;
     CSpyPresence* theirs = spy->GetSpyPresence(target);
     if (theirs == nullptr || theirs->GetLevel() < CFixedPoint(1))
-      continue;
+      return;
     CFixedPoint chance = base;
     if (searcher->IsFriend(spy->GetCountryTag(), true))
     {
       if (!home || !theirs->IsHostileMission())
-        continue;
+        return;
       chance = CFixedPoint::FromSaturatedRaw(int64_t{base.GetRaw()} + 1000000);
     }
     chance = Times(chance, CFixedPoint::FromSaturatedRaw(1000 - int64_t{bonus.GetRaw()}));
     if (theirs->GetMission() == SPYMISSION_NONE)
       chance = Times(chance, GetDefine(DEFINE_COUNTRY_NO_MISSION_SPY_DETECTION_MULTIPLIER));
     if (!(NextRandomFrom(KESTREL_RANDOM_LOCATION) < chance))
-      continue;
+      return;
     if (NextRandom(KESTREL_RANDOM_LOCATION) % 100 >= 10)
-      continue;
+      return;
     theirs->AddLevel(-CFixedPoint(1));
     if (home)
       searcher->SetSpiesCaught(searcher->GetSpiesCaught() + 1);
@@ -403,7 +436,8 @@ void CSpyPresence::DetectSpies(const CCountryTag& owner, const CCountryTag& targ
       variables.push_back({CString("WHERE"), CString(target.GetTag())});
       Report("SPIESFOUNDTHEM", std::move(variables), spy->GetCountryTag(), nullptr, owner);
     }
-  }
+  };
+  ForEachSpyingCountry(*state, target, search);
 }
 
 namespace

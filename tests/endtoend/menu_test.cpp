@@ -452,14 +452,19 @@ protected:
     m_Display->MovePointer(ScreenX(ZOOM_X), ScreenY(ZOOM_Y));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The camera takes one step a frame however many notches came in it: a slow program (the sanitizer build on a
-    // loaded machine) must show each step before the next notch, or the view ends higher than the golden's. The
-    // water and the coasts move by themselves, so a step shows as more change than the golden's tolerance.
+    // loaded machine) must take each notch in a frame of its own, or the view ends higher than the golden's. The
+    // water moves in every frame, so each change of the picture is a frame: the frame drawing when the notch came
+    // may not have read it, the one after has, and the next notch comes after that one.
     for (int step = 0; step < ZOOM_STEPS; ++step)
     {
-      const SImage before = Crop(CaptureWindow(), EAST_ISLAND);
+      SImage shown = CaptureRect(EAST_ISLAND);
       m_Display->Click(4);
-      ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(EAST_ISLAND), before); }))
-          << "the wheel's notch " << step << " zoomed nothing";
+      for (int frame = 0; frame < 2; ++frame)
+      {
+        const SImage before = shown;
+        ASSERT_TRUE(WaitUntil([&] { return !SameImage(shown = CaptureRect(EAST_ISLAND), before); }))
+            << "no frame was drawn after the wheel's notch " << step;
+      }
     }
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
     ASSERT_TRUE(HoldsStill(DIVISION, std::chrono::minutes(1))) << "the zoom does not come to rest";

@@ -252,8 +252,10 @@ int WriteFlags(const std::filesystem::path& folder)
     saved = Save(folder, std::string("flags/") + flag.tag + ".tga",
                  WriteTGA(MakeCountryFlag(flag.colours), {32, false, false})) &&
             saved;
-  // The dialogs' shield: a mask of 40 x 44 (DXT3, opaque white inside a shield's outline: straight sides, a
-  // rounded foot) and a frame of 48 x 52 (32 bits) whose 4-pixel rim of dark gold rings the mask's place.
+  // The dialogs' shields: a mask (DXT3, opaque white inside a shield's outline: straight sides, a rounded foot) and
+  // a frame (32 bits) whose rim of dark gold rings the mask's place. The masked type draws at its textures' size,
+  // whatever a layout's scale, so the smaller places have shields of their own: 48 x 52 with a rim of 4, 32 x 35
+  // with 3, 16 x 18 with 2.
   const auto inShield = [](int x, int y, int width, int height)
   {
     const int shoulder = height * 5 / 8;
@@ -265,19 +267,36 @@ int WriteFlags(const std::filesystem::path& folder)
     const double half = width / 2.0 * std::sqrt(std::max(0.0, 1.0 - down * down));
     return std::abs(x + 0.5 - width / 2.0) < half;
   };
-  SPicture mask(40, 44, 0x00FFFFFF);
-  for (uint32_t y = 0; y < mask.height; ++y)
-    for (uint32_t x = 0; x < mask.width; ++x)
-      if (inShield(static_cast<int>(x), static_cast<int>(y), 40, 44))
-        mask.At(x, y) = 0xFFFFFFFF;
-  saved = Save(folder, "interface/shield_mask.dds", WriteDDS(Single(D3DFMT_DXT3, mask))) && saved;
-  SPicture frame(48, 52, 0x00000000);
-  for (uint32_t y = 0; y < frame.height; ++y)
-    for (uint32_t x = 0; x < frame.width; ++x)
-      if (inShield(static_cast<int>(x), static_cast<int>(y), 48, 52) &&
-          !inShield(static_cast<int>(x) - 4, static_cast<int>(y) - 4, 40, 44))
-        frame.At(x, y) = 0xFF806020;
-  saved = Save(folder, "interface/shield_frame.tga", WriteTGA(frame, {32, false, false})) && saved;
+  struct SShieldSize
+  {
+    const char* suffix;
+    int width;
+    int height;
+    int rim;
+  };
+  for (const SShieldSize& size : {SShieldSize{"", 48, 52, 4}, SShieldSize{"_medium", 32, 35, 3},
+                                  SShieldSize{"_small", 16, 18, 2}})
+  {
+    const int maskWidth = size.width - 2 * size.rim;
+    const int maskHeight = size.height - 2 * size.rim;
+    SPicture mask(static_cast<uint32_t>(maskWidth), static_cast<uint32_t>(maskHeight), 0x00FFFFFF);
+    for (uint32_t y = 0; y < mask.height; ++y)
+      for (uint32_t x = 0; x < mask.width; ++x)
+        if (inShield(static_cast<int>(x), static_cast<int>(y), maskWidth, maskHeight))
+          mask.At(x, y) = 0xFFFFFFFF;
+    saved = Save(folder, std::string("interface/shield_mask") + size.suffix + ".dds",
+                 WriteDDS(Single(D3DFMT_DXT3, mask))) &&
+            saved;
+    SPicture frame(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height), 0x00000000);
+    for (uint32_t y = 0; y < frame.height; ++y)
+      for (uint32_t x = 0; x < frame.width; ++x)
+        if (inShield(static_cast<int>(x), static_cast<int>(y), size.width, size.height) &&
+            !inShield(static_cast<int>(x) - size.rim, static_cast<int>(y) - size.rim, maskWidth, maskHeight))
+          frame.At(x, y) = 0xFF806020;
+    saved = Save(folder, std::string("interface/shield_frame") + size.suffix + ".tga",
+                 WriteTGA(frame, {32, false, false})) &&
+            saved;
+  }
   return saved ? 0 : 1;
 }
 
@@ -667,7 +686,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "\t\tname = \"diplo_waricon\"\r\n"
             "\t\tposition = { x = 0 y = 0 }\r\n"
             "\t\tsize = { x = 20 y = 22 }\r\n"
-            "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } scale = 0.4 }\r\n"
+            "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_shield_small\" position = { x = 0 y = 0 } }\r\n"
             "\t}\r\n"
             "\ticonType = { name = \"bg_main_menus\" spriteType = \"GFX_main_menus_bg\" position = { x = 0 y = 0 } }\r\n"
             "\ticonType = { name = \"minimap_bg\" spriteType = \"GFX_minimap_bg\" position = { x = 952 y = 656 } }\r\n"
@@ -1110,8 +1129,8 @@ int WriteGui(const std::filesystem::path& data)
               "\twindowType = {\r\n"
               "\t\tname = \"fe_small_flag\"\r\n"
               "\t\tsize = { x = 40 y = 36 }\r\n"
-              "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_dialog_shield\" position = { x = 0 y = 0 } "
-              "scale = 0.8 }\r\n"
+              "\t\ticonType = { name = \"flag_icon\" spriteType = \"GFX_shield_medium\" position = { x = 0 y = 0 } "
+              "}\r\n"
               "\t}\r\n"
               "\twindowType = {\r\n"
               "\t\tname = \"lobby_chat_text\"\r\n"

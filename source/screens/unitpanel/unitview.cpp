@@ -30,6 +30,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "text/localisedtext.h"
+#include "types/flagshield.h"
 #include "unit/unitbase.h"
 
 #include <algorithm>
@@ -307,7 +308,13 @@ void CUnitView::RefreshFull(const CUnit& unit)
   SetIconFrame(window, "fuel_icon", unit.GetFuel() != CFixedPoint() ? 1 : 2);
   if (CButton* location = window->GetButton("unit_location_button"))
     location->SetText(ProvinceName(unit.GetLocation()));
-  ShowElement(window->GetIcon("exp_force"), unit.GetExpeditionaryOwner().IsValid());
+  if (CIcon* lent = window->GetIcon("exp_force"))
+  {
+    const CCountryTag& lender = unit.GetExpeditionaryOwner();
+    if (auto* shield = lender.IsValid() ? dynamic_cast<IFlagShield*>(lent->GetSprite()) : nullptr)
+      shield->SetFlag(lender.GetIndex(), false);
+    ShowElement(lent, lender.IsValid());
+  }
   if (CIcon* nuke = window->GetIcon("unitstatus_nuke"))
   {
     const bool mission = unit.GetOrder()->GetType() == KEYWORD_NUKE_MISSION;

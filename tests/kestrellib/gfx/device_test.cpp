@@ -1,4 +1,5 @@
 #include "gfx/device.h"
+#include "gfx/vertexblend.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,34 @@ TEST(DeviceTest, VertexFormats)
     EXPECT_EQ(layout.normal, c.normal) << std::hex << c.fvf;
     EXPECT_EQ(layout.diffuse, c.diffuse) << std::hex << c.fvf;
     EXPECT_EQ(layout.texture[0], c.texture) << std::hex << c.fvf;
+  }
+  // Blended positions: the betas follow the position, the last one four index bytes when asked for.
+  struct SBlendCase
+  {
+    DWORD fvf;
+    UINT stride;
+    int32_t normal, texture;
+    UINT weights;
+    int32_t indices;
+  };
+  const SBlendCase blended[] = {
+      {D3DFVF_XYZB1 | D3DFVF_NORMAL, 28, 16, -1, 1, -1},
+      {D3DFVF_XYZB4 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_NORMAL | D3DFVF_TEX1, 48, 28, 40, 3, 24},
+      {D3DFVF_XYZB1 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_TEX1, 24, -1, 16, 0, 12},
+      {D3DFVF_XYZB5 | D3DFVF_LASTBETA_UBYTE4, 32, -1, -1, 4, 28},
+      {D3DFVF_XYZ | D3DFVF_LASTBETA_UBYTE4, 12, -1, -1, 0, -1},
+  };
+  for (const SBlendCase& c : blended)
+  {
+    const SVertexLayout layout = DescribeVertexFormat(c.fvf);
+    const SBlendLayout blend = DescribeBlendLayout(c.fvf);
+    EXPECT_TRUE(layout.supported) << std::hex << c.fvf;
+    EXPECT_EQ(layout.stride, c.stride) << std::hex << c.fvf;
+    EXPECT_EQ(layout.normal, c.normal) << std::hex << c.fvf;
+    EXPECT_EQ(layout.texture[0], c.texture) << std::hex << c.fvf;
+    EXPECT_EQ(blend.weights, c.weights) << std::hex << c.fvf;
+    EXPECT_EQ(blend.weightOffset, c.weights > 0 ? 12 : -1) << std::hex << c.fvf;
+    EXPECT_EQ(blend.indexOffset, c.indices) << std::hex << c.fvf;
   }
   EXPECT_FALSE(DescribeVertexFormat(D3DFVF_XYZRHW | D3DFVF_DIFFUSE).supported) << "pre-transformed";
   EXPECT_EQ(VertexCountOf(D3DPT_TRIANGLESTRIP, 2), 4u);

@@ -4,6 +4,7 @@
 
 #include "gfx/animationcontroller.h"
 #include "gfx/meshhierarchy.h"
+#include "gfx/vertexblend.h"
 #include "kestrellib/scene/meshfixture.h"
 #include "scene/allocatehierarchy.h"
 #include "scene/animationlibrary.h"
@@ -126,6 +127,18 @@ protected:
 
   CAnimationLibrary m_Library;
   std::unique_ptr<CAnimatedMeshType> m_Type;
+};
+
+// A device that blends up to four bones a vertex from a palette of 32 matrices.
+class BlendingAnimatedMeshTypeTest : public AnimatedMeshTypeTest
+{
+protected:
+  void SetUp() override
+  {
+    m_BackEnd.adapters[0].caps.MaxVertexBlendMatrices = 4;
+    m_BackEnd.adapters[0].caps.MaxVertexBlendMatrixIndex = 31;
+    AnimatedMeshTypeTest::SetUp();
+  }
 };
 } // namespace
 
@@ -262,4 +275,50 @@ TEST_F(AnimatedMeshTypeTest, AnInstancesTextIsDrawnAtTheTextMaterialsSizeAndLetG
   std::unique_ptr<C3dObject> object(plain->CreateInstance());
   static_cast<CAnimatedMeshObject*>(object.get())->SetText("5th", &renderer);
   EXPECT_EQ(renderer.asked.size(), 3u);
+}
+
+// Where the device blends, the skinned quad is drawn as it was loaded with its bone's matrix as world matrix 0 of the
+// palette, and blending is switched off again after the draw; a mesh with a vertex of five bones is skinned on the
+// CPU all the same.
+TEST_F(BlendingAnimatedMeshTypeTest, TheDeviceBlendsTheSkinWithTheBonesMatricesWhereItCan)
+{
+  CAnimatedMeshType* type = ReadType("xFile = \"models/arm.x\"");
+  ASSERT_NE(type->GetRootFrame(), nullptr);
+  auto* container = static_cast<CHierarchyMeshContainer*>(type->GetRootFrame()->pMeshContainer);
+  ASSERT_NE(container->boneCombinations, nullptr);
+  EXPECT_FALSE(container->softwareSkinning);
+  EXPECT_EQ(container->attributeGroups, 1u);
+  EXPECT_EQ(container->MeshData.pMesh->GetFVF() & D3DFVF_POSITION_MASK, D3DFVF_XYZB4);
+  std::unique_ptr<C3dObject> object(type->CreateInstance());
+  object->SetTime(10.0f);
+  object->SetTime(10.5f);
+  object->Show();
+  m_BackEnd.record->Clear();
+  object->Render(m_Graphics.get(), Device(), &object->GetWorldMatrix(), 0.0f, 0, 0);
+  EXPECT_EQ(SkinnedY(*type, 0), 0.0f) << "the vertices stay as loaded";
+  Matrix4 world;
+  ASSERT_EQ(Device()->GetTransform(D3DTS_WORLDMATRIX(0), &world), D3D_OK);
+  EXPECT_NEAR(world.m[3][1], 3.0f, 1e-4f) << "half of the lift";
+  EXPECT_EQ(m_BackEnd.LinesStartingWith({"SetRenderState(D3DRS_VERTEXBLEND", "SetRenderState(D3DRS_INDEXED",
+                                         "DrawIndexedPrimitive"}),
+            (std::vector<std::string>{"SetRenderState(D3DRS_VERTEXBLEND, 256)",
+                                      "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1)",
+                                      m_BackEnd.LinesStartingWith({"DrawIndexedPrimitive"}).at(0),
+                                      "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0)",
+                                      "SetRenderState(D3DRS_VERTEXBLEND, 0)"}));
+  object.reset();
+
+  std::string five = ARM;
+  five.replace(five.find(" Frame Arm { }"), 14, " Frame Arm { } Frame A1 { } Frame A2 { } Frame A3 { } Frame A4 { }");
+  std::string extra;
+  for (const char* bone : {"A1", "A2", "A3", "A4"})
+    extra += std::string("  SkinWeights { \"") + bone + "\"; 1; 0; 0.0; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n";
+  five.insert(five.find("  SkinWeights"), extra);
+  Put("models/five.x", five);
+  type = ReadType("xFile = \"models/five.x\"");
+  ASSERT_NE(type->GetRootFrame(), nullptr);
+  container = static_cast<CHierarchyMeshContainer*>(type->GetRootFrame()->pMeshContainer);
+  EXPECT_TRUE(container->softwareSkinning);
+  EXPECT_EQ(container->boneCombinations, nullptr);
+  EXPECT_EQ(container->maxFaceInfluences, 5u);
 }

@@ -1,7 +1,9 @@
 // The sample arm, a skinned frame-hierarchy mesh, drawn on the OpenGL back end: straight, and half way through
-// its bend, its forearm skinned round the elbow on the CPU.
+// its bend, its forearm blended round the elbow by the device. The pictures are those the CPU skinning drew.
 #include "gl/gldevice.h"
 
+#include "gfx/meshhierarchy.h"
+#include "scene/allocatehierarchy.h"
 #include "scene/animatedmeshtype.h"
 #include "scene/animationlibrary.h"
 #include "scene/renderview.h"
@@ -25,6 +27,12 @@ TEST_F(GLSkinnedMeshTest, TheSampleArmStraightAndHalfBent)
   ASSERT_NE(type, nullptr);
   type->Load(m_Graphics.get());
   ASSERT_NE(type->GetRootFrame(), nullptr);
+  auto* skin = static_cast<CHierarchyMeshContainer*>(type->GetRootFrame()->pMeshContainer);
+  for (D3DXFRAME* frame = type->GetRootFrame(); skin == nullptr && frame != nullptr; frame = frame->pFrameFirstChild)
+    skin = static_cast<CHierarchyMeshContainer*>(frame->pMeshContainer);
+  ASSERT_NE(skin, nullptr);
+  EXPECT_FALSE(skin->softwareSkinning) << "the device blends";
+  EXPECT_NE(skin->boneCombinations, nullptr);
   CScene scene;
   C3dObject* arm = m_Graphics->CreateObjectFromType(type, &scene);
   ASSERT_NE(arm, nullptr);

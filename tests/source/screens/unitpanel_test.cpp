@@ -13,6 +13,7 @@
 #include "country/country.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
+#include "graphics/shield.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
 #include "gui/button.h"
@@ -1683,7 +1684,7 @@ TEST_F(StancePaneTest, TheUnitViewTellsWhatItsUnitDoesWhereItsHeadquartersStandA
   EXPECT_FALSE(ViewWindow()->GetIcon("unitstatus_nuke")->IsVisible());
   EXPECT_EQ(tooltip("unitstatus_nuke"), "|");
 
-  // A unit another country lent Eastgate shows the lent-force icon.
+  // A unit another country lent Eastgate shows the lender's shield.
   EXPECT_FALSE(IsShownElement(ViewWindow(), "exp_force"));
   CUnit* lent = NewDivision("Volunteers", nullptr);
   ASSERT_NE(lent, nullptr);
@@ -1694,6 +1695,9 @@ TEST_F(StancePaneTest, TheUnitViewTellsWhatItsUnitDoesWhereItsHeadquartersStandA
   ASSERT_NO_FATAL_FAILURE(SelectAlone(lent));
   ASSERT_NE(ViewWindow(), nullptr);
   EXPECT_TRUE(IsShownElement(ViewWindow(), "exp_force"));
+  const auto* shield = dynamic_cast<const CShieldObject*>(ViewWindow()->GetIcon("exp_force")->GetSprite());
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->GetIndex(), Tag("LKL").GetIndex());
 }
 
 namespace
