@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -38,10 +39,20 @@ const CFixedPoint NO_CAP = CFixedPoint::FromRaw(9999000);
 class CStrikeRandom
 {
 public:
-  explicit CStrikeRandom(bool assessOnly) : m_Local(assessOnly)
+  explicit CStrikeRandom(bool assessOnly) : m_Local(assessOnly) {}
+
+  CFixedPoint Next()
   {
     if (!m_Local)
-      return;
+      return NextRandomFrom(SRandomLocation{SOURCE, __LINE__});
+    if (!m_Random)
+      CopyAtPosition();
+    return m_Random->GetFixedPoint();
+  }
+
+private:
+  void CopyAtPosition()
+  {
     // Restoring walks the generator over every draw of the game: one restored copy serves every assessment
     // made before the game draws again.
     static int32_t s_Seed = 0;
@@ -58,14 +69,9 @@ public:
     m_Random = s_AtPosition;
   }
 
-  CFixedPoint Next()
-  {
-    return m_Local ? m_Random.GetFixedPoint() : NextRandomFrom(SRandomLocation{SOURCE, __LINE__});
-  }
-
-private:
   bool m_Local;
-  CSimpleRandom m_Random;
+  // Made at the first draw: most provinces have no units to draw for.
+  std::optional<CSimpleRandom> m_Random;
 };
 
 bool IsDebugOn() { return IsLogCategoryEnabled(LOG_VAK_DEBUG); }
@@ -75,13 +81,6 @@ CFixedPoint DamageShare(CFixedPoint draw) { return DAMAGE_BASE + draw / 3; }
 
 // One whole unit per 1.000 of the measure's fall.
 int32_t Lost(CFixedPoint before, CFixedPoint after) { return (before - after).GetRaw() / 1000; }
-
-bool HasTerrain(const CProvince& province, const char* key)
-{
-  const CProvinceTemplate* provinceTemplate = province.GetTemplate();
-  const CTerrain* terrain = provinceTemplate != nullptr ? provinceTemplate->GetTerrain() : nullptr;
-  return terrain != nullptr && terrain->GetKey() == CString(key);
-}
 
 // The dissent the strike raises at the controller's home: twice for its cored acting capital, by the province's
 // share of its people.
@@ -191,15 +190,17 @@ void StrikeUnits(CProvince& province, SNuclearImpactReport& report, CFixedPoint 
   {
     if (unit == nullptr || (unit->IsAir() && !unit->IsAtBase()))
       continue;
-    const CFixedPoint manpowerBefore = GetManpowerMeasure(*unit);
-    const CFixedPoint equipmentBefore = GetEquipmentMeasure(*unit);
+    // An assessment changes no unit, so it measures no losses.
+    const CFixedPoint manpowerBefore = assessOnly ? CFixedPoint() : GetManpowerMeasure(*unit);
+    const CFixedPoint equipmentBefore = assessOnly ? CFixedPoint() : GetEquipmentMeasure(*unit);
     if (unit->IsArmy())
       StrikeArmy(*unit, report, strength, assessOnly, random, unitCount);
     else
       StrikeOtherUnit(*unit, report, strength, assessOnly, random, unitCount);
+    if (assessOnly)
+      continue;
     // The damage is pending until it is applied: the losses are measured once it is.
-    if (!assessOnly)
-      ApplyPendingLosses(*unit);
+    ApplyPendingLosses(*unit);
     report.manpowerLost += Lost(manpowerBefore, GetManpowerMeasure(*unit));
     report.equipmentLost += Lost(equipmentBefore, GetEquipmentMeasure(*unit));
   }
@@ -249,9 +250,12 @@ void StrikePopulation(CProvince& province, SNuclearImpactReport& report, CFixedP
   const float scale = static_cast<float>(GetDefine(DEFINE_COUNTRY_NUKE_IMPACT_SCALE).GetRaw()) / 1000.0f;
   // Truncated at each step in floats, so that a strike far beyond the population still ends at it.
   float dead = std::trunc(scale * static_cast<float>(before) * (static_cast<float>(strength.GetRaw()) / 1000.0f));
-  if (HasTerrain(province, "urban"))
+  const CProvinceTemplate* provinceTemplate = province.GetTemplate();
+  const CTerrain* terrain = provinceTemplate != nullptr ? provinceTemplate->GetTerrain() : nullptr;
+  const CString key = terrain != nullptr ? terrain->GetKey() : CString();
+  if (key == CString("urban"))
     dead = std::trunc(dead * 1.3f);
-  if (HasTerrain(province, "mountain"))
+  if (key == CString("mountain"))
     dead = std::trunc(dead * 0.6f);
   const int32_t killed = dead >= static_cast<float>(before) ? before : static_cast<int32_t>(dead);
   if (!assessOnly)
