@@ -4,6 +4,8 @@
 // (goal: 10 ms at most on 8 cores). BM_AnimatedFrame: 200 sample walkers (vertex-animated meshes), 20 gun-smoke
 // effects and 20 groups of the sample emitter type (a second into their sequence, their particles drawn in the
 // instanced batch) in a render view, each walker a frame of its own, ms a frame on the same renderer.
+// BM_SkinnedFrame: 200 sample arms (a skinned frame-hierarchy mesh), each at its own point of its bend, blended by
+// the device (argument 1) or skinned on the CPU (argument 0), ms a frame.
 #include "benchgl.h"
 #include "../tests/support/frameobjects.h"
 #include "files/virtualfilesystem.h"
@@ -11,6 +13,9 @@
 #include "gfx/texturehandler.h"
 #include "gl/glheaders.h"
 #include "scene/graphics.h"
+#include "gfx/meshhierarchy.h"
+#include "scene/allocatehierarchy.h"
+#include "scene/animatedmeshtype.h"
 #include "scene/animatedobject.h"
 #include "scene/animatedtype.h"
 #include "scene/emittergroup.h"
@@ -253,4 +258,84 @@ void BM_AnimatedFrame(benchmark::State& state)
   VirtualFileSystem::Shutdown();
 }
 BENCHMARK(BM_AnimatedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int ARMS = 200;
+
+// The container's drawable mesh becomes a copy of its source, skinned on the CPU at each draw, as where the device
+// cannot blend.
+void SkinOnTheCpu(CHierarchyMeshContainer& container, IDirect3DDevice9* device)
+{
+  ID3DXMesh* copy = nullptr;
+  if (container.sourceMesh == nullptr || FAILED(CloneMesh(container.sourceMesh, D3DXMESH_MANAGED, device, &copy)))
+    return;
+  container.MeshData.pMesh->Release();
+  container.MeshData.pMesh = copy;
+  container.boneCombinations->Release();
+  container.boneCombinations = nullptr;
+  DWORD ranges = 0;
+  copy->GetAttributeTable(nullptr, &ranges);
+  container.attributeTable.resize(ranges);
+  copy->GetAttributeTable(container.attributeTable.data(), &ranges);
+  container.softwareSkinning = true;
+}
+
+void BM_SkinnedFrame(benchmark::State& state)
+{
+  if (!MountSampleDataOnOpenGL(state))
+    return;
+  CGraphicsSettings settings(1024, 768);
+  settings.SetFullScreen(true);
+  {
+    CGraphics graphics(nullptr, &settings);
+    ReadInto(graphics, R"(objectTypes = { animatedMeshType = { name = "sample_arm" xFile = "gfx/models/sample_arm.x" } })");
+    auto* arm = dynamic_cast<CAnimatedMeshType*>(graphics.FindObjectType("sample_arm"));
+    if (arm == nullptr)
+    {
+      state.SkipWithError("the sample arm is missing");
+      return;
+    }
+    arm->Load(&graphics);
+    auto* skin = arm->GetRootFrame() != nullptr
+                     ? static_cast<CHierarchyMeshContainer*>(arm->GetRootFrame()->pMeshContainer)
+                     : nullptr;
+    if (skin == nullptr || skin->boneCombinations == nullptr)
+    {
+      state.SkipWithError("the sample arm is not blended by the device");
+      return;
+    }
+    if (state.range(0) == 0)
+      SkinOnTheCpu(*skin, graphics.GetDevice());
+    CScene scene;
+    for (int i = 0; i < ARMS; ++i)
+    {
+      C3dObject* figure = graphics.CreateObjectFromType(arm, &scene);
+      figure->SetTransform(0.0f, 0.0f, 0.0f,
+                           {static_cast<float>(i % 20) * 1.2f - 11.4f, 0.0f, static_cast<float>(i / 20) * 1.5f});
+      figure->SetTime(0.0f);
+      figure->SetTime(static_cast<float>(i % 10) * 0.1f);
+      figure->Show();
+    }
+    scene.Update();
+    scene.QueueAllObjects();
+    CRenderView view({0.0f, 10.0f, -14.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 0.5f,
+                     200.0f, true, 0, SCREEN);
+    auto frame = [&]
+    {
+      graphics.BeginScene(false);
+      graphics.Clear();
+      graphics.RenderView(&view, &scene, false);
+      graphics.EndScene();
+      graphics.Present();
+      glFinish();
+    };
+    frame();
+    for (auto _ : state)
+      frame();
+    state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+    scene.Clear();
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+BENCHMARK(BM_SkinnedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

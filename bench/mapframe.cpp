@@ -163,6 +163,7 @@ void MapFrame(benchmark::State& state, bool large, float height, bool units = fa
       view->SetCamera(camera);
       graphical->Render(&camera, view);
       graphics->BeginScene(false);
+      graphical->RenderShadows(&camera, view);
       graphics->Clear();
       graphical->RenderView(&camera, view);
       graphical->Draw(&camera, view);

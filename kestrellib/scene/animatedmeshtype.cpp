@@ -315,6 +315,9 @@ void CAnimatedMeshType::DrawContainer(IDirect3DDevice9* device, D3DXFRAME* frame
     }
     device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_VERTEXBLEND, 0);
+    // Palette entry 0 is the world matrix: later draws find it as the CPU skinning leaves it.
+    const Matrix4 identity;
+    device->SetTransform(D3DTS_WORLD, &identity);
     return;
   }
   if (bones > 0 && container->sourceMesh != nullptr && container->boneMatrices.size() == bones)

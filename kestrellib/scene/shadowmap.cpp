@@ -9,6 +9,8 @@
 #include "scene/light.h"
 #include "scene/scene.h"
 
+#include <iterator>
+
 namespace
 {
 // Device values the rest of the program does not name.
@@ -121,11 +123,18 @@ void CShadowMap::RenderShadow(CScene* scene, float zoom)
     target->Release();
   }
   device->SetDepthStencilSurface(nullptr);
-  if (SUCCEEDED(device->BeginScene()))
+  // The map draws its shadows inside the frame's scene, which is open already then.
+  const bool ownScene = SUCCEEDED(device->BeginScene());
   {
-    for (const D3DRENDERSTATETYPE state :
-         {D3DRS_ZWRITEENABLE, D3DRS_ZENABLE, D3DRS_ALPHATESTENABLE, D3DRS_ALPHABLENDENABLE, D3DRS_LIGHTING})
-      device->SetRenderState(state, FALSE);
+    // The frame's own draws follow inside the same scene: they find the states as they left them.
+    constexpr D3DRENDERSTATETYPE STATES[] = {D3DRS_ZWRITEENABLE, D3DRS_ZENABLE, D3DRS_ALPHATESTENABLE,
+                                             D3DRS_ALPHABLENDENABLE, D3DRS_LIGHTING};
+    DWORD saved[std::size(STATES)] = {};
+    for (size_t index = 0; index < std::size(STATES); ++index)
+    {
+      device->GetRenderState(STATES[index], &saved[index]);
+      device->SetRenderState(STATES[index], FALSE);
+    }
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
     m_Effect->SetTechnique("RenderShadow");
     UINT passes = 0;
@@ -136,9 +145,10 @@ void CShadowMap::RenderShadow(CScene* scene, float zoom)
     m_Effect->CommitChanges();
     m_Effect->EndPass();
     m_Effect->End();
-    device->EndScene();
-    for (const D3DRENDERSTATETYPE state : {D3DRS_ZWRITEENABLE, D3DRS_ZENABLE, D3DRS_ALPHATESTENABLE})
-      device->SetRenderState(state, TRUE);
+    if (ownScene)
+      device->EndScene();
+    for (size_t index = 0; index < std::size(STATES); ++index)
+      device->SetRenderState(STATES[index], saved[index]);
   }
   device->SetDepthStencilSurface(depth);
   device->SetRenderTarget(0, previous);

@@ -88,8 +88,11 @@ HRESULT CGLDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DF
     return D3DERR_INVALIDCALL;
   if ((usage & D3DUSAGE_DEPTHSTENCIL) != 0)
     return checkFormat == D3DFMT_D24S8 ? D3D_OK : D3DERR_NOTAVAILABLE;
-  if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_QUERY_VERTEXTEXTURE)) != 0 || resourceType != D3DRTYPE_TEXTURE)
+  if ((usage & D3DUSAGE_QUERY_VERTEXTEXTURE) != 0 || resourceType != D3DRTYPE_TEXTURE)
     return D3DERR_NOTAVAILABLE;
+  // A texture drawn into is one level of the device's own colour form (CreateTexture makes no other).
+  if ((usage & D3DUSAGE_RENDERTARGET) != 0)
+    return checkFormat == D3DFMT_A8R8G8B8 ? D3D_OK : D3DERR_NOTAVAILABLE;
   switch (checkFormat)
   {
   case D3DFMT_A8R8G8B8:

@@ -743,6 +743,9 @@ void CCountry::ResetQueues()
   for (CLeader* leader : m_PendingLeaders)
     leader->ResetToStart();
   m_PendingLeaders.RemoveAll();
+  // The new game holds no name in use: the units' names go with them, and those the constructions hold (which
+  // their deletion leaves) would reach the next game. Emptied first, each unit's end finds nothing to take out.
+  m_UsedUnitNames.clear();
   // Every unit goes with the game: a fleet does not sum its remaining ships again as each one leaves it.
   for (CUnit* unit : m_Units)
     unit->SetLoading(true);

@@ -4,6 +4,7 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "country/provincewalk.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
@@ -74,13 +75,9 @@ void CCountry::UpdateIncome()
   int64_t services = 0;
   int64_t production = 0;
   int64_t taxable = 0;
-  for (const int32_t id : m_ControlledProvinces)
+  const auto addProvince = [&](const CProvince& province)
   {
-    // An id outside the province table yields nothing.
-    const CProvince* province = state.GetProvince(id);
-    if (province == nullptr)
-      continue;
-    const CProvinceEconomy& economy = province->GetProvinceEconomy();
+    const CProvinceEconomy& economy = province.GetProvinceEconomy();
     const int64_t cv = economy.GetConsumptionValue().GetRaw();
     const int64_t sv = economy.GetServicesValue().GetRaw();
     const int64_t pv = economy.GetProductionValue().GetRaw();
@@ -92,7 +89,12 @@ void CCountry::UpdateIncome()
     if (log)
       KLOG_AT(COUNTRY_SOURCE, __LINE__, LOG_INCOME)
           << m_Tag.GetTag() << " consumption: " << CString(economy.GetConsumptionValue()) << std::endl;
-  }
+  };
+  // An id outside the province table yields nothing. Each economy's values lie on its first lines, asked for
+  // ahead of the walk.
+  ForEachListedProvince(
+      state, m_ControlledProvinces, [](const CProvince& ahead) { PrefetchLines(&ahead.GetProvinceEconomy(), 2); },
+      addProvince);
 
   home.Set(GOODS_INCOMES, CFixedPoint::FromSaturatedRaw(home.Get(GOODS_INCOMES).GetRaw() + taxable));
   stockpile.Set(GOODS_INCOMES, CFixedPoint::FromSaturatedRaw(stockpile.Get(GOODS_INCOMES).GetRaw() + taxable));

@@ -694,6 +694,8 @@ void CFrontEnd::Render()
   if (m_Graphics->CheckDevice())
   {
     m_Graphics->BeginScene(false);
+    if (map != nullptr)
+      map->RenderShadows(m_Camera.get(), m_RenderView);
     m_Graphics->Clear();
     if (map != nullptr)
     {

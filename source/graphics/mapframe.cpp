@@ -16,6 +16,7 @@
 #include "scene/particletype.h"
 #include "scene/renderview.h"
 #include "scene/scene.h"
+#include "scene/shadowmap.h"
 #include "system/systeminterface.h"
 
 namespace
@@ -61,6 +62,9 @@ void CProvinceManager::RenderView(CMapCamera* camera, CRenderView* view)
   // particle batch that ends the frame.
   ClearMeshQueue(0);
   ClearAllParticleEmitters();
+  // The counters, arrows and meshes of this pass take their camera from the device's current view: drawing the
+  // emptied queue makes the view the current one and draws nothing.
+  m_Graphics->DrawMeshQueue(view);
   const float height = camera->GetHeight();
   const bool close = height < CLOSE_HEIGHT;
 
@@ -171,9 +175,15 @@ void CProvinceManager::RenderShadows(CMapCamera* camera, CRenderView* view)
   m_Camera = camera;
   m_View = view;
   const CGraphicsSettings* settings = m_Graphics != nullptr ? m_Graphics->GetGraphicsSettings() : nullptr;
-  if (settings == nullptr || !settings->HasShadows())
+  if (settings == nullptr || !settings->HasShadows() || view == nullptr || m_Scenes[0] == nullptr)
     return;
-  // The device projects no shadow map yet: it declines, and the receivers are not drawn.
+  const std::vector<CLight*>& lights = m_Scenes[0]->GetLights();
+  CShadowMap* shadows = m_Graphics->GetShadowMap();
+  if (shadows == nullptr || lights.empty() || lights.front() == nullptr ||
+      !shadows->RenderShadowToScene(view->GetCamera(), *lights.front()))
+    return;
+  DrawShadowReceivers(shadows->GetShadowEffect());
+  shadows->EndShadowToScene();
 }
 
 void CProvinceManager::DrawShadowReceivers(ID3DXEffect* shadowEffect)
@@ -197,10 +207,11 @@ void CProvinceManager::DrawShadowReceivers(ID3DXEffect* shadowEffect)
     }
     else
       device->SetTransform(D3DTS_WORLD, &quad.Offset);
-    if (quad.Meshes[3].GetVertexCount() > 0)
+    // The beach strip is drawn through its own indices, as the beach pass draws it.
+    if (quad.Meshes[3].GetVertexCount() > 0 && quad.Meshes[4].GetIndexCount() > 0)
     {
       device->SetVertexDeclaration(m_VertexDeclarations[2]);
-      quad.Meshes[3].Draw(device);
+      quad.Meshes[3].DrawWithIndicesOf(device, quad.Meshes[4]);
     }
     if (quad.Meshes[0].GetIndexCount() > 0)
     {

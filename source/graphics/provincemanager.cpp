@@ -577,6 +577,9 @@ bool PlaceProvinceRoot(const Vector3& camera, CProvinceCollisionObject* root, in
   world.SetTranslation({tx, world.m[3][1] - camera.y, world.m[3][2] - camera.z});
   root->SetWorldMatrix(world);
   visible = root->IsDrawable();
+  if (visible)
+    if (CScene* scene = root->GetOwner())
+      scene->QueueForDrawing(root);
   return visible || root->IsOccupied();
 }
 
@@ -590,8 +593,13 @@ void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool
     Matrix4::Multiply(child->GetLocalMatrix(), parentWorld, world);
     child->SetWorldMatrix(world);
     child->SetEnabled(visible);
+    // The layers drawn without rebuilding their queues draw what is queued here, until the next placement.
     if (visible && (static_cast<uint32_t>(tint) & child->GetLayerMask()) != 0)
+    {
       child->SetColor(tint == 1 ? FOGGED : PLAIN, true);
+      if (CScene* scene = child->GetOwner())
+        scene->QueueForDrawing(child);
+    }
     PlaceChildObjects(world, child->GetFirstChild(), visible, tint);
   }
 }

@@ -141,7 +141,7 @@ struct CTerrainQuad
 // One province's objects placed for the frame relative to the camera (x, 0, y): the root's translation
 // wrapped into the window around the camera, then its children, when it is in view or occupied, with its
 // visibility and, when the tint state meets a child's layer mask, the tint of the state (+1 fogged grey,
-// -1 plain).
+// -1 plain) and a place in its scene's draw queue.
 void PlaceProvinceObjectTree(const Vector3& camera, CProvinceCollisionObject* root, int32_t mapWidth, int32_t window,
                              int32_t tint);
 void PlaceChildObjects(const Matrix4& parentWorld, CGraphicalObject* first, bool visible, int32_t tint);
@@ -467,7 +467,8 @@ public:
   // border cutoff, waves and water borders, the graphical map's name-set selector, then the object scenes, each
   // under the settings' visible layers and the camera height.
   void RenderView(CMapCamera* camera, CRenderView* view);
-  // Keeps camera and view; the shadow pass itself waits for the device's shadow projection.
+  // Keeps camera and view; with "shadows" on, projects the graphics object's shadow map from layer 0's first
+  // light onto the receivers.
   void RenderShadows(CMapCamera* camera, CRenderView* view);
   // The visible quads' beaches and provinces as shadow receivers, through the shadow effect when there is one,
   // else under the device's world transform.

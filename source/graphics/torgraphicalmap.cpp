@@ -12,6 +12,7 @@
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "scene/graphicalobject.h"
+#include "scene/shadowmap.h"
 #include "types/countrytag.h"
 
 #include <algorithm>
@@ -85,12 +86,17 @@ void CTorGraphicalMap::Render(CMapCamera* camera, CRenderView* view)
 
 void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)
 {
-  // The shadow map of layer 0 comes with the terrain effects; these are the conditions it is drawn under.
   if (camera == nullptr || camera->GetHeight() >= SHADOW_HEIGHT || m_Graphics == nullptr)
     return;
   const CGraphicsSettings* settings = m_Graphics->GetGraphicsSettings();
   if (settings == nullptr || !settings->HasShadows() || (Options().GetVisibleLayers() & MASK_SHADOWS) == 0)
     return;
+  // The objects stand relative to the camera, so the light's focus beside the origin follows the camera
+  // without being moved.
+  const auto range = static_cast<float>(camera->GetMaxHeight() - camera->GetMinHeight());
+  const float zoom = range > 0.0f ? (camera->GetHeight() - static_cast<float>(camera->GetMinHeight())) / range : 0.0f;
+  if (CShadowMap* shadows = m_Graphics->GetShadowMap())
+    shadows->RenderShadow(&m_Layers[0], zoom);
 }
 
 void CTorGraphicalMap::RefreshMapColors(bool refreshFog) { m_ProvinceManager->RefreshMapColors(refreshFog); }
@@ -279,7 +285,10 @@ void CTorGraphicalMap::Draw(CMapCamera* camera, CRenderView* view)
     }
     DrawLayer(9);
   }
-  // The instance batches and the shadow-receiving pass come with the terrain effects.
+  // The map's objects drawn above are projected onto the ground they stand on.
+  if (height < counterDistance && (mask & MASK_SHADOWS) != 0 && m_Graphics != nullptr &&
+      m_Graphics->GetGraphicsSettings() != nullptr && m_Graphics->GetGraphicsSettings()->HasShadows())
+    m_ProvinceManager->RenderShadows(camera, m_View);
   if (height < FAR_HEIGHT)
     DrawLayer(19);
   if (height < counterDistance && (mask & MASK_OVERLAY) != 0)

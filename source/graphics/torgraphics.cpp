@@ -11,6 +11,7 @@
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
+#include "scene/shadowmap.h"
 #include "scene/font.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -110,6 +111,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
 
 CTorGraphics::~CTorGraphics()
 {
+  m_ShadowMap.reset();
   m_FlagTextureMap.Release();
   if (m_HierarchyDeclaration != nullptr)
     m_HierarchyDeclaration->Release();
@@ -143,6 +145,13 @@ void CTorGraphics::RenderQueuedObjects() { DrawQueuedCounters(this); }
 C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* parent, C3dObject*)
 {
   return CreateObject(typeName, parent);
+}
+
+CShadowMap* CTorGraphics::GetShadowMap()
+{
+  if (m_ShadowMap == nullptr)
+    m_ShadowMap = std::make_unique<CShadowMap>(this);
+  return m_ShadowMap.get();
 }
 
 void CTorGraphics::LoadFlags() { m_FlagTextureMap.Load(*CCountryDataBase::GetInstance(), this); }

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class C3dObject;
 class CFont;
 class CScene;
+class CShadowMap;
 struct IDirect3DTexture9;
 struct IDirect3DVertexDeclaration9;
 
@@ -58,6 +60,8 @@ public:
   using QuoteSeed = std::function<int32_t()>;
   void SetQuoteSeed(QuoteSeed seed) { m_QuoteSeed = std::move(seed); }
   CFlagTextureMap& GetFlagTextureMap() { return m_FlagTextureMap; }
+  // The map's projected shadows, made at the first ask (the frame that first wants them).
+  CShadowMap* GetShadowMap();
   const CFlagTextureMap& GetFlagTextureMap() const { return m_FlagTextureMap; }
 
 private:
@@ -78,6 +82,7 @@ private:
   QuoteSeed m_QuoteSeed;
   // The hierarchy lines' vertex layout, made with the shared map effects; released first.
   IDirect3DVertexDeclaration9* m_HierarchyDeclaration = nullptr;
+  std::unique_ptr<CShadowMap> m_ShadowMap;
 };
 
 // The application's graphics object: made on the main window with the graphics settings (an earlier one is

@@ -304,12 +304,25 @@ void CViewsTextureManager::UpdateFogOfWar()
   const bool seenAll = IsSeenWithoutFog();
   const int32_t width = map->GetWidth();
   const int32_t height = map->GetHeight();
-  // Until provinces keep what each country knows of them, the player knows every province well enough to see it.
-  auto seen = [map, width, height](float fx, float fy)
+  // A province is seen where the player knows it at level 2 or more; each province is asked once, not per sample.
+  std::vector<uint8_t> known;
+  if (!seenAll)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const CCountryTag player = state->GetLocalPlayer().GetCountry();
+    const std::vector<CProvince*>& provinces = state->GetProvinces();
+    known.assign(provinces.size(), 0);
+    for (size_t id = 0; id < provinces.size(); ++id)
+      if (provinces[id] != nullptr)
+        known[id] = provinces[id]->GetIntelLevel(player) > 1 ? 1 : 0;
+  }
+  auto seen = [map, width, height, &known](float fx, float fy)
   {
     const int32_t x = std::clamp(static_cast<int32_t>(fx), 0, std::max(0, width - 1));
     const int32_t y = std::clamp(static_cast<int32_t>(fy), 0, std::max(0, height - 1));
-    return map->GetPixelTemplate(x, y) != nullptr ? 1.0f : 0.0f;
+    const CProvinceTemplate* place = map->GetPixelTemplate(x, y);
+    const int32_t id = place != nullptr ? place->GetId() : 0;
+    return id > 0 && static_cast<size_t>(id) < known.size() && known[static_cast<size_t>(id)] != 0 ? 1.0f : 0.0f;
   };
   for (int32_t i = 0; i < SAMPLE_HEIGHT; ++i)
   {

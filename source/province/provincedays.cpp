@@ -14,6 +14,8 @@
 #include "events/onactions.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
@@ -52,6 +54,17 @@ CFixedPoint Scaled(CFixedPoint a, CFixedPoint b)
   return CFixedPoint::FromSaturatedRaw(int64_t{a.GetRaw()} * b.GetRaw() / 1000);
 }
 
+// Whether the province's template lists the other as a neighbour: the daily pass asks it of every province, and
+// the map's neighbour table stands for the template and its list where the province is the map's own.
+bool ListsNeighbour(const CProvince& province, int32_t other)
+{
+  const CMap* map = GetMap();
+  if (map == nullptr || map->GetProvince(province.GetId()) != &province)
+    return province.GetTemplate() != nullptr && province.GetTemplate()->IsAdjacentTo(other);
+  const CNeighbourTable::SRow row = CNeighbourTable::Of(*map).Get(province.GetId());
+  return std::find(row.ids, row.ids + row.count, other) != row.ids + row.count;
+}
+
 bool IsLandWithValidArea(const CProvince* province)
 {
   return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand() &&
@@ -86,7 +99,7 @@ void CProvince::DailyUpdate()
     m_CurrentProducing.Set(goods, std::min(m_MaxProducing.Get(goods), m_CurrentProducing.Get(goods) + repair));
 
   const int32_t capital = controller != nullptr ? controller->GetCapital() : 0;
-  m_Capital = controller != nullptr && (capital == m_Id || (m_Template != nullptr && m_Template->IsAdjacentTo(capital)));
+  m_Capital = controller != nullptr && (capital == m_Id || ListsNeighbour(*this, capital));
 
   const CFixedPoint buildingStep = Scaled(repair, GetDefine(DEFINE_ECONOMY_BUILDING_REPAIR_SPEED));
   bool levelPassed = false;

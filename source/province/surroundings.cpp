@@ -5,6 +5,7 @@
 #include "economy/building.h"
 #include "map/areas.h"
 #include "map/map.h"
+#include "map/neighbourtable.h"
 #include "map/port.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -99,16 +100,18 @@ bool IsFrontProvince(const CProvince& province, bool armies)
            (!armies || HoldsArmy(neighbour));
   };
   // The attrition of every regiment asks, and most provinces lie among their controller's own land and seas: the
-  // map's tables pass those neighbours by without visiting them.
+  // map's tables pass those neighbours by without visiting them, and its neighbour table stands for the
+  // province's template and list.
   const CMap* map = GetMap();
   if (map == nullptr || province.GetTemplate() == nullptr || map->GetProvince(province.GetId()) != &province)
     return AnyNeighbour(province, false, faces);
   const std::vector<int32_t>& controllers = map->GetControllerIndices();
   const CCountryDataBase* countries = CCountryDataBase::GetInstance();
-  for (const CAdjacency& adjacency : province.GetTemplate()->GetAdjacencies())
+  const CNeighbourTable::SRow neighbours = CNeighbourTable::Of(*map).Get(province.GetId());
+  for (size_t index = 0; index < neighbours.count; ++index)
   {
-    const int32_t id = adjacency.neighbour;
-    if (adjacency.kind == ADJACENCY_IMPASSABLE || id < 0 || static_cast<size_t>(id) >= controllers.size())
+    const int32_t id = neighbours.ids[index];
+    if (neighbours.passable[index] == 0 || id < 0 || static_cast<size_t>(id) >= controllers.size())
       continue;
     const int32_t other = controllers[static_cast<size_t>(id)];
     if (other == controller.GetIndex() || map->IsSeaProvince(id))

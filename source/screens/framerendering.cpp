@@ -125,6 +125,8 @@ void CInGameScreen::DrawDebugInfo()
   if (graphics != nullptr && graphics->CheckDevice())
   {
     graphics->BeginScene(false);
+    if (map != nullptr)
+      map->RenderShadows(camera, view);
     graphics->Clear();
     if (map != nullptr)
     {

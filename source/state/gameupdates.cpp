@@ -380,8 +380,37 @@ void CGameState::DailyUpdate()
         Trace("CProvince::SwapDrawnPools", province->GetId());
         province->SwapDrawnPools(std::binary_search(stocks.begin(), stocks.end(), province));
       }
-    for (CProvince* province : m_Provinces)
+    // Each province's tally reads its unit list, its bases' lists and the units on them: misses one after the
+    // other, on lines no earlier step of the day brought in. The links are asked for in stages, each from
+    // addresses an earlier stage brought in; the calls and their order are those of the plain loop.
+    constexpr size_t TALLY_FAR = 24;
+    constexpr size_t TALLY_MIDDLE = 14;
+    constexpr size_t TALLY_NEAR = 6;
+    const size_t provinceCount = m_Provinces.size();
+    for (size_t index = 0; index < provinceCount; ++index)
     {
+      if (index + TALLY_FAR < provinceCount && m_Provinces[index + TALLY_FAR] != nullptr)
+        PrefetchLines(m_Provinces[index + TALLY_FAR], 6);
+      if (index + TALLY_MIDDLE < provinceCount && m_Provinces[index + TALLY_MIDDLE] != nullptr)
+      {
+        CProvince& ahead = *m_Provinces[index + TALLY_MIDDLE];
+        PrefetchForRead(ahead.GetUnits().GetHead());
+        PrefetchForRead(&ahead.GetAirBase().GetUnits());
+        PrefetchForRead(&ahead.GetNavalBase().GetUnits());
+      }
+      if (index + TALLY_NEAR < provinceCount && m_Provinces[index + TALLY_NEAR] != nullptr)
+      {
+        CProvince& ahead = *m_Provinces[index + TALLY_NEAR];
+        if (const CList<CUnit*>::Node* node = ahead.GetUnits().GetHead())
+        {
+          PrefetchForRead(&node->value->GetOwner());
+          PrefetchForRead(&node->value->GetStandingFlags() + 1);
+          PrefetchForRead(node->next);
+        }
+        for (CUnitBaseProvince* base : {&ahead.GetAirBase(), &ahead.GetNavalBase()})
+          PrefetchForRead(base->GetUnits().GetHead());
+      }
+      CProvince* province = m_Provinces[index];
       if (province == nullptr)
         continue;
       Trace("CProvince::DumpSupplyInfo", province->GetId());

@@ -11,9 +11,10 @@ VARYING vec4 v_LightPosition;
 #ifdef VERTEX_STAGE
 vec4 CasterVS() { return ProjectionMatrix * (WorldViewMatrix * a_Position); }
 
+// The receivers are the map's quads, whose points lie in its plane: (x, z) at height 0.
 vec4 ReceiverVS()
 {
-  vec4 viewPosition = WorldViewMatrix * a_Position;
+  vec4 viewPosition = WorldViewMatrix * vec4(a_Position.x, 0.0, a_Position.y, 1.0);
   v_LightPosition = ViewToLightProjectionMatrix * viewPosition;
   return ProjectionMatrix * viewPosition;
 }
@@ -26,7 +27,8 @@ vec4 ReceiverPS()
 {
   vec2 place = v_LightPosition.xy / v_LightPosition.w * vec2(0.5, -0.5) + vec2(0.5, 0.5);
   float lit = texture(ShadowTexture, place).r;
-  return vec4(vec3((1.0 - lit) * 0.6), 1.0);
+  // Alpha 0: the blend takes the colour away and leaves the target's alpha as it is.
+  return vec4(vec3((1.0 - lit) * 0.6), 0.0);
 }
 #endif
 

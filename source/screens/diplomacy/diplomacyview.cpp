@@ -505,13 +505,3 @@ void CDiplomacyView::OnAutomateChecked()
                                                                  box->IsChecked() ? 1 : 0));
 }
 
-SToolTipText CDiplomacyView::GetToolTip(CGuiObject* element)
-{
-  CGuiListbox* list = element != nullptr ? GetList("country_listbox") : nullptr;
-  if (list == nullptr || !list->IsVisible())
-    return SToolTipText();
-  for (int32_t index = 0; index < list->GetItemCount(); ++index)
-    if (const auto* row = dynamic_cast<const CCountryListItemBase*>(list->GetItem(index)); row != nullptr && row->Contains(element))
-      return row->GetToolTip(element);
-  return SToolTipText();
-}

@@ -52,7 +52,8 @@ public:
   // Every frame while shown: a vanished selected country gives way to the player's, the factions tab follows the
   // player's faction, rows of countries without a province leave the list, the surrender bar and the bias counts.
   void Update() override;
-  // The entry of the country list that holds the element answers; the view's own elements have no tooltips yet.
+  // The view's own elements (tabs, the selected country's labels, the vote buttons) explain themselves; any other
+  // element is explained by the entry of the country list that holds it.
   SToolTipText GetToolTip(CGuiObject* element) override;
   // The window stays enabled; with the automation flag set only the decisions and the actions are locked.
   void ApplyAutomationLock() override;
@@ -86,6 +87,8 @@ public:
   CCheckBox* GetAutomateBox() const;
 
 private:
+  // True when the element is one of the view's own, with its tooltip (possibly empty) in tip.
+  bool GetElementToolTip(const CGuiObject* element, SToolTipText& tip) const;
   void BindWidgets();
   void DeleteEntries();
   void DetachBoxes();

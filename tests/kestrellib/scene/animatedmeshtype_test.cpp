@@ -296,16 +296,21 @@ TEST_F(BlendingAnimatedMeshTypeTest, TheDeviceBlendsTheSkinWithTheBonesMatricesW
   m_BackEnd.record->Clear();
   object->Render(m_Graphics.get(), Device(), &object->GetWorldMatrix(), 0.0f, 0, 0);
   EXPECT_EQ(SkinnedY(*type, 0), 0.0f) << "the vertices stay as loaded";
-  Matrix4 world;
-  ASSERT_EQ(Device()->GetTransform(D3DTS_WORLDMATRIX(0), &world), D3D_OK);
-  EXPECT_NEAR(world.m[3][1], 3.0f, 1e-4f) << "half of the lift";
-  EXPECT_EQ(m_BackEnd.LinesStartingWith({"SetRenderState(D3DRS_VERTEXBLEND", "SetRenderState(D3DRS_INDEXED",
-                                         "DrawIndexedPrimitive"}),
-            (std::vector<std::string>{"SetRenderState(D3DRS_VERTEXBLEND, 256)",
-                                      "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1)",
-                                      m_BackEnd.LinesStartingWith({"DrawIndexedPrimitive"}).at(0),
-                                      "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0)",
-                                      "SetRenderState(D3DRS_VERTEXBLEND, 0)"}));
+  // Palette entry 0, the world matrix, holds the bone at half of its lift for the draw, and identity after it.
+  const std::string lifted = "SetTransform(D3DTS_WORLD, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 3 0 1))";
+  const std::string identity = "SetTransform(D3DTS_WORLD, (1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1))";
+  std::vector<std::string> expected = {"SetRenderState(D3DRS_VERTEXBLEND, 256)",
+                                       "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1)", lifted};
+  const std::vector<std::string> draws = m_BackEnd.LinesStartingWith({"DrawIndexedPrimitive"});
+  ASSERT_EQ(draws.size(), 1u) << "one group";
+  expected.insert(expected.end(), {draws[0], "SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0)",
+                                   "SetRenderState(D3DRS_VERTEXBLEND, 0)", identity});
+  std::vector<std::string> blending = m_BackEnd.LinesStartingWith(
+      {"SetRenderState(D3DRS_VERTEXBLEND", "SetRenderState(D3DRS_INDEXED", "SetTransform(D3DTS_WORLD", "DrawIndexedPrimitive"});
+  // The lines from the blending on: the object's own world matrix may be set before it.
+  while (!blending.empty() && blending.front() != expected.front())
+    blending.erase(blending.begin());
+  EXPECT_EQ(blending, expected);
   object.reset();
 
   std::string five = ARM;

@@ -1,6 +1,7 @@
 #include "gl/gldevice.h"
 
 #include "gfx/pixelformat.h"
+#include "gfx/vertexblend.h"
 #include "support/eglplatform.h"
 #include "support/goldenimage.h"
 #include "support/presentparameters.h"
@@ -663,6 +664,13 @@ TEST_F(GLDeviceTest, TheAdapterIsTheRenderer)
             D3DERR_NOTAVAILABLE);
   EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_DXT5),
             D3D_OK);
+  // Textures drawn into are made in one colour form only.
+  EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
+                                          D3DFMT_A8R8G8B8),
+            D3D_OK);
+  EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
+                                          D3DFMT_X1R5G5B5),
+            D3DERR_NOTAVAILABLE);
   EXPECT_EQ(m_Direct3D->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_QUERY_VERTEXTEXTURE,
                                           D3DRTYPE_TEXTURE, D3DFMT_L8),
             D3DERR_NOTAVAILABLE);
@@ -758,4 +766,60 @@ TEST_F(GLDeviceTest, TheFrontBufferIsThePresentedFrameUntilTheNextSceneDrawsOver
   EXPECT_EQ(m_Device->GetFrontBufferData(0, surface), D3DERR_INVALIDCALL);
   m_Device->EndScene();
   surface->Release();
+}
+
+// A small triangle moved by the world matrices its vertices blend: by weight in order, by index bytes (an index past
+// the palette reads its last entry), by one indexed matrix without weights, or by the world matrix alone with
+// blending off.
+TEST_F(GLDeviceTest, VerticesAreMovedByTheWorldMatricesTheyBlend)
+{
+  struct SBlendedVertex
+  {
+    float x, y, z, weight;
+    uint8_t indices[4];
+    D3DCOLOR colour;
+  };
+  const std::pair<UINT, Vector3> palette[] = {
+      {0, {8, 0, 0}}, {1, {40, 0, 0}}, {5, {50, 20, 0}}, {7, {20, 36, 0}}, {31, {4, 30, 0}}};
+  constexpr DWORD PLAIN = D3DFVF_XYZB2 | D3DFVF_DIFFUSE;
+  constexpr DWORD INDEXED = D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_DIFFUSE;
+  struct SCase
+  {
+    DWORD fvf;
+    DWORD blend;
+    float weight;
+    uint8_t index;
+    int32_t x, y;
+  };
+  // The second matrix takes the rest of the weight: matrix 1 in order, the second index byte's (0) when indexed.
+  const SCase cases[] = {
+      {PLAIN, D3DVBF_1WEIGHTS, 0.25f, 0, 32, 0},   {INDEXED, D3DVBF_1WEIGHTS, 1.0f, 5, 50, 20},
+      {INDEXED, D3DVBF_1WEIGHTS, 0.5f, 7, 14, 18}, {INDEXED, D3DVBF_0WEIGHTS, 0.0f, 7, 20, 36},
+      {INDEXED, D3DVBF_0WEIGHTS, 0.0f, 200, 4, 30}, {INDEXED, D3DVBF_DISABLE, 0.0f, 5, 8, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    BeginPixelScene();
+    for (const auto& [index, at] : palette)
+    {
+      Matrix4 matrix;
+      matrix.SetTranslation(at);
+      ASSERT_EQ(m_Device->SetTransform(D3DTS_WORLDMATRIX(index), &matrix), D3D_OK);
+    }
+    m_Device->SetRenderState(D3DRS_VERTEXBLEND, c.blend);
+    m_Device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, c.fvf == INDEXED ? TRUE : FALSE);
+    const SBlendedVertex triangle[3] = {{0, 0, 0, c.weight, {c.index, 0, 0, 0}, 0xFFFF0000},
+                                        {6, 0, 0, c.weight, {c.index, 0, 0, 0}, 0xFFFF0000},
+                                        {0, 6, 0, c.weight, {c.index, 0, 0, 0}, 0xFFFF0000}};
+    m_Device->SetFVF(c.fvf);
+    ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(SBlendedVertex)), D3D_OK);
+    m_Device->EndScene();
+    const SImage image = Read();
+    EXPECT_EQ(image.At(static_cast<uint32_t>(c.x + 1), static_cast<uint32_t>(c.y + 1)), 0xFFFF0000u)
+        << "blend " << c.blend << ", index " << int{c.index};
+    for (const auto& [index, at] : palette)
+      if (static_cast<int32_t>(at.x) != c.x || static_cast<int32_t>(at.y) != c.y)
+        EXPECT_EQ(image.At(static_cast<uint32_t>(at.x) + 1, static_cast<uint32_t>(at.y) + 1), CLEAR)
+            << "blend " << c.blend << ", index " << int{c.index} << ": nothing at matrix " << index;
+  }
 }

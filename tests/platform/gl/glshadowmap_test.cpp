@@ -1,5 +1,5 @@
 // The shadow effect of the sample data on the OpenGL back end: both techniques compile and validate, and the
-// back end offers no render-target textures yet, so a shadow map there turns the setting off.
+// back end draws into a texture of its own colour form, so a shadow map there keeps the setting on.
 #include "gl/gldevice.h"
 
 #include "gfx/effect.h"
@@ -15,7 +15,7 @@ class GLShadowMapTest : public GLGraphicsTest
 };
 } // namespace
 
-TEST_F(GLShadowMapTest, TheShadowEffectCompilesAndAMapWithoutRenderTargetsTurnsShadowsOff)
+TEST_F(GLShadowMapTest, TheShadowEffectCompilesAndTheShadowMapIsMadeInTheDevicesColourForm)
 {
   ID3DXEffect* effect = nullptr;
   ID3DXBuffer* errors = nullptr;
@@ -31,6 +31,11 @@ TEST_F(GLShadowMapTest, TheShadowEffectCompilesAndAMapWithoutRenderTargetsTurnsS
 
   m_Settings.SetShadows(true);
   CShadowMap shadows(m_Graphics.get());
-  EXPECT_FALSE(shadows.IsSupported());
-  EXPECT_FALSE(m_Settings.HasShadows());
+  EXPECT_TRUE(shadows.IsSupported());
+  EXPECT_TRUE(m_Settings.HasShadows());
+  ASSERT_NE(shadows.GetShadowTexture(), nullptr);
+  D3DSURFACE_DESC desc;
+  ASSERT_EQ(shadows.GetShadowTexture()->GetLevelDesc(0, &desc), D3D_OK);
+  EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+  EXPECT_NE(desc.Usage & D3DUSAGE_RENDERTARGET, 0u);
 }

@@ -80,6 +80,16 @@ TEST_F(UnitNamesTest, NumberedUnitNamesTakeTheFirstFreeNumberOfTheirKind)
       << "another kind is named as a division";
 }
 
+TEST_F(UnitNamesTest, AResetCountryHoldsNoNameInUse)
+{
+  // A name that an order of units holds from the order on (a construction adds it so): a load's reset lets it
+  // go as it lets the units' names go, so the loaded game names its units as the game that saved it did.
+  Aaa().AddUsedUnitName("Iron");
+  Aaa().Reset();
+  EXPECT_FALSE(Aaa().IsUnitNameUsed("Iron"));
+  EXPECT_EQ(Aaa().GetUsedUnitNameCount(), 0);
+}
+
 TEST_F(UnitNamesTest, DivisionsTakeTheirListsNamesFromTheCounterOnWhichStaysOnTheNameGiven)
 {
   Aaa().AddUsedUnitName("Iron");

@@ -98,6 +98,7 @@ protected:
     m_View->SetCamera(camera);
     map.Render(&camera, m_View);
     m_Graphics->BeginScene(false);
+    map.RenderShadows(&camera, m_View);
     m_Graphics->ClearToColor(0x20, 0x30, 0x40);
     map.RenderView(&camera, m_View);
     map.Draw(&camera, m_View);
@@ -652,6 +653,54 @@ TEST_F(MapFrameGLTest, TheCapitalAndItsAirBaseStandOnTheirProvince)
   EXPECT_EQ(entry->GetCapitalModel(), nullptr);
   EXPECT_EQ(entry->GetBuildingModel(airBase->GetIndex()), nullptr);
   EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), plain, 2, difference), 0u);
+}
+
+// A model placed on a province in the map's lit layer casts its shadow from the map light onto the ground round it
+// once the graphics settings switch shadows on; switched off, the frame shows the model alone again.
+TEST_F(MapFrameGLTest, AModelInTheLitLayerCastsItsShadowOnTheGround)
+{
+  m_Graphics->ReadFile(*MakeReader("objectTypes = { meshType = { name = \"shadow_caster\" xFile = "
+                                   "\"gfx/models/cube.x\" scale = 3.0 } }"));
+  m_Graphics->LoadAllObjectTypes();
+  // The waves stand still, so that the shadow is all that changes.
+  UseScriptedClock();
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CProvinceGraphics* entry = nullptr;
+  for (CProvinceGraphics* candidate : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry == nullptr && candidate != nullptr && candidate->GetTemplate() != nullptr &&
+        candidate->GetTemplate()->IsLand())
+      entry = candidate;
+  ASSERT_NE(entry, nullptr);
+  C3dObject* caster = m_Graphics->CreateObject("shadow_caster", &m_Graphical->GetLayer(0));
+  ASSERT_NE(caster, nullptr);
+  caster->Show();
+  m_Graphical->PlaceObjectAtProvinceEntry(entry, caster, true);
+
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  const CPoint<int32_t> at = entry->GetTemplate()->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  DrawFrame(*m_Graphical, camera);
+  const SImage unshadowed = DrawFrame(*m_Graphical, camera);
+
+  m_Settings.SetShadows(true);
+  DrawFrame(*m_Graphical, camera);
+  const SImage shadowed = DrawFrame(*m_Graphical, camera);
+  ASSERT_TRUE(m_Settings.HasShadows()) << "the device draws into the shadow map";
+  ExpectGoldenImage("graphics/map_shadow.png", shadowed);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(shadowed, unshadowed, 2, difference), 1000u) << "the shadow shows";
+  // A shadow only takes light away.
+  size_t lighter = 0;
+  for (size_t i = 0; i < shadowed.pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      if (((shadowed.pixels[i] >> shift) & 0xFF) > ((unshadowed.pixels[i] >> shift) & 0xFF) + 2)
+        ++lighter;
+  EXPECT_EQ(lighter, 0u);
+
+  m_Settings.SetShadows(false);
+  EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), unshadowed, 2, difference), 0u);
 }
 
 // The icons of a province's air battle and spy missions, its large air base and its supply depot stand round the

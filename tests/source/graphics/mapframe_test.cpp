@@ -84,12 +84,15 @@ TEST_F(MapFrameTest, ThePassesFollowTheLayersAndTheBorderCutoff)
   CProvinceManager provinces(m_Graphics.get(), map, Layers());
   provinces.CreateWorld(nullptr);
   CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  ASSERT_EQ(m_Graphics->GetCurrentView(), nullptr);
   for (const SCase& c : cases)
   {
     GetSettings()->GetMapRenderingOptions().SetLayerMask(c.mask);
     camera.SetHeight(c.height);
     EXPECT_EQ(Techniques(provinces, camera), c.techniques) << c.height << " " << std::hex << c.mask;
   }
+  // What the pass draws reads its camera from the device's current view: the map's view.
+  EXPECT_EQ(m_Graphics->GetCurrentView(), &m_View);
   // The frame leaves the depth test on, writes on, blending off and depth compared less-or-equal.
   const std::vector<std::string> last = m_BackEnd.LinesStartingWith({"SetRenderState"});
   ASSERT_GE(last.size(), 4u);
@@ -135,6 +138,37 @@ TEST(WaterPassValues, MinMaxUvAndTime)
   for (const auto& [seconds, time] : {std::pair{0.0, 0.0f}, std::pair{100.0, -100.0f}, std::pair{250.0, -50.0f},
                                       std::pair{100.5, -0.5f}})
     EXPECT_FLOAT_EQ(CProvinceManager::WaterTime(seconds), time) << seconds;
+}
+
+// The receivers of the shadow pass are the visible quads' beach strips and province meshes, each drawn through
+// its indices under the quad's offset.
+TEST_F(MapFrameTest, TheShadowReceiversAreTheVisibleQuadsBeachesAndProvinces)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CProvinceManager provinces(m_Graphics.get(), map, Layers());
+  provinces.CreateWorld(nullptr);
+  CMapCamera camera(m_Graphics.get(), map->GetWidth(), map->GetHeight());
+  camera.SetHeight(330.0f);
+  provinces.UpdateVisibleQuads(&camera, &m_View, true);
+  provinces.RenderShadows(&camera, &m_View);
+  size_t expected = 0;
+  size_t offsets = 0;
+  for (int32_t index : provinces.GetVisibleQuads())
+  {
+    const CTerrainQuad& quad = provinces.GetQuad(index);
+    expected += quad.Meshes[3].GetVertexCount() > 0 && quad.Meshes[4].GetIndexCount() > 0 ? 1 : 0;
+    expected += quad.Meshes[0].GetIndexCount() > 0 ? 1 : 0;
+    ++offsets;
+  }
+  ASSERT_GT(expected, 0u);
+  m_BackEnd.record->Clear();
+  m_Graphics->GetDevice()->BeginScene();
+  provinces.DrawShadowReceivers(nullptr);
+  m_Graphics->GetDevice()->EndScene();
+  EXPECT_EQ(m_BackEnd.LinesStartingWith({"DrawIndexedPrimitive("}).size(), expected);
+  EXPECT_TRUE(m_BackEnd.LinesStartingWith({"DrawPrimitive("}).empty());
+  EXPECT_EQ(m_BackEnd.LinesStartingWith({"SetTransform(D3DTS_WORLD"}).size(), offsets);
 }
 
 // The selector by height and map mode: close range 2, region labels up to 300, country labels from 880 and,

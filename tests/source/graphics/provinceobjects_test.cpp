@@ -8,11 +8,13 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "scene/renderview.h"
+#include "scene/scene.h"
 #include "source/graphics/samplemap.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -298,7 +300,7 @@ TEST_F(ProvinceObjectsTest, APixelOfNoProvinceOrBeyondTheTablePicksNothing)
   }
 }
 
-TEST_F(ProvinceObjectsTest, PlacingATreeWrapsItsRootNearTheCameraAndTintsItsChildren)
+TEST_F(ProvinceObjectsTest, PlacingATreeWrapsItsRootNearTheCameraTintsItsChildrenAndQueuesWhatIsDrawn)
 {
   // Map width 5000, window 800: offsets from the camera beyond 4600 come back one width, those below -400
   // go one width on.
@@ -320,17 +322,19 @@ TEST_F(ProvinceObjectsTest, PlacingATreeWrapsItsRootNearTheCameraAndTintsItsChil
     uint32_t mask;
     bool placed, enabled;
     CColor colour;
+    bool queued;
   };
   const CColor untouched(0.2f, 0.3f, 0.4f, 1.0f);
   const CColor grey(0.6f, 0.6f, 0.6f, 1.0f);
   const CColor plain(1.0f, 1.0f, 1.0f, 1.0f);
   const SCase cases[] = {
-      {"hidden, not occupied", false, false, 1, 0xFFFFFFFFu, false, true, untouched},
-      {"hidden, occupied", false, true, 1, 0xFFFFFFFFu, true, false, untouched},
-      {"shown, fogged", true, false, 1, 0xFFFFFFFFu, true, true, grey},
-      {"shown, plain", true, false, -1, 0xFFFFFFFFu, true, true, plain},
-      {"shown, fogged, mask without bit 0", true, false, 1, 0x2u, true, true, untouched},
-      {"shown, plain, any mask", true, false, -1, 0x2u, true, true, plain},
+      {"hidden, not occupied", false, false, 1, 0xFFFFFFFFu, false, true, untouched, false},
+      {"hidden, occupied", false, true, 1, 0xFFFFFFFFu, true, false, untouched, false},
+      {"shown, fogged", true, false, 1, 0xFFFFFFFFu, true, true, grey, true},
+      {"shown, plain", true, false, -1, 0xFFFFFFFFu, true, true, plain, true},
+      {"shown, fogged, mask without bit 0", true, false, 1, 0x2u, true, true, untouched, false},
+      {"shown, plain, any mask", true, false, -1, 0x2u, true, true, plain, true},
+      {"shown, plain, no mask", true, false, -1, 0x0u, true, true, untouched, false},
   };
   for (const SCase& c : cases)
   {
@@ -340,6 +344,10 @@ TEST_F(ProvinceObjectsTest, PlacingATreeWrapsItsRootNearTheCameraAndTintsItsChil
     root.SetOccupied(c.occupied);
     C3dObject child;
     C3dObject grandchild;
+    CScene scene;
+    root.SetOwner(&scene);
+    child.SetOwner(&scene);
+    grandchild.SetOwner(&scene);
     child.AttachTo(&root);
     grandchild.AttachTo(&child);
     Matrix4 local;
@@ -359,7 +367,12 @@ TEST_F(ProvinceObjectsTest, PlacingATreeWrapsItsRootNearTheCameraAndTintsItsChil
       EXPECT_FLOAT_EQ(object->GetWorldMatrix().m[3][1], c.placed ? height : 0.0f);
       EXPECT_EQ(object->IsInView(nullptr), c.enabled);
       EXPECT_FLOAT_EQ(object->GetColor().GetRed(), c.colour.GetRed());
+      EXPECT_EQ(std::count(scene.GetDrawList().begin(), scene.GetDrawList().end(), object), c.queued ? 1 : 0);
     }
+    EXPECT_EQ(std::count(scene.GetDrawList().begin(), scene.GetDrawList().end(), &root), c.shown ? 1 : 0);
+    root.SetOwner(nullptr);
+    child.SetOwner(nullptr);
+    grandchild.SetOwner(nullptr);
     grandchild.Detach();
     child.Detach();
   }

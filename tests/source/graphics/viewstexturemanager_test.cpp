@@ -4,16 +4,19 @@
 #include "graphics/viewstexturemanager.h"
 
 #include "config/settings.h"
+#include "country/country.h"
 #include "graphics/provincegraphics.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "source/graphics/samplemap.h"
 #include "recording/recordingdirect3d.h"
 #include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -180,6 +183,55 @@ TEST_F(ViewsTextureManagerTest, TheSeaSamplesAndTheFogOfWarOverTheSampleMap)
       EXPECT_EQ(Byte(views.GetFogOfWarTexture(), j, i), 255) << j << ", " << i;
     }
   EXPECT_GT(seaSamples, 0);
+}
+
+// With a player country and the fog of war on, the map is seen where the player knows a province at level 2 or
+// more: a sample whose four pixels lie in one province is 255 there and 0 in a province known at level 1 or not at
+// all, and outside every province.
+TEST_F(ViewsTextureManagerTest, TheFogOfWarShowsTheProvincesThePlayerKnowsWell)
+{
+  CCountryDataBase* countries = CCountryDataBase::GetInstance();
+  CCountry* player = countries->AddCountry("WMA");
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  state->SetCountries(*countries);
+  ASSERT_NO_FATAL_FAILURE(BuildSampleWorld());
+  state->SetProvinces(*m_Map);
+  state->GetLocalPlayer().SetCountry(player->GetCountryTag());
+  state->SetFogOfWar(true);
+  // Every third province known well, every third barely, the rest not at all.
+  std::vector<int32_t> levels(static_cast<size_t>(m_Map->GetProvinceCount()), 0);
+  for (int32_t id = 1; id < m_Map->GetProvinceCount(); ++id)
+    if (CProvince* province = state->GetProvince(id))
+    {
+      levels[static_cast<size_t>(id)] = id % 3 == 0 ? 2 : id % 3 == 1 ? 1 : 0;
+      province->SetIntelLevel(player->GetCountryTag(), levels[static_cast<size_t>(id)]);
+    }
+  CViewsTextureManager& views = *m_World->GetViewsTextureManager();
+  views.RefreshMapColors(m_World->GetEntries(), true);
+  const int32_t width = m_Map->GetWidth();
+  const int32_t height = m_Map->GetHeight();
+  auto idAt = [&](float x, float y)
+  {
+    const CProvinceTemplate* at = m_Map->GetPixelTemplate(std::clamp(static_cast<int32_t>(x), 0, width - 1),
+                                                          std::clamp(static_cast<int32_t>(y), 0, height - 1));
+    return at != nullptr ? at->GetId() : 0;
+  };
+  int32_t seen = 0;
+  int32_t hidden = 0;
+  for (int32_t i = 0; i < CViewsTextureManager::SAMPLE_HEIGHT; i += 4)
+    for (int32_t j = 0; j < CViewsTextureManager::SAMPLE_WIDTH; j += 4)
+    {
+      const float fx = static_cast<float>(j) * static_cast<float>(width) / 512.0f;
+      const float fy = static_cast<float>(i) * static_cast<float>(height) / 256.0f;
+      const int32_t id = idAt(fx + 0.5f, fy + 0.5f);
+      if (idAt(fx + 1.5f, fy + 0.5f) != id || idAt(fx + 0.5f, fy + 1.5f) != id || idAt(fx + 1.5f, fy + 1.5f) != id)
+        continue;
+      const bool known = id > 0 && levels[static_cast<size_t>(id)] >= 2;
+      (known ? seen : hidden) += 1;
+      EXPECT_EQ(Byte(views.GetFogOfWarTexture(), j, i), known ? 255 : 0) << j << ", " << i << ": province " << id;
+    }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(hidden, 0);
 }
 
 // A province's block holds 14 texels: one with more neighbours and corners keeps to its first 14, named once in

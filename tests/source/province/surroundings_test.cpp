@@ -115,6 +115,16 @@ TEST_F(SurroundingsTest, TheFrontRunsWhereAPassableLinkMeetsAnEnemyOfTheControll
   }
 }
 
+// The front test reads the map's neighbour table, made from the templates: a link the graph gains counts once
+// the graph is rebuilt, as every change of the templates' links ends.
+TEST_F(SurroundingsTest, TheFrontFollowsALinkTheGraphGains)
+{
+  EXPECT_FALSE(IsFrontProvince(Province(1), false)) << "inland";
+  Province(1).GetTemplate()->AddAdjacency({ADJACENCY_PLAIN, 6, 0, 0, 0});
+  m_Map->RebuildSearchGraph();
+  EXPECT_TRUE(IsFrontProvince(Province(1), false)) << "Eastgate on the new link";
+}
+
 // Frosthold (7) has Eastgate (6) on a plain link and Greywall (8) across the crags; Dunmere (9) stays the east's
 // but the north holds it, and the north owns Greywall.
 TEST_F(SurroundingsTest, NeighbourTestsReadOwnersAndControllersAndPassTheCragsButTheForeignLandTest)

@@ -5,7 +5,9 @@
 #include "screens/diplomacy/diplomacyview.h"
 
 #include "commands/setupcommands.h"
+#include "config/defines.h"
 #include "country/country.h"
+#include "country/diplomatictexts.h"
 #include "diplomacy/organisation.h"
 #include "events/victoryconditions.h"
 #include "economy/goodspool.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -507,11 +510,8 @@ TEST_F(DiplomacyViewTest, TheAlignmentGaugesTooltipGivesTheClosenessToEachFactio
                                                                              item->GetCountry() == member->GetCountryTag())
       row = item;
   ASSERT_NE(row, nullptr);
-  // The sample's row has no gauge: one of its icons, renamed, stands in for a layout's when the row is asked
-  // for its tooltip.
-  CIcon* gauge = row->GetWindow()->GetIcon("thumb_question");
+  CIcon* gauge = row->GetWindow()->GetIcon("faction_progress");
   ASSERT_NE(gauge, nullptr);
-  gauge->SetName("faction_progress");
   const CIdeologyGroup& axis = *CIdeologyDataBase::GetInstance()->GetIdeologyGroup(CString("axis"));
   member->GetAlignment().SetPosition(axis.GetPosition().x, axis.GetPosition().y);
 
@@ -700,4 +700,211 @@ TEST_F(DiplomacyViewGLTest, APlayerPointsAtTheFlagAMemberLeansTowardsAndReadsWhy
   ASSERT_NE(screen.GetTooltipBox(), nullptr);
   EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
   ExpectGoldenImage("screens/diplomacy_bias_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The screen's own elements explain themselves: the tabs, the selected country's threat and neutrality labels (the
+// sample layout has none: its headline stands in under each name) and the vote buttons with their cost, green while
+// the player's influence pays it.
+TEST_F(DiplomacyViewTest, TheScreensOwnElementsExplainThemselves)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  Frame();
+  CCountry& lakeland = *Tag("LKL").GetCountry();
+  View().SelectCountry(Tag("LKL"));
+  lakeland.SetHighestThreat(Player().GetCountryTag());
+  CGuiObject* headline = View().GetMainWindow()->GetInstantTextBox("headline");
+  if (headline == nullptr)
+    headline = View().GetMainWindow()->GetTextBox("headline");
+  ASSERT_NE(headline, nullptr);
+  auto tipOf = [&](const char* name)
+  {
+    headline->SetName(name);
+    const SToolTipText tip = View().GetToolTip(headline);
+    headline->SetName("headline");
+    return tip;
+  };
+  const struct
+  {
+    int32_t threat;
+    const char* value;
+  } threats[] = {{99, nullptr}, {100, "0.1"}, {1234, "1.2"}};
+  for (const auto& c : threats)
+  {
+    lakeland.GetRelation(Player().GetCountryTag()).SetThreat(CFixedPoint::FromRaw(c.threat));
+    for (const char* name : {"highest_threat_flag", "label_highest_threat_value"})
+    {
+      const SToolTipText tip = tipOf(name);
+      if (c.value == nullptr)
+        EXPECT_TRUE(tip.title.IsEmpty()) << name << " below 0.1";
+      else
+      {
+        EXPECT_NE(tip.title.Find(Player().GetCountryTag().GetName()), -1) << tip.title.GetString();
+        EXPECT_NE(tip.title.Find(c.value), -1) << tip.title.GetString();
+      }
+    }
+  }
+  // Towards another country the player reads what allows or forbids a war with it, then the player's own
+  // neutrality change; towards the player's own country only that change.
+  CModifier law;
+  law.AddValue({CFixedPoint(-2), CModifierDefinition::Get(MODIFIER_NEUTRALITY_CHANGE)});
+  Player().GetGlobalModifier().Add(law);
+  const CString change = Player().GetGlobalModifier().GetValueBreakdownText(MODIFIER_NEUTRALITY_CHANGE,
+                                                                             CFixedPoint::One());
+  EXPECT_FALSE(change.IsEmpty());
+  const SToolTipText ours = tipOf("label_our_neutrality_value");
+  EXPECT_EQ(ours.title, GetWarEntryText(Player(), Tag("LKL")));
+  EXPECT_EQ(ours.text, change);
+  EXPECT_NE(tipOf("label_neutrality_value").title, change) << "Lakeland's own change";
+  View().SelectCountry(Player().GetCountryTag());
+  EXPECT_EQ(tipOf("label_neutrality_value").title, change);
+  EXPECT_EQ(tipOf("label_our_neutrality_value").title, change);
+  EXPECT_TRUE(tipOf("label_our_neutrality_value").text.IsEmpty());
+  View().SelectCountry(Tag("LKL"));
+  Player().GetGlobalModifier().Subtract(law);
+
+  // The tabs: the factions tab is shut without a faction, and the second text names each faction's leader.
+  CFaction* allies = nullptr;
+  for (CFaction* faction : State().GetFactions())
+    allies = allies == nullptr ? faction : allies;
+  ASSERT_NE(allies, nullptr);
+  allies->AddMember(Tag("LKL"), true);
+  const SToolTipText factions = View().GetToolTip(View().GetTabBox(CDiplomacyView::TAB_FACTIONS));
+  EXPECT_EQ(factions.title.GetString(),
+            Localised("INTERFACE_DIPLO_FACTIONS") + "\n" + Localised("INTERFACE_DIPLO_FACTIONS_DISABLED"));
+  EXPECT_NE(factions.text.Find(allies->GetName() + ": \xA7Y" + lakeland.GetCountryTag().GetName() + "\xA7W\n"), -1)
+      << factions.text.GetString();
+  allies->RemoveMember(Tag("LKL"));
+  EXPECT_EQ(View().GetToolTip(View().GetTabBox(CDiplomacyView::TAB_DIPLOMACY)).title.GetString(),
+            Localised("INTERFACE_DIPLO_DIPLOMACY"));
+  EXPECT_EQ(View().GetToolTip(View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)).title.GetString(),
+            Localised("INTERFACE_DIPLO_UN"));
+
+  // The vote buttons' costs: green while the influence pays them, red a thousandth short; about the player's own
+  // country the voting is not the player's to cast.
+  CFixedWindow* voting = View().GetMainWindow()->GetWindow("voting_window");
+  ASSERT_NE(voting, nullptr);
+  const CFixedPoint cost = GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST);
+  const std::string line = "\n" + Localised("DIPLO_COST");
+  const std::string shown = CString(cost).GetString() + "\xA7W";
+  Player().SetDiploInfluence(cost);
+  EXPECT_EQ(View().GetToolTip(voting->GetButton("voting_yes")).title.GetString(), line + "\xA7G" + shown);
+  Player().SetDiploInfluence(cost - CFixedPoint::FromRaw(1));
+  EXPECT_EQ(View().GetToolTip(voting->GetButton("voting_no")).title.GetString(), line + "\xA7R" + shown);
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  State().GetDiplomaticOrganisation(1)->StartVoting(Player().GetCountryTag());
+  View().SelectOrganisation(1);
+  const SToolTipText veto = View().GetToolTip(voting->GetButton("voting_veto"));
+  EXPECT_EQ(veto.title.Find(Localised("VOTE_RECIPIENT").c_str()), 0) << veto.title.GetString();
+  EXPECT_NE(veto.title.Find(CString(GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_VETO_COST))), -1);
+}
+
+// The player points at the tabs and at the surrender bar of the selected country: each tells what it is, the shut
+// factions tab why it is shut.
+TEST_F(DiplomacyViewGLTest, APlayerPointsAtTheTabsAndTheSurrenderBarAndReadsWhatEachIs)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+  auto pointAt = [&](CPoint<int32_t> point)
+  {
+    Mouse().SetPosition(point);
+    EXPECT_TRUE(m_Application->RunPass());
+    EXPECT_TRUE(m_Application->RunPass());
+    SToolTipText pointed;
+    screen.GetMouseTooltip(pointed);
+    return pointed;
+  };
+  const std::pair<int32_t, const char*> tabs[] = {{CDiplomacyView::TAB_DIPLOMACY, "INTERFACE_DIPLO_DIPLOMACY"},
+                                                  {CDiplomacyView::TAB_ORGANISATION, "INTERFACE_DIPLO_UN"}};
+  // Inside a tab's box, as a player aims at it.
+  auto box = [&](int32_t tab)
+  {
+    const uint32_t at = View().GetTabBox(tab)->GetDrawnPosition();
+    return CPoint<int32_t>(static_cast<int16_t>(at & 0xFFFF) + 6, static_cast<int16_t>(at >> 16) + 6);
+  };
+  for (const auto& [tab, key] : tabs)
+    EXPECT_EQ(pointAt(box(tab)).title.GetString(), Localised(key));
+  CIcon* bar = View().GetCountryInfo()->GetIcon("surrender_progress");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsVisible());
+  const SToolTipText surrender = pointAt(CentreOf(*bar));
+  EXPECT_EQ(surrender.title, Player().GetSurrenderTitle());
+  EXPECT_EQ(surrender.text, Player().GetExileText());
+
+  const SToolTipText shut = pointAt(box(CDiplomacyView::TAB_FACTIONS));
+  EXPECT_EQ(shut.title.GetString(),
+            Localised("INTERFACE_DIPLO_FACTIONS") + "\n" + Localised("INTERFACE_DIPLO_FACTIONS_DISABLED"));
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/diplomacy_factions_tab_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The alignment gauge's frame is the member's closeness to the allies' group in whole percent, truncated: full at
+// the group's point, empty at another group's, and between them the whole part of what its tooltip tells.
+TEST_F(DiplomacyViewTest, TheAlignmentGaugeShowsTheWholePercentOfTheClosenessToTheAllies)
+{
+  Launch();
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+  State().CreateDiplomaticOrganisations();
+  m_Organisations = true;
+  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CCountry& member = *Tag("LKL").GetCountry();
+  organisation.AddMember(Player().GetCountryTag());
+  organisation.AddMember(member.GetCountryTag());
+  View().GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  Frame();
+  CFactionCountryItem* row = nullptr;
+  for (int32_t index = 0; index < List().GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CFactionCountryItem*>(List().GetItem(index));
+        item != nullptr && item->GetCountry() == member.GetCountryTag())
+      row = item;
+  ASSERT_NE(row, nullptr);
+  CIcon* gauge = row->GetWindow()->GetIcon("faction_progress");
+  ASSERT_NE(gauge, nullptr);
+  const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
+  const CPoint<CFixedPoint> allies = ideologies.GetIdeologyGroup(CString("allies"))->GetPosition();
+  const CPoint<CFixedPoint> axis = ideologies.GetIdeologyGroup(CString("axis"))->GetPosition();
+  const CFaction* alliesFaction = nullptr;
+  for (const CFaction* faction : State().GetFactions())
+    if (faction->GetIdeologyGroup() == ideologies.GetIdeologyGroup(CString("allies")))
+      alliesFaction = faction;
+  ASSERT_NE(alliesFaction, nullptr);
+  // The closeness to the allies the gauge's tooltip tells, in tenths of a percent.
+  auto told = [&]
+  {
+    const std::string tip = row->GetToolTip(gauge).title.GetString();
+    const std::string line = alliesFaction->GetName().GetString() + ": ";
+    const size_t at = tip.find(line);
+    EXPECT_NE(at, std::string::npos) << tip;
+    const std::string value = tip.substr(at + line.size() + 2, tip.find('%', at) - at - line.size() - 2);
+    return static_cast<int32_t>(std::lround(std::stod(value) * 10.0));
+  };
+  const struct
+  {
+    CFixedPoint x, y;
+  } points[] = {
+      {allies.x, allies.y},
+      {axis.x, axis.y},
+      {CFixedPoint::FromRaw((allies.x.GetRaw() * 3 + axis.x.GetRaw()) / 4),
+       CFixedPoint::FromRaw((allies.y.GetRaw() * 3 + axis.y.GetRaw()) / 4)},
+  };
+  for (const auto& point : points)
+  {
+    member.GetAlignment().SetPosition(point.x, point.y);
+    Frame();
+    const int32_t tenths = told();
+    EXPECT_EQ(gauge->GetFrame(), tenths / 10) << "closeness " << tenths / 10.0;
+  }
+  member.GetAlignment().SetPosition(allies.x, allies.y);
+  Frame();
+  EXPECT_EQ(gauge->GetFrame(), 100);
+  member.GetAlignment().SetPosition(axis.x, axis.y);
+  Frame();
+  EXPECT_EQ(gauge->GetFrame(), 0);
 }
