@@ -847,10 +847,12 @@ void CProvinceManager::RefreshProvinces(uint32_t flags, const std::vector<int32_
     return;
   if ((flags & 2u) != 0)
   {
+    // The fog texture leaves every province clear: the colours show the views, while the texture would follow
+    // the game's hours, which the frames do not keep in step with.
     ForEachEntry(m_Entries, [](CProvinceGraphics& entry)
                  {
                    if (CProvinceTemplate* province = entry.GetTemplate(); province != nullptr)
-                     province->SetFogged(ViewLevel(entry) < 2);
+                     province->SetFogged(false);
                  });
   }
   for (int32_t quad = 0; quad < m_QuadCount; ++quad)
