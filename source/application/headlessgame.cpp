@@ -23,11 +23,13 @@
 #include "map/theatre.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "province/rebelsatstart.h"
 #include "script/id.h"
 #include "script/lexer.h"
 #include "script/scripttoken.h"
 #include "script/scriptwriter.h"
 #include "script/version.h"
+#include "state/consistencycheck.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 
@@ -280,12 +282,16 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   // A joining machine runs this start too before it replays the host's commands from here; joining
   // (ConnectToHost, EnterGame) never runs it again.
   state.PrepareWorld(true);
+  for (CProvince* province : state.GetProvinces())
+    if (province != nullptr)
+      AdaptRebelsAtStart(*province);
   state.WarmUpWeather();
   // The staged start's supply and theatre stages.
   CSupplierArea::ChooseCommonSupplierProvinces();
   CTheatre::SetUpAllTheatres(true);
   const int32_t kind = m_Session->GetKind();
   state.SetMultiplayer(kind == SESSION_KIND_HOST || kind == SESSION_KIND_CLIENT);
+  CheckConsistency(state);
   state.SetGameStarted(true);
   // Every machine starts the game here, so the flag turns on at the same game moment everywhere.
   state.SetActiveFlag(true);

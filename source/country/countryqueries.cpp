@@ -10,6 +10,7 @@
 #include "politics/faction.h"
 #include "map/areas.h"
 #include "province/province.h"
+#include "province/surroundings.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "unit/unit.h"
@@ -187,9 +188,10 @@ CFixedPoint CCountry::CalcDesperation() const
         near = near || neighbour->area == capitalArea;
       if (!near)
         continue;
-      total += province->GetWarValue();
+      const int32_t value = CalcWarValue(*province);
+      total += value;
       if (province->GetController() == m_Tag)
-        held += province->GetWarValue();
+        held += value;
     }
   if (total < 1)
     total = 1;

@@ -19,6 +19,7 @@
 #include "map/provincetemplate.h"
 #include "politics/faction.h"
 #include "province/province.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
@@ -317,7 +318,7 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
           if (type < m_CoreBuildingLevels.size())
             m_CoreBuildingLevels[type] += building->GetMax();
         }
-    m_WarValueTotal += province->GetWarValue();
+    m_WarValueTotal += CalcWarValue(*province);
 
     if (province->GetController().IsValid() && province->HasPort() && province->GetNavalBaseLevel() > CFixedPoint())
     {

@@ -9,6 +9,7 @@
 #include "politics/faction.h"
 #include "province/province.h"
 #include "map/provincetemplate.h"
+#include "province/surroundings.h"
 #include "unit/unit.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -511,7 +512,7 @@ int64_t ShareOf(const CProvince& province, int32_t total)
 {
   if (total < 1)
     return 1000;
-  return int64_t{province.GetWarValue()} * 1000 / total * 100;
+  return int64_t{CalcWarValue(province)} * 1000 / total * 100;
 }
 
 int32_t OwnersTotal(const CProvince& province)

@@ -82,9 +82,19 @@ void SetBoth(CProvinceGraphics& entry, uint32_t colour)
   entry.SetSecondColor(colour);
 }
 
-// The other map modes draw every province as fully known until their pictures are redrawn with the player's
-// real levels (the intelligence mode reads them).
-constexpr int32_t INTELLIGENCE_LEVEL = 10;
+// What the player's side knows of the entry's province, the level every map mode draws it with: 10 without the
+// fog of war and before the knowledge is first computed (the front end's map), 0 for an entry without a province.
+int32_t ViewLevel(const CProvinceGraphics& entry)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr || !state->IsFogOfWar())
+    return 10;
+  const CProvinceKnowledge& knowledge = GetProvinceKnowledge(*state);
+  if (!knowledge.HasViews())
+    return 10;
+  const CProvince* province = entry.GetProvince();
+  return province != nullptr ? knowledge.GetViewLevel(province->GetId()) : 0;
+}
 
 // The terrain's colour scaled by f; grey without terrain.
 uint32_t TerrainColor(const CProvinceGraphics& entry, float f)
@@ -127,9 +137,9 @@ uint32_t BandColor(float v)
 
 } // namespace
 
-float CProvinceManager::VisibilityFactor(const CProvinceGraphics&)
+float CProvinceManager::VisibilityFactor(const CProvinceGraphics& entry)
 {
-  return !IsFogOn() || INTELLIGENCE_LEVEL >= 2 ? 1.0f : 0.5f;
+  return ViewLevel(entry) >= 2 ? 1.0f : 0.5f;
 }
 
 void CProvinceManager::ColorDefault()
@@ -206,7 +216,7 @@ void CProvinceManager::ColorRevoltRisk()
     const CProvince* province = entry.GetProvince();
     const float f = VisibilityFactor(entry);
     uint32_t colour = Argb(0.9f * f, 0.9f * f, 0.9f * f);
-    const bool known = (player.IsValid() && view.controller == player) || fogOff || INTELLIGENCE_LEVEL >= 3;
+    const bool known = (player.IsValid() && view.controller == player) || fogOff || ViewLevel(entry) >= 3;
     if (province != nullptr && known)
     {
       const int32_t risk = province->CalcRevoltRisk().GetRaw();
@@ -222,7 +232,7 @@ void CProvinceManager::ColorRevoltRisk()
     }
     SetBoth(entry, colour);
     // Rebels holding the province show in the second colour, deeper with every unit there.
-    if (province != nullptr && IsRebelTag(view.controller) && (fogOff || INTELLIGENCE_LEVEL >= 3))
+    if (province != nullptr && IsRebelTag(view.controller) && (fogOff || ViewLevel(entry) >= 3))
     {
       const int32_t units = province->GetUnits().GetSize();
       const float n = units == 0 ? 0.1f : static_cast<float>(units);
@@ -318,7 +328,7 @@ void CProvinceManager::ColorIndustry()
     const int32_t v = province != nullptr ? province->GetProvinceModifier().GetValueFlexible(MODIFIER_IC).GetRaw() : 0;
     if (v > 0)
     {
-      const bool known = !IsFogOn() || INTELLIGENCE_LEVEL > 0;
+      const bool known = ViewLevel(entry) > 0;
       const float g = known ? std::min(1.0f, static_cast<float>(v) / 1000.0f / 10.0f * 0.5f + 0.5f) : 0.5f;
       colour = Argb(0.3f * f, g * f, 0.3f * f);
     }
@@ -330,14 +340,9 @@ void CProvinceManager::ColorIndustry()
 void CProvinceManager::ColorIntelligence()
 {
   // Each province by what the player's side knows of it, the level the map draws it with.
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const bool fogOn = IsFogOn();
-  const auto paint = [state, fogOn](CProvinceGraphics& entry)
+  const auto paint = [](CProvinceGraphics& entry)
   {
-    const CProvince* province = entry.GetProvince();
-    int32_t level = 10;
-    if (fogOn)
-      level = state != nullptr && province != nullptr ? GetProvinceKnowledge(*state).GetViewLevel(province->GetId()) : 0;
+    const int32_t level = ViewLevel(entry);
     uint32_t colour = Argb(0.2f, std::min(1.0f, static_cast<float>(level) / 10.0f + 0.2f), 0.2f);
     if (level == 0)
       colour = Argb(0.3f, 0, 0);
@@ -431,7 +436,7 @@ void CProvinceManager::ColorUnitStrength()
     const float f = VisibilityFactor(entry);
     uint32_t colour = Argb(f / 2, f / 2, f / 2);
     const CProvince* province = entry.GetProvince();
-    const int32_t intel = fogOff ? 10 : INTELLIGENCE_LEVEL;
+    const int32_t intel = ViewLevel(entry);
     if (province != nullptr && (fogOff || intel >= 2))
     {
       float sum = 0.0f;
@@ -478,7 +483,7 @@ void CProvinceManager::ColorSupply()
     const SProvinceView view = ViewOf(entry);
     const CProvince* province = entry.GetProvince();
     uint32_t colour = Argb(0, 0, 0);
-    if (province != nullptr && (INTELLIGENCE_LEVEL >= 6 || StanceToPlayer(player, view.controller) > 0))
+    if (province != nullptr && (ViewLevel(entry) >= 6 || StanceToPlayer(player, view.controller) > 0))
     {
       const float x = static_cast<float>(province->GetSupplyLevel()) / 100.0f;
       CFixedPoint supplies;
@@ -842,11 +847,12 @@ void CProvinceManager::RefreshProvinces(uint32_t flags, const std::vector<int32_
     return;
   if ((flags & 2u) != 0)
   {
-    const bool fogged = IsFogOn() && INTELLIGENCE_LEVEL < 2;
-    ForEachEntry(m_Entries, [fogged](CProvinceGraphics& entry)
+    // The fog texture leaves every province clear: the colours show the views, while the texture would follow
+    // the game's hours, which the frames do not keep in step with.
+    ForEachEntry(m_Entries, [](CProvinceGraphics& entry)
                  {
                    if (CProvinceTemplate* province = entry.GetTemplate(); province != nullptr)
-                     province->SetFogged(fogged);
+                     province->SetFogged(false);
                  });
   }
   for (int32_t quad = 0; quad < m_QuadCount; ++quad)

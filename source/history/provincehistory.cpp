@@ -452,8 +452,12 @@ void CRevoltChange::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_TYPE:
   {
     CString type;
-    if (reader.ReadString(type))
-      m_Type = CRebelTypeDataBase::GetInstance()->GetRebelType(type);
+    if (!reader.ReadString(type))
+      return;
+    m_Type = CRebelTypeDataBase::GetInstance()->GetRebelType(type);
+    if (m_Type == nullptr)
+      KLOG(LOG_ERROR) << "The revolt type \"" << type << "\" is not a rebel type, in " << reader.GetFileName()
+                      << " line " << reader.GetLine() << ": the revolt raises no rebels." << std::endl;
     return;
   }
   case KEYWORD_NAME: reader.ReadString(m_Name); return;

@@ -42,9 +42,11 @@ public:
   void SetCountry(const CCountryTag& country) { m_Country = country; }
   int32_t GetHomeProvince() const { return m_HomeProvince; }
   void SetHomeProvince(int32_t id) { m_HomeProvince = id; }
-  // Raises rebels of the size in the province; the rebels' units come with the rebels' own rules, so for now
-  // none rise and nothing of the size is kept.
-  bool SpawnRebels(int32_t, int32_t) { return false; }
+  // Raises rebels of the size in the province: one army of the rebels' country with one infantry brigade for
+  // each of the size's regiments, 1 to 4, which joins the faction's units; false, with nothing raised, for a
+  // size of 0 or where the world has no rebels' country, no infantry type or no such province. The slot levels,
+  // names and messages of the rebels' own rules come with them (state/rebelspawn.cpp).
+  bool SpawnRebels(int32_t provinceId, int32_t size);
 
   // Province ids, each once, in the order taken.
   const CList<int32_t>& GetProvinces() const { return m_Provinces; }

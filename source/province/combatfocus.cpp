@@ -6,6 +6,18 @@
 #include "messages/messagevalue.h"
 #include "province/province.h"
 
+namespace
+{
+void Focus(CProvince& province, CCombat& combat, CInGameIdler& idler)
+{
+  idler.ClearUnitSelection();
+  CSelection& selection = idler.GetSelection();
+  if (selection.CanAdd(combat, false))
+    selection.Add(combat);
+  idler.CenterOnProvince(combat.GetProvince() != nullptr ? combat.GetProvince() : &province);
+}
+} // namespace
+
 bool GoToCombat(CProvince& province, const CMessage& message, CInGameIdler& idler)
 {
   const CMessageType* type = message.GetType();
@@ -15,12 +27,17 @@ bool GoToCombat(CProvince& province, const CMessage& message, CInGameIdler& idle
   {
     if (airOnly && combat->GetKind() != CCombat::KIND_AIR)
       continue;
-    idler.ClearUnitSelection();
-    CSelection& selection = idler.GetSelection();
-    if (selection.CanAdd(*combat, false))
-      selection.Add(*combat);
-    idler.CenterOnProvince(combat->GetProvince() != nullptr ? combat->GetProvince() : &province);
+    Focus(province, *combat, idler);
     return true;
   }
   return false;
+}
+
+bool GoToActiveCombat(CProvince& province, CInGameIdler& idler)
+{
+  CCombat* bombing = province.GetBombing();
+  if (bombing == nullptr)
+    return false;
+  Focus(province, *bombing, idler);
+  return true;
 }

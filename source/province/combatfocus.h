@@ -10,3 +10,5 @@ class CProvince;
 // "AIRATTACKUS", else any) becomes the screen's selection in place of its units, and the map is centred on its
 // province; false, with the selection unchanged, when the province holds no such battle.
 bool GoToCombat(CProvince& province, const CMessage& message, CInGameIdler& idler);
+// The province's bombing, when one is under way, becomes the selection in the same way; false otherwise.
+bool GoToActiveCombat(CProvince& province, CInGameIdler& idler);

@@ -21,6 +21,7 @@
 #include "map/theatre.h"
 #include "orders/battleplanmanager.h"
 #include "province/province.h"
+#include "province/rebelsatstart.h"
 #include "scene/graphics.h"
 #include "scene/objecttype.h"
 #include "state/currentgamestate.h"
@@ -164,10 +165,16 @@ void CInGameScreen::StartAdaptingHistory(bool loaded)
 void CInGameScreen::StartAdaptingProvinces()
 {
   ShowStage("ADAPTING_PROVDATA");
+  const bool loaded = CCurrentGameState::GetInstance()->IsLoadedFromSave();
   // A new game's free workers and raw goods were set with the world's preparation.
   for (CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
     if (province != nullptr)
       province->UpdateModifiers();
+  // A loaded game's rebels and risks come from its save.
+  if (!loaded)
+    for (CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+      if (province != nullptr)
+        AdaptRebelsAtStart(*province);
   LogTiming("provinces initialised<");
 }
 

@@ -34,6 +34,7 @@
 #include "screens/unitpanel/reorgpanel.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/victory/victoryview.h"
+#include "state/consistencycheck.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
@@ -65,6 +66,7 @@ void CInGameScreen::BuildHud(bool loaded)
 {
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   ShowStage("STARTING_GAME");
+  CheckConsistency(state);
   GetSoundDevice()->SetEnabled(false);
   CTorGraphics* graphics = GetGraphics();
   if (GetRenderView() == nullptr && graphics != nullptr)

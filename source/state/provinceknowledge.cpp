@@ -857,15 +857,11 @@ private:
 
 namespace
 {
-// The screen's request kind that recolours the intelligence map mode.
+// The screen's request kind that redraws provinces: their fog in every map mode, the intelligence mode's colours.
 constexpr uint32_t PROVINCE_REDRAW = 0x002u;
-constexpr int32_t INTELLIGENCE_MAP_MODE = 6;
 
-bool IsIntelligenceModeShown(const CGameState& state)
-{
-  const CMap* map = GetMap();
-  return map != nullptr && map->GetMapMode() == INTELLIGENCE_MAP_MODE && state.GetInGameIdler() != nullptr;
-}
+// Every map mode draws the views, so the running screen's map follows each change of them.
+bool IsMapShown(const CGameState& state) { return GetMap() != nullptr && state.GetInGameIdler() != nullptr; }
 } // namespace
 
 void RecomputeProvinceKnowledge(CGameState& state)
@@ -880,9 +876,9 @@ void RecomputeProvinceKnowledge(CGameState& state)
   for (CProvince* province : state.GetProvinces())
     if (province != nullptr && province->GetId() != 0)
       pass.Visit(*province);
-  // The intelligence map mode shows the day's levels: the whole map is recoloured, which redraws every
-  // flagged province.
-  if (IsIntelligenceModeShown(state))
+  // The map shows the day's levels: the whole map is redrawn (the intelligence mode recoloured), which redraws
+  // every flagged province.
+  if (IsMapShown(state))
     state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, -1);
   knowledge.ClearRedraws();
 }
@@ -906,7 +902,7 @@ void UpdateProvinceKnowledge(CGameState& state, const CList<int32_t>& ids)
       pass.Visit(*province);
   }
   // Only the provinces whose view rose are redrawn.
-  if (IsIntelligenceModeShown(state))
+  if (IsMapShown(state))
     for (const int32_t id : GetProvinceKnowledge(state).TakeRedraws())
       state.GetInGameIdler()->RequestUpdate(PROVINCE_REDRAW, id);
 }

@@ -55,6 +55,8 @@ public:
   void ClearLevels();
 
   int32_t GetViewLevel(int32_t province) const;
+  // Whether any recompute gave the views: the front end's and the set-up room's worlds have none.
+  bool HasViews() const { return !m_Views.empty(); }
   void RaiseViewLevel(int32_t province, int32_t level);
   // Flags the province for the map's redraw.
   void FlagRedraw(int32_t province);

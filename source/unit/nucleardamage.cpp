@@ -6,6 +6,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -70,3 +71,16 @@ void AddDamageToEverySubUnit(CUnit& unit, CFixedPoint manpower, CFixedPoint orga
     }
   }
 }
+
+void DistributeManpowerDamage(CUnit& unit, CFixedPoint damage, CFixedPoint cap)
+{
+  const CFixedPoint total = unit.GetTotalMaxManpowerStrength();
+  if (unit.GetSubUnits().empty() || total <= CFixedPoint())
+    return;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    subUnit->AddManpowerDamage(std::min(damage * (subUnit->GetMaxManpowerStrength() / total), cap));
+}
+
+void DistributeEquipmentDamage(CUnit& unit, CFixedPoint damage) { SpreadEquipmentDamage(unit, damage); }
+
+CFixedPoint ApplyPendingLosses(CUnit& unit) { return unit.ApplyPendingCombatDamage(); }

@@ -18,3 +18,15 @@ void SpreadEquipmentDamage(CUnit& unit, CFixedPoint amount);
 // The whole blow on every sub-unit: manpower and organisation damage, or, for a unit that may not retreat or
 // fights to the death, both as losses of men (and then dissent at home for each sub-unit of the latter).
 void AddDamageToEverySubUnit(CUnit& unit, CFixedPoint manpower, CFixedPoint organisation);
+
+// The amounts a nuclear strike names on a unit: shared out over its sub-units by their maximum manpower (or
+// equipment) strengths as pending damage, each sub-unit's manpower share at most the cap; nothing for a unit
+// whose maxima add up to 0 or less. An even spread by strength stands in until the unit model weighs its
+// sub-units otherwise.
+void DistributeManpowerDamage(CUnit& unit, CFixedPoint damage, CFixedPoint cap);
+void DistributeEquipmentDamage(CUnit& unit, CFixedPoint damage);
+// What the unit holds now in men and in equipment, as the strike's report counts its losses: the values above.
+inline CFixedPoint GetManpowerMeasure(const CUnit& unit) { return GetManpowerValue(unit); }
+inline CFixedPoint GetEquipmentMeasure(const CUnit& unit) { return GetEquipmentValue(unit); }
+// The sub-units' pending damage applied, as after a combat step; answers the men lost.
+CFixedPoint ApplyPendingLosses(CUnit& unit);

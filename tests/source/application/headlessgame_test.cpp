@@ -58,6 +58,7 @@
 #include "politics/politicsdatabase.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "state/idcounters.h"
 #include "technology/technology.h"
@@ -1817,14 +1818,14 @@ TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
   // Frosthold (7) last: the second loss already beats Eastgate.
   const std::vector<int32_t> provinces = {6, 8, 7};
   const int32_t points[] = {5, 3, 2};
-  const int32_t warValues[] = {4, 3, 3};
+  const int32_t manpower[] = {3, 2, 2};
   for (size_t index = 0; index < provinces.size(); ++index)
   {
     CProvince& province = *state.GetProvince(provinces[index]);
     ASSERT_EQ(province.GetOwner(), eastgate);
     ASSERT_TRUE(province.HasCore(eastgate));
     province.SetPoints(points[index]);
-    province.SetWarValue(warValues[index]);
+    province.SetManpower(CFixedPoint(manpower[index]));
   }
   StartWar(taker, eastgate);
   std::vector<CUnit*> armies;
@@ -1857,7 +1858,10 @@ TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
       const CProvince* acting = country.GetActingCapitalLocation();
       ASSERT_NE(acting, nullptr);
       ASSERT_NE(acting->GetId(), 6);
-      EXPECT_EQ(country.CalcDesperation(), CFixedPoint::FromRaw(4 * 1000 / 10 + 100));
+      // The war values as the provinces' manpower and forts give them today.
+      const int32_t capitalValue = CalcWarValue(*state.GetProvince(6));
+      const int32_t total = capitalValue + CalcWarValue(*state.GetProvince(7)) + CalcWarValue(*state.GetProvince(8));
+      EXPECT_EQ(country.CalcDesperation(), CFixedPoint::FromRaw(1000 - (total - capitalValue) * 1000 / total + 100));
     }
     ASSERT_TRUE(game.AdvanceDays(1));
     levels.push_back(country.GetSurrenderLevel().GetRaw());

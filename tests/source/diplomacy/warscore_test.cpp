@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "province/surroundings.h"
 #include "source/map/sampleworld.h"
 #include "support/golden.h"
 #include "support/wars.h"
@@ -39,7 +40,7 @@ protected:
       for (const auto& [id, value] : provinces)
       {
         Give(Tag(letters), {id});
-        Province(id).SetWarValue(value);
+        GiveWarValue(Province(id), value);
       }
     Province(3).GetTemplate()->SetLinkedProvinceId(SEA);
     m_War = StartWar(Tag("AAA"), Tag("BBB"));
@@ -55,6 +56,15 @@ protected:
   }
 
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
+  // The manpower that gives the province the war value: the whole manpower and one, a fifth of that away from
+  // the owner's capital.
+  static void GiveWarValue(CProvince& province, int32_t value)
+  {
+    province.SetManpower(CFixedPoint(value - 1));
+    if (CalcWarValue(province) != value)
+      province.SetManpower(CFixedPoint(5 * value - 1));
+    ASSERT_EQ(CalcWarValue(province), value) << province.GetId();
+  }
   // The countries' sums of war value, as the daily knowledge refresh leaves them.
   static void Refresh()
   {

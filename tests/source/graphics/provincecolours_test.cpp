@@ -622,3 +622,48 @@ TEST_F(ProvinceColoursTest, TheIntelligenceModeShadesEachProvinceByWhatThePlayer
   EXPECT_EQ(Entry(m_Sea).GetMapColor(), Argb(0.2f, 1.0f, 0.2f));
   state->SetFogOfWar(true);
 }
+
+// With the fog of war every mode draws a province by the player's view of it: a foreign province beyond the
+// player's neighbours at half, its armies unseen; a neighbour (level 3) and the own land in full.
+TEST_F(ProvinceColoursTest, WithTheFogTheModesDimWhatThePlayerKnowsLittleOfAndHideItsArmies)
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetTemplate()->IsLand())
+      Hold(entry->GetProvinceId(), m_East, m_East);
+  Hold(m_Land, m_West, m_West);
+  SetPlayer(m_West);
+  state->SetLocalCountry(m_West);
+  state->SetCurrentDate(CTorDate::FromText("1936.1.1.0"));
+  RecomputeProvinceKnowledge(*state);
+  const CProvinceKnowledge& knowledge = GetProvinceKnowledge(*state);
+  int32_t far = 0;
+  int32_t near = 0;
+  for (const CProvinceGraphics* entry : m_World->GetEntries())
+    if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetTemplate()->IsLand() &&
+        entry->GetProvinceId() != m_Land)
+      (knowledge.GetViewLevel(entry->GetProvinceId()) < 2 ? far : near) = entry->GetProvinceId();
+  ASSERT_NE(far, 0) << "a land province beyond the west's neighbours";
+  ASSERT_NE(near, 0);
+
+  const CColor east(0, 0, 200 / 255.0f, 1);
+  m_World->ColorPolitical();
+  EXPECT_EQ(Entry(far).GetMapColor(), east.Scale(0.5f).ToArgb());
+  EXPECT_EQ(Entry(near).GetMapColor(), east.ToArgb());
+  EXPECT_EQ(Entry(m_Land).GetMapColor(), Argb(200 / 255.0f, 0, 0));
+
+  CStrengthUnit farArmy(m_East, 2, 100, 0);
+  CStrengthUnit nearArmy(m_East, 2, 100, 0);
+  Province(far).AddUnit(&farArmy, false);
+  Province(near).AddUnit(&nearArmy, false);
+  m_World->ColorUnitStrength();
+  EXPECT_EQ(Entry(far).GetMapColor(), Argb(0.25f, 0.25f, 0.25f)) << "the army unseen, the province at half";
+  EXPECT_NE(Entry(near).GetMapColor(), Argb(0.5f, 0.5f, 0.5f)) << "the neighbour's army shows";
+
+  state->SetFogOfWar(false);
+  m_World->ColorPolitical();
+  EXPECT_EQ(Entry(far).GetMapColor(), east.ToArgb());
+  state->SetFogOfWar(true);
+  Province(far).RemoveUnit(&farArmy, false);
+  Province(near).RemoveUnit(&nearArmy, false);
+}

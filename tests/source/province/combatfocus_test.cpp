@@ -70,4 +70,22 @@ TEST_F(CombatFocusTest, AnAirAttackTurnsOnlyToAnAirBattleAndAnyOtherMessageToThe
   EXPECT_TRUE(m_Land.IsSelected()) << "the first battle";
   EXPECT_FALSE(m_Air.IsSelected());
 }
+
+// A bombing under way is the province's active combat; none leaves the selection as it is.
+TEST_F(CombatFocusTest, TheActiveCombatIsTheProvincesBombing)
+{
+  EXPECT_FALSE(GoToActiveCombat(Province(6), m_Idler));
+  Province(6).AddCombat(&m_Land);
+  EXPECT_FALSE(GoToActiveCombat(Province(6), m_Idler)) << "a battle is no bombing";
+  EXPECT_EQ(m_Idler.GetSelectedUnit(), m_Army.get());
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), nullptr);
+
+  Province(6).SetBombing(&m_Air);
+  EXPECT_TRUE(GoToActiveCombat(Province(6), m_Idler));
+  EXPECT_TRUE(m_Air.IsSelected());
+  EXPECT_FALSE(m_Land.IsSelected());
+  EXPECT_EQ(m_Idler.GetSelectedUnit(), nullptr);
+  EXPECT_EQ(m_Idler.GetCenteredProvince(), &Province(6));
+  Province(6).SetBombing(nullptr);
+}
 } // namespace

@@ -216,6 +216,8 @@ TEST_F(InGameFrameTest, TheArcadeModeKeepsTheEighthMapModeButtonDisabled)
 TEST_F(InGameFrameTest, AConqueredProvinceTakesItsOwnersColourInTheNextFrameAndAnAnnexationRedrawsAtOnce)
 {
   CInGameScreen& screen = Launch();
+  // The owners' colours alone: without the fog of war no province is dimmed by what the player knows of it.
+  State().SetFogOfWar(false);
   Frame();
   screen.SelectMapMode(1);
   Frame();

@@ -249,18 +249,21 @@ TEST_F(ProvinceKnowledgeTest, WithoutTheFogEveryLevelReadsTenAndTheRecomputeLeav
 }
 } // namespace
 
-TEST_F(ProvinceKnowledgeTest, TheIntelligenceMapModeIsRecolouredAfterTheRecomputeAndWhereTheHoursUpdateRaisedTheView)
+TEST_F(ProvinceKnowledgeTest, TheMapIsRedrawnAfterTheRecomputeAndWhereTheHoursUpdateRaisedTheView)
 {
   CInGameIdler idler;
+  RecomputeProvinceKnowledge(State());
+  EXPECT_TRUE(idler.GetUpdateRequests().empty()) << "no screen";
   State().SetInGameIdler(&idler);
-  m_Map->SetMapMode(1);
-  RecomputeProvinceKnowledge(State());
-  EXPECT_TRUE(idler.GetUpdateRequests().empty()) << "another map mode";
-  m_Map->SetMapMode(6);
-  RecomputeProvinceKnowledge(State());
-  ASSERT_EQ(idler.GetUpdateRequests().size(), 1u);
-  EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, -1);
-  idler.ClearUpdateRequests();
+  // Every mode draws the views, the intelligence mode's colours among them.
+  for (const int32_t mode : {1, 6})
+  {
+    m_Map->SetMapMode(mode);
+    RecomputeProvinceKnowledge(State());
+    ASSERT_EQ(idler.GetUpdateRequests().size(), 1u) << mode;
+    EXPECT_EQ(idler.GetUpdateRequests()[0].provinceId, -1);
+    idler.ClearUpdateRequests();
+  }
 
   Place(CUnit::KIND_DIVISION, m_West, "rifles", 6);
   CList<int32_t> ids;

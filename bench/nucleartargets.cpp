@@ -1,0 +1,36 @@
+// The nuclear AI's look over the map when it picks targets: every province's target value and the assessment of a
+// strike on it, on the sample world (argument 0) and on the large generated world (argument 1). Goal on the large
+// world: under 20 ms for the whole map.
+#include "benchgame.h"
+
+#include "application/headlessgame.h"
+#include "province/nuclearimpact.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void BM_NuclearTargetAssessment(benchmark::State& state)
+{
+  const auto game = StartBenchGame(state, state.range(0) != 0);
+  if (!game->IsLoaded())
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  game->AdvanceDays(1);
+  const CFixedPoint strength(20);
+  int64_t total = 0;
+  for (auto _ : state)
+    for (CProvince* province : gameState.GetProvinces())
+      if (province != nullptr && province->GetId() != 0)
+      {
+        SNuclearImpactReport report;
+        NuclearImpact(*province, report, strength, true);
+        total += GetNuclearTargetValue(*province) + report.severity.GetRaw();
+      }
+  benchmark::DoNotOptimize(total);
+  state.counters["provinces"] = static_cast<double>(gameState.GetProvinces().size());
+}
+BENCHMARK(BM_NuclearTargetAssessment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,55 @@
+// What a nuclear strike does to a province, and what the province is worth as a target. Free functions, so
+// that the province record stays as it is for the many files that include it.
+#pragma once
+
+#include "core/fixedpoint.h"
+
+#include <cstdint>
+
+class CProvince;
+
+// What one strike did (or would do) to one province; the launch sums the provinces' reports. The caller zeroes
+// it before the first province.
+struct SNuclearImpactReport
+{
+  int32_t buildingsDestroyed = 0;
+  int32_t buildingsDamaged = 0;
+  int32_t regimentsDestroyed = 0;
+  int32_t regimentsDamaged = 0;
+  int32_t wingsDestroyed = 0;
+  int32_t wingsDamaged = 0;
+  int32_t shipsDestroyed = 0;
+  int32_t shipsDamaged = 0;
+  int32_t economyDestroyed = 0;
+  int32_t economyDamaged = 0;
+  // The launch record's own two counts, summed by Add and never written by the impact.
+  int32_t launchCounts[2] = {};
+  int32_t populationKilled = 0;
+  int32_t populationBefore = 0;
+  // Whole units of equipment and manpower lost by every unit.
+  int32_t equipmentLost = 0;
+  int32_t manpowerLost = 0;
+  // The launch record's own five values, left to it.
+  int32_t launchValues[5] = {};
+  // 0 to 1.000: the average of the buildings', units', economy's and population's destroyed shares.
+  CFixedPoint severity;
+  // The dissent the strike raises (or would raise) at the controller's home.
+  CFixedPoint dissentHit;
+
+  // The counts from the buildings to the manpower lost, the launch's two counts among them, without the
+  // population before, and the dissent hits; the launch's five values and the severity stay. Answers this
+  // report.
+  SNuclearImpactReport& Add(const SNuclearImpactReport& other);
+};
+
+// The strike of the strength (its weapon's nuclear attack) on the province: the controller's dissent, the
+// buildings, the units, the economy and special buildings and the population, written into the report. With
+// assessOnly nothing of the game changes and the synchronised generator stays where it was: the draws come
+// from a copy of it at its position, so an assessment sees the numbers a strike made next would draw. A negative
+// strength is refused with one Error line and changes nothing.
+void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly);
+
+// How worth striking the province is: its bases and anti-air, its special building (twice with a nuclear
+// missile in store, twice again when it is an owner's silo), and its units (each nuclear air unit and fleet
+// raising the running value by half), in whole units. A sea zone counts only its units.
+int32_t GetNuclearTargetValue(const CProvince& province);
