@@ -440,7 +440,8 @@ void CMessageDialog<T>::WireButtons(const SMessageTexts& texts, const CString& s
   {
     if (!sprite.IsEmpty())
       buttons.background->SetSpriteType(sprite);
-    buttons.background->RaiseSprite();
+    // A sprite made anew draws last, over the texts and buttons: the background goes back under them.
+    buttons.background->LowerSprite();
   }
   else if (GetWindow() != nullptr)
     ReportMissingPopupElement(GetWindowTemplate(), "background");

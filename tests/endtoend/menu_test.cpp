@@ -46,6 +46,9 @@ constexpr SRect MENU_RESIGN_BUTTON{448, 248, 128, 32};
 constexpr SRect MENU_SAVE_BUTTON{448, 328, 128, 32};
 constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
 constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
+// Every message popup stands where the start's does: its close button, and its texts without the buttons.
+constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
+constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
 constexpr int GAME_IDLE_X = 900;
 constexpr int GAME_IDLE_Y = 200;
 
@@ -86,6 +89,23 @@ protected:
     ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
     ASSERT_TRUE(started) << "the game did not start";
     start = CaptureWindow();
+  }
+
+  // Each popup still open over the game closed by its close button, as a player would: the start may leave more
+  // than its own, stacked where it stood. They tell of the computer countries' events of the days the start runs
+  // through, as their picks are run: how many comes of the game's seed, when of the machine's load. start: the
+  // window's picture under the start's popup, whose close button every popup shares.
+  void CloseTheStartsPopups(const SImage& start)
+  {
+    const SImage closeButton = Crop(start, POPUP_CLOSE_BUTTON);
+    for (int closed = 0; LooksLike(CaptureRect(POPUP_CLOSE_BUTTON), closeButton); ++closed)
+    {
+      ASSERT_LT(closed, 16) << "the popups keep coming";
+      const SImage open = CaptureWindow();
+      ClickAt(POPUP_CLOSE_BUTTON.x + POPUP_CLOSE_BUTTON.width / 2, POPUP_CLOSE_BUTTON.y + POPUP_CLOSE_BUTTON.height / 2);
+      m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+      ASSERT_TRUE(WaitForChange(POPUP_TEXTS, open)) << "the popup's close button did not close it";
+    }
   }
 
   // With the in-game menu open (opened, its picture): Resign, back to the main menu (menu), Play, the setup
@@ -558,10 +578,12 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   EXPECT_TRUE(LogHas("game.log", "\tCountry: EGT")) << "the room's click chose another country than Eastgate";
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+  ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
 
   // The first day, paused, the map zoomed in by the wheel over the east island: Eastgate's units each stand as a
   // counter in their provinces; the foreign ones, hidden by the fog of war, do not.
   ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
+  ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
   const SImage firstDay = TakeScreenshot(1);
   ASSERT_EQ(firstDay.width, static_cast<uint32_t>(PICTURE_WIDTH));
   ExpectGoldenImage("endtoend/first_day_counters.png", CropPicture(firstDay, EAST_ISLAND));
@@ -675,6 +697,7 @@ TEST_F(MapPlayTest, InTheControllerModeAClickHandsAProvinceToThePickedCountryAnd
   ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
   ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
   ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+  ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
 
   m_Display->TapKey(XK_F9);
   ASSERT_TRUE(WaitUntil([&] { return LogHas("game.log", "Editing mode 1: country EGT"); })) << "F9 left the modes off";

@@ -580,10 +580,13 @@ TEST_F(MessageLayoutTest, TheButtonsShowTheTypesLabelsAndOnlyTheSmallOptionTakes
     ASSERT_NE(window, nullptr) << label;
     const bool option = message.GetType()->IsOption();
     EXPECT_EQ(SpriteName(window->GetBackground()), CString(c.sprite)) << label;
-    // Two buttons raise the background whether its sprite changed or not.
+    // The background draws under the texts and buttons, its sprite changed or not: drawn over them, the popup
+    // would show an empty frame and take the clicks meant for its buttons.
     const C2dObject* background = window->GetBackground()->GetSprite();
     ASSERT_NE(background, nullptr) << label;
-    EXPECT_EQ(background->GetParent()->GetLastChild() == background, option) << label;
+    EXPECT_EQ(background->GetParent()->GetFirstChild(), background) << label;
+    for (const char* name : {"CenterOK", "AgreeButton", "DeclineButton"})
+      EXPECT_EQ(window->GetButton(name)->GetSprite()->GetParent(), background->GetParent()) << label << " " << name;
     EXPECT_EQ(window->GetButton("CenterOK")->IsVisible(), !option) << label;
     EXPECT_EQ(window->GetButton("AgreeButton")->IsVisible(), option) << label;
     EXPECT_EQ(window->GetButton("DeclineButton")->IsVisible(), option) << label;
