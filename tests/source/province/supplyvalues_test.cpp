@@ -347,6 +347,15 @@ TEST_F(SupplyValuesTest, AnOverloadedFleetsDayDropsTheFirstBrigadesItCarriesUnti
 
 TEST_F(SupplyValuesTest, TheSupplyNeedCountsFriendlyArmiesAndTheBasesAndLogsItsLine)
 {
+  // Units of no sub-units keep the figures given by hand (with sub-units the figures follow their types).
+  const auto Unit = [this](CUnit::EKind kind, const CCountryTag& owner, const char*, int32_t at) -> CUnit&
+  {
+    m_Units.push_back(std::make_unique<CUnit>(kind, owner));
+    CUnit& unit = *m_Units.back();
+    if (kind != CUnit::KIND_NAVY)
+      unit.MoveTo(&Province(at));
+    return unit;
+  };
   CUnit& army = Unit(CUnit::KIND_DIVISION, m_West, "foot_brigade", 1);
   army.SetSupplyConsumption(Raw(1250));
   army.SetFuelConsumption(Raw(200));

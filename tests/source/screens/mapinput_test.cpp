@@ -425,6 +425,8 @@ TEST_F(MapInputTest, AClickOnAProvinceEveryTesterAcceptsDeploysEachTestersUnitTh
   ASSERT_NO_FATAL_FAILURE(Launch());
   const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
   ASSERT_NE(land.x, -1);
+  // A deployment takes its men from the country's manpower: enough for every case's divisions.
+  Tag("EGT").GetCountry()->SetManpower(CFixedPoint(1000));
   struct SCase
   {
     const char* name;
