@@ -4,6 +4,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
@@ -33,16 +34,8 @@
 
 namespace
 {
-CProvince* ProvinceById(int32_t id)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr && id > 0 ? state->GetProvince(id) : nullptr;
-}
-
-bool IsLand(const CProvince* province)
-{
-  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
-}
+using ai::IsLand;
+using ai::ProvinceById;
 
 bool HasValidArea(const CProvince* province)
 {

@@ -4,6 +4,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
@@ -30,16 +31,8 @@
 
 namespace
 {
-CProvince* ProvinceById(int32_t id)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr && id > 0 ? state->GetProvince(id) : nullptr;
-}
-
-bool IsLand(const CProvince* province)
-{
-  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
-}
+using ai::IsLand;
+using ai::ProvinceById;
 
 bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return first.GetIndex() == second.GetIndex(); }
 

@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "economy/controlledprovinces.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
 #include "economy/provinceeconomy.h"
@@ -13,27 +14,12 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
-// Each controlled province of the game state, in the country's list order.
-template <typename TVisit>
-void ForEachControlled(const CCountry& country, TVisit visit)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (state == nullptr)
-    return;
-  for (const int32_t id : country.GetControlledProvinces())
-    if (CProvince* province = state->GetProvince(id))
-      visit(*province);
-}
-} // namespace
-
 CFixedPoint GetFreeSpies(const CCountry& country) { return country.GetPool().Get(GOODS_SPIES); }
 
 CFixedPoint GetGoodsProduction(const CCountry& country, int32_t goodsIndex)
 {
   int64_t sum = 0;
-  ForEachControlled(country,
+  ForEachControlledProvince(country,
                     [&sum, goodsIndex](const CProvince& province)
                     {
                       const CProvinceEconomy& economy = province.GetProvinceEconomy();
@@ -46,7 +32,7 @@ CFixedPoint GetGoodsProduction(const CCountry& country, int32_t goodsIndex)
 int32_t CountProvincesWithEconomyBuilding(const CCountry& country)
 {
   int32_t count = 0;
-  ForEachControlled(country, [&count](const CProvince& province)
+  ForEachControlledProvince(country, [&count](const CProvince& province)
                     { count += province.GetProvinceEconomy().GetEconomyBuilding() != nullptr ? 1 : 0; });
   return count;
 }
@@ -56,7 +42,7 @@ void RepairBuildingDamage(const CCountry& country, CFixedPoint share)
   const CFixedPoint time = GetDefine(DEFINE_ECONOMY_INFRA_DAMAGE_TIME);
   if (share <= CFixedPoint() || time <= CFixedPoint())
     return;
-  ForEachControlled(country,
+  ForEachControlledProvince(country,
                     [share, time](const CProvince& province)
                     {
                       for (const std::unique_ptr<CProvinceBuilding>& building : province.GetBuildings())

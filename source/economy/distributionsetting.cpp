@@ -6,6 +6,7 @@
 #include "config/defines.h"
 #include "economy/building.h"
 #include "economy/construction.h"
+#include "economy/controlledprovinces.h"
 #include "log/logcategories.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
@@ -145,18 +146,6 @@ SToolTipText CDistributeInfrastructure::GetTooltip(CFixedPoint64 share) const
 
 namespace
 {
-// Each controlled province of the game state, in the country's list order.
-template <typename TVisit>
-void ForEachControlledProvince(const CCountry& country, TVisit visit)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (state == nullptr)
-    return;
-  for (const int32_t id : country.GetControlledProvinces())
-    if (CProvince* province = state->GetProvince(id))
-      visit(*province);
-}
-
 // A building type's build time in whole days; a type built in no time counts as one day, as the repair
 // divides by it.
 int64_t BuildDays(const CCountry& country, const CBuilding* building)
