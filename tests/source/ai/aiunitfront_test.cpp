@@ -12,7 +12,7 @@
 #include "map/areas.h"
 #include "map/theatre.h"
 #include "province/province.h"
-#include "source/state/headlessfixture.h"
+#include "source/ai/agentfixture.h"
 #include "state/idcounters.h"
 #include "state/currentgamestate.h"
 #include "support/aiobject.h"
@@ -63,33 +63,9 @@ void PlaceAlignment(const char* letters, bool far)
   CountryOf(letters).SetAlignmentCord({CFixedPoint(far ? 200 : -15), CFixedPoint::FromRaw(15500)});
 }
 
-class AIUnitFrontTest : public HeadlessTest
+class AIUnitFrontTest : public AgentTest
 {
 protected:
-  void SetUp() override
-  {
-    HeadlessTest::SetUp();
-    Start();
-  }
-  void TearDown() override
-  {
-    DropAgents();
-    HeadlessTest::TearDown();
-  }
-  void DropAgents()
-  {
-    m_Agents.clear();
-    for (CTorAI* ai : m_AIs)
-      DeleteAIObject(ai);
-    m_AIs.clear();
-  }
-  // A fresh game, without the agents and AI objects of the last.
-  void Restart()
-  {
-    DropAgents();
-    Start();
-  }
-
   // The country's first theatre, with the borders given in place of its own.
   CTheatre& Theatre(const char* letters, const std::vector<SBorder>& borders)
   {
@@ -112,11 +88,8 @@ protected:
   // country's AI object, which the AI plays alone unless said.
   CAIUnit& Agent(const char* letters, bool pureAI = true)
   {
-    CTorAI* ai = CountryOf(letters).GetAI();
-    if (ai == nullptr)
-      m_AIs.push_back(ai = GiveAIObject(Find(letters)));
-    ai->SetFullControl(pureAI);
-    auto& agent = *m_Agents.emplace_back(std::make_unique<CAIUnit>(Find(letters), ai));
+    AIOf(Find(letters)).SetFullControl(pureAI);
+    CAIUnit& agent = NewAgent(Find(letters));
     CTheatre& theatre = Theatre(letters);
     agent.SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
     agent.SetUnit(theatre.GetUnit());
@@ -138,8 +111,6 @@ protected:
     return count;
   }
 
-  std::vector<std::unique_ptr<CAIUnit>> m_Agents;
-  std::vector<CTorAI*> m_AIs;
 };
 } // namespace
 

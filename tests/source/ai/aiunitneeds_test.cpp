@@ -9,7 +9,7 @@
 #include "map/areas.h"
 #include "map/theatre.h"
 #include "province/province.h"
-#include "source/state/headlessfixture.h"
+#include "source/ai/agentfixture.h"
 #include "state/currentgamestate.h"
 #include "support/aiobject.h"
 #include "unit/unit.h"
@@ -54,40 +54,14 @@ void MoveArmies(int32_t from, int32_t to)
     unit->SetLocation(Province(to));
 }
 
-class AIUnitNeedsTest : public HeadlessTest
+class AIUnitNeedsTest : public AgentTest
 {
 protected:
-  void SetUp() override
-  {
-    HeadlessTest::SetUp();
-    Start();
-  }
-  void TearDown() override
-  {
-    DropAgents();
-    HeadlessTest::TearDown();
-  }
-  void DropAgents()
-  {
-    m_Agents.clear();
-    for (CTorAI* ai : m_AIs)
-      DeleteAIObject(ai);
-    m_AIs.clear();
-  }
-  void Restart()
-  {
-    DropAgents();
-    Start();
-  }
-
   // An agent of the country without a theatre, commanding one of its divisions (named, not taken), whose plan's
   // area of operations is the list given.
   CAIUnit& DivisionAgent(const char* letters, const std::vector<int32_t>& opsArea)
   {
-    CTorAI* ai = CountryOf(letters).GetAI();
-    if (ai == nullptr)
-      m_AIs.push_back(ai = GiveAIObject(Find(letters)));
-    auto& agent = *m_Agents.emplace_back(std::make_unique<CAIUnit>(Find(letters), ai));
+    CAIUnit& agent = NewAgent(Find(letters));
     CUnit* division = FirstOfKind(letters, CUnit::KIND_DIVISION);
     division->GetPlan().SetOpsArea(Provinces(opsArea));
     agent.SetUnit(division);
@@ -100,8 +74,6 @@ protected:
     return agent.CalcNeededAreaDivs(area, strength, visited, false);
   }
 
-  std::vector<std::unique_ptr<CAIUnit>> m_Agents;
-  std::vector<CTorAI*> m_AIs;
 };
 } // namespace
 
