@@ -35,6 +35,7 @@
 #include <deque>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,7 @@ bool ReadNotNegative(ScriptReader& reader, CFixedPoint& out)
 void WriteTag(ScriptWriter& writer, int32_t key, const CCountryTag& tag) { writer.WriteMember(key, CString(tag.GetTag())); }
 
 // A province is in the list of its owner (or controller) alone.
-void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
+template <typename List> void MoveBetweenLists(int32_t id, List* from, std::type_identity_t<List>* to)
 {
   if (from != nullptr)
     from->Remove(id);
@@ -93,16 +94,16 @@ void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
     to->Append(id);
 }
 
-CList<int32_t>* OwnedList(const CCountryTag& tag)
+CProvinceIdList* OwnedList(const CCountryTag& tag)
 {
   CCountry* country = tag.GetCountry();
-  return country != nullptr && tag.IsValid() ? &country->GetOwnedProvinces() : nullptr;
+  return country != nullptr && tag.IsValid() ? &country->GetOwnedProvinceList() : nullptr;
 }
 
-CList<int32_t>* ControlledList(const CCountryTag& tag)
+CProvinceIdList* ControlledList(const CCountryTag& tag)
 {
   CCountry* country = tag.GetCountry();
-  return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
+  return country != nullptr && tag.IsValid() ? &country->GetControlledProvinceList() : nullptr;
 }
 
 CList<int32_t>* CoreList(const CCountryTag& tag)
@@ -697,7 +698,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
-  MoveBetweenLists(m_Id, nullptr, CoreList(tag));
+  MoveBetweenLists<CList<int32_t>>(m_Id, nullptr, CoreList(tag));
 }
 
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
