@@ -1,9 +1,9 @@
 #include "province/nuclearimpact.h"
 
 #include "config/defines.h"
-#include "core/prefetch.h"
 #include "core/log.h"
 #include "core/numberformat.h"
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "economy/building.h"
