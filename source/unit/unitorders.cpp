@@ -10,6 +10,7 @@
 #include "state/currentgamestate.h"
 #include "unit/carrierprotection.h"
 #include "unit/combatexperience.h"
+#include "unit/hourlychecks.h"
 #include "unit/unit.h"
 
 #include <limits>
@@ -25,6 +26,7 @@ void CUnit::HourlyUpdate()
 {
   MarkCooldowns();
   UpdateUnitOrder(*this);
+  ApplyParadropPenalty(*this);
   UpdateMovement();
   CheckArrival();
   LowerCooldowns();
@@ -109,6 +111,10 @@ void CUnit::DailyUpdate()
     RefreshForceTables();
   ConsumeSupplies();
   ApplyDailyAttrition(*this);
+  // The day's supplies, and what changed about a sleeping unit without waking it (its country's modifiers, its
+  // army's reach, access to where it stands), may give the hour's second pass work again.
+  if (HasHourlyCheckWork(*this))
+    WakeHourly();
 }
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }
