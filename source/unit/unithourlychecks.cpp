@@ -1,6 +1,6 @@
 // The units' second pass of the hour, which the game state runs over the units the countries kept after their
 // own hourly steps: organisation regain, the paradrop penalty, the access flag, fleets out of ports they may no
-// longer use, broken rebels and empty fleets. The moves and disbands it asks for are commands, posted by the
+// longer use, broken rebels, fleets carrying more than they can and empty fleets. The moves and disbands it asks for are commands, posted by the
 // machine that may give its owner orders (a player's own machine, the host for a computer country); deletions
 // wait for the game state's queue at the hour's end.
 #include "commands/commandshape.h"
@@ -17,6 +17,7 @@
 #include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/unitdailysteps.h"
 
 #include <memory>
 
@@ -112,7 +113,7 @@ bool HasHourlyCheckWork(const CUnit& unit)
     return true;
   if (!KeepsAccessFlag(unit) || (unit.IsRetreating() && unit.GetPath().empty()))
     return true;
-  if (MustLeavePort(unit) || IsBrokenRebel(unit) || IsEmptyFleet(unit))
+  if (MustLeavePort(unit) || IsBrokenRebel(unit) || IsCarryingOverload(unit) || IsEmptyFleet(unit))
     return true;
   return !unit.IsInCombat() && !unit.IsNextStepIntoEnemy() && !RegainChangesNothing(unit);
 }
@@ -144,6 +145,7 @@ void CUnit::HourlyChecks()
   if (IsBrokenRebel(*this))
     if (CCurrentGameState* state = CCurrentGameState::GetExisting())
       state->QueueUnitDeletion(GetId());
+  DropCarriedOverload(*this);
   if (IsEmptyFleet(*this))
     DisbandEmptyFleet(*this);
 }
