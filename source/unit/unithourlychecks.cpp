@@ -51,9 +51,8 @@ bool KeepsAccessFlag(const CUnit& unit)
 bool MustLeavePort(const CUnit& unit)
 {
   const CProvince* location = unit.GetLocation();
-  return unit.IsNavy() && IsLandProvince(location) && unit.GetPath().empty() && !unit.MayEnter(location) &&
-         location->GetOwner().IsValid() && location->GetPort() != nullptr &&
-         location->GetNavalBaseLevel() > CFixedPoint();
+  return unit.IsNavy() && IsLandProvince(location) && unit.GetPath().empty() && location->GetOwner().IsValid() &&
+         location->GetPort() != nullptr && location->GetNavalBaseLevel() > CFixedPoint() && !unit.MayEnter(location);
 }
 
 bool IsBrokenRebel(const CUnit& unit)

@@ -82,31 +82,33 @@ CFixedPoint GetHourlyRegainAmount(const CUnit& unit)
   return regain * modifier;
 }
 
+namespace
+{
+// Most units stand at their maximum, where any gain is cut back to it: the amount, which reads the base's units, is
+// then not worked out.
+bool StaysAtMaximum(const CUnit& unit, CFixedPoint bonus)
+{
+  if (unit.GetSupplies() <= CFixedPoint() || GetDefine(DEFINE_MILITARY_LOW_ORG_REGAIN_BONUS) > CFixedPoint::One() ||
+      unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN) < CFixedPoint())
+    return false;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    if (subUnit->GetOrganisation() != subUnit->CalcMaxOrganisation(bonus))
+      return false;
+  // Then the amount is not negative, and no gain lowers a sub-unit at its maximum.
+  const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr;
+  const CCountry* controller = unit.GetControllingCountry();
+  return (owner == nullptr || owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN) >= -CFixedPoint::One()) &&
+         (controller == nullptr || controller->GetOfficerRatio() >= CFixedPoint());
+}
+} // namespace
+
 bool RegainChangesNothing(const CUnit& unit)
 {
   if (!TakesOrganisationRegain(unit) || unit.GetSubUnits().empty())
     return true;
-  // Most units that sleep stand at their maximum, where any gain is cut back to it: the amount, which reads the
-  // base's units, is worked out only for a unit below or above it.
   const CFixedPoint bonus = GetRegainLeaderBonus(unit);
-  const bool supplied = unit.GetSupplies() > CFixedPoint();
-  bool atMaximum = true;
-  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
-    if (subUnit->GetOrganisation() != subUnit->CalcMaxOrganisation(bonus))
-    {
-      atMaximum = false;
-      break;
-    }
-  if (atMaximum && supplied && GetDefine(DEFINE_MILITARY_LOW_ORG_REGAIN_BONUS) <= CFixedPoint::One() &&
-      unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN) >= CFixedPoint())
-  {
-    // Then the amount is not negative, and no gain lowers a sub-unit at its maximum.
-    const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr;
-    const CCountry* controller = unit.GetControllingCountry();
-    if ((owner == nullptr || owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN) >= -CFixedPoint::One()) &&
-        (controller == nullptr || controller->GetOfficerRatio() >= CFixedPoint()))
-      return true;
-  }
+  if (StaysAtMaximum(unit, bonus))
+    return true;
   const CFixedPoint amount = GetHourlyRegainAmount(unit);
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
     if (RegainedOrganisation(*subUnit, amount, bonus) != subUnit->GetOrganisation())
@@ -116,10 +118,12 @@ bool RegainChangesNothing(const CUnit& unit)
 
 void CUnit::RegainOrganisation()
 {
-  if (!TakesOrganisationRegain(*this))
+  if (!TakesOrganisationRegain(*this) || m_SubUnitList.empty())
+    return;
+  const CFixedPoint bonus = GetRegainLeaderBonus(*this);
+  if (StaysAtMaximum(*this, bonus))
     return;
   const CFixedPoint regain = GetHourlyRegainAmount(*this);
-  const CFixedPoint bonus = GetRegainLeaderBonus(*this);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->RegainOrganisation(regain, bonus);
 }
