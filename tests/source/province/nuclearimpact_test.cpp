@@ -134,6 +134,11 @@ TEST_F(NuclearImpactTest, AnAssessmentChangesNothingAndSeesTheDrawsOfTheStrikeMa
   const std::vector<std::string> assessedLines = ArmyLines(log);
   ASSERT_FALSE(assessedLines.empty());
   log.Clear();
+  // Every assessment before the game draws again starts from the same draw, not from where the last ended.
+  SNuclearImpactReport again;
+  NuclearImpact(*province, again, CFixedPoint(20), true);
+  EXPECT_EQ(ArmyLines(log), assessedLines) << "a second assessment sees the same draws";
+  log.Clear();
 
   SNuclearImpactReport struck;
   NuclearImpact(*province, struck, CFixedPoint(20), false);
