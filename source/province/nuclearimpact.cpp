@@ -346,7 +346,8 @@ void AskForNuclearTargetRecords(const CProvince& province)
   for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
     if (record != nullptr)
       PrefetchForRead(record.get());
-  if (const CList<CUnit*>::Node* node = province.GetUnits().GetHead())
+  const CList<CUnit*>::Node* node = province.GetUnits().GetHead();
+  if (node != nullptr && !node->removed && node->value != nullptr)
   {
     // The unit's kind lies some lines into it, its list of sub-units further on.
     const char* unit = reinterpret_cast<const char*>(node->value);
