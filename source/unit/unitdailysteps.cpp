@@ -1,8 +1,10 @@
 #include "unit/unitdailysteps.h"
 
+#include "combat/combat.h"
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
@@ -25,6 +27,13 @@ CFixedPoint NationalUnityOf(const CUnit& unit)
 {
   const CCountry* country = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr;
   return country != nullptr ? country->GetNationalUnity() : CFixedPoint();
+}
+
+bool IsDistant(const CCombat& combat, const CProvince* location)
+{
+  const CProvince* there = combat.GetProvince();
+  return location != nullptr && there != nullptr && there != location && location->GetTemplate() != nullptr &&
+         !location->GetTemplate()->IsAdjacentTo(there->GetId());
 }
 
 void SetMoraleWithin(CSubUnit& subUnit, CFixedPoint morale)
@@ -140,4 +149,22 @@ void CheckAirBase(CAir& air)
   }
   air.SetBase(&nearest->GetAirBase());
   air.SetOrder(std::make_unique<CRebaseAirOrder>(&air, nearest));
+}
+
+bool HasDistantCombat(const CUnit& unit)
+{
+  for (const CCombat* combat : unit.GetCombats())
+    if (IsDistant(*combat, unit.GetLocation()))
+      return true;
+  return false;
+}
+
+void LeaveDistantCombats(CUnit& unit)
+{
+  if (!HasDistantCombat(unit))
+    return;
+  const CList<CCombat*> combats = unit.GetCombats();
+  for (CCombat* combat : combats)
+    if (IsDistant(*combat, unit.GetLocation()))
+      combat->RemoveUnitFromBattle(&unit, false, false);
 }

@@ -1,5 +1,5 @@
-// The steps of a unit's day beside its order, supply and attrition (unit/unitdailysteps.cpp), and the morale a
-// retreat costs every unit where it falls back from.
+// The steps of a unit's day beside its order, supply and attrition (unit/unitdailysteps.cpp), and two of its hour:
+// the morale a retreat costs every unit where it falls back from, and the battles it has moved away from.
 #pragma once
 
 class CAir;
@@ -20,3 +20,6 @@ bool IsCarryingOverload(const CUnit& unit);
 // equal distances, its country's first, then its allies' in country order) with a rebase order there; with none
 // it is queued for deletion.
 void CheckAirBase(CAir& air);
+// The unit leaves every battle fought in a province that is neither its own nor a neighbour of it.
+void LeaveDistantCombats(CUnit& unit);
+bool HasDistantCombat(const CUnit& unit);

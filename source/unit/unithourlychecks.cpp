@@ -13,6 +13,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "unit/fleetrearm.h"
 #include "unit/hourlychecks.h"
 #include "unit/organisationregain.h"
 #include "unit/subunit.h"
@@ -112,7 +113,8 @@ bool HasHourlyCheckWork(const CUnit& unit)
     return true;
   if (!KeepsAccessFlag(unit) || (unit.IsRetreating() && unit.GetPath().empty()))
     return true;
-  if (MustLeavePort(unit) || IsBrokenRebel(unit) || IsCarryingOverload(unit) || IsEmptyFleet(unit))
+  if (MustLeavePort(unit) || IsBrokenRebel(unit) || IsCarryingOverload(unit) || IsEmptyFleet(unit) ||
+      HasRearmWork(unit) || HasDistantCombat(unit))
     return true;
   return !unit.IsInCombat() && !unit.IsNextStepIntoEnemy() && !RegainChangesNothing(unit);
 }

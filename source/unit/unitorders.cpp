@@ -10,6 +10,7 @@
 #include "state/currentgamestate.h"
 #include "unit/carrierprotection.h"
 #include "unit/combatexperience.h"
+#include "unit/fleetrearm.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
 #include "unit/unitdailysteps.h"
@@ -26,9 +27,12 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 void CUnit::HourlyUpdate()
 {
   MarkCooldowns();
+  SendHomeToRearm(*this);
+  RearmAtBase(*this);
   UpdateUnitOrder(*this);
   LowerMoraleAroundRetreat(*this);
   ApplyParadropPenalty(*this);
+  LeaveDistantCombats(*this);
   UpdateMovement();
   CheckArrival();
   LowerCooldowns();

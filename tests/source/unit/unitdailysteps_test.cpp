@@ -1,6 +1,8 @@
 #include "unit/unitdailysteps.h"
 
+#include "combat/combat.h"
 #include "country/country.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "orders/order.h"
 #include "province/province.h"
@@ -103,6 +105,32 @@ TEST_F(UnitDailyStepsTest, ARetreatCostsEveryUnitInItsProvinceMoraleByTheRetreat
   for (int32_t hour = 0; hour < 3; ++hour)
     LowerMoraleAroundRetreat(retreating);
   EXPECT_EQ(First(enemy).GetCurrentMorale(), CFixedPoint()) << "never below 0";
+}
+
+// Province 4 borders province 3; no other province borders another.
+TEST_F(UnitDailyStepsTest, AUnitLeavesTheBattlesItHasMovedAwayFrom)
+{
+  CAdjacency adjacency;
+  adjacency.neighbour = 4;
+  Province(3)->GetTemplate()->AddAdjacency(adjacency);
+  CLandCombat here;
+  CLandCombat nextDoor;
+  CLandCombat far;
+  here.SetProvince(Province(3));
+  nextDoor.SetProvince(Province(4));
+  far.SetProvince(Province(6));
+  CUnit& unit = Infantry(3);
+  for (CCombat* combat : {static_cast<CCombat*>(&here), static_cast<CCombat*>(&nextDoor)})
+    unit.AddCombat(combat);
+  EXPECT_FALSE(HasDistantCombat(unit));
+  unit.AddCombat(&far);
+  EXPECT_TRUE(HasDistantCombat(unit));
+  LeaveDistantCombats(unit);
+  std::vector<const CCombat*> left;
+  for (const CCombat* combat : unit.GetCombats())
+    left.push_back(combat);
+  EXPECT_EQ(left, (std::vector<const CCombat*>{&here, &nextDoor}));
+  unit.LeaveAllCombats(true);
 }
 
 // The map's provinces lie 4 apart in a row: from province 4, provinces 2 and 6 are equally near, 7 farther.
