@@ -479,16 +479,31 @@ void CCountry::RefreshPactsAndStrategy()
   const bool active = state.GetActiveFlag();
   const CTorDate& now = state.GetCurrentDate();
   const bool pactDay = now.GetDayOfYear() % 7 == 0;
-  for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
+  // The pacts this country signed first, toward the countries the index lists, in index order.
+  const auto signedFirst = [this, &state](int32_t index) -> CNap*
   {
-    PrefetchPartnersAhead(*this, state, index);
     const CCountry* other = state.GetCountry(index);
-    if (!IsPartner(*this, other))
-      continue;
+    if (other == nullptr)
+      return nullptr;
     CNap* nap = GetRelation(other->GetCountryTag()).GetNap();
-    if (nap != nullptr && nap->GetFirst() == m_Tag && (pactDay || nap->GetBalance() < CFixedPoint() || !active))
+    return nap != nullptr && nap->GetFirst() == m_Tag ? nap : nullptr;
+  };
+#ifndef NDEBUG
+  for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
+    KESTREL_ASSERT(signedFirst(index) == nullptr ||
+                   std::binary_search(m_RelationIndex.GetPacts().begin(), m_RelationIndex.GetPacts().end(), index));
+#endif
+  // Read afresh at each step: a pact that starts meanwhile may list its country.
+  for (size_t at = 0; at < m_RelationIndex.GetPacts().size(); ++at)
+  {
+    const int32_t index = m_RelationIndex.GetPacts()[at];
+    if (!IsPartner(*this, state.GetCountry(index)))
+      continue;
+    CNap* nap = signedFirst(index);
+    if (nap != nullptr && (pactDay || nap->GetBalance() < CFixedPoint() || !active))
       nap->ComputeBalance();
   }
+  m_RelationIndex.KeepPacts([&signedFirst](int32_t index) { return signedFirst(index) != nullptr; });
   const int32_t days = now.GetTotalDays() - m_Strategy.GetLastRecalculation().GetTotalDays();
   if (active && days > 9)
   {
