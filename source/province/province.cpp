@@ -164,7 +164,6 @@ CProvince::~CProvince()
 
 void CProvince::SCountryCaches::Clear()
 {
-  intelLevels.clear();
   secondBytes.clear();
   revealLevels.clear();
   revealStarts.clear();
@@ -231,7 +230,6 @@ void CProvince::Reset()
   MoveOwner(NULL_COUNTRY_TAG, false);
   MoveController(NULL_COUNTRY_TAG);
   m_RevoltRisk = CFixedPoint();
-  m_WarValue = 1;
   m_Blockaded = false;
   m_KnownRadarLevel = CFixedPoint();
   m_Modifiers.clear();
@@ -389,8 +387,6 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_POINTS, m_Points);
   if (m_Nationalism != CFixedPoint())
     writer.WriteMember(KEYWORD_NATIONALISM, m_Nationalism);
-  if (m_WarValue != 1)
-    writer.WriteMember(KEYWORD_WAR_VALUE, m_WarValue);
   writer.WriteMember(KEYWORD_PROVINCE_ECONOMY, *m_Economy);
   WriteGoodsPool(writer, KEYWORD_POOL, m_Pool);
   WriteGoodsPool(writer, KEYWORD_THROUGHPUT, *m_Throughput);
@@ -578,9 +574,9 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_WAR_VALUE:
   {
-    int32_t value = 1;
-    if (reader.ReadInt(value, 1, INT32_MAX))
-      SetWarValue(value);
+    // Older saves stored the war value; it is computed from manpower and forts now (province/surroundings.h).
+    int32_t dropped = 0;
+    reader.ReadInt(dropped);
     break;
   }
   case KEYWORD_OUT_OF_SUPPLY_DAYS:

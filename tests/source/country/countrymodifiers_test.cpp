@@ -10,6 +10,7 @@
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
+#include "politics/ministertype.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
