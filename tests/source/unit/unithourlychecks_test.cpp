@@ -7,6 +7,7 @@
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/unitlist.h"
 #include "unit/unitroster.h"
 
 #include <functional>
@@ -153,6 +154,21 @@ TEST_F(UnitHourlyChecksTest, ARetreatWithoutAWayEndsAndTheAccessFlagFollowsWhere
   unit.HourlyChecks();
   EXPECT_TRUE(unit.IsDisplaced());
   EXPECT_FALSE(HasHourlyCheckWork(unit));
+
+  // A list's walk only sets the flag where the country may not stay.
+  CUnit& stranded = Infantry(5);
+  CUnit& rebel = Infantry(5, "REB");
+  CUnit& home = Infantry(3);
+  CUnit& flagged = Infantry(3);
+  flagged.SetDisplaced(true);
+  CUnitList units;
+  for (CUnit* listed : {&stranded, &rebel, &home, &flagged})
+    units.Append(listed);
+  UpdateAccessFlags(units);
+  EXPECT_TRUE(stranded.IsDisplaced());
+  EXPECT_FALSE(rebel.IsDisplaced()) << "the rebels never carry it";
+  EXPECT_FALSE(home.IsDisplaced());
+  EXPECT_TRUE(flagged.IsDisplaced()) << "a unit that may stay keeps its flag";
 }
 
 // A unit sleeps through the hours only while the second pass would leave it as it is, and whatever gives that
