@@ -91,6 +91,22 @@ CHistoricalModelList* CCountry::GetUnitTypeModels(int32_t unitType) const
              : nullptr;
 }
 
+namespace
+{
+// The sliders whose walks spend from the need they found the day before (the upkeep's counts among the next
+// day's fixed expenses): a loaded game goes on from the saved needs as the running one does.
+struct SSavedNeed
+{
+  size_t kind;
+  int32_t key;
+};
+constexpr SSavedNeed SAVED_NEEDS[] = {
+    {CDistributionSetting::REINFORCEMENT, KEYWORD_REINFORCE},
+    {CDistributionSetting::UPGRADE, KEYWORD_UPGRADE},
+    {CDistributionSetting::EXPENSES, KEYWORD_EXPENSE},
+};
+} // namespace
+
 void CCountry::CreateRecords()
 {
   m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
@@ -133,6 +149,9 @@ void CCountry::ResetRecords()
   m_EventStrategy.Reset();
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     slider->SetPercentage(CFixedPoint64());
+  // No game starts from the needs another game's walks found.
+  for (const SSavedNeed& saved : SAVED_NEEDS)
+    m_Distribution[saved.kind]->SetNeeded(CFixedPoint64());
   std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
   m_Technology->Reset();
   m_GDP->RestoreDefaults();
@@ -290,6 +309,12 @@ void CCountry::WriteDistribution(ScriptWriter& writer) const
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     writer.WriteElement(slider->GetPercentage());
   writer.EndBlock();
+  for (const SSavedNeed& saved : SAVED_NEEDS)
+  {
+    const CFixedPoint64 need = m_Distribution[saved.kind]->GetNeeded();
+    if (need != CFixedPoint64())
+      writer.WriteMember(saved.key, need);
+  }
 }
 
 void CCountry::WriteSliderLocks(ScriptWriter& writer) const
@@ -400,6 +425,17 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_STRATEGIC_WARFARE: reader.ReadObject(m_StrategicWarfare); return true;
   case KEYWORD_TECHNOLOGY: reader.ReadObject(*m_Technology); return true;
   case KEYWORD_DISTRIBUTION: ReadDistribution(reader); return true;
+  case KEYWORD_REINFORCE:
+  case KEYWORD_UPGRADE:
+  case KEYWORD_EXPENSE:
+    for (const SSavedNeed& saved : SAVED_NEEDS)
+      if (saved.key == key)
+      {
+        CFixedPoint64 need;
+        if (reader.ReadFixedPoint64(need) && saved.kind < m_Distribution.size())
+          m_Distribution[saved.kind]->SetNeeded(need);
+      }
+    return true;
   case KEYWORD_ORGANIZATION: reader.ReadObject(m_Organization); return true;
   case KEYWORD_POPULARITY: reader.ReadObject(m_Popularity); return true;
   case KEYWORD_OUTLAW_PARTY:

@@ -561,6 +561,10 @@ protected:
     country.GetTechnologyStatus().SetLevel(3, 1);
     country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CFixedPoint64::FromRaw(12000));
     country.GetSlider(CDistributionSetting::PRODUCTION).SetPercentage(CFixedPoint64::FromRaw(20768));
+    // The needs the walks found yesterday, which today's spending reads.
+    country.GetSlider(CDistributionSetting::REINFORCEMENT).SetNeeded(CFixedPoint64::FromFixedPoint(CFixedPoint::FromRaw(1500)));
+    country.GetSlider(CDistributionSetting::UPGRADE).SetNeeded(CFixedPoint64::FromFixedPoint(CFixedPoint::FromRaw(250)));
+    country.GetSlider(CDistributionSetting::EXPENSES).SetNeeded(CFixedPoint64::FromRaw(224));
     country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
     country.GetOrganization().SetValue(Ideology("communism").GetIndex(), CFixedPoint(70));
     country.GetPopularity().SetValue(Ideology("fascism").GetIndex(), CFixedPoint::FromRaw(12500));
@@ -833,6 +837,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
                            "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",
                            "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
+                           "reinforce=1.50000;upgrade=0.25000;expense=0.00684;"
                            "organization=;{;data={ 0.000 0.000 30.000 70.000 };};popularity=;{;"
                            "data={ 0.000 12.500 87.500 0.000 };};neutrality=",
                            "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
