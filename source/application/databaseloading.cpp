@@ -23,7 +23,9 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
+#include "politics/ministertype.h"
 #include "politics/rebeltype.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -35,6 +37,8 @@
 #include "unit/traits.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -166,9 +170,25 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      },
      LINE_SETUP, "Static Modifiers Initialized", nullptr},
     {STAND_IN(DB_ORGANISATION_ACTIONS), LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_MINISTER_TYPES), LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       // A minister type's decay is by technology category.
+       std::vector<CMinisterTypeDataBase::SDecayCategory> categories;
+       const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+       for (int32_t index = 0; index < technologies.GetCategoryCount(); ++index)
+       {
+         const CTechnologyCategory* category = technologies.GetCategoryByIndex(index);
+         categories.push_back({category->GetKey(), category->GetName()});
+       }
+       CMinisterTypeDataBase& types = *CMinisterTypeDataBase::GetInstance();
+       types.SetDecayCategories(std::move(categories));
+       types.Load(OpenReader(run.Path(DB_MINISTER_TYPES)));
+     },
+     LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
     // 10
-    {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     { CGovernmentPositionDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOVERNMENT_POSITIONS))); },
+     LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
     {[](CStageRun& run) { CEconomyGoodsTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOODS))); },
      LINE_GROWTH, "Economy goods templates initialized [", nullptr},
     {[](CStageRun& run)
@@ -319,6 +339,9 @@ void DestroyGameDatabases()
   CSpyCardDatabase::DestroyInstance();
   GetHistoryDatabase()->Clear();
   CCountryDataBase::DestroyInstance();
+  // The countries' cabinets named the positions.
+  CGovernmentPositionDataBase::DestroyInstance();
+  CMinisterTypeDataBase::DestroyInstance();
   delete GetMap();
   // Technologies name buildings, templates and unit types.
   CTechnologyDataBase::DestroyInstance();
