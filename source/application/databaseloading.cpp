@@ -23,6 +23,7 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/governmentdatabase.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/ministertype.h"
@@ -200,7 +201,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      { ReadWith(run.Path(DB_BUILDINGS), [](ScriptReader& reader) { CBuildingDataBase::GetInstance()->Load(reader); }); },
      LINE_SETUP, "BuildingDatabase Initialized", nullptr},
     // 15
-    {STAND_IN(DB_GOVERNMENTS), LINE_SETUP, "GovernmentDatabase Initialized", nullptr},
+    {[](CStageRun& run) { CGovernmentDatabase::GetInstance()->Load(OpenReader(run.Path(DB_GOVERNMENTS))); },
+     LINE_SETUP, "GovernmentDatabase Initialized", nullptr},
     {[](CStageRun&)
      {
        // The default file as it is; the player's own settings, when present, override it.
@@ -339,7 +341,8 @@ void DestroyGameDatabases()
   CSpyCardDatabase::DestroyInstance();
   GetHistoryDatabase()->Clear();
   CCountryDataBase::DestroyInstance();
-  // The countries' cabinets named the positions.
+  // The countries' governments and cabinets named them.
+  CGovernmentDatabase::DestroyInstance();
   CGovernmentPositionDataBase::DestroyInstance();
   CMinisterTypeDataBase::DestroyInstance();
   delete GetMap();
