@@ -99,12 +99,23 @@ struct SSavedNeed
 {
   size_t kind;
   int32_t key;
+  // Kept in thousandths by the slider, and so saved as the 64-bit amount that the thousandths make.
+  bool thousandths;
 };
 constexpr SSavedNeed SAVED_NEEDS[] = {
-    {CDistributionSetting::REINFORCEMENT, KEYWORD_REINFORCE},
-    {CDistributionSetting::UPGRADE, KEYWORD_UPGRADE},
-    {CDistributionSetting::EXPENSES, KEYWORD_EXPENSE},
+    {CDistributionSetting::REINFORCEMENT, KEYWORD_REINFORCE, true},
+    {CDistributionSetting::UPGRADE, KEYWORD_UPGRADE, true},
+    {CDistributionSetting::EXPENSES, KEYWORD_EXPENSE, false},
 };
+
+// The 64-bit amount whose thousandths are those that made the saved one: the conversion to 64 bits rounds
+// down, so the thousandths are the saved amount's rounded up, and the amount handed back is rounded up again.
+CFixedPoint64 FromSavedThousandths(CFixedPoint64 saved)
+{
+  constexpr int64_t ONE = int64_t{1} << 30;
+  const int64_t thousandths = (saved.GetRaw() * 32768000 + ONE - 1) >> 30;
+  return CFixedPoint64::FromRaw((thousandths * ONE + 32768000 - 1) / 32768000);
+}
 } // namespace
 
 void CCountry::CreateRecords()
@@ -431,9 +442,13 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     for (const SSavedNeed& saved : SAVED_NEEDS)
       if (saved.key == key)
       {
+        // A need is never below none: a negative one would pay the country.
         CFixedPoint64 need;
-        if (reader.ReadFixedPoint64(need) && saved.kind < m_Distribution.size())
-          m_Distribution[saved.kind]->SetNeeded(need);
+        if (!reader.ReadFixedPoint64(need) || saved.kind >= m_Distribution.size())
+          continue;
+        if (need.GetRaw() < 0)
+          need = CFixedPoint64();
+        m_Distribution[saved.kind]->SetNeeded(saved.thousandths ? FromSavedThousandths(need) : need);
       }
     return true;
   case KEYWORD_ORGANIZATION: reader.ReadObject(m_Organization); return true;
