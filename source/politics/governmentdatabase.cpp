@@ -133,8 +133,6 @@ CGovernmentDatabase* CGovernmentDatabase::GetInstance()
 
 void CGovernmentDatabase::DestroyInstance()
 {
-  if (g_GovernmentDatabase != nullptr && g_GovernmentDatabase->m_Mirrored)
-    CPoliticsDataBase::DestroyInstance();
   delete g_GovernmentDatabase;
   g_GovernmentDatabase = nullptr;
 }
@@ -145,7 +143,9 @@ void CGovernmentDatabase::Load(std::unique_ptr<ScriptReader> reader)
       std::move(reader), [](const CString& key, int32_t index) { return std::make_unique<CGovernment>(key, index); },
       "Government", [](const CGovernment& government) { return CString(" name = ") + government.GetName(); });
   // The politics index keeps one choice per key, with what the country asks of its government: the later of
-  // two governments of one key, as the look-up here answers.
+  // two governments of one key, as the look-up here answers. An index made by hand is left as it is.
+  if (!CGovernmentPositionDataBase::GetInstance()->FillsPoliticsIndex())
+    return;
   CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   for (const CGovernment* entry : m_Governments.GetEntries())
   {
@@ -162,6 +162,5 @@ void CGovernmentDatabase::Load(std::unique_ptr<ScriptReader> reader)
     for (const CGovernmentPosition* position : CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList())
       choice->SetPosition(position->GetIndex(), government.HasPosition(position));
     politics.AddGovernment(std::move(choice));
-    m_Mirrored = true;
   }
 }

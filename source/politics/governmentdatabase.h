@@ -85,7 +85,7 @@ public:
 
   // Reads "governments.txt" (after the ideologies and the positions) and logs "Government #n tag = ... name =
   // ...". The countries still keep their government as the politics index's choice of the same key, which takes
-  // the government's elections, ideologies, seats and values.
+  // the government's elections, ideologies, seats and values when the positions filled the index.
   void Load(std::unique_ptr<ScriptReader> reader);
   // Null when no government has the key.
   CGovernment* GetGovernment(const CString& key) const { return m_Governments.Find(key); }
@@ -97,5 +97,4 @@ private:
   CGovernmentDatabase();
 
   TScriptDataBase<CGovernment> m_Governments;
-  bool m_Mirrored = false;
 };

@@ -62,8 +62,9 @@ void CGovernmentPositionDataBase::Load(std::unique_ptr<ScriptReader> reader)
   // The cabinets and their screens still take their seats from the politics index: one seat per position, by
   // the position's index.
   CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  if (politics.GetGroupCount(CPoliticsDataBase::POSITIONS) != 0)
-    return;
+  for (int32_t kind = 0; kind < CPoliticsDataBase::GROUP_KIND_COUNT; ++kind)
+    if (politics.GetGroupCount(static_cast<CPoliticsDataBase::EGroupKind>(kind)) != 0)
+      return;
   for (const CGovernmentPosition* position : m_Positions.GetEntries())
     politics.AddGroup(CPoliticsDataBase::POSITIONS, position->GetKey());
   m_Mirrored = true;
