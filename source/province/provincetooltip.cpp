@@ -18,6 +18,8 @@
 #include "map/weather.h"
 #include "map/weatherfront.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/faction.h"
+#include "province/intellevels.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
 #include "province/supplyvalues.h"
@@ -25,6 +27,7 @@
 #include "script/keywords.h"
 #include "script/id.h"
 #include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
@@ -182,6 +185,41 @@ void SetWeather(const CProvince& province, CString& main)
   main += WeatherStateText(weather.GetStateKey());
 }
 
+// What the player's side knows: the player's level, and who shares a differing view (the faction's members, then
+// the allies, each seeing the province at level 3 or more under the fog).
+void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  if (playerTag.GetIndex() == 0 || player == nullptr)
+    return;
+  const int32_t level = province.GetIntelLevel(playerTag);
+  main += CString("\n") + GetIntelLevelText(level);
+  const CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  const int32_t view = !state.IsFogOfWar() || !knowledge.HasViews() ? 10 : knowledge.GetViewLevel(province.GetId());
+  if (view == level)
+    return;
+  CList<CCountryTag> sharers;
+  auto collect = [&](const CCountryTag& tag)
+  {
+    if (tag == playerTag || sharers.Contains(tag))
+      return;
+    if (!state.IsFogOfWar() || province.GetIntelLevel(tag) >= 3)
+      sharers.Append(tag);
+  };
+  if (const CFaction* faction = player->GetFaction())
+    for (const CCountryTag& member : faction->GetMembers())
+      collect(member);
+  for (const CCountryTag& ally : player->GetAllies())
+    collect(ally);
+  if (sharers.IsEmpty())
+    return;
+  CString names;
+  for (const CCountryTag& tag : sharers)
+    names += (names.IsEmpty() ? CString() : CString(", ")) + tag.GetName();
+  main += CString("\n") + L("SHARED_INTEL") + YELLOW + names + WHITE + ": " + GetIntelLevelText(view) + "\n";
+}
+
 // Blockading countries: red for the player's enemies, green for the others, ", " between.
 CString Blockaders(const CCountry* player, const CList<CCountryTag>& tags)
 {
@@ -333,6 +371,9 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
   case 5:
     if (PassesIntel(state, province, 1))
       tip.title += CString("\n") + CString(province.GetInfrastructure() * CFixedPoint(100), 2) + "%";
+    break;
+  case 6:
+    AppendIntelligence(state, province, tip.title);
     break;
   case 7:
     tip.title += CString("\n") + L("ECONOMY_POINTS") + ": " + I(province.GetPoints());

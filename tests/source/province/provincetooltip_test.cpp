@@ -167,6 +167,20 @@ TEST_F(ProvinceTooltipTest, TheSupplyModeListsConvoysAndKeepsTheSupplierToWhatTh
   Province(6).SetBlockaded(false);
 }
 
+// The intelligence mode: the player's level, then the allies that see the province at level 3 or more when the
+// map's view differs from it.
+TEST_F(ProvinceTooltipTest, TheIntelligenceModeNamesTheAlliesWhoseKnowledgeTheMapShows)
+{
+  const ScopedTexts texts("INTEL_NONE;Nothing;\nMAX_INTEL_LEVEL;Everything;\nSHARED_INTEL;Shared by ;\n");
+  m_West.GetCountry()->GetAllies().Append(m_North);
+  m_West.GetCountry()->GetAllies().Append(m_South);
+  Province(6).SetIntelLevel(m_North, 5);
+  Province(6).SetIntelLevel(m_South, 2);
+  const std::string text = GetProvinceTooltip(Province(6), &Province(6), 6).title.GetString();
+  EXPECT_EQ(text.rfind("Eastgate (EAS)\nNothing\nShared by \xA7YNOR\xA7W: Everything\n", 0), 0u) << text;
+  m_West.GetCountry()->GetAllies().RemoveAll();
+}
+
 // A hover is display work of one machine: every province's tooltip in every mode leaves the synchronised state as
 // the day's checksum reads it, under the fog and without it.
 TEST_F(ProvinceTooltipTest, TooltipsLeaveTheDayChecksumUnchanged)
