@@ -17,6 +17,7 @@
 #include "map/theatre.h"
 #include "map/weather.h"
 #include "map/weatherfront.h"
+#include "nuclear/nuclearforces.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "province/intellevels.h"
@@ -389,9 +390,21 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     SetWeather(province, tip.title);
     break;
   case 22:
-    // The nuclear overview takes the whole tooltip in this mode: the name line, the trailing lines and the id
-    // give way to it.
-    return SToolTipText();
+  {
+    // The owner's nuclear forces take the whole tooltip in this mode: the name line, the trailing lines and the
+    // id give way to them.
+    tip = SToolTipText();
+    const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+    if (owner == nullptr)
+      return tip;
+    const CNuclearForces& forces = owner->GetNuclearForces();
+    tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
+                I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()) + WHITE;
+    tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
+    tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
+    tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetBombs()) + WHITE;
+    return tip;
+  }
   default:
     break;
   }
