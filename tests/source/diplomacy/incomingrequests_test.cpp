@@ -39,7 +39,7 @@ protected:
     player.SetCountry(Tag("BBB"));
     State().AddPlayer(player);
     for (const char* letters : {"AAA", "BBB"})
-      Tag(letters).GetCountry()->GetOwnedProvinces().Append(Tag(letters).GetIndex());
+      Tag(letters).GetCountry()->GetOwnedProvinceList().Append(Tag(letters).GetIndex());
     m_Session = MakeLocalSession();
     m_Idler.SetSession(m_Session.get());
   }
@@ -50,7 +50,7 @@ protected:
     m_Session.reset();
     for (const char* letters : {"AAA", "BBB"})
     {
-      Tag(letters).GetCountry()->GetOwnedProvinces().RemoveAll();
+      Tag(letters).GetCountry()->GetOwnedProvinceList().RemoveAll();
       Tag(letters).GetCountry()->SetFaction(nullptr);
     }
     SetDiplomaticActionAvailability({});
@@ -206,7 +206,7 @@ TEST_F(IncomingRequestTest, ARequestOfAGoneActorOrForAGoneUnitDeclinesItself)
   Deliver(*nap);
   std::unique_ptr<CDiplomacyDialog> pact = CreateRequestDialog(&m_Idler, *nap);
   ASSERT_TRUE(pact->Update());
-  Tag("AAA").GetCountry()->GetOwnedProvinces().RemoveAll();
+  Tag("AAA").GetCountry()->GetOwnedProvinceList().RemoveAll();
   EXPECT_FALSE(pact->Update()) << "the proposing country lost its last province";
   // Its refusal is a command like any other: it closes the proposal wherever it runs.
   EXPECT_EQ(Answers(), std::vector<std::string>{"decline"});

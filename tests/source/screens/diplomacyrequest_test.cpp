@@ -22,6 +22,7 @@
 #include "screens/topbar.h"
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
+#include "source/state/headlessfixture.h"
 #include "support/goldenimage.h"
 #include "text/localisedtext.h"
 
@@ -324,9 +325,9 @@ TEST_F(DiplomacyRequestTest, TwoDialogsOfOneProposalEachSendTheirOwnCopy)
   EXPECT_TRUE(Player().HasDiplomatEnroute(Tag("LKL"))) << "the first was sent";
   EXPECT_EQ(StandardDialogs(), 1u);
   // A recipient that lost its last province is no one to propose to: the second closes unsent.
-  CList<int32_t>& owned = Tag("LKL").GetCountry()->GetOwnedProvinces();
+  CProvinceIdList& owned = Tag("LKL").GetCountry()->GetOwnedProvinceList();
   std::vector<int32_t> kept;
-  for (const int32_t id : owned)
+  for (const int32_t id : owned.GetList())
     kept.push_back(id);
   owned.RemoveAll();
   ASSERT_TRUE(m_Application->RunPass());
@@ -338,6 +339,37 @@ TEST_F(DiplomacyRequestTest, TwoDialogsOfOneProposalEachSendTheirOwnCopy)
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
   Frame();
   EXPECT_EQ(StandardDialogs(), 0u);
+}
+
+// A proposal waiting for the player is saved as an open proposal; its dialog and the screen's queue are not.
+TEST_F(DiplomacyRequestTest, AProposalWaitingInItsDialogIsSavedWithoutTheDialog)
+{
+  CInGameScreen& screen = Launch();
+  const CTorDate made = CTorDate::FromHours(State().GetCurrentDate().GetHours() - 1);
+  m_Available = [made](const CDiplomaticAction& action) { return action.GetDate() == made ? 3 : 0; };
+  std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(KEYWORD_NAP));
+  proposal->SetActor(Tag("LKL"));
+  proposal->SetRecipient(Player().GetCountryTag());
+  proposal->SetDate(made);
+  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+  ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
+  Frame();
+  Frame();
+  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  MemoryWriter first(false);
+  first.Writer().WriteGameState(State());
+  ASSERT_NE(first.Bytes().find("open_proposals"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  EXPECT_EQ(State().GetDiplomacy().GetOpenProposals().size(), 1u);
+  MemoryWriter second(false);
+  second.Writer().WriteGameState(State());
+  // The local player comes from the players and their controllers, which a load through the front end sets.
+  const auto withoutPlayer = [](std::string save)
+  {
+    const size_t at = save.find("player=");
+    return at == std::string::npos ? save : save.erase(at, save.find('\n', at) - at);
+  };
+  EXPECT_EQ(FirstDifference(withoutPlayer(first.Bytes()), withoutPlayer(second.Bytes())), "");
 }
 
 class DiplomacyRequestGLTest : public SdlClickTest<DiplomacyRequestTest>
