@@ -2,6 +2,8 @@
 
 #include "core/string.h"
 #include "country/country.h"
+#include "diplomacy/diplomacydialogs.h"
+#include "ingame/ingameidler.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
@@ -89,6 +91,56 @@ int32_t CPlaceholderDiplomaticAction::GetAIAcceptance() const
   return GetKindKeyword() == KEYWORD_EMBARGO_ACTION ? 100 : 0;
 }
 
+bool CPlaceholderDiplomaticAction::RequiresAnswer() const
+{
+  switch (GetKindKeyword())
+  {
+  case KEYWORD_ALLIANCEACTION:
+  case KEYWORD_NAP:
+  case KEYWORD_MILACCESS:
+  case KEYWORD_OFFERMILACCESS: return GetValue();
+  case KEYWORD_FACTION_ACTION:
+  case KEYWORD_DEBTACTION_ACTION:
+  case KEYWORD_LICENCE_TECHNOLOGY:
+  case KEYWORD_NEGOTIATIONS: return true;
+  default: return false;
+  }
+}
+
+CString CPlaceholderDiplomaticAction::GetShortName() const
+{
+  switch (GetKindKeyword())
+  {
+  case KEYWORD_RECOGNITION: return CString("RECOGNISE");
+  case KEYWORD_ALLIANCEACTION: return CString(GetValue() ? "ALLIANCE" : "CANCELALLIANCE");
+  case KEYWORD_GUARANTEEACTION: return CString(GetValue() ? "GUARANTEE" : "CANCELGUARANTEE");
+  case KEYWORD_INFLUENCE: return CString(GetValue() ? "INFLUENCE" : "STOPINFLUENCE");
+  case KEYWORD_MILACCESS: return CString(GetValue() ? "MILACC" : "CANCELMILACC");
+  case KEYWORD_OFFERMILACCESS: return CString(GetValue() ? "OFFERMILACC" : "CANCELOFFERMILACC");
+  case KEYWORD_NAP: return CString(GetValue() ? "NAP" : "CANCELNAP");
+  case KEYWORD_EMBARGO_ACTION: return CString(GetValue() ? "EMBARGO" : "CANCELEMBARGO");
+  case KEYWORD_FACTION_ACTION: return CString("FACTION");
+  case KEYWORD_LICENCE_TECHNOLOGY: return CString("LICENCE");
+  case KEYWORD_DEBTACTION_ACTION: return CString("DEBT");
+  case KEYWORD_NEGOTIATIONS: return CString("NEGOTIATION");
+  case KEYWORD_INFLUENCE_LEADERS: return CString(GetValue() ? "INFLUENCE_LEADERS" : "STOPINFLUENCE_LEADERS");
+  case KEYWORD_SEND_EXPEDITION: return CString(GetValue() ? "EXPEDITION" : "ENDEXPEDITION");
+  case KEYWORD_SHARE_TECHNOLOGY: return CString(GetValue() ? "SHARETECH" : "STOPSHARETECH");
+  default: return CString();
+  }
+}
+
+void CPlaceholderDiplomaticAction::AskRecipient(CInGameIdler* idler)
+{
+  if (idler == nullptr || GetType() != PROPOSE || !RequiresAnswer())
+    return;
+  if (std::unique_ptr<CDiplomacyDialog> dialog = CreateRequestDialog(idler, *this))
+  {
+    const int32_t code = dialog->GetCode();
+    idler->QueueRequestDialog(std::move(dialog), code, GetActor());
+  }
+}
+
 std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
 {
   auto clone = std::make_unique<CPlaceholderDiplomaticAction>(GetKeyword());
@@ -106,6 +158,7 @@ std::unique_ptr<CDiplomaticAction> CSendExpeditionaryForceAction::Clone() const
   CopyTo(*clone);
   clone->m_Mode = m_Mode;
   clone->m_Count = m_Count;
+  clone->m_Unit = m_Unit;
   return clone;
 }
 
@@ -116,6 +169,8 @@ void CSendExpeditionaryForceAction::WriteMembers(ScriptWriter& writer) const
   CDiplomaticAction::WriteMembers(writer);
   writer.WriteMember(KEYWORD_STATUS, m_Mode);
   writer.WriteMember(KEYWORD_COUNT, m_Count);
+  if (!m_Unit.IsNull())
+    writer.WriteMember(KEYWORD_UNIT, m_Unit);
 }
 
 void CSendExpeditionaryForceAction::ReadMember(ScriptReader& reader, int32_t key)
@@ -124,6 +179,7 @@ void CSendExpeditionaryForceAction::ReadMember(ScriptReader& reader, int32_t key
   {
   case KEYWORD_STATUS: reader.ReadInt(m_Mode); return;
   case KEYWORD_COUNT: reader.ReadInt(m_Count, 0, INT32_MAX); return;
+  case KEYWORD_UNIT: reader.ReadId(m_Unit); return;
   default: CDiplomaticAction::ReadMember(reader, key); return;
   }
 }

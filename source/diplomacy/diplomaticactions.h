@@ -7,6 +7,7 @@
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/peaceaction.h"
+#include "script/id.h"
 
 #include <functional>
 
@@ -38,7 +39,13 @@ public:
   std::unique_ptr<CDiplomaticAction> Clone() const override;
   // The constant of the kinds that score without their AI: an embargo is always welcome.
   int32_t GetAIAcceptance() const override;
-  bool RequiresAnswer() const override { return false; }
+  // The kinds the recipient answers: an alliance, pact or access offered or asked (not cancelled), a faction's
+  // invitation, a debt, a licence and negotiations.
+  bool RequiresAnswer() const override;
+  // A proposal that waits for an answer asks the local player through its kind's request dialog.
+  void AskRecipient(CInGameIdler* idler) override;
+  // The kind's own key stem ("ALLIANCE", "NAP" ...), which its title and short description follow.
+  CString GetShortName() const override;
 };
 
 class CSendExpeditionaryForceAction : public CPlaceholderDiplomaticAction
@@ -51,12 +58,16 @@ public:
   void SetExpeditionMode(int32_t mode) { m_Mode = mode; }
   int32_t GetCount() const { return m_Count; }
   void SetCount(int32_t count) { m_Count = count; }
+  // The unit lent, by id (found again through the id registry); the null id for none.
+  const CID& GetUnit() const { return m_Unit; }
+  void SetUnit(const CID& unit) { m_Unit = unit; }
 
-  // Also the mode under "status" and the count under "count".
+  // Also the mode under "status", the count under "count" and a unit under "unit".
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
 private:
   int32_t m_Mode = 0;
   int32_t m_Count = 0;
+  CID m_Unit;
 };

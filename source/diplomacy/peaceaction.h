@@ -8,7 +8,7 @@
 #include "core/luaclass.h"
 #include "core/string.h"
 #include "diplomacy/diplomaticaction.h"
-#include "diplomacy/requestdialog.h"
+#include "diplomacy/diplomacydialogs.h"
 #include "messages/messagevalue.h"
 
 #include <array>
@@ -90,7 +90,7 @@ public:
   // The recipient's script score, below 50 read as 0 and above 100 as 100.
   int32_t GetAIAcceptance() const override;
   bool RequiresAnswer() const override { return true; }
-  // A proposal with value true asks the local player through the peace dialog.
+  // A proposal with value true asks the local player through its request dialog.
   void AskRecipient(CInGameIdler* idler) override;
   CString GetShortName() const override { return CString("PEACE"); }
 
@@ -117,16 +117,6 @@ private:
   CFixedPoint m_Prestige;
   CFixedPoint m_Infamy;
   int32_t m_Warscore = 0;
-};
-
-// The local player's peace dialog, a stand-in until the diplomacy screen's own.
-class CAskPeace : public CRequestDialog
-{
-public:
-  static constexpr int32_t DIALOG_CODE = 1;
-
-  CAskPeace(CInGameIdler* idler, const CPeaceAction& peace) : CRequestDialog(idler, peace) {}
-  const CDiplomaticAction& GetPeace() const { return GetProposal(); }
 };
 
 // The Lua class "CPeaceAction" with its terms, and the enums PeaceMode and PeaceDemandGoals.

@@ -846,18 +846,22 @@ void CProvinceManager::RefreshProvinces(uint32_t flags, const std::vector<int32_
   if (!PlayerTag().IsValid())
     return;
   if ((flags & 2u) != 0)
-  {
-    // The fog texture leaves every province clear: the colours show the views, while the texture would follow
-    // the game's hours, which the frames do not keep in step with.
-    ForEachEntry(m_Entries, [](CProvinceGraphics& entry)
-                 {
-                   if (CProvinceTemplate* province = entry.GetTemplate(); province != nullptr)
-                     province->SetFogged(false);
-                 });
-  }
+    RefreshFogFlags();
   for (int32_t quad = 0; quad < m_QuadCount; ++quad)
     for (CProvinceLabel& label : m_Quads[static_cast<size_t>(quad)].Labels)
       label.Enabled = true;
+}
+
+void CProvinceManager::RefreshFogFlags()
+{
+  // The flags live on the map's templates, which outlast a game: each game's start sets them afresh. The map
+  // places the objects again on its next frame (CTorGraphicalMap), so the tint follows the views as the colours do.
+  const bool player = PlayerTag().IsValid();
+  ForEachEntry(m_Entries, [player](CProvinceGraphics& entry)
+               {
+                 if (CProvinceTemplate* province = entry.GetTemplate(); province != nullptr)
+                   province->SetFogged(player && ViewLevel(entry) < 2);
+               });
 }
 
 void CProvinceManager::RefreshFogOfWar()

@@ -285,6 +285,9 @@ public:
   // The province's hidden flags and labels after provinces changed: bit 0 the borders and the map's textures,
   // bit 1 the fog flags. Ids end at a -1; a first id of -1 means every province changed.
   void RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids);
+  // Every province's fogged flag from the player's view of it (fogged below level 2), as the map modes' colours
+  // read the views; all clear without a player.
+  void RefreshFogFlags();
   // The rectangles RefreshProvinces redraws: each province's bounds grown by 2 and kept inside the map's
   // 1-pixel frame, or the whole map for an empty list, a first -1 or more than 100 ids.
   std::deque<CBorderManager::SDirtyRect> DirtyRectangles(const std::vector<int32_t>& ids, bool& allChanged) const;

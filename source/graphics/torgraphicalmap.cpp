@@ -152,6 +152,10 @@ void CTorGraphicalMap::ShowMapMode(int32_t mode)
     m_ProvinceManager->InvalidateProvinceObjects();
   m_ShownMapMode = mode;
   RefreshMapColors(false);
+  // The colours read the views: the fogged flags follow them here too, so that a game started or loaded after
+  // the front end's views draws its objects as its colours.
+  m_ProvinceManager->RefreshFogFlags();
+  m_ObjectsMoved = true;
 }
 
 void CTorGraphicalMap::ShowMapMode0() { ShowMapMode(0); }
@@ -186,6 +190,10 @@ void CTorGraphicalMap::ShowMapMode23() { ShowMapMode(23); }
 void CTorGraphicalMap::RefreshProvinces(uint32_t flags, const std::vector<int32_t>& ids)
 {
   m_ProvinceManager->RefreshProvinces(flags, ids);
+  // The fogged flags tint the province objects only where they are placed: the next frame places them all, so
+  // the tint follows the views on the frame after the refresh, not on the next camera move.
+  if ((flags & 2u) != 0)
+    m_ObjectsMoved = true;
 }
 void CTorGraphicalMap::RefreshFogOfWar() { m_ProvinceManager->RefreshFogOfWar(); }
 void CTorGraphicalMap::RefreshMapColorsAndFogOfWar() { m_ProvinceManager->RefreshMapColorsAndFogOfWar(); }
@@ -198,6 +206,8 @@ void CTorGraphicalMap::RefreshAll()
   if (!ColorForMode(m_ShownMapMode))
     m_ProvinceManager->ColorDefault();
   RefreshMapColors(true);
+  m_ProvinceManager->RefreshFogFlags();
+  m_ObjectsMoved = true;
 }
 
 void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)

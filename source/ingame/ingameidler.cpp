@@ -4,6 +4,7 @@
 #include "audio/sound.h"
 #include "commands/controlcommands.h"
 #include "core/random.h"
+#include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
 #include "gui/gui.h"
@@ -298,8 +299,11 @@ void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
 void CInGameIdler::QueueRequestDialog(std::unique_ptr<CTorDialog> dialog, int32_t code, const CCountryTag& actor)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (dialog != nullptr && state != nullptr && state->FindPlayerByMachine(GetMachineId()).IsFirst())
-    m_RequestDialogs.push_back({std::move(dialog), code, actor});
+  if (dialog == nullptr || state == nullptr || !state->FindPlayerByMachine(GetMachineId()).IsFirst())
+    return;
+  if (auto* request = dynamic_cast<CDiplomacyDialog*>(dialog.get()))
+    request->PlayArrivalSound();
+  m_RequestDialogs.push_back({std::move(dialog), code, actor});
 }
 
 void CInGameIdler::Select(CUnit* unit)

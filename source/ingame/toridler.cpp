@@ -61,8 +61,9 @@ void CTorIdler::UpdateTooltip()
   GetMouseTooltip(tip);
   CString text = tip.title;
   const bool rested = now - static_cast<double>(g_TooltipMoveSecond) > 1.0;
+  // A tooltip whose every text waits for the rest (the map's) shows no rule above them.
   if (rested && !tip.text.IsEmpty())
-    text = text + "\n--------------\n" + tip.text;
+    text = text.IsEmpty() ? tip.text : text + "\n--------------\n" + tip.text;
   if (rested && !tip.third.IsEmpty())
   {
     if (!text.IsEmpty())

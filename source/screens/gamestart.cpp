@@ -26,6 +26,7 @@
 #include "scene/objecttype.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "state/provinceknowledge.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
 #include "technology/technologystatus.h"
@@ -131,6 +132,10 @@ void CInGameScreen::StartAdaptingHistory(bool loaded)
         country->GetTechnologyStatus().RecalculateAll();
     state.PrepareWorld(true);
   }
+  else
+    // The load computed the views for whoever played in the setup room then; the nation chosen since sees its
+    // own. The levels come out as the load left them, on every machine alike.
+    RebuildProvinceKnowledgeAfterLoad(state);
   for (CCountry* country : state.GetCountries())
   {
     if (country == nullptr)

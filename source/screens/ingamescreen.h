@@ -287,6 +287,9 @@ public:
   void RefreshCurrentCountryView(bool) override { RequestCountryViewRefresh(); }
   // The shown country screen answers first, then the dialogs.
   void GetElementTooltip(SToolTipText& result, CGuiObject* element) override;
+  // Off every GUI element, the tooltip of the province under the pointer in the current map mode, once the
+  // pointer rests (screens/maptooltip.cpp).
+  void GetMouseTooltip(SToolTipText& result) override;
   bool IsAnyCountryViewOpen() const;
   bool IsCountryViewOpen(int32_t index) const;
   // The index last asked for, also after its screen closed.

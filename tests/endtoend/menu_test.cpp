@@ -738,6 +738,34 @@ TEST_F(MapPlayTest, InTheControllerModeAClickHandsAProvinceToThePickedCountryAnd
   ExpectCleanLogs();
 }
 
+namespace
+{
+// Where the tooltip of a province under the pointer at Eastgate's point stands: beside the pointer, below right.
+constexpr SRect EASTGATE_TOOLTIP{EASTGATE_X + 36, EASTGATE_Y + 16, 240, 120};
+} // namespace
+
+// The pointer resting on Eastgate shows the province's map tooltip beside it after the tooltip's delay, as the
+// program's own picture shows; the pointer moved off the map, onto the sky, takes it away.
+TEST_F(MapPlayTest, APointerRestingOnAProvinceShowsItsTooltipUntilItLeavesTheMap)
+{
+  SImage menu, room, start;
+  ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
+  ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+  ASSERT_TRUE(WaitForChange(POPUP_OK_BUTTON, start)) << "the popup did not close";
+  ASSERT_NO_FATAL_FAILURE(CloseTheStartsPopups(start));
+
+  const SImage bare = CaptureRect(EASTGATE_TOOLTIP);
+  m_Display->MovePointer(ScreenX(EASTGATE_X), ScreenY(EASTGATE_Y));
+  ASSERT_TRUE(WaitUntil([&] { return !LooksLike(CaptureRect(EASTGATE_TOOLTIP), bare); })) << "no tooltip came";
+  const SImage shown = TakeScreenshot(1);
+  ASSERT_EQ(shown.width, static_cast<uint32_t>(PICTURE_WIDTH));
+  ExpectGoldenImage("endtoend/province_tooltip.png", CropPicture(shown, EASTGATE_TOOLTIP));
+
+  m_Display->MovePointer(ScreenX(SKY_X), ScreenY(SKY_Y));
+  EXPECT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(EASTGATE_TOOLTIP), bare); })) << "the tooltip stays";
+  ExpectCleanLogs();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuTest,
                          ::testing::Values(SScreen{"Bare", 1600, 1000, false}, SScreen{"Managed", 1280, 1024, true}),
                          [](const ::testing::TestParamInfo<SScreen>& info) { return std::string(info.param.name); });

@@ -12,10 +12,14 @@
 #include "politics/faction.h"
 #include "screens/diplomacy/biastooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/elements.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "types/flagshield.h"
+
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -118,6 +122,45 @@ void CCountryListItemBase::Show()
   RefreshCountry();
 }
 
+void CCountryListItemBase::RefreshAgreements()
+{
+  if (m_Country.GetIndex() == 0 || GetWindow() == nullptr)
+    return;
+  COverlappingElementsBox* box = GetWindow()->GetOverlappingElementsBox("agreements_box");
+  if (box == nullptr)
+    return;
+  box->DeleteAllItems();
+  const CCountry* player = PlayerCountry();
+  const CCountry* country = m_Country.GetCountry();
+  if (player == nullptr || country == nullptr)
+    return;
+  const CDiplomacyStatus& theirs = country->GetRelation(player->GetCountryTag());
+  const CDiplomacyStatus& ours = player->GetRelation(m_Country);
+  const struct
+  {
+    bool shown;
+    const char* sprite;
+  } kinds[] = {
+      {theirs.AllowDebts(), "GFX_diplomacy_icon_allow_debt"},
+      {theirs.GetWar() != nullptr, "GFX_diplomacy_icon_war"},
+      {theirs.HasAlliance() || ours.HasAlliance(), "GFX_diplomacy_icon_alliance"},
+      {theirs.HasMilitaryAccess(), "GFX_diplomacy_military_access_them"},
+      {ours.HasMilitaryAccess(), "GFX_diplomacy_military_access_us"},
+      {theirs.HasNap(), "GFX_diplomacy_icon_nonaggression"},
+  };
+  CGui* gui = m_Controller != nullptr ? m_Controller->GetGui() : nullptr;
+  for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(kinds)); ++kind)
+    if (kinds[kind].shown)
+    {
+      auto* icon = new CAgreementEntryIcon(gui);
+      icon->SetSprite(CString(kinds[kind].sprite));
+      icon->SetKind(kind);
+      box->AddItem(icon, false);
+      icon->Show();
+    }
+  box->Layout();
+}
+
 void CCountryListItemBase::Hide()
 {
   if (CFixedWindow* window = GetWindow())
@@ -155,6 +198,13 @@ SToolTipText CCountryListItemBase::GetToolTip(const CGuiObject* element) const
       tip.title = text.ToString(GetDisplayGrammar());
       tip.text = Localised("DIP_THREAT_US_TOOLTIP_DELAYED");
     }
+  }
+  else if (const COverlappingElementsBox* box = GetWindow() != nullptr ? GetWindow()->GetOverlappingElementsBox("agreements_box") : nullptr)
+  {
+    // Icons may overlap: the last one under the mouse is the one drawn on top.
+    for (CStandardlistboxItem* item : box->GetItems())
+      if (const auto* icon = dynamic_cast<const CAgreementEntryIcon*>(item); icon != nullptr && icon->Contains(element))
+        tip.title = Localised((std::string("TOOLTIP_AGREEMENT_") + std::to_string(icon->GetKind())).c_str());
   }
   return tip;
 }

@@ -35,8 +35,9 @@ public:
   virtual SToolTipText GetToolTip(const CGuiObject* element) const;
   // The row's texts again; false once its country owns no province, which leaves them as they were.
   virtual bool RefreshCountry() = 0;
-  // The agreement icons between the row's country and the player's: none until the agreements come.
-  void RefreshAgreements() {}
+  // The "agreements_box" emptied and filled again with one icon per agreement in force between the row's country
+  // and the player's: debt allowed, war, alliance (either side's), their access, ours, non-aggression.
+  void RefreshAgreements();
 
   const CCountryTag& GetCountry() const { return m_Country; }
   CCheckBox* GetMark() const;

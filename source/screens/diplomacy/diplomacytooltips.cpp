@@ -12,6 +12,7 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -153,6 +154,11 @@ SToolTipText CDiplomacyView::GetToolTip(CGuiObject* element)
   SToolTipText tip;
   if (element == nullptr || GetElementToolTip(element, tip))
     return tip;
+  if (CGuiListbox* actions = GetList("diploaction_list"); actions != nullptr && actions->IsVisible())
+    for (int32_t index = 0; index < actions->GetItemCount(); ++index)
+      if (const auto* row = dynamic_cast<const CDiplomaticActionItem*>(actions->GetItem(index));
+          row != nullptr && row->ContainsElement(element))
+        return row->GetTooltip();
   CGuiListbox* list = GetList("country_listbox");
   if (list == nullptr || !list->IsVisible())
     return tip;

@@ -1,22 +1,30 @@
 #include "screens/diplomacy/diplomacyview.h"
 
 #include "commands/setupcommands.h"
+#include "core/log.h"
 #include "country/country.h"
+#include "diplomacy/actionstowards.h"
+#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/guitype.h"
 #include "gui/listbox.h"
+#include "log/logcategories.h"
 #include "map/selectable.h"
 #include "net/session.h"
 #include "politics/faction.h"
 #include "province/province.h"
 #include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/diplomacyrequestdialog.h"
+#include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
+#include "script/keywords.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -301,15 +309,79 @@ void CDiplomacyView::BuildActionList(const CCountryTag& tag)
   CGuiListbox* actions = GetList("diploaction_list");
   if (actions == nullptr)
     return;
-  // The actions towards another country come with the action rows; towards the player's own there are none.
   actions->DeleteAllItems();
-  (void)tag;
+  CInGameScreen* controller = GetController();
+  const CCountry* player = controller != nullptr ? controller->GetPlayerTag().GetCountry() : nullptr;
+  if (player == nullptr || tag.GetIndex() == 0 || tag == player->GetCountryTag())
+    return;
+  // The rows keep copies; the offered actions go with this call.
+  for (const std::unique_ptr<CDiplomaticAction>& action : GetDiplomaticActionsTowards(*player, tag))
+    actions->AddItem(std::make_unique<CDiplomaticActionItem>(controller, *action, this), false);
+  actions->Relayout();
+  if (IsShown())
+    actions->Show();
 }
 
 void CDiplomacyView::OnCountryChanged(const CCountryTag& tag)
 {
   if (tag.GetIndex() == m_SelectedCountry.GetIndex() && m_SelectedOrganisation == 0)
     BuildActionList(m_SelectedCountry);
+}
+
+CPoint<int32_t> CDiplomacyView::GetRequestPosition() const
+{
+  CInGameScreen* controller = GetController();
+  CPoint<int32_t> offset;
+  CGui* gui = controller != nullptr ? controller->GetGui() : nullptr;
+  if (const auto* position = gui != nullptr ? dynamic_cast<const CPositionType*>(gui->GetType("diplo_request_pos")) : nullptr)
+    offset = position->GetPosition();
+  const CPoint<int32_t> screen = controller != nullptr ? controller->GetScreenSize() : CPoint<int32_t>();
+  return {offset.x + screen.x / 2, offset.y + screen.y / 2};
+}
+
+void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
+{
+  CInGameScreen* controller = GetController();
+  if (controller == nullptr)
+    return;
+  const CPoint<int32_t> at = GetRequestPosition();
+  const int32_t kind = action.GetKindKeyword();
+  switch (kind)
+  {
+  case KEYWORD_SHARE_TECHNOLOGY:
+    if (!action.GetValue())
+      break;
+    [[fallthrough]];
+  case KEYWORD_LICENCE_TECHNOLOGY:
+  case KEYWORD_SEND_EXPEDITION:
+  case KEYWORD_NEGOTIATIONS:
+  case KEYWORD_PEACE_ACTION:
+    // Their dialogs of their own are still to come: the proposal is not sent from here until then.
+    KLOG(LOG_GAME) << "No request dialog yet for the diplomatic action " << action.GetShortName().GetCharPtr() << " ("
+                   << kind << ")" << std::endl;
+    return;
+  case KEYWORD_DECLAREWAR:
+  case KEYWORD_ALLIANCEACTION:
+  case KEYWORD_EMBARGOACTION:
+  case KEYWORD_GUARANTEEACTION:
+  case KEYWORD_MILACCESS:
+  case KEYWORD_OFFERMILACCESS:
+  case KEYWORD_CALLACTION:
+  case KEYWORD_INFLUENCE:
+  case KEYWORD_NAP:
+  case KEYWORD_INFLUENCE_LEADERS:
+  case KEYWORD_EMBARGO_ACTION:
+  case KEYWORD_FACTION_ACTION:
+  case KEYWORD_DEBTACTION_ACTION:
+  case KEYWORD_RECOGNITION: break;
+  default: return;
+  }
+  auto dialog = std::make_unique<CStandadDiplomacyDialogue>(controller, action, this);
+  dialog->SetPosition(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+  dialog->Show();
+  // Over the screen that opened it.
+  dialog->BringToFront();
+  controller->AddUpdateable(std::move(dialog));
 }
 
 void CDiplomacyView::RebuildCountryList()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/list.h"
+#include "core/point.h"
 #include "core/string.h"
 #include "gui/observers.h"
 #include "screens/country/buttonbindings.h"
@@ -17,6 +18,7 @@
 
 class CCheckBox;
 class CCountry;
+class CDiplomaticAction;
 class CFixedWindow;
 class CGuiListbox;
 
@@ -53,14 +55,15 @@ public:
   // player's faction, rows of countries without a province leave the list, the surrender bar and the bias counts.
   void Update() override;
   // The view's own elements (tabs, the selected country's labels, the vote buttons) explain themselves; any other
-  // element is explained by the entry of the country list that holds it.
+  // element is explained by the action row or the entry of the country list that holds it.
   SToolTipText GetToolTip(CGuiObject* element) override;
   // The window stays enabled; with the automation flag set only the decisions and the actions are locked.
   void ApplyAutomationLock() override;
 
   void SelectCountry(const CCountryTag& tag);
   void SelectOrganisation(int32_t id);
-  // The diplomacy tab's actions towards the country: none towards the player's own.
+  // The diplomacy tab's rows of the actions the player's country may take towards the country, in their fixed
+  // order: none towards the player's own.
   void BuildActionList(const CCountryTag& tag);
   void EnableActionList();
   // The list's rows made anew from the country set for the tab.
@@ -69,6 +72,11 @@ public:
   void OnAllFilter();
   // The diplomacy state of a country changed: the actions towards the selected country are built again.
   void OnCountryChanged(const CCountryTag& tag);
+  // The dialog of the action's kind, placed at the request position, shown and handed to the controller; the
+  // action stays the caller's. Kinds without a dialog of their own yet log one line; the others do nothing.
+  void OpenRequestDialog(const CDiplomaticAction& action);
+  // "diplo_request_pos" of the layout, from the centre of the screen (the centre itself without it).
+  CPoint<int32_t> GetRequestPosition() const;
 
   const CCountryTag& GetSelectedCountry() const { return m_SelectedCountry; }
   int32_t GetSelectedOrganisation() const { return m_SelectedOrganisation; }

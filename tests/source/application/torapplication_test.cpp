@@ -506,9 +506,14 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
-  // The sample's own interface sprites (the game font's text icons among them) are sprite types and load with the
-  // others (the popups' framed backgrounds are cornered tile types, not among them).
-  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_listbox_background",
+  // The sample's own interface sprites (the game font's text icons and the diplomacy screen's agreement icons
+  // among them) are sprite types and load with the others (the popups' framed backgrounds are cornered tile types,
+  // not among them).
+  EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_diplomacy_icon_alliance",
+                                             "load GFX_diplomacy_icon_allow_debt",
+                                             "load GFX_diplomacy_icon_nonaggression", "load GFX_diplomacy_icon_war",
+                                             "load GFX_diplomacy_military_access_them",
+                                             "load GFX_diplomacy_military_access_us", "load GFX_listbox_background",
                                              "load GFX_map_counter_", "load GFX_sample_block",
                                              "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",

@@ -297,7 +297,7 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
   ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
   // A unilateral kind leaves no open proposal.
   Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_NAP))));
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_GUARANTEEACTION))));
   EXPECT_EQ(Register().GetOpenProposals().size(), 1u);
 
   std::unique_ptr<CDiplomaticAction> answer = Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT);

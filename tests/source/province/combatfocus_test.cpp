@@ -5,6 +5,7 @@
 #include "messages/messagehandler.h"
 #include "messages/messagevalue.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "source/map/sampleworld.h"
 #include "unit/unit.h"
 
@@ -86,6 +87,32 @@ TEST_F(CombatFocusTest, TheActiveCombatIsTheProvincesBombing)
   EXPECT_FALSE(m_Land.IsSelected());
   EXPECT_EQ(m_Idler.GetSelectedUnit(), nullptr);
   EXPECT_EQ(m_Idler.GetCenteredProvince(), &Province(6));
+  Province(6).SetBombing(nullptr);
+}
+// A battle's or a bombing's start message followed from the message log turns the running screen to the province's
+// battle or bombing; with no screen running it answers false and selects nothing.
+TEST_F(CombatFocusTest, TheBattleAndBombingMessagesTurnTheRunningScreenToTheirCombat)
+{
+  Province(6).AddCombat(&m_Land);
+  Province(6).SetBombing(&m_Air);
+  const CMessageType battle{CString("ATTACKUS")};
+  const CMessageType bombing{CString("BOMBUS")};
+  auto follow = [this](const CMessageType& type, MessageCallback<CProvince> callback)
+  {
+    CFunctionMessage<CProvince> message(&Province(6), callback, &type, {}, m_West, &Province(6), CCountryTag(), CID());
+    return (Province(6).*callback)(&message);
+  };
+  EXPECT_FALSE(follow(battle, &CProvince::SelectCombatForMessage)) << "no screen runs";
+  EXPECT_FALSE(m_Land.IsSelected());
+
+  CCurrentGameState::GetInstance()->SetInGameIdler(&m_Idler);
+  EXPECT_TRUE(follow(battle, &CProvince::SelectCombatForMessage));
+  EXPECT_TRUE(m_Land.IsSelected());
+  m_Idler.ClearSelection();
+  EXPECT_TRUE(follow(bombing, &CProvince::SelectBombingForMessage));
+  EXPECT_TRUE(m_Air.IsSelected());
+  EXPECT_FALSE(m_Land.IsSelected());
+  CCurrentGameState::GetInstance()->SetInGameIdler(nullptr);
   Province(6).SetBombing(nullptr);
 }
 } // namespace

@@ -1,0 +1,462 @@
+#include "province/provincetooltip.h"
+
+#include "config/defines.h"
+#include "core/assert.h"
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
+#include "economy/convoy.h"
+#include "economy/economybuilding.h"
+#include "economy/economybuildings.h"
+#include "economy/economygoods.h"
+#include "economy/provinceeconomy.h"
+#include "map/adjacencyrecord.h"
+#include "map/continent.h"
+#include "map/provincetemplate.h"
+#include "map/region.h"
+#include "map/terrain.h"
+#include "map/theatre.h"
+#include "map/weather.h"
+#include "map/weatherfront.h"
+#include "nuclear/nuclearforces.h"
+#include "modifier/modifierdefinition.h"
+#include "politics/faction.h"
+#include "province/intellevels.h"
+#include "province/province.h"
+#include "province/revoltrisk.h"
+#include "province/supplyvalues.h"
+#include "province/surroundings.h"
+#include "script/keywords.h"
+#include "script/id.h"
+#include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <utility>
+
+namespace
+{
+constexpr const char* YELLOW = "\xA7Y";
+constexpr const char* WHITE = "\xA7W";
+constexpr const char* GREEN = "\xA7G";
+constexpr const char* RED = "\xA7R";
+
+// A key's localised text; a text of "*" is none.
+CString L(const char* key)
+{
+  CString text = GetText(STextLookupTag{"province.cpp", __LINE__}, CString(key)).ToString(GetDisplayGrammar());
+  return text == CString("*") ? CString() : text;
+}
+
+CString L(const char* key, std::initializer_list<std::pair<const char*, CString>> arguments)
+{
+  LocalisedText text = GetText(STextLookupTag{"province.cpp", __LINE__}, CString(key));
+  for (const auto& [name, value] : arguments)
+    text.SetArgument(CString(name), value);
+  CString result = text.ToString(GetDisplayGrammar());
+  return result == CString("*") ? CString() : result;
+}
+
+CString I(int32_t value) { return CString(std::to_string(value).c_str()); }
+
+bool IsLandProvince(const CProvince& province)
+{
+  return province.GetTemplate() != nullptr && province.GetTemplate()->IsLand();
+}
+
+// Under the fog of war the player's level on the province must reach the gate; without the fog every gate passes.
+bool PassesIntel(const CCurrentGameState& state, const CProvince& province, int32_t gate)
+{
+  return !state.IsFogOfWar() || province.GetIntelLevel(state.GetLocalCountry()) >= gate;
+}
+
+void AppendOwnershipLabels(const CProvince& province, CString& main)
+{
+  if (!IsLandProvince(province))
+    return;
+  if (province.IsOccupied())
+    main += CString(" - ( @") + province.GetController().GetTag() + "/@" + province.GetOwner().GetTag() + ")";
+  else if (province.GetOwner().GetIndex() != 0)
+    main += CString(" - ( @") + province.GetOwner().GetTag() + ")";
+}
+
+void AppendTerrain(const CProvince& province, SToolTipText& tip)
+{
+  const CTerrain* terrain = province.GetTemplate() != nullptr ? province.GetTemplate()->GetTerrain() : nullptr;
+  if (terrain == nullptr)
+    return;
+  tip.title += CString("\n") + terrain->GetName();
+  tip.text += CString("\n") + terrain->GetModifierTooltip();
+}
+
+void AppendDiplomacy(const CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  if (!IsLandProvince(province) || province.GetOwner().GetIndex() == 0)
+    return;
+  const CCountry* player = state.GetLocalCountry().GetCountry();
+  const CCountry* owner = province.GetOwner().GetCountry();
+  if (player == nullptr || owner == nullptr)
+    return;
+  main += CString("\n ") + owner->GetName() + ": ";
+  const CDiplomacyStatus& status = player->GetRelation(province.GetOwner());
+  if (status.HasWar())
+    main += L("ATWARWITHUS");
+  else if (status.IsFightingWarTogether())
+    main += L("OURWARALLY");
+  else if (status.IsTargetDependencyFirst())
+    main += L("OURVASSAL");
+  else if (status.IsTargetDependencySecond())
+    main += L("DIP_THEY_PUPPET", {{"OVERLORD", owner->GetOverlord().GetName()}});
+  else if (status.HasAlliance())
+    main += L("ALLIEDWITHTHEM");
+  else if (status.IsGuaranting())
+    main += L("WEGUARANTEED");
+  else if (status.IsGuaranteed())
+    main += L("THEYGUARANTING");
+  else if (state.GetLocalCountry().GetIndex() != province.GetController().GetIndex())
+    main += L("NEUTRAL");
+}
+
+void AppendRegions(const CProvince& province, SToolTipText& tip)
+{
+  for (const CRegion* region : province.GetRegions())
+    if (region != nullptr)
+      tip.title += CString("\n - ") + region->GetName();
+  if (const CContinent* continent = province.GetContinent())
+  {
+    CString name = continent->GetName();
+    name.CapitalizeFirst();
+    tip.title += CString("\n") + name;
+  }
+  const CSpecialBuilding* building = province.GetSpecialBuilding();
+  const CEconomyBuildingTemplate* type = building != nullptr ? building->GetTemplate() : nullptr;
+  if (type == nullptr)
+    return;
+  tip.title += CString("\n\n") + YELLOW + type->GetName() + WHITE;
+  tip.text += type->GetDescription();
+}
+
+void AppendTheatre(const CProvince& province, CString& main)
+{
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountry* player = state.GetLocalCountry().GetCountry();
+  if (player == nullptr || !player->IsFriend(province.GetController(), false))
+    return;
+  const auto* theatre = dynamic_cast<const CTheatre*>(IdRegistry::Find(province.GetTheatreId()));
+  const CUnit* unit = theatre != nullptr ? theatre->GetUnit() : nullptr;
+  if (unit != nullptr)
+    main += CString("\n(") + unit->GetName() + ")";
+}
+
+void AppendResource(const CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  if (!PassesIntel(state, province, 1))
+    return;
+  const auto& resources = province.GetProvinceEconomy().GetResources();
+  if (resources.empty() || resources.front() == nullptr)
+    return;
+  const CEconomyGood& good = *resources.front();
+  const CString name = good.GetTemplate() != nullptr ? good.GetTemplate()->GetLocalisedName() : CString();
+  main += CString("\n") + GREEN + CString(good.GetAmount(), 1) + " " + YELLOW + name + WHITE;
+}
+
+CString WeatherStateText(const CString& key)
+{
+  static const std::pair<const char*, const char*> TEXTS[] = {
+      {"weather_snow_storm", "WEATHER_SNOW_STORM"}, {"weather_snow", "WEATHER_SNOW"},
+      {"weather_thunderstorm", "WEATHER_STORM"},    {"weather_rain", "WEATHER_RAIN"},
+      {"weather_cloud", "WEATHER_CLOUD"},           {"weather_partialcloud", "WEATHER_PARTIAL_CLOUD"},
+  };
+  for (const auto& [state, text] : TEXTS)
+    if (key == CString(state))
+      return L(text);
+  return L("WEATHER_CLEAR_SKY");
+}
+
+void SetWeather(const CProvince& province, CString& main)
+{
+  const CWeather& weather = province.GetWeather();
+  main = weather.GetTooltip();
+  if (const CWeatherFront* front = province.GetWeatherFront())
+    main += front->GetTooltip();
+  main += CString("\n WANTED TEMP: ") + CString(weather.GetTargetTemperature(province), 2);
+  main += WeatherStateText(weather.GetStateKey());
+}
+
+// What the player's side knows: the player's level, and who shares a differing view (the faction's members, then
+// the allies, each seeing the province at level 3 or more under the fog).
+void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  if (playerTag.GetIndex() == 0 || player == nullptr)
+    return;
+  const int32_t level = province.GetIntelLevel(playerTag);
+  main += CString("\n") + GetIntelLevelText(level);
+  const CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
+  const int32_t view = !state.IsFogOfWar() || !knowledge.HasViews() ? 10 : knowledge.GetViewLevel(province.GetId());
+  if (view == level)
+    return;
+  CList<CCountryTag> sharers;
+  auto collect = [&](const CCountryTag& tag)
+  {
+    if (tag == playerTag || sharers.Contains(tag))
+      return;
+    if (!state.IsFogOfWar() || province.GetIntelLevel(tag) >= 3)
+      sharers.Append(tag);
+  };
+  if (const CFaction* faction = player->GetFaction())
+    for (const CCountryTag& member : faction->GetMembers())
+      collect(member);
+  for (const CCountryTag& ally : player->GetAllies())
+    collect(ally);
+  if (sharers.IsEmpty())
+    return;
+  CString names;
+  for (const CCountryTag& tag : sharers)
+    names += (names.IsEmpty() ? CString() : CString(", ")) + tag.GetName();
+  main += CString("\n") + L("SHARED_INTEL") + YELLOW + names + WHITE + ": " + GetIntelLevelText(view) + "\n";
+}
+
+// Blockading countries: red for the player's enemies, green for the others, ", " between.
+CString Blockaders(const CCountry* player, const CList<CCountryTag>& tags)
+{
+  CString text;
+  int32_t index = 0;
+  for (const CCountryTag& tag : tags)
+  {
+    if (index++ > 0)
+      text += ", ";
+    text += CString(player != nullptr && player->IsEnemy(tag) ? RED : GREEN) + tag.GetName() + WHITE;
+  }
+  return text;
+}
+
+void AppendSupply(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  const CCountry* player = state.GetLocalCountry().GetCountry();
+  CString& main = tip.title;
+  if (IsLandProvince(province))
+  {
+    // Below a fifth of a level of infrastructure only the blockade lines remain.
+    if (province.GetInfrastructure() >= CFixedPoint::FromRaw(200))
+    {
+      const bool friendly = player != nullptr && player->IsFriend(province.GetController(), true);
+      const CProvince* supplier = state.GetProvince(province.GetSupplierProvince());
+      if ((friendly || PassesIntel(state, province, 6)) && supplier != nullptr)
+        main += CString("\n") + L("LOGTT_1") + YELLOW + supplier->GetName() + WHITE + " (" + YELLOW +
+                I(province.GetSupplyDistance()) + WHITE + " " + L("LOGTT_2") + ")";
+      if (friendly)
+      {
+        const CGoodsPool& pool = province.GetPool();
+        const CGoodsPool& drawn = province.GetDrawnPool();
+        const CFixedPoint supplies = province.GetDailySupplyDemand();
+        const CFixedPoint fuel = province.GetDailyFuelDemand();
+        const CFixedPoint cap = GetThroughputCap(province);
+        main += CString("\n") + L("LOGTT_3") + YELLOW + CString(pool.Get(GOODS_SUPPLIES), 2) + WHITE + L("LOGTT_4") +
+                CString(pool.Get(GOODS_FUEL), 2) + WHITE;
+        main += CString("\n") + L("LOGTT_5") + YELLOW + CString(supplies, 2) + WHITE + L("LOGTT_6") +
+                CString(fuel, 2) + WHITE;
+        main += CString("\n") + L("LOGTT_7") + (supplies < cap ? YELLOW : RED) + CString(drawn.Get(GOODS_SUPPLIES), 2) +
+                WHITE + L("LOGTT_6") + (fuel < cap ? YELLOW : RED) + CString(drawn.Get(GOODS_FUEL), 2) + WHITE;
+        tip.text += L("PROVINCE_LOGISTICAL_LIMIT", {{"SIZE", CString(cap, 2)}});
+      }
+    }
+  }
+  else
+  {
+    const std::vector<CConvoy*>& convoys = province.GetConvoys();
+    for (size_t index = 0; index < convoys.size() && index < 15; ++index)
+    {
+      const CConvoy* convoy = convoys[index];
+      if (convoy == nullptr || convoy->GetOwner() != state.GetLocalCountry())
+        continue;
+      const CProvince* from = state.GetProvince(convoy->GetStartProvince());
+      const CProvince* to = state.GetProvince(convoy->GetEndProvince());
+      main += CString("\n") + L("LOGTT_8") + (from != nullptr ? from->GetName() : CString()) + L("LOGTT_9") +
+              (to != nullptr ? to->GetName() : CString()) + L("LOGTT_10");
+    }
+    if (convoys.size() > 14)
+      main += "\n...";
+  }
+  if (province.IsBlockaded())
+  {
+    main += CString("\n") + L("PORT_BLOCKADE") + Blockaders(player, province.GetBlockaders()) + "\n";
+    return;
+  }
+  if (province.GetTemplate() == nullptr)
+    return;
+  for (const CAdjacency& adjacency : province.GetTemplate()->GetAdjacencies())
+    if (const CProvince* neighbour = state.GetProvince(adjacency.neighbour); neighbour != nullptr && neighbour->IsBlockaded())
+      main += CString("\n") +
+              L("NEARBY_PORT_BLOCKADE", {{"PORT", neighbour->GetName()},
+                                         {"COUNTRIES", Blockaders(player, neighbour->GetBlockaders())}}) +
+              "\n";
+}
+
+// The countries of a request: yellow names, ", " between and the localised "and" before the last.
+CString RequestCountries(const CCurrentGameState& state, const CList<int32_t>& countries)
+{
+  CString text;
+  const int32_t count = countries.GetSize();
+  int32_t index = 0;
+  for (const int32_t country : countries)
+  {
+    if (index > 0)
+      text += index + 1 == count ? CString(" ") + L("AND") + " " : CString(", ");
+    const CCountry* object = state.GetCountry(country);
+    text += CString(YELLOW) + (object != nullptr ? object->GetName() : CString()) + WHITE;
+    ++index;
+  }
+  return text;
+}
+
+void AppendRequests(CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const int32_t player = state.GetLocalCountry().GetIndex();
+  const CCountry* playerCountry = state.GetLocalCountry().GetCountry();
+  const CCountry* controller = province.GetController().GetCountry();
+  const bool sameFaction = (playerCountry != nullptr ? playerCountry->GetFaction() : nullptr) ==
+                           (controller != nullptr ? controller->GetFaction() : nullptr);
+  const CString purpose = L(sameFaction ? "OL_AO_DEFEND" : "OL_AO_ATTACK");
+  const CString place = CString(YELLOW) + province.GetName() + WHITE + ".";
+  if (const CList<SAlliedObjectiveRequest>* to = state.GetRequestsTo(player))
+    for (const SAlliedObjectiveRequest& request : *to)
+      if (request.provinceId == province.GetId() && !request.countries.IsEmpty())
+        main += CString("\n") + RequestCountries(state, request.countries) + L("OL_AO_THEY_REQUEST") + purpose + place;
+  if (const CList<SAlliedObjectiveRequest>* from = state.GetRequestsFrom(player))
+    for (const SAlliedObjectiveRequest& request : *from)
+      if (request.provinceId == province.GetId() && !request.countries.IsEmpty())
+        main += CString("\n") + L("OL_AO_WE_REQUEST") + RequestCountries(state, request.countries) + purpose + place;
+}
+} // namespace
+
+SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode)
+{
+  SToolTipText tip;
+  if (target == nullptr)
+    return tip;
+  if (mapMode < 0 || mapMode > 23)
+  {
+    KESTREL_ASSERT(mapMode >= 0 && mapMode <= 23);
+    return tip;
+  }
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+
+  tip.title = province.GetName();
+  if (IsLandProvince(province) && province.GetOwner().GetIndex() != 0)
+    tip.title += CString(" (") + province.GetOwner().GetName() + ")";
+
+  switch (mapMode)
+  {
+  case 0:
+  case 13:
+    AppendOwnershipLabels(province, tip.title);
+    AppendTerrain(province, tip);
+    break;
+  case 1:
+    AppendOwnershipLabels(province, tip.title);
+    break;
+  case 2:
+    AppendDiplomacy(state, province, tip.title);
+    break;
+  case 3:
+    AppendRegions(province, tip);
+    break;
+  case 4:
+    AppendSupply(state, province, tip);
+    break;
+  case 5:
+    if (PassesIntel(state, province, 1))
+      tip.title += CString("\n") + CString(province.GetInfrastructure() * CFixedPoint(100), 2) + "%";
+    break;
+  case 6:
+    AppendIntelligence(state, province, tip.title);
+    break;
+  case 7:
+    tip.title += CString("\n") + L("ECONOMY_POINTS") + ": " + I(province.GetPoints());
+    break;
+  case 8:
+  case 17:
+    AppendTheatre(province, tip.title);
+    break;
+  case 10:
+    AppendResource(state, province, tip.title);
+    break;
+  case 11:
+    SetWeather(province, tip.title);
+    break;
+  case 22:
+  {
+    // The owner's nuclear forces take the whole tooltip in this mode: the name line, the trailing lines and the
+    // id give way to them.
+    tip = SToolTipText();
+    const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+    if (owner == nullptr)
+      return tip;
+    const CNuclearForces& forces = owner->GetNuclearForces();
+    tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
+                I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()) + WHITE;
+    tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
+    tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
+    tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetBombs()) + WHITE;
+    return tip;
+  }
+  default:
+    break;
+  }
+
+  if (mapMode != 18 && mapMode != 19)
+    AppendRequests(state, province, tip.title);
+  tip.title += CString("\n# ") + I(province.GetId());
+  return tip;
+}
+
+CString GetAttritionTooltip(const CProvince& province, const CSubUnit& regiment)
+{
+  if (!regiment.IsRegiment())
+    return CString();
+  const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  const bool friendly = owner != nullptr && owner->IsFriend(regiment.GetOwnerTag(), true);
+  if (friendly && !IsFrontProvince(province, false))
+    return L("IN_FRIENDLY_FOR_ATT");
+  CString text = L(friendly ? "IN_FRONT_PROV_ONLY_10" : "IN_HOSTILE_FOR_ATT");
+  const CFixedPoint factor = friendly ? CFixedPoint::FromRaw(100) : CFixedPoint::One();
+  text += province.GetProvinceModifier().GetValueBreakdownText(MODIFIER_ATTRITION, factor);
+  auto line = [&text](const CString& name, CFixedPoint value, const char* unit)
+  { text += name + ": " + YELLOW + "+" + CString(value, 2) + unit + WHITE + "\n"; };
+
+  const CFixedPoint infrastructure = (CFixedPoint::One() - province.GetEffectiveInfrastructure()) * factor;
+  if (infrastructure != CFixedPoint())
+    line(L("ATTR_INFRA"), infrastructure, "");
+  const CWeather& weather = province.GetWeather();
+  CFixedPoint winter = weather.GetAttritionFactor();
+  if (weather.GetTemperature() < CFixedPoint() && regiment.GetUnit() != nullptr)
+    winter += regiment.GetUnit()->GetLeaderTraitValue(6);
+  winter = winter * factor;
+  if (winter > CFixedPoint())
+    line(L("ATTR_WEATHER"), winter, "");
+  // The partisans' share is the same at the front as behind the enemy's lines.
+  const CFixedPoint setting = GetDefine(DEFINE_MILITARY_PARTISAN_BASED_ATTRITION);
+  if (setting > CFixedPoint())
+    text += L("PARTISAN_ATTRITION", {{"ATTR", CString(GetRevoltRisk(province) / 100 * setting, 2)},
+                                     {"SETTING", CString(setting)}}) +
+            "\n";
+  const CTerrain* terrain = province.GetTemplate() != nullptr ? province.GetTemplate()->GetTerrain() : nullptr;
+  if (terrain != nullptr)
+  {
+    const CFixedPoint part =
+        (regiment.GetDefinition().GetTerrainModifiers(*terrain).GetAttrition() + terrain->GetAttrition()) * factor;
+    if (part > CFixedPoint())
+      line(terrain->GetName(), part, "");
+  }
+  const CCountry* country = regiment.GetCountry();
+  const CFixedPoint technology =
+      country != nullptr ? country->GetTechnologyStatus().GetValue(KEYWORD_MAXIMUM_ATTRITION) : CFixedPoint();
+  if (technology != CFixedPoint())
+    line(L("ATTR_TECH"), technology * 100, "%");
+  return text;
+}

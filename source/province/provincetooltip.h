@@ -1,0 +1,23 @@
+// The map tooltip of a province: what the player's side knows of it, by map mode. Display code: it reads the
+// game model and the in-game controller and changes nothing, so a hover never reaches the synchronised game.
+// Free functions beside the province, so that the province record stays as it is for the files that include it.
+#pragma once
+
+#include "ingame/tooltiptext.h"
+
+#include <cstdint>
+
+class CProvince;
+class CString;
+class CSubUnit;
+
+// The tooltip of the province with the pointer over the target province (the province under the cursor in the
+// map's use) in the map mode (0 to 23): the main text in title, the detail text in text, number 0 and flag 1.
+// A null target, or a map mode outside 0 to 23 (with one assertion), gives the empty record.
+SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode);
+
+// Where the regiment's attrition in the province comes from, line by line in the order the attrition sums it
+// (province/supplyvalues.h): the one friendly text away from the front, else the territory's header, then the
+// modifiers' breakdown, infrastructure, weather, partisans, terrain and technology; no total. Empty for any
+// sub-unit but a land regiment.
+CString GetAttritionTooltip(const CProvince& province, const CSubUnit& regiment);

@@ -1,0 +1,453 @@
+// The diplomacy screen's proposals on the sample world: the actions open to the player towards the chosen country
+// with their enabled state and tooltips, the agreements in force, the dialog each kind opens and the standard
+// dialog's chance, Agree sending the proposal once as a command; and a proposal to the player answered in its own
+// dialog. Clicks travel through SDL's event queue where a player's hand is shown.
+#include "screens/diplomacy/diplomacyrequestdialog.h"
+
+#include "country/country.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomacydialogs.h"
+#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/relation.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/listbox.h"
+#include "gui/overlappingelementsbox.h"
+#include "ingame/tooltiptext.h"
+#include "net/session.h"
+#include "screens/diplomacy/countrylistitem.h"
+#include "screens/diplomacy/diplomacyview.h"
+#include "screens/diplomacy/diplomaticactionitem.h"
+#include "screens/topbar.h"
+#include "script/keywords.h"
+#include "source/screens/screenfixture.h"
+#include "source/state/headlessfixture.h"
+#include "support/goldenimage.h"
+#include "text/localisedtext.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()).GetString(); }
+
+// An action whose level and reason the test sets; its short name is the alliance's.
+class CLevelAction : public CPlaceholderDiplomaticAction
+{
+public:
+  CLevelAction(int32_t keyword, int32_t level) : CPlaceholderDiplomaticAction(keyword), m_Level(level) {}
+  int32_t IsAllowed(CString* reason) const override
+  {
+    if (reason != nullptr && m_Level == 1)
+      *reason = "blocked for now";
+    return m_Level;
+  }
+  std::unique_ptr<CDiplomaticAction> Clone() const override
+  {
+    auto clone = std::make_unique<CLevelAction>(GetKindKeyword(), m_Level);
+    CopyTo(*clone);
+    return clone;
+  }
+
+private:
+  int32_t m_Level;
+};
+
+// The sample world launched from the setup room, the player's country proposing to Lakeland; the alliance (not
+// its cancellation) is the only placeholder kind open to the player.
+class DiplomacyRequestTest : public InGameScreenTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(InGameScreenTest::SetUp());
+    SetDiplomaticActionAvailability([this](const CDiplomaticAction& action)
+                                    { return m_Available(action); });
+  }
+  void TearDown() override
+  {
+    SetDiplomaticActionAvailability({});
+    if (m_Screen != nullptr && m_Screen->GetPlayerTag().GetCountry() != nullptr && Tag("LKL").GetCountry() != nullptr)
+    {
+      Player().GetRelation(Tag("LKL")).SetAlliance(nullptr);
+      Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetNap(nullptr);
+      Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetAllowDebts(false);
+    }
+    InGameScreenTest::TearDown();
+  }
+  CInGameScreen& Launch()
+  {
+    m_Screen = &LaunchFromTheSetupRoom();
+    return *m_Screen;
+  }
+  CCountry& Player() const { return *m_Screen->GetPlayerTag().GetCountry(); }
+  CDiplomacyView& View() const
+  {
+    return *dynamic_cast<CDiplomacyView*>(m_Screen->GetCountryView(CDiplomacyView::LIST_INDEX));
+  }
+  CGuiListbox& Actions() const { return *View().GetList("diploaction_list"); }
+  // The action row of the kind and value; null when the list has none.
+  CDiplomaticActionItem* ActionRow(int32_t keyword, bool value) const
+  {
+    for (int32_t index = 0; index < Actions().GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CDiplomaticActionItem*>(Actions().GetItem(index));
+          row != nullptr && row->GetAction().GetKindKeyword() == keyword && row->GetAction().GetValue() == value)
+        return row;
+    return nullptr;
+  }
+  // A proposal of the player's country to Lakeland.
+  std::unique_ptr<CDiplomaticAction> ToLakeland(int32_t keyword, bool value = true) const
+  {
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
+    action->SetActor(Player().GetCountryTag());
+    action->SetRecipient(Tag("LKL"));
+    action->SetValue(value);
+    return action;
+  }
+  bool IsPlayers(const CDiplomaticAction& action) const
+  {
+    return m_Screen != nullptr && action.GetActor() == m_Screen->GetPlayerTag();
+  }
+  size_t StandardDialogs() const
+  {
+    size_t count = 0;
+    for (const auto& updateable : m_Screen->GetUpdateables())
+      count += dynamic_cast<const CStandadDiplomacyDialogue*>(updateable.get()) != nullptr ? 1 : 0;
+    return count;
+  }
+  void ShowLakeland()
+  {
+    m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+    Frame();
+    View().SelectCountry(Tag("LKL"));
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+  // Only the player's proposals: the computer countries propose nothing on their own meanwhile.
+  std::function<int32_t(const CDiplomaticAction&)> m_Available = [this](const CDiplomaticAction& action)
+  { return IsPlayers(action) && action.GetKindKeyword() == KEYWORD_ALLIANCEACTION && action.GetValue() ? 3 : 0; };
+};
+
+TEST(AcceptanceChanceTest, AScoreFallsIntoItsBandAndAOneSidedStepHasNone)
+{
+  const std::pair<int32_t, const char*> cases[] = {
+      {-5, "DIPCHANCE_IMPOSSIBLE"}, {0, "DIPCHANCE_IMPOSSIBLE"}, {1, "DIPCHANCE_VUNLIKELY"}, {9, "DIPCHANCE_VUNLIKELY"},
+      {10, "DIPCHANCE_UNLIKELY"},   {19, "DIPCHANCE_UNLIKELY"},  {20, "DIPCHANCE_MAYBE"},    {59, "DIPCHANCE_MAYBE"},
+      {60, "DIPCHANCE_LIKELY"},     {79, "DIPCHANCE_LIKELY"},    {80, "DIPCHANCE_VLIKELY"},  {150, "DIPCHANCE_VLIKELY"},
+  };
+  for (const auto& [score, key] : cases)
+    EXPECT_STREQ(GetAcceptanceChanceKey(score), key) << score;
+  for (const int32_t keyword : {KEYWORD_DECLAREWAR, KEYWORD_GUARANTEEACTION, KEYWORD_EMBARGO_ACTION, KEYWORD_INFLUENCE,
+                                KEYWORD_RECOGNITION, KEYWORD_SHARE_TECHNOLOGY})
+  {
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
+    EXPECT_TRUE(GetAcceptanceChanceText(*action).IsEmpty()) << keyword;
+  }
+}
+
+TEST_F(DiplomacyRequestTest, AnActionRowIsEnabledByItsLevelAndExplainsWhyNot)
+{
+  Launch();
+  ShowLakeland();
+  struct SCase
+  {
+    int32_t keyword;
+    bool value;
+    int32_t level;
+    bool enabled;
+    // The reason first at level 1.
+    bool reasonFirst;
+  };
+  const SCase cases[] = {
+      {KEYWORD_NAP, true, 0, false, false},
+      {KEYWORD_NAP, true, 1, false, true},
+      {KEYWORD_NAP, true, 2, true, false},
+      {KEYWORD_NAP, true, 3, true, false},
+      // Ending a loan is always offered.
+      {KEYWORD_SEND_EXPEDITION, false, 1, true, true},
+      {KEYWORD_SEND_EXPEDITION, true, 1, false, true},
+  };
+  for (const SCase& c : cases)
+  {
+    CLevelAction action(c.keyword, c.level);
+    action.SetValue(c.value);
+    CDiplomaticActionItem row(m_Screen, action, &View());
+    ASSERT_NE(row.GetButton(), nullptr);
+    EXPECT_EQ(!row.GetButton()->IsDisabled(), c.enabled) << c.keyword << " " << c.level;
+    EXPECT_EQ(row.GetButton()->GetText(), action.GetTitle());
+    EXPECT_TRUE(row.ContainsElement(row.GetButton()));
+    const SToolTipText tip = row.GetTooltip();
+    const CString description = GetShortDescription(action);
+    EXPECT_FALSE(description.IsEmpty());
+    EXPECT_EQ(tip.title, c.reasonFirst ? CString("blocked for now") : description) << c.keyword << " " << c.level;
+    EXPECT_EQ(tip.text, c.reasonFirst ? description : CString()) << c.keyword << " " << c.level;
+  }
+
+  // The list holds what the player may propose, in its order, and the view explains each row's button.
+  std::vector<std::string> listed;
+  for (int32_t index = 0; index < Actions().GetItemCount(); ++index)
+    if (auto* row = dynamic_cast<CDiplomaticActionItem*>(Actions().GetItem(index)))
+      listed.push_back(row->GetAction().GetShortName().GetString());
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.back(), "ALLIANCE");
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "CANCELALLIANCE"), 0);
+  CDiplomaticActionItem* alliance = ActionRow(KEYWORD_ALLIANCEACTION, true);
+  ASSERT_NE(alliance, nullptr);
+  EXPECT_EQ(View().GetToolTip(alliance->GetButton()).title, GetShortDescription(alliance->GetAction()));
+  // Towards the player's own country nothing is offered.
+  View().SelectCountry(Player().GetCountryTag());
+  EXPECT_EQ(Actions().GetItemCount(), 0);
+}
+
+TEST_F(DiplomacyRequestTest, TheAgreementsInForceShowInTheirOrderOnceHoweverOftenRefilled)
+{
+  Launch();
+  CAlliance alliance;
+  CNap nap;
+  CDiplomacyStatus& theirs = Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag());
+  theirs.SetAllowDebts(true);
+  theirs.SetNap(&nap);
+  // The alliance on the player's side only.
+  Player().GetRelation(Tag("LKL")).SetAlliance(&alliance);
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  Frame();
+  CCountryListItemBase* row = nullptr;
+  CGuiListbox& list = *View().GetList("country_listbox");
+  for (int32_t index = 0; index < list.GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CCountryListItemBase*>(list.GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      row = item;
+  ASSERT_NE(row, nullptr);
+  const auto kinds = [row]
+  {
+    std::vector<int32_t> shown;
+    for (CStandardlistboxItem* item : row->GetWindow()->GetOverlappingElementsBox("agreements_box")->GetItems())
+      if (auto* icon = dynamic_cast<CAgreementEntryIcon*>(item))
+        shown.push_back(icon->GetKind());
+    return shown;
+  };
+  row->RefreshAgreements();
+  row->RefreshAgreements();
+  EXPECT_EQ(kinds(), (std::vector<int32_t>{CAgreementEntryIcon::AGREEMENT_DEBT, CAgreementEntryIcon::AGREEMENT_ALLIANCE,
+                                           CAgreementEntryIcon::AGREEMENT_NAP}));
+  // Each icon names its agreement, through the screen's tooltip of what is under the mouse.
+  for (CStandardlistboxItem* item : row->GetWindow()->GetOverlappingElementsBox("agreements_box")->GetItems())
+  {
+    auto* icon = dynamic_cast<CAgreementEntryIcon*>(item);
+    ASSERT_NE(icon, nullptr);
+    CGuiObject* picture = icon->GetWindow()->GetIcon("agreement_icon");
+    EXPECT_EQ(View().GetToolTip(picture).title.GetString(),
+              Localised(("TOOLTIP_AGREEMENT_" + std::to_string(icon->GetKind())).c_str()));
+  }
+  theirs.SetNap(nullptr);
+  row->RefreshAgreements();
+  EXPECT_EQ(kinds(), (std::vector<int32_t>{CAgreementEntryIcon::AGREEMENT_DEBT, CAgreementEntryIcon::AGREEMENT_ALLIANCE}));
+}
+
+TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing)
+{
+  Launch();
+  ShowLakeland();
+  m_Available = [this](const CDiplomaticAction& action) { return IsPlayers(action) ? 3 : 0; };
+  struct SCase
+  {
+    int32_t keyword;
+    bool value;
+    bool standard;
+    bool chance;
+  };
+  const SCase cases[] = {
+      {KEYWORD_DECLAREWAR, true, true, false},       {KEYWORD_ALLIANCEACTION, true, true, true},
+      {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
+      {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
+      // Their own dialogs are still to come; a vassal's step has none.
+      {KEYWORD_SHARE_TECHNOLOGY, true, false, false}, {KEYWORD_NEGOTIATIONS, true, false, false},
+      {KEYWORD_LICENCE_TECHNOLOGY, true, false, false}, {KEYWORD_SEND_EXPEDITION, true, false, false},
+      {KEYWORD_PEACE_ACTION, true, false, false},     {KEYWORD_VASSALACTION, true, false, false},
+  };
+  const CPoint<int32_t> screen = m_Screen->GetScreenSize();
+  for (const SCase& c : cases)
+  {
+    const size_t before = m_Screen->GetUpdateables().size();
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(c.keyword));
+    if (!CNullDiplomaticAction::IsShared(action.get()))
+    {
+      action->SetActor(Player().GetCountryTag());
+      action->SetRecipient(Tag("LKL"));
+      action->SetValue(c.value);
+      View().OpenRequestDialog(*action);
+    }
+    else
+    {
+      action.release();
+      View().OpenRequestDialog(CPlaceholderDiplomaticAction(c.keyword));
+    }
+    ASSERT_EQ(m_Screen->GetUpdateables().size(), before + (c.standard ? 1 : 0)) << c.keyword;
+    if (!c.standard)
+      continue;
+    const auto& dialog = dynamic_cast<const CStandadDiplomacyDialogue&>(*m_Screen->GetUpdateables().back());
+    EXPECT_EQ(dialog.GetPosition(), (CPoint<int16_t>{static_cast<int16_t>(screen.x / 2 - 200),
+                                                     static_cast<int16_t>(screen.y / 2 - 120)}));
+    EXPECT_EQ(dialog.GetChanceText().IsEmpty(), !c.chance) << c.keyword;
+    EXPECT_EQ(dialog.GetWindow()->GetInstantTextBox("chance_string")->IsVisible(), c.chance) << c.keyword;
+    EXPECT_EQ(dialog.GetWindow()->GetButton("diplo_popup_chance_bg")->IsVisible(), c.chance) << c.keyword;
+    EXPECT_FALSE(dialog.GetWindow()->IsMoveable());
+    EXPECT_EQ(dialog.GetAgreeButton()->GetText().GetString(), Localised("ACCEPT"));
+  }
+}
+
+TEST_F(DiplomacyRequestTest, TwoDialogsOfOneProposalEachSendTheirOwnCopy)
+{
+  Launch();
+  ShowLakeland();
+  std::unique_ptr<CDiplomaticAction> alliance = ToLakeland(KEYWORD_ALLIANCEACTION);
+  alliance->SetDate(CTorDate::FromText("1936.2.1.1"));
+  View().OpenRequestDialog(*alliance);
+  View().OpenRequestDialog(*alliance);
+  ASSERT_EQ(StandardDialogs(), 2u);
+  auto& first = dynamic_cast<CStandadDiplomacyDialogue&>(*m_Screen->GetUpdateables()[m_Screen->GetUpdateables().size() - 2]);
+  auto& second = dynamic_cast<CStandadDiplomacyDialogue&>(*m_Screen->GetUpdateables().back());
+  const CTorDate secondSent = second.GetProposal().GetLastCommandDate();
+  first.OnAgree();
+  first.OnAgree();
+  EXPECT_FALSE(first.IsOpen());
+  EXPECT_EQ(first.GetProposal().GetDate(), State().GetCurrentDate()) << "dated when agreed";
+  EXPECT_TRUE(second.IsOpen());
+  EXPECT_EQ(second.GetProposal().GetDate(), CTorDate::FromText("1936.2.1.1"));
+  EXPECT_EQ(second.GetProposal().GetLastCommandDate(), secondSent);
+  EXPECT_EQ(alliance->GetDate(), CTorDate::FromText("1936.2.1.1"));
+  Frame();
+  EXPECT_TRUE(Player().HasDiplomatEnroute(Tag("LKL"))) << "the first was sent";
+  EXPECT_EQ(StandardDialogs(), 1u);
+  // A recipient that lost its last province is no one to propose to: the second closes unsent.
+  CProvinceIdList& owned = Tag("LKL").GetCountry()->GetOwnedProvinceList();
+  std::vector<int32_t> kept;
+  for (const int32_t id : owned.GetList())
+    kept.push_back(id);
+  owned.RemoveAll();
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(StandardDialogs(), 0u);
+  for (const int32_t id : kept)
+    owned.Append(id);
+  // Once the screen is closed an open one closes unsent.
+  View().OpenRequestDialog(*alliance);
+  m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
+  Frame();
+  EXPECT_EQ(StandardDialogs(), 0u);
+}
+
+// A proposal waiting for the player is saved as an open proposal; its dialog and the screen's queue are not.
+TEST_F(DiplomacyRequestTest, AProposalWaitingInItsDialogIsSavedWithoutTheDialog)
+{
+  CInGameScreen& screen = Launch();
+  const CTorDate made = CTorDate::FromHours(State().GetCurrentDate().GetHours() - 1);
+  m_Available = [made](const CDiplomaticAction& action) { return action.GetDate() == made ? 3 : 0; };
+  std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(KEYWORD_NAP));
+  proposal->SetActor(Tag("LKL"));
+  proposal->SetRecipient(Player().GetCountryTag());
+  proposal->SetDate(made);
+  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+  ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
+  Frame();
+  Frame();
+  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  MemoryWriter first(false);
+  first.Writer().WriteGameState(State());
+  ASSERT_NE(first.Bytes().find("open_proposals"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  EXPECT_EQ(State().GetDiplomacy().GetOpenProposals().size(), 1u);
+  MemoryWriter second(false);
+  second.Writer().WriteGameState(State());
+  // The local player comes from the players and their controllers, which a load through the front end sets.
+  const auto withoutPlayer = [](std::string save)
+  {
+    const size_t at = save.find("player=");
+    return at == std::string::npos ? save : save.erase(at, save.find('\n', at) - at);
+  };
+  EXPECT_EQ(FirstDifference(withoutPlayer(first.Bytes()), withoutPlayer(second.Bytes())), "");
+}
+
+class DiplomacyRequestGLTest : public SdlClickTest<DiplomacyRequestTest>
+{
+};
+
+// The player opens the screen from the top bar, chooses Lakeland by its flag and the alliance from the action list,
+// sees the proposal with both shields and its chance, and agrees: the proposal is on its way, once.
+TEST_F(DiplomacyRequestGLTest, APlayerProposesAnAllianceFromTheActionListAndAgreesOnce)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+  CCountryListItemBase* lakeland = nullptr;
+  CGuiListbox& list = *View().GetList("country_listbox");
+  for (int32_t index = 0; index < list.GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CCountryListItemBase*>(list.GetItem(index)); item != nullptr && item->GetCountry() == Tag("LKL"))
+      lakeland = item;
+  ASSERT_NE(lakeland, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*lakeland->GetWindow()->GetIcon("country_icon"))));
+  ASSERT_EQ(View().GetSelectedCountry(), Tag("LKL"));
+  CDiplomaticActionItem* alliance = ActionRow(KEYWORD_ALLIANCEACTION, true);
+  ASSERT_NE(alliance, nullptr);
+  ASSERT_FALSE(alliance->GetButton()->IsDisabled());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*alliance->GetButton())));
+  auto* dialog = FindOpenDialog<CStandadDiplomacyDialogue>(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetLeftShield(), Player().GetCountryTag());
+  EXPECT_EQ(dialog->GetRightShield(), Tag("LKL"));
+  EXPECT_EQ(dialog->GetChanceText().GetString(), Localised("DIPCHANCE_IMPOSSIBLE")) << "the placeholder scores 0";
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_request_dialog.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  EXPECT_EQ(FindOpenDialog<CStandadDiplomacyDialogue>(screen), nullptr);
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(StandardDialogs(), 0u) << "closed and gone: there is nothing to agree to again";
+  EXPECT_TRUE(Player().HasDiplomatEnroute(Tag("LKL"))) << "the proposal ran";
+  // Lakeland's computer has answered it, or will.
+  EXPECT_LE(State().GetDiplomacy().GetOpenProposals().size(), 1u);
+}
+
+// Lakeland proposes an alliance: the proposal's road brings the player its dialog over the map; the player closes
+// it, which refuses, and the refusal closes the proposal.
+TEST_F(DiplomacyRequestGLTest, AnAllianceProposedToThePlayerIsAnsweredInItsDialog)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_TRUE(m_Application->RunPass());
+  // This proposal alone is allowed: it is known by its date, an hour back.
+  const CTorDate made = CTorDate::FromHours(State().GetCurrentDate().GetHours() - 1);
+  m_Available = [made](const CDiplomaticAction& action) { return action.GetDate() == made ? 3 : 0; };
+  std::unique_ptr<CDiplomaticAction> proposal(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
+  proposal->SetActor(Tag("LKL"));
+  proposal->SetRecipient(Player().GetCountryTag());
+  proposal->SetDate(made);
+  // Whatever Lakeland's computer sent the player at the start has its diplomat back.
+  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+  ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(screen.GetRequestDialogs().size(), 1u);
+  auto* dialog = dynamic_cast<CAskAlliance*>(screen.GetRequestDialogs()[0].dialog.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(screen.GetRequestDialogs()[0].code, CAskAlliance::DIALOG_CODE);
+  EXPECT_EQ(dialog->GetLeftShield(), Tag("LKL"));
+  EXPECT_EQ(dialog->GetRightShield(), Player().GetCountryTag());
+  EXPECT_EQ(dialog->GetAgreeButton()->GetText().GetString(), Localised("ACCEPT"));
+  ASSERT_EQ(State().GetDiplomacy().GetOpenProposals().size(), 1u);
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/diplomacy_incoming_alliance.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetWindow()->GetButton("CloseButton"))));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetRequestDialogs().empty());
+  EXPECT_TRUE(State().GetDiplomacy().GetOpenProposals().empty()) << "the refusal ran";
+}
+} // namespace
