@@ -24,9 +24,7 @@ protected:
   void SetUp() override
   {
     UnitWorldTest::SetUp();
-    for (int32_t id = 1; id <= 8; ++id)
-      Province(id)->SetController(CCountryTag::Find("AAA"));
-    Country("AAA").SetActingCapitalId(1);
+    GiveTheStripToAAA();
   }
   CUnit& Fleet(int32_t at)
   {

@@ -36,17 +36,7 @@ protected:
     Country("AAA").GetGlobalModifier().Clear();
     CModifierDefinition::DestroyAll();
     EndEveryWar();
-    CID id;
-    while (CCurrentGameState::GetInstance()->PopUnitDeletion(id))
-    {
-    }
     UnitWorldTest::TearDown();
-  }
-  CUnit& Infantry(int32_t at, const char* owner = "AAA")
-  {
-    CUnit& unit = Unit(CUnit::KIND_DIVISION, at, owner);
-    Held(unit, "infantry_brigade");
-    return unit;
   }
   static CSubUnit& First(const CUnit& unit) { return *unit.GetSubUnits().front(); }
 };

@@ -27,9 +27,7 @@ protected:
   void SetUp() override
   {
     UnitWorldTest::SetUp();
-    for (int32_t id = 1; id <= 8; ++id)
-      Province(id)->SetController(CCountryTag::Find("AAA"));
-    Country("AAA").SetActingCapitalId(1);
+    GiveTheStripToAAA();
     Province(1)->SetSupplierProvince(1);
     Province(2)->SetSupplierProvince(2);
     Province(3)->SetSupplierProvince(2);
@@ -42,27 +40,9 @@ protected:
   {
     Province(3)->GetProvinceModifier().Clear();
     CModifierDefinition::DestroyAll();
-    CID id;
-    while (CCurrentGameState::GetInstance()->PopUnitDeletion(id))
-    {
-    }
     UnitWorldTest::TearDown();
   }
-  CUnit& Infantry(int32_t at, const char* owner = "AAA")
-  {
-    CUnit& unit = Unit(CUnit::KIND_DIVISION, at, owner);
-    Held(unit, "infantry_brigade");
-    return unit;
-  }
   static CSubUnit& Brigade(const CUnit& unit) { return *unit.GetSubUnits().front(); }
-  static std::vector<CID> QueuedDeletions()
-  {
-    std::vector<CID> ids;
-    CID id;
-    while (CCurrentGameState::GetInstance()->PopUnitDeletion(id))
-      ids.push_back(id);
-    return ids;
-  }
 };
 
 TEST_F(UnitHourlyChecksTest, TheSecondPassRegainsPenalisesADropEndsARetreatAndRemovesBrokenRebels)
@@ -128,11 +108,11 @@ TEST_F(UnitHourlyChecksTest, TheSecondPassRegainsPenalisesADropEndsARetreatAndRe
     unit.HourlyChecks();
     EXPECT_EQ(Brigade(unit).GetOrganisation(), c.organisation);
     EXPECT_FALSE(unit.WasParadropped());
-    EXPECT_EQ(QueuedDeletions(), c.deleted ? std::vector<CID>{unit.GetId()} : std::vector<CID>{});
+    EXPECT_EQ(TakeQueuedDeletions(), c.deleted ? std::vector<CID>{unit.GetId()} : std::vector<CID>{});
     unit.HourlyChecks();
     if (c.steady)
       EXPECT_EQ(Brigade(unit).GetOrganisation(), c.organisation) << "the penalty falls once";
-    QueuedDeletions();
+    TakeQueuedDeletions();
   }
 }
 

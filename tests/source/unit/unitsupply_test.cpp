@@ -24,10 +24,8 @@ protected:
   void SetUp() override
   {
     UnitWorldTest::SetUp();
-    for (int32_t id = 1; id <= 8; ++id)
-      Province(id)->SetController(CCountryTag::Find("AAA"));
+    GiveTheStripToAAA();
     Province(6)->SetController(CCountryTag::Find("BBB"));
-    Country("AAA").SetActingCapitalId(1);
     Country("BBB").SetActingCapitalId(6);
     Province(1)->SetSupplierProvince(1);
     Province(2)->SetSupplierProvince(2);
@@ -41,12 +39,6 @@ protected:
     province->GetPool().Set(GOODS_FUEL, Fixed(fuel));
   }
   void Stock(int32_t id, double supplies, double fuel) { Stock(Province(id), supplies, fuel); }
-  CUnit& Infantry(int32_t at)
-  {
-    CUnit& unit = Unit(CUnit::KIND_DIVISION, at);
-    Held(unit, "infantry_brigade");
-    return unit;
-  }
 };
 
 TEST_F(UnitSupplyTest, TheNeedsFollowTheSubUnitsTechnologyStrengthOrderAndReserve)

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "map/map.h"
+#include "state/currentgamestate.h"
 #include "source/map/maptestaccess.h"
 #include "state/idcounters.h"
 #include "support/countryteardown.h"
@@ -74,6 +75,7 @@ protected:
   }
   void TearDown() override
   {
+    TakeQueuedDeletions();
     m_Units.clear();
     CCurrentGameState::GetInstance()->SetActiveFlag(false);
     ResetEveryCountryAndDestroyGameState();
@@ -102,6 +104,29 @@ protected:
     m_Units.push_back(std::make_unique<CUnit>(kind, CCountryTag::Find(owner)));
     m_Units.back()->MoveTo(Province(at));
     return *m_Units.back();
+  }
+  // A division of one infantry brigade.
+  CUnit& Infantry(int32_t at, const char* owner = "AAA")
+  {
+    CUnit& unit = Unit(CUnit::KIND_DIVISION, at, owner);
+    Held(unit, "infantry_brigade");
+    return unit;
+  }
+  // Provinces 1 to 8 in AAA's hands, its capital province 1.
+  void GiveTheStripToAAA()
+  {
+    for (int32_t id = 1; id <= 8; ++id)
+      Province(id)->SetController(CCountryTag::Find("AAA"));
+    Country("AAA").SetActingCapitalId(1);
+  }
+  // The unit deletions the game queued, taken off the queue in order.
+  static std::vector<CID> TakeQueuedDeletions()
+  {
+    std::vector<CID> ids;
+    CID id;
+    while (CCurrentGameState::GetInstance()->PopUnitDeletion(id))
+      ids.push_back(id);
+    return ids;
   }
   // A sub-unit of the type held by the unit; the unit owns it.
   static CSubUnit& Held(CUnit& unit, const char* type)
