@@ -91,9 +91,9 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
   ReadSounds(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false));
 
   EXPECT_TRUE(Texts(LOG_KESTREL_ERROR).empty());
-  ASSERT_EQ(GetSoundDefinitionCount(), 5);
-  const char* names[] = {"click", "hint", "diplomaticsuccess", "diplomaticfailure", "army_selected"};
-  for (int32_t index = 0; index < 5; ++index)
+  ASSERT_EQ(GetSoundDefinitionCount(), 6);
+  const char* names[] = {"click", "hint", "diplomaticsuccess", "diplomaticfailure", "army_selected", "diplomaticoffer"};
+  for (int32_t index = 0; index < 6; ++index)
   {
     EXPECT_EQ(GetSoundIndex(names[index], true), index);
     EXPECT_EQ(device->GetSlot(index), index) << names[index];
@@ -101,13 +101,14 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
   // Every file is a file of the sound folder.
   const std::vector<std::string> loaded = {
       "Loaded sound sound/click.wav 1 80", "Loaded sound sound/chime.wav 2 100", "Loaded sound sound/chime.wav 3 100",
-      "Loaded sound sound/buzz.wav 4 70",  "Loaded sound sound/click.wav 5 100",
+      "Loaded sound sound/buzz.wav 4 70",  "Loaded sound sound/click.wav 5 100", "Loaded sound sound/chime.wav 6 100",
   };
   EXPECT_EQ(Texts(LOG_KERNEL_DEBUG, "Loaded sound "), loaded);
 
   EXPECT_TRUE(device->GetVoiceStatus(0, CMixerSound::VOICES - 1).exists);
   EXPECT_FALSE(device->GetVoiceStatus(1, 1).exists); // "single"
   EXPECT_EQ(device->GetVoiceStatus(2, 0).frequency, 16000);
+  EXPECT_EQ(device->GetVoiceStatus(5, 0).frequency, 20000);
   EXPECT_EQ(device->GetVoiceStatus(4, 0).pan, -2000);
   EXPECT_EQ(device->GetVoiceStatus(2, 0).samples, device->GetVoiceStatus(1, 0).samples);
   EXPECT_NE(device->GetVoiceStatus(3, 0).samples, device->GetVoiceStatus(0, 0).samples);
