@@ -336,9 +336,7 @@ void CInGameScreen::HandleMapInput()
         m_OrdersView->OnProvinceClicked(m_HoveredProvince, shift);
       else if (onMap)
         selection.GiveOrder(m_HoveredProvince, shift, ctrl);
-      // The redeployment changes the province and the pool on this machine alone: a game of several machines
-      // would part there, so it is offered only in a game of this machine alone.
-      if (onMap && !IsMultiplayer() && GetSelectedUnit() == nullptr &&
+      if (onMap && GetSelectedUnit() == nullptr &&
           m_HoveredProvince->GetOwner() == GetPlayerTag() && HasRedeployableBuilding(*m_HoveredProvince))
       {
         m_RightClickedProvince = m_HoveredProvince->GetId();
