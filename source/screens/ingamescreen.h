@@ -44,6 +44,7 @@ class CReorgPanel;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
+class CTorMinimap;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -224,6 +225,7 @@ public:
   CGuiObject* GetMainMenuBackground() const { return m_MainMenuBackground; }
   CGuiObject* GetMinimapBackground() const { return m_MinimapBackground; }
   CGuiObject* GetMinimapOverlay() const { return m_MinimapOverlay; }
+  CTorMinimap* GetMinimap() const { return m_Minimap; }
   CFixedWindow* GetDiplomaticIcons() const { return m_DiplomaticIcons; }
   // The line object the frame draws selection boxes with; null before the start and without a device.
   ID3DXLine* GetLineObject() const { return m_Line; }
@@ -498,7 +500,7 @@ private:
   CFixedWindow* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;
-  CGuiObject* m_Minimap = nullptr;
+  CTorMinimap* m_Minimap = nullptr;
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
