@@ -13,6 +13,7 @@
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
+#include "politics/ministertype.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"

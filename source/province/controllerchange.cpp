@@ -130,7 +130,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   if (oldCountry != nullptr)
   {
-    oldCountry->GetControlledProvinces().Remove(m_Id);
+    oldCountry->GetControlledProvinceList().Remove(m_Id);
     oldCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(oldTag);
     if (IsRebelTag(oldTag))
@@ -150,7 +150,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   if (newCountry != nullptr)
   {
     if (!newCountry->GetControlledProvinces().Contains(m_Id))
-      newCountry->GetControlledProvinces().Append(m_Id);
+      newCountry->GetControlledProvinceList().Append(m_Id);
     newCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(newTag);
     if (IsRebelTag(newTag) && !IsRebelTag(oldTag) && m_Owner.IsValid())
@@ -234,13 +234,13 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   }
   if (!skipCountryLists)
     if (CCountry* oldCountry = CountryOf(oldTag))
-      oldCountry->GetOwnedProvinces().Remove(m_Id);
+      oldCountry->GetOwnedProvinceList().Remove(m_Id);
   m_Owner = newTag;
   CConvoyRouteStamps::NoteProvince(m_Id);
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
       if (!newCountry->GetOwnedProvinces().Contains(m_Id))
-        newCountry->GetOwnedProvinces().Append(m_Id);
+        newCountry->GetOwnedProvinceList().Append(m_Id);
   if (m_Controller.IsNull() && newTag.IsValid())
     ChangeController(newTag, date, false, false, true);
   if (m_Idler != nullptr)

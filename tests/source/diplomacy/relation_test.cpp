@@ -218,8 +218,8 @@ TEST_F(RelationTest, AnInfluenceRunsOutWhenItsTargetChoosesASideOrLosesItsLandEv
         {"joins the influencer's faction", [&] { target.SetFaction(Axis()); }, [&] { target.SetFaction(nullptr); }},
         {"becomes a puppet", [&] { bond = Make<CVassal>(Tag("CCC"), Tag("BBB"), Today()); },
          [&] { Register().EndRelation(bond); }},
-        {"loses its last province", [&] { target.GetOwnedProvinces().RemoveAll(); },
-         [&] { target.GetOwnedProvinces().Append(Tag("BBB").GetIndex()); }},
+        {"loses its last province", [&] { target.GetOwnedProvinceList().RemoveAll(); },
+         [&] { target.GetOwnedProvinceList().Append(Tag("BBB").GetIndex()); }},
     };
     CInfluence* influence = Make<CInfluence>(Tag("AAA"), Tag("BBB"), Today());
     EXPECT_EQ(influence->GetEndDate(), timed ? CTorDate::FromText("1938.7.1.12") : GetDefines()->GetEndDate());
@@ -243,9 +243,9 @@ TEST_F(RelationTest, AnAlignmentRunsOutByItsOwnDefineOrWhenOneSideLosesItsLand)
   CAlign* align = Make<CAlign>(Tag("BBB"), Tag("AAA"), Today());
   EXPECT_EQ(align->GetEndDate(), CTorDate::FromText("1938.6.11.12"));
   EXPECT_FALSE(align->IsExpired());
-  Tag("AAA").GetCountry()->GetOwnedProvinces().RemoveAll();
+  Tag("AAA").GetCountry()->GetOwnedProvinceList().RemoveAll();
   EXPECT_TRUE(align->IsExpired());
-  Tag("AAA").GetCountry()->GetOwnedProvinces().Append(Tag("AAA").GetIndex());
+  Tag("AAA").GetCountry()->GetOwnedProvinceList().Append(Tag("AAA").GetIndex());
   Tag("BBB").GetCountry()->SetFaction(Axis());
   EXPECT_TRUE(align->IsExpired()) << "joined";
   Tag("BBB").GetCountry()->SetFaction(nullptr);
