@@ -30,6 +30,7 @@
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
+#include "screens/painterbar/painterbar.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
@@ -145,6 +146,8 @@ void CInGameScreen::BuildHud(bool loaded)
     AttachButtons();
     m_TopBar = std::make_unique<CTopBar>(*this);
     m_TopBar->Show();
+    m_PainterBar = std::make_unique<CPainterBar>(*this);
+    m_PainterBar->Hide();
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_ReorgPanel = std::make_unique<CReorgPanel>(*this);

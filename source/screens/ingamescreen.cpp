@@ -14,6 +14,7 @@
 #include "files/virtualfilesystem.h"
 #include "graphics/minimap.h"
 #include "graphics/provincemanager.h"
+#include "screens/painterbar/painterbar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gfx/line.h"
@@ -225,6 +226,7 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_PainterBar.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -373,6 +375,11 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
+  {
+    result = m_PainterBar->GetToolTip(element);
+    return;
+  }
   if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&
       m_TopBar->GetOutLiner() != nullptr)
   {

@@ -45,6 +45,7 @@ class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
 class CTorMinimap;
+class CPainterBar;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -179,6 +180,8 @@ public:
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
+  // Made hidden when the game starts; nothing shows it yet.
+  CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -504,6 +507,7 @@ private:
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
+  std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
