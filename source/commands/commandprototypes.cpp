@@ -18,6 +18,7 @@
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
 #include "commands/provincecommands.h"
+#include "commands/redeploycommand.h"
 #include "commands/researchcommands.h"
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
@@ -314,6 +315,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CEditProvinceCommand", "history", KEYWORD_HISTORY, false, &Create<CEditProvinceCommand>},
     {"CSetProvincePriorityCommand", "is_prioritized", KEYWORD_IS_PRIORITIZED, false,
      &Create<CSetProvincePriorityCommand>},
+    {"CRedeployBuildingCommand", "building_deployment", KEYWORD_BUILDING_DEPLOYMENT, false,
+     &Create<CRedeployBuildingCommand>},
 }};
 } // namespace
 

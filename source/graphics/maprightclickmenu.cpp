@@ -1,19 +1,15 @@
 #include "graphics/maprightclickmenu.h"
 
 #include "app/reloadregistry.h"
-#include "country/country.h"
-#include "economy/building.h"
+#include "commands/redeploycommand.h"
 #include "gui/button.h"
 #include "gui/listbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/packedposition.h"
 #include "province/province.h"
-#include "state/currentgamestate.h"
-#include "state/idcounters.h"
+#include "net/session.h"
 #include "text/localisedtext.h"
-#include "unit/deployment.h"
 
-#include <algorithm>
 
 CRightClickItem::CRightClickItem(CGui* gui, const CString& text)
     : CStandardlistboxItem(gui, 0, ENTRY_TEMPLATE), m_Observer(this, &CRightClickItem::OnClick)
@@ -115,37 +111,19 @@ void PlaceRightClickMenu(CFixedWindow* menu, CPoint<int32_t> at, CPoint<int32_t>
   menu->SetPosition(PackPosition(at.x, at.y));
 }
 
-CRightClickRedeployItem::CRightClickRedeployItem(CGui* gui, const CString& text, const CString& buildingKey,
-                                                 int32_t count, CProvince* province)
-    : CRightClickItem(gui, text), m_BuildingKey(buildingKey), m_Count(count), m_Province(province)
+CRightClickRedeployItem::CRightClickRedeployItem(CGui* gui, CSession* session, const CCountryTag& player,
+                                                 const CString& text, const CString& buildingKey, int32_t count,
+                                                 CProvince* province)
+    : CRightClickItem(gui, text), m_Session(session), m_Player(player), m_BuildingKey(buildingKey), m_Count(count),
+      m_Province(province)
 {
 }
 
 void CRightClickRedeployItem::Execute()
 {
   SetChosen();
-  const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(m_BuildingKey);
-  CProvinceBuilding* record = m_Province != nullptr && building != nullptr ? m_Province->GetBuilding(building) : nullptr;
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const CCountryTag tag = state != nullptr ? state->GetLocalPlayer().GetCountry() : CCountryTag();
-  CCountry* player = tag.GetCountry();
-  // A province lost while the menu stood open keeps its sites.
-  if (record == nullptr || player == nullptr || m_Province->GetOwner() != tag)
-    return;
-  // The levels may have gone since the menu was built: no more sites leave than stand there.
-  const int32_t count = std::min(m_Count, record->GetCurrent().GetRaw() / 1000);
-  if (count <= 0)
-    return;
-  const CFixedPoint left = CFixedPoint::FromRaw(record->GetCurrent().GetRaw() - count * 1000);
-  record->SetLevels(left, left);
-  for (int32_t site = 0; site < count; ++site)
-  {
-    auto deployment = std::make_unique<CBuildingDeployment>(tag);
-    deployment->RegisterId(NewUnitId());
-    deployment->SetBuilding(building);
-    deployment->SetCount(1);
-    deployment->SetInPool(true);
-    deployment->SetFlag(true);
-    player->AddDeployment(std::move(deployment));
-  }
+  // The command checks the levels and the owner where it runs: the menu may have stood open while they changed.
+  if (m_Session != nullptr && m_Province != nullptr)
+    m_Session->PostCommand(
+        std::make_unique<CRedeployBuildingCommand>(m_Player, m_Province->GetId(), m_BuildingKey, m_Count));
 }

@@ -7,11 +7,13 @@
 #include "core/string.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "types/countrytag.h"
 
 class CButton;
 class CFixedWindow;
 class CGui;
 class CProvince;
+class CSession;
 
 class CRightClickItemInterface
 {
@@ -81,20 +83,21 @@ private:
   CString m_File;
 };
 
-// "Redeploy " n " anti-aircraft site(s)" or " radar station(s)": takes n levels of the building out of the province
-// and puts n building deployments in the player's pool. It changes the game on this machine alone, so the screen
-// offers it only in a game of this machine alone.
+// "Redeploy " n " anti-aircraft site(s)" or " radar station(s)": posts the command that takes n levels of the
+// building out of the province and puts n building deployments in the player's pool on every machine.
 class CRightClickRedeployItem : public CRightClickItem
 {
 public:
-  CRightClickRedeployItem(CGui* gui, const CString& text, const CString& buildingKey, int32_t count,
-                          CProvince* province);
+  CRightClickRedeployItem(CGui* gui, CSession* session, const CCountryTag& player, const CString& text,
+                          const CString& buildingKey, int32_t count, CProvince* province);
   bool IsEnabled() const override { return true; }
   void Execute() override;
   const CString& GetBuildingKey() const { return m_BuildingKey; }
   int32_t GetCount() const { return m_Count; }
 
 private:
+  CSession* m_Session;
+  CCountryTag m_Player;
   CString m_BuildingKey;
   int32_t m_Count;
   CProvince* m_Province;

@@ -116,6 +116,9 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
 
 CProvinceManager::~CProvinceManager()
 {
+  ClearRadarCircles();
+  ClearUnitRangeCircles();
+  ClearNuclearRangeCircles();
   if (m_Graphics != nullptr)
     m_Graphics->RemoveLostDeviceInterface(this);
   TextureHandler* textures = m_Graphics != nullptr ? &m_Graphics->GetTextureHandler() : nullptr;

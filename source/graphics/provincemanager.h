@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class CAreaCircleObject;
 class CBeachManager;
 class CCountryTag;
 class CBorderManager;
@@ -221,6 +222,23 @@ public:
   CViewsTextureManager* GetViewsTextureManager() const { return m_ViewsTextureManager.get(); }
   // The entries' map-mode colours into the textures the passes bind, and the fog of war when asked.
   void RefreshMapColors(bool refreshFog);
+  // The range circles of the player's country, each set made anew (its old circles deleted first): two round each
+  // radar province; one round each air unit away from its base (kind 6) or up to three round each fleet (kind 19;
+  // any other kind only clears); the reach of nuclear weapons, drawn while their provinces are hidden too.
+  void CreateRadarStationObjects();
+  void CreateUnitRangeCircles(int32_t kind);
+  void CreateNuclearRangeCircles();
+  void ClearRadarCircles() { ClearCircles(m_RadarCircles); }
+  void ClearUnitRangeCircles() { ClearCircles(m_UnitRangeCircles); }
+  void ClearNuclearRangeCircles() { ClearCircles(m_NuclearRangeCircles); }
+  struct SMapCircleEntry
+  {
+    CAreaCircleObject* circle;
+    int32_t province;
+  };
+  const std::vector<SMapCircleEntry>& GetRadarCircles() const { return m_RadarCircles; }
+  const std::vector<SMapCircleEntry>& GetUnitRangeCircles() const { return m_UnitRangeCircles; }
+  const std::vector<SMapCircleEntry>& GetNuclearRangeCircles() const { return m_NuclearRangeCircles; }
   // The map-mode colourings: each sets the two colours of every entry from index 1 on (index 0 is the null
   // entry) and leaves the textures to RefreshMapColors.
   // Owner's country colour as map colour, controller's as second colour; both grey without owner.
@@ -492,6 +510,12 @@ protected:
   virtual int32_t LoadMapTexture(const CString& name);
 
 private:
+  // Each circle disabled, out of its province and deleted; the set empty.
+  void ClearCircles(std::vector<SMapCircleEntry>& circles);
+  // A circle of the colour and radius at (x, 0, z) from the province's object, raised onto it, in the layer.
+  void PlaceCircle(std::vector<SMapCircleEntry>& circles, int32_t province, float x, float z, const CColor& colour,
+                   float radius, int32_t layer, bool alwaysVisible);
+
   struct SLabelSlot
   {
     bool inUse = false;
@@ -538,6 +562,9 @@ private:
   void CreateVertexDeclarations();
 
   std::array<CScene*, LAYER_COUNT> m_Scenes{};
+  std::vector<SMapCircleEntry> m_RadarCircles;
+  std::vector<SMapCircleEntry> m_UnitRangeCircles;
+  std::vector<SMapCircleEntry> m_NuclearRangeCircles;
   CMapCamera* m_Camera = nullptr;
   CRenderView* m_View = nullptr;
   std::unique_ptr<CClock> m_Clock;

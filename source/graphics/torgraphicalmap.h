@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/textblock.h"
+#include "graphics/maptools.h"
 #include "graphics/provincemanager.h"
 #include "scene/light.h"
 #include "scene/scene.h"
@@ -147,6 +148,8 @@ public:
   bool IsSpecialBuildingSwitchOn() const { return m_SpecialBuildings; }
   bool IsSiloSwitchOn() const { return m_Silos; }
   CProvinceManager& GetProvinceManager() { return *m_ProvinceManager; }
+  // The map tools' state and the province highlighting they draw with.
+  CMapTools& GetTools() { return m_Tools; }
   // The battles' objects and texts on this map.
   CMapBattleDisplay& GetBattleDisplay() { return *m_BattleDisplay; }
   CFont* GetLoadingFont() const { return m_LoadingFont; }
@@ -234,6 +237,7 @@ private:
   int32_t m_ShownMapMode = -1;
   // Goes before the layers that hold its objects.
   std::unique_ptr<CMapBattleDisplay> m_BattleDisplay;
+  CMapTools m_Tools{*this};
 };
 
 // The map the application made last; null before and after it.

@@ -8,11 +8,13 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "graphics/minimap.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/guitype.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/scrollbar.h"
@@ -28,6 +30,7 @@
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
+#include "screens/painterbar/painterbar.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
@@ -60,6 +63,21 @@ constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_bu
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
+// The minimap from its type, shown with its frame; none without the type.
+CTorMinimap* MakeMinimap(CGui* gui, CMapCamera* camera, CGuiObject* frame)
+{
+  auto* type = dynamic_cast<CIconType*>(gui->GetType("minimap_pic"));
+  if (type == nullptr)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "No icon type 'minimap_pic'" << std::endl;
+    return nullptr;
+  }
+  auto* minimap = new CTorMinimap(type, gui->GetGraphics(), gui, 0, camera);
+  gui->AddObject(minimap);
+  minimap->SetExtraObject(frame);
+  minimap->Show();
+  return minimap;
+}
 } // namespace
 
 void CInGameScreen::BuildHud(bool loaded)
@@ -128,6 +146,8 @@ void CInGameScreen::BuildHud(bool loaded)
     AttachButtons();
     m_TopBar = std::make_unique<CTopBar>(*this);
     m_TopBar->Show();
+    m_PainterBar = std::make_unique<CPainterBar>(*this);
+    m_PainterBar->Hide();
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_ReorgPanel = std::make_unique<CReorgPanel>(*this);
@@ -140,6 +160,7 @@ void CInGameScreen::BuildHud(bool loaded)
     ShowElement(m_MainMenuBackground, false);
     m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
     ShowElement(m_MinimapBackground, true);
+    m_Minimap = MakeMinimap(m_Gui, GetMapCamera(), m_MinimapBackground);
     m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
     if (m_MinimapOverlay != nullptr)
     {
@@ -350,6 +371,8 @@ bool CInGameScreen::OnFileChanged()
   Kill(m_MinimapBackground);
   m_MinimapBackground = m_Gui->CreateIcon("minimap_bg", nullptr);
   ShowElement(m_MinimapBackground, true);
+  Kill(m_Minimap);
+  m_Minimap = MakeMinimap(m_Gui, GetMapCamera(), m_MinimapBackground);
   Kill(m_MinimapOverlay);
   m_MinimapOverlay = m_Gui->CreateIcon("minimap_overlay", nullptr);
   if (m_MinimapOverlay != nullptr)

@@ -12,6 +12,9 @@
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/minimap.h"
+#include "graphics/provincemanager.h"
+#include "screens/painterbar/painterbar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gfx/line.h"
@@ -56,6 +59,9 @@ namespace
 {
 // The source the controller's "Timing" lines name.
 constexpr const char* TIMING_SOURCE = "toridler";
+// The modes that show the player's range circles.
+constexpr int32_t RADAR_MAP_MODE = 6;
+constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -220,6 +226,7 @@ void CInGameScreen::Stop()
     SetRenderView(nullptr);
   }
   m_TopBar.reset();
+  m_PainterBar.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -256,6 +263,19 @@ void CInGameScreen::Stop()
 
 void CInGameScreen::SetMapMode(int32_t mode)
 {
+  // What the mode left puts on the map goes; what the new one shows comes (the radar and the nuclear ranges).
+  if (m_GraphicalMap != nullptr)
+  {
+    CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();
+    if (m_MapMode == RADAR_MAP_MODE)
+      manager.ClearRadarCircles();
+    if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
+      manager.ClearNuclearRangeCircles();
+    if (mode == RADAR_MAP_MODE)
+      manager.CreateRadarStationObjects();
+    if (mode == NUCLEAR_RANGE_MAP_MODE)
+      manager.CreateNuclearRangeCircles();
+  }
   m_MapMode = mode;
   if (CMap* map = GetMap())
     map->SetMapMode(mode);
@@ -355,6 +375,11 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
+  {
+    result = m_PainterBar->GetToolTip(element);
+    return;
+  }
   if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&
       m_TopBar->GetOutLiner() != nullptr)
   {
@@ -401,7 +426,7 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 
 void CInGameScreen::ShowMinimap(bool show)
 {
-  for (CGuiObject* element : {m_Minimap, m_MinimapBackground, m_MinimapOverlay})
+  for (CGuiObject* element : {static_cast<CGuiObject*>(m_Minimap), m_MinimapBackground, m_MinimapOverlay})
     if (element != nullptr)
     {
       if (show)

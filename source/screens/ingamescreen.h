@@ -44,6 +44,8 @@ class CReorgPanel;
 class CSingleUnitPanel;
 class CTextBox;
 class CTopBar;
+class CTorMinimap;
+class CPainterBar;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -178,6 +180,8 @@ public:
 
   // --- The HUD, which the start makes and Stop kills; null before, after, and where the layouts lack them ---
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
+  // Made hidden when the game starts; nothing shows it yet.
+  CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -224,6 +228,7 @@ public:
   CGuiObject* GetMainMenuBackground() const { return m_MainMenuBackground; }
   CGuiObject* GetMinimapBackground() const { return m_MinimapBackground; }
   CGuiObject* GetMinimapOverlay() const { return m_MinimapOverlay; }
+  CTorMinimap* GetMinimap() const { return m_Minimap; }
   CFixedWindow* GetDiplomaticIcons() const { return m_DiplomaticIcons; }
   // The line object the frame draws selection boxes with; null before the start and without a device.
   ID3DXLine* GetLineObject() const { return m_Line; }
@@ -501,10 +506,11 @@ private:
   CFixedWindow* m_ChatList = nullptr;
   CGuiObject* m_MainMenuBackground = nullptr;
   CGuiObject* m_MinimapBackground = nullptr;
-  CGuiObject* m_Minimap = nullptr;
+  CTorMinimap* m_Minimap = nullptr;
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
+  std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;

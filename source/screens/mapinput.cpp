@@ -288,6 +288,14 @@ void CInGameScreen::HandleMapInput()
           return;
         if (HandleEditingClick(shift, ctrl))
           continue;
+        // A map tool that collects provinces takes the click: the province lights up, nothing is selected.
+        if (m_GraphicalMap != nullptr && m_GraphicalMap->GetTools().IsActive() &&
+            m_GraphicalMap->GetTools().GetClickMode() == CMapTools::CLICK_HIGHLIGHT)
+        {
+          if (m_HoveredProvince != nullptr && m_GraphicalMap->GetTools().HighlightProvince(m_HoveredProvince->GetId()))
+            m_GraphicalMap->RefreshMapColors(false);
+          continue;
+        }
         CSelectable* clicked = hovered;
         bool clearing = true;
         bool done = false;
@@ -336,9 +344,7 @@ void CInGameScreen::HandleMapInput()
         m_OrdersView->OnProvinceClicked(m_HoveredProvince, shift);
       else if (onMap)
         selection.GiveOrder(m_HoveredProvince, shift, ctrl);
-      // The redeployment changes the province and the pool on this machine alone: a game of several machines
-      // would part there, so it is offered only in a game of this machine alone.
-      if (onMap && !IsMultiplayer() && GetSelectedUnit() == nullptr &&
+      if (onMap && GetSelectedUnit() == nullptr &&
           m_HoveredProvince->GetOwner() == GetPlayerTag() && HasRedeployableBuilding(*m_HoveredProvince))
       {
         m_RightClickedProvince = m_HoveredProvince->GetId();

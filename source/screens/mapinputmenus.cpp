@@ -52,8 +52,9 @@ void CInGameScreen::BuildRedeployMenu(CPoint<int32_t> at)
         continue;
       const int32_t levels = province->GetBuilding(building)->GetCurrent().GetRaw() / 1000;
       for (int32_t count = 1; count <= levels; ++count)
-        options->AddItem(std::make_unique<CRightClickRedeployItem>(
-                             m_Gui, CString("Redeploy ") + CString(count) + kind.what, kind.key, count, province),
+        options->AddItem(std::make_unique<CRightClickRedeployItem>(m_Gui, GetSession(), GetPlayerTag(),
+                                                                   CString("Redeploy ") + CString(count) + kind.what,
+                                                                   kind.key, count, province),
                          true);
     }
   if (options->GetItemCount() == 0)

@@ -786,27 +786,16 @@ TEST_F(MapClickTest, ARightClickOnAnOwnProvinceWithAntiAircraftSitesOffersToRede
   const CPoint<int32_t> land = ProvincePoint(EASTGATE, {-1000, -1000});
   ASSERT_NE(land.x, -1);
   CFixedWindow& menu = *m_Screen->GetRightClickMenu();
-  CSession* local = m_Screen->GetSession();
-  CSession& client = ClientSession();
-  struct SCase
+  // The redeployment goes out as a command, so a network game offers it too (the command's two-machine test
+  // shows it there).
+  for (const bool unitSelected : {true, false})
   {
-    const char* name;
-    bool unitSelected;
-    bool networkGame;
-    bool offered;
-  };
-  for (const SCase& test : {SCase{"a unit selected", true, false, false},
-                            // The redeployment would change this machine's game alone.
-                            SCase{"a network game", false, true, false}, SCase{"nothing selected", false, false, true}})
-  {
-    SCOPED_TRACE(test.name);
+    SCOPED_TRACE(unitSelected ? "a unit selected" : "nothing selected");
     m_Screen->GetSelection().Clear();
-    if (test.unitSelected)
+    if (unitSelected)
       m_Screen->GetSelection().Add(*ShownUnit(EASTGATE));
-    m_Screen->SetSession(test.networkGame ? &client : local);
     ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land, SDL_BUTTON_RIGHT));
-    m_Screen->SetSession(local);
-    EXPECT_EQ(menu.IsVisible(), test.offered);
+    EXPECT_EQ(menu.IsVisible(), !unitSelected);
   }
   // Two lines for the two whole anti-aircraft sites, then the radar station's, then the close line.
   EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"Redeploy 1 anti-aircraft site(s)", "Redeploy 2 anti-aircraft site(s)",
