@@ -8,6 +8,7 @@
 #include "modifier/modifier.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
 #include "politics/ministertype.h"

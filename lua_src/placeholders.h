@@ -37,9 +37,6 @@ struct CNIdea
 struct CGovernment
 {
 };
-struct CGovernmentPosition
-{
-};
 struct CLawDataBase
 {
 };
@@ -47,12 +44,6 @@ struct CPolicyDataBase
 {
 };
 struct CNIdeaDataBase
-{
-};
-struct CGovernmentPositionDataBase
-{
-};
-struct CMinisterTypeDataBase
 {
 };
 

@@ -59,8 +59,16 @@ void CSessionConnection::DestroyHost()
 {
   if (m_Host == nullptr)
     return;
+  // A machine that goes away says so: a destroyed host sends nothing, and its peers would hold it until their
+  // time-out (half a minute or more) took it.
   for (size_t i = 0; i < m_Host->peerCount; ++i)
-    ClearPeerMachineId(&m_Host->peers[i]);
+  {
+    _ENetPeer* peer = &m_Host->peers[i];
+    if (peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_DISCONNECTING &&
+        peer->state != ENET_PEER_STATE_ZOMBIE)
+      enet_peer_disconnect_now(peer, 0);
+    ClearPeerMachineId(peer);
+  }
   enet_host_destroy(m_Host);
   m_Host = nullptr;
 }

@@ -23,7 +23,10 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "politics/governmentdatabase.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
+#include "politics/ministertype.h"
 #include "politics/rebeltype.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
@@ -35,6 +38,8 @@
 #include "unit/traits.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -166,9 +171,25 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      },
      LINE_SETUP, "Static Modifiers Initialized", nullptr},
     {STAND_IN(DB_ORGANISATION_ACTIONS), LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_MINISTER_TYPES), LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       // A minister type's decay is by technology category.
+       std::vector<CMinisterTypeDataBase::SDecayCategory> categories;
+       const CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
+       for (int32_t index = 0; index < technologies.GetCategoryCount(); ++index)
+       {
+         const CTechnologyCategory* category = technologies.GetCategoryByIndex(index);
+         categories.push_back({category->GetKey(), category->GetName()});
+       }
+       CMinisterTypeDataBase& types = *CMinisterTypeDataBase::GetInstance();
+       types.SetDecayCategories(std::move(categories));
+       types.Load(OpenReader(run.Path(DB_MINISTER_TYPES)));
+     },
+     LINE_SETUP, "MinisterTypeDataBase Initialized", nullptr},
     // 10
-    {STAND_IN(DB_GOVERNMENT_POSITIONS), LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     { CGovernmentPositionDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOVERNMENT_POSITIONS))); },
+     LINE_SETUP, "GovernmentPositionDataBase Initialized", nullptr},
     {[](CStageRun& run) { CEconomyGoodsTemplateDataBase::GetInstance()->Load(OpenReader(run.Path(DB_GOODS))); },
      LINE_GROWTH, "Economy goods templates initialized [", nullptr},
     {[](CStageRun& run)
@@ -180,7 +201,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      { ReadWith(run.Path(DB_BUILDINGS), [](ScriptReader& reader) { CBuildingDataBase::GetInstance()->Load(reader); }); },
      LINE_SETUP, "BuildingDatabase Initialized", nullptr},
     // 15
-    {STAND_IN(DB_GOVERNMENTS), LINE_SETUP, "GovernmentDatabase Initialized", nullptr},
+    {[](CStageRun& run) { CGovernmentDatabase::GetInstance()->Load(OpenReader(run.Path(DB_GOVERNMENTS))); },
+     LINE_SETUP, "GovernmentDatabase Initialized", nullptr},
     {[](CStageRun&)
      {
        // The default file as it is; the player's own settings, when present, override it.
@@ -319,6 +341,10 @@ void DestroyGameDatabases()
   CSpyCardDatabase::DestroyInstance();
   GetHistoryDatabase()->Clear();
   CCountryDataBase::DestroyInstance();
+  // The countries' governments and cabinets named them.
+  CGovernmentDatabase::DestroyInstance();
+  CGovernmentPositionDataBase::DestroyInstance();
+  CMinisterTypeDataBase::DestroyInstance();
   delete GetMap();
   // Technologies name buildings, templates and unit types.
   CTechnologyDataBase::DestroyInstance();

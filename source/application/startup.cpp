@@ -15,6 +15,7 @@
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua_src/lua_ai.h"
+#include "net/session.h"
 #include "nuclear/doomsdayclock.h"
 #include "script/id.h"
 #include "system/systeminterface.h"
@@ -27,6 +28,8 @@
 
 namespace
 {
+// How long a quitting machine waits for its host to take its leave.
+constexpr int32_t LEAVE_WAIT_MILLISECONDS = 1000;
 constexpr const char* MOD_OPTION = "-mod";
 constexpr const char* PORT_OPTION = "-port";
 constexpr const char* ERROR_CAPTION = "Error";
@@ -252,6 +255,11 @@ int FinishGame(CTorApplication& application)
   {
     KLOG(LOG_ERROR) << "The settings could not be saved: " << exception.what() << std::endl;
   }
+  // The application is never destroyed, nor its sessions: a machine that quits (its window closed, or told to end)
+  // says so to its peers, who would otherwise hold its player until their network time-out, half a minute or more.
+  for (CSession* session : {application.GetSession(), application.GetSecondSession()})
+    if (session != nullptr)
+      session->Disconnect(LEAVE_WAIT_MILLISECONDS);
   ClearCommandPrototypes();
   application.DestroyGui();
   DestroyTorGraphics();

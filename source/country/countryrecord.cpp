@@ -92,6 +92,33 @@ CHistoricalModelList* CCountry::GetUnitTypeModels(int32_t unitType) const
              : nullptr;
 }
 
+namespace
+{
+// The sliders whose walks spend from the need they found the day before (the upkeep's counts among the next
+// day's fixed expenses): a loaded game goes on from the saved needs as the running one does.
+struct SSavedNeed
+{
+  size_t kind;
+  int32_t key;
+  // Kept in thousandths by the slider, and so saved as the 64-bit amount that the thousandths make.
+  bool thousandths;
+};
+constexpr SSavedNeed SAVED_NEEDS[] = {
+    {CDistributionSetting::REINFORCEMENT, KEYWORD_REINFORCE, true},
+    {CDistributionSetting::UPGRADE, KEYWORD_UPGRADE, true},
+    {CDistributionSetting::EXPENSES, KEYWORD_EXPENSE, false},
+};
+
+// The 64-bit amount whose thousandths are those that made the saved one: the conversion to 64 bits rounds
+// down, so the thousandths are the saved amount's rounded up, and the amount handed back is rounded up again.
+CFixedPoint64 FromSavedThousandths(CFixedPoint64 saved)
+{
+  constexpr int64_t ONE = int64_t{1} << 30;
+  const int64_t thousandths = (saved.GetRaw() * 32768000 + ONE - 1) >> 30;
+  return CFixedPoint64::FromRaw((thousandths * ONE + 32768000 - 1) / 32768000);
+}
+} // namespace
+
 void CCountry::CreateRecords()
 {
   m_Technology = std::make_unique<CTechnologyStatus>(m_Tag);
@@ -134,6 +161,9 @@ void CCountry::ResetRecords()
   m_EventStrategy.Reset();
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     slider->SetPercentage(CFixedPoint64());
+  // No game starts from the needs another game's walks found.
+  for (const SSavedNeed& saved : SAVED_NEEDS)
+    m_Distribution[saved.kind]->SetNeeded(CFixedPoint64());
   std::fill(m_SliderLocks.begin(), m_SliderLocks.end(), 0);
   m_Technology->Reset();
   m_GDP->RestoreDefaults();
@@ -291,6 +321,12 @@ void CCountry::WriteDistribution(ScriptWriter& writer) const
   for (const std::unique_ptr<CDistributionSetting>& slider : m_Distribution)
     writer.WriteElement(slider->GetPercentage());
   writer.EndBlock();
+  for (const SSavedNeed& saved : SAVED_NEEDS)
+  {
+    const CFixedPoint64 need = m_Distribution[saved.kind]->GetNeeded();
+    if (need != CFixedPoint64())
+      writer.WriteMember(saved.key, need);
+  }
 }
 
 void CCountry::WriteSliderLocks(ScriptWriter& writer) const
@@ -401,6 +437,21 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_STRATEGIC_WARFARE: reader.ReadObject(m_StrategicWarfare); return true;
   case KEYWORD_TECHNOLOGY: reader.ReadObject(*m_Technology); return true;
   case KEYWORD_DISTRIBUTION: ReadDistribution(reader); return true;
+  case KEYWORD_REINFORCE:
+  case KEYWORD_UPGRADE:
+  case KEYWORD_EXPENSE:
+    for (const SSavedNeed& saved : SAVED_NEEDS)
+      if (saved.key == key)
+      {
+        // A need is never below none: a negative one would pay the country.
+        CFixedPoint64 need;
+        if (!reader.ReadFixedPoint64(need) || saved.kind >= m_Distribution.size())
+          continue;
+        if (need.GetRaw() < 0)
+          need = CFixedPoint64();
+        m_Distribution[saved.kind]->SetNeeded(saved.thousandths ? FromSavedThousandths(need) : need);
+      }
+    return true;
   case KEYWORD_ORGANIZATION: reader.ReadObject(m_Organization); return true;
   case KEYWORD_POPULARITY: reader.ReadObject(m_Popularity); return true;
   case KEYWORD_OUTLAW_PARTY:

@@ -7,15 +7,24 @@
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/controlledprovinces.h"
+#include "economy/countrygdp.h"
+#include "economy/goodspool.h"
 #include "log/logcategories.h"
+#include "modifier/modifierdefinition.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
+#include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <vector>
 
@@ -339,11 +348,229 @@ SToolTipText CDistributeReinforcement::GetTooltip(CFixedPoint64 share) const
   return Tooltip(std::move(text));
 }
 
-// The walks that refill and upgrade units need the money need they found the day before, which a saved game
-// must carry; until it does, they spend nothing, as a loaded game could not follow a running one.
-CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+namespace
+{
+// The units a slider walks: the prioritised ones first (the last found first), then the others in the order
+// found. Own units are those no other country lent; lent units are those this country lent to others.
+template <typename TAccept>
+std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept accept)
+{
+  std::deque<CUnit*> walked;
+  const auto take = [&walked, &accept](CUnit* unit, bool own)
+  {
+    if (!accept(*unit, own))
+      return;
+    if (unit->GetStandingFlags().IsPrioritized())
+      walked.push_front(unit);
+    else
+      walked.push_back(unit);
+  };
+  const auto own = [&]()
+  {
+    for (CUnit* unit : country.GetUnits())
+      if (!unit->IsExpeditionary())
+        take(unit, true);
+  };
+  const auto lent = [&]()
+  {
+    for (CUnit* unit : country.GetSentExpeditionaryUnits())
+      take(unit, false);
+  };
+  if (lentFirst)
+  {
+    lent();
+    own();
+  }
+  else
+  {
+    own();
+    lent();
+  }
+  return walked;
+}
 
-CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+// A navy's or air unit's share of the full daily rate at its base: what the base province serves over the
+// sub-units based there, between 0.250 and 1.000; then scaled by the unit's supply level.
+int64_t ReinforcementRate(const CUnit& unit)
+{
+  int64_t rate = 1000;
+  const CUnitBase* base = unit.GetBase();
+  if ((unit.IsNavy() || unit.IsAir()) && base != nullptr)
+  {
+    int64_t count = 0;
+    for (const CUnit* based : base->GetUnits())
+      count += static_cast<int64_t>(based->GetSubUnits().size());
+    const CProvince* province = base->GetProvince();
+    int64_t served = 0;
+    if (province != nullptr)
+      served = unit.IsNavy() ? province->GetSupplyThroughput().GetRaw() : province->GetAirBaseLevel().GetRaw();
+    if (count > 0)
+      rate = std::clamp<int64_t>(served * 1000 / (1000 * count), 250, 1000);
+  }
+  const int64_t supplies = unit.GetSupplies().GetRaw();
+  if (supplies != 1000)
+    rate = rate * supplies / 1000;
+  return rate;
+}
+
+CFixedPoint Raw(int64_t raw) { return CFixedPoint::FromSaturatedRaw(raw); }
+} // namespace
+
+CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
+{
+  CCountry& country = GetCountry();
+  int64_t moneyLeft = (GetPercentage() * CFixedPoint64::FromFixedPoint(m_MoneyNeed)).ToFixedPoint().GetRaw();
+  const bool rebels = country.IsRebels();
+  int64_t moneyNeed = 0;
+  int64_t manpowerNeed = 0;
+  int64_t manpowerUsed = 0;
+  const int64_t replenish = GetDefine(DEFINE_MILITARY_UNIT_MANPOWER_REPLENISH).GetRaw();
+  const int64_t moraleScale = GetDefine(DEFINE_MILITARY_MORALE_SCALE2).GetRaw();
+  const CModifier& modifiers = country.GetGlobalModifier();
+  const int64_t startExperience = modifiers.GetValueFlexible(MODIFIER_UNIT_START_EXPERIENCE).GetRaw();
+  const int64_t repairInvestment = modifiers.GetValue(CString("repair_investment_money")).GetRaw();
+  const std::deque<CUnit*> walked =
+      WalkedUnits(country, false, [](const CUnit& unit, bool own)
+                  { return unit.CanReinforce() && (!own || !(unit.IsPooled() || unit.IsWaiting())); });
+  for (CUnit* unit : walked)
+  {
+    const int64_t rate = ReinforcementRate(*unit);
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+    {
+      if (!subUnit->NeedsReinforcement())
+        continue;
+      const CSubUnitDefinition& type = subUnit->GetDefinition();
+      // A type or sub-unit without strength or build time cannot be refilled: the shares below divide by them.
+      const int64_t maxManpower = subUnit->GetMaxManpowerStrength().GetRaw();
+      const int64_t maxEquipment = subUnit->GetMaxEquipmentStrength().GetRaw();
+      const int64_t typeStrength = type.GetMaxManpowerStrength().GetRaw();
+      const int64_t buildTime = type.GetBuildTime().GetRaw();
+      if (maxManpower <= 0 || maxEquipment <= 0 || typeStrength <= 0 || buildTime <= 0)
+        continue;
+      const int64_t scale = maxManpower * 1000 / typeStrength;
+      const int64_t missing = 1000 - int64_t{subUnit->GetManpowerStrength().GetRaw()} * 1000 / maxManpower;
+      if (missing > 0)
+      {
+        const int64_t need = int64_t{type.GetBuildCostManpower().GetRaw()} * scale / 1000 * missing / 1000;
+        const int64_t today = std::min(replenish * rate / 1000, missing);
+        const int64_t used = need * today / 1000;
+        const auto refill = [&]()
+        {
+          const int64_t current = subUnit->GetManpowerStrength().GetRaw();
+          subUnit->SetManpowerStrength(Raw(current + (maxManpower - current) * today / 1000));
+          const int64_t morale = subUnit->GetCurrentMorale().GetRaw() + moraleScale * need / 1000 * today / 1000;
+          subUnit->SetCurrentMorale(Raw(std::clamp<int64_t>(morale, 0, type.GetDefaultMorale().GetRaw())));
+        };
+        if (rebels)
+          refill();
+        if (country.GetManpower().GetRaw() >= used)
+        {
+          refill();
+          const int64_t pool = int64_t{country.GetManpower().GetRaw()} - need * today / 1000;
+          country.SetManpower(Raw(std::max<int64_t>(0, pool)));
+          manpowerUsed += used;
+          subUnit->SetExperience(Raw(startExperience * today / 1000 +
+                                     (1000 - today) * subUnit->GetExperience().GetRaw() / 1000));
+        }
+        manpowerNeed += need;
+      }
+      const int64_t repair = std::max<int64_t>(type.GetUnitMoneyCost().GetRaw(), 1000);
+      const int64_t lack = 1000 - int64_t{subUnit->GetEquipmentStrength().GetRaw()} * 1000 / maxEquipment;
+      const int64_t need = lack * repair / 1000;
+      const int64_t perDay = 1000000 / buildTime;
+      const auto repairBy = [&](int64_t fraction)
+      {
+        const int64_t current = subUnit->GetEquipmentStrength().GetRaw();
+        const int64_t grown = current + perDay * fraction / 1000 * (maxEquipment - current) / 1000;
+        subUnit->SetEquipmentStrength(Raw(std::min(grown, maxEquipment)));
+      };
+      if (rebels)
+        repairBy(1000);
+      if (moneyLeft > 0 && subUnit->GetEquipmentStrength().GetRaw() < maxEquipment)
+      {
+        const int64_t fraction = need > 0 ? std::min<int64_t>(1000, moneyLeft * 1000 / need) : 1000;
+        moneyLeft -= need * fraction / 1000 * (1000 + repairInvestment) / 1000;
+        repairBy(fraction);
+      }
+      moneyNeed += need;
+    }
+  }
+  m_MoneyNeed = Raw(moneyNeed);
+  m_ManpowerNeed = Raw(manpowerNeed);
+  m_ManpowerUsed = Raw(manpowerUsed);
+  return CFixedPoint64();
+}
+
+CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
+{
+  CCountry& country = GetCountry();
+  const CTechnologyStatus& status = country.GetTechnologyStatus();
+  int64_t moneyLeft = (GetPercentage() * CFixedPoint64::FromFixedPoint(m_Need)).ToFixedPoint().GetRaw();
+  int64_t need = 0;
+  int32_t workedOn = 0;
+  const std::deque<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
+                                                { return unit.GetStandingFlags().CanUpgrade(); });
+  for (CUnit* unit : walked)
+  {
+    const bool lentByThisCountry = unit->GetExpeditionaryOwner() == country.GetCountryTag();
+    bool raised = false;
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+    {
+      std::vector<CSubUnit::STechnologyEntry>& slots = subUnit->GetTechnologyEntries();
+      const CSubUnitDefinition& type = subUnit->GetDefinition();
+      const int32_t levels = subUnit->GetTechnologyLevelSum();
+      bool worked = false;
+      // The type's time and cost, asked once a sub-unit and only when a slot lags.
+      int64_t days = 0;
+      int64_t perSlot = 0;
+      for (CSubUnit::STechnologyEntry& slot : slots)
+      {
+        if (slot.technology == nullptr || !slot.technology->CanUpgrade())
+          continue;
+        const int32_t target = status.GetLevel(slot.technology->GetIndex());
+        if (slot.level >= target)
+          continue;
+        if (days == 0)
+        {
+          // A type built in no time counts as one day.
+          days = std::max(1, country.GetBuildTime(&type, levels));
+          perSlot = country.GetBuildCostIC(&type, levels, false).GetRaw() / static_cast<int64_t>(slots.size());
+        }
+        int64_t progress = std::max<int64_t>(1, 1000 / days);
+        // A type that costs nothing is raised a level a day, whatever the slider holds.
+        const bool needsMoney = perSlot != 0;
+        const int64_t dailyCost = needsMoney ? 500 / (target - slot.level) * perSlot / 1000 : 0;
+        if (!needsMoney)
+          progress = 1000;
+        if (moneyLeft < dailyCost)
+          progress = progress * (2 * moneyLeft) / 1000;
+        if (progress > 0)
+        {
+          const int64_t value = int64_t{slot.value.GetRaw()} + progress;
+          slot.value = Raw(value);
+          if (value >= 1000)
+          {
+            slot.value = CFixedPoint();
+            ++slot.level;
+            raised = true;
+            if (needsMoney && !lentByThisCountry)
+              subUnit->SetBuilderTag(subUnit->GetOwnerTag());
+          }
+          moneyLeft -= std::min(dailyCost, moneyLeft);
+        }
+        need += dailyCost;
+        worked = true;
+      }
+      if (worked)
+        ++workedOn;
+    }
+    if (raised)
+      unit->RecalculateStats(true);
+  }
+  m_Need = Raw(need);
+  m_WorkedOnToday = CFixedPoint64::FromFixedPoint(CFixedPoint(workedOn));
+  return CFixedPoint64();
+}
 
 CString CDistributeReinforcement::GetName() const { return Localised("DISTRIBUTE_REINFORCE"); }
 CString CDistributeReinforcement::GetDescription() const { return Localised("DISTRIBUTE_REINFORCE_DESC"); }
@@ -375,6 +602,9 @@ const CPoliticsChoice* ForeignPolicy(const CCountry& country)
     }
   return nullptr;
 }
+
+// Single precision: the value in units plus 0.0005, times 1000, rounded down.
+int64_t WholeThousandths(CFixedPoint64 value) { return CFixedPoint(value.Get()).GetRaw(); }
 } // namespace
 
 CFixedPoint CDistributeExpenses::GetMinimum() const
@@ -389,9 +619,39 @@ CFixedPoint CDistributeExpenses::GetMaximum() const
   return policy != nullptr ? policy->GetModifier().GetValue(CString("maxupkeep")) : CFixedPoint();
 }
 
-// The upkeep need enters the next day's fixed expenses: it stays 0 until the saved game carries it (see the
-// reinforcement walk).
-CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool) { return CFixedPoint64(); }
+CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
+{
+  CCountry& country = GetCountry();
+  const CFixedPoint64 moneyCost = CFixedPoint64::FromFixedPoint(GetDefine(DEFINE_ECONOMY_MP_MONEY_COST));
+  const CFixedPoint64 mothball = CFixedPoint64::FromFixedPoint(GetDefine(DEFINE_MILITARY_MOTHBALL_UPKEEP));
+  CFixedPoint64 need;
+  int32_t paid = 0;
+  for (const CUnit* unit : country.GetUnits())
+    for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+    {
+      const int64_t maximum = subUnit->GetMaxManpowerStrength().GetRaw();
+      const int64_t strength = maximum == 0 ? -1 : subUnit->GetManpowerStrength().GetRaw() * 1000 / maximum;
+      const int64_t manpower = strength * subUnit->GetDefinition().GetBuildCostManpower().GetRaw() / 1000;
+      CFixedPoint64 upkeep = CFixedPoint64::FromFixedPoint(CFixedPoint::FromSaturatedRaw(manpower)) * moneyCost;
+      if (unit->IsInStrategicReserve())
+        upkeep = upkeep * mothball;
+      need += upkeep;
+      ++paid;
+    }
+  m_Need = need;
+  m_SubUnitsPaid = paid;
+  m_Spending = need * GetPercentage();
+  if (IsLogCategoryEnabled(LOG_INCOME))
+    KLOG_AT("distributionsetting", __LINE__, LOG_INCOME)
+        << "expenses for " << country.GetCountryTag().GetTag() << ": "
+        << (-m_Spending.ToFixedPoint()).ToScriptText() << std::endl;
+  CModifier& modifiers = country.GetGlobalModifier();
+  const CFixedPoint organisation = modifiers.GetValueFlexible(MODIFIER_LAND_ORGANISATION);
+  const int64_t scaled = WholeThousandths(GetPercentage()) * organisation.GetRaw() / 1000;
+  modifiers.AddValue({CFixedPoint::FromSaturatedRaw(scaled - organisation.GetRaw()),
+                      CModifierDefinition::Get(MODIFIER_LAND_ORGANISATION)});
+  return CFixedPoint64();
+}
 
 CString CDistributeExpenses::GetName() const { return Localised("DISTRIBUTE_MILUPKEEP"); }
 CString CDistributeExpenses::GetDescription() const { return Localised("DISTRIBUTE_MILUPKEEP_DESC"); }

@@ -1235,6 +1235,9 @@ void CGameSetup::OnSessionInfo(int32_t code)
   {
   case SESSION_EVENT_STARTED:
   case SESSION_EVENT_AWAITING_GAME_STATE:
+  // A newcomer's row comes with its "addplayer" command, and a lost host was told by the event before.
+  case SESSION_EVENT_CLIENT_ACCEPTED:
+  case SESSION_EVENT_CONNECTION_LOST_AFTER:
     break;
   case SESSION_EVENT_CONNECTION_LOST:
     if (!m_Connected)

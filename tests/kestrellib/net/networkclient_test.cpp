@@ -324,6 +324,28 @@ TEST_F(NetworkClientTest, AKickedClientEndsDisconnectedAndNothingItSendsRuns)
   a->RemoveObserver(&observer);
 }
 
+// A machine whose session ends says so: its peers lose it at once, not after their time-out of half a minute and
+// more, which is three times the wait here.
+TEST_F(NetworkClientTest, AMachineWhoseSessionEndsIsLostToItsPeersAtOnce)
+{
+  auto host = std::make_unique<SHost>();
+  std::unique_ptr<CSession> a = Join("a", host->port);
+  std::unique_ptr<CSession> b = Join("b", host->port);
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->GetMachines() == std::vector<int32_t>{1, 2, 3}; }));
+
+  a.reset();
+  ASSERT_TRUE(PumpUntil({b.get()}, [&] { return b->GetMachines() == std::vector<int32_t>{1, 3}; }));
+  EXPECT_EQ(host->Get([](CSession& h) { return h.GetMachines(); }), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(host->Get([](CSession& h) { return h.TakeLostMachines(); }), std::vector<int32_t>{2});
+
+  CRecordingObserver observer;
+  b->AddObserver(&observer);
+  host.reset();
+  ASSERT_TRUE(PumpUntil({b.get()}, [&] { return !observer.events.empty(); }));
+  EXPECT_EQ(observer.events, (std::vector<int32_t>{SESSION_EVENT_CONNECTION_LOST, SESSION_EVENT_CONNECTION_LOST_AFTER}));
+  b->RemoveObserver(&observer);
+}
+
 TEST_F(NetworkClientTest, BannedOtherVersionsAndClosedPortsDoNotJoin)
 {
   // Banned: message 20 answers the request.

@@ -169,8 +169,9 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
   EXPECT_NE(end.find("WMA: queue sliders"), std::string::npos) << "WMA orders nothing: " << end;
   EXPECT_NE(end.find("finance nyy"), std::string::npos) << end;
   EXPECT_NE(end.find("Fenwick plant suspended"), std::string::npos) << end;
-  // The mill's 50.000 from the budget, which LKL's investment share (focus 2: factories) fed 0.010 meanwhile.
-  EXPECT_NE(end.find("| Millford textile_mill building item 1 budget -49990 |"), std::string::npos) << end;
+  // The mill's 50.000 from the budget, which LKL's investment share (focus 2: factories) fed 0.007 meanwhile, of
+  // what the units' upkeep among the fixed expenses left.
+  EXPECT_NE(end.find("| Millford textile_mill building item 1 budget -49993 |"), std::string::npos) << end;
   EXPECT_NE(run.host.lines.front().find("| Millford none budget 0 |"), std::string::npos) << run.host.lines.front();
   EXPECT_NE(end.find("owners WMA WMA LKL LKL LKL WMA EGT EGT DUN"), std::string::npos) << end;
   // The convoy the client opened, with the transports, escorts and goods it chose; the refused changes left it.

@@ -561,6 +561,11 @@ protected:
     country.GetTechnologyStatus().SetLevel(3, 1);
     country.GetSlider(CDistributionSetting::RESEARCH).SetPercentage(CFixedPoint64::FromRaw(12000));
     country.GetSlider(CDistributionSetting::PRODUCTION).SetPercentage(CFixedPoint64::FromRaw(20768));
+    // The needs the walks found yesterday, which today's spending reads. The reinforcement keeps 0.114, which is
+    // no whole 64-bit amount: 3736/32768 gives it, and it answers 3735/32768 (0.11398).
+    country.GetSlider(CDistributionSetting::REINFORCEMENT).SetNeeded(CFixedPoint64::FromRaw(3736));
+    country.GetSlider(CDistributionSetting::UPGRADE).SetNeeded(CFixedPoint64::FromFixedPoint(CFixedPoint::FromRaw(250)));
+    country.GetSlider(CDistributionSetting::EXPENSES).SetNeeded(CFixedPoint64::FromRaw(224));
     country.GetOrganization().SetValue(Ideology("democracy").GetIndex(), CFixedPoint(30));
     country.GetOrganization().SetValue(Ideology("communism").GetIndex(), CFixedPoint(70));
     country.GetPopularity().SetValue(Ideology("fascism").GetIndex(), CFixedPoint::FromRaw(12500));
@@ -833,6 +838,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "naval_battles_fought=6;technology=;{;notech={ 0 0.000 0.000 0.000 };rifles={ 0 0.000 0.000 0.000 };"
                            "tanks={ 2 0.000 0.000 0.000 };radar={ 1 0.000 0.000 0.000 };};prestige=",
                            "spiescaught=2;distribution=;{;0.00000;0.00000;0.00000;0.00000;0.00000;0.36621;0.63379;};"
+                           "reinforce=0.11398;upgrade=0.25000;expense=0.00684;"
                            "organization=;{;data={ 0.000 0.000 30.000 70.000 };};popularity=;{;"
                            "data={ 0.000 12.500 87.500 0.000 };};neutrality=",
                            "officers=0.999;government=republic;foreign_minister=1002;press_law=censored_press;"
@@ -1247,7 +1253,7 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
   CCountry& country = Country(1);
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   ReadInto(country, "graphical_culture = Generic\n"
-                    "distribution = { 50.0 -1 0.25 0 0 0 0 0.5 }\n"
+                    "distribution = { 50.0 -1 0.25 0 0 0 0 0.5 } reinforce = -2 expense = 0.5\n"
                     "slider_locks = { 1 0 1 0 0 0 0 1 1 }\n"
                     "ideology = \"anarchism\"\n"
                     "ideology = \"democracy\"\n"
@@ -1267,6 +1273,8 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
                            SSlider{CDistributionSetting::UPGRADE, 8192}, SSlider{CDistributionSetting::PRODUCTION, 0}})
     EXPECT_EQ(country.GetSlider(c.kind).GetPercentage().GetRaw(), c.raw) << "a percentage is a share, below none is none";
   EXPECT_EQ(country.GetSliderLocks(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0})) << "one lock per slider";
+  EXPECT_EQ(country.GetSlider(CDistributionSetting::REINFORCEMENT).GetNeeded(), CFixedPoint64()) << "below none is none";
+  EXPECT_EQ(country.GetSlider(CDistributionSetting::EXPENSES).GetNeeded(), CFixedPoint64::FromRaw(16384));
   EXPECT_EQ(country.GetRulingIdeology().GetKey(), CString("democracy"));
   // 10 + 20 + 0.001 misses 69.999 of 100: a third of it, truncated, to each of the three.
   EXPECT_EQ(country.GetPopularity().GetValue(Ideology("fascism").GetIndex()), CFixedPoint::FromRaw(33333));

@@ -124,6 +124,14 @@ TEST_F(FactoryConstructionTest, AComputerCountryStartsAFactoryByCommandRaisesIts
   {
     egt.AutoConstructFactories();
     ASSERT_TRUE(m_Game->AdvanceDays(1));
+    if (day == 0)
+    {
+      // Beside its units' upkeep among the fixed expenses, the seventh of EGT's budget that its first day gave
+      // the infrastructure (0.004) pays no day of its first priority province: a quarter does, taken from
+      // production.
+      egt.GetSlider(CDistributionSetting::INFRASTRUCTURE).SetPercentage(CFixedPoint64::FromRaw(8192));
+      egt.GetSlider(CDistributionSetting::PRODUCTION).SetPercentage(CFixedPoint64::FromRaw(1170));
+    }
     for (const int32_t id : egt.GetControlledProvinces())
       if (const CEconomyBuilding* building = state.GetProvince(id)->GetProvinceEconomy().GetEconomyBuilding())
         if (building->IsInProgress() && startedIn < 0)

@@ -11,7 +11,11 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/technologies.h"
+#include "support/unittypes.h"
 #include "technology/technologystatus.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/unit.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
@@ -19,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -449,5 +454,189 @@ TEST_F(CountrySliderTest, GrossProductSharesAndFixedExpensesAgainstHandFigures)
   EXPECT_EQ(gdp.GetBase(CCountryGDP::PRODUCTION), CFixedPoint());
   EXPECT_FALSE(gdp.IsMoneyPositive());
   EXPECT_EQ(gdp.GetOwner(), Country().GetCountryTag());
+}
+} // namespace
+
+namespace
+{
+// AAA's sliders over units of a land type: 10 strong, 4 manpower to build, morale 0.5, 100 days, money 2 a day
+// (and a militia that costs no money). REB is the rebels.
+// The sample defines: MP_MONEY_COST 0.001, MOTHBALL_UPKEEP 0.25, UNIT_MANPOWER_REPLENISH 0.1, MORALE_SCALE2 1.
+class ArmedSliderTest : public DistributionSettingTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(DistributionSettingTest::SetUp());
+    MakeCountryTable({"AAA", "BBB", "REB"});
+    for (int32_t id = 0; id <= 1; ++id)
+      m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
+    HandProvincesToGameState(m_Provinces);
+    LoadUnitTypes({"rifles = { type = land max_strength = 10 build_cost_manpower = 4 default_morale = 0.5 "
+                   "build_time = 100 unit_money_cost = 2 }",
+                   "militia = { type = land max_strength = 10 build_time = 100 }"});
+  }
+  void TearDown() override
+  {
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    DestroySubUnitDataBase();
+    DistributionSettingTest::TearDown();
+  }
+
+  static CCountry& Of(const char* letters) { return *CCountryTag::Find(letters).GetCountry(); }
+  // A division of the country with a sub-unit per manpower and equipment strength given (in thousandths).
+  static CUnit& Division(CCountry& country, const std::vector<std::pair<int32_t, int32_t>>& strengths)
+  {
+    auto* division = new CArmy(country.GetCountryTag());
+    for (const auto& [manpower, equipment] : strengths)
+    {
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("rifles"));
+      subUnit->SetManpowerStrength(CFixedPoint::FromRaw(manpower));
+      subUnit->SetEquipmentStrength(CFixedPoint::FromRaw(equipment));
+      division->AddSubUnit(std::move(subUnit));
+    }
+    country.AddUnit(division);
+    return *division;
+  }
+  static CSubUnit& First(CUnit& unit) { return *unit.GetSubUnits().front(); }
+  static CDistributeReinforcement& Reinforcement(CCountry& country)
+  {
+    return dynamic_cast<CDistributeReinforcement&>(country.GetSlider(CDistributionSetting::REINFORCEMENT));
+  }
+  static void Reinforce(CCountry& country, int64_t shareRaw)
+  {
+    Reinforcement(country).SetPercentage(Share(shareRaw));
+    Reinforcement(country).Spend(CFixedPoint64(), false);
+  }
+
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+// The upkeep in the 64-bit form: 0.001 is 32/32768, so 4 manpower of a full sub-unit cost 128, a half one 64 and a
+// reserve's full one a quarter, 32: 224 (0.0068...) in all.
+TEST_F(ArmedSliderTest, UpkeepNeedCountsEverySubUnitWithReservesAtTheMothballRateAndTheShareScalesOrganisation)
+{
+  CCountry& country = Country();
+  Division(country, {{10000, 10000}, {5000, 10000}});
+  Division(country, {{10000, 10000}}).SetStrategicReserve(true);
+  CModifier& modifiers = country.GetGlobalModifier();
+  modifiers.AddValue({CFixedPoint(2), CModifierDefinition::Get(MODIFIER_LAND_ORGANISATION)});
+  auto& upkeep = dynamic_cast<CDistributeExpenses&>(Slider(CDistributionSetting::EXPENSES));
+  const int64_t upkeepRaw = 224;
+  const CFixedPoint expensesBefore = country.GetGDP().GetExpenses();
+  upkeep.SetPercentage(Share(16384));
+  EXPECT_EQ(upkeep.Spend(CFixedPoint64(), false), CFixedPoint64());
+  EXPECT_EQ(upkeep.GetNeeded(), CFixedPoint64::FromRaw(upkeepRaw));
+  EXPECT_EQ(upkeep.GetNeeded().ToFixedPoint(), CFixedPoint::FromRaw(6)) << "7 thousandths, truncated";
+  EXPECT_EQ(upkeep.GetSubUnitsPaid(), 3);
+  EXPECT_EQ(upkeep.GetSpending(), CFixedPoint64::FromRaw(upkeepRaw / 2)) << "half the need";
+  EXPECT_EQ(modifiers.GetValueFlexible(MODIFIER_LAND_ORGANISATION), CFixedPoint(1)) << "halved with the share";
+  EXPECT_EQ(country.GetGDP().GetExpenses() - expensesBefore, CFixedPoint::FromRaw(7))
+      << "the whole need, in single precision, is a fixed expense";
+}
+
+TEST_F(ArmedSliderTest, ReinforcementRefillsFromThePoolPrioritisedUnitsFirstAndRebuildsItsNeeds)
+{
+  CCountry& country = Country();
+  // Half manpower: 2.000 manpower missing, a tenth of the gap refilled a day for 0.200 of the pool.
+  CUnit& first = Division(country, {{5000, 10000}});
+  CUnit& borrowed = Division(country, {{5000, 10000}});
+  borrowed.SetExpeditionaryOwner(CCountryTag::Find("BBB"));
+  CUnit& prioritised = Division(country, {{5000, 10000}});
+  prioritised.GetStandingFlags().SetPrioritized(true);
+  First(prioritised).SetCurrentMorale(CFixedPoint::FromRaw(100));
+  First(prioritised).SetExperience(CFixedPoint(1));
+  country.SetManpower(CFixedPoint::FromRaw(300));
+  Reinforce(country, 32768);
+  EXPECT_EQ(First(prioritised).GetManpowerStrength(), CFixedPoint::FromRaw(5500)) << "found last, served first";
+  EXPECT_EQ(First(prioritised).GetCurrentMorale(), CFixedPoint::FromRaw(300));
+  EXPECT_EQ(First(prioritised).GetExperience(), CFixedPoint::FromRaw(900)) << "a tenth new soldiers";
+  EXPECT_EQ(First(first).GetManpowerStrength(), CFixedPoint(5)) << "0.100 left of the pool is too little";
+  EXPECT_EQ(First(borrowed).GetManpowerStrength(), CFixedPoint(5)) << "a unit lent by another is its lender's";
+  EXPECT_EQ(country.GetManpower(), CFixedPoint::FromRaw(100));
+  EXPECT_EQ(Reinforcement(country).GetManpowerUsedToday(), CFixedPoint::FromRaw(200));
+  EXPECT_EQ(Reinforcement(country).GetManpowerNeed(), CFixedPoint(4)) << "both own units counted, served or not";
+  EXPECT_EQ(Reinforcement(country).GetNeeded(), CFixedPoint64()) << "nothing to repair";
+}
+
+TEST_F(ArmedSliderTest, EquipmentIsRepairedFromYesterdaysMoneyNeedAndRebelsRefillWithoutPoolOrMoney)
+{
+  struct SCase
+  {
+    const char* name;
+    const char* tag;
+    int64_t share;
+    int32_t firstDay;
+    int32_t manpower;
+    int32_t equipment;
+  };
+  // Half the equipment missing needs 1.000 a day (money cost 2); a full day's repair is 1/100 of the gap.
+  const SCase cases[] = {
+      {"the whole need paid", "AAA", 32768, 5000, 10000, 5050},
+      {"half of it: half the repair", "AAA", 16384, 5000, 10000, 5025},
+      {"nothing paid: nothing repaired", "AAA", 0, 5000, 10000, 5000},
+      {"rebels repair without money and refill without a pool", "REB", 0, 5050, 5500, 5050},
+  };
+  for (const SCase& c : cases)
+  {
+    CCountry& country = Of(c.tag);
+    country.Reset();
+    const int32_t manpower = c.manpower == 5500 ? 5000 : 10000;
+    CSubUnit& subUnit = First(Division(country, {{manpower, 5000}}));
+    Reinforce(country, 32768);
+    EXPECT_EQ(subUnit.GetEquipmentStrength(), CFixedPoint::FromRaw(c.firstDay)) << c.name << ": no need known yesterday";
+    EXPECT_EQ(Reinforcement(country).GetNeeded(), CFixedPoint64::FromFixedPoint(CFixedPoint(1))) << c.name;
+    subUnit.SetEquipmentStrength(CFixedPoint(5));
+    subUnit.SetManpowerStrength(CFixedPoint::FromRaw(manpower));
+    Reinforce(country, c.share);
+    EXPECT_EQ(subUnit.GetEquipmentStrength(), CFixedPoint::FromRaw(c.equipment)) << c.name;
+    EXPECT_EQ(subUnit.GetManpowerStrength(), CFixedPoint::FromRaw(c.manpower)) << c.name;
+  }
+}
+
+// A technology two levels ahead of a sub-unit's slot: 1/100 of a level a day (100 days to build) for
+// 500 / 2 x 2.000 = 0.500 a day; a type that costs nothing rises a level a day.
+TEST_F(ArmedSliderTest, UpgradeRaisesLaggingSlotsFromYesterdaysNeedAndAFreeTypeEveryDay)
+{
+  const CTechnology& kit = *LoadTechnologies("kit = { rifles = { soft_attack = 1 } }").GetTechnology("kit");
+  CCountry& country = Country();
+  struct SCase
+  {
+    const char* name;
+    const char* type;
+    int64_t share;
+    int32_t value;
+    int32_t level;
+  };
+  const SCase cases[] = {
+      {"the whole need paid", "rifles", 32768, 20, 0},
+      {"half of it: half the progress", "rifles", 16384, 15, 0},
+      {"nothing paid", "rifles", 0, 10, 0},
+      {"a free type whatever the share", "militia", 0, 0, 2},
+  };
+  for (const SCase& c : cases)
+  {
+    country.Reset();
+    country.GetTechnologyStatus().SetLevel(kit.GetIndex(), 2);
+    auto& upgrade = dynamic_cast<CDistributeUpgrade&>(Slider(CDistributionSetting::UPGRADE));
+    CUnit& unit = Division(country, {{10000, 10000}});
+    CSubUnit& subUnit = First(unit);
+    subUnit.ChangeDefinition(*GetSubUnitDataBase()->GetSubUnit(c.type));
+    subUnit.GetTechnologyEntries().clear();
+    subUnit.GetTechnologyEntries().push_back({&kit, 0, CFixedPoint()});
+    upgrade.SetPercentage(Share(0));
+    upgrade.Spend(CFixedPoint64(), false);
+    EXPECT_EQ(upgrade.GetWorkedOnToday(), CFixedPoint64::FromFixedPoint(CFixedPoint(1))) << c.name;
+    const std::vector<CSubUnit::STechnologyEntry>& slots = First(unit).GetTechnologyEntries();
+    ASSERT_EQ(slots.size(), 1u) << c.name;
+    EXPECT_EQ(slots[0].value.GetRaw(), 0) << c.name << ": no money, or a level risen";
+    First(unit).GetTechnologyEntries()[0].value = CFixedPoint::FromRaw(10);
+    upgrade.SetPercentage(Share(c.share));
+    upgrade.Spend(CFixedPoint64(), false);
+    EXPECT_EQ(First(unit).GetTechnologyEntries()[0].value.GetRaw(), c.value) << c.name;
+    EXPECT_EQ(First(unit).GetTechnologyEntries()[0].level, c.level) << c.name;
+  }
+  CTechnologyDataBase::DestroyInstance();
 }
 } // namespace

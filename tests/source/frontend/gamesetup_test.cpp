@@ -706,6 +706,11 @@ TEST_F(GameSetupPlayersTest, TheSessionsNoticesOfALostHostAndOfBeingRemoved)
   ASSERT_NE(agree, nullptr);
   SClickAccess::Click(static_cast<CButton*>(agree));
   EXPECT_EQ(m_FrontEnd->GetCurrentView(), CFrontEnd::VIEW_MAIN_MENU);
+  // What the room leaves to others is no error (a newcomer accepted, the second notice of a lost host); an
+  // unknown notice is.
+  for (const int32_t quiet : {SESSION_EVENT_STARTED, SESSION_EVENT_AWAITING_GAME_STATE, SESSION_EVENT_CLIENT_ACCEPTED,
+                              SESSION_EVENT_CONNECTION_LOST_AFTER})
+    room.OnSessionInfo(quiet);
   room.OnSessionInfo(42);
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{"Unhandled network notification 42"});
 }

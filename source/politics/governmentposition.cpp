@@ -1,0 +1,71 @@
+#include "politics/governmentposition.h"
+
+#include "politics/politicsdatabase.h"
+#include "script/keywords.h"
+#include "text/localisedtext.h"
+
+namespace
+{
+CGovernmentPositionDataBase* g_GovernmentPositionDataBase = nullptr;
+
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+} // namespace
+
+CGovernmentPosition::CGovernmentPosition(const CString& key, int32_t index)
+    : m_Key(key), m_KeyToken(GetDynamicToken(key, false)), m_Index(index)
+{
+}
+
+CString CGovernmentPosition::GetName() const { return Localised(m_Key); }
+
+CString CGovernmentPosition::GetDescription() const { return Localised(m_Key + "_desc"); }
+
+void CGovernmentPosition::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_CHANGEABLE)
+    reader.ReadBool(m_Changeable);
+  else
+    CModifier::ReadMember(reader, key);
+}
+
+CNullGovernmentPosition::CNullGovernmentPosition() : CGovernmentPosition("noGovernmentPosition", 0) {}
+
+CNullGovernmentPosition* CNullGovernmentPosition::GetInstance()
+{
+  static CNullGovernmentPosition instance;
+  return &instance;
+}
+
+CGovernmentPositionDataBase::CGovernmentPositionDataBase() : m_Positions(CNullGovernmentPosition::GetInstance()) {}
+
+CGovernmentPositionDataBase* CGovernmentPositionDataBase::GetInstance()
+{
+  if (g_GovernmentPositionDataBase == nullptr)
+    g_GovernmentPositionDataBase = new CGovernmentPositionDataBase;
+  return g_GovernmentPositionDataBase;
+}
+
+void CGovernmentPositionDataBase::DestroyInstance()
+{
+  if (g_GovernmentPositionDataBase != nullptr && g_GovernmentPositionDataBase->m_Mirrored)
+    CPoliticsDataBase::DestroyInstance();
+  delete g_GovernmentPositionDataBase;
+  g_GovernmentPositionDataBase = nullptr;
+}
+
+void CGovernmentPositionDataBase::Load(std::unique_ptr<ScriptReader> reader)
+{
+  m_Positions.Load(
+      std::move(reader),
+      [](const CString& key, int32_t index) { return std::make_unique<CGovernmentPosition>(key, index); },
+      "GovernmentPosition", [](const CGovernmentPosition& position) { return CString(" name = ") + position.GetName(); });
+  // The cabinets and their screens still take their seats from the politics index: one seat per position, by
+  // the position's index.
+  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  for (int32_t kind = 0; kind < CPoliticsDataBase::GROUP_KIND_COUNT; ++kind)
+    if (politics.GetGroupCount(static_cast<CPoliticsDataBase::EGroupKind>(kind)) != 0)
+      return;
+  for (const CGovernmentPosition* position : m_Positions.GetEntries())
+    politics.AddGroup(CPoliticsDataBase::POSITIONS, position->GetKey());
+  m_Mirrored = true;
+}
