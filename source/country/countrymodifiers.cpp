@@ -172,7 +172,7 @@ void CCountry::UpdateModifiers()
   mark(__LINE__, "BREAKING 12");
   // Thousands of provinces a day: each modifier's object and then its values are asked for ahead of the walk.
   ForEachListedProvince(
-      state, m_ControlledProvinces,
+      state, m_ControlledProvinces.GetIds(),
       [](const CProvince& ahead)
       {
         const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());

@@ -29,6 +29,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitlist.h"
 
 #include <algorithm>
 #include <vector>
@@ -497,12 +498,7 @@ void CProvince::Conquer(const CCountryTag& newOwner, const CTorDate& date, bool 
     const CDefines* defines = GetDefines();
     m_Nationalism = defines != nullptr ? defines->GetCountry(DEFINE_COUNTRY_YEARS_OF_NATIONALISM) : CFixedPoint();
   }
-  for (CUnit* unit : m_Units)
-  {
-    const CCountry* owner = CountryOf(unit->GetOwner());
-    if (owner != nullptr && !owner->CanEnterProvince(*this))
-      unit->SetDisplaced(true);
-  }
+  UpdateAccessFlags(m_Units);
   if (oldCountry != nullptr && oldCountry->HasFaction() && oldCountry->GetOwnedProvinces().IsEmpty())
     oldCountry->LeaveFaction(false);
   if (state->IsGameStarted())

@@ -669,6 +669,11 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSave(menu, room));
   ASSERT_TRUE(WaitUntil([&] { return CountLogLines("game.log", "\tCountry: EGT") == 2; }, LOADING))
       << "the loaded game did not start";
+  // The log names the country while the room still stands, and the room's map takes the wheel: on a loaded machine
+  // its notches would go to the room. The wheel waits for the game's top bar.
+  const SImage menuButton = Crop(start, TOPBAR_MENU_BUTTON);
+  ASSERT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(TOPBAR_MENU_BUTTON), menuButton); }, LOADING))
+      << "the loaded game's screen did not come";
   ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
   const SImage loaded = TakeScreenshot(3);
   ASSERT_EQ(loaded.width, static_cast<uint32_t>(PICTURE_WIDTH));

@@ -448,4 +448,39 @@ TEST_F(NapBalanceTest, LandSubUnitsAlongTheBordersMakeTheBalanceAndANeighbourCou
   EXPECT_EQ(nap.GetBalance(), CFixedPoint(1000));
   EXPECT_EQ(nap.GetOurPower(), 0) << "our provinces border them no more";
 }
+
+// A pact put into effect in play or restored from a save has its balance computed by the daily pact refresh of
+// the country that signed first, and by that country's alone.
+TEST_F(NapBalanceTest, TheFirstSignersDailyRefreshComputesTheBalanceOfAPactInEffect)
+{
+  std::vector<int32_t> land;
+  for (int32_t id = 1; id < m_Map->GetProvinceCount() && land.size() < 3; ++id)
+    if (!m_Map->IsSeaProvince(id) && Province(id).GetTemplate() != nullptr)
+      land.push_back(id);
+  ASSERT_EQ(land.size(), 3u);
+  // The daily refresh walks the game state's countries.
+  CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  Give(m_Ours, {land[0]});
+  Give(m_Theirs, {land[1]});
+  Give(m_Third, {land[2]});
+  // Each with a country of its own, so that one case's pact does not stand for the other's.
+  for (const bool restored : {false, true})
+  {
+    SCOPED_TRACE(restored ? "restored" : "put into effect");
+    const CCountryTag& second = restored ? m_Third : m_Theirs;
+    CNap nap;
+    nap.Init(m_Ours, second, CTorDate::FromText("1938.1.1.0"));
+    if (restored)
+      nap.Restore();
+    else
+      nap.Apply();
+    ASSERT_EQ(m_Ours.GetCountry()->GetRelation(second).GetNap(), &nap);
+    ASSERT_LT(nap.GetBalance(), CFixedPoint()) << "not computed yet";
+    second.GetCountry()->RefreshPactsAndStrategy();
+    EXPECT_LT(nap.GetBalance(), CFixedPoint()) << "the second signer leaves it";
+    m_Ours.GetCountry()->RefreshPactsAndStrategy();
+    EXPECT_EQ(nap.GetBalance(), CFixedPoint(1000));
+    nap.Revoke();
+  }
+}
 } // namespace
