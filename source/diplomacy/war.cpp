@@ -5,6 +5,7 @@
 #include "diplomacy/diplomacystatus.h"
 #include "core/log.h"
 #include "log/logcategories.h"
+#include "map/areas.h"
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
 #include "province/province.h"
@@ -117,6 +118,10 @@ private:
   const SLossRecord& m_Record;
 };
 
+// Wars being destroyed, as at a reset that may take the countries and their areas with them: whoever ends a
+// war in play regroups the areas after it.
+int32_t g_EndingWars = 0;
+
 // Both directions, between the country and every other country of the side.
 void MarkFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag, bool together)
 {
@@ -129,6 +134,14 @@ void MarkFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag
       }
 }
 
+// The allied areas group countries that fight together: a side that changes regroups them at once, as a loaded
+// game groups them afresh from its wars. A war being read from a save or destroyed leaves that to its caller.
+void RegroupAlliedAreas(bool reading)
+{
+  if (!reading && g_EndingWars == 0 && CCurrentGameState::GetExisting() != nullptr)
+    COwnerArea::RebuildAlliedAreas();
+}
+
 } // namespace
 
 CWar::CWar() : m_Date(Today()), m_History(this) {}
@@ -138,12 +151,14 @@ CWar::CWar(const CString& name) : CWar() { m_Name = name; }
 CWar::~CWar()
 {
   m_Losses.clear();
+  ++g_EndingWars;
   const CList<CCountryTag> attackers = m_Attackers;
   const CList<CCountryTag> defenders = m_Defenders;
   for (const CCountryTag& tag : attackers)
     RemoveAttacker(tag, false);
   for (const CCountryTag& tag : defenders)
     RemoveDefender(tag, false);
+  --g_EndingWars;
   m_AlliesCalled.clear();
   m_History.Clear();
 }
@@ -244,6 +259,7 @@ void CWar::AddParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& oth
     NotifyAIAgents(AI_WAR_STARTED, &CAISubscriber::OnWarStarted, tag.GetCountry(), enemy.GetCountry());
   }
   m_Losses[tag.GetIndex()] = SLossRecord{{}, Today()};
+  RegroupAlliedAreas(m_Reading);
 }
 
 void CWar::RemoveAttacker(const CCountryTag& tag, bool recordHistory)
@@ -278,6 +294,7 @@ void CWar::RemoveParticipant(CList<CCountryTag>& own, const CList<CCountryTag>& 
     UpdateAtWar(enemy, false);
     NotifyAIAgents(AI_WAR_ENDED, &CAISubscriber::OnWarEnded, tag.GetCountry(), enemy.GetCountry());
   }
+  RegroupAlliedAreas(false);
 }
 
 void CWar::SetFightingTogether(const CList<CCountryTag>& side, const CCountryTag& tag)

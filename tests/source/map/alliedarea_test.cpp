@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ protected:
       for (const COwnerArea* area : group->GetAreas())
         ids.push_back(area->GetFirstProvince()->GetId());
     return ids;
+  }
+  // Every allied area's areas by their first provinces, each group and the groups sorted.
+  static std::vector<std::vector<int32_t>> Groupings()
+  {
+    std::vector<std::vector<int32_t>> groups;
+    for (const CAlliedArea* allied : CAlliedArea::GetAll())
+    {
+      groups.push_back(FirstIds(allied));
+      std::sort(groups.back().begin(), groups.back().end());
+    }
+    std::sort(groups.begin(), groups.end());
+    return groups;
   }
   std::vector<int32_t> Suppliers(const std::vector<int32_t>& ids)
   {
@@ -183,6 +196,29 @@ TEST_F(AreaGroupTest, MembershipIsJudgedAgainstTheSeedsOwner)
   Build("AABBDD");
   EXPECT_EQ(FirstIds(AreaOf(1)->GetAlliedArea()), (std::vector<int32_t>{1, 3})) << "D is on B's side, not A's";
   EXPECT_EQ(FirstIds(AreaOf(5)->GetAlliedArea()), (std::vector<int32_t>{5}));
+}
+
+//  1  2  3  4  5  6
+TEST_F(AreaGroupTest, TheSidesOfTheWarsGroupTheAreasAsALoadedGameGroupsThem)
+{
+  Draw(6, 1, {}, {}, 4);
+  Build("AABBCC");
+  using SGroups = std::vector<std::vector<int32_t>>;
+  // The groupings the running game holds, beside those a loaded game builds afresh from its wars.
+  const auto expectGroups = [](const SGroups& expected, const char* step)
+  {
+    const SGroups running = Groupings();
+    EXPECT_EQ(running, expected) << step;
+    COwnerArea::RebuildAlliedAreas();
+    EXPECT_EQ(Groupings(), running) << step << ": rebuilt";
+  };
+  CWar* first = StartWar(TagOf('A'), TagOf('D'));
+  first->AddAttacker(TagOf('B'));
+  expectGroups({{1, 3}, {5}}, "B joins A's side");
+  first->AddDefender(TagOf('C'));
+  expectGroups({{1, 3}, {5}}, "C joins the other side");
+  first->RemoveAttacker(TagOf('B'));
+  expectGroups({{1}, {3}, {5}}, "B leaves");
 }
 
 //  1  2  3
