@@ -36,6 +36,7 @@ protected:
     Country("AAA").GetGlobalModifier().Clear();
     CModifierDefinition::DestroyAll();
     EndEveryWar();
+    TakeQueuedDeletions();
     UnitWorldTest::TearDown();
   }
   static CSubUnit& First(const CUnit& unit) { return *unit.GetSubUnits().front(); }

@@ -40,6 +40,7 @@ protected:
   {
     Province(3)->GetProvinceModifier().Clear();
     CModifierDefinition::DestroyAll();
+    TakeQueuedDeletions();
     UnitWorldTest::TearDown();
   }
   static CSubUnit& Brigade(const CUnit& unit) { return *unit.GetSubUnits().front(); }

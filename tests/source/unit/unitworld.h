@@ -75,7 +75,6 @@ protected:
   }
   void TearDown() override
   {
-    TakeQueuedDeletions();
     m_Units.clear();
     CCurrentGameState::GetInstance()->SetActiveFlag(false);
     ResetEveryCountryAndDestroyGameState();
