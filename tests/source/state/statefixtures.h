@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,9 +34,10 @@ class StateTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_Root = std::filesystem::path(testing::TempDir()) /
-             ("state_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a "/": one folder, so that the tear-down removes all of it.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_Root = std::filesystem::path(testing::TempDir()) / ("state_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(m_Root);
     std::filesystem::create_directories(m_Root / "over");
     std::filesystem::create_directories(m_Root / "write");
