@@ -67,6 +67,27 @@ void ReadInto(CPersistent& target, const std::string& text)
   target.ReadFile(reader);
 }
 
+// The scene's frames drawn through a view looking down on the models, one frame before the timing; the objects
+// drawn in a frame are the "objects" counter.
+void TimeSceneFrames(benchmark::State& state, CGraphics& graphics, CScene& scene)
+{
+  CRenderView view({0.0f, 10.0f, -14.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 0.5f, 200.0f,
+                   true, 0, SCREEN);
+  auto frame = [&]
+  {
+    graphics.BeginScene(false);
+    graphics.Clear();
+    graphics.RenderView(&view, &scene, false);
+    graphics.EndScene();
+    graphics.Present();
+    glFinish();
+  };
+  frame();
+  for (auto _ : state)
+    frame();
+  state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+}
+
 void ReadType(CMeshType& type) { ReadInto(type, "xFile = \"gfx/models/cube.x\" effectFile = \"gfx/FX/mesh.fx\""); }
 
 // The keywords and the sample data folder, on the OpenGL device (false, with the benchmark skipped, without it).
@@ -236,21 +257,7 @@ void BM_AnimatedFrame(benchmark::State& state)
     }
     scene.Update();
     scene.QueueAllObjects();
-    CRenderView view({0.0f, 10.0f, -14.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 0.5f,
-                     200.0f, true, 0, SCREEN);
-    auto frame = [&]
-    {
-      graphics.BeginScene(false);
-      graphics.Clear();
-      graphics.RenderView(&view, &scene, false);
-      graphics.EndScene();
-      graphics.Present();
-      glFinish();
-    };
-    frame();
-    for (auto _ : state)
-      frame();
-    state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+    TimeSceneFrames(state, graphics, scene);
     scene.Clear();
     walker->Unload(&graphics);
   }
@@ -317,21 +324,7 @@ void BM_SkinnedFrame(benchmark::State& state)
     }
     scene.Update();
     scene.QueueAllObjects();
-    CRenderView view({0.0f, 10.0f, -14.0f}, {0.0f, 0.0f, 6.0f}, {0.0f, 1.0f, 0.0f}, false, 0.785f, 1.333f, 0.5f,
-                     200.0f, true, 0, SCREEN);
-    auto frame = [&]
-    {
-      graphics.BeginScene(false);
-      graphics.Clear();
-      graphics.RenderView(&view, &scene, false);
-      graphics.EndScene();
-      graphics.Present();
-      glFinish();
-    };
-    frame();
-    for (auto _ : state)
-      frame();
-    state.counters["objects"] = static_cast<double>(CGraphics::GetRenderedObjects());
+    TimeSceneFrames(state, graphics, scene);
     scene.Clear();
   }
   SetDirect3DFactory({});
