@@ -114,6 +114,15 @@ protected:
     return marks;
   }
 
+  // The game's one organisation, id 1 ("northern_pact"), made from its definition; the tear-down removes it.
+  CDiplomaticOrganisation& NorthernPact()
+  {
+    CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
+    State().CreateDiplomaticOrganisations();
+    m_Organisations = true;
+    return *State().GetDiplomaticOrganisation(1);
+  }
+
   CInGameScreen* m_Screen = nullptr;
   bool m_Organisations = false;
 };
@@ -209,10 +218,7 @@ TEST_F(DiplomacyViewTest, TheFactionsTabFollowsThePlayersFactionAndGoesBackToDip
   EXPECT_TRUE(factions.IsDisabled()) << "no faction";
 
   // A faction named as an organisation enables the tab.
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  const CDiplomaticOrganisation* organisation = State().GetDiplomaticOrganisation(1);
+  const CDiplomaticOrganisation* organisation = &NorthernPact();
   ASSERT_NE(organisation, nullptr);
   CFaction faction{organisation->GetTag()};
   Player().SetFaction(&faction);
@@ -254,10 +260,7 @@ TEST_F(DiplomacyViewTest, OrganisationRowsShowTheirLeaningsAndVotesAndCountTheCo
 {
   Launch();
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& organisation = NorthernPact();
   std::vector<CCountry*> others;
   for (CCountry* country : State().GetCountries())
     if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
@@ -355,10 +358,7 @@ TEST_F(DiplomacyViewTest, TheBiasIconTellsWhyTheMemberLeansAndTheFactionEmblemTe
 {
   Launch();
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& organisation = NorthernPact();
   std::vector<CCountry*> others;
   for (CCountry* country : State().GetCountries())
     if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
@@ -490,10 +490,7 @@ TEST_F(DiplomacyViewTest, TheAlignmentGaugesTooltipGivesTheClosenessToEachFactio
 {
   Launch();
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& organisation = NorthernPact();
   CCountry* member = nullptr;
   for (CCountry* country : State().GetCountries())
     if (country != nullptr && country != &Player() && country->GetCountryTag().GetIndex() != 0 &&
@@ -669,10 +666,7 @@ TEST_F(DiplomacyViewGLTest, APlayerPointsAtTheFlagAMemberLeansTowardsAndReadsWhy
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& organisation = NorthernPact();
   CCountry* member = Tag("LKL").GetCountry();
   ASSERT_NE(member, nullptr);
   organisation.AddMember(Player().GetCountryTag());
@@ -791,10 +785,7 @@ TEST_F(DiplomacyViewTest, TheScreensOwnElementsExplainThemselves)
   EXPECT_EQ(View().GetToolTip(voting->GetButton("voting_yes")).title.GetString(), line + "\xA7G" + shown);
   Player().SetDiploInfluence(cost - CFixedPoint::FromRaw(1));
   EXPECT_EQ(View().GetToolTip(voting->GetButton("voting_no")).title.GetString(), line + "\xA7R" + shown);
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  State().GetDiplomaticOrganisation(1)->StartVoting(Player().GetCountryTag());
+  NorthernPact().StartVoting(Player().GetCountryTag());
   View().SelectOrganisation(1);
   const SToolTipText veto = View().GetToolTip(voting->GetButton("voting_veto"));
   EXPECT_EQ(veto.title.Find(Localised("VOTE_RECIPIENT").c_str()), 0) << veto.title.GetString();
@@ -850,10 +841,7 @@ TEST_F(DiplomacyViewTest, TheAlignmentGaugeShowsTheWholePercentOfTheClosenessToT
 {
   Launch();
   m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
-  CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "Northern Pact"});
-  State().CreateDiplomaticOrganisations();
-  m_Organisations = true;
-  CDiplomaticOrganisation& organisation = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& organisation = NorthernPact();
   CCountry& member = *Tag("LKL").GetCountry();
   organisation.AddMember(Player().GetCountryTag());
   organisation.AddMember(member.GetCountryTag());
