@@ -262,7 +262,6 @@ float CAIUnit::CalcFrontCoverage()
 void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
 void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
 void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
-void CAIUnit::SortUnits() { Step("CAIUnit::SortUnits"); }
 void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }

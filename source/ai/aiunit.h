@@ -240,8 +240,27 @@ public:
   virtual void UpdateThreatenedProvinces();
   virtual void UpdateTargets();
   virtual void UpdatePlanPower();
-  // The unit sorting.
+  // The unit sorting (ai/aiunitsort.cpp): the agent's land, naval and air lists rebuilt from the country's units,
+  // the invasion fleets' targets, and the divisions split into the line and a reserve sized by the stance and the
+  // balance of power; idle support attacks are stopped by command.
   virtual void SortUnits();
+  // Some ship of the fleet is below its repair level; false for any other unit.
+  bool NeedsRepair(const CUnit* fleet) const;
+  // The summed transport capacity of the fleets that may carry troops.
+  int32_t GetTotalTransportCapacity() const;
+  const CList<CArmy*>& GetArmies() const { return m_Armies; }
+  const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
+  const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
+  const CList<CArmy*>& GetSubHQs() const { return m_SubHQs; }
+  const CList<CArmy*>& GetAirborneDivisions() const { return m_AirborneDivisions; }
+  const std::vector<CNavy*>& GetNavies() const { return m_Navies; }
+  const CList<CNavy*>& GetTransportNavies() const { return m_TransportNavies; }
+  // Shortest range first.
+  const CList<CAir*>& GetAirUnitSet() const { return m_AirUnitSet; }
+  const CList<CAir*>& GetAirUnits() const { return m_AirUnits; }
+  const CList<CProvince*>& GetInvasionTargets() const { return m_InvasionTargets; }
+  int32_t GetDivisionsAbroad() const { return m_DivisionsAbroad; }
+  bool IsResortPending() const { return m_ResortUnits; }
   // The expeditionary forces.
   virtual void ProcessExpeditionaryForces();
   // The air units.
@@ -290,6 +309,8 @@ private:
   // the game that kept running never posted.
   void AdoptPlan(const CUnit& unit);
   void AttachCreated(CUnit* unit);
+  // The division's reserve mark in the country AI's record; no record is made to clear one.
+  void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
 
