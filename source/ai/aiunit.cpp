@@ -273,4 +273,3 @@ void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrec
 void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
 void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }
-void CAIUnit::PlanAttacks(bool full) { Step("CAIUnit::PlanAttacks"); }

@@ -286,9 +286,45 @@ public:
   virtual void OnFleetArrived(CUnit* fleet) {}
   // The naval units.
   virtual void ProcessNavalUnits(bool full);
-  // The attack planning.
-  virtual void PlanAttacks(bool full);
-  virtual float GetTerrainValue(const CProvince* province) const { return 0.0f; }
+  // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
+  // first, divisions around it gathered until the estimated odds suffice; then attacks and support attacks
+  // ordered, or hopeless ones called off, and finally units taken out of battles they lose. Orders go through
+  // the country AI alone. True when an attack was ordered.
+  virtual bool PlanAttacks(bool full);
+  // The enemies about to enter a target, with the defenders' half of the odds kept while the attackers come from
+  // as many provinces as when it was worked out.
+  struct SDefenders
+  {
+    CList<CUnit*> units;
+    bool valid = false;
+    int32_t attackerProvinces = 0;
+    float defensiveness = 0.0f;
+    float softness = 0.0f;
+    float softDefence = 0.0f;
+    float hardDefence = 0.0f;
+    int32_t subUnits = 0;
+  };
+  // The attackers' damage against the defenders' in the province: 0 without attackers, 100 without defenders,
+  // 50 when the defenders would deal none. With otherCombats, the battles the units already fight weigh in;
+  // a defender's own attack is not followed into the excluded province.
+  float CalcCombatOdds(const CList<CUnit*>& attackers, SDefenders& defenders, const CProvince* province,
+                       const CProvince* excluded, bool otherCombats) const;
+  // The modifiers the combat rules would give the division attacking the target, in units of 1.
+  float GetUnitAttackValue(const CUnit& division, const CProvince* target, int32_t attackerSubUnits,
+                           int32_t attackerProvinces) const;
+  // The same for the division defending where it stands against attackers from that many provinces.
+  float GetUnitDefenceValue(const CUnit& division, int32_t defendingSubUnits, int32_t attackerProvinces) const;
+  // The division's terrain modifiers for the province: attack and movement when attacking, else defence, and
+  // attack and movement too beside a country the strategy counts hostile.
+  float GetTerrainValue(const CProvince* province, const CUnit& division, bool attacking) const;
+  // Appends the land units in the province's neighbours whose next step is the province: those at war with the
+  // country (or rebels on either side), else those whose country counts it a friend.
+  void FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out, const CCountryTag& tag,
+                           bool enemiesOnly) const;
+  // By the target's mode (the stance, or 4 for a target scored 500 or more).
+  static float GetWantedOdds(int32_t mode);
+  static float GetMinAttackOrganisation(int32_t mode);
+  static float GetMinAttackStrength(int32_t mode);
 
 protected:
   // Told to the game state's step trace under the theatre's id number.

@@ -321,13 +321,20 @@ std::string TheatresAmiss(const char* letters)
   const CCountry& country = *Find(letters).GetCountry();
   std::map<int32_t, int32_t> held;
   std::set<std::pair<int32_t, int32_t>> facing;
+  // A front at war names one enemy, the one its provinces touch most: a province beside two enemies (a conquest
+  // can make one) stands on the front of either.
+  std::set<int32_t> onWarFront;
   for (const CTheatre* theatre : country.GetAIStrategy().GetTheatres())
   {
     for (const CProvince* province : theatre->GetAllProvinces())
       ++held[province->GetId()];
     for (const std::unique_ptr<CAreaBorder>& front : theatre->GetFronts())
       for (const int32_t id : front->GetProvinces())
+      {
         facing.insert({id, front->GetLocalEnemy().GetIndex()});
+        if (front->IsFront())
+          onWarFront.insert(id);
+      }
   }
   std::string amiss;
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -344,7 +351,7 @@ std::string TheatresAmiss(const char* letters)
           neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand())
         continue;
       const CCountryTag enemy = neighbour->GetController();
-      if (country.IsAtWarWith(enemy) && facing.count({id, enemy.GetIndex()}) == 0)
+      if (country.IsAtWarWith(enemy) && facing.count({id, enemy.GetIndex()}) == 0 && onWarFront.count(id) == 0)
         amiss += std::to_string(id) + " faces " + enemy.GetTag() + " on no front; ";
     }
   }
