@@ -3,6 +3,7 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "combat/combat.h"
 #include "commands/unitcommands.h"
 #include "commands/unitordercommands.h"
 #include "config/defines.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,5 +362,34 @@ TEST_F(AIUnitAttackTest, ATargetWorthFiveHundredIsAttackedAsInStanceFour)
     Plan(agent);
     EXPECT_EQ(m_Ordered, objective);
     EXPECT_EQ(IsBoundFor(*attacker, 9), objective);
+  }
+}
+
+// A division sent against Dunmere that is attacked at Greywall meanwhile: the sweep after the targets stops it when
+// the attackers hold more than half the battle's strength, and leaves it attacking when they do not. Dunmere is
+// empty, so its own target would be attacked again rather than called off.
+TEST_F(AIUnitAttackTest, ADivisionDefendingALostBattleIsCalledOff)
+{
+  for (const int32_t attackers : {6, 1})
+  {
+    SCOPED_TRACE(std::to_string(attackers) + " Dunmeric brigades attacking");
+    Restart();
+    EmptyDunmere();
+    CAIUnit& agent = ArmyAgent(3);
+    CUnit* division = Division(2, 8);
+    AIOf(Find("EGT")).SetAIDestination(*division, 9);
+    CUnit* enemy = MakeDivision("DUN", "infantry_brigade", attackers, 8);
+    CLandCombat battle;
+    battle.CreateCombatants();
+    battle.SetProvince(Province(8));
+    battle.AddAttackingUnit(enemy);
+    battle.AddDefendingUnit(division);
+    const bool lost = battle.GetAttackerShare() > CFixedPoint::FromRaw(500);
+    ASSERT_EQ(lost, attackers == 6);
+    const std::vector<std::string> kinds = Plan(agent);
+    for (CUnit* unit : {enemy, division})
+      unit->RemoveCombat(&battle);
+    EXPECT_EQ(AIOf(Find("EGT")).GetAIDestination(*division), lost ? 0 : 9);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "cancel"), lost ? 1 : 0);
   }
 }
