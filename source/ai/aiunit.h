@@ -80,10 +80,10 @@ public:
   void OnArmyCreated(CUnit* army) override { AttachCreated(army); }
   void OnNavyCreated(CUnit* navy) override { AttachCreated(navy); }
   void OnAirCreated(CUnit* air) override { AttachCreated(air); }
-  // Empty until the land movement, the embarkation and the agent upkeep are built.
-  void OnArmyRemoved(CUnit* army) override {}
-  void OnNavyRemoved(CUnit* navy) override {}
-  void OnAirRemoved(CUnit* air) override {}
+  // A unit being deleted leaves the sorted lists at once: the phases between two sorts walk them.
+  void OnArmyRemoved(CUnit* army) override { ForgetSortedUnit(army); }
+  void OnNavyRemoved(CUnit* navy) override { ForgetSortedUnit(navy); }
+  void OnAirRemoved(CUnit* air) override { ForgetSortedUnit(air); }
   void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
 
   // Its unit, unless it has one: the unit names it as its agent, its area of operations is worked out (or taken
@@ -345,6 +345,7 @@ private:
   // the game that kept running never posted.
   void AdoptPlan(const CUnit& unit);
   void AttachCreated(CUnit* unit);
+  void ForgetSortedUnit(CUnit* unit);
   // The division's reserve mark in the country AI's record; no record is made to clear one.
   void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.

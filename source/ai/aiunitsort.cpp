@@ -23,6 +23,7 @@
 #include "unit/unitplan.h"
 #include "unit/unitqueries.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -112,6 +113,26 @@ int32_t CAIUnit::GetTotalTransportCapacity() const
   for (const CNavy* fleet : m_TransportNavies)
     total += fleet->GetTransportCapacity();
   return total;
+}
+
+void CAIUnit::ForgetSortedUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  if (CArmy* army = unit->AsArmy())
+    for (CList<CArmy*>* list :
+         {&m_Armies, &m_Divisions, &m_LineDivisions, &m_SubHQs, &m_ReserveDivisions, &m_AirborneDivisions})
+      list->Remove(army);
+  if (CNavy* fleet = unit->AsNavy())
+  {
+    m_Navies.erase(std::remove(m_Navies.begin(), m_Navies.end(), fleet), m_Navies.end());
+    m_TransportNavies.Remove(fleet);
+  }
+  if (CAir* air = unit->AsAir())
+  {
+    m_AirUnitSet.Remove(air);
+    m_AirUnits.Remove(air);
+  }
 }
 
 void CAIUnit::MarkReserve(const CUnit& division, bool reserve)

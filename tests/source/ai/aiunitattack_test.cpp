@@ -18,6 +18,7 @@
 #include "support/infantrydivisions.h"
 #include "support/militarydefines.h"
 #include "support/orderabledivisions.h"
+#include "support/recordinglog.h"
 #include "support/wars.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -392,4 +393,37 @@ TEST_F(AIUnitAttackTest, ADivisionDefendingALostBattleIsCalledOff)
     EXPECT_EQ(AIOf(Find("EGT")).GetAIDestination(*division), lost ? 0 : 9);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "cancel"), lost ? 1 : 0);
   }
+}
+
+// A division ordered into Dunmere and deleted before the order runs: the agent's lists forget it at once, the next
+// pass plans without it, and the move command is invalid without a line in the log.
+TEST_F(AIUnitAttackTest, ADivisionDeletedAfterItsOrderIsForgottenAndItsMoveRefusedQuietly)
+{
+  EmptyDunmere();
+  CAIUnit& agent = ArmyAgent(3);
+  // Started and subscribed, as the country AI's agents are, so that it hears of deletions.
+  agent.Init();
+  CUnit* doomed = Division(2, 8);
+  CUnit* other = Division(2, 6);
+  CList<CProvince*> area;
+  for (const int32_t id : {6, 8})
+    area.Append(Province(id));
+  agent.SetOpsArea(area);
+  agent.SortUnits();
+  TakeDueCommands(m_Game->GetSession());
+  ASSERT_TRUE(agent.PlanAttacks(true));
+  std::vector<std::unique_ptr<CCommand>> moves;
+  for (std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    if (dynamic_cast<CMoveCommand*>(command.get()) != nullptr)
+      moves.push_back(std::move(command));
+  ASSERT_EQ(moves.size(), 2u);
+  RecordingLog log;
+  CCurrentGameState::GetInstance()->DeleteUnit(doomed, false, 0);
+  EXPECT_TRUE(agent.GetArmies().Contains(other->AsArmy()));
+  EXPECT_EQ(agent.GetLineDivisions().GetSize(), 1);
+  EXPECT_EQ(agent.GetArmies().GetSize(), 2) << "the other division and the army itself";
+  EXPECT_NE(moves.front()->IsValid(), moves.back()->IsValid()) << "only the deleted division's move is refused";
+  agent.PlanAttacks(true);
+  TakeDueCommands(m_Game->GetSession());
+  EXPECT_TRUE(log.Lines().empty());
 }
