@@ -636,10 +636,12 @@ bool CAIUnit::PlanAttacks(bool full)
           }
           else if (!state->IsAIControlled(owner))
           {
+            // A player's division only when the player handed it to an agent of the player's own AI: an active
+            // plan alone (plans start active) would let another country's AI move the player's units.
             bool planned = false;
             for (const CUnit* above = unit; above != nullptr && !planned; above = above->GetParent())
               planned = above->GetPlan().IsActive();
-            if (!planned)
+            if (!planned || owning == nullptr)
               continue;
           }
         }
