@@ -91,7 +91,7 @@ BENCHMARK(BM_CountryDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Each land province the country controls, as the game state's day walks them.
 template <typename Step> void ForEachLandProvince(CCurrentGameState& gameState, const CCountry& country, Step step)
 {
-  ForEachListedLandProvince(gameState, country.GetControlledProvinces(), [](const CProvince&) {},
+  ForEachListedLandProvince(gameState, country.GetControlledIds(), [](const CProvince&) {},
                             [&step](CProvince& province) { step(province.GetProvinceEconomy()); });
 }
 

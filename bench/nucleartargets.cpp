@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace
 {
 void BM_NuclearTargetAssessment(benchmark::State& state)
@@ -21,14 +24,29 @@ void BM_NuclearTargetAssessment(benchmark::State& state)
   game->AdvanceDays(1);
   const CFixedPoint strength(20);
   int64_t total = 0;
+  // As the AI's look over the map walks: the lines of the provinces ahead asked for in stages.
+  constexpr size_t FAR = 18;
+  constexpr size_t MIDDLE = 11;
+  constexpr size_t NEAR = 5;
+  const std::vector<CProvince*>& provinces = gameState.GetProvinces();
+  const size_t count = provinces.size();
   for (auto _ : state)
-    for (CProvince* province : gameState.GetProvinces())
+    for (size_t index = 0; index < count; ++index)
+    {
+      if (index + FAR < count && provinces[index + FAR] != nullptr)
+        AskForNuclearTarget(*provinces[index + FAR]);
+      if (index + MIDDLE < count && provinces[index + MIDDLE] != nullptr)
+        AskForNuclearTargetParts(*provinces[index + MIDDLE]);
+      if (index + NEAR < count && provinces[index + NEAR] != nullptr)
+        AskForNuclearTargetRecords(*provinces[index + NEAR]);
+      CProvince* province = provinces[index];
       if (province != nullptr && province->GetId() != 0)
       {
         SNuclearImpactReport report;
         NuclearImpact(*province, report, strength, true);
         total += GetNuclearTargetValue(*province) + report.severity.GetRaw();
       }
+    }
   benchmark::DoNotOptimize(total);
   state.counters["provinces"] = static_cast<double>(gameState.GetProvinces().size());
 }

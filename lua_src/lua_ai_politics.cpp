@@ -10,6 +10,7 @@
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "politics/ministertype.h"
 #include "politics/politicsdatabase.h"
 
 namespace kestrel_lua

@@ -5,6 +5,7 @@
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "politics/ministertype.h"
 #include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"

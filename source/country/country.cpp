@@ -34,6 +34,7 @@
 #include "types/countrytaglist.h"
 #include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
+#include "unit/rostersleep.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
@@ -367,6 +368,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   WriteActiveLeaders(writer);
   WriteUnits(writer);
   WriteUnitOrder(writer);
+  WriteSleepingUnits(writer, m_UnitRoster);
   WriteDeployments(writer);
   m_UnitNames.Write(writer);
   WriteRelations(writer);

@@ -16,6 +16,7 @@
 #include "core/string.h"
 #include "country/countrydate.h"
 #include "country/divisiontemplate.h"
+#include "country/provinceidlist.h"
 #include "country/relationindex.h"
 #include "country/unitnames.h"
 #include "diplomacy/diplomacystatus.h"
@@ -372,11 +373,13 @@ public:
   CRelationIndex& GetRelationIndex() { return m_RelationIndex; }
   const CSpyPresence* GetSpyPresence(const CCountryTag& target) const;
 
-  // Ids in the country's order.
-  const CList<int32_t>& GetOwnedProvinces() const { return m_OwnedProvinces; }
-  CList<int32_t>& GetOwnedProvinces() { return m_OwnedProvinces; }
-  const CList<int32_t>& GetControlledProvinces() const { return m_ControlledProvinces; }
-  CList<int32_t>& GetControlledProvinces() { return m_ControlledProvinces; }
+  // Ids in the country's order; changes go through the records, which keep the same ids in an array too.
+  const CList<int32_t>& GetOwnedProvinces() const { return m_OwnedProvinces.GetList(); }
+  const CList<int32_t>& GetControlledProvinces() const { return m_ControlledProvinces.GetList(); }
+  std::span<const int32_t> GetOwnedIds() const { return m_OwnedProvinces.GetIds(); }
+  std::span<const int32_t> GetControlledIds() const { return m_ControlledProvinces.GetIds(); }
+  CProvinceIdList& GetOwnedProvinceList() { return m_OwnedProvinces; }
+  CProvinceIdList& GetControlledProvinceList() { return m_ControlledProvinces; }
   // The controlled provinces with a radar level above 0, each once; every change asks for a knowledge
   // update of the province.
   const CList<int32_t>& GetRadarProvinces() const { return m_RadarProvinces; }
@@ -1236,8 +1239,8 @@ private:
   std::vector<int32_t> m_PerCountryValues;
   std::vector<CSpyPresence> m_SpyPresence;
   CRelationIndex m_RelationIndex;
-  CList<int32_t> m_OwnedProvinces;
-  CList<int32_t> m_ControlledProvinces;
+  CProvinceIdList m_OwnedProvinces;
+  CProvinceIdList m_ControlledProvinces;
   CList<int32_t> m_RadarProvinces;
   CList<COwnerArea*> m_OwnerAreas;
   int32_t m_CapitalId = 0;

@@ -13,6 +13,7 @@
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
+#include "politics/ministertype.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -171,7 +172,7 @@ void CCountry::UpdateModifiers()
   mark(__LINE__, "BREAKING 12");
   // Thousands of provinces a day: each modifier's object and then its values are asked for ahead of the walk.
   ForEachListedProvince(
-      state, m_ControlledProvinces,
+      state, m_ControlledProvinces.GetIds(),
       [](const CProvince& ahead)
       {
         const char* modifier = reinterpret_cast<const char*>(&ahead.GetProvinceModifier());

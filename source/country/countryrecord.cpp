@@ -33,6 +33,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "unit/deployment.h"
+#include "unit/rostersleep.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -1015,6 +1016,12 @@ bool CCountry::ReadQueueMember(ScriptReader& reader, int32_t key)
   if (key == KEYWORD_PENDING_LEADERS)
   {
     ReadPendingLeaders(reader);
+    return true;
+  }
+  // After the units: each is in the roster by then.
+  if (key == KEYWORD_IDLE)
+  {
+    ReadSleepingUnits(reader, m_UnitRoster);
     return true;
   }
   if (key == KEYWORD_UNIT_ORDER)

@@ -103,7 +103,7 @@ void CCountry::SpreadMarketDemand()
     for (size_t line = 0; line < 4; ++line)
       PrefetchForRead(economy + 64 * line);
   };
-  ForEachListedProvince(*CCurrentGameState::GetInstance(), m_ControlledProvinces, economyLines,
+  ForEachListedProvince(*CCurrentGameState::GetInstance(), m_ControlledProvinces.GetIds(), economyLines,
                         [share](CProvince& province) { province.GetProvinceEconomy().UpdateDVI(CFixedPoint(), share); });
 }
 
@@ -120,7 +120,7 @@ void CCountry::CheckCapital(bool recordHistory)
 
   int64_t best = 0;
   int32_t chosen = 0;
-  for (const int32_t id : m_OwnedProvinces)
+  for (const int32_t id : m_OwnedProvinces.GetIds())
   {
     const CProvince* province = state->GetProvince(id);
     if (province == nullptr)
@@ -491,7 +491,7 @@ void CCountry::EstimateSupplyNeeds(bool log)
   CGoodsPool& needs = GetPool(POOL_NEEDS);
   int64_t total = needs.Get(GOODS_SUPPLIES).GetRaw();
   int32_t count = 0;
-  for (const int32_t id : m_ControlledProvinces)
+  for (const int32_t id : m_ControlledProvinces.GetIds())
   {
     const CProvince* province = state->GetProvince(id);
     if (province == nullptr || !province->HasSupplyDemand())
@@ -566,7 +566,7 @@ void CCountry::RecalcTotalPopulation()
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   int64_t total = 0;
-  for (const int32_t id : m_ControlledProvinces)
+  for (const int32_t id : m_ControlledProvinces.GetIds())
     if (const CProvince* province = state->GetProvince(id))
       total += province->GetPopulation().GetTotalPopulation();
   m_TotalPopulation = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));

@@ -92,9 +92,8 @@ void CCountry::UpdateIncome()
   };
   // An id outside the province table yields nothing. Each economy's values lie on its first lines, asked for
   // ahead of the walk.
-  ForEachListedProvince(
-      state, m_ControlledProvinces, [](const CProvince& ahead) { PrefetchLines(&ahead.GetProvinceEconomy(), 2); },
-      addProvince);
+  ForEachListedProvince(state, m_ControlledProvinces.GetIds(),
+                        [](const CProvince& ahead) { PrefetchLines(&ahead.GetProvinceEconomy(), 2); }, addProvince);
 
   home.Set(GOODS_INCOMES, CFixedPoint::FromSaturatedRaw(home.Get(GOODS_INCOMES).GetRaw() + taxable));
   stockpile.Set(GOODS_INCOMES, CFixedPoint::FromSaturatedRaw(stockpile.Get(GOODS_INCOMES).GetRaw() + taxable));

@@ -29,8 +29,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
+#include <span>
 #include <vector>
 
 namespace
@@ -82,26 +81,21 @@ bool IsPartner(const CCountry& self, const CCountry* other)
 }
 // The walk over the owned provinces reads each province's lines, its buildings and the owner and controller
 // of every neighbour: a handful of misses each, thousands of provinces a day. The cursors run ahead of the walk
-// and ask for those lines in stages, each stage from addresses that an earlier one brought in; the walk itself
-// and what it computes are those of the plain loop.
+// over the array of ids and ask for those lines in stages, each stage from addresses that an earlier one
+// brought in; the walk itself and what it computes are those of the plain loop.
 class OwnedWalkAhead
 {
 public:
   // Without `neighbours` the owners of the neighbours are not asked for: a table of holders stands for them.
-  OwnedWalkAhead(const CGameState& state, const CList<int32_t>& owned, bool neighbours)
-      : m_State(state), m_Neighbours(neighbours)
+  OwnedWalkAhead(const CGameState& state, std::span<const int32_t> owned, bool neighbours)
+      : m_State(state), m_Owned(owned), m_Neighbours(neighbours)
   {
-    for (CList<int32_t>::Iterator& cursor : m_Cursors)
-      cursor = owned.begin();
-    for (size_t k = 0; k < m_Cursors.size(); ++k)
-      for (size_t step = 0; step < DISTANCES[k]; ++step)
-        Advance(k);
   }
 
-  // Called once for each province of the walk, before it is read.
-  void Step()
+  // Called for the province at place `at` of the walk, before it is read.
+  void Step(size_t at)
   {
-    if (const CProvince* far = Province(0))
+    if (const CProvince* far = Province(at + DISTANCES[0]))
     {
       PrefetchForRead(&far->GetOwner());
       const char* buildings = reinterpret_cast<const char*>(&far->GetBuildings());
@@ -109,7 +103,7 @@ public:
       PrefetchForRead(buildings + 64);
       PrefetchForRead(buildings + 128);
     }
-    if (const CProvince* middle = Province(1))
+    if (const CProvince* middle = Province(at + DISTANCES[1]))
     {
       if (const CProvinceTemplate* provinceTemplate = middle->GetTemplate())
         PrefetchForRead(provinceTemplate);
@@ -118,7 +112,7 @@ public:
       if (middle->GetCores().GetHead() != nullptr)
         PrefetchForRead(middle->GetCores().GetHead());
     }
-    if (const CProvince* nearer = Province(2))
+    if (const CProvince* nearer = Province(at + DISTANCES[2]))
     {
       if (const CProvinceTemplate* provinceTemplate = nearer->GetTemplate();
           provinceTemplate != nullptr && !provinceTemplate->GetAdjacencies().empty())
@@ -130,34 +124,25 @@ public:
       for (const std::unique_ptr<CProvinceBuilding>& building : nearer->GetBuildings())
         PrefetchForRead(building.get());
     }
-    if (const CProvince* next = Province(3))
+    if (const CProvince* next = Province(at + DISTANCES[3]))
       if (const CProvinceTemplate* provinceTemplate = m_Neighbours ? next->GetTemplate() : nullptr)
         for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
           if (const CProvince* neighbour = m_State.GetProvince(adjacency.neighbour))
             PrefetchForRead(&neighbour->GetOwner());
-    for (size_t k = 0; k < m_Cursors.size(); ++k)
-      Advance(k);
   }
 
 private:
   // How many places ahead of the walk each stage reads.
   static constexpr size_t DISTANCES[] = {10, 6, 4, 2};
 
-  void Advance(size_t k)
+  const CProvince* Province(size_t at) const
   {
-    if (m_Cursors[k] != CList<int32_t>::Iterator(nullptr))
-      ++m_Cursors[k];
-  }
-  const CProvince* Province(size_t k) const
-  {
-    return m_Cursors[k] != CList<int32_t>::Iterator(nullptr) ? m_State.GetProvince(*m_Cursors[k]) : nullptr;
+    return at < m_Owned.size() ? m_State.GetProvince(m_Owned[at]) : nullptr;
   }
 
   const CGameState& m_State;
+  const std::span<const int32_t> m_Owned;
   const bool m_Neighbours;
-  std::array<CList<int32_t>::Iterator, std::size(DISTANCES)> m_Cursors{
-      CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr), CList<int32_t>::Iterator(nullptr),
-      CList<int32_t>::Iterator(nullptr)};
 };
 } // namespace
 
@@ -288,11 +273,12 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
       return SettledHolder(state.GetProvince(id), countryCount);
     return id >= 0 && static_cast<size_t>(id) < holders.size() ? holders[static_cast<size_t>(id)] : 0;
   };
-  OwnedWalkAhead ahead(state, m_OwnedProvinces, holders.empty());
-  for (const int32_t id : m_OwnedProvinces)
+  const std::span<const int32_t> owned = m_OwnedProvinces.GetIds();
+  OwnedWalkAhead ahead(state, owned, holders.empty());
+  for (size_t at = 0; at < owned.size(); ++at)
   {
-    ahead.Step();
-    CProvince* province = state.GetProvince(id);
+    ahead.Step(at);
+    CProvince* province = state.GetProvince(owned[at]);
     if (province == nullptr)
       continue;
     if (IsRebelTag(province->GetOwner()))
@@ -374,7 +360,7 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
   {
     CListRefill<CProvince*> navalBases(m_NavalBases);
     CListRefill<CProvince*> airBases(m_AirBases);
-    for (const int32_t id : m_ControlledProvinces)
+    for (const int32_t id : m_ControlledProvinces.GetIds())
     {
       CProvince* province = state.GetProvince(id);
       if (province == nullptr)
@@ -493,16 +479,31 @@ void CCountry::RefreshPactsAndStrategy()
   const bool active = state.GetActiveFlag();
   const CTorDate& now = state.GetCurrentDate();
   const bool pactDay = now.GetDayOfYear() % 7 == 0;
-  for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
+  // The pacts this country signed first, toward the countries the index lists, in index order.
+  const auto signedFirst = [this, &state](int32_t index) -> CNap*
   {
-    PrefetchPartnersAhead(*this, state, index);
     const CCountry* other = state.GetCountry(index);
-    if (!IsPartner(*this, other))
-      continue;
+    if (other == nullptr)
+      return nullptr;
     CNap* nap = GetRelation(other->GetCountryTag()).GetNap();
-    if (nap != nullptr && nap->GetFirst() == m_Tag && (pactDay || nap->GetBalance() < CFixedPoint() || !active))
+    return nap != nullptr && nap->GetFirst() == m_Tag ? nap : nullptr;
+  };
+#ifndef NDEBUG
+  for (int32_t index = 0, count = state.GetCountryCount(); index < count; ++index)
+    KESTREL_ASSERT(signedFirst(index) == nullptr ||
+                   std::binary_search(m_RelationIndex.GetPacts().begin(), m_RelationIndex.GetPacts().end(), index));
+#endif
+  // Read afresh at each step: a pact that starts meanwhile may list its country.
+  for (size_t at = 0; at < m_RelationIndex.GetPacts().size(); ++at)
+  {
+    const int32_t index = m_RelationIndex.GetPacts()[at];
+    if (!IsPartner(*this, state.GetCountry(index)))
+      continue;
+    CNap* nap = signedFirst(index);
+    if (nap != nullptr && (pactDay || nap->GetBalance() < CFixedPoint() || !active))
       nap->ComputeBalance();
   }
+  m_RelationIndex.KeepPacts([&signedFirst](int32_t index) { return signedFirst(index) != nullptr; });
   const int32_t days = now.GetTotalDays() - m_Strategy.GetLastRecalculation().GetTotalDays();
   if (active && days > 9)
   {

@@ -20,7 +20,7 @@ std::vector<int32_t> IdsOf(const CList<int32_t>& list)
   return ids;
 }
 
-void Reorder(CList<int32_t>& list, const std::vector<int32_t>& order)
+void Reorder(CProvinceIdList& list, const std::vector<int32_t>& order)
 {
   const std::vector<int32_t> held = IdsOf(list);
   std::vector<int32_t> ordered;
@@ -31,9 +31,7 @@ void Reorder(CList<int32_t>& list, const std::vector<int32_t>& order)
   for (const int32_t id : held)
     if (std::find(ordered.begin(), ordered.end(), id) == ordered.end())
       ordered.push_back(id);
-  list.RemoveAll();
-  for (const int32_t id : ordered)
-    list.Append(id);
+  list.Assign(ordered);
 }
 
 class CProvinceOrderReader : public CPersistent
@@ -46,7 +44,7 @@ public:
       return CPersistent::ReadMember(reader, key);
     std::vector<int32_t> order;
     ReadIntegerList(reader, order);
-    Reorder(key == KEYWORD_OWNER ? m_Country.GetOwnedProvinces() : m_Country.GetControlledProvinces(), order);
+    Reorder(key == KEYWORD_OWNER ? m_Country.GetOwnedProvinceList() : m_Country.GetControlledProvinceList(), order);
   }
 
 private:

@@ -1,10 +1,9 @@
-// The countries' daily walks over their lists of provinces: each province is a few misses (the list's node,
-// the province, what the step reads of it), and a large country's walk waits on them one after the other.
+// The countries' daily walks over their arrays of province ids: each province is a few misses (the province,
+// what the step reads of it), and a large country's walk waits on them one after the other.
 // Cursors run ahead of the walk and ask for those lines in stages, each stage from addresses that an earlier
 // one brought in; the steps and their order are those of the plain loop.
 #pragma once
 
-#include "core/list.h"
 #include "core/prefetch.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -12,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 // The first lines of an object that a walk reads several members of.
@@ -28,35 +28,33 @@
   PrefetchLines(&province, 4);
 }
 
-// Calls step(province) for every province of the list that the state holds, in the list's order. far(province)
-// names lines of the province sixteen places ahead, from its address alone; near(province) names, eight places
-// ahead, the lines of its parts that the step reads, through pointers that far brought in.
+// Calls step(province) for every province of the ids that the state holds, in their order. far(province) names
+// lines of the province sixteen places ahead, from its address alone; near(province) names, eight places ahead,
+// the lines of its parts that the step reads, through pointers that far brought in.
 template <typename Far, typename Near, typename Step>
-void ForEachListedProvince(const CGameState& state, const CList<int32_t>& ids, Far&& far, Near&& near, Step&& step)
+void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids, Far&& far, Near&& near, Step&& step)
 {
   constexpr size_t FAR = 16;
   constexpr size_t NEAR = 8;
   // The provinces from the far cursor on to the walk, each looked up once: the look-up is a call.
   constexpr size_t RING = 2 * FAR;
   CProvince* ring[RING] = {};
-  using Iterator = CList<int32_t>::Iterator;
-  const Iterator end = ids.end();
-  Iterator farAt = ids.begin();
+  size_t farAt = 0;
   size_t taken = 0;
   const auto take = [&]()
   {
-    CProvince* province = state.GetProvince(*farAt);
+    CProvince* province = state.GetProvince(ids[farAt]);
     ring[taken % RING] = province;
     ++taken;
     ++farAt;
     return province;
   };
-  while (taken < FAR && farAt != end)
+  while (taken < FAR && farAt < ids.size())
     if (const CProvince* province = take())
       far(*province);
   for (size_t at = 0; at < taken; ++at)
   {
-    if (farAt != end)
+    if (farAt < ids.size())
       if (const CProvince* province = take())
         far(*province);
     if (at + NEAR < taken)
@@ -69,16 +67,16 @@ void ForEachListedProvince(const CGameState& state, const CList<int32_t>& ids, F
 
 // The same with the province's first lines asked for far ahead.
 template <typename Near, typename Step>
-void ForEachListedProvince(const CGameState& state, const CList<int32_t>& ids, Near&& near, Step&& step)
+void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids, Near&& near, Step&& step)
 {
   ForEachListedProvince(state, ids, [](const CProvince& province) { PrefetchProvinceLines(province); },
                         std::forward<Near>(near), std::forward<Step>(step));
 }
 
-// Calls step(province) for every land province of the list that the state holds, in the list's order; the
+// Calls step(province) for every land province of the ids that the state holds, in their order; the
 // templates that tell land from sea are asked for ahead, with what near(province) names.
 template <typename Near, typename Step>
-void ForEachListedLandProvince(const CGameState& state, const CList<int32_t>& ids, Near&& near, Step&& step)
+void ForEachListedLandProvince(const CGameState& state, std::span<const int32_t> ids, Near&& near, Step&& step)
 {
   ForEachListedProvince(
       state, ids,

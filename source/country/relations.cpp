@@ -15,6 +15,7 @@
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "unit/unit.h"
+#include "unit/unitlist.h"
 
 #include <algorithm>
 #include <memory>
@@ -329,12 +330,7 @@ void CCountry::RefreshAfterRelationChange()
   if (state == nullptr)
     return;
   state->GetCombatManager().OnWarStateChanged(*this);
-  for (CUnit* unit : m_Units)
-  {
-    const CCountry* owner = unit->GetOwner().GetCountry();
-    if (owner != nullptr && unit->GetLocation() != nullptr && !owner->CanEnterProvince(*unit->GetLocation()))
-      unit->SetDisplaced(true);
-  }
+  UpdateAccessFlags(m_Units);
   m_Strategy.SetTheatresDirty(true);
   for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
     convoy->RecalculatePath();

@@ -75,7 +75,7 @@ CFixedPoint CCountry::GetMaxStockpile(int32_t goods) const
     return CFixedPoint::FromRaw(-1000);
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   int64_t total = 0;
-  for (const int32_t id : m_ControlledProvinces)
+  for (const int32_t id : m_ControlledProvinces.GetIds())
   {
     const CProvince* province = state.GetProvince(id);
     if (province == nullptr)

@@ -15,7 +15,7 @@ CFixedPoint CCountry::GetLocalSupply(int32_t templateIndex) const
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   int64_t sum = 0;
-  for (const int32_t id : m_ControlledProvinces)
+  for (const int32_t id : m_ControlledProvinces.GetIds())
     if (const CProvince* province = state->GetProvince(id))
       sum += province->GetProvinceEconomy().GetMarketOffer(templateIndex).GetRaw();
   return CFixedPoint::FromSaturatedRaw(sum);

@@ -253,15 +253,25 @@ bool CNap::IsExpired() const
 
 int32_t CNap::GetRelationType() const { return KEYWORD_NAP; }
 
+namespace
+{
+// The first country's daily pact refresh visits the countries its index lists.
+void ListPact(const CNap& nap) { nap.GetFirst().GetCountry()->GetRelationIndex().AddPact(nap.GetSecond().GetIndex()); }
+} // namespace
+
 void CNap::Apply()
 {
-  if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); }) && IsGameRunning())
+  if (!ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); }))
+    return;
+  ListPact(*this);
+  if (IsGameRunning())
     ComputeBalance();
 }
 
 void CNap::Restore()
 {
-  ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); });
+  if (ChangeBothStatuses([this](CDiplomacyStatus& status) { status.SetNap(this); }))
+    ListPact(*this);
 }
 
 void CNap::Revoke()

@@ -14,7 +14,7 @@ void ForEachControlledProvince(const CCountry& country, TVisit visit)
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
-  for (const int32_t id : country.GetControlledProvinces())
+  for (const int32_t id : country.GetControlledIds())
     if (CProvince* province = state->GetProvince(id))
       visit(*province);
 }

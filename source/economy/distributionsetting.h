@@ -160,6 +160,8 @@ public:
   // share x yesterday's need, and rebuilds the need on the way. Answers 0.
   CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return CFixedPoint64::FromFixedPoint(m_Need); }
+  // Yesterday's need, which the walk spends from: a loaded game carries it.
+  void SetNeeded(CFixedPoint64 need) override { m_Need = need.ToFixedPoint(); }
   CFixedPoint64 GetWorkedOnToday() const { return m_WorkedOnToday; }
 
 private:
@@ -180,6 +182,8 @@ public:
   // share x yesterday's money need; rebuilds the needs on the way. Answers 0.
   CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   CFixedPoint64 GetNeeded() const override { return CFixedPoint64::FromFixedPoint(m_MoneyNeed); }
+  // Yesterday's money need, which the walk spends from: a loaded game carries it.
+  void SetNeeded(CFixedPoint64 need) override { m_MoneyNeed = need.ToFixedPoint(); }
   CFixedPoint GetManpowerNeed() const { return m_ManpowerNeed; }
   CFixedPoint GetManpowerUsedToday() const { return m_ManpowerUsed; }
 
@@ -202,6 +206,8 @@ public:
   CFixedPoint64 Spend(CFixedPoint64 base, bool flag) override;
   int32_t GetSubUnitsPaid() const { return m_SubUnitsPaid; }
   CFixedPoint64 GetNeeded() const override { return m_Need; }
+  // The need of the day before, which the fixed expenses count: a loaded game carries it.
+  void SetNeeded(CFixedPoint64 need) override { m_Need = need; }
   SToolTipText GetTooltip(CFixedPoint64 share) const override;
   CString GetName() const override;
   CString GetDescription() const override;

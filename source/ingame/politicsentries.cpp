@@ -7,6 +7,7 @@
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "politics/ideology.h"
+#include "politics/ministertype.h"
 #include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 

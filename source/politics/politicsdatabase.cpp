@@ -20,6 +20,12 @@ const CPoliticsChoice* CPoliticsGroup::AddChoice(const CString& key)
   return m_Choices.back().get();
 }
 
+const CPoliticsChoice* CPoliticsGroup::AddChoice(std::unique_ptr<CPoliticsChoice> choice)
+{
+  m_Choices.push_back(std::move(choice));
+  return m_Choices.back().get();
+}
+
 const CPoliticsChoice* CPoliticsGroup::FindChoice(const CString& key) const
 {
   for (const std::unique_ptr<CPoliticsChoice>& choice : m_Choices)
@@ -51,6 +57,13 @@ CPoliticsGroup* CPoliticsDataBase::AddGroup(EGroupKind kind, const CString& key)
 {
   std::vector<std::unique_ptr<CPoliticsGroup>>& groups = m_Groups[static_cast<size_t>(kind)];
   groups.push_back(std::make_unique<CPoliticsGroup>(key, GetDynamicToken(key, true), static_cast<int32_t>(groups.size())));
+  return groups.back().get();
+}
+
+CPoliticsGroup* CPoliticsDataBase::AddGroup(EGroupKind kind, std::unique_ptr<CPoliticsGroup> group)
+{
+  std::vector<std::unique_ptr<CPoliticsGroup>>& groups = m_Groups[static_cast<size_t>(kind)];
+  groups.push_back(std::move(group));
   return groups.back().get();
 }
 
@@ -110,6 +123,16 @@ const CPoliticsGroup* CPoliticsDataBase::FindGroup(EGroupKind kind, int32_t toke
       return group.get();
   return nullptr;
 }
+
+CMinister::CMinister(uint32_t number) : CReferenceObject(CID(ID_TYPE, number)) {}
+
+const CMinisterType* CMinister::GetPersonality(int32_t position) const
+{
+  const auto found = m_Personalities.find(position);
+  return found != m_Personalities.end() ? found->second : nullptr;
+}
+
+bool CMinister::CanTakePosition(int32_t position) const { return m_Personalities.count(position) > 0; }
 
 const CMinister& CMinister::GetNull()
 {

@@ -21,6 +21,7 @@
 class CCountry;
 class CCountryTag;
 class CIdeology;
+class CMinisterType;
 
 // A government, a law, a national idea or a policy.
 class CPoliticsChoice
@@ -28,6 +29,10 @@ class CPoliticsChoice
 public:
   CPoliticsChoice() = default;
   CPoliticsChoice(const CString& key, int32_t token) : m_Key(key), m_Token(token) {}
+  // The databases read from files keep choices of their own kinds here.
+  virtual ~CPoliticsChoice() = default;
+  CPoliticsChoice(const CPoliticsChoice&) = default;
+  CPoliticsChoice& operator=(const CPoliticsChoice&) = default;
 
   const CString& GetKey() const { return m_Key; }
   // The key's token; 0 for the null choice.
@@ -79,12 +84,18 @@ class CPoliticsGroup
 {
 public:
   CPoliticsGroup(const CString& key, int32_t token, int32_t index) : m_Key(key), m_Token(token), m_Index(index) {}
+  // The databases read from files keep groups of their own kinds here.
+  virtual ~CPoliticsGroup() = default;
+  CPoliticsGroup(const CPoliticsGroup&) = delete;
+  CPoliticsGroup& operator=(const CPoliticsGroup&) = delete;
 
   const CString& GetKey() const { return m_Key; }
   int32_t GetToken() const { return m_Token; }
   // The place in its database; the first (0) is never saved.
   int32_t GetIndex() const { return m_Index; }
   const CPoliticsChoice* AddChoice(const CString& key);
+  // A choice made by a database read from a file, appended even when its key is there already.
+  const CPoliticsChoice* AddChoice(std::unique_ptr<CPoliticsChoice> choice);
   // The choices in definition order.
   const std::vector<std::unique_ptr<CPoliticsChoice>>& GetChoices() const { return m_Choices; }
   // Exact key; null when the group has none of it.
@@ -118,10 +129,16 @@ public:
   static const CPoliticsChoice& GetNullChoice();
 
   const CPoliticsChoice* AddGovernment(const CString& key) { return m_Governments.AddChoice(key); }
+  const CPoliticsChoice* AddGovernment(std::unique_ptr<CPoliticsChoice> government)
+  {
+    return m_Governments.AddChoice(std::move(government));
+  }
   const CPoliticsChoice* FindGovernment(const CString& key) const { return m_Governments.FindChoice(key); }
 
   // The groups of a kind, in definition order.
   CPoliticsGroup* AddGroup(EGroupKind kind, const CString& key);
+  // A group made by a database read from a file; it holds its place among the kind's groups.
+  CPoliticsGroup* AddGroup(EGroupKind kind, std::unique_ptr<CPoliticsGroup> group);
   const std::vector<std::unique_ptr<CPoliticsGroup>>& GetGroups(EGroupKind kind) const
   {
     return m_Groups[static_cast<size_t>(kind)];
@@ -147,29 +164,6 @@ private:
 // The suffix of a minister's portrait of a day: "_" year, month and day of two digits (1953.3.5: "_19530305").
 CString DatedPortraitSuffix(const CTorDate& date);
 
-// A minister's type in a government position: a modifier with a research decay per technology category.
-class CMinisterType : public CModifier
-{
-public:
-  // 0 outside the categories given.
-  CFixedPoint GetDecay(int32_t category) const
-  {
-    return category >= 0 && static_cast<size_t>(category) < m_Decay.size() ? m_Decay[static_cast<size_t>(category)]
-                                                                           : CFixedPoint();
-  }
-  void SetDecay(int32_t category, CFixedPoint decay)
-  {
-    if (category < 0)
-      return;
-    if (static_cast<size_t>(category) >= m_Decay.size())
-      m_Decay.resize(static_cast<size_t>(category) + 1);
-    m_Decay[static_cast<size_t>(category)] = decay;
-  }
-
-private:
-  std::vector<CFixedPoint> m_Decay;
-};
-
 // A minister, found by its id of type ID_TYPE; the null minister (the null id) stands for none.
 class CMinister : public CReferenceObject
 {
@@ -179,7 +173,7 @@ public:
   // The null minister.
   CMinister() = default;
   // Entered under (ID_TYPE, number).
-  explicit CMinister(uint32_t number) : CReferenceObject(CID(ID_TYPE, number)) {}
+  explicit CMinister(uint32_t number);
 
   static const CMinister& GetNull();
   // The minister entered under (ID_TYPE, number); null when there is none.
@@ -187,11 +181,7 @@ public:
 
   bool IsReal() const { return !GetId().IsNull(); }
   // The minister's type in the position of the index; null when it has none there. Not owned.
-  const CMinisterType* GetPersonality(int32_t position) const
-  {
-    const auto found = m_Personalities.find(position);
-    return found != m_Personalities.end() ? found->second : nullptr;
-  }
+  const CMinisterType* GetPersonality(int32_t position) const;
   void SetPersonality(int32_t position, const CMinisterType* type) { m_Personalities[position] = type; }
   // The day the minister may first be appointed.
   const CTorDate& GetStartDate() const { return m_StartDate; }
@@ -206,7 +196,13 @@ public:
     m_PictureName = name;
   }
   // The positions a minister may hold are those it has a type for.
-  bool CanTakePosition(int32_t position) const { return m_Personalities.count(position) > 0; }
+  bool CanTakePosition(int32_t position) const;
+  // The day from which the minister is no longer available.
+  const CTorDate& GetDeathDate() const { return m_DeathDate; }
+  void SetDeathDate(const CTorDate& date) { m_DeathDate = date; }
+  // The encyclopedia page and a plain number the file gives, kept for those who read them.
+  const CString& GetWikiPage() const { return m_WikiPage; }
+  int32_t GetBase() const { return m_Base; }
   // The minister's ideology (null for none), loyalty and whether it is a moral leader, whom no one replaces.
   const CIdeology* GetIdeology() const { return m_Ideology; }
   void SetIdeology(const CIdeology* ideology) { m_Ideology = ideology; }
@@ -227,6 +223,9 @@ public:
 private:
   std::map<int32_t, const CMinisterType*> m_Personalities;
   CTorDate m_StartDate;
+  CTorDate m_DeathDate;
+  CString m_WikiPage;
+  int32_t m_Base = 0;
   CString m_PictureName;
   CString m_BasePictureName;
   const CIdeology* m_Ideology = nullptr;

@@ -5,6 +5,7 @@
 #include "messages/messagehandler.h"
 #include "messages/messagevalue.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 
 namespace
 {
@@ -15,6 +16,12 @@ void Focus(CProvince& province, CCombat& combat, CInGameIdler& idler)
   if (selection.CanAdd(combat, false))
     selection.Add(combat);
   idler.CenterOnProvince(combat.GetProvince() != nullptr ? combat.GetProvince() : &province);
+}
+
+CInGameIdler* RunningIdler()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetInGameIdler() : nullptr;
 }
 } // namespace
 
@@ -40,4 +47,16 @@ bool GoToActiveCombat(CProvince& province, CInGameIdler& idler)
     return false;
   Focus(province, *bombing, idler);
   return true;
+}
+
+bool CProvince::SelectCombatForMessage(CMessage* message)
+{
+  CInGameIdler* idler = RunningIdler();
+  return idler != nullptr && message != nullptr && GoToCombat(*this, *message, *idler);
+}
+
+bool CProvince::SelectBombingForMessage(CMessage*)
+{
+  CInGameIdler* idler = RunningIdler();
+  return idler != nullptr && GoToActiveCombat(*this, *idler);
 }

@@ -29,6 +29,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitlist.h"
 
 #include <algorithm>
 #include <vector>
@@ -130,7 +131,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   if (oldCountry != nullptr)
   {
-    oldCountry->GetControlledProvinces().Remove(m_Id);
+    oldCountry->GetControlledProvinceList().Remove(m_Id);
     oldCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(oldTag);
     if (IsRebelTag(oldTag))
@@ -162,7 +163,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
   if (newCountry != nullptr)
   {
     if (!newCountry->GetControlledProvinces().Contains(m_Id))
-      newCountry->GetControlledProvinces().Append(m_Id);
+      newCountry->GetControlledProvinceList().Append(m_Id);
     newCountry->GetAIStrategy().SetTheatresDirty(true);
     InvalidateMapName(newTag);
     if (IsRebelTag(newTag) && !IsRebelTag(oldTag) && m_Owner.IsValid())
@@ -246,13 +247,13 @@ void CProvince::ChangeOwner(const CCountryTag& newTag, const CTorDate& date, boo
   }
   if (!skipCountryLists)
     if (CCountry* oldCountry = CountryOf(oldTag))
-      oldCountry->GetOwnedProvinces().Remove(m_Id);
+      oldCountry->GetOwnedProvinceList().Remove(m_Id);
   m_Owner = newTag;
   CConvoyRouteStamps::NoteProvince(m_Id);
   if (!skipCountryLists)
     if (CCountry* newCountry = CountryOf(newTag))
       if (!newCountry->GetOwnedProvinces().Contains(m_Id))
-        newCountry->GetOwnedProvinces().Append(m_Id);
+        newCountry->GetOwnedProvinceList().Append(m_Id);
   if (m_Controller.IsNull() && newTag.IsValid())
     ChangeController(newTag, date, false, false, true);
   if (m_Idler != nullptr)
@@ -509,12 +510,7 @@ void CProvince::Conquer(const CCountryTag& newOwner, const CTorDate& date, bool 
     const CDefines* defines = GetDefines();
     m_Nationalism = defines != nullptr ? defines->GetCountry(DEFINE_COUNTRY_YEARS_OF_NATIONALISM) : CFixedPoint();
   }
-  for (CUnit* unit : m_Units)
-  {
-    const CCountry* owner = CountryOf(unit->GetOwner());
-    if (owner != nullptr && !owner->CanEnterProvince(*this))
-      unit->SetDisplaced(true);
-  }
+  UpdateAccessFlags(m_Units);
   if (oldCountry != nullptr && oldCountry->HasFaction() && oldCountry->GetOwnedProvinces().IsEmpty())
     oldCountry->LeaveFaction(false);
   if (state->IsGameStarted())

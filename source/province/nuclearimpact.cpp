@@ -3,6 +3,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "core/numberformat.h"
+#include "core/prefetch.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -25,7 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace
 {
@@ -34,8 +35,9 @@ const CFixedPoint TENTH = CFixedPoint::FromRaw(100);
 const CFixedPoint DAMAGE_BASE = CFixedPoint::FromRaw(670);
 const CFixedPoint NO_CAP = CFixedPoint::FromRaw(9999000);
 
-// The strike's draws: the synchronised generator for a real strike, else a copy of it at its position, so that
-// an assessment, which the server's AI alone makes, sees a real strike's numbers and moves nothing shared.
+// The strike's draws: the synchronised generator for a real strike, else the draws a copy of it at its position
+// would give, so that an assessment, which the server's AI alone makes, sees a real strike's numbers and moves
+// nothing shared.
 class CStrikeRandom
 {
 public:
@@ -45,33 +47,35 @@ public:
   {
     if (!m_Local)
       return NextRandomFrom(SRandomLocation{SOURCE, __LINE__});
-    if (!m_Random)
-      CopyAtPosition();
-    return m_Random->GetFixedPoint();
+    return DrawFromPosition(m_Drawn++);
   }
 
 private:
-  void CopyAtPosition()
+  // The draw of that number from the generator's position. Restoring walks the generator over every draw of
+  // the game, and a copy of its state is large: the draws from the position are kept and shared by every
+  // assessment made before the game draws again, each reading them from the first.
+  static CFixedPoint DrawFromPosition(size_t number)
   {
-    // Restoring walks the generator over every draw of the game: one restored copy serves every assessment
-    // made before the game draws again.
     static int32_t s_Seed = 0;
     static int32_t s_Count = -1;
     static CSimpleRandom s_AtPosition;
+    static std::vector<CFixedPoint> s_Draws;
     const int32_t seed = GetRandomSeed();
     const int32_t count = GetRandomCount();
     if (seed != s_Seed || count != s_Count)
     {
       s_AtPosition.Restore(seed, static_cast<uint32_t>(std::max(count, 0)));
+      s_Draws.clear();
       s_Seed = seed;
       s_Count = count;
     }
-    m_Random = s_AtPosition;
+    while (s_Draws.size() <= number)
+      s_Draws.push_back(s_AtPosition.GetFixedPoint());
+    return s_Draws[number];
   }
 
   bool m_Local;
-  // Made at the first draw: most provinces have no units to draw for.
-  std::optional<CSimpleRandom> m_Random;
+  size_t m_Drawn = 0;
 };
 
 bool IsDebugOn() { return IsLogCategoryEnabled(LOG_VAK_DEBUG); }
@@ -315,6 +319,46 @@ void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoin
   StrikeEconomy(province, report, strength, assessOnly);
   StrikePopulation(province, report, strength, assessOnly);
   report.severity = report.severity / 4;
+}
+
+void AskForNuclearTarget(const CProvince& province)
+{
+  PrefetchForRead(&province);
+  PrefetchForRead(province.GetControllerTag());
+  PrefetchForRead(&province.GetUnits());
+  PrefetchForRead(&province.GetBuildings());
+  PrefetchForRead(&province.GetCores());
+}
+
+void AskForNuclearTargetParts(const CProvince& province)
+{
+  PrefetchForRead(province.GetBuildings().data());
+  PrefetchForRead(province.GetUnits().GetHead());
+  PrefetchForRead(province.GetCores().GetHead());
+  PrefetchForRead(&province.GetProvinceEconomy());
+  PrefetchForRead(&province.GetPopulation());
+  if (const CCountry* controller = province.GetController().GetCountry())
+    PrefetchForRead(controller);
+}
+
+void AskForNuclearTargetRecords(const CProvince& province)
+{
+  for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
+    if (record != nullptr)
+      PrefetchForRead(record.get());
+  const CList<CUnit*>::Node* node = province.GetUnits().GetHead();
+  if (node != nullptr && !node->removed && node->value != nullptr)
+  {
+    // The unit's kind lies some lines into it, its list of sub-units further on.
+    const char* unit = reinterpret_cast<const char*>(node->value);
+    for (size_t line = 0; line < 5; ++line)
+      PrefetchForRead(unit + 64 * line);
+    PrefetchForRead(&node->value->GetSubUnits());
+    PrefetchForRead(node->next);
+  }
+  const CProvinceEconomy& economy = province.GetProvinceEconomy();
+  PrefetchForRead(economy.GetEconomyBuilding());
+  PrefetchForRead(economy.GetSpecialBuilding());
 }
 
 int32_t GetNuclearTargetValue(const CProvince& province)

@@ -53,3 +53,13 @@ void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoin
 // missile in store, twice again when it is an owner's silo), and its units (each nuclear air unit and fleet
 // raising the running value by half), in whole units. A sea zone counts only its units.
 int32_t GetNuclearTargetValue(const CProvince& province);
+
+// The look-ahead of a walk that assesses many provinces in turn: each assessment reads the province's building
+// records, units, cores, controller, economy and people, lying apart in memory, and would wait for each in
+// turn. The walk asks for them in three stages, each from lines an earlier stage brought in: the province's
+// own lines (`AskForNuclearTarget`), then the parts they point to (`AskForNuclearTargetParts`), then the
+// records and the first unit those lead to (`AskForNuclearTargetRecords`), a few provinces apart. Nothing is
+// changed; a province asked for and then not assessed only costs the requests.
+void AskForNuclearTarget(const CProvince& province);
+void AskForNuclearTargetParts(const CProvince& province);
+void AskForNuclearTargetRecords(const CProvince& province);

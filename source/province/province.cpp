@@ -35,6 +35,7 @@
 #include <deque>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,7 @@ bool ReadNotNegative(ScriptReader& reader, CFixedPoint& out)
 void WriteTag(ScriptWriter& writer, int32_t key, const CCountryTag& tag) { writer.WriteMember(key, CString(tag.GetTag())); }
 
 // A province is in the list of its owner (or controller) alone.
-void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
+template <typename List> void MoveBetweenLists(int32_t id, List* from, std::type_identity_t<List>* to)
 {
   if (from != nullptr)
     from->Remove(id);
@@ -93,16 +94,16 @@ void MoveBetweenLists(int32_t id, CList<int32_t>* from, CList<int32_t>* to)
     to->Append(id);
 }
 
-CList<int32_t>* OwnedList(const CCountryTag& tag)
+CProvinceIdList* OwnedList(const CCountryTag& tag)
 {
   CCountry* country = tag.GetCountry();
-  return country != nullptr && tag.IsValid() ? &country->GetOwnedProvinces() : nullptr;
+  return country != nullptr && tag.IsValid() ? &country->GetOwnedProvinceList() : nullptr;
 }
 
-CList<int32_t>* ControlledList(const CCountryTag& tag)
+CProvinceIdList* ControlledList(const CCountryTag& tag)
 {
   CCountry* country = tag.GetCountry();
-  return country != nullptr && tag.IsValid() ? &country->GetControlledProvinces() : nullptr;
+  return country != nullptr && tag.IsValid() ? &country->GetControlledProvinceList() : nullptr;
 }
 
 CList<int32_t>* CoreList(const CCountryTag& tag)
@@ -163,7 +164,6 @@ CProvince::~CProvince()
 
 void CProvince::SCountryCaches::Clear()
 {
-  intelLevels.clear();
   secondBytes.clear();
   revealLevels.clear();
   revealStarts.clear();
@@ -230,7 +230,6 @@ void CProvince::Reset()
   MoveOwner(NULL_COUNTRY_TAG, false);
   MoveController(NULL_COUNTRY_TAG);
   m_RevoltRisk = CFixedPoint();
-  m_WarValue = 1;
   m_Blockaded = false;
   m_KnownRadarLevel = CFixedPoint();
   m_Modifiers.clear();
@@ -388,8 +387,6 @@ void CProvince::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_POINTS, m_Points);
   if (m_Nationalism != CFixedPoint())
     writer.WriteMember(KEYWORD_NATIONALISM, m_Nationalism);
-  if (m_WarValue != 1)
-    writer.WriteMember(KEYWORD_WAR_VALUE, m_WarValue);
   writer.WriteMember(KEYWORD_PROVINCE_ECONOMY, *m_Economy);
   WriteGoodsPool(writer, KEYWORD_POOL, m_Pool);
   WriteGoodsPool(writer, KEYWORD_THROUGHPUT, *m_Throughput);
@@ -577,9 +574,9 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     break;
   case KEYWORD_WAR_VALUE:
   {
-    int32_t value = 1;
-    if (reader.ReadInt(value, 1, INT32_MAX))
-      SetWarValue(value);
+    // Older saves stored the war value; it is computed from manpower and forts now (province/surroundings.h).
+    int32_t dropped = 0;
+    reader.ReadInt(dropped);
     break;
   }
   case KEYWORD_OUT_OF_SUPPLY_DAYS:
@@ -697,7 +694,7 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
   if (recordHistory && tag.IsValid())
     RecordTagChange(m_History, std::make_unique<CAddCoreChange>(this), tag);
   m_Cores.Append(tag);
-  MoveBetweenLists(m_Id, nullptr, CoreList(tag));
+  MoveBetweenLists<CList<int32_t>>(m_Id, nullptr, CoreList(tag));
 }
 
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)

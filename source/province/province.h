@@ -178,9 +178,9 @@ public:
   CWeatherFront* GetWeatherFront() const { return m_WeatherFront; }
   void SetWeatherFront(CWeatherFront* front) { m_WeatherFront = front; }
   // What a battle's or bombing's start message selects when the player opens it: the province's battle or
-  // bombing, once the in-game controller keeps a selection; until then nothing, and the message closes.
-  bool SelectCombatForMessage(CMessage*) { return false; }
-  bool SelectBombingForMessage(CMessage*) { return false; }
+  // bombing through the running in-game controller (province/combatfocus.cpp); false when there is none.
+  bool SelectCombatForMessage(CMessage* message);
+  bool SelectBombingForMessage(CMessage* message);
   CProvinceModifier& GetProvinceModifier() { return m_ProvinceModifier; }
   const CProvinceModifier& GetProvinceModifier() const { return m_ProvinceModifier; }
 
@@ -417,10 +417,7 @@ public:
   // The whole levels of the forts the province's modifiers give.
   int32_t GetFortLevel() const;
   int32_t GetCoastalFortLevel() const;
-  // What the province is worth in a war (never below 1; 1 until the AI's weights of provinces set it), and its
-  // front tests, which those weights fill in too.
-  int32_t GetWarValue() const { return m_WarValue; }
-  void SetWarValue(int32_t value) { m_WarValue = value < 1 ? 1 : value; }
+  // The front tests, which the AI's weights of provinces fill in.
   bool HasAdjacentEnemyOrCB(const CCountryTag&) const { return false; }
   bool IsFrontProvince(bool) const { return false; }
   // The size of the owner's first queued construction of the type here; 0 when none is queued.
@@ -581,10 +578,9 @@ private:
   friend struct ProvinceTestAccess;
 
 private:
-  // The five caches by country index.
+  // The caches by country index; the intel levels are the province knowledge's (state/provinceknowledge.h).
   struct SCountryCaches
   {
-    std::map<int32_t, uint8_t> intelLevels;
     std::map<int32_t, uint8_t> secondBytes;
     std::map<int32_t, uint8_t> revealLevels;
     std::map<int32_t, CTorDate> revealStarts;
@@ -718,7 +714,6 @@ private:
   CCountryTag m_GuerrillasSender;
   CTorDate m_GuerrillasExpiry;
   bool m_Blockaded = false;
-  int32_t m_WarValue = 1;
   SCountryCaches m_CountryCaches;
   CFixedPoint m_KnownRadarLevel;
   bool m_SearchVisited = false;

@@ -433,9 +433,6 @@ public:
   // The working weather settings from the defines, every province's climate and, for a new game, its
   // temperature at its target.
   void PrepareWeather(bool newGame);
-  void ExpireProvinceKnowledge() {}
-  void UpdateProvinceKnowledge() {}
-  void RecomputeProvinceKnowledge() {}
   // Every country's rating values, its three parts, major flag and rank and its month's history record, and
   // the major and nuclear lists afresh (state/majorrating.cpp).
   void UpdateMajorRating();

@@ -201,7 +201,7 @@ void CGameState::UpdateSupplyDistances()
 
 template <typename Step> void CGameState::ForEachControlledLandProvince(const CCountry& country, Step step) const
 {
-  ForEachListedLandProvince(*this, country.GetControlledProvinces(), [](const CProvince&) {}, step);
+  ForEachListedLandProvince(*this, country.GetControlledIds(), [](const CProvince&) {}, step);
 }
 
 // --- Hourly ---

@@ -87,9 +87,14 @@ void CProvinceKnowledge::RaiseLevels(int32_t province, const std::vector<uint8_t
   if (province < 0 || levels.empty())
     return;
   Grow(province, static_cast<int32_t>(levels.size()) - 1);
-  uint8_t* row = m_Levels.data() + static_cast<size_t>(province) * static_cast<size_t>(m_Stride);
-  for (size_t country = 0; country < levels.size(); ++country)
-    row[country] = std::max(row[country], std::min(levels[country], static_cast<uint8_t>(MAX_LEVEL)));
+  // Bytes may alias anything: the row, the source and the count held in locals let the loop run on whole
+  // vectors instead of reloading the vector's size after every byte written.
+  uint8_t* const row = m_Levels.data() + static_cast<size_t>(province) * static_cast<size_t>(m_Stride);
+  const uint8_t* const from = levels.data();
+  const size_t count = levels.size();
+  constexpr uint8_t highest = static_cast<uint8_t>(MAX_LEVEL);
+  for (size_t country = 0; country < count; ++country)
+    row[country] = std::max(row[country], std::min(from[country], highest));
 }
 
 void CProvinceKnowledge::ClearLevels() { std::fill(m_Levels.begin(), m_Levels.end(), uint8_t{0}); }

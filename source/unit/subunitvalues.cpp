@@ -10,6 +10,7 @@
 #include "state/currentgamestate.h"
 #include "technology/technologystatus.h"
 #include "unit/leader.h"
+#include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -88,6 +89,9 @@ void CSubUnit::RaiseHighestStrength()
 CFixedPoint CSubUnit::SetOrganisation(CFixedPoint organisation)
 {
   m_Organisation = std::max(organisation, CFixedPoint());
+  // Organisation below its maximum is the unit's hourly work.
+  if (m_Unit != nullptr)
+    m_Unit->WakeHourly();
   return m_Organisation;
 }
 
@@ -279,21 +283,28 @@ CFixedPoint CSubUnit::ApplyPendingDamage()
   return men;
 }
 
-void CSubUnit::RegainOrganisation(CFixedPoint amount, CFixedPoint bonus)
+CFixedPoint RegainedOrganisation(const CSubUnit& subUnit, CFixedPoint amount, CFixedPoint bonus)
 {
-  const CFixedPoint maximum = CalcMaxOrganisation(bonus);
-  const CFixedPoint ratio = m_Organisation / maximum;
+  const CFixedPoint maximum = subUnit.CalcMaxOrganisation(bonus);
+  const CFixedPoint organisation = subUnit.GetOrganisation();
+  const CFixedPoint ratio = organisation / maximum;
   // Read at each use: a bonus kept for the process would outlive the defines of the game that read it.
   const CFixedPoint lowBonus = GetDefine(DEFINE_MILITARY_LOW_ORG_REGAIN_BONUS);
   if (ratio < LOW_ORGANISATION)
     amount = amount * (CFixedPoint::One() + lowBonus);
   else if (ratio > HIGH_ORGANISATION)
     amount = amount * (CFixedPoint::One() - lowBonus);
-  CFixedPoint gain = amount * ((m_CurrentMorale + m_Type->GetDefaultMorale()) / CFixedPoint(2));
+  CFixedPoint gain = amount * ((subUnit.GetCurrentMorale() + subUnit.GetDefinition().GetDefaultMorale()) / CFixedPoint(2));
   gain = gain * REGAIN_FACTOR;
-  if (IsRegiment() && m_Unit != nullptr && m_Unit->IsOnStrategicRedeployment())
+  const CUnit* unit = subUnit.GetUnit();
+  if (subUnit.IsRegiment() && unit != nullptr && unit->IsOnStrategicRedeployment())
     gain = std::max(gain - GetDefine(DEFINE_MILITARY_STRAT_REDEP_ORG_LOSS), CFixedPoint());
-  m_Organisation = std::max(std::min(m_Organisation + gain, maximum), CFixedPoint());
+  return std::max(std::min(organisation + gain, maximum), CFixedPoint());
+}
+
+void CSubUnit::RegainOrganisation(CFixedPoint amount, CFixedPoint bonus)
+{
+  m_Organisation = RegainedOrganisation(*this, amount, bonus);
 }
 
 // --- Reinforcement ---

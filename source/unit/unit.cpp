@@ -20,8 +20,9 @@
 #include "script/wholestring.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
-#include "unit/unitroster.h"
+#include "unit/hourlychecks.h"
 #include "unit/leader.h"
+#include "unit/unitroster.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
 
@@ -779,25 +780,19 @@ void CUnit::AfterRead()
 
 bool CUnit::IsHourlyIdle() const
 {
-  // Without an active order the order's step may still have work (HasIdleOrderWork): a loaded game starts every
-  // unit awake and would do it where the kept game slept.
+  // Without an active order the order's step may still have work (HasIdleOrderWork), and the second pass of
+  // the hour may have some (HasHourlyCheckWork): an awake unit that would do nothing goes back to sleep.
   return m_AttackDelay <= CFixedPoint() && m_Path.empty() && m_TimedModifiers.empty() &&
          (m_SubUnits > 0 || !IsArmy()) && (m_Order == nullptr || !m_Order->IsActive()) && !HasIdleOrderWork(*this) &&
          m_Bombing == nullptr && !(IsAir() && !m_Combats.IsEmpty()) &&
-         std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; });
+         std::all_of(m_Cooldowns.begin(), m_Cooldowns.end(), [](int32_t hours) { return hours <= 0; }) &&
+         !HasHourlyCheckWork(*this);
 }
 
 void CUnit::WakeHourly()
 {
   if (m_HourlyList != nullptr)
     m_HourlyList->Wake(this);
-}
-
-void CUnit::HourlyChecks()
-{
-  // Without timed modifiers the sum is already empty.
-  if (!m_TimedModifiers.empty())
-    RebuildModifiers();
 }
 
 void CUnit::AddTimedModifier(const CString& name, int32_t days)

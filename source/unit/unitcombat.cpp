@@ -58,6 +58,9 @@ void CUnit::RemoveCombat(CCombat* combat)
     return;
   m_Combats.Remove(combat);
   UpdateUnitInStacks(*this);
+  // Out of its last battle it regains its organisation (and pays a paradrop's penalty) hour by hour.
+  if (m_Combats.IsEmpty())
+    WakeHourly();
   // A fleet whose guns are empty heads for its base when it leaves a battle.
   if (!IsNavy() || m_SubUnitList.empty())
     return;
@@ -81,7 +84,10 @@ void CUnit::LeaveAllCombats(bool quiet)
   const bool fought = !m_Combats.IsEmpty();
   m_Combats.RemoveAll();
   if (fought)
+  {
     UpdateUnitInStacks(*this);
+    WakeHourly();
+  }
   if (m_Bombing != nullptr)
     m_Bombing->RemoveUnitFromBattle(this, false, quiet);
   m_Bombing = nullptr;

@@ -4,6 +4,7 @@
 #include "country/country.h"
 #include "modifier/modifier.h"
 #include "modifier/modifierdefinition.h"
+#include "province/province.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -340,4 +341,14 @@ CFixedPoint GetOwnAwacsRadarRange(const CUnit& unit, const CCountryTag& country)
   if (owner == nullptr || unit.GetOwner().GetIndex() != country.GetIndex() || !owner->IsFriend(country, true))
     return CFixedPoint();
   return LargestAwacsRange(unit);
+}
+
+void UpdateAccessFlags(const CUnitList& units)
+{
+  for (CUnit* unit : units)
+  {
+    const CCountry* owner = unit->GetOwner().IsValid() ? unit->GetOwner().GetCountry() : nullptr;
+    if (owner != nullptr && unit->GetLocation() != nullptr && !owner->CanEnterProvince(*unit->GetLocation()))
+      unit->SetDisplaced(true);
+  }
 }

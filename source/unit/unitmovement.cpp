@@ -24,6 +24,7 @@
 #include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitadjuster.h"
+#include "unit/unitarrival.h"
 #include "unit/unitbase.h"
 #include "unit/unitqueries.h"
 
@@ -424,6 +425,8 @@ bool CUnit::CompleteStep(CProvince& next, CFixedPoint step)
       state->GetCombatManager().OnUnitEntersProvince(this, &next);
       if (CAIAgent* agent = FindNearestAIUnit())
         agent->OnUnitArrived(this);
+      if (m_Path.empty())
+        NotifyArrival(*this);
     }
   }
   else

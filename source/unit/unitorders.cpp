@@ -10,7 +10,10 @@
 #include "state/currentgamestate.h"
 #include "unit/carrierprotection.h"
 #include "unit/combatexperience.h"
+#include "unit/fleetrearm.h"
+#include "unit/hourlychecks.h"
 #include "unit/unit.h"
+#include "unit/unitdailysteps.h"
 
 #include <limits>
 
@@ -24,7 +27,12 @@ void CUnit::SetOrder(std::unique_ptr<COrder> order)
 void CUnit::HourlyUpdate()
 {
   MarkCooldowns();
+  SendHomeToRearm(*this);
+  RearmAtBase(*this);
   UpdateUnitOrder(*this);
+  LowerMoraleAroundRetreat(*this);
+  ApplyParadropPenalty(*this);
+  LeaveDistantCombats(*this);
   UpdateMovement();
   CheckArrival();
   LowerCooldowns();
@@ -100,15 +108,30 @@ bool CUnit::WantsToFight(const CUnit& other) const
 void CUnit::DailyUpdate()
 {
   ++m_DailySteps;
+  if (CAir* air = AsAir())
+    CheckAirBase(*air);
   UpdateUnitOrderDaily(*this);
   // Every unit takes its day, asleep in the hours or not: the day's battles teach it here.
   if (IsInCombat() || IsInBombing())
     GainCombatExperience(*this, CFixedPoint());
   JoinCarrierProtection(*this);
+  RotateAndDriftMorale(*this);
   if (m_Kind == KIND_THEATRE || (m_Kind == KIND_ARMY && m_AIUnit != nullptr))
     RefreshForceTables();
-  ConsumeSupplies();
-  ApplyDailyAttrition(*this);
+  // An air group flying a mission draws nothing.
+  const CAir* air = AsAir();
+  if (air == nullptr || !air->IsOnMission())
+  {
+    ConsumeSupplies();
+    ApplyDailyAttrition(*this);
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting();
+        IsNavy() && !IsInCombat() && state != nullptr && state->IsGameStarted())
+      DropCarriedOverload(*this);
+  }
+  // The day's supplies, and what changed about a sleeping unit without waking it (its country's modifiers, its
+  // army's reach, access to where it stands), may give the hour's second pass work again.
+  if (HasHourlyCheckWork(*this))
+    WakeHourly();
 }
 
 void CUnit::SetDisplaced(bool displaced) { m_Displaced = displaced && !IsRebelTag(m_Owner); }

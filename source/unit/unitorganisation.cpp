@@ -1,10 +1,12 @@
 // The hourly organisation regain of a unit out of battle. Every product truncates on its own, in the order
 // written.
+#include "config/defines.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "unit/leader.h"
+#include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
@@ -40,10 +42,11 @@ CFixedPoint BaseFactor(const CUnit& unit)
     factor = CFixedPoint::FromSaturatedRaw(int64_t{capacity.GetRaw()} * 1000 / (count * 1000));
   return std::clamp(factor, LEAST_BASE_FACTOR, CFixedPoint::One());
 }
+} // namespace
 
-// An army's own leader, or a division's army's, by the reach of that army's headquarters.
-CFixedPoint LeaderBonus(const CUnit& unit)
+CFixedPoint GetRegainLeaderBonus(const CUnit& unit)
 {
+  // An army's own leader, or a division's army's, by the reach of that army's headquarters.
   const CUnit* commander = nullptr;
   if (unit.GetUnitKind() == CUnit::KIND_ARMY)
     commander = &unit;
@@ -54,27 +57,73 @@ CFixedPoint LeaderBonus(const CUnit& unit)
     return CFixedPoint();
   return CFixedPoint(commander->GetLeader()->GetSkill()) * unit.GetHQChainFactor(commander->GetUnitKind());
 }
+
+bool TakesOrganisationRegain(const CUnit& unit)
+{
+  if (unit.IsInCombat() || unit.IsInStrategicReserve())
+    return false;
+  const CUnit* transport = unit.GetTransportingUnit();
+  return !(unit.IsArmy() && transport != nullptr && transport->IsNavy() && !IsLandProvince(transport->GetLocation()));
+}
+
+CFixedPoint GetHourlyRegainAmount(const CUnit& unit)
+{
+  if (unit.GetSupplies() <= CFixedPoint())
+    return -CFixedPoint::One();
+  CFixedPoint regain = unit.GetSupplies();
+  if (const CProvince* location = unit.GetLocation(); IsLandProvince(location))
+    regain = regain * location->GetEffectiveInfrastructure();
+  const CCountry* country = unit.GetControllingCountry();
+  regain = regain * (country != nullptr ? country->GetOfficerRatio() : CFixedPoint());
+  regain = regain * BaseFactor(unit);
+  CFixedPoint modifier = CFixedPoint::One() + unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN);
+  if (const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
+    modifier += owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN);
+  return regain * modifier;
+}
+
+namespace
+{
+// Most units stand at their maximum, where any gain is cut back to it: the amount, which reads the base's units, is
+// then not worked out.
+bool StaysAtMaximum(const CUnit& unit, CFixedPoint bonus)
+{
+  if (unit.GetSupplies() <= CFixedPoint() || GetDefine(DEFINE_MILITARY_LOW_ORG_REGAIN_BONUS) > CFixedPoint::One() ||
+      unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN) < CFixedPoint())
+    return false;
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    if (subUnit->GetOrganisation() != subUnit->CalcMaxOrganisation(bonus))
+      return false;
+  // Then the amount is not negative, and no gain lowers a sub-unit at its maximum.
+  const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr;
+  const CCountry* controller = unit.GetControllingCountry();
+  return (owner == nullptr || owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN) >= -CFixedPoint::One()) &&
+         (controller == nullptr || controller->GetOfficerRatio() >= CFixedPoint());
+}
 } // namespace
+
+bool RegainChangesNothing(const CUnit& unit)
+{
+  if (!TakesOrganisationRegain(unit) || unit.GetSubUnits().empty())
+    return true;
+  const CFixedPoint bonus = GetRegainLeaderBonus(unit);
+  if (StaysAtMaximum(unit, bonus))
+    return true;
+  const CFixedPoint amount = GetHourlyRegainAmount(unit);
+  for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
+    if (RegainedOrganisation(*subUnit, amount, bonus) != subUnit->GetOrganisation())
+      return false;
+  return true;
+}
 
 void CUnit::RegainOrganisation()
 {
-  if (IsInCombat() || m_StrategicReserve)
+  if (!TakesOrganisationRegain(*this) || m_SubUnitList.empty())
     return;
-  if (IsArmy() && m_Transport != nullptr && m_Transport->IsNavy() && !IsLandProvince(m_Transport->GetLocation()))
+  const CFixedPoint bonus = GetRegainLeaderBonus(*this);
+  if (StaysAtMaximum(*this, bonus))
     return;
-  CFixedPoint regain = m_Supplies;
-  if (IsLandProvince(m_Location))
-    regain = regain * m_Location->GetEffectiveInfrastructure();
-  const CCountry* country = GetControllingCountry();
-  regain = regain * (country != nullptr ? country->GetOfficerRatio() : CFixedPoint());
-  regain = regain * BaseFactor(*this);
-  CFixedPoint modifier = CFixedPoint::One() + m_ModifierSum.GetValueFlexible(MODIFIER_ORG_REGAIN);
-  if (const CCountry* owner = m_Owner.IsValid() ? m_Owner.GetCountry() : nullptr)
-    modifier += owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN);
-  regain = regain * modifier;
-  if (m_Supplies <= CFixedPoint())
-    regain = -CFixedPoint::One();
-  const CFixedPoint bonus = LeaderBonus(*this);
+  const CFixedPoint regain = GetHourlyRegainAmount(*this);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     subUnit->RegainOrganisation(regain, bonus);
 }

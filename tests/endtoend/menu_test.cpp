@@ -85,9 +85,25 @@ protected:
     ASSERT_NO_FATAL_FAILURE(ClickButton(SETUP_PLAY_BUTTON, "Play", Crop(chosen, SETUP_PLAY_BUTTON)));
     m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
     const std::string popupGolden = "endtoend/game_popup_ok_" + ScreenSize() + ".png";
-    const bool started = WaitUntil([&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); }, LOADING);
-    ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
+    const std::string closeGolden = "endtoend/game_popup_close_" + ScreenSize() + ".png";
+    const auto startsPopup = [&] { return MatchesGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON)); };
+    const auto anyPopup = [&] { return MatchesGoldenImage(closeGolden, CaptureRect(POPUP_CLOSE_BUTTON)); };
+    const bool started = WaitUntil([&] { return startsPopup() || anyPopup(); }, LOADING);
+    ExpectGoldenImage(closeGolden, CaptureRect(POPUP_CLOSE_BUTTON));
     ASSERT_TRUE(started) << "the game did not start";
+    // A computer country's event of the start's first days may stand above the start's popup, in a popup of two
+    // buttons that hides its OK: closed by its close button, as a player would. A popup whose close button is
+    // drawn before its OK is given the time to draw the rest before it counts as another.
+    for (int closed = 0; !WaitUntil(startsPopup, std::chrono::seconds(5)); ++closed)
+    {
+      ASSERT_LT(closed, 16) << "the popups keep coming";
+      ASSERT_TRUE(anyPopup()) << "neither the start's popup nor another stands over the game";
+      const SImage open = CaptureWindow();
+      ClickAt(POPUP_CLOSE_BUTTON.x + POPUP_CLOSE_BUTTON.width / 2, POPUP_CLOSE_BUTTON.y + POPUP_CLOSE_BUTTON.height / 2);
+      m_Display->MovePointer(ScreenX(GAME_IDLE_X), ScreenY(GAME_IDLE_Y));
+      ASSERT_TRUE(WaitForChange(POPUP_TEXTS, open)) << "the popup's close button did not close it";
+    }
+    ExpectGoldenImage(popupGolden, CaptureRect(POPUP_OK_BUTTON));
     start = CaptureWindow();
   }
 
@@ -653,6 +669,11 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSave(menu, room));
   ASSERT_TRUE(WaitUntil([&] { return CountLogLines("game.log", "\tCountry: EGT") == 2; }, LOADING))
       << "the loaded game did not start";
+  // The log names the country while the room still stands, and the room's map takes the wheel: on a loaded machine
+  // its notches would go to the room. The wheel waits for the game's top bar.
+  const SImage menuButton = Crop(start, TOPBAR_MENU_BUTTON);
+  ASSERT_TRUE(WaitUntil([&] { return LooksLike(CaptureRect(TOPBAR_MENU_BUTTON), menuButton); }, LOADING))
+      << "the loaded game's screen did not come";
   ASSERT_NO_FATAL_FAILURE(ZoomInOverTheEastIsland());
   const SImage loaded = TakeScreenshot(3);
   ASSERT_EQ(loaded.width, static_cast<uint32_t>(PICTURE_WIDTH));

@@ -605,7 +605,7 @@ TEST_F(LuaApiMinisterTest, TheSampleMinisterScriptProposesTheBestOfItsNeighbours
   egt.GetAIStrategy().AddBefriend(Tag(2), 80);
   egt.GetAIStrategy().AddThreat(Tag(4), 120);
   // It walks only countries that exist: EGT holds one province.
-  egt.GetOwnedProvinces().Append(1);
+  egt.GetOwnedProvinceList().Append(1);
   EXPECT_TRUE(Run("ForeignMinister_Tick(minister)\n"
                   "assert(DiploScore_PeaceAction(nil, minister:GetCountryTag(), CNullTag(), nil) == 0)\n"
                   "assert(ForeignMinister_EvaluateDecision(minister, nil, nil) == 1)\n"

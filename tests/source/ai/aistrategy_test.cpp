@@ -404,7 +404,7 @@ TEST_F(AIStrategyTest, TheatresAreWrittenAndReadOnlyWhileTheCountryControlsAProv
   EXPECT_EQ(strategy.GetTheatres().GetSize(), 1) << "the block is skipped";
   EXPECT_TRUE(strategy.IsStatic()) << "and what follows it read";
 
-  Country(B01 + 1).GetControlledProvinces().Append(13);
+  Country(B01 + 1).GetControlledProvinceList().Append(13);
   EXPECT_NE(WrittenMembers(strategy).find("area_theatre"), std::string::npos);
   strategy.ReadFile(*MakeReader("area_theatre = { provinces = { 13 } country = \"B02\" }"));
   EXPECT_EQ(strategy.GetTheatres().GetSize(), 2);

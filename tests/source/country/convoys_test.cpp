@@ -192,7 +192,7 @@ const SRefreshCase REFRESH_CASES[] = {
        EXPECT_TRUE(world.AreaOf(2).GetIncomingConvoys().empty());
        EXPECT_EQ(world.AreaOf(1).GetIncomingConvoys(), Only(convoy));
      }},
-    {"AnOwnerWithoutProvinces", [](ConvoyRefreshTest& world, CConvoy&) { world.Us().GetOwnedProvinces().RemoveAll(); },
+    {"AnOwnerWithoutProvinces", [](ConvoyRefreshTest& world, CConvoy&) { world.Us().GetOwnedProvinceList().RemoveAll(); },
      [](ConvoyRefreshTest& world, const CConvoy& convoy)
      {
        EXPECT_FALSE(Holds(world.Province(ConvoyRefreshTest::CAPITAL).GetConvoys(), &convoy));

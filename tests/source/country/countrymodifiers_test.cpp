@@ -10,6 +10,7 @@
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
+#include "politics/ministertype.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -215,7 +216,7 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
   country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 0, *idea);
   country.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1, *policy);
   country.GetTechnologyStatus().SetLevel(rifles.GetIndex(), 3);
-  country.GetControlledProvinces().Append(2);
+  country.GetControlledProvinceList().Append(2);
   country.AddTimedModifier(CString("plague"), -1, CFixedPoint());
   std::vector<std::string> expected = {"base_values", "faction", "minister", "law", "idea", "policy"};
   if (organisation != nullptr)

@@ -42,9 +42,9 @@ protected:
     HandProvincesToGameState(m_Provinces);
     for (int32_t n = 1; n <= LANDLESS; ++n)
     {
-      Country(n).GetControlledProvinces().Append(n);
+      Country(n).GetControlledProvinceList().Append(n);
       if (n != LANDLESS)
-        Country(n).GetOwnedProvinces().Append(n);
+        Country(n).GetOwnedProvinceList().Append(n);
       SetTaxBase(n, n == LANDLESS ? 5000 : 1000 - n);
     }
   }
@@ -127,7 +127,7 @@ TEST_F(CountryRatingsTest, TheControlledManpowerSumsTheControlledProvincesOnly)
   m_Provinces[1]->SetManpower(CFixedPoint::FromRaw(1500));
   m_Provinces[2]->SetManpower(CFixedPoint(4));
   m_Provinces[3]->SetManpower(CFixedPoint(100));
-  Country(1).GetControlledProvinces().Append(2);
+  Country(1).GetControlledProvinceList().Append(2);
   EXPECT_EQ(Country(1).GetControlledManpower(), CFixedPoint::FromRaw(5500));
   EXPECT_EQ(Country(LANDLESS).GetControlledManpower(), CFixedPoint());
 }

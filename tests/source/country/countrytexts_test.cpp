@@ -173,7 +173,7 @@ TEST_F(CountryTextsTest, SurrenderTitleShowsTheLevelInPercent)
   // A government in exile has surrendered nothing; a country controlling nothing everything.
   Country(AAA).SetGovernmentInExile(true);
   EXPECT_EQ(Country(AAA).GetSurrenderTitle(), "Surrender at 0.00%");
-  Country(BBB).GetControlledProvinces().RemoveAll();
+  Country(BBB).GetControlledProvinceList().RemoveAll();
   EXPECT_EQ(Country(BBB).GetSurrenderTitle(), "Surrender at 100.00%");
 }
 
@@ -218,12 +218,12 @@ TEST_F(CountryTextsTest, OccupationIsTheShareOfOwnedPointsOthersControl)
   for (const SCase& c : cases)
   {
     CCountry& country = Country(BBB);
-    country.GetOwnedProvinces().RemoveAll();
-    country.GetControlledProvinces().RemoveAll();
+    country.GetOwnedProvinceList().RemoveAll();
+    country.GetControlledProvinceList().RemoveAll();
     for (const int32_t id : c.owned)
-      country.GetOwnedProvinces().Append(id);
+      country.GetOwnedProvinceList().Append(id);
     for (const int32_t id : c.controlled)
-      country.GetControlledProvinces().Append(id);
+      country.GetControlledProvinceList().Append(id);
     country.RefreshKnowledge();
     EXPECT_EQ(country.GetOccupation().GetRaw(), c.occupation) << c.text;
     EXPECT_EQ(country.GetExileText(), "They are " + c.text + "% occupied at unity 0.0");

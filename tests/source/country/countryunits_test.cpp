@@ -189,7 +189,7 @@ protected:
     province.SetOwner(Aaa().GetCountryTag());
     province.SetController(Aaa().GetCountryTag());
     if (!Aaa().GetOwnedProvinces().Contains(id))
-      Aaa().GetOwnedProvinces().Append(id);
+      Aaa().GetOwnedProvinceList().Append(id);
     std::vector<int32_t> bands(20, 0);
     bands[4] = people;
     province.GetPopulation().SetBands(bands);
@@ -366,7 +366,7 @@ TEST_F(UnitCostsTest, TheMilitaryRatingCountsEveryUnitInTheOwnProvincesAndNothin
   Province(6)->SetManpower(CFixedPoint(9));
   for (const int32_t id : {4, 6})
     if (!Country("AAA").GetControlledProvinces().Contains(id))
-      Country("AAA").GetControlledProvinces().Append(id);
+      Country("AAA").GetControlledProvinceList().Append(id);
   Army(4, "AAA");
   Army(4, "BBB");
   Unit(CUnit::KIND_NAVY, 4, "BBB", {"destroyer"});

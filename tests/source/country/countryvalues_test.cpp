@@ -133,7 +133,7 @@ TEST_F(CountryValuesTest, FreeManpowerIsATenthOfWhatTheMaximumLacksAndNeverNegat
 {
   CCountry& country = Country("AAA");
   Province(1).SetManpower(CFixedPoint(10));
-  country.GetOwnedProvinces().Append(1);
+  country.GetOwnedProvinceList().Append(1);
   country.RecalcMaxManpower();
   ASSERT_EQ(country.GetMaxManpower(), CFixedPoint(10));
   const struct
@@ -146,7 +146,7 @@ TEST_F(CountryValuesTest, FreeManpowerIsATenthOfWhatTheMaximumLacksAndNeverNegat
     country.SetManpower(Fp(c.manpower));
     EXPECT_EQ(country.GetFreeManpower(), Fp(c.free)) << c.manpower;
   }
-  country.GetOwnedProvinces().RemoveAll();
+  country.GetOwnedProvinceList().RemoveAll();
 }
 
 TEST_F(CountryValuesTest, RecruitingNeedsTheProvincesControlAndForALandTypeAWholeManpower)

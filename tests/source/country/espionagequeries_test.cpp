@@ -34,7 +34,7 @@ protected:
     HandProvincesToGameState(m_Provinces);
     State().SetCurrentDate(Today());
     for (const int32_t id : {3, 1, 2, 4})
-      Country("AAA").GetOwnedProvinces().Append(id);
+      Country("AAA").GetOwnedProvinceList().Append(id);
   }
 
   void TearDown() override
@@ -118,7 +118,7 @@ TEST_F(EspionageQueriesTest, ACancelledMissionIsKeptOutOfTheChoiceForFiveYears)
     CMissionTable::Get().AddMission(mission);
   }
   CCountry& country = Country("BBB");
-  country.GetOwnedProvinces().Append(1);
+  country.GetOwnedProvinceList().Append(1);
   country.GetActiveMission().Set(CString("alpha"), Tag("BBB"), CTorDate::FromText("1940.1.1.0"));
   CancelMission(country);
   EXPECT_FALSE(country.GetActiveMission().IsActive());

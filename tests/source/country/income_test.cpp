@@ -70,8 +70,8 @@ protected:
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
     HandProvincesToGameState(m_Provinces);
     for (int32_t id = 1; id <= 3; ++id)
-      Country(AAA).GetControlledProvinces().Append(id);
-    Country(BBB).GetControlledProvinces().Append(4);
+      Country(AAA).GetControlledProvinceList().Append(id);
+    Country(BBB).GetControlledProvinceList().Append(4);
     Country(AAA).SetActingCapitalId(1);
     Country(BBB).SetActingCapitalId(4);
 
@@ -217,8 +217,8 @@ TEST_F(IncomeTest, CountryWithoutProvincesGetsNoTaxBaseButItsSpies)
 TEST_F(IncomeTest, ProvinceIdsOutsideTheTableAndOtherCountriesProvincesYieldNothing)
 {
   CCountry& country = Country(AAA);
-  country.GetControlledProvinces().Append(99);
-  country.GetControlledProvinces().Append(-1);
+  country.GetControlledProvinceList().Append(99);
+  country.GetControlledProvinceList().Append(-1);
   country.UpdateIncome();
   EXPECT_EQ(Stockpile().Get(GOODS_INCOMES), Fp(182221));
   EXPECT_EQ(country.GetGDP().GetBase(CCountryGDP::CONSUMPTION), Fp(21111));

@@ -67,7 +67,7 @@ protected:
       const char* holder = id == PROVINCES ? "BBB" : "AAA";
       Province(id).SetOwner(Tag(holder));
       Province(id).SetController(Tag(holder));
-      Country(holder).GetControlledProvinces().Append(id);
+      Country(holder).GetControlledProvinceList().Append(id);
     }
   }
 
@@ -162,7 +162,7 @@ TEST_F(InfrastructureSpendingTest, TheDaysPriceFollowsTheTypesMonthsAndItsProgre
 TEST_F(InfrastructureSpendingTest, TheQueuesTakeTheControlledProvincesBelowTheirMaximumCoresFirstInIdOrder)
 {
   Start();
-  CList<int32_t>& controlled = Country().GetControlledProvinces();
+  CProvinceIdList& controlled = Country().GetControlledProvinceList();
   controlled.RemoveAll();
   for (const int32_t id : {3, 1, 5, 4, 2})
     controlled.Append(id);

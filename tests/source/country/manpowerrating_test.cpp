@@ -42,9 +42,9 @@ protected:
     {
       const int32_t manpower = n == LANDLESS ? 1000 : n == 6 ? 95 : 100 - n;
       m_Provinces[static_cast<size_t>(n)]->SetManpower(CFixedPoint(manpower));
-      Country(n).GetControlledProvinces().Append(n);
+      Country(n).GetControlledProvinceList().Append(n);
       if (n != LANDLESS)
-        Country(n).GetOwnedProvinces().Append(n);
+        Country(n).GetOwnedProvinceList().Append(n);
     }
   }
   void TearDown() override

@@ -78,8 +78,8 @@ protected:
   {
     for (const int32_t index : {AAA, BBB, CCC, DDD})
     {
-      Country(index).GetOwnedProvinces().RemoveAll();
-      Country(index).GetOwnedProvinces().Append(index);
+      Country(index).GetOwnedProvinceList().RemoveAll();
+      Country(index).GetOwnedProvinceList().Append(index);
     }
   }
   static CTorDate Today() { return CTorDate::FromText("1940.6.1.12"); }
@@ -262,7 +262,7 @@ TEST_F(MissionsTest, ARunningMissionStaysUntilItsGoalHoldsOrItFails)
   EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), 0);
 
   // The target losing its last province fails the mission; nothing is rewarded.
-  Country(DDD).GetOwnedProvinces().RemoveAll();
+  Country(DDD).GetOwnedProvinceList().RemoveAll();
   country.UpdateMission();
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"MISSIONFAILEDUS", "NEWMISSIONUS"}));
   EXPECT_EQ(country.GetLastMission(), "beta");

@@ -113,7 +113,7 @@ protected:
     CProvince& province = *m_Provinces[static_cast<size_t>(id)];
     province.SetOwner(Tag(owner));
     province.SetController(Tag(owner));
-    for (CList<int32_t>* list : {&Country(owner).GetOwnedProvinces(), &Country(owner).GetControlledProvinces()})
+    for (CProvinceIdList* list : {&Country(owner).GetOwnedProvinceList(), &Country(owner).GetControlledProvinceList()})
       if (!list->Contains(id))
         list->Append(id);
   }
@@ -215,7 +215,7 @@ TEST_F(PeriodicUpdatesTest, AUnitWhoseHourDoesNothingSleepsUntilItIsGivenWork)
 
 TEST_F(PeriodicUpdatesTest, ACountryWithoutProvincesLosesItsUnitsUnlessInExileOrTheRebels)
 {
-  Country(AAA).GetOwnedProvinces().RemoveAll();
+  Country(AAA).GetOwnedProvinceList().RemoveAll();
   Country(CCC).SetGovernmentInExile(true);
   for (const int32_t owner : {AAA, CCC, REB})
   {

@@ -1,5 +1,5 @@
 // A country's province lists keep the order conquests gave them through a save and its load: a loaded game walks
-// and picks from them as the game that kept running does.
+// and picks from them as the game that kept running does; the arrays of ids beside them follow every change.
 #include "country/country.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@ std::vector<int32_t> Ids(const CList<int32_t>& list)
   for (const int32_t id : list)
     ids.push_back(id);
   return ids;
+}
+
+// The arrays of ids that the day's walks read hold every country's lists, in their order.
+void ExpectArraysFollowLists(const CCurrentGameState& state)
+{
+  for (const CCountry* country : state.GetCountries())
+  {
+    const std::span<const int32_t> owned = country->GetOwnedIds();
+    const std::span<const int32_t> controlled = country->GetControlledIds();
+    EXPECT_EQ(std::vector<int32_t>(owned.begin(), owned.end()), Ids(country->GetOwnedProvinces()))
+        << country->GetCountryTag().GetTag();
+    EXPECT_EQ(std::vector<int32_t>(controlled.begin(), controlled.end()), Ids(country->GetControlledProvinces()))
+        << country->GetCountryTag().GetTag();
+  }
 }
 } // namespace
 
@@ -36,6 +51,7 @@ TEST_F(ProvinceOrderTest, ListsOutOfIdOrderComeBackInTheirOrderAndListsInOrderWr
   const std::vector<int32_t> controlled = Ids(eastgate.GetControlledProvinces());
   ASSERT_EQ(owned, (std::vector<int32_t>{6, 7, 8, 5}));
   ASSERT_EQ(controlled, (std::vector<int32_t>{6, 7, 8, 5, 3}));
+  ExpectArraysFollowLists(state);
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   for (const bool fromBinary : {false, true})
@@ -46,6 +62,7 @@ TEST_F(ProvinceOrderTest, ListsOutOfIdOrderComeBackInTheirOrderAndListsInOrderWr
     CCountry& loaded = *CCountryTag::Find("EGT").GetCountry();
     EXPECT_EQ(Ids(loaded.GetOwnedProvinces()), owned);
     EXPECT_EQ(Ids(loaded.GetControlledProvinces()), controlled);
+    ExpectArraysFollowLists(*CCurrentGameState::GetInstance());
     EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
     EXPECT_TRUE(SaveBody(true) == binary);
   }

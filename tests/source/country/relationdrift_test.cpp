@@ -106,7 +106,7 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
   };
   const auto coreOfB = [&]
   {
-    Country(1).GetOwnedProvinces().Append(1);
+    Country(1).GetOwnedProvinceList().Append(1);
     m_Provinces[1]->AddCore(Tag(2), false);
   };
   const SCase cases[] = {
@@ -164,7 +164,7 @@ TEST_F(RelationDriftTest, EachReasonAddsItsAmountTheCorePenaltyCutsTheRestAndHig
       {"a core of the other on a province this one does not own", [&] { m_Provinces[2]->AddCore(Tag(2), false); }, 0},
       {"a core of a third country", [&]
        {
-         Country(1).GetOwnedProvinces().Append(1);
+         Country(1).GetOwnedProvinceList().Append(1);
          m_Provinces[1]->AddCore(Tag(3), false);
        },
        0},
@@ -233,7 +233,7 @@ TEST_F(RelationDriftTest, TheChangeTextListsTheReasonsPerYearInColourOrSaysTheRe
       {"the core penalty has no line, the reasons it cuts still show",
        [&]
        {
-         Country(1).GetOwnedProvinces().Append(1);
+         Country(1).GetOwnedProvinceList().Append(1);
          m_Provinces[1]->AddCore(Tag(2), false);
          MakeRelation<CGuarantee>(Tag(2), Tag(1));
        },

@@ -49,7 +49,7 @@ protected:
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
     HandProvincesToGameState(m_Provinces);
     for (const int32_t index : {AAA, BBB, DDD})
-      Country(index).GetOwnedProvinces().Append(index);
+      Country(index).GetOwnedProvinceList().Append(index);
     State().SetCurrentDate(Day(0));
     State().SetController(Tag(AAA), 1);
     for (const char* type : {"WEDOSPYACTION", "THEYDOSPYACTION", "SPIESFOUNDUS", "SPIESFOUNDTHEM"})

@@ -55,7 +55,7 @@ protected:
     }
     HandProvincesToGameState(m_Provinces);
     for (int32_t id = 1; id <= 3; ++id)
-      Country(AAA).GetControlledProvinces().Append(id);
+      Country(AAA).GetControlledProvinceList().Append(id);
     for (const auto& [id, area] : {std::pair{1, &m_Home}, {2, &m_Home}, {3, &m_Away}, {4, &m_Foreign}})
     {
       area->AddProvince(&Province(id));

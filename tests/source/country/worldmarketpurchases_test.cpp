@@ -48,7 +48,7 @@ protected:
       m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
     }
     State().SetProvinces({m_Provinces[0].get(), m_Provinces[1].get()});
-    Buyer().GetControlledProvinces().Append(1);
+    Buyer().GetControlledProvinceList().Append(1);
   }
 
   void TearDown() override

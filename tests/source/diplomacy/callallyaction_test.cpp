@@ -254,16 +254,16 @@ TEST_F(CallAllyActionTest, TheNewcomerLeadsWhenBiggerAndNoPuppetOrWhenTheCallers
     TearDown();
     SetUp();
     for (int32_t id = 1; id <= c.callerProvinces; ++id)
-      Country("BBB").GetOwnedProvinces().Append(id);
+      Country("BBB").GetOwnedProvinceList().Append(id);
     for (int32_t id = 1; id <= c.recipientProvinces; ++id)
-      Country("CCC").GetOwnedProvinces().Append(100 + id);
+      Country("CCC").GetOwnedProvinceList().Append(100 + id);
     Country("CCC").SetPuppet(c.recipientPuppet);
     if (c.recipientIsOverlord)
       Country("BBB").SetOverlord(Tag("CCC"));
     Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
     EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
-    Country("BBB").GetOwnedProvinces().RemoveAll();
-    Country("CCC").GetOwnedProvinces().RemoveAll();
+    Country("BBB").GetOwnedProvinceList().RemoveAll();
+    Country("CCC").GetOwnedProvinceList().RemoveAll();
     Country("CCC").SetPuppet(false);
     Country("BBB").SetOverlord(NULL_COUNTRY_TAG);
   }
@@ -406,11 +406,11 @@ TEST_F(CallAllyActionTest, WithTheGuaranteeRuleTheRecipientsFactionFollowsWhereI
     rules.SetValue(RULE_ALLIANCE_GUARANTEE, c.rule);
     Country("CCC").SetRules(&rules);
     if (c.recipientLeads)
-      Country("CCC").GetOwnedProvinces().Append(1);
+      Country("CCC").GetOwnedProvinceList().Append(1);
     Run(Call("BBB", "CCC", "AAA", CDiplomaticAction::ACCEPT));
     EXPECT_EQ(Side(m_War->GetDefenders()), c.defenders) << c.name;
     Country("CCC").SetRules(nullptr);
-    Country("CCC").GetOwnedProvinces().RemoveAll();
+    Country("CCC").GetOwnedProvinceList().RemoveAll();
     for (const char* letters : {"AAA", "CCC", "DDD"})
       Country(letters).SetFaction(nullptr);
   }

@@ -65,7 +65,7 @@ public:
       Country(letters).SetDiploInfluence(CFixedPoint(20));
       Country(letters).SetNeutrality(CFixedPoint());
       // A province of its own: it exists, and its knowledge of the others is kept.
-      Country(letters).GetOwnedProvinces().Append(++province);
+      Country(letters).GetOwnedProvinceList().Append(++province);
     }
     Country("AAA").SetRules(&m_Rules);
   }

@@ -102,7 +102,7 @@ TEST_F(DeclareWarExecutionTest, APlainWarEndsThePairsTreatiesChargesTheActorAndF
   // A war is prepared only against a country with land.
   for (const char* letters : {"BBB", "CCC"})
     if (Country(letters).GetOwnedProvinces().IsEmpty())
-      Country(letters).GetOwnedProvinces().Append(Tag(letters).GetIndex());
+      Country(letters).GetOwnedProvinceList().Append(Tag(letters).GetIndex());
   strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("BBB"), 1.0f, false, nullptr));
   strategy.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Tag("CCC"), 1.0f, false, nullptr));
 

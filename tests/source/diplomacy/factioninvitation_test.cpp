@@ -24,8 +24,8 @@ TEST_F(FactionInvitationTest, EachConditionAloneRefusesACandidateThatPassesTheOt
     std::function<void()> undo;
   };
   const std::vector<SCase> cases = {
-      {"no province", [&] { candidate.GetOwnedProvinces().RemoveAll(); },
-       [&] { candidate.GetOwnedProvinces().Append(Tag("CCC").GetIndex()); }},
+      {"no province", [&] { candidate.GetOwnedProvinceList().RemoveAll(); },
+       [&] { candidate.GetOwnedProvinceList().Append(Tag("CCC").GetIndex()); }},
       {"a member of a real faction", [&] { candidate.SetFaction(Allies()); }, [&] { candidate.SetFaction(nullptr); }},
       {"out of joining distance", [&] { candidate.GetAlignment().SetPosition(CFixedPoint(20), CFixedPoint()); },
        [&] { candidate.GetAlignment().Reset(); }},
@@ -63,8 +63,8 @@ TEST_F(FactionInvitationTest, TheRebelsAreNeverInvited)
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   CCountry* rebels = table.AddCountry("REB");
   State().SetCountries(table);
-  rebels->GetOwnedProvinces().Append(rebels->GetCountryTag().GetIndex());
+  rebels->GetOwnedProvinceList().Append(rebels->GetCountryTag().GetIndex());
   EXPECT_FALSE(CanBeInvitedToFaction(Tag("AAA"), rebels->GetCountryTag()));
-  rebels->GetOwnedProvinces().RemoveAll();
+  rebels->GetOwnedProvinceList().RemoveAll();
 }
 } // namespace

@@ -218,8 +218,8 @@ TEST_F(RelationTest, AnInfluenceRunsOutWhenItsTargetChoosesASideOrLosesItsLandEv
         {"joins the influencer's faction", [&] { target.SetFaction(Axis()); }, [&] { target.SetFaction(nullptr); }},
         {"becomes a puppet", [&] { bond = Make<CVassal>(Tag("CCC"), Tag("BBB"), Today()); },
          [&] { Register().EndRelation(bond); }},
-        {"loses its last province", [&] { target.GetOwnedProvinces().RemoveAll(); },
-         [&] { target.GetOwnedProvinces().Append(Tag("BBB").GetIndex()); }},
+        {"loses its last province", [&] { target.GetOwnedProvinceList().RemoveAll(); },
+         [&] { target.GetOwnedProvinceList().Append(Tag("BBB").GetIndex()); }},
     };
     CInfluence* influence = Make<CInfluence>(Tag("AAA"), Tag("BBB"), Today());
     EXPECT_EQ(influence->GetEndDate(), timed ? CTorDate::FromText("1938.7.1.12") : GetDefines()->GetEndDate());
@@ -243,9 +243,9 @@ TEST_F(RelationTest, AnAlignmentRunsOutByItsOwnDefineOrWhenOneSideLosesItsLand)
   CAlign* align = Make<CAlign>(Tag("BBB"), Tag("AAA"), Today());
   EXPECT_EQ(align->GetEndDate(), CTorDate::FromText("1938.6.11.12"));
   EXPECT_FALSE(align->IsExpired());
-  Tag("AAA").GetCountry()->GetOwnedProvinces().RemoveAll();
+  Tag("AAA").GetCountry()->GetOwnedProvinceList().RemoveAll();
   EXPECT_TRUE(align->IsExpired());
-  Tag("AAA").GetCountry()->GetOwnedProvinces().Append(Tag("AAA").GetIndex());
+  Tag("AAA").GetCountry()->GetOwnedProvinceList().Append(Tag("AAA").GetIndex());
   Tag("BBB").GetCountry()->SetFaction(Axis());
   EXPECT_TRUE(align->IsExpired()) << "joined";
   Tag("BBB").GetCountry()->SetFaction(nullptr);
@@ -447,5 +447,40 @@ TEST_F(NapBalanceTest, LandSubUnitsAlongTheBordersMakeTheBalanceAndANeighbourCou
   nap.ComputeBalance();
   EXPECT_EQ(nap.GetBalance(), CFixedPoint(1000));
   EXPECT_EQ(nap.GetOurPower(), 0) << "our provinces border them no more";
+}
+
+// A pact put into effect in play or restored from a save has its balance computed by the daily pact refresh of
+// the country that signed first, and by that country's alone.
+TEST_F(NapBalanceTest, TheFirstSignersDailyRefreshComputesTheBalanceOfAPactInEffect)
+{
+  std::vector<int32_t> land;
+  for (int32_t id = 1; id < m_Map->GetProvinceCount() && land.size() < 3; ++id)
+    if (!m_Map->IsSeaProvince(id) && Province(id).GetTemplate() != nullptr)
+      land.push_back(id);
+  ASSERT_EQ(land.size(), 3u);
+  // The daily refresh walks the game state's countries.
+  CCurrentGameState::GetInstance()->SetCountries(*CCountryDataBase::GetInstance());
+  Give(m_Ours, {land[0]});
+  Give(m_Theirs, {land[1]});
+  Give(m_Third, {land[2]});
+  // Each with a country of its own, so that one case's pact does not stand for the other's.
+  for (const bool restored : {false, true})
+  {
+    SCOPED_TRACE(restored ? "restored" : "put into effect");
+    const CCountryTag& second = restored ? m_Third : m_Theirs;
+    CNap nap;
+    nap.Init(m_Ours, second, CTorDate::FromText("1938.1.1.0"));
+    if (restored)
+      nap.Restore();
+    else
+      nap.Apply();
+    ASSERT_EQ(m_Ours.GetCountry()->GetRelation(second).GetNap(), &nap);
+    ASSERT_LT(nap.GetBalance(), CFixedPoint()) << "not computed yet";
+    second.GetCountry()->RefreshPactsAndStrategy();
+    EXPECT_LT(nap.GetBalance(), CFixedPoint()) << "the second signer leaves it";
+    m_Ours.GetCountry()->RefreshPactsAndStrategy();
+    EXPECT_EQ(nap.GetBalance(), CFixedPoint(1000));
+    nap.Revoke();
+  }
 }
 } // namespace

@@ -31,7 +31,7 @@ protected:
     LoadIdeologies("axis = { faction = { tag = axis_faction icon = 1 } fascistic = { } }\n"
                    "allies = { faction = { tag = allies_faction icon = 2 } social_democrat = { } }\n");
     for (const char* letters : {"AAA", "BBB", "CCC"})
-      Tag(letters).GetCountry()->GetOwnedProvinces().Append(Tag(letters).GetIndex());
+      Tag(letters).GetCountry()->GetOwnedProvinceList().Append(Tag(letters).GetIndex());
     Axis()->AddMember(Tag("AAA"));
     Tag("AAA").GetCountry()->SetFaction(Axis());
   }

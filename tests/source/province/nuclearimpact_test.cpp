@@ -134,6 +134,11 @@ TEST_F(NuclearImpactTest, AnAssessmentChangesNothingAndSeesTheDrawsOfTheStrikeMa
   const std::vector<std::string> assessedLines = ArmyLines(log);
   ASSERT_FALSE(assessedLines.empty());
   log.Clear();
+  // Every assessment before the game draws again starts from the same draw, not from where the last ended.
+  SNuclearImpactReport again;
+  NuclearImpact(*province, again, CFixedPoint(20), true);
+  EXPECT_EQ(ArmyLines(log), assessedLines) << "a second assessment sees the same draws";
+  log.Clear();
 
   SNuclearImpactReport struck;
   NuclearImpact(*province, struck, CFixedPoint(20), false);
@@ -282,3 +287,38 @@ TEST(NuclearImpactReportTest, AddSumsTheCountsAndLeavesThePopulationBeforeAndThe
   EXPECT_EQ(sum.severity, CFixedPoint::FromRaw(500));
 }
 } // namespace
+
+// The look over the whole map with its look-ahead, as the AI's walk makes it: the same reports as a plain walk,
+// and the game's generator where it was.
+TEST_F(NuclearImpactTest, TheMapWalkWithItsLookAheadAssessesAsThePlainWalk)
+{
+  Start();
+  const std::vector<CProvince*>& provinces = State().GetProvinces();
+  const int32_t randomCount = GetRandomCount();
+  const auto walk = [&provinces](bool askAhead)
+  {
+    std::vector<int64_t> results;
+    for (size_t index = 0; index < provinces.size(); ++index)
+    {
+      if (askAhead)
+        for (const auto& [distance, ask] : {std::pair{size_t{18}, &AskForNuclearTarget},
+                                            std::pair{size_t{11}, &AskForNuclearTargetParts},
+                                            std::pair{size_t{5}, &AskForNuclearTargetRecords}})
+          if (index + distance < provinces.size() && provinces[index + distance] != nullptr)
+            ask(*provinces[index + distance]);
+      CProvince* province = provinces[index];
+      if (province == nullptr || province->GetId() == 0)
+        continue;
+      SNuclearImpactReport report;
+      NuclearImpact(*province, report, CFixedPoint(20), true);
+      results.push_back(GetNuclearTargetValue(*province));
+      results.push_back(report.severity.GetRaw());
+      results.push_back(report.regimentsDestroyed + report.buildingsDestroyed + report.populationKilled);
+    }
+    return results;
+  };
+  const std::vector<int64_t> plain = walk(false);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(walk(true), plain);
+  EXPECT_EQ(GetRandomCount(), randomCount);
+}

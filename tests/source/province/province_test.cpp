@@ -164,7 +164,7 @@ TEST_F(ProvinceTest, AFilledProvinceReadsBackToTheSameBytesInBothForms)
   EXPECT_EQ(TopLevelKeys(text),
             (std::vector<std::string>{"flags", "owner", "controller", "core", "core", "capital", "manpower",
                                       "revolt_risk", "industry", "infrastructure", "population_pyramid", "points",
-                                      "nationalism", "war_value", "province_economy", "pool", "throughput",
+                                      "nationalism", "province_economy", "pool", "throughput",
                                       "last_throughput", "drawn", "last_drawn", "current_producing",
                                       "max_producing", "weather", "last_convoy_attack", "out_of_supply_days",
                                       "guerrillas_sender", "guerrillas_expiry"}));
@@ -177,7 +177,6 @@ TEST_F(ProvinceTest, AFilledProvinceReadsBackToTheSameBytesInBothForms)
     ReadWritten(fresh, bytes, binary);
     EXPECT_EQ(Written(fresh, binary), bytes) << (binary ? "binary" : "text");
     EXPECT_EQ(fresh.GetOwner(), Tag("AAA")) << binary;
-    EXPECT_EQ(fresh.GetWarValue(), 40) << binary;
     EXPECT_TRUE(fresh.GetFlags().IsFlagSet("visited")) << binary;
   }
   EXPECT_TRUE(log.Lines().empty());
@@ -207,9 +206,8 @@ TEST_F(ProvinceTest, KeysAreWrittenOnlyWhenTheirConditionHolds)
       {"manpower = 0", "manpower", false},
       {"out_of_supply_days = 0", "out_of_supply_days", false},
       {"nationalism = -0.5", "nationalism", true},
-      {"war_value = 1", "war_value", false},
-      {"war_value = 0", "war_value", false},
-      {"war_value = 2", "war_value", true},
+      // An older save's stored war value is read and dropped: the value is computed now.
+      {"war_value = 2", "war_value", false},
       {"capital = no", "capital", false},
       {"capital = yes", "capital", true},
       {"industry = { 1 0 }", "industry", false},

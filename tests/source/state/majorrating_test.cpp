@@ -22,9 +22,9 @@ protected:
   static void Economy(int32_t index, int32_t value, bool ownsProvince = true)
   {
     Country(index).GetHomeProduced().Set(GOODS_INCOMES, CFixedPoint(value));
-    Country(index).GetOwnedProvinces().RemoveAll();
+    Country(index).GetOwnedProvinceList().RemoveAll();
     if (ownsProvince)
-      Country(index).GetOwnedProvinces().Append(index);
+      Country(index).GetOwnedProvinceList().Append(index);
   }
   static std::string Tags(const CList<CCountryTag>& list)
   {

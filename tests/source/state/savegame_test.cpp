@@ -1008,6 +1008,62 @@ TEST_F(SaveGameTest, ACountrysUnitListKeepsItsOrderThroughASave)
   State().Reset();
 }
 
+// A unit sleeps through the hours while its hour would change nothing, but some changes are only looked at in
+// its day: a loaded game sleeps the units the saved one did, in either form, and a broken list is reported.
+TEST_F(SaveGameTest, TheSleepingUnitsOfAListSleepAgainAfterALoad)
+{
+  const std::string at = " location = " + std::to_string(m_Land) + " ";
+  const auto unit = [&at](int32_t id, const char* name)
+  { return "division = { id = { id = " + std::to_string(id) + " type = 41 } name = \"" + name + "\"" + at + "}\n"; };
+  const std::string units = unit(12, "Twelve") + unit(5, "Five") + unit(9, "Nine");
+  struct SCase
+  {
+    const char* idle;
+    std::vector<std::string> asleep;
+    bool malformed;
+  };
+  const SCase cases[] = {
+      {"", {}, false},
+      {"idle = { 41 9 41 5 }", {"Five", "Nine"}, false},
+      {"unit_order = { 41 9 41 12 41 5 } idle = { 41 12 41 77 }", {"Twelve"}, false},
+      {"idle = { 41 9 41 }", {}, true},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.idle);
+    RecordingLog log({LOG_KESTREL_ERROR});
+    ASSERT_TRUE(Load("WMA = {\n" + units + test.idle + "\n}\n", false));
+    const CCountry& country = *Tag("WMA").GetCountry();
+    const auto asleep = [&country]
+    {
+      std::vector<std::string> names;
+      country.GetUnitRoster().ForEach(
+          [&](const CUnit* listed)
+          {
+            if (!country.GetUnitRoster().IsAwake(listed))
+              names.emplace_back(listed->GetName().GetCharPtr());
+          });
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    EXPECT_EQ(asleep(), test.asleep);
+    bool malformed = false;
+    for (const std::string& text : log.TrimmedTexts())
+      malformed = malformed || text.find("Malformed") != std::string::npos;
+    EXPECT_EQ(malformed, test.malformed);
+    for (const bool binary : {false, true})
+    {
+      const std::string bytes = Save(binary);
+      EXPECT_EQ(bytes.find("idle") != std::string::npos, !binary && !test.asleep.empty()) << binary;
+      Scramble();
+      ASSERT_TRUE(Load(bytes, binary));
+      EXPECT_EQ(asleep(), test.asleep) << binary;
+      EXPECT_EQ(Save(binary), bytes) << binary;
+    }
+    State().Reset();
+  }
+}
+
 // An order list of an older save names units of another game or none; a broken one is reported and left out.
 TEST_F(SaveGameTest, AUnitOrderFallsBackToIdOrderForUnitsItDoesNotName)
 {

@@ -1770,7 +1770,7 @@ TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnl
   country.SetOob("oob/AAA.txt");
   country.LoadUnitsFile();
   EXPECT_EQ(country.GetUnits().GetSize(), before) << "a country without provinces starts with none";
-  country.GetOwnedProvinces().Append(4);
+  country.GetOwnedProvinceList().Append(4);
   country.SetOob(CString());
   // The history names the file.
   HistoryDatabase& history = *GetHistoryDatabase();
@@ -1796,7 +1796,7 @@ TEST_F(UnitHierarchyTest, ACountryReadsItsStartingUnitsFileFromTheUnitsFolderOnl
   EXPECT_EQ(country.GetUnits().GetSize(), before + 5) << "nothing read from outside the folder";
   EXPECT_EQ(log.Lines().size(), 1U);
   country.SetOob(CString());
-  country.GetOwnedProvinces().Remove(4);
+  country.GetOwnedProvinceList().Remove(4);
   for (CUnit* unit : tops)
     country.DeleteUnitTree(unit);
   const CString data(KESTREL_DATA_DIR);
@@ -1820,7 +1820,7 @@ TEST_F(UnitHierarchyTest, StartUnitsStandAtTheirTypesMaximaUnlessTheirBlocksGive
   const CString folders[] = {CString(root.string()), CString(KESTREL_DATA_DIR)};
   VirtualFileSystem::SetSearchPath(folders, 2, nullptr, false, false);
   CCountry& country = Country("AAA");
-  country.GetOwnedProvinces().Append(4);
+  country.GetOwnedProvinceList().Append(4);
   country.SetOob("oob/AAA.txt");
   country.LoadUnitsFile();
   std::vector<CSubUnit*> subUnits;
@@ -1857,7 +1857,7 @@ TEST_F(UnitHierarchyTest, StartUnitsStandAtTheirTypesMaximaUnlessTheirBlocksGive
   }
 
   country.SetOob(CString());
-  country.GetOwnedProvinces().Remove(4);
+  country.GetOwnedProvinceList().Remove(4);
   for (CUnit* unit : tops)
     country.DeleteUnitTree(unit);
   const CString data(KESTREL_DATA_DIR);

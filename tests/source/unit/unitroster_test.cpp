@@ -141,7 +141,8 @@ TEST(UnitHourlyTest, AUnitIsIdleWithoutHourlyWorkAndItsSettersWakeIt)
       {"an attack delay", CUnit::KIND_DIVISION, [](CUnit& u) { u.SetAttackDelay(CFixedPoint(2)); }, false},
       {"an attack delay run out", CUnit::KIND_DIVISION, [](CUnit& u) { u.SetAttackDelay(CFixedPoint()); }, true},
       {"a land unit without sub-units", CUnit::KIND_ARMY, [](CUnit& u) { u.SetSubUnitCount(0); }, false},
-      {"a fleet without ships", CUnit::KIND_NAVY, [](CUnit& u) { u.SetSubUnitCount(0); }, true},
+      {"a fleet without ships, which the hour disbands", CUnit::KIND_NAVY, [](CUnit& u) { u.SetSubUnitCount(0); },
+       false},
       {"a fleet at sea", CUnit::KIND_NAVY, [](CUnit& u) { u.AsNavy()->SetAtSeaCounter(5); }, false},
       {"the order none", CUnit::KIND_AIR, [](CUnit& u) { u.SetOrder(nullptr); }, true},
   };

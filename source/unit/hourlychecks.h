@@ -1,0 +1,14 @@
+// The units' second pass of the hour (CUnit::HourlyChecks, unit/unithourlychecks.cpp): what it would do to a
+// unit, so that the hourly roster lets sleep only a unit the pass would leave as it is.
+#pragma once
+
+class CUnit;
+
+// Whether the pass would change the unit or post a command for it: a regain that moves its organisation, a
+// paradrop's penalty out of battle, an access flag out of step with its province, a retreat that ended, a port it
+// may not keep, a broken rebel unit, a fleet carrying more than it can, or an empty fleet; and whether a fleet's
+// re-arming steps of the hour would do anything (unit/fleetrearm.h).
+bool HasHourlyCheckWork(const CUnit& unit);
+// Once out of battle, a paradropped unit's sub-units keep PARATROOP_DROP_ORG_MULT of their organisation and the
+// flag is cleared; nothing for any other unit.
+void ApplyParadropPenalty(CUnit& unit);
