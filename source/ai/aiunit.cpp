@@ -262,7 +262,6 @@ float CAIUnit::CalcFrontCoverage()
 void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
 void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
 void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
-void CAIUnit::SortUnits() { Step("CAIUnit::SortUnits"); }
 void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
@@ -274,4 +273,3 @@ void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrec
 void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
 void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }
-void CAIUnit::PlanAttacks(bool full) { Step("CAIUnit::PlanAttacks"); }

@@ -1803,9 +1803,9 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
   EXPECT_TRUE(onActions.GetFired().empty());
 }
 
-// Eastgate (provinces 6 to 8, its capital 6) at war, its armies gone, loses its provinces one a day, the most
-// points first. Each day its surrender level is the share of its points lost over its unity as a share of full
-// unity, rising; it surrenders on the day the level reaches 1, and not before. Its desperation with only its
+// Eastgate (provinces 6 to 8, its capital 6) at war with Lakeland alone, its armies gone, loses its provinces one a
+// day, the most points first. Each day its surrender level is the share of its points lost over its unity as a share
+// of full unity, rising; it surrenders on the day the level reaches 1, and not before. Its desperation with only its
 // capital lost is the capital's war value over that of its cores near its acting capital, and 0.100 more.
 TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
 {
@@ -1828,6 +1828,8 @@ TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
     province.SetManpower(CFixedPoint(manpower[index]));
   }
   StartWar(taker, eastgate);
+  // Dunmere, at war with Eastgate since the start and beside it, would march into the empty provinces.
+  EndWar(eastgate, CCountryTag::Find("DUN"));
   std::vector<CUnit*> armies;
   for (CUnit* unit : country.GetUnits())
     if (unit->IsArmy())
