@@ -1,8 +1,8 @@
 // CAIUnit: the military AI of one theatre of a country, or of one unit the player hands to the AI: the unit it
 // commands, the units of the theatre sorted into roles, the geography of its front, and its pass, which runs the
 // phases due in the game hour. It lives only where the country AI object does, on the machine that issues the
-// clock; it is never saved and changes the game only through posted commands. The phases that later work fills
-// are empty operations in their places.
+// clock; only its flags and sorted lists are saved (ai/aiprogress.h), and it changes the game only through
+// posted commands. The phases that later work fills are empty operations in their places.
 #pragma once
 
 #include "ai/aiagent.h"
@@ -24,6 +24,7 @@ class CNavy;
 class COwnerArea;
 class CTheatre;
 class CTorAI;
+struct SSavedAgent;
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
 // fills in the divisions it wants, has on the way, holds and can take.
@@ -92,6 +93,11 @@ public:
   bool AssignUnit(CUnit* unit);
   // A created unit whose agent it already is.
   bool AdoptUnit(CUnit* unit) override { return AssignUnit(unit); }
+  // The flags and sorted lists a save carries (ai/aiprogress.cpp). An agent just made for a loaded game takes
+  // them up with the saved agent's unit, whose plan it adopts without the command and the sort that a new
+  // agent's unit brings.
+  void SaveProgress(SSavedAgent& out) const;
+  void RestoreProgress(const SSavedAgent& saved);
   // Only its own unit: the AI's records of the unit are cleared, an army's transport target reset by command,
   // the plan made inactive by command.
   void ReleaseUnit(CUnit* unit) override;

@@ -796,21 +796,9 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
     std::ifstream in(m_Root / name, std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(in), {}};
   };
-  // The machine's player, the AI generator it alone draws from and the progress of the AI objects it alone holds;
-  // nothing of the agents' sorting and attack planning.
-  const auto withoutMachinesOwn = [](std::string save)
-  {
-    for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
-      if (const size_t at = save.find(key); at != std::string::npos)
-        save.erase(at, save.find('\n', at + 1) - at);
-    for (const char* key : {"\nai_first_pass=", "\nai_setup_pending="})
-      if (const size_t at = save.find(key); at != std::string::npos)
-        save.erase(at, save.find('\n', save.find('}', at)) - at);
-    return save;
-  };
   const std::string host = read("host-war.txt");
   const std::string client = read("client-war.txt");
   ASSERT_GT(host.size(), 1000u);
-  EXPECT_TRUE(withoutMachinesOwn(host) == withoutMachinesOwn(client))
-      << FirstDifference(withoutMachinesOwn(host), withoutMachinesOwn(client));
+  EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
+      << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
 }
