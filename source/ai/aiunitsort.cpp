@@ -53,9 +53,12 @@ SCondition ConditionOf(const CUnit& unit)
 // An air group of carrier wings flying from a carrier whose fleet the agent commands.
 bool FliesFromAgentsCarrier(const CUnit& unit, const CAIAgent* agent)
 {
+  // The kind first: the sort asks this of every unit of the country, and most are no air groups.
+  if (!unit.IsAir())
+    return false;
   const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
   const CUnitBase* base = unit.GetBase();
-  if (!unit.IsAir() || first == nullptr || !first->IsCag() || base == nullptr || !base->IsCarrier())
+  if (first == nullptr || !first->IsCag() || base == nullptr || !base->IsCarrier())
     return false;
   const CUnit* fleet = static_cast<const CUnitBaseCarrier*>(base)->GetShip().GetUnit();
   return fleet != nullptr && fleet->FindNearestAIUnit() == agent;
@@ -180,8 +183,10 @@ void CAIUnit::SortUnits()
   {
     if (unit == nullptr)
       continue;
-    if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
-      record->loading = false;
+    // Only fleets are marked as loading.
+    if (unit->IsNavy())
+      if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
+        record->loading = false;
     const bool carried = FliesFromAgentsCarrier(*unit, this);
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
