@@ -72,7 +72,7 @@ public:
 
 TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
 {
-  ASSERT_EQ(GetKeywordTokenCount(), 2139);
+  ASSERT_EQ(GetKeywordTokenCount(), 2140);
   EXPECT_EQ(GetKeywordToken(0)->GetType(), 11);
   EXPECT_STREQ(GetKeywordToken(0)->GetText(), "id");
   for (int i = 1; i < GetKeywordTokenCount(); ++i)
@@ -102,7 +102,8 @@ TEST_F(KeywordTable, HoldsEveryStaticKeywordAtItsId)
   EXPECT_STREQ(GetKeywordToken(2135)->GetText(), "total_population");
   EXPECT_STREQ(GetKeywordToken(2136)->GetText(), "rating_history");
   EXPECT_STREQ(GetKeywordToken(2138)->GetText(), "major_ranking");
-  EXPECT_EQ(GetKeywordToken(2139), nullptr);
+  EXPECT_STREQ(GetKeywordToken(2139)->GetText(), "ai_units");
+  EXPECT_EQ(GetKeywordToken(2140), nullptr);
   EXPECT_EQ(TOKEN_FIRST_DYNAMIC, TOKEN_LAST_KEYWORD + 1);
 
   const struct
