@@ -20,7 +20,7 @@
 namespace
 {
 // The save body's key of one country's block.
-constexpr int32_t KEY_AI_UNITS = KEYWORD_THREAT;
+constexpr int32_t KEY_AI_UNITS = KEYWORD_AI_UNITS;
 // Each agent's lists by kind: the land lists under "army", the fleets' under "navy", the air units' under "air".
 struct SListGroup
 {

@@ -742,7 +742,7 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     (key == KEYWORD_AI_FIRST_PASS ? state.m_SavedAIFirstPasses : state.m_SavedAISetups) = indices;
     break;
   }
-  case KEYWORD_THREAT:
+  case KEYWORD_AI_UNITS:
     ReadAIProgress(state, reader);
     break;
   default:

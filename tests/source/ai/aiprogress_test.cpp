@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr const char* KEY = "\nthreat=";
+constexpr const char* KEY = "\nai_units=";
 
 // The save's top-level blocks of the AIs' progress, one after the other.
 std::string ProgressBlocks(const std::string& save)
@@ -143,15 +143,15 @@ TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
     std::function<void()> check;
   };
   const std::vector<SCase> cases = {
-      {"a country outside the world", "threat={ id=9999 target={ " + unit + " 2 } }", true,
+      {"a country outside the world", "ai_units={ id=9999 target={ " + unit + " 2 } }", true,
        [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)), ""); }},
-      {"destinations naming no province", "threat={ id=" + egt + " target={ " + unit + " 0 " + unit + " 99999 } }",
+      {"destinations naming no province", "ai_units={ id=" + egt + " target={ " + unit + " 0 " + unit + " 99999 } }",
        false, [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
-      {"a destination list cut short", "threat={ id=" + egt + " target={ " + unit + " } }", true,
+      {"a destination list cut short", "ai_units={ id=" + egt + " target={ " + unit + " } }", true,
        [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
       {"list sizes that do not add up",
-       "threat={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit + " } } }", true, [&] { EXPECT_TRUE(AIOf("EGT").GetUnitAIs().IsEmpty()) << "no agent made from the block"; }},
-      {"a listed unit that does not exist", "threat={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit +
+       "ai_units={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit + " } } }", true, [&] { EXPECT_TRUE(AIOf("EGT").GetUnitAIs().IsEmpty()) << "no agent made from the block"; }},
+      {"a listed unit that does not exist", "ai_units={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit +
        " 41 999999 } navy={ 0 0 } air={ 0 0 } } }", false,
        [&]
        {

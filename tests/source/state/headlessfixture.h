@@ -217,7 +217,7 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 //   only every two seconds, so its list runs ahead of the others' by design;
 // - the AI's own data: the position of the AI's generator ("ai_seed", "ai_count"), from which each machine draws
 //   for itself after the set-up seeded it, and the progress of the AI objects that machine alone holds
-//   ("ai_first_pass", "ai_setup_pending", and the units' marks and theatre agents' lists under "threat").
+//   ("ai_first_pass", "ai_setup_pending", and the units' marks and theatre agents' lists under "ai_units").
 // Asked inside a machine's process, where the game exists.
 inline SChecksumExclusions MachineLocalMembers()
 {
@@ -228,7 +228,7 @@ inline SChecksumExclusions MachineLocalMembers()
   SChecksumExclusions exclusions;
   exclusions.gameStateKeys = {KEYWORD_PLAYER,         KEYWORD_AI_SEED,         KEYWORD_AI_COUNT,
                               KEYWORD_AI_FIRST_PASS, KEYWORD_AI_SETUP_PENDING, KEYWORD_BATTLE_PLAN,
-                              KEYWORD_THREAT};
+                              KEYWORD_AI_UNITS};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return key == KEYWORD_TECH_GOALS || std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
@@ -241,7 +241,7 @@ inline std::string WithoutMachinesOwnMembers(std::string save)
   for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
     if (const size_t at = save.find(key); at != std::string::npos)
       save.erase(at, save.find('\n', at + 1) - at);
-  for (const char* key : {"\nai_first_pass=", "\nai_setup_pending=", "\nthreat="})
+  for (const char* key : {"\nai_first_pass=", "\nai_setup_pending=", "\nai_units="})
     for (size_t at = save.find(key); at != std::string::npos; at = save.find(key, at))
     {
       // To the brace that closes the block.
