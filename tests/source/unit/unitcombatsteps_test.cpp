@@ -59,7 +59,7 @@ protected:
     CSubUnit& support = Held(division, "infantry_brigade");
     EXPECT_EQ(division.GetSubUnits().back().get(), &support) << "armour comes first by priority";
     support.SetOrganisation(supportFit ? CFixedPoint(30) : CFixedPoint());
-    division.RecalculateStats(false);
+    CheckSupportFitness(division);
     return division;
   }
   static std::string Write(const CUnit& unit, bool binary)
@@ -265,6 +265,7 @@ TEST_F(UnitCombatStepsTest, TheFightingStateIsSavedAndASaveWithoutItLeavesTheDef
     EXPECT_TRUE(read.GetCombatState().IsEncircled());
     EXPECT_EQ(read.GetCombatState().GetLastCombatDate().GetHours(), fought.GetHours());
     EXPECT_FALSE(read.GetCombatState().WasSubUnitFit(1));
+    EXPECT_EQ(read.GetAggregateType().GetSoftAttack(), CFixedPoint()) << "it sums as the kept one until the checks";
     EXPECT_EQ(Write(read, binary), bytes);
     EXPECT_TRUE(HasSupportFitnessChange(read));
   }
