@@ -58,7 +58,7 @@ TEST_F(CarrierAirGroupsTest, EachAirGroupSlotOfACarriersModelBecomesAnAirGroupOn
     EXPECT_EQ(IdRegistry::Find(group.GetId()), &group);
     ASSERT_EQ(group.GetSubUnits().size(), 1U);
     const CSubUnit& wing = *group.GetSubUnits().front();
-    EXPECT_EQ(&wing.GetDefinition(), &Type("cag"));
+    EXPECT_EQ(wing.GetDefinition().GetKey(), CString("cag")) << "its own copy of the type";
     EXPECT_EQ(wing.GetHistoricalModel(), models[i]);
     EXPECT_FALSE(wing.GetName().IsEmpty());
     EXPECT_TRUE(country.IsUnitNameUsed(wing.GetName()));

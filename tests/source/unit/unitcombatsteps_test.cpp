@@ -166,13 +166,15 @@ TEST_F(UnitCombatStepsTest, ALeaderLosesHisMomentumOnceHisUnitHasGoneTheInactivi
       {"seven days after its battle", true, 7, false},
       {"a unit that never fought", false, 0, false},
   };
+  // A game's dates lie far from the empty date that a unit without a battle keeps.
+  const CTorDate start = CTorDate::FromText("1936.1.1.0");
   for (const SCase& c : cases)
   {
     SCOPED_TRACE(c.name);
-    SetToday(m_Today);
+    SetToday(start);
     CArmy& division = Division(4, {});
     CLeader leader(31, 2, CFixedPoint());
-    leader.ToggleMomentum(m_Today);
+    leader.ToggleMomentum(start);
     leader.SetRowWins(3);
     division.SetLeader(&leader);
     if (c.fought)
@@ -181,7 +183,7 @@ TEST_F(UnitCombatStepsTest, ALeaderLosesHisMomentumOnceHisUnitHasGoneTheInactivi
       division.LeaveAllCombats(true);
     }
     // A bombing is no battle: the date stays.
-    SetToday(Later(24 * c.daysLater));
+    SetToday(CTorDate::FromHours(start.GetHours() + 24 * c.daysLater));
     division.AddCombat(&bombing);
     division.LeaveAllCombats(true);
     ExpireMomentum(division);
@@ -219,8 +221,8 @@ TEST_F(UnitCombatStepsTest, TheHourlyChecksRemakeTheAggregateTypeOnceASupportBri
   EXPECT_EQ(division.GetAggregateType().GetSoftAttack(), CFixedPoint()) << "until the checks look";
   EXPECT_TRUE(HasHourlyCheckWork(division));
   division.HourlyChecks();
-  // (0 + 2.000) / 2 sub-units.
-  EXPECT_EQ(division.GetAggregateType().GetSoftAttack(), CFixedPoint(1));
+  // Attacks are summed: armour's 0 and the infantry's 2.000.
+  EXPECT_EQ(division.GetAggregateType().GetSoftAttack(), CFixedPoint(2));
   EXPECT_TRUE(division.GetCombatState().WasSubUnitFit(1));
   EXPECT_FALSE(HasSupportFitnessChange(division));
 
@@ -244,6 +246,12 @@ TEST_F(UnitCombatStepsTest, TheFightingStateIsSavedAndASaveWithoutItLeavesTheDef
     SCOPED_TRACE(binary);
     CArmy& division = ArmourWithSupport(false);
     division.RegisterId(NewUnitId());
+    // Sub-units read without an id or a name are given new ones.
+    for (const std::unique_ptr<CSubUnit>& subUnit : division.GetSubUnits())
+    {
+      subUnit->RegisterId(NewUnitId());
+      subUnit->SetName(CString("Brigade ") + std::to_string(subUnit->GetId().GetNumber()).c_str());
+    }
     const std::string plain = Write(division, binary);
     // Fit now, but the checks have not looked yet: a loaded game must remake the type when the kept one does.
     division.GetSubUnits().back()->SetOrganisation(CFixedPoint(30));
