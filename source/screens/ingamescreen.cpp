@@ -59,9 +59,11 @@ namespace
 {
 // The source the controller's "Timing" lines name.
 constexpr const char* TIMING_SOURCE = "toridler";
-// The modes that show the player's range circles.
+// The modes that put range circles or icons on the map while they are shown.
 constexpr int32_t RADAR_MAP_MODE = 6;
 constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
+constexpr int32_t AIR_MAP_MODE = 18;
+constexpr int32_t NAVAL_MAP_MODE = 19;
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -263,16 +265,31 @@ void CInGameScreen::Stop()
 
 void CInGameScreen::SetMapMode(int32_t mode)
 {
-  // What the mode left puts on the map goes; what the new one shows comes (the radar and the nuclear ranges).
+  // What the mode left puts on the map goes; what the new one shows comes (the radar and the spy icons, the air
+  // and the naval icons, the nuclear ranges). Choosing the mode shown again builds them anew.
   if (m_GraphicalMap != nullptr)
   {
     CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();
     if (m_MapMode == RADAR_MAP_MODE)
+    {
       manager.ClearRadarCircles();
+      manager.ClearSpyIcons();
+    }
+    if (m_MapMode == AIR_MAP_MODE)
+      manager.ClearAirIcons();
+    if (m_MapMode == NAVAL_MAP_MODE)
+      manager.ClearNavalIcons();
     if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
       manager.ClearNuclearRangeCircles();
     if (mode == RADAR_MAP_MODE)
+    {
       manager.CreateRadarStationObjects();
+      manager.ShowSpyMissionIcons();
+    }
+    if (mode == AIR_MAP_MODE)
+      manager.ShowAirIcons();
+    if (mode == NAVAL_MAP_MODE)
+      manager.ShowNavalIcons();
     if (mode == NUCLEAR_RANGE_MAP_MODE)
       manager.CreateNuclearRangeCircles();
   }
