@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
 
@@ -341,6 +342,8 @@ void CInGameScreen::Update(bool)
     ApplyReorganisation();
   if (m_OrdersView != nullptr && !m_OrdersView->Update())
     CloseOrdersView();
+  if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
+    m_ResourceBar->Refresh();
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);

@@ -15,6 +15,7 @@
 #include "graphics/minimap.h"
 #include "graphics/provincemanager.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gfx/line.h"
@@ -229,6 +230,7 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_PainterBar.reset();
+  m_ResourceBar.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -395,6 +397,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
   {
     result = m_PainterBar->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)
+  {
+    result = m_ResourceBar->GetToolTip(element);
     return;
   }
   if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&
