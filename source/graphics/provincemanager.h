@@ -291,6 +291,7 @@ public:
   // The owners' standing with the player; one "setallycolors" line per province.
   void ColorAlliances();
   void ColorEconomyIndex();
+  // Green for the provinces the player asked others to take, red for the rest.
   void ColorMissionTargets();
   // Green for what the player controls (or the country owns), red for the rest; the graphical map's tool
   // value keeps the colour a province did not get.

@@ -14,6 +14,7 @@
 #include "files/virtualfilesystem.h"
 #include "graphics/minimap.h"
 #include "graphics/provincemanager.h"
+#include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/painterbar/painterbar.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
@@ -231,6 +232,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_MissionWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -283,6 +285,9 @@ void CInGameScreen::SetMapMode(int32_t mode)
       manager.ClearNavalIcons();
     if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
       manager.ClearNuclearRangeCircles();
+    if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
+        m_MissionWindow->IsVisible())
+      m_MissionWindow->Hide();
     if (mode == RADAR_MAP_MODE)
     {
       manager.CreateRadarStationObjects();
@@ -397,6 +402,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
   {
     result = m_PainterBar->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
+  {
+    result = m_MissionWindow->GetToolTip(element);
     return;
   }
   if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)
