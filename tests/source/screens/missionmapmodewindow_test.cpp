@@ -3,6 +3,7 @@
 // every ticked ally, and the figures of the requests the player made.
 #include "screens/missionwindow/missionmapmodewindow.h"
 
+#include "ai/aistrategy.h"
 #include "country/country.h"
 #include "graphics/maptools.h"
 #include "graphics/provincemanager.h"
@@ -14,6 +15,7 @@
 #include "gui/listbox.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "net/command.h"
 #include "province/province.h"
 #include "screens/missionwindow/alliedmissionitem.h"
@@ -245,4 +247,69 @@ TEST_F(MissionMapmodeWindowTest, AProvinceAlreadyAskedForIsNotAskedAgainAndTheFi
   EXPECT_FALSE(window.IsVisible());
   EXPECT_FALSE(window.IsRunning());
   EXPECT_FALSE(tools.IsActive());
+}
+
+TEST_F(MissionMapmodeWindowTest, AnAllysTheatreUnitsBeyondTheirActivePlansMinimumsAreFreeAndMissingMinimumsAreNone)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CCountryTag wma = Tag("WMA");
+  State().AddAlliedObjective(FROSTHOLD, wma.GetIndex(), Tag("EGT").GetIndex());
+  // The ally's unit with the most sub-units below it heads its theatre.
+  const auto held = [](const CUnit& unit)
+  {
+    int32_t count = 0;
+    std::vector<const CUnit*> open{&unit};
+    while (!open.empty())
+    {
+      const CUnit* next = open.back();
+      open.pop_back();
+      count += static_cast<int32_t>(next->GetSubUnits().size());
+      for (const CUnit* child : next->GetChildren())
+        open.push_back(child);
+    }
+    return count;
+  };
+  CUnit* head = nullptr;
+  for (CUnit* unit : wma.GetCountry()->GetUnits())
+    if (unit != nullptr && (head == nullptr || held(*unit) > held(*head)))
+      head = unit;
+  ASSERT_NE(head, nullptr);
+  const int32_t subUnits = held(*head);
+  ASSERT_GE(subUnits, 4) << "enough to count one in fours";
+  // Its one theatre for the test, in place of those the game gave it.
+  CList<CTheatre*>& theatres = wma.GetCountry()->GetAIStrategy().GetTheatres();
+  std::vector<CTheatre*> kept;
+  for (CTheatre* given : theatres)
+    kept.push_back(given);
+  theatres.RemoveAll();
+  auto* theatre = new CTheatre(wma);
+  theatre->SetUnitId(head->GetId());
+  theatres.Append(theatre);
+  struct SCase
+  {
+    const char* name;
+    bool active;
+    std::vector<int32_t> minimums;
+    int32_t available;
+  };
+  const SCase cases[] = {
+      {"an inactive plan frees nothing", false, {}, 0},
+      {"no minimums: every sub-unit is free", true, {}, subUnits / 4},
+      {"a minimum beyond what stands: never below 0", true, {subUnits + 100}, 0},
+  };
+  for (const SCase& c : cases)
+  {
+    CUnitPlan plan;
+    plan.SetActive(c.active);
+    plan.SetForces(c.minimums);
+    head->SetPlan(plan);
+    CMissionMapmodeWindow& window = OpenWithTwoAllies(screen);
+    ASSERT_EQ(window.GetFigures().count(wma.GetIndex()), 1u) << c.name;
+    EXPECT_EQ(window.GetFigures().at(wma.GetIndex()).available, c.available) << c.name;
+    screen.SelectMapMode(CMissionMapmodeWindow::MAP_MODE);
+  }
+  theatres.RemoveAll();
+  delete theatre;
+  for (CTheatre* given : kept)
+    theatres.Append(given);
 }
