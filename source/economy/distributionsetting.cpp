@@ -432,7 +432,7 @@ std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept 
 
 // The walk over the units' sub-units asks for what it reads in stages ahead of the unit at `at`: the sub-unit
 // arrays, the sub-units, then what `parts` names of each sub-unit.
-template <typename TParts> void PrefetchSubUnitsAhead(const std::deque<CUnit*>& walked, size_t at, TParts parts)
+template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
 {
   if (at + 8 < walked.size())
     PrefetchForRead(&walked[at + 8]->GetSubUnits());
@@ -699,7 +699,14 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
   const CFixedPoint64 mothball = CFixedPoint64::FromFixedPoint(GetDefine(DEFINE_MILITARY_MOTHBALL_UPKEEP));
   CFixedPoint64 need;
   int32_t paid = 0;
-  for (const CUnit* unit : country.GetUnits())
+  // The unit list's units in its order, from the roster's array, their sub-units asked for ahead.
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+  country.GetUnitRoster().ForEach([&units](CUnit* unit) { units.push_back(unit); });
+  for (size_t at = 0; at < units.size(); ++at)
+  {
+    PrefetchSubUnitsAhead(units, at, [](const CSubUnit&) {});
+    const CUnit* unit = units[at];
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       const int64_t maximum = subUnit->GetMaxManpowerStrength().GetRaw();
@@ -711,6 +718,7 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
       need += upkeep;
       ++paid;
     }
+  }
   m_Need = need;
   m_SubUnitsPaid = paid;
   m_Spending = need * GetPercentage();
