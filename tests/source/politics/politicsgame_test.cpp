@@ -73,3 +73,45 @@ TEST_F(HeadlessTest, ChangedLawsIdeasPoliciesAndPartyValuesSaveLoadAndSaveTheSam
     EXPECT_TRUE(SaveBody(true) == binary) << fromBinary;
   }
 }
+
+// WMA takes the file's democracy (elections every 48 months) with its last election 48 months before the third
+// day: it votes on that day and no earlier. The vote gives each law group the first other law the new ruling
+// party may hold and its condition allows; there is none: the draft is the autocrats' and the state press a
+// country's at war, so WMA keeps its volunteers and free press. The date and the government come back from a
+// save.
+TEST_F(HeadlessTest, TheFilesDemocracyVotesWhenItsTermIsOverAndTheVoteTakesTheLawsItsPartyMayHold)
+{
+  CHeadlessGame& running = Start();
+  CGameState& state = running.GetGameState();
+  CCountry& country = *CCountryTag::Find("WMA").GetCountry();
+  const CPoliticsChoice* democracy = CPoliticsDataBase::GetInstance()->FindGovernment(CString("democracy"));
+  ASSERT_NE(democracy, nullptr);
+  ASSERT_EQ(democracy->GetElectionTermMonths(), 48);
+  country.SetGovernment(*democracy);
+  const CPoliticsGroup& army = Group(CPoliticsDataBase::LAW_GROUPS, "conscription_law");
+  const CPoliticsGroup& press = Group(CPoliticsDataBase::LAW_GROUPS, "press_law");
+  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, army.GetIndex(), *army.FindChoice(CString("volunteer_army")));
+  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, press.GetIndex(), *press.FindChoice(CString("free_press")));
+  CTorDate due = state.GetCurrentDate();
+  due.AddDays(2);
+  CTorDate last = due;
+  last.AddMonths(-48);
+  country.SetLastElection(last);
+  ASSERT_TRUE(running.AdvanceDays(1));
+  EXPECT_EQ(country.GetLastElection(), last) << "no vote before the term is over";
+  ASSERT_TRUE(running.AdvanceDays(2));
+  EXPECT_NE(country.GetLastElection(), last);
+  EXPECT_LE(country.GetLastElection(), state.GetCurrentDate());
+  EXPECT_TRUE(democracy->IsAllowedFor(country.GetRulingIdeology())) << country.GetRulingIdeology().GetKey();
+  const std::string voted = PoliticsOf(country);
+  EXPECT_NE(voted.find("conscription_law=volunteer_army press_law=free_press"), std::string::npos) << voted;
+
+  const CTorDate held = country.GetLastElection();
+  const std::string text = SaveBody(false);
+  Start();
+  ASSERT_TRUE(LoadBody(text, false));
+  const CCountry& loaded = *CCountryTag::Find("WMA").GetCountry();
+  EXPECT_EQ(loaded.GetLastElection(), held);
+  EXPECT_EQ(loaded.GetGovernment().GetKey(), CString("democracy"));
+  EXPECT_EQ(PoliticsOf(loaded), voted);
+}
