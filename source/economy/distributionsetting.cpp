@@ -12,6 +12,7 @@
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/policy.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "technology/technology.h"
@@ -663,7 +664,8 @@ SToolTipText CDistributeExpenses::GetTooltip(CFixedPoint64 share) const
 
 namespace
 {
-// The country's policy in the group "foreign_policy"; null without one.
+// The country's policy in the group "foreign_policy"; null without one. Its upkeep range is the file's policy of
+// its key; a policy of an index made by hand keeps the range among its values.
 const CPoliticsChoice* ForeignPolicy(const CCountry& country)
 {
   for (const std::unique_ptr<CPoliticsGroup>& group :
@@ -683,13 +685,19 @@ int64_t WholeThousandths(CFixedPoint64 value) { return CFixedPoint(value.Get()).
 CFixedPoint CDistributeExpenses::GetMinimum() const
 {
   const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  return policy != nullptr ? policy->GetModifier().GetValue(CString("minupkeep")) : CFixedPoint();
+  if (policy == nullptr)
+    return CFixedPoint();
+  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
+  return read != nullptr ? read->GetMinUpkeep() : policy->GetModifier().GetValue(CString("minupkeep"));
 }
 
 CFixedPoint CDistributeExpenses::GetMaximum() const
 {
   const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  return policy != nullptr ? policy->GetModifier().GetValue(CString("maxupkeep")) : CFixedPoint();
+  if (policy == nullptr)
+    return CFixedPoint();
+  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
+  return read != nullptr ? read->GetMaxUpkeep() : policy->GetModifier().GetValue(CString("maxupkeep"));
 }
 
 CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
