@@ -563,6 +563,35 @@ TEST_F(PeaceDialogTest, AnOpenDialogIsNotSavedAndItsEndLeavesTheMapClear)
   EXPECT_EQ(Values(), 0.0f);
 }
 
+// A game saved while the player picks terms loads with the map given back: the player's road to the load (the front
+// end first) ends the screen and its dialog, and the screen built over the loaded game finds nothing highlighted or
+// picked and no dialog.
+TEST_F(PeaceDialogTest, AGameSavedWhileTermsArePickedLoadsWithTheMapClear)
+{
+  Launch();
+  GiveToDunmere({AMBERTON, FENWICK, MILLFORD});
+  Frame();
+  CPeaceOfferDiplomacyDialogue& dialog = Open();
+  dialog.SetDemandMode();
+  ASSERT_TRUE(Tools().PickAt(DUNMERE));
+  dialog.ShowRegionTerms();
+  ASSERT_TRUE(Tools().PickAt(MILLFORD));
+  ASSERT_TRUE(dialog.Update());
+  ASSERT_FALSE(Tools().GetHighlightList().empty());
+  ASSERT_FALSE(Tools().GetPickedRegions().empty());
+
+  m_Screen = nullptr;
+  m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  m_Screen = &StartBuilt(Build());
+  EXPECT_TRUE(Tools().GetHighlightList().empty());
+  EXPECT_TRUE(Tools().GetPickedRegions().empty());
+  EXPECT_FALSE(Tools().IsActive());
+  EXPECT_EQ(FindOpenDialog<CPeaceOfferDiplomacyDialogue>(*m_Screen), nullptr);
+  EXPECT_EQ(Values(), 0.0f) << "the actor's values are the dialog's machine's own and are not saved";
+}
+
 // The player's hand: the diplomacy screen from the top bar, Dunmere by its flag, the peace from the action list,
 // the demand, two provinces clicked on the map (the picture), Agree.
 class PeaceDialogGLTest : public SdlClickTest<PeaceDialogTest>
