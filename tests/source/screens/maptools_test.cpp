@@ -22,23 +22,6 @@ constexpr int32_t EASTGATE = 6;
 
 class MapToolsTest : public SdlClickTest<InGameScreenTest>
 {
-protected:
-  // A point of the province away from the screen's edges and from its units' counters.
-  static CPoint<int32_t> LandOf(int32_t province)
-  {
-    for (int32_t y = 200; y < 600; y += 8)
-      for (int32_t x = 200; x < 824; x += 8)
-      {
-        CSelection none;
-        bool hit = false;
-        int32_t picked = 0;
-        const CSelectable* object =
-            GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y), none, hit, picked);
-        if (object == State().GetProvince(province) && picked == province)
-          return {x, y};
-      }
-    return {-1, -1};
-  }
 };
 } // namespace
 
