@@ -4,6 +4,7 @@
 #include "ai/aiprovinces.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
+#include "map/areas.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -53,6 +54,7 @@ struct SAgentBlock : CPersistent
   const SSavedAgent& source;
   SSavedAgent* target = nullptr;
   bool bad = false;
+  bool frontBad = false;
 
   explicit SAgentBlock(const SSavedAgent& saved) : source(saved) {}
   explicit SAgentBlock(SSavedAgent& read) : source(read), target(&read) {}
@@ -81,6 +83,79 @@ struct SAgentBlock : CPersistent
     }
     if (!source.invasionTargets.empty())
       WriteIntegerList(writer, KEYWORD_INVASION, source.invasionTargets);
+    if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
+      return;
+    std::vector<int32_t> lists;
+    for (const std::vector<int32_t>& list : source.front)
+      lists.push_back(static_cast<int32_t>(list.size()));
+    for (const std::vector<int32_t>& list : source.front)
+      lists.insert(lists.end(), list.begin(), list.end());
+    WriteIntegerList(writer, KEYWORD_FRONT, lists);
+    WriteIntegerList(writer, KEYWORD_PROTECT, source.protectAreas);
+    std::vector<int32_t> closeness;
+    for (const auto& [province, value] : source.closeness)
+    {
+      closeness.push_back(province);
+      closeness.push_back(Bits(value));
+    }
+    WriteIntegerList(writer, KEYWORD_OBJECTIVE, closeness);
+    std::vector<int32_t> weights = {Bits(source.totalWeight), Bits(source.weightSpare)};
+    AppendRecords(weights, source.frontRecords);
+    WriteIntegerList(writer, KEYWORD_VALUE, weights);
+    std::vector<int32_t> defence;
+    AppendRecords(defence, source.defenceRecords);
+    WriteIntegerList(writer, KEYWORD_DEFENCE, defence);
+  }
+
+  // Eight numbers a record: the province, the spare's and the weight's bits, the counts, and the mapped mark.
+  static constexpr size_t RECORD_SIZE = 8;
+  static void AppendRecords(std::vector<int32_t>& out, const std::vector<SSavedAgent::SRecord>& records)
+  {
+    for (const SSavedAgent::SRecord& record : records)
+      out.insert(out.end(), {record.province, Bits(record.spare), Bits(record.weight), record.wanted, record.assigned,
+                             record.present, record.capacity, record.mapped ? 1 : 0});
+  }
+  static bool ReadRecords(const std::vector<int32_t>& values, size_t from, std::vector<SSavedAgent::SRecord>& out)
+  {
+    out.clear();
+    if (values.size() < from || (values.size() - from) % RECORD_SIZE != 0)
+      return false;
+    for (size_t at = from; at < values.size(); at += RECORD_SIZE)
+      out.push_back({values[at], std::bit_cast<float>(values[at + 1]), std::bit_cast<float>(values[at + 2]),
+                     values[at + 3], values[at + 4], values[at + 5], values[at + 6], values[at + 7] != 0});
+    return true;
+  }
+
+  // A front part that does not read leaves the whole front to be worked out afresh at the load.
+  void FrontMalformed(ScriptReader& reader)
+  {
+    reader.ReportMalformed();
+    frontBad = true;
+  }
+
+  bool ReadFront(const std::vector<int32_t>& values)
+  {
+    const auto count = static_cast<size_t>(SSavedAgent::FRONT_LIST_COUNT);
+    if (values.size() < count)
+      return false;
+    size_t ids = 0;
+    for (size_t list = 0; list < count; ++list)
+    {
+      if (values[list] < 0)
+        return false;
+      ids += static_cast<size_t>(values[list]);
+    }
+    if (values.size() != count + ids)
+      return false;
+    size_t at = count;
+    for (size_t list = 0; list < count; ++list)
+    {
+      const auto end = at + static_cast<size_t>(values[list]);
+      target->front[list].assign(values.begin() + static_cast<std::ptrdiff_t>(at),
+                                 values.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end;
+    }
+    return true;
   }
 
   void ReadMember(ScriptReader& reader, int32_t key) override
@@ -110,6 +185,38 @@ struct SAgentBlock : CPersistent
     case KEYWORD_INVASION:
       ReadIntegerList(reader, values);
       target->invasionTargets = values;
+      return;
+    case KEYWORD_FRONT:
+      ReadIntegerList(reader, values);
+      if (!ReadFront(values))
+        FrontMalformed(reader);
+      return;
+    case KEYWORD_PROTECT:
+      ReadIntegerList(reader, target->protectAreas);
+      return;
+    case KEYWORD_OBJECTIVE:
+      ReadIntegerList(reader, values);
+      target->closeness.clear();
+      if (values.size() % 2 != 0)
+        FrontMalformed(reader);
+      else
+        for (size_t at = 0; at < values.size(); at += 2)
+          target->closeness.emplace_back(values[at], std::bit_cast<float>(values[at + 1]));
+      return;
+    case KEYWORD_VALUE:
+      ReadIntegerList(reader, values);
+      if (values.size() < 2 || !ReadRecords(values, 2, target->frontRecords))
+      {
+        FrontMalformed(reader);
+        return;
+      }
+      target->totalWeight = std::bit_cast<float>(values[0]);
+      target->weightSpare = std::bit_cast<float>(values[1]);
+      return;
+    case KEYWORD_DEFENCE:
+      ReadIntegerList(reader, values);
+      if (!ReadRecords(values, 0, target->defenceRecords))
+        FrontMalformed(reader);
       return;
     default:
       break;
@@ -162,6 +269,8 @@ std::map<const CGameState*, std::vector<SSavedCountryAI>>& Held()
 void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
 {
   writer.WriteMember(KEYWORD_ID, country);
+  if (ranThisHour)
+    writer.WriteMember(KEYWORD_ACTIVE, true);
   if (!destinations.empty())
   {
     // Triples: the unit id's type and number, the province.
@@ -198,6 +307,9 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ID:
     reader.ReadInt(country, 0, INT32_MAX);
     return;
+  case KEYWORD_ACTIVE:
+    reader.ReadBool(ranThisHour);
+    return;
   case KEYWORD_TARGET:
     ReadIntegerList(reader, values);
     if (values.size() % 3 != 0)
@@ -224,6 +336,8 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
     SSavedAgent agent;
     SAgentBlock block(agent);
     reader.ReadObject(block);
+    if (block.frontBad)
+      agent.flags &= ~SSavedAgent::FRONT_KEPT;
     if (!block.bad)
       agents.push_back(std::move(agent));
     return;
@@ -243,7 +357,10 @@ void WriteAIProgress(const CGameState& state, ScriptWriter& writer)
     SSavedCountryAI saved;
     saved.country = country->GetCountryTag().GetIndex();
     if (const CTorAI* ai = country->GetAI())
+    {
       ai->SaveProgress(saved);
+      saved.ranThisHour = state.HasAIRunThisHour();
+    }
     else if (held != Held().end())
       for (const SSavedCountryAI& entry : held->second)
         if (entry.country == saved.country)
@@ -279,6 +396,9 @@ void RestoreAIProgress(CGameState& state)
     return;
   for (const SSavedCountryAI& saved : held->second)
   {
+    // The save was made after the AIs' pass of its hour, which the game that kept running does not run again.
+    if (saved.ranThisHour)
+      state.SetAIRanThisHour(true);
     const CCountry* country = state.GetCountries()[static_cast<size_t>(saved.country)];
     if (CTorAI* ai = country != nullptr ? country->GetAI() : nullptr)
       ai->RestoreProgress(saved);
@@ -351,7 +471,26 @@ enum EAgentFlag : uint32_t
   FLAG_READY = 1u << 9,
   FLAG_REPLAN = 1u << 10,
   FLAG_REORGANISE = 1u << 11,
+  FLAG_FRONT_AT_WAR = 1u << 12,
+  FLAG_FRONT_HOSTILE = 1u << 13,
+  FLAG_OWN_FRONT = 1u << 14,
 };
+static_assert(SSavedAgent::FRONT_KEPT == 1u << 15);
+
+template <typename Container>
+void SaveProvinceIds(std::vector<int32_t>& out, const Container& provinces)
+{
+  for (const CProvince* province : provinces)
+    out.push_back(province->GetId());
+}
+
+void RestoreProvinces(CList<CProvince*>& out, const std::vector<int32_t>& ids)
+{
+  out.RemoveAll();
+  for (const int32_t id : ids)
+    if (CProvince* province = ai::ProvinceById(id))
+      out.Append(province);
+}
 
 CUnit* FindUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
 
@@ -384,9 +523,31 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
       {m_FullPass, FLAG_FULL_PASS},                   {m_NavalPending, FLAG_NAVAL_PENDING},
       {m_ResortUnits, FLAG_RESORT_UNITS},             {m_OpsAreaDirty, FLAG_OPS_AREA_DIRTY},
       {m_AirReorgPending, FLAG_AIR_REORG_PENDING},    {m_Ready, FLAG_READY},
-      {m_Replan, FLAG_REPLAN},                        {m_Reorganise, FLAG_REORGANISE}};
+      {m_Replan, FLAG_REPLAN},                        {m_Reorganise, FLAG_REORGANISE},
+      {m_FrontAtWar, FLAG_FRONT_AT_WAR},              {m_FrontHostile, FLAG_FRONT_HOSTILE},
+      {m_OwnFront, FLAG_OWN_FRONT},                   {true, SSavedAgent::FRONT_KEPT}};
   for (const auto& [set, bit] : flags)
     out.flags |= set ? bit : 0;
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_OPS], m_OpsProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_REAR], m_RearProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_ENEMY_BORDER], m_EnemyBorderProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_RECONNECT], m_ReconnectTargets);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_CUT_OFF], m_CutOffProvinces);
+  for (const COwnerArea* area : m_ProtectAreas)
+    if (const CProvince* first = area != nullptr ? area->GetFirstProvince() : nullptr)
+      out.protectAreas.push_back(first->GetId());
+  out.closeness.assign(m_ObjectiveCloseness.begin(), m_ObjectiveCloseness.end());
+  out.totalWeight = m_TotalFrontWeight;
+  out.weightSpare = m_FrontWeightSpare;
+  const auto save = [](const CFrontRecord& record, bool mapped)
+  {
+    return SSavedAgent::SRecord{record.province->GetId(), record.spare,    record.weight,  record.wanted,
+                                record.assigned,          record.present, record.capacity, mapped};
+  };
+  for (const std::unique_ptr<CFrontRecord>& record : m_FrontWeights)
+    out.frontRecords.push_back(save(*record, FindFrontRecord(record->province->GetId()) == record.get()));
+  for (const std::unique_ptr<CFrontRecord>& record : m_DefenceRecords)
+    out.defenceRecords.push_back(save(*record, FindDefenceRecord(record->province->GetId()) == record.get()));
   out.divisionsAbroad = m_DivisionsAbroad;
   SaveIds(out.lists[SSavedAgent::LIST_ARMIES], m_Armies);
   SaveIds(out.lists[SSavedAgent::LIST_DIVISIONS], m_Divisions);
@@ -450,4 +611,44 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   for (const int32_t id : saved.invasionTargets)
     if (CProvince* target = ai::ProvinceById(id))
       m_InvasionTargets.Append(target);
+  if (!flag(SSavedAgent::FRONT_KEPT))
+    return;
+  // The front as the saved agent held it, though the world has moved on since it was worked out.
+  m_FrontAtWar = flag(FLAG_FRONT_AT_WAR);
+  m_FrontHostile = flag(FLAG_FRONT_HOSTILE);
+  m_OwnFront = flag(FLAG_OWN_FRONT);
+  RestoreProvinces(m_OpsProvinces, saved.front[SSavedAgent::FRONT_OPS]);
+  RestoreProvinces(m_RearProvinces, saved.front[SSavedAgent::FRONT_REAR]);
+  RestoreProvinces(m_EnemyBorderProvinces, saved.front[SSavedAgent::FRONT_ENEMY_BORDER]);
+  RestoreProvinces(m_ReconnectTargets, saved.front[SSavedAgent::FRONT_RECONNECT]);
+  RestoreProvinces(m_CutOffProvinces, saved.front[SSavedAgent::FRONT_CUT_OFF]);
+  m_ProtectAreas.RemoveAll();
+  for (const int32_t id : saved.protectAreas)
+    if (const CProvince* first = ai::ProvinceById(id))
+      if (COwnerArea* area = first->GetOwnerArea(); area != nullptr && !m_ProtectAreas.Contains(area))
+        m_ProtectAreas.Append(area);
+  m_ObjectiveCloseness.clear();
+  for (const auto& [id, value] : saved.closeness)
+    if (ai::ProvinceById(id) != nullptr)
+      m_ObjectiveCloseness[id] = value;
+  m_TotalFrontWeight = saved.totalWeight;
+  m_FrontWeightSpare = saved.weightSpare;
+  const auto restore = [](const std::vector<SSavedAgent::SRecord>& records,
+                          std::vector<std::unique_ptr<CFrontRecord>>& out, std::map<int32_t, CFrontRecord*>& map)
+  {
+    out.clear();
+    map.clear();
+    for (const SSavedAgent::SRecord& record : records)
+    {
+      CProvince* province = ai::ProvinceById(record.province);
+      if (province == nullptr)
+        continue;
+      out.push_back(std::make_unique<CFrontRecord>(CFrontRecord{province, record.spare, record.weight, record.wanted,
+                                                                record.assigned, record.present, record.capacity}));
+      if (record.mapped)
+        map[record.province] = out.back().get();
+    }
+  };
+  restore(saved.frontRecords, m_FrontWeights, m_FrontRecords);
+  restore(saved.defenceRecords, m_DefenceRecords, m_DefenceMap);
 }

@@ -35,12 +35,48 @@ struct SSavedAgent
     LIST_AIR_UNITS,
     LIST_COUNT
   };
+  // The provinces of the front the agent last worked out, by id, in its order.
+  enum EProvinceList : int32_t
+  {
+    FRONT_OPS,
+    FRONT_REAR,
+    FRONT_ENEMY_BORDER,
+    FRONT_RECONNECT,
+    FRONT_CUT_OFF,
+    FRONT_LIST_COUNT
+  };
+  // A front or defence record; "mapped" where the agent finds the province's record by it (of two records of one
+  // province, the later one weighed).
+  struct SRecord
+  {
+    int32_t province = 0;
+    float spare = 0.0f;
+    float weight = 0.0f;
+    int32_t wanted = 0;
+    int32_t assigned = 0;
+    int32_t present = 0;
+    int32_t capacity = 0;
+    bool mapped = true;
+  };
+  // The flag of a saved front.
+  static constexpr uint32_t FRONT_KEPT = 1u << 15;
   int32_t theatre = 0;
   CID unit;
   uint32_t flags = 0;
   int32_t divisionsAbroad = 0;
   std::array<std::vector<CID>, LIST_COUNT> lists;
   std::vector<int32_t> invasionTargets;
+  // The front as last worked out: between two work-outs the world changes under it, so a loaded game takes it up
+  // rather than working it out afresh. Present only with the flag that says so (see aiprogress.cpp).
+  std::array<std::vector<int32_t>, FRONT_LIST_COUNT> front;
+  // Each protected area by its first province.
+  std::vector<int32_t> protectAreas;
+  std::vector<std::pair<int32_t, float>> closeness;
+  float totalWeight = 0.0f;
+  float weightSpare = 0.0f;
+  // Heaviest first, as the agent holds them.
+  std::vector<SRecord> frontRecords;
+  std::vector<SRecord> defenceRecords;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.
@@ -58,6 +94,8 @@ struct SSavedUnitRecord
 struct SSavedCountryAI : CPersistent
 {
   int32_t country = 0;
+  // The AIs had run their pass of the save's hour: the loaded game does not run it a second time.
+  bool ranThisHour = false;
   // In the unit ids' order.
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
@@ -74,6 +112,7 @@ void WriteAIProgress(const CGameState& state, ScriptWriter& writer);
 // The block's countries, held until the loaded game's AIs are made; a country index outside the world drops its
 // entry.
 void ReadAIProgress(CGameState& state, ScriptReader& reader);
-// The loaded game's AIs, just made, take up what the save held for their countries; the rest is dropped.
+// The loaded game's AIs, just made, take up what the save held for their countries, and the hour's pass stays done
+// where the saved game's AIs had run it; the rest is dropped.
 void RestoreAIProgress(CGameState& state);
 void ForgetAIProgress(const CGameState& state);

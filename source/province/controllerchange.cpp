@@ -579,6 +579,13 @@ void CProvince::HourlyFollowUp()
   // units.
   if (!m_Units.IsEmpty())
     UpdateNeighbourBlockades();
+  // A port whose blockaders all left its sea zone is free again: the zone, empty now, no longer updates it.
+  if (m_Blockaded)
+  {
+    const CProvince* sea = CCurrentGameState::GetInstance()->GetProvince(GetPortSeaZone());
+    if (sea == nullptr || sea->GetUnits().IsEmpty())
+      UpdateBlockade();
+  }
   CSpecialBuilding* special = m_Economy->GetSpecialBuilding();
   if (special != nullptr && special->GetTemplate() != nullptr &&
       special->GetTemplate()->GetType() == KEYWORD_SPECIAL_BUILDING)

@@ -59,6 +59,36 @@ CUnit* FirstDivisionOf(const char* letters)
 }
 
 std::string IdText(const CID& id) { return std::to_string(id.GetType()) + " " + std::to_string(id.GetNumber()); }
+
+std::string ProvinceIds(const CList<CProvince*>& provinces)
+{
+  std::string text;
+  for (const CProvince* province : provinces)
+    text += " " + std::to_string(province->GetId());
+  return text;
+}
+
+// Every agent's front as it holds it: the provinces of its area, rear and enemy border, its flags, and its
+// records' provinces and weights in its order; one line an agent.
+std::vector<std::string> Fronts(const CGameState& state)
+{
+  std::vector<std::string> fronts;
+  for (const CCountry* country : state.GetCountries())
+    for (const CAIUnit* agent : country != nullptr && country->GetAI() != nullptr ? country->GetAI()->GetUnitAIs()
+                                                                                    : CList<CAIUnit*>())
+    {
+      std::string text = country->GetCountryTag().GetTag() + std::string(" ops") + ProvinceIds(agent->GetOpsProvinces()) +
+                         " rear" + ProvinceIds(agent->GetRearProvinces()) + " border" +
+                         ProvinceIds(agent->GetEnemyBorderProvinces()) + " war " +
+                         std::to_string(agent->IsFrontAtWar()) + std::to_string(agent->IsFrontHostile()) +
+                         std::to_string(agent->IsOwnFront()) + " weights";
+      for (const std::unique_ptr<CFrontRecord>& record : agent->GetFrontWeights())
+        text += " " + std::to_string(record->province->GetId()) + ":" + std::to_string(record->weight);
+      text += " total " + std::to_string(agent->GetTotalFrontWeight());
+      fronts.push_back(text);
+    }
+  return fronts;
+}
 } // namespace
 
 class AIProgressTest : public HeadlessTest
@@ -171,5 +201,47 @@ TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
     EXPECT_EQ(reader->GetTotalErrorCount() > 0, entry.reported) << reader->GetErrorText();
     loaded.GetGameState().StartAI();
     entry.check();
+  }
+}
+
+// The agents' fronts are worked out at their own hours, from the world and their sorted lists of that hour; the
+// loaded game's agents take them up as they stood rather than working them out again from the world of the save
+// and lists not yet restored: a country at peace weighs its front by its line divisions.
+TEST_F(AIProgressTest, TheLoadedGamesAgentsHoldTheFrontsTheSavedAgentsHeld)
+{
+  Start();
+  ASSERT_TRUE(m_Game->AdvanceHours(30));
+  const std::vector<std::string> kept = Fronts(m_Game->GetGameState());
+  ASSERT_GT(kept.size(), 1u);
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    loaded.GetGameState().StartAI();
+    EXPECT_EQ(Fronts(loaded.GetGameState()), kept);
+  }
+}
+
+// The AIs run once a game hour, on the first frame after the hour's update. A save made after that pass says so,
+// and the loaded game does not run the pass of the save's hour a second time; a save made before it leaves it
+// to the loaded game.
+TEST_F(AIProgressTest, ALoadedGameRunsTheAIsPassOfTheSavesHourOnlyWhereTheSavedGameHadNot)
+{
+  PlayIntoTheBattle();
+  m_Game->RunFrame(0.0f);
+  ASSERT_TRUE(m_Game->GetGameState().HasAIRunThisHour());
+  const std::string after = SaveBody(false);
+  m_Game->GetGameState().SetAIRanThisHour(false);
+  const std::string before = SaveBody(false);
+  for (const auto& [save, ran] : {std::pair{after, true}, std::pair{before, false}})
+  {
+    SCOPED_TRACE(ran ? "saved after the pass" : "saved before the pass");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(save, false));
+    loaded.GetGameState().StartAI();
+    EXPECT_EQ(loaded.GetGameState().HasAIRunThisHour(), ran);
   }
 }
