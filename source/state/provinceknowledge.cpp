@@ -27,6 +27,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/shipweapons.h"
+#include "unit/spottingreport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -584,20 +585,13 @@ private:
   }
 
 
-  void SendReconReport(CProvince& province, const CUnit& unit)
+  void SendReconReport(const CUnit& unit)
   {
     // A world set up before the game starts reports nothing.
     const CCurrentGameState* current = CCurrentGameState::GetExisting();
     if (current != nullptr && !current->IsGameStarted())
       return;
-    CMessageHandler& handler = CMessageHandler::Get();
-    const CMessageType* type = handler.FindMessageType(CString("SPOTTEDBYRECON"));
-    if (type == nullptr)
-      return;
-    TextVariableList variables;
-    variables.push_back({CString("PROV"), province.GetName()});
-    variables.push_back({CString("UNIT"), unit.GetName()});
-    handler.HandleMessage(CMessage(type, variables, unit.GetOwner(), &province, province.GetController()));
+    ReportSpottedUnits(unit);
   }
 
   // The early-warning planes' sight over every province within their range.
@@ -650,7 +644,7 @@ private:
         level = intel;
         Survey(province, unit);
         if (!m_Hourly || !awacs)
-          SendReconReport(province, unit);
+          SendReconReport(unit);
       }
       if (level > 0)
         m_Knowledge.RaiseLevel(id, country, level);
@@ -720,7 +714,7 @@ private:
     Survey(province, unit);
     AddToSurveillanceList(province);
     m_Knowledge.SetLevel(id, country, 8);
-    SendReconReport(province, unit);
+    SendReconReport(unit);
     View(id, country, 8);
   }
 

@@ -16,6 +16,7 @@
 #include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitcombatstate.h"
 #include "unit/unitcasualties.h"
 
 namespace
@@ -35,10 +36,16 @@ void CUnit::AddCombat(CCombat* combat)
     return;
   if (combat->IsBombing())
     m_Bombing = combat;
-  else if (!m_Combats.Contains(combat))
+  else
   {
-    m_Combats.Append(combat);
-    UpdateUnitInStacks(*this);
+    // A leader's momentum lasts while his unit keeps fighting.
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+      m_CombatState->SetLastCombatDate(state->GetCurrentDate());
+    if (!m_Combats.Contains(combat))
+    {
+      m_Combats.Append(combat);
+      UpdateUnitInStacks(*this);
+    }
   }
   // Its cool-downs run while it bombs, or fights in the air.
   if (combat->IsBombing() || IsAir())

@@ -4,11 +4,13 @@
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -133,6 +135,31 @@ TEST_F(ProvinceKnowledgeTest, ForeignUnitsGiveTheirCountryLevelsByKindInLandAndA
     EXPECT_EQ(Knowledge().GetSurveillance(test.at).sourceUnit, surveyed ? unit.GetId().GetNumber() : 0u) << test.what;
     EXPECT_EQ(State().GetSurveillanceList().Contains(&Province(test.at)), surveyed && test.at == 11) << test.what;
   }
+}
+
+TEST_F(ProvinceKnowledgeTest, AReconPlaneOverEnemyLandReportsTheEnemyUnitsItFindsOnceTheGameRuns)
+{
+  StartWar(m_West, m_East);
+  CMessageHandler::Get().AddMessageType("SPOTTEDBYRECON");
+  Place(CUnit::KIND_AIR, m_West, "spyplane", 6).SetName(CString("Eyes"));
+  Place(CUnit::KIND_DIVISION, m_East, "rifles", 6).SetName(CString("Guard"));
+  Place(CUnit::KIND_DIVISION, m_North, "rifles", 6).SetName(CString("Neutral"));
+  const auto reports = []
+  {
+    std::vector<std::string> lines;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      if (message.GetType() != nullptr && message.GetType()->GetName() == CString("SPOTTEDBYRECON"))
+        lines.push_back(std::string(message.FindTextVariable("WE")->GetCharPtr()) + " saw " +
+                        message.FindTextVariable("UNIT")->GetCharPtr());
+    return lines;
+  };
+  RecomputeProvinceKnowledge(State());
+  EXPECT_TRUE(reports().empty()) << "a world still being set up reports nothing";
+  State().SetGameStarted(true);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(reports(), std::vector<std::string>{"Eyes saw Guard"});
+  State().SetGameStarted(false);
+  CMessageHandler::DestroyInstance();
 }
 
 TEST_F(ProvinceKnowledgeTest, AnArmyReadsItsNeighboursByDecryptionOverTheirControllersEncryption)
