@@ -11,6 +11,7 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "technology/technologystatus.h"
+#include "unit/carrierprotection.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
@@ -105,6 +106,8 @@ void CUnit::EnterCombat(bool /*asAttacker*/)
 {
   m_DisengageCounter = 0;
   m_PossibleRetreat = 0;
+  // A fleet's guarding carrier wings take to the air over its battle in the hour it starts.
+  JoinCarrierProtection(*this);
 }
 
 void CUnit::SetPossibleRetreat(int32_t provinceId)

@@ -106,23 +106,7 @@ CMissionMapmodeWindow::~CMissionMapmodeWindow()
   m_Window = nullptr;
 }
 
-void CMissionMapmodeWindow::Attach(const char* name, CButtonObserverGlue<CMissionMapmodeWindow>& observer)
-{
-  CButton* button = m_Window != nullptr ? m_Window->GetButton(name) : nullptr;
-  if (button == nullptr)
-    return;
-  button->AddObserver(&observer);
-  m_Attached.push_back({button, &observer});
-}
-
-void CMissionMapmodeWindow::DetachAll()
-{
-  CGui* gui = m_Screen.GetGui();
-  for (const SAttached& attached : m_Attached)
-    if (gui != nullptr && gui->IsKnownObject(attached.button))
-      attached.button->RemoveObserver(attached.observer);
-  m_Attached.clear();
-}
+void CMissionMapmodeWindow::DetachAll() { m_Bindings.DetachAll(m_Screen.GetGui()); }
 
 CGuiListbox* CMissionMapmodeWindow::GetList() const
 {
@@ -143,10 +127,10 @@ void CMissionMapmodeWindow::Build()
   if (m_Window == nullptr)
     return;
   m_Window->Hide();
-  Attach("select_all", m_SelectAll);
-  Attach("cancel_all", m_CancelAll);
-  Attach("finish", m_Finish);
-  Attach("start", m_Start);
+  m_Bindings.Attach(m_Window, "select_all", m_SelectAll);
+  m_Bindings.Attach(m_Window, "cancel_all", m_CancelAll);
+  m_Bindings.Attach(m_Window, "finish", m_Finish);
+  m_Bindings.Attach(m_Window, "start", m_Start);
   ShowElement(m_Window->GetButton("finish"), false);
   RebuildList();
   ResetSelection();

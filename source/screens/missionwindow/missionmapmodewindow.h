@@ -8,6 +8,7 @@
 #include "app/reloadregistry.h"
 #include "core/list.h"
 #include "gui/observers.h"
+#include "screens/country/buttonbindings.h"
 #include "ingame/tooltiptext.h"
 #include "types/countrytag.h"
 
@@ -72,7 +73,6 @@ private:
   };
 
   void Build();
-  void Attach(const char* name, CButtonObserverGlue<CMissionMapmodeWindow>& observer);
   void DetachAll();
   void ClearList();
   void RebuildList();
@@ -89,12 +89,7 @@ private:
   CButtonObserverGlue<CMissionMapmodeWindow> m_CancelAll;
   CButtonObserverGlue<CMissionMapmodeWindow> m_Finish;
   CButtonObserverGlue<CMissionMapmodeWindow> m_Start;
-  struct SAttached
-  {
-    CButton* button;
-    CButtonObserverGlue<CMissionMapmodeWindow>* observer;
-  };
-  std::vector<SAttached> m_Attached;
+  CButtonBindings m_Bindings;
   bool m_Running = false;
   CList<CCountryTag> m_CheckedCountries;
   std::map<int32_t, SFigures> m_Figures;

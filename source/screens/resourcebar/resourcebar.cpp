@@ -120,22 +120,10 @@ void CResourceBar::ClearGoodsList()
     list->DeleteAllItems();
 }
 
-void CResourceBar::Attach(const char* name, CButtonObserverGlue<CResourceBar>& observer)
-{
-  CButton* button = m_Window != nullptr ? m_Window->GetButton(name) : nullptr;
-  if (button == nullptr)
-    return;
-  button->AddObserver(&observer);
-  m_Attached.push_back({button, &observer});
-}
-
 void CResourceBar::DetachAll()
 {
   CGui* gui = m_Screen.GetGui();
-  for (const SAttached& attached : m_Attached)
-    if (gui != nullptr && gui->IsKnownObject(attached.button))
-      attached.button->RemoveObserver(attached.observer);
-  m_Attached.clear();
+  m_Bindings.DetachAll(gui);
   if (m_TextAttached && m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window))
     if (CEditBox* edit = m_Window->GetEditBox("resource_qty"))
       edit->GetBuffer().RemoveObserver(&m_TextObserver);
@@ -158,10 +146,10 @@ bool CResourceBar::Reload()
   if (m_Window == nullptr)
     return true;
   m_Window->Hide();
-  Attach("btn_abort", m_Abort);
-  Attach("qty_inc", m_Increase);
-  Attach("qty_dec", m_Decrease);
-  Attach("statview", m_Statistics);
+  m_Bindings.Attach(m_Window, "btn_abort", m_Abort);
+  m_Bindings.Attach(m_Window, "qty_inc", m_Increase);
+  m_Bindings.Attach(m_Window, "qty_dec", m_Decrease);
+  m_Bindings.Attach(m_Window, "statview", m_Statistics);
   m_Window->SetMoveable(true);
   SetTitle(CString());
   if (CEditBox* edit = m_Window->GetEditBox("resource_qty"))

@@ -8,6 +8,7 @@
 #include "app/reloadregistry.h"
 #include "core/fixedpoint.h"
 #include "gui/observers.h"
+#include "screens/country/buttonbindings.h"
 #include "ingame/tooltiptext.h"
 
 #include <vector>
@@ -63,7 +64,6 @@ public:
   static int32_t ParseWholeNumber(const CString& text);
 
 private:
-  void Attach(const char* name, CButtonObserverGlue<CResourceBar>& observer);
   void DetachAll();
   void FillGoodsList();
   void ClearGoodsList();
@@ -82,12 +82,7 @@ private:
   CButtonObserverGlue<CResourceBar> m_Decrease;
   CButtonObserverGlue<CResourceBar> m_Statistics;
   CTextBufferObserverGlue<CResourceBar> m_TextObserver;
-  struct SAttached
-  {
-    CButton* button;
-    CButtonObserverGlue<CResourceBar>* observer;
-  };
-  std::vector<SAttached> m_Attached;
+  CButtonBindings m_Bindings;
   bool m_TextAttached = false;
   // Whether Show switched the map to the resource mode, so that Hide gives the mode back once.
   bool m_ModePushed = false;

@@ -7,6 +7,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "province/province.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
@@ -101,4 +102,41 @@ TEST_F(MapToolsTest, TheFilterBitsChooseTheProvincesAndTheCoreAndLandPairAsksFor
   EXPECT_TRUE(tools.IsHighlightCandidate(EASTGATE));
   EXPECT_TRUE(tools.HighlightProvince(EASTGATE));
   own.SetController(player);
+}
+
+// In region granularity a pick takes the province's whole region and lights every qualifying province of it; with
+// toggling a second pick lets the province, or the region with its provinces, go again, without it nothing changes.
+TEST_F(MapToolsTest, APickTakesTheProvinceOrItsRegionAndTogglingLetsItGo)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CMapTools& tools = screen.GetGraphicalMap()->GetTools();
+  tools.SetFilter(CMapTools::FILTER_CORE, screen.GetPlayerTag());
+  CRegion* region = State().GetProvince(EASTGATE)->GetRegion();
+  ASSERT_NE(region, nullptr);
+  for (const bool toggle : {false, true})
+  {
+    SCOPED_TRACE(toggle ? "toggling" : "keeping");
+    tools.SetTogglePicking(toggle);
+    tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
+    EXPECT_TRUE(tools.PickAt(EASTGATE));
+    EXPECT_EQ(tools.PickAt(EASTGATE), toggle);
+    EXPECT_EQ(tools.IsHighlighted(EASTGATE), !toggle);
+    tools.UnhighlightProvince(EASTGATE);
+
+    tools.SetGranularity(CMapTools::GRANULARITY_REGION);
+    EXPECT_TRUE(tools.PickAt(EASTGATE));
+    EXPECT_EQ(tools.GetPickedRegions(), std::vector<CRegion*>{region});
+    std::vector<int32_t> members;
+    for (const int32_t id : region->GetProvinces())
+      members.push_back(id);
+    EXPECT_EQ(tools.GetHighlightList(), members) << "the whole region, the player's cores all";
+    EXPECT_EQ(tools.PickAt(members.back()), toggle) << "any province of the region";
+    EXPECT_EQ(tools.GetPickedRegions().empty(), toggle);
+    EXPECT_EQ(tools.GetHighlightList().empty(), toggle);
+    for (const int32_t id : members)
+      tools.UnhighlightProvince(id);
+    tools.ClearPickedRegions();
+  }
+  tools.SetTogglePicking(false);
+  tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
 }

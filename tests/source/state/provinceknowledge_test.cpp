@@ -304,3 +304,36 @@ TEST_F(ProvinceKnowledgeTest, TheMapIsRedrawnAfterTheRecomputeAndWhereTheHoursUp
   State().SetInGameIdler(nullptr);
   m_Map->SetMapMode(0);
 }
+
+// The surveillance entries count in the digest in id order, however they were made and wherever they are kept;
+// a look-up makes none, and an entry's reference outlives the entries made after it.
+TEST(ProvinceKnowledgeSurveillanceTest, EntriesCountInIdOrderAndAReferenceOutlivesLaterEntries)
+{
+  const std::vector<int32_t> ids = {9, -3, 2, 5000000, 0, 70000};
+  CProvinceKnowledge forward;
+  CProvinceKnowledge backward;
+  for (size_t at = 0; at < ids.size(); ++at)
+  {
+    forward.Surveillance(ids[at]) = {static_cast<uint32_t>(ids[at] & 0xff), CTorDate::FromHours(ids[at]), 3};
+    const int32_t id = ids[ids.size() - 1 - at];
+    backward.Surveillance(id) = {static_cast<uint32_t>(id & 0xff), CTorDate::FromHours(id), 3};
+  }
+  EXPECT_EQ(forward.GetDigest(), backward.GetDigest());
+  for (const int32_t id : ids)
+    EXPECT_EQ(forward.GetSurveillance(id).start, CTorDate::FromHours(id)) << id;
+
+  const uint64_t before = forward.GetDigest();
+  EXPECT_EQ(forward.GetSurveillance(4), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetSurveillance(-8), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetDigest(), before) << "a look-up makes no entry";
+  forward.Surveillance(4);
+  EXPECT_NE(forward.GetDigest(), before) << "an empty entry is an entry";
+
+  CProvinceKnowledge::SSurveillance& first = forward.Surveillance(1);
+  forward.Surveillance(200000);
+  first.hours = 17;
+  EXPECT_EQ(forward.GetSurveillance(1).hours, 17);
+  forward.Reset();
+  EXPECT_EQ(forward.GetSurveillance(1), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetDigest(), CProvinceKnowledge().GetDigest());
+}
