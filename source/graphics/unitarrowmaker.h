@@ -14,8 +14,9 @@ class CTorGraphicalMap;
 class CUnit;
 class CUnitArrow;
 
-// The layer of the graphical map that holds the arrows.
-inline constexpr int32_t UNIT_ARROW_LAYER = 7;
+// The layer of the graphical map that holds the arrows: drawn below the far height after the counters, from the
+// queue the provinces' placement fills, so that overlapping arrows come in the same order every time.
+inline constexpr int32_t UNIT_ARROW_LAYER = 19;
 
 // From the unit's spot in its province through the centres of the path's further provinces (the first is the
 // unit's own); a fleet or a carried army ends at the last province's port, an air unit or an air-carried

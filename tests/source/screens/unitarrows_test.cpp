@@ -8,6 +8,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "graphics/unitarrow.h"
+#include "graphics/unitarrowmaker.h"
 #include "graphics/unitarrows.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/texturehandler.h"
@@ -102,7 +103,7 @@ TEST_F(UnitArrowsTest, AUnitsArrowCrossesTheWrapTheShortWayFleetsEndInPortAndThe
   EXPECT_FALSE(arrow->GetVertices().empty());
   EXPECT_TRUE(arrow->IsVisible());
   EXPECT_EQ(arrow->m_Progress, 1.0f);
-  EXPECT_EQ(arrow->GetOwner(), &screen.GetGraphicalMap()->GetLayer(7));
+  EXPECT_EQ(arrow->GetOwner(), &screen.GetGraphicalMap()->GetLayer(UNIT_ARROW_LAYER));
   EXPECT_EQ(manager.GetObjectCount(EASTGATE), before + 1) << "registered with its first province";
 
   // A fleet ends at its destination's port.
