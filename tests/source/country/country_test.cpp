@@ -25,6 +25,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
+#include "support/samplepolitics.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "support/values.h"
@@ -90,6 +91,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     Unmount();
   }
@@ -353,6 +355,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     DestroyDirectorySettings();
     VirtualFileSystem::Shutdown();
@@ -362,6 +365,7 @@ protected:
 TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 {
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  ReadSamplePolitics();
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
                                                       CString(ScriptReader::FALLBACK_FILE_NAME), true));
