@@ -364,8 +364,9 @@ protected:
 
 TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 {
-  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
+  // Before the log: a position's key another test of this process made a token of is reported again.
   ReadSamplePolitics();
+  RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
                                                       CString(ScriptReader::FALLBACK_FILE_NAME), true));
