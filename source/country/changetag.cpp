@@ -57,7 +57,9 @@ void CCountry::ChangeTag(const CCountryTag& tag)
   for (CProvince* province : LastToFirst(m_ControlledProvinces))
     province->ChangeController(tag, CProvince::GetControllerEntryDate(province->GetHistory(), old), true, false,
                                false);
+  // The new areas are grouped again at once, allied first, as a loaded game groups them.
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
   for (CProvince* province : LastToFirst(m_CoreProvinces))
     province->AddCore(tag, false);
