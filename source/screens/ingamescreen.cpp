@@ -421,6 +421,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_MultiUnitPanel->BuildToolTip(element);
     return;
   }
+  if (m_ProvinceView != nullptr && m_ProvinceView->IsVisible())
+  {
+    result = m_ProvinceView->GetTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
+  }
   CInGameIdler::GetElementTooltip(result, element);
 }
 
