@@ -4,12 +4,18 @@
 #include "core/assert.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "economy/convoy.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
 #include "map/adjacencyrecord.h"
+#include "map/alliedarea.h"
+#include "map/areaborder.h"
+#include "map/areas.h"
 #include "map/continent.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -18,8 +24,11 @@
 #include "map/weather.h"
 #include "map/weatherfront.h"
 #include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
+#include "politics/rebelfaction.h"
+#include "politics/rebeltype.h"
 #include "province/intellevels.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
@@ -174,6 +183,122 @@ CString WeatherStateText(const CString& key)
     if (key == CString(state))
       return L(text);
   return L("WEATHER_CLEAR_SKY");
+}
+
+// The rebels holding or claiming the province. Their type's title is its key's localised text; the type names no
+// unit type and the faction no government yet, so those arguments stay empty.
+void AppendRebels(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  const CRebelFaction* faction = state.FindRebelFactionOfProvince(province.GetId());
+  if (faction == nullptr)
+    return;
+  const CRebelType* type = faction->GetType();
+  const CString title = type != nullptr ? L(type->GetKey().GetCharPtr()) : CString();
+  const CString country = CString(RED) + faction->GetCountry().GetName() + WHITE;
+  tip.title += CString("\n") + L("REBEL_PROVINCE_NAME", {{"NAME", title}, {"COUNTRY", country}});
+  tip.text += CString("\n") + L("REBEL_PROVINCE_INFO", {{"NAME", faction->GetName()},
+                                                        {"PROVS", I(faction->GetProvinces().GetSize())},
+                                                        {"TYPE", CString()},
+                                                        {"GOV", CString()}});
+  if (type != nullptr && type->HasIndependence() && faction->GetIndependenceTag().IsValid())
+    tip.text += CString("\n") + L("REBEL_PROVINCE_INDEP", {{"COUNTRY", faction->GetIndependenceTag().GetName()}});
+}
+
+// The data the computer players keep about the province: a debugging view, walked afresh each time.
+void AppendAIData(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  CString& main = tip.title;
+  const CCountryTag controller = province.GetController();
+  main += CString("\n") + GREEN + controller.GetName() + WHITE + "\n";
+  const COwnerArea* area = province.GetOwnerArea();
+  if (area != nullptr && area->IsValid() && area->GetAlliedArea() != nullptr)
+  {
+    const CList<COwnerArea*>& allied = area->GetAlliedArea()->GetAreas();
+    main += CString("\nallied area: size = ") + I(COwnerArea::GetTotalProvinceCount(allied)) +
+            " owner leader = " + COwnerArea::GetLeaderTag(allied, controller).GetName() + "\n";
+    for (const COwnerArea* member : allied)
+      main += CString(" ") + member->GetOwnerTag().GetTag();
+    const CList<COwnerArea*> none;
+    const CList<COwnerArea*>& suppliers =
+        area->GetSupplierArea() != nullptr ? area->GetSupplierArea()->GetAreas() : none;
+    main += CString("\nsupplier area: size = ") + I(COwnerArea::GetTotalProvinceCount(suppliers)) +
+            " owner = " + COwnerArea::GetLeaderTag(suppliers, controller).GetName() + "\n";
+  }
+  main += CString("Province worth points: ") + YELLOW + I(province.GetPoints()) + WHITE + "\n";
+  const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  const int32_t defend = owner != nullptr ? owner->GetAIStrategy().GetDefendValue(province.GetId()) : 0;
+  main += CString("Province defend value: ") + YELLOW + I(defend) + WHITE + "\n";
+  // The valuations only read the province; they take it unqualified for the walks they share with the AI.
+  CProvince& valued = const_cast<CProvince&>(province);
+  main += CString("Province calc value: ") + YELLOW + CString(GetDefenceWeight(valued, false), 3) + WHITE + "\n";
+  main += CString("Province calc garrison value: ") + YELLOW + CString(GetDefencePriority(valued), 3) + WHITE + "\n";
+
+  // The fronts of the theatres the computer players' unit AIs fight in that run through the province.
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || CString(country->GetCountryTag().GetTag()) == CString("XXX") ||
+        country->GetNumberOfOwnedProvinces() < 1 || country->GetAI() == nullptr)
+      continue;
+    for (const CAIUnit* unitAI : country->GetAI()->GetUnitAIs())
+    {
+      const CTheatre* theatre = unitAI != nullptr ? unitAI->GetTheatre() : nullptr;
+      if (theatre == nullptr)
+        continue;
+      for (const std::unique_ptr<CAreaBorder>& front : theatre->GetFronts())
+        if (front->IsFront())
+          for (const int32_t id : front->GetProvinces())
+            if (id == province.GetId())
+              main += CString("Front province of ") + YELLOW +
+                      (theatre->GetUnit() != nullptr ? theatre->GetUnit()->GetName() : CString()) + WHITE + ", " +
+                      YELLOW + country->GetName() + WHITE + "\n";
+    }
+  }
+
+  const CUnit* first = nullptr;
+  for (const CUnit* unit : province.GetUnits())
+  {
+    if (unit == nullptr)
+      continue;
+    if (first == nullptr)
+      first = unit;
+    CString order = unit->GetOrder() != nullptr ? unit->GetOrder()->GetName()
+                    : unit->IsMoving()          ? CString(" Move to")
+                                                : CString(" No Order");
+    const CProvince* next = unit->GetPath().empty() ? nullptr : state.GetProvince(unit->GetPath().front());
+    const CString type =
+        unit->GetSubUnits().empty() ? CString() : unit->GetSubUnits().front()->GetDefinition().GetKey();
+    const int32_t number = static_cast<int32_t>(unit->GetId().GetNumber());
+    main += CString("\n") + YELLOW + unit->GetOwner().GetTag() + RED + " " + I(number) + WHITE + " " +
+            unit->GetName() + " \xA3" + type + " -> " + YELLOW + order + WHITE + " " + GREEN +
+            (next != nullptr ? next->GetName() : CString()) + WHITE;
+  }
+  if (first != nullptr)
+    main += CString("\n") + first->GetTooltip();
+
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsReal() || country->GetCountryTag().GetIndex() == 0)
+      continue;
+    for (const CUnit* unit : country->GetUnits())
+    {
+      if (unit == nullptr || unit->GetPath().empty())
+        continue;
+      const CProvince* head = state.GetProvince(unit->GetPath().front());
+      for (const int32_t step : unit->GetPath())
+      {
+        if (step != province.GetId())
+          continue;
+        const CString target =
+            head != nullptr ? CString(head->GetController().GetTag()) + " " + head->GetName() : CString();
+        main += CString("\nPath of unit ") + YELLOW + country->GetCountryTag().GetTag() + WHITE + " " +
+                unit->GetName() + " -> " + GREEN + target + WHITE;
+        if (unit->IsNavy())
+          for (const CUnit* carried : static_cast<const CNavy*>(unit)->GetTransportedUnits())
+            if (carried != nullptr)
+              main += CString("  \ntransporting ") + YELLOW + carried->GetName() + WHITE;
+      }
+    }
+  }
 }
 
 void SetWeather(const CProvince& province, CString& main)
@@ -388,6 +513,12 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     break;
   case 11:
     SetWeather(province, tip.title);
+    break;
+  case 12:
+    AppendRebels(state, province, tip);
+    break;
+  case 23:
+    AppendAIData(state, province, tip);
     break;
   case 22:
   {
