@@ -12,6 +12,9 @@
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
 #include "map/adjacencyrecord.h"
 #include "map/alliedarea.h"
 #include "map/areaborder.h"
@@ -313,14 +316,11 @@ void SetWeather(const CProvince& province, CString& main)
 
 // What the player's side knows: the player's level, and who shares a differing view (the faction's members, then
 // the allies, each seeing the province at level 3 or more under the fog).
-void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+// The countries whose knowledge of the province the map shows beside the player's own.
+void AppendSharedIntel(const CCurrentGameState& state, const CProvince& province, const CCountry& player,
+                       int32_t level, CString& main)
 {
-  const CCountryTag& playerTag = state.GetLocalCountry();
-  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
-  if (playerTag.GetIndex() == 0 || player == nullptr)
-    return;
-  const int32_t level = province.GetIntelLevel(playerTag);
-  main += CString("\n") + GetIntelLevelText(level);
+  const CCountryTag& playerTag = player.GetCountryTag();
   const CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
   const int32_t view = !state.IsFogOfWar() || !knowledge.HasViews() ? 10 : knowledge.GetViewLevel(province.GetId());
   if (view == level)
@@ -333,10 +333,10 @@ void AppendIntelligence(const CCurrentGameState& state, const CProvince& provinc
     if (!state.IsFogOfWar() || province.GetIntelLevel(tag) >= 3)
       sharers.Append(tag);
   };
-  if (const CFaction* faction = player->GetFaction())
+  if (const CFaction* faction = player.GetFaction())
     for (const CCountryTag& member : faction->GetMembers())
       collect(member);
-  for (const CCountryTag& ally : player->GetAllies())
+  for (const CCountryTag& ally : player.GetAllies())
     collect(ally);
   if (sharers.IsEmpty())
     return;
@@ -344,6 +344,95 @@ void AppendIntelligence(const CCurrentGameState& state, const CProvince& provinc
   for (const CCountryTag& tag : sharers)
     names += (names.IsEmpty() ? CString() : CString(", ")) + tag.GetName();
   main += CString("\n") + L("SHARED_INTEL") + YELLOW + names + WHITE + ": " + GetIntelLevelText(view) + "\n";
+}
+
+// The player's own spy card placed on the province: its action and when it ends. A card on an offensive action
+// in the player's own province is not shown.
+bool AppendOwnSpyMission(const CProvince& province, const CCountry& player, CString& main)
+{
+  const CCountryTag& owner = province.GetOwner();
+  const CSpyPresence* presence = owner.IsValid() ? player.GetSpyPresence(owner) : nullptr;
+  const int32_t index = presence != nullptr ? presence->FindCardIndex(province.GetId()) : -1;
+  if (index < 0)
+    return false;
+  const size_t at = static_cast<size_t>(index);
+  const std::vector<CString> actions = presence->GetCardActions();
+  const std::vector<int32_t> cards = presence->GetCards();
+  const std::vector<CTorDate> starts = presence->GetCardStartDates();
+  if (at >= actions.size() || at >= cards.size() || at >= starts.size())
+    return false;
+  const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(actions[at], cards[at]);
+  const bool own = player.GetCountryTag().GetIndex() == owner.GetIndex();
+  if (own && action != nullptr && action->IsOffensive())
+    return false;
+  CTorDate end = starts[at];
+  end.SetHours(end.GetHours() + (action != nullptr ? action->GetDuration(player) * 24 : 0));
+  const CString mission = action != nullptr ? action->GetLocalisedTitle() : CString();
+  main += CString("\n") + L("spy_mission_tooltip", {{"MISSION", mission}, {"DATE", end.ToDisplayText(false, true)}});
+  return true;
+}
+
+// The foreign spy missions in the player's own province, each told as far as the player's counter-espionage
+// against that country's spies reaches.
+void AppendForeignSpyMissions(const CProvince& province, const CCountry& player, CString& main)
+{
+  const CList<CCountryTag>& spying = province.GetCountryTagList();
+  if (spying.GetSize() > 0)
+    main += CString("\n\n") + L("enemy_spy_mission_tooltip") + YELLOW + I(spying.GetSize()) + WHITE;
+  const CModifier& own = player.GetGlobalModifier();
+  for (const CCountryTag& tag : spying)
+  {
+    const CCountry* spy = tag.GetCountry();
+    if (spy == nullptr)
+      continue;
+    const CFixedPoint value = own.GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE) -
+                              spy->GetGlobalModifier().GetValueFlexible(MODIFIER_ESPIONAGE_BONUS) +
+                              own.GetValueFlexible(MODIFIER_SPY_VISIBILITY);
+    const int32_t level = CCountry::GetSpyInformationLevel(value);
+    if (level < 1)
+      continue;
+    CString mission;
+    CString name;
+    CString date;
+    const CSpyPresence* presence = spy->GetSpyPresence(player.GetCountryTag());
+    const int32_t index = presence != nullptr ? presence->FindCardIndex(province.GetId()) : -1;
+    if (index >= 0)
+    {
+      const size_t at = static_cast<size_t>(index);
+      const std::vector<CString> actions = presence->GetCardActions();
+      const std::vector<int32_t> cards = presence->GetCards();
+      const std::vector<CTorDate> starts = presence->GetCardStartDates();
+      if (at < actions.size() && at < cards.size() && at < starts.size())
+      {
+        const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(actions[at], cards[at]);
+        if (action != nullptr)
+          mission = L((action->GetKey() + "_title").GetCharPtr());
+        if (const CSpyCard* card = spy->FindSpyCard(cards[at]))
+          name = card->GetName();
+        CTorDate end = starts[at];
+        end.SetHours(end.GetHours() + (action != nullptr ? action->GetDuration(*spy) * 24 : 0));
+        date = end.ToText();
+      }
+    }
+    const std::string key = "enemy_spy_mission_" + std::to_string(level) + "_tooltip";
+    main += CString("\n") + L(key.c_str(), {{"COUNTRY", level > 4 ? tag.GetName() : CString()},
+                                             {"DATE", level > 3 ? date : CString()},
+                                             {"MISSION", level > 2 ? mission : CString()},
+                                             {"NAME", level > 1 ? name : CString()}});
+  }
+}
+
+void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  if (playerTag.GetIndex() == 0 || player == nullptr)
+    return;
+  const int32_t level = province.GetIntelLevel(playerTag);
+  main += CString("\n") + GetIntelLevelText(level);
+  AppendSharedIntel(state, province, *player, level, main);
+  if (!AppendOwnSpyMission(province, *player, main) && playerTag.GetIndex() == province.GetOwner().GetIndex())
+    AppendForeignSpyMissions(province, *player, main);
 }
 
 // Blockading countries: red for the player's enemies, green for the others, ", " between.

@@ -4,6 +4,7 @@
 #include "map/provincetemplate.h"
 #include "country/country.h"
 #include "economy/convoy.h"
+#include "espionage/spypresence.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
@@ -199,3 +200,33 @@ TEST_F(ProvinceTooltipTest, TooltipsLeaveTheDayChecksumUnchanged)
   EXPECT_EQ(differs, nullptr) << CStateChecksums::Describe(*differs);
 }
 } // namespace
+
+// The player's spy card on a foreign province names its action's end; in the player's own province the foreign
+// missions are counted. The rebel mode names the faction holding the province.
+TEST_F(ProvinceTooltipTest, TheIntelligenceModeShowsThePlayersSpyMissionAndTheRebelModeTheFaction)
+{
+  const ScopedTexts texts("INTEL_NONE;Nothing;\nspy_mission_tooltip;Mission $MISSION$ until $DATE$;\n"
+                          "REBEL_PROVINCE_NAME;Rebels $NAME$ of $COUNTRY$;\nREBEL_PROVINCE_INFO;$NAME$ in $PROVS$;\n"
+                          "enemy_spy_mission_tooltip;Foreign missions: ;\n");
+  const std::string before = GetProvinceTooltip(Province(6), &Province(6), 6).title.GetString();
+  EXPECT_EQ(before.find("Mission"), std::string::npos) << before;
+  CSpyPresence& presence = *m_West.GetCountry()->GetSpyPresence(m_East);
+  const CTorDate start = CTorDate::FromText("1936.2.3.4");
+  presence.AddCard(CString("no_such_action"), 7, 6, 2, start);
+  const std::string text = GetProvinceTooltip(Province(6), &Province(6), 6).title.GetString();
+  const std::string expected = std::string("\nMission  until ") + start.ToDisplayText(false, true).GetCharPtr();
+  EXPECT_NE(text.find(expected), std::string::npos) << "an action the table lacks: no title, no duration\n" << text;
+  EXPECT_EQ(std::string(GetProvinceTooltip(Province(7), &Province(7), 6).title.GetString()).find("Mission"),
+            std::string::npos)
+      << "a card on 6 only";
+
+  // In the player's own province the foreign missions are counted.
+  Province(1).GetCountryTagList().Append(m_East);
+  const std::string own = GetProvinceTooltip(Province(1), &Province(1), 6).title.GetString();
+  EXPECT_NE(own.find("\n\nForeign missions: \xA7Y1\xA7W"), std::string::npos) << own;
+  Province(1).GetCountryTagList().RemoveAll();
+
+  EXPECT_EQ(std::string(GetProvinceTooltip(Province(6), &Province(6), 12).title.GetString()).find("Rebels"),
+            std::string::npos)
+      << "no faction, no line";
+}
