@@ -8,11 +8,16 @@
 #include "modifier/modifier.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
+#include "politics/governmentdatabase.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "politics/law.h"
 #include "politics/ministertype.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
 #include "politics/politicsdatabase.h"
+#include "wrappers_databases.h"
 
 namespace kestrel_lua
 {
@@ -32,21 +37,44 @@ CFixedPoint AlignmentDistanceFrom(const CAlignment& alignment, const CIdeologyGr
 const CIdeologyGroup* FactionGroup(const CFaction& faction) { return faction.GetIdeologyGroup(); }
 CFaction* GroupFaction(const CIdeologyGroup& group) { return group.GetFaction(); }
 const CIdeologyGroup* IdeologyGroup(const CIdeology& ideology) { return ideology.GetGroup(); }
+
+// A definition's group as the scripts hold it, by pointer.
+template <typename Definition> auto GroupOf(const Definition& definition) { return &definition.GetGroup(); }
+
+// The members every law, idea and policy and every group of them shows.
+template <typename Definition, typename Group>
+void AddGroupedFamily(CLuaDeclarations& declarations, const char* definitionName, const char* groupName)
+{
+  using luabind::class_;
+  declarations.Add(class_<Group>(groupName)
+                       .def("IsValid", &Group::IsValid)
+                       .def("GetIndex", &Group::GetIndex)
+                       .def("GetKey", &Group::GetKey));
+  declarations.Add(class_<Definition>(definitionName)
+                       .def("IsValid", &Definition::IsValid)
+                       .def("GetKey", &Definition::GetKey)
+                       .def("GetIndex", &Definition::GetIndex)
+                       .def("ValidFor", &Definition::ValidFor)
+                       .def("GetGroup", &GroupOf<Definition>));
+}
 } // namespace
 
 void DeclarePoliticsClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
-  declarations.Add(class_<CLawGroup>("CLawGroup"));
-  declarations.Add(class_<CLaw>("CLaw"));
-  declarations.Add(class_<CPolicyGroup>("CPolicyGroup"));
-  declarations.Add(class_<CPolicy>("CPolicy"));
-  declarations.Add(class_<CNIdeaGroup>("CNIdeaGroup"));
-  declarations.Add(class_<CNIdea>("CNIdea"));
+  using luabind::def;
+  AddGroupedFamily<::CLaw, ::CLawGroup>(declarations, "CLaw", "CLawGroup");
+  AddGroupedFamily<::CPolicy, ::CPolicyGroup>(declarations, "CPolicy", "CPolicyGroup");
+  AddGroupedFamily<::CNIdea, ::CNIdeaGroup>(declarations, "CNIdea", "CNIdeaGroup");
   declarations.Add(class_<CIdeologyData>("CIdeologyData")
                        .def("GetValue", &IdeologyValue)
                        .def("CalculateTotalSum", &CIdeologyData::CalculateTotalSum));
-  declarations.Add(class_<CGovernment>("CGovernment"));
+  declarations.Add(class_<::CGovernment>("CGovernment")
+                       .def("GetKey", &::CGovernment::GetKey)
+                       .def("IsValid", &::CGovernment::IsValid)
+                       .def("GetIndex", &::CGovernment::GetIndex)
+                       .def("GetTermDuration", &::CGovernment::GetTermDuration)
+                       .def("AllowsElections", &::CGovernment::AllowsElections));
   declarations.Add(class_<CModifier>("CModifier"));
   declarations.Add(class_<CRule>("CRule").def("GetValue", &CRule::GetValue));
   declarations.Add(class_<CIdeologyGroup>("CIdeologyGroup")
@@ -63,13 +91,41 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
                        .def("GetMembers", &CFaction::GetMembers, kestrel_iterator_policy)
                        .def("GetTag", &CFaction::GetTag));
   declarations.Add(class_<CAlignment>("CAlignment").def("GetDistanceFrom", &AlignmentDistanceFrom));
-  declarations.Add(class_<CLawDataBase>("CLawDataBase"));
-  declarations.Add(class_<CPolicyDataBase>("CPolicyDataBase"));
-  declarations.Add(class_<CNIdeaDataBase>("CNIdeaDataBase"));
-  declarations.Add(class_<CMinisterType>("CMinisterType"));
-  declarations.Add(class_<CGovernmentPosition>("CGovernmentPosition"));
-  declarations.Add(class_<CGovernmentPositionDataBase>("CGovernmentPositionDataBase"));
-  declarations.Add(class_<CMinisterTypeDataBase>("CMinisterTypeDataBase"));
+  declarations.Add(class_<::CLawDataBase>("CLawDataBase")
+                       .scope[(def("GetLawList", &GetLawList, kestrel_iterator_policy),
+                               def("GetGroups", &GetLawGroups, kestrel_iterator_policy),
+                               def("GetNumberOfLaws", &GetNumberOfLaws),
+                               def("GetNumberOfLawGroups", &GetNumberOfLawGroups),
+                               def("GetLawGroup", &GetLawGroup), def("GetLaw", &GetLaw))]);
+  declarations.Add(class_<::CPolicyDataBase>("CPolicyDataBase")
+                       .scope[(def("GetPolicyList", &GetPolicyList, kestrel_iterator_policy),
+                               def("GetGroups", &GetPolicyGroups, kestrel_iterator_policy),
+                               def("GetNumberOfPolicies", &GetNumberOfPolicies),
+                               def("GetNumberOfPolicyGroups", &GetNumberOfPolicyGroups),
+                               def("GetPolicyGroup", &GetPolicyGroup), def("GetPolicy", &GetPolicy))]);
+  declarations.Add(class_<::CNIdeaDataBase>("CNIdeaDataBase")
+                       .scope[(def("GetNIdeaList", &GetNIdeaList, kestrel_iterator_policy),
+                               def("GetGroups", &GetNIdeaGroups, kestrel_iterator_policy),
+                               def("GetNumberOfNIdeas", &GetNumberOfNIdeas),
+                               def("GetNumberOfNIdeaGroups", &GetNumberOfNIdeaGroups),
+                               def("GetNIdeaGroup", &GetNIdeaGroup), def("GetNIdea", &GetNIdea))]);
+  declarations.Add(class_<CMinisterType>("CMinisterType")
+                       .def("GetKey", &CMinisterType::GetKey)
+                       .def("GetIndex", &CMinisterType::GetIndex)
+                       .def("GetDecay", &CMinisterType::GetDecay));
+  declarations.Add(class_<CGovernmentPosition>("CGovernmentPosition")
+                       .def("GetKey", &CGovernmentPosition::GetKey)
+                       .def("GetIndex", &CGovernmentPosition::GetIndex)
+                       .def("IsChangeable", &CGovernmentPosition::IsChangeable));
+  declarations.Add(class_<CGovernmentPositionDataBase>("CGovernmentPositionDataBase")
+                       .scope[(def("GetGovernmentPositionList", &GetGovernmentPositionList, kestrel_iterator_policy),
+                               def("GetNumberOfGovernmentPositions", &GetNumberOfGovernmentPositions),
+                               def("GetGovernmentPosition", &GetGovernmentPosition),
+                               def("GetGovernmentPositionByIndex", &GetGovernmentPositionByIndex))]);
+  declarations.Add(class_<CMinisterTypeDataBase>("CMinisterTypeDataBase")
+                       .scope[(def("GetMinisterTypeList", &GetMinisterTypeList, kestrel_iterator_policy),
+                               def("GetMinisterType", &GetMinisterType),
+                               def("GetNumberOfMinisterTypes", &GetNumberOfMinisterTypes))]);
   declarations.Add(class_<CMinister>("CMinister"));
 }
 } // namespace kestrel_lua

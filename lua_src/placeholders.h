@@ -14,39 +14,6 @@ struct CNullTag : CCountryTag
   CNullTag() : CCountryTag(NULL_COUNTRY_TAG) {}
 };
 
-// Politics: the game keeps laws, ideas, policies and governments as one choice type, their groups and the
-// government positions as one group type, all in one database.
-struct CLawGroup
-{
-};
-struct CLaw
-{
-};
-struct CPolicyGroup
-{
-};
-struct CPolicy
-{
-};
-struct CNIdeaGroup
-{
-};
-struct CNIdea
-{
-};
-struct CGovernment
-{
-};
-struct CLawDataBase
-{
-};
-struct CPolicyDataBase
-{
-};
-struct CNIdeaDataBase
-{
-};
-
 struct CAIIntel
 {
 };

@@ -3,7 +3,11 @@
 #include "core/assert.h"
 #include "country/country.h"
 #include "economy/building.h"
-#include "politics/politicsdatabase.h"
+#include "politics/governmentposition.h"
+#include "politics/law.h"
+#include "politics/ministertype.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
 #include "unit/subunitdatabase.h"
 #include "wrappers_checks.h"
 
@@ -11,20 +15,13 @@ namespace kestrel_lua
 {
 namespace
 {
-using EKind = CPoliticsDataBase::EGroupKind;
-
-CPoliticsDataBase& Politics() { return *CPoliticsDataBase::GetInstance(); }
-
-const CPoliticsChoice* ChoiceByIndex(const char* wrapper, EKind kind, int32_t index)
+// The entry of the index in the database's table, the index checked against the table's size.
+template <typename Database, typename Entry>
+const Entry* ByIndex(const char* wrapper, const Database& database, Entry* (Database::*get)(int32_t) const,
+                     int32_t (Database::*count)() const, int32_t index)
 {
-  CheckWrapperIndex(wrapper, index, Politics().GetChoiceCount(kind));
-  return Politics().GetChoiceByIndex(kind, index);
-}
-
-const CPoliticsGroup* GroupByIndex(const char* wrapper, EKind kind, int32_t index)
-{
-  CheckWrapperIndex(wrapper, index, Politics().GetGroupCount(kind));
-  return Politics().GetGroupByIndex(kind, index);
+  CheckWrapperIndex(wrapper, index, (database.*count)());
+  return (database.*get)(index);
 }
 } // namespace
 
@@ -53,33 +50,77 @@ CBuilding* GetBuildingFromIndex(int32_t index)
   return CBuildingDataBase::GetInstance()->GetBuildingFromIndex(index);
 }
 
-int32_t GetNumberOfLaws() { return Politics().GetChoiceCount(CPoliticsDataBase::LAW_GROUPS); }
-int32_t GetNumberOfLawGroups() { return Politics().GetGroupCount(CPoliticsDataBase::LAW_GROUPS); }
-const CPoliticsChoice* GetLaw(int32_t index) { return ChoiceByIndex("GetLaw", CPoliticsDataBase::LAW_GROUPS, index); }
-const CPoliticsGroup* GetLawGroup(int32_t index)
+int32_t GetNumberOfLaws() { return CLawDataBase::GetInstance()->GetNumberOfLaws(); }
+int32_t GetNumberOfLawGroups() { return CLawDataBase::GetInstance()->GetNumberOfLawGroups(); }
+const CLaw* GetLaw(int32_t index)
 {
-  return GroupByIndex("GetLawGroup", CPoliticsDataBase::LAW_GROUPS, index);
+  return ByIndex("GetLaw", *CLawDataBase::GetInstance(), &CLawDataBase::GetLaw, &CLawDataBase::GetNumberOfLaws,
+                 index);
 }
-int32_t GetNumberOfPolicies() { return Politics().GetChoiceCount(CPoliticsDataBase::POLICY_GROUPS); }
-int32_t GetNumberOfPolicyGroups() { return Politics().GetGroupCount(CPoliticsDataBase::POLICY_GROUPS); }
-const CPoliticsChoice* GetPolicy(int32_t index)
+const CLawGroup* GetLawGroup(int32_t index)
 {
-  return ChoiceByIndex("GetPolicy", CPoliticsDataBase::POLICY_GROUPS, index);
+  return ByIndex("GetLawGroup", *CLawDataBase::GetInstance(), &CLawDataBase::GetLawGroup,
+                 &CLawDataBase::GetNumberOfLawGroups, index);
 }
-const CPoliticsGroup* GetPolicyGroup(int32_t index)
+const std::vector<CLaw*>& GetLawList() { return CLawDataBase::GetInstance()->GetLawList(); }
+const std::vector<CLawGroup*>& GetLawGroups() { return CLawDataBase::GetInstance()->GetGroups(); }
+
+int32_t GetNumberOfPolicies() { return CPolicyDataBase::GetInstance()->GetNumberOfPolicies(); }
+int32_t GetNumberOfPolicyGroups() { return CPolicyDataBase::GetInstance()->GetNumberOfPolicyGroups(); }
+const CPolicy* GetPolicy(int32_t index)
 {
-  return GroupByIndex("GetPolicyGroup", CPoliticsDataBase::POLICY_GROUPS, index);
+  return ByIndex("GetPolicy", *CPolicyDataBase::GetInstance(), &CPolicyDataBase::GetPolicyByIndex,
+                 &CPolicyDataBase::GetNumberOfPolicies, index);
 }
-int32_t GetNumberOfNIdeas() { return Politics().GetChoiceCount(CPoliticsDataBase::IDEA_GROUPS); }
-int32_t GetNumberOfNIdeaGroups() { return Politics().GetGroupCount(CPoliticsDataBase::IDEA_GROUPS); }
-const CPoliticsChoice* GetNIdea(int32_t index) { return ChoiceByIndex("GetNIdea", CPoliticsDataBase::IDEA_GROUPS, index); }
-const CPoliticsGroup* GetNIdeaGroup(int32_t index)
+const CPolicyGroup* GetPolicyGroup(int32_t index)
 {
-  return GroupByIndex("GetNIdeaGroup", CPoliticsDataBase::IDEA_GROUPS, index);
+  return ByIndex("GetPolicyGroup", *CPolicyDataBase::GetInstance(), &CPolicyDataBase::GetPolicyGroupByIndex,
+                 &CPolicyDataBase::GetNumberOfPolicyGroups, index);
 }
-int32_t GetNumberOfGovernmentPositions() { return Politics().GetGroupCount(CPoliticsDataBase::POSITIONS); }
-const CPoliticsGroup* GetGovernmentPositionByIndex(int32_t index)
+const std::vector<CPolicy*>& GetPolicyList() { return CPolicyDataBase::GetInstance()->GetPolicyList(); }
+const std::vector<CPolicyGroup*>& GetPolicyGroups() { return CPolicyDataBase::GetInstance()->GetGroups(); }
+
+int32_t GetNumberOfNIdeas() { return CNIdeaDataBase::GetInstance()->GetNumberOfNIdeas(); }
+int32_t GetNumberOfNIdeaGroups() { return CNIdeaDataBase::GetInstance()->GetNumberOfNIdeaGroups(); }
+const CNIdea* GetNIdea(int32_t index)
 {
-  return GroupByIndex("GetGovernmentPositionByIndex", CPoliticsDataBase::POSITIONS, index);
+  return ByIndex("GetNIdea", *CNIdeaDataBase::GetInstance(), &CNIdeaDataBase::GetNIdeaByIndex,
+                 &CNIdeaDataBase::GetNumberOfNIdeas, index);
+}
+const CNIdeaGroup* GetNIdeaGroup(int32_t index)
+{
+  return ByIndex("GetNIdeaGroup", *CNIdeaDataBase::GetInstance(), &CNIdeaDataBase::GetNIdeaGroupByIndex,
+                 &CNIdeaDataBase::GetNumberOfNIdeaGroups, index);
+}
+const std::vector<CNIdea*>& GetNIdeaList() { return CNIdeaDataBase::GetInstance()->GetNIdeaList(); }
+const std::vector<CNIdeaGroup*>& GetNIdeaGroups() { return CNIdeaDataBase::GetInstance()->GetGroups(); }
+
+int32_t GetNumberOfGovernmentPositions()
+{
+  return CGovernmentPositionDataBase::GetInstance()->GetNumberOfGovernmentPositions();
+}
+const CGovernmentPosition* GetGovernmentPositionByIndex(int32_t index)
+{
+  return ByIndex("GetGovernmentPositionByIndex", *CGovernmentPositionDataBase::GetInstance(),
+                 &CGovernmentPositionDataBase::GetGovernmentPositionByIndex,
+                 &CGovernmentPositionDataBase::GetNumberOfGovernmentPositions, index);
+}
+const CGovernmentPosition* GetGovernmentPosition(const char* key)
+{
+  return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
+}
+const std::vector<CGovernmentPosition*>& GetGovernmentPositionList()
+{
+  return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList();
+}
+
+int32_t GetNumberOfMinisterTypes() { return CMinisterTypeDataBase::GetInstance()->GetNumberOfMinisterTypes(); }
+const CMinisterType* GetMinisterType(const char* key)
+{
+  return CMinisterTypeDataBase::GetInstance()->GetMinisterType(CString(key));
+}
+const std::vector<CMinisterType*>& GetMinisterTypeList()
+{
+  return CMinisterTypeDataBase::GetInstance()->GetMinisterTypeList();
 }
 } // namespace kestrel_lua

@@ -12,8 +12,14 @@
 
 class CBuilding;
 class CCountryTag;
-class CPoliticsChoice;
-class CPoliticsGroup;
+class CGovernmentPosition;
+class CLaw;
+class CLawGroup;
+class CMinisterType;
+class CNIdea;
+class CNIdeaGroup;
+class CPolicy;
+class CPolicyGroup;
 class CSubUnitDefinition;
 
 namespace kestrel_lua
@@ -31,20 +37,32 @@ CCountryTag GetTag(const char* letters);
 // CBuildingDataBase "GetBuildingFromIndex".
 CBuilding* GetBuildingFromIndex(int32_t index);
 
-// CLawDataBase, CPolicyDataBase, CNIdeaDataBase, CGovernmentPositionDataBase: the politics database's groups
-// of each kind and the choices in them, numbered over the groups.
+// CLawDataBase, CPolicyDataBase, CNIdeaDataBase: the counts, the null entries included; by index (checked);
+// the tables, null entries first.
 int32_t GetNumberOfLaws();
 int32_t GetNumberOfLawGroups();
-const CPoliticsChoice* GetLaw(int32_t index);
-const CPoliticsGroup* GetLawGroup(int32_t index);
+const CLaw* GetLaw(int32_t index);
+const CLawGroup* GetLawGroup(int32_t index);
+const std::vector<CLaw*>& GetLawList();
+const std::vector<CLawGroup*>& GetLawGroups();
 int32_t GetNumberOfPolicies();
 int32_t GetNumberOfPolicyGroups();
-const CPoliticsChoice* GetPolicy(int32_t index);
-const CPoliticsGroup* GetPolicyGroup(int32_t index);
+const CPolicy* GetPolicy(int32_t index);
+const CPolicyGroup* GetPolicyGroup(int32_t index);
+const std::vector<CPolicy*>& GetPolicyList();
+const std::vector<CPolicyGroup*>& GetPolicyGroups();
 int32_t GetNumberOfNIdeas();
 int32_t GetNumberOfNIdeaGroups();
-const CPoliticsChoice* GetNIdea(int32_t index);
-const CPoliticsGroup* GetNIdeaGroup(int32_t index);
+const CNIdea* GetNIdea(int32_t index);
+const CNIdeaGroup* GetNIdeaGroup(int32_t index);
+const std::vector<CNIdea*>& GetNIdeaList();
+const std::vector<CNIdeaGroup*>& GetNIdeaGroups();
+// CGovernmentPositionDataBase and CMinisterTypeDataBase: a key of none answers nil.
 int32_t GetNumberOfGovernmentPositions();
-const CPoliticsGroup* GetGovernmentPositionByIndex(int32_t index);
+const CGovernmentPosition* GetGovernmentPositionByIndex(int32_t index);
+const CGovernmentPosition* GetGovernmentPosition(const char* key);
+const std::vector<CGovernmentPosition*>& GetGovernmentPositionList();
+int32_t GetNumberOfMinisterTypes();
+const CMinisterType* GetMinisterType(const char* key);
+const std::vector<CMinisterType*>& GetMinisterTypeList();
 } // namespace kestrel_lua

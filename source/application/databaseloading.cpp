@@ -1,4 +1,5 @@
 #include "application/databaseloading.h"
+#include "application/politicsindexfill.h"
 
 #include "combat/combatevent.h"
 #include "config/directorysettings.h"
@@ -26,13 +27,18 @@
 #include "politics/governmentdatabase.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
+#include "politics/law.h"
 #include "politics/ministertype.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
+#include "politics/politicsindex.h"
 #include "politics/rebeltype.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "events/musicmanager.h"
 #include "state/currentgamestate.h"
+#include "trigger/politicsconditions.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
 #include "unit/traits.h"
@@ -153,6 +159,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&)
      {
        s_OwnModifierKeys = CModifierDefinition::GetCount() == 0;
+       // The laws, ideas and policies read their conditions as condition blocks.
+       RegisterPoliticsConditions();
        CModifierDefinition::CreateAll();
        CRuleDefinition::CreateAll();
        CGoodsPool::RegisterStockpileModifiers();
@@ -160,7 +168,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
     // 5
-    {STAND_IN(DB_LAWS), LINE_SETUP, "LawDataBase Initialized", nullptr},
+    {[](CStageRun& run) { CLawDataBase::GetInstance()->Load(OpenReader(run.Path(DB_LAWS))); }, LINE_SETUP,
+     "LawDataBase Initialized", nullptr},
     {[](CStageRun& run) { CTechnologyDataBase::GetInstance()->ReadTopObject(OpenReader(run.Path(DB_TECHNOLOGY))); },
      LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
     {[](CStageRun& run)
@@ -230,11 +239,27 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&) { CTechnologyDataBase::GetInstance()->Load(); }, LINE_SETUP,
      "TechnologyDatabase Phase #2 Initialized", nullptr},
     {[](CStageRun& run) { run.Timing("units&techh database <"); }, LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_NATIONAL_IDEAS), LINE_SETUP, "IdeasDataBase Initialized", nullptr},
-    {STAND_IN(DB_POLICIES), LINE_SETUP, "PolicyDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       CNIdeaDataBase::GetInstance()->Load(OpenReader(run.Path(DB_NATIONAL_IDEAS)));
+       FillPoliticsIndexIdeas();
+     },
+     LINE_SETUP, "IdeasDataBase Initialized", nullptr},
+    {[](CStageRun& run) { CPolicyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_POLICIES))); }, LINE_SETUP,
+     "PolicyDataBase Initialized", nullptr},
     // 25
-    {STAND_IN(DB_LAWS), LINE_NONE, nullptr, nullptr},
-    {STAND_IN(DB_POLICIES), LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       CLawDataBase::GetInstance()->LoadDeferred(OpenReader(run.Path(DB_LAWS)));
+       FillPoliticsIndexLaws();
+     },
+     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       CPolicyDataBase::GetInstance()->ReadConditions(OpenReader(run.Path(DB_POLICIES)));
+       FillPoliticsIndexPolicies();
+     },
+     LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
      {
        CCountryDataBase& table = *CCountryDataBase::GetInstance();
@@ -344,6 +369,10 @@ void DestroyGameDatabases()
   // The countries' governments and cabinets named them.
   CGovernmentDatabase::DestroyInstance();
   CGovernmentPositionDataBase::DestroyInstance();
+  ReleasePoliticsIndex();
+  CLawDataBase::DestroyInstance();
+  CNIdeaDataBase::DestroyInstance();
+  CPolicyDataBase::DestroyInstance();
   CMinisterTypeDataBase::DestroyInstance();
   delete GetMap();
   // Technologies name buildings, templates and unit types.

@@ -908,6 +908,12 @@ public:
   // The six values the peace dialog keeps, added from 0 in order.
   float GetPeaceTermTotalValue() const;
   float GetPeaceTermValue(int32_t index) const;
+  // The peace dialog's entries and the peace proposal keep these in step with the proposal's terms; an index
+  // outside the six is ignored.
+  void SetPeaceTermValue(int32_t index, float value);
+  void AddPeaceTermValue(int32_t index, float value);
+  void SubtractPeaceTermValue(int32_t index, float value);
+  void ClearPeaceTermValues();
   bool HasIncomingTradeOffer() const { return false; }
   // Refilled on each call with the trade routes of every relation record, in country-index and list order
   // (country/convoys.cpp).

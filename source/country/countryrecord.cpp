@@ -692,7 +692,9 @@ CFixedPoint CCountry::GetBuildCost(const CBuilding* building) const
 {
   if (building == nullptr)
     return CFixedPoint();
-  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingcost_modifier").GetRaw();
+  // Asked for each building of each province every day: the key is made once.
+  static const CString key("country_buildingcost_modifier");
+  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
   return CFixedPoint::FromSaturatedRaw(int64_t{building->GetCost().GetRaw()} * (1000 + modifier) / 1000);
 }
 
@@ -700,7 +702,8 @@ int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const
 {
   if (building == nullptr)
     return 0;
-  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingspeed_modifier").GetRaw();
+  static const CString key("country_buildingspeed_modifier");
+  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
   return static_cast<int32_t>(int64_t{building->GetBaseBuildTime()} * 1000 * (1000 + modifier) / 1000 / 1000);
 }
 

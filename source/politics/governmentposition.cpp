@@ -1,6 +1,7 @@
 #include "politics/governmentposition.h"
 
 #include "politics/politicsdatabase.h"
+#include "politics/politicsindex.h"
 #include "script/keywords.h"
 #include "text/localisedtext.h"
 
@@ -48,7 +49,7 @@ CGovernmentPositionDataBase* CGovernmentPositionDataBase::GetInstance()
 void CGovernmentPositionDataBase::DestroyInstance()
 {
   if (g_GovernmentPositionDataBase != nullptr && g_GovernmentPositionDataBase->m_Mirrored)
-    CPoliticsDataBase::DestroyInstance();
+    ReleasePoliticsIndex();
   delete g_GovernmentPositionDataBase;
   g_GovernmentPositionDataBase = nullptr;
 }
@@ -62,9 +63,8 @@ void CGovernmentPositionDataBase::Load(std::unique_ptr<ScriptReader> reader)
   // The cabinets and their screens still take their seats from the politics index: one seat per position, by
   // the position's index.
   CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  for (int32_t kind = 0; kind < CPoliticsDataBase::GROUP_KIND_COUNT; ++kind)
-    if (politics.GetGroupCount(static_cast<CPoliticsDataBase::EGroupKind>(kind)) != 0)
-      return;
+  if (!ClaimPoliticsIndex() || politics.GetGroupCount(CPoliticsDataBase::POSITIONS) != 0)
+    return;
   for (const CGovernmentPosition* position : m_Positions.GetEntries())
     politics.AddGroup(CPoliticsDataBase::POSITIONS, position->GetKey());
   m_Mirrored = true;

@@ -16,6 +16,8 @@ int32_t CSupplyDistances::GetInfrastructurePercentage(const CProvince& province)
   return static_cast<int32_t>(static_cast<double>(share) * 100.0);
 }
 
+void CSupplyDistances::Forget() { m_NeighbourTemplates.clear(); }
+
 void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const std::vector<CCountry*>& countries)
 {
   m_Provinces = &provinces;

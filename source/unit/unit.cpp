@@ -25,6 +25,7 @@
 #include "unit/unitroster.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 
@@ -36,6 +37,7 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
     : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
+      m_CombatState(std::make_unique<CUnitCombatState>()),
       m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   // A loan runs to the end of the game unless it is given a date.

@@ -2,7 +2,16 @@
 
 #include "bindingfixture.h"
 #include "country/country.h"
+#include "lua_ai.h"
+#include "modifier/modifierdefinition.h"
+#include "politics/governmentposition.h"
+#include "politics/law.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
+#include "politics/politicscondition.h"
 #include "politics/politicsdatabase.h"
+#include "support/scriptio.h"
+#include "trigger/politicsconditions.h"
 #include "support/countingassertdialog.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -69,25 +78,75 @@ TEST_F(SubUnitDatabaseWrappersTest, AnUnknownKeyIsABadQueryAndNil)
   EXPECT_TRUE(Fails("GetSubUnitByIndex: index " + std::to_string(count), "CSubUnitDataBase.GetSubUnitByIndex(" + std::to_string(count) + ")"));
 }
 
-TEST(PoliticsDatabaseWrappersTest, LawsAndGroupsAreCountedAndLookedUpWithinTheirTables)
+// The families read from small files, reached through the registered interface as the scripts reach them.
+class PoliticsDatabaseWrappersTest : public BindingTest
 {
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  CPoliticsGroup* economy = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("wrapper_economy_law"));
-  economy->AddChoice(CString("wrapper_civilian_economy"));
-  economy->AddChoice(CString("wrapper_war_economy"));
-  politics.AddGroup(CPoliticsDataBase::POSITIONS, CString("wrapper_head_of_state"));
-  EXPECT_EQ(GetNumberOfLaws(), 2);
-  EXPECT_EQ(GetNumberOfLawGroups(), 1);
-  EXPECT_EQ(GetLaw(1), economy->GetChoices()[1].get());
-  EXPECT_EQ(GetLawGroup(0), economy);
-  EXPECT_EQ(GetNumberOfPolicies(), 0);
-  EXPECT_EQ(GetNumberOfNIdeaGroups(), 0);
-  EXPECT_EQ(GetNumberOfGovernmentPositions(), 1);
-  EXPECT_THROW(GetLaw(2), std::runtime_error);
-  EXPECT_THROW(GetLawGroup(-1), std::runtime_error);
-  EXPECT_THROW(GetPolicy(0), std::runtime_error);
-  EXPECT_THROW(GetNIdeaGroup(0), std::runtime_error);
-  EXPECT_THROW(GetGovernmentPositionByIndex(1), std::runtime_error);
-  CPoliticsDataBase::DestroyInstance();
+protected:
+  void SetUp() override
+  {
+    BindingTest::SetUp();
+    CModifierDefinition::DestroyAll();
+    CModifierDefinition::CreateAll();
+    m_Previous = SetPoliticsConditionMaker(PoliticsConditionMaker());
+    RegisterPoliticsConditions();
+    const std::string laws = "wrapper_economy = { wrapper_civilian = { } wrapper_war = { allow = { always = no } } }\n"
+                             "wrapper_press = { wrapper_free_press = { } }\n";
+    CLawDataBase::GetInstance()->Load(MakeReader(laws, false, "laws.txt"));
+    CLawDataBase::GetInstance()->LoadDeferred(MakeReader(laws, false, "laws.txt"));
+    CPolicyDataBase::GetInstance()->Load(MakeReader("wrapper_trade = { wrapper_free_trade = { } }\n"));
+    CGovernmentPositionDataBase::GetInstance()->Load(MakeReader("wrapper_head_of_state = { }\n"));
+    RegisterLuaInterface(m_State);
+  }
+  void TearDown() override
+  {
+    BindingTest::TearDown();
+    SetPoliticsConditionMaker(m_Previous);
+    CLawDataBase::DestroyInstance();
+    CPolicyDataBase::DestroyInstance();
+    CNIdeaDataBase::DestroyInstance();
+    CGovernmentPositionDataBase::DestroyInstance();
+    CPoliticsDataBase::DestroyInstance();
+    CModifierDefinition::DestroyAll();
+  }
+
+  PoliticsConditionMaker m_Previous;
+};
+
+TEST_F(PoliticsDatabaseWrappersTest, EntriesAreCountedAndLookedUpWithinTheirTablesTheNullEntriesFirst)
+{
+  luabind::globals(m_State)["tag"] = CCountryTag("AAA", 1);
+  EXPECT_TRUE(Run("assert(CLawDataBase.GetNumberOfLaws() == 4 and CLawDataBase.GetNumberOfLawGroups() == 3)\n"
+                  "local war = CLawDataBase.GetLaw(2)\n"
+                  "assert(war:IsValid() and war:GetIndex() == 2 and war:GetGroup():GetIndex() == 1)\n"
+                  "assert(not war:ValidFor(tag) and CLawDataBase.GetLaw(1):ValidFor(tag))\n"
+                  "assert(not CLawDataBase.GetLaw(0):IsValid() and not CLawDataBase.GetLawGroup(0):IsValid())\n"
+                  "local indices = {}\n"
+                  "for law in CLawDataBase.GetLawList() do indices[#indices + 1] = law:GetIndex() end\n"
+                  "assert(#indices == 4 and indices[4] == 3)\n"
+                  "local groups = 0\n"
+                  "for group in CLawDataBase.GetGroups() do groups = groups + 1 end\n"
+                  "assert(groups == 3)\n"
+                  "assert(CPolicyDataBase.GetNumberOfPolicies() == 2 and CPolicyDataBase.GetPolicy(1):IsValid())\n"
+                  "assert(CNIdeaDataBase.GetNumberOfNIdeas() == 1 and CNIdeaDataBase.GetNumberOfNIdeaGroups() == 1)\n"
+                  "assert(CGovernmentPositionDataBase.GetNumberOfGovernmentPositions() == 2)\n"
+                  "assert(CGovernmentPositionDataBase.GetGovernmentPosition('wrapper_head_of_state'):GetIndex() == 1)\n"
+                  "assert(CGovernmentPositionDataBase.GetGovernmentPosition('nobody') == nil)\n"
+                  "assert(CMinisterTypeDataBase.GetMinisterType('nobody') == nil)\n"
+                  "key = CLawDataBase.GetLaw(3):GetKey()\n"));
+  EXPECT_EQ(luabind::object_cast<CString>(luabind::globals(m_State)["key"]), CString("wrapper_free_press"));
+  struct SCall
+  {
+    const char* call;
+    const char* error;
+  };
+  const SCall outside[] = {
+      {"CLawDataBase.GetLaw(4)", "GetLaw: index 4 is outside 0 to 3"},
+      {"CLawDataBase.GetLawGroup(-1)", "GetLawGroup: index -1"},
+      {"CPolicyDataBase.GetPolicy(2)", "GetPolicy: index 2"},
+      {"CNIdeaDataBase.GetNIdeaGroup(1)", "GetNIdeaGroup: index 1"},
+      {"CGovernmentPositionDataBase.GetGovernmentPositionByIndex(2)", "GetGovernmentPositionByIndex: index 2"},
+  };
+  for (const SCall& c : outside)
+    EXPECT_TRUE(Fails(c.error, c.call)) << c.call;
 }
 } // namespace

@@ -408,7 +408,7 @@ TEST_F(StartupTest, TheLogsOfAStartEqualTheirGoldenFiles)
       text += line.rfind("Checksum is ", 0) == 0 ? "Checksum is ...\n" : line + "\n";
     ExpectGolden(std::string("application/start_") + name, text);
   }
-  EXPECT_TRUE(LogFile("error.log").empty());
+  EXPECT_TRUE(LogFile("error.log").empty()) << ::testing::PrintToString(LogFile("error.log"));
   // The start installed the Lua-visible API for every new state.
   lua_State* state = CreateRegisteredLuaState();
   EXPECT_TRUE(LuaInterface::RunText(state, "assert(CAI._ECONOMY_ == 6 and CCountry ~= nil)", "=test"));

@@ -1,0 +1,98 @@
+#include "politics/nationalidea.h"
+
+#include "script/keywords.h"
+#include "text/localisedtext.h"
+
+namespace
+{
+CNIdeaDataBase* g_NIdeaDataBase = nullptr;
+
+CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+} // namespace
+
+CNIdea::CNIdea(const CNIdeaGroup& group, const CString& key, int32_t index)
+    : m_Group(&group), m_Key(key), m_KeyToken(GetDynamicToken(key, false)), m_Index(index)
+{
+}
+
+CString CNIdea::GetLocalisedName() const { return Localised(m_Key); }
+
+CString CNIdea::GetNameForSuffix(const CString& suffix) const
+{
+  const CString variant = m_Key + "_" + suffix;
+  const CString text = Localised(variant);
+  return text != variant ? text : GetLocalisedName();
+}
+
+CString CNIdea::GetDescription() const { return Localised(m_Key + "_desc"); }
+
+void CNIdea::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_COST: reader.ReadFixedPoint(m_Cost); return;
+  case KEYWORD_ALLOW: m_Allow.Read(reader); return;
+  default: CModifier::ReadMember(reader, key); return;
+  }
+}
+
+CNIdeaGroup::CNIdeaGroup(const CString& key, int32_t index)
+    : m_Key(key), m_Name(key == CString("noNIdeagroup") ? CString() : Localised(key)), m_Index(index),
+      m_KeyToken(GetDynamicToken(key, false))
+{
+}
+
+bool CNIdeaGroup::ReadFlag(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_CHANGEABLE: reader.ReadBool(m_Changeable); return true;
+  case KEYWORD_TITLE: reader.ReadBool(m_Title); return true;
+  default: return false;
+  }
+}
+
+CNullNIdeaGroup::CNullNIdeaGroup() : CNIdeaGroup("noNIdeagroup", 0) {}
+
+CNullNIdeaGroup* CNullNIdeaGroup::GetInstance()
+{
+  static CNullNIdeaGroup instance;
+  return &instance;
+}
+
+CNullNIdea::CNullNIdea() : CNIdea(*CNullNIdeaGroup::GetInstance(), "noNIdea", 0) {}
+
+CNullNIdea* CNullNIdea::GetInstance()
+{
+  static CNullNIdea instance;
+  return &instance;
+}
+
+CNIdeaDataBase::CNIdeaDataBase() : m_Table(CNullNIdeaGroup::GetInstance(), CNullNIdea::GetInstance()) {}
+
+CNIdeaDataBase* CNIdeaDataBase::GetInstance()
+{
+  if (g_NIdeaDataBase == nullptr)
+    g_NIdeaDataBase = new CNIdeaDataBase;
+  return g_NIdeaDataBase;
+}
+
+void CNIdeaDataBase::DestroyInstance()
+{
+  delete g_NIdeaDataBase;
+  g_NIdeaDataBase = nullptr;
+}
+
+void CNIdeaDataBase::Load(std::unique_ptr<ScriptReader> reader)
+{
+  m_Table.Load(*reader);
+  m_Table.WriteDumpLines("Idea");
+}
+
+const CNIdeaGroup* CNIdeaDataBase::GetTitleGroup() const
+{
+  for (const CNIdeaGroup* group : m_Table.GetGroups())
+    if (group->IsTitle())
+      return group;
+  return nullptr;
+}
