@@ -7,8 +7,6 @@
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/proposalanswers.h"
 #include "gfx/graphicssettings.h"
-#include "graphics/provincegraphics.h"
-#include "graphics/torgraphicalmap.h"
 #include "gui/gui.h"
 #include "gui/inputevent.h"
 #include "gui/packedposition.h"
@@ -19,7 +17,6 @@
 #include "orders/battleplanmanager.h"
 #include "province/province.h"
 #include "scene/graphics.h"
-#include "state/alliedobjectiveicons.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "system/clock.h"
@@ -51,19 +48,6 @@ void ShowDoomsdayClock(int32_t value)
     if (CInGameIdler* idler = state->GetInGameIdler())
       idler->UpdateDoomsdayClock(value);
 }
-
-// The allied objective icon on the map of the game's controller; false without a map or the province's entry.
-bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
-{
-  CCurrentGameState* state = CCurrentGameState::GetExisting();
-  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
-  CTorGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
-  CProvinceGraphics* province = map != nullptr ? map->GetProvinceObject(provinceId) : nullptr;
-  if (province == nullptr)
-    return false;
-  province->ShowAlliedObjective(icon, map);
-  return true;
-}
 } // namespace
 
 CInGameIdler::CInGameIdler() : CInGameIdler(nullptr, nullptr, nullptr) {}
@@ -74,7 +58,6 @@ CInGameIdler::CInGameIdler(CSession* session, CTorApplication* application, CTor
     : m_Application(application), m_Graphics(graphics), m_Camera(std::make_unique<CMapCamera>(g_Graphics))
 {
   CDoomsdayClock::SetDisplayHook(ShowDoomsdayClock);
-  SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetSession(session);
 }
 

@@ -13,6 +13,7 @@
 #include "economy/building.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/minimap.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "screens/painterbar/painterbar.h"
 #include "graphics/torgraphicalmap.h"
@@ -47,6 +48,7 @@
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
 #include "screens/victory/victoryview.h"
+#include "state/alliedobjectiveicons.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -62,6 +64,19 @@ constexpr const char* TIMING_SOURCE = "toridler";
 // The modes that show the player's range circles.
 constexpr int32_t RADAR_MAP_MODE = 6;
 constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
+
+// The allied objective icon on the map of the game's controller; false without a map or the province's entry.
+bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  CTorGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
+  CProvinceGraphics* province = map != nullptr ? map->GetProvinceObject(provinceId) : nullptr;
+  if (province == nullptr)
+    return false;
+  province->ShowAlliedObjective(icon, map);
+  return true;
+}
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -88,6 +103,8 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   m_GraphicalMap = CTorIdler::GetGraphicalMap();
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->SetCamera(GetMapCamera());
+  // The game state decides the local player's allied objective icons; the screen's map shows them.
+  SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetMapMode(0);
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(START_LAYER_MASK);
