@@ -1,5 +1,8 @@
 #include "province/provincetooltip.h"
 
+#include "combat/combat.h"
+#include "combat/combathistory.h"
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "core/assert.h"
 #include "country/country.h"
@@ -15,6 +18,7 @@
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
 #include "espionage/spypresence.h"
+#include "events/eventscope.h"
 #include "map/adjacencyrecord.h"
 #include "map/alliedarea.h"
 #include "map/areaborder.h"
@@ -42,10 +46,12 @@
 #include "state/currentgamestate.h"
 #include "state/provinceknowledge.h"
 #include "technology/technologystatus.h"
+#include "trigger/trigger.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <utility>
 
@@ -422,17 +428,150 @@ void AppendForeignSpyMissions(const CProvince& province, const CCountry& player,
   }
 }
 
-void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+// The chance of the spy action whose target the player is choosing: the base, and in a province the player does not
+// control what the player's espionage against the owner's counter-espionage makes of it.
+void AppendSpyActionChance(const CProvince& province, const CCountry* player, const SSpyTargeting& targeting,
+                           SToolTipText& tip)
+{
+  const int32_t base = targeting.hasBaseChance ? targeting.baseChance : 100;
+  tip.title += CString("\n\n") + L("spyaction_base_chance") + YELLOW + I(base) + "%" + WHITE;
+  const CFixedPoint bonus =
+      player != nullptr ? player->GetGlobalModifier().GetValueFlexible(MODIFIER_ESPIONAGE_BONUS) : CFixedPoint();
+  const CFixedPoint local = province.GetProvinceModifier().GetValueFlexible(MODIFIER_LOCAL_COUNTER_ESPIONAGE);
+  auto percent = [](CFixedPoint value) { return CString(value * CFixedPoint(100), 0); };
+  const bool controls = player != nullptr && player->GetCountryTag().GetIndex() == province.GetController().GetIndex();
+  if (controls)
+  {
+    const CFixedPoint counter = local + player->GetGlobalModifier().GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE);
+    tip.title += CString("\n\n") + L("MODIFIER_ESPIONAGE_BONUS") + ": " + (bonus < CFixedPoint() ? RED : GREEN) +
+                 percent(bonus) + "%" + WHITE;
+    tip.title += CString("\n") + L("MODIFIER_COUNTER_ESPIONAGE") + ": " + (counter < CFixedPoint() ? RED : GREEN) +
+                 percent(counter) + "%" + WHITE;
+  }
+  else
+  {
+    const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+    const CFixedPoint counter =
+        local + (owner != nullptr ? owner->GetGlobalModifier().GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE) : CFixedPoint());
+    const CFixedPoint chance = CFixedPoint::FromSaturatedRaw(
+        int64_t{base} * 1000 * (int64_t{1000} + bonus.GetRaw() - counter.GetRaw()) / 1000);
+    tip.title += CString("\n") + L("spyaction_chance") + YELLOW + CString(chance) + "%" + WHITE;
+    tip.title += CString("\n\n") + L("MODIFIER_ESPIONAGE_BONUS") + ": " + (bonus < CFixedPoint() ? RED : GREEN) +
+                 percent(bonus) + "%" + WHITE;
+    tip.title += CString("\n") + L("MODIFIER_COUNTER_ESPIONAGE") + ": " + (counter > CFixedPoint() ? RED : GREEN) +
+                 percent(counter) + "%" + WHITE;
+  }
+  if (targeting.selectionTrigger != nullptr)
+  {
+    CEventScope scope;
+    if (player != nullptr)
+      scope.country = player->GetCountryTag();
+    scope.province = province.GetId();
+    CString description;
+    targeting.selectionTrigger->GetDescription(description, scope);
+    tip.text += CString("\n") + L("spycard_selection_trigger") + "\n" + description;
+  }
+}
+
+void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, const SSpyTargeting& targeting,
+                        SToolTipText& tip)
 {
   const CCountryTag& playerTag = state.GetLocalCountry();
   const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
-  if (playerTag.GetIndex() == 0 || player == nullptr)
-    return;
-  const int32_t level = province.GetIntelLevel(playerTag);
-  main += CString("\n") + GetIntelLevelText(level);
-  AppendSharedIntel(state, province, *player, level, main);
-  if (!AppendOwnSpyMission(province, *player, main) && playerTag.GetIndex() == province.GetOwner().GetIndex())
-    AppendForeignSpyMissions(province, *player, main);
+  if (playerTag.GetIndex() != 0 && player != nullptr)
+  {
+    const int32_t level = province.GetIntelLevel(playerTag);
+    tip.title += CString("\n") + GetIntelLevelText(level);
+    AppendSharedIntel(state, province, *player, level, tip.title);
+  }
+  // Without a country the player has no spies of his own, but may still be shown a spy action's chance.
+  if (player != nullptr && !AppendOwnSpyMission(province, *player, tip.title) &&
+      playerTag.GetIndex() == province.GetOwner().GetIndex())
+    AppendForeignSpyMissions(province, *player, tip.title);
+  if (targeting.active)
+    AppendSpyActionChance(province, player, targeting, tip);
+}
+
+// The air fights and bombings there that the player took part in (all of them over the player's own province).
+void AppendAirMissions(CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& player = state.GetLocalCountry();
+  const bool own = player.GetIndex() != 0 && (player.GetIndex() == province.GetOwner().GetIndex() ||
+                                              player.GetIndex() == province.GetController().GetIndex());
+  int32_t fights = 0;
+  int32_t bombings = 0;
+  for (const CCombatHistoryEntry* entry : state.GetCombatManager().GetHistory().GetEntries())
+  {
+    if (entry->GetLocation() != province.GetId() || (!own && !entry->Involves(player)))
+      continue;
+    if (entry->GetKind() == CCombat::KIND_AIR)
+      ++fights;
+    else if (entry->GetKind() >= CCombat::KIND_GROUND_BOMBING && entry->GetKind() <= CCombat::KIND_NAVAL_BOMBING)
+      ++bombings;
+  }
+  if (bombings > 0)
+    main += CString("\n") + L("AIR_TOOLTIP_BOMBING", {{"NUM", I(bombings)}});
+  if (fights > 0)
+    main += CString("\n") + L("AIR_TOOLTIP_DOGFIGHT", {{"NUM", I(fights)}});
+}
+
+// The naval raids there as the player's side saw them. A raid succeeded when it reached a convoy: the history
+// keeps a convoy raid's battle apart from other sea battles, not what the battle sank.
+void AppendNavalRaids(CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  auto onPlayersSide = [&](const CCountryTag& tag)
+  { return tag.GetIndex() == playerTag.GetIndex() || (player != nullptr && player->IsAlliedOrCobelligerent(tag)); };
+  int32_t raids = 0;
+  int32_t sunk = 0;
+  int32_t attacked = 0;
+  int32_t defended = 0;
+  for (const CCombatHistoryEntry* entry : state.GetCombatManager().GetHistory().GetEntries())
+  {
+    if (entry->GetKind() != CCombat::KIND_NAVAL || entry->GetLocation() != province.GetId())
+      continue;
+    const bool success = entry->IsConvoy();
+    if (entry->GetAttacker().GetIndex() != 0 && onPlayersSide(entry->GetAttacker()))
+      ++(success ? raids : attacked);
+    else if (entry->GetDefender().GetIndex() != 0)
+    {
+      if (onPlayersSide(entry->GetDefender()))
+        ++(success ? sunk : defended);
+      else if (player != nullptr && player->IsEnemy(entry->GetDefender()))
+        ++(success ? raids : attacked);
+    }
+  }
+  const std::pair<const char*, int32_t> lines[] = {{"NAVAL_TOOLTIP_RAIDS", raids},
+                                                   {"NAVAL_TOOLTIP_CONVOYS_SUNK", sunk},
+                                                   {"NAVAL_TOOLTIP_RAIDER_ATTACKED", attacked},
+                                                   {"NAVAL_TOOLTIP_RAIDER_DEFENDED", defended}};
+  for (const auto& [key, count] : lines)
+    if (count > 0)
+      main += CString("\n") + L(key, {{"NUM", I(count)}});
+}
+
+// How far the first selected air unit and the first selected fleet are from their bases, against their range.
+void AppendBaseDistances(const CProvince& province, const SProvinceTooltipContext& context, CString& main)
+{
+  auto first = [&context](int32_t kind) -> const CUnit*
+  {
+    for (const CSelectable* object : context.selection)
+      if (object != nullptr && object->GetSelectionKind() == kind)
+        return dynamic_cast<const CUnit*>(object);
+    return nullptr;
+  };
+  auto baseOf = [](const CUnit* unit) -> const CProvince*
+  { return unit != nullptr && unit->GetBase() != nullptr ? unit->GetBase()->GetProvince() : nullptr; };
+  if (const CUnit* air = first(SELECTION_AIR); const CProvince* base = baseOf(air))
+    main += CString("\n") + I(province.GetDistanceTo(base)) + "km (" + CString(air->GetAggregateType().GetRange(), 0) +
+            "km)";
+  if (const CUnit* navy = first(SELECTION_NAVY); const CProvince* base = baseOf(navy))
+  {
+    CFixedPoint distance;
+    province.GetNavalDistance(base->GetId(), distance);
+    main += CString("\n") + CString(distance, 0) + "km (" + CString(navy->GetAggregateType().GetRange(), 0) + "km)";
+  }
 }
 
 // Blockading countries: red for the player's enemies, green for the others, ", " between.
@@ -548,7 +687,8 @@ void AppendRequests(CCurrentGameState& state, const CProvince& province, CString
 }
 } // namespace
 
-SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode)
+SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode,
+                                const SProvinceTooltipContext& context)
 {
   SToolTipText tip;
   if (target == nullptr)
@@ -588,7 +728,7 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
       tip.title += CString("\n") + CString(province.GetInfrastructure() * CFixedPoint(100), 2) + "%";
     break;
   case 6:
-    AppendIntelligence(state, province, tip.title);
+    AppendIntelligence(state, province, context.spyTargeting, tip);
     break;
   case 7:
     tip.title += CString("\n") + L("ECONOMY_POINTS") + ": " + I(province.GetPoints());
@@ -606,6 +746,12 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
   case 12:
     AppendRebels(state, province, tip);
     break;
+  case 18:
+    AppendAirMissions(state, province, tip.title);
+    break;
+  case 19:
+    AppendNavalRaids(state, province, tip.title);
+    break;
   case 23:
     AppendAIData(state, province, tip);
     break;
@@ -620,6 +766,8 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     const CNuclearForces& forces = owner->GetNuclearForces();
     tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
                 I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()) + WHITE;
+    // No country's forces carry a nuclear rank until nuclear warfare ranks them.
+    tip.title += CString("\n") + L("NUCLEAR_RANK") + " " + L("NO_NUCLEAR_STR");
     tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
     tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
     tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetBombs()) + WHITE;
@@ -629,6 +777,7 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     break;
   }
 
+  AppendBaseDistances(province, context, tip.title);
   if (mapMode != 18 && mapMode != 19)
     AppendRequests(state, province, tip.title);
   tip.title += CString("\n# ") + I(province.GetId());
