@@ -282,10 +282,6 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   // A joining machine runs this start too before it replays the host's commands from here; joining
   // (ConnectToHost, EnterGame) never runs it again.
   state.PrepareWorld(true);
-  // Every country's start from its history, in index order on every machine.
-  for (CCountry* country : state.GetCountries())
-    if (country != nullptr && country->GetCountryTag().IsValid())
-      country->SetUpForNewGame();
   for (CProvince* province : state.GetProvinces())
     if (province != nullptr)
       AdaptRebelsAtStart(*province);

@@ -11,6 +11,7 @@
 #include "espionage/spypresence.h"
 #include "events/decision.h"
 #include "events/eventscope.h"
+#include "history/warhistory.h"
 #include "log/logcategories.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
@@ -34,6 +35,18 @@ constexpr int32_t MAX_SPY_PRIORITY_POINTS = 10;
 int32_t MonthNumber(const CTorDate& date) { return date.GetYear() * CTorDate::MONTHS + date.GetMonthOfYear(); }
 
 bool TakesPart(const CWar& war, const CCountryTag& tag) { return war.IsAttacker(tag) || war.IsDefender(tag); }
+
+// An ended war no longer lists its sides: a country took part when its history let it join or leave a side.
+bool TookPart(const CWar& war, const CCountryTag& tag)
+{
+  if (TakesPart(war, tag))
+    return true;
+  for (const std::unique_ptr<CHistoryEntry>& entry : war.GetHistory().GetEntries())
+    if (const auto* change = dynamic_cast<const CWarSideChange*>(entry.get()))
+      if (change->GetCountry().GetIndex() == tag.GetIndex())
+        return true;
+  return false;
+}
 
 bool OwnsLand(const CCountry& country)
 {
@@ -98,7 +111,7 @@ void CCountry::SetUpForNewGame()
   {
     CTorDate end;
     for (const CWar* war : state->GetPreviousWars())
-      if (TakesPart(*war, m_Tag) && war->GetLastHistoryDate().GetHours() > end.GetHours())
+      if (TookPart(*war, m_Tag) && war->GetLastHistoryDate().GetHours() > end.GetHours())
         end = war->GetLastHistoryDate();
     const CFixedPoint decay = CFixedPoint::FromRaw(50) * CFixedPoint(MonthNumber(today) - MonthNumber(end));
     m_WarExhaustion = std::max(CFixedPoint(), CFixedPoint(3) - decay);
@@ -143,7 +156,8 @@ void CCountry::SetUpForNewGame()
   {
     int32_t total = 0;
     const CContinent* continent = ContinentOf(*this);
-    for (int32_t index = 0; index < table->GetCountryCount(); ++index)
+    // From index 1: the null tag names no country, and no save keeps a relation toward it.
+    for (int32_t index = 1; index < table->GetCountryCount(); ++index)
     {
       CCountry* other = table->GetCountry(index);
       if (other == nullptr)

@@ -154,14 +154,9 @@ void CInGameScreen::StartAdaptingHistory(bool loaded)
       if (unit->IsInCombat())
         unit->EnterCombat(false);
     }
-    // The null country has no history of its own to tell. A new game's country starts from its history, in
-    // index order on every machine.
+    // The null country has no history of its own to tell.
     if (country->GetCountryTag().IsValid())
-    {
       ShowStage("ADAPTING_HISTORY_COUNTRY", country->GetCountryTag().GetTag());
-      if (!loaded)
-        country->SetUpForNewGame();
-    }
   }
   for (CCombat* combat : state.GetCombatManager().GetCombats())
   {

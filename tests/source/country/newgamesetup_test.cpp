@@ -96,8 +96,8 @@ TEST_F(NewGameSetUpTest, AStartedGameHasEveryCountrysStocksAndRelationsBeforeIts
     const int32_t controlled = country.GetNumberOfControlledProvinces();
     ASSERT_GT(controlled, 0);
     EXPECT_EQ(country.GetPool().Get(GOODS_MONEY), CFixedPoint(75 * controlled));
-    EXPECT_EQ(country.GetHomeProduced().Get(GOODS_MONEY), CFixedPoint(75 * controlled) / CFixedPoint(10));
-    EXPECT_EQ(country.GetPool().Get(GOODS_SPIES), CFixedPoint(10));
+    // The start's first income books the day after the set-up: the day's spies on top of the 10, a fresh home pool.
+    EXPECT_GT(country.GetPool().Get(GOODS_SPIES), CFixedPoint(10));
     EXPECT_GE(country.GetPool().Get(GOODS_SUPPLIES), CFixedPoint(60)) << "(X + 2) x 30 at the least";
     EXPECT_EQ(country.GetRelation(Tag("REB")).GetValue(), CFixedPoint(25)) << "the rebels own no land";
     EXPECT_EQ(country.GetDiploInfluence(), CFixedPoint());
@@ -191,6 +191,11 @@ TEST_F(NewGameSetUpTest, MinistersAliveTodayDecisionsOfTheHistoryAndRelationsLef
 
   RecordingLog log({LOG_ERROR});
   wma.SetUpForNewGame();
+  const int32_t controlled = wma.GetNumberOfControlledProvinces();
+  EXPECT_EQ(wma.GetPool().Get(GOODS_MONEY), CFixedPoint(75 * controlled));
+  EXPECT_EQ(wma.GetHomeProduced().Get(GOODS_MONEY), CFixedPoint(75 * controlled) / CFixedPoint(10));
+  EXPECT_EQ(wma.GetPool().Get(GOODS_SPIES), CFixedPoint(10));
+  EXPECT_EQ(wma.GetRelation(CCountryTag()).GetValue(), CFixedPoint()) << "no relation toward the null tag";
   EXPECT_FALSE(wma.GetPossibleMinisters().Contains(const_cast<CMinister*>(dies))) << "dies on the start date";
   EXPECT_TRUE(wma.GetPossibleMinisters().Contains(const_cast<CMinister*>(starts))) << "starts on it";
   EXPECT_TRUE(wma.GetFlags().IsFlagSet(CString("border_fortified"))) << "the taken decision's effect ran";
@@ -243,7 +248,7 @@ TEST_F(NewGameSetUpTest, AScriptWithoutTheRelationFunctionPrintsOneErrorPerCallA
   Start();
   int32_t errors = 0;
   for (const std::string& line : log.Texts())
-    errors += line.find("AI_GenerateNonHistoricalRelation") != std::string::npos ? 1 : 0;
+    errors += line.find("LUA Error: attempt to call a nil value") != std::string::npos ? 1 : 0;
   EXPECT_EQ(errors, 16) << "four countries with land ask for four each";
   EXPECT_EQ(Country("WMA").GetRelation(Tag("LKL")).GetValue(), CFixedPoint(25));
   EXPECT_EQ(Country("WMA").GetRelation(Tag("EGT")).GetValue(), CFixedPoint(-50));
