@@ -80,9 +80,19 @@ void CGameState::ChangeTags(const CCountryTag& from, const CCountryTag& to, bool
 
   for (CRelation* relation : m_Diplomacy.GetRelations())
   {
-    if (relation->GetFirst().GetIndex() == a)
+    const int32_t first = relation->GetFirst().GetIndex();
+    const int32_t second = relation->GetSecond().GetIndex();
+    // A relation of the two with each other stays theirs under each other's tags, not one of the new tag with
+    // itself.
+    if ((first == a && second == b) || (first == b && second == a))
+    {
+      relation->SetFirst(first == a ? to : from);
+      relation->SetSecond(second == a ? to : from);
+      continue;
+    }
+    if (first == a)
       relation->SetFirst(to);
-    if (relation->GetSecond().GetIndex() == a)
+    if (second == a)
       relation->SetSecond(to);
   }
 

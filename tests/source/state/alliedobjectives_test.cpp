@@ -209,7 +209,8 @@ TEST_F(AlliedObjectivesTest, AProvinceOrCountryOutsideTheTablesIsRefusedWhereThe
     std::string text = written;
     ASSERT_NE(text.find(c.from), std::string::npos) << text;
     text.replace(text.find(c.from), c.from.size(), c.to);
-    RecordingLog log({LOG_ERROR});
+    // The reader's own report of a value out of its range.
+    RecordingLog log({LOG_KESTREL_ERROR});
     const std::unique_ptr<CCommand> read = FromText(text);
     EXPECT_EQ(log.Lines().size(), 1u) << c.what;
     if (read != nullptr)
