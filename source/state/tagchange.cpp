@@ -18,12 +18,14 @@
 #include "map/areas.h"
 #include "map/theatre.h"
 #include "net/session.h"
+#include "state/player.h"
 #include "state/provinceknowledge.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -65,12 +67,22 @@ void CGameState::ChangeTags(const CCountryTag& from, const CCountryTag& to, bool
   CCountryDataBase::GetInstance()->SwapCountries(a, b);
   CWorldMarket::GetInstance()->ResetCountry(a, b, true);
 
-  if (m_LocalCountry.GetIndex() == a && followPlayer)
-    if (CSession* session = GetIdlerSession())
-    {
-      session->PostCommand(std::make_unique<CSetCountryControllerCommand>(to, m_LocalCountry, session->GetMachineId()));
+  // The player on the old tag follows the country that changed. A client may not seat its player once the game
+  // runs, so the host posts the move for every machine whose player plays the old tag: one poster, and the
+  // command's own sender check holds.
+  if (followPlayer)
+  {
+    if (m_LocalCountry.GetIndex() == a)
       KLOG(LOG_VAK_DEBUG) << "ChangeTags " << from.GetTag() << " " << to.GetTag() << std::endl;
-    }
+    std::vector<int32_t> machines;
+    for (const CPlayer& player : m_Players)
+      if (player.GetMachineId() != -1 && player.GetCountry().GetIndex() == a)
+        machines.push_back(player.GetMachineId());
+    CSession* session = GetIdlerSession();
+    if (session != nullptr && session->IsServer())
+      for (const int32_t machine : machines)
+        session->PostCommand(std::make_unique<CSetCountryControllerCommand>(to, from, machine));
+  }
 
   std::swap(m_Countries[static_cast<size_t>(a)], m_Countries[static_cast<size_t>(b)]);
 
