@@ -50,7 +50,7 @@ TEST_F(RevoltRiskTooltipTest, EachCauseAddsItsLineAndTheMinimumEndsTheText)
     EXPECT_NE(text.back(), '\n') << what;
     const size_t last = text.rfind('\n');
     EXPECT_EQ(text.substr(last == std::string::npos ? 0 : last + 1).rfind(minimum, 0), 0u) << what << ":\n" << text;
-    EXPECT_EQ(text.substr(text.size() - 5), "%\xA7W") << what;
+    EXPECT_EQ(text.substr(text.size() - 3), "%\xA7W") << what;
     EXPECT_EQ(text.find("\n\n"), std::string::npos) << what << ": the trims leave no empty line\n" << text;
     return text;
   };
