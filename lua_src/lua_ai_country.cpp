@@ -6,6 +6,10 @@
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/distributionsetting.h"
+#include "politics/governmentdatabase.h"
+#include "politics/law.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
 #include "iteratorpolicy.h"
 #include "province/province.h"
 #include "technology/technology.h"
@@ -47,6 +51,13 @@ void DeclareCountryClasses(CLuaDeclarations& declarations)
                        .def("GetTotalCoreBuildingLevels", &CCountry::GetTotalCoreBuildingLevels)
                        .def("GetProductionDistributionAt", &CCountry::GetProductionDistributionAt)
                        .def("GetRules", &CCountry::GetRules)
-                       .def("GetSpyCards", &CCountry::GetSpyCards, kestrel_iterator_policy));
+                       .def("GetSpyCards", &CCountry::GetSpyCards, kestrel_iterator_policy)
+                       .def("GetGovernment", &GetCountryGovernment)
+                       .def("GetLaw", &GetCountryLaw)
+                       .def("GetLawFromIndex", &GetCountryLawFromIndex)
+                       .def("GetNIdea", &GetCountryNIdea)
+                       .def("GetNIdeaFromIndex", &GetCountryNIdeaFromIndex)
+                       .def("GetPolicy", &GetCountryPolicy)
+                       .def("GetPolicyFromIndex", &GetCountryPolicyFromIndex));
 }
 } // namespace kestrel_lua

@@ -3,11 +3,13 @@
 #include "core/assert.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "politics/governmentdatabase.h"
 #include "politics/governmentposition.h"
 #include "politics/law.h"
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
+#include "politics/politicsdatabase.h"
 #include "unit/subunitdatabase.h"
 #include "wrappers_checks.h"
 
@@ -22,6 +24,22 @@ const Entry* ByIndex(const char* wrapper, const Database& database, Entry* (Data
 {
   CheckWrapperIndex(wrapper, index, (database.*count)());
   return (database.*get)(index);
+}
+
+// The country keeps its choices in the politics index by group index; the file's definition is the group's entry
+// of the same key.
+template <typename Definition, typename Group, typename Entries>
+const Definition* HeldIn(const CCountry& country, CPoliticsDataBase::EGroupKind kind, const Group* group,
+                         Entries (Group::*entries)() const, const Definition* none)
+{
+  if (group == nullptr)
+    return nullptr;
+  const CPoliticsChoice& held = country.GetPoliticsChoice(kind, group->GetIndex());
+  if (held.IsReal())
+    for (const Definition* definition : (group->*entries)())
+      if (definition->GetKey() == held.GetKey())
+        return definition;
+  return none;
 }
 } // namespace
 
@@ -122,5 +140,39 @@ const CMinisterType* GetMinisterType(const char* key)
 const std::vector<CMinisterType*>& GetMinisterTypeList()
 {
   return CMinisterTypeDataBase::GetInstance()->GetMinisterTypeList();
+}
+const CLaw* GetCountryLaw(const CCountry& country, const CLawGroup* group)
+{
+  return HeldIn(country, CPoliticsDataBase::LAW_GROUPS, group, &CLawGroup::GetLaws,
+                static_cast<const CLaw*>(CNullLaw::GetInstance()));
+}
+const CLaw* GetCountryLawFromIndex(const CCountry& country, int32_t index)
+{
+  return GetCountryLaw(country, CLawDataBase::GetInstance()->GetLawGroup(index));
+}
+const CNIdea* GetCountryNIdea(const CCountry& country, const CNIdeaGroup* group)
+{
+  return HeldIn(country, CPoliticsDataBase::IDEA_GROUPS, group, &CNIdeaGroup::GetIdeas,
+                static_cast<const CNIdea*>(CNullNIdea::GetInstance()));
+}
+const CNIdea* GetCountryNIdeaFromIndex(const CCountry& country, int32_t index)
+{
+  return GetCountryNIdea(country, CNIdeaDataBase::GetInstance()->GetNIdeaGroupByIndex(index));
+}
+const CPolicy* GetCountryPolicy(const CCountry& country, const CPolicyGroup* group)
+{
+  return HeldIn(country, CPoliticsDataBase::POLICY_GROUPS, group, &CPolicyGroup::GetPolicies,
+                static_cast<const CPolicy*>(CNullPolicy::GetInstance()));
+}
+const CPolicy* GetCountryPolicyFromIndex(const CCountry& country, int32_t index)
+{
+  return GetCountryPolicy(country, CPolicyDataBase::GetInstance()->GetPolicyGroupByIndex(index));
+}
+const CGovernment* GetCountryGovernment(const CCountry& country)
+{
+  const CPoliticsChoice& held = country.GetGovernment();
+  const CGovernment* government =
+      held.IsReal() ? CGovernmentDatabase::GetInstance()->GetGovernment(held.GetKey()) : nullptr;
+  return government != nullptr ? government : CNullGovernment::GetInstance();
 }
 } // namespace kestrel_lua

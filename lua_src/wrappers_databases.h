@@ -11,7 +11,9 @@
 #include <vector>
 
 class CBuilding;
+class CCountry;
 class CCountryTag;
+class CGovernment;
 class CGovernmentPosition;
 class CLaw;
 class CLawGroup;
@@ -65,4 +67,15 @@ const std::vector<CGovernmentPosition*>& GetGovernmentPositionList();
 int32_t GetNumberOfMinisterTypes();
 const CMinisterType* GetMinisterType(const char* key);
 const std::vector<CMinisterType*>& GetMinisterTypeList();
+
+// CCountry "GetLaw", "GetLawFromIndex", "GetNIdea", "GetNIdeaFromIndex", "GetPolicy", "GetPolicyFromIndex",
+// "GetGovernment": the definition the country holds, by its key within the group (the group of the index), the
+// null entry for none; a group or index of none answers nil.
+const CLaw* GetCountryLaw(const CCountry& country, const CLawGroup* group);
+const CLaw* GetCountryLawFromIndex(const CCountry& country, int32_t index);
+const CNIdea* GetCountryNIdea(const CCountry& country, const CNIdeaGroup* group);
+const CNIdea* GetCountryNIdeaFromIndex(const CCountry& country, int32_t index);
+const CPolicy* GetCountryPolicy(const CCountry& country, const CPolicyGroup* group);
+const CPolicy* GetCountryPolicyFromIndex(const CCountry& country, int32_t index);
+const CGovernment* GetCountryGovernment(const CCountry& country);
 } // namespace kestrel_lua

@@ -168,8 +168,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
     // 5
-    {[](CStageRun& run) { CLawDataBase::GetInstance()->Load(OpenReader(run.Path(DB_LAWS))); }, LINE_SETUP,
-     "LawDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       CLawDataBase::GetInstance()->Load(OpenReader(run.Path(DB_LAWS)));
+       FillPoliticsIndexLaws();
+     },
+     LINE_SETUP, "LawDataBase Initialized", nullptr},
     {[](CStageRun& run) { CTechnologyDataBase::GetInstance()->ReadTopObject(OpenReader(run.Path(DB_TECHNOLOGY))); },
      LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
     {[](CStageRun& run)
@@ -245,20 +249,20 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        FillPoliticsIndexIdeas();
      },
      LINE_SETUP, "IdeasDataBase Initialized", nullptr},
-    {[](CStageRun& run) { CPolicyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_POLICIES))); }, LINE_SETUP,
-     "PolicyDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       CPolicyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_POLICIES)));
+       FillPoliticsIndexPolicies();
+     },
+     LINE_SETUP, "PolicyDataBase Initialized", nullptr},
     // 25
     {[](CStageRun& run)
      {
        CLawDataBase::GetInstance()->LoadDeferred(OpenReader(run.Path(DB_LAWS)));
-       FillPoliticsIndexLaws();
+       AddPoliticsIndexLawIdeologies();
      },
      LINE_NONE, nullptr, nullptr},
-    {[](CStageRun& run)
-     {
-       CPolicyDataBase::GetInstance()->ReadConditions(OpenReader(run.Path(DB_POLICIES)));
-       FillPoliticsIndexPolicies();
-     },
+    {[](CStageRun& run) { CPolicyDataBase::GetInstance()->ReadConditions(OpenReader(run.Path(DB_POLICIES))); },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
      {

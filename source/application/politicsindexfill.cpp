@@ -25,16 +25,12 @@ void CopyFamily(CPoliticsDataBase::EGroupKind kind, const Database& database, Fi
     {
       auto choice = std::make_unique<CPoliticsChoice>(definition->GetKey(), definition->GetKeyToken());
       choice->GetModifier().Assign(*definition);
-      if (definition->HasCondition())
+      const int32_t index = definition->GetIndex();
+      choice->SetCondition([index, find](const CCountry& country)
       {
-        const int32_t index = definition->GetIndex();
-        choice->SetCondition([index, find](const CCountry& country)
-        {
-          const auto* found = find(index);
-          return found == nullptr || found->ValidFor(country.GetCountryTag());
-        });
-      }
-      database.CopyExtras(*definition, *choice);
+        const auto* found = find(index);
+        return found == nullptr || found->ValidFor(country.GetCountryTag());
+      });
       copy->AddChoice(std::move(choice));
     }
     politics.AddGroup(kind, std::move(copy));
@@ -47,11 +43,6 @@ struct SLaws
   const CLawDataBase& table = *CLawDataBase::GetInstance();
   const std::vector<CLawGroup*>& GetGroups() const { return table.GetGroups(); }
   const std::vector<CLaw*>& GetDefinitionsOf(const CLawGroup& group) const { return group.GetLaws(); }
-  void CopyExtras(const CLaw& law, CPoliticsChoice& choice) const
-  {
-    for (const CIdeology* ideology : law.GetIdeologies())
-      choice.AddAllowedIdeology(*ideology);
-  }
 };
 
 struct SIdeas
@@ -59,7 +50,6 @@ struct SIdeas
   const CNIdeaDataBase& table = *CNIdeaDataBase::GetInstance();
   const std::vector<CNIdeaGroup*>& GetGroups() const { return table.GetGroups(); }
   const std::vector<CNIdea*>& GetDefinitionsOf(const CNIdeaGroup& group) const { return group.GetIdeas(); }
-  void CopyExtras(const CNIdea&, CPoliticsChoice&) const {}
 };
 
 struct SPolicies
@@ -67,7 +57,6 @@ struct SPolicies
   const CPolicyDataBase& table = *CPolicyDataBase::GetInstance();
   const std::vector<CPolicyGroup*>& GetGroups() const { return table.GetGroups(); }
   const std::vector<CPolicy*>& GetDefinitionsOf(const CPolicyGroup& group) const { return group.GetPolicies(); }
-  void CopyExtras(const CPolicy&, CPoliticsChoice&) const {}
 };
 } // namespace
 
@@ -75,6 +64,23 @@ void FillPoliticsIndexLaws()
 {
   CopyFamily(CPoliticsDataBase::LAW_GROUPS, SLaws(),
              [](int32_t index) { return CLawDataBase::GetInstance()->GetLaw(index); });
+}
+
+void AddPoliticsIndexLawIdeologies()
+{
+  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  if (!ClaimPoliticsIndex())
+    return;
+  for (const CLawGroup* group : CLawDataBase::GetInstance()->GetGroups())
+  {
+    const CPoliticsGroup* copy = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, group->GetIndex());
+    // Only the files' own copy, law by law in the same order.
+    if (copy == nullptr || copy->GetKey() != group->GetKey() || copy->GetChoices().size() != group->GetLaws().size())
+      continue;
+    for (size_t law = 0; law < group->GetLaws().size(); ++law)
+      for (const CIdeology* ideology : group->GetLaws()[law]->GetIdeologies())
+        copy->GetChoices()[law]->AddAllowedIdeology(*ideology);
+  }
 }
 
 void FillPoliticsIndexIdeas()

@@ -32,6 +32,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "unit/carrierairgroups.h"
 #include "unit/deployment.h"
 #include "unit/rostersleep.h"
 #include "unit/subunit.h"
@@ -1007,6 +1008,11 @@ void CCountry::LoadUnitsFile()
   ScriptReader reader(new TextLexer(path), "UNNAMED_SESSION", true);
   CUnitsFile file(*this);
   file.ReadFile(reader);
+  // The carriers' air groups come with their models; a copy, as the list takes the new groups.
+  const CList<CUnit*> units = m_Units;
+  for (CUnit* unit : units)
+    if (CNavy* fleet = unit->AsNavy())
+      CreateCarrierAirGroups(*fleet);
 }
 
 void CCountry::ReadPendingLeaders(ScriptReader& reader)

@@ -12,6 +12,7 @@
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/policy.h"
 #include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "technology/technology.h"
@@ -432,7 +433,7 @@ std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept 
 
 // The walk over the units' sub-units asks for what it reads in stages ahead of the unit at `at`: the sub-unit
 // arrays, the sub-units, then what `parts` names of each sub-unit.
-template <typename TParts> void PrefetchSubUnitsAhead(const std::deque<CUnit*>& walked, size_t at, TParts parts)
+template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
 {
   if (at + 8 < walked.size())
     PrefetchForRead(&walked[at + 8]->GetSubUnits());
@@ -663,7 +664,8 @@ SToolTipText CDistributeExpenses::GetTooltip(CFixedPoint64 share) const
 
 namespace
 {
-// The country's policy in the group "foreign_policy"; null without one.
+// The country's policy in the group "foreign_policy"; null without one. Its upkeep range is the file's policy of
+// its key; a policy of an index made by hand keeps the range among its values.
 const CPoliticsChoice* ForeignPolicy(const CCountry& country)
 {
   for (const std::unique_ptr<CPoliticsGroup>& group :
@@ -683,13 +685,19 @@ int64_t WholeThousandths(CFixedPoint64 value) { return CFixedPoint(value.Get()).
 CFixedPoint CDistributeExpenses::GetMinimum() const
 {
   const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  return policy != nullptr ? policy->GetModifier().GetValue(CString("minupkeep")) : CFixedPoint();
+  if (policy == nullptr)
+    return CFixedPoint();
+  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
+  return read != nullptr ? read->GetMinUpkeep() : policy->GetModifier().GetValue(CString("minupkeep"));
 }
 
 CFixedPoint CDistributeExpenses::GetMaximum() const
 {
   const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  return policy != nullptr ? policy->GetModifier().GetValue(CString("maxupkeep")) : CFixedPoint();
+  if (policy == nullptr)
+    return CFixedPoint();
+  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
+  return read != nullptr ? read->GetMaxUpkeep() : policy->GetModifier().GetValue(CString("maxupkeep"));
 }
 
 CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
@@ -699,7 +707,14 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
   const CFixedPoint64 mothball = CFixedPoint64::FromFixedPoint(GetDefine(DEFINE_MILITARY_MOTHBALL_UPKEEP));
   CFixedPoint64 need;
   int32_t paid = 0;
-  for (const CUnit* unit : country.GetUnits())
+  // The unit list's units in its order, from the roster's array, their sub-units asked for ahead.
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+  country.GetUnitRoster().ForEach([&units](CUnit* unit) { units.push_back(unit); });
+  for (size_t at = 0; at < units.size(); ++at)
+  {
+    PrefetchSubUnitsAhead(units, at, [](const CSubUnit&) {});
+    const CUnit* unit = units[at];
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       const int64_t maximum = subUnit->GetMaxManpowerStrength().GetRaw();
@@ -711,6 +726,7 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
       need += upkeep;
       ++paid;
     }
+  }
   m_Need = need;
   m_SubUnitsPaid = paid;
   m_Spending = need * GetPercentage();

@@ -81,8 +81,18 @@ CFixedPoint CModifier::ValueAt(int32_t slot) const
 int32_t CModifier::FitKeys()
 {
   const int32_t count = CModifierDefinition::GetCount();
-  if (GetSlotCount() >= count)
+  if (GetSlotCount() == count)
     return count;
+  if (GetSlotCount() > count)
+  {
+    // The keys were made anew, fewer than before: a set that outlived them (a null definition kept from one
+    // game's data to the next) takes one slot per new key again, each naming its new key.
+    m_Values.resize(static_cast<size_t>(count));
+    for (int32_t slot = 0; slot < count; ++slot)
+      m_Values[static_cast<size_t>(slot)].key = CModifierDefinition::Get(slot);
+    RebuildUsed();
+    return count;
+  }
   m_Values.reserve(static_cast<size_t>(count));
   for (int32_t slot = GetSlotCount(); slot < count; ++slot)
     m_Values.push_back({CFixedPoint(), CModifierDefinition::Get(slot)});

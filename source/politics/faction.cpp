@@ -6,6 +6,8 @@
 #include "script/scriptwriter.h"
 #include "text/localisedtext.h"
 
+CString CFactionModifier::GetName() const { return m_Faction->GetName(); }
+
 CString CFaction::GetName() const { return GetText(TEXT_TAG, m_Key).ToString(GetDisplayGrammar()); }
 
 void CFaction::ReadMember(ScriptReader& reader, int32_t key)

@@ -10,8 +10,20 @@
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
+class CFaction;
 class CIdeologyGroup;
 class CStaticModifier;
+
+// The modifier a faction gives its members: their breakdowns name it after the faction.
+class CFactionModifier : public CModifier
+{
+public:
+  explicit CFactionModifier(const CFaction& faction) : m_Faction(&faction) {}
+  CString GetName() const override;
+
+private:
+  const CFaction* m_Faction;
+};
 
 class CFaction : public CPersistent
 {
@@ -62,8 +74,8 @@ public:
   const CRule& GetRules() const { return m_Rules; }
   CRule& GetRules() { return m_Rules; }
   // The faction's own modifier, which its members add to their totals.
-  CModifier& GetFactionModifier() { return m_FactionModifier; }
-  const CModifier& GetFactionModifier() const { return m_FactionModifier; }
+  CFactionModifier& GetFactionModifier() { return m_FactionModifier; }
+  const CFactionModifier& GetFactionModifier() const { return m_FactionModifier; }
   // The static modifier the faction exerts: the one named as its "influence"; null for none.
   CStaticModifier* GetModifier() const;
   // "align_towards_" and the key: the static modifier a country aligning toward the faction carries.
@@ -114,7 +126,7 @@ private:
   CFixedPoint m_Progress;
   CFixedPoint m_ProvincePoints;
   CFixedPoint m_NeutralityForWarBonus;
-  CModifier m_FactionModifier;
+  CFactionModifier m_FactionModifier{*this};
   CRule m_Rules;
   CString m_Influence;
   int32_t m_SusceptibilityIndex = -1;

@@ -15,7 +15,9 @@
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
+#include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gfx/line.h"
@@ -61,9 +63,11 @@ namespace
 {
 // The source the controller's "Timing" lines name.
 constexpr const char* TIMING_SOURCE = "toridler";
-// The modes that show the player's range circles.
+// The modes that put range circles or icons on the map while they are shown.
 constexpr int32_t RADAR_MAP_MODE = 6;
 constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
+constexpr int32_t AIR_MAP_MODE = 18;
+constexpr int32_t NAVAL_MAP_MODE = 19;
 
 // The allied objective icon on the map of the game's controller; false without a map or the province's entry.
 bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
@@ -244,6 +248,8 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_PainterBar.reset();
+  m_ResourceBar.reset();
+  m_MissionWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -280,16 +286,34 @@ void CInGameScreen::Stop()
 
 void CInGameScreen::SetMapMode(int32_t mode)
 {
-  // What the mode left puts on the map goes; what the new one shows comes (the radar and the nuclear ranges).
+  // What the mode left puts on the map goes; what the new one shows comes (the radar and the spy icons, the air
+  // and the naval icons, the nuclear ranges). Choosing the mode shown again builds them anew.
   if (m_GraphicalMap != nullptr)
   {
     CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();
     if (m_MapMode == RADAR_MAP_MODE)
+    {
       manager.ClearRadarCircles();
+      manager.ClearSpyIcons();
+    }
+    if (m_MapMode == AIR_MAP_MODE)
+      manager.ClearAirIcons();
+    if (m_MapMode == NAVAL_MAP_MODE)
+      manager.ClearNavalIcons();
     if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
       manager.ClearNuclearRangeCircles();
+    if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
+        m_MissionWindow->IsVisible())
+      m_MissionWindow->Hide();
     if (mode == RADAR_MAP_MODE)
+    {
       manager.CreateRadarStationObjects();
+      manager.ShowSpyMissionIcons();
+    }
+    if (mode == AIR_MAP_MODE)
+      manager.ShowAirIcons();
+    if (mode == NAVAL_MAP_MODE)
+      manager.ShowNavalIcons();
     if (mode == NUCLEAR_RANGE_MAP_MODE)
       manager.CreateNuclearRangeCircles();
   }
@@ -395,6 +419,16 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
   {
     result = m_PainterBar->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
+  {
+    result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)
+  {
+    result = m_ResourceBar->GetToolTip(element);
     return;
   }
   if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&

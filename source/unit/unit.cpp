@@ -376,6 +376,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     writer.WriteMember(SubUnitKeyword(*subUnit), *subUnit);
+  m_CombatState->Write(writer, *this);
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
@@ -508,7 +509,7 @@ void CUnit::ReadExpeditionaryOwner(ScriptReader& reader)
 
 void CUnit::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (m_StandingFlags.ReadMember(reader, key))
+  if (m_StandingFlags.ReadMember(reader, key) || m_CombatState->ReadMember(reader, key, *this))
     return;
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))

@@ -12,18 +12,20 @@
 
 namespace
 {
-// A sub-unit that holds no front: a land unit's aggregate counts it only while it is fit.
-bool IsSupport(const CSubUnit& subUnit) { return subUnit.GetDefinition().GetCombatWidth() <= CFixedPoint(); }
-
 // A date after the first day of year 1: the default stands for never.
 bool IsDateSet(const CTorDate& date) { return (date.GetHours() - CTorDate::EPOCH_HOURS) / 24 > CTorDate::DAYS_PER_YEAR; }
 
 bool HasSupport(const CUnit& unit)
 {
   return unit.IsArmy() && std::any_of(unit.GetSubUnits().begin(), unit.GetSubUnits().end(),
-                                      [](const std::unique_ptr<CSubUnit>& s) { return IsSupport(*s); });
+                                      [](const std::unique_ptr<CSubUnit>& s) { return IsSupportSubUnit(*s); });
 }
 } // namespace
+
+bool IsSupportSubUnit(const CSubUnit& subUnit)
+{
+  return subUnit.GetDefinition().GetCombatWidth() <= CFixedPoint();
+}
 
 void CUnitCombatState::Reset() { *this = CUnitCombatState(); }
 

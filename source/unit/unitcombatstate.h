@@ -46,26 +46,22 @@ public:
   void EraseSubUnit(size_t index);
   size_t GetSubUnitFitCount() const { return m_SubUnitFit.size(); }
 
-  // The military AI's attack score and open threats of the unit, which the unit marks stale every hour; the AI
-  // stores a fresh value and reads it while it is not stale. Never saved: stale after a load.
+  // The military AI's attack score and open threats of the unit, each good for the game hour it was stored in
+  // (stale from the next hour on, whether the unit sleeps through its hours or not). Never saved: stale after a
+  // load.
   float GetAttackScore() const { return m_AttackScore; }
-  bool IsAttackScoreStale() const { return m_AttackScoreStale; }
-  void SetAttackScore(float score)
+  bool IsAttackScoreStale(const CTorDate& now) const { return m_AttackScoreHour != now.GetHours(); }
+  void SetAttackScore(float score, const CTorDate& now)
   {
     m_AttackScore = score;
-    m_AttackScoreStale = false;
+    m_AttackScoreHour = now.GetHours();
   }
   float GetOpenThreats() const { return m_OpenThreats; }
-  bool IsOpenThreatsStale() const { return m_OpenThreatsStale; }
-  void SetOpenThreats(float threats)
+  bool IsOpenThreatsStale(const CTorDate& now) const { return m_OpenThreatsHour != now.GetHours(); }
+  void SetOpenThreats(float threats, const CTorDate& now)
   {
     m_OpenThreats = threats;
-    m_OpenThreatsStale = false;
-  }
-  void MarkAIValuesStale()
-  {
-    m_AttackScoreStale = true;
-    m_OpenThreatsStale = true;
+    m_OpenThreatsHour = now.GetHours();
   }
 
   // The map object must be made again at the unit's next hour; a display matter, never saved.
@@ -76,10 +72,15 @@ private:
   CFixedPoint m_DigIn;
   CTorDate m_LastCombat;
   std::vector<uint8_t> m_SubUnitFit;
+  // No hour: stale.
+  int64_t m_AttackScoreHour = INT64_MIN;
+  int64_t m_OpenThreatsHour = INT64_MIN;
   float m_AttackScore = 0.0F;
   float m_OpenThreats = 0.0F;
   bool m_Encircled = false;
-  bool m_AttackScoreStale = true;
-  bool m_OpenThreatsStale = true;
   bool m_GraphicsStale = false;
 };
+
+// A sub-unit that holds no front (a combat width of 0): a land unit's aggregate type counts it only while it is
+// fit.
+bool IsSupportSubUnit(const CSubUnit& subUnit);

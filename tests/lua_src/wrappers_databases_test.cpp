@@ -1,5 +1,6 @@
 #include "wrappers_databases.h"
 
+#include "application/politicsindexfill.h"
 #include "bindingfixture.h"
 #include "country/country.h"
 #include "lua_ai.h"
@@ -10,13 +11,13 @@
 #include "politics/policy.h"
 #include "politics/politicscondition.h"
 #include "politics/politicsdatabase.h"
-#include "support/scriptio.h"
-#include "trigger/politicsconditions.h"
 #include "support/countingassertdialog.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "support/unittypes.h"
+#include "trigger/politicsconditions.h"
 #include "unit/subunitdefinition.h"
 
 #include <luabind/class.hpp>
@@ -148,5 +149,35 @@ TEST_F(PoliticsDatabaseWrappersTest, EntriesAreCountedAndLookedUpWithinTheirTabl
   };
   for (const SCall& c : outside)
     EXPECT_TRUE(Fails(c.error, c.call)) << c.call;
+}
+
+// The country's choices in the politics index come to the script as the file's definitions of its groups.
+TEST_F(PoliticsDatabaseWrappersTest, ACountrysLawIdeaPolicyAndGovernmentAreTheFilesDefinitions)
+{
+  CNIdeaDataBase::GetInstance()->Load(MakeReader("wrapper_culture = { wrapper_western = { } }\n"));
+  FillPoliticsIndexLaws();
+  FillPoliticsIndexIdeas();
+  FillPoliticsIndexPolicies();
+  CCountryDataBase& table = MakeCountryTable({"AAA"});
+  CCountry& country = *table.GetCountry(1);
+  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
+  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1,
+                            *politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 1)->GetChoices()[1]);
+  country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 1,
+                            *politics.GetGroupByIndex(CPoliticsDataBase::IDEA_GROUPS, 1)->GetChoices()[0]);
+  luabind::globals(m_State)["country"] = &country;
+  EXPECT_TRUE(Run("local war = country:GetLaw(CLawDataBase.GetLawGroup(1))\n"
+                  "assert(war:GetIndex() == 2 and war:GetGroup():GetIndex() == 1)\n"
+                  "assert(country:GetLawFromIndex(1):GetIndex() == 2)\n"
+                  "assert(not country:GetLawFromIndex(2):IsValid(), 'no law of the group: the null law')\n"
+                  "assert(country:GetLawFromIndex(3) == nil and country:GetLaw(nil) == nil)\n"
+                  "assert(country:GetNIdeaFromIndex(1):GetIndex() == 1)\n"
+                  "assert(country:GetNIdea(CNIdeaDataBase.GetNIdeaGroup(1)):IsValid())\n"
+                  "assert(not country:GetPolicyFromIndex(1):IsValid())\n"
+                  "assert(not country:GetPolicy(CPolicyDataBase.GetPolicyGroup(0)):IsValid())\n"
+                  "assert(not country:GetGovernment():IsValid())\n"));
+  luabind::globals(m_State)["country"] = luabind::object();
+  ResetEveryCountryAndDestroyGameState();
+  CCountryDataBase::DestroyInstance();
 }
 } // namespace

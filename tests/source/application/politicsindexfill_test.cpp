@@ -35,15 +35,22 @@ protected:
     LoadIdeologies("left = { reds = { } }\nright = { blues = { } }\n");
     m_Previous = SetPoliticsConditionMaker(PoliticsConditionMaker());
     RegisterPoliticsConditions();
+    // In the loading's order: each family is copied after its first pass, before the conditions are read.
     const std::string laws = "press = { free_press = { industrial_efficiency = 0.1 ideology = { reds } }\n"
                              "  state_press = { allow = { always = no } } }\narmy = { volunteers = { } }\n";
     CLawDataBase::GetInstance()->Load(MakeReader(laws, false, "laws.txt"));
-    CLawDataBase::GetInstance()->LoadDeferred(MakeReader(laws, false, "laws.txt"));
+    FillPoliticsIndexLaws();
     CNIdeaDataBase::GetInstance()->Load(
         MakeReader("culture = { title = yes western = { allow = { always = no } } northern = { } }\n", false,
                    "national_ideas.txt"));
+    FillPoliticsIndexIdeas();
     const std::string policies = "trade = { free_trade = { } protectionism = { allow = { always = no } } }\n";
     CPolicyDataBase::GetInstance()->Load(MakeReader(policies, false, "policies.txt"));
+    FillPoliticsIndexPolicies();
+    m_GroupsBeforeTheSecondPasses = Index().GetGroupCount(CPoliticsDataBase::LAW_GROUPS) +
+                                    Index().GetGroupCount(CPoliticsDataBase::POLICY_GROUPS);
+    CLawDataBase::GetInstance()->LoadDeferred(MakeReader(laws, false, "laws.txt"));
+    AddPoliticsIndexLawIdeologies();
     CPolicyDataBase::GetInstance()->ReadConditions(MakeReader(policies, false, "policies.txt"));
   }
   void TearDown() override
@@ -73,11 +80,12 @@ protected:
   static const CIdeology& Ideology(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(key); }
 
   PoliticsConditionMaker m_Previous;
+  int32_t m_GroupsBeforeTheSecondPasses = 0;
 };
 
 TEST_F(PoliticsIndexFillTest, TheIndexTakesEachFamilysGroupsUnderTheirIndicesWithValuesIdeologiesAndConditions)
 {
-  FillAll();
+  EXPECT_EQ(m_GroupsBeforeTheSecondPasses, 3 + 2) << "the second passes' conditions find the groups";
   FillAll();
   struct SKind
   {
@@ -122,8 +130,11 @@ TEST_F(PoliticsIndexFillTest, TheIndexTakesEachFamilysGroupsUnderTheirIndicesWit
 
 TEST_F(PoliticsIndexFillTest, AnIndexFilledByHandIsLeftAsItIs)
 {
+  // The fixture's index is the files'; released, one made by hand takes its place.
+  ReleasePoliticsIndex();
   CPoliticsDataBase::GetInstance()->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("by_hand"));
   FillAll();
+  AddPoliticsIndexLawIdeologies();
   EXPECT_EQ(Index().GetGroupCount(CPoliticsDataBase::LAW_GROUPS), 1);
   EXPECT_EQ(Index().GetGroupCount(CPoliticsDataBase::IDEA_GROUPS), 0);
   EXPECT_EQ(Index().GetGroupCount(CPoliticsDataBase::POLICY_GROUPS), 0);

@@ -21,6 +21,7 @@
 #include "support/countryworld.h"
 #include "support/recordingeffect.h"
 #include "support/recordinglog.h"
+#include "support/scopedtexts.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,20 @@ TEST_F(FactionsTest, WhileTheGameRunsJoiningRebuildsModifiersRulesAndTheAIOfTheC
   EXPECT_EQ(Country(2).GetAIStrategy().GetRecalculationCount(), 1);
   EXPECT_EQ(Country(2).GetAIStrategy().GetTheatreRebuildCount(), 1);
   EXPECT_EQ(Country(3).GetAIStrategy().GetRecalculationCount(), 0);
+}
+
+// A member's breakdown of a value names the faction's share by the faction's name.
+TEST_F(FactionsTest, AMembersBreakdownNamesTheFactionsShareAfterTheFaction)
+{
+  const ScopedTexts texts("axis;Axis Powers;\n");
+  m_Axis.GetFactionModifier().AddValue({CFixedPoint(0.05), CModifierDefinition::Get(MODIFIER_IC)});
+  State().SetActiveFlag(true);
+  CCountry& country = Country(1);
+  country.JoinFaction(&m_Axis, false, false);
+  EXPECT_EQ(m_Axis.GetFactionModifier().GetName(), CString("Axis Powers"));
+  const std::string breakdown =
+      country.GetGlobalModifier().GetValueBreakdownText(MODIFIER_IC, CFixedPoint(1)).GetString();
+  EXPECT_NE(breakdown.find("Axis Powers: \xA7G+0.05\xA7!"), std::string::npos) << breakdown;
 }
 
 TEST_F(FactionsTest, JoinedWarsAreTheLeadersUnlimitedOnesOnItsSideWithTheOtherSidesRelationHit)

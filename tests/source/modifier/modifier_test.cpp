@@ -459,6 +459,25 @@ TEST_F(ModifierTest, ASetMadeBeforeAKeyWasAppendedReadsIt)
   EXPECT_EQ(before.GetEntry(105).key, CModifierDefinition::Get(105));
 }
 
+// A set that outlives its key list (a null definition kept from one game's data to the next) fits a new, shorter
+// list: one slot per new key, keeping the values of the slots that remain.
+TEST_F(ModifierTest, ASetKeptAcrossAShorterNewKeyListHasASlotPerNewKey)
+{
+  CModifierDefinition::Register(CreateAppendedModifierDefinition("oil_stockpile"));
+  CModifier kept;
+  Read(kept, "oil_stockpile = 0.3");
+  kept.AddValue({CFixedPoint(0.1), CModifierDefinition::Get(MODIFIER_IC)});
+  ASSERT_EQ(kept.GetSlotCount(), 106);
+  CModifierDefinition::DestroyAll();
+  CModifierDefinition::CreateAll();
+  kept.Resize();
+  ASSERT_EQ(kept.GetSlotCount(), 105);
+  EXPECT_EQ(kept.GetEntry(104).key->GetNameKey(), CModifierDefinition::Get(104)->GetNameKey());
+  EXPECT_EQ(kept.GetValueFlexible(MODIFIER_IC), CFixedPoint(0.1));
+  kept.Clear();
+  EXPECT_EQ(kept.GetValueFlexible(MODIFIER_IC), CFixedPoint());
+}
+
 TEST_F(ModifierTest, ArithmeticAgreesWithSlotBySlotArithmeticWhateverTheSlotsHeldBefore)
 {
   // Values that return to 0, are scaled, multiplied and copied in every order: each set is checked against

@@ -1,0 +1,117 @@
+#include "commands/countrycommands.h"
+#include "country/country.h"
+#include "politics/ideology.h"
+#include "politics/politicsdatabase.h"
+#include "source/state/headlessfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The sample world's law, idea and policy groups, as the files put them into the politics index.
+const CPoliticsGroup& Group(CPoliticsDataBase::EGroupKind kind, const char* key)
+{
+  for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
+    if (group->GetKey() == CString(key))
+      return *group;
+  ADD_FAILURE() << key;
+  return *CPoliticsDataBase::GetInstance()->GetGroups(kind).front();
+}
+
+// The choices of WMA's groups, by key, and one of its party values.
+std::string PoliticsOf(const CCountry& country)
+{
+  std::string text;
+  for (const auto kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
+      text += group->GetKey().GetString() + "=" + country.GetPoliticsChoice(kind, group->GetIndex()).GetKey().GetString() + " ";
+  const CIdeology* reds = CIdeologyDataBase::GetInstance()->GetIdeology(CString("social_democrat"));
+  return text + "social_democrat=" + country.GetPopularity().GetValue(reds->GetIndex()).ToScriptText().GetString();
+}
+} // namespace
+
+// A country's laws, idea, policy and party values changed from its history come back from a save in either
+// form, and the loaded game saves the same bytes.
+TEST_F(HeadlessTest, ChangedLawsIdeasPoliciesAndPartyValuesSaveLoadAndSaveTheSameBytes)
+{
+  CHeadlessGame& running = Start();
+  const CCountryTag wma = CCountryTag::Find("WMA");
+  CSession& session = running.GetSession();
+  const CPoliticsGroup& press = Group(CPoliticsDataBase::LAW_GROUPS, "press_law");
+  const CPoliticsGroup& army = Group(CPoliticsDataBase::LAW_GROUPS, "conscription_law");
+  const CPoliticsGroup& culture = Group(CPoliticsDataBase::IDEA_GROUPS, "culture");
+  const CPoliticsGroup& trade = Group(CPoliticsDataBase::POLICY_GROUPS, "trade_policy");
+  session.PostCommand(std::make_unique<CChangeLawCommand>(wma, press.FindChoice(CString("state_press")), &press));
+  session.PostCommand(std::make_unique<CChangeLawCommand>(wma, army.FindChoice(CString("two_year_draft")), &army));
+  session.PostCommand(std::make_unique<CChangeNIdeaCommand>(wma, culture.FindChoice(CString("western_culture")), &culture));
+  session.PostCommand(std::make_unique<CChangePolicyCommand>(wma, trade.FindChoice(CString("protectionism")), &trade));
+  ASSERT_TRUE(running.AdvanceHours(1));
+  CCountry& country = *wma.GetCountry();
+  // A share moved from one party to another: the values keep their sum, as every day's values do.
+  CIdeologyData& popularity = country.GetPopularity();
+  const int32_t from = CIdeologyDataBase::GetInstance()->GetIdeology(CString("social_democrat"))->GetIndex();
+  const int32_t to = CIdeologyDataBase::GetInstance()->GetIdeology(CString("social_conservative"))->GetIndex();
+  const CFixedPoint moved = CFixedPoint::FromRaw(2875);
+  popularity.SetValue(to, popularity.GetValue(to) + moved);
+  popularity.SetValue(from, popularity.GetValue(from) - moved);
+  const std::string changed = PoliticsOf(country);
+  EXPECT_EQ(changed, "noLawgroup= conscription_law=two_year_draft press_law=state_press noNIdeagroup= "
+                     "culture=western_culture isolationism= noPolicygroup= trade_policy=protectionism "
+                     "social_democrat=42.125");
+
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+    EXPECT_EQ(PoliticsOf(*CCountryTag::Find("WMA").GetCountry()), changed) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
+    EXPECT_TRUE(SaveBody(true) == binary) << fromBinary;
+  }
+}
+
+// WMA takes the file's democracy (elections every 48 months) with its last election 48 months before the third
+// day: it votes on that day and no earlier. The vote gives each law group the first other law the new ruling
+// party may hold and its condition allows; there is none: the draft is the autocrats' and the state press a
+// country's at war, so WMA keeps its volunteers and free press. The date and the government come back from a
+// save.
+TEST_F(HeadlessTest, TheFilesDemocracyVotesWhenItsTermIsOverAndTheVoteTakesTheLawsItsPartyMayHold)
+{
+  CHeadlessGame& running = Start();
+  CGameState& state = running.GetGameState();
+  CCountry& country = *CCountryTag::Find("WMA").GetCountry();
+  const CPoliticsChoice* democracy = CPoliticsDataBase::GetInstance()->FindGovernment(CString("democracy"));
+  ASSERT_NE(democracy, nullptr);
+  ASSERT_EQ(democracy->GetElectionTermMonths(), 48);
+  country.SetGovernment(*democracy);
+  const CPoliticsGroup& army = Group(CPoliticsDataBase::LAW_GROUPS, "conscription_law");
+  const CPoliticsGroup& press = Group(CPoliticsDataBase::LAW_GROUPS, "press_law");
+  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, army.GetIndex(), *army.FindChoice(CString("volunteer_army")));
+  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, press.GetIndex(), *press.FindChoice(CString("free_press")));
+  CTorDate due = state.GetCurrentDate();
+  due.AddDays(2);
+  CTorDate last = due;
+  last.AddMonths(-48);
+  country.SetLastElection(last);
+  ASSERT_TRUE(running.AdvanceDays(1));
+  EXPECT_EQ(country.GetLastElection(), last) << "no vote before the term is over";
+  ASSERT_TRUE(running.AdvanceDays(2));
+  EXPECT_NE(country.GetLastElection(), last);
+  EXPECT_LE(country.GetLastElection(), state.GetCurrentDate());
+  EXPECT_TRUE(democracy->IsAllowedFor(country.GetRulingIdeology())) << country.GetRulingIdeology().GetKey();
+  const std::string voted = PoliticsOf(country);
+  EXPECT_NE(voted.find("conscription_law=volunteer_army press_law=free_press"), std::string::npos) << voted;
+
+  const CTorDate held = country.GetLastElection();
+  const std::string text = SaveBody(false);
+  Start();
+  ASSERT_TRUE(LoadBody(text, false));
+  const CCountry& loaded = *CCountryTag::Find("WMA").GetCountry();
+  EXPECT_EQ(loaded.GetLastElection(), held);
+  EXPECT_EQ(loaded.GetGovernment().GetKey(), CString("democracy"));
+  EXPECT_EQ(PoliticsOf(loaded), voted);
+}
