@@ -622,8 +622,10 @@ TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
   for (CCountry* country : game.GetGameState().GetCountries())
   {
     const int64_t modifier = country->GetGlobalModifier().GetValueFlexible(MODIFIER_SPY_DAILY).GetRaw();
-    // The new-game set-up gives every country 10 spies; the start books the day's spies once on top.
-    EXPECT_EQ(country->GetPool().Get(GOODS_SPIES).GetRaw(), 10000 + daily * (1000 + modifier) / 1000)
+    // The new-game set-up gives every country of a tag 10 spies (the null tag's entry is none and is not set up);
+    // the start books the day's spies once on top.
+    const int64_t given = country->GetCountryTag().IsValid() ? 10000 : 0;
+    EXPECT_EQ(country->GetPool().Get(GOODS_SPIES).GetRaw(), given + daily * (1000 + modifier) / 1000)
         << country->GetCountryTag().GetTag();
     EXPECT_EQ(country->GetPool().Get(GOODS_INCOMES), country->GetPool(POOL_HOME).Get(GOODS_INCOMES))
         << country->GetCountryTag().GetTag();

@@ -17,6 +17,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "unit/leader.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ protected:
     int32_t capital = 0;
     std::string egtColour;
     std::string lklColour;
+    std::vector<const CLeader*> leaders;
   };
 
   // The game on day 10, EGT holding a spy card: what the change is checked against.
@@ -115,6 +117,9 @@ protected:
     before.capital = egt.GetCapitalId();
     before.egtColour = Rgb(egt.GetColor());
     before.lklColour = Rgb(lkl.GetColor());
+    for (const CList<CLeader*>* leaders : {&egt.GetActiveLeaders(), &egt.GetPendingLeaders()})
+      for (const CLeader* leader : *leaders)
+        before.leaders.push_back(leader);
     return before;
   }
 };
@@ -150,6 +155,10 @@ TEST_F(TagChangeTest, TheChangedCountryGoesOnUnderTheNewTagAndTheOldTagKeepsItsI
   for (const CUnit* unit : lkl->GetUnits())
     EXPECT_EQ(unit->GetOwner(), Tag("LKL"));
   EXPECT_EQ(lkl->GetPool().Get(GOODS_MONEY), before.money);
+  // The leaders serve the country under its new tag; the game's end takes them out of its lists by that tag.
+  ASSERT_FALSE(before.leaders.empty()) << "the sample world gives EGT leaders";
+  for (const CLeader* leader : before.leaders)
+    EXPECT_EQ(leader->GetCountryTag(), Tag("LKL")) << leader->GetId().GetNumber();
 
   EXPECT_EQ(egt->GetHistory().GetEntries().size(), before.history) << "the old tag's history";
   EXPECT_EQ(&egt->GetGovernment(), before.government);
@@ -183,6 +192,13 @@ TEST_F(TagChangeTest, TheChangedCountryGoesOnUnderTheNewTagAndTheOldTagKeepsItsI
     const std::string saved = SaveBody(binary);
     ASSERT_TRUE(LoadBody(saved, binary));
     EXPECT_EQ(FirstDifference(saved, SaveBody(binary)), "") << (binary ? "binary" : "text");
+    // Read back, the leaders the changed country lists are its own again (their history names the old tag).
+    for (const CList<CLeader*>* leaders : {&lkl->GetActiveLeaders(), &lkl->GetPendingLeaders()})
+      for (const CLeader* leader : *leaders)
+        EXPECT_EQ(leader->GetCountryTag(), Tag("LKL")) << leader->GetId().GetNumber() << (binary ? " binary" : " text");
+    for (const CList<CLeader*>* leaders : {&egt->GetActiveLeaders(), &egt->GetPendingLeaders()})
+      for (const CLeader* leader : *leaders)
+        EXPECT_EQ(leader->GetCountryTag(), Tag("EGT")) << leader->GetId().GetNumber() << (binary ? " binary" : " text");
   }
 }
 
