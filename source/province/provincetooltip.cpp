@@ -36,6 +36,7 @@
 #include "politics/faction.h"
 #include "politics/rebelfaction.h"
 #include "politics/rebeltype.h"
+#include "province/armymovetooltip.h"
 #include "province/intellevels.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
@@ -700,7 +701,18 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
   }
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
 
-  tip.title = province.GetName();
+  // A selected army's movement comes first; with its arrival estimate it is the whole tooltip.
+  if (!context.selection.empty() && context.selection.front() != nullptr)
+  {
+    const CSelectable* first = context.selection.front();
+    const int32_t kind = first->GetSelectionKind();
+    const auto* army = kind >= SELECTION_ARMY && kind <= SELECTION_AIR ? dynamic_cast<const CUnit*>(first) : nullptr;
+    if (army != nullptr && army->IsArmy() &&
+        AppendArmyMovement(province, *target, *army, context.selection.size(), tip.title))
+      return tip;
+  }
+
+  tip.title += province.GetName();
   if (IsLandProvince(province) && province.GetOwner().GetIndex() != 0)
     tip.title += CString(" (") + province.GetOwner().GetName() + ")";
 
