@@ -7,6 +7,7 @@
 #include "ai/aistrategy.h"
 #include "commands/setupcommands.h"
 #include "core/log.h"
+#include "country/arearegrouping.h"
 #include "country/country.h"
 #include "country/government.h"
 #include "diplomacy/diplomacystatus.h"
@@ -122,8 +123,12 @@ void CGameState::ChangeTags(const CCountryTag& from, const CCountryTag& to, bool
   for (CWar* war : m_ActiveWars)
     war->ReplaceParticipantTag(a, to);
 
-  x->ChangeTag(to);
-  y->ChangeTag(from);
+  // Both countries change before the areas are grouped again, once.
+  {
+    const CDeferredAreaRegrouping regrouping;
+    x->ChangeTag(to);
+    y->ChangeTag(from);
+  }
 
   CActiveMission& mission = x->GetActiveMission();
   if (mission.GetTarget().GetIndex() == a)
