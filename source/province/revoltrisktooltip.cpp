@@ -11,7 +11,6 @@
 #include "text/localisedtext.h"
 
 #include <algorithm>
-#include <array>
 
 namespace
 {
@@ -19,9 +18,6 @@ constexpr const char* YELLOW = "\xA7Y";
 constexpr const char* WHITE = "\xA7W";
 constexpr const char* GREEN = "\xA7G";
 constexpr const char* RED = "\xA7R";
-
-// The provinces whose stored risk is shown as a local risk of its own.
-constexpr std::array<int32_t, 7> LISTED_PROVINCES = {4794, 4961, 5013, 5068, 5120, 5171, 5231};
 
 CString L(const CString& key)
 {
@@ -67,11 +63,6 @@ CString GetRevoltRiskTooltip(const CProvince& province)
   const CFixedPoint suppression = province.GetRevoltRiskSuppression();
   if (suppression != CFixedPoint())
     text += L("SUPPRESSION") + ": " + GREEN + "-" + F2(suppression) + WHITE + "\n";
-  if (std::find(LISTED_PROVINCES.begin(), LISTED_PROVINCES.end(), province.GetId()) != LISTED_PROVINCES.end())
-    text += CString("Local revolt risk : +") + RED + F2(stored) + "%" + WHITE + "\n";
-  const CCountryTag fin = CCountryDataBase::GetInstance()->GetCountryByTag("FIN");
-  if (fin.IsValid() && province.GetController().GetIndex() == fin.GetIndex())
-    text += CString("Local revolt risk : ") + RED + "+" + F2(stored) + "%" + WHITE + "\n";
   const CModifierDefinition* minimum = CModifierDefinition::FindByName("minimum_revolt_risk");
   text += (minimum != nullptr ? minimum->GetLocalisedName() : CString("minimum_revolt_risk")) + ": " + YELLOW +
           F2(modifier.GetValueFlexible(MODIFIER_MINIMUM_REVOLT_RISK)) + "%" + WHITE + "\n";

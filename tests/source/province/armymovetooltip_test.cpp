@@ -126,6 +126,14 @@ TEST_F(ArmyMoveTooltipTest, TheFirstReasonThatHoldsIsTheOnlyWarning)
     army.SetTransportingUnit(nullptr);
   }
   Province(5)->SetOwnerArea(area);
+
+  // No sub-unit to measure, though counted as one: the ratio is the raw -1, below even the threshold of 0.
+  auto bare = std::make_unique<CArmy>(CCountryTag::Find("AAA"));
+  bare->SetLocation(Province(3));
+  bare->SetSubUnitCount(1);
+  ASSERT_EQ(bare->GetShatterThreshold(), CFixedPoint());
+  EXPECT_EQ(Tip(*Province(6), *bare).substr(0, Line("UTM_MAY_SHATTER").size()), Line("UTM_MAY_SHATTER"));
+  m_Units.push_back(std::move(bare));
 }
 
 TEST_F(ArmyMoveTooltipTest, ALandTheCountryMayNotEnterWarnsOfAccess)
