@@ -1,7 +1,6 @@
 // The country going under another tag: everything it holds is re-tagged before its own tag changes, so that
 // the owner and controller changes still find the old tag in the provinces' histories.
 #include "country/country.h"
-#include "country/arearegrouping.h"
 
 #include "ai/aistrategy.h"
 #include "economy/construction.h"
@@ -13,22 +12,10 @@
 #include "unit/leader.h"
 #include "unit/unit.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace
 {
-// The deferrals alive; main thread only, like every tag change.
-int32_t s_Deferrals = 0;
-
-// Allied first, as a loaded game groups them.
-void RegroupAreas()
-{
-  COwnerArea::BuildAllAreas();
-  COwnerArea::RebuildAlliedAreas();
-  COwnerArea::RebuildSupplierAreas();
-}
-
 // The provinces of the list, last to first; the list itself may change while they change hands.
 std::vector<CProvince*> LastToFirst(const CList<int32_t>& ids)
 {
@@ -40,14 +27,6 @@ std::vector<CProvince*> LastToFirst(const CList<int32_t>& ids)
   return provinces;
 }
 } // namespace
-
-CDeferredAreaRegrouping::CDeferredAreaRegrouping() { ++s_Deferrals; }
-
-CDeferredAreaRegrouping::~CDeferredAreaRegrouping()
-{
-  if (--s_Deferrals == 0)
-    RegroupAreas();
-}
 
 void CCountry::ChangeTag(const CCountryTag& tag)
 {
@@ -85,9 +64,10 @@ void CCountry::ChangeTag(const CCountryTag& tag)
   for (CProvince* province : LastToFirst(m_ControlledProvinces))
     province->ChangeController(tag, CProvince::GetControllerEntryDate(province->GetHistory(), old), true, false,
                                false);
-  // The new areas are grouped again at once, unless a deferral regroups them after the whole run of changes.
-  if (s_Deferrals == 0)
-    RegroupAreas();
+  // The new areas are grouped again at once, allied first, as a loaded game groups them.
+  COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
+  COwnerArea::RebuildSupplierAreas();
   for (CProvince* province : LastToFirst(m_CoreProvinces))
     province->AddCore(tag, false);
   m_Tag = tag;

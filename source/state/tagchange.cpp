@@ -7,7 +7,6 @@
 #include "ai/aistrategy.h"
 #include "commands/setupcommands.h"
 #include "core/log.h"
-#include "country/arearegrouping.h"
 #include "country/country.h"
 #include "country/government.h"
 #include "diplomacy/diplomacystatus.h"
@@ -123,12 +122,8 @@ void CGameState::ChangeTags(const CCountryTag& from, const CCountryTag& to, bool
   for (CWar* war : m_ActiveWars)
     war->ReplaceParticipantTag(a, to);
 
-  // Both countries change before the areas are grouped again, once.
-  {
-    const CDeferredAreaRegrouping regrouping;
-    x->ChangeTag(to);
-    y->ChangeTag(from);
-  }
+  x->ChangeTag(to);
+  y->ChangeTag(from);
 
   CActiveMission& mission = x->GetActiveMission();
   if (mission.GetTarget().GetIndex() == a)
