@@ -287,7 +287,7 @@ void CCountry::DailyUpdate()
       if (const CUnit* parent = ahead.GetParent())
         PrefetchLines(parent, 12);
       PrefetchForRead(ahead.GetSubUnits().data());
-      PrefetchForRead(&ahead.GetCombatState());
+      PrefetchLines(&ahead.GetCombatState(), 2);
       const CModifier& sum = ahead.GetModifierSum();
       for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
         if (sum.GetSlotCount() > slot)
