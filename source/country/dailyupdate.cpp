@@ -583,8 +583,9 @@ void CCountry::RecalcTotalPopulation()
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   int64_t total = 0;
-  for (const int32_t id : m_ControlledProvinces.GetIds())
-    if (const CProvince* province = state->GetProvince(id))
-      total += province->GetPopulation().GetTotalPopulation();
+  // Each province's people lie in a record of their own: asked for a few provinces ahead.
+  ForEachListedProvince(
+      *state, m_ControlledProvinces.GetIds(), [](const CProvince& ahead) { PrefetchForRead(&ahead.GetPopulation()); },
+      [&total](const CProvince& province) { total += province.GetPopulation().GetTotalPopulation(); });
   m_TotalPopulation = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
