@@ -25,6 +25,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
+#include "support/samplepolitics.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "support/values.h"
@@ -90,6 +91,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     Unmount();
   }
@@ -353,6 +355,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     DestroyDirectorySettings();
     VirtualFileSystem::Shutdown();
@@ -361,6 +364,8 @@ protected:
 
 TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 {
+  // Before the log: a position's key another test of this process made a token of is reported again.
+  ReadSamplePolitics();
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
@@ -396,6 +401,8 @@ class CountryRecordTest : public ::testing::Test
 protected:
   void SetUp() override
   {
+    // The units' ids are written out below, so they must not go on from another test's count.
+    ResetIdCounters();
     CCountryDataBase::GetInstance()->Clear();
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
