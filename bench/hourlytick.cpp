@@ -24,10 +24,12 @@
 #include "files/virtualfilesystem.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "state/statechecksum.h"
 #include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,11 @@ void BM_HeadlessYear(benchmark::State& state)
     if (!game->AdvanceDays(365))
       state.SkipWithError("the game stopped");
     state.PauseTiming();
+    // The year's end state in one value: two runs, or two builds, played the same game when theirs are equal.
+    char label[64];
+    std::snprintf(label, sizeof label, "%s, state %016llx", state.range(0) == 0 ? "sample world" : "large world",
+                  static_cast<unsigned long long>(CStateChecksums::Total(CStateChecksums::Compute(game->GetGameState()))));
+    state.SetLabel(label);
     game.reset();
     state.ResumeTiming();
   }

@@ -31,6 +31,7 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 #include <array>
@@ -642,7 +643,12 @@ void CCombat::AfterRead()
   for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})
     if (side != nullptr)
       for (CUnit* unit : side->GetUnits())
+      {
+        // A battle read back is no new one: the unit keeps the date it last entered one, as it was saved.
+        const CTorDate fought = unit->GetCombatState().GetLastCombatDate();
         unit->AddCombat(this);
+        unit->GetCombatState().SetLastCombatDate(fought);
+      }
   RegisterWithProvince();
   if (GetKind() == KIND_LAND)
     for (CCombatant* side : {m_Attacker.get(), m_Defender.get()})

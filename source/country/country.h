@@ -336,6 +336,8 @@ public:
   // The three colours of "country_colors.txt", 0 to 2; others are ignored (white is read).
   const CColor& GetColor(int32_t index) const;
   void SetColor(int32_t index, const CColor& color);
+  // The colour the map draws the country in (a tag change hands it over, so each tag keeps its own).
+  void SetMainColor(const CColor& color) { m_Color = color; }
 
   // Back to a country that has received no history, save or play: relations, neighbour flags, per-country
   // values and spies as when the table was read (its own spies hunt at home), no capital, no pending
@@ -906,6 +908,12 @@ public:
   // The six values the peace dialog keeps, added from 0 in order.
   float GetPeaceTermTotalValue() const;
   float GetPeaceTermValue(int32_t index) const;
+  // The peace dialog's entries and the peace proposal keep these in step with the proposal's terms; an index
+  // outside the six is ignored.
+  void SetPeaceTermValue(int32_t index, float value);
+  void AddPeaceTermValue(int32_t index, float value);
+  void SubtractPeaceTermValue(int32_t index, float value);
+  void ClearPeaceTermValues();
   bool HasIncomingTradeOffer() const { return false; }
   // Refilled on each call with the trade routes of every relation record, in country-index and list order
   // (country/convoys.cpp).
@@ -1448,6 +1456,11 @@ public:
   void UpdateMission();
   // For a computer country, up to "MAX_SPY_CARDS" new cards of random types; the spy-card log notes the call.
   void AddRandomSpyCards(int32_t count);
+  // A new game's start from the history (never a loaded game's), for every country in index order: the history's
+  // decisions, the ministers alive today, the last war dates and war exhaustion, the starting money, stocks and
+  // reserves, the relations the AI script generates and the spy priorities and cards, then manpower, modifiers,
+  // the election date and the government positions (country/newgamesetup.cpp).
+  void SetUpForNewGame();
 
 private:
   TextVariableList m_TextVariables;

@@ -89,9 +89,9 @@ void CCountry::AddScaledCopy(CStaticModifier& copy, EStaticModifierName name, CF
   const CStaticModifier* source = Named(name);
   if (source == nullptr)
     return;
-  // Values, flexible part and key of the source; the copy is never added into, so it has no sources.
-  copy = *source;
-  copy.Scale(factor);
+  // Values, flexible part and key of the source; the copy is never added into, so it has no sources. Scaled
+  // as it is copied: only the source's slots in use are walked.
+  copy.AssignScaled(*source, factor);
   m_GlobalModifier.Add(copy);
 }
 

@@ -217,6 +217,29 @@ float CCountry::GetPeaceTermValue(int32_t index) const
                                                                          : 0.0f;
 }
 
+void CCountry::SetPeaceTermValue(int32_t index, float value)
+{
+  if (index >= 0 && static_cast<size_t>(index) < m_PeaceTerms.size())
+    m_PeaceTerms[static_cast<size_t>(index)] = value;
+}
+
+void CCountry::AddPeaceTermValue(int32_t index, float value)
+{
+  if (index >= 0 && static_cast<size_t>(index) < m_PeaceTerms.size())
+    m_PeaceTerms[static_cast<size_t>(index)] += value;
+}
+
+void CCountry::SubtractPeaceTermValue(int32_t index, float value)
+{
+  if (index >= 0 && static_cast<size_t>(index) < m_PeaceTerms.size())
+    m_PeaceTerms[static_cast<size_t>(index)] -= value;
+}
+
+void CCountry::ClearPeaceTermValues()
+{
+  m_PeaceTerms.fill(0.0f);
+}
+
 bool CCountry::IsHighSpyActivity() const
 {
   constexpr int32_t HIGH_PRIORITY = 3;

@@ -32,6 +32,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
+#include "unit/carrierairgroups.h"
 #include "unit/deployment.h"
 #include "unit/rostersleep.h"
 #include "unit/subunit.h"
@@ -692,7 +693,9 @@ CFixedPoint CCountry::GetBuildCost(const CBuilding* building) const
 {
   if (building == nullptr)
     return CFixedPoint();
-  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingcost_modifier").GetRaw();
+  // Asked for each building of each province every day: the key is made once.
+  static const CString key("country_buildingcost_modifier");
+  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
   return CFixedPoint::FromSaturatedRaw(int64_t{building->GetCost().GetRaw()} * (1000 + modifier) / 1000);
 }
 
@@ -700,7 +703,8 @@ int32_t CCountry::GetBuildingBuildTime(const CBuilding* building) const
 {
   if (building == nullptr)
     return 0;
-  const int64_t modifier = m_GlobalModifier.GetValue("country_buildingspeed_modifier").GetRaw();
+  static const CString key("country_buildingspeed_modifier");
+  const int64_t modifier = m_GlobalModifier.GetValue(key).GetRaw();
   return static_cast<int32_t>(int64_t{building->GetBaseBuildTime()} * 1000 * (1000 + modifier) / 1000 / 1000);
 }
 
@@ -1004,6 +1008,11 @@ void CCountry::LoadUnitsFile()
   ScriptReader reader(new TextLexer(path), "UNNAMED_SESSION", true);
   CUnitsFile file(*this);
   file.ReadFile(reader);
+  // The carriers' air groups come with their models; a copy, as the list takes the new groups.
+  const CList<CUnit*> units = m_Units;
+  for (CUnit* unit : units)
+    if (CNavy* fleet = unit->AsNavy())
+      CreateCarrierAirGroups(*fleet);
 }
 
 void CCountry::ReadPendingLeaders(ScriptReader& reader)

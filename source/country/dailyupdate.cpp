@@ -24,6 +24,7 @@
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "map/areas.h"
+#include "modifier/modifierdefinition.h"
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
@@ -36,6 +37,7 @@
 #include "state/player.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -272,13 +274,28 @@ void CCountry::DailyUpdate()
   std::vector<CUnit*> units;
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
-  // A unit's day reads many of its members and its order: both are asked for a few units on.
+  // A unit's day reads many of its members (its draw the ones far in), its order, its chain of command's
+  // leaders, its combat state, its organisation modifiers and its sub-units: they are asked for a few units on.
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
-      PrefetchLines(units[index + 8], 8);
+      PrefetchLines(units[index + 8], 18);
     if (index + 4 < units.size())
-      PrefetchForRead(units[index + 4]->GetOrder());
+    {
+      const CUnit& ahead = *units[index + 4];
+      PrefetchForRead(ahead.GetOrder());
+      if (const CUnit* parent = ahead.GetParent())
+        PrefetchLines(parent, 12);
+      PrefetchForRead(ahead.GetSubUnits().data());
+      PrefetchForRead(&ahead.GetCombatState());
+      const CModifier& sum = ahead.GetModifierSum();
+      for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
+        if (sum.GetSlotCount() > slot)
+          PrefetchForRead(&sum.GetEntry(slot));
+    }
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchLines(subUnit.get(), 4);
     CUnit* unit = units[index];
     if (unit->IsExpeditionary() && unit->GetExpeditionaryDate() < today)
       expeditionaryEnded.push_back(unit);

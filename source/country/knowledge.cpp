@@ -27,6 +27,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitconsumption.h"
 
 #include <algorithm>
 #include <span>
@@ -209,10 +210,11 @@ void CCountry::RefreshKnowledge(std::span<const int32_t> holders)
     used.Clear();
   auto addNeeds = [&used](const CUnit& unit)
   {
-    if (unit.GetSupplyConsumption() > CFixedPoint())
-      used.Set(GOODS_SUPPLIES, used.Get(GOODS_SUPPLIES) + unit.GetSupplyConsumption());
-    if (unit.GetFuelConsumption() > CFixedPoint())
-      used.Set(GOODS_FUEL, used.Get(GOODS_FUEL) + unit.GetFuelConsumption());
+    const SUnitConsumption consumption = GetDailyConsumption(unit);
+    if (consumption.supplies > CFixedPoint())
+      used.Set(GOODS_SUPPLIES, used.Get(GOODS_SUPPLIES) + consumption.supplies);
+    if (consumption.fuel > CFixedPoint())
+      used.Set(GOODS_FUEL, used.Get(GOODS_FUEL) + consumption.fuel);
   };
 
   // 3. Units. Each battle an army fights is counted once, however many armies fight it; an army held in battle

@@ -30,12 +30,15 @@
 
 // Calls step(province) for every province of the ids that the state holds, in their order. far(province) names
 // lines of the province sixteen places ahead, from its address alone; near(province) names, eight places ahead,
-// the lines of its parts that the step reads, through pointers that far brought in.
-template <typename Far, typename Near, typename Step>
-void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids, Far&& far, Near&& near, Step&& step)
+// the lines of its parts that the step reads, through pointers that far brought in; nearest(province), four
+// places ahead, the records that those parts point to, through pointers that near brought in.
+template <typename Far, typename Near, typename Nearest, typename Step>
+void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids, Far&& far, Near&& near,
+                           Nearest&& nearest, Step&& step)
 {
   constexpr size_t FAR = 16;
   constexpr size_t NEAR = 8;
+  constexpr size_t NEAREST = 4;
   // The provinces from the far cursor on to the walk, each looked up once: the look-up is a call.
   constexpr size_t RING = 2 * FAR;
   CProvince* ring[RING] = {};
@@ -60,9 +63,20 @@ void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids
     if (at + NEAR < taken)
       if (const CProvince* province = ring[(at + NEAR) % RING])
         near(*province);
+    if (at + NEAREST < taken)
+      if (const CProvince* province = ring[(at + NEAREST) % RING])
+        nearest(*province);
     if (CProvince* province = ring[at % RING])
       step(*province);
   }
+}
+
+// The same with two stages ahead.
+template <typename Far, typename Near, typename Step>
+void ForEachListedProvince(const CGameState& state, std::span<const int32_t> ids, Far&& far, Near&& near, Step&& step)
+{
+  ForEachListedProvince(state, ids, std::forward<Far>(far), std::forward<Near>(near), [](const CProvince&) {},
+                        std::forward<Step>(step));
 }
 
 // The same with the province's first lines asked for far ahead.

@@ -1,6 +1,7 @@
 #include "diplomacy/peaceaction.h"
 
 #include "audio/sound.h"
+#include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/aijudgement.h"
@@ -18,6 +19,7 @@
 #include "map/region.h"
 #include "politics/faction.h"
 #include "province/province.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -162,6 +164,98 @@ void CPeaceAction::SetGoal(int32_t goal, bool set)
     m_Goals[static_cast<size_t>(goal)] = set;
 }
 
+void CPeaceAction::ClearTerms()
+{
+  m_Provinces.RemoveAll();
+  m_AbolishedCores.RemoveAll();
+  m_ReleasedPuppets.RemoveAll();
+  m_Liberated.RemoveAll();
+  m_Regions.RemoveAll();
+  m_Goals.fill(false);
+  m_Prestige = CFixedPoint();
+  m_Infamy = CFixedPoint();
+  if (CCountry* actor = GetActor().GetCountry())
+    actor->ClearPeaceTermValues();
+}
+
+CCountryTag CPeaceAction::GetGivingCountry() const
+{
+  return m_Mode == PEACEMODE_DEMAND ? GetRecipient() : GetActor();
+}
+
+int32_t CPeaceAction::GetGoalCost(int32_t goal)
+{
+  static constexpr EDiplomacyDefine DEFINES[GOAL_COUNT] = {
+      DEFINE_DIPLOMACY_PEACEGOAL_ANNEX, DEFINE_DIPLOMACY_PEACEGOAL_PUPPET, DEFINE_DIPLOMACY_PEACEGOAL_HUMILIATE,
+      DEFINE_DIPLOMACY_PEACEGOAL_DISARM, DEFINE_DIPLOMACY_PEACEGOAL_MIL_ACCESS};
+  return goal >= 0 && goal < GOAL_COUNT ? GetDefine(DEFINES[goal]).GetTruncated() : 0;
+}
+
+CString CPeaceAction::GetGoalText(int32_t goal)
+{
+  static const char* const KEYS[GOAL_COUNT] = {"PEACEGOAL_ANNEX", "PEACEGOAL_PUPPET", "PEACEGOAL_HUMILIATE",
+                                               "PEACEGOAL_DISARM", "PEACEGOAL_MIL_ACCESS"};
+  return goal >= 0 && goal < GOAL_COUNT ? Localised(KEYS[goal]) : CString();
+}
+
+std::array<float, CPeaceAction::TERM_KIND_COUNT> CPeaceAction::CalcTermValues() const
+{
+  std::array<float, TERM_KIND_COUNT> values{};
+  const float sign = m_Mode == PEACEMODE_DEMAND ? -1.0f : 1.0f;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : m_Provinces)
+    if (const CProvince* province = state.GetProvince(id))
+      values[TERMS_PROVINCES] += sign * GetProvinceTermCost(*province);
+  for (const CRegion* region : m_Regions)
+    values[TERMS_REGIONS] += sign * static_cast<float>(GetRegionTermCost(*region));
+  for (const CString& letters : m_ReleasedPuppets)
+    if (CCountry* vassal = CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).GetCountry())
+      values[TERMS_RELEASE] += sign * GetReleaseTermCost(*vassal);
+  const CCountry* giver = GetGivingCountry().GetCountry();
+  for (const CString& letters : m_Liberated)
+    if (const CCountry* nation = CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).GetCountry())
+      if (giver != nullptr)
+        values[TERMS_LIBERATE] += sign * GetLiberateTermCost(*giver, *nation);
+  values[TERMS_ABOLISH_CORES] = sign * ABOLISH_CORE_COST * static_cast<float>(m_AbolishedCores.GetSize());
+  for (int32_t goal = 0; goal < GOAL_COUNT; ++goal)
+    if (m_Goals[static_cast<size_t>(goal)])
+      values[TERMS_GOALS] += sign * static_cast<float>(GetGoalCost(goal));
+  return values;
+}
+
+float GetProvinceTermCost(const CProvince& province) { return static_cast<float>(CalcWarValue(province)); }
+
+double GetRegionTermCost(const CRegion& region)
+{
+  double cost = 0.0;
+  const CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (const int32_t id : region.GetProvinces())
+    if (const CProvince* province = state.GetProvince(id))
+      cost += CalcWarValue(*province);
+  return cost;
+}
+
+float GetReleaseTermCost(CCountry& vassal) { return static_cast<float>(vassal.CalcEconomyRating()); }
+
+float GetLiberateTermCost(const CCountry& giver, const CCountry& nation)
+{
+  const int32_t cores = nation.GetCoreProvinces().GetSize();
+  return cores > 0 ? static_cast<float>(giver.GetNumberOfOwnedProvinces() / cores) : 0.0f;
+}
+
+CFixedPoint GetPeaceInfamyFor(const CProvince& province, const CCountryTag& taker)
+{
+  return province.IsCoreOf(taker) ? CFixedPoint() : CFixedPoint(5);
+}
+
+CFixedPoint GetPeacePrestigeFor(const CProvince& province, const CCountryTag& taker)
+{
+  if (province.IsCoreOf(taker))
+    return CFixedPoint();
+  const CCountry* owner = province.GetOwner().GetCountry();
+  return owner != nullptr && owner->GetCapitalId() == province.GetId() ? CFixedPoint(-6) : CFixedPoint(-5);
+}
+
 std::unique_ptr<CDiplomaticAction> CPeaceAction::Clone() const
 {
   auto clone = std::make_unique<CPeaceAction>();
@@ -190,6 +284,16 @@ void CPeaceAction::Execute()
 {
   const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
   const TextVariableList variables = MakeMessageVariables();
+  if (GetType() == PROPOSE)
+  {
+    if (CCountry* actor = GetActor().GetCountry())
+    {
+      const std::array<float, TERM_KIND_COUNT> values = CalcTermValues();
+      for (int32_t kind = 0; kind < TERM_KIND_COUNT; ++kind)
+        actor->SetPeaceTermValue(kind, values[static_cast<size_t>(kind)]);
+    }
+    return;
+  }
   if (GetType() == ACCEPT)
   {
     if (CWar* war = const_cast<CWar*>(FindWar()))
@@ -197,6 +301,10 @@ void CPeaceAction::Execute()
   }
   else if (GetType() == DECLINE && local.IsValid() && local == GetActor())
     SendMessage(false, variables);
+  // The answer's own terms stay: the actor is handed a copy of it.
+  if (GetType() == ACCEPT || GetType() == DECLINE)
+    if (CCountry* actor = GetActor().GetCountry())
+      actor->ClearPeaceTermValues();
 }
 
 bool CPeaceAction::IsWhitePeace() const
@@ -432,11 +540,22 @@ bool CPeaceAction::HasValidTerms() const
     for (const int32_t id : *ids)
       if (state.GetProvince(id) == nullptr)
         return false;
+  // A province that changed hands since the terms were written is no longer the giver's to give, unless the
+  // giver holds a core on it (the dialog lets the giver's cores be picked wherever they lie).
+  const CCountryTag giver = GetGivingCountry();
+  for (const int32_t id : m_Provinces)
+  {
+    const CProvince* province = state.GetProvince(id);
+    if (!(province->GetOwner() == giver) && !province->IsCoreOf(giver))
+      return false;
+  }
   for (const CList<CString>* tags : {&m_ReleasedPuppets, &m_Liberated})
     for (const CString& letters : *tags)
       if (!CCountryDataBase::GetInstance()->GetCountryByTag(letters.GetCharPtr()).IsValid())
         return false;
-  return m_Prestige >= CFixedPoint() && m_Infamy >= CFixedPoint();
+  // The prestige may fall: taking land without a core on it costs the taker prestige. Infamy may not, or a demand
+  // would wash the actor's threat away.
+  return m_Infamy >= CFixedPoint();
 }
 
 int32_t CPeaceAction::IsAllowed(CString* reason) const

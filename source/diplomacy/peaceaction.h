@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 
+class CCountry;
+class CProvince;
 class CRegion;
 class CWar;
 
@@ -35,6 +37,19 @@ public:
     GOAL_ACCESS = 4,
     GOAL_COUNT = 5,
   };
+
+  // The kinds of terms; each has one peace term value of the actor's.
+  enum ETermKind : int32_t
+  {
+    TERMS_PROVINCES = 0,
+    TERMS_REGIONS = 1,
+    TERMS_RELEASE = 2,
+    TERMS_LIBERATE = 3,
+    TERMS_ABOLISH_CORES = 4,
+    TERMS_GOALS = 5,
+    TERM_KIND_COUNT = 6,
+  };
+  static constexpr float ABOLISH_CORE_COST = 3.0f;
 
   // An offer without terms, dated today.
   CPeaceAction();
@@ -64,6 +79,18 @@ public:
   int32_t GetWarscore() const { return m_Warscore; }
   void SetWarscore(int32_t warscore) { m_Warscore = warscore; }
 
+  // Every term list emptied, the goals cleared, prestige and infamy 0, and the actor's six peace term values 0.
+  void ClearTerms();
+  // The country that gives the terms: the actor in an offer, the recipient in a demand.
+  CCountryTag GetGivingCountry() const;
+  // The war-score cost of the terms held, by kind, as the peace dialog costs them today: positive offered,
+  // negative demanded.
+  std::array<float, TERM_KIND_COUNT> CalcTermValues() const;
+  // The goal's define of the diplomacy section, in whole points (truncated); 0 outside the five goals.
+  static int32_t GetGoalCost(int32_t goal);
+  // "PEACEGOAL_ANNEX" ... "PEACEGOAL_MIL_ACCESS", localised; empty outside the five goals.
+  static CString GetGoalText(int32_t goal);
+
   // "peacemode", the lists not empty, prestige, war score, infamy, the region keys and the five goals.
   void WriteMembers(ScriptWriter& writer) const override;
   // In any order; a region key of no region is skipped, an unknown mode keeps the mode. The id lists keep no
@@ -72,9 +99,11 @@ public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
 
   // Level 0 without a war between the two or when neither leads a side of it, or when a term names no
-  // province or country or the prestige or infamy is negative; level 1 when a diplomat is under way or a
-  // country speaks that does not lead its faction or side.
+  // province or country, a province term is neither the giving country's nor its core, or the infamy is
+  // negative; level 1 when a diplomat is under way or a country speaks that does not lead its faction or side.
   int32_t IsAllowed(CString* reason) const override;
+  // A proposal sets the actor's six peace term values from its terms (on every machine, so that the recipient's
+  // judgement reads them wherever it runs); an answer zeroes them once it has run.
   // An acceptance settles the war between the two: occupied cored provinces ceded, a white peace's occupations
   // handed back, or terms and goals carried out (provinces, cores, regions, released puppets, liberated countries,
   // annexation, access, puppet, disarmament); the two sides out of the war, prestige and infamy to the gaining
@@ -104,7 +133,7 @@ private:
   bool IsWhitePeace() const;
   // "PEACEACCEPT" or "PEACEDECLINE" with its sound.
   void SendMessage(bool accepted, const TextVariableList& variables) const;
-  // Every id a province of the map, every tag a country, prestige and infamy not negative.
+  // Every id a province of the map, every tag a country, infamy not negative.
   bool HasValidTerms() const;
 
   CList<int32_t> m_Provinces;
@@ -118,6 +147,18 @@ private:
   CFixedPoint m_Infamy;
   int32_t m_Warscore = 0;
 };
+
+// The war-score cost of single terms before the mode's sign: a province's war value, the sum over a region's
+// provinces, a vassal's economy rating, and for a nation to liberate the giver's owned provinces over the
+// nation's cores (in integers; 0 for a nation without cores).
+float GetProvinceTermCost(const CProvince& province);
+double GetRegionTermCost(const CRegion& region);
+float GetReleaseTermCost(CCountry& vassal);
+float GetLiberateTermCost(const CCountry& giver, const CCountry& nation);
+// What taking the province brings the taker: no infamy or prestige loss where it holds a core; else infamy
+// 5.000 and prestige -5.000, -6.000 for its owner's capital.
+CFixedPoint GetPeaceInfamyFor(const CProvince& province, const CCountryTag& taker);
+CFixedPoint GetPeacePrestigeFor(const CProvince& province, const CCountryTag& taker);
 
 // The Lua class "CPeaceAction" with its terms, and the enums PeaceMode and PeaceDemandGoals.
 const SLuaClass& GetPeaceActionLuaClass();

@@ -2,6 +2,7 @@
 
 #include "country/constructionbudget.h"
 #include "country/country.h"
+#include "country/provincewalk.h"
 #include "core/log.h"
 #include "config/defines.h"
 #include "economy/building.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -183,6 +185,37 @@ void DecayBuildings(const CCountry& country, int64_t shortfall)
                               }
                             });
 }
+
+// Each controlled province in list order, as ForEachControlledProvince: the upkeep's reads of a province (its
+// building records, infrastructure values and population) are asked for a few provinces ahead.
+template <typename TVisit> void ForEachUpkeepProvince(const CCountry& country, TVisit visit)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return;
+  const auto far = [](const CProvince& province)
+  {
+    PrefetchProvinceLines(province);
+    PrefetchLines(&province.GetProvinceModifier(), 2);
+  };
+  const auto near = [](const CProvince& province)
+  {
+    PrefetchForRead(province.GetBuildings().data());
+    PrefetchForRead(&province.GetPopulation());
+    const CModifier& modifier = province.GetProvinceModifier();
+    if (modifier.GetSlotCount() > MODIFIER_GLOBAL_INFRASTRUCTURE)
+    {
+      PrefetchForRead(&modifier.GetEntry(MODIFIER_INFRASTRUCTURE));
+      PrefetchForRead(&modifier.GetEntry(MODIFIER_GLOBAL_INFRASTRUCTURE));
+    }
+  };
+  const auto nearest = [](const CProvince& province)
+  {
+    for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
+      PrefetchForRead(record.get());
+  };
+  ForEachListedProvince(*state, country.GetControlledIds(), far, near, nearest, visit);
+}
 } // namespace
 
 CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
@@ -202,7 +235,7 @@ CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
                                                          << " needed: " << CString(m_UpkeepNeed.ToFixedPoint(), 3) << std::endl;
   const int64_t owned = GetDefine(DEFINE_ECONOMY_OWNED_PROVINCE_REPAIR).GetRaw();
   const int64_t controlled = GetDefine(DEFINE_ECONOMY_CONTROLLED_PROVINCE_REPAIR).GetRaw();
-  ForEachControlledProvince(
+  ForEachUpkeepProvince(
       country,
       [&](CProvince& province)
       {
@@ -368,9 +401,17 @@ std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept 
   };
   const auto own = [&]()
   {
-    for (CUnit* unit : country.GetUnits())
-      if (!unit->IsExpeditionary())
-        take(unit, true);
+    // The roster holds the unit list's units in its order, in an array whose units are asked for ahead.
+    std::vector<CUnit*> units;
+    units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+    country.GetUnitRoster().ForEach([&units](CUnit* unit) { units.push_back(unit); });
+    for (size_t at = 0; at < units.size(); ++at)
+    {
+      if (at + 8 < units.size())
+        PrefetchLines(units[at + 8], 2);
+      if (!units[at]->IsExpeditionary())
+        take(units[at], true);
+    }
   };
   const auto lent = [&]()
   {
@@ -390,17 +431,43 @@ std::deque<CUnit*> WalkedUnits(const CCountry& country, bool lentFirst, TAccept 
   return walked;
 }
 
+// The walk over the units' sub-units asks for what it reads in stages ahead of the unit at `at`: the sub-unit
+// arrays, the sub-units, then what `parts` names of each sub-unit.
+template <typename TUnits, typename TParts> void PrefetchSubUnitsAhead(const TUnits& walked, size_t at, TParts parts)
+{
+  if (at + 8 < walked.size())
+    PrefetchForRead(&walked[at + 8]->GetSubUnits());
+  if (at + 4 < walked.size())
+    PrefetchForRead(walked[at + 4]->GetSubUnits().data());
+  if (at + 2 < walked.size())
+    for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 2]->GetSubUnits())
+      PrefetchLines(subUnit.get(), 5);
+  if (at + 1 < walked.size())
+    for (const std::unique_ptr<CSubUnit>& subUnit : walked[at + 1]->GetSubUnits())
+      parts(*subUnit);
+}
+
 // A navy's or air unit's share of the full daily rate at its base: what the base province serves over the
 // sub-units based there, between 0.250 and 1.000; then scaled by the unit's supply level.
-int64_t ReinforcementRate(const CUnit& unit)
+// `counts` keeps each base's count of sub-units for the rest of the walk, which changes no base's units: a base
+// holds many of the walked units, and its list is walked once.
+int64_t ReinforcementRate(const CUnit& unit, std::vector<std::pair<const CUnitBase*, int64_t>>& counts)
 {
   int64_t rate = 1000;
   const CUnitBase* base = unit.GetBase();
   if ((unit.IsNavy() || unit.IsAir()) && base != nullptr)
   {
+    const auto kept =
+        std::find_if(counts.begin(), counts.end(), [base](const auto& entry) { return entry.first == base; });
     int64_t count = 0;
-    for (const CUnit* based : base->GetUnits())
-      count += static_cast<int64_t>(based->GetSubUnits().size());
+    if (kept != counts.end())
+      count = kept->second;
+    else
+    {
+      for (const CUnit* based : base->GetUnits())
+        count += static_cast<int64_t>(based->GetSubUnits().size());
+      counts.emplace_back(base, count);
+    }
     const CProvince* province = base->GetProvince();
     int64_t served = 0;
     if (province != nullptr)
@@ -433,9 +500,12 @@ CFixedPoint64 CDistributeReinforcement::Spend(CFixedPoint64, bool)
   const std::deque<CUnit*> walked =
       WalkedUnits(country, false, [](const CUnit& unit, bool own)
                   { return unit.CanReinforce() && (!own || !(unit.IsPooled() || unit.IsWaiting())); });
-  for (CUnit* unit : walked)
+  std::vector<std::pair<const CUnitBase*, int64_t>> baseCounts;
+  for (size_t at = 0; at < walked.size(); ++at)
   {
-    const int64_t rate = ReinforcementRate(*unit);
+    PrefetchSubUnitsAhead(walked, at, [](const CSubUnit&) {});
+    CUnit* unit = walked[at];
+    const int64_t rate = ReinforcementRate(*unit, baseCounts);
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       if (!subUnit->NeedsReinforcement())
@@ -511,8 +581,11 @@ CFixedPoint64 CDistributeUpgrade::Spend(CFixedPoint64, bool)
   int32_t workedOn = 0;
   const std::deque<CUnit*> walked = WalkedUnits(country, true, [](const CUnit& unit, bool)
                                                 { return unit.GetStandingFlags().CanUpgrade(); });
-  for (CUnit* unit : walked)
+  for (size_t at = 0; at < walked.size(); ++at)
   {
+    PrefetchSubUnitsAhead(walked, at, [](const CSubUnit& subUnit)
+                          { PrefetchForRead(subUnit.GetTechnologyEntries().data()); });
+    CUnit* unit = walked[at];
     const bool lentByThisCountry = unit->GetExpeditionaryOwner() == country.GetCountryTag();
     bool raised = false;
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
@@ -634,7 +707,14 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
   const CFixedPoint64 mothball = CFixedPoint64::FromFixedPoint(GetDefine(DEFINE_MILITARY_MOTHBALL_UPKEEP));
   CFixedPoint64 need;
   int32_t paid = 0;
-  for (const CUnit* unit : country.GetUnits())
+  // The unit list's units in its order, from the roster's array, their sub-units asked for ahead.
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+  country.GetUnitRoster().ForEach([&units](CUnit* unit) { units.push_back(unit); });
+  for (size_t at = 0; at < units.size(); ++at)
+  {
+    PrefetchSubUnitsAhead(units, at, [](const CSubUnit&) {});
+    const CUnit* unit = units[at];
     for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
     {
       const int64_t maximum = subUnit->GetMaxManpowerStrength().GetRaw();
@@ -646,6 +726,7 @@ CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)
       need += upkeep;
       ++paid;
     }
+  }
   m_Need = need;
   m_SubUnitsPaid = paid;
   m_Spending = need * GetPercentage();

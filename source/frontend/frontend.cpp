@@ -173,6 +173,7 @@ void CFrontEnd::Start()
   KLOG(LOG_TIMING) << "\n\n\nTotal loadtime was " << GetTime() << " seconds.\n\n\n";
   if (map != nullptr)
   {
+    map->ResetMapMode();
     map->RefreshAll();
     map->RefreshMapColors(true);
   }

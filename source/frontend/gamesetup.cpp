@@ -342,6 +342,7 @@ void CGameSetup::ResetWorld()
   state.RefreshAllCountries();
   if (CTorGraphicalMap* map = GetFrontEnd()->GetGraphicalMap())
   {
+    map->ResetMapMode();
     map->RefreshAll();
     map->RefreshMapColors(true);
   }

@@ -1,7 +1,9 @@
 #include "graphics/maprightclickmenu.h"
 
 #include "app/reloadregistry.h"
+#include "combat/combat.h"
 #include "commands/redeploycommand.h"
+#include "country/country.h"
 #include "gui/button.h"
 #include "gui/listbox.h"
 #include "gui/fixedwindow.h"
@@ -9,7 +11,6 @@
 #include "province/province.h"
 #include "net/session.h"
 #include "text/localisedtext.h"
-
 
 CRightClickItem::CRightClickItem(CGui* gui, const CString& text)
     : CStandardlistboxItem(gui, 0, ENTRY_TEMPLATE), m_Observer(this, &CRightClickItem::OnClick)
@@ -126,4 +127,25 @@ void CRightClickRedeployItem::Execute()
   if (m_Session != nullptr && m_Province != nullptr)
     m_Session->PostCommand(
         std::make_unique<CRedeployBuildingCommand>(m_Player, m_Province->GetId(), m_BuildingKey, m_Count));
+}
+
+bool CanBuildUnitIn(const CCountry& country, const CProvince& province, const CBuildableEntry& entry)
+{
+  if (province.GetController().GetIndex() != country.GetCountryTag().GetIndex())
+    return false;
+  if (entry.NeedsManpower() && country.GetManpower() < CFixedPoint(1))
+    return false;
+  return !province.HasCombat(CCombat::KIND_LAND);
+}
+
+CRightClickBuildUnitsItem::CRightClickBuildUnitsItem(CGui* gui, const CCountryTag& player,
+                                                     const CBuildableEntry& entry, const CProvince& province)
+    : CRightClickItem(gui, entry.GetDisplayName()), m_Player(player), m_Entry(entry), m_Province(province)
+{
+}
+
+bool CRightClickBuildUnitsItem::IsEnabled() const
+{
+  const CCountry* country = m_Player.GetCountry();
+  return country != nullptr && CanBuildUnitIn(*country, m_Province, m_Entry);
 }

@@ -10,6 +10,7 @@
 #include "types/countrytag.h"
 
 class CButton;
+class CCountry;
 class CFixedWindow;
 class CGui;
 class CProvince;
@@ -101,4 +102,38 @@ private:
   CString m_BuildingKey;
   int32_t m_Count;
   CProvince* m_Province;
+};
+
+// One entry of a province's buildable lists as the menu shows it: its name, and whether building it takes
+// manpower.
+class CBuildableEntry
+{
+public:
+  explicit CBuildableEntry(bool needsManpower) : m_NeedsManpower(needsManpower) {}
+  virtual ~CBuildableEntry() = default;
+  virtual CString GetDisplayName() const = 0;
+  bool NeedsManpower() const { return m_NeedsManpower; }
+
+private:
+  bool m_NeedsManpower;
+};
+
+// The country may build the entry in the province: it controls the province, holds 1 manpower or more when the
+// entry takes it, and no land battle is fought there.
+bool CanBuildUnitIn(const CCountry& country, const CProvince& province, const CBuildableEntry& entry);
+
+// A buildable entry of the right-clicked province, enabled while the player's country may build it there;
+// choosing it marks it chosen.
+class CRightClickBuildUnitsItem : public CRightClickItem
+{
+public:
+  CRightClickBuildUnitsItem(CGui* gui, const CCountryTag& player, const CBuildableEntry& entry,
+                            const CProvince& province);
+  bool IsEnabled() const override;
+  void Execute() override { SetChosen(); }
+
+private:
+  CCountryTag m_Player;
+  const CBuildableEntry& m_Entry;
+  const CProvince& m_Province;
 };

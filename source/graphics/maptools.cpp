@@ -5,6 +5,7 @@
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -85,4 +86,55 @@ bool CMapTools::IsHighlightCandidate(int32_t id) const { return Qualifies(id, tr
 bool CMapTools::IsHighlighted(int32_t id) const
 {
   return std::find(m_HighlightList.begin(), m_HighlightList.end(), id) != m_HighlightList.end();
+}
+
+void CMapTools::AddPickedRegion(CRegion* region)
+{
+  if (region != nullptr && !IsRegionPicked(region))
+    m_PickedRegions.push_back(region);
+}
+
+bool CMapTools::RemovePickedRegion(const CRegion* region)
+{
+  const auto picked = std::find(m_PickedRegions.begin(), m_PickedRegions.end(), region);
+  if (picked == m_PickedRegions.end())
+    return false;
+  m_PickedRegions.erase(picked);
+  return true;
+}
+
+bool CMapTools::IsRegionPicked(const CRegion* region) const
+{
+  return std::find(m_PickedRegions.begin(), m_PickedRegions.end(), region) != m_PickedRegions.end();
+}
+
+bool CMapTools::PickAt(int32_t id)
+{
+  if (m_Granularity != GRANULARITY_REGION)
+  {
+    if (!IsHighlighted(id))
+      return HighlightProvince(id);
+    if (!m_TogglePicking)
+      return false;
+    UnhighlightProvince(id);
+    return true;
+  }
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr;
+  CRegion* region = province != nullptr ? province->GetRegion() : nullptr;
+  if (region == nullptr)
+    return false;
+  if (IsRegionPicked(region))
+  {
+    if (!m_TogglePicking)
+      return false;
+    RemovePickedRegion(region);
+    for (const int32_t member : region->GetProvinces())
+      UnhighlightProvince(member);
+    return true;
+  }
+  AddPickedRegion(region);
+  for (const int32_t member : region->GetProvinces())
+    HighlightProvince(member);
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class CRegion;
 class CTorGraphicalMap;
 
 class CMapTools
@@ -75,6 +76,22 @@ public:
   // The list emptied; the provinces keep their colours until the next colouring.
   void ClearHighlightList() { m_HighlightList.clear(); }
 
+  // Regions picked whole (not owned: the map's), in picking order, each once.
+  const std::vector<CRegion*>& GetPickedRegions() const { return m_PickedRegions; }
+  void AddPickedRegion(CRegion* region);
+  // Whether it was picked.
+  bool RemovePickedRegion(const CRegion* region);
+  bool IsRegionPicked(const CRegion* region) const;
+  void ClearPickedRegions() { m_PickedRegions.clear(); }
+  // With toggling on, a click on a highlighted province (in region granularity: on a province of a picked region)
+  // releases it again; off, a province once highlighted stays.
+  bool IsTogglePicking() const { return m_TogglePicking; }
+  void SetTogglePicking(bool toggle) { m_TogglePicking = toggle; }
+  // A click of the tool on the province: in province granularity the province highlighted (or with toggling
+  // released); in region granularity its region picked with every province highlighted (or with toggling
+  // released with them). Whether anything changed; nothing for a province without a region in region granularity.
+  bool PickAt(int32_t id);
+
 private:
   bool Qualifies(int32_t id, bool candidate) const;
 
@@ -92,4 +109,6 @@ private:
   // In highlighting order, each province once.
   std::vector<int32_t> m_HighlightList;
   std::map<int32_t, uint32_t> m_SavedColours;
+  std::vector<CRegion*> m_PickedRegions;
+  bool m_TogglePicking = false;
 };

@@ -648,8 +648,20 @@ void CProvinceManager::ColorEconomyIndex()
 
 void CProvinceManager::ColorMissionTargets()
 {
-  // The game state keeps no mission target list yet, so no province is a target.
-  ForEachEntry(m_Entries, [](CProvinceGraphics& entry) { SetBoth(entry, Argb(0.9f, 0.2f, 0)); });
+  // The targets are the provinces the player asked others to take.
+  std::vector<int32_t> targets;
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (const CList<SAlliedObjectiveRequest>* requests =
+          state != nullptr ? state->GetRequestsFrom(PlayerTag().GetIndex()) : nullptr)
+    for (const SAlliedObjectiveRequest& request : *requests)
+      targets.push_back(request.provinceId);
+  ForEachEntry(m_Entries,
+               [&](CProvinceGraphics& entry)
+               {
+                 const bool target =
+                     std::find(targets.begin(), targets.end(), entry.GetProvinceId()) != targets.end();
+                 SetBoth(entry, target ? Argb(0.2f, 0.9f, 0) : Argb(0.9f, 0.2f, 0));
+               });
 }
 
 void CProvinceManager::ColorPlayerControlled()

@@ -1,4 +1,5 @@
 #include "graphics/provincemanager.h"
+#include "graphics/unitarrows.h"
 #include "graphics/rivermanager.h"
 #include "graphics/provincemanager_local.h"
 
@@ -88,7 +89,8 @@ void EndWithoutMap(const CString& text)
 
 CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std::array<CScene*, LAYER_COUNT>& layers)
     : m_UnitCounters(std::make_unique<CUnitCounters>(graphics)),
-      m_UnitStackObjects(std::make_unique<CUnitStackObjects>(graphics, this)), m_Graphics(graphics), m_Map(map)
+      m_UnitStackObjects(std::make_unique<CUnitStackObjects>(graphics, this)),
+      m_UnitArrows(std::make_unique<CUnitArrows>(this)), m_Graphics(graphics), m_Map(map)
 {
   for (size_t argument = 0; argument < ARGUMENT_LAYERS.size(); ++argument)
   {
@@ -116,6 +118,7 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
 
 CProvinceManager::~CProvinceManager()
 {
+  m_UnitArrows->ClearAll();
   ClearRadarCircles();
   ClearUnitRangeCircles();
   ClearNuclearRangeCircles();
@@ -144,14 +147,7 @@ CProvinceManager::~CProvinceManager()
   for (int32_t handle : {m_BaseTexture, m_ColorMap, m_PoliticalColorMap, m_StripesTexture, m_SheetBumpTexture,
                          m_WaterColorMap, m_NoiseTexture})
     release(handle);
-  // The provinces' stacks give their objects back while the province objects they hang under live.
-  for (CProvinceGraphics* entry : m_Entries)
-    if (CProvinceTemplate* provinceTemplate = entry != nullptr ? entry->GetTemplate() : nullptr)
-      if (const CProvinceUnitStacks* stacks = provinceTemplate->GetUnitStacks();
-          stacks != nullptr && stacks->GetObjects() == m_UnitStackObjects.get())
-        provinceTemplate->SetUnitStacks(nullptr);
-  for (CProvinceGraphics* entry : m_Entries)
-    delete entry;
+  ClearEntries();
   m_UnitStackObjects.reset();
   m_UnitCounters.reset();
   for (IDirect3DVertexDeclaration9*& declaration : m_VertexDeclarations)
@@ -293,6 +289,8 @@ void CProvinceManager::UpdateVisibleQuads(CMapCamera* camera, CRenderView* view,
           else
             object.Hide();
         }
+      // Objects registered in the province (arrows that leave it) are placed while it is out of view.
+      object.SetOccupied(GetObjectCount(static_cast<int32_t>(id)) > 0);
       Matrix4 world;
       bool visible = false;
       if (PlaceProvinceRoot(eye, &object, mapWidth, 800, world, visible))

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class CViewsTextureManager;
 class CClock;
 class COrder;
 class CUnit;
+class CUnitArrows;
 class CFont;
 class CLight;
 class CMap;
@@ -239,6 +241,35 @@ public:
   const std::vector<SMapCircleEntry>& GetRadarCircles() const { return m_RadarCircles; }
   const std::vector<SMapCircleEntry>& GetUnitRangeCircles() const { return m_UnitRangeCircles; }
   const std::vector<SMapCircleEntry>& GetNuclearRangeCircles() const { return m_NuclearRangeCircles; }
+  // The icons of the air, naval and espionage modes as the player sees them: the week's ended air battles,
+  // bombings and convoy battles counted per province by the player's side in them, the bases' large models by
+  // their level (1 for a base the player sees too poorly to know it), and the spy-mission icon where the player's
+  // spy actions run. The clears set every icon and model of their mode to 0.
+  void ShowAirIcons();
+  void ShowNavalIcons();
+  void ShowSpyMissionIcons();
+  void ClearAirIcons();
+  void ClearNavalIcons();
+  void ClearSpyIcons();
+  // The map objects placed for a unit or a plan in a province (arrows, objectives): a province with registered
+  // objects has its objects placed even while it is out of view. Registering an object again moves its entry
+  // without lowering the old province's count; an object unknown, or registered with -1, changes nothing.
+  void RegisterObject(int32_t entry, const CGraphicalObject* object);
+  void UnregisterObject(const CGraphicalObject* object);
+  int32_t GetObjectCount(int32_t province) const;
+  // Every province entry destroyed, the null entry left alone in their place; the registry stays.
+  void ClearEntries();
+  // The units' arrows on this map (unitarrows.h).
+  CUnitArrows& GetUnitArrows() { return *m_UnitArrows; }
+  // The arrow map mode (movementarrows.cpp): every unit of the countries no player controls, and of the rebels,
+  // gets an arrow along its path, typed by what it does, made by the in-game screen; their theatres' AI gets
+  // one along each threatened border. Whatever arrows such a unit had go first.
+  void CreateMovementArrows();
+  // The arrows of the rebels' units and of those of countries no player controls go, with their path nodes.
+  void ClearForeignUnitArrows();
+  // The supply mode: each army of the player's country outside its supplier's province gets a line from
+  // the supplier, lines leaving one province drawn apart.
+  void CreateSupplyArrows();
   // The map-mode colourings: each sets the two colours of every entry from index 1 on (index 0 is the null
   // entry) and leaves the textures to RefreshMapColors.
   // Owner's country colour as map colour, controller's as second colour; both grey without owner.
@@ -272,6 +303,7 @@ public:
   // The owners' standing with the player; one "setallycolors" line per province.
   void ColorAlliances();
   void ColorEconomyIndex();
+  // Green for the provinces the player asked others to take, red for the rest.
   void ColorMissionTargets();
   // Green for what the player controls (or the country owns), red for the rest; the graphical map's tool
   // value keeps the colour a province did not get.
@@ -565,6 +597,10 @@ private:
   std::vector<SMapCircleEntry> m_RadarCircles;
   std::vector<SMapCircleEntry> m_UnitRangeCircles;
   std::vector<SMapCircleEntry> m_NuclearRangeCircles;
+  // The registry: each object's entry index, and per province id the objects standing in it.
+  std::map<const CGraphicalObject*, int32_t> m_ObjectProvinces;
+  std::vector<int32_t> m_ObjectCounts;
+  void AddObjectCount(int32_t province, int32_t delta);
   CMapCamera* m_Camera = nullptr;
   CRenderView* m_View = nullptr;
   std::unique_ptr<CClock> m_Clock;
@@ -572,6 +608,7 @@ private:
   // Every unit's map counter; the entries' stacks name them.
   std::unique_ptr<CUnitCounters> m_UnitCounters;
   std::unique_ptr<CUnitStackObjects> m_UnitStackObjects;
+  std::unique_ptr<CUnitArrows> m_UnitArrows;
   std::vector<CProvinceGraphics*> m_Entries;
   CTorGraphics* m_Graphics;
   CMap* m_Map;

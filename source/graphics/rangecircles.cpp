@@ -45,6 +45,7 @@ void CProvinceManager::ClearCircles(std::vector<SMapCircleEntry>& circles)
 {
   for (const SMapCircleEntry& entry : circles)
   {
+    AddObjectCount(entry.province, -1);
     entry.circle->SetEnabled(false);
     entry.circle->Detach();
     if (m_Graphics != nullptr)
@@ -69,6 +70,7 @@ void CProvinceManager::PlaceCircle(std::vector<SMapCircleEntry>& circles, int32_
   circle->Show();
   circle->SetTranslation(Vector3{x, 0.0f, z});
   m_GraphicalMap->PlaceObjectAtProvince(province, circle, true);
+  AddObjectCount(province, 1);
   circles.push_back({circle, province});
 }
 

@@ -210,6 +210,24 @@ void CTorGraphicalMap::RefreshAll()
   m_ObjectsMoved = true;
 }
 
+void CTorGraphicalMap::ResetMapMode()
+{
+  m_SupplyDepots = false;
+  m_Weather = false;
+  m_SpecialBuildings = false;
+  m_Silos = false;
+  CProvinceManager& provinces = *m_ProvinceManager;
+  provinces.InvalidateProvinceObjects();
+  provinces.ClearAirIcons();
+  provinces.ClearNavalIcons();
+  provinces.ClearSpyIcons();
+  provinces.ClearRadarCircles();
+  provinces.ClearUnitRangeCircles();
+  provinces.ClearNuclearRangeCircles();
+  provinces.ColorDefault();
+  m_ShownMapMode = -1;
+}
+
 void CTorGraphicalMap::RenderView(CMapCamera* camera, CRenderView* view)
 {
   m_ProvinceManager->RenderView(camera, view);

@@ -101,6 +101,9 @@ public:
   // Every province coloured by the mode last switched on here, or by its default colours while none was (as
   // under the front end), and the map's textures and fog of war refilled.
   void RefreshAll();
+  // The map as no mode left it: the model switches off, the depots hidden, the air, naval and spy icons and the
+  // range circles gone, the provinces in their default colours (a history date applied, the front end's map).
+  void ResetMapMode();
   // The map-mode switches: the mode's colouring, then the textures without the fog of war.
   void ShowMapMode0();
   void ShowMapMode1();

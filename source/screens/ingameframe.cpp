@@ -1,6 +1,8 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
 
@@ -122,6 +124,23 @@ void CInGameScreen::SelectMapMode(int32_t mode)
     mode = 0;
   if (mode != m_MapMode)
     GetSoundDevice()->PlayByName("click");
+  // The allied-mission mode chosen again closes its window and goes back to the terrain.
+  if (mode == CMissionMapmodeWindow::MAP_MODE)
+  {
+    if (m_MapMode == mode)
+    {
+      if (m_MissionWindow != nullptr)
+        m_MissionWindow->Hide();
+      mode = 0;
+    }
+    else
+    {
+      if (m_MissionWindow == nullptr)
+        m_MissionWindow = std::make_unique<CMissionMapmodeWindow>(*this);
+      m_MissionWindow->Show();
+      m_MissionWindow->Refresh();
+    }
+  }
   SetMapMode(mode);
   const SMapModeLook& look = MAP_MODE_LOOKS[static_cast<size_t>(mode)];
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
@@ -135,6 +154,8 @@ void CInGameScreen::SelectMapMode(int32_t mode)
 
 void CInGameScreen::HighlightMapModeButton(int32_t button)
 {
+  if (button != GetButtonOfMapMode(CMissionMapmodeWindow::MAP_MODE) && m_MissionWindow != nullptr)
+    m_MissionWindow->Hide();
   for (size_t index = 0; index < m_MapModeButtons.size(); ++index)
     if (CButton* mapMode = m_MapModeButtons[index])
       mapMode->SetFrame(static_cast<int32_t>(index) + 1 == button ? 2 : 1);
@@ -341,6 +362,8 @@ void CInGameScreen::Update(bool)
     ApplyReorganisation();
   if (m_OrdersView != nullptr && !m_OrdersView->Update())
     CloseOrdersView();
+  if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
+    m_ResourceBar->Refresh();
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);

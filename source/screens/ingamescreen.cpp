@@ -14,9 +14,13 @@
 #include "files/virtualfilesystem.h"
 #include "graphics/minimap.h"
 #include "graphics/provincemanager.h"
+#include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/unitarrowmaker.h"
+#include "graphics/unitarrows.h"
 #include "gfx/line.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -59,9 +63,14 @@ namespace
 {
 // The source the controller's "Timing" lines name.
 constexpr const char* TIMING_SOURCE = "toridler";
-// The modes that show the player's range circles.
+// The modes that put range circles or icons on the map while they are shown.
 constexpr int32_t RADAR_MAP_MODE = 6;
 constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
+constexpr int32_t AIR_MAP_MODE = 18;
+constexpr int32_t NAVAL_MAP_MODE = 19;
+// The supply mode's lines from the suppliers, the arrow mode's paths of the units no player commands.
+constexpr int32_t SUPPLY_MAP_MODE = 4;
+constexpr int32_t ARROW_MAP_MODE = 23;
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -140,6 +149,9 @@ CInGameScreen::~CInGameScreen()
 {
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
+  // The units' arrows stay with the map, which outlives the screen.
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearAll();
   ReloadRegistry::Remove(MENU_BAR_FILE, this);
   ReloadRegistry::Remove(UNIT_PANEL_FILE, this);
   try
@@ -227,6 +239,8 @@ void CInGameScreen::Stop()
   }
   m_TopBar.reset();
   m_PainterBar.reset();
+  m_ResourceBar.reset();
+  m_MissionWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -263,22 +277,55 @@ void CInGameScreen::Stop()
 
 void CInGameScreen::SetMapMode(int32_t mode)
 {
-  // What the mode left puts on the map goes; what the new one shows comes (the radar and the nuclear ranges).
+  // What the mode left puts on the map goes; what the new one shows comes (the radar and the spy icons, the air
+  // and the naval icons, the nuclear ranges, the supply lines, the arrow mode's arrows). Choosing the mode shown again builds them anew.
   if (m_GraphicalMap != nullptr)
   {
     CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();
     if (m_MapMode == RADAR_MAP_MODE)
+    {
       manager.ClearRadarCircles();
+      manager.ClearSpyIcons();
+    }
+    if (m_MapMode == AIR_MAP_MODE)
+      manager.ClearAirIcons();
+    if (m_MapMode == NAVAL_MAP_MODE)
+      manager.ClearNavalIcons();
     if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
       manager.ClearNuclearRangeCircles();
+    if (m_MapMode == SUPPLY_MAP_MODE)
+      manager.GetUnitArrows().ClearSupplyArrowsOfAll();
+    if (m_MapMode == ARROW_MAP_MODE)
+      manager.ClearForeignUnitArrows();
+    if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
+        m_MissionWindow->IsVisible())
+      m_MissionWindow->Hide();
     if (mode == RADAR_MAP_MODE)
+    {
       manager.CreateRadarStationObjects();
+      manager.ShowSpyMissionIcons();
+    }
+    if (mode == AIR_MAP_MODE)
+      manager.ShowAirIcons();
+    if (mode == NAVAL_MAP_MODE)
+      manager.ShowNavalIcons();
     if (mode == NUCLEAR_RANGE_MAP_MODE)
       manager.CreateNuclearRangeCircles();
+    if (mode == SUPPLY_MAP_MODE)
+      manager.CreateSupplyArrows();
+    if (mode == ARROW_MAP_MODE)
+      manager.CreateMovementArrows();
   }
   m_MapMode = mode;
   if (CMap* map = GetMap())
     map->SetMapMode(mode);
+}
+
+CUnitArrow* CInGameScreen::CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type)
+{
+  if (m_GraphicalMap == nullptr || unit == nullptr)
+    return nullptr;
+  return CreateUnitPathArrow(*m_GraphicalMap, *unit, path, type);
 }
 
 void CInGameScreen::ClearTemporaryMapObjects()
@@ -378,6 +425,16 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
   {
     result = m_PainterBar->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
+  {
+    result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)
+  {
+    result = m_ResourceBar->GetToolTip(element);
     return;
   }
   if (element != nullptr && element->GetScope() == COutLinerMember::SCOPE && m_TopBar != nullptr &&

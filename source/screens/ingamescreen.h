@@ -46,6 +46,8 @@ class CTextBox;
 class CTopBar;
 class CTorMinimap;
 class CPainterBar;
+class CResourceBar;
+class CMissionMapmodeWindow;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -182,6 +184,10 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // Made hidden when the game starts; nothing shows it yet.
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
+  // Made hidden when the game starts; the console's "paintres" is to show it.
+  CResourceBar* GetResourceBar() const override { return m_ResourceBar.get(); }
+  // Made the first time the allied-mission mode is chosen; null before.
+  CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -372,6 +378,10 @@ public:
   // The province the menu was last built for; 0 for none.
   int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
+  // The unit's arrow along the provinces, its own first (graphics/unitarrowmaker.h); the caller owns it. Null
+  // without a map, without the type or for fewer than two provinces.
+  CUnitArrow* CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type) override;
+
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;
@@ -511,6 +521,8 @@ private:
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CPainterBar> m_PainterBar;
+  std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;

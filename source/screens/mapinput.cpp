@@ -288,11 +288,12 @@ void CInGameScreen::HandleMapInput()
           return;
         if (HandleEditingClick(shift, ctrl))
           continue;
-        // A map tool that collects provinces takes the click: the province lights up, nothing is selected.
+        // A map tool that collects provinces takes the click: the province or its region is picked, nothing is
+        // selected.
         if (m_GraphicalMap != nullptr && m_GraphicalMap->GetTools().IsActive() &&
             m_GraphicalMap->GetTools().GetClickMode() == CMapTools::CLICK_HIGHLIGHT)
         {
-          if (m_HoveredProvince != nullptr && m_GraphicalMap->GetTools().HighlightProvince(m_HoveredProvince->GetId()))
+          if (m_HoveredProvince != nullptr && m_GraphicalMap->GetTools().PickAt(m_HoveredProvince->GetId()))
             m_GraphicalMap->RefreshMapColors(false);
           continue;
         }

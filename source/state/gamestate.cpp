@@ -384,6 +384,7 @@ void CGameState::Reset()
   m_HasLoadedAutomation = false;
   m_LoadedAutomation = CPlayer();
   m_ConvoyLists.Forget();
+  m_SupplyDistances.Forget();
   m_SupplyDistancesOutdated = false;
   m_LoadedFromSave = false;
   m_SavedAIFirstPasses.clear();
@@ -544,6 +545,7 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
   if (CMap* map = GetMap())
     map->OnProvincesListed(m_Provinces);
   m_ConvoyLists.Forget();
+  m_SupplyDistances.Forget();
   for (CProvince* province : m_Provinces)
     if (province != nullptr)
       province->InitAfterMapLoad();
@@ -572,6 +574,7 @@ void CGameState::ForgetProvincesOf(const CMap& map)
       if (CMap* listing = GetMap())
         listing->OnProvincesListed(m_Provinces);
       m_ConvoyLists.Forget();
+      m_SupplyDistances.Forget();
       SetUpStraits(m_Provinces);
       return;
     }

@@ -163,6 +163,11 @@ public:
   // Null outside 0 .. count - 1.
   CCountry* GetCountry(int32_t index) const;
   const std::vector<CCountry*>& GetCountries() const { return m_Countries; }
+  // The country at the first tag goes on under the second, and the one at the second takes the first tag with
+  // its history, government and capitals; relations, wars and statuses naming the first tag move to the second,
+  // each tag keeps its colour, and with followPlayer the local player follows the country that changed. Runs
+  // inside command execution on every machine (state/tagchange.cpp); both tags must be distinct ones of the table.
+  void ChangeTags(const CCountryTag& from, const CCountryTag& to, bool followPlayer);
 
   // --- Players and controllers ---
 
@@ -262,6 +267,16 @@ public:
   // Records that the requester asks the country for help at the province, once: in the country's requests
   // and in the requester's. The indexes must be the country table's.
   void AddAlliedObjective(int32_t provinceId, int32_t country, int32_t requester);
+  // Withdraws that request from both lists; a record left without countries goes. A request that does not
+  // exist changes nothing. The province's icon follows either way.
+  void RemoveAlliedObjective(int32_t provinceId, int32_t country, int32_t requester);
+  // Every request made by or to the country goes; then every icon follows.
+  void ClearAlliedObjectivesOf(int32_t country);
+  // The local player's allied objective icon on the province: shown, changed or hidden by what the player asked
+  // there and was asked. The requests are equal on every machine; only the icons follow the local player.
+  void UpdateAlliedObjectiveIcon(int32_t provinceId);
+  // The same for every province, while the game has an in-game controller.
+  void UpdateAllAlliedObjectiveIcons();
 
   // --- Plain members ---
 

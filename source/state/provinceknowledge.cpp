@@ -1,6 +1,7 @@
 #include "state/provinceknowledge.h"
 
 #include "config/defines.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "diplomacy/relation.h"
 #include "espionage/spypresence.h"
@@ -27,6 +28,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/shipweapons.h"
+#include "unit/spottingreport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -144,15 +146,41 @@ void CProvinceKnowledge::ClearViews(int32_t provinces)
   m_Redraw.assign(static_cast<size_t>(std::max(provinces, 0)), true);
 }
 
+namespace
+{
+// Province ids below this are kept by id; a larger one (no map has it) in the map.
+constexpr int32_t DENSE_SURVEILLANCE = 1 << 20;
+
+bool IsDenseSurveillance(int32_t province) { return province >= 0 && province < DENSE_SURVEILLANCE; }
+} // namespace
+
 CProvinceKnowledge::SSurveillance CProvinceKnowledge::GetSurveillance(int32_t province) const
 {
-  const auto it = m_Surveillance.find(province);
-  return it != m_Surveillance.end() ? it->second : SSurveillance{};
+  if (IsDenseSurveillance(province))
+  {
+    const size_t at = static_cast<size_t>(province);
+    return at < m_HasSurveillance.size() && m_HasSurveillance[at] != 0 ? m_Surveillance[at] : SSurveillance{};
+  }
+  const auto it = m_OtherSurveillance.find(province);
+  return it != m_OtherSurveillance.end() ? it->second : SSurveillance{};
 }
 
 CProvinceKnowledge::SSurveillance& CProvinceKnowledge::Surveillance(int32_t province)
 {
-  return m_Surveillance[province];
+  if (!IsDenseSurveillance(province))
+    return m_OtherSurveillance[province];
+  const size_t at = static_cast<size_t>(province);
+  if (at >= m_HasSurveillance.size())
+  {
+    m_HasSurveillance.resize(at + 1, 0);
+    m_Surveillance.resize(at + 1);
+  }
+  if (m_HasSurveillance[at] == 0)
+  {
+    m_HasSurveillance[at] = 1;
+    m_Surveillance[at] = SSurveillance{};
+  }
+  return m_Surveillance[at];
 }
 
 const CProvinceKnowledge::SReveal* CProvinceKnowledge::FindReveal(int32_t province, int32_t country) const
@@ -187,6 +215,8 @@ void CProvinceKnowledge::Reset()
   m_Views.clear();
   m_Redraw.clear();
   m_Surveillance.clear();
+  m_HasSurveillance.clear();
+  m_OtherSurveillance.clear();
   m_Reveals.clear();
 }
 
@@ -218,13 +248,23 @@ uint64_t CProvinceKnowledge::GetDigest() const
         Hash(value, country);
         Hash(value, level);
       }
-  for (const auto& [province, surveillance] : m_Surveillance)
+  // In id order, as one map of every entry would give them.
+  const auto hashSurveillance = [&value](int32_t province, const SSurveillance& surveillance)
   {
     Hash(value, province);
     Hash(value, surveillance.sourceUnit);
     Hash(value, surveillance.start.GetHours());
     Hash(value, surveillance.hours);
-  }
+  };
+  for (const auto& [province, surveillance] : m_OtherSurveillance)
+    if (province < 0)
+      hashSurveillance(province, surveillance);
+  for (size_t province = 0; province < m_HasSurveillance.size(); ++province)
+    if (m_HasSurveillance[province] != 0)
+      hashSurveillance(static_cast<int32_t>(province), m_Surveillance[province]);
+  for (const auto& [province, surveillance] : m_OtherSurveillance)
+    if (province >= 0)
+      hashSurveillance(province, surveillance);
   for (const auto& [key, reveal] : m_Reveals)
   {
     Hash(value, key.first);
@@ -469,8 +509,12 @@ private:
     if (sharers.empty() || sharers.front() != -1)
       return sharers;
     sharers.clear();
+    // Each test of a country but the first reads the controller's relation with it: asked for a few on.
+    const CCountry* own = tag.IsValid() ? tag.GetCountry() : nullptr;
     for (int32_t other = 1; other < m_State.GetCountryCount(); ++other)
     {
+      if (own != nullptr)
+        own->PrefetchRelation(other + 24, 1);
       const CCountry* country = m_State.GetCountry(other);
       if (other != index && country != nullptr && IsSameSide(tag, country->GetCountryTag()))
         sharers.push_back(other);
@@ -532,6 +576,10 @@ private:
     const CCountry* held = m_State.GetCountry(controller);
     for (int32_t index = 1; index < countries; ++index)
     {
+      // Every country's presence in the held one lies in a table of its own: asked for a few countries on.
+      if (held != nullptr && index + 24 < countries)
+        if (const CCountry* ahead = m_State.GetCountry(index + 24))
+          PrefetchForRead(ahead->GetSpyPresence(held->GetCountryTag()));
       const CCountry* country = m_State.GetCountry(index);
       if (index == controller || country == nullptr)
         continue;
@@ -584,20 +632,13 @@ private:
   }
 
 
-  void SendReconReport(CProvince& province, const CUnit& unit)
+  void SendReconReport(const CUnit& unit)
   {
     // A world set up before the game starts reports nothing.
     const CCurrentGameState* current = CCurrentGameState::GetExisting();
     if (current != nullptr && !current->IsGameStarted())
       return;
-    CMessageHandler& handler = CMessageHandler::Get();
-    const CMessageType* type = handler.FindMessageType(CString("SPOTTEDBYRECON"));
-    if (type == nullptr)
-      return;
-    TextVariableList variables;
-    variables.push_back({CString("PROV"), province.GetName()});
-    variables.push_back({CString("UNIT"), unit.GetName()});
-    handler.HandleMessage(CMessage(type, variables, unit.GetOwner(), &province, province.GetController()));
+    ReportSpottedUnits(unit);
   }
 
   // The early-warning planes' sight over every province within their range.
@@ -650,7 +691,7 @@ private:
         level = intel;
         Survey(province, unit);
         if (!m_Hourly || !awacs)
-          SendReconReport(province, unit);
+          SendReconReport(unit);
       }
       if (level > 0)
         m_Knowledge.RaiseLevel(id, country, level);
@@ -720,7 +761,7 @@ private:
     Survey(province, unit);
     AddToSurveillanceList(province);
     m_Knowledge.SetLevel(id, country, 8);
-    SendReconReport(province, unit);
+    SendReconReport(unit);
     View(id, country, 8);
   }
 
@@ -878,9 +919,24 @@ void RecomputeProvinceKnowledge(CGameState& state)
   if (current != nullptr && !current->IsFogOfWar())
     return;
   CKnowledgePass pass(state, false);
-  for (CProvince* province : state.GetProvinces())
-    if (province != nullptr && province->GetId() != 0)
+  // Each visit reads the province, its template and the template's adjacencies: asked for in stages ahead.
+  const std::vector<CProvince*>& provinces = state.GetProvinces();
+  const auto templateOf = [&provinces](size_t at)
+  { return at < provinces.size() && provinces[at] != nullptr ? provinces[at]->GetTemplate() : nullptr; };
+  for (size_t at = 0; at < provinces.size(); ++at)
+  {
+    if (at + 16 < provinces.size())
+      PrefetchForRead(provinces[at + 16]);
+    if (const CProvinceTemplate* ahead = templateOf(at + 8))
+      PrefetchForRead(&ahead->GetAdjacencies());
+    if (const CProvinceTemplate* ahead = templateOf(at + 4); ahead != nullptr && !ahead->GetAdjacencies().empty())
+    {
+      PrefetchForRead(ahead->GetAdjacencies().data());
+      PrefetchForRead(reinterpret_cast<const char*>(ahead->GetAdjacencies().data()) + 64);
+    }
+    if (CProvince* province = provinces[at]; province != nullptr && province->GetId() != 0)
       pass.Visit(*province);
+  }
   // The map shows the day's levels: the whole map is redrawn (the intelligence mode recoloured), which redraws
   // every flagged province.
   if (IsMapShown(state))
@@ -1008,7 +1064,7 @@ void CProvinceKnowledge::Read(ScriptReader& reader, CGameState& state)
     }
     if (!isCountry)
     {
-      m_Surveillance[id] = surveillance;
+      Surveillance(id) = surveillance;
       if (!state.GetSurveillanceList().Contains(province))
         state.GetSurveillanceList().Append(province);
       return;

@@ -12,6 +12,7 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -99,7 +100,12 @@ private:
   int32_t m_Stride = 0;
   std::vector<uint8_t> m_Views;
   std::vector<bool> m_Redraw;
-  std::map<int32_t, SSurveillance> m_Surveillance;
+  // Every province has an entry once the levels were computed: by id, with a flag for each entry there, so that
+  // the daily pass finds a province's without a search. A deque keeps the references Surveillance gave while it
+  // grows; ids outside the dense range keep theirs in the map.
+  std::deque<SSurveillance> m_Surveillance;
+  std::vector<uint8_t> m_HasSurveillance;
+  std::map<int32_t, SSurveillance> m_OtherSurveillance;
   std::map<std::pair<int32_t, int32_t>, SReveal> m_Reveals;
 };
 

@@ -3,12 +3,14 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
+#include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "state/logswitches.h"
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cassert>
 
 int32_t CSupplyDistances::GetInfrastructurePercentage(const CProvince& province)
 {
@@ -16,19 +18,49 @@ int32_t CSupplyDistances::GetInfrastructurePercentage(const CProvince& province)
   return static_cast<int32_t>(static_cast<double>(share) * 100.0);
 }
 
+namespace
+{
+// The record and the map graph's serial (CMap::GetGraphSerial) whose neighbour lists the last update on this
+// thread read: its lists are kept while both are the same and every province has the template its list came
+// from. Every change of a map's provinces or of their adjacencies moves the serial on.
+struct SNeighbourSource
+{
+  const CSupplyDistances* record = nullptr;
+  uint64_t serial = 0;
+};
+
+SNeighbourSource& LastNeighbourSource()
+{
+  thread_local SNeighbourSource source;
+  return source;
+}
+} // namespace
+
+void CSupplyDistances::Forget()
+{
+  m_NeighbourTemplates.clear();
+  LastNeighbourSource() = {};
+}
+
 void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const std::vector<CCountry*>& countries)
 {
   m_Provinces = &provinces;
   m_Log = IsLogCategoryEnabled(LOG_SUPPLY_FUEL);
   const size_t count = provinces.size();
-  m_Table.assign(count, SProvince());
-  m_Neighbours.clear();
+  const CMap* map = GetMap();
+  const SNeighbourSource source{this, map != nullptr ? map->GetGraphSerial() : 0};
+  SNeighbourSource& last = LastNeighbourSource();
+  // A list holds the ids in range that its template names, in its order: an id of no province has level 0
+  // and is never raised, so it may stand in the lists.
+  bool kept = source.serial != 0 && last.record == source.record && last.serial == source.serial &&
+              m_NeighbourTemplates.size() == count && m_Table.size() == count;
+  m_Table.resize(count);
   int32_t controllers = 1;
   for (size_t id = 0; id < count; ++id)
   {
     const CProvince* province = provinces[id];
     SProvince& entry = m_Table[id];
-    entry.firstNeighbour = static_cast<int32_t>(m_Neighbours.size());
+    entry = {0, 0, 0, 0, 0, entry.firstNeighbour, entry.neighbourEnd, false};
     if (province != nullptr)
     {
       entry.supplier = province->GetSupplierProvince();
@@ -36,14 +68,47 @@ void CSupplyDistances::Update(const std::vector<CProvince*>& provinces, const st
       entry.percentage = GetInfrastructurePercentage(*province);
       entry.port = province->GetOwner().IsValid() && province->HasPort() && province->HasNavalBase();
       controllers = std::max(controllers, entry.controller + 1);
-      if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
-        for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
-          if (adjacency.neighbour >= 0 && static_cast<size_t>(adjacency.neighbour) < count &&
-              provinces[static_cast<size_t>(adjacency.neighbour)] != nullptr)
-            m_Neighbours.push_back(adjacency.neighbour);
     }
-    entry.neighbourEnd = static_cast<int32_t>(m_Neighbours.size());
+    kept = kept && (province != nullptr ? province->GetTemplate() : nullptr) == m_NeighbourTemplates[id];
   }
+  const auto readNeighbours = [this, &provinces, count]
+  {
+    m_Neighbours.clear();
+    m_NeighbourTemplates.assign(count, nullptr);
+    for (size_t id = 0; id < count; ++id)
+    {
+      SProvince& entry = m_Table[id];
+      entry.firstNeighbour = static_cast<int32_t>(m_Neighbours.size());
+      if (const CProvince* province = provinces[id])
+        if (const CProvinceTemplate* provinceTemplate = province->GetTemplate())
+        {
+          m_NeighbourTemplates[id] = provinceTemplate;
+          for (const CAdjacency& adjacency : provinceTemplate->GetAdjacencies())
+            if (adjacency.neighbour >= 0 && static_cast<size_t>(adjacency.neighbour) < count)
+              m_Neighbours.push_back(adjacency.neighbour);
+        }
+      entry.neighbourEnd = static_cast<int32_t>(m_Neighbours.size());
+    }
+  };
+  if (!kept)
+  {
+    readNeighbours();
+    last = source;
+  }
+#ifndef NDEBUG
+  else
+  {
+    // The kept lists are those the templates give now: a change of the adjacencies the serial missed fails
+    // every test that updates after it.
+    std::vector<std::vector<int32_t>> lists;
+    for (const SProvince& entry : m_Table)
+      lists.emplace_back(m_Neighbours.begin() + entry.firstNeighbour, m_Neighbours.begin() + entry.neighbourEnd);
+    readNeighbours();
+    for (size_t id = 0; id < count; ++id)
+      assert(std::equal(lists[id].begin(), lists[id].end(), m_Neighbours.begin() + m_Table[id].firstNeighbour,
+                        m_Neighbours.begin() + m_Table[id].neighbourEnd));
+  }
+#endif
 
   // A jump lands only on ports of the spread's controller, so each controller's ports, still in id order, are
   // all a jump needs to walk.

@@ -8,6 +8,7 @@
 
 class CCountry;
 class CProvince;
+class CProvinceTemplate;
 class CUnit;
 
 class CSupplyDistances
@@ -17,6 +18,8 @@ public:
   void Update(const std::vector<CProvince*>& provinces, const std::vector<CCountry*>& countries);
   // One spread from the province of the id, over the values earlier spreads of this update left.
   void PropagateSupplyDistance(int32_t source);
+  // The next update reads every province's neighbours from the map again; the game state's reset calls it.
+  void Forget();
 
   // The infrastructure share (0 to 100) over which supplies pass: the clamped effective infrastructure through
   // single precision, as the spread has always rounded it.
@@ -44,6 +47,9 @@ private:
   const std::vector<CProvince*>* m_Provinces = nullptr;
   std::vector<SProvince> m_Table;
   std::vector<int32_t> m_Neighbours;
+  // By id, the template whose adjacencies gave the province's neighbours (null for no province): a province
+  // with the same template keeps them from one update to the next.
+  std::vector<const CProvinceTemplate*> m_NeighbourTemplates;
   // The ports in id order, grouped by their controller's index: those of index i from m_PortsFrom[i] on.
   std::vector<int32_t> m_Ports;
   std::vector<int32_t> m_PortsFrom;

@@ -80,6 +80,12 @@ public:
       m_Date = date;
   }
   void ClearFirstTimeMomentum() { m_FirstTimeMomentum = false; }
+  // Momentum lost for want of battle: off, its alert cleared; the row wins stay.
+  void ClearMomentum()
+  {
+    m_HasMomentum = false;
+    m_MomentumAlert = false;
+  }
   int32_t GetStartSkill() const { return m_StartSkill; }
   CFixedPoint GetStartExperience() const { return m_StartExperience; }
   const CList<const CTrait*>& GetTraits() const { return m_Traits; }

@@ -25,6 +25,7 @@
 #include "unit/unitroster.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unitbase.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 
@@ -36,6 +37,7 @@ constexpr int32_t KIND_TOKENS[CUnit::KIND_COUNT] = {KEYWORD_THEATRE, KEYWORD_ARM
 
 CUnit::CUnit(EKind kind, const CCountryTag& owner)
     : m_Order(CreateOrder(this, KEYWORD_NONE, nullptr)), m_Kind(kind), m_Owner(owner),
+      m_CombatState(std::make_unique<CUnitCombatState>()),
       m_Aggregate(std::make_unique<CSubUnitDefinition>("---", 0))
 {
   // A loan runs to the end of the game unless it is given a date.
@@ -374,6 +376,7 @@ void CUnit::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
   for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
     writer.WriteMember(SubUnitKeyword(*subUnit), *subUnit);
+  m_CombatState->Write(writer, *this);
   for (const CUnit* child : m_Children)
     if (!child->m_Written)
       child->WriteInPlace(writer);
@@ -506,7 +509,7 @@ void CUnit::ReadExpeditionaryOwner(ScriptReader& reader)
 
 void CUnit::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (m_StandingFlags.ReadMember(reader, key))
+  if (m_StandingFlags.ReadMember(reader, key) || m_CombatState->ReadMember(reader, key, *this))
     return;
   EKind kind = KIND_ARMY;
   if (GetKindOfToken(key, kind))

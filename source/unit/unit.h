@@ -44,6 +44,7 @@ class CProvinceTemplate;
 class CRebelFaction;
 class CTheatre;
 class CUnitBase;
+class CUnitCombatState;
 
 // Whether a unit's entry test is CUnit's own, so that the path search may answer it from the map's arrays.
 // Stated by each unit class for itself through UnitPathRulesOf; the search trusts it for an object of the
@@ -908,6 +909,14 @@ public:
   // A theatre's, or an army's with an AI agent: the plan's force table worked out again (unless an active
   // theatre plan above rules it) and compared with what the unit commands. An army without an agent has none.
   void RefreshForceTables();
+
+  // --- What the unit keeps of its fighting (unit/unitcombatstate.h): dig-in, encirclement, the last battle's
+  // date, its sub-units' fitness as last checked, the military AI's cached estimates; never null ---
+  CUnitCombatState& GetCombatState() { return *m_CombatState; }
+  const CUnitCombatState& GetCombatState() const { return *m_CombatState; }
+
+private:
+  std::unique_ptr<CUnitCombatState> m_CombatState;
 
 private:
   std::vector<std::unique_ptr<CSubUnit>> m_SubUnitList;

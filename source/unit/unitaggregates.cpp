@@ -8,6 +8,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 
@@ -69,14 +70,16 @@ void CUnit::RecalculateStats(bool applyTechnology)
     m_Aggregate->CopyFrom(*none);
   else
     m_Aggregate = std::make_unique<CSubUnitDefinition>("---", 0);
-  for (const std::unique_ptr<CSubUnit>& subUnit : m_SubUnitList)
+  for (size_t index = 0; index < m_SubUnitList.size(); ++index)
   {
+    CSubUnit* subUnit = m_SubUnitList[index].get();
     subUnit->UpdateDefinition(applyTechnology);
     const CSubUnitDefinition& type = subUnit->GetDefinition();
     const CFixedPoint speed = m_Aggregate->GetMaximumSpeed();
     const CFixedPoint range = m_Aggregate->GetRange();
-    // A land unit's support that holds no front and cannot fight adds nothing.
-    if (!IsArmy() || type.GetCombatWidth() > CFixedPoint() || subUnit->IsFitForCombat())
+    // A land unit's support that holds no front and cannot fight adds nothing: its fitness as the hourly checks
+    // last saw it (a new sub-unit's as it came), which a save keeps, so that a loaded unit sums as the kept one.
+    if (!IsArmy() || type.GetCombatWidth() > CFixedPoint() || m_CombatState->WasSubUnitFit(index))
       m_Aggregate->AddStats(type);
     m_Aggregate->SetMaximumSpeed(type.GetMaximumSpeed() < speed || speed == CFixedPoint() ? type.GetMaximumSpeed()
                                                                                           : speed);

@@ -11,11 +11,13 @@
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "technology/technologystatus.h"
+#include "unit/carrierprotection.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitcombatstate.h"
 #include "unit/unitcasualties.h"
 
 namespace
@@ -35,10 +37,16 @@ void CUnit::AddCombat(CCombat* combat)
     return;
   if (combat->IsBombing())
     m_Bombing = combat;
-  else if (!m_Combats.Contains(combat))
+  else
   {
-    m_Combats.Append(combat);
-    UpdateUnitInStacks(*this);
+    // A leader's momentum lasts while his unit keeps fighting.
+    if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+      m_CombatState->SetLastCombatDate(state->GetCurrentDate());
+    if (!m_Combats.Contains(combat))
+    {
+      m_Combats.Append(combat);
+      UpdateUnitInStacks(*this);
+    }
   }
   // Its cool-downs run while it bombs, or fights in the air.
   if (combat->IsBombing() || IsAir())
@@ -98,6 +106,8 @@ void CUnit::EnterCombat(bool /*asAttacker*/)
 {
   m_DisengageCounter = 0;
   m_PossibleRetreat = 0;
+  // A fleet's guarding carrier wings take to the air over its battle in the hour it starts.
+  JoinCarrierProtection(*this);
 }
 
 void CUnit::SetPossibleRetreat(int32_t provinceId)

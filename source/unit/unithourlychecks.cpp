@@ -1,8 +1,9 @@
 // The units' second pass of the hour, which the game state runs over the units the countries kept after their
 // own hourly steps: organisation regain, the paradrop penalty, the access flag, fleets out of ports they may no
-// longer use, broken rebels, fleets carrying more than they can and empty fleets. The moves and disbands it asks for are commands, posted by the
-// machine that may give its owner orders (a player's own machine, the host for a computer country); deletions
-// wait for the game state's queue at the hour's end.
+// longer use, broken rebels, fleets carrying more than they can, empty fleets and the fitness of support
+// sub-units. The moves and disbands it asks for are commands, posted by the machine that may give its owner orders
+// (a player's own machine, the host for a computer country); deletions wait for the game state's queue at the
+// hour's end.
 #include "commands/commandshape.h"
 #include "commands/disbandcommands.h"
 #include "commands/unitcommands.h"
@@ -18,6 +19,7 @@
 #include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/unitcombatsteps.h"
 #include "unit/unitdailysteps.h"
 
 #include <memory>
@@ -114,7 +116,7 @@ bool HasHourlyCheckWork(const CUnit& unit)
   if (!KeepsAccessFlag(unit) || (unit.IsRetreating() && unit.GetPath().empty()))
     return true;
   if (MustLeavePort(unit) || IsBrokenRebel(unit) || IsCarryingOverload(unit) || IsEmptyFleet(unit) ||
-      HasRearmWork(unit) || HasDistantCombat(unit))
+      HasRearmWork(unit) || HasDistantCombat(unit) || HasCombatStateWork(unit))
     return true;
   return !unit.IsInCombat() && !unit.IsNextStepIntoEnemy() && !RegainChangesNothing(unit);
 }
@@ -149,4 +151,5 @@ void CUnit::HourlyChecks()
   DropCarriedOverload(*this);
   if (IsEmptyFleet(*this))
     DisbandEmptyFleet(*this);
+  CheckSupportFitness(*this);
 }

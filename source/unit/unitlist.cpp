@@ -9,6 +9,7 @@
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitcombatsteps.h"
 
 #include <algorithm>
 #include <memory>
@@ -350,5 +351,8 @@ void UpdateAccessFlags(const CUnitList& units)
     const CCountry* owner = unit->GetOwner().IsValid() ? unit->GetOwner().GetCountry() : nullptr;
     if (owner != nullptr && unit->GetLocation() != nullptr && !owner->CanEnterProvince(*unit->GetLocation()))
       unit->SetDisplaced(true);
+    // Peace ends the dig-in within the hour, also of a unit that sleeps through its hours.
+    if (LosesDigIn(*unit))
+      unit->WakeHourly();
   }
 }

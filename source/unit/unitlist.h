@@ -65,7 +65,8 @@ CFixedPoint ApplyPendingCombatDamage(const CUnitList& units);
 CFixedPoint ApplyTypeDamage(const CUnitList& units, const CSubUnitDefinition& type);
 void RemoveDestroyedSubUnits(const CUnitList& units, bool navalOnly);
 // Each unit whose country may not enter where it stands takes the access flag (rebels never do); the others keep
-// theirs. A province, a country and the screen controller run it over their lists when access changes.
+// theirs; a unit whose dig-in the peace ends is woken for its hour. A province, a country and the screen controller
+// run it over their lists when access changes.
 void UpdateAccessFlags(const CUnitList& units);
 
 // The sub-units' types' combat width x (1 + the controlling country's "combat width" modifier), at least 1.000.

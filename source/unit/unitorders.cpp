@@ -13,6 +13,7 @@
 #include "unit/fleetrearm.h"
 #include "unit/hourlychecks.h"
 #include "unit/unit.h"
+#include "unit/unitcombatsteps.h"
 #include "unit/unitdailysteps.h"
 
 #include <limits>
@@ -31,9 +32,12 @@ void CUnit::HourlyUpdate()
   RearmAtBase(*this);
   UpdateUnitOrder(*this);
   LowerMoraleAroundRetreat(*this);
+  CheckEncirclement(*this);
+  LoseDigIn(*this);
   ApplyParadropPenalty(*this);
   LeaveDistantCombats(*this);
   UpdateMovement();
+  RefreshStaleGraphics(*this);
   CheckArrival();
   LowerCooldowns();
 }
@@ -115,6 +119,8 @@ void CUnit::DailyUpdate()
   if (IsInCombat() || IsInBombing())
     GainCombatExperience(*this, CFixedPoint());
   JoinCarrierProtection(*this);
+  DigIn(*this);
+  ExpireMomentum(*this);
   RotateAndDriftMorale(*this);
   if (m_Kind == KIND_THEATRE || (m_Kind == KIND_ARMY && m_AIUnit != nullptr))
     RefreshForceTables();

@@ -5,6 +5,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/traits.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 #include "unit/unitroster.h"
 
 #include <algorithm>
@@ -20,7 +21,10 @@ void CUnit::AddSubUnit(std::unique_ptr<CSubUnit> subUnit)
   auto at = m_SubUnitList.end();
   while (at != m_SubUnitList.begin() && (*(at - 1))->GetDefinition().GetPriority() < priority)
     --at;
+  const bool fit = subUnit->IsFitForCombat();
+  const auto index = static_cast<size_t>(at - m_SubUnitList.begin());
   m_SubUnitList.insert(at, std::move(subUnit));
+  m_CombatState->InsertSubUnit(index, fit);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());
   WakeHourly();
   CUnitRoster::NoteUnitChanged(*this);
@@ -36,6 +40,7 @@ std::unique_ptr<CSubUnit> CUnit::RemoveSubUnit(const CSubUnit* subUnit)
   if (subUnit == nullptr || held == m_SubUnitList.end())
     return nullptr;
   std::unique_ptr<CSubUnit> removed = std::move(*held);
+  m_CombatState->EraseSubUnit(static_cast<size_t>(held - m_SubUnitList.begin()));
   m_SubUnitList.erase(held);
   removed->SetUnit(nullptr);
   m_SubUnits = static_cast<int32_t>(m_SubUnitList.size());

@@ -14,6 +14,7 @@
 #include "unit/traits.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitconsumption.h"
 
 #include <algorithm>
 
@@ -114,6 +115,36 @@ CFixedPoint CUnit::GetFuelConsumption(bool ignoreLeader) const
   return sum;
 }
 
+SUnitConsumption GetDailyConsumption(const CUnit& unit)
+{
+  const std::vector<std::unique_ptr<CSubUnit>>& subUnits = unit.GetSubUnits();
+  if (subUnits.empty())
+    return {unit.GetSupplyConsumption(), unit.GetFuelConsumption()};
+  const bool redeploying = unit.IsArmy() && unit.IsOnStrategicRedeployment();
+  const bool reserve = unit.IsInStrategicReserve();
+  const bool navy = unit.IsNavy();
+  const CFixedPoint factor = LeaderFactor(unit, false);
+  SUnitConsumption sum;
+  for (const std::unique_ptr<CSubUnit>& subUnit : subUnits)
+  {
+    const CSubUnitDefinition& type = subUnit->GetDefinition();
+    const CFixedPoint use = factor + HUNDREDTH * subUnit->GetTechnologyLevelSum();
+    CFixedPoint supplies = use * type.GetSupplyConsumption();
+    if (!navy)
+      supplies = supplies * (subUnit->GetManpowerStrength() / type.GetMaxManpowerStrength());
+    sum.supplies += supplies;
+    sum.fuel += use * type.GetFuelConsumption();
+  }
+  if (redeploying)
+    sum.supplies = sum.supplies * GetDefine(DEFINE_MILITARY_STRAT_REDEP_SUPPLY_MOD);
+  if (reserve)
+    sum.supplies = sum.supplies * GetDefine(DEFINE_MILITARY_MOTHBALL_SUPPLY);
+  // Neither draws fuel.
+  if (redeploying || reserve)
+    sum.fuel = CFixedPoint();
+  return sum;
+}
+
 void CUnit::ConsumeSupplies()
 {
   if (m_Pooled)
@@ -124,8 +155,9 @@ void CUnit::ConsumeSupplies()
     m_Fuel = CFixedPoint::One();
     return;
   }
-  const CFixedPoint need = GetSupplyConsumption();
-  const CFixedPoint fuelNeed = GetFuelConsumption();
+  const SUnitConsumption consumption = GetDailyConsumption(*this);
+  const CFixedPoint need = consumption.supplies;
+  const CFixedPoint fuelNeed = consumption.fuel;
   // The stock is sized on the first draw that has a need: a limit above 0 marks it sized, saved with the stock.
   if (m_SupplyStockLimit <= CFixedPoint())
   {
@@ -297,8 +329,9 @@ void CUnit::TakeSupplyPool(CProvince* province, bool paradrop)
       GetDefine(paradrop ? DEFINE_MILITARY_PARASUPPLYPOOL_DAYS : DEFINE_MILITARY_SUPPLYPOOL_DAYS);
   const int32_t days = std::max(define.GetTruncated(), 1);
   CGoodsPool& pool = country->GetPool();
-  const CFixedPoint supplies = std::min(pool.Get(GOODS_SUPPLIES), GetSupplyConsumption() * days);
-  const CFixedPoint fuel = std::min(pool.Get(GOODS_FUEL), GetFuelConsumption() * days);
+  const SUnitConsumption consumption = GetDailyConsumption(*this);
+  const CFixedPoint supplies = std::min(pool.Get(GOODS_SUPPLIES), consumption.supplies * days);
+  const CFixedPoint fuel = std::min(pool.Get(GOODS_FUEL), consumption.fuel * days);
   AddTo(province->GetPool(), GOODS_SUPPLIES, supplies);
   AddTo(province->GetPool(), GOODS_FUEL, fuel);
   AddTo(pool, GOODS_SUPPLIES, -supplies);

@@ -12,6 +12,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
+#include "unit/unitcombatstate.h"
 
 namespace
 {
@@ -48,6 +49,8 @@ void CUnit::SetTransportingUnit(CUnit* transport)
   RemoveUnitFromStacks(*this);
   SetCarrier(transport);
   AddUnitToStacks(*this);
+  // Aboard or ashore, the ground it had dug into is left behind.
+  m_CombatState->SetDigIn(CFixedPoint());
   if (CArmy* army = AsArmy())
   {
     army->SetStagingProvince(0);

@@ -21,6 +21,7 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/peacedialog.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
@@ -352,10 +353,12 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
     if (!action.GetValue())
       break;
     [[fallthrough]];
+  case KEYWORD_PEACE_ACTION:
+    OpenPeaceDialog(action);
+    return;
   case KEYWORD_LICENCE_TECHNOLOGY:
   case KEYWORD_SEND_EXPEDITION:
   case KEYWORD_NEGOTIATIONS:
-  case KEYWORD_PEACE_ACTION:
     // Their dialogs of their own are still to come: the proposal is not sent from here until then.
     KLOG(LOG_GAME) << "No request dialog yet for the diplomatic action " << action.GetShortName().GetCharPtr() << " ("
                    << kind << ")" << std::endl;
@@ -382,6 +385,23 @@ void CDiplomacyView::OpenRequestDialog(const CDiplomaticAction& action)
   // Over the screen that opened it.
   dialog->BringToFront();
   controller->AddUpdateable(std::move(dialog));
+}
+
+void CDiplomacyView::OpenPeaceDialog(const CDiplomaticAction& action)
+{
+  CInGameScreen* controller = GetController();
+  const auto* peace = dynamic_cast<const CPeaceAction*>(&action);
+  if (controller == nullptr || peace == nullptr)
+    return;
+  auto dialog = std::make_unique<CPeaceOfferDiplomacyDialogue>(controller, *peace);
+  const CFixedWindow* window = dialog->GetWindow();
+  const int32_t height = window != nullptr ? window->GetSize().y : 0;
+  dialog->SetPosition(0, static_cast<int16_t>(controller->GetScreenSize().y - height));
+  dialog->Show();
+  controller->AddUpdateable(std::move(dialog));
+  // The player picks the terms on the map: the screen closes (the dialog opens it again when it closes).
+  if (controller->IsCountryViewOpen(controller->GetCurrentCountryView()))
+    controller->ShowCountryView(controller->GetCurrentCountryView());
 }
 
 void CDiplomacyView::RebuildCountryList()

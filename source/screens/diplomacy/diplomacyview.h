@@ -72,11 +72,14 @@ public:
   void OnAllFilter();
   // The diplomacy state of a country changed: the actions towards the selected country are built again.
   void OnCountryChanged(const CCountryTag& tag);
-  // The dialog of the action's kind, placed at the request position, shown and handed to the controller; the
-  // action stays the caller's. Kinds without a dialog of their own yet log one line; the others do nothing.
+  // The dialog of the action's kind, placed at the request position (the peace offer: OpenPeaceDialog), shown and
+  // handed to the controller; the action stays the caller's. Kinds without a dialog of their own yet log one line;
+  // the others do nothing.
   void OpenRequestDialog(const CDiplomaticAction& action);
   // "diplo_request_pos" of the layout, from the centre of the screen (the centre itself without it).
   CPoint<int32_t> GetRequestPosition() const;
+  // The peace offer at the screen's bottom left, over the map: this screen closes.
+  void OpenPeaceDialog(const CDiplomaticAction& action);
 
   const CCountryTag& GetSelectedCountry() const { return m_SelectedCountry; }
   int32_t GetSelectedOrganisation() const { return m_SelectedOrganisation; }

@@ -11,6 +11,7 @@
 #include "map/region.h"
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
+#include "province/surroundings.h"
 #include "script/keywords.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
@@ -619,5 +620,96 @@ TEST_F(PeaceExecutionTest, ALiberationFreesTheCountryFromTheLandTheLoserOwnsAndC
     EXPECT_EQ(Province(3).GetOwner(), Tag("BBB")) << "occupied by AAA";
     EXPECT_EQ(Country("FFF").GetNumberOfOwnedProvinces(), freed ? 1 : 0);
   }
+}
+// A province term is the giver's to give while the giver owns it or holds a core on it; one that passed to a third
+// country meanwhile makes the peace invalid wherever it is judged.
+TEST_F(PeaceExecutionTest, AProvinceTermHoldsOnlyWhileTheGiverOwnsItOrHoldsItsCore)
+{
+  struct SCase
+  {
+    const char* name;
+    int32_t mode;
+    int32_t province;
+    std::function<void()> meanwhile;
+    int32_t level;
+  };
+  const SCase cases[] = {
+      {"a demanded province of the recipient's", CPeaceAction::PEACEMODE_DEMAND, 4, [] {}, 3},
+      {"an offered province of the actor's", CPeaceAction::PEACEMODE_OFFER, 2, [] {}, 3},
+      {"a demanded province of the actor's own", CPeaceAction::PEACEMODE_DEMAND, 1, [] {}, 0},
+      {"a demanded core that a third country took", CPeaceAction::PEACEMODE_DEMAND, 4,
+       [this] { Give(Tag("EEE"), {4}); }, 3},
+      {"a demanded province that a third country took", CPeaceAction::PEACEMODE_DEMAND, 4,
+       [this]
+       {
+         Give(Tag("EEE"), {4});
+         Province(4).RemoveCore(Tag("BBB"), false);
+       },
+       0},
+  };
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RestartWithCountries();
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(c.mode);
+    peace->GetProvinceTerms().Append(c.province);
+    c.meanwhile();
+    EXPECT_EQ(peace->IsAllowed(nullptr), c.level);
+  }
+  // Taking land costs the taker prestige: a peace carrying that is still one to make.
+  auto peace = Peace("AAA", "BBB");
+  peace->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  peace->SetPrestige(CFixedPoint(-5));
+  EXPECT_EQ(peace->IsAllowed(nullptr), 3);
+}
+
+// The proposal sets the actor's six values from its terms as it runs, on every machine alike, so that the recipient's
+// judgement reads them; the answer, either way, zeroes them.
+TEST_F(PeaceExecutionTest, AProposalSetsTheActorsPeaceTermValuesAndItsAnswerZeroesThem)
+{
+  for (const CDiplomaticAction::EType answer : {CDiplomaticAction::ACCEPT, CDiplomaticAction::DECLINE})
+  {
+    SCOPED_TRACE(answer);
+    RestartWithCountries();
+    auto peace = Peace("AAA", "BBB");
+    peace->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+    peace->GetProvinceTerms().Append(4);
+    peace->GetProvinceTerms().Append(5);
+    peace->GetAbolishCoreTerms().Append(3);
+    peace->SetGoal(CPeaceAction::GOAL_ACCESS, true);
+    Run(*peace, CDiplomaticAction::PROPOSE);
+    const float provinces = static_cast<float>(CalcWarValue(Province(4)) + CalcWarValue(Province(5)));
+    EXPECT_EQ(Country("AAA").GetPeaceTermValue(CPeaceAction::TERMS_PROVINCES), -provinces);
+    EXPECT_EQ(Country("AAA").GetPeaceTermValue(CPeaceAction::TERMS_ABOLISH_CORES), -CPeaceAction::ABOLISH_CORE_COST);
+    EXPECT_EQ(Country("AAA").GetPeaceTermValue(CPeaceAction::TERMS_GOALS),
+              -static_cast<float>(CPeaceAction::GetGoalCost(CPeaceAction::GOAL_ACCESS)));
+    EXPECT_EQ(Country("BBB").GetPeaceTermTotalValue(), 0.0f) << "the actor's alone";
+    Run(*peace, answer);
+    EXPECT_EQ(Country("AAA").GetPeaceTermTotalValue(), 0.0f);
+    EXPECT_EQ(peace->GetProvinceTerms().GetSize(), 2) << "the answer keeps its terms for the actor's copy";
+  }
+}
+
+// Clearing the terms empties every list and goal, prestige and infamy and the actor's values, nothing of the rest.
+TEST_F(PeaceActionTest, ClearingTheTermsLeavesAnEmptyProposalOfTheSameTwo)
+{
+  auto peace = Peace("AAA", "BBB");
+  peace->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  peace->GetProvinceTerms().Append(4);
+  peace->GetAbolishCoreTerms().Append(3);
+  peace->GetReleasePuppetTerms().Append(CString("FFF"));
+  peace->GetLiberateCountryTerms().Append(CString("FFF"));
+  peace->GetRegionTerms().Append(GetMap()->GetRegion(CString("lakeland_region")));
+  peace->SetGoal(CPeaceAction::GOAL_ANNEX, true);
+  peace->SetPrestige(CFixedPoint(3));
+  peace->SetInfamy(CFixedPoint(2));
+  Tag("AAA").GetCountry()->SetPeaceTermValue(CPeaceAction::TERMS_REGIONS, -4.0f);
+  peace->ClearTerms();
+  const auto empty = std::make_unique<CPeaceAction>(Tag("AAA"), Tag("BBB"));
+  empty->SetMode(CPeaceAction::PEACEMODE_DEMAND);
+  empty->SetDate(peace->GetDate());
+  EXPECT_EQ(Saved(*peace, false), Saved(*empty, false));
+  EXPECT_EQ(Tag("AAA").GetCountry()->GetPeaceTermTotalValue(), 0.0f);
 }
 } // namespace

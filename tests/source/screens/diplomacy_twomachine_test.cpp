@@ -1,15 +1,21 @@
 // Proposals between the two machines of a network game: the client's player sends an alliance from the proposal
 // dialog to a computer country of the host, and answers a pact the host's computer country proposes in the
 // pact's request dialog; both games carry both alike.
+#include "ai/consoleswitches.h"
 #include "country/country.h"
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/peaceaction.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "province/province.h"
 #include "screens/diplomacy/diplomacyrequestdialog.h"
+#include "screens/diplomacy/peacedialog.h"
+#include "screens/diplomacy/peaceofferitem.h"
 #include "script/keywords.h"
 #include "source/state/headlessfixture.h"
+#include "support/wars.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +92,75 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
   EXPECT_EQ(Note(run.host, "open on day 3"), "") << "the client's acceptance ran on both";
   EXPECT_EQ(Note(run.client, "asked on day 2"), "1");
   EXPECT_EQ(Note(run.host, "asked on day 2"), "0") << "only the recipient's machine asks";
+}
+
+// The client plays LKL, at war with EGT on both machines from the start. Day 1 its player demands EGT's Eastgate and
+// Frosthold in the peace dialog; the host's computer EGT judges the proposal with LKL's peace term values set from
+// its terms (the host's console lets it accept), and the peace settles alike on both.
+TEST_F(TwoMachineTest, APeaceDemandedInTheDialogIsJudgedWithItsTermsAndSettlesAlikeOnBoth)
+{
+  constexpr int32_t DAYS = 4;
+  constexpr int32_t EASTGATE = 6;
+  constexpr int32_t FROSTHOLD = 7;
+  const auto play = [](bool host)
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      SetAcceptAction(host);
+      const CCountryTag lakeland = CCountryTag::Find("LKL");
+      const CCountryTag enemy = CCountryTag::Find("EGT");
+      // Both machines, before the first hour.
+      StartWar(lakeland, enemy);
+      lakeland.GetCountry()->GetRelation(enemy).SetLastSendDiplomatDate(CTorDate());
+      const int32_t start = SHeadlessGameOptions().startDate.GetHours();
+      game.SetHourEndHandler([&game, &report, host, lakeland, enemy, start]
+      {
+        CCurrentGameState& state = game.GetGameState();
+        if (state.GetDiplomacy().FindOpenProposal(KEYWORD_PEACE_ACTION, lakeland, enemy) != nullptr)
+          report.notes["judged with"] = std::to_string(lakeland.GetCountry()->GetPeaceTermTotalValue());
+        const int32_t hours = state.GetCurrentDate().GetHours() - start;
+        const int32_t day = hours / 24;
+        if (hours % 24 != 0 || day < 1 || day > DAYS)
+          return;
+        const std::string owners =
+            std::string(state.GetProvince(EASTGATE)->GetOwner().GetTag()) + state.GetProvince(FROSTHOLD)->GetOwner().GetTag();
+        report.notes["owners on day " + std::to_string(day)] = owners;
+        if (!host && day == 1)
+        {
+          CPeaceOfferDiplomacyDialogue dialog(&game.GetIdler(), CPeaceAction(lakeland, enemy));
+          dialog.SetDemandMode();
+          // A game without a map picks nothing: the rows its two picks would make, applied as the dialog applies them.
+          float cost = 0.0f;
+          for (const int32_t id : {EASTGATE, FROSTHOLD})
+          {
+            const float each = -GetProvinceTermCost(*state.GetProvince(id));
+            CPeaceOfferItem row(&game.GetIdler(), &dialog, CPeaceAction::TERMS_PROVINCES, id, each);
+            row.Apply();
+            cost += each;
+          }
+          report.notes["cost"] = std::to_string(cost);
+          report.notes["values in the dialog"] = std::to_string(lakeland.GetCountry()->GetPeaceTermTotalValue());
+          dialog.OnAgree();
+          report.notes["values after agree"] = std::to_string(lakeland.GetCountry()->GetPeaceTermTotalValue());
+        }
+        report.days[day] = ComputeObjectChecksums(state, MachineLocalMembers());
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      SetAcceptAction(false);
+    };
+  };
+  const SRun run = RunTwoMachines(play(true), play(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "values in the dialog"), Note(run.client, "cost"));
+  EXPECT_EQ(Note(run.client, "values after agree"), std::to_string(0.0f)) << "the dialog's own values given back";
+  EXPECT_EQ(Note(run.host, "judged with"), Note(run.client, "cost")) << "set by the proposal on the host too";
+  EXPECT_EQ(Note(run.client, "judged with"), Note(run.host, "judged with"));
+  EXPECT_EQ(Note(run.host, "owners on day 1"), "EGTEGT");
+  EXPECT_EQ(Note(run.host, "owners on day " + std::to_string(DAYS)), "LKLLKL") << "accepted and settled";
+  for (int32_t day = 1; day <= DAYS; ++day)
+    EXPECT_EQ(Note(run.client, "owners on day " + std::to_string(day)),
+              Note(run.host, "owners on day " + std::to_string(day)))
+        << day;
 }

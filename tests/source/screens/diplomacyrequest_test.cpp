@@ -265,10 +265,11 @@ TEST_F(DiplomacyRequestTest, EachKindOpensItsDialogAtTheRequestPositionOrNothing
       {KEYWORD_DECLAREWAR, true, true, false},       {KEYWORD_ALLIANCEACTION, true, true, true},
       {KEYWORD_NAP, true, true, true},               {KEYWORD_EMBARGO_ACTION, true, true, false},
       {KEYWORD_SHARE_TECHNOLOGY, false, true, false},
-      // Their own dialogs are still to come; a vassal's step has none.
+      // Their own dialogs are still to come; a vassal's step has none. The peace opens its own over the map
+      // (peacedialog_test).
       {KEYWORD_SHARE_TECHNOLOGY, true, false, false}, {KEYWORD_NEGOTIATIONS, true, false, false},
       {KEYWORD_LICENCE_TECHNOLOGY, true, false, false}, {KEYWORD_SEND_EXPEDITION, true, false, false},
-      {KEYWORD_PEACE_ACTION, true, false, false},     {KEYWORD_VASSALACTION, true, false, false},
+      {KEYWORD_VASSALACTION, true, false, false},
   };
   const CPoint<int32_t> screen = m_Screen->GetScreenSize();
   for (const SCase& c : cases)

@@ -26,6 +26,7 @@
 #include "screens/diplomacy/factioncountryitem.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
+#include "source/state/headlessfixture.h"
 #include "unit/unit.h"
 #include "support/goldenimage.h"
 #include "text/localisedtext.h"
@@ -630,6 +631,32 @@ TEST_F(DiplomacyViewTest, TheAutomationBoxPostsOneCommandAndOpeningTheScreenPost
   View().GetAutomateBox()->Uncheck();
   Frame();
   EXPECT_EQ(player->GetAutomation(CDiplomacyView::AUTOMATION_AREA), 0);
+}
+
+// The screen writes nothing into a save: a game saved while it is open, with a country of its own choosing
+// selected, is the game saved before it opened; loaded on the player's road (the front end first, then the game
+// screen built over the loaded game), it comes back with every country screen closed and the player's own country
+// selected.
+TEST_F(DiplomacyViewTest, AGameSavedWithTheScreenOpenLoadsWithItClosed)
+{
+  CInGameScreen& screen = Launch();
+  MemoryWriter before(false);
+  before.Writer().WriteGameState(State());
+  screen.ShowCountryView(CDiplomacyView::LIST_INDEX);
+  View().SelectCountry(Tag("LKL"));
+  View().Update();
+  ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+  MemoryWriter open(false);
+  open.Writer().WriteGameState(State());
+  EXPECT_EQ(FirstDifference(before.Bytes(), open.Bytes()), "");
+
+  m_Screen = nullptr;
+  m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(LoadTheGameAsSaved());
+  m_Screen = &StartBuilt(Build());
+  EXPECT_FALSE(m_Screen->IsAnyCountryViewOpen());
+  EXPECT_EQ(View().GetSelectedCountry(), m_Screen->GetPlayerTag());
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "graphics/torgraphicalmap.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
 #include "province/province.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
@@ -22,23 +23,6 @@ constexpr int32_t EASTGATE = 6;
 
 class MapToolsTest : public SdlClickTest<InGameScreenTest>
 {
-protected:
-  // A point of the province away from the screen's edges and from its units' counters.
-  static CPoint<int32_t> LandOf(int32_t province)
-  {
-    for (int32_t y = 200; y < 600; y += 8)
-      for (int32_t x = 200; x < 824; x += 8)
-      {
-        CSelection none;
-        bool hit = false;
-        int32_t picked = 0;
-        const CSelectable* object =
-            GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y), none, hit, picked);
-        if (object == State().GetProvince(province) && picked == province)
-          return {x, y};
-      }
-    return {-1, -1};
-  }
 };
 } // namespace
 
@@ -118,4 +102,41 @@ TEST_F(MapToolsTest, TheFilterBitsChooseTheProvincesAndTheCoreAndLandPairAsksFor
   EXPECT_TRUE(tools.IsHighlightCandidate(EASTGATE));
   EXPECT_TRUE(tools.HighlightProvince(EASTGATE));
   own.SetController(player);
+}
+
+// In region granularity a pick takes the province's whole region and lights every qualifying province of it; with
+// toggling a second pick lets the province, or the region with its provinces, go again, without it nothing changes.
+TEST_F(MapToolsTest, APickTakesTheProvinceOrItsRegionAndTogglingLetsItGo)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CMapTools& tools = screen.GetGraphicalMap()->GetTools();
+  tools.SetFilter(CMapTools::FILTER_CORE, screen.GetPlayerTag());
+  CRegion* region = State().GetProvince(EASTGATE)->GetRegion();
+  ASSERT_NE(region, nullptr);
+  for (const bool toggle : {false, true})
+  {
+    SCOPED_TRACE(toggle ? "toggling" : "keeping");
+    tools.SetTogglePicking(toggle);
+    tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
+    EXPECT_TRUE(tools.PickAt(EASTGATE));
+    EXPECT_EQ(tools.PickAt(EASTGATE), toggle);
+    EXPECT_EQ(tools.IsHighlighted(EASTGATE), !toggle);
+    tools.UnhighlightProvince(EASTGATE);
+
+    tools.SetGranularity(CMapTools::GRANULARITY_REGION);
+    EXPECT_TRUE(tools.PickAt(EASTGATE));
+    EXPECT_EQ(tools.GetPickedRegions(), std::vector<CRegion*>{region});
+    std::vector<int32_t> members;
+    for (const int32_t id : region->GetProvinces())
+      members.push_back(id);
+    EXPECT_EQ(tools.GetHighlightList(), members) << "the whole region, the player's cores all";
+    EXPECT_EQ(tools.PickAt(members.back()), toggle) << "any province of the region";
+    EXPECT_EQ(tools.GetPickedRegions().empty(), toggle);
+    EXPECT_EQ(tools.GetHighlightList().empty(), toggle);
+    for (const int32_t id : members)
+      tools.UnhighlightProvince(id);
+    tools.ClearPickedRegions();
+  }
+  tools.SetTogglePicking(false);
+  tools.SetGranularity(CMapTools::GRANULARITY_PROVINCE);
 }

@@ -79,9 +79,11 @@ TEST_F(RangeCirclesTest, TheRadarModeShowsTwoDiscsRoundAProvincesRadarStationUnt
     radii.push_back(entry.circle->GetScale());
   }
   EXPECT_EQ(radii, (std::vector<float>{12.5f, 17.5f}));
+  EXPECT_EQ(manager.GetObjectCount(EASTGATE), 2) << "the circles stand in the province";
   const SImage circles = Drawn();
   ExpectGoldenImage("screens/radar_circles.png", circles);
   manager.ClearRadarCircles();
+  EXPECT_EQ(manager.GetObjectCount(EASTGATE), 0);
   const SImage plain = Drawn();
   EXPECT_GT(Differing(circles, plain), 1500) << "the discs cover the land round the station";
 

@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "country/country.h"
 #include "frontend/gamesetup.h"
+#include "graphics/torgraphicalmap.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/inputevent.h"
@@ -14,6 +15,7 @@
 #include "ingame/tordialog.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
+#include "map/selectable.h"
 #include "screens/ingamescreen.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
@@ -189,7 +191,7 @@ protected:
   void CopyDrawingData()
   {
     std::filesystem::create_directories(m_Root / "data" / "gfx");
-    for (const char* folder : {"FX", "flags", "fonts", "interface", "models"})
+    for (const char* folder : {"FX", "arrows", "flags", "fonts", "interface", "models"})
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }
@@ -231,6 +233,23 @@ protected:
     ASSERT_TRUE(this->m_Application->RunPass());
   }
   static CPoint<int32_t> CentreOf(const CButton& button) { return ButtonCentre(button); }
+  // A point of the province on the screen away from the screen's edges and from its units' counters; (-1, -1)
+  // when none shows it.
+  static CPoint<int32_t> LandOf(int32_t province)
+  {
+    for (int32_t y = 200; y < 600; y += 8)
+      for (int32_t x = 200; x < 824; x += 8)
+      {
+        CSelection none;
+        bool hit = false;
+        int32_t picked = 0;
+        const CSelectable* object =
+            GetTorGraphicalMap()->PickUnit(static_cast<float>(x), static_cast<float>(y), none, hit, picked);
+        if (object == Base::State().GetProvince(province) && picked == province)
+          return {x, y};
+      }
+    return {-1, -1};
+  }
 
   // The start's popups closed by clicks through SDL's queue.
   void AfterLaunch(CInGameScreen& screen) override

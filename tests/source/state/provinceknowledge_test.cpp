@@ -4,11 +4,13 @@
 #include "ingame/ingameidler.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
+#include "support/wars.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -133,6 +135,31 @@ TEST_F(ProvinceKnowledgeTest, ForeignUnitsGiveTheirCountryLevelsByKindInLandAndA
     EXPECT_EQ(Knowledge().GetSurveillance(test.at).sourceUnit, surveyed ? unit.GetId().GetNumber() : 0u) << test.what;
     EXPECT_EQ(State().GetSurveillanceList().Contains(&Province(test.at)), surveyed && test.at == 11) << test.what;
   }
+}
+
+TEST_F(ProvinceKnowledgeTest, AReconPlaneOverEnemyLandReportsTheEnemyUnitsItFindsOnceTheGameRuns)
+{
+  StartWar(m_West, m_East);
+  CMessageHandler::Get().AddMessageType("SPOTTEDBYRECON");
+  Place(CUnit::KIND_AIR, m_West, "spyplane", 6).SetName(CString("Eyes"));
+  Place(CUnit::KIND_DIVISION, m_East, "rifles", 6).SetName(CString("Guard"));
+  Place(CUnit::KIND_DIVISION, m_North, "rifles", 6).SetName(CString("Neutral"));
+  const auto reports = []
+  {
+    std::vector<std::string> lines;
+    for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+      if (message.GetType() != nullptr && message.GetType()->GetName() == CString("SPOTTEDBYRECON"))
+        lines.push_back(std::string(message.FindTextVariable("WE")->GetCharPtr()) + " saw " +
+                        message.FindTextVariable("UNIT")->GetCharPtr());
+    return lines;
+  };
+  RecomputeProvinceKnowledge(State());
+  EXPECT_TRUE(reports().empty()) << "a world still being set up reports nothing";
+  State().SetGameStarted(true);
+  RecomputeProvinceKnowledge(State());
+  EXPECT_EQ(reports(), std::vector<std::string>{"Eyes saw Guard"});
+  State().SetGameStarted(false);
+  CMessageHandler::DestroyInstance();
 }
 
 TEST_F(ProvinceKnowledgeTest, AnArmyReadsItsNeighboursByDecryptionOverTheirControllersEncryption)
@@ -276,4 +303,37 @@ TEST_F(ProvinceKnowledgeTest, TheMapIsRedrawnAfterTheRecomputeAndWhereTheHoursUp
   EXPECT_EQ(std::find(redrawn.begin(), redrawn.end(), 3), redrawn.end()) << "a province whose view stayed";
   State().SetInGameIdler(nullptr);
   m_Map->SetMapMode(0);
+}
+
+// The surveillance entries count in the digest in id order, however they were made and wherever they are kept;
+// a look-up makes none, and an entry's reference outlives the entries made after it.
+TEST(ProvinceKnowledgeSurveillanceTest, EntriesCountInIdOrderAndAReferenceOutlivesLaterEntries)
+{
+  const std::vector<int32_t> ids = {9, -3, 2, 5000000, 0, 70000};
+  CProvinceKnowledge forward;
+  CProvinceKnowledge backward;
+  for (size_t at = 0; at < ids.size(); ++at)
+  {
+    forward.Surveillance(ids[at]) = {static_cast<uint32_t>(ids[at] & 0xff), CTorDate::FromHours(ids[at]), 3};
+    const int32_t id = ids[ids.size() - 1 - at];
+    backward.Surveillance(id) = {static_cast<uint32_t>(id & 0xff), CTorDate::FromHours(id), 3};
+  }
+  EXPECT_EQ(forward.GetDigest(), backward.GetDigest());
+  for (const int32_t id : ids)
+    EXPECT_EQ(forward.GetSurveillance(id).start, CTorDate::FromHours(id)) << id;
+
+  const uint64_t before = forward.GetDigest();
+  EXPECT_EQ(forward.GetSurveillance(4), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetSurveillance(-8), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetDigest(), before) << "a look-up makes no entry";
+  forward.Surveillance(4);
+  EXPECT_NE(forward.GetDigest(), before) << "an empty entry is an entry";
+
+  CProvinceKnowledge::SSurveillance& first = forward.Surveillance(1);
+  forward.Surveillance(200000);
+  first.hours = 17;
+  EXPECT_EQ(forward.GetSurveillance(1).hours, 17);
+  forward.Reset();
+  EXPECT_EQ(forward.GetSurveillance(1), CProvinceKnowledge::SSurveillance{});
+  EXPECT_EQ(forward.GetDigest(), CProvinceKnowledge().GetDigest());
 }

@@ -2,7 +2,10 @@
 
 #include "country/country.h"
 #include "economy/building.h"
+#include "map/adjacencyrecord.h"
 #include "map/continent.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "source/map/drawnworld.h"
@@ -184,6 +187,22 @@ TEST_F(SupplyDistancesTest, ASpreadPassesOnlyOverItsControllersLandAndACountryWi
   State().UpdateSupplyDistances();
 
   EXPECT_EQ(Levels(), (Ids{100, 100, 0, 0}));
+}
+
+// 1 2 3 4, then a crossing from 1 to 4
+TEST_F(SupplyDistancesTest, AnUpdateAfterTheMapGainedACrossingSpreadsOverIt)
+{
+  Build(4, 1, {}, "ABBA");
+  State().UpdateSupplyDistances();
+  EXPECT_EQ(Levels(), (Ids{100, 100, 100, 0})) << "the first country's 4 lies beyond the second's land";
+
+  // The templates stay; the map's graph is made again, as after any change of its adjacencies.
+  m_Map->GetTemplate(1)->AddAdjacency({ADJACENCY_PLAIN, 4, 0, 0, 0});
+  m_Map->GetTemplate(4)->AddAdjacency({ADJACENCY_PLAIN, 1, 0, 0, 0});
+  m_Map->RebuildSearchGraph();
+  State().UpdateSupplyDistances();
+  EXPECT_EQ(Levels(), (Ids{100, 100, 100, 100}));
+  EXPECT_EQ(Distances(), (Ids{0, 0, 1, 1}));
 }
 
 //  1  2  3

@@ -8,6 +8,7 @@
 #include "script/keywords.h"
 #include "source/unit/unitworld.h"
 #include "unit/subunit.h"
+#include "unit/unitconsumption.h"
 
 #include <functional>
 #include <memory>
@@ -41,35 +42,54 @@ protected:
   void Stock(int32_t id, double supplies, double fuel) { Stock(Province(id), supplies, fuel); }
 };
 
+// The day's draw reads both needs in one pass over the sub-units: it gives what the two questions give.
+void ExpectTheOnePassAgrees(const CUnit& unit, const char* when)
+{
+  const SUnitConsumption both = GetDailyConsumption(unit);
+  EXPECT_EQ(both.supplies, unit.GetSupplyConsumption()) << when;
+  EXPECT_EQ(both.fuel, unit.GetFuelConsumption()) << when;
+}
+
 TEST_F(UnitSupplyTest, TheNeedsFollowTheSubUnitsTechnologyStrengthOrderAndReserve)
 {
   CUnit& unit = Infantry(3);
   CSubUnit& brigade = *unit.GetSubUnits().front();
   EXPECT_EQ(unit.GetSupplyConsumption(), CFixedPoint(1));
   EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint(2));
+  ExpectTheOnePassAgrees(unit, "full strength");
 
   brigade.SetManpowerStrength(CFixedPoint(1));
   EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(0.333)) << "a third of the men eat a third";
   EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint(2)) << "the fuel need does not follow the men";
+  ExpectTheOnePassAgrees(unit, "a third of the men");
   brigade.SetManpowerStrength(CFixedPoint(3));
   SetLevel(brigade, "guns", 2);
   SetLevel(brigade, "drill", 3);
   brigade.SumTechnologyLevels();
   EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05)) << "0.010 more for each of five levels";
   EXPECT_EQ(unit.GetFuelConsumption(), Fixed(2.1));
+  ExpectTheOnePassAgrees(unit, "five technology levels");
 
   unit.SetStrategicReserve(true);
   EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05) * GetDefine(DEFINE_MILITARY_MOTHBALL_SUPPLY));
   EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint()) << "a unit in reserve burns no fuel";
+  ExpectTheOnePassAgrees(unit, "in reserve");
   unit.SetStrategicReserve(false);
 
   unit.SetOrder(CreateOrder(&unit, KEYWORD_STRATEGIC_REDEPLOYMENT, Province(5)));
   EXPECT_EQ(unit.GetSupplyConsumption(), Fixed(1.05) * GetDefine(DEFINE_MILITARY_STRAT_REDEP_SUPPLY_MOD));
   EXPECT_EQ(unit.GetFuelConsumption(), CFixedPoint()) << "redeployed by rail";
+  ExpectTheOnePassAgrees(unit, "redeployed");
 
   CUnit& sizeAlone = Unit(CUnit::KIND_DIVISION, 3);
   sizeAlone.SetSupplyConsumption(Fixed(0.5));
   EXPECT_EQ(sizeAlone.GetSupplyConsumption(), Fixed(0.5)) << "a unit without sub-units keeps what was put in";
+  ExpectTheOnePassAgrees(sizeAlone, "without sub-units");
+
+  // A fleet's need does not follow its crews.
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, 3);
+  Held(fleet, "destroyer").SetManpowerStrength(CFixedPoint(1));
+  ExpectTheOnePassAgrees(fleet, "a fleet short of crews");
 }
 
 // The unit stands in province 3, drawing at province 2, with a stock of 5.000 out of 10.000.
