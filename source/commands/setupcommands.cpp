@@ -346,7 +346,10 @@ void CSetRandomSeed::Execute()
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
-  state->SetChecksums(GetRandomCount(), GetRandomSeed());
+  // A loaded game's save holds the checksums its hour began with; the draws made since then are already in the
+  // count, so taking the count here would part the loaded game from the one that kept running.
+  if (!state->IsLoadedFromSave())
+    state->SetChecksums(GetRandomCount(), GetRandomSeed());
   if (m_HasAISeed)
     state->SeedAIRandom(m_AISeed);
 }
