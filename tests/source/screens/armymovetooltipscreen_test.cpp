@@ -1,7 +1,9 @@
 // What the player of the sample world (Eastgate) sees with an army selected by a click on its counter: over a
 // province of its own the map tooltip estimates the army's arrival there, and nothing else.
 #include "country/country.h"
+#include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitarrows.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -117,5 +119,8 @@ TEST_F(ArmyMoveTooltipScreenTest, AClickedArmysTooltipOverItsOwnLandIsTheArrival
   EXPECT_EQ(std::string(screen.GetLastTooltipText().GetString()), expected);
   EXPECT_NE(expected.find(neighbour->GetName().GetString()), std::string::npos) << expected;
   EXPECT_TRUE(army->GetPath().empty()) << "pointing orders nothing";
+  // The suggestion's one arrow stands from the army's province to the one pointed at, frame after frame.
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(GetTorGraphicalMap()->GetProvinceManager().GetUnitArrows().GetArrows(*army).size(), 1u);
   ExpectGoldenImage("screens/army_move_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
