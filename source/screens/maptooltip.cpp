@@ -18,6 +18,17 @@
 void CInGameScreen::GetMouseTooltip(SToolTipText& result)
 {
   CInGameIdler::GetMouseTooltip(result);
+  // A suggestion stands only while its army is the first selected: the arrows of the player's other units (the
+  // map shows no other arrows of theirs) go once the selection changed.
+  if (m_GraphicalMap != nullptr)
+  {
+    const CSelection& selected = GetSelection();
+    const CSelectable* first = selected.GetCount() > 0 ? selected.GetList().GetHeadData() : nullptr;
+    const CCountryTag player = GetPlayerTag();
+    m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearArrowsWhere(
+        [first, &player](const CUnit* unit)
+        { return unit != nullptr && unit != first && player.GetIndex() != 0 && unit->GetOwner() == player; });
+  }
   CGui* gui = GetGui();
   if ((gui != nullptr && gui->GetHoverObject() != nullptr) || m_GraphicalMap == nullptr)
     return;
