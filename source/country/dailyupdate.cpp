@@ -275,7 +275,7 @@ void CCountry::DailyUpdate()
   units.reserve(static_cast<size_t>(m_UnitRoster.GetSize()));
   m_UnitRoster.ForEach([&units](CUnit* unit) { units.push_back(unit); });
   // A unit's day reads many of its members (its draw the ones far in), its order, its chain of command's
-  // leaders, its organisation modifier and its sub-units: they are asked for a few units on.
+  // leaders, its combat state, its organisation modifiers and its sub-units: they are asked for a few units on.
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
@@ -287,8 +287,11 @@ void CCountry::DailyUpdate()
       if (const CUnit* parent = ahead.GetParent())
         PrefetchLines(parent, 12);
       PrefetchForRead(ahead.GetSubUnits().data());
-      if (const CModifier& sum = ahead.GetModifierSum(); sum.GetSlotCount() > MODIFIER_ORG_REGAIN)
-        PrefetchForRead(&sum.GetEntry(MODIFIER_ORG_REGAIN));
+      PrefetchForRead(&ahead.GetCombatState());
+      const CModifier& sum = ahead.GetModifierSum();
+      for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
+        if (sum.GetSlotCount() > slot)
+          PrefetchForRead(&sum.GetEntry(slot));
     }
     if (index + 2 < units.size())
       for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())

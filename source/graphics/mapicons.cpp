@@ -1,6 +1,7 @@
 // The province manager's map-mode icons (air, naval, espionage), the registry of the map objects that stand in a
 // province for a unit or a plan, and the clearing of the province entries.
 #include "graphics/provincemanager.h"
+#include "graphics/unitarrows.h"
 
 #include "combat/combat.h"
 #include "combat/combathistory.h"
@@ -245,7 +246,8 @@ void CProvinceManager::UnregisterObject(const CGraphicalObject* object)
 
 void CProvinceManager::ClearEntries()
 {
-  // The circles and the quads' lists hang on the entries' province objects.
+  // The circles, the arrows and the quads' lists hang on the entries' province objects.
+  m_UnitArrows->ClearAll();
   ClearRadarCircles();
   ClearUnitRangeCircles();
   ClearNuclearRangeCircles();

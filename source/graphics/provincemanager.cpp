@@ -1,4 +1,5 @@
 #include "graphics/provincemanager.h"
+#include "graphics/unitarrows.h"
 #include "graphics/rivermanager.h"
 #include "graphics/provincemanager_local.h"
 
@@ -88,7 +89,8 @@ void EndWithoutMap(const CString& text)
 
 CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std::array<CScene*, LAYER_COUNT>& layers)
     : m_UnitCounters(std::make_unique<CUnitCounters>(graphics)),
-      m_UnitStackObjects(std::make_unique<CUnitStackObjects>(graphics, this)), m_Graphics(graphics), m_Map(map)
+      m_UnitStackObjects(std::make_unique<CUnitStackObjects>(graphics, this)),
+      m_UnitArrows(std::make_unique<CUnitArrows>(this)), m_Graphics(graphics), m_Map(map)
 {
   for (size_t argument = 0; argument < ARGUMENT_LAYERS.size(); ++argument)
   {
@@ -116,6 +118,7 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
 
 CProvinceManager::~CProvinceManager()
 {
+  m_UnitArrows->ClearAll();
   ClearRadarCircles();
   ClearUnitRangeCircles();
   ClearNuclearRangeCircles();

@@ -36,6 +36,7 @@ class CViewsTextureManager;
 class CClock;
 class COrder;
 class CUnit;
+class CUnitArrows;
 class CFont;
 class CLight;
 class CMap;
@@ -258,6 +259,17 @@ public:
   int32_t GetObjectCount(int32_t province) const;
   // Every province entry destroyed, the null entry left alone in their place; the registry stays.
   void ClearEntries();
+  // The units' arrows on this map (unitarrows.h).
+  CUnitArrows& GetUnitArrows() { return *m_UnitArrows; }
+  // The arrow map mode (movementarrows.cpp): every unit of the countries no player controls, and of the rebels,
+  // gets an arrow along its path, typed by what it does, made by the in-game screen; their theatres' AI gets
+  // one along each threatened border. Whatever arrows such a unit had go first.
+  void CreateMovementArrows();
+  // The arrows of the rebels' units and of those of countries no player controls go, with their path nodes.
+  void ClearForeignUnitArrows();
+  // The supply mode: each army of the player's country outside its supplier's province gets a line from
+  // the supplier, lines leaving one province drawn apart.
+  void CreateSupplyArrows();
   // The map-mode colourings: each sets the two colours of every entry from index 1 on (index 0 is the null
   // entry) and leaves the textures to RefreshMapColors.
   // Owner's country colour as map colour, controller's as second colour; both grey without owner.
@@ -596,6 +608,7 @@ private:
   // Every unit's map counter; the entries' stacks name them.
   std::unique_ptr<CUnitCounters> m_UnitCounters;
   std::unique_ptr<CUnitStackObjects> m_UnitStackObjects;
+  std::unique_ptr<CUnitArrows> m_UnitArrows;
   std::vector<CProvinceGraphics*> m_Entries;
   CTorGraphics* m_Graphics;
   CMap* m_Map;

@@ -11,6 +11,7 @@
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
+#include "graphics/unitarrow.h"
 #include "scene/shadowmap.h"
 #include "scene/font.h"
 #include "script/keywords.h"
@@ -106,6 +107,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
   RegisterElement(KEYWORD_PROVINCEWATERTYPE, [this] { return new CProvinceWaterType(this); });
   RegisterElement(KEYWORD_COUNTERTYPE, [this] { return new CCounterType(this); });
   RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
+  RegisterElement(KEYWORD_ARROWTYPE, [this] { return new CArrowType(this); });
   LoadLoadingScreens();
 }
 

@@ -20,6 +20,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitadjuster.h"
+#include "unit/unitconsumption.h"
 
 #include <algorithm>
 #include <array>
@@ -243,16 +244,19 @@ void CProvince::DumpSupplyInfo(CFixedPoint& supplies, CFixedPoint& fuel) const
                          (country != nullptr && !country->IsEnemy(m_Controller));
     if (!counted || !unit->IsArmy())
       continue;
-    // No order puts an army on the offensive yet, so the offensive rates never apply.
-    supplies += unit->GetSupplyConsumption();
-    fuel += unit->GetFuelConsumption();
+    // No order puts an army on the offensive yet, so the offensive rates never apply. Both needs come from one
+    // walk of the sub-units.
+    const SUnitConsumption use = GetDailyConsumption(*unit);
+    supplies += use.supplies;
+    fuel += use.fuel;
     ++count;
   }
   for (const CUnitBaseProvince* base : {m_AirBase.get(), m_NavalBase.get()})
     for (const CUnit* unit : base->GetUnits())
     {
-      supplies += unit->GetSupplyConsumption();
-      fuel += unit->GetFuelConsumption();
+      const SUnitConsumption use = GetDailyConsumption(*unit);
+      supplies += use.supplies;
+      fuel += use.fuel;
     }
   if (IsLogCategoryEnabled(LOG_SUPPLY_FUEL))
     KLOG_AT(SOURCE, __LINE__, LOG_SUPPLY_FUEL) << "Province: " << m_Id << " " << GetName() << " Supplies: " << CString(supplies)

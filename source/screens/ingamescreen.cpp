@@ -19,6 +19,8 @@
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/unitarrowmaker.h"
+#include "graphics/unitarrows.h"
 #include "gfx/line.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -66,6 +68,9 @@ constexpr int32_t RADAR_MAP_MODE = 6;
 constexpr int32_t NUCLEAR_RANGE_MAP_MODE = 22;
 constexpr int32_t AIR_MAP_MODE = 18;
 constexpr int32_t NAVAL_MAP_MODE = 19;
+// The supply mode's lines from the suppliers, the arrow mode's paths of the units no player commands.
+constexpr int32_t SUPPLY_MAP_MODE = 4;
+constexpr int32_t ARROW_MAP_MODE = 23;
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -144,6 +149,9 @@ CInGameScreen::~CInGameScreen()
 {
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
+  // The units' arrows stay with the map, which outlives the screen.
+  if (m_GraphicalMap != nullptr)
+    m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearAll();
   ReloadRegistry::Remove(MENU_BAR_FILE, this);
   ReloadRegistry::Remove(UNIT_PANEL_FILE, this);
   try
@@ -270,7 +278,7 @@ void CInGameScreen::Stop()
 void CInGameScreen::SetMapMode(int32_t mode)
 {
   // What the mode left puts on the map goes; what the new one shows comes (the radar and the spy icons, the air
-  // and the naval icons, the nuclear ranges). Choosing the mode shown again builds them anew.
+  // and the naval icons, the nuclear ranges, the supply lines, the arrow mode's arrows). Choosing the mode shown again builds them anew.
   if (m_GraphicalMap != nullptr)
   {
     CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();
@@ -285,6 +293,10 @@ void CInGameScreen::SetMapMode(int32_t mode)
       manager.ClearNavalIcons();
     if (m_MapMode == NUCLEAR_RANGE_MAP_MODE)
       manager.ClearNuclearRangeCircles();
+    if (m_MapMode == SUPPLY_MAP_MODE)
+      manager.GetUnitArrows().ClearSupplyArrowsOfAll();
+    if (m_MapMode == ARROW_MAP_MODE)
+      manager.ClearForeignUnitArrows();
     if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
         m_MissionWindow->IsVisible())
       m_MissionWindow->Hide();
@@ -299,10 +311,21 @@ void CInGameScreen::SetMapMode(int32_t mode)
       manager.ShowNavalIcons();
     if (mode == NUCLEAR_RANGE_MAP_MODE)
       manager.CreateNuclearRangeCircles();
+    if (mode == SUPPLY_MAP_MODE)
+      manager.CreateSupplyArrows();
+    if (mode == ARROW_MAP_MODE)
+      manager.CreateMovementArrows();
   }
   m_MapMode = mode;
   if (CMap* map = GetMap())
     map->SetMapMode(mode);
+}
+
+CUnitArrow* CInGameScreen::CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type)
+{
+  if (m_GraphicalMap == nullptr || unit == nullptr)
+    return nullptr;
+  return CreateUnitPathArrow(*m_GraphicalMap, *unit, path, type);
 }
 
 void CInGameScreen::ClearTemporaryMapObjects()

@@ -378,6 +378,10 @@ public:
   // The province the menu was last built for; 0 for none.
   int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
+  // The unit's arrow along the provinces, its own first (graphics/unitarrowmaker.h); the caller owns it. Null
+  // without a map, without the type or for fewer than two provinces.
+  CUnitArrow* CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type) override;
+
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;

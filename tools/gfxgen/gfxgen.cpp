@@ -305,6 +305,42 @@ int WriteFlags(const std::filesystem::path& folder)
 // elsewhere), and a "CounterType" per unit kind in interface/counters.gfx.
 bool SaveText(const std::filesystem::path& path, const std::string& text);
 
+// The unit arrows' types (interface/arrows.gfx) and their body textures (gfx/arrows/): 16 × 8, along the arrow
+// in x, across it in y, one colour per type, opaque along the middle and fading towards both edges.
+int WriteArrows(const std::filesystem::path& data)
+{
+  bool saved = true;
+  std::string types = "# The unit arrows' types, written by kestrel_gfxgen --arrows.\r\nobjectTypes = {\r\n";
+  for (const auto& [name, colour] : {std::pair<const char*, uint32_t>{"moveArrow", 0x30C040},
+                                     {"attackArrow", 0xE03020},
+                                     {"retreatArrow", 0xF0A020},
+                                     {"stratArrow", 0x3070E0},
+                                     {"frontArrow", 0xB040D0},
+                                     {"transportArrow1", 0x30C0C0},
+                                     {"transportArrow2", 0x2090A0},
+                                     {"airopArrow", 0xF0F0F0},
+                                     {"nuclearArrow", 0xF0E040},
+                                     {"SupplyWarningArrow", 0xF0D020},
+                                     {"SuggestionArrow", 0x90F090}})
+  {
+    SPicture body(16, 8);
+    for (uint32_t y = 0; y < body.height; ++y)
+    {
+      const uint32_t fromEdge = std::min(y, body.height - 1 - y);
+      const uint32_t alpha = 0x60 + fromEdge * 0x33;
+      for (uint32_t x = 0; x < body.width; ++x)
+        body.At(x, y) = (std::min(alpha, 0xFFu) << 24) | colour;
+    }
+    const std::string file = std::string("arrows/") + name + ".tga";
+    saved = Save(data, file, WriteTGA(body, {32, false, false})) && saved;
+    types += std::string("\tarrowType = {\r\n\t\tname = \"") + name + "\"\r\n\t\tbodytexture = \"gfx/" + file +
+             "\"\r\n\t\teffect = \"gfx/FX/unitarrow.fx\"\r\n\t\tloadType = \"INGAME\"\r\n\t}\r\n";
+  }
+  types += "}\r\n";
+  saved = SaveText(data / "interface" / "arrows.gfx", types) && saved;
+  return saved ? 0 : 1;
+}
+
 int WriteCounters(const std::filesystem::path& data)
 {
   const std::filesystem::path folder = data;
@@ -1737,9 +1773,11 @@ int main(int argc, char** argv)
     return WriteFlags(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--counters")
     return WriteCounters(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--arrows")
+    return WriteArrows(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --counters <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --counters <data folder> | kestrel_gfxgen --arrows <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

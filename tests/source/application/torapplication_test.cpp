@@ -494,8 +494,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
   // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
-  // its four capital and building models and the provinces' fourteen icons and base models.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 41);
+  // its four capital and building models, the provinces' fourteen icons and base models and the units' eleven
+  // arrow types.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 52);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);

@@ -25,6 +25,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
+#include "support/samplepolitics.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "support/values.h"
@@ -90,6 +91,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     Unmount();
   }
@@ -353,6 +355,7 @@ protected:
   void TearDown() override
   {
     CCountryDataBase::DestroyInstance();
+    DestroySamplePolitics();
     CreateTextDatabase(CByteBlob(), 1);
     DestroyDirectorySettings();
     VirtualFileSystem::Shutdown();
@@ -361,6 +364,8 @@ protected:
 
 TEST_F(SampleCountriesTest, ReadWithoutAnErrorLine)
 {
+  // Before the log: a position's key another test of this process made a token of is reported again.
+  ReadSamplePolitics();
   RecordingLog log({LOG_ERROR, LOG_KESTREL_ERROR});
   CCountryDataBase& table = *CCountryDataBase::GetInstance();
   table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),

@@ -1,13 +1,18 @@
 #include "commands/countrycommands.h"
+#include "commands/politicscommands.h"
 #include "country/country.h"
+#include "events/eventscope.h"
+#include "messages/messagehandler.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
 #include "source/state/headlessfixture.h"
+#include "support/recordingeffect.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,6 +35,17 @@ std::string PoliticsOf(const CCountry& country)
       text += group->GetKey().GetString() + "=" + country.GetPoliticsChoice(kind, group->GetIndex()).GetKey().GetString() + " ";
   const CIdeology* reds = CIdeologyDataBase::GetInstance()->GetIdeology(CString("social_democrat"));
   return text + "social_democrat=" + country.GetPopularity().GetValue(reds->GetIndex()).ToScriptText().GetString();
+}
+
+// The seats a country has filled, by position key and minister id.
+std::string CabinetOf(const CCountry& country)
+{
+  std::string text;
+  for (const auto& position : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+    if (position->GetIndex() > 0 && country.GetMinister(position->GetIndex()).IsReal())
+      text += (text.empty() ? "" : " ") + position->GetKey().GetString() + "=" +
+              std::to_string(country.GetMinister(position->GetIndex()).GetId().GetNumber());
+  return text;
 }
 } // namespace
 
@@ -114,4 +130,77 @@ TEST_F(HeadlessTest, TheFilesDemocracyVotesWhenItsTermIsOverAndTheVoteTakesTheLa
   EXPECT_EQ(loaded.GetLastElection(), held);
   EXPECT_EQ(loaded.GetGovernment().GetKey(), CString("democracy"));
   EXPECT_EQ(PoliticsOf(loaded), voted);
+}
+
+namespace
+{
+// WMA's country file defines Tom Reed (102: head of government or foreign minister) and Ada Marsh (103: head of
+// government), both of its ruling party, who become its possible ministers on the second day; Reed is appointed
+// to both of his seats by command.
+void AppointReed(CHeadlessGame& running)
+{
+  const CCountryTag wma = CCountryTag::Find("WMA");
+  ASSERT_TRUE(running.AdvanceDays(1));
+  CMinister* reed = CMinister::Find(102);
+  ASSERT_NE(reed, nullptr);
+  ASSERT_TRUE(wma.GetCountry()->GetPossibleMinisters().Contains(reed));
+  for (const char* position : {"head_of_government", "foreign_minister"})
+    running.GetSession().PostCommand(
+        std::make_unique<CChangeMinisterCommand>(wma, reed, &Group(CPoliticsDataBase::POSITIONS, position)));
+  ASSERT_TRUE(running.AdvanceHours(1));
+  ASSERT_EQ(CabinetOf(*wma.GetCountry()), "head_of_government=102 foreign_minister=102");
+}
+} // namespace
+
+// The cabinet and the possible ministers come back from a save in either form, and the loaded game saves the same
+// bytes.
+TEST_F(HeadlessTest, TheFilesMinistersArriveOnTheirDayAndAnAppointedCabinetSurvivesASave)
+{
+  CHeadlessGame& running = Start();
+  EXPECT_TRUE(CCountryTag::Find("WMA").GetCountry()->GetPossibleMinisters().IsEmpty()) << "not before their day";
+  ASSERT_NO_FATAL_FAILURE(AppointReed(running));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
+    const CCountry& loaded = *CCountryTag::Find("WMA").GetCountry();
+    EXPECT_EQ(CabinetOf(loaded), "head_of_government=102 foreign_minister=102") << fromBinary;
+    EXPECT_EQ(loaded.GetPossibleMinisters().GetSize(), 2) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
+    EXPECT_TRUE(SaveBody(true) == binary) << fromBinary;
+  }
+}
+
+// Under the file's democracy (every seat), the effect removes Reed: he leaves both seats and the possible
+// ministers; the country refills the head of government with Marsh, the first of its ruling party left who may
+// take it, and leaves the foreign minister's seat empty; WMA's player alone is told, by name.
+TEST_F(HeadlessTest, AMinisterTheEffectRemovesLeavesEverySeatTheCountryRefillsItsHeadAndItsPlayerIsTold)
+{
+  CHeadlessGame& running = Start();
+  CGameState& state = running.GetGameState();
+  const CCountryTag wma = CCountryTag::Find("WMA");
+  CCountry& country = *wma.GetCountry();
+  const CPoliticsChoice* democracy = CPoliticsDataBase::GetInstance()->FindGovernment(CString("democracy"));
+  ASSERT_NE(democracy, nullptr);
+  country.SetGovernment(*democracy);
+  country.SetLastElection(state.GetCurrentDate());
+  ASSERT_NO_FATAL_FAILURE(AppointReed(running));
+  state.SetController(wma, 1);
+  ASSERT_EQ(state.GetLocalCountry(), wma);
+  CMessageHandler::Get().ClearHandledMessages();
+  CEventScope scope;
+  scope.country = wma;
+  ReadEffectBlock("remove_minister = 102")->Execute(scope, 0);
+
+  EXPECT_EQ(CabinetOf(country), "head_of_government=103");
+  EXPECT_FALSE(country.GetPossibleMinisters().Contains(CMinister::Find(102)));
+  std::vector<std::string> told;
+  for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
+    if (message.GetType() != nullptr && message.GetType()->GetName() == "MINISTER_DEATH")
+      for (const auto& variable : message.GetTextVariables())
+        if (variable.key == CString("NAME"))
+          told.push_back(variable.value.GetString());
+  EXPECT_EQ(told, std::vector<std::string>{"Tom Reed"});
 }

@@ -193,9 +193,10 @@ std::string Snapshot(CCurrentGameState& state)
 TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheEarlierGame)
 {
   IdRegistry::SetIdBase(0, 1);
+  CModifierDefinition::CreateAll();
+  LoadIdeologies("group_one = { faction = { tag = \"First Bloc\" } } group_two = { }");
   ReadSampleCountries();
   ASSERT_NE(LoadSampleMap(), nullptr);
-  LoadIdeologies("group_one = { faction = { tag = \"First Bloc\" } } group_two = { }");
   CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
   CCurrentGameState& state = State();
   state.ReadGamePlaySettings();

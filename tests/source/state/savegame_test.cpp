@@ -77,11 +77,11 @@ protected:
     // The AI's generator is seeded at every reset; a fixed seed keeps the saves the same from run to run.
     CGameState::SetAISeedSource([] { return 2718; });
     IdRegistry::SetIdBase(0, m_Idler.GetMachineId());
+    CModifierDefinition::CreateAll();
+    LoadIdeologies("blue = { faction = { tag = blue_bloc } b1 = { } } red = { faction = { tag = red_bloc } }");
     ReadSampleCountries();
     ASSERT_NE(LoadSampleMap(), nullptr);
     CDiplomaticOrganisationTable::Get()->AddDefinition({3, "ACC", "Accord"});
-    CModifierDefinition::CreateAll();
-    LoadIdeologies("blue = { faction = { tag = blue_bloc } b1 = { } } red = { faction = { tag = red_bloc } }");
     State().ReadGamePlaySettings();
     CPlayer player("Ann", m_Idler.GetMachineId());
     player.SetCountry(Tag("WMA"));

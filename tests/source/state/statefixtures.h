@@ -18,6 +18,7 @@
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "support/samplepolitics.h"
 #include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,8 @@ protected:
     delete GetMap();
     CCountryDataBase::DestroyInstance();
     CDiplomaticOrganisationTable::Destroy();
-    CIdeologyDataBase::DestroyInstance();
     // A faction read outside a game's start registers its susceptibility key.
-    CModifierDefinition::DestroyAll();
+    DestroySamplePolitics();
     CBuildingDataBase::GetInstance()->Clear();
     GetSettings()->SetModName(CString());
     CreateTextDatabase(CByteBlob(), 1);
@@ -86,9 +86,10 @@ protected:
     std::ofstream(full, std::ios::binary) << bytes;
   }
 
-  // The sample world's countries with their colours.
+  // The sample world's countries with their colours, after the ideologies and seats their ministers name.
   static void ReadSampleCountries()
   {
+    ReadSamplePolitics();
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.ReadCountries(*std::make_unique<ScriptReader>(new TextLexer(CString("common/countries.txt")),
                                                         CString(ScriptReader::FALLBACK_FILE_NAME), true));
