@@ -287,7 +287,7 @@ void CCountry::DailyUpdate()
       if (const CUnit* parent = ahead.GetParent())
         PrefetchLines(parent, 12);
       PrefetchForRead(ahead.GetSubUnits().data());
-      PrefetchForRead(&ahead.GetCombatState());
+      PrefetchLines(&ahead.GetCombatState(), 2);
       const CModifier& sum = ahead.GetModifierSum();
       for (const ModifierType slot : {MODIFIER_ORG_REGAIN, MODIFIER_LAND_ORGANISATION})
         if (sum.GetSlotCount() > slot)
@@ -583,8 +583,9 @@ void CCountry::RecalcTotalPopulation()
 {
   const CCurrentGameState* state = CCurrentGameState::GetInstance();
   int64_t total = 0;
-  for (const int32_t id : m_ControlledProvinces.GetIds())
-    if (const CProvince* province = state->GetProvince(id))
-      total += province->GetPopulation().GetTotalPopulation();
+  // Each province's people lie in a record of their own: asked for a few provinces ahead.
+  ForEachListedProvince(
+      *state, m_ControlledProvinces.GetIds(), [](const CProvince& ahead) { PrefetchForRead(&ahead.GetPopulation()); },
+      [&total](const CProvince& province) { total += province.GetPopulation().GetTotalPopulation(); });
   m_TotalPopulation = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -52,11 +53,51 @@ void Raise(CProvince& province, CProvinceBuilding& building, int64_t progress)
   province.UpdateModifiers();
 }
 
-void Remember(CList<int32_t>& worked, int32_t id)
+// The day's list of worked provinces, each id once in the order first worked. A queue can name thousands of
+// provinces: a flag per province answers whether one is listed, instead of a walk of the list for each; the flags
+// of the listed ids are lowered again when the day's work ends.
+class CWorkedProvinces
 {
-  if (!worked.Contains(id))
-    worked.Append(id);
-}
+public:
+  CWorkedProvinces(CList<int32_t>& worked, size_t provinces) : m_Worked(worked)
+  {
+    if (s_Listed.size() < provinces)
+      s_Listed.resize(provinces, 0);
+  }
+  ~CWorkedProvinces()
+  {
+    for (const int32_t id : m_Worked)
+      if (IsFlagged(id))
+        s_Listed[static_cast<size_t>(id)] = 0;
+  }
+  CWorkedProvinces(const CWorkedProvinces&) = delete;
+  CWorkedProvinces& operator=(const CWorkedProvinces&) = delete;
+
+  void Remember(int32_t id)
+  {
+    if (!IsFlagged(id))
+    {
+      if (!m_Worked.Contains(id))
+        m_Worked.Append(id);
+      return;
+    }
+    uint8_t& listed = s_Listed[static_cast<size_t>(id)];
+    if (listed == 0)
+    {
+      listed = 1;
+      m_Worked.Append(id);
+    }
+  }
+
+private:
+  static bool IsFlagged(int32_t id) { return id >= 0 && static_cast<size_t>(id) < s_Listed.size(); }
+
+  CList<int32_t>& m_Worked;
+  // Every flag is down between two calls.
+  static thread_local std::vector<uint8_t> s_Listed;
+};
+
+thread_local std::vector<uint8_t> CWorkedProvinces::s_Listed;
 } // namespace
 
 CInfrastructureQueues& CCountry::GetInfrastructureQueues() { return *m_InfrastructureQueues; }
@@ -69,6 +110,7 @@ void CCountry::BuildInfrastructure(CFixedPoint budget)
   const CGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
+  CWorkedProvinces worked(m_InfrastructureWorked, static_cast<size_t>(state->GetProvinceCount()));
   int64_t money = budget.GetRaw();
   const std::vector<int32_t>& priority = m_InfrastructureQueues->GetPriorityQueue();
   for (auto id = priority.rbegin(); id != priority.rend() && money > 0; ++id)
@@ -81,7 +123,7 @@ void CCountry::BuildInfrastructure(CFixedPoint budget)
     if (money <= day.cost)
       return;
     Raise(*province, *day.building, day.progress);
-    Remember(m_InfrastructureWorked, *id);
+    worked.Remember(*id);
     money -= day.cost;
   }
   for (const int32_t id : m_InfrastructureQueues->GetGeneralQueue())
@@ -92,7 +134,7 @@ void CCountry::BuildInfrastructure(CFixedPoint budget)
     const SInfrastructureDay day = province != nullptr ? DayOf(*this, *province) : SInfrastructureDay();
     if (day.building == nullptr)
       continue;
-    Remember(m_InfrastructureWorked, id);
+    worked.Remember(id);
     if (money > day.cost)
     {
       Raise(*province, *day.building, day.progress);

@@ -3,6 +3,7 @@
 #include "graphics/provincemanager.h"
 #include "graphics/unitarrow.h"
 #include "scene/graphics.h"
+#include "scene/scene.h"
 #include "unit/unit.h"
 
 namespace
@@ -39,6 +40,9 @@ void CUnitArrows::Delete(std::vector<CUnitArrow*>& arrows)
       g_Graphics->DeleteObject(arrow, nullptr);
     else
     {
+      // Out of its layer too, which would otherwise delete it a second time.
+      if (CScene* layer = arrow->GetOwner())
+        layer->RemoveObject(arrow);
       arrow->Detach();
       delete arrow;
     }
@@ -48,8 +52,12 @@ void CUnitArrows::Delete(std::vector<CUnitArrow*>& arrows)
 
 void CUnitArrows::Prune()
 {
-  std::erase_if(m_Lists, [](const auto& entry)
-                { return entry.second.arrows.empty() && entry.second.supply.empty() && entry.second.pathNodes.empty(); });
+  std::erase_if(m_Lists,
+                [](const auto& entry)
+                {
+                  const SLists& lists = entry.second;
+                  return lists.arrows.empty() && lists.supply.empty() && lists.pathNodes.empty();
+                });
 }
 
 void CUnitArrows::ClearArrows(const CUnit& unit)

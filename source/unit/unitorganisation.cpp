@@ -5,14 +5,17 @@
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "province/province.h"
+#include "state/currentgamestate.h"
 #include "unit/leader.h"
 #include "unit/organisationregain.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 #include "unit/unitlist.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -84,6 +87,44 @@ CFixedPoint GetHourlyRegainAmount(const CUnit& unit)
 
 namespace
 {
+// The sub-units' maximum organisation (CSubUnit::CalcMaxOrganisation) for the sub-units of one unit: their country
+// and modifiers are the unit's, so the modifier is found once for each kind of sub-unit.
+class CUnitMaxOrganisation
+{
+public:
+  CUnitMaxOrganisation(const CUnit& unit, CFixedPoint bonus) : m_Unit(unit), m_Bonus(bonus)
+  {
+    const CGameState* state = CCurrentGameState::GetExisting();
+    m_Active = state != nullptr && state->GetActiveFlag();
+  }
+
+  CFixedPoint Of(const CSubUnit& subUnit)
+  {
+    if (subUnit.GetUnit() != &m_Unit)
+      return subUnit.CalcMaxOrganisation(m_Bonus);
+    const CFixedPoint organisation = subUnit.GetDefinition().GetDefaultOrganisation();
+    if (!m_Active)
+      return organisation;
+    const bool regiment = subUnit.IsRegiment();
+    const bool ship = subUnit.IsShip();
+    const bool wing = subUnit.IsWing();
+    const size_t kind = (regiment ? 4 : 0) + (ship ? 2 : 0) + (wing ? 1 : 0);
+    if (!m_Known[kind])
+    {
+      m_Modifiers[kind] = GetOrganisationModifier(m_Unit.GetControllingCountry(), regiment ? &m_Unit : nullptr, ship, wing);
+      m_Known[kind] = true;
+    }
+    return (organisation + m_Bonus) * (CFixedPoint::One() + m_Modifiers[kind]);
+  }
+
+private:
+  const CUnit& m_Unit;
+  const CFixedPoint m_Bonus;
+  bool m_Active = false;
+  std::array<bool, 8> m_Known{};
+  std::array<CFixedPoint, 8> m_Modifiers{};
+};
+
 // Most units stand at their maximum, where any gain is cut back to it: the amount, which reads the base's units, is
 // then not worked out.
 bool StaysAtMaximum(const CUnit& unit, CFixedPoint bonus)
@@ -91,8 +132,9 @@ bool StaysAtMaximum(const CUnit& unit, CFixedPoint bonus)
   if (unit.GetSupplies() <= CFixedPoint() || GetDefine(DEFINE_MILITARY_LOW_ORG_REGAIN_BONUS) > CFixedPoint::One() ||
       unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN) < CFixedPoint())
     return false;
+  CUnitMaxOrganisation maximum(unit, bonus);
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
-    if (subUnit->GetOrganisation() != subUnit->CalcMaxOrganisation(bonus))
+    if (subUnit->GetOrganisation() != maximum.Of(*subUnit))
       return false;
   // Then the amount is not negative, and no gain lowers a sub-unit at its maximum.
   const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr;

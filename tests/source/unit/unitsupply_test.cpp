@@ -7,6 +7,8 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "source/unit/unitworld.h"
+#include "state/currentgamestate.h"
+#include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/unitconsumption.h"
 
@@ -248,6 +250,39 @@ TEST_F(UnitSupplyTest, OrganisationComesBackBySuppliesAndFallsWithout)
   const CFixedPoint held = unit.GetSubUnits().front()->GetOrganisation();
   unit.RegainOrganisation();
   EXPECT_EQ(unit.GetSubUnits().front()->GetOrganisation(), held) << "the reserve regains nothing";
+  Province(3)->GetProvinceModifier().Clear();
+  CModifierDefinition::DestroyAll();
+}
+
+// Once the game runs, the unit's land organisation modifier raises each brigade's maximum: a brigade at the plain
+// maximum still regains, one at the raised maximum is left as it is.
+TEST_F(UnitSupplyTest, TheRegainFillsUpToTheMaximumTheUnitsModifierRaisesAndThenLeavesIt)
+{
+  Country("AAA").SetOfficerRatio(CFixedPoint(1));
+  CModifierDefinition::CreateAll();
+  CCurrentGameState::GetInstance()->SetActiveFlag(true);
+  Province(3)->GetProvinceModifier().AddValue({Fixed(0.8), CModifierDefinition::Get(MODIFIER_INFRASTRUCTURE)});
+  CUnit& unit = Infantry(3);
+  Held(unit, "infantry_brigade");
+  const CFixedPoint plain = unit.GetSubUnits().front()->GetMaxOrganisation();
+  unit.GetModifierSum().AddValue({Fixed(0.5), CModifierDefinition::Get(MODIFIER_LAND_ORGANISATION)});
+  const CFixedPoint raised = unit.GetSubUnits().front()->GetMaxOrganisation();
+  ASSERT_EQ(raised, plain * Fixed(1.5));
+  for (const std::unique_ptr<CSubUnit>& brigade : unit.GetSubUnits())
+    brigade->SetOrganisation(plain);
+  EXPECT_FALSE(RegainChangesNothing(unit));
+  unit.RegainOrganisation();
+  for (const std::unique_ptr<CSubUnit>& brigade : unit.GetSubUnits())
+    EXPECT_GT(brigade->GetOrganisation(), plain);
+
+  for (const std::unique_ptr<CSubUnit>& brigade : unit.GetSubUnits())
+    brigade->SetOrganisation(raised);
+  EXPECT_TRUE(RegainChangesNothing(unit));
+  unit.RegainOrganisation();
+  for (const std::unique_ptr<CSubUnit>& brigade : unit.GetSubUnits())
+    EXPECT_EQ(brigade->GetOrganisation(), raised);
+  CCurrentGameState::GetInstance()->SetActiveFlag(false);
+  unit.GetModifierSum().Clear();
   Province(3)->GetProvinceModifier().Clear();
   CModifierDefinition::DestroyAll();
 }
