@@ -431,6 +431,8 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   ASSERT_NO_FATAL_FAILURE(SaveAGame(m_Game, annMenu, "Lobby"));
   // A new start of ann's program, her save in its folder.
   ASSERT_NO_FATAL_FAILURE(m_Game.EndGame(SIGTERM));
+  // The ended program's window gone first: the new start's is then the only one to find.
+  ASSERT_TRUE(WaitUntil([&] { return !m_Game.m_Display->FindWindowOfClass("kestrel"); })) << "the window stays";
   m_Game.StartGame(KESTREL_DATA_DIR, {"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port)});
   ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
 
