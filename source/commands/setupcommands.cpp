@@ -31,7 +31,8 @@ bool IsSentForMachine(const CCommand& command, int32_t machineId)
   if (IsSentByHost(command))
     return true;
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->GetActiveFlag());
+  // Until play starts: a save loaded in the setup room carries its active flag, and its players still pick.
+  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->IsGameStarted());
 }
 
 // Another machine's player plays the country; players whose machine left hold nothing.
