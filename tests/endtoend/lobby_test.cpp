@@ -45,12 +45,7 @@ constexpr SRect CREATE_START_BUTTON{362, 400, 128, 32};
 constexpr SRect FIRST_GAME_ROW{700, 40, 300, 20};
 constexpr SRect GAME_REFRESH_BUTTON{700, 436, 128, 32};
 constexpr SRect GAME_JOIN_BUTTON{872, 436, 128, 32};
-// The main menu's Play; the setup room's Play, saved games tab, first save's box and players' list, and two nations
-// on its map (interface/temp_frontend.gui).
-constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
-constexpr SRect SETUP_PLAY_BUTTON{880, 704, 128, 32};
-constexpr SRect SAVED_GAMES_TAB{152, 16, 128, 32};
-constexpr SRect FIRST_SAVE_BOX{17, 70, 12, 12};
+// The setup room's players' list and chat, and two nations on its map (interface/temp_frontend.gui).
 constexpr SRect ROOM_PLAYERS{708, 56, 300, 100};
 constexpr SRect ROOM_CHAT{300, 600, 424, 96};
 // The players' list with each player's nation under his name.
@@ -59,20 +54,9 @@ constexpr int WEST_NATION_X = 470;
 constexpr int WEST_NATION_Y = 450;
 constexpr int EASTGATE_X = 545;
 constexpr int EASTGATE_Y = 440;
-// The game's screen (ingame.gui, messagepopups.gui): the top bar's menu button, the in-game menu's resign and save
-// buttons, the save page's save button, the start popup's OK, any popup's close button and texts, the in-game lobby's
-// start button and players' list, and a point over nothing.
-constexpr SRect TOPBAR_MENU_BUTTON{980, 6, 16, 16};
-constexpr SRect MENU_RESIGN_BUTTON{448, 248, 128, 32};
-constexpr SRect MENU_SAVE_BUTTON{448, 328, 128, 32};
-constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
-constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
-constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
-constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
+// The in-game lobby's start button and players' list (ingame.gui).
 constexpr SRect INGAME_LOBBY_START{668, 590, 128, 32};
 constexpr SRect INGAME_LOBBY_PLAYERS{228, 150, 260, 100};
-constexpr int GAME_IDLE_X = 900;
-constexpr int GAME_IDLE_Y = 200;
 
 constexpr auto START_BOUND = std::chrono::minutes(3);
 constexpr auto SHOWN_BOUND = std::chrono::seconds(60);
