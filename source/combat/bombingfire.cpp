@@ -291,7 +291,6 @@ void CBomberCombatant::StrategicAttack(CSubUnit& wing)
                                        wing.GetOffenceMultiplier())
           .GetTruncated();
   const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
-  bool buildingHit = false;
   for (int32_t pass = 0; pass < passes; ++pass)
   {
     const CFixedPoint multiplier = Die(40, 1, 3);
@@ -325,14 +324,10 @@ void CBomberCombatant::StrategicAttack(CSubUnit& wing)
         continue;
       const CFixedPoint taken = TakeUpTo(entry->GetCurrent(), building);
       entry->SetLevels(entry->GetMax(), entry->GetCurrent() - taken);
-      buildingHit = buildingHit || taken > CFixedPoint();
       if (static_cast<size_t>(index) < GetBuildingDamage().size())
         GetBuildingDamage()[static_cast<size_t>(index)] += taken;
     }
   }
-  // The modifiers follow the levels at once: a loaded game works them out from the saved levels.
-  if (province != nullptr && buildingHit)
-    province->UpdateModifiers();
   if (province != nullptr)
   {
     const CFixedPoint ceiling = CFixedPoint(99999);

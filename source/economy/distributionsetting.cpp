@@ -174,7 +174,6 @@ void DecayBuildings(const CCountry& country, int64_t shortfall)
   ForEachControlledProvince(country,
                             [shortfall, time](CProvince& province)
                             {
-                              bool decayed = false;
                               for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
                               {
                                 if (record == nullptr)
@@ -183,11 +182,7 @@ void DecayBuildings(const CCountry& country, int64_t shortfall)
                                 const int64_t loss = current * shortfall / 1000 * 1000 / time;
                                 record->SetLevels(record->GetMax(),
                                                   CFixedPoint::FromSaturatedRaw(std::max<int64_t>(0, current - loss)));
-                                decayed = decayed || loss > 0;
                               }
-                              // The modifiers follow the levels: a loaded game works them out from the saved ones.
-                              if (decayed)
-                                province.UpdateModifiers();
                             });
 }
 
@@ -284,7 +279,6 @@ CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
       ForEachControlledProvince(country,
                                 [&country, fraction](CProvince& province)
                                 {
-                                  bool repaired = false;
                                   for (const std::unique_ptr<CProvinceBuilding>& record : province.GetBuildings())
                                   {
                                     if (record == nullptr || !(record->GetCurrent() < record->GetMax()))
@@ -293,12 +287,7 @@ CFixedPoint64 CDistributeInfrastructure::Spend(CFixedPoint64, bool)
                                     const int64_t current = std::min<int64_t>(
                                         record->GetCurrent().GetRaw() + gain, record->GetMax().GetRaw());
                                     record->SetLevels(record->GetMax(), CFixedPoint::FromSaturatedRaw(current));
-                                    repaired = true;
                                   }
-                                  // The modifiers follow the levels: a loaded game works them out from the saved
-                                  // ones.
-                                  if (repaired)
-                                    province.UpdateModifiers();
                                 });
     }
     if (left > 0)
