@@ -337,6 +337,14 @@ void CGameState::PrepareWorld(bool newGame)
             airBases.Append(province);
         }
     }
+  // A unit's displacement (standing where its country may not enter) is not saved: a loaded game's units take it from
+  // where they stand, as the hour's checks gave it the kept game's; without it they would fight in the first hour.
+  if (!newGame)
+    for (CCountry* country : m_Countries)
+      if (country != nullptr)
+        for (CUnit* unit : country->GetUnits())
+          if (const CProvince* location = unit->GetLocation(); location != nullptr && location->GetId() != 0)
+            unit->SetDisplaced(!country->CanEnterProvince(*location));
   // The countries' levels are not saved: every machine derives them from what the world holds.
   ::ExpireProvinceKnowledge(*this);
   if (newGame)
