@@ -84,3 +84,18 @@ function IntelInfoRandomize(level, value)
   end
   return math.floor((value * (5 - level) + 9) / 10)
 end
+
+-- A new game's relation of a country towards another that its history left at 0: 10 towards a neighbour,
+-- 20 less while the country is at war.
+function AI_GenerateNonHistoricalRelation(country, other)
+	local relation = 0
+	for neighbour in country:GetNeighbours() do
+		if neighbour == other then
+			relation = relation + 10
+		end
+	end
+	if country:IsAtWar() then
+		relation = relation - 20
+	end
+	return relation
+end

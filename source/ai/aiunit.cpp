@@ -44,8 +44,14 @@ CAIUnit::CAIUnit(CCountryTag country, CTorAI* ai) : CAIAgent(country), m_AI(ai)
 
 CAIUnit::~CAIUnit()
 {
+  // The unit lets go of this agent here too: the agent's own walk finds the units by its country's tag, which a
+  // tag change may have given to the other country.
   if (CUnit* unit = GetUnit())
+  {
     ReleaseUnit(unit);
+    if (unit->GetAIUnit() == this)
+      unit->SetAIUnit(nullptr);
+  }
   for (const int32_t category : SUBSCRIPTIONS)
     Unsubscribe(category);
 }

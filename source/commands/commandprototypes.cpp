@@ -1,5 +1,6 @@
 #include "commands/commandprototypes.h"
 
+#include "commands/alliedobjectivecommand.h"
 #include "commands/buildingcommands.h"
 #include "commands/combatcommands.h"
 #include "commands/chatmessage.h"
@@ -133,7 +134,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
     {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false,
      &Create<CChooseVictoryConditionsCommand>},
-    {"CSetAlliedObjectiveCommand", "set_allied_objective", KEYWORD_SET_ALLIED_OBJECTIVE, false, nullptr},
+    {"CSetAlliedObjectiveCommand", "set_allied_objective", KEYWORD_SET_ALLIED_OBJECTIVE, false,
+     &Create<CSetAlliedObjectiveCommand>},
     {"CBuyRandomSpyCommand", "buy_random_spy_command", KEYWORD_BUY_RANDOM_SPY_COMMAND, false, nullptr},
     {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, nullptr},
     {"CNuclearAttackCommand", "nuclear_attack_command", KEYWORD_NUCLEAR_ATTACK_COMMAND, false, nullptr},

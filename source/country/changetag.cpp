@@ -9,6 +9,7 @@
 #include "map/theatre.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "unit/leader.h"
 #include "unit/unit.h"
 
 #include <vector>
@@ -44,6 +45,12 @@ void CCountry::ChangeTag(const CCountryTag& tag)
       unit->EnterCombat(unit->IsMoving());
     unit->UpdateCounterStyle();
   }
+  // The leaders serve the country, not the tag: their tag is what finds the country that lists them (the
+  // orders to its units, the game's end taking them out of its lists).
+  for (const CList<CLeader*>* leaders : {&m_ActiveLeaders, &m_PendingLeaders})
+    for (CLeader* leader : *leaders)
+      if (leader != nullptr)
+        leader->SetCountryTag(tag);
   for (CConstruction* construction : m_Constructions)
     construction->SetCountry(tag);
   for (const std::unique_ptr<CConvoy>& convoy : m_ConvoyList)
@@ -57,7 +64,9 @@ void CCountry::ChangeTag(const CCountryTag& tag)
   for (CProvince* province : LastToFirst(m_ControlledProvinces))
     province->ChangeController(tag, CProvince::GetControllerEntryDate(province->GetHistory(), old), true, false,
                                false);
+  // The new areas are grouped again at once, allied first, as a loaded game groups them.
   COwnerArea::BuildAllAreas();
+  COwnerArea::RebuildAlliedAreas();
   COwnerArea::RebuildSupplierAreas();
   for (CProvince* province : LastToFirst(m_CoreProvinces))
     province->AddCore(tag, false);

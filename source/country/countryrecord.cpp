@@ -247,6 +247,19 @@ void CCountry::WriteActiveLeaders(ScriptWriter& writer) const
   writer.EndBlock();
 }
 
+namespace
+{
+// A leader a saved country lists serves that country: after a tag change his history's tag names the other one.
+void ClaimLeader(CCountry& country, CLeader& leader)
+{
+  if (leader.GetCountryTag() == country.GetCountryTag())
+    return;
+  if (CCountry* before = leader.GetCountryTag().GetCountry(); before != nullptr && before != &country)
+    before->RemoveLeader(&leader);
+  leader.SetCountryTag(country.GetCountryTag());
+}
+} // namespace
+
 void CCountry::ReadActiveLeaders(ScriptReader& reader)
 {
   ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& entry)
@@ -264,6 +277,7 @@ void CCountry::ReadActiveLeaders(ScriptReader& reader)
       return;
     }
     in.ReadObject(*leader);
+    ClaimLeader(*this, *leader);
     AddActiveLeader(leader);
   });
 }
@@ -552,7 +566,11 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     // A typed id; one of no leader is passed over.
     CID id;
     if (reader.ReadId(id) && id.GetType() == CLeader::ID_TYPE)
-      AddActiveLeader(CLeader::Find(id.GetNumber()));
+      if (CLeader* leader = CLeader::Find(id.GetNumber()))
+      {
+        ClaimLeader(*this, *leader);
+        AddActiveLeader(leader);
+      }
     return true;
   }
   case KEYWORD_CONVOY:
@@ -1023,7 +1041,10 @@ void CCountry::ReadPendingLeaders(ScriptReader& reader)
   {
     CLeader* leader = id > 0 ? CLeader::Find(static_cast<uint32_t>(id)) : nullptr;
     if (leader != nullptr)
+    {
+      ClaimLeader(*this, *leader);
       AddPendingLeader(leader);
+    }
     else
       KLOG(LOG_ERROR) << "Leader with ID " << id << " not found. " << reader.GetFileName()
                       << " line: " << reader.GetLine() << std::endl;

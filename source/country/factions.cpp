@@ -180,6 +180,8 @@ void CCountry::LeaveFaction(bool recordHistory)
   CFaction* left = m_Faction;
   left->RemoveMember(m_Tag);
   m_Faction = nullptr;
+  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+    state->ClearAlliedObjectivesOf(m_Tag.GetIndex());
   NoteFactionsChanged();
   NoteUnitsChanged();
   if (recordHistory)

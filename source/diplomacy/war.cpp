@@ -340,6 +340,21 @@ void CWar::ReplaceParticipantTag(int32_t index, const CCountryTag& tag)
     for (CList<CCountryTag>::Node* node = side->GetHead(); node != nullptr; node = node->next)
       if (node->value.GetIndex() == index)
         node->value = tag;
+  // The records kept by country index go with the participant, so that a save names them by its new tag.
+  const int32_t now = tag.GetIndex();
+  if (now == index)
+    return;
+  auto move = [index, now](auto& byIndex)
+  {
+    const auto found = byIndex.find(index);
+    if (found == byIndex.end())
+      return;
+    auto record = std::move(found->second);
+    byIndex.erase(found);
+    byIndex[now] = std::move(record);
+  };
+  move(m_Losses);
+  move(m_AlliesCalled);
 }
 
 // --- Dates and history ---

@@ -457,6 +457,18 @@ void CWorldMarket::ResetCountry(int32_t country)
                 CFixedPoint());
 }
 
+void CWorldMarket::ResetCountry(int32_t from, int32_t to, bool clear)
+{
+  if (!IsCountry(from) || !IsCountry(to))
+    return;
+  if (clear)
+    ResetCountry(to);
+  const size_t goodsCount = static_cast<size_t>(m_GoodsCount);
+  for (Table& table : m_Tables)
+    for (size_t goods = 0; goods < goodsCount; ++goods)
+      table[static_cast<size_t>(to) * goodsCount + goods] += table[static_cast<size_t>(from) * goodsCount + goods];
+}
+
 namespace
 {
 CFixedPoint Find(const auto& values, const auto& key)

@@ -138,6 +138,9 @@ public:
   void MergeCountry(int32_t from, int32_t to, bool clear);
   // The country's rows of the country × goods tables back to 0 (an annexed country); its trade entries stay.
   void ResetCountry(int32_t country);
+  // A country going on at another index: the target's rows of the country × goods tables, zeroed first with
+  // clear, take the source's rows added; the trade entries stay.
+  void ResetCountry(int32_t from, int32_t to, bool clear);
   void SetEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
   void SetArmsEmbargo(const CCountryTag& first, const CCountryTag& second, bool embargo);
   bool CanTradeWith(int32_t first, int32_t second) const { return PerPair(m_CanTrade, first, second); }

@@ -1,5 +1,6 @@
 #include "effect/effectfactory.h"
 
+#include "effect/changetageffect.h"
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
@@ -205,6 +206,13 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_RANDOM_EMPTY_NEIGHBOR_PROVINCE: return Row<CRandomEmptyNeighborProvinceEffect>(form);
   case KEYWORD_ADD_PROVINCE_MODIFIER: return Row<CAddProvinceModifierEffect>(form);
   case KEYWORD_ADD_COUNTRY_MODIFIER: return Row<CAddCountryModifierEffect>(form);
+  case KEYWORD_CHANGE_TAG:
+    return {[](const ScriptReader& reader) -> std::unique_ptr<CEffect>
+            {
+              CChangeTagEffect::CheckValue(reader);
+              return std::make_unique<CChangeTagEffect>();
+            },
+            form};
   default: break;
   }
   if (keyword.className == nullptr)

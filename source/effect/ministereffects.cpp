@@ -13,7 +13,9 @@ void CRemoveMinisterEffect::Execute(CEventScope& scope, int32_t) const
   if (minister == nullptr || !minister->IsReal() || country == nullptr)
     return;
   const CGameState* state = CCurrentGameState::GetExisting();
-  if (state != nullptr && state->GetCurrentDate() < minister->GetStartDate())
+  // Only a minister of its time dies: one not yet come or already gone is left.
+  if (state != nullptr &&
+      (state->GetCurrentDate() < minister->GetStartDate() || minister->GetDeathDate() < state->GetCurrentDate()))
     return;
   minister->HandleDeath(tag);
   country->FillMinisterPositions(false, true);

@@ -16,8 +16,9 @@ void CDecision::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ALLOW: reader.ReadObject(m_Allow); return;
   case KEYWORD_AI_WILL_DO: reader.ReadObject(m_AIWillDo); return;
   case KEYWORD_CATEGORY: reader.ReadString(m_Category); return;
+  case KEYWORD_EFFECT: reader.ReadObject(m_Effect); return;
   default:
-    // The effects and texts belong to the decision's execution, which reads them later.
+    // The texts belong to the decision's execution, which reads them later.
     if (reader.HasUnreadBlock())
       reader.SkipBlockTokens();
     return;

@@ -1,10 +1,12 @@
 // CDecision and CDecisionTable: the decisions countries may take, found by key, as read from the decisions
-// folder: each is its key, the conditions under which it shows ("potential") and may be taken ("allow"), and
-// the AI's wish to take it ("ai_will_do"). The AI's war targets name decisions through the table.
+// folder: each is its key, the conditions under which it shows ("potential") and may be taken ("allow"), the
+// AI's wish to take it ("ai_will_do") and what it does ("effect"). The AI's war targets name decisions through
+// the table.
 #pragma once
 
 #include "core/fixedpoint.h"
 #include "core/string.h"
+#include "effect/effect.h"
 #include "events/meantimetohappen.h"
 #include "script/persistent.h"
 #include "trigger/grouptrigger.h"
@@ -32,6 +34,9 @@ public:
   CFixedPoint GetAIWillDo(const CEventScope& scope) const { return m_AIWillDo.Evaluate(scope); }
   // "national", "international" or empty: the politics screen lists every decision but the international ones.
   const CString& GetCategory() const { return m_Category; }
+  // The "effect" block on the scope (a history's taken decision at a new game's start).
+  void ExecuteEffect(CEventScope& scope) const { m_Effect.Execute(scope, 0); }
+  const CEffect& GetEffect() const { return m_Effect; }
 
 private:
   CString m_Key;
@@ -39,6 +44,7 @@ private:
   CAndTrigger m_Potential;
   CAndTrigger m_Allow;
   CMeanTimeToHappen m_AIWillDo;
+  CEffect m_Effect;
 };
 
 class CDecisionTable

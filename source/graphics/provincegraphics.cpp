@@ -553,6 +553,19 @@ C3dObject* CProvinceGraphics::SetAlliedObjectiveIcon(CProvince* province, CTorGr
   return m_AlliedObjectiveIcon;
 }
 
+void CProvinceGraphics::ShowAlliedObjective(const SAlliedObjectiveIcon& icon, CTorGraphicalMap* map)
+{
+  m_AlliedObjective = icon;
+  if (!icon.shown)
+  {
+    if (m_AlliedObjectiveIcon != nullptr)
+      m_AlliedObjectiveIcon->Hide();
+    return;
+  }
+  if (C3dObject* object = SetAlliedObjectiveIcon(m_Province, map))
+    object->Show();
+}
+
 void CProvinceGraphics::SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer& viewer)
 {
   const bool depot = m_Province != nullptr && m_Province->IsOwnSupplier() && GetViewerIntel(viewer) > WELL_SEEN_INTEL;

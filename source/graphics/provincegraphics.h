@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graphics/provinceobjects.h"
+#include "state/alliedobjectiveicons.h"
 #include "types/countrytag.h"
 
 #include <array>
@@ -131,6 +132,10 @@ public:
   // call and the same object afterwards; null without the object type.
   C3dObject* SetObjectiveIcon(CTorGraphicalMap* map);
   C3dObject* SetAlliedObjectiveIcon(CProvince* province, CTorGraphicalMap* map);
+  // The local player's allied objective as the game state decided it: the icon shown (made when there is
+  // none) or hidden (where there is one). The flag of the record's tag waits for the map's flags.
+  void ShowAlliedObjective(const SAlliedObjectiveIcon& icon, CTorGraphicalMap* map);
+  const SAlliedObjectiveIcon& GetAlliedObjective() const { return m_AlliedObjective; }
   // The depot's model while the province supplies itself, the player sees it well (intel above 5) and the map's
   // depot switch is on.
   void SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer& viewer);
@@ -217,6 +222,7 @@ private:
   std::array<bool, BASE_KINDS> m_BaseActive{};
   C3dObject* m_ObjectiveIcon = nullptr;
   C3dObject* m_AlliedObjectiveIcon = nullptr;
+  SAlliedObjectiveIcon m_AlliedObjective;
   C3dObject* m_SiloModel = nullptr;
   C3dObject* m_SpecialModel = nullptr;
   std::vector<C3dObject*> m_ResourceIcons;

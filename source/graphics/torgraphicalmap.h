@@ -6,6 +6,7 @@
 #include "gfx/textblock.h"
 #include "graphics/maptools.h"
 #include "graphics/provincemanager.h"
+#include "province/provincetooltip.h"
 #include "scene/light.h"
 #include "scene/scene.h"
 
@@ -53,6 +54,10 @@ public:
   CMapCamera* GetCamera() const { return m_Camera; }
   int32_t SetCursorProvince(int32_t id) { return m_CursorProvince = id; }
   int32_t GetCursorProvince() const { return m_CursorProvince; }
+  // The spy action whose target the player is choosing, as the espionage screens set it: the province tooltip
+  // shows its chance.
+  const SSpyTargeting& GetSpyTargeting() const { return m_SpyTargeting; }
+  void SetSpyTargeting(const SSpyTargeting& targeting) { m_SpyTargeting = targeting; }
   // The map takes no input of its own.
   template <typename Events> void HandleInput(const Events&) {}
 
@@ -217,6 +222,7 @@ private:
   CTorGraphics* m_Graphics;
   CMapCamera* m_Camera = nullptr;
   int32_t m_CursorProvince = 0;
+  SSpyTargeting m_SpyTargeting;
   std::array<CScene, LAYER_COUNT> m_Layers;
   CRenderView* m_View = nullptr;
   CMap* m_Map;

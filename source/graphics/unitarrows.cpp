@@ -3,6 +3,7 @@
 #include "graphics/provincemanager.h"
 #include "graphics/unitarrow.h"
 #include "scene/graphics.h"
+#include "scene/scene.h"
 #include "unit/unit.h"
 
 namespace
@@ -39,6 +40,9 @@ void CUnitArrows::Delete(std::vector<CUnitArrow*>& arrows)
       g_Graphics->DeleteObject(arrow, nullptr);
     else
     {
+      // Out of its layer too, which would otherwise delete it a second time.
+      if (CScene* layer = arrow->GetOwner())
+        layer->RemoveObject(arrow);
       arrow->Detach();
       delete arrow;
     }

@@ -175,14 +175,17 @@ void HistoryDatabase::DeleteHistoryLeaders()
   for (const SHistoryLeader& kept : m_HistoryLeaders)
   {
     CLeader* leader = kept.leader.get();
-    if (CCountry* own = leader->GetCountryTag().GetCountry())
+    // The leader's own country differs from the one it was made for once that country changed its tag.
+    CCountry* own = leader->GetCountryTag().GetCountry();
+    if (own != nullptr)
       own->RemoveLeader(leader);
     CCountry* country = kept.country.GetCountry();
     if (country == nullptr)
       continue;
     country->RemoveLeader(leader);
     const CCountryHistory* loaded = GetCountryHistory(kept.country.GetIndex());
-    for (const CCountryHistory* history : {static_cast<const CCountryHistory*>(&country->GetHistory()), loaded})
+    const CCountryHistory* ofOwn = own != nullptr && own != country ? &own->GetHistory() : nullptr;
+    for (const CCountryHistory* history : {static_cast<const CCountryHistory*>(&country->GetHistory()), loaded, ofOwn})
       if (history != nullptr)
         for (const std::unique_ptr<CHistoryEntry>& entry : history->GetEntries())
           if (auto* change = dynamic_cast<CLeaderChange*>(entry.get()); change != nullptr && change->GetLeader() == leader)

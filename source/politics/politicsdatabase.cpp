@@ -130,7 +130,12 @@ const CPoliticsGroup* CPoliticsDataBase::FindGroup(EGroupKind kind, int32_t toke
   return nullptr;
 }
 
-CMinister::CMinister(uint32_t number) : CReferenceObject(CID(ID_TYPE, number)) {}
+CMinister::CMinister(uint32_t number) : CReferenceObject(CID(ID_TYPE, number))
+{
+  // A file's minister without these keys is half loyal and never dies of age; the null minister keeps none.
+  m_Loyalty = 500;
+  m_DeathDate.SetYear(9999);
+}
 
 const CMinisterType* CMinister::GetPersonality(int32_t position) const
 {

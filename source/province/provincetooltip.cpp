@@ -1,15 +1,28 @@
 #include "province/provincetooltip.h"
 
+#include "combat/combat.h"
+#include "combat/combathistory.h"
+#include "combat/combatmanager.h"
 #include "config/defines.h"
 #include "core/assert.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
+#include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "economy/convoy.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/economygoods.h"
 #include "economy/provinceeconomy.h"
+#include "espionage/spycard.h"
+#include "espionage/spycarddatabase.h"
+#include "espionage/spypresence.h"
+#include "events/eventscope.h"
 #include "map/adjacencyrecord.h"
+#include "map/alliedarea.h"
+#include "map/areaborder.h"
+#include "map/areas.h"
 #include "map/continent.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -18,8 +31,12 @@
 #include "map/weather.h"
 #include "map/weatherfront.h"
 #include "nuclear/nuclearforces.h"
+#include "orders/order.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
+#include "politics/rebelfaction.h"
+#include "politics/rebeltype.h"
+#include "province/armymovetooltip.h"
 #include "province/intellevels.h"
 #include "province/province.h"
 #include "province/revoltrisk.h"
@@ -30,10 +47,12 @@
 #include "state/currentgamestate.h"
 #include "state/provinceknowledge.h"
 #include "technology/technologystatus.h"
+#include "trigger/trigger.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <utility>
 
@@ -176,6 +195,122 @@ CString WeatherStateText(const CString& key)
   return L("WEATHER_CLEAR_SKY");
 }
 
+// The rebels holding or claiming the province. Their type's title is its key's localised text; the type names no
+// unit type and the faction no government yet, so those arguments stay empty.
+void AppendRebels(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  const CRebelFaction* faction = state.FindRebelFactionOfProvince(province.GetId());
+  if (faction == nullptr)
+    return;
+  const CRebelType* type = faction->GetType();
+  const CString title = type != nullptr ? L(type->GetKey().GetCharPtr()) : CString();
+  const CString country = CString(RED) + faction->GetCountry().GetName() + WHITE;
+  tip.title += CString("\n") + L("REBEL_PROVINCE_NAME", {{"NAME", title}, {"COUNTRY", country}});
+  tip.text += CString("\n") + L("REBEL_PROVINCE_INFO", {{"NAME", faction->GetName()},
+                                                        {"PROVS", I(faction->GetProvinces().GetSize())},
+                                                        {"TYPE", CString()},
+                                                        {"GOV", CString()}});
+  if (type != nullptr && type->HasIndependence() && faction->GetIndependenceTag().IsValid())
+    tip.text += CString("\n") + L("REBEL_PROVINCE_INDEP", {{"COUNTRY", faction->GetIndependenceTag().GetName()}});
+}
+
+// The data the computer players keep about the province: a debugging view, walked afresh each time.
+void AppendAIData(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  CString& main = tip.title;
+  const CCountryTag controller = province.GetController();
+  main += CString("\n") + GREEN + controller.GetName() + WHITE + "\n";
+  const COwnerArea* area = province.GetOwnerArea();
+  if (area != nullptr && area->IsValid() && area->GetAlliedArea() != nullptr)
+  {
+    const CList<COwnerArea*>& allied = area->GetAlliedArea()->GetAreas();
+    main += CString("\nallied area: size = ") + I(COwnerArea::GetTotalProvinceCount(allied)) +
+            " owner leader = " + COwnerArea::GetLeaderTag(allied, controller).GetName() + "\n";
+    for (const COwnerArea* member : allied)
+      main += CString(" ") + member->GetOwnerTag().GetTag();
+    const CList<COwnerArea*> none;
+    const CList<COwnerArea*>& suppliers =
+        area->GetSupplierArea() != nullptr ? area->GetSupplierArea()->GetAreas() : none;
+    main += CString("\nsupplier area: size = ") + I(COwnerArea::GetTotalProvinceCount(suppliers)) +
+            " owner = " + COwnerArea::GetLeaderTag(suppliers, controller).GetName() + "\n";
+  }
+  main += CString("Province worth points: ") + YELLOW + I(province.GetPoints()) + WHITE + "\n";
+  const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  const int32_t defend = owner != nullptr ? owner->GetAIStrategy().GetDefendValue(province.GetId()) : 0;
+  main += CString("Province defend value: ") + YELLOW + I(defend) + WHITE + "\n";
+  // The valuations only read the province; they take it unqualified for the walks they share with the AI.
+  CProvince& valued = const_cast<CProvince&>(province);
+  main += CString("Province calc value: ") + YELLOW + CString(GetDefenceWeight(valued, false), 3) + WHITE + "\n";
+  main += CString("Province calc garrison value: ") + YELLOW + CString(GetDefencePriority(valued), 3) + WHITE + "\n";
+
+  // The fronts of the theatres the computer players' unit AIs fight in that run through the province.
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || CString(country->GetCountryTag().GetTag()) == CString("XXX") ||
+        country->GetNumberOfOwnedProvinces() < 1 || country->GetAI() == nullptr)
+      continue;
+    for (const CAIUnit* unitAI : country->GetAI()->GetUnitAIs())
+    {
+      const CTheatre* theatre = unitAI != nullptr ? unitAI->GetTheatre() : nullptr;
+      if (theatre == nullptr)
+        continue;
+      for (const std::unique_ptr<CAreaBorder>& front : theatre->GetFronts())
+        if (front->IsFront())
+          for (const int32_t id : front->GetProvinces())
+            if (id == province.GetId())
+              main += CString("Front province of ") + YELLOW +
+                      (theatre->GetUnit() != nullptr ? theatre->GetUnit()->GetName() : CString()) + WHITE + ", " +
+                      YELLOW + country->GetName() + WHITE + "\n";
+    }
+  }
+
+  const CUnit* first = nullptr;
+  for (const CUnit* unit : province.GetUnits())
+  {
+    if (unit == nullptr)
+      continue;
+    if (first == nullptr)
+      first = unit;
+    CString order = unit->GetOrder() != nullptr ? unit->GetOrder()->GetName()
+                    : unit->IsMoving()          ? CString(" Move to")
+                                                : CString(" No Order");
+    const CProvince* next = unit->GetPath().empty() ? nullptr : state.GetProvince(unit->GetPath().front());
+    const CString type =
+        unit->GetSubUnits().empty() ? CString() : unit->GetSubUnits().front()->GetDefinition().GetKey();
+    const int32_t number = static_cast<int32_t>(unit->GetId().GetNumber());
+    main += CString("\n") + YELLOW + unit->GetOwner().GetTag() + RED + " " + I(number) + WHITE + " " +
+            unit->GetName() + " \xA3" + type + " -> " + YELLOW + order + WHITE + " " + GREEN +
+            (next != nullptr ? next->GetName() : CString()) + WHITE;
+  }
+  if (first != nullptr)
+    main += CString("\n") + first->GetTooltip();
+
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr || !country->GetCountryTag().IsReal() || country->GetCountryTag().GetIndex() == 0)
+      continue;
+    for (const CUnit* unit : country->GetUnits())
+    {
+      if (unit == nullptr || unit->GetPath().empty())
+        continue;
+      const CProvince* head = state.GetProvince(unit->GetPath().front());
+      for (const int32_t step : unit->GetPath())
+      {
+        if (step != province.GetId())
+          continue;
+        const CString target =
+            head != nullptr ? CString(head->GetController().GetTag()) + " " + head->GetName() : CString();
+        main += CString("\nPath of unit ") + YELLOW + country->GetCountryTag().GetTag() + WHITE + " " +
+                unit->GetName() + " -> " + GREEN + target + WHITE;
+        if (unit->IsNavy())
+          for (const CUnit* carried : static_cast<const CNavy*>(unit)->GetTransportedUnits())
+            if (carried != nullptr)
+              main += CString("  \ntransporting ") + YELLOW + carried->GetName() + WHITE;
+      }
+    }
+  }
+}
+
 void SetWeather(const CProvince& province, CString& main)
 {
   const CWeather& weather = province.GetWeather();
@@ -188,14 +323,11 @@ void SetWeather(const CProvince& province, CString& main)
 
 // What the player's side knows: the player's level, and who shares a differing view (the faction's members, then
 // the allies, each seeing the province at level 3 or more under the fog).
-void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, CString& main)
+// The countries whose knowledge of the province the map shows beside the player's own.
+void AppendSharedIntel(const CCurrentGameState& state, const CProvince& province, const CCountry& player,
+                       int32_t level, CString& main)
 {
-  const CCountryTag& playerTag = state.GetLocalCountry();
-  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
-  if (playerTag.GetIndex() == 0 || player == nullptr)
-    return;
-  const int32_t level = province.GetIntelLevel(playerTag);
-  main += CString("\n") + GetIntelLevelText(level);
+  const CCountryTag& playerTag = player.GetCountryTag();
   const CProvinceKnowledge& knowledge = GetProvinceKnowledge(state);
   const int32_t view = !state.IsFogOfWar() || !knowledge.HasViews() ? 10 : knowledge.GetViewLevel(province.GetId());
   if (view == level)
@@ -208,10 +340,10 @@ void AppendIntelligence(const CCurrentGameState& state, const CProvince& provinc
     if (!state.IsFogOfWar() || province.GetIntelLevel(tag) >= 3)
       sharers.Append(tag);
   };
-  if (const CFaction* faction = player->GetFaction())
+  if (const CFaction* faction = player.GetFaction())
     for (const CCountryTag& member : faction->GetMembers())
       collect(member);
-  for (const CCountryTag& ally : player->GetAllies())
+  for (const CCountryTag& ally : player.GetAllies())
     collect(ally);
   if (sharers.IsEmpty())
     return;
@@ -219,6 +351,228 @@ void AppendIntelligence(const CCurrentGameState& state, const CProvince& provinc
   for (const CCountryTag& tag : sharers)
     names += (names.IsEmpty() ? CString() : CString(", ")) + tag.GetName();
   main += CString("\n") + L("SHARED_INTEL") + YELLOW + names + WHITE + ": " + GetIntelLevelText(view) + "\n";
+}
+
+// The player's own spy card placed on the province: its action and when it ends. A card on an offensive action
+// in the player's own province is not shown.
+bool AppendOwnSpyMission(const CProvince& province, const CCountry& player, CString& main)
+{
+  const CCountryTag& owner = province.GetOwner();
+  const CSpyPresence* presence = owner.IsValid() ? player.GetSpyPresence(owner) : nullptr;
+  const int32_t index = presence != nullptr ? presence->FindCardIndex(province.GetId()) : -1;
+  if (index < 0)
+    return false;
+  const size_t at = static_cast<size_t>(index);
+  const std::vector<CString> actions = presence->GetCardActions();
+  const std::vector<int32_t> cards = presence->GetCards();
+  const std::vector<CTorDate> starts = presence->GetCardStartDates();
+  if (at >= actions.size() || at >= cards.size() || at >= starts.size())
+    return false;
+  const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(actions[at], cards[at]);
+  const bool own = player.GetCountryTag().GetIndex() == owner.GetIndex();
+  if (own && action != nullptr && action->IsOffensive())
+    return false;
+  CTorDate end = starts[at];
+  end.SetHours(end.GetHours() + (action != nullptr ? action->GetDuration(player) * 24 : 0));
+  const CString mission = action != nullptr ? action->GetLocalisedTitle() : CString();
+  main += CString("\n") + L("spy_mission_tooltip", {{"MISSION", mission}, {"DATE", end.ToDisplayText(false, true)}});
+  return true;
+}
+
+// The foreign spy missions in the player's own province, each told as far as the player's counter-espionage
+// against that country's spies reaches.
+void AppendForeignSpyMissions(const CProvince& province, const CCountry& player, CString& main)
+{
+  const CList<CCountryTag>& spying = province.GetCountryTagList();
+  if (spying.GetSize() > 0)
+    main += CString("\n\n") + L("enemy_spy_mission_tooltip") + YELLOW + I(spying.GetSize()) + WHITE;
+  const CModifier& own = player.GetGlobalModifier();
+  for (const CCountryTag& tag : spying)
+  {
+    const CCountry* spy = tag.GetCountry();
+    if (spy == nullptr)
+      continue;
+    const CFixedPoint value = own.GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE) -
+                              spy->GetGlobalModifier().GetValueFlexible(MODIFIER_ESPIONAGE_BONUS) +
+                              own.GetValueFlexible(MODIFIER_SPY_VISIBILITY);
+    const int32_t level = CCountry::GetSpyInformationLevel(value);
+    if (level < 1)
+      continue;
+    CString mission;
+    CString name;
+    CString date;
+    const CSpyPresence* presence = spy->GetSpyPresence(player.GetCountryTag());
+    const int32_t index = presence != nullptr ? presence->FindCardIndex(province.GetId()) : -1;
+    if (index >= 0)
+    {
+      const size_t at = static_cast<size_t>(index);
+      const std::vector<CString> actions = presence->GetCardActions();
+      const std::vector<int32_t> cards = presence->GetCards();
+      const std::vector<CTorDate> starts = presence->GetCardStartDates();
+      if (at < actions.size() && at < cards.size() && at < starts.size())
+      {
+        const CSpyAction* action = CSpyCardDatabase::AccessInstance().FindSpyAction(actions[at], cards[at]);
+        if (action != nullptr)
+          mission = L((action->GetKey() + "_title").GetCharPtr());
+        if (const CSpyCard* card = spy->FindSpyCard(cards[at]))
+          name = card->GetName();
+        CTorDate end = starts[at];
+        end.SetHours(end.GetHours() + (action != nullptr ? action->GetDuration(*spy) * 24 : 0));
+        date = end.ToText();
+      }
+    }
+    const std::string key = "enemy_spy_mission_" + std::to_string(level) + "_tooltip";
+    main += CString("\n") + L(key.c_str(), {{"COUNTRY", level > 4 ? tag.GetName() : CString()},
+                                             {"DATE", level > 3 ? date : CString()},
+                                             {"MISSION", level > 2 ? mission : CString()},
+                                             {"NAME", level > 1 ? name : CString()}});
+  }
+}
+
+// The chance of the spy action whose target the player is choosing: the base, and in a province the player does not
+// control what the player's espionage against the owner's counter-espionage makes of it.
+void AppendSpyActionChance(const CProvince& province, const CCountry* player, const SSpyTargeting& targeting,
+                           SToolTipText& tip)
+{
+  const int32_t base = targeting.hasBaseChance ? targeting.baseChance : 100;
+  tip.title += CString("\n\n") + L("spyaction_base_chance") + YELLOW + I(base) + "%" + WHITE;
+  const CFixedPoint bonus =
+      player != nullptr ? player->GetGlobalModifier().GetValueFlexible(MODIFIER_ESPIONAGE_BONUS) : CFixedPoint();
+  const CFixedPoint local = province.GetProvinceModifier().GetValueFlexible(MODIFIER_LOCAL_COUNTER_ESPIONAGE);
+  auto percent = [](CFixedPoint value) { return CString(value * CFixedPoint(100), 0); };
+  const bool controls = player != nullptr && player->GetCountryTag().GetIndex() == province.GetController().GetIndex();
+  if (controls)
+  {
+    const CFixedPoint counter = local + player->GetGlobalModifier().GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE);
+    tip.title += CString("\n\n") + L("MODIFIER_ESPIONAGE_BONUS") + ": " + (bonus < CFixedPoint() ? RED : GREEN) +
+                 percent(bonus) + "%" + WHITE;
+    tip.title += CString("\n") + L("MODIFIER_COUNTER_ESPIONAGE") + ": " + (counter < CFixedPoint() ? RED : GREEN) +
+                 percent(counter) + "%" + WHITE;
+  }
+  else
+  {
+    const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+    const CFixedPoint counter =
+        local + (owner != nullptr ? owner->GetGlobalModifier().GetValueFlexible(MODIFIER_COUNTER_ESPIONAGE) : CFixedPoint());
+    const CFixedPoint chance = CFixedPoint::FromSaturatedRaw(
+        int64_t{base} * 1000 * (int64_t{1000} + bonus.GetRaw() - counter.GetRaw()) / 1000);
+    tip.title += CString("\n") + L("spyaction_chance") + YELLOW + CString(chance) + "%" + WHITE;
+    tip.title += CString("\n\n") + L("MODIFIER_ESPIONAGE_BONUS") + ": " + (bonus < CFixedPoint() ? RED : GREEN) +
+                 percent(bonus) + "%" + WHITE;
+    tip.title += CString("\n") + L("MODIFIER_COUNTER_ESPIONAGE") + ": " + (counter > CFixedPoint() ? RED : GREEN) +
+                 percent(counter) + "%" + WHITE;
+  }
+  if (targeting.selectionTrigger != nullptr)
+  {
+    CEventScope scope;
+    if (player != nullptr)
+      scope.country = player->GetCountryTag();
+    scope.province = province.GetId();
+    CString description;
+    targeting.selectionTrigger->GetDescription(description, scope);
+    tip.text += CString("\n") + L("spycard_selection_trigger") + "\n" + description;
+  }
+}
+
+void AppendIntelligence(const CCurrentGameState& state, const CProvince& province, const SSpyTargeting& targeting,
+                        SToolTipText& tip)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  if (playerTag.GetIndex() != 0 && player != nullptr)
+  {
+    const int32_t level = province.GetIntelLevel(playerTag);
+    tip.title += CString("\n") + GetIntelLevelText(level);
+    AppendSharedIntel(state, province, *player, level, tip.title);
+  }
+  // Without a country the player has no spies of his own, but may still be shown a spy action's chance.
+  if (player != nullptr && !AppendOwnSpyMission(province, *player, tip.title) &&
+      playerTag.GetIndex() == province.GetOwner().GetIndex())
+    AppendForeignSpyMissions(province, *player, tip.title);
+  if (targeting.active)
+    AppendSpyActionChance(province, player, targeting, tip);
+}
+
+// The air fights and bombings there that the player took part in (all of them over the player's own province).
+void AppendAirMissions(CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& player = state.GetLocalCountry();
+  const bool own = player.GetIndex() != 0 && (player.GetIndex() == province.GetOwner().GetIndex() ||
+                                              player.GetIndex() == province.GetController().GetIndex());
+  int32_t fights = 0;
+  int32_t bombings = 0;
+  for (const CCombatHistoryEntry* entry : state.GetCombatManager().GetHistory().GetEntries())
+  {
+    if (entry->GetLocation() != province.GetId() || (!own && !entry->Involves(player)))
+      continue;
+    if (entry->GetKind() == CCombat::KIND_AIR)
+      ++fights;
+    else if (entry->GetKind() >= CCombat::KIND_GROUND_BOMBING && entry->GetKind() <= CCombat::KIND_NAVAL_BOMBING)
+      ++bombings;
+  }
+  if (bombings > 0)
+    main += CString("\n") + L("AIR_TOOLTIP_BOMBING", {{"NUM", I(bombings)}});
+  if (fights > 0)
+    main += CString("\n") + L("AIR_TOOLTIP_DOGFIGHT", {{"NUM", I(fights)}});
+}
+
+// The naval raids there as the player's side saw them. A raid succeeded when it reached a convoy: the history
+// keeps a convoy raid's battle apart from other sea battles, not what the battle sank.
+void AppendNavalRaids(CCurrentGameState& state, const CProvince& province, CString& main)
+{
+  const CCountryTag& playerTag = state.GetLocalCountry();
+  const CCountry* player = playerTag.IsValid() ? playerTag.GetCountry() : nullptr;
+  auto onPlayersSide = [&](const CCountryTag& tag)
+  { return tag.GetIndex() == playerTag.GetIndex() || (player != nullptr && player->IsAlliedOrCobelligerent(tag)); };
+  int32_t raids = 0;
+  int32_t sunk = 0;
+  int32_t attacked = 0;
+  int32_t defended = 0;
+  for (const CCombatHistoryEntry* entry : state.GetCombatManager().GetHistory().GetEntries())
+  {
+    if (entry->GetKind() != CCombat::KIND_NAVAL || entry->GetLocation() != province.GetId())
+      continue;
+    const bool success = entry->IsConvoy();
+    if (entry->GetAttacker().GetIndex() != 0 && onPlayersSide(entry->GetAttacker()))
+      ++(success ? raids : attacked);
+    else if (entry->GetDefender().GetIndex() != 0)
+    {
+      if (onPlayersSide(entry->GetDefender()))
+        ++(success ? sunk : defended);
+      else if (player != nullptr && player->IsEnemy(entry->GetDefender()))
+        ++(success ? raids : attacked);
+    }
+  }
+  const std::pair<const char*, int32_t> lines[] = {{"NAVAL_TOOLTIP_RAIDS", raids},
+                                                   {"NAVAL_TOOLTIP_CONVOYS_SUNK", sunk},
+                                                   {"NAVAL_TOOLTIP_RAIDER_ATTACKED", attacked},
+                                                   {"NAVAL_TOOLTIP_RAIDER_DEFENDED", defended}};
+  for (const auto& [key, count] : lines)
+    if (count > 0)
+      main += CString("\n") + L(key, {{"NUM", I(count)}});
+}
+
+// How far the first selected air unit and the first selected fleet are from their bases, against their range.
+void AppendBaseDistances(const CProvince& province, const SProvinceTooltipContext& context, CString& main)
+{
+  auto first = [&context](int32_t kind) -> const CUnit*
+  {
+    for (const CSelectable* object : context.selection)
+      if (object != nullptr && object->GetSelectionKind() == kind)
+        return dynamic_cast<const CUnit*>(object);
+    return nullptr;
+  };
+  auto baseOf = [](const CUnit* unit) -> const CProvince*
+  { return unit != nullptr && unit->GetBase() != nullptr ? unit->GetBase()->GetProvince() : nullptr; };
+  if (const CUnit* air = first(SELECTION_AIR); const CProvince* base = baseOf(air))
+    main += CString("\n") + I(province.GetDistanceTo(base)) + "km (" + CString(air->GetAggregateType().GetRange(), 0) +
+            "km)";
+  if (const CUnit* navy = first(SELECTION_NAVY); const CProvince* base = baseOf(navy))
+  {
+    CFixedPoint distance;
+    province.GetNavalDistance(base->GetId(), distance);
+    main += CString("\n") + CString(distance, 0) + "km (" + CString(navy->GetAggregateType().GetRange(), 0) + "km)";
+  }
 }
 
 // Blockading countries: red for the player's enemies, green for the others, ", " between.
@@ -334,7 +688,8 @@ void AppendRequests(CCurrentGameState& state, const CProvince& province, CString
 }
 } // namespace
 
-SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode)
+SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode,
+                                const SProvinceTooltipContext& context)
 {
   SToolTipText tip;
   if (target == nullptr)
@@ -346,7 +701,18 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
   }
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
 
-  tip.title = province.GetName();
+  // A selected army's movement comes first; with its arrival estimate it is the whole tooltip.
+  if (!context.selection.empty() && context.selection.front() != nullptr)
+  {
+    const CSelectable* first = context.selection.front();
+    const int32_t kind = first->GetSelectionKind();
+    const auto* army = kind >= SELECTION_ARMY && kind <= SELECTION_AIR ? dynamic_cast<const CUnit*>(first) : nullptr;
+    if (army != nullptr && army->IsArmy() &&
+        AppendArmyMovement(province, *target, *army, context.selection.size(), tip.title))
+      return tip;
+  }
+
+  tip.title += province.GetName();
   if (IsLandProvince(province) && province.GetOwner().GetIndex() != 0)
     tip.title += CString(" (") + province.GetOwner().GetName() + ")";
 
@@ -374,7 +740,7 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
       tip.title += CString("\n") + CString(province.GetInfrastructure() * CFixedPoint(100), 2) + "%";
     break;
   case 6:
-    AppendIntelligence(state, province, tip.title);
+    AppendIntelligence(state, province, context.spyTargeting, tip);
     break;
   case 7:
     tip.title += CString("\n") + L("ECONOMY_POINTS") + ": " + I(province.GetPoints());
@@ -389,6 +755,18 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
   case 11:
     SetWeather(province, tip.title);
     break;
+  case 12:
+    AppendRebels(state, province, tip);
+    break;
+  case 18:
+    AppendAirMissions(state, province, tip.title);
+    break;
+  case 19:
+    AppendNavalRaids(state, province, tip.title);
+    break;
+  case 23:
+    AppendAIData(state, province, tip);
+    break;
   case 22:
   {
     // The owner's nuclear forces take the whole tooltip in this mode: the name line, the trailing lines and the
@@ -400,6 +778,8 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     const CNuclearForces& forces = owner->GetNuclearForces();
     tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
                 I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()) + WHITE;
+    // No country's forces carry a nuclear rank until nuclear warfare ranks them.
+    tip.title += CString("\n") + L("NUCLEAR_RANK") + " " + L("NO_NUCLEAR_STR");
     tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
     tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
     tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetBombs()) + WHITE;
@@ -409,6 +789,7 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     break;
   }
 
+  AppendBaseDistances(province, context, tip.title);
   if (mapMode != 18 && mapMode != 19)
     AppendRequests(state, province, tip.title);
   tip.title += CString("\n# ") + I(province.GetId());

@@ -6,15 +6,37 @@
 #include "ingame/tooltiptext.h"
 
 #include <cstdint>
+#include <vector>
 
 class CProvince;
+class CSelectable;
 class CString;
 class CSubUnit;
+class CTrigger;
+
+// The spy action whose target the player is choosing on the map: its base chance in percent when one is set, and
+// the trigger a target must pass when it has one.
+struct SSpyTargeting
+{
+  bool active = false;
+  bool hasBaseChance = false;
+  int32_t baseChance = 100;
+  const CTrigger* selectionTrigger = nullptr;
+};
+
+// What the hovering machine's screen knows beside the game: its selection, first object first, and the map's spy
+// targeting.
+struct SProvinceTooltipContext
+{
+  std::vector<const CSelectable*> selection;
+  SSpyTargeting spyTargeting;
+};
 
 // The tooltip of the province with the pointer over the target province (the province under the cursor in the
 // map's use) in the map mode (0 to 23): the main text in title, the detail text in text, number 0 and flag 1.
 // A null target, or a map mode outside 0 to 23 (with one assertion), gives the empty record.
-SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode);
+SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode,
+                                const SProvinceTooltipContext& context = {});
 
 // Where the regiment's attrition in the province comes from, line by line in the order the attrition sums it
 // (province/supplyvalues.h): the one friendly text away from the front, else the territory's header, then the

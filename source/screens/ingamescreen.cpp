@@ -13,6 +13,7 @@
 #include "economy/building.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/minimap.h"
+#include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/painterbar/painterbar.h"
@@ -51,6 +52,7 @@
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitview.h"
 #include "screens/victory/victoryview.h"
+#include "state/alliedobjectiveicons.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
@@ -71,6 +73,19 @@ constexpr int32_t NAVAL_MAP_MODE = 19;
 // The supply mode's lines from the suppliers, the arrow mode's paths of the units no player commands.
 constexpr int32_t SUPPLY_MAP_MODE = 4;
 constexpr int32_t ARROW_MAP_MODE = 23;
+
+// The allied objective icon on the map of the game's controller; false without a map or the province's entry.
+bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  CTorGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
+  CProvinceGraphics* province = map != nullptr ? map->GetProvinceObject(provinceId) : nullptr;
+  if (province == nullptr)
+    return false;
+  province->ShowAlliedObjective(icon, map);
+  return true;
+}
 } // namespace
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
@@ -97,6 +112,8 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   m_GraphicalMap = CTorIdler::GetGraphicalMap();
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->SetCamera(GetMapCamera());
+  // The game state decides the local player's allied objective icons; the screen's map shows them.
+  SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetMapMode(0);
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
   options.SetLayerMask(START_LAYER_MASK);
@@ -477,6 +494,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   {
     result = m_MultiUnitPanel->BuildToolTip(element);
     return;
+  }
+  if (m_ProvinceView != nullptr && m_ProvinceView->IsVisible())
+  {
+    result = m_ProvinceView->GetTooltip(element);
+    if (!result.title.IsEmpty())
+      return;
   }
   CInGameIdler::GetElementTooltip(result, element);
 }

@@ -22,7 +22,11 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
   CProvince* province = entry != nullptr ? entry->GetProvince() : nullptr;
   if (province == nullptr)
     return;
-  const SToolTipText tip = GetProvinceTooltip(*province, province, m_MapMode);
+  SProvinceTooltipContext context;
+  for (const CSelectable* object : GetSelection().GetList())
+    context.selection.push_back(object);
+  context.spyTargeting = m_GraphicalMap->GetSpyTargeting();
+  const SToolTipText tip = GetProvinceTooltip(*province, province, m_MapMode, context);
   // Both texts wait for the pointer to rest, as the GUI's detail texts do: the map is crossed far more often than
   // it is read. The main text comes first, the detail text below it.
   result.text = tip.title;

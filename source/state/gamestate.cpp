@@ -296,6 +296,12 @@ void CGameState::PrepareWorld(bool newGame)
       if (province != nullptr)
         province->UpdateManpower();
   }
+  // A new game's countries start from their history, in index order on every machine, before the first income
+  // books the day (which begins the home pool afresh).
+  if (newGame)
+    for (CCountry* country : m_Countries)
+      if (country != nullptr && country->GetCountryTag().IsValid())
+        country->SetUpForNewGame();
   if (newGame)
     for (CCountry* country : m_Countries)
     {

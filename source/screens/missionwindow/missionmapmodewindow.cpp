@@ -1,10 +1,8 @@
 #include "screens/missionwindow/missionmapmodewindow.h"
 
 #include "ai/aistrategy.h"
-#include "core/byteblob.h"
-#include "core/log.h"
+#include "commands/alliedobjectivecommand.h"
 #include "country/country.h"
-#include "files/memoryfile.h"
 #include "gfx/color.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
@@ -14,16 +12,11 @@
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/listbox.h"
-#include "log/logcategories.h"
 #include "map/theatre.h"
-#include "net/command.h"
 #include "net/session.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/missionwindow/alliedmissionitem.h"
-#include "script/keywords.h"
-#include "script/lexer.h"
-#include "script/scriptreader.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 #include "unit/subunitdatabase.h"
@@ -56,28 +49,6 @@ const CList<CCountryTag>* PlayerAllies()
   return country != nullptr ? &country->GetAllies() : nullptr;
 }
 
-// The request for help, made from its fields as the command travels: the kind's prototype, so that the window
-// names no class of it. Null while the kind is not part of the game.
-std::unique_ptr<CCommand> MakeObjectiveRequest(const CCountryTag& country, const CCountryTag& requester,
-                                               int32_t province)
-{
-  const CCommand* prototype = GetCommandPrototypeTable().Find(KEYWORD_SET_ALLIED_OBJECTIVE);
-  if (prototype == nullptr)
-  {
-    KLOG(LOG_KERNEL_RELEASE) << "The request for help at a province is not part of the game yet" << std::endl;
-    return nullptr;
-  }
-  std::unique_ptr<CCommand> command = prototype->Clone(CString());
-  const std::string fields = "country = " + std::to_string(country.GetIndex()) + " requester = " +
-                             std::to_string(requester.GetIndex()) + " province = " + std::to_string(province) +
-                             " active = yes";
-  auto* blob = new CByteBlob(fields.data(), static_cast<uint32_t>(fields.size()));
-  auto* file = new MemoryFile(blob, false, FileStream::TYPE_TEXT, true);
-  file->SetName("allied_mission_window");
-  ScriptReader reader(new TextLexer(file, true), ScriptReader::FALLBACK_FILE_NAME, true);
-  reader.ReadObject(*command);
-  return command;
-}
 
 // A count of units as the window shows it: in fours, never below 0.
 int32_t InFours(int64_t count) { return static_cast<int32_t>(std::max<int64_t>(count / 4, 0)); }
@@ -311,9 +282,8 @@ void CMissionMapmodeWindow::CommitObjectives()
           asked = asked || (request.provinceId == province && request.countries.Contains(player.GetIndex()));
       if (asked)
         continue;
-      if (std::unique_ptr<CCommand> command = MakeObjectiveRequest(country, player, province);
-          command != nullptr && session != nullptr)
-        session->PostCommand(std::move(command));
+      if (session != nullptr)
+        session->PostCommand(std::make_unique<CSetAlliedObjectiveCommand>(country, player, province, true));
       if (CProvinceGraphics* entry = map != nullptr ? map->GetProvinceObject(province) : nullptr)
       {
         entry->SetMapColor(tint);

@@ -23,6 +23,7 @@
 #include "map/weather.h"
 #include "net/session.h"
 #include "province/province.h"
+#include "province/revoltrisktooltip.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
 #include "screens/diplomacy/diplomacyview.h"
@@ -429,7 +430,20 @@ void CProvinceView::UpdatePriority() const
     m_PriorityBox->ClearSilently();
 }
 
-SToolTipText CProvinceView::GetTooltip(const CGuiObject*) const { return SToolTipText(); }
+SToolTipText CProvinceView::GetTooltip(const CGuiObject* element) const
+{
+  SToolTipText tip;
+  if (element == nullptr || m_Province == nullptr || !IsVisible())
+    return tip;
+  for (const char* name : {"icon_revolt_risk", "text_revolt_risk"})
+    for (const CFixedWindow* window : {m_Folder, m_Window})
+      if (window != nullptr && FindIn(window, name) == element)
+      {
+        tip.title = GetRevoltRiskTooltip(*m_Province);
+        return tip;
+      }
+  return tip;
+}
 
 void CProvinceView::OnClose() { m_Screen.Deselect(nullptr); }
 

@@ -48,7 +48,7 @@ public:
   bool IsVisible() const;
   // Every frame while shown: what changes while the panel is open.
   void Update();
-  // The panel's tooltips come with the province tooltips: none yet.
+  // Over the revolt risk's icon or figure, the explanation of the risk; nothing over any other element.
   SToolTipText GetTooltip(const CGuiObject* element) const;
 
   // The temperature's text: "§G+" above 0, "§R" below, "§Y" at 0, one decimal and "C".

@@ -622,8 +622,10 @@ TEST_F(HeadlessGameTest, TheStartBooksTheDaysIncomeOnceWithItsSpies)
   for (CCountry* country : game.GetGameState().GetCountries())
   {
     const int64_t modifier = country->GetGlobalModifier().GetValueFlexible(MODIFIER_SPY_DAILY).GetRaw();
-    // The sample world's history gives no spies: the stockpile holds the day's spies once.
-    EXPECT_EQ(country->GetPool().Get(GOODS_SPIES).GetRaw(), daily * (1000 + modifier) / 1000)
+    // The new-game set-up gives every country of a tag 10 spies (the null tag's entry is none and is not set up);
+    // the start books the day's spies once on top.
+    const int64_t given = country->GetCountryTag().IsValid() ? 10000 : 0;
+    EXPECT_EQ(country->GetPool().Get(GOODS_SPIES).GetRaw(), given + daily * (1000 + modifier) / 1000)
         << country->GetCountryTag().GetTag();
     EXPECT_EQ(country->GetPool().Get(GOODS_INCOMES), country->GetPool(POOL_HOME).Get(GOODS_INCOMES))
         << country->GetCountryTag().GetTag();
@@ -1591,7 +1593,8 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeDeficitCovered(running.GetGameState()));
     EXPECT_GT(CountWorkingFactories(running.GetGameState()), 0) << "the history's factories have workers";
     // The computer players' event picks posted in the last hour run before the save: a save keeps no command
-    // in flight.
+    // in flight. A pick that fires another event posts that event's pick in turn, run by the second frame.
+    running.RunFrame(0.0f);
     running.RunFrame(0.0f);
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);

@@ -23,6 +23,7 @@
 #include "graphics/torbitmapfont.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/unitarrow.h"
 #include "gui/torgui.h"
 #include "kestrellib/scene/loadrecordingtype.h"
 #include "script/keywords.h"
@@ -497,6 +498,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   // its four capital and building models, the provinces' fourteen icons and base models and the units' eleven
   // arrow types.
   EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 52);
+  EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);

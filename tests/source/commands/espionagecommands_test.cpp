@@ -23,13 +23,17 @@
 
 namespace
 {
-// LKL (this machine) holds the sample world's cards 1 and 2; WMA is played on machine 7.
+// LKL (this machine) holds the sample world's cards 1 and 2 and WMA (played on machine 7) none: the cards the new
+// game's set-up dealt them are taken back first.
 class EspionageCommandsTest : public TwoPlayersTest
 {
 protected:
   void SetUp() override
   {
     TwoPlayersTest::SetUp();
+    for (const char* letters : {"LKL", "WMA"})
+      while (!Country(letters).GetSpyCards().empty())
+        Country(letters).RemoveSpyCard(static_cast<int32_t>(Country(letters).GetSpyCards().size()) - 1);
     for (const int32_t id : {1, 2})
     {
       auto card = std::make_unique<CSpyCard>(id);

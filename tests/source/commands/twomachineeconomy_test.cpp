@@ -168,7 +168,9 @@ TEST_F(TwoMachineTest, BuildingEconomyAndConquestCommandsChangeBothMachinesAlike
       << end;
   EXPECT_NE(end.find("WMA: queue sliders"), std::string::npos) << "WMA orders nothing: " << end;
   EXPECT_NE(end.find("finance nyy"), std::string::npos) << end;
-  EXPECT_NE(end.find("Fenwick plant suspended"), std::string::npos) << end;
+  // The suspension holds for the day it is given; the next day begins with the plant working, and the money the
+  // new game's set-up gives LKL buys its inputs.
+  EXPECT_NE(end.find("Fenwick plant working"), std::string::npos) << end;
   // The mill's 50.000 from the budget, which LKL's investment share (focus 2: factories) fed 0.007 meanwhile, of
   // what the units' upkeep among the fixed expenses left.
   EXPECT_NE(end.find("| Millford textile_mill building item 1 budget -49993 |"), std::string::npos) << end;
@@ -288,8 +290,9 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   EXPECT_EQ(next[0], "ships-t2-e1") << "the WMA order runs nowhere";
   for (size_t i = 0; i < 3; ++i)
     EXPECT_NE(start[1][i], next[1][i]) << "switch " << i << " flips once: " << start[1] << " " << next[1];
-  // The 4321 set, and what the units of LKL's friends standing in its supply paid for their day's draw.
-  EXPECT_EQ(next[2], "4327000");
+  // The 4321 set, and what the units of LKL's friends standing in its supply paid for their day's draw from the
+  // stocks the new game's set-up gave them.
+  EXPECT_EQ(next[2], "4329131");
   ASSERT_NE(start[3], "none");
   EXPECT_EQ(std::stoi(next[3]), std::stoi(start[3]) + 1000) << "expanded by one level";
   EXPECT_EQ(end[3], "none") << "demolished";

@@ -401,6 +401,8 @@ class CountryRecordTest : public ::testing::Test
 protected:
   void SetUp() override
   {
+    // The units' ids are written out below, so they must not go on from another test's count.
+    ResetIdCounters();
     CCountryDataBase::GetInstance()->Clear();
     for (int32_t id = 0; id <= 4; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));

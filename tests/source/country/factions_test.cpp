@@ -482,11 +482,16 @@ TEST_F(MinisterPositionsTest, ADeadMinisterLeavesEverySeatAndThePoolWhichTheCoun
   // The effect: a minister whose start date has not come stays; one whose date has come dies and is replaced.
   CMinister& later = Minister(m_Socialist, 1, {1});
   later.SetStartDate(CTorDate::FromText("1938.6.2.12"));
+  CMinister& gone = Minister(m_Socialist, 1, {1});
+  CTorDate yesterday = State().GetCurrentDate();
+  yesterday.AddDays(-1);
+  gone.SetDeathDate(yesterday);
   CMinister& serving = Minister(m_Socialist, 1, {1});
   CMinister& successor = Minister(m_Communist, 1, {1});
   country.SetMinister(1, later);
   const std::unique_ptr<CEffect> removal = ReadEffectBlock(
       "remove_minister = " + std::to_string(later.GetId().GetNumber()) +
+      " remove_minister = " + std::to_string(gone.GetId().GetNumber()) +
       " remove_minister = " + std::to_string(serving.GetId().GetNumber()) + " remove_minister = 999999");
   CEventScope scope;
   scope.country = Tag(1);
@@ -497,7 +502,26 @@ TEST_F(MinisterPositionsTest, ADeadMinisterLeavesEverySeatAndThePoolWhichTheCoun
   EXPECT_FALSE(country.GetPossibleMinisters().Contains(&serving));
   EXPECT_EQ(&country.GetMinister(1), &later) << "refilled by the country's rule: the ruling ideology's first";
   EXPECT_TRUE(country.GetPossibleMinisters().Contains(&successor));
+  EXPECT_TRUE(country.GetPossibleMinisters().Contains(&gone)) << "its death date has passed: not removed";
   IdRegistry::Shutdown();
+}
+
+// A minister read without "loyalty" or "death_date" is half loyal, so it beats a less loyal one of the ruling
+// group, and lives to the year 9999.
+TEST_F(MinisterPositionsTest, AMinisterReadWithoutLoyaltyOrDeathDateIsHalfLoyalAndLivesToTheYear9999)
+{
+  Minister(m_Communist, 499, {1});
+  m_Ministers.push_back(std::make_unique<CMinister>(uint32_t{1999}));
+  CMinister& plain = *m_Ministers.back();
+  plain.ReadFile(*MakeReader("name = \"Ada Vance\""));
+  EXPECT_EQ(plain.GetLoyalty(), 500);
+  EXPECT_EQ(plain.GetDeathDate().GetYear(), 9999);
+  plain.SetIdeology(m_Communist);
+  plain.SetPersonality(1, nullptr);
+  CCountry& country = Country(1);
+  country.AddPossibleMinister(&plain);
+  country.FillMinisterPositions(true, true);
+  EXPECT_EQ(&country.GetMinister(1), &plain);
 }
 } // namespace
 

@@ -115,7 +115,8 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(built, (std::vector<std::string>{
                        "CCountryEventEffect", "CProvinceEventEffect", "CRemoveMinisterEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
                        "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CAddProvinceModifierEffect",
+                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CChangeTagEffect",
+                       "CAddProvinceModifierEffect",
                        "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
                        "CAnyNeighborCountryEffect", "CAnyCountryEffect",
                        "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
@@ -243,7 +244,16 @@ TEST_F(EffectFactoryTest, EveryKeywordOfTheTableReadsWithoutAnUnknownLine)
               (keyword.valueForm == 'K' ? " = { }\n" : " = 1\n");
   RecordingLog log({LOG_ERROR});
   const auto block = Read(script);
-  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR), std::vector<std::string>{});
+  // The one value that must name something: a tag change to "1" names no country and is reported as read.
+  std::vector<std::string> others;
+  int32_t tagReports = 0;
+  for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
+    if (text.rfind("change_tag names no country: '1'", 0) == 0)
+      ++tagReports;
+    else
+      others.push_back(text);
+  EXPECT_EQ(others, std::vector<std::string>{});
+  EXPECT_EQ(tagReports, 1);
   EXPECT_EQ(block->GetChildren().GetSize(), 141);
   CEventScope scope;
   block->Execute(scope, 0);

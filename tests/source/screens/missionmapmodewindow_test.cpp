@@ -16,10 +16,8 @@
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "map/theatre.h"
-#include "net/command.h"
 #include "province/province.h"
 #include "screens/missionwindow/alliedmissionitem.h"
-#include "script/keywords.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "support/glsampledata.h"
@@ -42,11 +40,6 @@ class MissionMapmodeWindowTest : public SdlClickTest<InGameScreenTest>
 {
 protected:
   static CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
-  // The request for help arrives with its command kind; until then the window posts nothing.
-  static bool RequestsArePartOfTheGame()
-  {
-    return GetCommandPrototypeTable().Find(KEYWORD_SET_ALLIED_OBJECTIVE) != nullptr;
-  }
   // Westmarch and Lakeland stand as the player's allies.
   CMissionMapmodeWindow& OpenWithTwoAllies(CInGameScreen& screen)
   {
@@ -140,16 +133,11 @@ TEST_F(MissionMapmodeWindowTest, ProvincesClickedBetweenStartAndFinishAreAskedOf
   const CList<SAlliedObjectiveRequest>* asked = State().GetRequestsTo(Tag("LKL").GetIndex());
   ASSERT_NE(asked, nullptr);
   ASSERT_TRUE(m_Application->RunPass());
-  if (RequestsArePartOfTheGame())
-  {
-    // Posted to the session, executed with the pass.
-    ASSERT_EQ(asked->GetSize(), 1);
-    EXPECT_EQ(asked->GetHeadData().provinceId, EASTGATE);
-    EXPECT_TRUE(asked->GetHeadData().countries.Contains(Tag("EGT").GetIndex()));
-    EXPECT_TRUE(State().GetRequestsTo(Tag("WMA").GetIndex())->IsEmpty()) << "unticked";
-  }
-  else
-    EXPECT_TRUE(asked->IsEmpty()) << "nothing is posted while the request is not part of the game";
+  // Posted to the session, executed with the pass.
+  ASSERT_EQ(asked->GetSize(), 1);
+  EXPECT_EQ(asked->GetHeadData().provinceId, EASTGATE);
+  EXPECT_TRUE(asked->GetHeadData().countries.Contains(Tag("EGT").GetIndex()));
+  EXPECT_TRUE(State().GetRequestsTo(Tag("WMA").GetIndex())->IsEmpty()) << "unticked";
 
   // Shown again, the rows stand unticked and nobody is ticked.
   ASSERT_NO_FATAL_FAILURE(Tick(*rows[0]));
@@ -188,8 +176,6 @@ TEST_F(MissionMapmodeWindowTest, AProvinceAlreadyAskedForIsNotAskedAgainAndTheFi
   EXPECT_EQ(window.GetFigures().at(Tag("WMA").GetIndex()).available, 0) << "no theatre";
   EXPECT_EQ(Rows(window)[0]->GetWindow()->GetTextBox("num_assigned")->GetText(), "\xA7Y" "1" "\xA7W");
 
-  if (!RequestsArePartOfTheGame())
-    GTEST_SKIP() << "the request for help is not part of the game yet";
   // Westmarch holds the request for Frosthold already: finishing over three provinces asks it for the other two
   // and Lakeland for all three, the greater country index first; the player's own ticked row asks nothing.
   ASSERT_NO_FATAL_FAILURE(Press(window, "select_all"));

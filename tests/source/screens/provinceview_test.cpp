@@ -20,6 +20,7 @@
 #include "map/provincetemplate.h"
 #include "map/weather.h"
 #include "province/province.h"
+#include "province/revoltrisktooltip.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
@@ -321,4 +322,31 @@ TEST_F(ProvinceViewGLTest, AProvinceClickedOnTheMapShowsItsPanelAndItsOwnersFlag
 
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Window().GetIcon("owner_flag"))));
   EXPECT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
+}
+
+// The pointer moved onto the revolt risk's icon of the panel (the cursor where the application's mouse reads it,
+// then passes of the main loop) shows the explanation of the province's risk as the tooltip; moved off, it goes.
+TEST_F(ProvinceViewGLTest, ThePointerOnTheRevoltRiskIconShowsWhatTheRiskIsMadeOf)
+{
+  CInGameScreen& screen = Launch();
+  CProvince& province = *State().GetProvince(EASTGATE);
+  province.SetRevoltRisk(CFixedPoint(4), false);
+  Select({EASTGATE});
+  ASSERT_TRUE(View().IsVisible());
+  CIcon* icon = Folder().GetIcon("icon_revolt_risk");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->IsVisible());
+  const std::string expected = GetRevoltRiskTooltip(province).GetString();
+  ASSERT_NE(expected.find("+4.00"), std::string::npos) << expected;
+  Mouse().SetPosition(CentreOf(*icon));
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(std::string(screen.GetLastTooltipText().GetString()), expected);
+  ExpectGoldenImage("screens/revolt_risk_tooltip.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  Mouse().SetPosition({1000, 740});
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_NE(std::string(screen.GetLastTooltipText().GetString()), expected);
 }

@@ -137,7 +137,12 @@ TEST_F(UnitArrowsTest, TheArrowModeTypesTheComputersUnitsByWhatTheyDoAndLeavesTh
   CUnit* division = UnitOf("WMA", CUnit::KIND_DIVISION, "Westmarcher 1 Rifles");
   CUnit* air = UnitOf("WMA", CUnit::KIND_AIR);
   CUnit* own = UnitOf("EGT", CUnit::KIND_ARMY);
-  ASSERT_TRUE(army != nullptr && division != nullptr && air != nullptr && own != nullptr);
+  CUnit* fleet = UnitOf("WMA", CUnit::KIND_NAVY);
+  ASSERT_TRUE(army != nullptr && division != nullptr && air != nullptr && own != nullptr && fleet != nullptr);
+  // The fleet's transport ships carry no one and it has no child units.
+  ASSERT_GT(fleet->GetTransportCapacity(), 0);
+  ASSERT_TRUE(fleet->GetChildren().IsEmpty());
+  ASSERT_TRUE(fleet->SetPath({11}, true));
   ASSERT_EQ(army->GetLocation()->GetId(), WESTMARK);
   ASSERT_TRUE(army->SetPath({HIGHMOOR}, true));
   ASSERT_TRUE(air->SetPath({WESTMARK}, true));
@@ -169,6 +174,8 @@ TEST_F(UnitArrowsTest, TheArrowModeTypesTheComputersUnitsByWhatTheyDoAndLeavesTh
     ASSERT_EQ(arrows.GetArrows(*air).size(), 1u) << c.name;
     EXPECT_EQ(TypeOf(arrows.GetArrows(*air).front()), CString("moveArrow")) << c.name;
     EXPECT_TRUE(arrows.GetArrows(*division).empty()) << c.name;
+    ASSERT_EQ(arrows.GetArrows(*fleet).size(), 1u) << c.name;
+    EXPECT_EQ(TypeOf(arrows.GetArrows(*fleet).front()), CString("transportArrow1")) << c.name;
     EXPECT_TRUE(arrows.GetArrows(*own).empty()) << c.name;
   }
   highmoor.SetController(controller);
