@@ -38,6 +38,28 @@ const CIdeologyGroup* FactionGroup(const CFaction& faction) { return faction.Get
 CFaction* GroupFaction(const CIdeologyGroup& group) { return group.GetFaction(); }
 const CIdeologyGroup* IdeologyGroup(const CIdeology& ideology) { return ideology.GetGroup(); }
 
+// A minister's seats as the scripts name them, by the position's definition; nil is no position.
+bool MinisterCanTakePosition(const CMinister& minister, const CGovernmentPosition* position)
+{
+  return position != nullptr && minister.CanTakePosition(position->GetIndex());
+}
+
+// The scripts get the null minister type, not nil, for a seat the minister brings no type to.
+const CMinisterType* MinisterPersonality(const CMinister& minister, const CGovernmentPosition* position)
+{
+  const CMinisterType* type = position != nullptr ? minister.GetPersonality(position->GetIndex()) : nullptr;
+  return type != nullptr ? type : CNullMinisterType::GetInstance();
+}
+
+bool MinisterIsValid(const CMinister& minister) { return minister.IsReal(); }
+
+// The null ideology, not nil, for a minister of none.
+const CIdeology* MinisterIdeology(const CMinister& minister)
+{
+  return minister.GetIdeology() != nullptr ? minister.GetIdeology()
+                                           : &CIdeologyDataBase::GetInstance()->GetNullIdeology();
+}
+
 // A definition's group as the scripts hold it, by pointer.
 template <typename Definition> auto GroupOf(const Definition& definition) { return &definition.GetGroup(); }
 
@@ -126,6 +148,10 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
                        .scope[(def("GetMinisterTypeList", &GetMinisterTypeList, kestrel_iterator_policy),
                                def("GetMinisterType", &GetMinisterType),
                                def("GetNumberOfMinisterTypes", &GetNumberOfMinisterTypes))]);
-  declarations.Add(class_<CMinister>("CMinister"));
+  declarations.Add(class_<CMinister>("CMinister")
+                       .def("IsValid", &MinisterIsValid)
+                       .def("GetPersonality", &MinisterPersonality)
+                       .def("CanTakePosition", &MinisterCanTakePosition)
+                       .def("GetIdeology", &MinisterIdeology));
 }
 } // namespace kestrel_lua

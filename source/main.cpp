@@ -146,6 +146,7 @@ int RunProgram(int argc, char** argv)
   start.system = system.get();
   start.settings = GetSettings();
   GetSettings()->SetGamePort(commandLine.port);
+  GetSettings()->SetLobbyPort(commandLine.lobbyPort);
   start.devices.createSound = CreateSoundDevice;
   start.devices.createMusic = CreateMusicDevice;
   start.devices.executable = ExecutableName();

@@ -488,6 +488,10 @@ void CNetworkServer::Disconnect(int32_t argument)
   ENetHost* host = GetHost();
   if (host == nullptr)
     return;
+  // A peer that takes the disconnect in the same service as packets still undelivered drops those packets: the
+  // start of a game, sent just before the host leaves its setup room, would never run on the clients.
+  if (argument > 0)
+    AwaitAcknowledgements(static_cast<uint32_t>(argument));
   for (size_t i = 0; i < host->peerCount; ++i)
     if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
       enet_peer_disconnect(&host->peers[i], 0);
@@ -500,6 +504,33 @@ void CNetworkServer::Disconnect(int32_t argument)
   }
   m_Kicked.clear();
   Flush();
+}
+
+void CNetworkServer::AwaitAcknowledgements(uint32_t milliseconds)
+{
+  ENetHost* host = GetHost();
+  const auto settled = [host]
+  {
+    for (size_t i = 0; i < host->peerCount; ++i)
+    {
+      ENetPeer& peer = host->peers[i];
+      if (peer.state == ENET_PEER_STATE_CONNECTED &&
+          (!enet_list_empty(&peer.outgoingCommands) || !enet_list_empty(&peer.sentReliableCommands)))
+        return false;
+    }
+    return true;
+  };
+  Flush();
+  const uint32_t start = Now();
+  ENetEvent event;
+  while (!settled())
+  {
+    const uint32_t left = TimeLeft(start, milliseconds);
+    if (left == 0)
+      break;
+    if (enet_host_service(host, &event, std::min<uint32_t>(left, 10)) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+      enet_packet_destroy(event.packet);
+  }
 }
 
 void CNetworkServer::RemoveMachine(int32_t machineId)

@@ -29,7 +29,7 @@ public:
 
   bool HasFailed() const override { return GetHost() == nullptr; }
   bool Connect(bool rejoin, int32_t argument) override { return true; }
-  // Every peer is told and dropped.
+  // Every peer is told and dropped; first, for up to argument ms, the members acknowledge what was sent them.
   void Disconnect(int32_t argument) override;
   // Stamps the command and marks this machine its sender. A command in tick order is numbered and waits for
   // the next poll; a target-asynchronous one goes at once to the member peer it names, and nowhere else.
@@ -54,6 +54,10 @@ public:
   int32_t GetRejoinCount() const { return m_RejoinCount; }
 
 private:
+  // Services the host until no connected peer has a packet unsent or unacknowledged, or the time is up; what
+  // arrives meanwhile is dropped.
+  void AwaitAcknowledgements(uint32_t milliseconds);
+
   struct SKickedPeer
   {
     const _ENetPeer* peer;

@@ -1,7 +1,7 @@
 // CTorAI: the AI object of one country. It owns the country's ministers, its theatre unit AIs and its naval
 // invasions, and once a game hour runs one pass that ticks them and the unit-management tasks of the
 // country's three hours of the day. It lives only on the machine that runs the country's AI, reads the game
-// and changes it only through posted commands; nothing of it is saved.
+// and changes it only through posted commands; of it only what ai/aiprogress.h names is saved.
 #pragma once
 
 #include "ai/provincefloat.h"
@@ -39,6 +39,7 @@ class CSession;
 class CSubUnitDefinition;
 class CTheatre;
 class CUnit;
+struct SSavedCountryAI;
 
 // A sub-unit type the AI asks production for, with its priority and its place in order of arrival.
 struct CSubUnitConstructionEntry
@@ -100,6 +101,10 @@ public:
     m_FullPass = completedPass;
     m_SetupPending = setupPending;
   }
+  // What the AI carries between hours about its units, for a save (ai/aiprogress.cpp); the loaded game's AI
+  // takes it up before its first pass, its theatre agents made again in their order where this machine runs them.
+  void SaveProgress(SSavedCountryAI& out) const;
+  void RestoreProgress(const SSavedCountryAI& saved);
 
   // One pass; the game state runs it once a game hour for every object, in list order.
   void Tick();
@@ -180,11 +185,12 @@ public:
   // A unit under a theatre headquarters is attached to the headquarters of the province's theatre (or of the
   // theatre nearest to it) unless it is in that theatre already; nothing without full control.
   void AttachUnitToProvinceTheatre(CUnit* unit, CProvince* province);
-  // The province the AI sent the unit to; 0 for none. Kept on this machine only: neither saved nor summed.
+  // The province the AI sent the unit to; 0 for none. Kept on this machine only and in no checksum; its saves carry it.
   int32_t GetAIDestination(const CUnit& unit) const;
   void SetAIDestination(const CUnit& unit, int32_t province);
   // What the AI notes of the unit for itself (attack score, open threats, reserve and garrison marks, an army's
-  // objectives): this machine's alone, by unit id, neither saved nor summed. Made on first use; null for none.
+  // objectives): this machine's alone, by unit id, in no checksum; its saves carry all but the objectives, which
+  // come again from the plans. Made on first use; null for none.
   SUnitAIRecord& GetUnitRecord(const CUnit& unit);
   // The same record, through the asker's memo of its last answer.
   SUnitAIRecord& GetUnitRecord(const CUnit& unit, SUnitAIRecordMemo& memo);

@@ -268,16 +268,19 @@ float CAIUnit::CalcFrontCoverage()
 void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
 void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }
 void CAIUnit::UpdatePlanPower() { Step("CAIUnit::UpdatePlanPower"); }
-void CAIUnit::SortUnits() { Step("CAIUnit::SortUnits"); }
 void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionaryForces"); }
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
-void CAIUnit::ProcessLandMovement() { Step("CAIUnit::ProcessLandMovement"); }
+void CAIUnit::ProcessLandMovement()
+{
+  Step("CAIUnit::ProcessLandMovement");
+  // The full pass asked for has run its land block: the next passes keep to their hours.
+  m_FullPass = false;
+}
 void CAIUnit::WithdrawFromLostBattles() { Step("CAIUnit::WithdrawFromLostBattles"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
 void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrection"); }
 void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
 void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }
-void CAIUnit::PlanAttacks(bool full) { Step("CAIUnit::PlanAttacks"); }

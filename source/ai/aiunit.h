@@ -1,8 +1,8 @@
 // CAIUnit: the military AI of one theatre of a country, or of one unit the player hands to the AI: the unit it
 // commands, the units of the theatre sorted into roles, the geography of its front, and its pass, which runs the
 // phases due in the game hour. It lives only where the country AI object does, on the machine that issues the
-// clock; it is never saved and changes the game only through posted commands. The phases that later work fills
-// are empty operations in their places.
+// clock; only its flags and sorted lists are saved (ai/aiprogress.h), and it changes the game only through
+// posted commands. The phases that later work fills are empty operations in their places.
 #pragma once
 
 #include "ai/aiagent.h"
@@ -24,6 +24,7 @@ class CNavy;
 class COwnerArea;
 class CTheatre;
 class CTorAI;
+struct SSavedAgent;
 
 // A province the military AI weighs, defends, garrisons or uses as a rear post, with its weight; the land movement
 // fills in the divisions it wants, has on the way, holds and can take.
@@ -80,10 +81,10 @@ public:
   void OnArmyCreated(CUnit* army) override { AttachCreated(army); }
   void OnNavyCreated(CUnit* navy) override { AttachCreated(navy); }
   void OnAirCreated(CUnit* air) override { AttachCreated(air); }
-  // Empty until the land movement, the embarkation and the agent upkeep are built.
-  void OnArmyRemoved(CUnit* army) override {}
-  void OnNavyRemoved(CUnit* navy) override {}
-  void OnAirRemoved(CUnit* air) override {}
+  // A unit being deleted leaves the sorted lists at once: the phases between two sorts walk them.
+  void OnArmyRemoved(CUnit* army) override { ForgetSortedUnit(army); }
+  void OnNavyRemoved(CUnit* navy) override { ForgetSortedUnit(navy); }
+  void OnAirRemoved(CUnit* air) override { ForgetSortedUnit(air); }
   void OnProvinceControllerChanged(CCountry* country, CProvince* province) override {}
 
   // Its unit, unless it has one: the unit names it as its agent, its area of operations is worked out (or taken
@@ -92,6 +93,11 @@ public:
   bool AssignUnit(CUnit* unit);
   // A created unit whose agent it already is.
   bool AdoptUnit(CUnit* unit) override { return AssignUnit(unit); }
+  // The flags and sorted lists a save carries (ai/aiprogress.cpp). An agent just made for a loaded game takes
+  // them up with the saved agent's unit, whose plan it adopts without the command and the sort that a new
+  // agent's unit brings.
+  void SaveProgress(SSavedAgent& out) const;
+  void RestoreProgress(const SSavedAgent& saved);
   // Only its own unit: the AI's records of the unit are cleared, an army's transport target reset by command,
   // the plan made inactive by command.
   void ReleaseUnit(CUnit* unit) override;
@@ -240,8 +246,27 @@ public:
   virtual void UpdateThreatenedProvinces();
   virtual void UpdateTargets();
   virtual void UpdatePlanPower();
-  // The unit sorting.
+  // The unit sorting (ai/aiunitsort.cpp): the agent's land, naval and air lists rebuilt from the country's units,
+  // the invasion fleets' targets, and the divisions split into the line and a reserve sized by the stance and the
+  // balance of power; idle support attacks are stopped by command.
   virtual void SortUnits();
+  // Some ship of the fleet is below its repair level; false for any other unit.
+  bool NeedsRepair(const CUnit* fleet) const;
+  // The summed transport capacity of the fleets that may carry troops.
+  int32_t GetTotalTransportCapacity() const;
+  const CList<CArmy*>& GetArmies() const { return m_Armies; }
+  const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
+  const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
+  const CList<CArmy*>& GetSubHQs() const { return m_SubHQs; }
+  const CList<CArmy*>& GetAirborneDivisions() const { return m_AirborneDivisions; }
+  const std::vector<CNavy*>& GetNavies() const { return m_Navies; }
+  const CList<CNavy*>& GetTransportNavies() const { return m_TransportNavies; }
+  // Shortest range first.
+  const CList<CAir*>& GetAirUnitSet() const { return m_AirUnitSet; }
+  const CList<CAir*>& GetAirUnits() const { return m_AirUnits; }
+  const CList<CProvince*>& GetInvasionTargets() const { return m_InvasionTargets; }
+  int32_t GetDivisionsAbroad() const { return m_DivisionsAbroad; }
+  bool IsResortPending() const { return m_ResortUnits; }
   // The expeditionary forces.
   virtual void ProcessExpeditionaryForces();
   // The air units.
@@ -267,9 +292,45 @@ public:
   virtual void OnFleetArrived(CUnit* fleet) {}
   // The naval units.
   virtual void ProcessNavalUnits(bool full);
-  // The attack planning.
-  virtual void PlanAttacks(bool full);
-  virtual float GetTerrainValue(const CProvince* province) const { return 0.0f; }
+  // The attack planning (ai/aiunitattack.cpp): the enemy provinces along the front scored, and for each, best
+  // first, divisions around it gathered until the estimated odds suffice; then attacks and support attacks
+  // ordered, or hopeless ones called off, and finally units taken out of battles they lose. Orders go through
+  // the country AI alone. True when an attack was ordered.
+  virtual bool PlanAttacks(bool full);
+  // The enemies about to enter a target, with the defenders' half of the odds kept while the attackers come from
+  // as many provinces as when it was worked out.
+  struct SDefenders
+  {
+    CList<CUnit*> units;
+    bool valid = false;
+    int32_t attackerProvinces = 0;
+    float defensiveness = 0.0f;
+    float softness = 0.0f;
+    float softDefence = 0.0f;
+    float hardDefence = 0.0f;
+    int32_t subUnits = 0;
+  };
+  // The attackers' damage against the defenders' in the province: 0 without attackers, 100 without defenders,
+  // 50 when the defenders would deal none. With otherCombats, the battles the units already fight weigh in;
+  // a defender's own attack is not followed into the excluded province.
+  float CalcCombatOdds(const CList<CUnit*>& attackers, SDefenders& defenders, const CProvince* province,
+                       const CProvince* excluded, bool otherCombats) const;
+  // The modifiers the combat rules would give the division attacking the target, in units of 1.
+  float GetUnitAttackValue(const CUnit& division, const CProvince* target, int32_t attackerSubUnits,
+                           int32_t attackerProvinces) const;
+  // The same for the division defending where it stands against attackers from that many provinces.
+  float GetUnitDefenceValue(const CUnit& division, int32_t defendingSubUnits, int32_t attackerProvinces) const;
+  // The division's terrain modifiers for the province: attack and movement when attacking, else defence, and
+  // attack and movement too beside a country the strategy counts hostile.
+  float GetTerrainValue(const CProvince* province, const CUnit& division, bool attacking) const;
+  // Appends the land units in the province's neighbours whose next step is the province: those at war with the
+  // country (or rebels on either side), else those whose country counts it a friend.
+  void FindEnemiesEntering(const CProvince* province, CList<CUnit*>& out, const CCountryTag& tag,
+                           bool enemiesOnly) const;
+  // By the target's mode (the stance, or 4 for a target scored 500 or more).
+  static float GetWantedOdds(int32_t mode);
+  static float GetMinAttackOrganisation(int32_t mode);
+  static float GetMinAttackStrength(int32_t mode);
 
 protected:
   // Told to the game state's step trace under the theatre's id number.
@@ -290,6 +351,9 @@ private:
   // the game that kept running never posted.
   void AdoptPlan(const CUnit& unit);
   void AttachCreated(CUnit* unit);
+  void ForgetSortedUnit(CUnit* unit);
+  // The division's reserve mark in the country AI's record; no record is made to clear one.
+  void MarkReserve(const CUnit& division, bool reserve);
   // Through the owning country AI; dropped without one.
   void Post(std::unique_ptr<CCommand> command) const;
 

@@ -1,6 +1,7 @@
 // SUnitAIRecord: what the country AI notes of one unit for itself: its attack score and open threats, whether it
-// stands in reserve or as a garrison, and an army's objectives as the AI works through them. Kept on the machine
-// that runs the AI, by unit id; neither saved nor in any checksum, and read by AI code alone.
+// stands in reserve or as a garrison, whether a fleet was ordered to load, and an army's objectives as the AI works through them. Kept on the machine
+// that runs the AI, by unit id; in no checksum and read by AI code alone. That machine's saves carry the marks and
+// scores (ai/aiprogress.h); the objectives come again from the plans.
 #pragma once
 
 #include "script/id.h"
@@ -15,6 +16,7 @@ struct SUnitAIRecord
   float openThreats = 0.0f;
   bool reserve = false;
   bool garrison = false;
+  bool loading = false;
   std::vector<CObjective> objectives;
 };
 

@@ -32,6 +32,7 @@ namespace
 constexpr int32_t LEAVE_WAIT_MILLISECONDS = 1000;
 constexpr const char* MOD_OPTION = "-mod";
 constexpr const char* PORT_OPTION = "-port";
+constexpr const char* LOBBY_PORT_OPTION = "-lobbyport";
 constexpr const char* ERROR_CAPTION = "Error";
 
 // Whether a box ending this start was shown.
@@ -171,7 +172,7 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
       }
       line.modName = Utf8ToCp1252(argv[++i]);
     }
-    else if (argument == PORT_OPTION)
+    else if (argument == PORT_OPTION || argument == LOBBY_PORT_OPTION)
     {
       const char* number = i + 1 < argc ? argv[++i] : "";
       char* end = nullptr;
@@ -179,10 +180,10 @@ SCommandLine ParseCommandLine(int argc, const char* const* argv)
       const long port = std::strtol(number, &end, 10);
       if (number[0] < '0' || number[0] > '9' || *end != '\0' || errno != 0 || port < 1 || port > 65535)
       {
-        line.error = "\"-port\" needs a port number from 1 to 65535.";
+        line.error = "\"" + CString(argument.c_str()) + "\" needs a port number from 1 to 65535.";
         return line;
       }
-      line.port = static_cast<int32_t>(port);
+      (argument == PORT_OPTION ? line.port : line.lobbyPort) = static_cast<int32_t>(port);
     }
     else if (argument.rfind(std::string(MOD_OPTION) + " ", 0) == 0)
     {

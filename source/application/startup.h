@@ -21,7 +21,7 @@ void RegisterGameLua(lua_State* state);
 // The exit code of a start that cannot go on.
 inline constexpr int EXIT_START_FAILED = 1;
 
-// "kestrel [data directory] [-mod <name>] [-port <number>]"
+// "kestrel [data directory] [-mod <name>] [-port <number>] [-lobbyport <number>]"
 struct SCommandLine
 {
   // UTF-8, as the system gives it; "data" (in the working folder) when none is given.
@@ -30,11 +30,14 @@ struct SCommandLine
   CString modName;
   // The network menu's port, 1 to 65535 ("-port <number>").
   int32_t port = CSettings::DEFAULT_GAME_PORT;
+  // The lobby server's port ("-lobbyport <number>"); 0: the network menu's. A lobby server and a hosted game on one
+  // machine cannot share one.
+  int32_t lobbyPort = 0;
   // Empty when the command line was understood.
   CString error;
 };
 
-inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>]";
+inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>] [-lobbyport <number>]";
 
 SCommandLine ParseCommandLine(int argc, const char* const* argv);
 

@@ -31,7 +31,8 @@ bool IsSentForMachine(const CCommand& command, int32_t machineId)
   if (IsSentByHost(command))
     return true;
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->GetActiveFlag());
+  // Until play starts: a save loaded in the setup room carries its active flag, and its players still pick.
+  return command.GetSenderMachineId() == machineId && (state == nullptr || !state->IsGameStarted());
 }
 
 // Another machine's player plays the country; players whose machine left hold nothing.
@@ -346,7 +347,10 @@ void CSetRandomSeed::Execute()
   CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (state == nullptr)
     return;
-  state->SetChecksums(GetRandomCount(), GetRandomSeed());
+  // A loaded game's save holds the checksums its hour began with; the draws made since then are already in the
+  // count, so taking the count here would part the loaded game from the one that kept running.
+  if (!state->IsLoadedFromSave())
+    state->SetChecksums(GetRandomCount(), GetRandomSeed());
   if (m_HasAISeed)
     state->SeedAIRandom(m_AISeed);
 }

@@ -62,6 +62,9 @@ public:
   // machine, or tests beside a person's game, each take their own.
   int32_t GetGamePort() const { return m_GamePort; }
   void SetGamePort(int32_t port) { m_GamePort = port; }
+  // The lobby server's port, for this run alone: the game port unless one of its own was set.
+  int32_t GetLobbyPort() const { return m_LobbyPort != 0 ? m_LobbyPort : m_GamePort; }
+  void SetLobbyPort(int32_t port) { m_LobbyPort = port; }
   // Past years of the countries' statistics are merged into one entry per year (on unless turned off).
   bool IsStatisticsCompression() const { return m_StatisticsCompression; }
   void SetStatisticsCompression(bool on) { m_StatisticsCompression = on; }
@@ -75,6 +78,7 @@ private:
   std::vector<int32_t> m_Outliner{15, 4, 5, 6};
   std::array<int32_t, CATEGORY_COUNT> m_Categories{};
   int32_t m_GamePort = DEFAULT_GAME_PORT;
+  int32_t m_LobbyPort = 0;
   bool m_RunSwitch = false;
   bool m_ArrowTooltip = false;
   bool m_StatisticsCompression = true;

@@ -342,6 +342,10 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_OUTLAW_PARTY, true);
   writer.WriteMember(KEYWORD_NEUTRALITY, m_Neutrality);
   writer.WriteMember(KEYWORD_OFFICERS, m_Officers);
+  // The ratio of the last hourly count, which the units' organisation regain reads before the next count: a loaded
+  // game's first hour regains as the saved game's would.
+  if (m_OfficerRatio != CFixedPoint::One())
+    writer.WriteMember(KEYWORD_OFFICERS_RATIO, m_OfficerRatio);
   WritePolitics(writer);
   writer.WriteMember(KEYWORD_IDEOLOGY, m_Ideology->GetKey());
   WriteTimedModifiers(writer);
@@ -667,6 +671,7 @@ void CCountry::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DEFAULT_POPULATION_TEMPLATE: reader.ReadInt(m_DefaultPopulationTemplate); return;
   case KEYWORD_NEUTRALITY: reader.ReadFixedPoint(m_Neutrality); return;
   case KEYWORD_OFFICERS: reader.ReadFixedPoint(m_Officers); return;
+  case KEYWORD_OFFICERS_RATIO: reader.ReadFixedPoint(m_OfficerRatio); return;
   case KEYWORD_MANPOWER:
     if (reader.ReadFixedPoint(m_Manpower))
       m_ExtraManpower = m_Manpower;

@@ -621,9 +621,11 @@ void CGameSetup::PostGameRules(CSession& session)
 
 void CGameSetup::PrepareLaunch()
 {
-  if (CSession* session = GetSession())
-    session->Disconnect(DISCONNECT_WAIT);
   const int32_t mode = GetMultiplayerMode();
+  // A network game's session goes on into the game, where the in-game lobby gathers its machines on it: a host that
+  // left it here would leave its clients without a host to arrive at.
+  if (CSession* session = GetSession(); session != nullptr && mode == 0)
+    session->Disconnect(DISCONNECT_WAIT);
   if (mode == 0)
     GetFrontEnd()->SetGameSession(new CSession(LAUNCH_SESSION_NAME, INITIAL_SESSION_ADDRESS, SESSION_KIND_LOCAL,
                                                INITIAL_SESSION_PORT, INITIAL_SESSION_CONNECTIONS, 0, 0, CVersion()));

@@ -44,7 +44,10 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
   const float t2 = t * t;
   const float t3 = t2 * t;
   const auto blend = [&](float a, float b, float c, float d)
-  { return 0.5f * ((2.0f * b) + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 + (3.0f * b - a - 3.0f * c + d) * t3); };
+  {
+    return 0.5f * ((2.0f * b) + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 +
+                   (3.0f * b - a - 3.0f * c + d) * t3);
+  };
   return {blend(p0.x, p1.x, p2.x, p3.x), blend(p0.y, p1.y, p2.y, p3.y), blend(p0.z, p1.z, p2.z, p3.z)};
 }
 
@@ -239,8 +242,9 @@ void CUnitArrow::Render(CGraphics* graphics, IDirect3DDevice9*, const Matrix4*, 
     graphics = m_Graphics;
   const CRenderView* view = graphics != nullptr ? graphics->GetCurrentView() : nullptr;
   IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
-  ID3DXEffect* effect =
-      graphics != nullptr && m_Type != nullptr ? graphics->GetEffectHandler().GetEffect(m_Type->GetEffectHandle()) : nullptr;
+  ID3DXEffect* effect = graphics != nullptr && m_Type != nullptr
+                            ? graphics->GetEffectHandler().GetEffect(m_Type->GetEffectHandle())
+                            : nullptr;
   if (view == nullptr || device == nullptr || effect == nullptr || m_Mesh == nullptr || m_Mesh->GetVertexCount() == 0)
     return;
   effect->SetTechnique(effect->GetTechniqueByName("tec0"));
@@ -259,8 +263,8 @@ void CUnitArrow::Render(CGraphics* graphics, IDirect3DDevice9*, const Matrix4*, 
     Matrix4::Multiply(world, viewProjection, transform);
     effect->SetMatrix(effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix"), &transform);
     effect->SetFloat(effect->GetParameterByName(nullptr, "CurrentProgress"), m_Progress);
-    IDirect3DBaseTexture9* texture =
-        m_Type->GetBodyTexture().IsEmpty() ? nullptr : graphics->GetTextureHandler().FindLoaded(m_Type->GetBodyTexture());
+    const CString& body = m_Type->GetBodyTexture();
+    IDirect3DBaseTexture9* texture = body.IsEmpty() ? nullptr : graphics->GetTextureHandler().FindLoaded(body);
     effect->SetTexture(effect->GetParameterByName(nullptr, "tex0"), texture);
     for (UINT pass = 0; pass < passes; ++pass)
     {

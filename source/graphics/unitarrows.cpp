@@ -52,8 +52,12 @@ void CUnitArrows::Delete(std::vector<CUnitArrow*>& arrows)
 
 void CUnitArrows::Prune()
 {
-  std::erase_if(m_Lists, [](const auto& entry)
-                { return entry.second.arrows.empty() && entry.second.supply.empty() && entry.second.pathNodes.empty(); });
+  std::erase_if(m_Lists,
+                [](const auto& entry)
+                {
+                  const SLists& lists = entry.second;
+                  return lists.arrows.empty() && lists.supply.empty() && lists.pathNodes.empty();
+                });
 }
 
 void CUnitArrows::ClearArrows(const CUnit& unit)

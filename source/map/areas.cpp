@@ -22,6 +22,15 @@
 
 namespace
 {
+// Owner areas change within the scope: the theatres work out their areas again when next asked, not from a state
+// half way through the change.
+struct SAreasChanged
+{
+  SAreasChanged() { CTheatre::NoteAreasChanged(); }
+  ~SAreasChanged() { CTheatre::NoteAreasChanged(); }
+  SAreasChanged(const SAreasChanged&) = delete;
+  SAreasChanged& operator=(const SAreasChanged&) = delete;
+};
 constexpr int32_t FAR_AWAY = 1000000;
 
 CProvince* ProvinceOf(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
@@ -148,6 +157,7 @@ CNullOwnerArea* CNullOwnerArea::GetInstance()
 
 COwnerArea::~COwnerArea()
 {
+  const SAreasChanged changed;
   // Another area made where this one was would otherwise pass for it in the convoys' ports.
   CConvoyLists::NoteChange();
   if (!m_Forgotten)
@@ -178,6 +188,7 @@ COwnerArea::~COwnerArea()
 
 void COwnerArea::AddProvince(CProvince* province)
 {
+  const SAreasChanged changed;
   if (!m_Provinces.Contains(province))
     m_Provinces.Append(province);
   RebuildPortLists();
@@ -186,6 +197,7 @@ void COwnerArea::AddProvince(CProvince* province)
 
 bool COwnerArea::RemoveProvince(CProvince* province)
 {
+  const SAreasChanged changed;
   const bool removed = m_Provinces.Remove(province);
   RebuildPortLists();
   UpdatePortFlags();
@@ -194,6 +206,7 @@ bool COwnerArea::RemoveProvince(CProvince* province)
 
 void COwnerArea::DetachProvinces()
 {
+  const SAreasChanged changed;
   for (CProvince* province : m_Provinces)
     province->SetOwnerArea(CNullOwnerArea::GetInstance());
   m_Provinces.RemoveAll();
@@ -211,6 +224,7 @@ void COwnerArea::ClearNeighbours()
 
 void COwnerArea::ClearAllAreas()
 {
+  const SAreasChanged changed;
   // The groupings name the areas: they go first.
   CAlliedArea::ClearAll();
   CSupplierArea::ClearAll();
@@ -319,6 +333,7 @@ struct COwnerArea::SMapTables
 
 void COwnerArea::BuildAllAreas()
 {
+  const SAreasChanged changed;
   ClearAllAreas();
   // The buffers stay for the next rebuild.
   static SMapTables tables;
@@ -632,6 +647,7 @@ void COwnerArea::BuildFronts(std::vector<std::unique_ptr<CAreaBorder>>& out, con
 
 void COwnerArea::CreateMissingAreas()
 {
+  const SAreasChanged changed;
   for (CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
     if (province != nullptr && province->GetOwner().IsValid() && !province->GetOwnerArea()->IsValid())
       UpdateForProvince(province, province->GetController(), province->GetController());
@@ -639,6 +655,7 @@ void COwnerArea::CreateMissingAreas()
 
 void COwnerArea::UpdateForProvince(CProvince* province, const CCountryTag& newTag, const CCountryTag& oldTag)
 {
+  const SAreasChanged changed;
   if (province == nullptr)
     return;
   const bool inArea = province->GetOwnerArea()->IsValid();
@@ -761,6 +778,7 @@ COwnerArea* COwnerArea::Join(CProvince* province, CCountry& controller)
 
 void COwnerArea::Absorb(COwnerArea* other)
 {
+  const SAreasChanged changed;
   if (other == nullptr || other == this || !other->IsValid())
     return;
   for (CProvince* province : other->m_Provinces)
@@ -784,6 +802,7 @@ void COwnerArea::Absorb(COwnerArea* other)
 
 void COwnerArea::Split(const CCountryTag& controller)
 {
+  const SAreasChanged changed;
   if (m_Provinces.IsEmpty())
     return;
   const int32_t index = controller.GetIndex();

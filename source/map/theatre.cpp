@@ -171,19 +171,28 @@ bool CTheatre::IsAdjacentTo(const CProvince* province) const
 
 void CTheatre::RebuildProvinces()
 {
-  m_Areas.RemoveAll();
   m_NavalBases.RemoveAll();
+  for (CProvince* province : m_AllProvinces)
+    if (province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid() &&
+        province->GetNavalBaseLevel().GetTruncated() >= 1)
+      InsertByNavalBase(m_NavalBases, province);
+  m_AreaGeneration = s_AreaGeneration - 1;
+  RefreshAreas();
+}
+
+void CTheatre::RefreshAreas() const
+{
+  if (m_AreaGeneration == s_AreaGeneration || m_Areas.IsLocked())
+    return;
+  m_AreaGeneration = s_AreaGeneration;
+  m_Areas.RemoveAll();
   // The areas in order of first appearance: an order by object address would differ between machines.
   std::vector<COwnerArea*> seen;
   for (CProvince* province : m_AllProvinces)
   {
     COwnerArea* area = province->GetOwnerArea();
-    if (area == nullptr || !area->IsValid())
-      continue;
-    if (std::find(seen.begin(), seen.end(), area) == seen.end())
+    if (area != nullptr && area->IsValid() && std::find(seen.begin(), seen.end(), area) == seen.end())
       seen.push_back(area);
-    if (province->GetNavalBaseLevel().GetTruncated() >= 1)
-      InsertByNavalBase(m_NavalBases, province);
   }
   for (COwnerArea* area : seen)
     m_Areas.Append(area);
@@ -201,7 +210,7 @@ void CTheatre::RebuildFront()
   m_Fronts.clear();
   std::vector<std::unique_ptr<CAreaBorder>> sections;
   // A copy: a destroyed area would leave the list while it is walked.
-  const CList<COwnerArea*> areas = m_Areas;
+  const CList<COwnerArea*> areas = GetAreas();
   for (const COwnerArea* area : areas)
   {
     if (area == nullptr || area->GetProvinceCount() == 0)
@@ -353,7 +362,7 @@ COwnerArea* CTheatre::GetLargestArea() const
 {
   COwnerArea* largest = CNullOwnerArea::GetInstance();
   int32_t most = -1;
-  for (COwnerArea* area : m_Areas)
+  for (COwnerArea* area : GetAreas())
     if (area->GetProvinceCount() > most)
     {
       most = area->GetProvinceCount();
@@ -364,7 +373,7 @@ COwnerArea* CTheatre::GetLargestArea() const
 
 bool CTheatre::BordersArea(const COwnerArea* area) const
 {
-  for (const COwnerArea* own : m_Areas)
+  for (const COwnerArea* own : GetAreas())
     for (const COwnerArea::SNeighbour* neighbour : own->GetNeighbours())
       if (neighbour->area == area)
         return true;
@@ -457,6 +466,7 @@ void CTheatre::TakeOver(CTheatre& other)
   for (COwnerArea* area : other.m_Areas)
     if (area != nullptr)
       m_Areas.Append(area);
+  m_AreaGeneration = other.m_AreaGeneration;
   m_NavalBases = other.m_NavalBases;
   m_Priority = other.m_Priority;
   m_Weight = other.m_Weight;
@@ -583,8 +593,8 @@ CProvince* CTheatre::FindHQProvince() const
 
 bool CTheatre::IsLinkedTo(const CTheatre& other) const
 {
-  for (const COwnerArea* area : m_Areas)
-    if (other.m_Areas.Contains(const_cast<COwnerArea*>(area)))
+  for (const COwnerArea* area : GetAreas())
+    if (other.GetAreas().Contains(const_cast<COwnerArea*>(area)))
       return true;
   const CUnit* mine = GetUnit();
   const CUnit* theirs = other.GetUnit();

@@ -53,8 +53,21 @@ public:
   CProvince* GetFirstProvince() const { return m_AllProvinces.IsEmpty() ? nullptr : m_AllProvinces.GetHeadData(); }
 
   // --- Areas and front ---
-  const CList<COwnerArea*>& GetAreas() const { return m_Areas; }
-  CList<COwnerArea*>& GetAreas() { return m_Areas; }
+  // The areas its provinces lie in now: worked out again, as RebuildProvinces does, when owner areas changed
+  // anywhere since (but not while a walk holds the list), so that the game that kept running holds what a loaded
+  // one works out at the load.
+  const CList<COwnerArea*>& GetAreas() const
+  {
+    RefreshAreas();
+    return m_Areas;
+  }
+  CList<COwnerArea*>& GetAreas()
+  {
+    RefreshAreas();
+    return m_Areas;
+  }
+  // Owner areas were made, removed or changed their provinces.
+  static void NoteAreasChanged() { ++s_AreaGeneration; }
   // Naval bases of level 1 or more, highest first.
   const CList<CProvince*>& GetNavalBases() const { return m_NavalBases; }
   // The areas of the theatre's provinces, in order of first appearance, and its naval bases.
@@ -140,7 +153,11 @@ private:
   CID m_Unit;
   TIdLookup<CUnit> m_UnitLookup;
   CCountryTag m_Country;
-  CList<COwnerArea*> m_Areas;
+  void RefreshAreas() const;
+  mutable CList<COwnerArea*> m_Areas;
+  // The areas' change count that m_Areas follows.
+  mutable uint64_t m_AreaGeneration = 0;
+  static inline uint64_t s_AreaGeneration = 0;
   CList<CProvince*> m_NavalBases;
   CFixedPoint m_Priority;
   CFixedPoint m_Weight;

@@ -10,6 +10,7 @@
 #include "map/terrain.h"
 #include "orders/order.h"
 #include "province/province.h"
+#include "province/provincetooltip.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -139,8 +140,8 @@ CFixedPoint GetArmyStepSpeed(const CUnit& army, const CProvince& from, const CPr
   return speed;
 }
 
-bool AppendArmyMovement(const CProvince& province, const CProvince& target, const CUnit& army, size_t selected,
-                        CString& main)
+bool AppendArmyMovement(const CProvince& province, const CProvince& target, const CUnit& army,
+                        const SProvinceTooltipContext& context, CString& main)
 {
   AppendWarning(province, target, army, main);
 
@@ -148,12 +149,22 @@ bool AppendArmyMovement(const CProvince& province, const CProvince& target, cons
   const std::vector<int32_t>& own = army.GetPath();
   if (location == nullptr || &target == location || (!own.empty() && own.front() == target.GetId()))
     return false;
-  if (selected != 1 || !own.empty())
+  // At most one suggestion stands for the army: the last one goes before any search.
+  if (context.clearArrows)
+    context.clearArrows(army);
+  if (context.selection.size() != 1 || !own.empty())
     return false;
   CList<int32_t> found;
   // The search reads the map and the unit only; the target is not changed.
   if (!CPathFind().FindPath(&army, location, const_cast<CProvince*>(&target), found))
     return false;
+  if (context.suggest)
+  {
+    std::vector<int32_t> provinces{location->GetId()};
+    for (const int32_t id : found)
+      provinces.push_back(id);
+    context.suggest(army, provinces);
+  }
 
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   int64_t speedSum = 0;

@@ -4,17 +4,16 @@
 
 #include "core/fixedpoint.h"
 
-#include <cstddef>
-
 class CProvince;
 class CString;
 class CUnit;
+struct SProvinceTooltipContext;
 
 // Appends the section to the main text for the army over the province (target: the province the army would make
-// for). selected is how many objects the screen has selected. True when the arrival estimate was written, and
+// for), with the screen's selection and arrows of the context. True when the arrival estimate was written, and
 // then the section is the whole tooltip.
-bool AppendArmyMovement(const CProvince& province, const CProvince& target, const CUnit& army, size_t selected,
-                        CString& main);
+bool AppendArmyMovement(const CProvince& province, const CProvince& target, const CUnit& army,
+                        const SProvinceTooltipContext& context, CString& main);
 
 // The army's speed for one step from the province to its neighbour (thousandths): the unit's own speed where it
 // stands, with the neighbour's terrain, the leaders' terrain traits and a sea or river crossing.

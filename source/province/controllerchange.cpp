@@ -141,6 +141,18 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
 
   if (newCountry != nullptr)
     SettleOccupationPolicy(*newCountry, oldTag);
+  // The countries beside the province over land face another country there now: their fronts are laid out again
+  // too.
+  const std::vector<CAdjacency> none;
+  for (const CAdjacency& adjacency : m_Template != nullptr ? m_Template->GetAdjacencies() : none)
+  {
+    const bool overLand = adjacency.kind != ADJACENCY_IMPASSABLE && adjacency.kind != ADJACENCY_SEA;
+    const CProvince* neighbour = overLand ? state->GetProvince(adjacency.neighbour) : nullptr;
+    if (neighbour == nullptr || neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand())
+      continue;
+    if (CCountry* beside = neighbour->GetController().IsValid() ? neighbour->GetController().GetCountry() : nullptr)
+      beside->GetAIStrategy().SetTheatresDirty(true);
+  }
 
   m_Controller = newTag;
   ForgetGarrisons();
@@ -567,6 +579,13 @@ void CProvince::HourlyFollowUp()
   // units.
   if (!m_Units.IsEmpty())
     UpdateNeighbourBlockades();
+  // A port whose blockaders all left its sea zone is free again: the zone, empty now, no longer updates it.
+  if (m_Blockaded)
+  {
+    const CProvince* sea = CCurrentGameState::GetInstance()->GetProvince(GetPortSeaZone());
+    if (sea == nullptr || sea->GetUnits().IsEmpty())
+      UpdateBlockade();
+  }
   CSpecialBuilding* special = m_Economy->GetSpecialBuilding();
   if (special != nullptr && special->GetTemplate() != nullptr &&
       special->GetTemplate()->GetType() == KEYWORD_SPECIAL_BUILDING)

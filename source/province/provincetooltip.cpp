@@ -708,7 +708,7 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     const int32_t kind = first->GetSelectionKind();
     const auto* army = kind >= SELECTION_ARMY && kind <= SELECTION_AIR ? dynamic_cast<const CUnit*>(first) : nullptr;
     if (army != nullptr && army->IsArmy() &&
-        AppendArmyMovement(province, *target, *army, context.selection.size(), tip.title))
+        AppendArmyMovement(province, *target, *army, context, tip.title))
       return tip;
   }
 

@@ -6,6 +6,7 @@
 #include "ingame/tooltiptext.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CProvince;
@@ -13,6 +14,7 @@ class CSelectable;
 class CString;
 class CSubUnit;
 class CTrigger;
+class CUnit;
 
 // The spy action whose target the player is choosing on the map: its base chance in percent when one is set, and
 // the trigger a target must pass when it has one.
@@ -25,11 +27,14 @@ struct SSpyTargeting
 };
 
 // What the hovering machine's screen knows beside the game: its selection, first object first, and the map's spy
-// targeting.
+// targeting; and how it shows the selected army's suggested path: clearArrows takes the army's arrows off the
+// map, suggest draws one along the provinces (the army's own first). Either may be unset: no arrows.
 struct SProvinceTooltipContext
 {
   std::vector<const CSelectable*> selection;
   SSpyTargeting spyTargeting;
+  std::function<void(const CUnit& army)> clearArrows;
+  std::function<void(const CUnit& army, const std::vector<int32_t>& provinces)> suggest;
 };
 
 // The tooltip of the province with the pointer over the target province (the province under the cursor in the

@@ -295,7 +295,8 @@ void CInGameScreen::Stop()
 void CInGameScreen::SetMapMode(int32_t mode)
 {
   // What the mode left puts on the map goes; what the new one shows comes (the radar and the spy icons, the air
-  // and the naval icons, the nuclear ranges, the supply lines, the arrow mode's arrows). Choosing the mode shown again builds them anew.
+  // and the naval icons, the nuclear ranges, the supply lines, the arrow mode's arrows). Choosing the mode shown
+  // again builds them anew.
   if (m_GraphicalMap != nullptr)
   {
     CProvinceManager& manager = m_GraphicalMap->GetProvinceManager();

@@ -3,6 +3,8 @@
 #include "screens/ingamescreen.h"
 
 #include "graphics/provincegraphics.h"
+#include "graphics/provincemanager.h"
+#include "graphics/unitarrows.h"
 #include "graphics/torgraphicalmap.h"
 #include "gui/gui.h"
 #include "gui/packedposition.h"
@@ -11,9 +13,22 @@
 #include "unit/subunit.h"
 #include "unit/unit.h"
 
+#include <vector>
+
 void CInGameScreen::GetMouseTooltip(SToolTipText& result)
 {
   CInGameIdler::GetMouseTooltip(result);
+  // A suggestion stands only while its army is the first selected: the arrows of the player's other units (the
+  // map shows no other arrows of theirs) go once the selection changed.
+  if (m_GraphicalMap != nullptr)
+  {
+    const CSelection& selected = GetSelection();
+    const CSelectable* first = selected.GetCount() > 0 ? selected.GetList().GetHeadData() : nullptr;
+    const CCountryTag player = GetPlayerTag();
+    m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearArrowsWhere(
+        [first, &player](const CUnit* unit)
+        { return unit != nullptr && unit != first && player.GetIndex() != 0 && unit->GetOwner() == player; });
+  }
   CGui* gui = GetGui();
   if ((gui != nullptr && gui->GetHoverObject() != nullptr) || m_GraphicalMap == nullptr)
     return;
@@ -26,6 +41,11 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
   for (const CSelectable* object : GetSelection().GetList())
     context.selection.push_back(object);
   context.spyTargeting = m_GraphicalMap->GetSpyTargeting();
+  // The selected army's suggested path, one arrow at a time, with the unit's other arrows.
+  CUnitArrows& arrows = m_GraphicalMap->GetProvinceManager().GetUnitArrows();
+  context.clearArrows = [&arrows](const CUnit& army) { arrows.ClearArrows(army); };
+  context.suggest = [this, &arrows](const CUnit& army, const std::vector<int32_t>& provinces)
+  { arrows.AddArrow(army, CreateUnitArrow(const_cast<CUnit*>(&army), provinces, CString("SuggestionArrow"))); };
   const SToolTipText tip = GetProvinceTooltip(*province, province, m_MapMode, context);
   // Both texts wait for the pointer to rest, as the GUI's detail texts do: the map is crossed far more often than
   // it is read. The main text comes first, the detail text below it.

@@ -4,6 +4,7 @@
 
 #include "ai/aiagent.h"
 #include "ai/ai.h"
+#include "ai/aiprogress.h"
 #include "ai/aistrategy.h"
 #include "commands/controlcommands.h"
 #include "commands/statechecksumcommand.h"
@@ -423,7 +424,10 @@ void CGameState::StartAI()
     }
     m_SavedAIFirstPasses.clear();
     m_SavedAISetups.clear();
+    RestoreAIProgress(*this);
   }
+  else
+    ForgetAIProgress(*this);
   for (const CWar* war : m_ActiveWars)
     for (const CCountryTag& attacker : war->GetAttackers())
       for (const CCountryTag& defender : war->GetDefenders())

@@ -1,5 +1,6 @@
 #include "state/gamestate.h"
 
+#include "ai/aiprogress.h"
 #include "log/logcategories.h"
 #include "commands/chatmessage.h"
 #include "combat/greatbattle.h"
@@ -178,6 +179,7 @@ CGameState::~CGameState()
   if (CMap* map = GetMap())
     map->ForgetListedProvinces(m_Provinces);
   ForgetProvinceKnowledge(*this);
+  ForgetAIProgress(*this);
 }
 
 void CGameState::SetAISeedSource(std::function<int32_t()> source) { AISeedSource() = std::move(source); }
@@ -395,6 +397,7 @@ void CGameState::Reset()
   m_LoadedFromSave = false;
   m_SavedAIFirstPasses.clear();
   m_SavedAISetups.clear();
+  ForgetAIProgress(*this);
   m_OOSShown = false;
   m_StateChecksums.Reset();
   m_FillNewConvoys = false;

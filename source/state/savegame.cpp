@@ -8,6 +8,7 @@
 #include "core/exception.h"
 #include "core/log.h"
 #include "ai/ai.h"
+#include "ai/aiprogress.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
@@ -466,6 +467,7 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
     WriteIntegerList(writer, KEYWORD_AI_FIRST_PASS, firstPasses);
   if (!setups.empty())
     WriteIntegerList(writer, KEYWORD_AI_SETUP_PENDING, setups);
+  WriteAIProgress(state, writer);
 }
 
 void CSaveBody::WriteAlliedObjectives(const CGameState& state, ScriptWriter& writer)
@@ -740,6 +742,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
     (key == KEYWORD_AI_FIRST_PASS ? state.m_SavedAIFirstPasses : state.m_SavedAISetups) = indices;
     break;
   }
+  case KEYWORD_AI_UNITS:
+    ReadAIProgress(state, reader);
+    break;
   default:
     ReadProvinceOrCountry(state, reader, key);
     break;

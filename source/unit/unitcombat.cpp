@@ -53,6 +53,20 @@ void CUnit::AddCombat(CCombat* combat)
     WakeHourly();
 }
 
+namespace
+{
+// The modifiers of a battle's step live for that step: out of every battle the unit fights with none, as a loaded
+// game's units do, which the save does not give them.
+void ClearModifiersOutOfBattle(CUnit& unit)
+{
+  if (!unit.GetCombats().IsEmpty() || unit.GetBombing() != nullptr)
+    return;
+  unit.ClearCombatModifiers();
+  for (const auto& sub : unit.GetSubUnits())
+    sub->ClearCombatModifiers();
+}
+} // namespace
+
 void CUnit::RemoveCombat(CCombat* combat)
 {
   if (combat == nullptr)
@@ -60,11 +74,13 @@ void CUnit::RemoveCombat(CCombat* combat)
   if (combat->IsBombing())
   {
     m_Bombing = nullptr;
+    ClearModifiersOutOfBattle(*this);
     return;
   }
   if (!m_Combats.Contains(combat))
     return;
   m_Combats.Remove(combat);
+  ClearModifiersOutOfBattle(*this);
   UpdateUnitInStacks(*this);
   // Out of its last battle it regains its organisation (and pays a paradrop's penalty) hour by hour.
   if (m_Combats.IsEmpty())
@@ -100,6 +116,7 @@ void CUnit::LeaveAllCombats(bool quiet)
     m_Bombing->RemoveUnitFromBattle(this, false, quiet);
   m_Bombing = nullptr;
   m_AttackedBattle = nullptr;
+  ClearModifiersOutOfBattle(*this);
 }
 
 void CUnit::EnterCombat(bool /*asAttacker*/)

@@ -2,7 +2,8 @@
 // network menu's lobby button, a name and a password typed and the login button clicked, against the lobby server
 // program that the test starts on the loopback with an account of its own: the login window, then the lobby's main
 // window, as the goldens show them. Two programs, each under an X server of its own, logged in to one server, share the
-// channel list and the chat.
+// channel list and the chat; one announces a game that the other joins from the game list, and the game starts from
+// the host's save on both.
 #include "programonscreen.h"
 
 #include "kestrellib/net/networktesting.h"
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -35,8 +39,43 @@ constexpr SRect CHANNEL_REFRESH_BUTTON{40, 686, 128, 32};
 constexpr SRect CHAT_ROWS{350, 84, 340, 566};
 constexpr SRect CHAT_EDIT{350, 660, 340, 20};
 
+// The lobby's create button and window, and its game list with its first row and its buttons (interface/lobby.gui).
+constexpr SRect CREATE_GAME_BUTTON{40, 70, 128, 32};
+constexpr SRect CREATE_START_BUTTON{362, 400, 128, 32};
+constexpr SRect FIRST_GAME_ROW{700, 40, 300, 20};
+constexpr SRect GAME_REFRESH_BUTTON{700, 436, 128, 32};
+constexpr SRect GAME_JOIN_BUTTON{872, 436, 128, 32};
+// The setup room's players' list and chat, and two nations on its map (interface/temp_frontend.gui).
+constexpr SRect ROOM_PLAYERS{708, 56, 300, 100};
+constexpr SRect ROOM_CHAT{300, 600, 424, 96};
+// The players' list with each player's nation under his name.
+constexpr SRect ROOM_PICKS{708, 56, 300, 124};
+constexpr int WEST_NATION_X = 470;
+constexpr int WEST_NATION_Y = 450;
+constexpr int EASTGATE_X = 545;
+constexpr int EASTGATE_Y = 440;
+// The in-game lobby's start button and players' list (ingame.gui).
+constexpr SRect INGAME_LOBBY_START{668, 590, 128, 32};
+constexpr SRect INGAME_LOBBY_PLAYERS{228, 150, 260, 100};
+
 constexpr auto START_BOUND = std::chrono::minutes(3);
 constexpr auto SHOWN_BOUND = std::chrono::seconds(60);
+// A game's start or load and a day of it in a sanitized build on a loaded machine.
+constexpr auto LOADING = std::chrono::minutes(5);
+
+// Two looks of the rectangle 300 ms apart alike.
+bool WaitForSteady(CProgramOnScreen& program, const SRect& rect)
+{
+  SImage before = program.CaptureRect(rect);
+  return WaitUntil([&]
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const SImage now = program.CaptureRect(rect);
+    const bool same = SameImage(now, before);
+    before = now;
+    return same;
+  });
+}
 
 class LobbyOnScreenTest : public ::testing::Test
 {
@@ -160,6 +199,96 @@ protected:
 
   static void Say(CProgramOnScreen& program, const std::string& text) { program.SayInto(CHAT_EDIT, text); }
 
+  // Every popup over the game closed, the start's by its OK and any other by its close button, as a person would;
+  // the start's may stand under others that the computer countries' first events bring.
+  static void CloseThePopups(CProgramOnScreen& program)
+  {
+    const std::string popupGolden = "endtoend/game_popup_ok_" + program.ScreenSize() + ".png";
+    const std::string closeGolden = "endtoend/game_popup_close_" + program.ScreenSize() + ".png";
+    const auto startsPopup = [&] { return MatchesGoldenImage(popupGolden, program.CaptureRect(POPUP_OK_BUTTON)); };
+    const auto anyPopup = [&] { return MatchesGoldenImage(closeGolden, program.CaptureRect(POPUP_CLOSE_BUTTON)); };
+    ASSERT_TRUE(WaitUntil([&] { return startsPopup() || anyPopup(); }, LOADING)) << "no popup over the game";
+    for (int closed = 0; !WaitUntil(startsPopup, std::chrono::seconds(5)); ++closed)
+    {
+      ASSERT_LT(closed, 16) << "the popups keep coming";
+      ASSERT_TRUE(anyPopup()) << "neither the start's popup nor another stands over the game";
+      const SImage open = program.CaptureWindow();
+      program.ClickAt(POPUP_CLOSE_BUTTON.x + POPUP_CLOSE_BUTTON.width / 2,
+                      POPUP_CLOSE_BUTTON.y + POPUP_CLOSE_BUTTON.height / 2);
+      program.m_Display->MovePointer(program.ScreenX(GAME_IDLE_X), program.ScreenY(GAME_IDLE_Y));
+      ASSERT_TRUE(program.WaitForChange(POPUP_TEXTS, open)) << "the popup's close button did not close it";
+    }
+    const SImage start = program.CaptureWindow();
+    program.ClickAt(POPUP_OK_BUTTON.x + POPUP_OK_BUTTON.width / 2, POPUP_OK_BUTTON.y + POPUP_OK_BUTTON.height / 2);
+    program.m_Display->MovePointer(program.ScreenX(GAME_IDLE_X), program.ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(program.WaitForChange(POPUP_OK_BUTTON, start)) << "the start's popup did not close";
+  }
+
+  // The top bar's menu button, and the menu drawn: its buttons no longer the map's and holding still.
+  static void OpenTheGameMenu(CProgramOnScreen& program)
+  {
+    const SImage paused = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(TOPBAR_MENU_BUTTON, "the top bar's menu button",
+                                                program.Crop(paused, TOPBAR_MENU_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      return !CProgramOnScreen::LooksLike(program.CaptureRect(MENU_SAVE_BUTTON), program.Crop(paused, MENU_SAVE_BUTTON));
+    })) << "the in-game menu did not open";
+    ASSERT_TRUE(WaitForSteady(program, MENU_SAVE_BUTTON)) << "the in-game menu's buttons do not hold still";
+    ASSERT_TRUE(WaitForSteady(program, MENU_RESIGN_BUTTON)) << "the in-game menu's buttons do not hold still";
+  }
+
+  // A single-player game of the west island's nation played from the main menu (menu), saved by hand under the name
+  // at its start, and resigned: the main menu is back.
+  static void SaveAGame(CProgramOnScreen& program, const SImage& menu, const std::string& name)
+  {
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(PLAY_BUTTON, "Play", program.Crop(menu, PLAY_BUTTON)));
+    SImage room;
+    ASSERT_NO_FATAL_FAILURE(program.ExpectTheSetupRoom(room));
+    program.ClickAt(WEST_NATION_X, WEST_NATION_Y);
+    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
+    ASSERT_TRUE(program.WaitForChange(SETUP_PLAY_BUTTON, room)) << "no nation was chosen: Play stays disabled";
+    const SImage chosen = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(SETUP_PLAY_BUTTON, "Play", program.Crop(chosen, SETUP_PLAY_BUTTON)));
+    program.m_Display->MovePointer(program.ScreenX(GAME_IDLE_X), program.ScreenY(GAME_IDLE_Y));
+    ASSERT_NO_FATAL_FAILURE(CloseThePopups(program));
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheGameMenu(program));
+    const SImage opened = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(MENU_SAVE_BUTTON, "Save", program.Crop(opened, MENU_SAVE_BUTTON)));
+    ASSERT_TRUE(program.WaitForChange(SAVE_PAGE_SAVE_BUTTON, opened)) << "the save page did not open";
+    for (int key = 0; key < 40; ++key)
+      program.m_Display->TapKey(XK_BackSpace);
+    program.m_Display->TypeText(name);
+    ASSERT_TRUE(WaitForSteady(program, SAVE_PAGE_SAVE_BUTTON));
+    const SImage page = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(
+        program.ClickButton(SAVE_PAGE_SAVE_BUTTON, "the page's Save", program.Crop(page, SAVE_PAGE_SAVE_BUTTON)));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(program.UserFolder() / "save games" / (name + ".vak")); }))
+        << "no save";
+    program.m_Display->MovePointer(program.ScreenX(GAME_IDLE_X), program.ScreenY(GAME_IDLE_Y));
+    ASSERT_TRUE(WaitForSteady(program, MENU_SAVE_BUTTON));
+
+    ASSERT_NO_FATAL_FAILURE(OpenTheGameMenu(program));
+    const SImage again = program.CaptureWindow();
+    ASSERT_NO_FATAL_FAILURE(program.ClickButton(MENU_RESIGN_BUTTON, "Resign", program.Crop(again, MENU_RESIGN_BUTTON)));
+    program.m_Display->MovePointer(program.ScreenX(IDLE_X), program.ScreenY(IDLE_Y));
+    ASSERT_TRUE(WaitUntil([&] { return SameImage(program.CaptureRect(PLAY_BUTTON), program.Crop(menu, PLAY_BUTTON)); },
+                          LOADING))
+        << "Resign did not return to the main menu";
+  }
+
+  // The lines of a log that hold the text.
+  static std::vector<std::string> LinesWith(const CProgramOnScreen& program, const char* log, const std::string& text)
+  {
+    std::vector<std::string> found;
+    std::istringstream lines(ReadFile(program.Logs() / log));
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(text) != std::string::npos)
+        found.push_back(line);
+    return found;
+  }
+
   CProgramOnScreen m_Game{SScreen{"Lobby", 1280, 1024, false}, "lobby_player"};
   // A second player's program, opened by the tests that need one.
   CProgramOnScreen m_Second{SScreen{"Lobby", 1280, 1024, false}, "lobby_second"};
@@ -256,4 +385,128 @@ TEST_F(LobbyOnScreenTest, TwoPlayersLoggedInShareTheChannelsUsersAndChatAndSeeAC
   m_Game.m_Display->MovePointer(m_Game.ScreenX(IDLE_X), m_Game.ScreenY(IDLE_Y));
   m_Game.ExpectWindowBecomes("endtoend/lobby_channels_ann_war.png", &CHANNEL_LISTS, SHOWN_BOUND);
   m_Second.ExpectWindowBecomes("endtoend/lobby_chat_bob_war.png", &CHAT_ROWS, SHOWN_BOUND);
+}
+
+// A lobby game from its announcement to its start: ann, with a game she saved, announces one; bob finds it in the
+// lobby's game list and joins it; in the setup room ann chooses her save, which goes to bob's machine, each picks a
+// nation, and ann's Play asks the server to launch the game, whose answer starts the game from the save on both
+// machines; both arrive in the in-game lobby, whose start ann presses.
+TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHostsSaveOnBothMachines)
+{
+  ASSERT_TRUE(m_Second.FindProgram());
+  ASSERT_NO_FATAL_FAILURE(m_Second.Open());
+  // The host's game and the lobby server cannot share a port on one machine.
+  uint16_t gamePort = FreeUdpPort();
+  while (gamePort == m_Port)
+    gamePort = FreeUdpPort();
+  for (CProgramOnScreen* program : {&m_Game, &m_Second})
+  {
+    fs::create_directories(program->UserFolder());
+    std::ofstream(program->UserFolder() / "settings.txt") << "serveradress = \"127.0.0.1\"\r\n";
+    program->StartGame(KESTREL_DATA_DIR,
+                       {"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port)});
+  }
+  SImage annMenu, bobMenu;
+  ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
+  ASSERT_NO_FATAL_FAILURE(m_Second.WaitForTheMenu(START_BOUND, bobMenu));
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_NO_FATAL_FAILURE(Register("ann", "secret"));
+  ASSERT_NO_FATAL_FAILURE(Register("bob", "hidden"));
+  ASSERT_NO_FATAL_FAILURE(SaveAGame(m_Game, annMenu, "Lobby"));
+  // A new start of ann's program, her save in its folder.
+  ASSERT_NO_FATAL_FAILURE(m_Game.EndGame(SIGTERM));
+  // The ended program's window gone first: the new start's is then the only one to find.
+  ASSERT_TRUE(WaitUntil([&] { return !m_Game.m_Display->FindWindowOfClass("kestrel"); })) << "the window stays";
+  m_Game.StartGame(KESTREL_DATA_DIR, {"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port)});
+  ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
+
+  // ann announces her game; the server's answer opens her setup room.
+  SImage annLobby, bobLobby;
+  ASSERT_NO_FATAL_FAILURE(LogIn(m_Game, annMenu, "ann", "secret", annLobby));
+  ASSERT_NO_FATAL_FAILURE(
+      m_Game.ClickButton(CREATE_GAME_BUTTON, "Create game", m_Game.Crop(annLobby, CREATE_GAME_BUTTON)));
+  ASSERT_TRUE(m_Game.WaitForChange(CREATE_START_BUTTON, annLobby)) << "the create window did not open";
+  // The menu's map moves behind the button: no picture of it holds still.
+  m_Game.ClickAt(CREATE_START_BUTTON.x + CREATE_START_BUTTON.width / 2,
+                 CREATE_START_BUTTON.y + CREATE_START_BUTTON.height / 2);
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(IDLE_X), m_Game.ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitUntil([&]
+  {
+    return ReadFile(m_ServerFolder / "output.txt").find("ann creates game") != std::string::npos;
+  })) << "the server heard of no game";
+  const SImage annAlone = m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_alone.png", &ROOM_PLAYERS, SHOWN_BOUND);
+
+  // bob's game list lists it; its row and Join take him into her room.
+  ASSERT_NO_FATAL_FAILURE(LogIn(m_Second, bobMenu, "bob", "hidden", bobLobby));
+  ASSERT_NO_FATAL_FAILURE(m_Second.ClickButton(GAME_REFRESH_BUTTON, "the game list's Refresh",
+                                               m_Second.Crop(bobLobby, GAME_REFRESH_BUTTON)));
+  m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
+  m_Second.ExpectWindowBecomes("endtoend/lobby_games_ann.png", &FIRST_GAME_ROW, SHOWN_BOUND);
+  m_Second.ClickAt(FIRST_GAME_ROW.x + 8, FIRST_GAME_ROW.y + 10);
+  m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitForSteady(m_Second, GAME_JOIN_BUTTON));
+  const SImage listed = m_Second.CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(
+      m_Second.ClickButton(GAME_JOIN_BUTTON, "the game list's Join", m_Second.Crop(listed, GAME_JOIN_BUTTON)));
+  m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
+  m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_with_bob.png", &ROOM_PLAYERS, SHOWN_BOUND);
+  m_Second.ExpectWindowBecomes("endtoend/lobby_room_bob_with_ann.png", &ROOM_PLAYERS, SHOWN_BOUND);
+
+  // ann's save: loaded on her machine, sent to bob's, which keeps it in its save folder.
+  const SImage annRoom = m_Game.CaptureWindow();
+  m_Game.ClickAt(SAVED_GAMES_TAB.x + SAVED_GAMES_TAB.width / 2, SAVED_GAMES_TAB.y + SAVED_GAMES_TAB.height / 2);
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(IDLE_X), m_Game.ScreenY(IDLE_Y));
+  ASSERT_TRUE(m_Game.WaitForChange(FIRST_SAVE_BOX, annRoom)) << "the saved games list shows no row";
+  m_Game.ClickAt(FIRST_SAVE_BOX.x + FIRST_SAVE_BOX.width / 2, FIRST_SAVE_BOX.y + FIRST_SAVE_BOX.height / 2);
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(IDLE_X), m_Game.ScreenY(IDLE_Y));
+  const fs::path received = m_Second.UserFolder() / "save games";
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(received) && !fs::is_empty(received); }, LOADING))
+      << "bob's machine kept no save";
+  ASSERT_TRUE(WaitUntil([&] { return m_Game.LogHas("system.log", "The saved game is loaded."); }, LOADING))
+      << "the save did not load on ann's machine";
+
+  // Each picks a nation once his machine has the save; ann's Play launches the game through the server.
+  m_Game.ClickAt(WEST_NATION_X, WEST_NATION_Y);
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(IDLE_X), m_Game.ScreenY(IDLE_Y));
+  ASSERT_TRUE(WaitForSteady(m_Second, ROOM_CHAT));
+  const SImage bobLoaded = m_Second.CaptureWindow();
+  m_Second.ClickAt(EASTGATE_X, EASTGATE_Y);
+  m_Second.m_Display->MovePointer(m_Second.ScreenX(IDLE_X), m_Second.ScreenY(IDLE_Y));
+  ASSERT_TRUE(m_Second.WaitForChange(ROOM_PLAYERS, bobLoaded, SHOWN_BOUND)) << "bob's pick is not listed";
+  m_Game.ExpectWindowBecomes("endtoend/lobby_room_ann_picks.png", &ROOM_PICKS, SHOWN_BOUND);
+  ASSERT_TRUE(m_Game.WaitForChange(SETUP_PLAY_BUTTON, annAlone, SHOWN_BOUND)) << "Play stays disabled";
+  ASSERT_TRUE(WaitForSteady(m_Game, SETUP_PLAY_BUTTON));
+  const SImage ready = m_Game.CaptureWindow();
+  ASSERT_NO_FATAL_FAILURE(m_Game.ClickButton(SETUP_PLAY_BUTTON, "Play", m_Game.Crop(ready, SETUP_PLAY_BUTTON)));
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(GAME_IDLE_X), m_Game.ScreenY(GAME_IDLE_Y));
+  // The server's "gamelaunched", which comes only once it recorded the launch, starts ann's game from her save.
+  ASSERT_TRUE(WaitUntil([&] { return m_Game.LogHas("game.log", "[[ Launching MULTIPLAYER-game ]]"); }, LOADING))
+      << "ann's game did not start";
+  const std::vector<std::string> launch = LinesWith(m_Game, "game.log", "\tServer: ");
+  ASSERT_EQ(launch.size(), 1u);
+  EXPECT_NE(launch[0].find("yes"), std::string::npos) << launch[0];
+  EXPECT_EQ(LinesWith(m_Game, "game.log", "\tCountry: WMA").size(), 1u) << ReadFile(m_Game.Logs() / "game.log");
+  // bob's machine follows into the game.
+  ASSERT_TRUE(WaitUntil([&] { return m_Second.LogHas("game.log", "[[ Launching MULTIPLAYER-game ]]"); }, LOADING))
+      << "bob's game did not start";
+  EXPECT_EQ(LinesWith(m_Second, "game.log", "\tServer: no").size(), 1u) << ReadFile(m_Second.Logs() / "game.log");
+  EXPECT_EQ(LinesWith(m_Second, "game.log", "\tCountry: EGT").size(), 1u) << ReadFile(m_Second.Logs() / "game.log");
+
+  // The in-game lobby: both machines arrive on both; ann's start button closes it on both, and the game is on.
+  for (CProgramOnScreen* program : {&m_Game, &m_Second})
+    ASSERT_TRUE(WaitUntil([&] { return program->LogHas("game.log", "Found ann") && program->LogHas("game.log", "Found bob"); },
+                          LOADING))
+        << "the players did not arrive in the in-game lobby";
+  ASSERT_TRUE(WaitForSteady(m_Game, INGAME_LOBBY_START));
+  ASSERT_TRUE(WaitForSteady(m_Second, INGAME_LOBBY_PLAYERS));
+  const SImage waiting = m_Game.CaptureWindow();
+  const SImage bobWaiting = m_Second.CaptureWindow();
+  m_Game.ExpectWindowBecomes("endtoend/lobby_ingame_ann_waiting.png", &INGAME_LOBBY_PLAYERS, SHOWN_BOUND);
+  ASSERT_NO_FATAL_FAILURE(
+      m_Game.ClickButton(INGAME_LOBBY_START, "the in-game lobby's start", m_Game.Crop(waiting, INGAME_LOBBY_START)));
+  m_Game.m_Display->MovePointer(m_Game.ScreenX(GAME_IDLE_X), m_Game.ScreenY(GAME_IDLE_Y));
+  ASSERT_TRUE(m_Game.WaitForChange(INGAME_LOBBY_PLAYERS, waiting, SHOWN_BOUND)) << "ann's in-game lobby stays open";
+  ASSERT_TRUE(m_Second.WaitForChange(INGAME_LOBBY_PLAYERS, bobWaiting, SHOWN_BOUND)) << "bob's in-game lobby stays open";
+  for (const CProgramOnScreen* program : {&m_Game, &m_Second})
+    EXPECT_TRUE(LinesWith(*program, "error.log", "out of sync").empty()) << ReadFile(program->Logs() / "error.log");
 }

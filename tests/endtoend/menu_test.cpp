@@ -20,8 +20,7 @@
 namespace
 {
 // The buttons, in the picture's pixels (interface/temp_frontend.gui): the menu's panel stands at (448, 200) and its
-// buttons are 128 x 32.
-constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
+// buttons are 128 x 32; the screens' shared places are in programonscreen.h.
 constexpr SRect CREDITS_BUTTON{448, 376, 128, 32};
 constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
 // The world map behind the lower buttons, where the menu's camera shows the sample world: its sea and its two islands
@@ -29,28 +28,12 @@ constexpr SRect SETUP_BACK_BUTTON{16, 704, 128, 32};
 // wrong texture on it.
 constexpr SRect MENU_MAP{304, 392, 416, 88};
 
-// The setup room (the lobby window of temp_frontend.gui): its Play button, its saved games tab, the box of the first
-// row of its save list, and a point of the map behind the room over a province with an owner.
-constexpr SRect SETUP_PLAY_BUTTON{880, 704, 128, 32};
-constexpr SRect SAVED_GAMES_TAB{152, 16, 128, 32};
-constexpr SRect FIRST_SAVE_BOX{17, 70, 12, 12};
+// A point of the map behind the setup room over a province with an owner.
 constexpr int ROOM_NATION_X = 470;
 constexpr int ROOM_NATION_Y = 450;
-// The game's screen (ingame.gui, messagepopups.gui): the top bar, its menu button and date, the in-game menu's resign and
-// save buttons (the menu stands at (412, 200)), the save page's save button where resign was, the popup's OK button
-// (the popup centred), and a point over nothing.
+// The game's top bar and its date (ingame.gui).
 constexpr SRect TOPBAR{0, 0, 1024, 96};
-constexpr SRect TOPBAR_MENU_BUTTON{980, 6, 16, 16};
 constexpr SRect TOPBAR_DATE{720, 30, 180, 40};
-constexpr SRect MENU_RESIGN_BUTTON{448, 248, 128, 32};
-constexpr SRect MENU_SAVE_BUTTON{448, 328, 128, 32};
-constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
-constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
-// Every message popup stands where the start's does: its close button, and its texts without the buttons.
-constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
-constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
-constexpr int GAME_IDLE_X = 900;
-constexpr int GAME_IDLE_Y = 200;
 
 // The program under an X server of the screen's size, in a test of its own.
 class ProgramTest : public ::testing::Test, public CProgramOnScreen

@@ -45,6 +45,24 @@ inline constexpr SRect EXIT_BUTTON{448, 464, 128, 32};
 // A point over nothing in the menu and in the setup room.
 inline constexpr int IDLE_X = 1000;
 inline constexpr int IDLE_Y = 400;
+// The main menu's Play; the setup room's Play, saved games tab and first save's box (interface/temp_frontend.gui).
+inline constexpr SRect PLAY_BUTTON{448, 200, 128, 32};
+inline constexpr SRect SETUP_PLAY_BUTTON{880, 704, 128, 32};
+inline constexpr SRect SAVED_GAMES_TAB{152, 16, 128, 32};
+inline constexpr SRect FIRST_SAVE_BOX{17, 70, 12, 12};
+// The game's screen (ingame.gui, messagepopups.gui): the top bar's menu button, the in-game menu's resign and save
+// buttons (the menu stands at (412, 200)), the save page's save button where resign was, the start popup's OK (the
+// popup centred); every message popup stands where the start's does: its close button, and its texts without the
+// buttons; and a point over nothing.
+inline constexpr SRect TOPBAR_MENU_BUTTON{980, 6, 16, 16};
+inline constexpr SRect MENU_RESIGN_BUTTON{448, 248, 128, 32};
+inline constexpr SRect MENU_SAVE_BUTTON{448, 328, 128, 32};
+inline constexpr SRect SAVE_PAGE_SAVE_BUTTON{448, 248, 128, 32};
+inline constexpr SRect POPUP_OK_BUTTON{462, 474, 64, 32};
+inline constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
+inline constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
+inline constexpr int GAME_IDLE_X = 900;
+inline constexpr int GAME_IDLE_Y = 200;
 
 inline std::string ReadFile(const fs::path& path)
 {

@@ -6,7 +6,9 @@
 #include "lua_ai.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/governmentposition.h"
+#include "politics/ideology.h"
 #include "politics/law.h"
+#include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "politics/politicscondition.h"
@@ -106,6 +108,8 @@ protected:
     CPolicyDataBase::DestroyInstance();
     CNIdeaDataBase::DestroyInstance();
     CGovernmentPositionDataBase::DestroyInstance();
+    CMinisterTypeDataBase::DestroyInstance();
+    CIdeologyDataBase::DestroyInstance();
     CPoliticsDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
   }
@@ -149,6 +153,30 @@ TEST_F(PoliticsDatabaseWrappersTest, EntriesAreCountedAndLookedUpWithinTheirTabl
   };
   for (const SCall& c : outside)
     EXPECT_TRUE(Fails(c.error, c.call)) << c.call;
+}
+
+// A minister's seats, types and ideology as the scripts ask for them: a seat without a type, or no seat, gives
+// the null minister type, a minister of no ideology the null ideology, and the null minister is not valid.
+TEST_F(PoliticsDatabaseWrappersTest, AMinisterAnswersForItsSeatsWithTheNullEntriesForNone)
+{
+  CMinisterTypeDataBase::GetInstance()->Load(MakeReader("wrapper_planner = { }\n"));
+  CMinister minister(4242);
+  minister.ReadFile(*MakeReader("wrapper_head_of_state = wrapper_planner\n"));
+  luabind::globals(m_State)["minister"] = &minister;
+  luabind::globals(m_State)["none"] = &CMinister::GetNull();
+  EXPECT_TRUE(Run("local head = CGovernmentPositionDataBase.GetGovernmentPosition('wrapper_head_of_state')\n"
+                  "local noSeat = CGovernmentPositionDataBase.GetGovernmentPositionByIndex(0)\n"
+                  "assert(minister:IsValid() and not none:IsValid())\n"
+                  "assert(minister:CanTakePosition(head) and not minister:CanTakePosition(noSeat))\n"
+                  "assert(not minister:CanTakePosition(nil) and not none:CanTakePosition(head))\n"
+                  "assert(minister:GetPersonality(head):GetIndex() == 1)\n"
+                  "assert(minister:GetPersonality(noSeat):GetIndex() == 0 and none:GetPersonality(head):GetIndex() == 0)\n"
+                  "assert(minister:GetPersonality(nil):GetIndex() == 0)\n"
+                  "ideology = minister:GetIdeology():GetKey()\n"));
+  EXPECT_EQ(luabind::object_cast<CString>(luabind::globals(m_State)["ideology"]),
+            CIdeologyDataBase::GetInstance()->GetNullIdeology().GetKey());
+  luabind::globals(m_State)["minister"] = luabind::object();
+  luabind::globals(m_State)["none"] = luabind::object();
 }
 
 // The country's choices in the politics index come to the script as the file's definitions of its groups.

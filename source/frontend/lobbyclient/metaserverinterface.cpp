@@ -270,8 +270,8 @@ void CMetaserverInterface::OnLoginButton()
   {
     const CSettings* settings = GetSettings();
     const CString address = settings != nullptr ? settings->GetServerAddress() : CString();
-    // The game's port, which the command line moves, as the network menu's sessions use it.
-    const int32_t port = settings != nullptr ? settings->GetGamePort() : PORT;
+    // The game's port unless the command line gives the lobby one of its own.
+    const int32_t port = settings != nullptr ? settings->GetLobbyPort() : PORT;
     try
     {
       SetSession(std::make_unique<CSession>(

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -697,4 +699,31 @@ TEST_F(NetworkServerTest, DisconnectTellsEveryPeer)
                           first.Pump();
                           second.Pump();
                         }));
+}
+
+// A peer that reads a command and the host's disconnect in one service loses the command: the host's leaving waits
+// until its members acknowledged what it sent them, so a game's start sent just before it reaches them.
+TEST_F(NetworkServerTest, ACommandSentJustBeforeTheHostLeavesReachesAPeerThatReadsBoth)
+{
+  CRawPeer member;
+  ASSERT_EQ(Join(member), 2);
+  const size_t before = member.Commands().size();
+  m_Host->PostCommand(std::make_unique<CLoggedCommand>(40));
+  m_Host->ExecuteCommands();
+  // The peer looks at its socket only once the host has begun to leave, as a machine busy with a frame does.
+  std::thread peer([&member]
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!member.m_Disconnected && std::chrono::steady_clock::now() < end)
+    {
+      member.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  m_Host->Disconnect(3000);
+  peer.join();
+  EXPECT_TRUE(member.m_Disconnected);
+  ASSERT_EQ(member.Commands().size(), before + 1);
+  EXPECT_EQ(static_cast<CLoggedCommand&>(*member.Commands().back()).value, 40);
 }

@@ -230,6 +230,8 @@ TEST_F(AIUnitTest, AnAgentTakesOneUnitReleasesOnlyItsOwnAndAttachesOnlyTheUnitsI
   EXPECT_EQ(agent->GetUnit(), commanded);
 
   agent->Run();
+  // What the pass itself ordered.
+  Posted();
   agent->NoteUnitRequested(other->GetId());
   NotifyArmyCreated(commanded);
   EXPECT_TRUE(Posted().empty()) << "a unit it did not ask for";

@@ -3,6 +3,8 @@
 // made by the upkeep and read back from saves.
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "combat/combat.h"
+#include "combat/combatant.h"
 #include "commands/structurecommands.h"
 #include "commands/theatrecommands.h"
 #include "country/country.h"
@@ -14,6 +16,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/infantrydivisions.h"
 #include "support/wars.h"
 #include "types/idtypes.h"
 #include "unit/subunit.h"
@@ -321,13 +324,20 @@ std::string TheatresAmiss(const char* letters)
   const CCountry& country = *Find(letters).GetCountry();
   std::map<int32_t, int32_t> held;
   std::set<std::pair<int32_t, int32_t>> facing;
+  // A front at war names one enemy, the one its provinces touch most: a province beside two enemies (a conquest
+  // can make one) stands on the front of either.
+  std::set<int32_t> onWarFront;
   for (const CTheatre* theatre : country.GetAIStrategy().GetTheatres())
   {
     for (const CProvince* province : theatre->GetAllProvinces())
       ++held[province->GetId()];
     for (const std::unique_ptr<CAreaBorder>& front : theatre->GetFronts())
       for (const int32_t id : front->GetProvinces())
+      {
         facing.insert({id, front->GetLocalEnemy().GetIndex()});
+        if (front->IsFront())
+          onWarFront.insert(id);
+      }
   }
   std::string amiss;
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
@@ -344,7 +354,7 @@ std::string TheatresAmiss(const char* letters)
           neighbour->GetTemplate() == nullptr || !neighbour->GetTemplate()->IsLand())
         continue;
       const CCountryTag enemy = neighbour->GetController();
-      if (country.IsAtWarWith(enemy) && facing.count({id, enemy.GetIndex()}) == 0)
+      if (country.IsAtWarWith(enemy) && facing.count({id, enemy.GetIndex()}) == 0 && onWarFront.count(id) == 0)
         amiss += std::to_string(id) + " faces " + enemy.GetTag() + " on no front; ";
     }
   }
@@ -693,4 +703,102 @@ TEST_F(TheatreTwoMachineTest, AFreeComputerDivisionGoesUnderItsTheatresHeadquart
   const std::string& placed = run.host.lines[1];
   EXPECT_GT(std::stoi(placed), setUp) << "by the pass's command, run after it";
   EXPECT_EQ(placed.substr(placed.rfind('/') + 1), std::to_string(CUnit::KIND_THEATRE)) << placed;
+}
+
+namespace
+{
+// The land battles in the province with the attackers' countries, as "9 EGT" (empty when none).
+std::string BattlesIn(const CProvince& province)
+{
+  std::string text;
+  for (const CCombat* combat : province.GetCombats())
+    if (combat != nullptr && combat->GetKind() == CCombat::KIND_LAND && combat->GetAttacker() != nullptr)
+    {
+      text += std::to_string(province.GetId());
+      for (const CCountryTag& tag : combat->GetAttacker()->GetCountries())
+        text += std::string(" ") + tag.GetTag();
+      text += "; ";
+    }
+  return text;
+}
+} // namespace
+
+// The computers Eastgate, reinforced, and Dunmere at war for 30 days on two machines, nothing else happening:
+// Eastgate's theatre agent sends the divisions beside Dunmere in, so that a battle starts there; both machines see
+// the same battles and changes of hands at the same hours, and the same days. A save of day 15 differs
+// between the machines only in what each machine keeps for itself.
+TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAlikeOnBothMachines)
+{
+  constexpr int32_t DAYS = 30;
+  constexpr int32_t SAVE_AT = 15;
+  const auto play = [](const char* machine)
+  {
+    return [machine](CHeadlessGame& game, SMachineReport& report)
+    {
+      StartWar(Find("EGT"), Find("DUN"));
+      // Eastgate's army at Eastgate gets eight more divisions, on both machines alike: enough for the odds its
+      // stance wants against Dunmere.
+      CUnit* army = nullptr;
+      for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+        if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+          army = unit;
+      if (army == nullptr)
+        return report.Fail("Eastgate has no army");
+      for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
+        division->SetParent(army);
+      game.SetHourEndHandler([&game, &report, machine]
+      {
+        CCurrentGameState& state = game.GetGameState();
+        const int32_t hours = HoursSinceStart(game);
+        if (hours % 24 == 0 && hours / 24 >= 1 && hours / 24 <= DAYS)
+          report.days[hours / 24] = ComputeObjectChecksums(state, WithoutLocalPlayer());
+        if (hours > DAYS * 24)
+          return;
+        std::string battles;
+        for (const int32_t id : {6, 8, 9})
+          battles += BattlesIn(*state.GetProvince(id));
+        const std::string controllers = Controllers(state);
+        if (controllers != report.notes["controllers"])
+        {
+          report.lines.push_back(std::to_string(hours) + ": " + controllers);
+          report.notes["controllers"] = controllers;
+        }
+        if (!battles.empty())
+        {
+          report.notes["battle hours"] = std::to_string(std::stoi("0" + report.notes["battle hours"]) + 1);
+          if (report.notes.count("first battle") == 0)
+            report.notes["first battle"] = std::to_string(hours) + ": " + battles;
+          report.lines.push_back(std::to_string(hours) + ": " + battles);
+        }
+        if (hours == SAVE_AT * 24)
+        {
+          MemoryWriter writer(false);
+          writer.Writer().WriteGameState(state);
+          std::ofstream(SavesFolder() / (std::string(machine) + "-war.txt"), std::ios::binary) << writer.Bytes();
+        }
+      });
+      if (!game.AdvanceTo(HoursAfterStart(DAYS * 24)))
+        report.Fail("stopped at " + DateText(game));
+      game.SetHourEndHandler(nullptr);
+    };
+  };
+  if (std::getenv(SAVES_VARIABLE) == nullptr)
+    setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
+  const SRun run = RunTwoMachines(play("host"), play("client"));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  ASSERT_NE(Note(run.host, "first battle"), "(none)") << "no division attacked";
+  EXPECT_EQ(Note(run.client, "first battle"), Note(run.host, "first battle"));
+  EXPECT_EQ(run.client.lines, run.host.lines);
+
+  const auto read = [this](const char* name)
+  {
+    std::ifstream in(m_Root / name, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  const std::string host = read("host-war.txt");
+  const std::string client = read("client-war.txt");
+  ASSERT_GT(host.size(), 1000u);
+  EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
+      << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
 }

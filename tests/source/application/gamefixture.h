@@ -19,6 +19,7 @@
 #include "map/map.h"
 #include "modifier/modifierdefinition.h"
 #include "support/recordinglog.h"
+#include "support/scriptedclock.h"
 #include "support/testfolders.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -75,12 +76,16 @@ public:
 class GameSystem : public CNullSystem
 {
 public:
+  // With scripted set before the application starts, its clocks read the seconds of now; else they stand at 0.
+  CClock* CreateClock() override { return scripted ? new ScriptedClock(&now) : CNullSystem::CreateClock(); }
   CKeyboard* CreateKeyboard() override { return new GameRecordingKeyboard; }
   CMouse* CreateMouse(void*, bool) override { return new GameRecordingMouse; }
   uint64_t GetMemoryInUse() override { return memory += 2048; }
   void Sleep(uint32_t) override {}
 
   uint64_t memory = 1024 * 1024;
+  bool scripted = false;
+  double now = 0.0;
 };
 
 class GameWindows : public CNullWindowInterface

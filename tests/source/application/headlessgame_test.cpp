@@ -1035,12 +1035,23 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
   ExpectSameDays(without.days, with.days);
   EXPECT_EQ(with.draws, without.draws) << "the game's generator";
   // The AI's own generator is each machine's, and the agents' starts drew from it: the save keeps its seed and
-  // count. Nothing else may differ.
+  // count. So are the computer players' notes of their units, which the theatre agents sorted without the units
+  // the test's agents commanded. Nothing else may differ.
   const auto withoutAIGenerator = [](std::string save)
   {
     for (const char* key : {"\nai_seed=", "\nai_count="})
       if (const size_t at = save.find(key); at != std::string::npos)
         save.erase(at, save.find('\n', at + 1) - at);
+    for (size_t at = save.find("\nai_units="); at != std::string::npos; at = save.find("\nai_units=", at))
+    {
+      size_t end = save.find('{', at);
+      for (int32_t depth = 0; end < save.size(); ++end)
+        if (save[end] == '{')
+          ++depth;
+        else if (save[end] == '}' && --depth == 0)
+          break;
+      save.erase(at, end + 1 - at);
+    }
     return save;
   };
   EXPECT_TRUE(withoutAIGenerator(with.save) == withoutAIGenerator(without.save)) << "the saves differ";
@@ -1806,9 +1817,9 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
   EXPECT_TRUE(onActions.GetFired().empty());
 }
 
-// Eastgate (provinces 6 to 8, its capital 6) at war, its armies gone, loses its provinces one a day, the most
-// points first. Each day its surrender level is the share of its points lost over its unity as a share of full
-// unity, rising; it surrenders on the day the level reaches 1, and not before. Its desperation with only its
+// Eastgate (provinces 6 to 8, its capital 6) at war with Lakeland alone, its armies gone, loses its provinces one a
+// day, the most points first. Each day its surrender level is the share of its points lost over its unity as a share
+// of full unity, rising; it surrenders on the day the level reaches 1, and not before. Its desperation with only its
 // capital lost is the capital's war value over that of its cores near its acting capital, and 0.100 more.
 TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
 {
@@ -1831,6 +1842,8 @@ TEST_F(HeadlessGameTest, ACountryLosingItsPointsSurrendersAtItsLossOverItsUnity)
     province.SetManpower(CFixedPoint(manpower[index]));
   }
   StartWar(taker, eastgate);
+  // Dunmere, at war with Eastgate since the start and beside it, would march into the empty provinces.
+  EndWar(eastgate, CCountryTag::Find("DUN"));
   std::vector<CUnit*> armies;
   for (CUnit* unit : country.GetUnits())
     if (unit->IsArmy())

@@ -103,6 +103,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
     std::string mod;
     std::string error;
     int32_t port = 1638;
+    int32_t lobbyPort = 0;
   };
   const std::string badPort = "\"-port\" needs a port number from 1 to 65535.";
   const SCase cases[] = {
@@ -122,6 +123,8 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
       {{"-port", "-5"}, "data", "", badPort},
       {{"-port", "12x"}, "data", "", badPort},
       {{"-port", "99999999999999999999"}, "data", "", badPort},
+      {{"-lobbyport", "41301", "-port", "41300"}, "data", "", "", 41300, 41301},
+      {{"-lobbyport", "0"}, "data", "", "\"-lobbyport\" needs a port number from 1 to 65535."},
   };
   for (const SCase& c : cases)
   {
@@ -132,6 +135,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
     if (c.error.empty())
     {
       EXPECT_EQ(line.port, c.port);
+      EXPECT_EQ(line.lobbyPort, c.lobbyPort);
     }
   }
 }

@@ -272,7 +272,20 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
     EXPECT_EQ(test.command->IsValid(), test.valid) << test.what;
   }
 
+  // A save loaded in the setup room is an active game that has not started: its players still pick and join.
   State().SetActiveFlag(true);
+  SCase loaded[] = {
+      {"own country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 2), 2, true},
+      {"another's country", std::make_unique<CSetCountryControllerCommand>(Tag("EGT"), CCountryTag(), 3), 2, false},
+      {"joining", std::make_unique<CAddPlayer>("Cy", 3, true), 3, true},
+  };
+  for (SCase& test : loaded)
+  {
+    test.command->SetSenderMachineId(test.sender);
+    EXPECT_EQ(test.command->IsValid(), test.valid) << "in the room with a save: " << test.what;
+  }
+
+  State().SetGameStarted(true);
   SCase playing[] = {
       {"own automation", std::make_unique<CSetAutomationCommand>(2, 1, 1), 2, true},
       {"the host for another's automation", std::make_unique<CSetAutomationCommand>(2, 1, 0), 1, true},
@@ -292,6 +305,7 @@ TEST_F(SetupCommandsTest, SendersActOnlyForTheirOwnMachineAndTheSessionIsTheHost
     test.command->SetSenderMachineId(test.sender);
     EXPECT_EQ(test.command->IsValid(), test.valid) << "once play runs: " << test.what;
   }
+  State().SetGameStarted(false);
 }
 
 TEST_F(SetupCommandsTest, AControllerCommandHandsTheCountryToThePlayerAndTheOldOneToTheAI)

@@ -794,9 +794,10 @@ TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheCli
   if (std::getenv(SAVES_VARIABLE) == nullptr)
     setenv(SAVES_VARIABLE, m_Root.c_str(), 1);
   const bool inTurn = std::getenv("KESTREL_TEST_TURN") != nullptr;
+  SRun run;
   if (!inTurn)
   {
-    const SRun run = RunTwoMachines(play("host"), play("client"));
+    run = RunTwoMachines(play("host"), play("client"));
     unsetenv(SAVES_VARIABLE);
     ASSERT_TRUE(BothRan(run));
     EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
@@ -808,24 +809,12 @@ TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheCli
       std::ifstream in(m_Root / name, std::ios::binary);
       return std::string{std::istreambuf_iterator<char>(in), {}};
     };
-    // The game state's own members of the machine: its player, the AI generator it alone draws from, and the
-    // progress of the AI objects it alone holds (the host's, of the computer countries).
-    const auto withoutMachinesOwn = [](std::string save)
-    {
-      for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
-        if (const size_t at = save.find(key); at != std::string::npos)
-          save.erase(at, save.find('\n', at + 1) - at);
-      for (const char* key : {"\nai_first_pass=", "\nai_setup_pending="})
-        if (const size_t at = save.find(key); at != std::string::npos)
-          save.erase(at, save.find('\n', save.find('}', at)) - at);
-      return save;
-    };
     const std::string host = read("host.txt");
     const std::string client = read("client.txt");
     ASSERT_GT(host.size(), 1000u);
     EXPECT_NE(host, client) << "each writes its own player";
-    EXPECT_TRUE(withoutMachinesOwn(host) == withoutMachinesOwn(client))
-        << FirstDifference(withoutMachinesOwn(host), withoutMachinesOwn(client));
+    EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
+        << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
   }
   const std::vector<SMachineReport> loaded = RunInTurn({[](CHeadlessGame& game, SMachineReport& report)
   {
@@ -845,7 +834,11 @@ TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheCli
   }});
   ASSERT_EQ(loaded.size(), 1u);
   ASSERT_EQ(loaded[0].failure, "");
-  EXPECT_EQ(Note(loaded[0], "destinations"), "");
+  if (!inTurn)
+  {
+    const std::string sent = Note(run.host, "division") + ">" + Note(run.host, "target") + " ";
+    EXPECT_NE(Note(loaded[0], "destinations").find(sent), std::string::npos) << Note(loaded[0], "destinations");
+  }
 }
 
 // The host's AI orders a computer division on, and in the same hour, before the order runs, the division is destroyed

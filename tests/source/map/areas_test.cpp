@@ -193,8 +193,12 @@ TEST_F(OwnerAreaTest, AnAreaLeavesItsCountryItsTheatresAndItsAIWhenDestroyed)
   CTheatre theatre;
   west.GetAIStrategy().GetTheatres().Append(&theatre);
   COwnerArea* frosthold = &AreaOf(7);
-  theatre.GetAreas().Append(frosthold);
-  theatre.GetAreas().Append(&AreaOf(1));
+  // The theatre's areas are those its provinces lie in.
+  theatre.AddProvince(&Province(7));
+  theatre.AddProvince(&Province(1));
+  theatre.RebuildProvinces();
+  ASSERT_EQ(theatre.GetAreas().GetHeadData(), frosthold);
+  ASSERT_EQ(theatre.GetAreas().GetSize(), 2);
   ai->GetInvasionExclusions().Append(frosthold);
 
   // While the theatre's list is being walked, the entry is only flagged.

@@ -124,6 +124,8 @@ struct MapTestAccess
   static void AddTree(CMap& map, const char* key) { map.m_Trees.push_back(std::make_unique<CTree>(key)); }
 
   static void SetSeaIndexCount(CMap& map, int32_t count) { map.m_SeaIndexCount = count; }
+  // The path SavePositions writes, in the write folder.
+  static void SetPositionsFile(CMap& map, const char* path) { map.m_Definition.positions = path; }
 
   // The naval-distance table made again by the searches one after the other, in template order.
   static void SearchNavalDistancesInOrder(CMap& map)

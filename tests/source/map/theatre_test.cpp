@@ -8,6 +8,7 @@
 #include "state/idcounters.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/provincetestaccess.h"
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,56 @@ TEST_F(TheatreTest, VotesClaimsDistancesAndTakingOver)
   EXPECT_EQ(west.GetId(), westId);
   EXPECT_EQ(west.GetUnitId(), CID(4713, 1));
   EXPECT_EQ(west.GetCountry(), TagOf('A'));
+}
+
+// The owner areas change as provinces change hands: the theatre's areas (those its provinces lie in, whoever holds
+// them) follow, split, joined or made anew, as a rebuild (that of a loaded game) works them out.
+//  1  2  3  4  5
+TEST_F(TheatreTest, TheAreasFollowTheOwnerAreasAsProvincesChangeHands)
+{
+  Draw(5, 1, {}, {});
+  Build("AAAAA");
+  CTheatre& theatre = Theatre('A', {1, 2, 3, 4, 5});
+  theatre.RebuildProvinces();
+  ASSERT_EQ(theatre.GetAreas().GetSize(), 1);
+  const auto change = [this](int32_t id, char letter)
+  {
+    const CCountryTag old = Province(id).GetController();
+    ProvinceTestAccess::SetController(Province(id), TagOf(letter));
+    COwnerArea::UpdateForProvince(&Province(id), TagOf(letter), old);
+  };
+  // Each area by its first province, in the theatre's order.
+  const auto areas = [](const CTheatre& of)
+  {
+    std::vector<int32_t> firsts;
+    for (const COwnerArea* area : of.GetAreas())
+      firsts.push_back(area->GetFirstProvince()->GetId());
+    return firsts;
+  };
+  struct SStep
+  {
+    int32_t province;
+    char letter;
+    std::vector<int32_t> areas;
+  };
+  const SStep steps[] = {
+      {2, 'B', {1, 2, 3}},
+      {4, 'B', {1, 2, 3, 4, 5}},
+      {3, 'B', {1, 2, 5}},
+      {1, 'B', {2, 5}},
+      {5, 'B', {2}},
+      {3, 'A', {2, 3, 4}},
+  };
+  for (const SStep& step : steps)
+  {
+    SCOPED_TRACE(step.province);
+    change(step.province, step.letter);
+    EXPECT_EQ(areas(theatre), step.areas);
+    CTheatre& rebuilt = Theatre('A', {1, 2, 3, 4, 5});
+    rebuilt.RebuildProvinces();
+    EXPECT_EQ(areas(theatre), areas(rebuilt));
+    EXPECT_EQ(theatre.GetLargestArea(), rebuilt.GetLargestArea());
+  }
 }
 
 TEST_F(TheatreTest, TheSaveFormReadsBackAndReportsUnknownProvinces)

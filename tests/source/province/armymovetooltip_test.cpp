@@ -170,6 +170,50 @@ TEST_F(ArmyMoveTooltipTest, TheEstimateAlongTheFoundPathIsTheWholeTooltip)
     EXPECT_EQ(GetArmyStepSpeed(army, *Province(id - 1), *Province(id)), speed) << id;
 }
 
+TEST_F(ArmyMoveTooltipTest, TheSuggestionClearsTheArmysArrowsThenDrawsOneAlongItsProvinceAndTheFoundPath)
+{
+  CArmy& army = Division(2, {});
+  CArmy& other = Division(2, {});
+  CArmy& underWay = Division(4, {5});
+  struct SCase
+  {
+    const char* name;
+    const CUnit* army;
+    const CUnit* second;
+    int32_t pointed;
+    int32_t cleared;
+    std::vector<int32_t> suggested;
+  };
+  const SCase cases[] = {
+      {"one army, a path found", &army, nullptr, 5, 1, {2, 3, 4, 5}},
+      {"two selected: cleared, no search", &army, &other, 5, 1, {}},
+      {"its own province: nothing", &army, nullptr, 2, 0, {}},
+      {"the head of its own path: nothing", &underWay, nullptr, 5, 0, {}},
+      {"under way elsewhere: cleared, no search", &underWay, nullptr, 3, 1, {}},
+  };
+  for (const SCase& c : cases)
+  {
+    int32_t cleared = 0;
+    std::vector<std::vector<int32_t>> suggested;
+    SProvinceTooltipContext context;
+    context.selection.push_back(c.army);
+    if (c.second != nullptr)
+      context.selection.push_back(c.second);
+    context.clearArrows = [&](const CUnit& unit)
+    {
+      EXPECT_EQ(&unit, c.army) << c.name;
+      EXPECT_TRUE(suggested.empty()) << c.name << ": cleared before it is drawn";
+      ++cleared;
+    };
+    context.suggest = [&](const CUnit&, const std::vector<int32_t>& provinces) { suggested.push_back(provinces); };
+    GetProvinceTooltip(*Province(c.pointed), Province(c.pointed), 0, context);
+    EXPECT_EQ(cleared, c.cleared) << c.name;
+    EXPECT_EQ(suggested, c.suggested.empty() ? std::vector<std::vector<int32_t>>{}
+                                             : std::vector<std::vector<int32_t>>{c.suggested})
+        << c.name;
+  }
+}
+
 TEST_F(ArmyMoveTooltipTest, NoEstimateForItsOwnProvinceItsPathsHeadTwoUnitsOrAnArmyUnderWay)
 {
   const CProvince& five = *Province(5);

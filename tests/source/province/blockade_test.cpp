@@ -167,3 +167,25 @@ TEST_F(BlockadeTest, ASeaZonesShipsReachAPortMadeAfterTheirFirstHour)
   EXPECT_TRUE(Province(other).IsBlockaded());
   EXPECT_TRUE(Province(3).IsBlockaded());
 }
+
+// The sea zone updates its ports' blockades only while it holds units: once the last enemy fleet has gone, the
+// port's own hour frees it, as a game loaded then works it out; while the enemy stays it stays blockaded.
+TEST_F(BlockadeTest, APortWhoseBlockadersLeftItsSeaZoneIsFreeAfterTheNextHour)
+{
+  for (const bool leaves : {true, false})
+  {
+    SCOPED_TRACE(leaves ? "the fleet leaves" : "the fleet stays");
+    Province(3).SetNavalBaseLevel(CFixedPoint(1));
+    Fleet(m_East, 2, m_Sea);
+    Province(m_Sea).HourlyFollowUp();
+    ASSERT_TRUE(Province(3).IsBlockaded());
+    if (leaves)
+      m_Units.clear();
+    Province(m_Sea).HourlyFollowUp();
+    Province(3).HourlyFollowUp();
+    EXPECT_EQ(Province(3).IsBlockaded(), !leaves);
+    EXPECT_EQ(m_West.GetCountry()->GetBlockadedPortShare() > CFixedPoint(), !leaves);
+    m_Units.clear();
+    Province(3).UpdateBlockade();
+  }
+}

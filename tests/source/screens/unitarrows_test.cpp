@@ -1,6 +1,6 @@
 // The units' arrows on the map: the in-game screen's arrow along a unit's path (the wrap crossed the short way,
-// fleets ending in port), the arrow mode's paths of the computer's units typed by what they do, and the supply
-// mode's lines from the suppliers, chosen with its map-mode button through SDL's queue.
+// fleets ending in port), the arrow mode's paths of the computer's units typed by what they do and its front
+// arrows, and the supply mode's lines from the suppliers, chosen with its map-mode button through SDL's queue.
 #include "screens/ingamescreen.h"
 
 #include "country/country.h"
@@ -22,6 +22,11 @@
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "unit/unit.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "map/areaborder.h"
+#include "map/theatre.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -251,5 +256,55 @@ TEST_F(UnitArrowsTest, TheSupplyModeDrawsEachArmysLineFromItsSupplierApartFromTh
   ASSERT_NO_FATAL_FAILURE(ChooseMode(screen, 1));
   EXPECT_TRUE(arrows.GetSupplyArrows(*army).empty());
   EXPECT_TRUE(arrows.GetSupplyArrows(*rifles).empty());
+  EXPECT_EQ(arrows.GetUnitCount(), 0);
+}
+
+TEST_F(UnitArrowsTest, AnAITheatreGetsAFrontArrowAlongEachThreatenedBorderOfMoreThanOneProvinceButItsOwn)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CUnitArrows& arrows = screen.GetGraphicalMap()->GetProvinceManager().GetUnitArrows();
+  CUnit* theatre = UnitOf("WMA", CUnit::KIND_THEATRE);
+  ASSERT_NE(theatre, nullptr);
+  ASSERT_EQ(theatre->GetLocation()->GetId(), WESTMARK);
+  // Threat 90 and antagonism 20 towards Lakeland, exactly 100 towards Dunmere.
+  CAIStrategy& strategy = Tag("WMA").GetCountry()->GetAIStrategy();
+  strategy.ReadFile(*MakeReader("threat = { id = \"LKL\" value = 90 }\nantagonize = { id = \"LKL\" value = 20 }\n"
+                                 "threat = { id = \"DUN\" value = 100 }\n",
+                                 false, "strategy.txt"));
+  ASSERT_EQ(strategy.GetThreat(Tag("LKL")) + strategy.GetAntagonism(Tag("LKL")), 110);
+  ASSERT_EQ(strategy.GetThreat(Tag("DUN")) + strategy.GetAntagonism(Tag("DUN")), 100);
+  CTheatre* owner = theatre->GetOwnerTheatre();
+  ASSERT_NE(owner, nullptr);
+  while (!owner->GetFronts().empty())
+    owner->RemoveFront(owner->GetFronts().front().get());
+  const auto front = [&](const char* enemy, std::vector<int32_t> provinces)
+  {
+    auto border = std::make_unique<CAreaBorder>();
+    border->SetLocalEnemy(Tag(enemy));
+    border->GetProvinces() = std::move(provinces);
+    owner->AddFront(std::move(border), false);
+  };
+  front("LKL", {HIGHMOOR, 3});
+  front("LKL", {WESTMARK, HIGHMOOR});
+  front("DUN", {HIGHMOOR, 3});
+
+  // Without an agent of the AI's units nothing; with one, only the first border: the second keeps one province
+  // once the theatre's own is taken out, the third is not threatened above 100.
+  screen.SelectMapMode(23);
+  EXPECT_TRUE(arrows.GetArrows(*theatre).empty());
+  CAIUnit agent(Tag("WMA"));
+  theatre->SetAIUnit(&agent);
+  // The unit lets go of the agent before the agent goes, whatever fails below.
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> release(theatre, [](CUnit* unit) { unit->SetAIUnit(nullptr); });
+  screen.SelectMapMode(23);
+  ASSERT_EQ(arrows.GetArrows(*theatre).size(), 1u);
+  const CUnitArrow* arrow = arrows.GetArrows(*theatre).front();
+  EXPECT_EQ(TypeOf(arrow), CString("frontArrow"));
+  // Highmoor's spot (the arrow's first province), then Amberton's centre.
+  const CPoint<int32_t> spot = State().GetProvince(HIGHMOOR)->GetTemplate()->GetUnitPosition();
+  ASSERT_EQ(arrow->GetPoints().size(), 4u);
+  EXPECT_EQ(arrow->GetPoints()[1].x, static_cast<float>(spot.x));
+  EXPECT_EQ(arrow->GetPoints()[2].x, Centre(3).x);
+  ASSERT_NO_FATAL_FAILURE(ChooseMode(screen, 1));
   EXPECT_EQ(arrows.GetUnitCount(), 0);
 }

@@ -215,9 +215,9 @@ inline std::string FirstDifferingDay(const SMachineReport& host, const SMachineR
 //   goals and walks them;
 // - the battle plans ("battle_plan"): the owner's machine changes its own list at once and sends the changes
 //   only every two seconds, so its list runs ahead of the others' by design;
-// - the AI's own data: the AI objects write nothing, and the position of the AI's generator ("ai_seed",
-//   "ai_count"), from which each machine draws for itself after the set-up seeded it, is the only part of it in
-//   the save body.
+// - the AI's own data: the position of the AI's generator ("ai_seed", "ai_count"), from which each machine draws
+//   for itself after the set-up seeded it, and the progress of the AI objects that machine alone holds
+//   ("ai_first_pass", "ai_setup_pending", and the units' marks and theatre agents' lists under "ai_units").
 // Asked inside a machine's process, where the game exists.
 inline SChecksumExclusions MachineLocalMembers()
 {
@@ -227,10 +227,35 @@ inline SChecksumExclusions MachineLocalMembers()
       actionKinds.push_back(key);
   SChecksumExclusions exclusions;
   exclusions.gameStateKeys = {KEYWORD_PLAYER,         KEYWORD_AI_SEED,         KEYWORD_AI_COUNT,
-                              KEYWORD_AI_FIRST_PASS, KEYWORD_AI_SETUP_PENDING, KEYWORD_BATTLE_PLAN};
+                              KEYWORD_AI_FIRST_PASS, KEYWORD_AI_SETUP_PENDING, KEYWORD_BATTLE_PLAN,
+                              KEYWORD_AI_UNITS};
   exclusions.isCountryKeyLeftOut = [actionKinds](int32_t key)
   { return key == KEYWORD_TECH_GOALS || std::find(actionKinds.begin(), actionKinds.end(), key) != actionKinds.end(); };
   return exclusions;
+}
+
+// A text save without the game state's members of the machine that wrote it: its player, the AI generator it
+// alone draws from, and the progress of the AI objects it alone holds (the host's, of the computer countries).
+inline std::string WithoutMachinesOwnMembers(std::string save)
+{
+  for (const char* key : {"\nplayer=", "\nai_seed=", "\nai_count="})
+    if (const size_t at = save.find(key); at != std::string::npos)
+      save.erase(at, save.find('\n', at + 1) - at);
+  for (const char* key : {"\nai_first_pass=", "\nai_setup_pending=", "\nai_units="})
+    for (size_t at = save.find(key); at != std::string::npos; at = save.find(key, at))
+    {
+      // To the brace that closes the block.
+      size_t end = save.find('{', at);
+      for (int32_t depth = 0; end != std::string::npos; ++end)
+        if (save[end] == '{')
+          ++depth;
+        else if (save[end] == '}' && --depth == 0)
+          break;
+      if (end == std::string::npos)
+        break;
+      save.erase(at, save.find('\n', end) - at);
+    }
+  return save;
 }
 
 // The names of the objects whose checksums differ between two lists of one world; empty when the sizes differ

@@ -294,3 +294,36 @@ TEST_F(UnitCombatStepsTest, TheFightingStateIsSavedAndASaveWithoutItLeavesTheDef
   EXPECT_FALSE(log.Lines().empty()) << "reported";
 }
 } // namespace
+
+// A battle's step leaves its modifiers on the unit and its brigades until the next step; out of its last battle
+// (left one by one or all at once) the unit fights with none, as a game loaded then does; while one battle goes on
+// they stay.
+TEST_F(UnitCombatStepsTest, AUnitOutOfItsLastBattleKeepsNoModifiersOfItsLastStep)
+{
+  CLandCombat first;
+  CLandCombat second;
+  for (const bool allAtOnce : {false, true})
+  {
+    SCOPED_TRACE(allAtOnce ? "all at once" : "one by one");
+    CArmy& division = Division(4, {});
+    division.AddCombat(&first);
+    division.AddCombat(&second);
+    division.AddCombatModifier(1, Fixed(-0.45), Fixed(0.1));
+    ASSERT_FALSE(division.GetSubUnits().empty());
+    division.GetSubUnits().front()->AddCombatModifier(1, Fixed(-0.5), CFixedPoint());
+    ASSERT_EQ(division.GetOffenceMultiplier(), Fixed(0.55));
+    if (allAtOnce)
+      division.LeaveAllCombats(true);
+    else
+    {
+      division.RemoveCombat(&first);
+      EXPECT_EQ(division.GetOffenceMultiplier(), Fixed(0.55)) << "still in a battle";
+      EXPECT_EQ(division.GetSubUnits().front()->GetOffenceMultiplier(), Fixed(0.5));
+      division.RemoveCombat(&second);
+    }
+    EXPECT_TRUE(division.GetCombatModifiers().empty());
+    EXPECT_EQ(division.GetOffenceMultiplier(), CFixedPoint::One());
+    EXPECT_EQ(division.GetDefenceMultiplier(), CFixedPoint::One());
+    EXPECT_EQ(division.GetSubUnits().front()->GetOffenceMultiplier(), CFixedPoint::One());
+  }
+}

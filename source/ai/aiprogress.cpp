@@ -1,0 +1,654 @@
+#include "ai/aiprogress.h"
+
+#include "ai/ai.h"
+#include "ai/aiprovinces.h"
+#include "ai/aiunit.h"
+#include "country/country.h"
+#include "map/areas.h"
+#include "province/province.h"
+#include "script/integerlist.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/gamestate.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <bit>
+#include <map>
+#include <memory>
+
+namespace
+{
+// The save body's key of one country's block.
+constexpr int32_t KEY_AI_UNITS = KEYWORD_AI_UNITS;
+// Each agent's lists by kind: the land lists under "army", the fleets' under "navy", the air units' under "air".
+struct SListGroup
+{
+  int32_t key;
+  int32_t first;
+  int32_t count;
+};
+constexpr SListGroup LIST_GROUPS[] = {{KEYWORD_ARMY, SSavedAgent::LIST_ARMIES, 6},
+                                      {KEYWORD_NAVY, SSavedAgent::LIST_NAVIES, 2},
+                                      {KEYWORD_AIR, SSavedAgent::LIST_AIR_UNIT_SET, 2}};
+
+int32_t Bits(uint32_t value) { return static_cast<int32_t>(value); }
+int32_t Bits(float value) { return std::bit_cast<int32_t>(value); }
+
+void AppendId(std::vector<int32_t>& out, const CID& id)
+{
+  out.push_back(Bits(id.GetType()));
+  out.push_back(Bits(id.GetNumber()));
+}
+
+CID IdAt(const std::vector<int32_t>& values, size_t at)
+{
+  return CID(static_cast<uint32_t>(values[at]), static_cast<uint32_t>(values[at + 1]));
+}
+
+// The agent's block: the lists of a group written as their sizes, then each list's ids.
+struct SAgentBlock : CPersistent
+{
+  // Written from the first, read into the second.
+  const SSavedAgent& source;
+  SSavedAgent* target = nullptr;
+  bool bad = false;
+  bool frontBad = false;
+
+  explicit SAgentBlock(const SSavedAgent& saved) : source(saved) {}
+  explicit SAgentBlock(SSavedAgent& read) : source(read), target(&read) {}
+
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    writer.WriteMember(KEYWORD_THEATRE, source.theatre);
+    if (!source.unit.IsNull())
+    {
+      std::vector<int32_t> unit;
+      AppendId(unit, source.unit);
+      WriteIntegerList(writer, KEYWORD_UNIT, unit);
+    }
+    writer.WriteMember(KEYWORD_FLAGS, source.flags);
+    if (source.divisionsAbroad != 0)
+      writer.WriteMember(KEYWORD_DIVISION, source.divisionsAbroad);
+    for (const SListGroup& group : LIST_GROUPS)
+    {
+      std::vector<int32_t> values;
+      for (int32_t list = group.first; list < group.first + group.count; ++list)
+        values.push_back(static_cast<int32_t>(source.lists[static_cast<size_t>(list)].size()));
+      for (int32_t list = group.first; list < group.first + group.count; ++list)
+        for (const CID& id : source.lists[static_cast<size_t>(list)])
+          AppendId(values, id);
+      WriteIntegerList(writer, group.key, values);
+    }
+    if (!source.invasionTargets.empty())
+      WriteIntegerList(writer, KEYWORD_INVASION, source.invasionTargets);
+    if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
+      return;
+    std::vector<int32_t> lists;
+    for (const std::vector<int32_t>& list : source.front)
+      lists.push_back(static_cast<int32_t>(list.size()));
+    for (const std::vector<int32_t>& list : source.front)
+      lists.insert(lists.end(), list.begin(), list.end());
+    WriteIntegerList(writer, KEYWORD_FRONT, lists);
+    WriteIntegerList(writer, KEYWORD_PROTECT, source.protectAreas);
+    std::vector<int32_t> closeness;
+    for (const auto& [province, value] : source.closeness)
+    {
+      closeness.push_back(province);
+      closeness.push_back(Bits(value));
+    }
+    WriteIntegerList(writer, KEYWORD_OBJECTIVE, closeness);
+    std::vector<int32_t> weights = {Bits(source.totalWeight), Bits(source.weightSpare)};
+    AppendRecords(weights, source.frontRecords);
+    WriteIntegerList(writer, KEYWORD_VALUE, weights);
+    std::vector<int32_t> defence;
+    AppendRecords(defence, source.defenceRecords);
+    WriteIntegerList(writer, KEYWORD_DEFENCE, defence);
+  }
+
+  // Eight numbers a record: the province, the spare's and the weight's bits, the counts, and the mapped mark.
+  static constexpr size_t RECORD_SIZE = 8;
+  static void AppendRecords(std::vector<int32_t>& out, const std::vector<SSavedAgent::SRecord>& records)
+  {
+    for (const SSavedAgent::SRecord& record : records)
+      out.insert(out.end(), {record.province, Bits(record.spare), Bits(record.weight), record.wanted, record.assigned,
+                             record.present, record.capacity, record.mapped ? 1 : 0});
+  }
+  static bool ReadRecords(const std::vector<int32_t>& values, size_t from, std::vector<SSavedAgent::SRecord>& out)
+  {
+    out.clear();
+    if (values.size() < from || (values.size() - from) % RECORD_SIZE != 0)
+      return false;
+    for (size_t at = from; at < values.size(); at += RECORD_SIZE)
+      out.push_back({values[at], std::bit_cast<float>(values[at + 1]), std::bit_cast<float>(values[at + 2]),
+                     values[at + 3], values[at + 4], values[at + 5], values[at + 6], values[at + 7] != 0});
+    return true;
+  }
+
+  // A front part that does not read leaves the whole front to be worked out afresh at the load.
+  void FrontMalformed(ScriptReader& reader)
+  {
+    reader.ReportMalformed();
+    frontBad = true;
+  }
+
+  bool ReadFront(const std::vector<int32_t>& values)
+  {
+    const auto count = static_cast<size_t>(SSavedAgent::FRONT_LIST_COUNT);
+    if (values.size() < count)
+      return false;
+    size_t ids = 0;
+    for (size_t list = 0; list < count; ++list)
+    {
+      if (values[list] < 0)
+        return false;
+      ids += static_cast<size_t>(values[list]);
+    }
+    if (values.size() != count + ids)
+      return false;
+    size_t at = count;
+    for (size_t list = 0; list < count; ++list)
+    {
+      const auto end = at + static_cast<size_t>(values[list]);
+      target->front[list].assign(values.begin() + static_cast<std::ptrdiff_t>(at),
+                                 values.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end;
+    }
+    return true;
+  }
+
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    std::vector<int32_t> values;
+    switch (key)
+    {
+    case KEYWORD_THEATRE:
+      reader.ReadInt(target->theatre, 0, INT32_MAX);
+      return;
+    case KEYWORD_UNIT:
+      ReadIntegerList(reader, values);
+      if (values.size() == 2)
+        target->unit = IdAt(values, 0);
+      else
+      {
+        reader.ReportMalformed();
+        bad = true;
+      }
+      return;
+    case KEYWORD_FLAGS:
+      reader.ReadUInt(target->flags);
+      return;
+    case KEYWORD_DIVISION:
+      reader.ReadInt(target->divisionsAbroad, 0, INT32_MAX);
+      return;
+    case KEYWORD_INVASION:
+      ReadIntegerList(reader, values);
+      target->invasionTargets = values;
+      return;
+    case KEYWORD_FRONT:
+      ReadIntegerList(reader, values);
+      if (!ReadFront(values))
+        FrontMalformed(reader);
+      return;
+    case KEYWORD_PROTECT:
+      ReadIntegerList(reader, target->protectAreas);
+      return;
+    case KEYWORD_OBJECTIVE:
+      ReadIntegerList(reader, values);
+      target->closeness.clear();
+      if (values.size() % 2 != 0)
+        FrontMalformed(reader);
+      else
+        for (size_t at = 0; at < values.size(); at += 2)
+          target->closeness.emplace_back(values[at], std::bit_cast<float>(values[at + 1]));
+      return;
+    case KEYWORD_VALUE:
+      ReadIntegerList(reader, values);
+      if (values.size() < 2 || !ReadRecords(values, 2, target->frontRecords))
+      {
+        FrontMalformed(reader);
+        return;
+      }
+      target->totalWeight = std::bit_cast<float>(values[0]);
+      target->weightSpare = std::bit_cast<float>(values[1]);
+      return;
+    case KEYWORD_DEFENCE:
+      ReadIntegerList(reader, values);
+      if (!ReadRecords(values, 0, target->defenceRecords))
+        FrontMalformed(reader);
+      return;
+    default:
+      break;
+    }
+    for (const SListGroup& group : LIST_GROUPS)
+      if (key == group.key)
+      {
+        ReadIntegerList(reader, values);
+        ReadGroup(reader, group, values);
+        return;
+      }
+    CPersistent::ReadMember(reader, key);
+  }
+
+  // Sizes that do not add up to the ids given leave the group's lists empty: the agent sorts at its next pass.
+  void ReadGroup(ScriptReader& reader, const SListGroup& group, const std::vector<int32_t>& values)
+  {
+    const auto count = static_cast<size_t>(group.count);
+    size_t ids = 0;
+    bool fits = values.size() >= count;
+    for (size_t list = 0; fits && list < count; ++list)
+    {
+      fits = values[list] >= 0 && static_cast<size_t>(values[list]) <= values.size();
+      ids += fits ? static_cast<size_t>(values[list]) : 0;
+    }
+    if (!fits || values.size() != count + 2 * ids)
+    {
+      reader.ReportMalformed();
+      bad = true;
+      return;
+    }
+    size_t at = count;
+    for (size_t list = 0; list < count; ++list)
+    {
+      std::vector<CID>& out = target->lists[static_cast<size_t>(group.first) + list];
+      out.clear();
+      for (int32_t index = 0; index < values[list]; ++index, at += 2)
+        out.push_back(IdAt(values, at));
+    }
+  }
+};
+
+std::map<const CGameState*, std::vector<SSavedCountryAI>>& Held()
+{
+  static std::map<const CGameState*, std::vector<SSavedCountryAI>> held;
+  return held;
+}
+} // namespace
+
+void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
+{
+  writer.WriteMember(KEYWORD_ID, country);
+  if (ranThisHour)
+    writer.WriteMember(KEYWORD_ACTIVE, true);
+  if (!destinations.empty())
+  {
+    // Triples: the unit id's type and number, the province.
+    std::vector<int32_t> values;
+    for (const auto& [unit, province] : destinations)
+    {
+      AppendId(values, unit);
+      values.push_back(province);
+    }
+    WriteIntegerList(writer, KEYWORD_TARGET, values);
+  }
+  if (!records.empty())
+  {
+    // The unit id, the marks, the attack score's and the open threats' bits.
+    std::vector<int32_t> values;
+    for (const SSavedUnitRecord& record : records)
+    {
+      AppendId(values, record.unit);
+      values.push_back(Bits(record.marks));
+      values.push_back(Bits(record.attackScore));
+      values.push_back(Bits(record.openThreats));
+    }
+    WriteIntegerList(writer, KEYWORD_SCORE, values);
+  }
+  for (const SSavedAgent& agent : agents)
+    writer.WriteMember(KEYWORD_PLAN, SAgentBlock(agent));
+}
+
+void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
+{
+  std::vector<int32_t> values;
+  switch (key)
+  {
+  case KEYWORD_ID:
+    reader.ReadInt(country, 0, INT32_MAX);
+    return;
+  case KEYWORD_ACTIVE:
+    reader.ReadBool(ranThisHour);
+    return;
+  case KEYWORD_TARGET:
+    ReadIntegerList(reader, values);
+    if (values.size() % 3 != 0)
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    for (size_t at = 0; at < values.size(); at += 3)
+      destinations.emplace_back(IdAt(values, at), values[at + 2]);
+    return;
+  case KEYWORD_SCORE:
+    ReadIntegerList(reader, values);
+    if (values.size() % 5 != 0)
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    for (size_t at = 0; at < values.size(); at += 5)
+      records.push_back({IdAt(values, at), static_cast<uint32_t>(values[at + 2]), std::bit_cast<float>(values[at + 3]),
+                         std::bit_cast<float>(values[at + 4])});
+    return;
+  case KEYWORD_PLAN:
+  {
+    SSavedAgent agent;
+    SAgentBlock block(agent);
+    reader.ReadObject(block);
+    if (block.frontBad)
+      agent.flags &= ~SSavedAgent::FRONT_KEPT;
+    if (!block.bad)
+      agents.push_back(std::move(agent));
+    return;
+  }
+  default:
+    CPersistent::ReadMember(reader, key);
+  }
+}
+
+void WriteAIProgress(const CGameState& state, ScriptWriter& writer)
+{
+  const auto held = Held().find(&state);
+  for (const CCountry* country : state.GetCountries())
+  {
+    if (country == nullptr)
+      continue;
+    SSavedCountryAI saved;
+    saved.country = country->GetCountryTag().GetIndex();
+    if (const CTorAI* ai = country->GetAI())
+    {
+      ai->SaveProgress(saved);
+      saved.ranThisHour = state.HasAIRunThisHour();
+    }
+    else if (held != Held().end())
+      for (const SSavedCountryAI& entry : held->second)
+        if (entry.country == saved.country)
+          saved = entry;
+    if (!saved.IsEmpty())
+      writer.WriteMember(KEY_AI_UNITS, saved);
+  }
+}
+
+void ReadAIProgress(CGameState& state, ScriptReader& reader)
+{
+  SSavedCountryAI saved;
+  reader.ReadObject(saved);
+  if (saved.country <= 0 || saved.country >= state.GetCountryCount())
+  {
+    reader.ReportMalformed();
+    return;
+  }
+  std::vector<SSavedCountryAI>& held = Held()[&state];
+  for (SSavedCountryAI& entry : held)
+    if (entry.country == saved.country)
+    {
+      entry = std::move(saved);
+      return;
+    }
+  held.push_back(std::move(saved));
+}
+
+void RestoreAIProgress(CGameState& state)
+{
+  const auto held = Held().find(&state);
+  if (held == Held().end())
+    return;
+  for (const SSavedCountryAI& saved : held->second)
+  {
+    // The save was made after the AIs' pass of its hour, which the game that kept running does not run again.
+    if (saved.ranThisHour)
+      state.SetAIRanThisHour(true);
+    const CCountry* country = state.GetCountries()[static_cast<size_t>(saved.country)];
+    if (CTorAI* ai = country != nullptr ? country->GetAI() : nullptr)
+      ai->RestoreProgress(saved);
+  }
+  Held().erase(held);
+}
+
+void ForgetAIProgress(const CGameState& state) { Held().erase(&state); }
+
+// --- The country AI ---
+
+void CTorAI::SaveProgress(SSavedCountryAI& out) const
+{
+  out.country = m_Tag.GetIndex();
+  for (const auto& [unit, province] : m_Destinations)
+    out.destinations.emplace_back(CID(unit.first, unit.second), province);
+  for (const auto& [unit, record] : m_UnitRecords)
+  {
+    SSavedUnitRecord saved{CID(unit.first, unit.second), 0, record.attackScore, record.openThreats};
+    saved.marks = (record.reserve ? SSavedUnitRecord::RESERVE : 0) |
+                  (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0);
+    // A record of nothing reads as none; the army's objectives come again from its plan at the next pass.
+    if (saved.marks != 0 || Bits(saved.attackScore) != 0 || Bits(saved.openThreats) != 0)
+      out.records.push_back(saved);
+  }
+  for (const CAIUnit* unitAI : m_UnitAIs)
+  {
+    out.agents.emplace_back();
+    unitAI->SaveProgress(out.agents.back());
+  }
+}
+
+void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
+{
+  for (const auto& [unit, province] : saved.destinations)
+    if (ai::ProvinceById(province) != nullptr)
+      m_Destinations[{unit.GetType(), unit.GetNumber()}] = province;
+  for (const SSavedUnitRecord& record : saved.records)
+  {
+    SUnitAIRecord& kept = m_UnitRecords[{record.unit.GetType(), record.unit.GetNumber()}];
+    kept.reserve = (record.marks & SSavedUnitRecord::RESERVE) != 0;
+    kept.garrison = (record.marks & SSavedUnitRecord::GARRISON) != 0;
+    kept.loading = (record.marks & SSavedUnitRecord::LOADING) != 0;
+    kept.attackScore = record.attackScore;
+    kept.openThreats = record.openThreats;
+  }
+  // Agents are made where the clock is issued alone, and once.
+  if (!IssuesClock() || !m_UnitAIs.IsEmpty())
+    return;
+  for (const SSavedAgent& agent : saved.agents)
+    MakeUnitAI(agent.theatre)->RestoreProgress(agent);
+}
+
+// --- The theatre agent ---
+
+namespace
+{
+// The agent's flags, one bit each in this order.
+enum EAgentFlag : uint32_t
+{
+  FLAG_UNIT_ORDERS_CHANGED = 1u << 0,
+  FLAG_AXIS_PLANNED = 1u << 1,
+  FLAG_TARGETS_VALID = 1u << 2,
+  FLAG_AIR_BASES_VALID = 1u << 3,
+  FLAG_FULL_PASS = 1u << 4,
+  FLAG_NAVAL_PENDING = 1u << 5,
+  FLAG_RESORT_UNITS = 1u << 6,
+  FLAG_OPS_AREA_DIRTY = 1u << 7,
+  FLAG_AIR_REORG_PENDING = 1u << 8,
+  FLAG_READY = 1u << 9,
+  FLAG_REPLAN = 1u << 10,
+  FLAG_REORGANISE = 1u << 11,
+  FLAG_FRONT_AT_WAR = 1u << 12,
+  FLAG_FRONT_HOSTILE = 1u << 13,
+  FLAG_OWN_FRONT = 1u << 14,
+};
+static_assert(SSavedAgent::FRONT_KEPT == 1u << 15);
+
+template <typename Container>
+void SaveProvinceIds(std::vector<int32_t>& out, const Container& provinces)
+{
+  for (const CProvince* province : provinces)
+    out.push_back(province->GetId());
+}
+
+void RestoreProvinces(CList<CProvince*>& out, const std::vector<int32_t>& ids)
+{
+  out.RemoveAll();
+  for (const int32_t id : ids)
+    if (CProvince* province = ai::ProvinceById(id))
+      out.Append(province);
+}
+
+CUnit* FindUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
+
+template <typename Unit>
+void SaveIds(std::vector<CID>& out, const CList<Unit*>& units)
+{
+  for (const Unit* unit : units)
+    out.push_back(unit->GetId());
+}
+
+// The units of the ids that still are of the kind, in the saved order.
+template <typename Unit, typename Cast>
+void RestoreList(CList<Unit*>& out, const std::vector<CID>& ids, Cast cast)
+{
+  out.RemoveAll();
+  for (const CID& id : ids)
+    if (CUnit* unit = FindUnit(id))
+      if (Unit* kind = cast(*unit))
+        out.Append(kind);
+}
+} // namespace
+
+void CAIUnit::SaveProgress(SSavedAgent& out) const
+{
+  out.theatre = m_TheatreId;
+  out.unit = m_UnitId;
+  const std::pair<bool, uint32_t> flags[] = {
+      {m_UnitOrdersChanged, FLAG_UNIT_ORDERS_CHANGED}, {m_AxisPlanned, FLAG_AXIS_PLANNED},
+      {m_TargetsValid, FLAG_TARGETS_VALID},           {m_AirBasesValid, FLAG_AIR_BASES_VALID},
+      {m_FullPass, FLAG_FULL_PASS},                   {m_NavalPending, FLAG_NAVAL_PENDING},
+      {m_ResortUnits, FLAG_RESORT_UNITS},             {m_OpsAreaDirty, FLAG_OPS_AREA_DIRTY},
+      {m_AirReorgPending, FLAG_AIR_REORG_PENDING},    {m_Ready, FLAG_READY},
+      {m_Replan, FLAG_REPLAN},                        {m_Reorganise, FLAG_REORGANISE},
+      {m_FrontAtWar, FLAG_FRONT_AT_WAR},              {m_FrontHostile, FLAG_FRONT_HOSTILE},
+      {m_OwnFront, FLAG_OWN_FRONT},                   {true, SSavedAgent::FRONT_KEPT}};
+  for (const auto& [set, bit] : flags)
+    out.flags |= set ? bit : 0;
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_OPS], m_OpsProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_REAR], m_RearProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_ENEMY_BORDER], m_EnemyBorderProvinces);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_RECONNECT], m_ReconnectTargets);
+  SaveProvinceIds(out.front[SSavedAgent::FRONT_CUT_OFF], m_CutOffProvinces);
+  for (const COwnerArea* area : m_ProtectAreas)
+    if (const CProvince* first = area != nullptr ? area->GetFirstProvince() : nullptr)
+      out.protectAreas.push_back(first->GetId());
+  out.closeness.assign(m_ObjectiveCloseness.begin(), m_ObjectiveCloseness.end());
+  out.totalWeight = m_TotalFrontWeight;
+  out.weightSpare = m_FrontWeightSpare;
+  const auto save = [](const CFrontRecord& record, bool mapped)
+  {
+    return SSavedAgent::SRecord{record.province->GetId(), record.spare,    record.weight,  record.wanted,
+                                record.assigned,          record.present, record.capacity, mapped};
+  };
+  for (const std::unique_ptr<CFrontRecord>& record : m_FrontWeights)
+    out.frontRecords.push_back(save(*record, FindFrontRecord(record->province->GetId()) == record.get()));
+  for (const std::unique_ptr<CFrontRecord>& record : m_DefenceRecords)
+    out.defenceRecords.push_back(save(*record, FindDefenceRecord(record->province->GetId()) == record.get()));
+  out.divisionsAbroad = m_DivisionsAbroad;
+  SaveIds(out.lists[SSavedAgent::LIST_ARMIES], m_Armies);
+  SaveIds(out.lists[SSavedAgent::LIST_DIVISIONS], m_Divisions);
+  SaveIds(out.lists[SSavedAgent::LIST_LINE], m_LineDivisions);
+  SaveIds(out.lists[SSavedAgent::LIST_SUB_HQS], m_SubHQs);
+  SaveIds(out.lists[SSavedAgent::LIST_RESERVE], m_ReserveDivisions);
+  SaveIds(out.lists[SSavedAgent::LIST_AIRBORNE], m_AirborneDivisions);
+  for (const CNavy* fleet : m_Navies)
+    out.lists[SSavedAgent::LIST_NAVIES].push_back(fleet->GetId());
+  SaveIds(out.lists[SSavedAgent::LIST_TRANSPORT_NAVIES], m_TransportNavies);
+  SaveIds(out.lists[SSavedAgent::LIST_AIR_UNIT_SET], m_AirUnitSet);
+  SaveIds(out.lists[SSavedAgent::LIST_AIR_UNITS], m_AirUnits);
+  for (const CProvince* target : m_InvasionTargets)
+    out.invasionTargets.push_back(target->GetId());
+}
+
+void CAIUnit::RestoreProgress(const SSavedAgent& saved)
+{
+  if (CUnit* unit = FindUnit(saved.unit); unit != nullptr && unit->GetAIUnit() == nullptr && GetUnit() == nullptr)
+  {
+    if (unit->GetPlan().IsActive())
+    {
+      CAIAgent::AssignUnit(unit);
+      m_UnitId = unit->GetId();
+      AdoptPlan(*unit);
+    }
+    else
+      AssignUnit(unit);
+  }
+  const auto flag = [&saved](uint32_t bit) { return (saved.flags & bit) != 0; };
+  m_UnitOrdersChanged = flag(FLAG_UNIT_ORDERS_CHANGED);
+  m_AxisPlanned = flag(FLAG_AXIS_PLANNED);
+  m_TargetsValid = flag(FLAG_TARGETS_VALID);
+  m_AirBasesValid = flag(FLAG_AIR_BASES_VALID);
+  m_FullPass = flag(FLAG_FULL_PASS);
+  m_NavalPending = flag(FLAG_NAVAL_PENDING);
+  m_ResortUnits = flag(FLAG_RESORT_UNITS);
+  m_OpsAreaDirty = flag(FLAG_OPS_AREA_DIRTY);
+  m_AirReorgPending = flag(FLAG_AIR_REORG_PENDING);
+  m_Ready = flag(FLAG_READY);
+  m_Replan = flag(FLAG_REPLAN);
+  m_Reorganise = flag(FLAG_REORGANISE);
+  m_DivisionsAbroad = saved.divisionsAbroad;
+  const auto army = [](CUnit& unit) { return unit.AsArmy(); };
+  RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
+  RestoreList(m_Divisions, saved.lists[SSavedAgent::LIST_DIVISIONS], army);
+  RestoreList(m_LineDivisions, saved.lists[SSavedAgent::LIST_LINE], army);
+  RestoreList(m_SubHQs, saved.lists[SSavedAgent::LIST_SUB_HQS], army);
+  RestoreList(m_ReserveDivisions, saved.lists[SSavedAgent::LIST_RESERVE], army);
+  RestoreList(m_AirborneDivisions, saved.lists[SSavedAgent::LIST_AIRBORNE], army);
+  m_Navies.clear();
+  for (const CID& id : saved.lists[SSavedAgent::LIST_NAVIES])
+    if (CUnit* unit = FindUnit(id); unit != nullptr && unit->AsNavy() != nullptr)
+      m_Navies.push_back(unit->AsNavy());
+  const auto fleet = [](CUnit& unit) { return unit.AsNavy(); };
+  RestoreList(m_TransportNavies, saved.lists[SSavedAgent::LIST_TRANSPORT_NAVIES], fleet);
+  const auto air = [](CUnit& unit) { return unit.AsAir(); };
+  RestoreList(m_AirUnitSet, saved.lists[SSavedAgent::LIST_AIR_UNIT_SET], air);
+  RestoreList(m_AirUnits, saved.lists[SSavedAgent::LIST_AIR_UNITS], air);
+  m_InvasionTargets.RemoveAll();
+  for (const int32_t id : saved.invasionTargets)
+    if (CProvince* target = ai::ProvinceById(id))
+      m_InvasionTargets.Append(target);
+  if (!flag(SSavedAgent::FRONT_KEPT))
+    return;
+  // The front as the saved agent held it, though the world has moved on since it was worked out.
+  m_FrontAtWar = flag(FLAG_FRONT_AT_WAR);
+  m_FrontHostile = flag(FLAG_FRONT_HOSTILE);
+  m_OwnFront = flag(FLAG_OWN_FRONT);
+  RestoreProvinces(m_OpsProvinces, saved.front[SSavedAgent::FRONT_OPS]);
+  RestoreProvinces(m_RearProvinces, saved.front[SSavedAgent::FRONT_REAR]);
+  RestoreProvinces(m_EnemyBorderProvinces, saved.front[SSavedAgent::FRONT_ENEMY_BORDER]);
+  RestoreProvinces(m_ReconnectTargets, saved.front[SSavedAgent::FRONT_RECONNECT]);
+  RestoreProvinces(m_CutOffProvinces, saved.front[SSavedAgent::FRONT_CUT_OFF]);
+  m_ProtectAreas.RemoveAll();
+  for (const int32_t id : saved.protectAreas)
+    if (const CProvince* first = ai::ProvinceById(id))
+      if (COwnerArea* area = first->GetOwnerArea(); area != nullptr && !m_ProtectAreas.Contains(area))
+        m_ProtectAreas.Append(area);
+  m_ObjectiveCloseness.clear();
+  for (const auto& [id, value] : saved.closeness)
+    if (ai::ProvinceById(id) != nullptr)
+      m_ObjectiveCloseness[id] = value;
+  m_TotalFrontWeight = saved.totalWeight;
+  m_FrontWeightSpare = saved.weightSpare;
+  const auto restore = [](const std::vector<SSavedAgent::SRecord>& records,
+                          std::vector<std::unique_ptr<CFrontRecord>>& out, std::map<int32_t, CFrontRecord*>& map)
+  {
+    out.clear();
+    map.clear();
+    for (const SSavedAgent::SRecord& record : records)
+    {
+      CProvince* province = ai::ProvinceById(record.province);
+      if (province == nullptr)
+        continue;
+      out.push_back(std::make_unique<CFrontRecord>(CFrontRecord{province, record.spare, record.weight, record.wanted,
+                                                                record.assigned, record.present, record.capacity}));
+      if (record.mapped)
+        map[record.province] = out.back().get();
+    }
+  };
+  restore(saved.frontRecords, m_FrontWeights, m_FrontRecords);
+  restore(saved.defenceRecords, m_DefenceRecords, m_DefenceMap);
+}

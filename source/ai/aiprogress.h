@@ -1,0 +1,118 @@
+// What the computer players' country AIs and theatre agents carry from one hour to the next about their units:
+// the AI destinations, the units' reserve, garrison and loading marks with their attack scores, and each agent's
+// flags and sorted lists. The machine that runs the AI writes it into its saves, so that a loaded game's AI goes
+// on where the saved one stood rather than sorting and planning afresh in hours the kept game did not. Nothing
+// else on any machine reads it: it is no part of the game's checksums.
+#pragma once
+
+#include "script/id.h"
+#include "script/persistent.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CGameState;
+class ScriptReader;
+class ScriptWriter;
+
+// One theatre agent, in the country AI's order.
+struct SSavedAgent
+{
+  // The land lists, then the fleets', then the air units', in the agent's order.
+  enum EList : int32_t
+  {
+    LIST_ARMIES,
+    LIST_DIVISIONS,
+    LIST_LINE,
+    LIST_SUB_HQS,
+    LIST_RESERVE,
+    LIST_AIRBORNE,
+    LIST_NAVIES,
+    LIST_TRANSPORT_NAVIES,
+    LIST_AIR_UNIT_SET,
+    LIST_AIR_UNITS,
+    LIST_COUNT
+  };
+  // The provinces of the front the agent last worked out, by id, in its order.
+  enum EProvinceList : int32_t
+  {
+    FRONT_OPS,
+    FRONT_REAR,
+    FRONT_ENEMY_BORDER,
+    FRONT_RECONNECT,
+    FRONT_CUT_OFF,
+    FRONT_LIST_COUNT
+  };
+  // A front or defence record; "mapped" where the agent finds the province's record by it (of two records of one
+  // province, the later one weighed).
+  struct SRecord
+  {
+    int32_t province = 0;
+    float spare = 0.0f;
+    float weight = 0.0f;
+    int32_t wanted = 0;
+    int32_t assigned = 0;
+    int32_t present = 0;
+    int32_t capacity = 0;
+    bool mapped = true;
+  };
+  // The flag of a saved front.
+  static constexpr uint32_t FRONT_KEPT = 1u << 15;
+  int32_t theatre = 0;
+  CID unit;
+  uint32_t flags = 0;
+  int32_t divisionsAbroad = 0;
+  std::array<std::vector<CID>, LIST_COUNT> lists;
+  std::vector<int32_t> invasionTargets;
+  // The front as last worked out: between two work-outs the world changes under it, so a loaded game takes it up
+  // rather than working it out afresh. Present only with the flag that says so (see aiprogress.cpp).
+  std::array<std::vector<int32_t>, FRONT_LIST_COUNT> front;
+  // Each protected area by its first province.
+  std::vector<int32_t> protectAreas;
+  std::vector<std::pair<int32_t, float>> closeness;
+  float totalWeight = 0.0f;
+  float weightSpare = 0.0f;
+  // Heaviest first, as the agent holds them.
+  std::vector<SRecord> frontRecords;
+  std::vector<SRecord> defenceRecords;
+};
+
+// A unit's marks as the country AI keeps them; the scores as their exact bits.
+struct SSavedUnitRecord
+{
+  static constexpr uint32_t RESERVE = 1;
+  static constexpr uint32_t GARRISON = 2;
+  static constexpr uint32_t LOADING = 4;
+  CID unit;
+  uint32_t marks = 0;
+  float attackScore = 0.0f;
+  float openThreats = 0.0f;
+};
+
+struct SSavedCountryAI : CPersistent
+{
+  int32_t country = 0;
+  // The AIs had run their pass of the save's hour: the loaded game does not run it a second time.
+  bool ranThisHour = false;
+  // In the unit ids' order.
+  std::vector<std::pair<CID, int32_t>> destinations;
+  std::vector<SSavedUnitRecord> records;
+  std::vector<SSavedAgent> agents;
+
+  bool IsEmpty() const { return destinations.empty() && records.empty() && agents.empty(); }
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+};
+
+// The block of the save body: the live country AIs' progress, and what a loaded game still holds for countries
+// whose AI is not made yet. Nothing when there is none.
+void WriteAIProgress(const CGameState& state, ScriptWriter& writer);
+// The block's countries, held until the loaded game's AIs are made; a country index outside the world drops its
+// entry.
+void ReadAIProgress(CGameState& state, ScriptReader& reader);
+// The loaded game's AIs, just made, take up what the save held for their countries, and the hour's pass stays done
+// where the saved game's AIs had run it; the rest is dropped.
+void RestoreAIProgress(CGameState& state);
+void ForgetAIProgress(const CGameState& state);

@@ -1,0 +1,40 @@
+#include "ai/aiunitqueries.h"
+
+#include "combat/combat.h"
+#include "country/country.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "unit/unit.h"
+#include "unit/unitlist.h"
+
+namespace ai
+{
+bool CanLeaveCombat(const CUnit& unit)
+{
+  if (unit.IsInBombing())
+    return true;
+  for (const CCombat* combat : unit.GetCombats())
+    if (combat != nullptr && combat->AllowsMovement())
+      return true;
+  return false;
+}
+
+bool IsOpenSea(const CProvinceTemplate* shape) { return shape != nullptr && !shape->IsLand() && !shape->IsLakeFlagSet(); }
+
+bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other)
+{
+  if (!other.IsValid() || other.GetIndex() == country.GetCountryTag().GetIndex())
+    return false;
+  return country.IsAtWarWith(other) || IsRebelTag(other) || country.IsRebels();
+}
+
+int32_t CountArmiesIn(const CProvince* province)
+{
+  return province != nullptr ? GetTotalAmountOfArmies(province->GetUnits()) : 0;
+}
+
+int32_t CountDivisionsIn(const CProvince* province)
+{
+  return province != nullptr ? GetTotalAmountOfDivisions(province->GetUnits()) : 0;
+}
+} // namespace ai

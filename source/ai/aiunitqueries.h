@@ -1,0 +1,24 @@
+// The theatre agents' questions about units, battles, provinces and wars that the unit, province and country
+// classes do not answer themselves; kept here rather than in their headers, which most of the game includes.
+#pragma once
+
+#include "types/countrytag.h"
+
+class CCountry;
+class CProvince;
+class CProvinceTemplate;
+class CUnit;
+
+namespace ai
+{
+// One of the unit's battles lets it move away: a land, air or bombing battle always, a naval one once it has run
+// four hours.
+bool CanLeaveCombat(const CUnit& unit);
+// A sea province that is no lake.
+bool IsOpenSea(const CProvinceTemplate* shape);
+// The other country is not the country itself, and the two are at war, or either is the rebels.
+bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other);
+// Land units, and land units of more than one sub-unit, standing in the province.
+int32_t CountArmiesIn(const CProvince* province);
+int32_t CountDivisionsIn(const CProvince* province);
+} // namespace ai

@@ -1,0 +1,395 @@
+// The theatre agent's unit sorting: its land, naval and air lists rebuilt from the country's units in the
+// country's list order, and its divisions split into the line and a reserve. The reserve marks live in the country
+// AI's records of this machine; the only thing that reaches the game is the stop of an idle support attack, by
+// command. Every pick goes to the first candidate in list order on ties.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "ai/aiprovinces.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
+#include "combat/combat.h"
+#include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
+#include "map/theatre.h"
+#include "orders/order.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+#include "unit/unitplan.h"
+#include "unit/unitqueries.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace
+{
+using ai::IsLand;
+using ai::ProvinceById;
+
+bool HasValidArea(const CProvince* province)
+{
+  return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
+}
+
+struct SCondition
+{
+  float strength = 0.0f;
+  float organisation = 0.0f;
+};
+
+SCondition ConditionOf(const CUnit& unit)
+{
+  SCondition condition;
+  GetAverageStrengthAndOrganisation(unit, condition.strength, condition.organisation);
+  return condition;
+}
+
+// An air group of carrier wings flying from a carrier whose fleet the agent commands.
+bool FliesFromAgentsCarrier(const CUnit& unit, const CAIAgent* agent)
+{
+  // The kind first: the sort asks this of every unit of the country, and most are no air groups.
+  if (!unit.IsAir())
+    return false;
+  const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
+  const CUnitBase* base = unit.GetBase();
+  if (first == nullptr || !first->IsCag() || base == nullptr || !base->IsCarrier())
+    return false;
+  const CUnit* fleet = static_cast<const CUnitBaseCarrier*>(base)->GetShip().GetUnit();
+  return fleet != nullptr && fleet->FindNearestAIUnit() == agent;
+}
+
+// The reserve's strength limit by the plan's balance of power.
+float ReserveStrengthLimit(const CUnitPlan& plan)
+{
+  const float ratio = static_cast<float>(plan.GetPowerRatio().GetRaw()) / 1000.0f;
+  if (ratio > 2.0f)
+    return 0.7f;
+  if (ratio > 1.5f)
+    return 0.6f;
+  if (ratio < 0.25f)
+    return 0.2f;
+  if (ratio < 0.5f)
+    return 0.3f;
+  if (ratio < 0.75f)
+    return 0.4f;
+  return 0.5f;
+}
+
+bool IsFirstBrigade(const CUnit& unit, const char* key)
+{
+  const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
+  return first != nullptr && first->GetKey() == key;
+}
+} // namespace
+
+bool CAIUnit::NeedsRepair(const CUnit* fleet) const
+{
+  if (fleet == nullptr || !fleet->IsNavy())
+    return false;
+  for (const auto& ship : fleet->GetSubUnits())
+  {
+    const float strength = static_cast<float>(ship->GetStrengthRatio().GetRaw()) / 1000.0f;
+    if (ship->GetDefinition().IsTransport())
+    {
+      if (strength < 0.5f)
+        return true;
+      continue;
+    }
+    const CFixedPoint most = ship->GetMaxOrganisation();
+    const float organisation =
+        most > CFixedPoint() ? static_cast<float>((ship->GetOrganisation() / most).GetRaw()) / 1000.0f : 0.0f;
+    if (strength < 0.75f || organisation < 0.5f)
+      return true;
+  }
+  return false;
+}
+
+int32_t CAIUnit::GetTotalTransportCapacity() const
+{
+  int32_t total = 0;
+  for (const CNavy* fleet : m_TransportNavies)
+    total += fleet->GetTransportCapacity();
+  return total;
+}
+
+void CAIUnit::ForgetSortedUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return;
+  if (CArmy* army = unit->AsArmy())
+    for (CList<CArmy*>* list :
+         {&m_Armies, &m_Divisions, &m_LineDivisions, &m_SubHQs, &m_ReserveDivisions, &m_AirborneDivisions})
+      list->Remove(army);
+  if (CNavy* fleet = unit->AsNavy())
+  {
+    m_Navies.erase(std::remove(m_Navies.begin(), m_Navies.end(), fleet), m_Navies.end());
+    m_TransportNavies.Remove(fleet);
+  }
+  if (CAir* air = unit->AsAir())
+  {
+    m_AirUnitSet.Remove(air);
+    m_AirUnits.Remove(air);
+  }
+}
+
+void CAIUnit::MarkReserve(const CUnit& division, bool reserve)
+{
+  if (reserve)
+    m_AI->GetUnitRecord(division).reserve = true;
+  else if (SUnitAIRecord* record = m_AI->FindUnitRecord(division))
+    record->reserve = false;
+}
+
+void CAIUnit::SortUnits()
+{
+  Step("CAIUnit::SortUnits");
+  m_Divisions.RemoveAll();
+  m_ReserveDivisions.RemoveAll();
+  m_SubHQs.RemoveAll();
+  m_LineDivisions.RemoveAll();
+  m_AirborneDivisions.RemoveAll();
+  m_Armies.RemoveAll();
+  m_AirUnitSet.RemoveAll();
+  m_AirUnits.RemoveAll();
+  m_Navies.clear();
+  m_TransportNavies.RemoveAll();
+  m_DivisionsAbroad = 0;
+  m_InvasionTargets.RemoveAll();
+
+  CUnit* own = GetUnit();
+  CCountry* country = GetCountry();
+  if (own == nullptr || country == nullptr || m_AI == nullptr)
+  {
+    m_ResortUnits = false;
+    return;
+  }
+  const CUnitPlan& plan = own->GetPlan();
+  const float limit = ReserveStrengthLimit(plan);
+  const float recoveredStrength = (1.0f - limit) / 2.0f + limit;
+  const CTheatre* theatre = own->GetUnitKind() == CUnit::KIND_THEATRE ? GetTheatre() : nullptr;
+  const COwnerArea* mainArea = theatre != nullptr ? theatre->GetLargestArea() : nullptr;
+  const COwnerArea* capitalArea = country->GetCapitalArea();
+  // Reserve divisions by the province they stand in.
+  std::map<int32_t, int32_t> reserveCount;
+  const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
+
+  for (CUnit* unit : country->GetUnits())
+  {
+    if (unit == nullptr)
+      continue;
+    // Only fleets are marked as loading.
+    if (unit->IsNavy())
+      if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
+        record->loading = false;
+    const bool carried = FliesFromAgentsCarrier(*unit, this);
+    if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
+      if (CProvince* target = unit->GetOrder()->GetProvince())
+        m_InvasionTargets.Append(target);
+    if (unit->FindNearestAIUnit() != this && !carried)
+      continue;
+
+    if (CNavy* fleet = unit->AsNavy())
+    {
+      m_Navies.push_back(fleet);
+      if (fleet->GetTransportCapacity() > 0 && (fleet->IsTransporting() || !NeedsRepair(fleet)))
+        m_TransportNavies.Append(fleet);
+      continue;
+    }
+    if (CAir* air = unit->AsAir())
+    {
+      const CFixedPoint range = air->GetAggregateType().GetRange();
+      auto* later = m_AirUnitSet.GetHead();
+      while (later != nullptr && later->value->GetAggregateType().GetRange() <= range)
+        later = later->next;
+      if (later != nullptr)
+        m_AirUnitSet.InsertBefore(air, later);
+      else
+        m_AirUnitSet.Append(air);
+      if (air->GetTransportCapacity() > 0)
+        m_AirUnits.Append(air);
+      continue;
+    }
+    CArmy* army = unit->AsArmy();
+    if (army == nullptr)
+      continue;
+    if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
+      m_AI->StopUnit(army);
+    m_Armies.Append(army);
+    if (IsCommittedToTransport(army))
+    {
+      MarkReserve(*army, false);
+      continue;
+    }
+    if (army->GetUnitKind() != CUnit::KIND_DIVISION)
+    {
+      m_SubHQs.Append(army);
+      continue;
+    }
+    // A division without sub-units is no division to the AI.
+    if (army->GetSubUnits().empty())
+    {
+      MarkReserve(*army, false);
+      continue;
+    }
+
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(*army);
+    bool was = record != nullptr && record->reserve;
+    const CProvince* location = army->GetLocation();
+    const bool outside = mainArea != nullptr && (location == nullptr || location->GetOwnerArea() != mainArea);
+    if (outside)
+      was = false;
+    const SCondition condition = ConditionOf(*army);
+    // A reserve division that has recovered goes back to the line at once rather than waiting for the release.
+    const bool recovered = condition.strength >= recoveredStrength && condition.organisation >= 0.65f;
+    bool reserve = was && !recovered;
+    if (m_FrontAtWar && !outside && !was)
+      reserve = condition.strength < limit || condition.organisation < 0.3f;
+    MarkReserve(*army, reserve);
+    if (reserve)
+    {
+      ++reserveCount[locationId(*army)];
+      m_ReserveDivisions.Append(army);
+    }
+    else
+      m_LineDivisions.Append(army);
+    m_Divisions.Append(army);
+
+    // Divisions abroad: heading for allied ground of the capital's group of areas.
+    const CProvince* dest = m_AI->GetUnitDestination(army);
+    if (dest == nullptr)
+      dest = location;
+    const COwnerArea* destArea = dest != nullptr ? dest->GetOwnerArea() : nullptr;
+    if (!HasValidArea(dest) || capitalArea == nullptr || !capitalArea->IsValid() ||
+        destArea->GetSupplierArea() == nullptr || capitalArea->GetSupplierArea() != destArea->GetSupplierArea())
+      continue;
+    const CCountryTag& holder = dest->GetController();
+    const bool otherAlly = holder.GetIndex() != country->GetCountryTag().GetIndex() &&
+                           country->IsAlliedOrCobelligerent(holder);
+    const CProvince* ownPlace = own->GetLocation();
+    const bool enemyAhead = country->IsEnemy(holder) && ownPlace != nullptr &&
+                            ownPlace->GetController().GetIndex() != country->GetCountryTag().GetIndex() &&
+                            location != nullptr && country->IsAlliedOrCobelligerent(location->GetController());
+    if (otherAlly || enemyAhead)
+      ++m_DivisionsAbroad;
+  }
+
+  // The reserve's size.
+  int32_t wanted = -2;
+  const int32_t line = m_LineDivisions.GetSize();
+  if (m_FrontAtWar && (line > 10 || own->GetUnitKind() != CUnit::KIND_THEATRE))
+  {
+    const int32_t area = m_OpsProvinces.GetSize();
+    wanted = 0;
+    if (static_cast<float>(line) > 1.5f * static_cast<float>(area))
+    {
+      const int32_t stance = plan.GetStance();
+      const int32_t share = stance == 1 || stance == 4 ? 10 : stance == 3 ? 7 : 5;
+      wanted = line / share;
+    }
+    if (line - wanted < area)
+      wanted = line - area;
+  }
+
+  // Release the fittest while the reserve is too large.
+  while (m_ReserveDivisions.GetSize() > wanted + 2)
+  {
+    CArmy* best = nullptr;
+    float bestSum = 0.0f;
+    for (CArmy* division : m_ReserveDivisions)
+    {
+      const SCondition condition = ConditionOf(*division);
+      if (condition.strength < 0.33f || condition.organisation < 0.75f)
+        continue;
+      const float sum = condition.strength + condition.organisation;
+      if (best == nullptr || sum > bestSum)
+      {
+        best = division;
+        bestSum = sum;
+      }
+    }
+    if (best == nullptr)
+      break;
+    m_ReserveDivisions.Remove(best);
+    MarkReserve(*best, false);
+    --reserveCount[locationId(*best)];
+    m_LineDivisions.Append(best);
+  }
+
+  // Fill the reserve from the line, the weakest and least needed first.
+  const CAIStrategy& strategy = country->GetAIStrategy();
+  const int32_t stance = plan.GetStance();
+  while (m_ReserveDivisions.GetSize() < wanted)
+  {
+    CArmy* best = nullptr;
+    float bestScore = -100000.0f;
+    for (CArmy* division : m_LineDivisions)
+    {
+      const CProvince* dest = m_AI->GetUnitDestination(division);
+      if (dest == nullptr)
+        dest = division->GetLocation();
+      if (dest == nullptr)
+        continue;
+      if (theatre != nullptr && dest->GetOwnerArea() != mainArea && !m_ProtectAreas.Contains(dest->GetOwnerArea()))
+        continue;
+      bool enemyGround = false;
+      bool excluded = false;
+      for (const CAdjacency& adjacency : dest->GetTemplate()->GetAdjacencies())
+      {
+        if (adjacency.kind == ADJACENCY_IMPASSABLE)
+          continue;
+        const CProvince* neighbour = ProvinceById(adjacency.neighbour);
+        if (!HasValidArea(neighbour))
+          continue;
+        const CCountryTag& holder = neighbour->GetController();
+        if (!holder.IsValid() || holder.GetIndex() == country->GetCountryTag().GetIndex())
+          continue;
+        if (ai::IsAtWarOrRebel(*country, holder))
+          enemyGround = true;
+        else if (strategy.IsPreparingWarWith(holder))
+          excluded = true;
+      }
+      if (excluded)
+        continue;
+      if (enemyGround && (dest->HasCombat(CCombat::KIND_LAND) || ai::CountDivisionsIn(dest) < 2))
+        continue;
+      const SCondition condition = ConditionOf(*division);
+      float score = (1.0f - condition.organisation + 1.0f - condition.strength) * 5.0f;
+      if (division->GetAttackDelay() > CFixedPoint())
+        score += 1.0f;
+      const int32_t composition = division->GetCompositionType();
+      if (stance < 3)
+        score += composition == 4 ? 2.0f : composition == 3 ? 1.0f : 0.0f;
+      else
+      {
+        score -= composition == 3 ? 2.0f : composition == 4 ? 1.5f : 0.0f;
+        if (IsFirstBrigade(*division, "militia_brigade"))
+          score += 2.0f;
+        else if (IsFirstBrigade(*division, "bergsjaeger_brigade"))
+          score -= 2.0f;
+      }
+      if (enemyGround)
+      {
+        const auto counted = reserveCount.find(dest->GetId());
+        score -= static_cast<float>(counted != reserveCount.end() ? counted->second : 0);
+      }
+      if (score > bestScore)
+      {
+        best = division;
+        bestScore = score;
+      }
+    }
+    if (best == nullptr)
+      break;
+    m_LineDivisions.Remove(best);
+    MarkReserve(*best, true);
+    ++reserveCount[locationId(*best)];
+    m_ReserveDivisions.Append(best);
+  }
+  m_ResortUnits = false;
+}

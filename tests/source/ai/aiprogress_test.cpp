@@ -1,0 +1,247 @@
+// What a save carries of the computer players' theatre agents and their marks of the units: written by the machine
+// that runs them, held by a loaded game until its AIs are made, and taken up by those AIs before their first pass.
+#include "ai/ai.h"
+#include "ai/aiunit.h"
+#include "country/country.h"
+#include "source/state/headlessfixture.h"
+#include "state/currentgamestate.h"
+#include "support/infantrydivisions.h"
+#include "support/wars.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* KEY = "\nai_units=";
+
+// The save's top-level blocks of the AIs' progress, one after the other.
+std::string ProgressBlocks(const std::string& save)
+{
+  std::string blocks;
+  for (size_t at = save.find(KEY); at != std::string::npos; at = save.find(KEY, at + 1))
+  {
+    size_t end = save.find('{', at);
+    for (int32_t depth = 0; end != std::string::npos; ++end)
+      if (save[end] == '{')
+        ++depth;
+      else if (save[end] == '}' && --depth == 0)
+        break;
+    if (end == std::string::npos)
+      break;
+    blocks += save.substr(at, end + 1 - at);
+  }
+  return blocks;
+}
+
+std::string WithoutProgress(std::string save)
+{
+  for (size_t at = save.find(KEY); at != std::string::npos; at = save.find(KEY))
+    save.erase(at, ProgressBlocks(save.substr(at)).size());
+  return save;
+}
+
+CTorAI& AIOf(const char* letters) { return *CCountryTag::Find(letters).GetCountry()->GetAI(); }
+
+CUnit* FirstDivisionOf(const char* letters)
+{
+  for (CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_DIVISION)
+      return unit;
+  return nullptr;
+}
+
+std::string IdText(const CID& id) { return std::to_string(id.GetType()) + " " + std::to_string(id.GetNumber()); }
+
+std::string ProvinceIds(const CList<CProvince*>& provinces)
+{
+  std::string text;
+  for (const CProvince* province : provinces)
+    text += " " + std::to_string(province->GetId());
+  return text;
+}
+
+// Every agent's front as it holds it: the provinces of its area, rear and enemy border, its flags, and its
+// records' provinces and weights in its order; one line an agent.
+std::vector<std::string> Fronts(const CGameState& state)
+{
+  std::vector<std::string> fronts;
+  for (const CCountry* country : state.GetCountries())
+    for (const CAIUnit* agent : country != nullptr && country->GetAI() != nullptr ? country->GetAI()->GetUnitAIs()
+                                                                                    : CList<CAIUnit*>())
+    {
+      std::string text = country->GetCountryTag().GetTag() + std::string(" ops") + ProvinceIds(agent->GetOpsProvinces()) +
+                         " rear" + ProvinceIds(agent->GetRearProvinces()) + " border" +
+                         ProvinceIds(agent->GetEnemyBorderProvinces()) + " war " +
+                         std::to_string(agent->IsFrontAtWar()) + std::to_string(agent->IsFrontHostile()) +
+                         std::to_string(agent->IsOwnFront()) + " weights";
+      for (const std::unique_ptr<CFrontRecord>& record : agent->GetFrontWeights())
+        text += " " + std::to_string(record->province->GetId()) + ":" + std::to_string(record->weight);
+      text += " total " + std::to_string(agent->GetTotalFrontWeight());
+      fronts.push_back(text);
+    }
+  return fronts;
+}
+} // namespace
+
+class AIProgressTest : public HeadlessTest
+{
+protected:
+  // Eastgate, reinforced, at war with Dunmere until its agents fight for Dunmere's border province: they hold sorted
+  // lists, marks and destinations of their divisions.
+  void PlayIntoTheBattle()
+  {
+    Start();
+    StartWar(CCountryTag::Find("EGT"), CCountryTag::Find("DUN"));
+    CUnit* army = nullptr;
+    for (CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+      if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+        army = unit;
+    ASSERT_NE(army, nullptr);
+    for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3, 3, 3, 3, 3}, "Eastgater Reserve "))
+    {
+      division->SetParent(army);
+      // Named as a load names a brigade without a name, so that the loaded game holds the same brigades.
+      int32_t number = 0;
+      for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
+        brigade->SetName(CString(++number) + ". " + division->GetName());
+    }
+    ASSERT_TRUE(m_Game->AdvanceHours(20));
+  }
+};
+
+// The save of the running game holds each country AI's destinations, marks and agents; loaded in either form it is
+// held and written again alike until the AIs are made, and the AIs made at the start take it up whole: their agents
+// hold the same units in the same lists with the same flags, before any pass sorted them again.
+TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTripThroughTheLoadedGamesAIs)
+{
+  PlayIntoTheBattle();
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const std::string progress = ProgressBlocks(text);
+  ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
+  ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
+  std::vector<std::string> divisions;
+  for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
+    divisions.push_back(IdText(division->GetId()));
+  ASSERT_FALSE(divisions.empty());
+
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "held before the AIs are made";
+    loaded.GetGameState().StartAI();
+    EXPECT_EQ(FirstDifference(progress, ProgressBlocks(SaveBody(false))), "") << "taken up by the AIs";
+    EXPECT_TRUE(SaveBody(true) == binary);
+    std::vector<std::string> again;
+    for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
+      again.push_back(IdText(division->GetId()));
+    EXPECT_EQ(again, divisions);
+  }
+}
+
+// What a save's block of AI progress names wrongly is left out with a report, and the rest is taken up: the AIs of
+// the game go on as they would without that part.
+TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
+{
+  PlayIntoTheBattle();
+  ASSERT_NE(FirstDivisionOf("EGT"), nullptr);
+  const CID divisionId = FirstDivisionOf("EGT")->GetId();
+  const std::string unit = IdText(divisionId);
+  // The loaded game's division of that id.
+  const auto division = [divisionId] { return dynamic_cast<CUnit*>(IdRegistry::Find(divisionId)); };
+  const std::string egt = std::to_string(CCountryTag::Find("EGT").GetIndex());
+  const std::string base = WithoutProgress(SaveBody(false));
+  const size_t end = base.rfind('}');
+  ASSERT_NE(end, std::string::npos);
+
+  struct SCase
+  {
+    const char* what;
+    std::string block;
+    bool reported;
+    // Checked once the loaded game's AIs are made.
+    std::function<void()> check;
+  };
+  const std::vector<SCase> cases = {
+      {"a country outside the world", "ai_units={ id=9999 target={ " + unit + " 2 } }", true,
+       [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)), ""); }},
+      {"destinations naming no province", "ai_units={ id=" + egt + " target={ " + unit + " 0 " + unit + " 99999 } }",
+       false, [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
+      {"a destination list cut short", "ai_units={ id=" + egt + " target={ " + unit + " } }", true,
+       [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
+      {"list sizes that do not add up",
+       "ai_units={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit + " } } }", true, [&] { EXPECT_TRUE(AIOf("EGT").GetUnitAIs().IsEmpty()) << "no agent made from the block"; }},
+      {"a listed unit that does not exist", "ai_units={ id=" + egt + " plan={ theatre=1 army={ 2 0 0 0 0 0 " + unit +
+       " 41 999999 } navy={ 0 0 } air={ 0 0 } } }", false,
+       [&]
+       {
+         ASSERT_EQ(AIOf("EGT").GetUnitAIs().GetSize(), 1);
+         const CAIUnit* agent = AIOf("EGT").GetUnitAIs().GetHead()->value;
+         ASSERT_EQ(agent->GetArmies().GetSize(), 1);
+         EXPECT_EQ(IdText(agent->GetArmies().GetHead()->value->GetId()), unit);
+       }},
+  };
+  for (const SCase& entry : cases)
+  {
+    SCOPED_TRACE(entry.what);
+    CHeadlessGame& loaded = Start();
+    const std::string save = base.substr(0, end) + entry.block + "\n" + base.substr(end);
+    std::unique_ptr<ScriptReader> reader = MakeReader(save, false, "save");
+    ASSERT_TRUE(loaded.GetGameState().LoadSaveGame(*reader));
+    EXPECT_EQ(reader->GetTotalErrorCount() > 0, entry.reported) << reader->GetErrorText();
+    loaded.GetGameState().StartAI();
+    entry.check();
+  }
+}
+
+// The agents' fronts are worked out at their own hours, from the world and their sorted lists of that hour; the
+// loaded game's agents take them up as they stood rather than working them out again from the world of the save
+// and lists not yet restored: a country at peace weighs its front by its line divisions.
+TEST_F(AIProgressTest, TheLoadedGamesAgentsHoldTheFrontsTheSavedAgentsHeld)
+{
+  Start();
+  ASSERT_TRUE(m_Game->AdvanceHours(30));
+  const std::vector<std::string> kept = Fronts(m_Game->GetGameState());
+  ASSERT_GT(kept.size(), 1u);
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    loaded.GetGameState().StartAI();
+    EXPECT_EQ(Fronts(loaded.GetGameState()), kept);
+  }
+}
+
+// The AIs run once a game hour, on the first frame after the hour's update. A save made after that pass says so,
+// and the loaded game does not run the pass of the save's hour a second time; a save made before it leaves it
+// to the loaded game.
+TEST_F(AIProgressTest, ALoadedGameRunsTheAIsPassOfTheSavesHourOnlyWhereTheSavedGameHadNot)
+{
+  PlayIntoTheBattle();
+  m_Game->RunFrame(0.0f);
+  ASSERT_TRUE(m_Game->GetGameState().HasAIRunThisHour());
+  const std::string after = SaveBody(false);
+  m_Game->GetGameState().SetAIRanThisHour(false);
+  const std::string before = SaveBody(false);
+  for (const auto& [save, ran] : {std::pair{after, true}, std::pair{before, false}})
+  {
+    SCOPED_TRACE(ran ? "saved after the pass" : "saved before the pass");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(save, false));
+    loaded.GetGameState().StartAI();
+    EXPECT_EQ(loaded.GetGameState().HasAIRunThisHour(), ran);
+  }
+}
