@@ -229,12 +229,16 @@ void CAIUnit::SortUnits()
   std::map<int32_t, int32_t> reserveCount;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
-  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on.
+  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
+  // roster holds the list's units in its order without its nodes, each a wait of its own.
   std::vector<CUnit*> units;
-  units.reserve(static_cast<size_t>(country->GetUnits().GetSize()));
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-      units.push_back(unit);
+  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
+  country->GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
