@@ -126,6 +126,14 @@ void PrefetchUnitLines(const CUnit& unit)
     PrefetchForRead(at + 64 * line);
 }
 
+// The lines of the sub-unit its strength and organisation lie on.
+void PrefetchSubUnitLines(const CSubUnit& subUnit)
+{
+  const char* at = reinterpret_cast<const char*>(&subUnit);
+  for (size_t line = 0; line < 4; ++line)
+    PrefetchForRead(at + 64 * line);
+}
+
 bool IsFirstBrigade(const CUnit& unit, const char* key)
 {
   const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
@@ -244,7 +252,14 @@ void CAIUnit::SortUnits()
     if (index + 8 < units.size())
       PrefetchUnitLines(*units[index + 8]);
     if (index + 4 < units.size())
+    {
       PrefetchForRead(units[index + 4]->GetOrder());
+      PrefetchForRead(units[index + 4]->GetSubUnits().data());
+    }
+    // A division's condition and a fleet's repair read every sub-unit.
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchSubUnitLines(*subUnit);
     CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy())
