@@ -64,6 +64,15 @@ bool IsOnSide(const CCountry& country, const CCountryTag& holder)
   return holder.IsValid() && (SameCountry(holder, country.GetCountryTag()) || country.IsAlliedOrCobelligerent(holder));
 }
 
+// A province's template, controller and units lie on its first lines.
+void PrefetchProvinceHead(const CProvince* province)
+{
+  if (province == nullptr)
+    return;
+  for (size_t line = 0; line < 3; ++line)
+    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
+}
+
 // Calls visit for every land neighbour across a passable adjacency, in adjacency order. The neighbours lie apart
 // in memory: all are asked for before the first is read, so that they arrive together.
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
@@ -86,9 +95,7 @@ template <typename Visit> void ForEachLandNeighbour(const CProvince* province, V
     if (adjacency.kind != ADJACENCY_IMPASSABLE)
       if (CProvince* neighbour = ProvinceById(adjacency.neighbour); neighbour != nullptr)
       {
-        // Its template, controller and units lie on its first lines.
-        for (size_t line = 0; line < 3; ++line)
-          PrefetchForRead(reinterpret_cast<const char*>(neighbour) + 64 * line);
+        PrefetchProvinceHead(neighbour);
         neighbours[count++] = neighbour;
       }
   for (size_t at = 0; at < count; ++at)
@@ -441,8 +448,17 @@ bool CAIUnit::PlanAttacks(bool full)
 
   // --- Scoring ---
   CProvinceFloatList targets;
+  // The border provinces lie apart in memory: a cursor a few on asks for each first.
+  CList<CProvince*>::Node* borderAhead = m_EnemyBorderProvinces.GetHead();
+  for (int32_t skipped = 0; skipped < 4 && borderAhead != nullptr; ++skipped)
+    borderAhead = borderAhead->next;
   for (CProvince* target : m_EnemyBorderProvinces)
   {
+    if (borderAhead != nullptr)
+    {
+      PrefetchProvinceHead(borderAhead->value);
+      borderAhead = borderAhead->next;
+    }
     if (!enemyHeld(target))
       continue;
     float score = 1.0f;
@@ -798,8 +814,17 @@ bool CAIUnit::PlanAttacks(bool full)
   }
 
   // --- Out of battles that have become pointless ---
+  // Each army's battles are read from memory: a cursor a few armies on asks for them first.
+  CList<CArmy*>::Node* ahead = m_Armies.GetHead();
+  for (int32_t skipped = 0; skipped < 4 && ahead != nullptr; ++skipped)
+    ahead = ahead->next;
   for (CArmy* army : m_Armies)
   {
+    if (ahead != nullptr)
+    {
+      PrefetchForRead(&ahead->value->GetCombats());
+      ahead = ahead->next;
+    }
     // Most armies are in no battle: their aim, a look-up, is asked only of those that are.
     if (!army->IsInCombat())
       continue;
