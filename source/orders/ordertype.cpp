@@ -4,10 +4,12 @@
 #include "core/log.h"
 #include "log/logcategories.h"
 #include "orders/fleetorders.h"
+#include "orders/convoyorders.h"
 #include "orders/landorders.h"
 #include "orders/rebaseorder.h"
 #include "orders/sortieorder.h"
 #include "orders/strikemissions.h"
+#include "orders/transportorders.h"
 #include "script/keywords.h"
 #include "text/localisedtext.h"
 
@@ -50,13 +52,13 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_REBASE, &Make<CRebaseOrder>, "ORDER_REBASE", "ORDER_REBASE_DESC"},
     {KEYWORD_RESERVES, &Make<CReserveOrder>, "ORDER_RESERVE", "ORDER_RESERVE_DESC"},
     {KEYWORD_PATROL, &Make<CPatrolOrder>, "ORDER_PATROL", "ORDER_PATROL_DESC"},
-    {KEYWORD_INTERCEPT, &MakeStandIn, "ORDER_INTERCEPT", "ORDER_INTERCEPT_DESC"},
+    {KEYWORD_INTERCEPT, &Make<CNavalInterceptOrder>, "ORDER_INTERCEPT", "ORDER_INTERCEPT_DESC"},
     {KEYWORD_SORTIE, &Make<CNavalSortieOrder>, "ORDER_SORTIE", "ORDER_SORTIE_DESC"},
-    {KEYWORD_CONVOY_ESCORT, &MakeStandIn, "ORDER_CONVOY_ESCORT", "ORDER_CONVOY_ESCORT_DESC"},
-    {KEYWORD_CONVOY_RAID, &MakeStandIn, "ORDER_CONVOY_RAID", "ORDER_CONVOY_RAID_DESC"},
+    {KEYWORD_CONVOY_ESCORT, &Make<CConvoyEscortOrder>, "ORDER_CONVOY_ESCORT", "ORDER_CONVOY_ESCORT_DESC"},
+    {KEYWORD_CONVOY_RAID, &Make<CConvoyRaid>, "ORDER_CONVOY_RAID", "ORDER_CONVOY_RAID_DESC"},
     {KEYWORD_AIR_CONVOY_RAID, &Make<CAirConvoyRaid>, "ORDER_AIR_CONVOY_RAID", "AIR_CONVOY_DESC"},
-    {KEYWORD_TRANSPORT, &MakeStandIn, "ORDER_TRANSPORT", "ORDER_TRANSPORT_DESC"},
-    {KEYWORD_INVASION, &MakeStandIn, "ORDER_INVADE", "ORDER_INVADE_DESC"},
+    {KEYWORD_TRANSPORT, &Make<CNavalTransportOrder>, "ORDER_TRANSPORT", "ORDER_TRANSPORT_DESC"},
+    {KEYWORD_INVASION, &Make<CNavalInvasionOrder>, "ORDER_INVADE", "ORDER_INVADE_DESC"},
     {KEYWORD_STRATEGIC_BOMB, &Make<CStrategicBombOrder>, "STRAT_BOMB", "STRAT_BOMB_DESC"},
     {KEYWORD_LOGISTICAL_STRIKE, &Make<CBombLogisiticsOrder>, "LOG_BOMB", "LOG_BOMB_DESC"},
     {KEYWORD_RUNWAY_CRATERING, &Make<CBombRunwayOrder>, "AIRFIELD_BOMB", "AIRFIELD_BOMB_DESC"},

@@ -1,10 +1,11 @@
-// An air group on each built air mission is saved with it, read back as a new group and saved again alike, in
-// the text and the binary form (the naval missions' blocks are read back in their own tests).
+// An air group on each built air mission and a fleet on each naval mission but the long-range attacks are saved
+// with it, read back as a new unit and saved again alike, in the text and the binary form.
 #include "orders/airorder.h"
 #include "unit/subunit.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
+#include "source/orders/seaworld.h"
 #include "state/idcounters.h"
 #include "support/scriptio.h"
 
@@ -61,6 +62,49 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainA
     {
       const std::string& bytes = saved[binary ? 1 : 0];
       auto read = std::make_unique<CAir>(CCountryTag::Find("AAA"));
+      read->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+      ASSERT_NE(read->GetOrder(), nullptr) << name;
+      EXPECT_EQ(read->GetOrder()->GetType(), c.type) << name << " " << binary;
+      EXPECT_EQ(WriteUnit(*read, binary), bytes) << name << " " << binary;
+      read->SetBase(nullptr);
+    }
+  }
+}
+} // namespace
+
+namespace
+{
+using NavalMissionSaveTest = SeaWorldTest;
+
+TEST_F(NavalMissionSaveTest, AFleetOnEachNavalMissionIsSavedLoadedAndSavedAgainAlike)
+{
+  struct SCase
+  {
+    int32_t type;
+    int32_t target;
+  };
+  CNavy& stranger = Navy(10, "BBB");
+  for (const SCase& c : {SCase{KEYWORD_PATROL, 10}, SCase{KEYWORD_INTERCEPT, 10}, SCase{KEYWORD_SORTIE, 11},
+                         SCase{KEYWORD_CONVOY_RAID, 10}, SCase{KEYWORD_CONVOY_ESCORT, 10},
+                         SCase{KEYWORD_TRANSPORT, 1}, SCase{KEYWORD_INVASION, 2}, SCase{KEYWORD_RESERVES, 8},
+                         SCase{KEYWORD_JOIN_FLEET, 10}, SCase{KEYWORD_REBASE, 1}})
+  {
+    const std::string name = GetTokenName(c.type).GetStdString();
+    CNavy& fleet = Navy(10);
+    for (const auto& sub : fleet.GetSubUnits())
+      sub->RegisterId(NewUnitId());
+    std::unique_ptr<COrder> order = CreateOrder(&fleet, c.type, Province(c.target));
+    order->SetStance(0);
+    order->SetTargetId(stranger.GetId());
+    fleet.SetOrder(std::move(order));
+    const std::string saved[] = {WriteUnit(fleet, false), WriteUnit(fleet, true)};
+    // The fleet read back takes the ids the saved one held: the saved one is gone first.
+    fleet.SetBase(nullptr);
+    m_Units.pop_back();
+    for (const bool binary : {false, true})
+    {
+      const std::string& bytes = saved[binary ? 1 : 0];
+      auto read = std::make_unique<CNavy>(CCountryTag::Find("AAA"));
       read->ReadFile(*MakeReader(bytes, binary, "save.txt"));
       ASSERT_NE(read->GetOrder(), nullptr) << name;
       EXPECT_EQ(read->GetOrder()->GetType(), c.type) << name << " " << binary;
