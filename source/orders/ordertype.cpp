@@ -6,6 +6,7 @@
 #include "orders/fleetorders.h"
 #include "orders/convoyorders.h"
 #include "orders/landorders.h"
+#include "orders/longrangeattacks.h"
 #include "orders/rebaseorder.h"
 #include "orders/sortieorder.h"
 #include "orders/strikemissions.h"
@@ -78,9 +79,9 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_AIR_SUPERIORITY, &MakeStandIn, "AIRSUP", "AIRSUP_DESC"},
     {KEYWORD_JOIN_FLEET, &Make<CJoinFleetOrder>, "ORDER_JOIN_FLEET", "ORDER_JOIN_FLEET_DESC"},
     {KEYWORD_JOIN_AIR, &MakeStandIn, "ORDER_JOIN_AIR", "ORDER_JOIN_AIR_DESC"},
-    {KEYWORD_LONG_RANGE_SHIP_ATTACK, &MakeStandIn, "ORDER_LONG_RANGE_SHIP_ATTACK",
+    {KEYWORD_LONG_RANGE_SHIP_ATTACK, &Make<CLongRangeShipAttack>, "ORDER_LONG_RANGE_SHIP_ATTACK",
      "ORDER_LONG_RANGE_SHIP_ATTACK_DESC"},
-    {KEYWORD_LONG_RANGE_TLAM_ATTACK, &MakeStandIn, "ORDER_LONG_RANGE_TLAM_ATTACK",
+    {KEYWORD_LONG_RANGE_TLAM_ATTACK, &Make<CTLAMAttack>, "ORDER_LONG_RANGE_TLAM_ATTACK",
      "ORDER_LONG_RANGE_TLAM_ATTACK_DESC"},
     {KEYWORD_AIR_SURV, &MakeStandIn, "ORDER_AIR_SURV", "ORDER_LONG_RANGE_AIR_SURV_DESC"},
     {KEYWORD_NUCLEAR_MISSILE_STRIKE, &MakeStandIn, "ORDER_NUCLEAR_BALLISTIC", "ORDER_NUCLEAR_BALLISTIC_DESC"},

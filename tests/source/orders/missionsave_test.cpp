@@ -1,5 +1,5 @@
-// An air group on each built air mission and a fleet on each naval mission but the long-range attacks are saved
-// with it, read back as a new unit and saved again alike, in the text and the binary form.
+// An air group on each built air mission and a fleet on each naval mission are saved with it, read back as a new
+// unit and saved again alike, in the text and the binary form.
 #include "orders/airorder.h"
 #include "unit/subunit.h"
 #include "orders/ordertype.h"
@@ -87,7 +87,8 @@ TEST_F(NavalMissionSaveTest, AFleetOnEachNavalMissionIsSavedLoadedAndSavedAgainA
   for (const SCase& c : {SCase{KEYWORD_PATROL, 10}, SCase{KEYWORD_INTERCEPT, 10}, SCase{KEYWORD_SORTIE, 11},
                          SCase{KEYWORD_CONVOY_RAID, 10}, SCase{KEYWORD_CONVOY_ESCORT, 10},
                          SCase{KEYWORD_TRANSPORT, 1}, SCase{KEYWORD_INVASION, 2}, SCase{KEYWORD_RESERVES, 8},
-                         SCase{KEYWORD_JOIN_FLEET, 10}, SCase{KEYWORD_REBASE, 1}})
+                         SCase{KEYWORD_JOIN_FLEET, 10}, SCase{KEYWORD_REBASE, 1},
+                         SCase{KEYWORD_LONG_RANGE_SHIP_ATTACK, 12}, SCase{KEYWORD_LONG_RANGE_TLAM_ATTACK, 2}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
     CNavy& fleet = Navy(10);
