@@ -25,7 +25,7 @@ std::string WriteUnit(const CUnit& unit, bool binary)
   return out.Bytes();
 }
 
-TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainAlike)
+TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeAndHuntMissionIsSavedLoadedAndSavedAgainAlike)
 {
   struct SCase
   {
@@ -36,7 +36,8 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainA
                          SCase{KEYWORD_RUNWAY_CRATERING, 6}, SCase{KEYWORD_INSTALLATION_STRIKE, 6},
                          SCase{KEYWORD_PORT_STRIKE, 6}, SCase{KEYWORD_INTERDICTION, 6},
                          SCase{KEYWORD_GROUND_ATTACK, 6}, SCase{KEYWORD_NAVAL_STRIKE, 9},
-                         SCase{KEYWORD_AIR_CONVOY_RAID, 9}})
+                         SCase{KEYWORD_AIR_CONVOY_RAID, 9}, SCase{KEYWORD_AIR_INTERCEPT, 6},
+                         SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
     CUnit& unit = AirGroup(4);
