@@ -25,7 +25,7 @@ std::string WriteUnit(const CUnit& unit, bool binary)
   return out.Bytes();
 }
 
-TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeAndHuntMissionIsSavedLoadedAndSavedAgainAlike)
+TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgainAlike)
 {
   struct SCase
   {
@@ -37,7 +37,9 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeAndHuntMissionIsSavedLoadedAndSave
                          SCase{KEYWORD_PORT_STRIKE, 6}, SCase{KEYWORD_INTERDICTION, 6},
                          SCase{KEYWORD_GROUND_ATTACK, 6}, SCase{KEYWORD_NAVAL_STRIKE, 9},
                          SCase{KEYWORD_AIR_CONVOY_RAID, 9}, SCase{KEYWORD_AIR_INTERCEPT, 6},
-                         SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6}})
+                         SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6},
+                         SCase{KEYWORD_CARRIER_PROTECTION, 4}, SCase{KEYWORD_PARADROP_MISSION, 6},
+                         SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
     CUnit& unit = AirGroup(4);
