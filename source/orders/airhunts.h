@@ -40,6 +40,7 @@ protected:
   bool FlyTo(CProvince* province);
   void SetQuarry(const CUnit* unit);
   const char* GetStatusKey() const override = 0;
+  const char* GetAttackingKey() const override { return "AIRSUP_ATTACKING"; }
 
 private:
   CID m_Quarry;
@@ -112,5 +113,6 @@ public:
 protected:
   void Step() override;
   const char* GetStatusKey() const override { return "AIRSURV_SHORT_DESC"; }
+  const char* GetAttackingKey() const override { return nullptr; }
   const char* GetDescriptionKey() const override { return "AIRSURV_DESC"; }
 };

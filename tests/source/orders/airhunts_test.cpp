@@ -9,6 +9,7 @@
 #include "source/orders/ordersworld.h"
 #include "state/idcounters.h"
 #include "support/scriptio.h"
+#include "support/scopedtexts.h"
 #include "support/wars.h"
 #include "unit/subunitdefinition.h"
 
@@ -138,5 +139,21 @@ TEST_F(AirHuntsTest, AirSuperiorityWithoutAnAreaHasNoPatrolPointAndSurveillanceK
   Province(3)->SetIntelLevel(CCountryTag::Find("AAA"), 1);
   Province(2)->SetIntelLevel(CCountryTag::Find("AAA"), 3);
   EXPECT_EQ(surveillance.PickTarget(), Province(3));
+}
+} // namespace
+
+namespace
+{
+TEST_F(AirHuntsTest, UnderWayAirSuperiorityShowsItsTargetAndSurveillanceNoStateText)
+{
+  const ScopedTexts texts("AIRSUP_SHORT_DESC;Superiority: $TYPE$;\nAIRSURV_SHORT_DESC;Watch: $TYPE$;\n"
+                          "AIRSUP_ATTACKING;over $PROV$;\nSTRAT_BOMB_WAITING;waiting;\n");
+  Province(5)->SetName(CString("Plain"));
+  CAirPatrol& superiority = Give<CAirPatrol>(Group(4), KEYWORD_AIR_SUPERIORITY, 5, {5});
+  ASSERT_EQ(superiority.GetCurrentTarget(), Province(5));
+  EXPECT_EQ(superiority.GetStatusText().GetStdString(), "Superiority: over Plain");
+  CAirSurv& surveillance = Give<CAirSurv>(Group(4), KEYWORD_AIR_SURV, 5, {5});
+  ASSERT_EQ(surveillance.GetCurrentTarget(), Province(5));
+  EXPECT_EQ(surveillance.GetStatusText().GetStdString(), "Watch: ");
 }
 } // namespace
