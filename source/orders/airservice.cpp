@@ -1,6 +1,7 @@
 #include "orders/airservice.h"
 
 #include "config/defines.h"
+#include "economy/goodspool.h"
 #include "country/country.h"
 #include "map/pathfind.h"
 #include "map/provincetemplate.h"
@@ -17,6 +18,7 @@
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -209,6 +211,107 @@ bool CParadropMission::Update()
 }
 
 CString CParadropMission::GetStatusText() const { return StatusText("PARADROP_MISSION_SHORT_DESC", FlightState(GetUnit())); }
+
+// --- Supply transport ---
+
+int32_t CTransportSuppliesOrder::GetType() const { return KEYWORD_TRANSPORT_SUPPLIES_MISSION; }
+
+CString CTransportSuppliesOrder::GetDescription() const { return Localised("TRANS_SUP_MISSION_DESC"); }
+
+void CTransportSuppliesOrder::WriteMembers(ScriptWriter& writer) const
+{
+  CAirOrder::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_FUEL, m_Fuel);
+  writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
+}
+
+void CTransportSuppliesOrder::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_FUEL)
+    reader.ReadFixedPoint(m_Fuel);
+  else if (key == KEYWORD_SUPPLIES)
+    reader.ReadFixedPoint(m_Supplies);
+  else
+    CAirOrder::ReadMember(reader, key);
+}
+
+bool CTransportSuppliesOrder::IsValid() const
+{
+  const CUnit* unit = GetUnit();
+  const CProvince* target = GetProvince();
+  return unit != nullptr && target != nullptr && target->GetTemplate() != nullptr && target->GetTemplate()->IsLand() &&
+         unit->GetAggregateType().GetTransportCapability() > CFixedPoint();
+}
+
+bool CTransportSuppliesOrder::IsValidAreaProvince(const CProvince* province) const
+{
+  const CUnit* unit = GetUnit();
+  const CCountry* country = unit != nullptr ? unit->GetOwner().GetCountry() : nullptr;
+  if (province == nullptr || country == nullptr)
+    return false;
+  return province->GetController() == unit->GetOwner() || country->IsFriend(province->GetController(), false);
+}
+
+CProvince* CTransportSuppliesOrder::PickTarget()
+{
+  CProvince* best = nullptr;
+  for (CProvince* province : GetAreaProvinces())
+  {
+    if (!IsValidAreaProvince(province))
+      continue;
+    const CGoodsPool& drawn = province->GetDrawnPool();
+    const CGoodsPool& throughput = province->GetThroughputPool();
+    if (best == nullptr || drawn.Get(GOODS_SUPPLIES) + drawn.Get(GOODS_FUEL) >
+                               throughput.Get(GOODS_SUPPLIES) + throughput.Get(GOODS_FUEL))
+      best = province;
+  }
+  return best;
+}
+
+void CTransportSuppliesOrder::Load(CFixedPoint& cargo, int32_t goods, CProvince& base, CProvince& target,
+                                   CFixedPoint capacity)
+{
+  if (cargo != CFixedPoint())
+    return;
+  const CFixedPoint lack = target.GetDrawnPool().Get(goods) - target.GetThroughputPool().Get(goods);
+  cargo = lack > CFixedPoint() ? std::min(lack, capacity) : CFixedPoint();
+  CGoodsPool& drawn = base.GetDrawnPool();
+  drawn.Set(goods, drawn.Get(goods) + cargo);
+  CGoodsPool& stock = base.GetPool();
+  cargo = std::min(cargo, stock.Get(goods));
+  stock.Set(goods, stock.Get(goods) - cargo);
+}
+
+bool CTransportSuppliesOrder::Update()
+{
+  CUnit* unit = GetUnit();
+  CProvince* base = unit != nullptr ? GetBaseProvince(*unit) : nullptr;
+  if (base == nullptr)
+    return false;
+  if (CProvince* target = GetCurrentTarget())
+  {
+    if (unit->GetLocation() == target)
+    {
+      CGoodsPool& pool = target->GetPool();
+      pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + m_Supplies);
+      pool.Set(GOODS_FUEL, pool.Get(GOODS_FUEL) + m_Fuel);
+      m_Supplies = CFixedPoint();
+      m_Fuel = CFixedPoint();
+      SetCurrentTarget(nullptr);
+    }
+    else if (unit->GetLocation() == base)
+    {
+      const CFixedPoint capacity =
+          GetDefine(DEFINE_MILITARY_AIR_SUPPLY_FACTOR) * unit->GetAggregateType().GetTransportCapability();
+      Load(m_Supplies, GOODS_SUPPLIES, *base, *target, capacity);
+      Load(m_Fuel, GOODS_FUEL, *base, *target, capacity);
+      if (m_Supplies == CFixedPoint() && m_Fuel == CFixedPoint())
+        return true;
+    }
+  }
+  StepBombingSortie();
+  return CAirOrder::Update();
+}
 
 // --- Rebase to a carrier ---
 

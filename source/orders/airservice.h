@@ -48,6 +48,40 @@ private:
   void FlyAndDrop();
 };
 
+class CTransportSuppliesOrder : public CAirOrder
+{
+public:
+  using CAirOrder::CAirOrder;
+  int32_t GetType() const override;
+  CString GetDescription() const override;
+  bool UsesMissionArea() const override { return true; }
+  bool IsMission() const override { return true; }
+  // "fuel" and "supplies" with the cargo after the air order's keys.
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  // To a land province, by a group that can carry goods.
+  bool IsValid() const override;
+  void Start() override { StepBombingSortie(); }
+  // Loads at the base what the target lacks, within the group's capacity and the base's stock, flies it there and
+  // hands it over; waits at the base while the target lacks nothing.
+  bool Update() override;
+  CString GetStatusText() const override { return GetName(); }
+  // A province held by the group's country or a friend of it.
+  bool IsValidAreaProvince(const CProvince* province) const override;
+  // The last valid area province that draws more supplies and fuel than pass through it; the first without one.
+  CProvince* PickTarget() override;
+
+  CFixedPoint GetSuppliesCargo() const { return m_Supplies; }
+  CFixedPoint GetFuelCargo() const { return m_Fuel; }
+
+private:
+  // The cargo of the goods that the target lacks, up to the capacity and the base's stock, taken from the base.
+  void Load(CFixedPoint& cargo, int32_t goods, CProvince& base, CProvince& target, CFixedPoint capacity);
+
+  CFixedPoint m_Fuel;
+  CFixedPoint m_Supplies;
+};
+
 class CRebaseToCarrierMission : public CAirOrder
 {
 public:

@@ -2,6 +2,7 @@
 // a join that merges into the other group once both share a province (and flies home when that one joins another
 // itself), a carrier's guard, and a rebase onto a carrier with room.
 #include "orders/airservice.h"
+#include "economy/goodspool.h"
 #include "map/weathersettings.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
@@ -127,5 +128,42 @@ TEST_F(AirServiceTest, AGuardAwayFromItsBaseGoesHomeAndARebaseLandsOnACarrierWit
   EXPECT_FALSE(none->IsValid()) << "the one deck is taken";
   Arrive(wing, 9, Province(9));
   EXPECT_FALSE(rebase.Update()) << "landed";
+}
+} // namespace
+
+namespace
+{
+TEST_F(AirServiceTest, ASupplyFlightWaitsWhileItsTargetLacksNothingThenLoadsWhatTheBaseHoldsAndHandsItOver)
+{
+  auto& bomber = const_cast<CSubUnitDefinition&>(Type("bomber"));
+  bomber.ReadFile(*MakeReader("transport_capability = 10 default_organisation = 50"));
+  CAir& group = Group(4);
+  ASSERT_GE(GetDefine(DEFINE_MILITARY_AIR_SUPPLY_FACTOR) * CFixedPoint(10), CFixedPoint(3));
+  std::unique_ptr<COrder> made = CreateOrder(&group, KEYWORD_TRANSPORT_SUPPLIES_MISSION, Province(5));
+  auto& supply = dynamic_cast<CTransportSuppliesOrder&>(*made);
+  for (const int32_t id : {5, 3, 6})
+    supply.AddAreaProvince(Province(id));
+  supply.SetDeathDate(Later(240));
+  EXPECT_TRUE(supply.IsValid());
+  EXPECT_FALSE(supply.IsValidAreaProvince(Province(6))) << "the enemy's";
+  group.SetOrder(std::move(made));
+  EXPECT_EQ(supply.GetCurrentTarget(), Province(5)) << "none falls short: the first";
+  group.SetPath({}, true);
+  EXPECT_TRUE(supply.Update());
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint()) << "nothing lacking, nothing loaded";
+  EXPECT_EQ(supply.GetCurrentTarget(), Province(5));
+  // The target now draws 7 and gets 2: 5 lacking, of which the base holds 3.
+  Province(5)->GetDrawnPool().Set(GOODS_SUPPLIES, CFixedPoint(7));
+  Province(5)->GetThroughputPool().Set(GOODS_SUPPLIES, CFixedPoint(2));
+  Province(4)->GetPool().Set(GOODS_SUPPLIES, CFixedPoint(3));
+  EXPECT_TRUE(supply.Update());
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint(3));
+  EXPECT_EQ(Province(4)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint());
+  EXPECT_EQ(Province(4)->GetDrawnPool().Get(GOODS_SUPPLIES), CFixedPoint(5));
+  group.SetPath({}, true);
+  group.SetLocation(Province(5));
+  supply.Update();
+  EXPECT_EQ(Province(5)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(3)) << "handed over";
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint());
 }
 } // namespace
