@@ -1,5 +1,8 @@
 #include "graphics/unitarrow.h"
 
+#include "graphics/provincemanager.h"
+#include "scene/scene.h"
+
 #include "gfx/effect.h"
 #include "gfx/effecthandler.h"
 #include "gfx/primitivescontainer.h"
@@ -114,6 +117,13 @@ CUnitArrow::CUnitArrow(CArrowType* type, CGraphics* graphics, CScene* scene, CTo
 
 CUnitArrow::~CUnitArrow()
 {
+  // One a list owns leaves what its placement queued it in; its layer does not hold it otherwise.
+  if (m_Registry != nullptr)
+  {
+    m_Registry->UnregisterObject(this);
+    if (CScene* layer = GetOwner())
+      layer->RemoveObject(this);
+  }
   if (m_Mesh != nullptr)
     m_Mesh->Release();
 }

@@ -15,6 +15,7 @@
 
 class CGraphics;
 class CPrimitivesContainer;
+class CProvinceManager;
 class CScene;
 class CTorGraphicalMap;
 
@@ -88,6 +89,10 @@ public:
   bool IsBold() const { return m_Bold; }
   const CPrimitivesContainer* GetMesh() const { return m_Mesh.get(); }
 
+  // An arrow that a list of its own owns rather than its layer: when it is deleted it leaves the province it is
+  // registered with and its layer's draw queue, so the list must go before the map.
+  void SetRegistry(CProvinceManager* registry) { m_Registry = registry; }
+
   // Handed to the effect as "CurrentProgress"; the owners write it.
   float m_Progress = 0.0f;
 
@@ -98,6 +103,7 @@ private:
   CArrowType* m_Type;
   CGraphics* m_Graphics;
   CTorGraphicalMap* m_Map;
+  CProvinceManager* m_Registry = nullptr;
   std::unique_ptr<CPrimitivesContainer> m_Mesh;
   std::vector<Vector3> m_Points;
   std::vector<SVertex> m_Vertices;
