@@ -164,9 +164,10 @@ void CFrontLineRenderer::BuildFrontLine(const CUnit& unit)
   }
 }
 
-void CFrontLineRenderer::RemoveEntriesOf(const CID& unit)
+void CFrontLineRenderer::RemoveEntriesOf(CID unit)
 {
-  // The last entry takes a removed one's place and is looked at in turn.
+  // The last entry takes a removed one's place and is looked at in turn. The id is a copy: one read from an entry
+  // would change as entries move.
   for (size_t index = 0; index < m_Entries.size();)
     if (m_Entries[index].unit == unit)
     {

@@ -48,7 +48,7 @@ private:
     CID unit;
     std::unique_ptr<CPrimitivesContainer> mesh;
   };
-  void RemoveEntriesOf(const CID& unit);
+  void RemoveEntriesOf(CID unit);
 
   std::vector<SEntry> m_Entries;
   CGraphics* m_Graphics = nullptr;

@@ -1,6 +1,20 @@
 // Front-line geometry on small hand-made maps: the chains along the plan's provinces and their hostile neighbours,
-// reversing and joining chains, the path's points, smoothing, corner cutting and the ribbon.
+// reversing and joining chains, the path's points, smoothing, corner cutting and the ribbon; and the renderer's
+// meshes of units on the sample map.
 #include "graphics/frontline.h"
+
+#include "ai/aiunit.h"
+#include "country/country.h"
+#include "gfx/primitivescontainer.h"
+#include "graphics/frontlinerenderer.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "script/id.h"
+#include "source/graphics/samplemap.h"
+#include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +173,107 @@ TEST(FrontLineTest, TheRibbonLiesThreePixelsEitherSideWithTheDistanceAlongIt)
     EXPECT_EQ(vertices[i].v, expected[i].v) << i;
   }
   EXPECT_EQ(indices, std::vector<uint16_t>({0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4}));
+}
+
+namespace
+{
+// The sample world's map in the game state, with the west and the east as its countries.
+class FrontLineRendererTest : public SampleMapTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(SampleMapTest::SetUp());
+    CCountryDataBase* countries = CCountryDataBase::GetInstance();
+    m_West = countries->AddCountry("WMA");
+    m_East = countries->AddCountry("EGT");
+    CCurrentGameState* state = CCurrentGameState::GetInstance();
+    state->SetCountries(*countries);
+    m_Map = LoadSampleMap();
+    ASSERT_NE(m_Map, nullptr);
+    state->SetProvinces(*m_Map);
+    // Units are found by id, as in a game.
+    m_Registry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(1, 0);
+  }
+  void TearDown() override
+  {
+    if (!m_Registry)
+      IdRegistry::Shutdown();
+    SampleMapTest::TearDown();
+  }
+  // Every land province the west's but the neighbours of the one given, which the east holds.
+  static void Border(CMap& map, int32_t centre, const CCountryTag& west, const CCountryTag& east)
+  {
+    const CProvince* middle = CCurrentGameState::GetInstance()->GetProvince(centre);
+    for (int32_t id = 1; id < map.GetProvinceCount(); ++id)
+      if (CProvince* province = CCurrentGameState::GetInstance()->GetProvince(id))
+        province->SetController(middle->GetTemplate()->IsAdjacentTo(id) ? east : west);
+  }
+
+  bool m_Registry = false;
+  CCountry* m_West = nullptr;
+  CCountry* m_East = nullptr;
+  CMap* m_Map = nullptr;
+};
+} // namespace
+
+// A western division whose plan holds a province bordered by the east gets a mesh a path, as a ribbon of two
+// vertices a point; building again replaces them, removing or deselecting the unit takes them away, and a unit
+// selected under its own agent keeps them.
+TEST_F(FrontLineRendererTest, AUnitsFrontBordersTheHostileLandOfItsPlanAndGoesWithTheUnit)
+{
+  CFrontLineRenderer renderer;
+  renderer.Init(m_Graphics.get());
+  CArmy division(m_West->GetCountryTag());
+  division.RegisterId(NewUnitId());
+  // A land province with at least two land neighbours that touch each other.
+  int32_t centre = 0;
+  for (int32_t id = 1; centre == 0 && id < m_Map->GetProvinceCount(); ++id)
+  {
+    const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(id);
+    if (province == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    Border(*m_Map, id, m_West->GetCountryTag(), m_East->GetCountryTag());
+    division.GetPlan().SetOpsAreaFromIds({id});
+    renderer.BuildFrontLine(division);
+    if (renderer.GetMeshCount(division) > 0)
+      centre = id;
+  }
+  ASSERT_NE(centre, 0) << "the sample map has a province with two touching land neighbours";
+  const int32_t meshes = renderer.GetMeshCount();
+  const CPrimitivesContainer* mesh = renderer.GetMesh(0);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_GE(mesh->GetVertexCount(), 4);
+  EXPECT_EQ(mesh->GetIndexCount(), 3 * (mesh->GetVertexCount() - 2)) << "two triangles a segment";
+  renderer.BuildFrontLine(division);
+  EXPECT_EQ(renderer.GetMeshCount(), meshes) << "rebuilt, not added";
+
+  // Held by the west itself, the neighbours make no front.
+  Border(*m_Map, centre, m_West->GetCountryTag(), m_West->GetCountryTag());
+  renderer.BuildFrontLine(division);
+  EXPECT_EQ(renderer.GetMeshCount(division), 0);
+  Border(*m_Map, centre, m_West->GetCountryTag(), m_East->GetCountryTag());
+
+  CArmy other(m_West->GetCountryTag());
+  other.RegisterId(NewUnitId());
+  other.GetPlan().SetOpsAreaFromIds({centre});
+  renderer.BuildFrontLine(division);
+  renderer.BuildFrontLine(other);
+  ASSERT_EQ(renderer.GetMeshCount(), 2 * meshes);
+  renderer.RemoveUnit(division);
+  EXPECT_EQ(renderer.GetMeshCount(division), 0);
+  EXPECT_EQ(renderer.GetMeshCount(other), meshes);
+
+  renderer.BuildFrontLine(division);
+  CAIUnit agent(m_West->GetCountryTag());
+  division.SetAIUnit(&agent);
+  division.SetSelected(true);
+  renderer.PruneUnits();
+  EXPECT_EQ(renderer.GetMeshCount(division), meshes) << "selected under its agent";
+  EXPECT_EQ(renderer.GetMeshCount(other), 0) << "neither selected nor under an agent";
+  division.SetSelected(false);
+  renderer.PruneUnits();
+  EXPECT_EQ(renderer.GetMeshCount(), 0);
+  division.SetAIUnit(nullptr);
 }
