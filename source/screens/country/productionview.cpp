@@ -24,6 +24,7 @@
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/convoyfigures.h"
 #include "screens/airbuilder/airbuilder.h"
+#include "screens/brigadebuilder/brigadebuilder.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -105,12 +106,15 @@ CProductionView::CProductionView(CInGameScreen* controller)
   m_DivisionDesigner->Hide();
   m_AirBuilder = std::make_unique<CAirBuilder>(controller, CAirBuilder::WINDOW_TYPE, this);
   m_AirBuilder->Hide();
+  m_BrigadeBuilder = std::make_unique<CBrigadeBuilder>(controller, CBrigadeBuilder::WINDOW_TYPE, this);
+  m_BrigadeBuilder->Hide();
 }
 
 CProductionView::~CProductionView()
 {
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
+  m_BrigadeBuilder.reset();
   m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
@@ -186,7 +190,7 @@ void CProductionView::Show()
   if (m_RefreshPending)
   {
     m_RefreshPending = false;
-    if (m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen())
+    if (IsSubWindowOpen())
       return;
   }
   CCountryView::Show();
@@ -222,13 +226,19 @@ void CProductionView::Hide()
 
 bool CProductionView::IsShown() const
 {
-  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || CCountryView::IsShown();
+  return IsSubWindowOpen() || CCountryView::IsShown();
+}
+
+bool CProductionView::IsSubWindowOpen() const
+{
+  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen();
 }
 
 void CProductionView::CloseSubWindows()
 {
   m_DivisionDesigner->Hide();
   m_AirBuilder->Hide();
+  m_BrigadeBuilder->Hide();
 }
 
 void CProductionView::ShowInPlaceOfTheLists()
@@ -346,14 +356,16 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
-  if (m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen())
+  if (IsSubWindowOpen())
   {
     ShowElement(window->GetListbox("build_queue"), false);
     ShowElement(window->GetListbox("ai_need_queue"), true);
     if (m_DivisionDesigner->IsOpen())
       m_DivisionDesigner->Update();
-    else
+    else if (m_AirBuilder->IsOpen())
       m_AirBuilder->Update();
+    else
+      m_BrigadeBuilder->Update();
     return;
   }
   // Shown again only when a designer hid them: a list's Show lays its rows out anew.
@@ -489,6 +501,15 @@ void CProductionView::OpenAirBuilder()
   OnLeave();
 }
 
+void CProductionView::OpenBrigadeBuilder()
+{
+  ShowInPlaceOfTheLists();
+  m_BrigadeBuilder->Show();
+  if (!m_BrigadeBuilder->IsOpen())
+    ReturnFromSubWindow();
+  OnLeave();
+}
+
 void CProductionView::OpenShipDesigner()
 {
   KLOG(LOG_KERNEL_RELEASE) << "The ship designer is not built yet" << std::endl;
@@ -526,6 +547,8 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     return m_DivisionDesigner->GetToolTip(element);
   if (m_AirBuilder->IsOpen())
     return m_AirBuilder->GetToolTip(element);
+  if (m_BrigadeBuilder->IsOpen())
+    return m_BrigadeBuilder->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

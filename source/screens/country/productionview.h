@@ -19,6 +19,7 @@ class CCountry;
 class CBuilding;
 class CCheckBox;
 class CAirBuilder;
+class CBrigadeBuilder;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -63,6 +64,9 @@ public:
   void ReturnFromSubWindow();
   CDivisionDesigner* GetDivisionDesigner() const { return m_DivisionDesigner.get(); }
   CAirBuilder* GetAirBuilder() const { return m_AirBuilder.get(); }
+  CBrigadeBuilder* GetBrigadeBuilder() const { return m_BrigadeBuilder.get(); }
+  // No element of the screen opens it.
+  void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
   CAIDivNeedEntry* GetNeedsEntry(int32_t index) const;
 
@@ -85,6 +89,7 @@ private:
   void OpenDivisionDesigner();
   // The main window hidden but for its background and close button, for a sub-window in place of the lists.
   void ShowInPlaceOfTheLists();
+  bool IsSubWindowOpen() const;
   void CloseSubWindows();
   // The windows these open are not built yet: each says so in the log.
   void OpenRadarWindow();
@@ -126,4 +131,5 @@ private:
   std::vector<const CBuilding*> m_BuildingButtons;
   std::unique_ptr<CDivisionDesigner> m_DivisionDesigner;
   std::unique_ptr<CAirBuilder> m_AirBuilder;
+  std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
 };
