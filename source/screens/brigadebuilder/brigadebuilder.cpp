@@ -132,7 +132,7 @@ void CBrigadeBuilder::Show()
   if (const char* missing = FindMissingElement())
   {
     if (!m_Reported)
-      KLOG(LOG_ERROR) << "The window " << WINDOW_TYPE << " lacks its element " << missing
+      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
                       << ": the brigade builder does not open" << std::endl;
     m_Reported = true;
     return;

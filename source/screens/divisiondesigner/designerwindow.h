@@ -31,6 +31,7 @@ public:
   void Hide() const;
   bool IsOpen() const;
   CFixedWindow* Get() const { return m_Window; }
+  const CString& GetType() const { return m_Type; }
   CButtonBindings& GetBindings() { return m_Bindings; }
   // The layout file the type was read from, under which a reload is asked for.
   CString GetSourceFile() const;

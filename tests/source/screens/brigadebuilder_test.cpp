@@ -4,6 +4,9 @@
 // commands, as reserves when its box is ticked; its sort buttons are clicked through SDL's event queue.
 #include "screens/brigadebuilder/brigadebuilder.h"
 
+#include "core/log.h"
+#include "log/logcategories.h"
+#include "screens/airbuilder/airbuilder.h"
 #include "country/country.h"
 #include "economy/construction.h"
 #include "gui/button.h"
@@ -21,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -220,4 +225,35 @@ TEST_F(BrigadeBuilderGLTest, EachSortKeyClickedTwiceListsTheHighestValueFirstBot
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/brigade_builder.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// A layout whose window lacks an element the builder needs (here a window type of another dialog): one error line
+// names the window and the element, the builder stays closed, and a second try says nothing more.
+TEST_F(BrigadeBuilderTest, ABuilderWhoseLayoutLacksAnElementSaysSoOnceAndStaysClosed)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CAirBuilder air(m_Screen, "brigade_picker", &Production());
+  CBrigadeBuilder brigades(m_Screen, "brigade_picker", &Production());
+  struct SCase
+  {
+    const char* builder;
+    std::function<void()> show;
+    std::function<bool()> open;
+    std::string line;
+  };
+  const SCase cases[] = {
+      {"air", [&] { air.Show(); }, [&] { return air.IsOpen(); },
+       "The window brigade_picker lacks its element accept: the air wing builder does not open\n"},
+      {"brigade", [&] { brigades.Show(); }, [&] { return brigades.IsOpen(); },
+       "The window brigade_picker lacks its element accept: the brigade builder does not open\n"},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.builder);
+    m_Log.Clear();
+    test.show();
+    EXPECT_FALSE(test.open());
+    test.show();
+    EXPECT_EQ(m_Log.Texts(LOG_ERROR), std::vector<std::string>{test.line});
+  }
 }
