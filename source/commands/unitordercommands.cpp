@@ -8,6 +8,7 @@
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
 #include "orders/order.h"
+#include "orders/patrolorders.h"
 #include "orders/orderdriver.h"
 #include "orders/ordertype.h"
 #include "province/province.h"

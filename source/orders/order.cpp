@@ -4,6 +4,7 @@
 #include "map/pathfind.h"
 #include "orders/order_local.h"
 #include "orders/ordertype.h"
+#include "orders/patrolorders.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"

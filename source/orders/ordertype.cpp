@@ -1,4 +1,5 @@
 #include "orders/ordertype.h"
+#include "orders/patrolorders.h"
 
 #include "core/log.h"
 #include "log/logcategories.h"
