@@ -169,6 +169,7 @@ public:
 
   const CSubUnitDefinition& Get() const;
   const CSubUnitDefinition& GetBase() const { return m_Base; }
+  const CSubUnit& GetRegiment() const { return *m_Regiment; }
   int32_t GetLevelSum() const { return m_Levels; }
 
 private:

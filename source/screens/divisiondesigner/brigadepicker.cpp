@@ -45,27 +45,7 @@ CPossibleBrigadeEntry::CPossibleBrigadeEntry(CInGameScreen* controller, const CS
 {
   CFixedWindow* window = GetWindow();
   m_Bindings.Attach(window, "select", m_SelectObserver);
-  const CGraphics* graphics = window != nullptr ? window->GetGraphics() : nullptr;
-  CString name = type.GetName();
-  if (const CInstantTextBox* box = window != nullptr ? window->GetInstantTextBox("name") : nullptr)
-    if (const CFont* font = graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr)
-      name = GetNameFittingWidth(type, *font, box->GetMaxWidth());
-  SetElementText(window, "name", CString("\xA7" "F") + name);
-  if (window != nullptr)
-  {
-    const CString counter = "GFX_counter_" + type.GetKey();
-    if (CIcon* icon = window->GetIcon("counter_type"); icon != nullptr && graphics != nullptr &&
-                                                       graphics->FindSpriteType(counter) != nullptr)
-    {
-      icon->SetSpriteType(counter);
-      icon->Show();
-    }
-    if (CIcon* size = window->GetIcon("counter_size"))
-    {
-      size->SetFrame(1);
-      size->Show();
-    }
-  }
+  ShowBrigadeNameAndCounter(window, type);
   const CCountry* country = GetPlayerCountry(controller);
   if (country == nullptr)
     return;

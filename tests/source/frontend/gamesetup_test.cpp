@@ -993,6 +993,32 @@ TEST_F(GameSetupTransferTest, TheHostSendsTheChosenSaveToEveryOtherPlayerAndLoad
   EXPECT_FALSE(m_Room->IsTransferring());
 }
 
+// The lobby server's "gamelaunched" starts a game from a save with the save's generator as it stood, as Play does:
+// a clock seed would part the launched game from the saved one on its first draw.
+TEST_F(GameSetupTransferTest, AGameLaunchedByTheLobbyFromASaveKeepsTheSavesGenerator)
+{
+  EnterAsHost();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (int draw = 0; draw < 5; ++draw)
+    NextRandom(CString("lobby launch test"));
+  const int32_t seed = GetRandomSeed();
+  const int32_t count = GetRandomCount();
+  ASSERT_GT(count, 0);
+  std::ofstream(SaveFolder() / "summer.vak", std::ios::binary) << LaterSave();
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  dynamic_cast<CSavegameItem*>(m_Room->GetSaveList()->GetItem(0))->GetCheckBox()->Check();
+  m_Room->GetSaveTransfer().OnProgress(2, 1.0f, true);
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(state.IsLoadedFromSave());
+  ASSERT_EQ(GetRandomSeed(), seed);
+  ASSERT_EQ(GetRandomCount(), count);
+  m_Room->OnGameLaunched();
+  m_FrontEnd->Update(true);
+  EXPECT_TRUE(m_FrontEnd->IsStartRequested());
+  EXPECT_EQ(GetRandomSeed(), seed);
+  EXPECT_EQ(GetRandomCount(), count);
+}
+
 // Back on the new game's tab, the host's "resetgame" puts every machine back at the calendar's start: the save is
 // forgotten (a later joiner gets none), the players stay, and the chat says so; a client may not reset.
 TEST_F(GameSetupTransferTest, TheNewGameTabAfterASaveResetsTheGameAndKeepsThePlayers)
