@@ -23,9 +23,12 @@
 #include "unit/unitplan.h"
 #include "unit/unitqueries.h"
 
+#include "core/prefetch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -79,6 +82,48 @@ float ReserveStrengthLimit(const CUnitPlan& plan)
   if (ratio < 0.75f)
     return 0.4f;
   return 0.5f;
+}
+
+// Fills a list again in the nodes it already holds, appending only past them and dropping those left over: the sort
+// rebuilds its lists twice a day for every agent, and freeing and allocating every node again cost more than the
+// sort's own work. Same values, same order as emptying the list and appending.
+template <typename T> class CListRefill
+{
+public:
+  explicit CListRefill(CList<T>& list) : m_List(list), m_Next(list.GetHead()) {}
+
+  void Append(const T& value)
+  {
+    if (m_Next == nullptr)
+    {
+      m_List.Append(value);
+      return;
+    }
+    m_Next->value = value;
+    m_Next = m_Next->next;
+  }
+
+  void DropRest()
+  {
+    while (m_Next != nullptr)
+    {
+      typename CList<T>::Node* next = m_Next->next;
+      m_List.RemoveAt(m_Next);
+      m_Next = next;
+    }
+  }
+
+private:
+  CList<T>& m_List;
+  typename CList<T>::Node* m_Next;
+};
+
+// The unit's first lines: its kind, its order and its place in the chain of command.
+void PrefetchUnitLines(const CUnit& unit)
+{
+  const char* at = reinterpret_cast<const char*>(&unit);
+  for (size_t line = 0; line < 5; ++line)
+    PrefetchForRead(at + 64 * line);
 }
 
 bool IsFirstBrigade(const CUnit& unit, const char* key)
@@ -149,26 +194,31 @@ void CAIUnit::MarkReserve(const CUnit& division, bool reserve)
 void CAIUnit::SortUnits()
 {
   Step("CAIUnit::SortUnits");
-  m_Divisions.RemoveAll();
-  m_ReserveDivisions.RemoveAll();
-  m_SubHQs.RemoveAll();
-  m_LineDivisions.RemoveAll();
   m_AirborneDivisions.RemoveAll();
-  m_Armies.RemoveAll();
   m_AirUnitSet.RemoveAll();
-  m_AirUnits.RemoveAll();
   m_Navies.clear();
-  m_TransportNavies.RemoveAll();
   m_DivisionsAbroad = 0;
-  m_InvasionTargets.RemoveAll();
 
   CUnit* own = GetUnit();
   CCountry* country = GetCountry();
   if (own == nullptr || country == nullptr || m_AI == nullptr)
   {
+    for (CList<CArmy*>* list : {&m_Divisions, &m_ReserveDivisions, &m_SubHQs, &m_LineDivisions, &m_Armies})
+      list->RemoveAll();
+    m_AirUnits.RemoveAll();
+    m_TransportNavies.RemoveAll();
+    m_InvasionTargets.RemoveAll();
     m_ResortUnits = false;
     return;
   }
+  CListRefill<CArmy*> divisions(m_Divisions);
+  CListRefill<CArmy*> reserveDivisions(m_ReserveDivisions);
+  CListRefill<CArmy*> subHQs(m_SubHQs);
+  CListRefill<CArmy*> lineDivisions(m_LineDivisions);
+  CListRefill<CArmy*> armies(m_Armies);
+  CListRefill<CAir*> airUnits(m_AirUnits);
+  CListRefill<CNavy*> transportNavies(m_TransportNavies);
+  CListRefill<CProvince*> invasionTargets(m_InvasionTargets);
   const CUnitPlan& plan = own->GetPlan();
   const float limit = ReserveStrengthLimit(plan);
   const float recoveredStrength = (1.0f - limit) / 2.0f + limit;
@@ -179,10 +229,19 @@ void CAIUnit::SortUnits()
   std::map<int32_t, int32_t> reserveCount;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
+  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on.
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country->GetUnits().GetSize()));
   for (CUnit* unit : country->GetUnits())
+    if (unit != nullptr)
+      units.push_back(unit);
+  for (size_t index = 0; index < units.size(); ++index)
   {
-    if (unit == nullptr)
-      continue;
+    if (index + 8 < units.size())
+      PrefetchUnitLines(*units[index + 8]);
+    if (index + 4 < units.size())
+      PrefetchForRead(units[index + 4]->GetOrder());
+    CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy())
       if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
@@ -190,7 +249,7 @@ void CAIUnit::SortUnits()
     const bool carried = FliesFromAgentsCarrier(*unit, this);
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
-        m_InvasionTargets.Append(target);
+        invasionTargets.Append(target);
     if (unit->FindNearestAIUnit() != this && !carried)
       continue;
 
@@ -198,7 +257,7 @@ void CAIUnit::SortUnits()
     {
       m_Navies.push_back(fleet);
       if (fleet->GetTransportCapacity() > 0 && (fleet->IsTransporting() || !NeedsRepair(fleet)))
-        m_TransportNavies.Append(fleet);
+        transportNavies.Append(fleet);
       continue;
     }
     if (CAir* air = unit->AsAir())
@@ -212,7 +271,7 @@ void CAIUnit::SortUnits()
       else
         m_AirUnitSet.Append(air);
       if (air->GetTransportCapacity() > 0)
-        m_AirUnits.Append(air);
+        airUnits.Append(air);
       continue;
     }
     CArmy* army = unit->AsArmy();
@@ -220,7 +279,7 @@ void CAIUnit::SortUnits()
       continue;
     if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
       m_AI->StopUnit(army);
-    m_Armies.Append(army);
+    armies.Append(army);
     if (IsCommittedToTransport(army))
     {
       MarkReserve(*army, false);
@@ -228,7 +287,7 @@ void CAIUnit::SortUnits()
     }
     if (army->GetUnitKind() != CUnit::KIND_DIVISION)
     {
-      m_SubHQs.Append(army);
+      subHQs.Append(army);
       continue;
     }
     // A division without sub-units is no division to the AI.
@@ -254,11 +313,11 @@ void CAIUnit::SortUnits()
     if (reserve)
     {
       ++reserveCount[locationId(*army)];
-      m_ReserveDivisions.Append(army);
+      reserveDivisions.Append(army);
     }
     else
-      m_LineDivisions.Append(army);
-    m_Divisions.Append(army);
+      lineDivisions.Append(army);
+    divisions.Append(army);
 
     // Divisions abroad: heading for allied ground of the capital's group of areas.
     const CProvince* dest = m_AI->GetUnitDestination(army);
@@ -278,6 +337,11 @@ void CAIUnit::SortUnits()
     if (otherAlly || enemyAhead)
       ++m_DivisionsAbroad;
   }
+  for (CListRefill<CArmy*>* list : {&divisions, &reserveDivisions, &subHQs, &lineDivisions, &armies})
+    list->DropRest();
+  airUnits.DropRest();
+  transportNavies.DropRest();
+  invasionTargets.DropRest();
 
   // The reserve's size.
   int32_t wanted = -2;

@@ -162,9 +162,11 @@ protected:
       GTEST_SKIP() << "the map generator is not built";
     m_World = m_Home / "world";
     fs::copy(KESTREL_DATA_DIR, m_World, fs::copy_options::recursive);
+    const pid_t test = getpid();
     const pid_t child = fork();
     if (child == 0)
     {
+      EndWithTheTest(test);
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
       const std::string scale = std::to_string(SCALE);

@@ -238,6 +238,45 @@ TEST_F(AIUnitSortTest, AnEmptyDivisionIsNoDivision)
   EXPECT_TRUE(agent.GetAirborneDivisions().IsEmpty());
 }
 
+// Sorted again after divisions went to another agent or came back, the lists hold exactly the units the agent
+// commands then, in the country's order, with nothing left of the sort before.
+TEST_F(AIUnitSortTest, ASortAgainListsExactlyTheUnitsCommandedThenInTheCountrysOrder)
+{
+  CAIUnit& agent = ArmyAgent(3);
+  CAIUnit& other = NewAgent(Find("EGT"));
+  const std::vector<CUnit*> divisions = Divisions(4, 7);
+  const auto listed = [](const CList<CArmy*>& list)
+  {
+    std::vector<const CUnit*> units;
+    for (const CArmy* army : list)
+      units.push_back(army);
+    return units;
+  };
+  const std::vector<std::vector<bool>> handedAway = {
+      {false, false, false, false}, {false, true, false, true}, {true, true, true, true}, {false, false, false, true},
+      {false, false, false, false}};
+  for (const std::vector<bool>& away : handedAway)
+  {
+    std::vector<const CUnit*> kept;
+    for (size_t i = 0; i < divisions.size(); ++i)
+    {
+      divisions[i]->SetAIUnit(away[i] ? &other : nullptr);
+      if (!away[i])
+        kept.push_back(divisions[i]);
+    }
+    SCOPED_TRACE(kept.size());
+    agent.SortUnits();
+    std::vector<const CUnit*> armies = {m_Army};
+    armies.insert(armies.end(), kept.begin(), kept.end());
+    EXPECT_EQ(listed(agent.GetDivisions()), kept);
+    EXPECT_EQ(listed(agent.GetLineDivisions()), kept);
+    EXPECT_EQ(listed(agent.GetArmies()), armies);
+    EXPECT_EQ(listed(agent.GetSubHQs()), std::vector<const CUnit*>{m_Army});
+    EXPECT_TRUE(agent.GetReserveDivisions().IsEmpty());
+    EXPECT_EQ(agent.GetDivisions().GetSize(), static_cast<int32_t>(kept.size()));
+  }
+}
+
 // Eastgate's fleet (a transport and a carrier) under the agent may carry troops unless a ship needs repair and it
 // carries none; an air group of another agent flying from its carrier is the agent's too.
 TEST_F(AIUnitSortTest, FleetsThatNeedRepairCarryNoTroopsAndCarrierGroupsFollowTheirFleet)

@@ -414,3 +414,66 @@ TEST_F(DivisionDesignerGLTest, APlayerComposesAThreeBrigadeDivisionFromATemplate
   EXPECT_EQ(stored[0], m_Headquarters);
   EXPECT_EQ(stored[1], m_Infantry);
 }
+
+// The picker's seventeen keys clicked through SDL's queue, each twice: the first click lists the highest value first,
+// the second the smallest; keys on which the sample's two brigades are equal keep the database's order both times,
+// and each key keeps its own direction.
+TEST_F(DivisionDesignerGLTest, EachSortKeyOfThePickerListsTheHighestFirstAndClickedAgainTheSmallestFirst)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_NO_FATAL_FAILURE(Click(Production().GetMainWindow()->GetButton("build_division_button")));
+  ASSERT_NO_FATAL_FAILURE(Click(Designer().GetTemplateWindow()->GetWindow()->GetButton("custom_unit_button")));
+  CBrigadePicker& picker = *Designer().GetPicker();
+  ASSERT_TRUE(picker.IsOpen());
+  const auto firstRow = [&]
+  {
+    CGuiListbox* list = picker.GetList();
+    const auto* entry = list->GetItemCount() > 0 ? dynamic_cast<CPossibleBrigadeEntry*>(list->GetItem(0)) : nullptr;
+    return entry != nullptr ? std::string(entry->GetType().GetKey().GetCharPtr()) : std::string("(none)");
+  };
+  ASSERT_EQ(picker.GetList()->GetItemCount(), 2) << "the sample country's land brigades: headquarters and infantry";
+  EXPECT_EQ(firstRow(), "hq_brigade") << "by priority at first";
+  struct SCase
+  {
+    const char* button;
+    const char* highestFirst;
+    const char* smallestFirst;
+  };
+  // hq_brigade comes before infantry_brigade in the database.
+  constexpr SCase CASES[] = {
+      {"sort_prio", "hq_brigade", "infantry_brigade"},        {"sort_str", "infantry_brigade", "hq_brigade"},
+      {"sort_sa", "infantry_brigade", "hq_brigade"},          {"sort_ha", "infantry_brigade", "hq_brigade"},
+      {"sort_ad", "hq_brigade", "hq_brigade"},                {"sort_org", "hq_brigade", "hq_brigade"},
+      {"sort_cw", "infantry_brigade", "hq_brigade"},          {"sort_aa", "infantry_brigade", "hq_brigade"},
+      {"sort_def", "infantry_brigade", "hq_brigade"},         {"sort_tou", "infantry_brigade", "hq_brigade"},
+      {"sort_speed", "hq_brigade", "infantry_brigade"},       {"sort_sup", "infantry_brigade", "hq_brigade"},
+      {"sort_sc", "infantry_brigade", "hq_brigade"},          {"sort_fc", "hq_brigade", "hq_brigade"},
+      {"sort_time", "hq_brigade", "infantry_brigade"},        {"sort_perday", "hq_brigade", "infantry_brigade"},
+      {"sort_sof", "hq_brigade", "hq_brigade"},
+  };
+  for (const SCase& sorted : CASES)
+  {
+    SCOPED_TRACE(sorted.button);
+    const CButton* button = picker.GetWindow()->GetButton(sorted.button);
+    ASSERT_NO_FATAL_FAILURE(Click(button));
+    EXPECT_EQ(firstRow(), sorted.highestFirst);
+    ASSERT_NO_FATAL_FAILURE(Click(button));
+    EXPECT_EQ(firstRow(), sorted.smallestFirst);
+  }
+  // A third click on a key turns it back; another key starts from the highest.
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  EXPECT_EQ(firstRow(), "infantry_brigade");
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_time")));
+  EXPECT_EQ(firstRow(), "hq_brigade");
+  ASSERT_EQ(picker.GetList()->GetItemCount(), 2);
+  // The entries' values as the country builds the types, the infantry's row first.
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  ASSERT_EQ(firstRow(), "hq_brigade");
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  ASSERT_EQ(firstRow(), "infantry_brigade");
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/brigade_picker_by_soft_attack.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
