@@ -117,8 +117,9 @@ constexpr STip TIPS[] = {
 } // namespace
 
 CAirBuilder::CAirBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
-    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()), m_Frame(controller, windowType),
-      m_Controller(controller), m_Production(production), m_RepeatTimer(GetSystem()->CreateClock())
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production)
 {
   CreateAndBind();
   Update();
@@ -296,61 +297,6 @@ void CAirBuilder::Update()
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (auto* row = dynamic_cast<CAIDivNeedEntry*>(needs->GetItem(index)))
         row->Update();
-}
-
-bool CAirBuilder::StepGate()
-{
-  if (m_RepeatTimer == nullptr)
-    return true;
-  if (m_RepeatTimer->IsRunning())
-  {
-    if (m_RepeatTimer->GetTime() <= (m_FirstStep ? FIRST_REPEAT : NEXT_REPEAT))
-      return false;
-    m_RepeatTimer->Reset();
-    m_RepeatTimer->Start();
-    m_FirstStep = false;
-    return true;
-  }
-  m_RepeatTimer->Reset();
-  m_RepeatTimer->Start();
-  return true;
-}
-
-void CAirBuilder::StopRepeat()
-{
-  m_FirstStep = true;
-  if (m_RepeatTimer != nullptr)
-    m_RepeatTimer->Reset();
-}
-
-void CAirBuilder::SetRepeatTimer(std::unique_ptr<CClock> timer)
-{
-  m_RepeatTimer = std::move(timer);
-  m_FirstStep = true;
-}
-
-void CAirBuilder::SerialPlus()
-{
-  if (StepGate())
-    ++m_Serial;
-}
-
-void CAirBuilder::SerialMinus()
-{
-  if (StepGate())
-    --m_Serial;
-}
-
-void CAirBuilder::ParallelPlus()
-{
-  if (StepGate())
-    ++m_Parallel;
-}
-
-void CAirBuilder::ParallelMinus()
-{
-  if (StepGate())
-    --m_Parallel;
 }
 
 void CAirBuilder::TogglePayload()

@@ -44,8 +44,9 @@ constexpr const char* LIGHTS[] = {"selected_brigade_red", "selected_brigade_oran
 } // namespace
 
 CBrigadeBuilder::CBrigadeBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
-    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()), m_Frame(controller, windowType),
-      m_Controller(controller), m_Production(production), m_RepeatTimer(GetSystem()->CreateClock())
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production)
 {
   CreateAndBind();
 }
@@ -238,61 +239,6 @@ void CBrigadeBuilder::Update()
   EnableButton(window->GetButton("parallell_plus"), m_Parallel < MAX_COUNT);
   EnableButton(window->GetButton("serial_minus"), m_Serial > 1);
   EnableButton(window->GetButton("serial_plus"), m_Serial < MAX_COUNT);
-}
-
-bool CBrigadeBuilder::StepGate()
-{
-  if (m_RepeatTimer == nullptr)
-    return true;
-  if (m_RepeatTimer->IsRunning())
-  {
-    if (m_RepeatTimer->GetTime() <= (m_FirstStep ? FIRST_REPEAT : NEXT_REPEAT))
-      return false;
-    m_RepeatTimer->Reset();
-    m_RepeatTimer->Start();
-    m_FirstStep = false;
-    return true;
-  }
-  m_RepeatTimer->Reset();
-  m_RepeatTimer->Start();
-  return true;
-}
-
-void CBrigadeBuilder::StopRepeat()
-{
-  m_FirstStep = true;
-  if (m_RepeatTimer != nullptr)
-    m_RepeatTimer->Reset();
-}
-
-void CBrigadeBuilder::SetRepeatTimer(std::unique_ptr<CClock> timer)
-{
-  m_RepeatTimer = std::move(timer);
-  m_FirstStep = true;
-}
-
-void CBrigadeBuilder::SerialPlus()
-{
-  if (StepGate())
-    ++m_Serial;
-}
-
-void CBrigadeBuilder::SerialMinus()
-{
-  if (StepGate())
-    --m_Serial;
-}
-
-void CBrigadeBuilder::ParallelPlus()
-{
-  if (StepGate())
-    ++m_Parallel;
-}
-
-void CBrigadeBuilder::ParallelMinus()
-{
-  if (StepGate())
-    --m_Parallel;
 }
 
 void CBrigadeBuilder::OnReserveChanged(CCheckBox*) { m_PhotoType = nullptr; }
