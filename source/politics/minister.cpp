@@ -8,6 +8,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +31,9 @@ bool CMinister::CanTakePosition(int32_t position) const { return m_Personalities
 
 const CMinister& CMinister::GetNull()
 {
-  static const CMinister none;
+  static CMinister none;
+  // Named by the texts in force when asked: a game's start may load them after the first call.
+  none.SetName(GetText(TEXT_TAG, CString("NO_Minister")).ToString(GetDisplayGrammar()));
   return none;
 }
 

@@ -233,9 +233,10 @@ TEST_F(DiplomaticTextsTest, MinisterVariablesFollowThePositionsFromTheSecondNami
   std::vector<std::string> entries;
   for (const STextVariable& variable : Country(2).GetMinisterTextVariables())
     entries.push_back(std::string(variable.key.GetCharPtr()) + "=" + variable.value.GetCharPtr());
-  EXPECT_EQ(entries, (std::vector<std::string>{"head_of_state=Head: Ann", "head_of_government=head_of_government: ",
+  // An empty head's seat names the null minister, here by its key, which these texts leave as it is.
+  EXPECT_EQ(entries, (std::vector<std::string>{"head_of_state=Head: Ann", "head_of_government=head_of_government: NO_Minister",
                                                "foreign_minister=Foreign: ", "head_of_state=Head: Ann",
-                                               "head_of_government=head_of_government: ",
+                                               "head_of_government=head_of_government: NO_Minister",
                                                "foreign_minister=Foreign: "}))
       << "the rebuilt list keeps its entries: the ministers' are appended";
   Country(2).SetMinister(1, CMinister::GetNull());

@@ -27,7 +27,7 @@ protected:
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     const std::string table = "#CODE;ENGLISH;\nDECAY;Decay;\nphysics;Physics;\narms;Arms;\n"
-                              "treasurer;Treasurer;\ntreasurer_desc;Keeps the money;\n";
+                              "treasurer;Treasurer;\ntreasurer_desc;Keeps the money;\nNO_Minister;Nobody;\n";
     CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
     CMinisterTypeDataBase::DestroyInstance();
@@ -65,6 +65,8 @@ TEST_F(CabinetDataBaseTest, TheNullEntriesComeFirstTheFilesFollowFromOneAndAMiss
   ASSERT_EQ(empty.GetNumberOfMinisterTypes(), 1);
   EXPECT_EQ(empty.GetMinisterType("noMinisterType"), CNullMinisterType::GetInstance()) << "found like any entry";
   EXPECT_FALSE(CNullMinisterType::GetInstance()->IsValid());
+  EXPECT_FALSE(CMinister::GetNull().IsReal());
+  EXPECT_EQ(CMinister::GetNull().GetName(), CString("Nobody")) << "the null minister's name is localised";
 
   RecordingLog log({LOG_SETUP});
   const CGovernmentPositionDataBase& positions =
