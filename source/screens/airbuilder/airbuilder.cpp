@@ -26,7 +26,6 @@
 #include "unit/unittypetexts.h"
 
 #include <algorithm>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -222,21 +221,12 @@ void CAirBuilder::RebuildPossibleAirList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
-  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
-  std::list<const CSubUnitDefinition*> sorted;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsAir() && !type->IsComplex())
-    {
-      built.push_back(std::make_unique<CEffectiveUnitType>(*country, *type));
-      InsertSortedBrigadeType(sorted, &built.back()->Get(), *m_Comparator);
-    }
-  for (const CSubUnitDefinition* effective : sorted)
-    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
-      if (&type->Get() == effective && type->GetBase().IsBuildable() &&
-          country->GetTechnologyStatus().IsUnitAvailable(type->GetBase()))
-        list->AddItem(std::make_unique<CPossibleAirEntry>(m_Controller, type->GetBase(), this), false);
+  ForEachSortedType(
+      *country, *m_Comparator, [](const CSubUnitDefinition& type) { return type.IsAir() && !type.IsComplex(); },
+      [country](const CSubUnitDefinition& type)
+      { return type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleAirEntry>(m_Controller, type, this), false); });
   list->Relayout();
 }
 
