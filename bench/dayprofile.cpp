@@ -1,9 +1,11 @@
 // Where a game day of the large generated world (about 10,900 provinces and 300 countries) goes. One game from
-// the fixed seed plays its first day untimed and then PROFILE_DAYS days with the game state's update trace on:
+// the fixed seed plays its first day untimed and then PROFILE_DAYS days (or as many as the environment's
+// KESTREL_PROFILE_DAYS names: the days at war late in the year cost more) with the game state's update trace on:
 // the time from one step's trace to the next step's is that step's, and each row below is one step's seconds
 // per game day (its 24 hours and the daily update), run in the order the tick runs them. The computer players'
-// passes share one row, and "between the hours" is the rest of a frame, the session's commands; "other steps" is every step the table does not
-// name yet (its label names them), so that a step a later change adds shows up there until it gets a row.
+// passes share one row, their theatre agents' another, and "between the hours" is the rest of a frame, the
+// session's commands; "other steps" is every step the table does not name yet, so that a step a later change adds
+// shows up there until it gets a row. The label of a shared row names its steps with their milliseconds a day.
 // The trace's own call costs a few nanoseconds for each province and unit it names, counted in their steps.
 // BM_LargeWorldDay and BM_LargeWorldHour play on one game without starting it again, for a profiler.
 #include "benchgame.h"
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -81,6 +84,15 @@ constexpr const char* OTHER_STEPS = "other steps";
 // The computer players' passes name their steps under this prefix: one row holds them all.
 constexpr std::string_view AI_PREFIX = "CTorAI::";
 constexpr const char* AI_STEPS = "CTorAI (the computer players' passes)";
+constexpr std::string_view AGENT_PREFIX = "CAIUnit::";
+constexpr const char* AGENT_STEPS = "CAIUnit (the theatre agents' passes)";
+
+int32_t ProfileDays()
+{
+  const char* days = std::getenv("KESTREL_PROFILE_DAYS");
+  const int32_t count = days != nullptr ? std::atoi(days) : 0;
+  return count > 0 ? count : PROFILE_DAYS;
+}
 
 struct SDayProfile
 {
@@ -88,7 +100,8 @@ struct SDayProfile
   // Seconds per game day, by step name.
   std::map<std::string, double> seconds;
   double whole = 0.0;
-  std::string unnamed;
+  // The steps a shared row holds, each with its milliseconds a day, by row.
+  std::map<std::string, std::string> held;
 };
 
 // Adds the time since the last mark to the step that was running; a step's trace comes once for every object
@@ -149,9 +162,10 @@ SDayProfile MeasureDays(benchmark::State& state)
   game->SetHourEndHandler([&clock] { clock.Enter(BETWEEN_HOURS); });
   const auto start = CStepClock::Clock::now();
   clock.Enter(BETWEEN_HOURS);
-  const bool played = game->AdvanceDays(PROFILE_DAYS);
+  const int32_t days = ProfileDays();
+  const bool played = game->AdvanceDays(days);
   clock.Enter(nullptr);
-  profile.whole = std::chrono::duration<double>(CStepClock::Clock::now() - start).count() / PROFILE_DAYS;
+  profile.whole = std::chrono::duration<double>(CStepClock::Clock::now() - start).count() / days;
   gameState.SetUpdateTrace({});
   game->SetHourEndHandler({});
   if (!played)
@@ -162,21 +176,26 @@ SDayProfile MeasureDays(benchmark::State& state)
   // Names of one step may lie at several addresses: they are added up by their text.
   std::map<std::string, double> byName;
   for (const auto& [step, seconds] : clock.GetSeconds())
-    byName[step] += seconds / PROFILE_DAYS;
+    byName[step] += seconds / days;
   for (const auto& [step, seconds] : byName)
   {
     bool listed = step == BETWEEN_HOURS;
     for (const char* known : STEPS)
       listed = listed || step == known;
-    if (step.starts_with(AI_PREFIX))
-      profile.seconds[AI_STEPS] += seconds;
-    else if (listed)
-      profile.seconds[step] += seconds;
-    else
+    const char* row = step.starts_with(AI_PREFIX)      ? AI_STEPS
+                      : step.starts_with(AGENT_PREFIX) ? AGENT_STEPS
+                      : listed                         ? nullptr
+                                                       : OTHER_STEPS;
+    if (row == nullptr)
     {
-      profile.seconds[OTHER_STEPS] += seconds;
-      profile.unnamed += (profile.unnamed.empty() ? "" : " ") + step;
+      profile.seconds[step] += seconds;
+      continue;
     }
+    profile.seconds[row] += seconds;
+    char share[32];
+    std::snprintf(share, sizeof share, " %.3f ms", seconds * 1000.0);
+    std::string& held = profile.held[row];
+    held += (held.empty() ? "" : ", ") + step + share;
   }
   return profile;
 }
@@ -201,8 +220,8 @@ void ReportStep(benchmark::State& state, const std::string& step)
     state.SetIterationTime(seconds);
   if (!step.empty() && profile.whole > 0.0)
     state.counters["share_%"] = 100.0 * seconds / profile.whole;
-  if (step == OTHER_STEPS)
-    state.SetLabel(profile.unnamed);
+  if (const auto held = profile.held.find(step); held != profile.held.end())
+    state.SetLabel(held->second);
 }
 
 const bool registered = []
@@ -218,6 +237,7 @@ const bool registered = []
   for (const char* step : STEPS)
     add(step, step);
   add(AI_STEPS, AI_STEPS);
+  add(AGENT_STEPS, AGENT_STEPS);
   add(BETWEEN_HOURS, BETWEEN_HOURS);
   add(OTHER_STEPS, OTHER_STEPS);
   return true;

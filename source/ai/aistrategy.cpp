@@ -16,6 +16,7 @@
 #include "net/session.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
+#include "orders/patrolorders.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "province/province.h"

@@ -23,9 +23,13 @@
 #include "unit/unitplan.h"
 #include "unit/unitqueries.h"
 
+#include "core/prefetch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -79,6 +83,63 @@ float ReserveStrengthLimit(const CUnitPlan& plan)
   if (ratio < 0.75f)
     return 0.4f;
   return 0.5f;
+}
+
+// Fills a list again in the nodes it already holds, appending only past them and dropping those left over: the sort
+// rebuilds its lists twice a day for every agent, and freeing and allocating every node again cost more than the
+// sort's own work. Same values, same order as emptying the list and appending.
+template <typename T> class CListRefill
+{
+public:
+  explicit CListRefill(CList<T>& list) : m_List(list), m_Next(list.GetHead())
+  {
+    if (m_Next != nullptr)
+      PrefetchForWrite(m_Next);
+  }
+
+  void Append(const T& value)
+  {
+    if (m_Next == nullptr)
+    {
+      m_List.Append(value);
+      return;
+    }
+    m_Next->value = value;
+    m_Next = m_Next->next;
+    // The next node lies apart from this one: asked for now, it has come by the next append.
+    if (m_Next != nullptr)
+      PrefetchForWrite(m_Next);
+  }
+
+  void DropRest()
+  {
+    while (m_Next != nullptr)
+    {
+      typename CList<T>::Node* next = m_Next->next;
+      m_List.RemoveAt(m_Next);
+      m_Next = next;
+    }
+  }
+
+private:
+  CList<T>& m_List;
+  typename CList<T>::Node* m_Next;
+};
+
+// The unit's first lines: its kind, its order, its battles, its agent, its parent and its sub-units lie there.
+void PrefetchUnitLines(const CUnit& unit)
+{
+  const char* at = reinterpret_cast<const char*>(&unit);
+  for (size_t line = 0; line < 13; ++line)
+    PrefetchForRead(at + 64 * line);
+}
+
+// The lines of the sub-unit its strength and organisation lie on.
+void PrefetchSubUnitLines(const CSubUnit& subUnit)
+{
+  const char* at = reinterpret_cast<const char*>(&subUnit);
+  for (size_t line = 0; line < 4; ++line)
+    PrefetchForRead(at + 64 * line);
 }
 
 bool IsFirstBrigade(const CUnit& unit, const char* key)
@@ -149,26 +210,32 @@ void CAIUnit::MarkReserve(const CUnit& division, bool reserve)
 void CAIUnit::SortUnits()
 {
   Step("CAIUnit::SortUnits");
-  m_Divisions.RemoveAll();
-  m_ReserveDivisions.RemoveAll();
-  m_SubHQs.RemoveAll();
-  m_LineDivisions.RemoveAll();
   m_AirborneDivisions.RemoveAll();
-  m_Armies.RemoveAll();
-  m_AirUnitSet.RemoveAll();
-  m_AirUnits.RemoveAll();
   m_Navies.clear();
-  m_TransportNavies.RemoveAll();
   m_DivisionsAbroad = 0;
-  m_InvasionTargets.RemoveAll();
 
   CUnit* own = GetUnit();
   CCountry* country = GetCountry();
   if (own == nullptr || country == nullptr || m_AI == nullptr)
   {
+    for (CList<CArmy*>* list : {&m_Divisions, &m_ReserveDivisions, &m_SubHQs, &m_LineDivisions, &m_Armies})
+      list->RemoveAll();
+    m_AirUnitSet.RemoveAll();
+    m_AirUnits.RemoveAll();
+    m_TransportNavies.RemoveAll();
+    m_InvasionTargets.RemoveAll();
     m_ResortUnits = false;
     return;
   }
+  CListRefill<CArmy*> divisions(m_Divisions);
+  CListRefill<CArmy*> reserveDivisions(m_ReserveDivisions);
+  CListRefill<CArmy*> subHQs(m_SubHQs);
+  CListRefill<CArmy*> lineDivisions(m_LineDivisions);
+  CListRefill<CArmy*> armies(m_Armies);
+  CListRefill<CAir*> airUnits(m_AirUnits);
+  CListRefill<CNavy*> transportNavies(m_TransportNavies);
+  CListRefill<CProvince*> invasionTargets(m_InvasionTargets);
+  std::vector<std::pair<CFixedPoint, CAir*>> airByRange;
   const CUnitPlan& plan = own->GetPlan();
   const float limit = ReserveStrengthLimit(plan);
   const float recoveredStrength = (1.0f - limit) / 2.0f + limit;
@@ -179,10 +246,30 @@ void CAIUnit::SortUnits()
   std::map<int32_t, int32_t> reserveCount;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
-  for (CUnit* unit : country->GetUnits())
+  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
+  // roster holds the list's units in its order without its nodes, each a wait of its own.
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
+  country->GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
+  for (size_t index = 0; index < units.size(); ++index)
   {
-    if (unit == nullptr)
-      continue;
+    if (index + 8 < units.size())
+      PrefetchUnitLines(*units[index + 8]);
+    if (index + 4 < units.size())
+    {
+      PrefetchForRead(units[index + 4]->GetOrder());
+      PrefetchForRead(units[index + 4]->GetSubUnits().data());
+    }
+    // A division's condition and a fleet's repair read every sub-unit.
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchSubUnitLines(*subUnit);
+    CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy())
       if (SUnitAIRecord* record = m_AI->FindUnitRecord(*unit))
@@ -190,7 +277,7 @@ void CAIUnit::SortUnits()
     const bool carried = FliesFromAgentsCarrier(*unit, this);
     if (unit->IsNavy() && unit->GetOrderType() == KEYWORD_INVASION)
       if (CProvince* target = unit->GetOrder()->GetProvince())
-        m_InvasionTargets.Append(target);
+        invasionTargets.Append(target);
     if (unit->FindNearestAIUnit() != this && !carried)
       continue;
 
@@ -198,21 +285,14 @@ void CAIUnit::SortUnits()
     {
       m_Navies.push_back(fleet);
       if (fleet->GetTransportCapacity() > 0 && (fleet->IsTransporting() || !NeedsRepair(fleet)))
-        m_TransportNavies.Append(fleet);
+        transportNavies.Append(fleet);
       continue;
     }
     if (CAir* air = unit->AsAir())
     {
-      const CFixedPoint range = air->GetAggregateType().GetRange();
-      auto* later = m_AirUnitSet.GetHead();
-      while (later != nullptr && later->value->GetAggregateType().GetRange() <= range)
-        later = later->next;
-      if (later != nullptr)
-        m_AirUnitSet.InsertBefore(air, later);
-      else
-        m_AirUnitSet.Append(air);
+      airByRange.emplace_back(air->GetAggregateType().GetRange(), air);
       if (air->GetTransportCapacity() > 0)
-        m_AirUnits.Append(air);
+        airUnits.Append(air);
       continue;
     }
     CArmy* army = unit->AsArmy();
@@ -220,7 +300,7 @@ void CAIUnit::SortUnits()
       continue;
     if (army->GetOrderType() == KEYWORD_SUPPORT_ATTACK && !HasEngagedEnemy(*army, true))
       m_AI->StopUnit(army);
-    m_Armies.Append(army);
+    armies.Append(army);
     if (IsCommittedToTransport(army))
     {
       MarkReserve(*army, false);
@@ -228,7 +308,7 @@ void CAIUnit::SortUnits()
     }
     if (army->GetUnitKind() != CUnit::KIND_DIVISION)
     {
-      m_SubHQs.Append(army);
+      subHQs.Append(army);
       continue;
     }
     // A division without sub-units is no division to the AI.
@@ -254,11 +334,11 @@ void CAIUnit::SortUnits()
     if (reserve)
     {
       ++reserveCount[locationId(*army)];
-      m_ReserveDivisions.Append(army);
+      reserveDivisions.Append(army);
     }
     else
-      m_LineDivisions.Append(army);
-    m_Divisions.Append(army);
+      lineDivisions.Append(army);
+    divisions.Append(army);
 
     // Divisions abroad: heading for allied ground of the capital's group of areas.
     const CProvince* dest = m_AI->GetUnitDestination(army);
@@ -278,6 +358,18 @@ void CAIUnit::SortUnits()
     if (otherAlly || enemyAhead)
       ++m_DivisionsAbroad;
   }
+  // The air groups by range, shortest first; those of one range in the country's order.
+  std::stable_sort(airByRange.begin(), airByRange.end(),
+                   [](const auto& first, const auto& second) { return first.first < second.first; });
+  CListRefill<CAir*> airUnitSet(m_AirUnitSet);
+  for (const auto& [range, air] : airByRange)
+    airUnitSet.Append(air);
+  airUnitSet.DropRest();
+  for (CListRefill<CArmy*>* list : {&divisions, &reserveDivisions, &subHQs, &lineDivisions, &armies})
+    list->DropRest();
+  airUnits.DropRest();
+  transportNavies.DropRest();
+  invasionTargets.DropRest();
 
   // The reserve's size.
   int32_t wanted = -2;

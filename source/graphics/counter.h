@@ -170,6 +170,9 @@ public:
   void SetArrowShown(bool shown) { m_ShowArrow = shown; }
   bool IsOnTop() const { return m_OnTop; }
   void SetOnTop(bool onTop) { m_OnTop = onTop; }
+  // The unit's highlight (moving, or supporting an attack the player takes part in); drawing does not read it yet.
+  bool IsHighlighted() const { return m_Highlighted; }
+  void SetHighlighted(bool highlighted) { m_Highlighted = highlighted; }
 
   // The counters queued since the queue was last drawn.
   static const std::vector<CCounterObject*>& GetQueue();
@@ -191,6 +194,7 @@ private:
   std::unique_ptr<C3dObject> m_Arrow;
   bool m_ShowArrow = false;
   bool m_OnTop = true;
+  bool m_Highlighted = false;
 };
 
 // The counters of one kind of unit in one province, ordered by stack index: the last is on top. Units are named by

@@ -9,9 +9,12 @@
 #include "graphics/provincegraphics.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphics.h"
+#include "graphics/unitavatar.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
 #include "scene/graphicalobject.h"
+#include "scene/meshqueue.h"
+#include "scene/renderview.h"
 #include "scene/shadowmap.h"
 #include "types/countrytag.h"
 
@@ -239,6 +242,18 @@ void CTorGraphicalMap::DrawLayer(int32_t index)
     m_Graphics->RenderObjects(m_View, &m_Layers[static_cast<size_t>(index)]);
 }
 
+void CTorGraphicalMap::DrawFigureLayer()
+{
+  // The figures' meshes queue themselves as their layer is drawn; the map's pass has drawn its own queue already.
+  ClearMeshQueue(0);
+  DrawLayer(unitavatar::FIGURE_LAYER);
+  if (m_Graphics == nullptr || m_View == nullptr)
+    return;
+  // The meshes take the camera's combined matrix, which the map's camera does not keep up by itself.
+  m_View->GetCamera().UpdateViewProjection();
+  m_Graphics->DrawMeshQueue(m_View);
+}
+
 void CTorGraphicalMap::RebuildAndDrawLayer(int32_t index)
 {
   CScene& layer = m_Layers[static_cast<size_t>(index)];
@@ -292,7 +307,7 @@ void CTorGraphicalMap::Draw(CMapCamera* camera, CRenderView* view)
       else
       {
         RebuildAndDrawLayer(7);
-        DrawLayer(13);
+        DrawFigureLayer();
         DrawLayer(1);
       }
       DrawLayer(10);

@@ -209,6 +209,8 @@ private:
   void DrawNameSet(CMapCamera& camera);
   // The draw queue of the layer made again from all its objects, then the layer drawn.
   void RebuildAndDrawLayer(int32_t index);
+  // The units' figures, with the meshes they queue.
+  void DrawFigureLayer();
   void SetDepthTest(bool on);
   // Colours the provinces for the mode; false, with nothing coloured, for a mode without colouring.
   bool ColorForMode(int32_t mode);

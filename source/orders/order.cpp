@@ -119,8 +119,6 @@ CFixedPoint COrder::GetReductionModifier() const
 
 int32_t CNullOrder::GetType() const { return KEYWORD_NONE; }
 
-CPatrolOrder::CPatrolOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_PATROL) {}
-
 CProvince* IdleAirGroupHome(const CUnit& unit)
 {
   if (unit.IsPooled() || !unit.IsAir() || unit.IsMoving() || unit.IsInCombat() || unit.IsInBombing())

@@ -148,17 +148,3 @@ public:
 private:
   int32_t m_Type;
 };
-
-// The "patrol" order as far as it is built: a stand-in that keeps the country the fleet patrols against, which
-// the order command fills (not saved).
-class CPatrolOrder : public CStandInOrder
-{
-public:
-  CPatrolOrder(CUnit* unit, CProvince* target);
-  // A country index; -1 for none.
-  int32_t GetPatrolCountry() const { return m_PatrolCountry; }
-  void SetPatrolCountry(int32_t country) { m_PatrolCountry = country; }
-
-private:
-  int32_t m_PatrolCountry = -1;
-};

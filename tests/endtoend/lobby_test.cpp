@@ -3,7 +3,7 @@
 // program that the test starts on the loopback with an account of its own: the login window, then the lobby's main
 // window, as the goldens show them. Two programs, each under an X server of its own, logged in to one server, share the
 // channel list and the chat; one announces a game that the other joins from the game list, and the game starts from
-// the host's save on both.
+// the host's save on both, which run to its next day in step.
 #include "programonscreen.h"
 
 #include "kestrellib/net/networktesting.h"
@@ -57,6 +57,9 @@ constexpr int EASTGATE_Y = 440;
 // The in-game lobby's start button and players' list (ingame.gui).
 constexpr SRect INGAME_LOBBY_START{668, 590, 128, 32};
 constexpr SRect INGAME_LOBBY_PLAYERS{228, 150, 260, 100};
+// The top bar's date and speed (ingame.gui).
+constexpr SRect TOPBAR_DATE{720, 30, 200, 16};
+constexpr SRect TOPBAR_SPEED{880, 6, 16, 16};
 
 constexpr auto START_BOUND = std::chrono::minutes(3);
 constexpr auto SHOWN_BOUND = std::chrono::seconds(60);
@@ -121,9 +124,11 @@ protected:
     std::ofstream(m_ServerFolder / "metaserver.txt")
         << "port = " << m_Port << "\nversion = { executable = 0 data = " << data << " name = \"" << name << "\" }\n"
         << settings;
+    const pid_t test = getpid();
     m_ServerProcess = fork();
     if (m_ServerProcess == 0)
     {
+      EndWithTheTest(test);
       if (chdir(m_ServerFolder.c_str()) != 0)
         _exit(127);
       const int output = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -289,6 +294,24 @@ protected:
     return found;
   }
 
+  // The date at which the game was stopped last, as the time log has it ("1936.1.2.5": year, month, day, hour).
+  static constexpr const char* PAUSED_AT = "Timer check for ";
+  static std::string PausedDate(const CProgramOnScreen& program)
+  {
+    const std::vector<std::string> lines = LinesWith(program, "time.log", PAUSED_AT);
+    if (lines.empty())
+      return std::string();
+    const std::string& line = lines.back();
+    const size_t from = line.find(PAUSED_AT) + std::string(PAUSED_AT).size();
+    return line.substr(from, line.find(' ', from) - from);
+  }
+  static int DayOf(const std::string& date)
+  {
+    const size_t month = date.find('.');
+    const size_t day = date.find('.', month + 1);
+    return std::stoi(date.substr(day + 1, date.find('.', day + 1) - day - 1));
+  }
+
   CProgramOnScreen m_Game{SScreen{"Lobby", 1280, 1024, false}, "lobby_player"};
   // A second player's program, opened by the tests that need one.
   CProgramOnScreen m_Second{SScreen{"Lobby", 1280, 1024, false}, "lobby_second"};
@@ -390,7 +413,7 @@ TEST_F(LobbyOnScreenTest, TwoPlayersLoggedInShareTheChannelsUsersAndChatAndSeeAC
 // A lobby game from its announcement to its start: ann, with a game she saved, announces one; bob finds it in the
 // lobby's game list and joins it; in the setup room ann chooses her save, which goes to bob's machine, each picks a
 // nation, and ann's Play asks the server to launch the game, whose answer starts the game from the save on both
-// machines; both arrive in the in-game lobby, whose start ann presses.
+// machines; both arrive in the in-game lobby, whose start ann presses, and both run to the next day in step.
 TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHostsSaveOnBothMachines)
 {
   ASSERT_TRUE(m_Second.FindProgram());
@@ -507,6 +530,47 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   m_Game.m_Display->MovePointer(m_Game.ScreenX(GAME_IDLE_X), m_Game.ScreenY(GAME_IDLE_Y));
   ASSERT_TRUE(m_Game.WaitForChange(INGAME_LOBBY_PLAYERS, waiting, SHOWN_BOUND)) << "ann's in-game lobby stays open";
   ASSERT_TRUE(m_Second.WaitForChange(INGAME_LOBBY_PLAYERS, bobWaiting, SHOWN_BOUND)) << "bob's in-game lobby stays open";
+
+  // The game starts paused at the saved game's speed, the slowest. ann's Pause key lets the clock run on both
+  // machines, her plus key takes it three steps faster on both, and her Pause key stops it, on both at one hour,
+  // until a new day has come. Every hour's tick carries the host's checksums, and the client's first ping of a day
+  // its state checksum of the day before, for the machines to compare.
+  const SImage annPaused = m_Game.CaptureWindow();
+  const SImage bobPaused = m_Second.CaptureWindow();
+  m_Game.m_Display->TapKey(XK_Pause);
+  ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annPaused, LOADING)) << "ann's clock does not run";
+  ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_DATE, bobPaused, LOADING)) << "bob's clock does not run";
+  for (int step = 0; step < 3; ++step)
+  {
+    const SImage annSpeed = m_Game.CaptureWindow();
+    const SImage bobSpeed = m_Second.CaptureWindow();
+    m_Game.m_Display->TapKey(XK_KP_Add);
+    ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_SPEED, annSpeed)) << "ann's speed stays at step " << step;
+    ASSERT_TRUE(m_Second.WaitForChange(TOPBAR_SPEED, bobSpeed)) << "bob's speed stays at step " << step;
+  }
+  std::string annDate, bobDate;
+  for (int round = 0; annDate.empty() || DayOf(annDate) == 1; ++round)
+  {
+    ASSERT_LT(round, 30) << "no new day: the date stays at " << annDate;
+    if (round > 0)
+    {
+      const SImage annStopped = m_Game.CaptureWindow();
+      m_Game.m_Display->TapKey(XK_Pause);
+      ASSERT_TRUE(m_Game.WaitForChange(TOPBAR_DATE, annStopped, LOADING)) << "ann's clock does not run";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const size_t annPauses = LinesWith(m_Game, "time.log", PAUSED_AT).size();
+    const size_t bobPauses = LinesWith(m_Second, "time.log", PAUSED_AT).size();
+    m_Game.m_Display->TapKey(XK_Pause);
+    ASSERT_TRUE(WaitUntil([&]
+    {
+      return LinesWith(m_Game, "time.log", PAUSED_AT).size() > annPauses &&
+             LinesWith(m_Second, "time.log", PAUSED_AT).size() > bobPauses;
+    }, LOADING)) << "the clock was not stopped on both machines";
+    annDate = PausedDate(m_Game);
+    bobDate = PausedDate(m_Second);
+    ASSERT_EQ(annDate, bobDate) << "the machines stopped at different hours";
+  }
   for (const CProgramOnScreen* program : {&m_Game, &m_Second})
     EXPECT_TRUE(LinesWith(*program, "error.log", "out of sync").empty()) << ReadFile(program->Logs() / "error.log");
 }

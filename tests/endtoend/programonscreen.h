@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,15 @@ inline constexpr SRect POPUP_CLOSE_BUTTON{632, 240, 64, 32};
 inline constexpr SRect POPUP_TEXTS{312, 274, 400, 190};
 inline constexpr int GAME_IDLE_X = 900;
 inline constexpr int GAME_IDLE_Y = 200;
+
+// In a child just forked from the test process (test: its id): the child, and the program it becomes, end with the
+// test process however that ends (killed, or ended by an exit that runs no destructor), never left running with no
+// one to stop them. A test process gone before the request took has no one to wait for: the child ends at once.
+inline void EndWithTheTest(pid_t test)
+{
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test)
+    _exit(127);
+}
 
 inline std::string ReadFile(const fs::path& path)
 {
@@ -151,9 +161,11 @@ public:
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const std::string size = std::to_string(m_Screen.width) + "x" + std::to_string(m_Screen.height) + "x24";
+    const pid_t test = getpid();
     m_Server = fork();
     if (m_Server == 0)
     {
+      EndWithTheTest(test);
       close(ready[0]);
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
@@ -172,6 +184,8 @@ public:
     close(ready[0]);
     ASSERT_FALSE(number.empty()) << "the X server did not start";
     m_DisplayName = ":" + number;
+    // The program's window comes and goes while the test looks for it.
+    CXDisplay::CountErrors();
     m_Display = std::make_unique<CXDisplay>(m_DisplayName);
     ASSERT_TRUE(m_Display->IsUsable()) << "no test extension on " << m_DisplayName;
   }
@@ -179,9 +193,11 @@ public:
   // A window manager that carries full screen out; it has taken the screen once it names itself on the root.
   void StartWindowManager()
   {
+    const pid_t test = getpid();
     m_WindowManager = fork();
     if (m_WindowManager == 0)
     {
+      EndWithTheTest(test);
       setenv("DISPLAY", m_DisplayName.c_str(), 1);
       setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
       const int quiet = open("/dev/null", O_WRONLY);
@@ -210,9 +226,11 @@ public:
   void StartGame(const fs::path& data = KESTREL_DATA_DIR, const std::vector<std::string>& options = {})
   {
     const std::string errors = (m_Home / "stderr.txt").string();
+    const pid_t test = getpid();
     m_Game = fork();
     if (m_Game == 0)
     {
+      EndWithTheTest(test);
       setenv("DISPLAY", m_DisplayName.c_str(), 1);
       setenv("XDG_DATA_HOME", m_Home.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);

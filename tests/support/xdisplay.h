@@ -111,14 +111,18 @@ public:
     }
   }
 
+  // A window gone answers a place of no size that is not viewable.
   SWindowPlace PlaceOf(Window window) const
   {
     SWindowPlace place;
+    const int errors = ErrorCount();
     XWindowAttributes attributes;
     if (XGetWindowAttributes(m_Display, window, &attributes) == 0)
       return place;
     Window child = 0;
-    XTranslateCoordinates(m_Display, window, Root(), 0, 0, &place.x, &place.y, &child);
+    if (XTranslateCoordinates(m_Display, window, Root(), 0, 0, &place.x, &place.y, &child) == 0 ||
+        ErrorCount() != errors)
+      return SWindowPlace();
     place.width = attributes.width;
     place.height = attributes.height;
     place.viewable = attributes.map_state == IsViewable;
@@ -148,7 +152,25 @@ public:
   }
   SImage Capture(const SWindowPlace& place) const { return Capture(place.x, place.y, place.width, place.height); }
 
+  // Xlib's own handler ends the process on any error, which a window that goes between its finding and a look at
+  // it raises: errors are counted instead, for the looks to answer nothing then. For the whole process, and so for
+  // the process's every display.
+  static void CountErrors() { XSetErrorHandler(&CountError); }
+  // The X errors this process has had since CountErrors.
+  static int ErrorCount() { return ErrorCounter(); }
+
 private:
+  static int& ErrorCounter()
+  {
+    static int count = 0;
+    return count;
+  }
+  static int CountError(Display*, XErrorEvent*)
+  {
+    ++ErrorCounter();
+    return 0;
+  }
+
   std::optional<Window> Find(Window window, const std::string& name) const
   {
     XClassHint hint{};

@@ -391,7 +391,7 @@ int WriteCounters(const std::filesystem::path& data)
         strength.At(frame * 12 + 1 + bar, y) = bar < frame ? 0xFF30C040 : 0xFF404040;
   saved = Save(folder, "interface/tooltip_money.tga", WriteTGA(coin, {32, false, false})) && saved;
   saved = Save(folder, "interface/tooltip_strength.tga", WriteTGA(strength, {32, false, false})) && saved;
-  std::string gfx = "# The unit counters, one type per unit kind; written by kestrel_gfxgen --counters.\r\n"
+  std::string gfx = "# The unit counters, one type per unit kind and the avatars' two; written by kestrel_gfxgen --counters.\r\n"
                     "spriteTypes = {\r\n"
                     "\tspriteType = { name = \"GFX_map_counter_\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
                     "\tspriteType = { name = \"GFX_counter_infantry\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
@@ -400,7 +400,9 @@ int WriteCounters(const std::filesystem::path& data)
                     "noOfFrames = 11 }\r\n"
                     "}\r\n"
                     "objectTypes = {\r\n";
-  for (const char* name : {"theatre_counter", "army_counter", "division_counter", "fleet_counter", "air_counter"})
+  // One type per unit kind, and the far and close counters of the units' avatars.
+  for (const char* name : {"theatre_counter", "army_counter", "division_counter", "fleet_counter", "air_counter",
+                           "unit_counter", "unit_counter_close"})
     gfx += std::string("\tCounterType = {\r\n\t\tname = \"") + name +
            "\"\r\n"
            "\t\tscale = 3.0\r\n"

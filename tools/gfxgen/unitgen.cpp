@@ -258,10 +258,14 @@ bool WriteSampleUnit(const std::filesystem::path& folder)
                     "animation = {\r\n\tfile = \"gfx/models/sample_unit_walk.zor\"\r\n\tname = \"sample_unit_walk\"\r\n}\r\n") &&
           saved;
   saved = WriteText(folder / "interface/units.gfx",
-                    "# The sample unit's mesh type, written by kestrel_gfxgen --models.\r\n"
+                    "# The sample unit's mesh type and the generic figure every unit without a figure of its own\r\n"
+                    "# shows (the same mesh, walking when it moves), written by kestrel_gfxgen --models.\r\n"
                     "objectTypes = {\r\n\tzormesh = {\r\n\t\tname = \"sample_unit\"\r\n"
                     "\t\tfile = \"gfx/models/sample_unit.zor\"\r\n"
                     "\t\tanimation = {\r\n\t\t\tid = \"walk\"\r\n\t\t\ttype = \"sample_unit_walk\"\r\n\t\t}\r\n"
+                    "\t}\r\n\tzormesh = {\r\n\t\tname = \"Generic_Infantry_0\"\r\n"
+                    "\t\tfile = \"gfx/models/sample_unit.zor\"\r\n"
+                    "\t\tanimation = {\r\n\t\t\tid = \"move\"\r\n\t\t\ttype = \"sample_unit_walk\"\r\n\t\t}\r\n"
                     "\t}\r\n}\r\n") &&
           saved;
   return saved;

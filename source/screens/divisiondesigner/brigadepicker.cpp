@@ -1,7 +1,12 @@
 #include "screens/divisiondesigner/brigadepicker.h"
 
+#include "combat/battletext.h"
 #include "country/country.h"
+#include "gui/button.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/textbox.h"
+#include "scene/graphics.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -9,10 +14,9 @@
 #include "text/localisedtext.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unittypetexts.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -39,15 +43,30 @@ CPossibleBrigadeEntry::CPossibleBrigadeEntry(CInGameScreen* controller, const CS
 {
   CFixedWindow* window = GetWindow();
   m_Bindings.Attach(window, "select", m_SelectObserver);
-  SetElementText(window, "name", CString("\xA7" "F") + type.GetName());
+  ShowBrigadeNameAndCounter(window, type);
   const CCountry* country = GetPlayerCountry(controller);
-  SetElementText(window, "cw", CString(type.GetCombatWidth(), 2));
-  SetElementText(window, "sa", CString(type.GetSoftAttack(), 0));
-  SetElementText(window, "ha", CString(type.GetHardAttack(), 0));
-  SetElementText(window, "def", CString(type.GetDefensiveness(), 0));
-  if (country != nullptr)
-    SetElementText(window, "time", CString(std::to_string(country->GetBuildTime(&type, 0))));
-  SetElementText(window, "perday", CString(type.GetUnitMoneyCost(), 0));
+  if (country == nullptr)
+    return;
+  const CEffectiveUnitType built(*country, type);
+  const CSubUnitDefinition& effective = built.Get();
+  const auto set = [window](const char* element, const CString& text)
+  { SetElementText(window, element, CString("\xA7" "F") + text); };
+  set("str", FormatManpower(effective.GetMaxManpowerStrength()));
+  set("org", CString(effective.GetDefaultOrganisation(), 0));
+  set("cw", CString(effective.GetCombatWidth(), 2));
+  set("sa", CString(effective.GetSoftAttack(), 0));
+  set("ha", CString(effective.GetHardAttack(), 0));
+  set("aa", CString(effective.GetAirAttack(), 0));
+  set("def", CString(effective.GetDefensiveness(), 0));
+  set("ad", CString(effective.GetAirDefence(), 0));
+  set("tou", CString(effective.GetToughness(), 0));
+  set("sup", CString(effective.GetSuppression(), 0));
+  set("sof", CString(CFixedPoint::FromSaturatedRaw(int64_t{effective.GetSoftness().GetRaw()} * 100), 0) + "%");
+  set("speed", GetSpeedText(effective));
+  set("sc", CString(effective.GetSupplyConsumption(), 2));
+  set("fc", CString(effective.GetFuelConsumption(), 2));
+  set("time", CString(std::to_string(country->GetBuildTime(&effective, built.GetLevelSum()))));
+  set("perday", CString(effective.GetUnitMoneyCost(), 0));
 }
 
 CPossibleBrigadeEntry::~CPossibleBrigadeEntry()
@@ -74,8 +93,12 @@ CBrigadePicker::~CBrigadePicker() { m_Window.Release({"queue"}); }
 
 void CBrigadePicker::CreateAndBind()
 {
-  if (CFixedWindow* window = m_Window.Create())
-    m_Window.GetBindings().Attach(window, "close_picker", m_CloseObserver);
+  CFixedWindow* window = m_Window.Create();
+  if (window == nullptr)
+    return;
+  for (const SBrigadeSortKey& key : GetBrigadePickerSortKeys())
+    m_Window.GetBindings().Attach(window, key.button, m_SortObserver);
+  m_Window.GetBindings().Attach(window, "close_picker", m_CloseObserver);
 }
 
 bool CBrigadePicker::Reload()
@@ -112,18 +135,26 @@ void CBrigadePicker::RebuildList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
-  std::vector<const CSubUnitDefinition*> types;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsLand() && type->IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(*type))
-      types.push_back(type);
-  // Highest priority first; equal ones in the database's order.
-  std::stable_sort(types.begin(), types.end(), [](const CSubUnitDefinition* a, const CSubUnitDefinition* b)
-                   { return a->GetPriority() > b->GetPriority(); });
-  for (const CSubUnitDefinition* type : types)
-    list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, *type, m_Designer), false);
+  // Sorted by the values the country's technology gives the types; each listed by its database type.
+  ForEachSortedType(
+      *country, *m_Comparator,
+      [country](const CSubUnitDefinition& type)
+      { return type.IsLand() && type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [](const CSubUnitDefinition&) { return true; },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, type, m_Designer), false); });
   list->Relayout();
+}
+
+void CBrigadePicker::SortBy(CButton* button)
+{
+  const int32_t key = button != nullptr ? FindBrigadeSortKey(GetBrigadePickerSortKeys(), button->GetName()) : -1;
+  if (key < 0)
+    return;
+  bool& toggle = m_Toggles[static_cast<size_t>(key)];
+  m_Comparator = GetBrigadePickerSortKeys()[static_cast<size_t>(key)].make(toggle);
+  toggle = !toggle;
+  RebuildList();
 }
 
 void CBrigadePicker::Close()

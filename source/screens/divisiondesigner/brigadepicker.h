@@ -1,6 +1,7 @@
 // CBrigadePicker: the division designer's window listing every land brigade type the player's country can build,
-// one CPossibleBrigadeEntry per type in the database's order; an entry's "select" adds its type to the designer's
-// division and the picker stays open. "close_picker" goes back to the template window.
+// one CPossibleBrigadeEntry per type with the type's values as the country would build it now, sorted by one of
+// seventeen keys (highest first; a key clicked again turns its direction); an entry's "select" adds its type to the
+// designer's division and the picker stays open. "close_picker" goes back to the template window.
 #pragma once
 
 #include "app/reloadregistry.h"
@@ -9,8 +10,13 @@
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
 #include "screens/country/buttonbindings.h"
+#include "screens/brigadebuilder/brigadesort.h"
 #include "screens/divisiondesigner/designerwindow.h"
 
+#include <array>
+#include <memory>
+
+class CButton;
 class CDivisionDesigner;
 class CFixedWindow;
 class CGuiObject;
@@ -55,15 +61,25 @@ public:
   void RebuildList();
   // "close_picker": the designer's template window again.
   void Close();
+  // A sort button's click: its key's comparator with the key's direction, which the next click turns; the list
+  // rebuilt.
+  void SortBy(CButton* button);
 
   CFixedWindow* GetWindow() const { return m_Window.Get(); }
   CGuiListbox* GetList() const;
 
 private:
+  static constexpr size_t KEY_COUNT = 17;
+
   void CreateAndBind();
 
   CDesignerWindow m_Window;
   CInGameScreen* m_Controller;
   CDivisionDesigner* m_Designer;
+  // Each key's direction for its next click.
+  std::array<bool, KEY_COUNT> m_Toggles{};
+  CButtonObserverGlue<CBrigadePicker> m_SortObserver{this,    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                     &CBrigadePicker::SortBy};
   CButtonObserverGlue<CBrigadePicker> m_CloseObserver{this, &CBrigadePicker::Close};
+  std::unique_ptr<CBrigadeSortInterface> m_Comparator = std::make_unique<CPrioComparator>();
 };

@@ -1,13 +1,10 @@
 #include "screens/divisiondesigner/divisionfigures.h"
 
 #include "country/country.h"
-#include "technology/technology.h"
-#include "technology/technologystatus.h"
-#include "unit/subunit.h"
+#include "screens/brigadebuilder/brigadesort.h"
 #include "unit/subunitdefinition.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace
@@ -29,16 +26,9 @@ SDivisionFigures ComputeDivisionFigures(const CCountry& country, const std::vect
       continue;
     ++figures.brigades;
     // The brigade as the country would build it today: every model slot at the country's level.
-    std::unique_ptr<CSubUnit> regiment = CreateSubUnit(*type);
-    int32_t levels = 0;
-    for (CSubUnit::STechnologyEntry& entry : regiment->GetTechnologyEntries())
-      if (entry.technology != nullptr)
-      {
-        entry.level = country.GetTechnologyStatus().GetLevel(entry.technology->GetIndex());
-        levels += entry.level;
-      }
-    regiment->UpdateDefinition(false);
-    const CSubUnitDefinition& effective = regiment->GetDefinition();
+    const CEffectiveUnitType built(country, *type);
+    const int32_t levels = built.GetLevelSum();
+    const CSubUnitDefinition& effective = built.Get();
     width += effective.GetCombatWidth().GetRaw();
     organisation += effective.GetDefaultOrganisation().GetRaw();
     soft += effective.GetSoftAttack().GetRaw();

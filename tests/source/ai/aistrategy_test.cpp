@@ -8,6 +8,7 @@
 #include "map/provincetemplate.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
+#include "orders/patrolorders.h"
 #include "politics/faction.h"
 #include "map/theatre.h"
 #include "province/province.h"

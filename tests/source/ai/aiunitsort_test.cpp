@@ -238,6 +238,45 @@ TEST_F(AIUnitSortTest, AnEmptyDivisionIsNoDivision)
   EXPECT_TRUE(agent.GetAirborneDivisions().IsEmpty());
 }
 
+// Sorted again after divisions went to another agent or came back, the lists hold exactly the units the agent
+// commands then, in the country's order, with nothing left of the sort before.
+TEST_F(AIUnitSortTest, ASortAgainListsExactlyTheUnitsCommandedThenInTheCountrysOrder)
+{
+  CAIUnit& agent = ArmyAgent(3);
+  CAIUnit& other = NewAgent(Find("EGT"));
+  const std::vector<CUnit*> divisions = Divisions(4, 7);
+  const auto listed = [](const CList<CArmy*>& list)
+  {
+    std::vector<const CUnit*> units;
+    for (const CArmy* army : list)
+      units.push_back(army);
+    return units;
+  };
+  const std::vector<std::vector<bool>> handedAway = {
+      {false, false, false, false}, {false, true, false, true}, {true, true, true, true}, {false, false, false, true},
+      {false, false, false, false}};
+  for (const std::vector<bool>& away : handedAway)
+  {
+    std::vector<const CUnit*> kept;
+    for (size_t i = 0; i < divisions.size(); ++i)
+    {
+      divisions[i]->SetAIUnit(away[i] ? &other : nullptr);
+      if (!away[i])
+        kept.push_back(divisions[i]);
+    }
+    SCOPED_TRACE(kept.size());
+    agent.SortUnits();
+    std::vector<const CUnit*> armies = {m_Army};
+    armies.insert(armies.end(), kept.begin(), kept.end());
+    EXPECT_EQ(listed(agent.GetDivisions()), kept);
+    EXPECT_EQ(listed(agent.GetLineDivisions()), kept);
+    EXPECT_EQ(listed(agent.GetArmies()), armies);
+    EXPECT_EQ(listed(agent.GetSubHQs()), std::vector<const CUnit*>{m_Army});
+    EXPECT_TRUE(agent.GetReserveDivisions().IsEmpty());
+    EXPECT_EQ(agent.GetDivisions().GetSize(), static_cast<int32_t>(kept.size()));
+  }
+}
+
 // Eastgate's fleet (a transport and a carrier) under the agent may carry troops unless a ship needs repair and it
 // carries none; an air group of another agent flying from its carrier is the agent's too.
 TEST_F(AIUnitSortTest, FleetsThatNeedRepairCarryNoTroopsAndCarrierGroupsFollowTheirFleet)
@@ -286,6 +325,39 @@ TEST_F(AIUnitSortTest, FleetsThatNeedRepairCarryNoTroopsAndCarrierGroupsFollowTh
   group->SetBase(nullptr);
   agent.SortUnits();
   EXPECT_FALSE(Holds(agent.GetAirUnitSet(), group)) << "off the carrier it is the other agent's";
+}
+
+// The agent's air groups stand shortest range first (carrier fighters 600, fighters 700), those of one range in
+// the country's order; sorted again without one, the rest keep that order.
+TEST_F(AIUnitSortTest, AirGroupsStandByRangeAndThenInTheCountrysOrder)
+{
+  CAIUnit& agent = ArmyAgent(3);
+  std::vector<CUnit*> groups;
+  for (const char* type : {"fighter", "cag_fighter", "fighter", "cag_fighter"})
+  {
+    auto* group = new CAir(Find("EGT"));
+    group->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    wing->RegisterId(NewUnitId());
+    group->AddSubUnit(std::move(wing));
+    group->SetLocation(Province(7));
+    CountryOf("EGT").AddUnit(group);
+    group->SetAIUnit(&agent);
+    groups.push_back(group);
+  }
+  const auto listed = [&agent]()
+  {
+    std::vector<const CUnit*> units;
+    for (const CAir* air : agent.GetAirUnitSet())
+      units.push_back(air);
+    return units;
+  };
+  agent.SortUnits();
+  EXPECT_EQ(listed(), (std::vector<const CUnit*>{groups[1], groups[3], groups[0], groups[2]}));
+  CAIUnit& other = NewAgent(Find("EGT"));
+  groups[1]->SetAIUnit(&other);
+  agent.SortUnits();
+  EXPECT_EQ(listed(), (std::vector<const CUnit*>{groups[3], groups[0], groups[2]}));
 }
 
 // A division on a support attack whose battles hold no enemy any more is stopped by command; one in no battle at

@@ -1,10 +1,10 @@
 #include "application/headlessgame.h"
 
 #include "ai/ai.h"
-#include "ai/aiforeignminister.h"
-#include "ai/scriptcalls.h"
 #include "ai/aiagent.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aistrategy.h"
+#include "ai/scriptcalls.h"
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
@@ -18,12 +18,12 @@
 #include "country/espionagequeries.h"
 #include "country/government.h"
 #include "country/triggeredmodifier.h"
+#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
-#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
-#include "diplomacy/war.h"
 #include "diplomacy/traderoute.h"
+#include "diplomacy/war.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/countrygdp.h"
@@ -34,43 +34,45 @@
 #include "economy/provinceeconomy.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
-#include "support/onactionrecorder.h"
 #include "files/virtualfilesystem.h"
-#include "map/provincetemplate.h"
-#include "map/theatre.h"
 #include "history/countryhistory.h"
 #include "history/historydatabase.h"
 #include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
-#include "log/logcategories.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
-#include "messages/messagehandler.h"
 #include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
+#include "orders/landorders.h"
+#include "orders/transportorders.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "province/surroundings.h"
 #include "script/keywords.h"
-#include "state/idcounters.h"
-#include "technology/technology.h"
-#include "state/logswitches.h"
 #include "source/state/headlessfixture.h"
+#include "state/idcounters.h"
+#include "state/logswitches.h"
 #include "support/areapicture.h"
 #include "support/logsettings.h"
+#include "support/onactionrecorder.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/values.h"
 #include "support/wars.h"
+#include "technology/technology.h"
 #include "unit/leader.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
@@ -1390,11 +1392,10 @@ void MakeGovernmentChanges(CCurrentGameState& state)
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 1);
   ASSERT_EQ(landed.size(), 1u);
   CCountry& country = *landed[0].GetCountry();
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   const size_t entries = country.GetHistory().GetEntries().size();
-  if (const CPoliticsChoice* government = politics.FindGovernment(CString("democracy")))
+  if (const CGovernment* government = CGovernmentDatabase::GetInstance()->GetGovernment(CString("democracy")))
     country.SetGovernment(*government, true);
-  if (const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+  if (const CPoliticsGroup* group = GetPoliticsGroup(POLITICS_LAWS, 1);
       group != nullptr && !group->GetChoices().empty())
     SetLaw(country, *group, *group->GetChoices().back());
   const CList<CLeader*>& leaders =
@@ -1423,9 +1424,9 @@ CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* a
   return unit;
 }
 
-// A fleet of the third country with land under way to and fro between two sea provinces, with an army aboard
-// that boarded as play boards and was then ordered to invade the coast, its dates set ahead: a load that boarded it
-// again would halt it.
+// A fleet of the third country with land under way to and fro between two sea provinces on an invasion of the
+// coast, with an army aboard that boarded as play boards and was then ordered to move onto the coast, its dates set
+// ahead: a load that boarded it again would halt it.
 void MakeFleetUnderWay(CCurrentGameState& state)
 {
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 3);
@@ -1457,12 +1458,17 @@ void MakeFleetUnderWay(CCurrentGameState& state)
   for (int32_t leg = 0; leg < 1500; ++leg)
     path.push_back((leg % 2 == 0 ? to : from)->GetId());
   ASSERT_TRUE(fleet->SetPath(path, true));
-  auto order = std::make_unique<CStandInOrder>(army, coast, KEYWORD_INVASION);
   CTorDate ahead = state.GetCurrentDate();
   ahead.AddDays(90);
-  order->SetDeathDate(ahead);
-  army->SetOrder(std::move(order));
+  // The fleet under way holds on to its invasion (based at the coast it sailed from); the army waits aboard for its
+  // move's start.
+  fleet->SetBase(&coast->GetNavalBase());
+  auto invasion = std::make_unique<CNavalInvasionOrder>(fleet, coast);
+  invasion->SetDeathDate(ahead);
+  fleet->SetOrder(std::move(invasion));
+  army->SetStartDate(ahead);
   army->SetEndDate(ahead);
+  army->SetOrder(std::make_unique<CMoveOrder>(army, coast));
 }
 
 // The first country with land gains a recorded core on a province of the second and loses a recorded one of its
@@ -1619,7 +1625,7 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
-    EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_NE(text.find("invasion="), std::string::npos) << "the fleet under way keeps its invasion";
     EXPECT_NE(text.find("tech_goals="), std::string::npos) << "the research goals are saved";
     EXPECT_NE(text.find("handover=\""), std::string::npos) << "with the hand-over tag";
     EXPECT_NE(text.find("remove_core="), std::string::npos) << "the removed core's history entry";

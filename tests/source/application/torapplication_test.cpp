@@ -493,11 +493,12 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
 
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
-  // The object types of the game's files and the mod's, with the sample's five counter types, its smoke
+  // The object types of the game's files and the mod's, with the sample's seven counter types, its smoke
   // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
-  // its four capital and building models, the provinces' fourteen icons and base models and the units' eleven
-  // arrow types.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 52);
+  // its four capital and building models, the provinces' fourteen icons and base models, the units' eleven
+  // arrow types and their generic figure.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 55);
+  EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);

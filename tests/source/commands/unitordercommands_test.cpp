@@ -7,6 +7,7 @@
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "orders/order.h"
+#include "orders/patrolorders.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "state/currentgamestate.h"

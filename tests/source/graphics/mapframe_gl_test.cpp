@@ -3,6 +3,7 @@
 // which the frames look the same again.
 #include "graphics/torgraphicalmap.h"
 
+#include "animation/animationmanager.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -13,12 +14,15 @@
 #include "graphics/counter.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/rivermanager.h"
+#include "graphics/unitavatar.h"
 #include "graphics/unitcounters.h"
+#include "graphics/wenavatar.h"
 #include "graphics/viewstexturemanager.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "scene/emittergroup.h"
+#include "scene/meshasset.h"
 #include "scene/emittertype.h"
 #include "scene/particleemitter.h"
 #include "scene/particletype.h"
@@ -26,6 +30,8 @@
 #include "source/graphics/samplemap.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "support/eglplatform.h"
 #include "support/glsampledata.h"
@@ -318,6 +324,66 @@ TEST_F(MapFrameGLTest, TheCountersOfTheUnitsStandInTheirProvinces)
   for (CProvince* province : land)
     for (auto& unit : units)
       province->RemoveUnit(unit.get(), false);
+}
+
+// A division whose figure the description files lack stands on its province as the generic infantry: the figure
+// drawn close up with the map, taken away again with the avatar.
+TEST_F(MapFrameGLTest, AUnitWithoutAFigureOfItsOwnStandsAsTheGenericInfantry)
+{
+  // The figure's skeleton poses it from the walk the game's animation handler reads.
+  CAnimationManager animations;
+  SetAnimationManager(&animations);
+  struct SManager
+  {
+    ~SManager() { SetAnimationManager(nullptr); }
+  } manager;
+  ASSERT_NE(ReadAnimationClip(&animations, "sample_unit_walk", "gfx/models/sample_unit_walk.zor"), nullptr);
+  for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx", "interface/units.gfx"})
+  {
+    ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  m_Graphics->LoadAllObjectTypes();
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  CProvinceGraphics* entry = nullptr;
+  for (CProvinceGraphics* candidate : m_Graphical->GetProvinceManager().GetEntries())
+    if (entry == nullptr && candidate != nullptr && candidate->GetProvince() != nullptr &&
+        candidate->GetTemplate() != nullptr && candidate->GetTemplate()->IsLand())
+      entry = candidate;
+  ASSERT_NE(entry, nullptr);
+  CSubUnitDefinition tank("tank", 1);
+  tank.ReadFile(*MakeReader("sprite = Tank combat_width = 1"));
+  CArmy division(CCountryTag("WMA", 1));
+  division.AddSubUnit(CreateSubUnit(tank));
+
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(40.0f);
+  const CPoint<int32_t> at = entry->GetTemplate()->GetUnitPosition();
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  DrawFrame(*m_Graphical, camera);
+  const SImage plain = DrawFrame(*m_Graphical, camera);
+
+  std::unique_ptr<CWenAvatar> avatar =
+      unitavatar::CreateAvatar(m_Graphics.get(), division, &m_Graphical->GetLayer(unitavatar::FIGURE_LAYER),
+                               &m_Graphical->GetLayer(unitavatar::FAR_COUNTER_LAYER), false);
+  ASSERT_NE(avatar->GetModel(), nullptr);
+  const CPoint<int32_t> centre = entry->GetProvinceObject().GetMapPosition();
+  avatar->SetTranslation(Vector3(static_cast<float>(at.x - centre.x), 0.0f, static_cast<float>(at.y - centre.y)));
+  avatar->PlaceAtProvince(m_Graphical.get(), entry->GetProvince()->GetId());
+  EXPECT_EQ(avatar->GetProvinceId(), entry->GetProvince()->GetId());
+  avatar->Show();
+  EXPECT_TRUE(avatar->PlayAnimation("move", false));
+  DrawFrame(*m_Graphical, camera);
+  const SImage standing = DrawFrame(*m_Graphical, camera);
+  ExpectGoldenImage("graphics/generic_infantry.png", standing);
+  // The golden's allowance would pass a frame without the figure: it must show.
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(standing, plain, 2, difference), 150u) << "the figure shows";
+
+  avatar.reset();
+  DrawFrame(*m_Graphical, camera);
+  EXPECT_EQ(CountDifferentPixels(DrawFrame(*m_Graphical, camera), plain, 2, difference), 0u);
 }
 
 // The sample emitter type placed on a land province of the sample world, as the map places its objects (relative to

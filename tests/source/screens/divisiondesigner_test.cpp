@@ -367,6 +367,49 @@ TEST_F(DivisionDesignerTest, ALoadedTemplateIsStoredByCommandAndTheCountryChange
   EXPECT_EQ(player.GetCountry()->GetSavedTemplates()[1]->GetSubUnits().size(), 3u);
 }
 
+// A template's item sums its brigades as the country builds them (organisation and softness averaged, the slowest
+// speed, the longest time) and explains each value column in one line.
+TEST_F(DivisionDesignerTest, ATemplateItemShowsItsBrigadesSummedAndExplainsEachValue)
+{
+  Launch();
+  GiveTemplate(0, {m_Infantry, m_Headquarters, m_Infantry});
+  ASSERT_NO_FATAL_FAILURE(OpenDesigner());
+  CTemplateItem* item = Designer().GetTemplateWindow()->FindItem(0);
+  ASSERT_NE(item, nullptr);
+  const auto text = [&](const char* name) -> std::string
+  {
+    const CInstantTextBox* box = item->GetWindow()->GetInstantTextBox(name);
+    return box != nullptr ? box->GetText().GetString() : "(none)";
+  };
+  struct SValue
+  {
+    const char* box;
+    std::string shown;
+  };
+  // Infantry: manpower 3, organisation 30, soft 6, hard 1, air 0.5, defensiveness 8, toughness 2, softness 1,
+  // suppression 1, supply 1, speed 4, 90 days; headquarters: manpower 1, organisation 30, defensiveness 2, softness 1,
+  // speed 6, 120 days.
+  const SValue values[] = {
+      {"str", "\xA7" "I7.00"}, {"org", "\xA7" "F30"},  {"sa", "\xA7" "Y12"},  {"ha", "\xA7" "Y2"},
+      {"aa", "\xA7" "Y1"},     {"def", "\xA7" "Y18"},  {"ad", "\xA7" "Y0"},   {"tou", "\xA7" "Y4"},
+      {"sof", "\xA7" "Y100%"}, {"speed", "\xA7" "I4"}, {"sup", "\xA7" "C2"},  {"sc", "\xA7" "C2.00"},
+      {"fc", "\xA7" "C0.00"},  {"unit_time_cost", "\xA7" "C120"},
+  };
+  for (const SValue& value : values)
+    EXPECT_EQ(text(value.box), value.shown) << value.box;
+  const CFixedPoint ic = CFixedPoint::FromRaw(2 * Player().GetBuildCostIC(m_Infantry, 0, false).GetRaw() +
+                                              Player().GetBuildCostIC(m_Headquarters, 0, false).GetRaw());
+  EXPECT_EQ(text("unit_money_cost"), "\xA7" "I" + std::string(CString(ic, 2).GetCharPtr()));
+  for (const auto& [box, key] : {std::pair{"sa", "SOFT_ATTACK"}, std::pair{"unit_time_cost", "TIME"}})
+  {
+    const SToolTipText tip = Designer().GetToolTip(item->GetWindow()->GetInstantTextBox(box));
+    EXPECT_EQ(std::string(tip.title.GetCharPtr()), Localised(key)) << box;
+    EXPECT_EQ(std::string(tip.text.GetCharPtr()), "") << box;
+  }
+  EXPECT_EQ(std::string(Designer().GetToolTip(item->GetWindow()->GetButton("select")).title.GetCharPtr()), "")
+      << "the item holds the element and has nothing to say";
+}
+
 namespace
 {
 class DivisionDesignerGLTest : public SdlClickTest<DivisionDesignerTest>
@@ -413,4 +456,67 @@ TEST_F(DivisionDesignerGLTest, APlayerComposesAThreeBrigadeDivisionFromATemplate
   ASSERT_EQ(stored.size(), 3u);
   EXPECT_EQ(stored[0], m_Headquarters);
   EXPECT_EQ(stored[1], m_Infantry);
+}
+
+// The picker's seventeen keys clicked through SDL's queue, each twice: the first click lists the highest value first,
+// the second the smallest; keys on which the sample's two brigades are equal keep the database's order both times,
+// and each key keeps its own direction.
+TEST_F(DivisionDesignerGLTest, EachSortKeyOfThePickerListsTheHighestFirstAndClickedAgainTheSmallestFirst)
+{
+  CInGameScreen& screen = Launch();
+  ASSERT_NO_FATAL_FAILURE(Click(screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_prod")));
+  ASSERT_NO_FATAL_FAILURE(Click(Production().GetMainWindow()->GetButton("build_division_button")));
+  ASSERT_NO_FATAL_FAILURE(Click(Designer().GetTemplateWindow()->GetWindow()->GetButton("custom_unit_button")));
+  CBrigadePicker& picker = *Designer().GetPicker();
+  ASSERT_TRUE(picker.IsOpen());
+  const auto firstRow = [&]
+  {
+    CGuiListbox* list = picker.GetList();
+    const auto* entry = list->GetItemCount() > 0 ? dynamic_cast<CPossibleBrigadeEntry*>(list->GetItem(0)) : nullptr;
+    return entry != nullptr ? std::string(entry->GetType().GetKey().GetCharPtr()) : std::string("(none)");
+  };
+  ASSERT_EQ(picker.GetList()->GetItemCount(), 2) << "the sample country's land brigades: headquarters and infantry";
+  EXPECT_EQ(firstRow(), "hq_brigade") << "by priority at first";
+  struct SCase
+  {
+    const char* button;
+    const char* highestFirst;
+    const char* smallestFirst;
+  };
+  // hq_brigade comes before infantry_brigade in the database.
+  constexpr SCase CASES[] = {
+      {"sort_prio", "hq_brigade", "infantry_brigade"},        {"sort_str", "infantry_brigade", "hq_brigade"},
+      {"sort_sa", "infantry_brigade", "hq_brigade"},          {"sort_ha", "infantry_brigade", "hq_brigade"},
+      {"sort_ad", "hq_brigade", "hq_brigade"},                {"sort_org", "hq_brigade", "hq_brigade"},
+      {"sort_cw", "infantry_brigade", "hq_brigade"},          {"sort_aa", "infantry_brigade", "hq_brigade"},
+      {"sort_def", "infantry_brigade", "hq_brigade"},         {"sort_tou", "infantry_brigade", "hq_brigade"},
+      {"sort_speed", "hq_brigade", "infantry_brigade"},       {"sort_sup", "infantry_brigade", "hq_brigade"},
+      {"sort_sc", "infantry_brigade", "hq_brigade"},          {"sort_fc", "hq_brigade", "hq_brigade"},
+      {"sort_time", "hq_brigade", "infantry_brigade"},        {"sort_perday", "hq_brigade", "infantry_brigade"},
+      {"sort_sof", "hq_brigade", "hq_brigade"},
+  };
+  for (const SCase& sorted : CASES)
+  {
+    SCOPED_TRACE(sorted.button);
+    const CButton* button = picker.GetWindow()->GetButton(sorted.button);
+    ASSERT_NO_FATAL_FAILURE(Click(button));
+    EXPECT_EQ(firstRow(), sorted.highestFirst);
+    ASSERT_NO_FATAL_FAILURE(Click(button));
+    EXPECT_EQ(firstRow(), sorted.smallestFirst);
+  }
+  // A third click on a key turns it back; another key starts from the highest.
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  EXPECT_EQ(firstRow(), "infantry_brigade");
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_time")));
+  EXPECT_EQ(firstRow(), "hq_brigade");
+  ASSERT_EQ(picker.GetList()->GetItemCount(), 2);
+  // The entries' values as the country builds the types, the infantry's row first.
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  ASSERT_EQ(firstRow(), "hq_brigade");
+  ASSERT_NO_FATAL_FAILURE(Click(picker.GetWindow()->GetButton("sort_sa")));
+  ASSERT_EQ(firstRow(), "infantry_brigade");
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/brigade_picker_by_soft_attack.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
