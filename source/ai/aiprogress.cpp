@@ -446,6 +446,7 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
 
 void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
 {
+  m_RestoredProgress = true;
   // A list of another length (other ministers) leaves the ministers' start as made.
   if (saved.ministers.size() == static_cast<size_t>(m_MinisterCount) + 1)
   {
