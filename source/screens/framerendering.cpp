@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "graphics/frontlinerenderer.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/gui.h"
@@ -131,6 +132,12 @@ void CInGameScreen::DrawDebugInfo()
     if (map != nullptr)
     {
       map->RenderView(camera, view);
+      // The fronts of units no longer selected under an agent go before the others are drawn.
+      if (CFrontLineRenderer* fronts = GetFrontLineRenderer(); fronts != nullptr && camera != nullptr)
+      {
+        fronts->PruneUnits();
+        fronts->Render(*camera);
+      }
       map->Draw(camera, view);
     }
     if (IsDragging())
