@@ -133,11 +133,8 @@ void CInGameScreen::DrawDebugInfo()
     {
       map->RenderView(camera, view);
       // The fronts of units no longer selected under an agent go before the others are drawn.
-      if (CFrontLineRenderer* fronts = GetFrontLineRenderer(); fronts != nullptr && camera != nullptr)
-      {
+      if (CFrontLineRenderer* fronts = GetFrontLineRenderer())
         fronts->PruneUnits();
-        fronts->Render(*camera);
-      }
       map->Draw(camera, view);
     }
     if (IsDragging())
@@ -145,6 +142,9 @@ void CInGameScreen::DrawDebugInfo()
     if (view != nullptr)
     {
       graphics->RenderView(view, GetScene(), false);
+      // The fronts over the ground the view's drawing laid, under the battle plans.
+      if (CFrontLineRenderer* fronts = GetFrontLineRenderer(); fronts != nullptr && camera != nullptr && map != nullptr)
+        fronts->Render(*camera);
       // The battle plans over the map, once the view's drawing set the camera.
       CBattleArrow::ClearRenderQueues();
       CMapInfoObject::ClearRenderQueues();

@@ -1025,6 +1025,27 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   std::vector<int32_t> toggled = objectives();
   EXPECT_EQ(std::count(toggled.begin(), toggled.end(), target), 1) << "an objective of the plan";
   EXPECT_GT(fronts->GetMeshCount(*theatre), 0) << "the changed plan draws the selected theatre's front";
+  {
+    // The front runs between the area's provinces and their foreign neighbours: look at the first such pair.
+    const CProvinceTemplate* own = nullptr;
+    const CProvinceTemplate* foreign = nullptr;
+    for (size_t i = 0; foreign == nullptr && i < area.size(); ++i)
+      for (const CAdjacency& adjacency : State().GetProvince(area[i])->GetTemplate()->GetAdjacencies())
+        if (const CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+            foreign == nullptr && neighbour != nullptr && neighbour->GetTemplate()->IsLand() &&
+            !neighbour->GetController().IsNull() && neighbour->GetController() != Tag("EGT"))
+        {
+          own = State().GetProvince(area[i])->GetTemplate();
+          foreign = neighbour->GetTemplate();
+        }
+    ASSERT_NE(foreign, nullptr);
+    m_Screen->GetMapCamera()->CenterOn(
+        CPoint<float>(static_cast<float>(own->GetCenterX() + foreign->GetCenterX()) * 0.5f,
+                      static_cast<float>(own->GetCenterY() + foreign->GetCenterY()) * 0.5f));
+    Frame({900, 700});
+    ExpectGoldenImage("screens/theatre_front.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  }
   EXPECT_TRUE(theatre->GetPath().empty()) << "no move";
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Frame(there);
