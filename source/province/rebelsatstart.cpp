@@ -14,7 +14,7 @@ CRebelFaction* FindRebelFaction(CGameState& state, const CProvince& province, co
 {
   for (CRebelFaction* faction : state.GetRebelFactions())
     if (faction->GetType() == type &&
-        (faction->GetHomeProvince() == province.GetId() || faction->HasProvince(province.GetId())))
+        (faction->GetHomeProvinceId() == province.GetId() || faction->HasProvince(province.GetId())))
       return faction;
   return nullptr;
 }
@@ -37,6 +37,6 @@ void AdaptRebelsAtStart(CProvince& province)
     KLOG_AT("province.cpp", __LINE__, LOG_REVOLT_RANDOM)
         << "CProvince::AdaptRebelsAtStart " << (faction != nullptr ? faction->GetName() : CString()) << " " << size
         << std::endl;
-  if (faction != nullptr && IsRebelTag(province.GetController()))
-    faction->AddProvince(province.GetId());
+  if (faction != nullptr && IsRebelTag(province.GetController()) && !faction->HasProvince(province.GetId()))
+    faction->OnSiegeWon(province.GetId());
 }

@@ -87,7 +87,7 @@ TEST_F(RebelsAtStartTest, TheSizeFollowsTheWholeManpowerAndTheRiskComesFromThePa
     RecordingLog log({LOG_REVOLT_RANDOM});
     AdaptRebelsAtStart(province);
     EXPECT_EQ(province.GetBaseRevoltRisk(), c.risk) << c.size << " " << c.manpower.GetRaw();
-    const std::string line = "CProvince::AdaptRebelsAtStart  " + std::to_string(c.raised);
+    const std::string line = "CProvince::AdaptRebelsAtStart WES Separatists " + std::to_string(c.raised);
     ASSERT_FALSE(log.TrimmedTexts().empty());
     EXPECT_EQ(log.TrimmedTexts().back(), line) << "after the new faction's own line";
   }

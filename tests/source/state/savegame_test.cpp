@@ -316,7 +316,7 @@ TEST_F(SaveGameTest, ARebelFactionMadeInPlayReadsBackToTheSameBytesInBothForms)
     EXPECT_EQ(read.GetType(), types.GetRebelType("separatists")) << binary;
     EXPECT_EQ(read.GetName(), CString("The Free")) << binary;
     EXPECT_EQ(read.GetCountry(), province.GetController()) << binary;
-    EXPECT_EQ(read.GetHomeProvince(), m_Land) << binary;
+    EXPECT_EQ(read.GetHomeProvinceId(), m_Land) << binary;
     EXPECT_TRUE(read.HasProvince(m_Land)) << binary;
     EXPECT_EQ(Save(false), forms[0]) << binary;
     EXPECT_EQ(Save(true), forms[1]) << binary;
