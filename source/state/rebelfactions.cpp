@@ -15,7 +15,7 @@ namespace
 const char* const SOURCE = "gamestate.cpp";
 } // namespace
 
-CRebelFaction* CGameState::CreateRebelFaction(CProvince* province, CRebelType* type, int32_t size, const CString& name)
+CRebelFaction* CGameState::CreateRebelFaction(CProvince* province, CRebelType* type, int32_t size, const CString&)
 {
   if (province == nullptr)
     return nullptr;
@@ -26,8 +26,6 @@ CRebelFaction* CGameState::CreateRebelFaction(CProvince* province, CRebelType* t
       type = chosen;
   // Its first target is the province's owner; its country, the controller.
   auto faction = std::make_unique<CRebelFaction>(province->GetOwner(), province, type);
-  if (!name.IsEmpty())
-    faction->SetName(name);
   faction->RegisterId(CRebelFaction::NewId());
   if (IsLogCategoryEnabled(LOG_REVOLT_RANDOM))
     KLOG_AT(SOURCE, __LINE__, LOG_REVOLT_RANDOM)

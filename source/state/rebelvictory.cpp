@@ -79,14 +79,16 @@ bool CRebelFaction::WinIndependence(const CCountryTag& tag)
   CollectDefectingProvinces(provinces, tag);
   if (provinces.IsEmpty())
     return false;
+  // The countries the provinces are freed from: their controllers, or their owners where the rebels hold them.
   std::vector<CCountryTag> controllers;
   for (const CProvince* province : provinces)
   {
+    const CCountryTag held = IsRebelTag(province->GetController()) ? province->GetOwner() : province->GetController();
     bool known = false;
     for (const CCountryTag& controller : controllers)
-      known = known || controller.GetIndex() == province->GetController().GetIndex();
+      known = known || controller.GetIndex() == held.GetIndex();
     if (!known)
-      controllers.push_back(province->GetController());
+      controllers.push_back(held);
   }
   CRevoltManager::GetInstance()->GrantIndependence(m_Independence, provinces);
 
@@ -122,7 +124,7 @@ bool CRebelFaction::WinIndependence(const CCountryTag& tag)
   if (tag.GetIndex() == 0)
     for (const CCountryTag& controller : controllers)
     {
-      if (CountryOf(controller) == nullptr || controller.GetIndex() == m_Independence.GetIndex())
+      if (CountryOf(controller) == nullptr || IsRebelTag(controller) || controller.GetIndex() == m_Independence.GetIndex())
         continue;
       auto* war = new CWar;
       war->SetDate(state.GetCurrentDate());

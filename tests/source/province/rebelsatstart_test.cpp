@@ -114,8 +114,10 @@ TEST_F(RebelsAtStartTest, AnotherTypeMakesItsOwnFactionWhichTakesTheProvinceTheR
   EXPECT_EQ(royalists->GetType(), Types().GetRebelType("royalists"));
   EXPECT_TRUE(royalists->HasProvince(1)) << "the rebels hold it";
   EXPECT_FALSE(separatists->HasProvince(1)) << "its province was the west's when it rose";
-  EXPECT_EQ(FindRebelFaction(State(), Province(1), Types().GetRebelType("separatists")), separatists);
-  EXPECT_EQ(FindRebelFaction(State(), Province(2), Types().GetRebelType("separatists")), nullptr);
+  // A revolt joins the last faction of its type rising in the province's controller.
+  EXPECT_EQ(FindRebelFaction(State(), Province(2), Types().GetRebelType("separatists")), separatists);
+  EXPECT_EQ(FindRebelFaction(State(), Province(1), Types().GetRebelType("separatists")), nullptr)
+      << "the rebels control it";
 }
 
 class RebelsAtStartGameTest : public HeadlessTest
