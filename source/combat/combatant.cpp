@@ -38,6 +38,7 @@
 #include "unit/unitbase.h"
 #include "unit/unitadjuster.h"
 #include "unit/unit.h"
+#include "unit/unitcombatstate.h"
 
 #include <algorithm>
 #include <map>
@@ -849,7 +850,10 @@ void CLandCombatant::PrepareRound(CCombatant& enemy, bool flag)
                     GetDissentOf(*unit) * (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_DISSENT_IMPACT)));
     if (!unit->WasParadropped())
       AddUnitModifier(*unit, BM_LACK_OF_SUPPLIES, GetSupplyLackOf(*unit, CFixedPoint::FromRaw(250)));
-    // The dug-in record waits for the units' entrenchment, which no unit keeps yet.
+    if (!IsAttacker() && unit->GetCombatState().GetDigIn() > CFixedPoint())
+      AddUnitModifier(*unit, BM_DUGIN_MODIFIER,
+                      unit->GetCombatState().GetDigIn() * GetDefine(DEFINE_MILITARY_DIG_IN_FACTOR) *
+                          (CFixedPoint::One() + unit->GetLeaderTraitValue(TRAIT_DIGIN_BONUS)));
 
     // The country's stacking modifier comes with the country's modifiers of that kind.
     CFixedPoint division = stacking;

@@ -7,6 +7,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "orders/navalorder.h"
 #include "orders/order.h"
 #include "orders/patrolorders.h"
 #include "orders/orderdriver.h"
@@ -91,7 +92,15 @@ void CSetOrderCommand::Execute()
       fleet->SetDeterrencePatrol(country);
     }
     else if (m_Which == KEYWORD_LONG_RANGE_SHIP_ATTACK || m_Which == KEYWORD_LONG_RANGE_TLAM_ATTACK)
+    {
       order->SetPriority(m_Priority);
+      // The missile attack fires as many weapons as the naval priority allows, at the category targeted.
+      if (auto* naval = dynamic_cast<CNavalOrder*>(order.get()))
+      {
+        naval->SetNavalPriority(m_Priority);
+        naval->SetTargetingMode(m_TargetingMode);
+      }
+    }
     else
       fleet->SetDeterrencePatrol(-1);
   }

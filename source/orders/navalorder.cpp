@@ -239,6 +239,22 @@ CUnit* FindInterceptTarget(CUnit& fleet, const CProvince* province, const COrder
   return best;
 }
 
+void SweepArea(CUnit& fleet, CProvince& target, int32_t& index, const COrder* rangeOrder)
+{
+  const CProvinceTemplate* shape = target.GetTemplate();
+  const int32_t count = shape != nullptr ? shape->GetAdjacencyCount() : 0;
+  if (index >= count)
+  {
+    RouteFleetIfElsewhere(&target, fleet, true, false);
+    index = 0;
+    return;
+  }
+  CProvince* goal = StateProvince(shape->GetAdjacency(index++).neighbour);
+  if (goal == nullptr || IsLand(goal) || (rangeOrder != nullptr && !fleet.IsProvinceInRange(goal, rangeOrder)))
+    return;
+  RouteFleetIfElsewhere(goal, fleet, true, false);
+}
+
 bool RouteFleet(CProvince* province, CUnit& fleet, CProvince* from, bool safe, bool replace, bool stay)
 {
   if (province == nullptr || (stay && fleet.GetLocation() == province) || !fleet.CanMoveInto(province))

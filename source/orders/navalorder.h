@@ -79,6 +79,11 @@ private:
 // The enemy fleet in the sea province that the fleet would attack: at war with it, found by the interception
 // test and of no higher combat value; the one of the largest strength ratios, the first of equal ones.
 CUnit* FindInterceptTarget(CUnit& fleet, const CProvince* province, const COrder* order);
+// The sweep around the target sea zone of a fleet in its area and not moving: back to the target after the last
+// neighbour (the index returning to 0), else on to the neighbour at the index, which moves on by one; a land
+// neighbour, and with a range order one out of the fleet's range, is skipped for the hour. Each move by the safe
+// naval search.
+void SweepArea(CUnit& fleet, CProvince& target, int32_t& index, const COrder* rangeOrder);
 // Sets the way to the province from the given one (the safe naval way with safe), unless the fleet stays
 // where it already is; false without a way.
 bool RouteFleet(CProvince* province, CUnit& fleet, CProvince* from, bool safe, bool replace, bool stay);

@@ -4,7 +4,6 @@
 #include "map/pathfind.h"
 #include "orders/order_local.h"
 #include "orders/ordertype.h"
-#include "orders/patrolorders.h"
 #include "orders/rebaseorder.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -119,8 +118,6 @@ CFixedPoint COrder::GetReductionModifier() const
 }
 
 int32_t CNullOrder::GetType() const { return KEYWORD_NONE; }
-
-CPatrolOrder::CPatrolOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_PATROL) {}
 
 CProvince* IdleAirGroupHome(const CUnit& unit)
 {

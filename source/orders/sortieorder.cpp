@@ -1,6 +1,7 @@
 #include "orders/sortieorder.h"
 
 #include "map/pathfind.h"
+#include "map/provincetemplate.h"
 #include "orders/order_local.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -8,6 +9,7 @@
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
 
 #include <algorithm>
 
@@ -21,9 +23,16 @@ CProvince* ReadProvince(ScriptReader& reader)
     return nullptr;
   return CCurrentGameState::GetExisting()->GetProvince(id);
 }
+
+bool IsSea(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && !province->GetTemplate()->IsLand();
+}
+
+bool HasNavalBase(const CProvince* province) { return province != nullptr && province->GetNavalBaseLevel() > CFixedPoint(); }
 } // namespace
 
-CNavalSortieOrder::CNavalSortieOrder(CUnit* unit, CProvince* target) : CStandInOrder(unit, target, KEYWORD_SORTIE)
+CNavalSortieOrder::CNavalSortieOrder(CUnit* unit, CProvince* target) : CNavalOrder(unit, target)
 {
   if (unit != nullptr)
   {
@@ -37,7 +46,7 @@ CNavalSortieOrder::CNavalSortieOrder(CUnit* unit, CProvince* target) : CStandInO
 
 void CNavalSortieOrder::WriteMembers(ScriptWriter& writer) const
 {
-  CStandInOrder::WriteMembers(writer);
+  CNavalOrder::WriteMembers(writer);
   if (m_Start != nullptr)
     writer.WriteMember(KEYWORD_START, m_Start->GetId());
   for (const CProvince* waypoint : m_Waypoints)
@@ -57,7 +66,7 @@ void CNavalSortieOrder::ReadMember(ScriptReader& reader, int32_t key)
     if (CProvince* waypoint = ReadProvince(reader))
       m_Waypoints.push_back(waypoint);
     return;
-  default: CStandInOrder::ReadMember(reader, key); return;
+  default: CNavalOrder::ReadMember(reader, key); return;
   }
 }
 
@@ -104,4 +113,77 @@ void CNavalSortieOrder::PlanRoute()
       !unit->CanMoveInto(base))
     return;
   AddUnitPathLeg(CPathFind(), *unit, last, base, replace);
+}
+
+int32_t CNavalSortieOrder::GetType() const { return KEYWORD_SORTIE; }
+
+bool CNavalSortieOrder::IsValid() const
+{
+  const CUnit* fleet = GetUnit();
+  return fleet != nullptr && !fleet->IsInCombat() && IsSea(GetProvince()) && IsTargetInRange();
+}
+
+CUnit* CNavalSortieOrder::GetHunted() const
+{
+  return m_Hunted.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(m_Hunted));
+}
+
+bool CNavalSortieOrder::Update()
+{
+  CUnit* fleet = GetUnit();
+  if (fleet == nullptr || GetBaseProvince(*fleet) == nullptr)
+    return false;
+  if (fleet->IsInCombat())
+    return true;
+  CProvince* here = fleet->GetLocation();
+  if (!m_Waypoints.empty() && here == m_Waypoints.back())
+  {
+    if (!HasNavalBase(here))
+      ReturnToBase();
+    return false;
+  }
+  if (NeedsRepairs())
+  {
+    GoToNearestNavalBase();
+    return true;
+  }
+  if (here != nullptr && here == m_Current)
+  {
+    auto at = std::find(m_Waypoints.begin(), m_Waypoints.end(), m_Current);
+    if (at != m_Waypoints.end() && at + 1 != m_Waypoints.end())
+    {
+      m_Current = *(at + 1);
+      if (m_Current == m_Waypoints.back() && HasNavalBase(m_Current))
+        fleet->SetBase(&m_Current->GetNavalBase());
+    }
+  }
+  if (here != nullptr && here->GetTemplate() != nullptr)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    CUnit* best = nullptr;
+    CFixedPoint bestRatios;
+    for (const CAdjacency& adjacency : here->GetTemplate()->GetAdjacencies())
+    {
+      const CProvince* next = state->GetProvince(adjacency.neighbour);
+      if (!IsSea(next))
+        continue;
+      CUnit* found = FindInterceptTarget(*fleet, next, this);
+      if (found == nullptr)
+        continue;
+      const CFixedPoint ratios = found->SumStrengthRatios();
+      if (best == nullptr || ratios > bestRatios)
+      {
+        best = found;
+        bestRatios = ratios;
+      }
+    }
+    if (best != nullptr)
+    {
+      m_Hunted = best->GetId();
+      RouteFleetIfElsewhere(best->GetLocation(), *fleet, true, true);
+    }
+  }
+  if (!fleet->IsMoving() && !fleet->IsInCombat())
+    PlanRoute();
+  return true;
 }

@@ -1,13 +1,15 @@
-// CNavalSortieOrder sails a fleet out along a list of waypoints. The hunt for enemy fleets along the route comes with
-// the naval missions; until then the order plans and keeps its route, and a move can extend it.
+// CNavalSortieOrder sails a fleet out along a list of waypoints, hunts the strongest enemy fleet it finds next to its
+// way and ends at the last waypoint: rebased there when it is a port, else sent home. A move can extend the route.
 #pragma once
 
-#include "orders/order.h"
+#include "orders/navalorder.h"
+
+#include "script/id.h"
 
 #include <cstdint>
 #include <vector>
 
-class CNavalSortieOrder : public CStandInOrder
+class CNavalSortieOrder : public CNavalOrder
 {
 public:
   // Sets out from the fleet's base province, or from where it lies without a base; the target, when given, is the first
@@ -17,7 +19,15 @@ public:
   // "start", one "provinces" a waypoint in route order, "current"; the base members before them.
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  int32_t GetType() const override;
+  CString GetDescription() const override { return CString(); }
+  // Out of battle, at a sea province within range.
+  bool IsValid() const override;
   void Start() override { PlanRoute(); }
+  // Ends at the last waypoint (sent home from one without a naval base); on the way the next waypoint is taken at
+  // each one reached (the last one's port becoming the base), the strongest enemy fleet next to the fleet is hunted,
+  // and an idle fleet resumes the route.
+  bool Update() override;
 
   // A further waypoint at the route's end (none for null), and the route planned again.
   void AddWaypoint(CProvince* province);
@@ -31,9 +41,12 @@ public:
   const std::vector<CProvince*>& GetWaypoints() const { return m_Waypoints; }
   CProvince* GetStartProvince() const { return m_Start; }
   CProvince* GetCurrentWaypoint() const { return m_Current; }
+  // The enemy fleet last chosen for attack; null when its id names no unit.
+  CUnit* GetHunted() const;
 
 private:
   CProvince* m_Start = nullptr;
   CProvince* m_Current = nullptr;
   std::vector<CProvince*> m_Waypoints;
+  CID m_Hunted;
 };

@@ -169,9 +169,12 @@ CString CStrikeMission::GetStatusText() const
     state = GetText(TEXT_TAG, "STRAT_BOMB_RETURNING").ToString(GetDisplayGrammar());
   else if ((away || IsReadyForAction()) && GetCurrentTarget() != nullptr)
   {
-    LocalisedText attacking = GetText(TEXT_TAG, "STRAT_BOMB_ATTACKING");
-    attacking.SetArgument(CString("PROV"), GetCurrentTarget()->GetName());
-    state = attacking.ToString(GetDisplayGrammar());
+    if (const char* key = GetAttackingKey())
+    {
+      LocalisedText attacking = GetText(TEXT_TAG, key);
+      attacking.SetArgument(CString("PROV"), GetCurrentTarget()->GetName());
+      state = attacking.ToString(GetDisplayGrammar());
+    }
   }
   else
     state = GetText(TEXT_TAG, "STRAT_BOMB_WAITING").ToString(GetDisplayGrammar());

@@ -35,6 +35,8 @@ protected:
   virtual const char* GetDescriptionKey() const = 0;
   // The argument the status text fills: TYPE, or UNIT for the air convoy raid.
   virtual const char* GetStatusArgument() const { return "TYPE"; }
+  // The state text of a group under way to its target (with the target's name as "PROV"); null for none.
+  virtual const char* GetAttackingKey() const { return "STRAT_BOMB_ATTACKING"; }
   const CCountry* GetCountry() const;
   // The province's controller is at war with the group's country.
   bool IsAtWar(const CProvince* province) const;

@@ -53,6 +53,8 @@
 #include "net/sessionconnection.h"
 #include "nuclear/nuclearforces.h"
 #include "orders/order.h"
+#include "orders/landorders.h"
+#include "orders/transportorders.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/politicsdatabase.h"
@@ -1418,9 +1420,9 @@ CUnit* MakeUnit(CUnit* unit, const std::vector<const char*>& types, CProvince* a
   return unit;
 }
 
-// A fleet of the third country with land under way to and fro between two sea provinces, with an army aboard
-// that boarded as play boards and was then ordered to invade the coast, its dates set ahead: a load that boarded it
-// again would halt it.
+// A fleet of the third country with land under way to and fro between two sea provinces on an invasion of the
+// coast, with an army aboard that boarded as play boards and was then ordered to move onto the coast, its dates set
+// ahead: a load that boarded it again would halt it.
 void MakeFleetUnderWay(CCurrentGameState& state)
 {
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 3);
@@ -1452,12 +1454,17 @@ void MakeFleetUnderWay(CCurrentGameState& state)
   for (int32_t leg = 0; leg < 1500; ++leg)
     path.push_back((leg % 2 == 0 ? to : from)->GetId());
   ASSERT_TRUE(fleet->SetPath(path, true));
-  auto order = std::make_unique<CStandInOrder>(army, coast, KEYWORD_INVASION);
   CTorDate ahead = state.GetCurrentDate();
   ahead.AddDays(90);
-  order->SetDeathDate(ahead);
-  army->SetOrder(std::move(order));
+  // The fleet under way holds on to its invasion (based at the coast it sailed from); the army waits aboard for its
+  // move's start.
+  fleet->SetBase(&coast->GetNavalBase());
+  auto invasion = std::make_unique<CNavalInvasionOrder>(fleet, coast);
+  invasion->SetDeathDate(ahead);
+  fleet->SetOrder(std::move(invasion));
+  army->SetStartDate(ahead);
   army->SetEndDate(ahead);
+  army->SetOrder(std::make_unique<CMoveOrder>(army, coast));
 }
 
 // The first country with land gains a recorded core on a province of the second and loses a recorded one of its
@@ -1614,7 +1621,7 @@ protected:
     EXPECT_NE(text.find("building_deployment"), std::string::npos) << "a done capital type waits as a deployment";
     EXPECT_NE(text.find("active_war"), std::string::npos) << "the wars are saved";
     EXPECT_NE(text.find("add_attacker"), std::string::npos) << "with the joins their histories recorded";
-    EXPECT_NE(text.find("invasion="), std::string::npos) << "the army aboard keeps its order";
+    EXPECT_NE(text.find("invasion="), std::string::npos) << "the fleet under way keeps its invasion";
     EXPECT_NE(text.find("tech_goals="), std::string::npos) << "the research goals are saved";
     EXPECT_NE(text.find("handover=\""), std::string::npos) << "with the hand-over tag";
     EXPECT_NE(text.find("remove_core="), std::string::npos) << "the removed core's history entry";

@@ -16,6 +16,7 @@
 #include "source/combat/combatworld.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
+#include "unit/unitcombatstate.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +469,9 @@ protected:
 TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
 {
   const CFixedPoint envelopment = -(CFixedPoint::FromRaw(100) * CFixedPoint(2) * CFixedPoint::FromRaw(250));
+  const CFixedPoint digIn = CFixedPoint(2) * GetDefine(DEFINE_MILITARY_DIG_IN_FACTOR);
+  ASSERT_NE(digIn, CFixedPoint());
+  const auto dugIn = [](CUnit& unit, CLandCombat&) { unit.GetCombatState().SetDigIn(CFixedPoint(2)); };
   struct SCase
   {
     const char* name;
@@ -520,6 +524,8 @@ TEST_F(LandModifierTest, EachConditionOfTheHourGivesItsOwnRecordOnItsSide)
       {"defender encircled", false, {2}, [this](CUnit&, CLandCombat&) { Encircle(); },
        {{BM_ENCIRCLEMENT_PENALTY, -300, -300}}},
       {"attacker into an encircled province", true, {2}, [this](CUnit&, CLandCombat&) { Encircle(); }, {}},
+      {"defender dug in for two days", false, {2}, dugIn, {{BM_DUGIN_MODIFIER, digIn.GetRaw(), digIn.GetRaw()}}},
+      {"attacker dug in", true, {2}, dugIn, {}},
       {"defender in a portless area still supplied", false, {2},
        [this](CUnit&, CLandCombat&)
        {

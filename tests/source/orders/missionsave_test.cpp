@@ -1,10 +1,11 @@
-// An air group on each built air mission is saved with it, read back as a new group and saved again alike, in
-// the text and the binary form (the naval missions' blocks are read back in their own tests).
+// An air group on each built air mission and a fleet on each naval mission are saved with it, read back as a new
+// unit and saved again alike, in the text and the binary form.
 #include "orders/airorder.h"
 #include "unit/subunit.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
+#include "source/orders/seaworld.h"
 #include "state/idcounters.h"
 #include "support/scriptio.h"
 
@@ -24,7 +25,7 @@ std::string WriteUnit(const CUnit& unit, bool binary)
   return out.Bytes();
 }
 
-TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainAlike)
+TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgainAlike)
 {
   struct SCase
   {
@@ -35,7 +36,11 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainA
                          SCase{KEYWORD_RUNWAY_CRATERING, 6}, SCase{KEYWORD_INSTALLATION_STRIKE, 6},
                          SCase{KEYWORD_PORT_STRIKE, 6}, SCase{KEYWORD_INTERDICTION, 6},
                          SCase{KEYWORD_GROUND_ATTACK, 6}, SCase{KEYWORD_NAVAL_STRIKE, 9},
-                         SCase{KEYWORD_AIR_CONVOY_RAID, 9}})
+                         SCase{KEYWORD_AIR_CONVOY_RAID, 9}, SCase{KEYWORD_AIR_INTERCEPT, 6},
+                         SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6},
+                         SCase{KEYWORD_CARRIER_PROTECTION, 4}, SCase{KEYWORD_PARADROP_MISSION, 6},
+                         SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5},
+                         SCase{KEYWORD_TRANSPORT_SUPPLIES_MISSION, 5}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
     CUnit& unit = AirGroup(4);
@@ -61,6 +66,50 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachStrikeMissionIsSavedLoadedAndSavedAgainA
     {
       const std::string& bytes = saved[binary ? 1 : 0];
       auto read = std::make_unique<CAir>(CCountryTag::Find("AAA"));
+      read->ReadFile(*MakeReader(bytes, binary, "save.txt"));
+      ASSERT_NE(read->GetOrder(), nullptr) << name;
+      EXPECT_EQ(read->GetOrder()->GetType(), c.type) << name << " " << binary;
+      EXPECT_EQ(WriteUnit(*read, binary), bytes) << name << " " << binary;
+      read->SetBase(nullptr);
+    }
+  }
+}
+} // namespace
+
+namespace
+{
+using NavalMissionSaveTest = SeaWorldTest;
+
+TEST_F(NavalMissionSaveTest, AFleetOnEachNavalMissionIsSavedLoadedAndSavedAgainAlike)
+{
+  struct SCase
+  {
+    int32_t type;
+    int32_t target;
+  };
+  CNavy& stranger = Navy(10, "BBB");
+  for (const SCase& c : {SCase{KEYWORD_PATROL, 10}, SCase{KEYWORD_INTERCEPT, 10}, SCase{KEYWORD_SORTIE, 11},
+                         SCase{KEYWORD_CONVOY_RAID, 10}, SCase{KEYWORD_CONVOY_ESCORT, 10},
+                         SCase{KEYWORD_TRANSPORT, 1}, SCase{KEYWORD_INVASION, 2}, SCase{KEYWORD_RESERVES, 8},
+                         SCase{KEYWORD_JOIN_FLEET, 10}, SCase{KEYWORD_REBASE, 1},
+                         SCase{KEYWORD_LONG_RANGE_SHIP_ATTACK, 12}, SCase{KEYWORD_LONG_RANGE_TLAM_ATTACK, 2}})
+  {
+    const std::string name = GetTokenName(c.type).GetStdString();
+    CNavy& fleet = Navy(10);
+    for (const auto& sub : fleet.GetSubUnits())
+      sub->RegisterId(NewUnitId());
+    std::unique_ptr<COrder> order = CreateOrder(&fleet, c.type, Province(c.target));
+    order->SetStance(0);
+    order->SetTargetId(stranger.GetId());
+    fleet.SetOrder(std::move(order));
+    const std::string saved[] = {WriteUnit(fleet, false), WriteUnit(fleet, true)};
+    // The fleet read back takes the ids the saved one held: the saved one is gone first.
+    fleet.SetBase(nullptr);
+    m_Units.pop_back();
+    for (const bool binary : {false, true})
+    {
+      const std::string& bytes = saved[binary ? 1 : 0];
+      auto read = std::make_unique<CNavy>(CCountryTag::Find("AAA"));
       read->ReadFile(*MakeReader(bytes, binary, "save.txt"));
       ASSERT_NE(read->GetOrder(), nullptr) << name;
       EXPECT_EQ(read->GetOrder()->GetType(), c.type) << name << " " << binary;

@@ -81,9 +81,15 @@ using OrderTypeWorldTest = OrdersWorldTest;
 
 bool IsBuiltMission(int32_t token)
 {
-  for (const int32_t strike : {KEYWORD_REBASE, KEYWORD_RESERVES, KEYWORD_JOIN_FLEET, KEYWORD_STRATEGIC_BOMB, KEYWORD_LOGISTICAL_STRIKE, KEYWORD_RUNWAY_CRATERING,
+  for (const int32_t strike : {KEYWORD_REBASE, KEYWORD_RESERVES, KEYWORD_JOIN_FLEET, KEYWORD_PATROL, KEYWORD_INTERCEPT,
+                               KEYWORD_SORTIE, KEYWORD_CONVOY_RAID, KEYWORD_CONVOY_ESCORT, KEYWORD_TRANSPORT,
+                               KEYWORD_INVASION, KEYWORD_LONG_RANGE_SHIP_ATTACK, KEYWORD_LONG_RANGE_TLAM_ATTACK,
+                               KEYWORD_STRATEGIC_BOMB, KEYWORD_LOGISTICAL_STRIKE, KEYWORD_RUNWAY_CRATERING,
                                KEYWORD_INSTALLATION_STRIKE, KEYWORD_PORT_STRIKE, KEYWORD_INTERDICTION,
-                               KEYWORD_GROUND_ATTACK, KEYWORD_NAVAL_STRIKE, KEYWORD_AIR_CONVOY_RAID})
+                               KEYWORD_GROUND_ATTACK, KEYWORD_NAVAL_STRIKE, KEYWORD_AIR_CONVOY_RAID,
+                               KEYWORD_AIR_INTERCEPT, KEYWORD_AIR_SUPERIORITY, KEYWORD_AIR_SURV,
+                               KEYWORD_CARRIER_PROTECTION, KEYWORD_PARADROP_MISSION, KEYWORD_REBASE_TO_CARRIER,
+                               KEYWORD_JOIN_AIR, KEYWORD_TRANSPORT_SUPPLIES_MISSION})
     if (token == strike)
       return true;
   return false;
@@ -109,8 +115,8 @@ TEST_F(OrderTypeWorldTest, EveryTypeHasItsIndexClassAndTextKeysAndAnyOtherTokenN
     EXPECT_EQ(order->GetProvince(), index == 0 ? nullptr : somewhere) << keyword << ": the null order has none";
     EXPECT_EQ(order->IsActive(), index != 0) << keyword;
     EXPECT_EQ(order->GetName().GetStdString(), Bracketed(type.name)) << keyword;
-    // The land orders', the port and fleet missions' and the air strike missions' own rules are built; every
-    // other active type waits for its own and cannot be given.
+    // The land orders', the naval missions' and most air missions' own rules are built; every other active type
+    // waits for its own and cannot be given.
     if (index > 3 && !IsBuiltMission(type.token))
     {
       EXPECT_FALSE(order->IsValid()) << keyword;

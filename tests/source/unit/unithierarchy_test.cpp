@@ -1191,7 +1191,7 @@ TEST_F(UnitHierarchyTest, AnArmyReadAboardAFleetUnderWayKeepsItsOrderPathDatesAn
       marines.SetName("Marines");
       fleet.LoadUnit(&marines);
       ASSERT_TRUE(fleet.SetPath({8, 7}, true));
-      auto order = std::make_unique<CStandInOrder>(&marines, Province(2), KEYWORD_INVASION);
+      std::unique_ptr<COrder> order = CreateOrder(&marines, KEYWORD_INVASION, Province(2));
       order->SetStartDate(CTorDate::FromText("1936.1.2.3"));
       order->SetDeathDate(CTorDate::FromText("1936.2.1.0"));
       marines.SetOrder(std::move(order));

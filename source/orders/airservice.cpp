@@ -1,0 +1,450 @@
+#include "orders/airservice.h"
+
+#include "config/defines.h"
+#include "economy/goodspool.h"
+#include "country/country.h"
+#include "map/pathfind.h"
+#include "map/provincetemplate.h"
+#include "orders/order_local.h"
+#include "map/port.h"
+#include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
+#include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
+#include "text/localisedtext.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitbase.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+
+// The mission's short text with its state under "TYPE".
+CString StatusText(const char* key, const char* state)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  text.SetArgument(CString("TYPE"), Localised(state));
+  return text.ToString(GetDisplayGrammar());
+}
+
+// At the base: waiting; away: fighting while in a battle or a bombing, else flying.
+const char* FlightState(const CUnit* unit)
+{
+  if (unit == nullptr || GetBaseProvince(*unit) == unit->GetLocation())
+    return "STRAT_BOMB_WAITING";
+  return unit->IsInCombat() || unit->IsInBombing() ? "CAG_FIGHTING" : "PARA_FLYING";
+}
+
+bool IsBusy(const CUnit& unit) { return unit.IsInCombat() || unit.IsInBombing() || unit.IsMoving(); }
+
+bool IsAtWarWith(const CCountryTag& controller, const CCountryTag& tag)
+{
+  const CCountry* country = tag.GetCountry();
+  return country != nullptr && controller.IsValid() && country->IsAtWarWith(controller);
+}
+
+// The way to the province becomes the group's; when it would arrive in the wrong part of the day, a group away
+// from its base turns home and one at its base halts.
+bool FlyWithArrivalTest(CAirOrder& order, CUnit& unit, CProvince* province)
+{
+  if (province == nullptr || !PlanUnitPath(CPathFind(), unit, province))
+    return false;
+  const bool night = province->IsNightAt(unit.GetEstimatedArrivalDate().GetHours());
+  if ((order.GetTime() == 0 && night) || (order.GetTime() == 1 && !night))
+  {
+    if (GetBaseProvince(unit) != unit.GetLocation())
+      order.ReturnToBase();
+    else if (unit.IsMoving())
+      unit.Halt(false);
+  }
+  return true;
+}
+
+// The air wings the ship carries.
+int32_t CarriedWings(const CSubUnit& ship)
+{
+  int32_t wings = 0;
+  for (const CUnit* unit : static_cast<const CShip&>(ship).GetCarrierBase().GetUnits())
+    wings += static_cast<int32_t>(unit->GetSubUnits().size());
+  return wings;
+}
+
+// The first ship of the fleet with room for the group's wings; null for none.
+CSubUnit* FindCarrierWithRoom(const CUnit& fleet, const CUnit& group)
+{
+  const int32_t wings = static_cast<int32_t>(group.GetSubUnits().size());
+  for (const std::unique_ptr<CSubUnit>& ship : fleet.GetSubUnits())
+    if (ship->IsShip() && ship->GetDefinition().GetCarrierSize().GetTruncated() >= CarriedWings(*ship) + wings)
+      return ship.get();
+  return nullptr;
+}
+
+// A fleet of the group's country in the province or in its port with a carrier that has room for the group.
+CUnit* FindCarrierFleet(const CProvince* province, const CUnit& group)
+{
+  if (province == nullptr)
+    return nullptr;
+  std::vector<CUnit*> candidates;
+  for (CUnit* unit : province->GetUnits())
+    candidates.push_back(unit);
+  if (const CPort* port = province->GetPort())
+    for (CUnit* unit : port->GetUnits())
+      candidates.push_back(unit);
+  for (CUnit* unit : candidates)
+    if (unit->IsNavy() && unit->GetOwner() == group.GetOwner() && FindCarrierWithRoom(*unit, group) != nullptr)
+      return unit;
+  return nullptr;
+}
+
+CUnit* FindUnitById(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
+} // namespace
+
+// --- Carrier protection ---
+
+int32_t CCarrierProtection::GetType() const { return KEYWORD_CARRIER_PROTECTION; }
+
+CString CCarrierProtection::GetDescription() const { return Localised("CAG_DUTY_DESC"); }
+
+bool CCarrierProtection::Update()
+{
+  CUnit* unit = GetUnit();
+  CProvince* base = unit != nullptr ? GetBaseProvince(*unit) : nullptr;
+  if (base == nullptr)
+    return false;
+  if (IsBusy(*unit))
+    return true;
+  if (unit->GetLocation() != base)
+    ReturnToBase();
+  m_Guarded = base;
+  return true;
+}
+
+bool CCarrierProtection::IsMissionTarget(const CProvince* province) const
+{
+  return province != nullptr && province == (m_Guarded != nullptr ? m_Guarded : GetProvince());
+}
+
+CString CCarrierProtection::GetStatusText() const
+{
+  const CUnit* unit = GetUnit();
+  const bool fighting = unit != nullptr && (unit->IsInCombat() || unit->IsInBombing());
+  return StatusText("CAG_DUTY_SHORT_DESC", fighting ? "CAG_FIGHTING" : "STRAT_BOMB_WAITING");
+}
+
+// --- Paradrop ---
+
+int32_t CParadropMission::GetType() const { return KEYWORD_PARADROP_MISSION; }
+
+CString CParadropMission::GetDescription() const { return Localised("PARA_MISSION_DESC"); }
+
+bool CParadropMission::IsValid() const
+{
+  const CProvince* target = GetProvince();
+  return target != nullptr && target->GetTemplate() != nullptr && target->GetTemplate()->IsLand();
+}
+
+void CParadropMission::FlyAndDrop()
+{
+  CUnit* unit = GetUnit();
+  CAir* group = unit != nullptr ? unit->AsAir() : nullptr;
+  CProvince* target = GetProvince();
+  if (group == nullptr || target == nullptr)
+    return;
+  if (unit->GetFuel() <= CFixedPoint())
+  {
+    ReturnToBase();
+    return;
+  }
+  const bool hostile = IsAtWarWith(target->GetController(), unit->GetOwner());
+  const CFixedPoint required = GetDefine(DEFINE_MILITARY_PARATROOP_MISSION_ORG_REQ);
+  for (const CUnit* carried : group->GetTransportedUnits())
+  {
+    if (hostile && carried->GetAttackDelay() > CFixedPoint())
+      return;
+    for (const std::unique_ptr<CSubUnit>& sub : carried->GetSubUnits())
+    {
+      const CFixedPoint most = sub->GetMaxOrganisation();
+      const CFixedPoint ratio = most == CFixedPoint() ? -CFixedPoint::FromRaw(1) : sub->GetOrganisation() / most;
+      if (ratio < required)
+        return;
+    }
+  }
+  FlyWithArrivalTest(*this, *unit, target);
+}
+
+bool CParadropMission::Update()
+{
+  CUnit* unit = GetUnit();
+  CAir* group = unit != nullptr ? unit->AsAir() : nullptr;
+  const CProvince* base = unit != nullptr ? GetBaseProvince(*unit) : nullptr;
+  if (group == nullptr || base == nullptr)
+    return false;
+  if (IsBusy(*unit))
+    return true;
+  if (unit->GetLocation() == base && !group->IsTransporting())
+    return false;
+  CProvince* target = GetProvince();
+  if (target != nullptr && unit->GetLocation() == target)
+  {
+    const bool hostile = IsAtWarWith(target->GetController(), unit->GetOwner()) || IsRebelTag(target->GetController()) ||
+                         IsRebelTag(unit->GetOwner());
+    std::vector<CUnit*> carried;
+    for (CUnit* army : group->GetTransportedUnits())
+      carried.push_back(army);
+    for (CUnit* army : carried)
+    {
+      if (hostile)
+        army->SetParadropped(true);
+      group->UnloadUnit(army, hostile);
+    }
+    ReturnToBase();
+    return true;
+  }
+  FlyAndDrop();
+  return true;
+}
+
+CString CParadropMission::GetStatusText() const { return StatusText("PARADROP_MISSION_SHORT_DESC", FlightState(GetUnit())); }
+
+// --- Supply transport ---
+
+int32_t CTransportSuppliesOrder::GetType() const { return KEYWORD_TRANSPORT_SUPPLIES_MISSION; }
+
+CString CTransportSuppliesOrder::GetDescription() const { return Localised("TRANS_SUP_MISSION_DESC"); }
+
+void CTransportSuppliesOrder::WriteMembers(ScriptWriter& writer) const
+{
+  CAirOrder::WriteMembers(writer);
+  writer.WriteMember(KEYWORD_FUEL, m_Fuel);
+  writer.WriteMember(KEYWORD_SUPPLIES, m_Supplies);
+}
+
+void CTransportSuppliesOrder::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_FUEL)
+    reader.ReadFixedPoint(m_Fuel);
+  else if (key == KEYWORD_SUPPLIES)
+    reader.ReadFixedPoint(m_Supplies);
+  else
+    CAirOrder::ReadMember(reader, key);
+}
+
+bool CTransportSuppliesOrder::IsValid() const
+{
+  const CUnit* unit = GetUnit();
+  const CProvince* target = GetProvince();
+  return unit != nullptr && target != nullptr && target->GetTemplate() != nullptr && target->GetTemplate()->IsLand() &&
+         unit->GetAggregateType().GetTransportCapability() > CFixedPoint();
+}
+
+bool CTransportSuppliesOrder::IsValidAreaProvince(const CProvince* province) const
+{
+  const CUnit* unit = GetUnit();
+  const CCountry* country = unit != nullptr ? unit->GetOwner().GetCountry() : nullptr;
+  if (province == nullptr || country == nullptr)
+    return false;
+  return province->GetController() == unit->GetOwner() || country->IsFriend(province->GetController(), false);
+}
+
+CProvince* CTransportSuppliesOrder::PickTarget()
+{
+  CProvince* best = nullptr;
+  for (CProvince* province : GetAreaProvinces())
+  {
+    if (!IsValidAreaProvince(province))
+      continue;
+    const CGoodsPool& drawn = province->GetDrawnPool();
+    const CGoodsPool& throughput = province->GetThroughputPool();
+    if (best == nullptr || drawn.Get(GOODS_SUPPLIES) + drawn.Get(GOODS_FUEL) >
+                               throughput.Get(GOODS_SUPPLIES) + throughput.Get(GOODS_FUEL))
+      best = province;
+  }
+  return best;
+}
+
+void CTransportSuppliesOrder::Load(CFixedPoint& cargo, int32_t goods, CProvince& base, CProvince& target,
+                                   CFixedPoint capacity)
+{
+  if (cargo != CFixedPoint())
+    return;
+  const CFixedPoint lack = target.GetDrawnPool().Get(goods) - target.GetThroughputPool().Get(goods);
+  cargo = lack > CFixedPoint() ? std::min(lack, capacity) : CFixedPoint();
+  CGoodsPool& drawn = base.GetDrawnPool();
+  drawn.Set(goods, drawn.Get(goods) + cargo);
+  CGoodsPool& stock = base.GetPool();
+  cargo = std::min(cargo, stock.Get(goods));
+  stock.Set(goods, stock.Get(goods) - cargo);
+}
+
+bool CTransportSuppliesOrder::Update()
+{
+  CUnit* unit = GetUnit();
+  CProvince* base = unit != nullptr ? GetBaseProvince(*unit) : nullptr;
+  if (base == nullptr)
+    return false;
+  if (CProvince* target = GetCurrentTarget())
+  {
+    if (unit->GetLocation() == target)
+    {
+      CGoodsPool& pool = target->GetPool();
+      pool.Set(GOODS_SUPPLIES, pool.Get(GOODS_SUPPLIES) + m_Supplies);
+      pool.Set(GOODS_FUEL, pool.Get(GOODS_FUEL) + m_Fuel);
+      m_Supplies = CFixedPoint();
+      m_Fuel = CFixedPoint();
+      SetCurrentTarget(nullptr);
+    }
+    else if (unit->GetLocation() == base)
+    {
+      const CFixedPoint capacity =
+          GetDefine(DEFINE_MILITARY_AIR_SUPPLY_FACTOR) * unit->GetAggregateType().GetTransportCapability();
+      Load(m_Supplies, GOODS_SUPPLIES, *base, *target, capacity);
+      Load(m_Fuel, GOODS_FUEL, *base, *target, capacity);
+      if (m_Supplies == CFixedPoint() && m_Fuel == CFixedPoint())
+        return true;
+    }
+  }
+  StepBombingSortie();
+  return CAirOrder::Update();
+}
+
+// --- Rebase to a carrier ---
+
+int32_t CRebaseToCarrierMission::GetType() const { return KEYWORD_REBASE_TO_CARRIER; }
+
+CString CRebaseToCarrierMission::GetDescription() const { return Localised("REB_CAG_MISSION_DESC"); }
+
+void CRebaseToCarrierMission::WriteMembers(ScriptWriter& writer) const
+{
+  CAirOrder::WriteMembers(writer);
+  if (!m_Carrier.IsNull())
+    writer.WriteMember(KEYWORD_CARRIER_TARGET, m_Carrier);
+}
+
+void CRebaseToCarrierMission::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_CARRIER_TARGET)
+    reader.ReadId(m_Carrier);
+  else
+    CAirOrder::ReadMember(reader, key);
+}
+
+CUnit* CRebaseToCarrierMission::GetCarrierTarget() const { return FindUnitById(m_Carrier); }
+
+bool CRebaseToCarrierMission::IsValid() const
+{
+  return GetUnit() != nullptr && FindCarrierFleet(GetProvince(), *GetUnit()) != nullptr;
+}
+
+void CRebaseToCarrierMission::Start()
+{
+  CUnit* unit = GetUnit();
+  CUnit* fleet = unit != nullptr ? FindCarrierFleet(GetProvince(), *unit) : nullptr;
+  if (fleet == nullptr)
+    return;
+  m_Carrier = fleet->GetId();
+  CSubUnit* ship = FindCarrierWithRoom(*fleet, *unit);
+  unit->SetBase(&static_cast<CShip*>(ship)->GetCarrierBase());
+  unit->SetParent(fleet);
+  FlyToCarrier();
+}
+
+void CRebaseToCarrierMission::FlyToCarrier()
+{
+  CUnit* unit = GetUnit();
+  const CUnit* fleet = GetCarrierTarget();
+  if (unit != nullptr && fleet != nullptr)
+    FlyWithArrivalTest(*this, *unit, fleet->GetLocation());
+}
+
+bool CRebaseToCarrierMission::Update()
+{
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || GetCarrierTarget() == nullptr || unit->GetBase() == nullptr)
+    return false;
+  if (IsBusy(*unit))
+    return true;
+  if (unit->IsAtBase())
+    return false;
+  FlyToCarrier();
+  return true;
+}
+
+CString CRebaseToCarrierMission::GetStatusText() const
+{
+  return StatusText("REBASE_TO_CAG_MISSION_SHORT_DESC", FlightState(GetUnit()));
+}
+
+// --- Join another air group ---
+
+int32_t CJoinAirOrder::GetType() const { return KEYWORD_JOIN_AIR; }
+
+void CJoinAirOrder::WriteMembers(ScriptWriter& writer) const
+{
+  CAirOrder::WriteMembers(writer);
+  if (!m_Join.IsNull())
+    writer.WriteMember(KEYWORD_TARGET, m_Join);
+}
+
+void CJoinAirOrder::ReadMember(ScriptReader& reader, int32_t key)
+{
+  if (key == KEYWORD_TARGET)
+    reader.ReadId(m_Join);
+  else
+    CAirOrder::ReadMember(reader, key);
+}
+
+CUnit* CJoinAirOrder::GetJoinTarget() const { return FindUnitById(m_Join); }
+
+void CJoinAirOrder::FlyToJoinTarget()
+{
+  CUnit* unit = GetUnit();
+  const CUnit* other = GetJoinTarget();
+  if (unit == nullptr || other == nullptr)
+    return;
+  CProvince* destination = other->GetLocation();
+  if (other->GetOrder() != nullptr && other->GetOrder()->GetType() == KEYWORD_REBASE_AIR)
+    destination = other->GetOrder()->GetProvince();
+  if (destination != nullptr && destination != unit->GetLocation())
+    PlanUnitPath(CPathFind(), *unit, destination);
+  m_Destination = destination;
+}
+
+void CJoinAirOrder::Start()
+{
+  if (GetJoinTarget() == nullptr && FindUnitById(GetTargetId()) != nullptr)
+    m_Join = GetTargetId();
+  FlyToJoinTarget();
+}
+
+void CJoinAirOrder::DailyUpdate()
+{
+  const CUnit* other = GetJoinTarget();
+  if (other != nullptr && other->GetLocation() != m_Destination)
+    FlyToJoinTarget();
+}
+
+bool CJoinAirOrder::Update()
+{
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || unit->GetBase() == nullptr)
+    return false;
+  CUnit* other = GetJoinTarget();
+  if (other != nullptr && other->GetOrder() != nullptr && other->GetOrder()->GetType() != KEYWORD_JOIN_AIR &&
+      !other->GetSubUnits().empty())
+  {
+    if (other->GetLocation() != unit->GetLocation())
+      return CAirOrder::Update();
+    other->MergeWith(*unit);
+    if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+      state->QueueUnitDeletion(unit->GetId());
+    return false;
+  }
+  ReturnToBase();
+  return false;
+}

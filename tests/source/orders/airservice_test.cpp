@@ -1,0 +1,169 @@
+// The air missions that serve the air force: a paradrop that drops its units at the target and ends at its base,
+// a join that merges into the other group once both share a province (and flies home when that one joins another
+// itself), a carrier's guard, and a rebase onto a carrier with room.
+#include "orders/airservice.h"
+#include "economy/goodspool.h"
+#include "map/weathersettings.h"
+#include "orders/ordertype.h"
+#include "script/keywords.h"
+#include "source/orders/ordersworld.h"
+#include "state/idcounters.h"
+#include "support/scriptio.h"
+#include "support/wars.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unitbase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+class AirServiceTest : public OrdersWorldTest
+{
+protected:
+  void SetUp() override
+  {
+    OrdersWorldTest::SetUp();
+    GetWeatherSettings().CopyFrom(*GetDefines());
+    StartWar(CCountryTag::Find("AAA"), CCountryTag::Find("BBB"));
+    for (const int32_t id : {6, 7})
+      Province(id)->SetController(CCountryTag::Find("BBB"));
+    auto& bomber = const_cast<CSubUnitDefinition&>(Type("bomber"));
+    bomber.SetRange(CFixedPoint(40));
+    bomber.SetMaximumSpeed(CFixedPoint(10));
+  }
+  void TearDown() override
+  {
+    EndEveryWar();
+    GetWeatherSettings().Clear();
+    OrdersWorldTest::TearDown();
+  }
+  CAir& Group(int32_t at, int32_t base = 4)
+  {
+    CAir& air = AirGroup(at);
+    air.RecalculateStats(false);
+    air.RegisterId(NewUnitId());
+    air.SetBase(&Province(base)->GetAirBase());
+    return air;
+  }
+  template <typename TMission> TMission& Give(CUnit& unit, int32_t type, int32_t target)
+  {
+    std::unique_ptr<COrder> order = CreateOrder(&unit, type, Province(target));
+    auto* mission = dynamic_cast<TMission*>(order.get());
+    EXPECT_NE(mission, nullptr);
+    unit.SetOrder(std::move(order));
+    return *mission;
+  }
+  static void Arrive(CUnit& unit, int32_t at, CProvince* province)
+  {
+    unit.SetPath({}, true);
+    unit.SetLocation(province);
+    (void)at;
+  }
+};
+
+TEST_F(AirServiceTest, AParadropDropsItsUnitsAtTheTargetAndEndsAtItsBaseWithNobodyAboard)
+{
+  CAir& group = Group(4);
+  CUnit& army = Division(4, {});
+  group.LoadUnit(&army);
+  ASSERT_TRUE(group.IsTransporting());
+  CParadropMission& drop = Give<CParadropMission>(group, KEYWORD_PARADROP_MISSION, 6);
+  EXPECT_TRUE(drop.IsValid());
+  EXPECT_FALSE(group.GetPath().empty()) << "off to the target";
+  Arrive(group, 6, Province(6));
+  army.SetLocation(Province(6));
+  EXPECT_TRUE(drop.Update());
+  EXPECT_FALSE(group.IsTransporting());
+  EXPECT_TRUE(army.WasParadropped()) << "into enemy land";
+  EXPECT_TRUE(drop.IsReturningToBase());
+  Arrive(group, 4, Province(4));
+  EXPECT_FALSE(drop.Update()) << "home with nobody aboard";
+}
+
+TEST_F(AirServiceTest, AJoinMergesOnceBothShareAProvinceAndFliesHomeWhenTheOtherJoinsAnotherItself)
+{
+  CAir& stay = Group(5, 5);
+  CAir& joining = Group(4);
+  auto order = std::make_unique<CJoinAirOrder>(&joining, Province(5));
+  order->SetTargetId(stay.GetId());
+  CJoinAirOrder& join = *order;
+  joining.SetOrder(std::move(order));
+  EXPECT_EQ(join.GetJoinTarget(), &stay) << "by the order's target id";
+  EXPECT_EQ(join.GetDestination(), Province(5));
+  EXPECT_TRUE(join.Update()) << "still apart";
+  Arrive(joining, 5, Province(5));
+  EXPECT_FALSE(join.Update());
+  EXPECT_EQ(stay.GetSubUnits().size(), 2u) << "merged";
+
+  CAir& other = Group(5, 5);
+  CAir& late = Group(4);
+  other.SetOrder(std::make_unique<CJoinAirOrder>(&other, Province(3)));
+  auto second = std::make_unique<CJoinAirOrder>(&late, Province(5));
+  second->SetJoinTarget(other.GetId());
+  CJoinAirOrder& refused = *second;
+  late.SetOrder(std::move(second));
+  EXPECT_FALSE(refused.Update()) << "its target joins another";
+  EXPECT_TRUE(refused.IsReturningToBase());
+}
+
+TEST_F(AirServiceTest, AGuardAwayFromItsBaseGoesHomeAndARebaseLandsOnACarrierWithRoom)
+{
+  CAir& guard = Group(5);
+  CCarrierProtection& protection = Give<CCarrierProtection>(guard, KEYWORD_CARRIER_PROTECTION, 5);
+  EXPECT_TRUE(protection.Update());
+  EXPECT_TRUE(protection.IsReturningToBase());
+  EXPECT_TRUE(protection.IsMissionTarget(Province(4))) << "what it guards is its base's province";
+
+  CNavy& fleet = FleetOf("carrier", 9);
+  fleet.RegisterId(NewUnitId());
+  CAir& wing = Group(8, 8);
+  CRebaseToCarrierMission& rebase = Give<CRebaseToCarrierMission>(wing, KEYWORD_REBASE_TO_CARRIER, 9);
+  EXPECT_EQ(rebase.GetCarrierTarget(), &fleet);
+  EXPECT_EQ(wing.GetBase(), &static_cast<CShip&>(*fleet.GetSubUnits().front()).GetCarrierBase());
+  CAir& crowded = Group(8, 8);
+  std::unique_ptr<COrder> none = CreateOrder(&crowded, KEYWORD_REBASE_TO_CARRIER, Province(9));
+  EXPECT_FALSE(none->IsValid()) << "the one deck is taken";
+  Arrive(wing, 9, Province(9));
+  EXPECT_FALSE(rebase.Update()) << "landed";
+}
+} // namespace
+
+namespace
+{
+TEST_F(AirServiceTest, ASupplyFlightWaitsWhileItsTargetLacksNothingThenLoadsWhatTheBaseHoldsAndHandsItOver)
+{
+  auto& bomber = const_cast<CSubUnitDefinition&>(Type("bomber"));
+  bomber.ReadFile(*MakeReader("transport_capability = 10 default_organisation = 50"));
+  CAir& group = Group(4);
+  ASSERT_GE(GetDefine(DEFINE_MILITARY_AIR_SUPPLY_FACTOR) * CFixedPoint(10), CFixedPoint(3));
+  std::unique_ptr<COrder> made = CreateOrder(&group, KEYWORD_TRANSPORT_SUPPLIES_MISSION, Province(5));
+  auto& supply = dynamic_cast<CTransportSuppliesOrder&>(*made);
+  for (const int32_t id : {5, 3, 6})
+    supply.AddAreaProvince(Province(id));
+  supply.SetDeathDate(Later(240));
+  EXPECT_TRUE(supply.IsValid());
+  EXPECT_FALSE(supply.IsValidAreaProvince(Province(6))) << "the enemy's";
+  group.SetOrder(std::move(made));
+  EXPECT_EQ(supply.GetCurrentTarget(), Province(5)) << "none falls short: the first";
+  group.SetPath({}, true);
+  EXPECT_TRUE(supply.Update());
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint()) << "nothing lacking, nothing loaded";
+  EXPECT_EQ(supply.GetCurrentTarget(), Province(5));
+  // The target now draws 7 and gets 2: 5 lacking, of which the base holds 3.
+  Province(5)->GetDrawnPool().Set(GOODS_SUPPLIES, CFixedPoint(7));
+  Province(5)->GetThroughputPool().Set(GOODS_SUPPLIES, CFixedPoint(2));
+  Province(4)->GetPool().Set(GOODS_SUPPLIES, CFixedPoint(3));
+  EXPECT_TRUE(supply.Update());
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint(3));
+  EXPECT_EQ(Province(4)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint());
+  EXPECT_EQ(Province(4)->GetDrawnPool().Get(GOODS_SUPPLIES), CFixedPoint(5));
+  group.SetPath({}, true);
+  group.SetLocation(Province(5));
+  supply.Update();
+  EXPECT_EQ(Province(5)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(3)) << "handed over";
+  EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint());
+}
+} // namespace
