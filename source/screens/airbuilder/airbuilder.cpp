@@ -26,7 +26,6 @@
 #include "unit/unittypetexts.h"
 
 #include <algorithm>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -117,8 +116,9 @@ constexpr STip TIPS[] = {
 } // namespace
 
 CAirBuilder::CAirBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
-    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()), m_Frame(controller, windowType),
-      m_Controller(controller), m_Production(production), m_RepeatTimer(GetSystem()->CreateClock())
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production)
 {
   CreateAndBind();
   Update();
@@ -221,21 +221,12 @@ void CAirBuilder::RebuildPossibleAirList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
-  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
-  std::list<const CSubUnitDefinition*> sorted;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsAir() && !type->IsComplex())
-    {
-      built.push_back(std::make_unique<CEffectiveUnitType>(*country, *type));
-      InsertSortedBrigadeType(sorted, &built.back()->Get(), *m_Comparator);
-    }
-  for (const CSubUnitDefinition* effective : sorted)
-    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
-      if (&type->Get() == effective && type->GetBase().IsBuildable() &&
-          country->GetTechnologyStatus().IsUnitAvailable(type->GetBase()))
-        list->AddItem(std::make_unique<CPossibleAirEntry>(m_Controller, type->GetBase(), this), false);
+  ForEachSortedType(
+      *country, *m_Comparator, [](const CSubUnitDefinition& type) { return type.IsAir() && !type.IsComplex(); },
+      [country](const CSubUnitDefinition& type)
+      { return type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleAirEntry>(m_Controller, type, this), false); });
   list->Relayout();
 }
 
@@ -296,61 +287,6 @@ void CAirBuilder::Update()
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (auto* row = dynamic_cast<CAIDivNeedEntry*>(needs->GetItem(index)))
         row->Update();
-}
-
-bool CAirBuilder::StepGate()
-{
-  if (m_RepeatTimer == nullptr)
-    return true;
-  if (m_RepeatTimer->IsRunning())
-  {
-    if (m_RepeatTimer->GetTime() <= (m_FirstStep ? FIRST_REPEAT : NEXT_REPEAT))
-      return false;
-    m_RepeatTimer->Reset();
-    m_RepeatTimer->Start();
-    m_FirstStep = false;
-    return true;
-  }
-  m_RepeatTimer->Reset();
-  m_RepeatTimer->Start();
-  return true;
-}
-
-void CAirBuilder::StopRepeat()
-{
-  m_FirstStep = true;
-  if (m_RepeatTimer != nullptr)
-    m_RepeatTimer->Reset();
-}
-
-void CAirBuilder::SetRepeatTimer(std::unique_ptr<CClock> timer)
-{
-  m_RepeatTimer = std::move(timer);
-  m_FirstStep = true;
-}
-
-void CAirBuilder::SerialPlus()
-{
-  if (StepGate())
-    ++m_Serial;
-}
-
-void CAirBuilder::SerialMinus()
-{
-  if (StepGate())
-    --m_Serial;
-}
-
-void CAirBuilder::ParallelPlus()
-{
-  if (StepGate())
-    ++m_Parallel;
-}
-
-void CAirBuilder::ParallelMinus()
-{
-  if (StepGate())
-    --m_Parallel;
 }
 
 void CAirBuilder::TogglePayload()

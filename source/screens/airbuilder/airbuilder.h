@@ -10,12 +10,12 @@
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
 #include "screens/brigadebuilder/brigadesort.h"
+#include "screens/buildcounts.h"
 #include "screens/divisiondesigner/designerwindow.h"
 
 #include <cstdint>
 #include <memory>
 
-class CClock;
 class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
@@ -26,13 +26,10 @@ class CSubUnitDefinition;
 // The air list's comparators are the brigades' own: both compare two unit types by one statistic.
 using CAirSortInterface = CBrigadeSortInterface;
 
-class CAirBuilder : public CReloadableInterface
+class CAirBuilder : public CReloadableInterface, public CBuildCounts
 {
 public:
   static constexpr const char* WINDOW_TYPE = "air_builder_window";
-  static constexpr int32_t MAX_COUNT = 99;
-  static constexpr double FIRST_REPEAT = 0.3;
-  static constexpr double NEXT_REPEAT = 0.1;
   // The payload switch's frames.
   static constexpr int32_t WITH_PAYLOAD = 1;
   static constexpr int32_t WITHOUT_PAYLOAD = 2;
@@ -60,25 +57,21 @@ public:
 
   void Accept();
   void Cancel();
-  void SerialPlus();
-  void SerialMinus();
-  void ParallelPlus();
-  void ParallelMinus();
-  void StopRepeat();
   // A click on "nuke_payload": the switch flips once however long the button was held.
   void TogglePayload();
-  // The repeat gate's timer in place of the system's clock.
-  void SetRepeatTimer(std::unique_ptr<CClock> timer);
 
   const CSubUnitDefinition* GetSelected() const { return m_Selected; }
-  int32_t GetSerial() const { return m_Serial; }
-  int32_t GetParallel() const { return m_Parallel; }
   CFixedWindow* GetWindow() const { return m_Frame.Get(); }
   CGuiListbox* GetList() const;
 
 private:
+  // The step buttons' glue calls these, the screen's own members.
+  void OnSerialPlus() { SerialPlus(); }
+  void OnSerialMinus() { SerialMinus(); }
+  void OnParallelPlus() { ParallelPlus(); }
+  void OnParallelMinus() { ParallelMinus(); }
+  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
-  bool StepGate();
   // The first element of the layout the dialog needs and lacks; null when none is missing.
   const char* FindMissingElement() const;
   void SetText(const char* name, const CString& text) const;
@@ -89,20 +82,19 @@ private:
   CProductionView* m_Production;
   CButtonObserverGlue<CAirBuilder> m_AcceptObserver{this, &CAirBuilder::Accept};
   CButtonObserverGlue<CAirBuilder> m_CancelObserver{this, &CAirBuilder::Cancel};
-  CButtonObserverGlue<CAirBuilder> m_SerialPlus{this, nullptr, &CAirBuilder::SerialPlus, &CAirBuilder::StopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_SerialMinus{this, nullptr, &CAirBuilder::SerialMinus, &CAirBuilder::StopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_ParallelPlus{this, nullptr, &CAirBuilder::ParallelPlus, &CAirBuilder::StopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_ParallelMinus{this, nullptr, &CAirBuilder::ParallelMinus,
-                                                   &CAirBuilder::StopRepeat};
+  CButtonObserverGlue<CAirBuilder> m_SerialPlus{this, nullptr, &CAirBuilder::OnSerialPlus,
+                                                &CAirBuilder::OnStopRepeat};
+  CButtonObserverGlue<CAirBuilder> m_SerialMinus{this, nullptr, &CAirBuilder::OnSerialMinus,
+                                                 &CAirBuilder::OnStopRepeat};
+  CButtonObserverGlue<CAirBuilder> m_ParallelPlus{this, nullptr, &CAirBuilder::OnParallelPlus,
+                                                  &CAirBuilder::OnStopRepeat};
+  CButtonObserverGlue<CAirBuilder> m_ParallelMinus{this, nullptr, &CAirBuilder::OnParallelMinus,
+                                                   &CAirBuilder::OnStopRepeat};
   CButtonObserverGlue<CAirBuilder> m_PayloadObserver{this, &CAirBuilder::TogglePayload};
-  int32_t m_Parallel = 1;
-  int32_t m_Serial = 1;
   std::unique_ptr<CAirSortInterface> m_Comparator = std::make_unique<CPrioComparator>();
   const CSubUnitDefinition* m_Selected = nullptr;
   const CSubUnitDefinition* m_PhotoType = nullptr;
   CFixedPoint m_Manpower;
-  std::unique_ptr<CClock> m_RepeatTimer;
-  bool m_FirstStep = true;
   // The payload switch, which the button's frame shows: without payload until the first click.
   int32_t m_PayloadFrame = 0;
   // The missing element was reported once.

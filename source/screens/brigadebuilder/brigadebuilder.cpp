@@ -26,7 +26,6 @@
 #include "unit/unittypetexts.h"
 
 #include <algorithm>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,9 @@ constexpr const char* LIGHTS[] = {"selected_brigade_red", "selected_brigade_oran
 } // namespace
 
 CBrigadeBuilder::CBrigadeBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
-    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()), m_Frame(controller, windowType),
-      m_Controller(controller), m_Production(production), m_RepeatTimer(GetSystem()->CreateClock())
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production)
 {
   CreateAndBind();
 }
@@ -155,20 +155,13 @@ void CBrigadeBuilder::RebuildPossibleBrigadeList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
-  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
-  std::list<const CSubUnitDefinition*> sorted;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsLand() && type->IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(*type))
-    {
-      built.push_back(std::make_unique<CEffectiveUnitType>(*country, *type));
-      InsertSortedBrigadeType(sorted, &built.back()->Get(), *m_Comparator);
-    }
-  for (const CSubUnitDefinition* effective : sorted)
-    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
-      if (&type->Get() == effective)
-        list->AddItem(std::make_unique<CPossibleSingleBrigadeEntry>(m_Controller, type->GetBase(), this), false);
+  ForEachSortedType(
+      *country, *m_Comparator,
+      [country](const CSubUnitDefinition& type)
+      { return type.IsLand() && type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [](const CSubUnitDefinition&) { return true; },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleSingleBrigadeEntry>(m_Controller, type, this), false); });
   list->Relayout();
 }
 
@@ -238,61 +231,6 @@ void CBrigadeBuilder::Update()
   EnableButton(window->GetButton("parallell_plus"), m_Parallel < MAX_COUNT);
   EnableButton(window->GetButton("serial_minus"), m_Serial > 1);
   EnableButton(window->GetButton("serial_plus"), m_Serial < MAX_COUNT);
-}
-
-bool CBrigadeBuilder::StepGate()
-{
-  if (m_RepeatTimer == nullptr)
-    return true;
-  if (m_RepeatTimer->IsRunning())
-  {
-    if (m_RepeatTimer->GetTime() <= (m_FirstStep ? FIRST_REPEAT : NEXT_REPEAT))
-      return false;
-    m_RepeatTimer->Reset();
-    m_RepeatTimer->Start();
-    m_FirstStep = false;
-    return true;
-  }
-  m_RepeatTimer->Reset();
-  m_RepeatTimer->Start();
-  return true;
-}
-
-void CBrigadeBuilder::StopRepeat()
-{
-  m_FirstStep = true;
-  if (m_RepeatTimer != nullptr)
-    m_RepeatTimer->Reset();
-}
-
-void CBrigadeBuilder::SetRepeatTimer(std::unique_ptr<CClock> timer)
-{
-  m_RepeatTimer = std::move(timer);
-  m_FirstStep = true;
-}
-
-void CBrigadeBuilder::SerialPlus()
-{
-  if (StepGate())
-    ++m_Serial;
-}
-
-void CBrigadeBuilder::SerialMinus()
-{
-  if (StepGate())
-    --m_Serial;
-}
-
-void CBrigadeBuilder::ParallelPlus()
-{
-  if (StepGate())
-    ++m_Parallel;
-}
-
-void CBrigadeBuilder::ParallelMinus()
-{
-  if (StepGate())
-    --m_Parallel;
 }
 
 void CBrigadeBuilder::OnReserveChanged(CCheckBox*) { m_PhotoType = nullptr; }

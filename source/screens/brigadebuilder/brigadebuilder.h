@@ -10,6 +10,7 @@
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
 #include "screens/brigadebuilder/brigadesort.h"
+#include "screens/buildcounts.h"
 #include "screens/divisiondesigner/designerwindow.h"
 
 #include <cstdint>
@@ -17,7 +18,6 @@
 
 class CButton;
 class CCheckBox;
-class CClock;
 class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
@@ -25,13 +25,10 @@ class CInGameScreen;
 class CProductionView;
 class CSubUnitDefinition;
 
-class CBrigadeBuilder : public CReloadableInterface
+class CBrigadeBuilder : public CReloadableInterface, public CBuildCounts
 {
 public:
   static constexpr const char* WINDOW_TYPE = "brigade_builder_window";
-  static constexpr int32_t MAX_COUNT = 99;
-  static constexpr double FIRST_REPEAT = 0.3;
-  static constexpr double NEXT_REPEAT = 0.1;
 
   CBrigadeBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production);
   ~CBrigadeBuilder() override;
@@ -56,24 +53,21 @@ public:
   void Accept();
   void Cancel();
   void OnReserveChanged(CCheckBox* box);
-  void SerialPlus();
-  void SerialMinus();
-  void ParallelPlus();
-  void ParallelMinus();
-  void StopRepeat();
-  void SetRepeatTimer(std::unique_ptr<CClock> timer);
 
   const CSubUnitDefinition* GetSelected() const { return m_Selected; }
-  int32_t GetSerial() const { return m_Serial; }
-  int32_t GetParallel() const { return m_Parallel; }
   CFixedWindow* GetWindow() const { return m_Frame.Get(); }
   CGuiListbox* GetList() const;
 
 private:
+  // The step buttons' glue calls these, the screen's own members.
+  void OnSerialPlus() { SerialPlus(); }
+  void OnSerialMinus() { SerialMinus(); }
+  void OnParallelPlus() { ParallelPlus(); }
+  void OnParallelMinus() { ParallelMinus(); }
+  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
   void DetachReserveBox();
   bool IsReserve() const;
-  bool StepGate();
   const char* FindMissingElement() const;
   void SetText(const char* name, const CString& text) const;
   void SetPanelText(const char* name, const CString& text) const;
@@ -83,26 +77,22 @@ private:
   CProductionView* m_Production;
   CButtonObserverGlue<CBrigadeBuilder> m_AcceptObserver{this, &CBrigadeBuilder::Accept};
   CButtonObserverGlue<CBrigadeBuilder> m_CancelObserver{this, &CBrigadeBuilder::Cancel};
-  CButtonObserverGlue<CBrigadeBuilder> m_SerialPlus{this, nullptr, &CBrigadeBuilder::SerialPlus,
-                                                    &CBrigadeBuilder::StopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_SerialMinus{this, nullptr, &CBrigadeBuilder::SerialMinus,
-                                                     &CBrigadeBuilder::StopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_ParallelPlus{this, nullptr, &CBrigadeBuilder::ParallelPlus,
-                                                      &CBrigadeBuilder::StopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_ParallelMinus{this, nullptr, &CBrigadeBuilder::ParallelMinus,
-                                                       &CBrigadeBuilder::StopRepeat};
+  CButtonObserverGlue<CBrigadeBuilder> m_SerialPlus{this, nullptr, &CBrigadeBuilder::OnSerialPlus,
+                                                    &CBrigadeBuilder::OnStopRepeat};
+  CButtonObserverGlue<CBrigadeBuilder> m_SerialMinus{this, nullptr, &CBrigadeBuilder::OnSerialMinus,
+                                                     &CBrigadeBuilder::OnStopRepeat};
+  CButtonObserverGlue<CBrigadeBuilder> m_ParallelPlus{this, nullptr, &CBrigadeBuilder::OnParallelPlus,
+                                                      &CBrigadeBuilder::OnStopRepeat};
+  CButtonObserverGlue<CBrigadeBuilder> m_ParallelMinus{this, nullptr, &CBrigadeBuilder::OnParallelMinus,
+                                                       &CBrigadeBuilder::OnStopRepeat};
   CButtonObserverGlue<CBrigadeBuilder> m_SortObserver{this,    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                       &CBrigadeBuilder::SortBy};
   CCheckBoxObserverGlue<CBrigadeBuilder> m_ReserveObserver{this,    nullptr, nullptr, nullptr, nullptr, nullptr,
                                                            &CBrigadeBuilder::OnReserveChanged};
   CCheckBox* m_ReserveBox = nullptr;
-  int32_t m_Parallel = 1;
-  int32_t m_Serial = 1;
   std::unique_ptr<CBrigadeSortInterface> m_Comparator = std::make_unique<CPrioComparator>();
   const CSubUnitDefinition* m_Selected = nullptr;
   const CSubUnitDefinition* m_PhotoType = nullptr;
   CFixedPoint m_Manpower;
-  std::unique_ptr<CClock> m_RepeatTimer;
-  bool m_FirstStep = true;
   bool m_Reported = false;
 };

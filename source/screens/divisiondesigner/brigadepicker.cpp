@@ -16,9 +16,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
 
-#include <list>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -137,21 +135,14 @@ void CBrigadePicker::RebuildList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
   // Sorted by the values the country's technology gives the types; each listed by its database type.
-  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
-  std::list<const CSubUnitDefinition*> sorted;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsLand() && type->IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(*type))
-    {
-      built.push_back(std::make_unique<CEffectiveUnitType>(*country, *type));
-      InsertSortedBrigadeType(sorted, &built.back()->Get(), *m_Comparator);
-    }
-  for (const CSubUnitDefinition* effective : sorted)
-    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
-      if (&type->Get() == effective)
-        list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, type->GetBase(), m_Designer), false);
+  ForEachSortedType(
+      *country, *m_Comparator,
+      [country](const CSubUnitDefinition& type)
+      { return type.IsLand() && type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [](const CSubUnitDefinition&) { return true; },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, type, m_Designer), false); });
   list->Relayout();
 }
 
