@@ -7,11 +7,13 @@
 #include "map/provincetemplate.h"
 #include "orders/order_local.h"
 #include "map/port.h"
+#include "messages/messagehandler.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -311,6 +313,118 @@ bool CTransportSuppliesOrder::Update()
   }
   StepBombingSortie();
   return CAirOrder::Update();
+}
+
+// --- Air reserve ---
+
+int32_t CAirReserveOrder::GetType() const { return KEYWORD_AIR_RESERVE; }
+
+bool CAirReserveOrder::IsValid() const
+{
+  const CUnit* unit = GetUnit();
+  const CProvince* target = GetProvince();
+  return unit != nullptr && !unit->IsInCombat() && target != nullptr && target->GetAirBaseLevel() > CFixedPoint() &&
+         unit->MayEnter(target);
+}
+
+void CAirReserveOrder::Start()
+{
+  CUnit* unit = GetUnit();
+  CProvince* target = GetProvince();
+  if (unit == nullptr || target == nullptr)
+    return;
+  if (GetBaseProvince(*unit) != target)
+    unit->SetBase(&target->GetAirBase());
+  if (unit->GetLocation() != target)
+    ReturnToBase();
+}
+
+bool CAirReserveOrder::Update()
+{
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || unit->GetBase() == nullptr)
+    return false;
+  CAirOrder::Update();
+  return IsReturningToBase() || (unit->GetLocation() == GetProvince() && !unit->IsMoving());
+}
+
+void CAirReserveOrder::DailyUpdate()
+{
+  CUnit* reserve = GetUnit();
+  if (reserve == nullptr || reserve->GetLocation() != GetProvince() || reserve->GetBase() == nullptr)
+    return;
+  std::vector<CUnit*> based;
+  for (CUnit* unit : reserve->GetBase()->GetUnits())
+    based.push_back(unit);
+  for (CUnit* group : based)
+  {
+    if (reserve->GetSubUnits().empty())
+      return;
+    if (group != reserve && group->IsAir() && group->GetOrder() != nullptr && group->GetOrder()->IsActive())
+      Reinforce(*reserve, *group);
+  }
+}
+
+void CAirReserveOrder::Reinforce(CUnit& reserve, CUnit& group)
+{
+  const auto* order = dynamic_cast<const CAirOrder*>(group.GetOrder());
+  CCountry* country = reserve.GetOwner().GetCountry();
+  CProvince* province = GetProvince();
+  if (order == nullptr || country == nullptr || province == nullptr)
+    return;
+  std::vector<int32_t> missing = order->GetMissingWings();
+  std::vector<int32_t> available(missing.size(), 0);
+  for (const std::unique_ptr<CSubUnit>& wing : reserve.GetSubUnits())
+  {
+    const auto type = static_cast<size_t>(wing->GetDefinition().GetIndex());
+    if (wing->IsWing() && type < available.size())
+      ++available[type];
+  }
+  const auto anyAbove = [](const std::vector<int32_t>& counts)
+  { return std::any_of(counts.begin(), counts.end(), [](int32_t count) { return count > 0; }); };
+  if (!anyAbove(missing) || !anyAbove(available))
+    return;
+  CUnit* made = CreateUnit(CUnit::KIND_AIR, reserve.GetOwner()).release();
+  made->RegisterId(NewUnitId());
+  if (const CCurrentGameState* state = CCurrentGameState::GetExisting())
+    made->SetDisplay(state->GetInGameIdler());
+  made->SetName(country->GetNameForUnit(*made, province));
+  country->AddUnit(made);
+  made->SetLocation(province);
+  made->SetBase(reserve.GetBase());
+  std::vector<const CSubUnit*> moving;
+  for (const std::unique_ptr<CSubUnit>& wing : reserve.GetSubUnits())
+  {
+    const auto type = static_cast<size_t>(wing->GetDefinition().GetIndex());
+    if (type < missing.size() && missing[type] > 0)
+    {
+      moving.push_back(wing.get());
+      --missing[type];
+      --available[type];
+    }
+  }
+  for (const CSubUnit* wing : moving)
+    made->AddSubUnit(reserve.RemoveSubUnit(wing));
+  made->RecalculateStats(false);
+  reserve.RecalculateStats(false);
+  int32_t quotas = 0;
+  for (const int32_t quota : GetWingQuotas())
+    quotas += quota;
+  TextVariableList variables = country->GetTextVariables();
+  CString title;
+  for (const STextVariable& variable : variables)
+    if (variable.key == "MONARCHTITLE")
+      title = variable.value;
+  variables.push_back({CString("MONARCHTITLE"), title});
+  variables.push_back({CString("RESERVE"), reserve.GetName()});
+  variables.push_back({CString("TARGET"), group.GetName()});
+  variables.push_back({CString("NUM"), CString(quotas)});
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString("REINFORCE_AIR")), variables, reserve.GetOwner(),
+                                 province, group.GetOwner()));
+  auto join = std::make_unique<CJoinAirOrder>(made, group.GetLocation());
+  join->SetJoinTarget(group.GetId());
+  made->SetOrder(std::move(join));
 }
 
 // --- Rebase to a carrier ---

@@ -82,6 +82,27 @@ private:
   CFixedPoint m_Supplies;
 };
 
+class CAirReserveOrder : public CAirOrder
+{
+public:
+  using CAirOrder::CAirOrder;
+  int32_t GetType() const override;
+  CString GetDescription() const override { return CString(); }
+  // Out of battle, to an air base the group may be in.
+  bool IsValid() const override;
+  // The base moves to the target; a group elsewhere flies there.
+  void Start() override;
+  // Goes on while on its way or standing still at the target.
+  bool Update() override;
+  CString GetStatusText() const override { return GetName(); }
+  // At the target, the other air groups of the base with an active order take the wings they lack from the
+  // reserve, each through a new group that joins them; until the reserve has none left.
+  void DailyUpdate() override;
+
+private:
+  void Reinforce(CUnit& reserve, CUnit& group);
+};
+
 class CRebaseToCarrierMission : public CAirOrder
 {
 public:

@@ -1,9 +1,11 @@
 // The air missions that serve the air force: a paradrop that drops its units at the target and ends at its base,
 // a join that merges into the other group once both share a province (and flies home when that one joins another
-// itself), a carrier's guard, and a rebase onto a carrier with room.
+// itself), a carrier's guard, a rebase onto a carrier with room, a supply flight and a reserve's reinforcement.
 #include "orders/airservice.h"
 #include "economy/goodspool.h"
 #include "map/weathersettings.h"
+#include "messages/messagehandler.h"
+#include "country/country.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
@@ -165,5 +167,40 @@ TEST_F(AirServiceTest, ASupplyFlightWaitsWhileItsTargetLacksNothingThenLoadsWhat
   supply.Update();
   EXPECT_EQ(Province(5)->GetPool().Get(GOODS_SUPPLIES), CFixedPoint(3)) << "handed over";
   EXPECT_EQ(supply.GetSuppliesCargo(), CFixedPoint());
+}
+} // namespace
+
+namespace
+{
+TEST_F(AirServiceTest, AReserveGivesAGroupOfItsBaseTheWingsItLacksThroughANewGroupThatJoinsIt)
+{
+  CMessageHandler::Get().AddMessageType(CString("REINFORCE_AIR"));
+  CAir& reserve = Group(4);
+  Held(reserve, "bomber");
+  Held(reserve, "bomber");
+  reserve.RecalculateStats(false);
+  std::unique_ptr<COrder> held = CreateOrder(&reserve, KEYWORD_AIR_RESERVE, Province(4));
+  CAirReserveOrder& order = dynamic_cast<CAirReserveOrder&>(*held);
+  reserve.SetOrder(std::move(held));
+  CAir& short5 = Group(4);
+  std::unique_ptr<COrder> bombing = CreateOrder(&short5, KEYWORD_STRATEGIC_BOMB, Province(6));
+  static_cast<CAirOrder&>(*bombing).SetWingQuota(Type("bomber").GetIndex(), 5);
+  short5.SetOrder(std::move(bombing));
+  CAir& next = Group(4);
+  std::unique_ptr<COrder> other = CreateOrder(&next, KEYWORD_STRATEGIC_BOMB, Province(6));
+  static_cast<CAirOrder&>(*other).SetWingQuota(Type("bomber").GetIndex(), 2);
+  next.SetOrder(std::move(other));
+  order.DailyUpdate();
+  EXPECT_TRUE(reserve.GetSubUnits().empty()) << "all three wings went";
+  const CUnit* made = nullptr;
+  for (const CUnit* unit : Country("AAA").GetUnits())
+    if (unit->IsAir() && unit->GetOrderType() == KEYWORD_JOIN_AIR)
+      made = unit;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetSubUnits().size(), 3u);
+  EXPECT_EQ(dynamic_cast<const CJoinAirOrder&>(*made->GetOrder()).GetJoinTarget(), &short5);
+  EXPECT_EQ(next.GetSubUnits().size(), 1u) << "nothing left for the next group";
+  ASSERT_EQ(CMessageHandler::Get().GetHandledMessages().size(), 1u);
+  CMessageHandler::DestroyInstance();
 }
 } // namespace

@@ -89,7 +89,7 @@ bool IsBuiltMission(int32_t token)
                                KEYWORD_GROUND_ATTACK, KEYWORD_NAVAL_STRIKE, KEYWORD_AIR_CONVOY_RAID,
                                KEYWORD_AIR_INTERCEPT, KEYWORD_AIR_SUPERIORITY, KEYWORD_AIR_SURV,
                                KEYWORD_CARRIER_PROTECTION, KEYWORD_PARADROP_MISSION, KEYWORD_REBASE_TO_CARRIER,
-                               KEYWORD_JOIN_AIR, KEYWORD_TRANSPORT_SUPPLIES_MISSION})
+                               KEYWORD_JOIN_AIR, KEYWORD_TRANSPORT_SUPPLIES_MISSION, KEYWORD_AIR_RESERVE})
     if (token == strike)
       return true;
   return false;
