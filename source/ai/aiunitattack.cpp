@@ -12,6 +12,7 @@
 #include "combat/combatant.h"
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/prefetch.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
@@ -31,6 +32,7 @@
 #include "unit/unitqueries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -62,15 +64,43 @@ bool IsOnSide(const CCountry& country, const CCountryTag& holder)
   return holder.IsValid() && (SameCountry(holder, country.GetCountryTag()) || country.IsAlliedOrCobelligerent(holder));
 }
 
-// Calls visit for every land neighbour across a passable adjacency, in adjacency order.
+// A province's template, controller and units lie on its first lines.
+void PrefetchProvinceHead(const CProvince* province)
+{
+  if (province == nullptr)
+    return;
+  for (size_t line = 0; line < 3; ++line)
+    PrefetchForRead(reinterpret_cast<const char*>(province) + 64 * line);
+}
+
+// Calls visit for every land neighbour across a passable adjacency, in adjacency order. The neighbours lie apart
+// in memory: all are asked for before the first is read, so that they arrive together.
 template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
 {
   if (province == nullptr || province->GetTemplate() == nullptr)
     return;
-  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+  const std::vector<CAdjacency>& adjacencies = province->GetTemplate()->GetAdjacencies();
+  constexpr size_t MOST = 16;
+  if (adjacencies.size() > MOST)
+  {
+    for (const CAdjacency& adjacency : adjacencies)
+      if (adjacency.kind != ADJACENCY_IMPASSABLE)
+        if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
+          visit(neighbour);
+    return;
+  }
+  std::array<CProvince*, MOST> neighbours;
+  size_t count = 0;
+  for (const CAdjacency& adjacency : adjacencies)
     if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
-        visit(neighbour);
+      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); neighbour != nullptr)
+      {
+        PrefetchProvinceHead(neighbour);
+        neighbours[count++] = neighbour;
+      }
+  for (size_t at = 0; at < count; ++at)
+    if (IsLand(neighbours[at]))
+      visit(neighbours[at]);
 }
 
 bool IsAdjacent(const CProvince* province, int32_t other)
@@ -418,8 +448,17 @@ bool CAIUnit::PlanAttacks(bool full)
 
   // --- Scoring ---
   CProvinceFloatList targets;
+  // The border provinces lie apart in memory: a cursor a few on asks for each first.
+  CList<CProvince*>::Node* borderAhead = m_EnemyBorderProvinces.GetHead();
+  for (int32_t skipped = 0; skipped < 4 && borderAhead != nullptr; ++skipped)
+    borderAhead = borderAhead->next;
   for (CProvince* target : m_EnemyBorderProvinces)
   {
+    if (borderAhead != nullptr)
+    {
+      PrefetchProvinceHead(borderAhead->value);
+      borderAhead = borderAhead->next;
+    }
     if (!enemyHeld(target))
       continue;
     float score = 1.0f;
@@ -775,10 +814,22 @@ bool CAIUnit::PlanAttacks(bool full)
   }
 
   // --- Out of battles that have become pointless ---
+  // Each army's battles are read from memory: a cursor a few armies on asks for them first.
+  CList<CArmy*>::Node* ahead = m_Armies.GetHead();
+  for (int32_t skipped = 0; skipped < 4 && ahead != nullptr; ++skipped)
+    ahead = ahead->next;
   for (CArmy* army : m_Armies)
   {
+    if (ahead != nullptr)
+    {
+      PrefetchForRead(&ahead->value->GetCombats());
+      ahead = ahead->next;
+    }
+    // Most armies are in no battle: their aim, a look-up, is asked only of those that are.
+    if (!army->IsInCombat())
+      continue;
     const CProvince* aim = m_AI->GetUnitTargetProvince(army);
-    if (!army->IsInCombat() || !enemyHeld(aim) || m_ReconnectTargets.Contains(const_cast<CProvince*>(aim)))
+    if (!enemyHeld(aim) || m_ReconnectTargets.Contains(const_cast<CProvince*>(aim)))
       continue;
     const CProvince* location = army->GetLocation();
     if (location != nullptr && m_CutOffProvinces.Contains(const_cast<CProvince*>(location)))

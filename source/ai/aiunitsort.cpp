@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -90,7 +91,11 @@ float ReserveStrengthLimit(const CUnitPlan& plan)
 template <typename T> class CListRefill
 {
 public:
-  explicit CListRefill(CList<T>& list) : m_List(list), m_Next(list.GetHead()) {}
+  explicit CListRefill(CList<T>& list) : m_List(list), m_Next(list.GetHead())
+  {
+    if (m_Next != nullptr)
+      PrefetchForWrite(m_Next);
+  }
 
   void Append(const T& value)
   {
@@ -101,6 +106,9 @@ public:
     }
     m_Next->value = value;
     m_Next = m_Next->next;
+    // The next node lies apart from this one: asked for now, it has come by the next append.
+    if (m_Next != nullptr)
+      PrefetchForWrite(m_Next);
   }
 
   void DropRest()
@@ -118,11 +126,19 @@ private:
   typename CList<T>::Node* m_Next;
 };
 
-// The unit's first lines: its kind, its order and its place in the chain of command.
+// The unit's first lines: its kind, its order, its battles, its agent, its parent and its sub-units lie there.
 void PrefetchUnitLines(const CUnit& unit)
 {
   const char* at = reinterpret_cast<const char*>(&unit);
-  for (size_t line = 0; line < 5; ++line)
+  for (size_t line = 0; line < 13; ++line)
+    PrefetchForRead(at + 64 * line);
+}
+
+// The lines of the sub-unit its strength and organisation lie on.
+void PrefetchSubUnitLines(const CSubUnit& subUnit)
+{
+  const char* at = reinterpret_cast<const char*>(&subUnit);
+  for (size_t line = 0; line < 4; ++line)
     PrefetchForRead(at + 64 * line);
 }
 
@@ -195,7 +211,6 @@ void CAIUnit::SortUnits()
 {
   Step("CAIUnit::SortUnits");
   m_AirborneDivisions.RemoveAll();
-  m_AirUnitSet.RemoveAll();
   m_Navies.clear();
   m_DivisionsAbroad = 0;
 
@@ -205,6 +220,7 @@ void CAIUnit::SortUnits()
   {
     for (CList<CArmy*>* list : {&m_Divisions, &m_ReserveDivisions, &m_SubHQs, &m_LineDivisions, &m_Armies})
       list->RemoveAll();
+    m_AirUnitSet.RemoveAll();
     m_AirUnits.RemoveAll();
     m_TransportNavies.RemoveAll();
     m_InvasionTargets.RemoveAll();
@@ -219,6 +235,7 @@ void CAIUnit::SortUnits()
   CListRefill<CAir*> airUnits(m_AirUnits);
   CListRefill<CNavy*> transportNavies(m_TransportNavies);
   CListRefill<CProvince*> invasionTargets(m_InvasionTargets);
+  std::vector<std::pair<CFixedPoint, CAir*>> airByRange;
   const CUnitPlan& plan = own->GetPlan();
   const float limit = ReserveStrengthLimit(plan);
   const float recoveredStrength = (1.0f - limit) / 2.0f + limit;
@@ -229,18 +246,29 @@ void CAIUnit::SortUnits()
   std::map<int32_t, int32_t> reserveCount;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
-  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on.
+  // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
+  // roster holds the list's units in its order without its nodes, each a wait of its own.
   std::vector<CUnit*> units;
-  units.reserve(static_cast<size_t>(country->GetUnits().GetSize()));
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-      units.push_back(unit);
+  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
+  country->GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
       PrefetchUnitLines(*units[index + 8]);
     if (index + 4 < units.size())
+    {
       PrefetchForRead(units[index + 4]->GetOrder());
+      PrefetchForRead(units[index + 4]->GetSubUnits().data());
+    }
+    // A division's condition and a fleet's repair read every sub-unit.
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchSubUnitLines(*subUnit);
     CUnit* unit = units[index];
     // Only fleets are marked as loading.
     if (unit->IsNavy())
@@ -262,14 +290,7 @@ void CAIUnit::SortUnits()
     }
     if (CAir* air = unit->AsAir())
     {
-      const CFixedPoint range = air->GetAggregateType().GetRange();
-      auto* later = m_AirUnitSet.GetHead();
-      while (later != nullptr && later->value->GetAggregateType().GetRange() <= range)
-        later = later->next;
-      if (later != nullptr)
-        m_AirUnitSet.InsertBefore(air, later);
-      else
-        m_AirUnitSet.Append(air);
+      airByRange.emplace_back(air->GetAggregateType().GetRange(), air);
       if (air->GetTransportCapacity() > 0)
         airUnits.Append(air);
       continue;
@@ -337,6 +358,13 @@ void CAIUnit::SortUnits()
     if (otherAlly || enemyAhead)
       ++m_DivisionsAbroad;
   }
+  // The air groups by range, shortest first; those of one range in the country's order.
+  std::stable_sort(airByRange.begin(), airByRange.end(),
+                   [](const auto& first, const auto& second) { return first.first < second.first; });
+  CListRefill<CAir*> airUnitSet(m_AirUnitSet);
+  for (const auto& [range, air] : airByRange)
+    airUnitSet.Append(air);
+  airUnitSet.DropRest();
   for (CListRefill<CArmy*>* list : {&divisions, &reserveDivisions, &subHQs, &lineDivisions, &armies})
     list->DropRest();
   airUnits.DropRest();

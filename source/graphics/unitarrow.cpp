@@ -1,5 +1,9 @@
 #include "graphics/unitarrow.h"
 
+#include "graphics/patharrow.h"
+#include "graphics/provincemanager.h"
+#include "scene/scene.h"
+
 #include "gfx/effect.h"
 #include "gfx/effecthandler.h"
 #include "gfx/primitivescontainer.h"
@@ -76,8 +80,16 @@ void CArrowType::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_BODYTEXTURE: reader.ReadString(m_BodyTexture); break;
+  case KEYWORD_HEIGHT: reader.ReadFloat(m_Height); break;
+  case KEYWORD_TEXTUREFILE: reader.ReadString(m_TextureFile); break;
+  case KEYWORD_SIZE: reader.ReadFloat(m_Size); break;
+  case KEYWORD_COLOR: m_Colour.ReadFile(reader); break;
+  case KEYWORD_ENDAT: reader.ReadFloat(m_EndAt); break;
   case KEYWORD_EFFECT: reader.ReadString(m_EffectFile); break;
+  case KEYWORD_HEADING: reader.ReadFloat(m_Heading); break;
+  case KEYWORD_TYPE: reader.ReadInt(m_TypeCode); break;
+  case KEYWORD_BODYTEXTURE: reader.ReadString(m_BodyTexture); break;
+  case KEYWORD_COLORTWO: m_ColourTwo.ReadFile(reader); break;
   default: C3dObjectType::ReadMember(reader, key); break;
   }
 }
@@ -89,10 +101,33 @@ void CArrowType::Load(CGraphics* graphics)
   IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
   if (device == nullptr)
     return;
+  TextureHandler& textures = m_Graphics->GetTextureHandler();
+  // A second load keeps the references of the first.
+  if (m_TextureIndex < 0 && !m_TextureFile.IsEmpty())
+    m_TextureIndex = textures.Find(m_TextureFile, true, false);
+  if (m_BodyTextureIndex < 0 && !m_BodyTexture.IsEmpty())
+    m_BodyTextureIndex = textures.Find(m_BodyTexture, true, false);
   if (m_EffectHandle == 0 && !m_EffectFile.IsEmpty())
     m_EffectHandle = m_Graphics->GetEffectHandler().Find(m_EffectFile, m_EffectFile, device);
-  if (!m_BodyTexture.IsEmpty())
-    m_Graphics->GetTextureHandler().Find(m_BodyTexture, true, false);
+}
+
+void CArrowType::Unload(CGraphics*)
+{
+  if (m_Graphics == nullptr)
+    return;
+  for (int32_t* index : {&m_BodyTextureIndex, &m_TextureIndex})
+  {
+    if (*index >= 0)
+      m_Graphics->GetTextureHandler().Release(*index);
+    *index = -1;
+  }
+}
+
+CPathArrow* CArrowType::CreateArrow(const Matrix4& start, const Matrix4& end)
+{
+  return new CPathArrow(this, m_Graphics, start, end, m_Size, m_TextureFile, m_EndAt,
+                        m_Graphics != nullptr ? &m_Graphics->GetTextureHandler() : nullptr, m_Height, m_TypeCode,
+                        m_Heading);
 }
 
 // --- The arrow ---
@@ -114,6 +149,13 @@ CUnitArrow::CUnitArrow(CArrowType* type, CGraphics* graphics, CScene* scene, CTo
 
 CUnitArrow::~CUnitArrow()
 {
+  // One a list owns leaves what its placement queued it in; its layer does not hold it otherwise.
+  if (m_Registry != nullptr)
+  {
+    m_Registry->UnregisterObject(this);
+    if (CScene* layer = GetOwner())
+      layer->RemoveObject(this);
+  }
   if (m_Mesh != nullptr)
     m_Mesh->Release();
 }

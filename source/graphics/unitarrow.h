@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "gfx/color.h"
 #include "gfx/vectormath.h"
 #include "scene/3dobject.h"
 #include "scene/objecttype.h"
@@ -14,7 +15,9 @@
 #include <vector>
 
 class CGraphics;
+class CPathArrow;
 class CPrimitivesContainer;
+class CProvinceManager;
 class CScene;
 class CTorGraphicalMap;
 
@@ -23,21 +26,45 @@ class CArrowType : public C3dObjectType
 public:
   explicit CArrowType(CGraphics* graphics) : m_Graphics(graphics) {}
 
-  // "bodytexture" (a file name) and "effect" (the effect file, drawn by its technique "tec0"); the rest goes to
-  // the object-type base.
+  // "height", "textureFile", "size", "color", "endAt", "effect" (drawn by its technique "tec0"), "heading",
+  // "type", "bodytexture" and "colortwo"; the rest goes to the object-type base.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-  // Compiles the effect once; the texture is looked up by name as the arrows draw.
+  // The texture and the body texture, one reference each, and the effect once.
   void Load(CGraphics* graphics) override;
-  void Unload(CGraphics* graphics) override {}
+  // Both textures given back.
+  void Unload(CGraphics* graphics) override;
+  float PickDistance(const Vector3&, const Vector3&, SPickRecord*, bool) override { return -1.0f; }
+  // A path arrow between the matrices' positions with the type's values; the caller owns it.
+  CPathArrow* CreateArrow(const Matrix4& start, const Matrix4& end);
 
   const CString& GetBodyTexture() const { return m_BodyTexture; }
   const CString& GetEffectFile() const { return m_EffectFile; }
   // The compiled effect's handle: 0 until loaded, or when the file does not compile.
   int32_t GetEffectHandle() const { return m_EffectHandle; }
+  const CColor& GetColor() const { return m_Colour; }
+  const CColor& GetColorTwo() const { return m_ColourTwo; }
+  float GetHeading() const { return m_Heading; }
+  float GetSize() const { return m_Size; }
+  float GetEndAt() const { return m_EndAt; }
+  float GetHeight() const { return m_Height; }
+  int32_t GetTypeCode() const { return m_TypeCode; }
+  const CString& GetTextureFile() const { return m_TextureFile; }
+  int32_t GetTextureIndex() const { return m_TextureIndex; }
+  int32_t GetBodyTextureIndex() const { return m_BodyTextureIndex; }
 
 private:
   CGraphics* m_Graphics;
+  float m_Size = 0.0f;
+  float m_EndAt = 1.0f;
+  CString m_TextureFile;
+  int32_t m_TextureIndex = -1;
+  CColor m_Colour;
+  CColor m_ColourTwo;
+  float m_Height = 0.0f;
+  int32_t m_TypeCode = 0;
+  float m_Heading = 0.2f;
   CString m_BodyTexture;
+  int32_t m_BodyTextureIndex = -1;
   CString m_EffectFile;
   int32_t m_EffectHandle = 0;
 };
@@ -88,6 +115,10 @@ public:
   bool IsBold() const { return m_Bold; }
   const CPrimitivesContainer* GetMesh() const { return m_Mesh.get(); }
 
+  // An arrow that a list of its own owns rather than its layer: when it is deleted it leaves the province it is
+  // registered with and its layer's draw queue, so the list must go before the map.
+  void SetRegistry(CProvinceManager* registry) { m_Registry = registry; }
+
   // Handed to the effect as "CurrentProgress"; the owners write it.
   float m_Progress = 0.0f;
 
@@ -98,6 +129,7 @@ private:
   CArrowType* m_Type;
   CGraphics* m_Graphics;
   CTorGraphicalMap* m_Map;
+  CProvinceManager* m_Registry = nullptr;
   std::unique_ptr<CPrimitivesContainer> m_Mesh;
   std::vector<Vector3> m_Points;
   std::vector<SVertex> m_Vertices;

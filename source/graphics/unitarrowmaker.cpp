@@ -68,14 +68,22 @@ CArrowType* FindArrowType(CTorGraphicalMap& map, const CString& type)
   return graphics != nullptr ? dynamic_cast<CArrowType*>(graphics->FindObjectType(type)) : nullptr;
 }
 
-// Offset by the first province's position, in the arrow layer, hung under that province and registered there.
-CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province)
+// Offset by the first province's position, in the arrow layer (which owns it unless a list does), hung under that
+// province and registered there.
+CUnitArrow* Place(CTorGraphicalMap& map, CUnitArrow* arrow, int32_t province, bool listOwned = false)
 {
   const CProvinceTemplate* origin = TemplateOf(map, province);
   const Vector3 centre = Centre(*origin);
   arrow->SetTranslation(Vector3{-centre.x, -ORIGIN_DROP, -centre.z});
   arrow->UpdateWorldMatrix();
-  map.GetLayer(UNIT_ARROW_LAYER).AddObject(arrow);
+  if (listOwned)
+  {
+    // The placement still queues it in the layer, which never deletes it.
+    arrow->SetOwner(&map.GetLayer(UNIT_ARROW_LAYER));
+    arrow->SetRegistry(&map.GetProvinceManager());
+  }
+  else
+    map.GetLayer(UNIT_ARROW_LAYER).AddObject(arrow);
   map.PlaceObjectAtProvince(province, arrow, true);
   map.GetProvinceManager().RegisterObject(province, arrow);
   arrow->m_Progress = 1.0f;
@@ -128,6 +136,34 @@ CUnitArrow* CreateUnitPathArrow(CTorGraphicalMap& map, const CUnit& unit, const 
   AddLeads(points);
   return Place(map, new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, true),
                provinces.front());
+}
+
+CUnitArrow* CreateProvincePathArrow(CTorGraphicalMap& map, const std::vector<int32_t>& provinces, const CString& type)
+{
+  CArrowType* arrowType = FindArrowType(map, type);
+  if (arrowType == nullptr || provinces.size() < 2)
+    return nullptr;
+  std::vector<Vector3> points;
+  for (const int32_t province : provinces)
+  {
+    const CProvinceTemplate* step = TemplateOf(map, province);
+    if (step == nullptr)
+      return nullptr;
+    const Vector3 centre = Centre(*step);
+    points.push_back(Ground(map, points.empty() ? centre.x : Wrapped(map, centre.x, points.back().x), centre.z));
+  }
+  const Vector3& previous = points[points.size() - 2];
+  const Vector3& last = points.back();
+  const auto beyond = [](float end, float from)
+  {
+    const auto whole = static_cast<int32_t>(end);
+    return static_cast<float>(whole + (whole - static_cast<int32_t>(from)) / 4);
+  };
+  const float x = beyond(last.x, previous.x);
+  const float z = beyond(last.z, previous.z);
+  points.push_back(Ground(map, x, z));
+  return Place(map, new CUnitArrow(arrowType, map.GetGraphics(), &map.GetLayer(UNIT_ARROW_LAYER), &map, points, true),
+               provinces.front(), true);
 }
 
 CUnitArrow* CreateUnitSupplyArrow(CTorGraphicalMap& map, const CUnit& unit, const CProvince* supplier, int32_t index)

@@ -23,6 +23,10 @@ inline constexpr int32_t UNIT_ARROW_LAYER = 19;
 // army at its air base when it has one. Each end is drawn out by 5 along its segment. Two provinces at least.
 CUnitArrow* CreateUnitPathArrow(CTorGraphicalMap& map, const CUnit& unit, const std::vector<int32_t>& provinces,
                                 const CString& type);
+// Through the centres of the provinces (the wrap crossed the short way) and on by a quarter of the last segment,
+// in whole map units: the battle plans' automation paths. The caller's list owns it, not the layer, and must go
+// before the map. Two provinces at least.
+CUnitArrow* CreateProvincePathArrow(CTorGraphicalMap& map, const std::vector<int32_t>& provinces, const CString& type);
 // From the supplier's unit spot, shifted by 2 × index on both axes so that lines leaving one province lie
 // apart, in ten equal whole steps to the centre of the unit's province: "moveArrow" while supplied in full,
 // "attackArrow" without supplies, "SupplyWarningArrow" between. Bold, placed at the supplier.

@@ -20,6 +20,7 @@
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/unitarrow.h"
 #include "graphics/unitarrowmaker.h"
 #include "graphics/unitarrows.h"
 #include "gfx/line.h"
@@ -344,6 +345,15 @@ CUnitArrow* CInGameScreen::CreateUnitArrow(CUnit* unit, const std::vector<int32_
   if (m_GraphicalMap == nullptr || unit == nullptr)
     return nullptr;
   return CreateUnitPathArrow(*m_GraphicalMap, *unit, path, type);
+}
+
+void CInGameScreen::CreatePathArrow(const std::vector<int32_t>& provinces, const CString& type,
+                                    std::vector<std::unique_ptr<CUnitArrow>>& owner)
+{
+  if (m_GraphicalMap == nullptr)
+    return;
+  if (CUnitArrow* arrow = CreateProvincePathArrow(*m_GraphicalMap, provinces, type))
+    owner.emplace_back(arrow);
 }
 
 void CInGameScreen::ClearTemporaryMapObjects()

@@ -381,6 +381,10 @@ public:
   // The unit's arrow along the provinces, its own first (graphics/unitarrowmaker.h); the caller owns it. Null
   // without a map, without the type or for fewer than two provinces.
   CUnitArrow* CreateUnitArrow(CUnit* unit, const std::vector<int32_t>& path, const CString& type) override;
+  // The arrow through the provinces' centres and a quarter segment on, handed to the owner list; nothing without a
+  // map, without the type or for fewer than two provinces.
+  void CreatePathArrow(const std::vector<int32_t>& provinces, const CString& type,
+                       std::vector<std::unique_ptr<CUnitArrow>>& owner) override;
 
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }

@@ -1,10 +1,13 @@
 // What a unit does with the player's right click on a province: a land unit halts when ordered into its own
 // province and otherwise moves where it may, a fleet or an air group of the player's moves when it is not the one
 // selected, or (a fleet) with Shift, through commands that every machine runs; the selected fleet or air group, and
-// the player's land units with Ctrl held (the order mode), ask for the order window of their branch instead. Units
-// under a computer agent take no order: theirs are their plans'.
+// the player's land units with Ctrl held (the order mode), ask for the order window of their branch instead. A
+// selected theatre or army that a computer agent commands takes the province into its plan (an objective, or with
+// Shift its axis); units below an agent take no order: theirs are their plans'. Each order has its sound.
 #include "unit/unit.h"
 
+#include "audio/sound.h"
+#include "commands/plancommands.h"
 #include "commands/unitcommands.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
@@ -21,6 +24,16 @@ void Post(std::unique_ptr<CCommand> command)
     session->PostCommand(std::move(command));
 }
 
+// The sound, unless it is playing already.
+void Play(const char* name)
+{
+  if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(name))
+    device->PlayDefaultByName(name);
+}
+
+// What a plan's objective toggled from the map is worth.
+constexpr int32_t MAP_OBJECTIVE_PRIORITY = 270;
+
 // The unit's kind of forces: land, sea or air.
 int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ? 1 : 2; }
 } // namespace
@@ -34,15 +47,38 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
   const bool inCombat = IsInCombat();
   if (inCombat)
     append = false;
-  if (GetSubUnitCount() <= 0 || IsRetreating() || FindNearestAIUnit() != nullptr)
+  if (GetSubUnitCount() <= 0 || IsRetreating() || (m_Parent != nullptr && m_Parent->FindNearestAIUnit() != nullptr))
     return;
   const bool own = GetOwner() == idler->GetPlayerTag();
   const bool selected = idler->GetSelectedUnit() == this;
+  if (own && IsArmy() && FindTopAIUnit() != nullptr)
+  {
+    // No superior has an agent, so the agent is the unit's own: the order goes into its plan.
+    if (!selected)
+      return;
+    if (m_Kind >= KIND_DIVISION)
+    {
+      Play("error");
+      return;
+    }
+    if (append)
+    {
+      if (!PostPlanAxis(target, false))
+        return;
+    }
+    else
+      Post(std::make_unique<CTogglePlanObjectiveCommand>(this, target->GetId(), MAP_OBJECTIVE_PRIORITY));
+    Play("army_move");
+    return;
+  }
   if (own && IsNavy())
   {
     // The fleet's move test stands for the owner's right to send fleets there.
     if (!CanMoveInto(target))
+    {
+      Play("error");
       return;
+    }
     if (!GetPath().empty() && target == GetLocation())
       Post(std::make_unique<CCancelMovementCommand>(this));
     else if (append || inCombat || !selected)
@@ -52,6 +88,7 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
     }
     else
       idler->OpenOrdersView(this, target, 0);
+    Play("navy_move");
     return;
   }
   if (own && IsAir())
@@ -60,6 +97,7 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
       Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
     else
       idler->OpenOrdersView(this, target, 1);
+    Play("air_move");
     return;
   }
   if (own && orderMode)
@@ -73,8 +111,15 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
     return;
   }
   // The owner's unit assignments, which could refuse a division's move, are not kept yet: nothing is refused.
-  if (CanMoveInto(target))
-    Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+  if (!CanMoveInto(target))
+  {
+    if (own)
+      Play("error");
+    return;
+  }
+  Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+  if (own)
+    Play(IsArmy() ? "army_move" : "navy_move");
 }
 
 void CUnit::SelectSubordinates(CSelection& selection)

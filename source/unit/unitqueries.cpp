@@ -7,9 +7,11 @@
 #include "state/currentgamestate.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float& organisation)
@@ -18,10 +20,39 @@ void GetAverageStrengthAndOrganisation(const CUnit& unit, float& strength, float
   organisation = 0.0f;
   if (unit.GetSubUnits().empty())
     return;
+  // Each sub-unit's maximum organisation (CSubUnit::GetMaxOrganisation): for the unit's own sub-units the leader's
+  // bonus is the unit's and the modifier that of the kind of sub-unit, each found once instead of once a sub-unit.
+  const CGameState* state = CCurrentGameState::GetExisting();
+  const bool active = state != nullptr && state->GetActiveFlag();
+  bool bonusKnown = false;
+  CFixedPoint bonus;
+  std::array<bool, 8> known{};
+  std::array<CFixedPoint, 8> modifiers{};
   for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
   {
     strength += static_cast<float>(subUnit->GetStrengthRatio().GetRaw()) / 1000.0f;
-    const CFixedPoint ratio = subUnit->GetOrganisation() / subUnit->GetMaxOrganisation();
+    CFixedPoint most;
+    if (!active || subUnit->GetUnit() != &unit)
+      most = subUnit->GetMaxOrganisation();
+    else
+    {
+      if (!bonusKnown)
+      {
+        bonus = subUnit->GetLeaderOrganisationBonus();
+        bonusKnown = true;
+      }
+      const bool regiment = subUnit->IsRegiment();
+      const bool ship = subUnit->IsShip();
+      const bool wing = subUnit->IsWing();
+      const size_t kind = (regiment ? 4 : 0) + (ship ? 2 : 0) + (wing ? 1 : 0);
+      if (!known[kind])
+      {
+        modifiers[kind] = GetOrganisationModifier(unit.GetControllingCountry(), regiment ? &unit : nullptr, ship, wing);
+        known[kind] = true;
+      }
+      most = (subUnit->GetDefinition().GetDefaultOrganisation() + bonus) * (CFixedPoint::One() + modifiers[kind]);
+    }
+    const CFixedPoint ratio = subUnit->GetOrganisation() / most;
     organisation += static_cast<float>(ratio.GetRaw()) / 1000.0f;
   }
   const auto count = static_cast<float>(unit.GetSubUnits().size());

@@ -410,8 +410,9 @@ TEST_F(HandSaveTest, AGameSavedByHandResignedAndLoadedInTheRoomIsBackAsItWasSave
 namespace
 {
 // The game of Eastgate on the map, in the picture's pixels: Eastgate on the setup room's map; the point the wheel
-// zooms in over, the east island's land with Eastgate's counters; a division's counter in its province, the army's
-// province next to it, a part of it away from its counters, and a point of the sky over no province.
+// zooms in over, the east island's land with Eastgate's counters; a division's counter in its province (Greywall),
+// the army's province next to it (Eastgate), a part of it below the army's counter, and a point of the sky over no
+// province.
 constexpr int ROOM_EASTGATE_X = 545;
 constexpr int ROOM_EASTGATE_Y = 440;
 constexpr int ZOOM_X = 530;
@@ -420,8 +421,8 @@ constexpr int ZOOM_STEPS = 6;
 constexpr SRect EAST_ISLAND{440, 520, 215, 240};
 constexpr SRect DIVISION{585, 562, 78, 48};
 constexpr SRect ARMY_PROVINCE{440, 560, 160, 200};
-constexpr int TARGET_X = 520;
-constexpr int TARGET_Y = 600;
+constexpr int TARGET_X = 540;
+constexpr int TARGET_Y = 718;
 constexpr int SKY_X = 150;
 constexpr int SKY_Y = 200;
 // The single-unit panel of a selected division: the blocks of its theatre and its army and its view's name line,
@@ -548,6 +549,17 @@ protected:
       count += line.rfind(start, 0) == 0 ? 1 : 0;
     return count;
   }
+  // The province number a save's text gives the named unit; empty when it names no such unit.
+  static std::string SavedLocation(const std::string& save, const std::string& unit)
+  {
+    const size_t name = save.find("name=\"" + unit + "\"");
+    const std::string key = "location=";
+    const size_t location = name == std::string::npos ? name : save.find(key, name);
+    if (location == std::string::npos)
+      return "";
+    const size_t start = location + key.size();
+    return save.substr(start, save.find_first_of("\r\n", start) - start);
+  }
   void RightClickAt(int x, int y)
   {
     m_Display->MovePointer(ScreenX(x), ScreenY(y));
@@ -574,6 +586,11 @@ protected:
 // setup room and played, where it stands as it did.
 TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMovesIntoTheNextProvince)
 {
+  // Dunmere, at war with Eastgate from the start, takes the field without units in this user's data: its computer
+  // player, whose draws a single-player game seeds from the clock, could otherwise send its army from Dunmere, next
+  // to both provinces, into the one the division leaves or the one it goes to while the clock runs.
+  fs::create_directories(UserFolder() / "units" / "oob");
+  std::ofstream(UserFolder() / "units" / "oob" / "DUN.txt") << "\n";
   SImage menu, room, start;
   ASSERT_NO_FATAL_FAILURE(PlayFromTheRoom(ROOM_EASTGATE_X, ROOM_EASTGATE_Y, menu, room, start));
   EXPECT_TRUE(LogHas("game.log", "\tCountry: EGT")) << "the room's click chose another country than Eastgate";
@@ -651,6 +668,8 @@ TEST_F(MapPlayTest, ADivisionSelectedByAClickAndByABoxAndOrderedByARightClickMov
   // Saved by hand, resigned and loaded in the setup room: zoomed in as on the first day, the division stands in the
   // army's province as in the game that ran.
   ASSERT_NO_FATAL_FAILURE(SaveByHand("Arrived"));
+  // The army's counter looks the same with the division in its stack: the save tells where the division stands.
+  EXPECT_EQ(SavedLocation(ReadFile(UserFolder() / "save games" / "Arrived.vak"), "Eastgater 1 Guards"), "6");
   ASSERT_NO_FATAL_FAILURE(ResignAndPlayTheFirstSave(menu, room));
   ASSERT_TRUE(WaitUntil([&] { return CountLogLines("game.log", "\tCountry: EGT") == 2; }, LOADING))
       << "the loaded game did not start";

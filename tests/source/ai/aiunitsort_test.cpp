@@ -327,6 +327,39 @@ TEST_F(AIUnitSortTest, FleetsThatNeedRepairCarryNoTroopsAndCarrierGroupsFollowTh
   EXPECT_FALSE(Holds(agent.GetAirUnitSet(), group)) << "off the carrier it is the other agent's";
 }
 
+// The agent's air groups stand shortest range first (carrier fighters 600, fighters 700), those of one range in
+// the country's order; sorted again without one, the rest keep that order.
+TEST_F(AIUnitSortTest, AirGroupsStandByRangeAndThenInTheCountrysOrder)
+{
+  CAIUnit& agent = ArmyAgent(3);
+  std::vector<CUnit*> groups;
+  for (const char* type : {"fighter", "cag_fighter", "fighter", "cag_fighter"})
+  {
+    auto* group = new CAir(Find("EGT"));
+    group->RegisterId(NewUnitId());
+    std::unique_ptr<CSubUnit> wing = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(type));
+    wing->RegisterId(NewUnitId());
+    group->AddSubUnit(std::move(wing));
+    group->SetLocation(Province(7));
+    CountryOf("EGT").AddUnit(group);
+    group->SetAIUnit(&agent);
+    groups.push_back(group);
+  }
+  const auto listed = [&agent]()
+  {
+    std::vector<const CUnit*> units;
+    for (const CAir* air : agent.GetAirUnitSet())
+      units.push_back(air);
+    return units;
+  };
+  agent.SortUnits();
+  EXPECT_EQ(listed(), (std::vector<const CUnit*>{groups[1], groups[3], groups[0], groups[2]}));
+  CAIUnit& other = NewAgent(Find("EGT"));
+  groups[1]->SetAIUnit(&other);
+  agent.SortUnits();
+  EXPECT_EQ(listed(), (std::vector<const CUnit*>{groups[3], groups[0], groups[2]}));
+}
+
 // A division on a support attack whose battles hold no enemy any more is stopped by command; one in no battle at
 // all likewise; a division on a plain move is left alone.
 TEST_F(AIUnitSortTest, AnIdleSupportAttackIsStopped)

@@ -5,6 +5,7 @@
 #include "screens/ingamescreen.h"
 
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "config/settings.h"
 #include "graphics/counter.h"
 #include "graphics/provincemanager.h"
@@ -39,6 +40,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
+#include "unit/unitplan.h"
 
 #include <gtest/gtest.h>
 
@@ -973,4 +975,77 @@ TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColourin
   EXPECT_EQ(options.GetLayerMask(), 0xFFBAu);
   EXPECT_EQ(options.GetMode(), 14);
   EXPECT_EQ(GetTorGraphicalMap()->GetProvinceManager().Get(EASTGATE)->GetMapColor(), before);
+}
+
+// A right click through SDL's queue with the player's theatre selected under its own agent: the province becomes an
+// objective of its plan and a second click takes it out again; with Shift the plan's axis is drawn to it; a division
+// below the theatre takes no order at all, selected or not.
+TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoItsPlanAndItsDivisionsTakeNoOrder)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  CUnit* theatre = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (unit != nullptr && unit->GetUnitKind() == CUnit::KIND_THEATRE && unit->GetSubUnitCount() > 0)
+      theatre = unit;
+  ASSERT_NE(theatre, nullptr);
+  CAIUnit agent(Tag("EGT"));
+  theatre->SetAIUnit(&agent);
+  // The unit lets go of the agent before the agent goes, whatever fails below.
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> release(theatre, [](CUnit* unit) { unit->SetAIUnit(nullptr); });
+  const int32_t target = OwnNeighbour(*theatre);
+  ASSERT_NE(target, 0);
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  const auto objectives = [theatre]
+  {
+    std::vector<int32_t> provinces;
+    for (const CObjective& objective : theatre->GetPlan().GetObjectives())
+      provinces.push_back(objective.GetProvince());
+    return provinces;
+  };
+  const std::vector<int32_t> before = objectives();
+  ASSERT_EQ(std::count(before.begin(), before.end(), target), 0);
+
+  m_Screen->GetSelection().Add(*theatre);
+  ASSERT_EQ(m_Screen->GetSelectedUnit(), theatre);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  Frame(there);
+  std::vector<int32_t> toggled = objectives();
+  EXPECT_EQ(std::count(toggled.begin(), toggled.end(), target), 1) << "an objective of the plan";
+  EXPECT_TRUE(theatre->GetPath().empty()) << "no move";
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  Frame(there);
+  EXPECT_EQ(objectives(), before) << "the second click takes it out";
+
+  // The axis is drawn for a headquarters of its own brigades only.
+  if (theatre->GetSubUnits().empty())
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    theatre->AddSubUnit(std::move(brigade));
+  }
+  Keyboard().shift = true;
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  Keyboard().shift = false;
+  Frame(there);
+  ASSERT_FALSE(theatre->GetPlan().GetPath().empty()) << "the axis drawn";
+  EXPECT_EQ(theatre->GetPlan().GetPath().back(), target);
+  EXPECT_EQ(objectives(), before);
+
+  // A division somewhere below the theatre.
+  CUnit* division = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    for (const CUnit* up = unit != nullptr ? unit->GetParent() : nullptr; division == nullptr && up != nullptr;
+         up = up->GetParent())
+      if (up == theatre && unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetSubUnitCount() > 0 &&
+          unit->CanMoveInto(State().GetProvince(target)))
+        division = unit;
+  ASSERT_NE(division, nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->GetSelection().Add(*division);
+  ASSERT_EQ(m_Screen->GetSelectedUnit(), division);
+  const std::vector<int32_t> path = division->GetPath();
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  Frame(there);
+  EXPECT_EQ(division->GetPath(), path) << "its theatre's agent gives its orders";
 }

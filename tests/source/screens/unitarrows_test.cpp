@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,47 @@ TEST_F(UnitArrowsTest, AUnitsArrowCrossesTheWrapTheShortWayFleetsEndInPortAndThe
   EXPECT_TRUE(manager.GetUnitArrows().GetArrows(*army).empty());
   EXPECT_EQ(manager.GetObjectCount(EASTGATE), before);
   EXPECT_EQ(manager.GetUnitArrows().GetUnitCount(), 0);
+}
+
+// The battle plans' path arrow: through the provinces' centres, across the wrap the short way, on by a quarter of
+// its last segment in whole units; owned by the caller's list, it leaves its province when the list lets it go.
+TEST_F(UnitArrowsTest, APathArrowRunsThroughTheProvincesCentresAndAQuarterOfItsLastSegmentOn)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CProvinceManager& manager = screen.GetGraphicalMap()->GetProvinceManager();
+  const int32_t width = screen.GetGraphicalMap()->GetMapWidth();
+  const int32_t before = manager.GetObjectCount(HIGHMOOR);
+  std::vector<std::unique_ptr<CUnitArrow>> owner;
+  screen.CreatePathArrow({HIGHMOOR, WESTMARK, EASTGATE}, "moveArrow", owner);
+  ASSERT_EQ(owner.size(), 1u);
+  const std::vector<Vector3>& points = owner[0]->GetPoints();
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[0].x, Centre(HIGHMOOR).x);
+  EXPECT_EQ(points[0].z, Centre(HIGHMOOR).z);
+  EXPECT_EQ(points[1].x, Centre(WESTMARK).x);
+  // Eastgate lies across the wrap from Westmark: one map width to the left.
+  EXPECT_EQ(points[2].x, Centre(EASTGATE).x - static_cast<float>(width));
+  EXPECT_EQ(points[2].z, Centre(EASTGATE).z);
+  const auto quarter = [](float end, float from)
+  { return static_cast<float>(static_cast<int32_t>(end) + (static_cast<int32_t>(end) - static_cast<int32_t>(from)) / 4); };
+  EXPECT_EQ(points[3].x, quarter(points[2].x, points[1].x));
+  EXPECT_EQ(points[3].z, quarter(points[2].z, points[1].z));
+  EXPECT_TRUE(owner[0]->IsVisible());
+  EXPECT_EQ(owner[0]->m_Progress, 1.0f);
+  EXPECT_EQ(manager.GetObjectCount(HIGHMOOR), before + 1) << "registered with its first province";
+  EXPECT_EQ(screen.GetGraphicalMap()->GetLayer(UNIT_ARROW_LAYER).GetObjects().count(
+                reinterpret_cast<uintptr_t>(owner[0].get())),
+            0u)
+      << "the list owns it, not the layer";
+  // The frame places and draws it; let go, it leaves the province.
+  ASSERT_TRUE(m_Application->RunPass());
+  owner.clear();
+  EXPECT_EQ(manager.GetObjectCount(HIGHMOOR), before);
+  ASSERT_TRUE(m_Application->RunPass());
+
+  screen.CreatePathArrow({HIGHMOOR}, "moveArrow", owner);
+  screen.CreatePathArrow({HIGHMOOR, WESTMARK}, "noSuchArrow", owner);
+  EXPECT_TRUE(owner.empty()) << "one province or no type gives no arrow";
 }
 
 TEST_F(UnitArrowsTest, TheArrowModeTypesTheComputersUnitsByWhatTheyDoAndLeavesThePlayersAlone)

@@ -11,6 +11,7 @@
 #include "unit/organisationregain.h"
 #include "unit/subunit.h"
 #include "unit/unitconsumption.h"
+#include "unit/unitqueries.h"
 
 #include <functional>
 #include <memory>
@@ -284,6 +285,29 @@ TEST_F(UnitSupplyTest, TheRegainFillsUpToTheMaximumTheUnitsModifierRaisesAndThen
   CCurrentGameState::GetInstance()->SetActiveFlag(false);
   unit.GetModifierSum().Clear();
   Province(3)->GetProvinceModifier().Clear();
+  CModifierDefinition::DestroyAll();
+}
+
+// The condition the computer players weigh divisions by reads the organisation against the raised maximum: brigades
+// at the plain maximum stand at two thirds of it under a modifier of +50 %.
+TEST_F(UnitSupplyTest, TheAverageOrganisationIsTakenAgainstTheMaximumTheUnitsModifierRaises)
+{
+  CModifierDefinition::CreateAll();
+  CCurrentGameState::GetInstance()->SetActiveFlag(true);
+  CUnit& unit = Infantry(3);
+  Held(unit, "infantry_brigade");
+  const CFixedPoint plain = unit.GetSubUnits().front()->GetMaxOrganisation();
+  for (const std::unique_ptr<CSubUnit>& brigade : unit.GetSubUnits())
+    brigade->SetOrganisation(plain);
+  float strength = 0.0f;
+  float organisation = 0.0f;
+  GetAverageStrengthAndOrganisation(unit, strength, organisation);
+  EXPECT_FLOAT_EQ(organisation, 1.0f);
+  unit.GetModifierSum().AddValue({Fixed(0.5), CModifierDefinition::Get(MODIFIER_LAND_ORGANISATION)});
+  GetAverageStrengthAndOrganisation(unit, strength, organisation);
+  EXPECT_NEAR(organisation, 2.0f / 3.0f, 0.002f);
+  CCurrentGameState::GetInstance()->SetActiveFlag(false);
+  unit.GetModifierSum().Clear();
   CModifierDefinition::DestroyAll();
 }
 

@@ -1,0 +1,24 @@
+// Texts a unit gives the screens: the names and descriptions of the unit kinds, the one-line status of what the
+// unit is doing, and its objectives' line and list. Resolved in the display language when asked.
+#pragma once
+
+#include "core/string.h"
+
+#include <cstdint>
+
+class CUnit;
+
+namespace unittexts
+{
+// The kind's name and description (theatre, army, division, navy, air); "NONE"'s text for any other kind.
+CString GetUnitKindName(int32_t kind);
+CString GetUnitKindDescription(int32_t kind);
+// A real order's status, and a fleet's or air group's always; a land unit's own state otherwise: retreating,
+// attacking or moving to the next province of its path, defending its location, recovering below its attack
+// threshold, out of fuel or supplies, else its order's status.
+CString GetOrderStatusText(const CUnit& unit);
+// One objective's name, two joined by " & ", more as "OBJ_AND_MORE" naming the most important; empty for none.
+CString GetObjectivesText(const CUnit& unit);
+// Every objective's name in order, separated by ", ".
+CString GetObjectiveProvincesText(const CUnit& unit);
+} // namespace unittexts
