@@ -19,8 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 // The benchmarks run as the game does, with the heap on large pages: the program starts itself again first
 // where that needs it.
@@ -104,4 +107,24 @@ inline void MountWorldWithInterface(bool large)
   const CString folders[2] = {large ? CString(GetBenchWorld().folder.c_str()) : CString(KESTREL_DATA_DIR),
                               CString(KESTREL_DATA_DIR)};
   VirtualFileSystem::SetSearchPath(folders, large ? 2 : 1, nullptr, false, false);
+}
+
+// As MountBenchWorld (or MountWorldWithInterface), with a folder of the files given (path below the data folder,
+// text) searched first, as a world's own files of those names would be read.
+inline void MountWorldWithFiles(bool large, bool withInterface,
+                                const std::vector<std::pair<std::string, std::string>>& files)
+{
+  namespace fs = std::filesystem;
+  MountBenchWorld(large);
+  const fs::path front = GetBenchWorld().temporary / "front";
+  fs::remove_all(front);
+  for (const auto& [path, text] : files)
+  {
+    fs::create_directories((front / path).parent_path());
+    std::ofstream(front / path, std::ios::binary) << text;
+  }
+  const CString folders[3] = {CString(front.string().c_str()),
+                              large ? CString(GetBenchWorld().folder.c_str()) : CString(KESTREL_DATA_DIR),
+                              CString(KESTREL_DATA_DIR)};
+  VirtualFileSystem::SetSearchPath(folders, large && withInterface ? 3 : 2, nullptr, false, false);
 }

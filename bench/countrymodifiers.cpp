@@ -8,7 +8,9 @@
 #include "commands/commandprototypes.h"
 #include "country/country.h"
 #include "modifier/modifierdefinition.h"
-#include "politics/politicsdatabase.h"
+#include "politics/law.h"
+#include "politics/nationalidea.h"
+#include "politics/policy.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 
@@ -16,6 +18,9 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -38,40 +43,49 @@ void Fill(CModifier& modifier, int32_t seed)
   }
 }
 
-// The groups exist before the game makes its countries, which size their politics slots to them.
-void AddPoliticsGroups()
+// The law, idea and policy files of that many groups of one choice each, which the start-up reads in place of the
+// world's.
+std::vector<std::pair<std::string, std::string>> PoliticsFiles()
 {
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  const std::pair<CPoliticsDataBase::EGroupKind, int32_t> kinds[] = {{CPoliticsDataBase::LAW_GROUPS, LAW_GROUPS},
-                                                                     {CPoliticsDataBase::IDEA_GROUPS, IDEA_GROUPS},
-                                                                     {CPoliticsDataBase::POLICY_GROUPS, POLICY_GROUPS}};
-  for (const auto& [kind, count] : kinds)
-    for (int32_t group = politics.GetGroupCount(kind); group < count; ++group)
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::tuple<const char*, int32_t, int32_t> kinds[] = {{"common/laws.txt", POLITICS_LAWS, LAW_GROUPS},
+                                                             {"common/national_ideas.txt", POLITICS_IDEAS, IDEA_GROUPS},
+                                                             {"common/policies.txt", POLITICS_POLICIES, POLICY_GROUPS}};
+  for (const auto& [path, kind, count] : kinds)
+  {
+    std::string text;
+    for (int32_t group = 1; group < count; ++group)
     {
       const std::string key = "bench_group_" + std::to_string(kind) + "_" + std::to_string(group);
-      politics.AddGroup(kind, CString(key.c_str()))->AddChoice(CString((key + "_choice").c_str()));
+      text += key + " = { " + key + "_choice = { } }\n";
     }
+    files.emplace_back(path, text);
+  }
+  return files;
 }
 
 void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
 {
-  MountBenchWorld(true);
+  MountWorldWithFiles(true, false, PoliticsFiles());
   static const bool registered = (RegisterCommandPrototypes(), true);
   (void)registered;
-  AddPoliticsGroups();
   const auto game = std::make_unique<CHeadlessGame>();
   if (!game->IsLoaded())
   {
     state.SkipWithError(game->GetError().GetBuffer());
     return;
   }
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   int32_t seed = 0;
-  for (const CPoliticsDataBase::EGroupKind kind :
-       {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-    for (const std::unique_ptr<CPoliticsGroup>& group : politics.GetGroups(kind))
-      for (const std::unique_ptr<CPoliticsChoice>& choice : group->GetChoices())
-        Fill(choice->GetModifier(), ++seed);
+  // The null choices stay empty: they are shared by every world.
+  for (CLaw* law : CLawDataBase::GetInstance()->GetLawList())
+    if (law->IsValid())
+      Fill(*law, ++seed);
+  for (CNIdea* idea : CNIdeaDataBase::GetInstance()->GetNIdeaList())
+    if (idea->IsValid())
+      Fill(*idea, ++seed);
+  for (CPolicy* policy : CPolicyDataBase::GetInstance()->GetPolicyList())
+    if (policy->IsValid())
+      Fill(*policy, ++seed);
   CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
   for (int32_t t = 0; t < TECHNOLOGIES; ++t)
   {
@@ -88,9 +102,9 @@ void BM_RebuildAndRefreshEveryCountry(benchmark::State& state)
     if (country->GetCountryTag().GetIndex() == 0 || country->IsRebels())
       continue;
     ++countries;
-    for (const CPoliticsDataBase::EGroupKind kind :
-         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-      for (const std::unique_ptr<CPoliticsGroup>& group : politics.GetGroups(kind))
+    for (const EPoliticsKind kind :
+         {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
+      for (const CPoliticsGroup* group : GetPoliticsGroups(kind))
         if (!group->GetChoices().empty())
           country->SetPoliticsChoice(kind, group->GetIndex(), *group->GetChoices().front());
     for (int32_t t = 0; t < TECHNOLOGIES; ++t)

@@ -18,41 +18,41 @@
 #include "combat/combatmanager.h"
 #include "commands/commandprototypes.h"
 #include "commands/productioncommands.h"
+#include "config/settings.h"
+#include "core/byteblob.h"
 #include "core/log.h"
+#include "country/country.h"
+#include "files/memoryfile.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
-#include "gui/torgui.h"
-#include "country/country.h"
-#include "ingame/mapcamera.h"
-#include "map/map.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/torgui.h"
+#include "ingame/mapcamera.h"
+#include "map/map.h"
+#include "politics/minister.h"
 #include "screens/combat/combatview.h"
 #include "screens/country/productionview.h"
 #include "screens/diplomacy/diplomacyview.h"
-#include "screens/politics/politicsview.h"
-#include "politics/politicsdatabase.h"
 #include "screens/ingamescreen.h"
-#include "config/settings.h"
 #include "screens/outliner/outliner.h"
+#include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/childunitswindow.h"
 #include "screens/unitpanel/singleunitpanel.h"
-#include "state/idcounters.h"
-#include "unit/subunit.h"
-#include "unit/unit.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
-#include "files/memoryfile.h"
-#include "core/byteblob.h"
-#include "technology/technology.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
+#include "technology/technology.h"
+#include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,19 +78,20 @@ enum class EFramePart
   OUTLINER,
 };
 
-// That many law groups of three laws each (and the empty first group), made before the world is loaded as the
-// countries size their choices by them; the database goes with the benchmark.
-void AddLawGroups(int32_t groups)
+// The laws file of that many law groups of three laws each (after the null group), which the start-up reads in
+// place of the world's.
+std::string LawGroupsText(int32_t groups)
 {
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("bench_no_law"))->AddChoice(CString("bench_none"));
+  std::string text;
   for (int32_t group = 0; group < groups; ++group)
   {
     const std::string key = "bench_law_group_" + std::to_string(group);
-    CPoliticsGroup* added = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString(key.c_str()));
+    text += key + " = {";
     for (int32_t law = 0; law < 3; ++law)
-      added->AddChoice(CString((key + "_law_" + std::to_string(law)).c_str()));
+      text += " " + key + "_law_" + std::to_string(law) + " = { }";
+    text += " }\n";
   }
+  return text;
 }
 
 // The politics screen of WMA, played, open with the first law of every group in force.
@@ -100,10 +101,8 @@ CPoliticsView* OpenPoliticsScreen(CInGameScreen& screen)
   CCountry* country = screen.GetPlayerTag().IsValid() ? screen.GetPlayerTag().GetCountry() : nullptr;
   if (country == nullptr)
     return nullptr;
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  for (int32_t group = 0; group < politics.GetGroupCount(CPoliticsDataBase::LAW_GROUPS); ++group)
-    country->SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, group,
-                               *politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, group)->GetChoices().front());
+  for (int32_t group = 1; group < GetPoliticsGroupCount(POLITICS_LAWS); ++group)
+    country->SetPoliticsChoice(POLITICS_LAWS, group, *GetPoliticsGroup(POLITICS_LAWS, group)->GetChoices().front());
   screen.ShowCountryView(CPoliticsView::LIST_INDEX);
   auto* view = dynamic_cast<CPoliticsView*>(screen.GetCountryView(CPoliticsView::LIST_INDEX));
   if (view == nullptr || !view->IsShown())
@@ -311,10 +310,10 @@ COutLiner* OpenOutliner(CInGameScreen& screen, int32_t divisions, int32_t battle
 void InGameFrame(benchmark::State& state, bool large, float height, EFramePart part = EFramePart::WHOLE)
 {
   BuildKeywordTable();
-  const bool lawGroupsAdded = part == EFramePart::POLITICS;
-  if (lawGroupsAdded)
-    AddLawGroups(40);
-  MountWorldWithInterface(large);
+  if (part == EFramePart::POLITICS)
+    MountWorldWithFiles(large, true, {{"common/laws.txt", LawGroupsText(40)}});
+  else
+    MountWorldWithInterface(large);
   static const bool registered = (RegisterCommandPrototypes(), true);
   (void)registered;
   if (!UseOpenGLBackEnd(state))
@@ -484,8 +483,6 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
     gui.reset();
     graphics.reset();
   }
-  if (lawGroupsAdded)
-    CPoliticsDataBase::DestroyInstance();
   SetDirect3DFactory({});
 }
 

@@ -13,10 +13,10 @@
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
 #include "politics/law.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
-#include "politics/politicsdatabase.h"
 #include "wrappers_databases.h"
 
 namespace kestrel_lua
@@ -34,6 +34,12 @@ CFixedPoint AlignmentDistanceFrom(const CAlignment& alignment, const CIdeologyGr
   return group != nullptr ? GetSquaredAlignmentDistance(alignment, *group) : CFixedPoint();
 }
 
+// 0 for nil, as before any drift step.
+CFixedPoint AlignmentLastDrift(const CAlignment& alignment, const CIdeologyGroup* group)
+{
+  return group != nullptr ? alignment.GetLastDrift(group->GetIndex()) : CFixedPoint();
+}
+
 const CIdeologyGroup* FactionGroup(const CFaction& faction) { return faction.GetIdeologyGroup(); }
 CFaction* GroupFaction(const CIdeologyGroup& group) { return group.GetFaction(); }
 const CIdeologyGroup* IdeologyGroup(const CIdeology& ideology) { return ideology.GetGroup(); }
@@ -47,8 +53,7 @@ bool MinisterCanTakePosition(const CMinister& minister, const CGovernmentPositio
 // The scripts get the null minister type, not nil, for a seat the minister brings no type to.
 const CMinisterType* MinisterPersonality(const CMinister& minister, const CGovernmentPosition* position)
 {
-  const CMinisterType* type = position != nullptr ? minister.GetPersonality(position->GetIndex()) : nullptr;
-  return type != nullptr ? type : CNullMinisterType::GetInstance();
+  return position != nullptr ? minister.GetPersonality(position->GetIndex()) : CNullMinisterType::GetInstance();
 }
 
 bool MinisterIsValid(const CMinister& minister) { return minister.IsReal(); }
@@ -63,20 +68,27 @@ const CIdeology* MinisterIdeology(const CMinister& minister)
 // A definition's group as the scripts hold it, by pointer.
 template <typename Definition> auto GroupOf(const Definition& definition) { return &definition.GetGroup(); }
 
+// The members the definitions and groups share come from their bases, which the scripts do not know: each class
+// answers them as its own.
+template <typename T> bool IsValidOf(const T& entry) { return entry.IsValid(); }
+template <typename T> const CString& KeyOf(const T& entry) { return entry.GetKey(); }
+template <typename T> int32_t IndexOf(const T& entry) { return entry.GetIndex(); }
+template <typename T> bool ValidForOf(const T& entry, const CCountryTag& tag) { return entry.ValidFor(tag); }
+
 // The members every law, idea and policy and every group of them shows.
 template <typename Definition, typename Group>
 void AddGroupedFamily(CLuaDeclarations& declarations, const char* definitionName, const char* groupName)
 {
   using luabind::class_;
   declarations.Add(class_<Group>(groupName)
-                       .def("IsValid", &Group::IsValid)
-                       .def("GetIndex", &Group::GetIndex)
-                       .def("GetKey", &Group::GetKey));
+                       .def("IsValid", &IsValidOf<Group>)
+                       .def("GetIndex", &IndexOf<Group>)
+                       .def("GetKey", &KeyOf<Group>));
   declarations.Add(class_<Definition>(definitionName)
-                       .def("IsValid", &Definition::IsValid)
-                       .def("GetKey", &Definition::GetKey)
-                       .def("GetIndex", &Definition::GetIndex)
-                       .def("ValidFor", &Definition::ValidFor)
+                       .def("IsValid", &IsValidOf<Definition>)
+                       .def("GetKey", &KeyOf<Definition>)
+                       .def("GetIndex", &IndexOf<Definition>)
+                       .def("ValidFor", &ValidForOf<Definition>)
                        .def("GetGroup", &GroupOf<Definition>));
 }
 } // namespace
@@ -92,9 +104,9 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
                        .def("GetValue", &IdeologyValue)
                        .def("CalculateTotalSum", &CIdeologyData::CalculateTotalSum));
   declarations.Add(class_<::CGovernment>("CGovernment")
-                       .def("GetKey", &::CGovernment::GetKey)
-                       .def("IsValid", &::CGovernment::IsValid)
-                       .def("GetIndex", &::CGovernment::GetIndex)
+                       .def("GetKey", &KeyOf<::CGovernment>)
+                       .def("IsValid", &IsValidOf<::CGovernment>)
+                       .def("GetIndex", &IndexOf<::CGovernment>)
                        .def("GetTermDuration", &::CGovernment::GetTermDuration)
                        .def("AllowsElections", &::CGovernment::AllowsElections));
   declarations.Add(class_<CModifier>("CModifier"));
@@ -112,7 +124,9 @@ void DeclarePoliticsClasses(CLuaDeclarations& declarations)
                        .def("GetNumberOfMembers", &CFaction::GetNumberOfMembers)
                        .def("GetMembers", &CFaction::GetMembers, kestrel_iterator_policy)
                        .def("GetTag", &CFaction::GetTag));
-  declarations.Add(class_<CAlignment>("CAlignment").def("GetDistanceFrom", &AlignmentDistanceFrom));
+  declarations.Add(class_<CAlignment>("CAlignment")
+                       .def("GetDistanceFrom", &AlignmentDistanceFrom)
+                       .def("GetLastDrift", &AlignmentLastDrift));
   declarations.Add(class_<::CLawDataBase>("CLawDataBase")
                        .scope[(def("GetLawList", &GetLawList, kestrel_iterator_policy),
                                def("GetGroups", &GetLawGroups, kestrel_iterator_policy),

@@ -6,10 +6,10 @@
 #include "politics/governmentdatabase.h"
 #include "politics/governmentposition.h"
 #include "politics/law.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
-#include "politics/politicsdatabase.h"
 #include "unit/subunitdatabase.h"
 #include "wrappers_checks.h"
 
@@ -26,20 +26,14 @@ const Entry* ByIndex(const char* wrapper, const Database& database, Entry* (Data
   return (database.*get)(index);
 }
 
-// The country keeps its choices in the politics index by group index; the file's definition is the group's entry
-// of the same key.
-template <typename Definition, typename Group, typename Entries>
-const Definition* HeldIn(const CCountry& country, CPoliticsDataBase::EGroupKind kind, const Group* group,
-                         Entries (Group::*entries)() const, const Definition* none)
+// The country keeps its choices by group index, each a definition of the group's database; nil for no group.
+template <typename Definition, typename Group>
+const Definition* HeldIn(const CCountry& country, EPoliticsKind kind, const Group* group, const Definition* none)
 {
   if (group == nullptr)
     return nullptr;
   const CPoliticsChoice& held = country.GetPoliticsChoice(kind, group->GetIndex());
-  if (held.IsReal())
-    for (const Definition* definition : (group->*entries)())
-      if (definition->GetKey() == held.GetKey())
-        return definition;
-  return none;
+  return held.IsValid() ? static_cast<const Definition*>(&held) : none;
 }
 } // namespace
 
@@ -143,8 +137,7 @@ const std::vector<CMinisterType*>& GetMinisterTypeList()
 }
 const CLaw* GetCountryLaw(const CCountry& country, const CLawGroup* group)
 {
-  return HeldIn(country, CPoliticsDataBase::LAW_GROUPS, group, &CLawGroup::GetLaws,
-                static_cast<const CLaw*>(CNullLaw::GetInstance()));
+  return HeldIn(country, POLITICS_LAWS, group, static_cast<const CLaw*>(CNullLaw::GetInstance()));
 }
 const CLaw* GetCountryLawFromIndex(const CCountry& country, int32_t index)
 {
@@ -152,8 +145,7 @@ const CLaw* GetCountryLawFromIndex(const CCountry& country, int32_t index)
 }
 const CNIdea* GetCountryNIdea(const CCountry& country, const CNIdeaGroup* group)
 {
-  return HeldIn(country, CPoliticsDataBase::IDEA_GROUPS, group, &CNIdeaGroup::GetIdeas,
-                static_cast<const CNIdea*>(CNullNIdea::GetInstance()));
+  return HeldIn(country, POLITICS_IDEAS, group, static_cast<const CNIdea*>(CNullNIdea::GetInstance()));
 }
 const CNIdea* GetCountryNIdeaFromIndex(const CCountry& country, int32_t index)
 {
@@ -161,8 +153,7 @@ const CNIdea* GetCountryNIdeaFromIndex(const CCountry& country, int32_t index)
 }
 const CPolicy* GetCountryPolicy(const CCountry& country, const CPolicyGroup* group)
 {
-  return HeldIn(country, CPoliticsDataBase::POLICY_GROUPS, group, &CPolicyGroup::GetPolicies,
-                static_cast<const CPolicy*>(CNullPolicy::GetInstance()));
+  return HeldIn(country, POLITICS_POLICIES, group, static_cast<const CPolicy*>(CNullPolicy::GetInstance()));
 }
 const CPolicy* GetCountryPolicyFromIndex(const CCountry& country, int32_t index)
 {
@@ -170,9 +161,6 @@ const CPolicy* GetCountryPolicyFromIndex(const CCountry& country, int32_t index)
 }
 const CGovernment* GetCountryGovernment(const CCountry& country)
 {
-  const CPoliticsChoice& held = country.GetGovernment();
-  const CGovernment* government =
-      held.IsReal() ? CGovernmentDatabase::GetInstance()->GetGovernment(held.GetKey()) : nullptr;
-  return government != nullptr ? government : CNullGovernment::GetInstance();
+  return &country.GetGovernment();
 }
 } // namespace kestrel_lua

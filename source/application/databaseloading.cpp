@@ -1,5 +1,4 @@
 #include "application/databaseloading.h"
-#include "application/politicsindexfill.h"
 
 #include "combat/combatevent.h"
 #include "config/directorysettings.h"
@@ -15,6 +14,7 @@
 #include "economy/population.h"
 #include "economy/populationdemands.h"
 #include "espionage/spycarddatabase.h"
+#include "events/musicmanager.h"
 #include "events/onactions.h"
 #include "events/victoryconditions.h"
 #include "files/virtualfilesystem.h"
@@ -31,15 +31,13 @@
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
-#include "politics/politicsindex.h"
 #include "politics/rebeltype.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
-#include "events/musicmanager.h"
 #include "state/currentgamestate.h"
-#include "trigger/politicsconditions.h"
 #include "technology/technology.h"
+#include "trigger/politicsconditions.h"
 #include "unit/subunitdatabase.h"
 #include "unit/traits.h"
 
@@ -168,12 +166,8 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run) { CIdeologyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_IDEOLOGIES))); }, LINE_SETUP, "IdeologyDataBase Initialized", nullptr},
     // 5
-    {[](CStageRun& run)
-     {
-       CLawDataBase::GetInstance()->Load(OpenReader(run.Path(DB_LAWS)));
-       FillPoliticsIndexLaws();
-     },
-     LINE_SETUP, "LawDataBase Initialized", nullptr},
+    {[](CStageRun& run) { CLawDataBase::GetInstance()->Load(OpenReader(run.Path(DB_LAWS))); }, LINE_SETUP,
+     "LawDataBase Initialized", nullptr},
     {[](CStageRun& run) { CTechnologyDataBase::GetInstance()->ReadTopObject(OpenReader(run.Path(DB_TECHNOLOGY))); },
      LINE_SETUP, "TechnologyDatabase Phase #1 Initialized", nullptr},
     {[](CStageRun& run)
@@ -243,25 +237,13 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
     {[](CStageRun&) { CTechnologyDataBase::GetInstance()->Load(); }, LINE_SETUP,
      "TechnologyDatabase Phase #2 Initialized", nullptr},
     {[](CStageRun& run) { run.Timing("units&techh database <"); }, LINE_NONE, nullptr, nullptr},
-    {[](CStageRun& run)
-     {
-       CNIdeaDataBase::GetInstance()->Load(OpenReader(run.Path(DB_NATIONAL_IDEAS)));
-       FillPoliticsIndexIdeas();
-     },
+    {[](CStageRun& run) { CNIdeaDataBase::GetInstance()->Load(OpenReader(run.Path(DB_NATIONAL_IDEAS))); },
      LINE_SETUP, "IdeasDataBase Initialized", nullptr},
-    {[](CStageRun& run)
-     {
-       CPolicyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_POLICIES)));
-       FillPoliticsIndexPolicies();
-     },
-     LINE_SETUP, "PolicyDataBase Initialized", nullptr},
+    {[](CStageRun& run) { CPolicyDataBase::GetInstance()->Load(OpenReader(run.Path(DB_POLICIES))); }, LINE_SETUP,
+     "PolicyDataBase Initialized", nullptr},
     // 25
-    {[](CStageRun& run)
-     {
-       CLawDataBase::GetInstance()->LoadDeferred(OpenReader(run.Path(DB_LAWS)));
-       AddPoliticsIndexLawIdeologies();
-     },
-     LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run) { CLawDataBase::GetInstance()->LoadDeferred(OpenReader(run.Path(DB_LAWS))); }, LINE_NONE,
+     nullptr, nullptr},
     {[](CStageRun& run) { CPolicyDataBase::GetInstance()->ReadConditions(OpenReader(run.Path(DB_POLICIES))); },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
@@ -373,7 +355,6 @@ void DestroyGameDatabases()
   // The countries' governments and cabinets named them.
   CGovernmentDatabase::DestroyInstance();
   CGovernmentPositionDataBase::DestroyInstance();
-  ReleasePoliticsIndex();
   CLawDataBase::DestroyInstance();
   CNIdeaDataBase::DestroyInstance();
   CPolicyDataBase::DestroyInstance();

@@ -22,8 +22,6 @@
 
 namespace
 {
-CPoliticsDataBase& Politics() { return *CPoliticsDataBase::GetInstance(); }
-
 CString Localise(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
 // The text of the key, or empty when no table holds it (an unknown key shows as itself).
@@ -72,7 +70,7 @@ CFixedPoint GetExcessManpowerRefund(const CSubUnit& subUnit)
   return CFixedPoint::FromSaturatedRaw(share * subUnit.GetDefinition().GetBuildCostManpower().GetRaw() / 1000);
 }
 
-CChangePoliticsCommand::CChangePoliticsCommand(int32_t type, CPoliticsDataBase::EGroupKind kind, int32_t memberKey,
+CChangePoliticsCommand::CChangePoliticsCommand(int32_t type, EPoliticsKind kind, int32_t memberKey,
                                                const char* verb, const CCountryTag& country,
                                                const CPoliticsChoice* choice, const CPoliticsGroup* group)
     : CCommand(type, false, 0, 0), m_Kind(kind), m_MemberKey(memberKey), m_Verb(verb), m_Country(country),
@@ -82,7 +80,7 @@ CChangePoliticsCommand::CChangePoliticsCommand(int32_t type, CPoliticsDataBase::
 
 bool CChangePoliticsCommand::IsValid() const
 {
-  if (m_Country.GetIndex() == 0 || m_Choice == nullptr || !m_Choice->IsReal() || m_Group == nullptr)
+  if (m_Country.GetIndex() == 0 || m_Choice == nullptr || !m_Choice->IsValid() || m_Group == nullptr)
     return false;
   // Another group's choice would fill this group's place in the country.
   if (!m_Group->HasChoice(m_Choice))
@@ -101,9 +99,9 @@ void CChangePoliticsCommand::Execute()
                         << std::endl;
   switch (m_Kind)
   {
-  case CPoliticsDataBase::LAW_GROUPS: SetLaw(*country, *m_Group, *m_Choice); break;
-  case CPoliticsDataBase::IDEA_GROUPS: SetNIdea(*country, *m_Group, *m_Choice); break;
-  case CPoliticsDataBase::POLICY_GROUPS: SetPolicy(*country, *m_Group, *m_Choice); break;
+  case POLITICS_LAWS: SetLaw(*country, *m_Group, *m_Choice); break;
+  case POLITICS_IDEAS: SetNIdea(*country, *m_Group, *m_Choice); break;
+  case POLITICS_POLICIES: SetPolicy(*country, *m_Group, *m_Choice); break;
   default: country->SetPoliticsChoice(m_Kind, m_Group->GetIndex(), *m_Choice); break;
   }
   if (IsLocalPlayersCountry(m_Country))
@@ -128,7 +126,7 @@ void CChangePoliticsCommand::Execute()
 
 void CChangePoliticsCommand::PostMessage(const CCountry& country) const
 {
-  CString effect = m_Choice->GetModifier().BuildFullTooltip();
+  CString effect = m_Choice->BuildFullTooltip();
   if (static_cast<size_t>(effect.GetLength()) > EFFECT_LIMIT)
     effect = CString(std::string(effect.GetCharPtr(), EFFECT_LIMIT).c_str());
   const TextVariableList variables = {{CString("LAWNAME"), ChoiceName(*m_Choice, m_Country)},
@@ -143,7 +141,7 @@ void CChangePoliticsCommand::PostMessage(const CCountry& country) const
 void CChangePoliticsCommand::WriteMembers(ScriptWriter& writer) const
 {
   CCommand::WriteMembers(writer);
-  writer.WriteMember(m_MemberKey, Politics().GetChoiceIndex(m_Kind, m_Choice));
+  writer.WriteMember(m_MemberKey, m_Choice != nullptr ? m_Choice->GetIndex() : -1);
   writer.WriteMember(KEYWORD_POSITION, m_Group != nullptr ? m_Group->GetIndex() : -1);
   WriteCountryMember(writer, KEYWORD_COUNTRY, m_Country);
 }
@@ -153,13 +151,13 @@ void CChangePoliticsCommand::ReadMember(ScriptReader& reader, int32_t key)
   int32_t index = 0;
   if (key == m_MemberKey)
   {
-    if (ReadIndexMember(reader, index, Politics().GetChoiceCount(m_Kind)))
-      m_Choice = Politics().GetChoiceByIndex(m_Kind, index);
+    if (ReadIndexMember(reader, index, GetPoliticsChoiceCount(m_Kind)))
+      m_Choice = GetPoliticsChoiceByIndex(m_Kind, index);
   }
   else if (key == KEYWORD_POSITION)
   {
-    if (ReadIndexMember(reader, index, Politics().GetGroupCount(m_Kind)))
-      m_Group = Politics().GetGroupByIndex(m_Kind, index);
+    if (ReadIndexMember(reader, index, GetPoliticsGroupCount(m_Kind)))
+      m_Group = GetPoliticsGroup(m_Kind, index);
   }
   else if (key == KEYWORD_COUNTRY)
     ReadCountryMember(reader, m_Country);
@@ -182,7 +180,7 @@ CChangeLawCommand::CChangeLawCommand() : CChangeLawCommand(CCountryTag(), nullpt
 
 CChangeLawCommand::CChangeLawCommand(const CCountryTag& country, const CPoliticsChoice* law,
                                      const CPoliticsGroup* group)
-    : CChangePoliticsCommand(KEYWORD_CHANGE_LAW, CPoliticsDataBase::LAW_GROUPS, KEYWORD_LAW, "law", country, law,
+    : CChangePoliticsCommand(KEYWORD_CHANGE_LAW, POLITICS_LAWS, KEYWORD_LAW, "law", country, law,
                              group)
 {
   LogLawCreation(country, law);
@@ -200,7 +198,7 @@ CChangeNIdeaCommand::CChangeNIdeaCommand() : CChangeNIdeaCommand(CCountryTag(), 
 
 CChangeNIdeaCommand::CChangeNIdeaCommand(const CCountryTag& country, const CPoliticsChoice* idea,
                                          const CPoliticsGroup* group)
-    : CChangePoliticsCommand(KEYWORD_CHANGE_IDEA, CPoliticsDataBase::IDEA_GROUPS, KEYWORD_NATIONAL_IDEA, nullptr,
+    : CChangePoliticsCommand(KEYWORD_CHANGE_IDEA, POLITICS_IDEAS, KEYWORD_NATIONAL_IDEA, nullptr,
                              country, idea, group)
 {
 }
@@ -216,7 +214,7 @@ CChangePolicyCommand::CChangePolicyCommand() : CChangePolicyCommand(CCountryTag(
 
 CChangePolicyCommand::CChangePolicyCommand(const CCountryTag& country, const CPoliticsChoice* policy,
                                            const CPoliticsGroup* group)
-    : CChangePoliticsCommand(KEYWORD_CHANGE_POLICY, CPoliticsDataBase::POLICY_GROUPS, KEYWORD_POLICY, "policy",
+    : CChangePoliticsCommand(KEYWORD_CHANGE_POLICY, POLITICS_POLICIES, KEYWORD_POLICY, "policy",
                              country, policy, group)
 {
 }

@@ -6,7 +6,7 @@
 
 #include "core/luaclass.h"
 #include "net/command.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -36,14 +36,14 @@ public:
 
 protected:
   // verb names the choice in the debug lines ("law", "policy"); null writes none.
-  CChangePoliticsCommand(int32_t type, CPoliticsDataBase::EGroupKind kind, int32_t memberKey, const char* verb,
+  CChangePoliticsCommand(int32_t type, EPoliticsKind kind, int32_t memberKey, const char* verb,
                          const CCountryTag& country, const CPoliticsChoice* choice, const CPoliticsGroup* group);
 
 private:
   // The message to the country's player, on the player's machine only.
   void PostMessage(const CCountry& country) const;
 
-  CPoliticsDataBase::EGroupKind m_Kind;
+  EPoliticsKind m_Kind;
   int32_t m_MemberKey;
   const char* m_Verb;
   CCountryTag m_Country;

@@ -5,8 +5,8 @@
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
-#include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -21,17 +21,17 @@ void PostCountryMessage(const char* type, const TextVariableList& variables, con
 }
 } // namespace
 
-void WriteField(ScriptWriter& writer, int32_t key, const CPoliticsGroup* position)
+void WriteField(ScriptWriter& writer, int32_t key, const CGovernmentPosition* position)
 {
   if (position != nullptr)
     writer.WriteMember(key, position->GetIndex());
 }
 
-void ReadPositionMember(ScriptReader& reader, const CPoliticsGroup*& position)
+void ReadPositionMember(ScriptReader& reader, const CGovernmentPosition*& position)
 {
   int32_t index = 0;
   if (reader.ReadInt(index))
-    position = CPoliticsDataBase::GetInstance()->GetGroupByIndex(CPoliticsDataBase::POSITIONS, index);
+    position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionByIndex(index);
 }
 
 void WriteField(ScriptWriter& writer, int32_t key, const CIdeology* ideology)
@@ -52,7 +52,7 @@ void ReadIdeologyMember(ScriptReader& reader, const CIdeology*& ideology)
 // --- The minister ---
 
 CChangeMinisterCommand::CChangeMinisterCommand(const CCountryTag& country, const CMinister* minister,
-                                               const CPoliticsGroup* position)
+                                               const CGovernmentPosition* position)
     : m_Minister(minister != nullptr ? minister->GetId() : CID()), m_Position(position), m_Country(country)
 {
 }
@@ -87,7 +87,7 @@ void CChangeMinisterCommand::Execute()
   const CMinisterType* personality = minister->GetPersonality(m_Position->GetIndex());
   const TextVariableList variables = {
       {CString("MINISTERNAME"), minister->GetName()},
-      {CString("PERSONALITY_DESC"), personality != nullptr ? personality->BuildFullTooltip() : CString()},
+      {CString("PERSONALITY_DESC"), personality->IsValid() ? personality->BuildFullTooltip() : CString()},
       {CString("POSITION"), Localise(m_Position->GetKey())}};
   PostCountryMessage("MINISTER_APPOINTED", variables, m_Country);
 }

@@ -12,14 +12,14 @@
 class CCountry;
 class CIdeology;
 class CMinister;
-class CPoliticsGroup;
+class CGovernmentPosition;
 
 // A government position as its index in the position database, an ideology as its index in the ideology
 // database; none is not written. Read, an index outside its database reads as none, which the commands refuse.
-void WriteField(ScriptWriter& writer, int32_t key, const CPoliticsGroup* position);
-void ReadPositionMember(ScriptReader& reader, const CPoliticsGroup*& position);
+void WriteField(ScriptWriter& writer, int32_t key, const CGovernmentPosition* position);
+void ReadPositionMember(ScriptReader& reader, const CGovernmentPosition*& position);
 template <class Kind>
-void ReadField(ScriptReader& reader, const TCommandField<Kind, const CPoliticsGroup*>&, const CPoliticsGroup*& position)
+void ReadField(ScriptReader& reader, const TCommandField<Kind, const CGovernmentPosition*>&, const CGovernmentPosition*& position)
 {
   ReadPositionMember(reader, position);
 }
@@ -35,12 +35,12 @@ class CChangeMinisterCommand : public TFieldCommand<CChangeMinisterCommand, KEYW
 {
 public:
   CChangeMinisterCommand() = default;
-  CChangeMinisterCommand(const CCountryTag& country, const CMinister* minister, const CPoliticsGroup* position);
+  CChangeMinisterCommand(const CCountryTag& country, const CMinister* minister, const CGovernmentPosition* position);
 
   const CCountryTag& GetCountry() const { return m_Country; }
   // Looked up by its id each time: null for an id that names no minister.
   CMinister* GetMinister() const;
-  const CPoliticsGroup* GetPosition() const { return m_Position; }
+  const CGovernmentPosition* GetPosition() const { return m_Position; }
 
   // A real position and a real minister whom the country may appoint and who may hold the position, sent by
   // the machine that controls the country. The minister already in office may be appointed again.
@@ -57,7 +57,7 @@ public:
 
 private:
   CID m_Minister;
-  const CPoliticsGroup* m_Position = nullptr;
+  const CGovernmentPosition* m_Position = nullptr;
   CCountryTag m_Country;
 };
 

@@ -98,6 +98,9 @@ public:
 
   bool IsReserve() const { return m_Reserve; }
   const CCountryTag& GetBuilder() const { return m_Builder; }
+  // Wings ordered with a nuclear payload.
+  void SetNuclear(bool nuclear) { m_Nuclear = nuclear; }
+  bool IsNuclear() const { return m_Nuclear; }
 
 private:
   CCountryTag m_Builder;

@@ -8,7 +8,7 @@
 #include "map/areas.h"
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"

@@ -184,12 +184,13 @@ CFixedPoint CAlignmentDrift::GetRepulsion(const CIdeologyGroup& group) const
 CPoint<CFixedPoint> CAlignmentDrift::CalcDriftVector()
 {
   const std::vector<CIdeologyGroup*>& groups = Ideologies().GetIdeologyGroups();
-  m_LastDrift.assign(groups.size(), CFixedPoint());
+  std::vector<CFixedPoint>& weights = m_Alignment.GetLastDriftWeights();
+  weights.assign(groups.size(), CFixedPoint());
   for (size_t index = 0; index < groups.size(); ++index)
     if (groups[index] != nullptr && groups[index]->IsValid())
     {
       const SPulls pulls = GetPulls(*this, *groups[index]);
-      m_LastDrift[index] =
+      weights[index] =
           pulls.relations + pulls.ideology + pulls.proximity + pulls.influence - GetRepulsion(*groups[index]);
     }
   CPoint<CFixedPoint> step;
@@ -207,17 +208,15 @@ CPoint<CFixedPoint> CAlignmentDrift::CalcDriftVector()
         length = SMALLEST_LENGTH;
       direction = {Div(direction.x, length), Div(direction.y, length)};
     }
-    step.x += Mul(m_LastDrift[index], direction.x);
-    step.y += Mul(m_LastDrift[index], direction.y);
+    step.x += Mul(weights[index], direction.x);
+    step.y += Mul(weights[index], direction.y);
   }
   return step;
 }
 
 CFixedPoint CAlignmentDrift::GetLastDrift(const CIdeologyGroup& group) const
 {
-  const int32_t index = group.GetIndex();
-  return index >= 0 && static_cast<size_t>(index) < m_LastDrift.size() ? m_LastDrift[static_cast<size_t>(index)]
-                                                                        : CFixedPoint();
+  return m_Alignment.GetLastDrift(group.GetIndex());
 }
 
 CPoint<CFixedPoint> CAlignmentDrift::ClampStep(const CPoint<CFixedPoint>& step) const

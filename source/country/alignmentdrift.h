@@ -1,8 +1,8 @@
 // CAlignmentDrift: the drift of a country's alignment point, which a country outside every faction moves by
 // toward (or away from) the factions' ideology groups: the five pulls of a group (relations, ideology,
 // proximity, influence, repulsion), the step they give, the periodic update and the text that explains it. A
-// faction member sits on its leader's point. Made for the occasion over the country's alignment; the weights
-// of the latest step live as long as it does. Fixed point throughout, each product and quotient truncated on
+// faction member sits on its leader's point. Made for the occasion over the country's alignment, which keeps
+// the weights of the latest step. Fixed point throughout, each product and quotient truncated on
 // its own, in a fixed order, so every machine moves every country alike.
 #pragma once
 
@@ -61,5 +61,4 @@ private:
 
   CAlignment& m_Alignment;
   const CCountry& m_Country;
-  std::vector<CFixedPoint> m_LastDrift;
 };

@@ -38,7 +38,10 @@
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/ideologydata.h"
-#include "politics/politicsdatabase.h"
+#include "politics/governmentdatabase.h"
+#include "politics/governmentposition.h"
+#include "politics/minister.h"
+#include "politics/politicschoice.h"
 #include "script/id.h"
 #include "script/persistent.h"
 #include "technology/technologystatus.h"
@@ -832,12 +835,12 @@ public:
   const CPoliticsChoice& GetLaw(const CPoliticsGroup& group) const { return GetLawFromIndex(group.GetIndex()); }
   const CPoliticsChoice& GetLawFromIndex(int32_t index) const
   {
-    return GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, index);
+    return GetPoliticsChoice(POLITICS_LAWS, index);
   }
   const CPoliticsChoice& GetNIdea(const CPoliticsGroup& group) const { return GetNIdeaFromIndex(group.GetIndex()); }
   const CPoliticsChoice& GetNIdeaFromIndex(int32_t index) const
   {
-    return GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, index);
+    return GetPoliticsChoice(POLITICS_IDEAS, index);
   }
   const CPoliticsChoice& GetPolicy(const CPoliticsGroup& group) const
   {
@@ -845,7 +848,7 @@ public:
   }
   const CPoliticsChoice& GetPolicyFromIndex(int32_t index) const
   {
-    return GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, index);
+    return GetPoliticsChoice(POLITICS_POLICIES, index);
   }
   // Neutrality less the threat of the most threatening country.
   CFixedPoint GetEffectiveNeutrality() const;
@@ -1203,13 +1206,13 @@ public:
   void ManageSupplyConvoys();
 
   // --- Politics: the null objects stand for none ---
-  const CPoliticsChoice& GetGovernment() const { return *m_Government; }
-  void SetGovernment(const CPoliticsChoice& government) { m_Government = &government; }
+  const CGovernment& GetGovernment() const { return *m_Government; }
+  void SetGovernment(const CGovernment& government) { m_Government = &government; }
   // With record, the change goes into the country's history dated today and the AI strategy recalculates.
-  void SetGovernment(const CPoliticsChoice& government, bool recordHistory);
-  // The law, idea or policy of a group (LAW_GROUPS, IDEA_GROUPS, POLICY_GROUPS); the null choice outside.
-  const CPoliticsChoice& GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const;
-  void SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice);
+  void SetGovernment(const CGovernment& government, bool recordHistory);
+  // The law, idea or policy of a group of the kind; the kind's null choice outside.
+  const CPoliticsChoice& GetPoliticsChoice(EPoliticsKind kind, int32_t group) const;
+  void SetPoliticsChoice(EPoliticsKind kind, int32_t group, const CPoliticsChoice& choice);
   // The minister in a government position; the null minister outside.
   const CMinister& GetMinister(int32_t position) const;
   void SetMinister(int32_t position, const CMinister& minister);
@@ -1416,9 +1419,9 @@ private:
   std::unique_ptr<CNuclearForces> m_NuclearForces;
   std::map<int32_t, SProgressRecord> m_ProgressHistory;
   const CPlayer* m_ControllingPlayer = nullptr;
-  const CPoliticsChoice* m_Government = nullptr;
+  const CGovernment* m_Government = nullptr;
   // Laws, ideas and policies by group index.
-  std::array<std::vector<const CPoliticsChoice*>, 3> m_PoliticsChoices;
+  std::array<std::vector<const CPoliticsChoice*>, POLITICS_KIND_COUNT> m_PoliticsChoices;
   std::vector<const CMinister*> m_MinistersByPosition;
   CList<CMinister*> m_Ministers;
   std::vector<std::unique_ptr<CMinister>> m_HistoricalMinisters;

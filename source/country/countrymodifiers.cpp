@@ -132,7 +132,7 @@ void CCountry::UpdateModifiers()
     if (minister == nullptr || !minister->IsReal())
       continue;
     const CMinisterType* type = minister->GetPersonality(static_cast<int32_t>(position));
-    if (type == nullptr)
+    if (!type->IsValid())
       continue;
     add(type);
     for (int32_t category = 0; category < categories; ++category)
@@ -140,12 +140,12 @@ void CCountry::UpdateModifiers()
   }
 
   static constexpr const char* POLITICS_LABELS[] = {"BREAKING 6", "BREAKING 7", "BREAKING 8"};
-  for (int32_t kind = CPoliticsDataBase::LAW_GROUPS; kind <= CPoliticsDataBase::POLICY_GROUPS; ++kind)
+  for (int32_t kind = POLITICS_LAWS; kind <= POLITICS_POLICIES; ++kind)
   {
     mark(__LINE__, POLITICS_LABELS[kind]);
     for (const CPoliticsChoice* choice : m_PoliticsChoices[static_cast<size_t>(kind)])
-      if (choice != nullptr && choice->IsReal())
-        add(&choice->GetModifier());
+      if (choice != nullptr && choice->IsValid())
+        add(choice);
   }
 
   mark(__LINE__, "BREAKING 9");
@@ -167,7 +167,7 @@ void CCountry::UpdateModifiers()
 
   mark(__LINE__, "BREAKING 11");
   if (m_Government != nullptr)
-    add(&m_Government->GetModifier());
+    add(m_Government);
 
   mark(__LINE__, "BREAKING 12");
   // Thousands of provinces a day: each modifier's object and then its values are asked for ahead of the walk.
@@ -331,19 +331,17 @@ void CCountry::FillEmptyPolicySlots()
 {
   if (m_Tag.GetIndex() == 0)
     return;
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   bool filled = false;
-  for (const CPoliticsDataBase::EGroupKind kind :
-       {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
+  for (const EPoliticsKind kind : {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
   {
-    const auto& groups = politics.GetGroups(kind);
+    const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(kind);
     for (size_t index = 1; index < groups.size(); ++index)
     {
       const int32_t slot = groups[index]->GetIndex();
-      if (GetPoliticsChoice(kind, slot).IsReal())
+      if (GetPoliticsChoice(kind, slot).IsValid())
         continue;
-      for (const std::unique_ptr<CPoliticsChoice>& choice : groups[index]->GetChoices())
-        if (choice->IsReal() && choice->IsConditionMet(*this))
+      for (const CPoliticsChoice* choice : groups[index]->GetChoices())
+        if (choice->IsValid() && choice->ValidFor(m_Tag))
         {
           SetPoliticsChoice(kind, slot, *choice);
           filled = true;

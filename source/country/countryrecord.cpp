@@ -22,6 +22,7 @@
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -34,11 +35,11 @@
 #include "state/player.h"
 #include "unit/carrierairgroups.h"
 #include "unit/deployment.h"
+#include "unit/leader.h"
 #include "unit/rostersleep.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
-#include "unit/leader.h"
 #include "unit/unit.h"
 
 #include <algorithm>
@@ -141,14 +142,16 @@ void CCountry::CreateRecords()
   const CIdeology& none = CIdeologyDataBase::GetInstance()->GetNullIdeology();
   m_Ideology = &none;
   m_DriftIdeology = &none;
-  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
   for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
-    m_PoliticsChoices[kind].assign(
-        static_cast<size_t>(politics->GetGroupCount(static_cast<CPoliticsDataBase::EGroupKind>(kind))),
-        &CPoliticsDataBase::GetNullChoice());
-  m_MinistersByPosition.assign(static_cast<size_t>(politics->GetGroupCount(CPoliticsDataBase::POSITIONS)),
-                               &CMinister::GetNull());
-  m_Government = &CPoliticsDataBase::GetNullChoice();
+  {
+    const auto politicsKind = static_cast<EPoliticsKind>(kind);
+    m_PoliticsChoices[kind].assign(static_cast<size_t>(GetPoliticsGroupCount(politicsKind)),
+                                   &GetNullPoliticsChoice(politicsKind));
+  }
+  m_MinistersByPosition.assign(
+      static_cast<size_t>(CGovernmentPositionDataBase::GetInstance()->GetNumberOfGovernmentPositions()),
+      &CMinister::GetNull());
+  m_Government = CNullGovernment::GetInstance();
 }
 
 void CCountry::ResetRecords()
@@ -177,9 +180,10 @@ void CCountry::ResetRecords()
   m_Ideology = &none;
   m_DriftIdeology = &none;
   m_ControllingPlayer = nullptr;
-  m_Government = &CPoliticsDataBase::GetNullChoice();
-  for (std::vector<const CPoliticsChoice*>& choices : m_PoliticsChoices)
-    std::fill(choices.begin(), choices.end(), &CPoliticsDataBase::GetNullChoice());
+  m_Government = CNullGovernment::GetInstance();
+  for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
+    std::fill(m_PoliticsChoices[kind].begin(), m_PoliticsChoices[kind].end(),
+              &GetNullPoliticsChoice(static_cast<EPoliticsKind>(kind)));
   std::fill(m_MinistersByPosition.begin(), m_MinistersByPosition.end(), &CMinister::GetNull());
   m_Ministers.RemoveAll();
   // The provinces and areas of their routes name the convoys: they leave them before they go.
@@ -288,15 +292,15 @@ CConvoy& CCountry::AddConvoy()
   return *m_ConvoyList.back();
 }
 
-const CPoliticsChoice& CCountry::GetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group) const
+const CPoliticsChoice& CCountry::GetPoliticsChoice(EPoliticsKind kind, int32_t group) const
 {
   if (kind < 0 || static_cast<size_t>(kind) >= m_PoliticsChoices.size() || group < 0 ||
       static_cast<size_t>(group) >= m_PoliticsChoices[static_cast<size_t>(kind)].size())
-    return CPoliticsDataBase::GetNullChoice();
+    return GetNullPoliticsChoice(kind);
   return *m_PoliticsChoices[static_cast<size_t>(kind)][static_cast<size_t>(group)];
 }
 
-void CCountry::SetPoliticsChoice(CPoliticsDataBase::EGroupKind kind, int32_t group, const CPoliticsChoice& choice)
+void CCountry::SetPoliticsChoice(EPoliticsKind kind, int32_t group, const CPoliticsChoice& choice)
 {
   if (kind >= 0 && static_cast<size_t>(kind) < m_PoliticsChoices.size() && group >= 0 &&
       static_cast<size_t>(group) < m_PoliticsChoices[static_cast<size_t>(kind)].size())
@@ -361,20 +365,19 @@ void CCountry::WriteProgressHistory(ScriptWriter& writer) const
 
 void CCountry::WritePolitics(ScriptWriter& writer) const
 {
-  if (m_Government->IsReal())
-    writer.WriteMemberToken(KEYWORD_GOVERNMENT, m_Government->GetToken());
-  // The first position and the first group of each kind are never written.
-  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
-  const auto& positions = politics->GetGroups(CPoliticsDataBase::POSITIONS);
+  if (m_Government->IsValid())
+    writer.WriteMemberToken(KEYWORD_GOVERNMENT, m_Government->GetKeyToken());
+  // The null position and the null group of each kind are never written.
+  const auto& positions = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList();
   for (size_t position = 1; position < m_MinistersByPosition.size() && position < positions.size(); ++position)
     if (m_MinistersByPosition[position]->IsReal())
-      writer.WriteMember(positions[position]->GetToken(), m_MinistersByPosition[position]->GetId().GetNumber());
+      writer.WriteMember(positions[position]->GetKeyToken(), m_MinistersByPosition[position]->GetId().GetNumber());
   for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
   {
-    const auto& groups = politics->GetGroups(static_cast<CPoliticsDataBase::EGroupKind>(kind));
+    const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(static_cast<EPoliticsKind>(kind));
     for (size_t group = 1; group < m_PoliticsChoices[kind].size() && group < groups.size(); ++group)
-      if (m_PoliticsChoices[kind][group]->IsReal())
-        writer.WriteMemberToken(groups[group]->GetToken(), m_PoliticsChoices[kind][group]->GetToken());
+      if (m_PoliticsChoices[kind][group]->IsValid())
+        writer.WriteMemberToken(groups[group]->GetKeyToken(), m_PoliticsChoices[kind][group]->GetKeyToken());
   }
 }
 
@@ -412,24 +415,24 @@ void CCountry::ReadMinisters(ScriptReader& reader)
 
 bool CCountry::ReadPoliticsMember(ScriptReader& reader, int32_t key)
 {
-  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
   static constexpr const char* UNKNOWN[] = {"Unknown law ==>'", "Unknown idea ==>'", "Unknown idea ==>'"};
+  const CString keyText = reader.GetKeyToken().GetString();
   for (size_t kind = 0; kind < m_PoliticsChoices.size(); ++kind)
   {
-    const CPoliticsGroup* group = politics->FindGroup(static_cast<CPoliticsDataBase::EGroupKind>(kind), key);
+    const CPoliticsGroup* group = FindPoliticsGroup(static_cast<EPoliticsKind>(kind), keyText);
     if (group == nullptr)
       continue;
     CString value;
     if (!ReadPlainString(reader, value))
       return true;
     if (const CPoliticsChoice* choice = group->FindChoice(value))
-      SetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(kind), group->GetIndex(), *choice);
+      SetPoliticsChoice(static_cast<EPoliticsKind>(kind), group->GetIndex(), *choice);
     else
       KLOG(LOG_ERROR) << UNKNOWN[kind] << value << "'<==  in " << reader.GetFileName() << " # " << reader.GetLine()
                       << std::endl;
     return true;
   }
-  const CPoliticsGroup* position = politics->FindGroup(CPoliticsDataBase::POSITIONS, key);
+  const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(keyText);
   if (position == nullptr)
     return false;
   uint32_t number = 0;
@@ -552,7 +555,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
     // An unknown government changes nothing.
     CString name;
     if (ReadPlainString(reader, name))
-      if (const CPoliticsChoice* government = CPoliticsDataBase::GetInstance()->FindGovernment(name))
+      if (const CGovernment* government = CGovernmentDatabase::GetInstance()->GetGovernment(name))
         m_Government = government;
     return true;
   }

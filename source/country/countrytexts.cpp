@@ -5,7 +5,7 @@
 #include "core/numberformat.h"
 #include "ingame/ingameidler.h"
 #include "modifier/modifierdefinition.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -34,7 +34,7 @@ CString ThousandthsText(int64_t value)
 }
 
 // The country's government's ruler title, male form; stand-in until governments build their own titles.
-CString GetRulerTitle(const CPoliticsChoice& government)
+CString GetRulerTitle(const CGovernment& government)
 {
   return GetText(TEXT_TAG, government.GetKey() + "_ruler").ToString(GetDisplayGrammar());
 }
@@ -123,7 +123,7 @@ TextVariableList& CCountry::GetTextVariables()
 
 TextVariableList& CCountry::GetMinisterTextVariables()
 {
-  const auto& positions = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS);
+  const auto& positions = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList();
   for (size_t index = 1; index < positions.size(); ++index)
   {
     const CString& key = positions[index]->GetKey();

@@ -28,7 +28,7 @@
 #include "nuclear/nuclearforces.h"
 #include "politics/alignment.h"
 #include "politics/faction.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "province/supplyvalues.h"
@@ -378,12 +378,13 @@ void CCountry::DailyUpdate()
   CRevoltManager::GetInstance()->DailyUpdate(*this);
 
   // 45-48: elections, surrender and exile, the supply limit and manpower.
-  const CPoliticsChoice& government = GetGovernment();
-  if (government.AllowsElections() && !m_NoElection)
+  // Elections need a term: a government of elections for life holds none.
+  const CGovernment& government = GetGovernment();
+  if (government.AllowsElections() && government.GetTermDuration() > 0 && !m_NoElection)
   {
     CTorDate next = m_LastElection;
     if (m_LastElection != CTorDate())
-      next.AddMonths(government.GetElectionTermMonths());
+      next.AddMonths(government.GetTermDuration());
     if (next <= today)
       HoldElection(IsLocalPlayersCountry(m_Tag));
   }
@@ -443,11 +444,11 @@ void CCountry::BalanceSlidersOfTheDay(const CPlayer* player)
 
 void CCountry::UpdateDatedPortraits(const CTorDate& today)
 {
-  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
   const CString suffix = DatedPortraitSuffix(today);
+  const std::vector<CGovernmentPosition*>& positions =
+      CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList();
   for (size_t index = 1; index < m_MinistersByPosition.size(); ++index)
   {
-    const std::vector<std::unique_ptr<CPoliticsGroup>>& positions = politics->GetGroups(CPoliticsDataBase::POSITIONS);
     if (index >= positions.size())
       break;
     const CString& key = positions[index]->GetKey();

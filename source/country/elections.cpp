@@ -7,6 +7,7 @@
 #include "history/countrychanges.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
+#include "politics/law.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -70,15 +71,15 @@ void CCountry::HoldElection(bool isPlayerCountry)
   SetElectionFlag(1, false);
 
   // Each law group but the first takes the first other law its trigger allows and the new party may hold.
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::LAW_GROUPS);
+  const std::vector<CLawGroup*>& groups = CLawDataBase::GetInstance()->GetGroups();
   for (size_t group = 1; group < groups.size(); ++group)
   {
     const int32_t slot = groups[group]->GetIndex();
-    const CPoliticsChoice& current = GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, slot);
-    for (const auto& law : groups[group]->GetChoices())
-      if (law.get() != &current && law->IsConditionMet(*this) && law->IsAllowedFor(winner))
+    const CPoliticsChoice& current = GetPoliticsChoice(POLITICS_LAWS, slot);
+    for (const CLaw* law : groups[group]->GetLaws())
+      if (law != &current && law->ValidFor(m_Tag) && law->IsAllowedFor(winner))
       {
-        SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, slot, *law);
+        SetPoliticsChoice(POLITICS_LAWS, slot, *law);
         break;
       }
   }
@@ -135,7 +136,7 @@ void CCountry::ResetElections()
   m_SentExpeditionaryUnits.RemoveAll();
 }
 
-void CCountry::SetGovernment(const CPoliticsChoice& government, bool recordHistory)
+void CCountry::SetGovernment(const CGovernment& government, bool recordHistory)
 {
   if (recordHistory)
   {

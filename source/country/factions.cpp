@@ -7,15 +7,15 @@
 #include "core/numberformat.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "map/mapnames.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
-#include "history/countrychanges.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -244,7 +244,7 @@ int32_t CCountry::CalculateNumberOfActiveInfluences() const
 void CCountry::FillMinisterPositions(bool fillAll, bool onlyGovernmentPositions)
 {
   const CIdeologyGroup* rulingGroup = m_Ideology != nullptr ? m_Ideology->GetGroup() : nullptr;
-  for (const std::unique_ptr<CPoliticsGroup>& position : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+  for (const CGovernmentPosition* position : CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList())
   {
     const int32_t index = position->GetIndex();
     if (index < 1)
@@ -254,7 +254,7 @@ void CCountry::FillMinisterPositions(bool fillAll, bool onlyGovernmentPositions)
       continue;
     if (position->GetKey() != "head_of_state" && position->GetKey() != "head_of_government")
       continue;
-    if (onlyGovernmentPositions && !m_Government->HasPosition(index))
+    if (onlyGovernmentPositions && !m_Government->HasPosition(position))
       continue;
     if (holder.IsMoralLeader())
       continue;

@@ -3,7 +3,7 @@
 #include "country/country.h"
 #include "history/historycontainer.h"
 #include "messages/messagehandler.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -20,17 +20,17 @@ uint32_t g_HighestMinisterNumber = 1;
 
 void SetLaw(CCountry& country, const CPoliticsGroup& group, const CPoliticsChoice& law)
 {
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, group.GetIndex(), law);
+  country.SetPoliticsChoice(POLITICS_LAWS, group.GetIndex(), law);
 }
 
 void SetNIdea(CCountry& country, const CPoliticsGroup& group, const CPoliticsChoice& idea)
 {
-  country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, group.GetIndex(), idea);
+  country.SetPoliticsChoice(POLITICS_IDEAS, group.GetIndex(), idea);
 }
 
 void SetPolicy(CCountry& country, const CPoliticsGroup& group, const CPoliticsChoice& policy)
 {
-  country.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, group.GetIndex(), policy);
+  country.SetPoliticsChoice(POLITICS_POLICIES, group.GetIndex(), policy);
 }
 
 CFixedPoint GetLawChangeCost(const CCountry& country, CFixedPoint& cost, const CPoliticsChoice& law)
@@ -87,7 +87,7 @@ void CMinister::HandleDeath(const CCountryTag& tag)
   CCountry* country = tag.GetCountry();
   if (country == nullptr)
     return;
-  const int32_t positions = CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POSITIONS);
+  const int32_t positions = CGovernmentPositionDataBase::GetInstance()->GetNumberOfGovernmentPositions();
   for (int32_t position = 0; position < positions; ++position)
     if (&country->GetMinister(position) == this)
       country->SetMinister(position, GetNull());

@@ -14,7 +14,7 @@
 #include "history/warhistory.h"
 #include "log/logcategories.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"

@@ -1,10 +1,10 @@
 #include "economy/distributionsetting.h"
 
+#include "config/defines.h"
+#include "core/log.h"
 #include "country/constructionbudget.h"
 #include "country/country.h"
 #include "country/provincewalk.h"
-#include "core/log.h"
-#include "config/defines.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/controlledprovinces.h"
@@ -12,13 +12,13 @@
 #include "economy/goodspool.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/minister.h"
 #include "politics/policy.h"
-#include "politics/politicsdatabase.h"
 #include "province/province.h"
-#include "technology/technology.h"
-#include "technology/technologystatus.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -664,18 +664,15 @@ SToolTipText CDistributeExpenses::GetTooltip(CFixedPoint64 share) const
 
 namespace
 {
-// The country's policy in the group "foreign_policy"; null without one. Its upkeep range is the file's policy of
-// its key; a policy of an index made by hand keeps the range among its values.
-const CPoliticsChoice* ForeignPolicy(const CCountry& country)
+// The country's policy in the group "foreign_policy"; null without one.
+const CPolicy* ForeignPolicy(const CCountry& country)
 {
-  for (const std::unique_ptr<CPoliticsGroup>& group :
-       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS))
-    if (group->GetKey() == CString("foreign_policy"))
-    {
-      const CPoliticsChoice& policy = country.GetPolicy(*group);
-      return policy.IsReal() ? &policy : nullptr;
-    }
-  return nullptr;
+  const CPolicyGroup* group = CPolicyDataBase::GetInstance()->GetPolicyGroupByKey(CString("foreign_policy"));
+  if (group == nullptr)
+    return nullptr;
+  const CPoliticsChoice& policy = country.GetPolicy(*group);
+  // A country holds only policies of the policy database in its policy groups.
+  return policy.IsValid() ? static_cast<const CPolicy*>(&policy) : nullptr;
 }
 
 // Single precision: the value in units plus 0.0005, times 1000, rounded down.
@@ -684,20 +681,14 @@ int64_t WholeThousandths(CFixedPoint64 value) { return CFixedPoint(value.Get()).
 
 CFixedPoint CDistributeExpenses::GetMinimum() const
 {
-  const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  if (policy == nullptr)
-    return CFixedPoint();
-  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
-  return read != nullptr ? read->GetMinUpkeep() : policy->GetModifier().GetValue(CString("minupkeep"));
+  const CPolicy* policy = ForeignPolicy(GetCountry());
+  return policy != nullptr ? policy->GetMinUpkeep() : CFixedPoint();
 }
 
 CFixedPoint CDistributeExpenses::GetMaximum() const
 {
-  const CPoliticsChoice* policy = ForeignPolicy(GetCountry());
-  if (policy == nullptr)
-    return CFixedPoint();
-  const CPolicy* read = CPolicyDataBase::GetInstance()->GetPolicyByKey(policy->GetKey());
-  return read != nullptr ? read->GetMaxUpkeep() : policy->GetModifier().GetValue(CString("maxupkeep"));
+  const CPolicy* policy = ForeignPolicy(GetCountry());
+  return policy != nullptr ? policy->GetMaxUpkeep() : CFixedPoint();
 }
 
 CFixedPoint64 CDistributeExpenses::Spend(CFixedPoint64, bool)

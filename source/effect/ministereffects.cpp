@@ -2,7 +2,7 @@
 
 #include "country/country.h"
 #include "events/eventscope.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "state/currentgamestate.h"
 
 void CRemoveMinisterEffect::Execute(CEventScope& scope, int32_t) const

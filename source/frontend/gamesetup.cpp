@@ -603,10 +603,16 @@ void CGameSetup::OnGameLaunched()
   CSession* session = GetSession();
   if (session == nullptr)
     return;
-  const int32_t clockSeed = ClockSeed();
-  session->PostCommand(std::make_unique<CSetRandomSeed>(clockSeed, 0, clockSeed));
-  if (session->IsServer())
-    State().GetVictoryConditions().SendChosenConditions(*session);
+  // A loaded game goes on with its saved generators, as from Play; a new one takes the clock's seconds.
+  if (State().IsLoadedFromSave())
+    session->PostCommand(std::make_unique<CSetRandomSeed>(GetRandomSeed(), GetRandomCount()));
+  else
+  {
+    const int32_t clockSeed = ClockSeed();
+    session->PostCommand(std::make_unique<CSetRandomSeed>(clockSeed, 0, clockSeed));
+    if (session->IsServer())
+      State().GetVictoryConditions().SendChosenConditions(*session);
+  }
   PostGameRules(*session);
   session->PostCommand(std::make_unique<CLobbyStartGame>());
 }

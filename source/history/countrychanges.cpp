@@ -9,8 +9,8 @@
 #include "modifier/staticmodifier.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/minister.h"
 #include "politics/occupationpolicy.h"
-#include "politics/politicsdatabase.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
@@ -31,15 +31,15 @@ constexpr int32_t HISTORY_STATISTICS_COLUMN = CIdeologyData::CHANGE_DIRECT;
 } // namespace
 
 CGovernmentChange::CGovernmentChange(CCountry* country)
-    : CCountryValueChange(country, KEYWORD_GOVERNMENT, &CPoliticsDataBase::GetNullChoice())
+    : CCountryValueChange(country, KEYWORD_GOVERNMENT, CNullGovernment::GetInstance())
 {
 }
 
 void CGovernmentChange::WriteMembers(ScriptWriter& writer) const { writer.WriteMember(GetKeyword(), GetValue()->GetKey()); }
 
-const CPoliticsChoice* CGovernmentChange::Get() const { return &GetCountry()->GetGovernment(); }
+const CGovernment* CGovernmentChange::Get() const { return &GetCountry()->GetGovernment(); }
 
-void CGovernmentChange::Set(const CPoliticsChoice* const& government) { GetCountry()->SetGovernment(*government, false); }
+void CGovernmentChange::Set(const CGovernment* const& government) { GetCountry()->SetGovernment(*government, false); }
 
 void CIdeologyChange::Apply(bool forward)
 {
@@ -60,7 +60,7 @@ void CIdeologyChange::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(GetKeyword(), m_Ideology->GetKey());
 }
 
-CMinisterChange::CMinisterChange(CCountry* country, const CPoliticsGroup& position)
+CMinisterChange::CMinisterChange(CCountry* country, const CGovernmentPosition& position)
     : CCountryValueChange(country, KEYWORD_MINISTERS, &CMinister::GetNull()), m_Position(position)
 {
 }
@@ -108,37 +108,38 @@ void CMinisterImageChange::WriteMembers(ScriptWriter& writer) const
 
 CPoliticsChoiceChange::CPoliticsChoiceChange(CCountry* country, int32_t keyword, int32_t kind,
                                              const CPoliticsGroup& group)
-    : CCountryValueChange(country, keyword, &CPoliticsDataBase::GetNullChoice()), m_Kind(kind), m_Group(group)
+    : CCountryValueChange(country, keyword, &GetNullPoliticsChoice(static_cast<EPoliticsKind>(kind))), m_Kind(kind),
+      m_Group(group)
 {
 }
 
 void CPoliticsChoiceChange::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteMember(m_Group.GetToken(), GetValue()->GetKey());
+  writer.WriteMember(m_Group.GetKeyToken(), GetValue()->GetKey());
 }
 
 const CPoliticsChoice* CPoliticsChoiceChange::Get() const
 {
-  return &GetCountry()->GetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(m_Kind), m_Group.GetIndex());
+  return &GetCountry()->GetPoliticsChoice(static_cast<EPoliticsKind>(m_Kind), m_Group.GetIndex());
 }
 
 void CPoliticsChoiceChange::Set(const CPoliticsChoice* const& choice)
 {
-  GetCountry()->SetPoliticsChoice(static_cast<CPoliticsDataBase::EGroupKind>(m_Kind), m_Group.GetIndex(), *choice);
+  GetCountry()->SetPoliticsChoice(static_cast<EPoliticsKind>(m_Kind), m_Group.GetIndex(), *choice);
 }
 
 CLawChange::CLawChange(CCountry* country, const CPoliticsGroup& group)
-    : CPoliticsChoiceChange(country, KEYWORD_LAW, CPoliticsDataBase::LAW_GROUPS, group)
+    : CPoliticsChoiceChange(country, KEYWORD_LAW, POLITICS_LAWS, group)
 {
 }
 
 CNIdeaChange::CNIdeaChange(CCountry* country, const CPoliticsGroup& group)
-    : CPoliticsChoiceChange(country, KEYWORD_NATIONAL_IDEA, CPoliticsDataBase::IDEA_GROUPS, group)
+    : CPoliticsChoiceChange(country, KEYWORD_NATIONAL_IDEA, POLITICS_IDEAS, group)
 {
 }
 
 CPolicyChange::CPolicyChange(CCountry* country, const CPoliticsGroup& group)
-    : CPoliticsChoiceChange(country, KEYWORD_POLICY, CPoliticsDataBase::POLICY_GROUPS, group)
+    : CPoliticsChoiceChange(country, KEYWORD_POLICY, POLITICS_POLICIES, group)
 {
 }
 

@@ -23,6 +23,8 @@ class CLeader;
 class CTechnology;
 class CMinister;
 class COccupationPolicy;
+class CGovernment;
+class CGovernmentPosition;
 class CPoliticsChoice;
 class CPoliticsGroup;
 class CStaticModifier;
@@ -61,15 +63,15 @@ private:
 };
 
 // "government": the null government until set.
-class CGovernmentChange : public CCountryValueChange<const CPoliticsChoice*>
+class CGovernmentChange : public CCountryValueChange<const CGovernment*>
 {
 public:
   explicit CGovernmentChange(CCountry* country);
   void WriteMembers(ScriptWriter& writer) const override;
 
 protected:
-  const CPoliticsChoice* Get() const override;
-  void Set(const CPoliticsChoice* const& government) override;
+  const CGovernment* Get() const override;
+  void Set(const CGovernment* const& government) override;
 };
 
 // "ideology": the ruling ideology; without one the change does nothing.
@@ -92,8 +94,8 @@ private:
 class CMinisterChange : public CCountryValueChange<const CMinister*>
 {
 public:
-  CMinisterChange(CCountry* country, const CPoliticsGroup& position);
-  const CPoliticsGroup& GetPosition() const { return m_Position; }
+  CMinisterChange(CCountry* country, const CGovernmentPosition& position);
+  const CGovernmentPosition& GetPosition() const { return m_Position; }
   void WriteMembers(ScriptWriter& writer) const override;
 
 protected:
@@ -101,7 +103,7 @@ protected:
   void Set(const CMinister* const& minister) override;
 
 private:
-  const CPoliticsGroup& m_Position;
+  const CGovernmentPosition& m_Position;
 };
 
 // "minister_image_change": gives the minister the portrait dated with the entry's date when the file is
@@ -122,7 +124,7 @@ private:
   CString m_OldPicture;
 };
 
-// The law, national idea or policy of one group (kind: a CPoliticsDataBase group kind), written under the
+// The law, national idea or policy of one group (kind: an EPoliticsKind), written under the
 // group's key.
 class CPoliticsChoiceChange : public CCountryValueChange<const CPoliticsChoice*>
 {

@@ -8,8 +8,8 @@
 #include "log/logcategories.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/minister.h"
 #include "politics/occupationpolicy.h"
-#include "politics/politicsdatabase.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
 #include "state/logswitches.h"
@@ -21,15 +21,6 @@
 namespace
 {
 constexpr std::string_view HISTORY_SOURCE = "countryhistory";
-
-// The group of the kind whose key is the text: binary files and quoted keys do not carry the group's token.
-const CPoliticsGroup* FindGroupByKey(CPoliticsDataBase::EGroupKind kind, const CString& key)
-{
-  for (const std::unique_ptr<CPoliticsGroup>& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
-    if (group->GetKey() == key)
-      return group.get();
-  return nullptr;
-}
 
 // A value that must be one token: a block is refused (reported; the caller's reader skips it).
 bool HasSingleValue(ScriptReader& reader)
@@ -131,7 +122,7 @@ bool CCountryHistory::ReadKeywordChange(const CTorDate& date, ScriptReader& read
     if (!ReadName(reader, name))
       return true;
     auto change = std::make_unique<CGovernmentChange>(country);
-    if (const CPoliticsChoice* government = CPoliticsDataBase::GetInstance()->FindGovernment(name))
+    if (const CGovernment* government = CGovernmentDatabase::GetInstance()->GetGovernment(name))
       change->SetValue(government);
     else
       KLOG_AT(HISTORY_SOURCE, __LINE__, LOG_ERROR) << "Unknown government " << name << " in " << tag << std::endl;
@@ -288,7 +279,8 @@ bool CCountryHistory::ReadDefinitionChange(const CTorDate& date, ScriptReader& r
     Add(std::move(change), date);
     return true;
   }
-  if (const CPoliticsGroup* position = FindGroupByKey(CPoliticsDataBase::POSITIONS, key))
+  // Found by the text: binary files and quoted keys do not carry the key's token.
+  if (const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(key))
   {
     if (key != "head_of_state" && key != "head_of_government")
     {
@@ -305,18 +297,18 @@ bool CCountryHistory::ReadDefinitionChange(const CTorDate& date, ScriptReader& r
   }
   struct SGroupKind
   {
-    CPoliticsDataBase::EGroupKind kind;
+    EPoliticsKind kind;
     const char* before;
     const char* between;
   };
   static constexpr SGroupKind GROUP_KINDS[] = {
-      {CPoliticsDataBase::LAW_GROUPS, " setting law ", " to "},
-      {CPoliticsDataBase::IDEA_GROUPS, " setting idea ", " to "},
-      {CPoliticsDataBase::POLICY_GROUPS, "policygroup changed ", " "},
+      {POLITICS_LAWS, " setting law ", " to "},
+      {POLITICS_IDEAS, " setting idea ", " to "},
+      {POLITICS_POLICIES, "policygroup changed ", " "},
   };
   for (const SGroupKind& kind : GROUP_KINDS)
   {
-    const CPoliticsGroup* group = FindGroupByKey(kind.kind, key);
+    const CPoliticsGroup* group = FindPoliticsGroup(kind.kind, key);
     if (group == nullptr)
       continue;
     CString value;
@@ -324,13 +316,13 @@ bool CCountryHistory::ReadDefinitionChange(const CTorDate& date, ScriptReader& r
       return true;
     const CPoliticsChoice* choice = group->FindChoice(value);
     std::unique_ptr<CPoliticsChoiceChange> change;
-    if (kind.kind == CPoliticsDataBase::LAW_GROUPS)
+    if (kind.kind == POLITICS_LAWS)
       change = std::make_unique<CLawChange>(country, *group);
-    else if (kind.kind == CPoliticsDataBase::IDEA_GROUPS)
+    else if (kind.kind == POLITICS_IDEAS)
       change = std::make_unique<CNIdeaChange>(country, *group);
     else
       change = std::make_unique<CPolicyChange>(country, *group);
-    change->SetValue(choice != nullptr ? choice : &CPoliticsDataBase::GetNullChoice());
+    change->SetValue(choice != nullptr ? choice : &GetNullPoliticsChoice(kind.kind));
     Add(std::move(change), date);
     if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
       KLOG_AT(HISTORY_SOURCE, __LINE__, LOG_VAK_DEBUG) << kind.before << key << kind.between << value << std::endl;

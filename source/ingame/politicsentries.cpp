@@ -7,8 +7,8 @@
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "politics/ideology.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
-#include "politics/politicsdatabase.h"
 #include "politics/politicstexts.h"
 
 namespace
@@ -26,7 +26,7 @@ void SetText(const CFixedWindow* window, const char* name, const CString& text)
 } // namespace
 
 CMinisterItem::CMinisterItem(const CString& rowType, CInGameIdler* idler, const CCountryTag& country,
-                             const CPoliticsGroup* position, const CMinister* fixed, bool replaceMode)
+                             const CGovernmentPosition* position, const CMinister* fixed, bool replaceMode)
     : CStandardlistboxItem(GuiOf(idler), 0, rowType), m_Idler(idler), m_Country(country), m_Position(position),
       m_Fixed(fixed), m_ReplaceMode(replaceMode), m_Template(rowType)
 {
@@ -57,12 +57,12 @@ const CMinister& CMinisterItem::GetMinister() const
 
 const CMinister& CMinisterItem::GetShownMinister() const { return m_Fixed != nullptr ? *m_Fixed : GetMinister(); }
 
-bool CMinisterItem::HasReplacement(const CCountry& country, const CPoliticsGroup& position)
+bool CMinisterItem::HasReplacement(const CCountry& country, const CGovernmentPosition& position)
 {
   const CMinister& holder = country.GetMinister(position.GetIndex());
   for (const CMinister* minister : country.GetPossibleMinisters())
     if (minister != nullptr && minister != &holder && minister->GetIdeology() != nullptr &&
-        country.GetGovernment().IsAllowedFor(*minister->GetIdeology()) && minister->CanTakePosition(position.GetIndex()))
+        country.GetGovernment().AllowsIdeology(minister->GetIdeology()) && minister->CanTakePosition(position.GetIndex()))
       return true;
   return false;
 }
@@ -100,6 +100,8 @@ void CMinisterItem::Refresh()
   name.ToUpper();
   SetText(window, "name", CString("\xA7") + "C" + name);
   const CMinisterType* personality = m_Position != nullptr ? shown.GetPersonality(m_Position->GetIndex()) : nullptr;
+  if (personality != nullptr && !personality->IsValid())
+    personality = nullptr;
   SetText(window, "personality", personality != nullptr ? personality->GetName() : CString());
   if (legend != nullptr && coloured)
     legend->SetHighlight(shown.GetIdeology()->GetColor());
@@ -177,11 +179,11 @@ void CGovPolicyEntry::Refresh()
     return;
   const CCountryTag player = m_Idler != nullptr ? m_Idler->GetPlayerTag() : CCountryTag();
   SetText(window, "which", GetChoiceName(*m_Policy, player));
-  const CPoliticsGroup* group = FindChoiceGroup(CPoliticsDataBase::POLICY_GROUPS, *m_Policy);
+  const CPoliticsGroup* group = FindChoiceGroup(*m_Policy);
   CString category = group != nullptr ? GetPoliticsText(group->GetKey()) : CString();
   category.ToUpper();
   SetText(window, "category", category);
-  SetText(window, "info", m_Policy->GetModifier().BuildTooltip(3));
+  SetText(window, "info", m_Policy->BuildTooltip(3));
 }
 
 SToolTipText CGovPolicyEntry::GetToolTip(const CGuiObject* element) const
@@ -191,7 +193,7 @@ SToolTipText CGovPolicyEntry::GetToolTip(const CGuiObject* element) const
     return tip;
   const CString name = element->GetName();
   if (name == "which" || name == "info" || name == "select_button" || name == "govphoto")
-    tip.title = m_Policy->GetModifier().BuildFullTooltip();
+    tip.title = m_Policy->BuildFullTooltip();
   else if (name == "info_policy_button")
   {
     tip.title = GetPoliticsText(m_Policy->GetKey() + "_desc");

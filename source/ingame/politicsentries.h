@@ -11,8 +11,8 @@ class CCountry;
 class CGuiObject;
 class CInGameIdler;
 class CMinister;
+class CGovernmentPosition;
 class CPoliticsChoice;
-class CPoliticsGroup;
 
 // A government position with its minister: the name, personality, ability and ideology colour. Without a fixed
 // minister the row shows whoever holds the position; in replace mode its "replace_minister" button offers the
@@ -25,13 +25,13 @@ public:
   static constexpr const char* SELECT_TEMPLATE = "minister_select_entry";
 
   // A null country stands for the local player's, looked up when asked.
-  CMinisterItem(const CString& rowType, CInGameIdler* idler, const CCountryTag& country, const CPoliticsGroup* position,
+  CMinisterItem(const CString& rowType, CInGameIdler* idler, const CCountryTag& country, const CGovernmentPosition* position,
                 const CMinister* fixed = nullptr, bool replaceMode = false);
 
   // The local player's country for the null tag.
   CCountryTag GetCountry() const;
   // May be null.
-  const CPoliticsGroup* GetGovernmentPosition() const { return m_Position; }
+  const CGovernmentPosition* GetGovernmentPosition() const { return m_Position; }
   // The country's minister in the position; the null minister when there is none.
   const CMinister& GetMinister() const;
   // The fixed minister when there is one, else the holder.
@@ -45,7 +45,7 @@ public:
   SToolTipText GetToolTip(const CGuiObject* element) const;
   // Whether a minister of the country's pool other than the holder, of an ideology its government allows, may take
   // the position.
-  static bool HasReplacement(const CCountry& country, const CPoliticsGroup& position);
+  static bool HasReplacement(const CCountry& country, const CGovernmentPosition& position);
 
 protected:
   CInGameIdler* GetIdler() const { return m_Idler; }
@@ -53,7 +53,7 @@ protected:
 private:
   CInGameIdler* m_Idler;
   CCountryTag m_Country;
-  const CPoliticsGroup* m_Position;
+  const CGovernmentPosition* m_Position;
   const CMinister* m_Fixed;
   // Null before the first refresh; the null minister is an object of its own.
   const CMinister* m_LastShown = nullptr;

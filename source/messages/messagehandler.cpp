@@ -3,29 +3,29 @@
 #include "commands/controlcommands.h"
 #include "core/exception.h"
 #include "core/log.h"
-#include "files/virtualfilesystem.h"
 #include "country/country.h"
+#include "files/virtualfilesystem.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
-#include "gui/piechart.h"
 #include "gui/packedposition.h"
+#include "gui/piechart.h"
 #include "gui/textbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
+#include "net/session.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
-#include "net/session.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
-#include "script/scriptwriter.h"
 #include "script/scripttoken.h"
+#include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "text/localisedtext.h"
@@ -670,10 +670,8 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
     if (ministers[side] == nullptr)
       continue;
     ministers[side]->DeleteAllItems();
-    const CPoliticsGroup* position = nullptr;
-    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
-      if (group->GetKey() == positions[side])
-        position = group.get();
+    const CGovernmentPosition* position =
+        CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(positions[side]));
     ministers[side]->AddItem(std::make_unique<CMinisterItem>("minister_entry2", idler, CCountryTag(), position), true);
   }
   CGuiListbox* policies[2] = {required(window->GetListbox("policies_list1"), "policies_list1"),
@@ -682,8 +680,7 @@ void FillElectionResult(const CFixedWindow* window, const CString& windowTemplat
     if (list != nullptr)
       list->DeleteAllItems();
   const CCountry* player = idler != nullptr ? CCountryDataBase::GetInstance()->GetCountry(idler->GetPlayerTag()) : nullptr;
-  const int32_t groups =
-      std::min(10, CPoliticsDataBase::GetInstance()->GetGroupCount(CPoliticsDataBase::POLICY_GROUPS) - 1);
+  const int32_t groups = std::min(10, GetPoliticsGroupCount(POLITICS_POLICIES) - 1);
   for (int32_t index = 1; player != nullptr && index <= groups; ++index)
   {
     CGuiListbox* list = policies[index % 2 == 1 ? 0 : 1];

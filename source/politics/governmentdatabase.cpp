@@ -2,7 +2,6 @@
 
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
 #include "script/keywords.h"
 #include "text/localisedtext.h"
 
@@ -15,10 +14,7 @@ CGovernmentDatabase* g_GovernmentDatabase = nullptr;
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 } // namespace
 
-CGovernment::CGovernment(const CString& key, int32_t index)
-    : m_KeyToken(GetDynamicToken(key, false)), m_Key(key), m_Index(index)
-{
-}
+CGovernment::CGovernment(const CString& key, int32_t index) : CPoliticsChoice(nullptr, key, index) {}
 
 bool CGovernment::AllowsIdeology(const CIdeology* ideology) const
 {
@@ -33,7 +29,7 @@ bool CGovernment::HasPosition(const CGovernmentPosition* position) const
   return index < m_Positions.size() && m_Positions[index];
 }
 
-CString CGovernment::GetName() const { return Localised(m_Key); }
+CString CGovernment::GetName() const { return Localised(GetKey()); }
 
 CString CGovernment::VassalVariant(const CString& key, bool vassal) const
 {
@@ -46,15 +42,15 @@ CString CGovernment::VassalVariant(const CString& key, bool vassal) const
 
 CString CGovernment::GetLocalisedName(bool vassal) const
 {
-  const CString variant = VassalVariant(m_Key, vassal);
-  return variant != m_Key ? variant : Localised(m_Key);
+  const CString variant = VassalVariant(GetKey(), vassal);
+  return variant != GetKey() ? variant : Localised(GetKey());
 }
 
-CString CGovernment::GetDescription() const { return Localised(m_Key + "_desc"); }
+CString CGovernment::GetDescription() const { return Localised(GetKey() + "_desc"); }
 
 CString CGovernment::GetRulerTitle(bool female, bool vassal) const
 {
-  CString key = m_Key + "_ruler";
+  CString key = GetKey() + "_ruler";
   if (female)
     key += "_female";
   const CString variant = VassalVariant(key, vassal);
@@ -142,25 +138,4 @@ void CGovernmentDatabase::Load(std::unique_ptr<ScriptReader> reader)
   m_Governments.Load(
       std::move(reader), [](const CString& key, int32_t index) { return std::make_unique<CGovernment>(key, index); },
       "Government", [](const CGovernment& government) { return CString(" name = ") + government.GetName(); });
-  // The politics index keeps one choice per key, with what the country asks of its government: the later of
-  // two governments of one key, as the look-up here answers. An index made by hand is left as it is.
-  if (!CGovernmentPositionDataBase::GetInstance()->FillsPoliticsIndex())
-    return;
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  for (const CGovernment* entry : m_Governments.GetEntries())
-  {
-    if (!entry->IsValid() || politics.FindGovernment(entry->GetKey()) != nullptr)
-      continue;
-    const CGovernment& government = *GetGovernment(entry->GetKey());
-    auto choice = std::make_unique<CPoliticsChoice>(government.GetKey(), government.GetKeyToken());
-    choice->GetModifier().Assign(government);
-    // The index knows elections only with a term.
-    choice->SetElectionTermMonths(government.AllowsElections() ? government.GetTermDuration() : 0);
-    choice->SetValidForNewCountry(government.IsValidForNewCountry());
-    for (const CIdeology* ideology : government.GetAllowedIdeologies())
-      choice->AddAllowedIdeology(*ideology);
-    for (const CGovernmentPosition* position : CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList())
-      choice->SetPosition(position->GetIndex(), government.HasPosition(position));
-    politics.AddGovernment(std::move(choice));
-  }
 }

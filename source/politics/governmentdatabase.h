@@ -6,7 +6,7 @@
 #include "config/scriptdatabase.h"
 #include "core/date.h"
 #include "core/string.h"
-#include "modifier/modifier.h"
+#include "politics/politicschoice.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,17 +15,13 @@
 class CGovernmentPosition;
 class CIdeology;
 
-class CGovernment : public CModifier
+// A choice of no group, without a cost or a condition.
+class CGovernment : public CPoliticsChoice
 {
 public:
   // Registers the key as a keyword of the data language.
   CGovernment(const CString& key, int32_t index);
 
-  const CString& GetKey() const { return m_Key; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  int32_t GetIndex() const { return m_Index; }
-  // False only for the null government.
-  virtual bool IsValid() const { return true; }
   // Months from one election to the next; 0 is a term for life.
   int32_t GetTermDuration() const { return m_Term; }
   bool AllowsElections() const { return m_Elections; }
@@ -58,9 +54,6 @@ private:
 
   int32_t m_Term = 0;
   std::vector<const CIdeology*> m_AllowedIdeologies;
-  int32_t m_KeyToken;
-  CString m_Key;
-  int32_t m_Index;
   bool m_ValidForNewCountry = true;
   std::vector<bool> m_Positions;
   bool m_Elections = false;
@@ -84,8 +77,7 @@ public:
   static void DestroyInstance();
 
   // Reads "governments.txt" (after the ideologies and the positions) and logs "Government #n tag = ... name =
-  // ...". The countries still keep their government as the politics index's choice of the same key, which takes
-  // the government's elections, ideologies, seats and values when the positions filled the index.
+  // ...".
   void Load(std::unique_ptr<ScriptReader> reader);
   // Null when no government has the key.
   CGovernment* GetGovernment(const CString& key) const { return m_Governments.Find(key); }

@@ -1,7 +1,5 @@
 #include "politics/governmentposition.h"
 
-#include "politics/politicsdatabase.h"
-#include "politics/politicsindex.h"
 #include "script/keywords.h"
 #include "text/localisedtext.h"
 
@@ -48,8 +46,6 @@ CGovernmentPositionDataBase* CGovernmentPositionDataBase::GetInstance()
 
 void CGovernmentPositionDataBase::DestroyInstance()
 {
-  if (g_GovernmentPositionDataBase != nullptr && g_GovernmentPositionDataBase->m_Mirrored)
-    ReleasePoliticsIndex();
   delete g_GovernmentPositionDataBase;
   g_GovernmentPositionDataBase = nullptr;
 }
@@ -60,12 +56,4 @@ void CGovernmentPositionDataBase::Load(std::unique_ptr<ScriptReader> reader)
       std::move(reader),
       [](const CString& key, int32_t index) { return std::make_unique<CGovernmentPosition>(key, index); },
       "GovernmentPosition", [](const CGovernmentPosition& position) { return CString(" name = ") + position.GetName(); });
-  // The cabinets and their screens still take their seats from the politics index: one seat per position, by
-  // the position's index.
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  if (!ClaimPoliticsIndex() || politics.GetGroupCount(CPoliticsDataBase::POSITIONS) != 0)
-    return;
-  for (const CGovernmentPosition* position : m_Positions.GetEntries())
-    politics.AddGroup(CPoliticsDataBase::POSITIONS, position->GetKey());
-  m_Mirrored = true;
 }

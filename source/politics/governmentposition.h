@@ -56,8 +56,7 @@ public:
   static void DestroyInstance();
 
   // Reads "government_positions.txt" (after the minister types) and logs "GovernmentPosition #n tag = ... name =
-  // ...". The countries' cabinets take one seat per entry, the null position's included, unless the politics
-  // index holds groups made by hand.
+  // ...". The countries' cabinets take one seat per entry, the null position's included.
   void Load(std::unique_ptr<ScriptReader> reader);
   // Null when no position has the key; the null position is found by its own key.
   CGovernmentPosition* GetGovernmentPosition(const CString& key) const { return m_Positions.Find(key); }
@@ -67,14 +66,9 @@ public:
   int32_t GetNumberOfGovernmentPositions() const { return m_Positions.GetCount(); }
   // The null position first.
   const std::vector<CGovernmentPosition*>& GetGovernmentPositionList() const { return m_Positions.GetEntries(); }
-  // Whether the politics index was empty at the load and so took its seats (and the governments) from the files;
-  // it then goes with this database.
-  bool FillsPoliticsIndex() const { return m_Mirrored; }
 
 private:
   CGovernmentPositionDataBase();
 
   TScriptDataBase<CGovernmentPosition> m_Positions;
-  // Whether the politics index took its seats from this database, and so goes with it.
-  bool m_Mirrored = false;
 };

@@ -7,6 +7,8 @@
 #include "script/membervisitor.h"
 #include "text/localisedtext.h"
 
+#include <algorithm>
+
 namespace
 {
 CLawDataBase* g_LawDataBase = nullptr;
@@ -14,21 +16,25 @@ CLawDataBase* g_LawDataBase = nullptr;
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 } // namespace
 
-CLaw::CLaw(const CLawGroup& group, const CString& key, int32_t index)
-    : m_Group(&group), m_Key(key), m_KeyToken(GetDynamicToken(key, false)), m_Index(index)
+CLaw::CLaw(const CLawGroup& group, const CString& key, int32_t index) : CPoliticsChoice(&group, key, index) {}
+
+const CLawGroup& CLaw::GetGroup() const { return static_cast<const CLawGroup&>(*GetChoiceGroup()); }
+
+bool CLaw::IsAllowedFor(const CIdeology& ideology) const
 {
+  return m_Ideologies.empty() || std::find(m_Ideologies.begin(), m_Ideologies.end(), &ideology) != m_Ideologies.end();
 }
 
-CString CLaw::GetLocalisedName() const { return Localised(m_Key); }
+CString CLaw::GetLocalisedName() const { return Localised(GetKey()); }
 
 CString CLaw::GetCountryName(const CCountryTag& tag) const
 {
-  const CString variant = m_Key + "_" + tag.GetTag();
+  const CString variant = GetKey() + "_" + tag.GetTag();
   const CString text = Localised(variant);
   return text != variant ? text : GetLocalisedName();
 }
 
-CString CLaw::GetDescription() const { return Localised(m_Key + "_desc"); }
+CString CLaw::GetDescription() const { return Localised(GetKey() + "_desc"); }
 
 CString CLaw::GetIdeologiesText(const CCountryTag& tag) const
 {
@@ -45,7 +51,7 @@ void CLaw::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return;
-  case KEYWORD_COST: reader.ReadFixedPoint(m_Cost); return;
+  case KEYWORD_COST: ReadCost(reader); return;
   // The second pass reads them; a block left unread is passed over whole.
   case KEYWORD_IDEOLOGY:
   case KEYWORD_ALLOW: return;
@@ -58,7 +64,7 @@ void CLaw::ReadDeferredMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return;
-  case KEYWORD_COST: reader.ReadFixedPoint(m_Cost); return;
+  case KEYWORD_COST: ReadCost(reader); return;
   case KEYWORD_IDEOLOGY:
     ReadListElements(reader, [this](ScriptReader& in, int32_t)
     {
@@ -70,7 +76,7 @@ void CLaw::ReadDeferredMember(ScriptReader& reader, int32_t key)
                         << std::endl;
     });
     return;
-  case KEYWORD_ALLOW: m_Allow.Read(reader); return;
+  case KEYWORD_ALLOW: GetAllow().Read(reader); return;
   default:
   {
     // The first pass has the values: read into nothing, so none is added twice.
@@ -82,8 +88,7 @@ void CLaw::ReadDeferredMember(ScriptReader& reader, int32_t key)
 }
 
 CLawGroup::CLawGroup(const CString& key, int32_t index)
-    : m_Key(key), m_Name(key == CString("noLawgroup") ? CString() : Localised(key)), m_Index(index),
-      m_KeyToken(GetDynamicToken(key, false))
+    : CPoliticsGroup(key, key == CString("noLawgroup") ? CString() : Localised(key), index)
 {
 }
 

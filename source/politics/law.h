@@ -4,11 +4,9 @@
 // ideology lists and the conditions, which may name what was loaded in between.
 #pragma once
 
-#include "core/fixedpoint.h"
 #include "core/string.h"
-#include "modifier/modifier.h"
 #include "politics/groupeddatabase.h"
-#include "politics/politicscondition.h"
+#include "politics/politicschoice.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -18,26 +16,18 @@
 class CIdeology;
 class CLawGroup;
 
-class CLaw : public CModifier
+class CLaw : public CPoliticsChoice
 {
 public:
   // Registers the key as a keyword of the data language.
   CLaw(const CLawGroup& group, const CString& key, int32_t index);
 
-  const CString& GetKey() const { return m_Key; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  // Counted across the groups.
-  int32_t GetIndex() const { return m_Index; }
-  const CLawGroup& GetGroup() const { return *m_Group; }
-  // False only for the null law.
-  virtual bool IsValid() const { return true; }
-  CFixedPoint GetCost() const { return m_Cost; }
+  const CLawGroup& GetGroup() const;
   const CString& GetWikiPage() const { return m_WikiPage; }
-  // Empty: every ruling ideology may hold the law.
+  // Empty: every ruling ideology may hold the law. The condition (ValidFor) does not look at them.
   const std::vector<const CIdeology*>& GetIdeologies() const { return m_Ideologies; }
-  // The condition for the country; the ideologies are not looked at.
-  bool ValidFor(const CCountryTag& tag) const { return m_Allow.IsTrueFor(tag); }
-  bool HasCondition() const { return !m_Allow.IsEmpty(); }
+  // Whether a country ruled by the ideology may hold the law.
+  bool IsAllowedFor(const CIdeology& ideology) const;
 
   // The localised key; the variant "<key>_<tag>" when it is localised; the localised key with "_desc".
   CString GetName() const override { return GetLocalisedName(); }
@@ -55,43 +45,28 @@ public:
   void ReadDeferredMember(ScriptReader& reader, int32_t key);
 
 private:
-  const CLawGroup* m_Group;
-  CString m_Key;
-  int32_t m_KeyToken;
-  int32_t m_Index;
-  CPoliticsCondition m_Allow;
-  CFixedPoint m_Cost;
   CString m_WikiPage;
   std::vector<const CIdeology*> m_Ideologies;
 };
 
-class CLawGroup
+class CLawGroup : public CPoliticsGroup
 {
 public:
   // Registers the key as a keyword; the name is the localised key ("noLawgroup" has none).
   CLawGroup(const CString& key, int32_t index);
-  virtual ~CLawGroup() = default;
-  CLawGroup(const CLawGroup&) = delete;
-  CLawGroup& operator=(const CLawGroup&) = delete;
 
-  const CString& GetKey() const { return m_Key; }
-  const CString& GetName() const { return m_Name; }
-  int32_t GetIndex() const { return m_Index; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  // False only for the null group.
-  virtual bool IsValid() const { return true; }
   // The group's laws in file order.
   const std::vector<CLaw*>& GetLaws() const { return m_Laws; }
 
   // A law group has no flags: every member is a law.
   bool ReadFlag(ScriptReader&, int32_t) { return false; }
-  void Append(CLaw* law) { m_Laws.push_back(law); }
+  void Append(CLaw* law)
+  {
+    m_Laws.push_back(law);
+    AddChoice(law);
+  }
 
 private:
-  CString m_Key;
-  CString m_Name;
-  int32_t m_Index;
-  int32_t m_KeyToken;
   std::vector<CLaw*> m_Laws;
 };
 

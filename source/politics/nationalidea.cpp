@@ -10,35 +10,33 @@ CNIdeaDataBase* g_NIdeaDataBase = nullptr;
 CString Localised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 } // namespace
 
-CNIdea::CNIdea(const CNIdeaGroup& group, const CString& key, int32_t index)
-    : m_Group(&group), m_Key(key), m_KeyToken(GetDynamicToken(key, false)), m_Index(index)
-{
-}
+CNIdea::CNIdea(const CNIdeaGroup& group, const CString& key, int32_t index) : CPoliticsChoice(&group, key, index) {}
 
-CString CNIdea::GetLocalisedName() const { return Localised(m_Key); }
+const CNIdeaGroup& CNIdea::GetGroup() const { return static_cast<const CNIdeaGroup&>(*GetChoiceGroup()); }
+
+CString CNIdea::GetLocalisedName() const { return Localised(GetKey()); }
 
 CString CNIdea::GetNameForSuffix(const CString& suffix) const
 {
-  const CString variant = m_Key + "_" + suffix;
+  const CString variant = GetKey() + "_" + suffix;
   const CString text = Localised(variant);
   return text != variant ? text : GetLocalisedName();
 }
 
-CString CNIdea::GetDescription() const { return Localised(m_Key + "_desc"); }
+CString CNIdea::GetDescription() const { return Localised(GetKey() + "_desc"); }
 
 void CNIdea::ReadMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_COST: reader.ReadFixedPoint(m_Cost); return;
-  case KEYWORD_ALLOW: m_Allow.Read(reader); return;
+  case KEYWORD_COST: ReadCost(reader); return;
+  case KEYWORD_ALLOW: GetAllow().Read(reader); return;
   default: CModifier::ReadMember(reader, key); return;
   }
 }
 
 CNIdeaGroup::CNIdeaGroup(const CString& key, int32_t index)
-    : m_Key(key), m_Name(key == CString("noNIdeagroup") ? CString() : Localised(key)), m_Index(index),
-      m_KeyToken(GetDynamicToken(key, false))
+    : CPoliticsGroup(key, key == CString("noNIdeagroup") ? CString() : Localised(key), index)
 {
 }
 

@@ -3,11 +3,9 @@
 // may be flagged unchangeable, and one flagged as the title group stands apart on the politics screen.
 #pragma once
 
-#include "core/fixedpoint.h"
 #include "core/string.h"
-#include "modifier/modifier.h"
 #include "politics/groupeddatabase.h"
-#include "politics/politicscondition.h"
+#include "politics/politicschoice.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -16,22 +14,13 @@
 
 class CNIdeaGroup;
 
-class CNIdea : public CModifier
+class CNIdea : public CPoliticsChoice
 {
 public:
   // Registers the key as a keyword of the data language.
   CNIdea(const CNIdeaGroup& group, const CString& key, int32_t index);
 
-  const CString& GetKey() const { return m_Key; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  // Counted across the groups.
-  int32_t GetIndex() const { return m_Index; }
-  const CNIdeaGroup& GetGroup() const { return *m_Group; }
-  // False only for the null idea.
-  virtual bool IsValid() const { return true; }
-  CFixedPoint GetCost() const { return m_Cost; }
-  bool ValidFor(const CCountryTag& tag) const { return m_Allow.IsTrueFor(tag); }
-  bool HasCondition() const { return !m_Allow.IsEmpty(); }
+  const CNIdeaGroup& GetGroup() const;
 
   // The localised key; "<key>_<suffix>" when it is localised, else the name; the localised key with "_desc".
   CString GetName() const override { return GetLocalisedName(); }
@@ -41,30 +30,14 @@ public:
 
   // "cost", "allow"; every other key is a modifier key.
   void ReadMember(ScriptReader& reader, int32_t key) override;
-
-private:
-  const CNIdeaGroup* m_Group;
-  CString m_Key;
-  int32_t m_KeyToken;
-  int32_t m_Index;
-  CPoliticsCondition m_Allow;
-  CFixedPoint m_Cost;
 };
 
-class CNIdeaGroup
+class CNIdeaGroup : public CPoliticsGroup
 {
 public:
   // Registers the key as a keyword; the name is the localised key ("noNIdeagroup" has none).
   CNIdeaGroup(const CString& key, int32_t index);
-  virtual ~CNIdeaGroup() = default;
-  CNIdeaGroup(const CNIdeaGroup&) = delete;
-  CNIdeaGroup& operator=(const CNIdeaGroup&) = delete;
 
-  const CString& GetKey() const { return m_Key; }
-  const CString& GetName() const { return m_Name; }
-  int32_t GetIndex() const { return m_Index; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  virtual bool IsValid() const { return true; }
   bool IsChangeable() const { return m_Changeable; }
   bool IsTitle() const { return m_Title; }
   // The group's ideas in file order.
@@ -72,13 +45,13 @@ public:
 
   // "changeable" and "title" (yes/no); every other member is an idea.
   bool ReadFlag(ScriptReader& reader, int32_t key);
-  void Append(CNIdea* idea) { m_Ideas.push_back(idea); }
+  void Append(CNIdea* idea)
+  {
+    m_Ideas.push_back(idea);
+    AddChoice(idea);
+  }
 
 private:
-  CString m_Key;
-  CString m_Name;
-  int32_t m_Index;
-  int32_t m_KeyToken;
   bool m_Changeable = true;
   bool m_Title = false;
   std::vector<CNIdea*> m_Ideas;

@@ -18,26 +18,25 @@ CString SuffixVariant(const CString& key, const CString& suffix, const CString& 
 }
 } // namespace
 
-CPolicy::CPolicy(const CPolicyGroup& group, const CString& key, int32_t index)
-    : m_Group(&group), m_Key(key), m_KeyToken(GetDynamicToken(key, false)), m_Index(index)
-{
-}
+CPolicy::CPolicy(const CPolicyGroup& group, const CString& key, int32_t index) : CPoliticsChoice(&group, key, index) {}
 
-CString CPolicy::GetLocalisedName() const { return Localised(m_Key); }
+const CPolicyGroup& CPolicy::GetGroup() const { return static_cast<const CPolicyGroup&>(*GetChoiceGroup()); }
+
+CString CPolicy::GetLocalisedName() const { return Localised(GetKey()); }
 
 CString CPolicy::GetNameForSuffix(const CString& suffix) const
 {
-  return SuffixVariant(m_Key, suffix, GetLocalisedName());
+  return SuffixVariant(GetKey(), suffix, GetLocalisedName());
 }
 
-CString CPolicy::GetDescription() const { return Localised(m_Key + "_desc"); }
+CString CPolicy::GetDescription() const { return Localised(GetKey() + "_desc"); }
 
 bool CPolicy::ReadPlainMember(ScriptReader& reader, int32_t key)
 {
   switch (key)
   {
   case KEYWORD_WIKIPAGE: reader.ReadString(m_WikiPage); return true;
-  case KEYWORD_COST: reader.ReadFixedPoint(m_Cost); return true;
+  case KEYWORD_COST: ReadCost(reader); return true;
   case KEYWORD_PICTURE: reader.ReadString(m_Picture); return true;
   case KEYWORD_MINUPKEEP: reader.ReadFixedPoint(m_MinUpkeep); return true;
   case KEYWORD_MAXUPKEEP: reader.ReadFixedPoint(m_MaxUpkeep); return true;
@@ -55,7 +54,7 @@ void CPolicy::ReadMember(ScriptReader& reader, int32_t key)
 void CPolicy::ReadConditionMember(ScriptReader& reader, int32_t key)
 {
   if (key == KEYWORD_ALLOW)
-    m_Allow.Read(reader);
+    GetAllow().Read(reader);
   else if (!ReadPlainMember(reader, key))
   {
     // The first pass has the values: read into nothing, so none is added twice.
@@ -65,12 +64,14 @@ void CPolicy::ReadConditionMember(ScriptReader& reader, int32_t key)
 }
 
 CPolicyGroup::CPolicyGroup(const CString& key, int32_t index)
-    : m_Key(key), m_Name(key == CString("noPolicygroup") ? CString() : Localised(key)), m_Index(index),
-      m_KeyToken(GetDynamicToken(key, false))
+    : CPoliticsGroup(key, key == CString("noPolicygroup") ? CString() : Localised(key), index)
 {
 }
 
-CString CPolicyGroup::GetNameForSuffix(const CString& suffix) const { return SuffixVariant(m_Key, suffix, m_Name); }
+CString CPolicyGroup::GetNameForSuffix(const CString& suffix) const
+{
+  return SuffixVariant(GetKey(), suffix, GetName());
+}
 
 CNullPolicyGroup::CNullPolicyGroup() : CPolicyGroup("noPolicygroup", 0) {}
 

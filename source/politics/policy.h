@@ -6,9 +6,8 @@
 
 #include "core/fixedpoint.h"
 #include "core/string.h"
-#include "modifier/modifier.h"
 #include "politics/groupeddatabase.h"
-#include "politics/politicscondition.h"
+#include "politics/politicschoice.h"
 #include "types/countrytag.h"
 
 #include <cstdint>
@@ -17,26 +16,17 @@
 
 class CPolicyGroup;
 
-class CPolicy : public CModifier
+class CPolicy : public CPoliticsChoice
 {
 public:
   // Registers the key as a keyword of the data language.
   CPolicy(const CPolicyGroup& group, const CString& key, int32_t index);
 
-  const CString& GetKey() const { return m_Key; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  // Counted across the groups.
-  int32_t GetIndex() const { return m_Index; }
-  const CPolicyGroup& GetGroup() const { return *m_Group; }
-  // False only for the null policy.
-  virtual bool IsValid() const { return true; }
-  CFixedPoint GetCost() const { return m_Cost; }
+  const CPolicyGroup& GetGroup() const;
   const CString& GetPicture() const { return m_Picture; }
   CFixedPoint GetMinUpkeep() const { return m_MinUpkeep; }
   CFixedPoint GetMaxUpkeep() const { return m_MaxUpkeep; }
   const CString& GetWikiPage() const { return m_WikiPage; }
-  bool ValidFor(const CCountryTag& tag) const { return m_Allow.IsTrueFor(tag); }
-  bool HasCondition() const { return !m_Allow.IsEmpty(); }
 
   // The localised key; "<key>_<suffix>" when it is localised, else the name; the localised key with "_desc".
   CString GetName() const override { return GetLocalisedName(); }
@@ -54,32 +44,18 @@ private:
   // The members both passes read alike; false for any other.
   bool ReadPlainMember(ScriptReader& reader, int32_t key);
 
-  const CPolicyGroup* m_Group;
-  CString m_Key;
-  int32_t m_KeyToken;
-  int32_t m_Index;
-  CPoliticsCondition m_Allow;
-  CFixedPoint m_Cost;
   CString m_Picture{"GFX_empty_position_minister"};
   CFixedPoint m_MinUpkeep;
   CFixedPoint m_MaxUpkeep;
   CString m_WikiPage;
 };
 
-class CPolicyGroup
+class CPolicyGroup : public CPoliticsGroup
 {
 public:
   // Registers the key as a keyword; the name is the localised key ("noPolicygroup" has none).
   CPolicyGroup(const CString& key, int32_t index);
-  virtual ~CPolicyGroup() = default;
-  CPolicyGroup(const CPolicyGroup&) = delete;
-  CPolicyGroup& operator=(const CPolicyGroup&) = delete;
 
-  const CString& GetKey() const { return m_Key; }
-  const CString& GetName() const { return m_Name; }
-  int32_t GetIndex() const { return m_Index; }
-  int32_t GetKeyToken() const { return m_KeyToken; }
-  virtual bool IsValid() const { return true; }
   // "<key>_<suffix>" when it is localised, else the name.
   CString GetNameForSuffix(const CString& suffix) const;
   // The group's policies in file order.
@@ -87,13 +63,13 @@ public:
 
   // A policy group has no flags: every member is a policy.
   bool ReadFlag(ScriptReader&, int32_t) { return false; }
-  void Append(CPolicy* policy) { m_Policies.push_back(policy); }
+  void Append(CPolicy* policy)
+  {
+    m_Policies.push_back(policy);
+    AddChoice(policy);
+  }
 
 private:
-  CString m_Key;
-  CString m_Name;
-  int32_t m_Index;
-  int32_t m_KeyToken;
   std::vector<CPolicy*> m_Policies;
 };
 

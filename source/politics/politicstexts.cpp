@@ -13,10 +13,8 @@ CString GetChoiceName(const CPoliticsChoice& choice, const CCountryTag& country)
   return own != ownKey ? own : GetPoliticsText(choice.GetKey());
 }
 
-const CPoliticsGroup* FindChoiceGroup(CPoliticsDataBase::EGroupKind kind, const CPoliticsChoice& choice)
+const CPoliticsGroup* FindChoiceGroup(const CPoliticsChoice& choice)
 {
-  for (const std::unique_ptr<CPoliticsGroup>& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
-    if (group->HasChoice(&choice))
-      return group.get();
-  return nullptr;
+  const CPoliticsGroup* group = choice.GetChoiceGroup();
+  return group != nullptr && group->IsValid() && group->HasChoice(&choice) ? group : nullptr;
 }

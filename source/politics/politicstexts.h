@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/string.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "types/countrytag.h"
 
 CString GetPoliticsText(const char* key);
 CString GetPoliticsText(const CString& key);
 // The text of "<key>_<tag>" when the localisation holds one, else that of the key.
 CString GetChoiceName(const CPoliticsChoice& choice, const CCountryTag& country);
-// The first group of the kind that holds the choice; null for none.
-const CPoliticsGroup* FindChoiceGroup(CPoliticsDataBase::EGroupKind kind, const CPoliticsChoice& choice);
+// The group that holds the choice; null for a null choice or a government.
+const CPoliticsGroup* FindChoiceGroup(const CPoliticsChoice& choice);

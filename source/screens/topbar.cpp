@@ -15,7 +15,7 @@
 #include "gui/torgui.h"
 #include "log/logcategories.h"
 #include "nuclear/doomsdayclock.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "scene/2dobject.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -410,14 +410,14 @@ void CTopBar::UpdateProduction(const CCountry& country)
 
 void CTopBar::UpdateElection(const CCountry& country)
 {
-  const CPoliticsChoice& government = country.GetGovernment();
-  if (!government.AllowsElections() || country.HasNoElection())
+  const CGovernment& government = country.GetGovernment();
+  if (!government.AllowsElections() || government.GetTermDuration() <= 0 || country.HasNoElection())
   {
     ShowElement("pol_election_year", false);
     return;
   }
   CTorDate next = country.GetLastElection();
-  next.AddMonths(government.GetElectionTermMonths());
+  next.AddMonths(government.GetTermDuration());
   SetText("pol_election_year", CString(next.GetDayOfMonth() + 1) + "." + CString(next.GetMonthOfYear() + 1) + "." +
                                    CString(next.GetYear()));
   ShowElement("pol_election_year", true);

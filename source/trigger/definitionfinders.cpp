@@ -3,8 +3,9 @@
 #include "economy/building.h"
 #include "economy/economybuildings.h"
 #include "map/map.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "politics/rebeltype.h"
 #include "technology/technology.h"
 #include "unit/subunitdatabase.h"
@@ -13,16 +14,16 @@
 
 namespace
 {
-const void* FindGroup(CPoliticsDataBase::EGroupKind kind, const ScriptToken& key)
+const void* FindGroup(EPoliticsKind kind, const ScriptToken& key)
 {
-  return CPoliticsDataBase::GetInstance()->FindGroup(kind, key.GetType());
+  return FindPoliticsGroup(kind, key.GetString());
 }
 
 std::array<DefinitionFinder, DEFINITION_KIND_COUNT> MakeFinders()
 {
   std::array<DefinitionFinder, DEFINITION_KIND_COUNT> finders;
-  finders[DEFINITION_GOVERNMENT_POSITION] = [](const ScriptToken& key)
-  { return FindGroup(CPoliticsDataBase::POSITIONS, key); };
+  finders[DEFINITION_GOVERNMENT_POSITION] = [](const ScriptToken& key) -> const void*
+  { return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(key.GetString()); };
   finders[DEFINITION_BUILDING] = [](const ScriptToken& key) -> const void*
   { return CBuildingDataBase::GetInstance()->GetBuilding(key.GetString()); };
   finders[DEFINITION_ECONOMY_BUILDING_TEMPLATE] = [](const ScriptToken& key) -> const void*
@@ -37,11 +38,11 @@ std::array<DefinitionFinder, DEFINITION_KIND_COUNT> MakeFinders()
   { return GetMap() != nullptr ? GetMap()->GetRegion(key.GetString()) : nullptr; };
   finders[DEFINITION_SUB_UNIT] = [](const ScriptToken& key) -> const void*
   { return GetSubUnitDataBase()->GetSubUnit(key.GetString()); };
-  finders[DEFINITION_LAW_GROUP] = [](const ScriptToken& key) { return FindGroup(CPoliticsDataBase::LAW_GROUPS, key); };
+  finders[DEFINITION_LAW_GROUP] = [](const ScriptToken& key) { return FindGroup(POLITICS_LAWS, key); };
   finders[DEFINITION_POLICY_GROUP] = [](const ScriptToken& key)
-  { return FindGroup(CPoliticsDataBase::POLICY_GROUPS, key); };
+  { return FindGroup(POLITICS_POLICIES, key); };
   finders[DEFINITION_IDEA_GROUP] = [](const ScriptToken& key)
-  { return FindGroup(CPoliticsDataBase::IDEA_GROUPS, key); };
+  { return FindGroup(POLITICS_IDEAS, key); };
   return finders;
 }
 

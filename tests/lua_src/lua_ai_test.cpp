@@ -541,6 +541,17 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
   EXPECT_EQ(fixed("party"), CFixedPoint(60));
   EXPECT_EQ(fixed("total"), CFixedPoint(100));
   EXPECT_EQ(fixed("distance"), CFixedPoint(25)) << "3 x 3 + 4 x 4";
+
+  // The latest drift step's weight of a group, 0 before a step and for nil.
+  const int32_t group = faction.GetIdeologyGroup()->GetIndex();
+  EXPECT_TRUE(Run("before = alignment:GetLastDrift(faction:GetIdeologyGroup())\n"));
+  std::vector<CFixedPoint>& weights = egt.GetAlignment().GetLastDriftWeights();
+  weights.assign(static_cast<size_t>(group) + 1, CFixedPoint());
+  weights[static_cast<size_t>(group)] = CFixedPoint::FromRaw(1250);
+  EXPECT_TRUE(Run("after, none = alignment:GetLastDrift(faction:GetIdeologyGroup()), alignment:GetLastDrift(nil)\n"));
+  EXPECT_EQ(fixed("before"), CFixedPoint());
+  EXPECT_EQ(fixed("after"), CFixedPoint::FromRaw(1250));
+  EXPECT_EQ(fixed("none"), CFixedPoint());
   faction.Reset();
   CIdeologyDataBase::DestroyInstance();
 }

@@ -1,6 +1,5 @@
 #include "wrappers_databases.h"
 
-#include "application/politicsindexfill.h"
 #include "bindingfixture.h"
 #include "country/country.h"
 #include "lua_ai.h"
@@ -8,14 +7,15 @@
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "politics/law.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "politics/politicscondition.h"
-#include "politics/politicsdatabase.h"
 #include "support/countingassertdialog.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
@@ -110,7 +110,7 @@ protected:
     CGovernmentPositionDataBase::DestroyInstance();
     CMinisterTypeDataBase::DestroyInstance();
     CIdeologyDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CModifierDefinition::DestroyAll();
   }
 
@@ -179,20 +179,14 @@ TEST_F(PoliticsDatabaseWrappersTest, AMinisterAnswersForItsSeatsWithTheNullEntri
   luabind::globals(m_State)["none"] = luabind::object();
 }
 
-// The country's choices in the politics index come to the script as the file's definitions of its groups.
+// The country's choices come to the script as the definitions of their groups.
 TEST_F(PoliticsDatabaseWrappersTest, ACountrysLawIdeaPolicyAndGovernmentAreTheFilesDefinitions)
 {
   CNIdeaDataBase::GetInstance()->Load(MakeReader("wrapper_culture = { wrapper_western = { } }\n"));
-  FillPoliticsIndexLaws();
-  FillPoliticsIndexIdeas();
-  FillPoliticsIndexPolicies();
   CCountryDataBase& table = MakeCountryTable({"AAA"});
   CCountry& country = *table.GetCountry(1);
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1,
-                            *politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 1)->GetChoices()[1]);
-  country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 1,
-                            *politics.GetGroupByIndex(CPoliticsDataBase::IDEA_GROUPS, 1)->GetChoices()[0]);
+  country.SetPoliticsChoice(POLITICS_LAWS, 1, *GetPoliticsGroup(POLITICS_LAWS, 1)->GetChoices()[1]);
+  country.SetPoliticsChoice(POLITICS_IDEAS, 1, *GetPoliticsGroup(POLITICS_IDEAS, 1)->GetChoices()[0]);
   luabind::globals(m_State)["country"] = &country;
   EXPECT_TRUE(Run("local war = country:GetLaw(CLawDataBase.GetLawGroup(1))\n"
                   "assert(war:GetIndex() == 2 and war:GetGroup():GetIndex() == 1)\n"

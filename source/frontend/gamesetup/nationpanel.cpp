@@ -18,7 +18,7 @@
 #include "gui/textbox.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
@@ -40,18 +40,12 @@ void SetText(const CFixedWindow* window, const char* name, const CString& text)
 }
 
 // The government position "head_of_state", or null when the politics tables have none.
-const CPoliticsGroup* HeadOfStatePosition()
+const CGovernmentPosition* HeadOfStatePosition()
 {
-  const CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
-  if (politics == nullptr)
-    return nullptr;
-  for (const auto& group : politics->GetGroups(CPoliticsDataBase::POSITIONS))
-    if (group->GetKey() == "head_of_state")
-      return group.get();
-  return nullptr;
+  return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString("head_of_state"));
 }
 
-const CMinister& HeadOfState(const CCountry& country, const CPoliticsGroup* position)
+const CMinister& HeadOfState(const CCountry& country, const CGovernmentPosition* position)
 {
   return position != nullptr ? country.GetMinister(position->GetIndex()) : CMinister::GetNull();
 }
@@ -94,7 +88,7 @@ void CNationPanel::SetShieldCountry(CGuiObject* element, int32_t country)
 
 void CNationPanel::ShowHeadOfState(CFixedWindow* panel, const CCountry& country)
 {
-  const CPoliticsGroup* position = HeadOfStatePosition();
+  const CGovernmentPosition* position = HeadOfStatePosition();
   const CMinister& minister = HeadOfState(country, position);
   SetText(panel, "head_of_state", minister.IsReal() ? minister.GetName() : Localised("REGENCY_COUNCIL"));
   // The panel is refreshed every frame: the picture is loaded again only when the head of state's file changes.
@@ -175,8 +169,8 @@ void CNationPanel::Refresh()
     }
     SetShieldCountry(panel->GetButton("player_shield"), player.GetCountry().GetIndex());
     SetText(panel, "selected_nation_label", player.GetCountry().GetName());
-    const CPoliticsChoice& government = country->GetGovernment();
-    SetText(panel, "selected_fog", government.IsReal() ? Localised(government.GetKey().GetCharPtr()) : CString());
+    const CGovernment& government = country->GetGovernment();
+    SetText(panel, "selected_fog", government.IsValid() ? Localised(government.GetKey().GetCharPtr()) : CString());
     ShowHeadOfState(panel, *country);
     std::vector<int32_t> wars;
     std::vector<int32_t> allies;

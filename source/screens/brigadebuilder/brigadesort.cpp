@@ -4,9 +4,11 @@
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -100,3 +102,23 @@ CEffectiveUnitType::CEffectiveUnitType(const CCountry& country, const CSubUnitDe
 CEffectiveUnitType::~CEffectiveUnitType() = default;
 
 const CSubUnitDefinition& CEffectiveUnitType::Get() const { return m_Regiment->GetDefinition(); }
+
+void ForEachSortedType(const CCountry& country, const CBrigadeSortInterface& comparator,
+                       const std::function<bool(const CSubUnitDefinition&)>& take,
+                       const std::function<bool(const CSubUnitDefinition&)>& show,
+                       const std::function<void(const CSubUnitDefinition&)>& add)
+{
+  const CSubUnitDataBase& database = *GetSubUnitDataBase();
+  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
+  std::list<const CSubUnitDefinition*> sorted;
+  for (int32_t index = 0; index < database.GetCount(); ++index)
+    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index); type != nullptr && take(*type))
+    {
+      built.push_back(std::make_unique<CEffectiveUnitType>(country, *type));
+      InsertSortedBrigadeType(sorted, &built.back()->Get(), comparator);
+    }
+  for (const CSubUnitDefinition* effective : sorted)
+    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
+      if (&type->Get() == effective && show(type->GetBase()))
+        add(type->GetBase());
+}

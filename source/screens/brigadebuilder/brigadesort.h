@@ -7,6 +7,7 @@
 #include "unit/subunitdefinition.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <span>
@@ -169,6 +170,7 @@ public:
 
   const CSubUnitDefinition& Get() const;
   const CSubUnitDefinition& GetBase() const { return m_Base; }
+  const CSubUnit& GetRegiment() const { return *m_Regiment; }
   int32_t GetLevelSum() const { return m_Levels; }
 
 private:
@@ -176,3 +178,10 @@ private:
   std::unique_ptr<CSubUnit> m_Regiment;
   int32_t m_Levels = 0;
 };
+
+// The database's types that `take` accepts, each as the country would build it, sorted by `comparator` over those
+// values; `add` gets those of them `show` accepts, in that order, by their database type.
+void ForEachSortedType(const CCountry& country, const CBrigadeSortInterface& comparator,
+                       const std::function<bool(const CSubUnitDefinition&)>& take,
+                       const std::function<bool(const CSubUnitDefinition&)>& show,
+                       const std::function<void(const CSubUnitDefinition&)>& add);

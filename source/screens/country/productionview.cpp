@@ -23,6 +23,8 @@
 #include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/convoyfigures.h"
+#include "screens/airbuilder/airbuilder.h"
+#include "screens/brigadebuilder/brigadebuilder.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -102,11 +104,17 @@ CProductionView::CProductionView(CInGameScreen* controller)
   BindElements();
   m_DivisionDesigner = std::make_unique<CDivisionDesigner>(controller, CDivisionDesigner::WINDOW_TYPE, this);
   m_DivisionDesigner->Hide();
+  m_AirBuilder = std::make_unique<CAirBuilder>(controller, CAirBuilder::WINDOW_TYPE, this);
+  m_AirBuilder->Hide();
+  m_BrigadeBuilder = std::make_unique<CBrigadeBuilder>(controller, CBrigadeBuilder::WINDOW_TYPE, this);
+  m_BrigadeBuilder->Hide();
 }
 
 CProductionView::~CProductionView()
 {
   m_DivisionDesigner.reset();
+  m_AirBuilder.reset();
+  m_BrigadeBuilder.reset();
   m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
@@ -182,7 +190,7 @@ void CProductionView::Show()
   if (m_RefreshPending)
   {
     m_RefreshPending = false;
-    if (m_DivisionDesigner->IsOpen())
+    if (IsSubWindowOpen())
       return;
   }
   CCountryView::Show();
@@ -216,11 +224,24 @@ void CProductionView::Hide()
   m_DeleteMode = false;
 }
 
-bool CProductionView::IsShown() const { return m_DivisionDesigner->IsOpen() || CCountryView::IsShown(); }
+bool CProductionView::IsShown() const
+{
+  return IsSubWindowOpen() || CCountryView::IsShown();
+}
 
-void CProductionView::CloseSubWindows() { m_DivisionDesigner->Hide(); }
+bool CProductionView::IsSubWindowOpen() const
+{
+  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen();
+}
 
-void CProductionView::OpenDivisionDesigner()
+void CProductionView::CloseSubWindows()
+{
+  m_DivisionDesigner->Hide();
+  m_AirBuilder->Hide();
+  m_BrigadeBuilder->Hide();
+}
+
+void CProductionView::ShowInPlaceOfTheLists()
 {
   CloseSubWindows();
   CFixedWindow* window = GetMainWindow();
@@ -231,6 +252,11 @@ void CProductionView::OpenDivisionDesigner()
       ShowElement(window->GetIcon(name), true);
     ShowElement(window->GetButton("close_button"), true);
   }
+}
+
+void CProductionView::OpenDivisionDesigner()
+{
+  ShowInPlaceOfTheLists();
   m_DivisionDesigner->Show();
   OnLeave();
 }
@@ -330,11 +356,16 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
-  if (m_DivisionDesigner->IsOpen())
+  if (IsSubWindowOpen())
   {
     ShowElement(window->GetListbox("build_queue"), false);
     ShowElement(window->GetListbox("ai_need_queue"), true);
-    m_DivisionDesigner->Update();
+    if (m_DivisionDesigner->IsOpen())
+      m_DivisionDesigner->Update();
+    else if (m_AirBuilder->IsOpen())
+      m_AirBuilder->Update();
+    else
+      m_BrigadeBuilder->Update();
     return;
   }
   // Shown again only when a designer hid them: a list's Show lays its rows out anew.
@@ -462,7 +493,21 @@ void CProductionView::OpenAntiAirWindow()
 
 void CProductionView::OpenAirBuilder()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The air wing builder is not built yet" << std::endl;
+  ShowInPlaceOfTheLists();
+  m_AirBuilder->Show();
+  // A layout without the builder's elements leaves the screen as it was.
+  if (!m_AirBuilder->IsOpen())
+    ReturnFromSubWindow();
+  OnLeave();
+}
+
+void CProductionView::OpenBrigadeBuilder()
+{
+  ShowInPlaceOfTheLists();
+  m_BrigadeBuilder->Show();
+  if (!m_BrigadeBuilder->IsOpen())
+    ReturnFromSubWindow();
+  OnLeave();
 }
 
 void CProductionView::OpenShipDesigner()
@@ -500,6 +545,10 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   // The shown designer answers for every element, the screen's own too.
   if (m_DivisionDesigner->IsOpen())
     return m_DivisionDesigner->GetToolTip(element);
+  if (m_AirBuilder->IsOpen())
+    return m_AirBuilder->GetToolTip(element);
+  if (m_BrigadeBuilder->IsOpen())
+    return m_BrigadeBuilder->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

@@ -18,6 +18,8 @@ class CButton;
 class CCountry;
 class CBuilding;
 class CCheckBox;
+class CAirBuilder;
+class CBrigadeBuilder;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -61,6 +63,10 @@ public:
   // A designer closed: the screen shown again as it was before the designer took its place.
   void ReturnFromSubWindow();
   CDivisionDesigner* GetDivisionDesigner() const { return m_DivisionDesigner.get(); }
+  CAirBuilder* GetAirBuilder() const { return m_AirBuilder.get(); }
+  CBrigadeBuilder* GetBrigadeBuilder() const { return m_BrigadeBuilder.get(); }
+  // No element of the screen opens it.
+  void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
   CAIDivNeedEntry* GetNeedsEntry(int32_t index) const;
 
@@ -81,6 +87,9 @@ private:
   void ToggleDeployMode() { m_DeployMode = !m_DeployMode; }
   // The designer in place of the screen's lists: the main window hidden but for its background and close button.
   void OpenDivisionDesigner();
+  // The main window hidden but for its background and close button, for a sub-window in place of the lists.
+  void ShowInPlaceOfTheLists();
+  bool IsSubWindowOpen() const;
   void CloseSubWindows();
   // The windows these open are not built yet: each says so in the log.
   void OpenRadarWindow();
@@ -121,4 +130,6 @@ private:
   // The building types whose key names a button of the window, in the database's order.
   std::vector<const CBuilding*> m_BuildingButtons;
   std::unique_ptr<CDivisionDesigner> m_DivisionDesigner;
+  std::unique_ptr<CAirBuilder> m_AirBuilder;
+  std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
 };

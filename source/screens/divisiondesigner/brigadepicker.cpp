@@ -16,9 +16,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unittypetexts.h"
 
-#include <list>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -45,27 +43,7 @@ CPossibleBrigadeEntry::CPossibleBrigadeEntry(CInGameScreen* controller, const CS
 {
   CFixedWindow* window = GetWindow();
   m_Bindings.Attach(window, "select", m_SelectObserver);
-  const CGraphics* graphics = window != nullptr ? window->GetGraphics() : nullptr;
-  CString name = type.GetName();
-  if (const CInstantTextBox* box = window != nullptr ? window->GetInstantTextBox("name") : nullptr)
-    if (const CFont* font = graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr)
-      name = GetNameFittingWidth(type, *font, box->GetMaxWidth());
-  SetElementText(window, "name", CString("\xA7" "F") + name);
-  if (window != nullptr)
-  {
-    const CString counter = "GFX_counter_" + type.GetKey();
-    if (CIcon* icon = window->GetIcon("counter_type"); icon != nullptr && graphics != nullptr &&
-                                                       graphics->FindSpriteType(counter) != nullptr)
-    {
-      icon->SetSpriteType(counter);
-      icon->Show();
-    }
-    if (CIcon* size = window->GetIcon("counter_size"))
-    {
-      size->SetFrame(1);
-      size->Show();
-    }
-  }
+  ShowBrigadeNameAndCounter(window, type);
   const CCountry* country = GetPlayerCountry(controller);
   if (country == nullptr)
     return;
@@ -157,21 +135,14 @@ void CBrigadePicker::RebuildList()
   const CCountry* country = GetPlayerCountry(m_Controller);
   if (country == nullptr)
     return;
-  const CSubUnitDataBase& database = *GetSubUnitDataBase();
   // Sorted by the values the country's technology gives the types; each listed by its database type.
-  std::vector<std::unique_ptr<CEffectiveUnitType>> built;
-  std::list<const CSubUnitDefinition*> sorted;
-  for (int32_t index = 0; index < database.GetCount(); ++index)
-    if (const CSubUnitDefinition* type = database.GetSubUnitByIndex(index);
-        type != nullptr && type->IsLand() && type->IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(*type))
-    {
-      built.push_back(std::make_unique<CEffectiveUnitType>(*country, *type));
-      InsertSortedBrigadeType(sorted, &built.back()->Get(), *m_Comparator);
-    }
-  for (const CSubUnitDefinition* effective : sorted)
-    for (const std::unique_ptr<CEffectiveUnitType>& type : built)
-      if (&type->Get() == effective)
-        list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, type->GetBase(), m_Designer), false);
+  ForEachSortedType(
+      *country, *m_Comparator,
+      [country](const CSubUnitDefinition& type)
+      { return type.IsLand() && type.IsBuildable() && country->GetTechnologyStatus().IsUnitAvailable(type); },
+      [](const CSubUnitDefinition&) { return true; },
+      [&](const CSubUnitDefinition& type)
+      { list->AddItem(std::make_unique<CPossibleBrigadeEntry>(m_Controller, type, m_Designer), false); });
   list->Relayout();
 }
 

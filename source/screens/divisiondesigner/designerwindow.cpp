@@ -3,9 +3,15 @@
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
+#include "gui/textbox.h"
+#include "scene/graphics.h"
+#include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "text/localisedtext.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unittypetexts.h"
 
 CDesignerWindow::CDesignerWindow(CInGameScreen* controller, const CString& type) : m_Controller(controller), m_Type(type)
 {
@@ -76,3 +82,27 @@ CCountry* GetPlayerCountry(const CInGameScreen* controller)
 }
 
 CString GetLocalised(const CString& key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
+
+void ShowBrigadeNameAndCounter(CFixedWindow* window, const CSubUnitDefinition& type)
+{
+  if (window == nullptr)
+    return;
+  const CGraphics* graphics = window->GetGraphics();
+  CString name = type.GetName();
+  if (const CInstantTextBox* box = window->GetInstantTextBox("name"))
+    if (const CFont* font = graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr)
+      name = GetNameFittingWidth(type, *font, box->GetMaxWidth());
+  SetElementText(window, "name", CString("\xA7" "F") + name);
+  const CString counter = "GFX_counter_" + type.GetKey();
+  if (CIcon* icon = window->GetIcon("counter_type");
+      icon != nullptr && graphics != nullptr && graphics->FindSpriteType(counter) != nullptr)
+  {
+    icon->SetSpriteType(counter);
+    icon->Show();
+  }
+  if (CIcon* size = window->GetIcon("counter_size"))
+  {
+    size->SetFrame(1);
+    size->Show();
+  }
+}

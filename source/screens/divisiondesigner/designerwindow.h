@@ -11,6 +11,7 @@
 class CCountry;
 class CFixedWindow;
 class CInGameScreen;
+class CSubUnitDefinition;
 
 class CDesignerWindow
 {
@@ -30,6 +31,7 @@ public:
   void Hide() const;
   bool IsOpen() const;
   CFixedWindow* Get() const { return m_Window; }
+  const CString& GetType() const { return m_Type; }
   CButtonBindings& GetBindings() { return m_Bindings; }
   // The layout file the type was read from, under which a reload is asked for.
   CString GetSourceFile() const;
@@ -46,3 +48,7 @@ private:
 // The player's country; null without one.
 CCountry* GetPlayerCountry(const CInGameScreen* controller);
 CString GetLocalised(const CString& key);
+
+// An entry's "name": "§F" and the type's name cut to the box's width in its font; its "counter_type" drawn with
+// the type's counter sprite and shown when one exists; its "counter_size" at frame 1, shown.
+void ShowBrigadeNameAndCounter(CFixedWindow* window, const CSubUnitDefinition& type);

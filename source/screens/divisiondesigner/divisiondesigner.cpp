@@ -72,8 +72,9 @@ int32_t SoftnessFrame(CFixedPoint softness) { return softness.GetRaw() >= 330 &&
 } // namespace
 
 CDivisionDesigner::CDivisionDesigner(CInGameScreen* controller, const CString& windowType, CProductionView* production)
-    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()), m_Frame(controller, windowType),
-      m_Controller(controller), m_RepeatTimer(GetSystem()->CreateClock()), m_Production(production)
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production)
 {
   CreateAndBind();
   m_Picker = std::make_unique<CBrigadePicker>(controller, "brigade_picker", this);
@@ -291,73 +292,6 @@ void CDivisionDesigner::Update()
     for (int32_t index = 0; index < needs->GetItemCount(); ++index)
       if (auto* row = dynamic_cast<CAIDivNeedEntry*>(needs->GetItem(index)))
         row->Update();
-}
-
-bool CDivisionDesigner::StepGate()
-{
-  if (m_RepeatTimer == nullptr)
-    return true;
-  if (m_RepeatTimer->IsRunning())
-  {
-    if (m_RepeatTimer->GetTime() <= (m_FirstStep ? FIRST_REPEAT : NEXT_REPEAT))
-      return false;
-    m_RepeatTimer->Reset();
-    m_RepeatTimer->Start();
-    m_FirstStep = false;
-    return true;
-  }
-  m_RepeatTimer->Reset();
-  m_RepeatTimer->Start();
-  return true;
-}
-
-void CDivisionDesigner::StopRepeat()
-{
-  m_FirstStep = true;
-  if (m_RepeatTimer != nullptr)
-    m_RepeatTimer->Reset();
-}
-
-void CDivisionDesigner::SetRepeatTimer(std::unique_ptr<CClock> timer)
-{
-  m_RepeatTimer = std::move(timer);
-  m_FirstStep = true;
-}
-
-void CDivisionDesigner::SerialPlus()
-{
-  if (StepGate())
-  {
-    ++m_Serial;
-    Recalculate();
-  }
-}
-
-void CDivisionDesigner::SerialMinus()
-{
-  if (StepGate())
-  {
-    --m_Serial;
-    Recalculate();
-  }
-}
-
-void CDivisionDesigner::ParallelPlus()
-{
-  if (StepGate())
-  {
-    ++m_Parallel;
-    Recalculate();
-  }
-}
-
-void CDivisionDesigner::ParallelMinus()
-{
-  if (StepGate())
-  {
-    --m_Parallel;
-    Recalculate();
-  }
 }
 
 void CDivisionDesigner::Accept()

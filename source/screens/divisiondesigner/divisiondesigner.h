@@ -8,6 +8,7 @@
 #include "core/string.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
+#include "screens/buildcounts.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/divisiondesigner/designerwindow.h"
 #include "screens/divisiondesigner/divisionfigures.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 class CBrigadePicker;
-class CClock;
 class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
@@ -25,14 +25,10 @@ class CProductionView;
 class CSubUnitDefinition;
 class CTemplateWindow;
 
-class CDivisionDesigner : public CReloadableInterface
+class CDivisionDesigner : public CReloadableInterface, public CBuildCounts
 {
 public:
   static constexpr const char* WINDOW_TYPE = "division_designer";
-  static constexpr int32_t MAX_COUNT = 99;
-  // The seconds a held step button waits before its second step, and between the later ones.
-  static constexpr double FIRST_REPEAT = 0.3;
-  static constexpr double NEXT_REPEAT = 0.1;
 
   // Its window under the controller's parent, hidden; the controller and the production screen are not owned
   // and outlive it.
@@ -63,18 +59,8 @@ public:
   void Accept();
   void Cancel();
   void Apply();
-  // On each "held" notification of their buttons: a step when the repeat gate lets it through.
-  void SerialPlus();
-  void SerialMinus();
-  void ParallelPlus();
-  void ParallelMinus();
-  void StopRepeat();
-  // The repeat gate's timer in place of the system's clock.
-  void SetRepeatTimer(std::unique_ptr<CClock> timer);
 
   const std::vector<const CSubUnitDefinition*>& GetSelection() const { return m_Selection; }
-  int32_t GetSerial() const { return m_Serial; }
-  int32_t GetParallel() const { return m_Parallel; }
   int32_t GetTemplateIndex() const { return m_TemplateIndex; }
   const SDivisionFigures& GetFigures() const { return m_Figures; }
   bool IsAcceptEnabled() const { return m_AcceptEnabled; }
@@ -84,8 +70,14 @@ public:
   CInGameScreen* GetController() const { return m_Controller; }
 
 private:
+  // The step buttons' glue calls these, the screen's own members.
+  void OnSerialPlus() { SerialPlus(); }
+  void OnSerialMinus() { SerialMinus(); }
+  void OnParallelPlus() { ParallelPlus(); }
+  void OnParallelMinus() { ParallelMinus(); }
+  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
-  bool StepGate();
+  void OnCountsChanged() override { Recalculate(); }
   // Two brigades or more within the allowed count, each buildable and available.
   bool IsValidSelection() const;
   void SetText(const char* name, const CString& text) const;
@@ -95,24 +87,20 @@ private:
   CButtonObserverGlue<CDivisionDesigner> m_AcceptObserver{this, &CDivisionDesigner::Accept};
   CButtonObserverGlue<CDivisionDesigner> m_CancelObserver{this, &CDivisionDesigner::Cancel};
   std::unique_ptr<CTemplateWindow> m_Templates;
-  CButtonObserverGlue<CDivisionDesigner> m_SerialPlus{this, nullptr, &CDivisionDesigner::SerialPlus,
-                                                      &CDivisionDesigner::StopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_ParallelPlus{this, nullptr, &CDivisionDesigner::ParallelPlus,
-                                                        &CDivisionDesigner::StopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_SerialMinus{this, nullptr, &CDivisionDesigner::SerialMinus,
-                                                       &CDivisionDesigner::StopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_ParallelMinus{this, nullptr, &CDivisionDesigner::ParallelMinus,
-                                                         &CDivisionDesigner::StopRepeat};
-  int32_t m_Parallel = 1;
-  int32_t m_Serial = 1;
+  CButtonObserverGlue<CDivisionDesigner> m_SerialPlus{this, nullptr, &CDivisionDesigner::OnSerialPlus,
+                                                      &CDivisionDesigner::OnStopRepeat};
+  CButtonObserverGlue<CDivisionDesigner> m_ParallelPlus{this, nullptr, &CDivisionDesigner::OnParallelPlus,
+                                                        &CDivisionDesigner::OnStopRepeat};
+  CButtonObserverGlue<CDivisionDesigner> m_SerialMinus{this, nullptr, &CDivisionDesigner::OnSerialMinus,
+                                                       &CDivisionDesigner::OnStopRepeat};
+  CButtonObserverGlue<CDivisionDesigner> m_ParallelMinus{this, nullptr, &CDivisionDesigner::OnParallelMinus,
+                                                         &CDivisionDesigner::OnStopRepeat};
   int32_t m_TemplateIndex = -1;
   CButtonObserverGlue<CDivisionDesigner> m_ApplyObserver{this, &CDivisionDesigner::Apply};
   // The database's own types, in display order; duplicates allowed.
   std::vector<const CSubUnitDefinition*> m_Selection;
   std::unique_ptr<CBrigadePicker> m_Picker;
   SDivisionFigures m_Figures;
-  std::unique_ptr<CClock> m_RepeatTimer;
-  bool m_FirstStep = true;
   CProductionView* m_Production;
   bool m_AcceptEnabled = true;
 };

@@ -1,6 +1,7 @@
 #include "screens/divisiondesigner/selectedbrigadeentry.h"
 
 #include "gui/fixedwindow.h"
+#include "screens/divisiondesigner/designerwindow.h"
 #include "screens/divisiondesigner/divisiondesigner.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -13,7 +14,7 @@ CSelectedBrigadeEntry::CSelectedBrigadeEntry(CInGameScreen* controller, const CS
 {
   CFixedWindow* window = GetWindow();
   m_Bindings.Attach(window, "cancel", m_CancelObserver);
-  SetElementText(window, "name", CString("\xA7" "F") + type.GetName());
+  ShowBrigadeNameAndCounter(window, type);
   SetElementText(window, "combatwidth", CString("\xA7" "C") + CString(type.GetCombatWidth(), 2));
   SetElementText(window, "brigadeprice", CString("\xA7" "I") + CString(type.GetUnitMoneyCost(), 2));
 }

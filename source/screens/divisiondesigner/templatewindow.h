@@ -32,6 +32,8 @@ public:
 
   // The designer loads the item's template.
   void Select();
+  // The one-line tooltip of a value text; empty for any other element.
+  SToolTipText GetToolTip(CGuiObject* element) const;
   int32_t GetTemplateIndex() const { return m_Index; }
 
 private:

@@ -1,8 +1,8 @@
 #include "screens/espionage/espionageview.h"
 
 #include "ai/scriptcalls.h"
-#include "core/log.h"
 #include "core/listsorted.h"
+#include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
 #include "country/diplomatictexts.h"
@@ -10,12 +10,14 @@
 #include "diplomacy/diplomacystatus.h"
 #include "economy/countrygdp.h"
 #include "economy/goodspool.h"
+#include "espionage/spycard.h"
+#include "espionage/spypresence.h"
 #include "espionage/strategicwarfare.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
-#include "gui/piechart.h"
 #include "gui/listbox.h"
+#include "gui/piechart.h"
 #include "gui/textbutton.h"
 #include "ingame/politicsentries.h"
 #include "map/continent.h"
@@ -23,7 +25,7 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/politicstexts.h"
 #include "province/province.h"
 #include "screens/country/countryfigures.h"
@@ -32,8 +34,6 @@
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/espionage/spycardentry.h"
 #include "screens/espionage/spymissionentry.h"
-#include "espionage/spycard.h"
-#include "espionage/spypresence.h"
 #include "screens/ingamescreen.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -99,11 +99,11 @@ const CCountry* LocalPlayerCountry()
 class CEspChoiceEntry : public CStandardlistboxItem
 {
 public:
-  CEspChoiceEntry(CInGameIdler* controller, const CPoliticsChoice& choice, CPoliticsDataBase::EGroupKind kind,
+  CEspChoiceEntry(CInGameIdler* controller, const CPoliticsChoice& choice, EPoliticsKind kind,
                   const CCountryTag& country)
       : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0,
-                             kind == CPoliticsDataBase::LAW_GROUPS ? "esp_current_law_entry" : "esp_current_idea_entry"),
-        m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(kind, choice))
+                             kind == POLITICS_LAWS ? "esp_current_law_entry" : "esp_current_idea_entry"),
+        m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(choice))
   {
     CFixedWindow* window = GetWindow();
     if (window == nullptr)
@@ -119,7 +119,7 @@ public:
     const CString name = element != nullptr ? element->GetName() : CString();
     if (name != "which" && name != "select_button")
       return tip;
-    tip.title = m_Choice.GetModifier().BuildFullTooltip();
+    tip.title = m_Choice.BuildFullTooltip();
     tip.text = GetPoliticsText(m_Choice.GetKey() + "_desc");
     return tip;
   }
@@ -131,7 +131,7 @@ public:
 
 private:
   const CPoliticsChoice& m_Choice;
-  CPoliticsDataBase::EGroupKind m_Kind;
+  EPoliticsKind m_Kind;
   const CPoliticsGroup* m_Group;
 };
 
@@ -165,7 +165,7 @@ public:
   static constexpr const char* TEMPLATE = "foreign_minister_entry";
 
   CForeignMinisterItem(const CString& rowType, CInGameIdler* controller, CEspionageView* view,
-                       const CPoliticsGroup* position, const CMinister* fixed, const CCountryTag& country)
+                       const CGovernmentPosition* position, const CMinister* fixed, const CCountryTag& country)
       : CMinisterItem(rowType, controller, country, position, fixed, false)
   {
     CFixedWindow* window = GetWindow();
@@ -1007,7 +1007,7 @@ CGuiListbox* CEspionageView::GetPoliticsList(const char* name) const
   return politics != nullptr ? politics->GetListbox(name) : nullptr;
 }
 
-void CEspionageView::BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind)
+void CEspionageView::BuildChoiceList(const char* name, EPoliticsKind kind)
 {
   CGuiListbox* list = GetPoliticsList(name);
   const CCountry* country = m_Selected.GetCountry();
@@ -1016,14 +1016,14 @@ void CEspionageView::BuildChoiceList(const char* name, CPoliticsDataBase::EGroup
   list->DeleteAllItems();
   if (country == nullptr)
     return;
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(kind);
+  const auto& groups = GetPoliticsGroups(kind);
   // Group 0 is no group of its own; the ideas' "title" group heads the country, it is no row.
   for (size_t index = 1; index < groups.size(); ++index)
   {
-    if (kind == CPoliticsDataBase::IDEA_GROUPS && groups[index]->GetKey() == "title")
+    if (kind == POLITICS_IDEAS && groups[index]->GetKey() == "title")
       continue;
     const CPoliticsChoice& choice = country->GetPoliticsChoice(kind, groups[index]->GetIndex());
-    if (!choice.IsReal())
+    if (!choice.IsValid())
     {
       KLOG(LOG_KERNEL_RELEASE) << "The group " << groups[index]->GetKey() << " of " << m_Selected.GetTag()
                                << " holds no current choice" << std::endl;
@@ -1035,9 +1035,9 @@ void CEspionageView::BuildChoiceList(const char* name, CPoliticsDataBase::EGroup
   ShowElement(list, true);
 }
 
-void CEspionageView::BuildLawList() { BuildChoiceList("laws_listbox", CPoliticsDataBase::LAW_GROUPS); }
+void CEspionageView::BuildLawList() { BuildChoiceList("laws_listbox", POLITICS_LAWS); }
 
-void CEspionageView::BuildIdeaList() { BuildChoiceList("ideas_listbox", CPoliticsDataBase::IDEA_GROUPS); }
+void CEspionageView::BuildIdeaList() { BuildChoiceList("ideas_listbox", POLITICS_IDEAS); }
 
 bool CEspionageView::IsChoiceListStale(const char* name) const
 {
@@ -1060,13 +1060,13 @@ void CEspionageView::BuildGovPolicyLists()
   const CCountry* country = m_Selected.GetCountry();
   if (country == nullptr)
     return;
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(POLITICS_POLICIES);
   // Groups 1 to 10 at most; the odd ones left, the even ones right.
   const size_t last = std::min<size_t>(10, groups.empty() ? 0 : groups.size() - 1);
   for (size_t index = 1; index <= last; ++index)
   {
     const CPoliticsChoice& policy =
-        country->GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, groups[index]->GetIndex());
+        country->GetPoliticsChoice(POLITICS_POLICIES, groups[index]->GetIndex());
     if (CGuiListbox* list = lists[(index + 1) % 2])
       list->AddItem(std::make_unique<CEspGovPolicyEntry>(GetController(), policy, m_Selected), false);
   }
@@ -1083,10 +1083,8 @@ void CEspionageView::BuildMinisterEntries()
     if (list == nullptr)
       continue;
     list->DeleteAllItems();
-    const CPoliticsGroup* position = nullptr;
-    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
-      if (group->GetKey() == key)
-        position = group.get();
+    const CGovernmentPosition* position =
+        CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
     list->AddItem(std::make_unique<CForeignMinisterItem>(CForeignMinisterItem::TEMPLATE, GetController(), this, position,
                                                          nullptr, m_Selected),
                   false);

@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "screens/country/buttonbindings.h"
 #include "screens/country/countryview.h"
 #include "types/countrytag.h"
@@ -155,7 +155,7 @@ private:
   // The selected country's current law or idea of every group from index 1, the ideas' "title" group left out.
   void BuildLawList();
   void BuildIdeaList();
-  void BuildChoiceList(const char* name, CPoliticsDataBase::EGroupKind kind);
+  void BuildChoiceList(const char* name, EPoliticsKind kind);
   // The selected country's policies of groups 1 to 10: odd groups in "policies_list1", even ones in "policies_list2".
   void BuildGovPolicyLists();
   // The selected country's head of state in "minister_list1" and head of government in "minister_list2".

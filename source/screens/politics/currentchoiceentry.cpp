@@ -9,9 +9,9 @@
 #include "screens/politics/politicsview.h"
 
 CCurrentChoiceEntry::CCurrentChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
-                                         CPoliticsDataBase::EGroupKind kind, const char* windowTemplate)
+                                         EPoliticsKind kind, const char* windowTemplate)
     : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, windowTemplate), m_View(view),
-      m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(kind, choice)), m_Controller(controller)
+      m_Choice(choice), m_Kind(kind), m_Group(FindChoiceGroup(choice)), m_Controller(controller)
 {
   CFixedWindow* window = GetWindow();
   if (window == nullptr)
@@ -33,7 +33,7 @@ void CCurrentChoiceEntry::Choose()
 {
   if (m_Group == nullptr)
     return;
-  if (m_Kind == CPoliticsDataBase::LAW_GROUPS)
+  if (m_Kind == POLITICS_LAWS)
     m_View.OpenLawSelection(*m_Group);
   else
     m_View.OpenIdeaSelection(*m_Group);
@@ -45,7 +45,7 @@ SToolTipText CCurrentChoiceEntry::GetToolTip(const CGuiObject* element) const
   const CString name = element != nullptr ? element->GetName() : CString();
   if (name != "which" && name != "select_button")
     return tip;
-  tip.title = m_Choice.GetModifier().BuildFullTooltip();
+  tip.title = m_Choice.BuildFullTooltip();
   tip.text = GetPoliticsText(m_Choice.GetKey() + "_desc");
   return tip;
 }
@@ -53,7 +53,7 @@ SToolTipText CCurrentChoiceEntry::GetToolTip(const CGuiObject* element) const
 CCurrentGovPolicyEntry::CCurrentGovPolicyEntry(CPoliticsView& view, CInGameIdler* controller,
                                                const CPoliticsChoice& policy)
     : CGovPolicyEntry(TEMPLATE, controller, &policy, true), m_View(view),
-      m_Group(FindChoiceGroup(CPoliticsDataBase::POLICY_GROUPS, policy))
+      m_Group(FindChoiceGroup(policy))
 {
   CFixedWindow* window = GetWindow();
   if (window == nullptr)

@@ -7,7 +7,7 @@
 #include "gui/observers.h"
 #include "ingame/politicsentries.h"
 #include "ingame/tooltiptext.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "screens/country/buttonbindings.h"
 
 class CGuiObject;
@@ -25,17 +25,17 @@ public:
   const CPoliticsChoice& GetChoice() const { return m_Choice; }
   // The group the choice belongs to; null for a choice of no group of its kind.
   const CPoliticsGroup* GetGroup() const { return m_Group; }
-  CPoliticsDataBase::EGroupKind GetKind() const { return m_Kind; }
+  EPoliticsKind GetKind() const { return m_Kind; }
 
 protected:
   CCurrentChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
-                      CPoliticsDataBase::EGroupKind kind, const char* windowTemplate);
+                      EPoliticsKind kind, const char* windowTemplate);
 
 private:
   CButtonObserverGlue<CCurrentChoiceEntry> m_Select{this, &CCurrentChoiceEntry::Choose};
   CPoliticsView& m_View;
   const CPoliticsChoice& m_Choice;
-  CPoliticsDataBase::EGroupKind m_Kind;
+  EPoliticsKind m_Kind;
   const CPoliticsGroup* m_Group;
   CInGameIdler* m_Controller;
   CButtonBindings m_Bindings;
@@ -46,7 +46,7 @@ class CLawEntry : public CCurrentChoiceEntry
 public:
   static constexpr const char* TEMPLATE = "current_law_entry";
   CLawEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& law)
-      : CCurrentChoiceEntry(view, controller, law, CPoliticsDataBase::LAW_GROUPS, TEMPLATE)
+      : CCurrentChoiceEntry(view, controller, law, POLITICS_LAWS, TEMPLATE)
   {
   }
 };
@@ -56,7 +56,7 @@ class CNIdeaEntry : public CCurrentChoiceEntry
 public:
   static constexpr const char* TEMPLATE = "current_idea_entry";
   CNIdeaEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& idea)
-      : CCurrentChoiceEntry(view, controller, idea, CPoliticsDataBase::IDEA_GROUPS, TEMPLATE)
+      : CCurrentChoiceEntry(view, controller, idea, POLITICS_IDEAS, TEMPLATE)
   {
   }
 };

@@ -3,11 +3,11 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "ingame/ingameidler.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "screens/politics/politicsview.h"
 
 CPoliticsMinisterEntry::CPoliticsMinisterEntry(const CString& rowType, CPoliticsView& view, CInGameIdler* controller,
-                                               const CPoliticsGroup* position, const CMinister* fixed,
+                                               const CGovernmentPosition* position, const CMinister* fixed,
                                                bool replaceMode)
     : CMinisterItem(rowType, controller, CCountryTag(), position, fixed, replaceMode), m_View(view)
 {

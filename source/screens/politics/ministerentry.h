@@ -13,7 +13,7 @@ class CPoliticsMinisterEntry : public CMinisterItem
 {
 public:
   CPoliticsMinisterEntry(const CString& rowType, CPoliticsView& view, CInGameIdler* controller,
-                         const CPoliticsGroup* position, const CMinister* fixed, bool replaceMode);
+                         const CGovernmentPosition* position, const CMinister* fixed, bool replaceMode);
   ~CPoliticsMinisterEntry() override;
 
   // A candidate's select button: the candidate takes the position.

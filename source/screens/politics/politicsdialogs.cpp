@@ -8,9 +8,9 @@
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
-#include "province/province.h"
+#include "politics/minister.h"
 #include "politics/politicstexts.h"
+#include "province/province.h"
 #include "screens/politics/politicsview.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -87,17 +87,17 @@ bool CChoiceChangeConfirmDialog::IsValid() const
 {
   const CCountryTag player = GetPlayerTag();
   const CCountry* country = player.IsValid() ? player.GetCountry() : nullptr;
-  return country != nullptr && m_Choice.IsConditionMet(*country);
+  return country != nullptr && m_Choice.ValidFor(country->GetCountryTag());
 }
 
 void CChoiceChangeConfirmDialog::OnAgree()
 {
-  const auto kind = static_cast<CPoliticsDataBase::EGroupKind>(m_Kind);
-  const CPoliticsGroup* group = FindChoiceGroup(kind, m_Choice);
+  const auto kind = static_cast<EPoliticsKind>(m_Kind);
+  const CPoliticsGroup* group = FindChoiceGroup(m_Choice);
   const CCountryTag player = GetPlayerTag();
-  if (kind == CPoliticsDataBase::LAW_GROUPS)
+  if (kind == POLITICS_LAWS)
     Post(GetIdler(), std::make_unique<CChangeLawCommand>(player, &m_Choice, group));
-  else if (kind == CPoliticsDataBase::IDEA_GROUPS)
+  else if (kind == POLITICS_IDEAS)
     Post(GetIdler(), std::make_unique<CChangeNIdeaCommand>(player, &m_Choice, group));
   else
     Post(GetIdler(), std::make_unique<CChangePolicyCommand>(player, &m_Choice, group));
@@ -107,21 +107,21 @@ void CChoiceChangeConfirmDialog::OnAgree()
 
 CLawChangeConfirmDialog::CLawChangeConfirmDialog(CInGameIdler* controller, CPoliticsView& view,
                                                  const CPoliticsChoice& law)
-    : CChoiceChangeConfirmDialog(controller, view, law, CPoliticsDataBase::LAW_GROUPS, "CONFIRM_CHANGE_LAW_TITLE",
+    : CChoiceChangeConfirmDialog(controller, view, law, POLITICS_LAWS, "CONFIRM_CHANGE_LAW_TITLE",
                                  "CONFIRM_CHANGE_LAW_DESC", "LAW")
 {
 }
 
 CNIdeaChangeConfirmDialog::CNIdeaChangeConfirmDialog(CInGameIdler* controller, CPoliticsView& view,
                                                      const CPoliticsChoice& idea)
-    : CChoiceChangeConfirmDialog(controller, view, idea, CPoliticsDataBase::IDEA_GROUPS, "CONFIRM_CHANGE_IDEA_TITLE",
+    : CChoiceChangeConfirmDialog(controller, view, idea, POLITICS_IDEAS, "CONFIRM_CHANGE_IDEA_TITLE",
                                  "CONFIRM_CHANGE_IDEA_DESC", "LAW")
 {
 }
 
 CPolicyChangeConfirmDialog::CPolicyChangeConfirmDialog(CInGameIdler* controller, CPoliticsView& view,
                                                        const CPoliticsChoice& policy)
-    : CChoiceChangeConfirmDialog(controller, view, policy, CPoliticsDataBase::POLICY_GROUPS,
+    : CChoiceChangeConfirmDialog(controller, view, policy, POLITICS_POLICIES,
                                  "CONFIRM_CHANGE_POLICY_TITLE", "CONFIRM_CHANGE_POLICY_DESC", "POLICY")
 {
 }

@@ -4,23 +4,24 @@
 #include "core/log.h"
 #include "core/numberformat.h"
 #include "country/country.h"
+#include "espionage/strategicwarfare.h"
+#include "events/decision.h"
+#include "events/eventscope.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
-#include "gui/piechart.h"
 #include "gui/listbox.h"
+#include "gui/piechart.h"
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "net/session.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
-#include "espionage/strategicwarfare.h"
-#include "events/decision.h"
-#include "events/eventscope.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/politicstexts.h"
+#include "province/province.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/politics/currentchoiceentry.h"
@@ -30,7 +31,6 @@
 #include "screens/politics/possiblechoiceentry.h"
 #include "screens/politics/puppetentries.h"
 #include "state/currentgamestate.h"
-#include "province/province.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,22 +50,17 @@ CString UpperText(const char* key)
   return text;
 }
 
-const CPoliticsGroup* FindPosition(const char* key)
+const CGovernmentPosition* FindPosition(const char* key)
 {
-  for (const std::unique_ptr<CPoliticsGroup>& position :
-       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
-    if (position->GetKey() == key)
-      return position.get();
-  return nullptr;
+  return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key));
 }
 
 // The first idea group that carries "title": its idea is the heading of the ideas, never a row.
 const CPoliticsGroup* FindTitleGroup()
 {
-  for (const std::unique_ptr<CPoliticsGroup>& group :
-       CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::IDEA_GROUPS))
+  for (const CPoliticsGroup* group : GetPoliticsGroups(POLITICS_IDEAS))
     if (group->GetKey() == "title")
-      return group.get();
+      return group;
   return nullptr;
 }
 } // namespace
@@ -231,7 +226,7 @@ void CPoliticsView::UpdateIdeasHeading()
   const CCountry* country = GetCountry();
   if (title == nullptr || country == nullptr)
     return;
-  const CPoliticsChoice& idea = country->GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, title->GetIndex());
+  const CPoliticsChoice& idea = country->GetPoliticsChoice(POLITICS_IDEAS, title->GetIndex());
   SetElementText(GetMainWindow(), "ideas_label",
                  GetPoliticsText(title->GetKey()) + ": " + CString("\xA7") + "Y" +
                      GetChoiceName(idea, country->GetCountryTag()) + CString("\xA7") + "W");
@@ -312,11 +307,11 @@ void CPoliticsView::BuildLawList()
   if (list == nullptr || country == nullptr)
     return;
   list->DeleteAllItems();
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::LAW_GROUPS);
+  const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(POLITICS_LAWS);
   for (size_t index = 1; index < groups.size(); ++index)
   {
-    const CPoliticsChoice& law = country->GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, groups[index]->GetIndex());
-    if (!law.IsReal())
+    const CPoliticsChoice& law = country->GetPoliticsChoice(POLITICS_LAWS, groups[index]->GetIndex());
+    if (!law.IsValid())
     {
       KLOG(LOG_KERNEL_RELEASE) << "The law group " << groups[index]->GetKey() << " holds no current law" << std::endl;
       continue;
@@ -334,13 +329,13 @@ void CPoliticsView::BuildIdeaList()
     return;
   list->DeleteAllItems();
   const CPoliticsGroup* title = FindTitleGroup();
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::IDEA_GROUPS);
+  const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(POLITICS_IDEAS);
   for (size_t index = 1; index < groups.size(); ++index)
   {
-    if (groups[index].get() == title)
+    if (groups[index] == title)
       continue;
-    const CPoliticsChoice& idea = country->GetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, groups[index]->GetIndex());
-    if (idea.IsReal())
+    const CPoliticsChoice& idea = country->GetPoliticsChoice(POLITICS_IDEAS, groups[index]->GetIndex());
+    if (idea.IsValid())
       list->AddItem(std::make_unique<CNIdeaEntry>(*this, GetController(), idea), false);
   }
   list->Relayout();
@@ -355,13 +350,13 @@ void CPoliticsView::BuildGovPolicyLists()
       list->DeleteAllItems();
   if (country == nullptr)
     return;
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  const std::vector<const CPoliticsGroup*> groups = GetPoliticsGroups(POLITICS_POLICIES);
   const size_t last = std::min<size_t>(10, groups.empty() ? 0 : groups.size() - 1);
   for (size_t index = 1; index <= last; ++index)
   {
     CGuiListbox* list = lists[index % 2 == 1 ? 0 : 1];
     const CPoliticsChoice& policy = country->GetPolicy(*groups[index]);
-    if (list != nullptr && policy.IsReal())
+    if (list != nullptr && policy.IsValid())
       list->AddItem(std::make_unique<CCurrentGovPolicyEntry>(*this, GetController(), policy), false);
   }
   for (CGuiListbox* list : lists)
@@ -414,7 +409,7 @@ void FillSelection(CPoliticsView& view, CInGameScreen* controller, const char* w
   if (window == nullptr || list == nullptr)
     return;
   list->DeleteAllItems();
-  for (const std::unique_ptr<CPoliticsChoice>& choice : group.GetChoices())
+  for (const CPoliticsChoice* choice : group.GetChoices())
     list->AddItem(std::make_unique<Entry>(view, controller, *choice), false);
   list->Relayout();
   SetElementText(window, "category", GetPoliticsText(group.GetKey()));
@@ -588,7 +583,7 @@ void CPoliticsView::RefreshOrgChart()
   }
 }
 
-void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const CMinister&)
+void CPoliticsView::OpenMinisterSelection(const CGovernmentPosition& position, const CMinister&)
 {
   CFixedWindow* window = GetSelectionWindow("minister_select_win");
   CGuiListbox* list = GetSelectionList("minister_select_win", "minister_list_select_new");
@@ -600,7 +595,7 @@ void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const 
   const CIdeologyGroup* rulingGroup = country->GetRulingIdeology().GetGroup();
   for (const CMinister* minister : country->GetPossibleMinisters())
     if (minister != nullptr && minister->GetIdeology() != nullptr &&
-        country->GetGovernment().IsAllowedFor(*minister->GetIdeology()) &&
+        country->GetGovernment().AllowsIdeology(minister->GetIdeology()) &&
         minister->GetIdeology()->GetGroup() == rulingGroup && minister->CanTakePosition(position.GetIndex()))
       list->AddItem(std::make_unique<CPoliticsMinisterEntry>(CMinisterItem::SELECT_TEMPLATE, *this, GetController(),
                                                              &position, minister, false),
@@ -609,7 +604,7 @@ void CPoliticsView::OpenMinisterSelection(const CPoliticsGroup& position, const 
   ShowSelectionWindow(window);
 }
 
-void CPoliticsView::ChangeMinister(const CPoliticsGroup& position, const CMinister& minister)
+void CPoliticsView::ChangeMinister(const CGovernmentPosition& position, const CMinister& minister)
 {
   const CCountry* country = GetCountry();
   CSession* session = GetController() != nullptr ? GetController()->GetSession() : nullptr;

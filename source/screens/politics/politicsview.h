@@ -15,6 +15,7 @@ class CCountry;
 class CFixedWindow;
 class CGuiListbox;
 class CMinister;
+class CGovernmentPosition;
 class CPoliticsChoice;
 class CPoliticsGroup;
 
@@ -55,9 +56,9 @@ public:
   CString GetLiberationText() const;
   // The country's ministers of an ideology its government allows, of its ruling party's ideology group, who may take
   // the position, in pool order (the holder among them), in "minister_select_win", which is shown.
-  void OpenMinisterSelection(const CPoliticsGroup& position, const CMinister& current);
+  void OpenMinisterSelection(const CGovernmentPosition& position, const CMinister& current);
   // Posts the minister's appointment and closes the selection windows.
-  void ChangeMinister(const CPoliticsGroup& position, const CMinister& minister);
+  void ChangeMinister(const CGovernmentPosition& position, const CMinister& minister);
 
   void RefreshMinisterEntries();
   // One row per ideology from the second on, in database order, in "political_legend".

@@ -8,15 +8,16 @@
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
+#include "politics/law.h"
+#include "politics/politicstexts.h"
 #include "screens/elements.h"
 #include "screens/politics/politicsdialogs.h"
-#include "politics/politicstexts.h"
 #include "screens/politics/politicsview.h"
 
 #include <memory>
 
 CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
-                                           CPoliticsDataBase::EGroupKind kind, const char* windowTemplate)
+                                           EPoliticsKind kind, const char* windowTemplate)
     : CStandardlistboxItem(controller != nullptr ? controller->GetGui() : nullptr, 0, windowTemplate), m_View(view),
       m_Choice(choice), m_Kind(kind), m_Controller(controller)
 {
@@ -25,9 +26,9 @@ CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* co
   if (window == nullptr || country == nullptr)
     return;
   CFixedPoint cost;
-  if (kind == CPoliticsDataBase::LAW_GROUPS)
+  if (kind == POLITICS_LAWS)
     GetLawChangeCost(*country, cost, choice);
-  else if (kind == CPoliticsDataBase::POLICY_GROUPS)
+  else if (kind == POLITICS_POLICIES)
     GetPolicyChangeCost(*country, cost, choice);
   else
     GetNIdeaChangeCost(*country, cost, choice);
@@ -35,22 +36,24 @@ CPossibleChoiceEntry::CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* co
   SetElementText(window, "name",
                  GetChoiceName(choice, country->GetCountryTag()) + " (" + CString("\xA7") + (affordable ? "G" : "R") +
                      FormatFixedPoint(cost, 1) + CString("\xA7") + "W)");
-  SetElementText(window, "effect", choice.GetModifier().BuildFullTooltip());
+  SetElementText(window, "effect", choice.BuildFullTooltip());
   m_Bindings.Attach(window, "select_button", m_Select);
 
-  const CPoliticsGroup* group = FindChoiceGroup(kind, choice);
+  const CPoliticsGroup* group = FindChoiceGroup(choice);
   const bool current = group != nullptr && &country->GetPoliticsChoice(kind, group->GetIndex()) == &choice;
   m_Current = current;
   ShowIndicator();
-  const bool allowed = choice.IsConditionMet(*country);
-  const bool ideologyFits = kind != CPoliticsDataBase::LAW_GROUPS || choice.IsAllowedFor(country->GetRulingIdeology());
+  const bool allowed = choice.ValidFor(country->GetCountryTag());
+  // Only laws name the ideologies that may hold them.
+  const bool ideologyFits =
+      kind != POLITICS_LAWS || static_cast<const CLaw&>(choice).IsAllowedFor(country->GetRulingIdeology());
   m_Selectable = allowed && affordable && !current && ideologyFits;
   EnableButton(window->GetButton("select_button"), m_Selectable);
   if (current)
-    m_SelectTipKey = kind == CPoliticsDataBase::POLICY_GROUPS ? "POL_CURRENT_POLICY" : "POL_CURRENT_LAW";
+    m_SelectTipKey = kind == POLITICS_POLICIES ? "POL_CURRENT_POLICY" : "POL_CURRENT_LAW";
   else if (allowed && !affordable)
     m_SelectTipKey = "CANNOT_AFFORD";
-  if (kind != CPoliticsDataBase::IDEA_GROUPS)
+  if (kind != POLITICS_IDEAS)
     m_Bindings.Attach(window, "info_button", m_Info);
   ShowElement(window->GetIcon("govphoto"), true);
 }
@@ -79,9 +82,9 @@ void CPossibleChoiceEntry::Choose()
 {
   if (!m_Selectable || m_Controller == nullptr)
     return;
-  if (m_Kind == CPoliticsDataBase::LAW_GROUPS)
+  if (m_Kind == POLITICS_LAWS)
     m_Controller->AddUpdateable(std::make_unique<CLawChangeConfirmDialog>(m_Controller, m_View, m_Choice));
-  else if (m_Kind == CPoliticsDataBase::POLICY_GROUPS)
+  else if (m_Kind == POLITICS_POLICIES)
     m_Controller->AddUpdateable(std::make_unique<CPolicyChangeConfirmDialog>(m_Controller, m_View, m_Choice));
   else
     m_Controller->AddUpdateable(std::make_unique<CNIdeaChangeConfirmDialog>(m_Controller, m_View, m_Choice));

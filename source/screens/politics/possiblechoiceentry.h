@@ -7,7 +7,7 @@
 #include "gui/listbox.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
-#include "politics/politicsdatabase.h"
+#include "politics/politicschoice.h"
 #include "screens/country/buttonbindings.h"
 
 class CCountry;
@@ -32,7 +32,7 @@ public:
 
 protected:
   CPossibleChoiceEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& choice,
-                       CPoliticsDataBase::EGroupKind kind, const char* windowTemplate);
+                       EPoliticsKind kind, const char* windowTemplate);
 
 private:
   void ShowIndicator() const;
@@ -41,7 +41,7 @@ private:
   CButtonObserverGlue<CPossibleChoiceEntry> m_Info{this, &CPossibleChoiceEntry::OnInfo};
   CPoliticsView& m_View;
   const CPoliticsChoice& m_Choice;
-  CPoliticsDataBase::EGroupKind m_Kind;
+  EPoliticsKind m_Kind;
   CInGameIdler* m_Controller;
   CButtonBindings m_Bindings;
   // What the select button's tooltip says, fixed with the entry.
@@ -55,7 +55,7 @@ class CPossibleLawEntry : public CPossibleChoiceEntry
 public:
   static constexpr const char* TEMPLATE = "possible_law_entry";
   CPossibleLawEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& law)
-      : CPossibleChoiceEntry(view, controller, law, CPoliticsDataBase::LAW_GROUPS, TEMPLATE)
+      : CPossibleChoiceEntry(view, controller, law, POLITICS_LAWS, TEMPLATE)
   {
   }
 };
@@ -65,7 +65,7 @@ class CPossibleNIdeaEntry : public CPossibleChoiceEntry
 public:
   static constexpr const char* TEMPLATE = "possible_idea_entry";
   CPossibleNIdeaEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& idea)
-      : CPossibleChoiceEntry(view, controller, idea, CPoliticsDataBase::IDEA_GROUPS, TEMPLATE)
+      : CPossibleChoiceEntry(view, controller, idea, POLITICS_IDEAS, TEMPLATE)
   {
   }
 };
@@ -75,7 +75,7 @@ class CPossibleGovPolicyEntry : public CPossibleChoiceEntry
 public:
   static constexpr const char* TEMPLATE = "possible_gov_policy_entry";
   CPossibleGovPolicyEntry(CPoliticsView& view, CInGameIdler* controller, const CPoliticsChoice& policy)
-      : CPossibleChoiceEntry(view, controller, policy, CPoliticsDataBase::POLICY_GROUPS, TEMPLATE)
+      : CPossibleChoiceEntry(view, controller, policy, POLITICS_POLICIES, TEMPLATE)
   {
   }
 };

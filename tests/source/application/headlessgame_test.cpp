@@ -1,10 +1,10 @@
 #include "application/headlessgame.h"
 
 #include "ai/ai.h"
-#include "ai/aiforeignminister.h"
-#include "ai/scriptcalls.h"
 #include "ai/aiagent.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aistrategy.h"
+#include "ai/scriptcalls.h"
 #include "combat/combat.h"
 #include "combat/combatmanager.h"
 #include "commands/controlcommands.h"
@@ -18,12 +18,12 @@
 #include "country/espionagequeries.h"
 #include "country/government.h"
 #include "country/triggeredmodifier.h"
+#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
-#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/relation.h"
-#include "diplomacy/war.h"
 #include "diplomacy/traderoute.h"
+#include "diplomacy/war.h"
 #include "economy/building.h"
 #include "economy/construction.h"
 #include "economy/countrygdp.h"
@@ -34,20 +34,19 @@
 #include "economy/provinceeconomy.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
-#include "support/onactionrecorder.h"
 #include "files/virtualfilesystem.h"
-#include "map/provincetemplate.h"
-#include "map/theatre.h"
 #include "history/countryhistory.h"
 #include "history/historydatabase.h"
 #include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
-#include "log/logcategories.h"
 #include "kestrellib/net/sessiontesting.h"
+#include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua/luatable.h"
-#include "messages/messagehandler.h"
 #include "map/adjacencyrecord.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
 #include "net/sessionconnection.h"
@@ -57,22 +56,23 @@
 #include "orders/transportorders.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "province/surroundings.h"
 #include "script/keywords.h"
-#include "state/idcounters.h"
-#include "technology/technology.h"
-#include "state/logswitches.h"
 #include "source/state/headlessfixture.h"
+#include "state/idcounters.h"
+#include "state/logswitches.h"
 #include "support/areapicture.h"
 #include "support/logsettings.h"
+#include "support/onactionrecorder.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
 #include "support/values.h"
 #include "support/wars.h"
+#include "technology/technology.h"
 #include "unit/leader.h"
 #include "unit/model.h"
 #include "unit/subunit.h"
@@ -1387,11 +1387,10 @@ void MakeGovernmentChanges(CCurrentGameState& state)
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 1);
   ASSERT_EQ(landed.size(), 1u);
   CCountry& country = *landed[0].GetCountry();
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   const size_t entries = country.GetHistory().GetEntries().size();
-  if (const CPoliticsChoice* government = politics.FindGovernment(CString("democracy")))
+  if (const CGovernment* government = CGovernmentDatabase::GetInstance()->GetGovernment(CString("democracy")))
     country.SetGovernment(*government, true);
-  if (const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+  if (const CPoliticsGroup* group = GetPoliticsGroup(POLITICS_LAWS, 1);
       group != nullptr && !group->GetChoices().empty())
     SetLaw(country, *group, *group->GetChoices().back());
   const CList<CLeader*>& leaders =

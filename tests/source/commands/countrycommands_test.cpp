@@ -7,9 +7,10 @@
 #include "messages/messagehandler.h"
 #include "net/session.h"
 #include "source/state/statefixtures.h"
-#include "support/logsettings.h"
 #include "support/commandio.h"
 #include "support/golden.h"
+#include "support/logsettings.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "support/unittypes.h"
@@ -38,17 +39,10 @@ protected:
   {
     StateTest::SetUp();
     IdRegistry::SetIdBase(0, CSession::FIRST_MACHINE_ID);
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (const auto& [kind, group, first, second] :
-         {std::tuple{CPoliticsDataBase::LAW_GROUPS, "press_law", "free_press", "censored_press"},
-          std::tuple{CPoliticsDataBase::LAW_GROUPS, "army_law", "volunteers", "conscripts"},
-          std::tuple{CPoliticsDataBase::IDEA_GROUPS, "culture", "warrior", "scholar"},
-          std::tuple{CPoliticsDataBase::POLICY_GROUPS, "freedom", "open", "closed"}})
-    {
-      CPoliticsGroup* added = politics.AddGroup(kind, CString(group));
-      added->AddChoice(CString(first));
-      added->AddChoice(CString(second));
-    }
+    AddPoliticsGroups({{POLITICS_LAWS, "press_law", {"free_press", "censored_press"}},
+                       {POLITICS_LAWS, "army_law", {"volunteers", "conscripts"}},
+                       {POLITICS_IDEAS, "culture", {"warrior", "scholar"}},
+                       {POLITICS_POLICIES, "freedom", {"open", "closed"}}});
     LoadUnitTypes({"small = { type = land max_strength = 1 build_cost_manpower = 3 unit_money_cost = 2 "
                    "build_time = 10 }",
                    "broad = { type = land max_strength = 5 build_cost_manpower = 1 }",
@@ -71,22 +65,22 @@ protected:
     m_Units.clear();
     StateTest::TearDown();
     DestroySubUnitDataBase();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     IdRegistry::Shutdown();
   }
 
   static CCountryTag Tag(const char* letters) { return CCountryDataBase::GetInstance()->GetCountryByTag(letters); }
-  static const CPoliticsGroup* Group(CPoliticsDataBase::EGroupKind kind, int32_t index)
+  static const CPoliticsGroup* Group(EPoliticsKind kind, int32_t index)
   {
-    return CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, index);
+    return GetPoliticsGroup(kind, index);
   }
-  static const CPoliticsChoice* Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, int32_t index)
+  static const CPoliticsChoice* Choice(EPoliticsKind kind, int32_t group, int32_t index)
   {
-    return Group(kind, group)->GetChoices()[static_cast<size_t>(index)].get();
+    return Group(kind, group)->GetChoices()[static_cast<size_t>(index)];
   }
   static const CPoliticsChoice* Law(int32_t group, int32_t index)
   {
-    return Choice(CPoliticsDataBase::LAW_GROUPS, group, index);
+    return Choice(POLITICS_LAWS, group, index);
   }
   static CChangeLawCommand LawCommand(const char* country, const CPoliticsChoice* law, const CPoliticsGroup* group,
                                       int32_t sender)
@@ -118,12 +112,12 @@ protected:
 
 TEST_F(CountryCommandsTest, EachKindWritesItsGoldenFormsAndReadsBackEqual)
 {
-  // The second law of the second group is law 3 of the law database.
-  CChangeLawCommand law(Tag("LKL"), Law(1, 1), Group(CPoliticsDataBase::LAW_GROUPS, 1));
-  CChangeNIdeaCommand idea(Tag("LKL"), Choice(CPoliticsDataBase::IDEA_GROUPS, 0, 1),
-                           Group(CPoliticsDataBase::IDEA_GROUPS, 0));
-  CChangePolicyCommand policy(Tag("WMA"), Choice(CPoliticsDataBase::POLICY_GROUPS, 0, 0),
-                              Group(CPoliticsDataBase::POLICY_GROUPS, 0));
+  // The second law of the second group is law 4 of the law database, after the null law.
+  CChangeLawCommand law(Tag("LKL"), Law(2, 1), Group(POLITICS_LAWS, 2));
+  CChangeNIdeaCommand idea(Tag("LKL"), Choice(POLITICS_IDEAS, 1, 1),
+                           Group(POLITICS_IDEAS, 1));
+  CChangePolicyCommand policy(Tag("WMA"), Choice(POLITICS_POLICIES, 1, 0),
+                              Group(POLITICS_POLICIES, 1));
   std::string texts;
   std::string bytes;
   for (const CChangePoliticsCommand* command : std::vector<const CChangePoliticsCommand*>{&law, &idea, &policy})
@@ -152,7 +146,7 @@ TEST_F(CountryCommandsTest, EachKindWritesItsGoldenFormsAndReadsBackEqual)
 
 TEST_F(CountryCommandsTest, OnlyARealChoiceOfItsGroupSentForTheCountryIsValid)
 {
-  const CPoliticsGroup* press = Group(CPoliticsDataBase::LAW_GROUPS, 0);
+  const CPoliticsGroup* press = Group(POLITICS_LAWS, 1);
   struct SCase
   {
     const char* what;
@@ -162,19 +156,19 @@ TEST_F(CountryCommandsTest, OnlyARealChoiceOfItsGroupSentForTheCountryIsValid)
   const auto law = [&](const char* country, const CPoliticsChoice* choice, const CPoliticsGroup* group, int32_t sender)
   { return [=] { return LawCommand(country, choice, group, sender).Clone(""); }; };
   const SCase cases[] = {
-      {"the client's law for its country", law("LKL", Law(0, 1), press, 2), true},
-      {"no country", law("---", Law(0, 1), press, 1), false},
+      {"the client's law for its country", law("LKL", Law(1, 1), press, 2), true},
+      {"no country", law("---", Law(1, 1), press, 1), false},
       {"no law", law("LKL", nullptr, press, 2), false},
-      {"the null law", law("LKL", &CPoliticsDataBase::GetNullChoice(), press, 2), false},
-      {"no group", law("LKL", Law(0, 1), nullptr, 2), false},
-      {"a law of another group", law("LKL", Law(1, 0), press, 2), false},
-      {"the host for a client's country", law("LKL", Law(0, 1), press, 1), false},
+      {"the null law", law("LKL", &GetNullPoliticsChoice(POLITICS_LAWS), press, 2), false},
+      {"no group", law("LKL", Law(1, 1), nullptr, 2), false},
+      {"a law of another group", law("LKL", Law(2, 0), press, 2), false},
+      {"the host for a client's country", law("LKL", Law(1, 1), press, 1), false},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(c.make()->IsValid(), c.valid) << c.what;
 
   // A number equal to the count is no law, and the command is not read at all.
-  const std::string bytes = "change_law = { law = 4 position = 0 country = \"LKL\" }";
+  const std::string bytes = "change_law = { law = 5 position = 1 country = \"LKL\" }";
   RecordingLog log({LOG_KESTREL_ERROR});
   CChangeLawCommand read;
   auto reader = MakeReader(bytes);
@@ -197,7 +191,7 @@ TEST_F(CountryCommandsTest, OnlyARealChoiceOfItsGroupSentForTheCountryIsValid)
 TEST_F(CountryCommandsTest, ExecutingStoresTheChoiceLogsItsLinesAndFitsTheQueueAndTheForces)
 {
   CCountry& lkl = *Tag("LKL").GetCountry();
-  const CPoliticsGroup* army = Group(CPoliticsDataBase::LAW_GROUPS, 1);
+  const CPoliticsGroup* army = Group(POLITICS_LAWS, 2);
   // The queue: a plain item and an upgrade of one experienced brigade, both at a stale price.
   CBrigadeConstructionDefinition brigade(Tag("LKL"), CCountryTag());
   brigade.SetType(GetSubUnitDataBase()->GetSubUnit(CString("small")));
@@ -221,12 +215,12 @@ TEST_F(CountryCommandsTest, ExecutingStoresTheChoiceLogsItsLinesAndFitsTheQueueA
   {
     const ScopedLogSettings settings("debug_log = yes");
     RecordingLog log({LOG_VAK_DEBUG});
-    CChangeLawCommand command = LawCommand("LKL", Law(1, 1), army, 2);
+    CChangeLawCommand command = LawCommand("LKL", Law(2, 1), army, 2);
     std::unique_ptr<CCommand> clone = command.Clone("");
     for (int32_t twice = 0; twice < 2; ++twice)
       clone->Execute();
-    CChangeNIdeaCommand(Tag("LKL"), Choice(CPoliticsDataBase::IDEA_GROUPS, 0, 1),
-                        Group(CPoliticsDataBase::IDEA_GROUPS, 0))
+    CChangeNIdeaCommand(Tag("LKL"), Choice(POLITICS_IDEAS, 1, 1),
+                        Group(POLITICS_IDEAS, 1))
         .Execute();
     for (const std::string& line : log.Texts())
       if (line.starts_with("changing"))
@@ -236,8 +230,8 @@ TEST_F(CountryCommandsTest, ExecutingStoresTheChoiceLogsItsLinesAndFitsTheQueueA
                                                    "changing law create LKL conscripts\n",
                                                    "changing law LKL conscripts\n", "changing law LKL conscripts\n"}))
       << "created, cloned, run twice: the law in force runs in full; an idea logs nothing";
-  EXPECT_EQ(&lkl.GetLaw(*army), Law(1, 1));
-  EXPECT_EQ(lkl.GetNIdea(*Group(CPoliticsDataBase::IDEA_GROUPS, 0)).GetKey(), CString("scholar"));
+  EXPECT_EQ(&lkl.GetLaw(*army), Law(2, 1));
+  EXPECT_EQ(lkl.GetNIdea(*Group(POLITICS_IDEAS, 1)).GetKey(), CString("scholar"));
 
   EXPECT_EQ(plain->GetCost(), CFixedPoint(2)) << "re-priced";
   EXPECT_EQ(upgrade->GetCost(), CFixedPoint(9)) << "the upgrade keeps its price";
@@ -274,12 +268,12 @@ namespace
 TEST_F(CountryCommandsTest, OnlyThePlayerOfTheCountryHearsOfTheChange)
 {
   CMessageHandler::Get().AddMessageType("LAW_APPOINTED");
-  const CPoliticsGroup* press = Group(CPoliticsDataBase::LAW_GROUPS, 0);
+  const CPoliticsGroup* press = Group(POLITICS_LAWS, 1);
   for (const char* local : {"LKL", "WMA"})
   {
     CMessageHandler::Get().ClearHandledMessages();
     State().SetController(Tag(local), 1);
-    LawCommand("LKL", Law(0, 1), press, 2).Execute();
+    LawCommand("LKL", Law(1, 1), press, 2).Execute();
     const CMessageHandler::MessageQueue& handled = CMessageHandler::Get().GetHandledMessages();
     if (std::string(local) != "LKL")
     {

@@ -5,7 +5,7 @@
 #include "country/country.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "source/commands/twoplayerstest.h"
 #include "support/commandio.h"
 #include "support/commandroundtrip.h"
@@ -25,12 +25,9 @@ class PoliticsCommandsTest : public TwoPlayersTest
 protected:
   void SetUp() override
   {
-    // The countries size their offices by the positions there are when the game starts.
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (const char* key : {"no_position", "head_of_government"})
-      politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    // The sample world's head of government, its position 2.
     TwoPlayersTest::SetUp();
-    m_Position = politics.GetGroupByIndex(CPoliticsDataBase::POSITIONS, 1);
+    m_Position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString("head_of_government"));
     ASSERT_NE(m_Position, nullptr);
     for (const auto& [number, country] : {std::pair{9101u, "LKL"}, std::pair{9102u, "LKL"}, std::pair{9201u, "WMA"}})
     {
@@ -49,7 +46,6 @@ protected:
     m_Game.reset();
     m_Ministers.clear();
     TwoPlayersTest::TearDown();
-    CPoliticsDataBase::DestroyInstance();
   }
 
   static CCountryTag Lkl() { return CCountryTag::Find("LKL"); }
@@ -62,7 +58,7 @@ protected:
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
   }
 
-  const CPoliticsGroup* m_Position = nullptr;
+  const CGovernmentPosition* m_Position = nullptr;
   std::vector<std::unique_ptr<CMinister>> m_Ministers;
 };
 } // namespace
@@ -77,7 +73,7 @@ TEST_F(PoliticsCommandsTest, EachKindRoundTripsAndAnIndexOutsideItsDatabaseReads
   ExpectRoundTrip(CChangeMinisterCommand());
   ExpectRoundTrip(COutlawPartyCommand());
   const std::string text = TextOf(appoint);
-  EXPECT_NE(text.find("position=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("position=2"), std::string::npos) << text;
   EXPECT_NE(text.find("country=\"LKL\""), std::string::npos) << text;
   const std::string party = "id=" + std::to_string(Party("social_democrat")->GetIndex());
   EXPECT_NE(TextOf(outlaw).find(party), std::string::npos) << TextOf(outlaw);
@@ -87,8 +83,8 @@ TEST_F(PoliticsCommandsTest, EachKindRoundTripsAndAnIndexOutsideItsDatabaseReads
     const char* what;
     std::unique_ptr<CCommand> read;
   } refused[] = {
-      {"position 99", FromText(Replaced(text, "position=1", "position=99"))},
-      {"position -1", FromText(Replaced(text, "position=1", "position=-1"))},
+      {"position 99", FromText(Replaced(text, "position=2", "position=99"))},
+      {"position -1", FromText(Replaced(text, "position=2", "position=-1"))},
       {"ideology 99", FromText(Replaced(TextOf(outlaw), party, "id=99"))},
       {"ideology -3", FromText(Replaced(TextOf(recall), "id=" + std::to_string(Party("neutral")->GetIndex()), "id=-3"))},
   };

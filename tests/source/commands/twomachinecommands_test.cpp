@@ -217,15 +217,11 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
 TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMessageOnTheClientOnly)
 {
   constexpr int32_t DAYS = 3;
-  // Both processes run this before their game starts; the countries size their law places to the groups.
-  CPoliticsGroup* press =
-      CPoliticsDataBase::GetInstance()->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
-  press->AddChoice(CString("free_press"));
-  press->AddChoice(CString("censored_press"));
+  // The sample world's press law: free press, then state press.
   GetCommandPrototypeTable().Register(std::make_unique<CChangeLawCommand>());
   const auto record = [](CHeadlessGame& game, SMachineReport& report)
   {
-    const CPoliticsGroup& group = *CPoliticsDataBase::GetInstance()->GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+    const CPoliticsGroup& group = *FindPoliticsGroup(POLITICS_LAWS, CString("press_law"));
     report.notes["law"] =
         CCountryDataBase::GetInstance()->GetCountryByTag("LKL").GetCountry()->GetLaw(group).GetKey().GetCharPtr();
     int32_t shown = 0;
@@ -244,19 +240,17 @@ TEST_F(TwoMachineTest, AClientsLawChangesItsCountryOnBothMachinesAndShowsTheMess
     {
       if (day != 1)
         return;
-      CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-      const CPoliticsGroup* group = politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0);
+      const CPoliticsGroup* group = FindPoliticsGroup(POLITICS_LAWS, CString("press_law"));
       game.GetSession().PostCommand(std::make_unique<CChangeLawCommand>(
-          CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), group->GetChoices()[1].get(), group));
+          CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), group->GetChoices()[1], group));
     });
     record(game, report);
   };
   const SRun run = RunTwoMachines(host, client);
-  CPoliticsDataBase::DestroyInstance();
   ASSERT_TRUE(BothRan(run));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
   for (const SMachineReport* report : {&run.host, &run.client})
-    EXPECT_EQ(Note(*report, "law"), "censored_press");
+    EXPECT_EQ(Note(*report, "law"), "state_press");
   EXPECT_EQ(Note(run.client, "shown"), "1");
   EXPECT_EQ(Note(run.host, "shown"), "0");
 }

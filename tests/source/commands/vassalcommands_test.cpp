@@ -7,7 +7,7 @@
 #include "messages/messagehandler.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "source/commands/twoplayerstest.h"
 #include "support/commandio.h"
@@ -97,8 +97,10 @@ TEST_F(VassalCommandsTest, AReleasedCountryGetsTheOverlordsHeldCoresButItsCapita
       Province(id).AddCore(Tag("LKL"), false);
   Province(4).SetController(Tag("EGT"));
   Province(5).SetController(Tag("REB"));
-  const CPoliticsChoice* government = CPoliticsDataBase::GetInstance()->AddGovernment(CString("directorate"));
-  const_cast<CPoliticsChoice*>(government)->SetValidForNewCountry(true);
+  // The sample world's, valid for a new country.
+  const CGovernment* government = CGovernmentDatabase::GetInstance()->GetGovernment(CString("fascist_state"));
+  ASSERT_NE(government, nullptr);
+  ASSERT_TRUE(government->IsValidForNewCountry());
   Country("WMA").SetGovernment(*government);
   Country("WMA").AddRelationValue(Tag("LKL"), CFixedPoint(-150) - Country("WMA").GetRelation(Tag("LKL")).GetValue());
 

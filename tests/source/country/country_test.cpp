@@ -13,29 +13,30 @@
 #include "map/convoyshipcount.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "state/player.h"
-#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/golden.h"
+#include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/samplepolitics.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
+#include "support/unittypes.h"
 #include "support/values.h"
+#include "support/wars.h"
 #include "technology/technology.h"
 #include "text/textdatabase.h"
 #include "types/graphicalculturetype.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
-#include "support/unittypes.h"
-#include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
@@ -415,19 +416,12 @@ protected:
     for (const char* key : {"infantry_folder", "armour_folder"})
       technologies->AddCategory(key, true);
     LoadIdeologies("parties = { fascism = { } democracy = { } communism = { } }");
-    // The first group of each kind and the first position are never saved.
-    CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
-    politics->AddGovernment(CString("republic"));
-    politics->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("economic_law"))->AddChoice(CString("free_market"));
-    CPoliticsGroup* press = politics->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
-    press->AddChoice(CString("free_press"));
-    press->AddChoice(CString("censored_press"));
-    politics->AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("first_idea_group"));
-    politics->AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("national_culture"))->AddChoice(CString("warrior_culture"));
-    politics->AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("first_policy_group"));
-    politics->AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("freedom"))->AddChoice(CString("open_society"));
-    for (const char* key : {"head_of_state", "head_of_government", "foreign_minister"})
-      politics->AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    // The null group of each kind and the null position (0) are never saved.
+    LoadGovernmentPositions({"head_of_government", "foreign_minister"});
+    LoadGovernments("republic = { }\n");
+    AddPoliticsGroups({{POLITICS_LAWS, "press_law", {"free_press", "censored_press"}},
+                       {POLITICS_IDEAS, "national_culture", {"warrior_culture"}},
+                       {POLITICS_POLICIES, "freedom", {"open_society"}}});
     IdRegistry::SetIdBase(0, 1);
     m_Ministers[0] = std::make_unique<CMinister>(1001);
     m_Ministers[1] = std::make_unique<CMinister>(1002);
@@ -447,7 +441,7 @@ protected:
     ResetIdCounters();
     CCountryDataBase::DestroyInstance();
     CIdeologyDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     for (std::unique_ptr<CMinister>& minister : m_Ministers)
       minister.reset();
     for (std::unique_ptr<CLeader>& leader : m_Leaders)
@@ -461,9 +455,9 @@ protected:
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
   static const CIdeology& Ideology(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(CString(key)); }
 
-  static const CPoliticsChoice& Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, const char* key)
+  static const CPoliticsChoice& Choice(EPoliticsKind kind, int32_t group, const char* key)
   {
-    return *CPoliticsDataBase::GetInstance()->GetGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
+    return *GetPoliticsGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
   }
 
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
@@ -599,13 +593,13 @@ protected:
     country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.7.16.0"), CFixedPoint(1));
     country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.8.6.0"), CFixedPoint(3));
     country.GetProgressHistory()[1936] = CCountry::SProgressRecord{{CFixedPoint(1), CFixedPoint::FromRaw(2500), CFixedPoint(-3)}, 4};
-    country.SetGovernment(*CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic")));
-    country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 0, Choice(CPoliticsDataBase::LAW_GROUPS, 0, "free_market"));
-    country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, "censored_press"));
-    country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 1,
-                              Choice(CPoliticsDataBase::IDEA_GROUPS, 1, "warrior_culture"));
-    country.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1,
-                              Choice(CPoliticsDataBase::POLICY_GROUPS, 1, "open_society"));
+    country.SetGovernment(FindGovernment("republic"));
+    country.SetPoliticsChoice(POLITICS_LAWS, 0, Choice(POLITICS_LAWS, 1, "free_press"));
+    country.SetPoliticsChoice(POLITICS_LAWS, 1, Choice(POLITICS_LAWS, 1, "censored_press"));
+    country.SetPoliticsChoice(POLITICS_IDEAS, 1,
+                              Choice(POLITICS_IDEAS, 1, "warrior_culture"));
+    country.SetPoliticsChoice(POLITICS_POLICIES, 1,
+                              Choice(POLITICS_POLICIES, 1, "open_society"));
     country.SetMinister(0, *m_Ministers[0]);
     country.SetMinister(2, *m_Ministers[1]);
     country.AddPossibleMinister(m_Ministers[1].get());
@@ -953,7 +947,7 @@ TEST_F(CountryRecordTest, RecordedHistoryIsSavedAndTheLoadedCountryAnswersTheRec
     country.Reset();
     const int32_t first = country.GetCapitalId();
     country.SetCapital(2, true);
-    country.SetGovernment(*CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic")), true);
+    country.SetGovernment(FindGovernment("republic"), true);
     country.SetCapital(3, false);
     ASSERT_EQ(country.GetHistory().GetEntries().size(), 2u);
     const std::string written = Block(country, binary);
@@ -1364,10 +1358,10 @@ TEST_F(CountryRecordTest, PoliticsKeysAreLookedUpAndUnknownValuesAreReportedWith
                     "government = { republic }\n"
                     "press_law = { censored_press }\n"
                     "dissent = 1\n");
-  EXPECT_FALSE(country.GetGovernment().IsReal()) << "an unknown government, or a block, changes nothing";
-  EXPECT_EQ(country.GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1).GetKey(), CString("free_press"))
+  EXPECT_FALSE(country.GetGovernment().IsValid()) << "an unknown government, or a block, changes nothing";
+  EXPECT_EQ(country.GetPoliticsChoice(POLITICS_LAWS, 1).GetKey(), CString("free_press"))
       << "an unknown law leaves the one read before";
-  EXPECT_FALSE(country.GetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1).IsReal());
+  EXPECT_FALSE(country.GetPoliticsChoice(POLITICS_POLICIES, 1).IsValid());
   EXPECT_EQ(&country.GetMinister(1), m_Ministers[0].get());
   EXPECT_FALSE(country.GetMinister(2).IsReal());
   EXPECT_EQ(Values(country.GetPossibleMinisters()), std::vector<CMinister*>{m_Ministers[1].get()})

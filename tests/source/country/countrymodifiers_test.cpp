@@ -10,13 +10,14 @@
 #include "modifier/timedflexiblemodifier.h"
 #include "nuclear/doomsdayclock.h"
 #include "politics/faction.h"
+#include "politics/minister.h"
 #include "politics/ministertype.h"
-#include "politics/politicsdatabase.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/logsettings.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "technology/technology.h"
@@ -62,21 +63,16 @@ protected:
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(), *MakeReader(STATIC_TABLE));
     // The countries size their politics slots to the groups there are when they are made.
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    m_Government = politics.AddGovernment(CString("republic"));
-    politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("economic_law"))->AddChoice(CString("free_market"));
-    CPoliticsGroup* press = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
-    const_cast<CPoliticsChoice*>(press->AddChoice(CString("state_press")))->SetCondition([](const CCountry&) { return false; });
-    press->AddChoice(CString("free_press"));
-    press->AddChoice(CString("censored_press"));
-    CPoliticsGroup* army = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("army_law"));
-    army->AddChoice(CString("volunteers"));
-    army->AddChoice(CString("conscripts"));
-    politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("culture"))->AddChoice(CString("warrior"));
-    politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("first_policy"));
-    politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("freedom"))->AddChoice(CString("open"));
-    for (const char* key : {"head_of_state", "head_of_government"})
-      politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    LoadGovernmentPositions({"head_of_government"});
+    LoadGovernments("republic = { }\n");
+    m_Government = &FindGovernment("republic");
+    SetTestPoliticsCondition("never", [](const CCountry&) { return false; });
+    AddPoliticsGroups({{POLITICS_LAWS,
+                        "press_law",
+                        {"state_press = { allow = { test_condition = never } }", "free_press", "censored_press"}},
+                       {POLITICS_LAWS, "army_law", {"volunteers", "conscripts"}},
+                       {POLITICS_IDEAS, "culture", {"warrior"}},
+                       {POLITICS_POLICIES, "freedom", {"open"}}});
     CCountryDataBase& table = MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
     for (int32_t id = 0; id <= 3; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
@@ -95,7 +91,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CTechnologyDataBase::GetInstance()->Clear();
     DestroyStaticModifiers();
     CModifierDefinition::DestroyAll();
@@ -112,9 +108,9 @@ protected:
   {
     return country.GetGlobalModifier().GetValueFlexible(static_cast<ModifierType>(CModifierDefinition::FindByName(key)->GetIndex()));
   }
-  static const CPoliticsChoice* Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, const char* key)
+  static const CPoliticsChoice* Choice(EPoliticsKind kind, int32_t group, const char* key)
   {
-    return CPoliticsDataBase::GetInstance()->GetGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
+    return GetPoliticsGroups(kind)[static_cast<size_t>(group)]->FindChoice(CString(key));
   }
 
   // The total's sources by name: a static modifier's key, else what the test named it.
@@ -142,7 +138,8 @@ protected:
   }
 
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
-  const CPoliticsChoice* m_Government = nullptr;
+  CTestPoliticsConditions m_Conditions;
+  const CGovernment* m_Government = nullptr;
   std::map<const CModifier*, std::string> m_Names;
 };
 
@@ -151,7 +148,7 @@ CFixedPoint Fp(int32_t raw) { return CFixedPoint::FromRaw(raw); }
 
 TEST_F(CountryModifiersTest, ABareCountryGetsItsFixedSourcesThenItsDifficultyRow)
 {
-  m_Names[&m_Government->GetModifier()] = "government";
+  m_Names[m_Government] = "government";
   struct SCase
   {
     int32_t difficulty;
@@ -183,9 +180,9 @@ TEST_F(CountryModifiersTest, ABareCountryGetsItsFixedSourcesThenItsDifficultyRow
 
 TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
 {
-  const CPoliticsChoice* law = Choice(CPoliticsDataBase::LAW_GROUPS, 1, "free_press");
-  const CPoliticsChoice* idea = Choice(CPoliticsDataBase::IDEA_GROUPS, 0, "warrior");
-  const CPoliticsChoice* policy = Choice(CPoliticsDataBase::POLICY_GROUPS, 1, "open");
+  const CPoliticsChoice* law = Choice(POLITICS_LAWS, 1, "free_press");
+  const CPoliticsChoice* idea = Choice(POLITICS_IDEAS, 1, "warrior");
+  const CPoliticsChoice* policy = Choice(POLITICS_POLICIES, 1, "open");
   CTechnologyDataBase& technologies = *CTechnologyDataBase::GetInstance();
   for (const char* key : {"infantry_folder", "armour_folder"})
     technologies.AddCategory(key, true);
@@ -202,8 +199,8 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
   for (const auto& [id, entry] : State().GetDiplomaticOrganisations())
     if (!entry->IsNull())
       organisation = entry.get();
-  m_Names = {{&m_Government->GetModifier(), "government"}, {&law->GetModifier(), "law"},
-             {&idea->GetModifier(), "idea"},                {&policy->GetModifier(), "policy"},
+  m_Names = {{m_Government, "government"}, {law, "law"},
+             {idea, "idea"},                {policy, "policy"},
              {&faction.GetFactionModifier(), "faction"},    {&type, "minister"},
              {&riflesOne, "rifles 1"},                      {&riflesThree, "rifles 3"},
              {&m_Provinces[2]->GetProvinceModifier(), "province 2"}};
@@ -212,9 +209,9 @@ TEST_F(CountryModifiersTest, EverySourceKindIsAddedInItsStepsOrder)
   State().GetGamePlaySettings().SetValues({2, 0});
   country.SetFaction(&faction);
   country.SetMinister(1, minister);
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, *law);
-  country.SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 0, *idea);
-  country.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1, *policy);
+  country.SetPoliticsChoice(POLITICS_LAWS, 1, *law);
+  country.SetPoliticsChoice(POLITICS_IDEAS, 1, *idea);
+  country.SetPoliticsChoice(POLITICS_POLICIES, 1, *policy);
   country.GetTechnologyStatus().SetLevel(rifles.GetIndex(), 3);
   country.GetControlledProvinceList().Append(2);
   country.AddTimedModifier(CString("plague"), -1, CFixedPoint());
@@ -413,32 +410,33 @@ TEST_F(CountryModifiersTest, APuppetCountsItsOverlordsFactionModifierOnce)
 
 TEST_F(CountryModifiersTest, EmptySlotsFromTheSecondGroupOnTakeTheFirstChoiceWhoseConditionHolds)
 {
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  const CPoliticsGroup* first = politics.GetGroups(CPoliticsDataBase::LAW_GROUPS)[0].get();
-  const CPoliticsGroup* press = politics.GetGroups(CPoliticsDataBase::LAW_GROUPS)[1].get();
-  const CPoliticsGroup* army = politics.GetGroups(CPoliticsDataBase::LAW_GROUPS)[2].get();
+  const CPoliticsGroup* first = GetPoliticsGroup(POLITICS_LAWS, 0);
+  const CPoliticsGroup* press = GetPoliticsGroup(POLITICS_LAWS, 1);
+  const CPoliticsGroup* army = GetPoliticsGroup(POLITICS_LAWS, 2);
   const CPoliticsChoice* free = press->FindChoice(CString("free_press"));
   const CPoliticsChoice* volunteers = army->FindChoice(CString("volunteers"));
   const CPoliticsChoice* conscripts = army->FindChoice(CString("conscripts"));
-  const CPoliticsChoice* open = Choice(CPoliticsDataBase::POLICY_GROUPS, 1, "open");
-  m_Names = {{&free->GetModifier(), "free_press"}, {&conscripts->GetModifier(), "conscripts"}, {&open->GetModifier(), "open"}};
+  const CPoliticsChoice* warrior = Choice(POLITICS_IDEAS, 1, "warrior");
+  const CPoliticsChoice* open = Choice(POLITICS_POLICIES, 1, "open");
+  m_Names = {{free, "free_press"}, {conscripts, "conscripts"}, {warrior, "warrior"}, {open, "open"}};
 
   CCountry& country = Country(1);
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, army->GetIndex(), *conscripts);
+  country.SetPoliticsChoice(POLITICS_LAWS, army->GetIndex(), *conscripts);
   country.FillEmptyPolicySlots();
-  EXPECT_FALSE(country.GetLawFromIndex(first->GetIndex()).IsReal()) << "the first group is never filled";
+  EXPECT_FALSE(country.GetLawFromIndex(first->GetIndex()).IsValid()) << "the null group is never filled";
   EXPECT_EQ(&country.GetLawFromIndex(press->GetIndex()), free);
   EXPECT_EQ(&country.GetLawFromIndex(army->GetIndex()), conscripts) << "a filled slot keeps its choice";
   EXPECT_NE(&country.GetLawFromIndex(army->GetIndex()), volunteers);
+  EXPECT_EQ(&country.GetNIdeaFromIndex(1), warrior);
   EXPECT_EQ(&country.GetPolicyFromIndex(1), open);
   const std::vector<std::string> sources = Sources(country);
-  EXPECT_EQ(std::vector<std::string>(sources.begin() + 1, sources.begin() + 4),
-            (std::vector<std::string>{"free_press", "conscripts", "open"}))
+  EXPECT_EQ(std::vector<std::string>(sources.begin() + 1, sources.begin() + 5),
+            (std::vector<std::string>{"free_press", "conscripts", "warrior", "open"}))
       << "recomputed";
 
   CCountry& none = Country(0);
   none.FillEmptyPolicySlots();
-  EXPECT_FALSE(none.GetLawFromIndex(press->GetIndex()).IsReal());
+  EXPECT_FALSE(none.GetLawFromIndex(press->GetIndex()).IsValid());
 }
 
 TEST_F(CountryModifiersTest, TimedModifiersRoundTripInTheCountryBlockAndUnknownOnesAreDropped)

@@ -5,17 +5,18 @@
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
-#include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "text/textdatabase.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -196,12 +197,12 @@ TEST_F(CountryOperationsTest, TheNamesOfTheMapAndTheGovernmentComeFromTheTexts)
   EXPECT_EQ(std::string(GetMapName(Country("AAA")).GetCharPtr()), "Aland");
   EXPECT_EQ(std::string(GetMapName(Country("BBB")).GetCharPtr()), "BBB_map") << "no text: the key";
 
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  const CPoliticsChoice* republic = politics.AddGovernment(CString("republic"));
-  const CPoliticsChoice* monarchy = politics.AddGovernment(CString("monarchy"));
+  LoadGovernments("republic = { }\nmonarchy = { }\n");
+  const CGovernment* republic = &FindGovernment("republic");
+  const CGovernment* monarchy = &FindGovernment("monarchy");
   const struct
   {
-    const CPoliticsChoice* government;
+    const CGovernment* government;
     bool puppet;
     const char* name;
   } cases[] = {
@@ -217,8 +218,8 @@ TEST_F(CountryOperationsTest, TheNamesOfTheMapAndTheGovernmentComeFromTheTexts)
     EXPECT_EQ(std::string(GetGovernmentName(country).GetCharPtr()), c.name) << c.puppet;
   }
   country.SetPuppet(false);
-  country.SetGovernment(CPoliticsDataBase::GetNullChoice());
-  CPoliticsDataBase::DestroyInstance();
+  country.SetGovernment(*CNullGovernment::GetInstance());
+  DestroyPoliticsDatabases();
 }
 
 TEST_F(CountryOperationsTest, ClearedTextVariablesAreEmpty)
@@ -227,6 +228,6 @@ TEST_F(CountryOperationsTest, ClearedTextVariablesAreEmpty)
   ASSERT_FALSE(country.GetTextVariables().empty());
   ClearTextVariables(country);
   EXPECT_TRUE(country.GetMinisterTextVariables().empty()) << "no position beyond the first: nothing appended";
-  CPoliticsDataBase::DestroyInstance();
+  DestroyPoliticsDatabases();
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "map/continent.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "source/map/maptestaccess.h"
 #include "state/currentgamestate.h"
@@ -253,15 +253,14 @@ TEST_F(CountryQueriesTest, SurrenderLevelAndReinforcementMultiplier)
 TEST_F(CountryQueriesTest, PoliticalTablesAnswerNullOutsideThem)
 {
   const CCountry& country = Country("AAA");
-  const CPoliticsChoice* none = &CPoliticsDataBase::GetNullChoice();
   for (int32_t index : {-1, 0, 5})
   {
-    EXPECT_EQ(&country.GetLawFromIndex(index), none);
-    EXPECT_EQ(&country.GetNIdeaFromIndex(index), none);
-    EXPECT_EQ(&country.GetPolicyFromIndex(index), none);
+    EXPECT_EQ(&country.GetLawFromIndex(index), &GetNullPoliticsChoice(POLITICS_LAWS));
+    EXPECT_EQ(&country.GetNIdeaFromIndex(index), &GetNullPoliticsChoice(POLITICS_IDEAS));
+    EXPECT_EQ(&country.GetPolicyFromIndex(index), &GetNullPoliticsChoice(POLITICS_POLICIES));
     EXPECT_EQ(country.GetTotalCoreBuildingLevels(index), CFixedPoint());
   }
-  EXPECT_EQ(&country.GetLaw(CPoliticsGroup(CString("group"), 0, 2)), none);
+  EXPECT_EQ(&country.GetLaw(CPoliticsGroup(CString("group"), CString(), 2)), &GetNullPoliticsChoice(POLITICS_LAWS));
   EXPECT_EQ(&country.GetMinister(0), &CMinister::GetNull());
   // The budget sliders are the record's own, null outside the seven.
   EXPECT_EQ(country.GetProductionDistributionAt(-1), nullptr);

@@ -9,6 +9,7 @@
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/golden.h"
+#include "support/politicsgroups.h"
 #include "text/localisedtext.h"
 #include "text/textdatabase.h"
 
@@ -51,7 +52,8 @@ protected:
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
-    const CPoliticsChoice* republic = CPoliticsDataBase::GetInstance()->AddGovernment(CString("republic"));
+    LoadGovernments("republic = { }\n");
+    const CGovernment* republic = &FindGovernment("republic");
     MakeCountryTable({"AAA", "BBB"});
     for (int32_t id = 0; id <= 4; ++id)
     {
@@ -71,7 +73,7 @@ protected:
     m_Provinces.clear();
     m_Templates.clear();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CModifierDefinition::DestroyAll();
     CreateTextDatabase(CByteBlob(), 1);
   }
@@ -246,7 +248,7 @@ TEST_F(CountryTextsTest, TextVariablesAreRebuiltWithTheRulerTitleTwice)
   }
   // A country without a government titles its ruler by the key that has no text.
   EXPECT_EQ(Country(BBB).GetTextVariables().size(), 3u);
-  Country(BBB).SetGovernment(CPoliticsDataBase::GetNullChoice());
+  Country(BBB).SetGovernment(*CNullGovernment::GetInstance());
   const TextVariableList& none = Country(BBB).GetTextVariables();
   EXPECT_EQ(none[1].value, none[2].value);
 }

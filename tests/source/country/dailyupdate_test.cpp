@@ -20,7 +20,7 @@
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "nuclear/nuclearforces.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"

@@ -9,13 +9,14 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
-#include "support/relations.h"
 #include "support/ideologies.h"
+#include "support/politicsgroups.h"
+#include "support/relations.h"
 #include "support/scopedtexts.h"
 #include "support/wars.h"
 
@@ -78,8 +79,7 @@ protected:
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
-    for (const char* key : {"no_position", "head_of_state", "head_of_government", "foreign_minister"})
-      CPoliticsDataBase::GetInstance()->AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    LoadGovernmentPositions({"head_of_state", "head_of_government", "foreign_minister"});
     MakeCountryTable({"AAA", "BBB", "CCC", "DDD", "EEE"});
     for (int32_t id = 0; id <= 5; ++id)
       m_Provinces.push_back(std::make_unique<CProvince>(id, nullptr));
@@ -101,7 +101,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     DestroyDefines();
@@ -233,9 +233,10 @@ TEST_F(DiplomaticTextsTest, MinisterVariablesFollowThePositionsFromTheSecondNami
   std::vector<std::string> entries;
   for (const STextVariable& variable : Country(2).GetMinisterTextVariables())
     entries.push_back(std::string(variable.key.GetCharPtr()) + "=" + variable.value.GetCharPtr());
-  EXPECT_EQ(entries, (std::vector<std::string>{"head_of_state=Head: Ann", "head_of_government=head_of_government: ",
+  // An empty head's seat names the null minister, here by its key, which these texts leave as it is.
+  EXPECT_EQ(entries, (std::vector<std::string>{"head_of_state=Head: Ann", "head_of_government=head_of_government: NO_Minister",
                                                "foreign_minister=Foreign: ", "head_of_state=Head: Ann",
-                                               "head_of_government=head_of_government: ",
+                                               "head_of_government=head_of_government: NO_Minister",
                                                "foreign_minister=Foreign: "}))
       << "the rebuilt list keeps its entries: the ministers' are appended";
   Country(2).SetMinister(1, CMinister::GetNull());

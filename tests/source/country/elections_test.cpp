@@ -8,11 +8,12 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "state/currentgamestate.h"
-#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/recordingtrigger.h"
 #include "support/scriptio.h"
 
@@ -23,7 +24,7 @@
 
 namespace
 {
-// Three parties ("left", "right", "centre"), three law groups and the countries AAA, BBB and the rebels, with the
+// Three parties ("left", "right", "centre"), two law groups and the countries AAA, BBB and the rebels, with the
 // sample world's defines current.
 class ElectionsTest : public ::testing::Test
 {
@@ -38,18 +39,14 @@ protected:
     m_Right = ideologies.GetIdeology(CString("right"));
     m_Centre = ideologies.GetIdeology(CString("centre"));
     // The countries size their law slots to the groups there are when they are made.
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    m_Constitution = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("constitution"));
-    m_Constitution->AddChoice(CString("old_constitution"));
-    m_Constitution->AddChoice(CString("new_constitution"));
-    m_Press = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
-    m_Press->AddChoice(CString("free_press"));
-    Law(m_Press, "state_press")->SetCondition([](const CCountry&) { return false; });
-    Law(m_Press, "censored_press")->AddAllowedIdeology(*m_Left);
-    m_Press->AddChoice(CString("open_press"));
-    m_Army = politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("army_law"));
-    m_Army->AddChoice(CString("volunteers"));
-    Law(m_Army, "conscripts")->SetCondition([](const CCountry&) { return false; });
+    SetTestPoliticsCondition("never", [](const CCountry&) { return false; });
+    AddPoliticsGroups({{POLITICS_LAWS,
+                        "press_law",
+                        {"free_press", "state_press = { allow = { test_condition = never } }",
+                         "censored_press = { ideology = { left } }", "open_press"}},
+                       {POLITICS_LAWS, "army_law", {"volunteers", "conscripts = { allow = { test_condition = never } }"}}});
+    m_Press = FindGroup(POLITICS_LAWS, "press_law");
+    m_Army = FindGroup(POLITICS_LAWS, "army_law");
 
     CCountryDataBase& table = MakeCountryTable({"AAA", "BBB", "REB"});
     State().SetCurrentDate(CTorDate::FromText("1938.6.1.12"));
@@ -65,7 +62,7 @@ protected:
   {
     ResetEveryCountryAndDestroyGameState();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
     DestroyTriggeredModifiers();
     CMessageHandler::DestroyInstance();
@@ -78,10 +75,6 @@ protected:
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CCountry& Country(int32_t index) { return *CCountryDataBase::GetInstance()->GetCountry(index); }
   static CCountry& Aaa() { return Country(1); }
-  static CPoliticsChoice* Law(CPoliticsGroup* group, const char* key)
-  {
-    return const_cast<CPoliticsChoice*>(group->AddChoice(CString(key)));
-  }
   static const CMessageHandler::MessageQueue& Messages() { return CMessageHandler::Get().GetHandledMessages(); }
 
   // The country section's slots as they are, with the election randomness replaced.
@@ -108,9 +101,9 @@ protected:
   const CIdeology* m_Left = nullptr;
   const CIdeology* m_Right = nullptr;
   const CIdeology* m_Centre = nullptr;
-  CPoliticsGroup* m_Constitution = nullptr;
-  CPoliticsGroup* m_Press = nullptr;
-  CPoliticsGroup* m_Army = nullptr;
+  CTestPoliticsConditions m_Conditions;
+  const CPoliticsGroup* m_Press = nullptr;
+  const CPoliticsGroup* m_Army = nullptr;
 };
 
 TEST_F(ElectionsTest, AtRandomnessOneThePopularityAloneDecides)
@@ -213,14 +206,15 @@ TEST_F(ElectionsTest, EachLawGroupButTheFirstTakesTheFirstOtherLawAllowedAndTrig
   };
   for (const SCase& c : cases)
   {
-    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 0, *m_Constitution->FindChoice(CString("old_constitution")));
-    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, *m_Press->FindChoice(CString("free_press")));
-    Aaa().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, *m_Army->FindChoice(CString("volunteers")));
+    // The null group's slot holds a law here only to show that the elections leave it.
+    Aaa().SetPoliticsChoice(POLITICS_LAWS, 0, *m_Army->FindChoice(CString("conscripts")));
+    Aaa().SetPoliticsChoice(POLITICS_LAWS, 1, *m_Press->FindChoice(CString("free_press")));
+    Aaa().SetPoliticsChoice(POLITICS_LAWS, 2, *m_Army->FindChoice(CString("volunteers")));
     SetPopularity(c.left, c.right);
     Aaa().HoldElection(false);
     EXPECT_EQ(Aaa().GetLawFromIndex(1).GetKey(), CString(c.press)) << c.name << ": the current law is left even "
                                                                       "though it would still be allowed";
-    EXPECT_EQ(Aaa().GetLawFromIndex(0).GetKey(), CString("old_constitution")) << c.name << ": group 0 is left alone";
+    EXPECT_EQ(Aaa().GetLawFromIndex(0).GetKey(), CString("conscripts")) << c.name << ": group 0 is left alone";
     EXPECT_EQ(Aaa().GetLawFromIndex(2).GetKey(), CString("volunteers")) << c.name << ": no admissible other law";
   }
 }

@@ -5,20 +5,21 @@
 #include "diplomacy/war.h"
 #include "events/eventscope.h"
 #include "files/virtualfilesystem.h"
+#include "history/countrychanges.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "map/mapnames.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
-#include "history/countrychanges.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "state/currentgamestate.h"
-#include "support/ideologies.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
+#include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/recordingeffect.h"
 #include "support/recordinglog.h"
 #include "support/scopedtexts.h"
@@ -45,10 +46,12 @@ protected:
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("align_towards_axis = { align_towards = 0.25 }\n"));
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    m_Government = politics.AddGovernment(CString("republic"));
-    for (const char* key : {"no_position", "head_of_state", "head_of_government", "foreign_minister"})
-      politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
+    LoadGovernmentPositions({"head_of_state", "head_of_government", "foreign_minister"});
+    // A government of no seats, one of every seat and one without the head of government.
+    LoadGovernments("republic = { }\n"
+                    "cabinet = { head_of_state = yes head_of_government = yes foreign_minister = yes }\n"
+                    "headless = { head_of_state = yes foreign_minister = yes }\n");
+    m_Government = &FindGovernment("republic");
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.Clear();
     for (const char* letters : {"AAA", "BBB", "CCC", "DDD", "EEE", "REB"})
@@ -73,7 +76,7 @@ protected:
       tag.GetCountry()->SetFaction(nullptr);
     ResetEveryCountryAndDestroyGameState();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
     CMessageHandler::DestroyInstance();
     DestroyStaticModifiers();
@@ -125,7 +128,7 @@ protected:
     EXPECT_GE(all.size(), 3u);
     EXPECT_EQ(all.front().key, CString("COUNTRY")) << "the player's country's own variables come first";
     // After the country's three, one per government position from the second.
-    const size_t own = 3 + CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS).size() - 1;
+    const size_t own = 3 + CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList().size() - 1;
     std::vector<std::pair<std::string, std::string>> variables;
     for (size_t index = own; index < all.size(); ++index)
       variables.emplace_back(all[index].key.GetCharPtr(), all[index].value.GetCharPtr());
@@ -133,7 +136,7 @@ protected:
   }
 
   std::vector<CCountryTag> m_Tags;
-  const CPoliticsChoice* m_Government = nullptr;
+  const CGovernment* m_Government = nullptr;
   CFaction m_Axis{CString("axis")};
   CFaction m_Allies{CString("allies")};
 };
@@ -377,8 +380,8 @@ protected:
     m_Communist = ideologies.GetIdeology(CString("communist"));
     m_Fascist = ideologies.GetIdeology(CString("fascist"));
     Country(1).SetRulingIdeology(*m_Socialist);
-    for (int32_t position = 0; position <= 3; ++position)
-      const_cast<CPoliticsChoice*>(m_Government)->SetPosition(position, true);
+    for (const CCountryTag& tag : m_Tags)
+      tag.GetCountry()->SetGovernment(FindGovernment("cabinet"));
   }
 
   // A minister of the ideology and loyalty who may take the positions, one of the country's pool.
@@ -429,7 +432,7 @@ TEST_F(MinisterPositionsTest, HeldPositionsMoralLeadersAndPositionsTheGovernment
   EXPECT_EQ(&country.GetMinister(1), &first) << "held, and not all asked for";
   EXPECT_EQ(&country.GetMinister(2), &second);
 
-  const_cast<CPoliticsChoice*>(m_Government)->SetPosition(2, false);
+  country.SetGovernment(FindGovernment("headless"));
   country.SetMinister(2, CMinister::GetNull());
   country.FillMinisterPositions(true, true);
   EXPECT_EQ(&country.GetMinister(1), &second);

@@ -4,13 +4,14 @@
 #include "history/countrychanges.h"
 #include "history/historycontainer.h"
 #include "log/logcategories.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "script/id.h"
 #include "script/keywords.h"
 #include "script/membervisitor.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/countryteardown.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 
@@ -29,16 +30,12 @@ class GovernmentTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    CPoliticsDataBase* politics = CPoliticsDataBase::GetInstance();
-    m_Republic = politics->AddGovernment(CString("republic"));
-    m_Dictatorship = politics->AddGovernment(CString("dictatorship"));
-    for (CPoliticsDataBase::EGroupKind kind :
-         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-    {
-      CPoliticsGroup* group = politics->AddGroup(kind, CString("group") + CString(static_cast<int32_t>(kind)));
-      group->AddChoice(CString("first") + CString(static_cast<int32_t>(kind)));
-      group->AddChoice(CString("second") + CString(static_cast<int32_t>(kind)));
-    }
+    LoadGovernments("republic = { }\ndictatorship = { }\n");
+    m_Republic = &FindGovernment("republic");
+    m_Dictatorship = &FindGovernment("dictatorship");
+    AddPoliticsGroups({{POLITICS_LAWS, "group0", {"first0", "second0"}},
+                       {POLITICS_IDEAS, "group1", {"first1", "second1"}},
+                       {POLITICS_POLICIES, "group2", {"first2", "second2"}}});
     // The countries size their political tables from the definitions.
     CCountryDataBase& table = *CCountryDataBase::GetInstance();
     table.Clear();
@@ -55,7 +52,7 @@ protected:
     ResetEveryCountryAndDestroyGameState();
     ResetHighestMinisterNumber();
     m_Known.reset();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CCountryDataBase::DestroyInstance();
     IdRegistry::Shutdown();
   }
@@ -76,8 +73,8 @@ protected:
     country.ReadFile(*reader);
   }
 
-  const CPoliticsChoice* m_Republic = nullptr;
-  const CPoliticsChoice* m_Dictatorship = nullptr;
+  const CGovernment* m_Republic = nullptr;
+  const CGovernment* m_Dictatorship = nullptr;
   std::unique_ptr<CMinister> m_Known;
 };
 
@@ -103,20 +100,19 @@ TEST_F(GovernmentTest, EveryChangeCostsNothingForHumanAndComputerCountries)
 {
   CPlayer player;
   player.SetCountry(Country(1).GetCountryTag());
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   for (const int32_t index : {1, 2})
   {
     const CCountry& country = Country(index);
     CFixedPoint cost = CFixedPoint(7);
-    EXPECT_EQ(GetLawChangeCost(country, cost, *politics.GetChoiceByIndex(CPoliticsDataBase::LAW_GROUPS, 1)),
+    EXPECT_EQ(GetLawChangeCost(country, cost, *GetPoliticsChoiceByIndex(POLITICS_LAWS, 1)),
               CFixedPoint());
     EXPECT_EQ(cost, CFixedPoint()) << index;
     cost = CFixedPoint(7);
-    EXPECT_EQ(GetNIdeaChangeCost(country, cost, *politics.GetChoiceByIndex(CPoliticsDataBase::IDEA_GROUPS, 1)),
+    EXPECT_EQ(GetNIdeaChangeCost(country, cost, *GetPoliticsChoiceByIndex(POLITICS_IDEAS, 1)),
               CFixedPoint());
     EXPECT_EQ(cost, CFixedPoint()) << index;
     cost = CFixedPoint(7);
-    EXPECT_EQ(GetPolicyChangeCost(country, cost, *politics.GetChoiceByIndex(CPoliticsDataBase::POLICY_GROUPS, 1)),
+    EXPECT_EQ(GetPolicyChangeCost(country, cost, *GetPoliticsChoiceByIndex(POLITICS_POLICIES, 1)),
               CFixedPoint());
     EXPECT_EQ(cost, CFixedPoint()) << index;
   }
@@ -125,17 +121,14 @@ TEST_F(GovernmentTest, EveryChangeCostsNothingForHumanAndComputerCountries)
 TEST_F(GovernmentTest, LawIdeaAndPolicyTakeTheirOwnGroupsPlace)
 {
   CCountry& country = Country(1);
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  const auto second = [&](CPoliticsDataBase::EGroupKind kind)
-  { return politics.GetGroupByIndex(kind, 0)->GetChoices()[1].get(); };
-  SetLaw(country, *politics.GetGroupByIndex(CPoliticsDataBase::LAW_GROUPS, 0), *second(CPoliticsDataBase::LAW_GROUPS));
-  EXPECT_EQ(&country.GetLawFromIndex(0), second(CPoliticsDataBase::LAW_GROUPS));
-  SetNIdea(country, *politics.GetGroupByIndex(CPoliticsDataBase::IDEA_GROUPS, 0), *second(CPoliticsDataBase::IDEA_GROUPS));
-  SetPolicy(country, *politics.GetGroupByIndex(CPoliticsDataBase::POLICY_GROUPS, 0),
-            *second(CPoliticsDataBase::POLICY_GROUPS));
-  EXPECT_EQ(&country.GetNIdeaFromIndex(0), second(CPoliticsDataBase::IDEA_GROUPS));
-  EXPECT_EQ(&country.GetPolicyFromIndex(0), second(CPoliticsDataBase::POLICY_GROUPS));
-  EXPECT_EQ(&country.GetLawFromIndex(0), second(CPoliticsDataBase::LAW_GROUPS)) << "the others leave the law";
+  const auto second = [&](EPoliticsKind kind) { return GetPoliticsGroup(kind, 1)->GetChoices()[1]; };
+  SetLaw(country, *GetPoliticsGroup(POLITICS_LAWS, 1), *second(POLITICS_LAWS));
+  EXPECT_EQ(&country.GetLawFromIndex(1), second(POLITICS_LAWS));
+  SetNIdea(country, *GetPoliticsGroup(POLITICS_IDEAS, 1), *second(POLITICS_IDEAS));
+  SetPolicy(country, *GetPoliticsGroup(POLITICS_POLICIES, 1), *second(POLITICS_POLICIES));
+  EXPECT_EQ(&country.GetNIdeaFromIndex(1), second(POLITICS_IDEAS));
+  EXPECT_EQ(&country.GetPolicyFromIndex(1), second(POLITICS_POLICIES));
+  EXPECT_EQ(&country.GetLawFromIndex(1), second(POLITICS_LAWS)) << "the others leave the law";
 }
 
 TEST_F(GovernmentTest, MinisterEntriesSkipUnknownIdsRaiseTheCounterOnlyUpwardsAndReportMalformedOnes)

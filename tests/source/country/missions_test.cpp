@@ -236,7 +236,8 @@ TEST_F(MissionsTest, MessagesCarryTheCountrysVariablesAndTheMissionsTexts)
       texts.push_back(std::string(variable.key.GetBuffer()) + "=" + variable.value.GetBuffer());
     return texts;
   };
-  const std::vector<std::string> country = {"COUNTRY=AAA", "MONARCHTITLE=_ruler", "TITLE=_ruler"};
+  // The null government's key titles the ruler of a country without a government.
+  const std::vector<std::string> country = {"COUNTRY=AAA", "MONARCHTITLE=nogovernment_ruler", "TITLE=nogovernment_ruler"};
   std::vector<std::string> done = country;
   done.insert(done.end(), {"COUNTRY=AAA", "MISSION=alpha_title", "DESC=alpha_desc"});
   std::vector<std::string> fresh = country;

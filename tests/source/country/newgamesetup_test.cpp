@@ -7,7 +7,7 @@
 #include "economy/goodspool.h"
 #include "espionage/spypresence.h"
 #include "log/logcategories.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "support/golden.h"

@@ -1,15 +1,13 @@
 #include "economy/distributionsetting.h"
 
-#include "application/politicsindexfill.h"
 #include "core/byteblob.h"
 #include "country/constructionbudget.h"
 #include "economy/construction.h"
 #include "economy/countrygdp.h"
 #include "economy/goodspool.h"
 #include "modifier/modifierdefinition.h"
+#include "politics/minister.h"
 #include "politics/policy.h"
-#include "politics/politicsdatabase.h"
-#include "politics/politicsindex.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "support/countryteardown.h"
@@ -18,11 +16,11 @@
 #include "support/technologies.h"
 #include "support/unittypes.h"
 #include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "text/textdatabase.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/unit.h"
-#include "text/localisedtext.h"
-#include "text/textdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -436,20 +434,18 @@ TEST_F(CountrySliderTest, TheUpkeepSlidersRangeIsTheForeignPolicysOfTheFile)
   const std::string text = "foreign_policy = { open_door = { minupkeep = 0.2 maxupkeep = 0.8 } closed_door = { } }\n";
   CPolicyDataBase::GetInstance()->Load(MakeReader(text, false, "policies.txt"));
   CPolicyDataBase::GetInstance()->ReadConditions(MakeReader(text, false, "policies.txt"));
-  FillPoliticsIndexPolicies();
   // The countries size their policy slots by the groups there are when they are made.
   MakeCountryTable({"AAA", "BBB"});
   const CDistributionSetting& upkeep = Slider(CDistributionSetting::EXPENSES);
   EXPECT_EQ(upkeep.GetMinimum(), CFixedPoint()) << "no foreign policy, no range";
-  const CPoliticsGroup& group = *CPoliticsDataBase::GetInstance()->GetGroupByIndex(CPoliticsDataBase::POLICY_GROUPS, 1);
-  Country().SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1, *group.FindChoice(CString("open_door")));
+  const CPoliticsGroup& group = *GetPoliticsGroup(POLITICS_POLICIES, 1);
+  Country().SetPoliticsChoice(POLITICS_POLICIES, 1, *group.FindChoice(CString("open_door")));
   EXPECT_EQ(upkeep.GetMinimum(), CFixedPoint::FromRaw(200));
   EXPECT_EQ(upkeep.GetMaximum(), CFixedPoint::FromRaw(800));
-  Country().SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 1, *group.FindChoice(CString("closed_door")));
+  Country().SetPoliticsChoice(POLITICS_POLICIES, 1, *group.FindChoice(CString("closed_door")));
   EXPECT_EQ(upkeep.GetMaximum(), CFixedPoint());
   ResetEveryCountryAndDestroyGameState();
   CCountryDataBase::DestroyInstance();
-  ReleasePoliticsIndex();
   CPolicyDataBase::DestroyInstance();
   MakeCountryTable({"AAA", "BBB"});
 }

@@ -5,9 +5,9 @@
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "map/areas.h"
-#include "province/province.h"
 #include "politics/faction.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
+#include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "support/recordingeffect.h"
 #include "support/relations.h"
@@ -82,8 +82,8 @@ protected:
 
   CFaction m_Axis{CString("axis")};
   CFaction m_Comintern{CString("comintern")};
-  CPoliticsChoice m_Monarchy{CString("monarchy"), 1};
-  CPoliticsChoice m_Republic{CString("republic"), 2};
+  CGovernment m_Monarchy{CString("monarchy"), 1};
+  CGovernment m_Republic{CString("republic"), 2};
   CWar* m_War = nullptr;
 };
 

@@ -19,8 +19,8 @@
 
 namespace
 {
-// Each variable between bars; a variable the text does not get shows as a missing key. No government gives
-// the ruler title of the empty key.
+// Each variable between bars; a variable the text does not get shows as a missing key. A country without a
+// government has the null government, whose ruler title's key the test's texts lack.
 const char* const ALL =
     "ALL;T=$THISCOUNTRY$|F=$FROMCOUNTRY$ $FROMCOUNTRY_ADJ$|C=$COUNTRY$ $COUNTRYNAME$ $MONARCHTITLE$ $COUNTRY_ADJ$ "
     "$CAPITAL$|L=$LAND_WINNER_LOSSES$ $LAND_LOSER_LOSSES$ $AIR_WINNER_LOSSES$ $AIR_LOSER_LOSSES$ "
@@ -110,13 +110,13 @@ TEST_F(EventTextTest, EachVariableIsSetOnlyInItsCase)
   const std::string noCountry = "|L=0 0 0 0 0 0|P= |Y=1936|";
   const SCase cases[] = {
       {"a country in its capital", Scope(m_Aaa, 1), "---",
-       "T=AAA|F=NO_TEXT_FOR_KEY FROMCOUNTRY NO_TEXT_FOR_KEY FROMCOUNTRY_ADJ|C=AAA AAA _ruler AAA Ashford" + noCountry +
+       "T=AAA|F=NO_TEXT_FOR_KEY FROMCOUNTRY NO_TEXT_FOR_KEY FROMCOUNTRY_ADJ|C=AAA AAA nogovernment_ruler AAA Ashford" + noCountry +
            "V=Ashford Ash Vale Westland AAA"},
       {"no country: the controller is the event country, the owner the owner", Scope(CCountryTag(), 2, m_Ccc),
        "---",
-       "T=NO_TEXT_FOR_KEY THISCOUNTRY|F=CCC CCC|C=BBB BBB _ruler BBB " + noCountry + "V=Burrow  Westland AAA"},
+       "T=NO_TEXT_FOR_KEY THISCOUNTRY|F=CCC CCC|C=BBB BBB nogovernment_ruler BBB " + noCountry + "V=Burrow  Westland AAA"},
       {"a given owner tag wins over the province's owner", Scope(CCountryTag(), 2), "CCC",
-       "T=NO_TEXT_FOR_KEY THISCOUNTRY|F=NO_TEXT_FOR_KEY FROMCOUNTRY NO_TEXT_FOR_KEY FROMCOUNTRY_ADJ|C=BBB BBB _ruler BBB " + noCountry +
+       "T=NO_TEXT_FOR_KEY THISCOUNTRY|F=NO_TEXT_FOR_KEY FROMCOUNTRY NO_TEXT_FOR_KEY FROMCOUNTRY_ADJ|C=BBB BBB nogovernment_ruler BBB " + noCountry +
            "V=Burrow  Westland CCC"},
       {"an unowned province without a country", Scope(CCountryTag(), 3), "---",
        "T=NO_TEXT_FOR_KEY THISCOUNTRY|F=NO_TEXT_FOR_KEY FROMCOUNTRY NO_TEXT_FOR_KEY FROMCOUNTRY_ADJ|C=NO_TEXT_FOR_KEY COUNTRY NO_TEXT_FOR_KEY COUNTRYNAME NO_TEXT_FOR_KEY MONARCHTITLE NO_TEXT_FOR_KEY COUNTRY_ADJ "

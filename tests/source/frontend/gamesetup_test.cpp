@@ -2,48 +2,48 @@
 // save list and leaving the room.
 #include "frontend/gamesetup.h"
 
-#include "frontend/humanitem.h"
-#include "gui/chatmessage.h"
-#include "gui/editbox.h"
-#include "gui/packedposition.h"
-#include "gui/textbuffer.h"
-#include "support/recordinglog.h"
 #include "commands/chatmessage.h"
 #include "commands/commandprototypes.h"
 #include "commands/setupcommands.h"
 #include "core/random.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "frontend/humanitem.h"
+#include "gl/gldirect3d.h"
+#include "gui/chatmessage.h"
 #include "gui/checkbox.h"
+#include "gui/editbox.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "gui/inputevent.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/textbox.h"
+#include "gui/textbuffer.h"
 #include "gui/tooltipspritebutton.h"
 #include "history/bookmarks.h"
-#include "politics/faction.h"
-#include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
-#include "text/localisedtext.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
 #include "net/largefile.h"
 #include "net/session.h"
 #include "net/tcpsocket.h"
-#include "script/version.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "script/keywords.h"
+#include "script/version.h"
 #include "source/frontend/frontendfixture.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
-#include "gl/gldirect3d.h"
-#include "support/eglplatform.h"
 #include "support/buttoncentre.h"
+#include "support/eglplatform.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
+#include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "text/localisedtext.h"
 
 #include <gtest/gtest.h>
 
@@ -991,6 +991,32 @@ TEST_F(GameSetupTransferTest, TheHostSendsTheChosenSaveToEveryOtherPlayerAndLoad
   m_Room->GetSaveTransfer().OnProgress(3, 1.0f, true);
   m_FrontEnd->Update(true);
   EXPECT_FALSE(m_Room->IsTransferring());
+}
+
+// The lobby server's "gamelaunched" starts a game from a save with the save's generator as it stood, as Play does:
+// a clock seed would part the launched game from the saved one on its first draw.
+TEST_F(GameSetupTransferTest, AGameLaunchedByTheLobbyFromASaveKeepsTheSavesGenerator)
+{
+  EnterAsHost();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (int draw = 0; draw < 5; ++draw)
+    NextRandom(CString("lobby launch test"));
+  const int32_t seed = GetRandomSeed();
+  const int32_t count = GetRandomCount();
+  ASSERT_GT(count, 0);
+  std::ofstream(SaveFolder() / "summer.vak", std::ios::binary) << LaterSave();
+  SClickAccess::Click(RoomButton("savedgame_tab"));
+  dynamic_cast<CSavegameItem*>(m_Room->GetSaveList()->GetItem(0))->GetCheckBox()->Check();
+  m_Room->GetSaveTransfer().OnProgress(2, 1.0f, true);
+  m_FrontEnd->Update(true);
+  ASSERT_TRUE(state.IsLoadedFromSave());
+  ASSERT_EQ(GetRandomSeed(), seed);
+  ASSERT_EQ(GetRandomCount(), count);
+  m_Room->OnGameLaunched();
+  m_FrontEnd->Update(true);
+  EXPECT_TRUE(m_FrontEnd->IsStartRequested());
+  EXPECT_EQ(GetRandomSeed(), seed);
+  EXPECT_EQ(GetRandomCount(), count);
 }
 
 // Back on the new game's tab, the host's "resetgame" puts every machine back at the calendar's start: the save is

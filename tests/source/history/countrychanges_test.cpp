@@ -8,13 +8,13 @@
 #include "economy/countrygdp.h"
 #include "files/virtualfilesystem.h"
 #include "log/logcategories.h"
+#include "map/mapnames.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
-#include "map/mapnames.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/minister.h"
 #include "politics/occupationpolicy.h"
-#include "politics/politicsdatabase.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -89,7 +89,7 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
   const CPoliticsGroup& idea = *m_Groups[1];
   const CPoliticsGroup& policy = *m_Groups[2];
   const CCountryTag bbb = Bbb().GetCountryTag();
-  auto choice = [](const CCountry& country, CPoliticsDataBase::EGroupKind kind, const CPoliticsGroup& group)
+  auto choice = [](const CCountry& country, EPoliticsKind kind, const CPoliticsGroup& group)
   { return country.GetPoliticsChoice(kind, group.GetIndex()).GetKey().GetStdString(); };
   const std::vector<SRoundTrip> cases = {
     {"government", [](CCountry&) {},
@@ -111,30 +111,30 @@ TEST_F(CountryChangesTest, EveryChangeGoesForwardsAndBackwardsWithoutRecording)
        return e;
      },
      [this](const CCountry& c) { return std::to_string(c.GetMinister(m_Position->GetIndex()).GetId().GetNumber()); }},
-    {"law", [&](CCountry& c) { c.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, law.GetIndex(), *law.GetChoices()[0]); },
+    {"law", [&](CCountry& c) { c.SetPoliticsChoice(POLITICS_LAWS, law.GetIndex(), *law.GetChoices()[0]); },
      [&](CCountry& c)
      {
        auto e = std::make_unique<CLawChange>(&c, law);
-       e->SetValue(law.GetChoices()[1].get());
+       e->SetValue(law.GetChoices()[1]);
        return e;
      },
-     [&](const CCountry& c) { return choice(c, CPoliticsDataBase::LAW_GROUPS, law); }},
+     [&](const CCountry& c) { return choice(c, POLITICS_LAWS, law); }},
     {"idea", [](CCountry&) {},
      [&](CCountry& c)
      {
        auto e = std::make_unique<CNIdeaChange>(&c, idea);
-       e->SetValue(idea.GetChoices()[1].get());
+       e->SetValue(idea.GetChoices()[1]);
        return e;
      },
-     [&](const CCountry& c) { return choice(c, CPoliticsDataBase::IDEA_GROUPS, idea); }},
+     [&](const CCountry& c) { return choice(c, POLITICS_IDEAS, idea); }},
     {"policy", [](CCountry&) {},
      [&](CCountry& c)
      {
        auto e = std::make_unique<CPolicyChange>(&c, policy);
-       e->SetValue(policy.GetChoices()[0].get());
+       e->SetValue(policy.GetChoices()[0]);
        return e;
      },
-     [&](const CCountry& c) { return choice(c, CPoliticsDataBase::POLICY_GROUPS, policy); }},
+     [&](const CCountry& c) { return choice(c, POLITICS_POLICIES, policy); }},
     {"occupation policy", [](CCountry&) {},
      [&](CCountry& c)
      {
@@ -419,7 +419,7 @@ TEST_F(CountryChangesTest, RecordingAGovernmentAddsOneUnappliedEntryDatedToday)
   ASSERT_NE(change, nullptr);
   EXPECT_EQ(change->GetDate(), State().GetCurrentDate());
   EXPECT_EQ(change->GetValue(), m_Monarchy);
-  EXPECT_EQ(change->GetOldValue(), &CPoliticsDataBase::GetNullChoice()) << "not applied";
+  EXPECT_EQ(change->GetOldValue(), CNullGovernment::GetInstance()) << "not applied";
   EXPECT_EQ(country.GetAIStrategy().GetRecalculationCount(), recalculations + 1);
   country.SetGovernment(*m_Republic, false);
   EXPECT_EQ(country.GetHistory().GetEntries().size(), 1u);
@@ -446,18 +446,18 @@ TEST_F(CountryChangesTest, EveryChangeWritesItsKeyAndValue)
   auto image = std::make_unique<CMinisterImageChange>(&country, CTorDate::FromText("1953.3.5"));
   image->SetMinister(*m_Ministers[0]);
   add(std::move(image), "1953.3.5");
-  const CPoliticsDataBase::EGroupKind kinds[] = {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS,
-                                                 CPoliticsDataBase::POLICY_GROUPS};
+  const EPoliticsKind kinds[] = {POLITICS_LAWS, POLITICS_IDEAS,
+                                                 POLITICS_POLICIES};
   for (size_t index = 0; index < 3; ++index)
   {
     std::unique_ptr<CPoliticsChoiceChange> change;
-    if (kinds[index] == CPoliticsDataBase::LAW_GROUPS)
+    if (kinds[index] == POLITICS_LAWS)
       change = std::make_unique<CLawChange>(&country, *m_Groups[index]);
-    else if (kinds[index] == CPoliticsDataBase::IDEA_GROUPS)
+    else if (kinds[index] == POLITICS_IDEAS)
       change = std::make_unique<CNIdeaChange>(&country, *m_Groups[index]);
     else
       change = std::make_unique<CPolicyChange>(&country, *m_Groups[index]);
-    change->SetValue(m_Groups[index]->GetChoices()[1].get());
+    change->SetValue(m_Groups[index]->GetChoices()[1]);
     add(std::move(change), "1.1.1");
   }
   auto occupation = std::make_unique<COccupationChange>(&country, *m_Occupation);

@@ -36,9 +36,6 @@ protected:
     technologies.AddCategory(CString("land_doctrine"), false);
     m_Gun = technologies.AddTechnology(CString("20mm_gun"));
     m_Capital = technologies.AddTechnology(CString("capital"));
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (const char* key : {"head_of_government", "theatre_commander"})
-      politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
   }
 
   void TearDown() override
@@ -100,7 +97,7 @@ TEST_F(CountryHistoryTest, ThePoliticsGroupsWriteTheirDebugLinesWhenTheCategoryI
   ASSERT_EQ(history.GetEntries().size(), 4u);
   const auto* idea = dynamic_cast<const CNIdeaChange*>(history.GetEntries()[1].get());
   ASSERT_NE(idea, nullptr);
-  EXPECT_EQ(idea->GetValue(), &CPoliticsDataBase::GetNullChoice()) << "an unknown idea is the null choice";
+  EXPECT_EQ(idea->GetValue(), &GetNullPoliticsChoice(POLITICS_IDEAS)) << "an unknown idea is the null choice";
 }
 
 // A member's text, what it makes (the keyword of its one entry, or nothing) and the entry's date.

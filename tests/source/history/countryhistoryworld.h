@@ -11,13 +11,14 @@
 #include "modifier/staticmodifier.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/minister.h"
 #include "politics/occupationpolicy.h"
-#include "politics/politicsdatabase.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/scriptio.h"
 #include "support/testfolders.h"
 #include "technology/technology.h"
@@ -30,9 +31,9 @@
 inline CFixedPoint Fixed(int32_t thousandths) { return CFixedPoint::FromRaw(thousandths); }
 
 // Countries AAA and BBB in the game state on 1938.6.1, the sample world's defines, two governments, the
-// positions (1 head of state), a law, an idea and a policy group of two choices each, two ideologies, two
-// factions, an occupation policy, two ministers and a static modifier; a folder of its own searched before
-// the sample world's data for portraits.
+// positions (1 head of state, 2 head of government, 3 theatre commander), a law, an idea and a policy group of
+// two choices each, two ideologies, two factions, an occupation policy, two ministers and a static modifier; a
+// folder of its own searched before the sample world's data for portraits.
 class CountryHistoryWorld : public TempFoldersTest
 {
 protected:
@@ -44,25 +45,21 @@ protected:
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     ReadStaticModifiers(*GetStaticModifiers(), *MakeReader("war_weariness = { dissent = 1 }\n"));
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    m_Republic = politics.AddGovernment(CString("republic"));
-    m_Monarchy = politics.AddGovernment(CString("monarchy"));
-    for (const char* key : {"no_position", "head_of_state"})
-      m_Position = politics.AddGroup(CPoliticsDataBase::POSITIONS, CString(key));
-    for (const auto kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-    {
-      politics.AddGroup(kind, CString("none_group"));
-      CPoliticsGroup* group = politics.AddGroup(kind, CString(kind == CPoliticsDataBase::LAW_GROUPS    ? "press_laws"
-                                                              : kind == CPoliticsDataBase::IDEA_GROUPS ? "army_idea"
-                                                                                                       : "trade_policy"));
-      group->AddChoice(CString("first"));
-      group->AddChoice(CString("second"));
-      m_Groups.push_back(group);
-    }
+    LoadGovernmentPositions({"head_of_state", "head_of_government", "theatre_commander"});
+    m_Position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString("head_of_state"));
+    AddPoliticsGroups({{POLITICS_LAWS, "press_laws", {"first", "second"}},
+                       {POLITICS_IDEAS, "army_idea", {"first", "second"}},
+                       {POLITICS_POLICIES, "trade_policy", {"first", "second"}}});
+    for (const auto& [kind, key] : {std::pair{POLITICS_LAWS, "press_laws"}, std::pair{POLITICS_IDEAS, "army_idea"},
+                                    std::pair{POLITICS_POLICIES, "trade_policy"}})
+      m_Groups.push_back(FindGroup(kind, key));
     const CIdeologyDataBase& ideologies = LoadIdeologies("left = { socialist = { } faction = { tag = comintern } } "
                                                              "right = { fascist = { } faction = { tag = axis } }");
     m_Socialist = ideologies.GetIdeology(CString("socialist"));
     m_Fascist = ideologies.GetIdeology(CString("fascist"));
+    LoadGovernments("republic = { }\nmonarchy = { }\n");
+    m_Republic = &FindGovernment("republic");
+    m_Monarchy = &FindGovernment("monarchy");
     m_Occupation = COccupationPolicyDataBase::GetInstance()->AddPolicy(CString("full_occupation"));
     m_Rocketry = CTechnologyDataBase::GetInstance()->AddTechnology(CString("rocketry"));
     m_Rocketry->ReadFile(*MakeReader("max_level = 3"));
@@ -90,7 +87,7 @@ protected:
     ClearInvalidatedMapNames();
     ResetEveryCountryAndDestroyGameState();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
     COccupationPolicyDataBase::GetInstance()->Clear();
     CTechnologyDataBase::GetInstance()->Clear();
@@ -115,10 +112,10 @@ protected:
   static CCountry& Bbb() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
   const CStaticModifier* Modifier() const { return FindStaticModifier(*GetStaticModifiers(), CString("war_weariness")); }
 
-  const CPoliticsChoice* m_Republic = nullptr;
-  const CPoliticsChoice* m_Monarchy = nullptr;
-  const CPoliticsGroup* m_Position = nullptr;
-  std::vector<CPoliticsGroup*> m_Groups;
+  const CGovernment* m_Republic = nullptr;
+  const CGovernment* m_Monarchy = nullptr;
+  const CGovernmentPosition* m_Position = nullptr;
+  std::vector<const CPoliticsGroup*> m_Groups;
   const CIdeology* m_Socialist = nullptr;
   const CIdeology* m_Fascist = nullptr;
   const COccupationPolicy* m_Occupation = nullptr;

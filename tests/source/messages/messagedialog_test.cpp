@@ -17,7 +17,7 @@
 #include "gui/windowtype.h"
 #include "ingame/politicsentries.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "scene/2dobject.h"
 #include "scene/2dobjecttype.h"
 #include "scene/graphics.h"
@@ -29,6 +29,7 @@
 #include "support/countryworld.h"
 #include "support/golden.h"
 #include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/samplegui.h"
@@ -792,20 +793,19 @@ protected:
   {
     MessageLayoutTest::ReadWindows();
     LoadIdeologies("parties = { left = { color = { 200 0 0 } } right = { color = { 0 0 200 } } }");
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    for (int32_t group = 0; group < 12; ++group)
+    for (int32_t group = 1; group < 12; ++group)
     {
-      const std::string key = group == 0 ? "no_policy" : "policy_group_" + std::to_string(group);
-      politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, key.c_str())->AddChoice(("policy_" + std::to_string(group)).c_str());
+      const std::string key = "policy_group_" + std::to_string(group);
+      const std::string policy = "policy_" + std::to_string(group);
+      AddPoliticsGroups({{POLITICS_POLICIES, key.c_str(), {policy.c_str()}}});
     }
-    for (const char* key : {"no_position", "head_of_state", "head_of_government"})
-      politics.AddGroup(CPoliticsDataBase::POSITIONS, key);
+    LoadGovernmentPositions({"head_of_state", "head_of_government"});
   }
   void TearDown() override
   {
     MessageLayoutTest::TearDown();
     CCountryDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
   }
   static CCountry& Bbb() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
@@ -816,9 +816,9 @@ TEST_F(ElectionLayoutTest, AnElectionShowsItsResultTheHeadsAndThePlayersPolicies
 {
   CCountry& bbb = Bbb();
   bbb.Reset();
-  const auto& groups = CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POLICY_GROUPS);
+  const auto& groups = GetPoliticsGroups(POLITICS_POLICIES);
   for (size_t group = 1; group < groups.size(); ++group)
-    bbb.SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, static_cast<int32_t>(group), *groups[group]->GetChoices()[0]);
+    bbb.SetPoliticsChoice(POLITICS_POLICIES, static_cast<int32_t>(group), *groups[group]->GetChoices()[0]);
   const CIdeologyDataBase& ideologies = *CIdeologyDataBase::GetInstance();
   CIdeologyData& popularity = bbb.GetPopularity();
   popularity.Clear();

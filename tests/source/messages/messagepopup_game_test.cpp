@@ -13,11 +13,12 @@
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "scene/graphics.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
 #include "source/state/headlessfixture.h"
+#include "support/politicsgroups.h"
 #include "support/recordingbackend.h"
 #include "support/recordinglog.h"
 #include "support/sampleinterface.h"
@@ -80,21 +81,20 @@ class MessagePopupGameTest : public HeadlessTest
 
 TEST_F(MessagePopupGameTest, TheLawChangesPopupOpensFilledClosesWithItsButtonAndAPausingOneHoldsTheGame)
 {
-  // The sample world has no laws yet; the countries size their law places to the groups when the game starts.
-  CPoliticsGroup* press = CPoliticsDataBase::GetInstance()->AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press_law"));
-  press->AddChoice(CString("free_press"));
-  press->AddChoice(CString("censored_press"));
   for (const bool pause : {false, true})
   {
     CHeadlessGame& game = Start();
     ASSERT_TRUE(game.IsLoaded());
+    // The sample world's press law: free press, then state press.
+    const CPoliticsGroup* press = FindPoliticsGroup(POLITICS_LAWS, CString("press_law"));
+    ASSERT_NE(press, nullptr);
     game.RecordPlayers({{"Ann", game.GetSession().GetMachineId(), "LKL"}});
     CPopupGui gui;
     RecordingLog log({LOG_ERROR});
     CMessageHandler::Get().ReadMessageTypes(MakeReader(std::string("LAW_APPOINTED = { popup = yes pausepopup = ") +
                                                        (pause ? "yes" : "no") + " }"));
     game.GetSession().PostCommand(std::make_unique<CChangeLawCommand>(
-        CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), press->GetChoices()[1].get(), press));
+        CCountryDataBase::GetInstance()->GetCountryByTag("LKL"), press->GetChoices()[1], press));
     // A pausing popup stops the day short.
     EXPECT_EQ(game.AdvanceDays(1), !pause) << pause;
     CInGameIdler& idler = game.GetIdler();
@@ -145,5 +145,5 @@ TEST_F(MessagePopupGameTest, TheLawChangesPopupOpensFilledClosesWithItsButtonAnd
     m_Game.reset();
   }
   CMessageHandler::DestroyInstance();
-  CPoliticsDataBase::DestroyInstance();
+  DestroyPoliticsDatabases();
 }

@@ -4,8 +4,9 @@
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/governmentposition.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "support/ideologies.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "text/localisedtext.h"
@@ -40,7 +41,7 @@ protected:
   {
     CGovernmentDatabase::DestroyInstance();
     CGovernmentPositionDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CIdeologyDataBase::DestroyInstance();
     CModifierDefinition::DestroyAll();
     CreateTextDatabase(CByteBlob(), 1);
@@ -103,15 +104,13 @@ TEST_F(GovernmentDatabaseTest, AGovernmentReadsItsTermElectionsIdeologiesAndSeat
                                             "Government #2 tag = crown name = crown",
                                             "Government #3 tag = republic name = Republic"}));
 
-  // The countries' choice of the key carries what they ask of their government: the later republic, of no term.
-  const CPoliticsChoice* choice = CPoliticsDataBase::GetInstance()->FindGovernment(CString("republic"));
+  // A country naming the key takes the later republic, of no term.
+  const CGovernment* choice = governments.GetGovernment("republic");
   ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->GetIndex(), 3);
   EXPECT_FALSE(choice->AllowsElections());
-  const CPoliticsChoice& kept = *CPoliticsDataBase::GetInstance()->FindGovernment(CString("crown"));
-  EXPECT_FALSE(kept.IsValidForNewCountry());
-  EXPECT_TRUE(kept.IsAllowedFor(*Ideology("blues")));
-  EXPECT_FALSE(kept.IsAllowedFor(*Ideology("reds")));
-  EXPECT_EQ(kept.GetModifier().GetValueFlexible(MODIFIER_INDUSTRIAL_EFFICIENCY), CFixedPoint::FromRaw(100));
+  EXPECT_TRUE(crown.AllowsIdeology(Ideology("blues")));
+  EXPECT_FALSE(crown.AllowsIdeology(Ideology("reds")));
 }
 
 TEST_F(GovernmentDatabaseTest, TheTextsShowTheTermTheNextElectionAndTheVassalAndFemaleForms)

@@ -5,7 +5,8 @@
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
 #include "text/localisedtext.h"
@@ -26,19 +27,19 @@ protected:
     CModifierDefinition::DestroyAll();
     CModifierDefinition::CreateAll();
     const std::string table = "#CODE;ENGLISH;\nDECAY;Decay;\nphysics;Physics;\narms;Arms;\n"
-                              "treasurer;Treasurer;\ntreasurer_desc;Keeps the money;\n";
+                              "treasurer;Treasurer;\ntreasurer_desc;Keeps the money;\nNO_Minister;Nobody;\n";
     CreateTextDatabase(CByteBlob(table.data(), static_cast<uint32_t>(table.size())), 1);
     SetDisplayGrammar(STextGrammar{1, 0, 0, 0});
     CMinisterTypeDataBase::DestroyInstance();
     CGovernmentPositionDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
   }
   void TearDown() override
   {
     CIdeologyDataBase::DestroyInstance();
     CMinisterTypeDataBase::DestroyInstance();
     CGovernmentPositionDataBase::DestroyInstance();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     CModifierDefinition::DestroyAll();
     CreateTextDatabase(CByteBlob(), 1);
   }
@@ -64,6 +65,8 @@ TEST_F(CabinetDataBaseTest, TheNullEntriesComeFirstTheFilesFollowFromOneAndAMiss
   ASSERT_EQ(empty.GetNumberOfMinisterTypes(), 1);
   EXPECT_EQ(empty.GetMinisterType("noMinisterType"), CNullMinisterType::GetInstance()) << "found like any entry";
   EXPECT_FALSE(CNullMinisterType::GetInstance()->IsValid());
+  EXPECT_FALSE(CMinister::GetNull().IsReal());
+  EXPECT_EQ(CMinister::GetNull().GetName(), CString("Nobody")) << "the null minister's name is localised";
 
   RecordingLog log({LOG_SETUP});
   const CGovernmentPositionDataBase& positions =
@@ -88,14 +91,6 @@ TEST_F(CabinetDataBaseTest, TheNullEntriesComeFirstTheFilesFollowFromOneAndAMiss
                                       "GovernmentPosition #1 tag = treasurer name = Treasurer\n",
                                       "GovernmentPosition #2 tag = envoy name = envoy\n",
                                       "GovernmentPosition #3 tag = treasurer name = Treasurer\n"}));
-
-  // The cabinets take a seat per position, the null one's included, under the same indices.
-  const CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-  ASSERT_EQ(politics.GetGroupCount(CPoliticsDataBase::POSITIONS), 4);
-  for (int32_t index = 0; index < 4; ++index)
-    EXPECT_EQ(politics.GetGroupByIndex(CPoliticsDataBase::POSITIONS, index)->GetKey(),
-              positions.GetGovernmentPositionByIndex(index)->GetKey())
-        << index;
 }
 
 // Decay values are thousandths by category; the tooltip shows them in per cent, green when they lower the decay.
@@ -161,6 +156,7 @@ TEST_F(CabinetDataBaseTest, AMinistersBlockReadsItsPositionsAndReportsWhatNamesN
       << "the first type named for a position";
   EXPECT_TRUE(minister.CanTakePosition(treasurer));
   EXPECT_FALSE(minister.CanTakePosition(envoy)) << "its type named nothing";
+  EXPECT_EQ(minister.GetPersonality(envoy), CNullMinisterType::GetInstance()) << "no type there: the null type";
   EXPECT_EQ(minister.GetName(), CString("Ada Vance"));
   EXPECT_EQ(minister.GetIdeology(), nullptr);
   EXPECT_EQ(minister.GetLoyalty(), 750);

@@ -4,8 +4,9 @@
 #include "events/eventscope.h"
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "source/state/headlessfixture.h"
+#include "support/politicsgroups.h"
 #include "support/recordingeffect.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,30 @@
 
 namespace
 {
-// The sample world's law, idea and policy groups, as the files put them into the politics index.
-const CPoliticsGroup& Group(CPoliticsDataBase::EGroupKind kind, const char* key)
+// The sample world's law, idea and policy groups.
+const CPoliticsGroup& Group(EPoliticsKind kind, const char* key)
 {
-  for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
-    if (group->GetKey() == CString(key))
-      return *group;
+  if (const CPoliticsGroup* group = FindPoliticsGroup(kind, CString(key)))
+    return *group;
   ADD_FAILURE() << key;
-  return *CPoliticsDataBase::GetInstance()->GetGroups(kind).front();
+  return *GetPoliticsGroups(kind).front();
+}
+
+// The sample world's government position of the key.
+const CGovernmentPosition& Position(const char* key)
+{
+  if (const CGovernmentPosition* position = CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key)))
+    return *position;
+  ADD_FAILURE() << key;
+  return *CNullGovernmentPosition::GetInstance();
 }
 
 // The choices of WMA's groups, by key, and one of its party values.
 std::string PoliticsOf(const CCountry& country)
 {
   std::string text;
-  for (const auto kind : {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(kind))
+  for (const auto kind : {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
+    for (const auto& group : GetPoliticsGroups(kind))
       text += group->GetKey().GetString() + "=" + country.GetPoliticsChoice(kind, group->GetIndex()).GetKey().GetString() + " ";
   const CIdeology* reds = CIdeologyDataBase::GetInstance()->GetIdeology(CString("social_democrat"));
   return text + "social_democrat=" + country.GetPopularity().GetValue(reds->GetIndex()).ToScriptText().GetString();
@@ -41,7 +50,7 @@ std::string PoliticsOf(const CCountry& country)
 std::string CabinetOf(const CCountry& country)
 {
   std::string text;
-  for (const auto& position : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+  for (const auto& position : CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList())
     if (position->GetIndex() > 0 && country.GetMinister(position->GetIndex()).IsReal())
       text += (text.empty() ? "" : " ") + position->GetKey().GetString() + "=" +
               std::to_string(country.GetMinister(position->GetIndex()).GetId().GetNumber());
@@ -56,10 +65,10 @@ TEST_F(HeadlessTest, ChangedLawsIdeasPoliciesAndPartyValuesSaveLoadAndSaveTheSam
   CHeadlessGame& running = Start();
   const CCountryTag wma = CCountryTag::Find("WMA");
   CSession& session = running.GetSession();
-  const CPoliticsGroup& press = Group(CPoliticsDataBase::LAW_GROUPS, "press_law");
-  const CPoliticsGroup& army = Group(CPoliticsDataBase::LAW_GROUPS, "conscription_law");
-  const CPoliticsGroup& culture = Group(CPoliticsDataBase::IDEA_GROUPS, "culture");
-  const CPoliticsGroup& trade = Group(CPoliticsDataBase::POLICY_GROUPS, "trade_policy");
+  const CPoliticsGroup& press = Group(POLITICS_LAWS, "press_law");
+  const CPoliticsGroup& army = Group(POLITICS_LAWS, "conscription_law");
+  const CPoliticsGroup& culture = Group(POLITICS_IDEAS, "culture");
+  const CPoliticsGroup& trade = Group(POLITICS_POLICIES, "trade_policy");
   session.PostCommand(std::make_unique<CChangeLawCommand>(wma, press.FindChoice(CString("state_press")), &press));
   session.PostCommand(std::make_unique<CChangeLawCommand>(wma, army.FindChoice(CString("two_year_draft")), &army));
   session.PostCommand(std::make_unique<CChangeNIdeaCommand>(wma, culture.FindChoice(CString("western_culture")), &culture));
@@ -74,8 +83,8 @@ TEST_F(HeadlessTest, ChangedLawsIdeasPoliciesAndPartyValuesSaveLoadAndSaveTheSam
   popularity.SetValue(to, popularity.GetValue(to) + moved);
   popularity.SetValue(from, popularity.GetValue(from) - moved);
   const std::string changed = PoliticsOf(country);
-  EXPECT_EQ(changed, "noLawgroup= conscription_law=two_year_draft press_law=state_press noNIdeagroup= "
-                     "culture=western_culture isolationism= noPolicygroup= trade_policy=protectionism "
+  EXPECT_EQ(changed, "noLawgroup=noLaw conscription_law=two_year_draft press_law=state_press noNIdeagroup=noNIdea "
+                     "culture=western_culture isolationism=noNIdea noPolicygroup=noPolicy trade_policy=protectionism "
                      "social_democrat=42.125");
 
   const std::string text = SaveBody(false);
@@ -100,14 +109,15 @@ TEST_F(HeadlessTest, TheFilesDemocracyVotesWhenItsTermIsOverAndTheVoteTakesTheLa
   CHeadlessGame& running = Start();
   CGameState& state = running.GetGameState();
   CCountry& country = *CCountryTag::Find("WMA").GetCountry();
-  const CPoliticsChoice* democracy = CPoliticsDataBase::GetInstance()->FindGovernment(CString("democracy"));
+  const CGovernment* democracy = CGovernmentDatabase::GetInstance()->GetGovernment(CString("democracy"));
   ASSERT_NE(democracy, nullptr);
-  ASSERT_EQ(democracy->GetElectionTermMonths(), 48);
+  ASSERT_TRUE(democracy->AllowsElections());
+  ASSERT_EQ(democracy->GetTermDuration(), 48);
   country.SetGovernment(*democracy);
-  const CPoliticsGroup& army = Group(CPoliticsDataBase::LAW_GROUPS, "conscription_law");
-  const CPoliticsGroup& press = Group(CPoliticsDataBase::LAW_GROUPS, "press_law");
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, army.GetIndex(), *army.FindChoice(CString("volunteer_army")));
-  country.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, press.GetIndex(), *press.FindChoice(CString("free_press")));
+  const CPoliticsGroup& army = Group(POLITICS_LAWS, "conscription_law");
+  const CPoliticsGroup& press = Group(POLITICS_LAWS, "press_law");
+  country.SetPoliticsChoice(POLITICS_LAWS, army.GetIndex(), *army.FindChoice(CString("volunteer_army")));
+  country.SetPoliticsChoice(POLITICS_LAWS, press.GetIndex(), *press.FindChoice(CString("free_press")));
   CTorDate due = state.GetCurrentDate();
   due.AddDays(2);
   CTorDate last = due;
@@ -118,7 +128,7 @@ TEST_F(HeadlessTest, TheFilesDemocracyVotesWhenItsTermIsOverAndTheVoteTakesTheLa
   ASSERT_TRUE(running.AdvanceDays(2));
   EXPECT_NE(country.GetLastElection(), last);
   EXPECT_LE(country.GetLastElection(), state.GetCurrentDate());
-  EXPECT_TRUE(democracy->IsAllowedFor(country.GetRulingIdeology())) << country.GetRulingIdeology().GetKey();
+  EXPECT_TRUE(democracy->AllowsIdeology(&country.GetRulingIdeology())) << country.GetRulingIdeology().GetKey();
   const std::string voted = PoliticsOf(country);
   EXPECT_NE(voted.find("conscription_law=volunteer_army press_law=free_press"), std::string::npos) << voted;
 
@@ -146,7 +156,7 @@ void AppointReed(CHeadlessGame& running)
   ASSERT_TRUE(wma.GetCountry()->GetPossibleMinisters().Contains(reed));
   for (const char* position : {"head_of_government", "foreign_minister"})
     running.GetSession().PostCommand(
-        std::make_unique<CChangeMinisterCommand>(wma, reed, &Group(CPoliticsDataBase::POSITIONS, position)));
+        std::make_unique<CChangeMinisterCommand>(wma, reed, &Position(position)));
   ASSERT_TRUE(running.AdvanceHours(1));
   ASSERT_EQ(CabinetOf(*wma.GetCountry()), "head_of_government=102 foreign_minister=102");
 }
@@ -182,7 +192,7 @@ TEST_F(HeadlessTest, AMinisterTheEffectRemovesLeavesEverySeatTheCountryRefillsIt
   CGameState& state = running.GetGameState();
   const CCountryTag wma = CCountryTag::Find("WMA");
   CCountry& country = *wma.GetCountry();
-  const CPoliticsChoice* democracy = CPoliticsDataBase::GetInstance()->FindGovernment(CString("democracy"));
+  const CGovernment* democracy = CGovernmentDatabase::GetInstance()->GetGovernment(CString("democracy"));
   ASSERT_NE(democracy, nullptr);
   country.SetGovernment(*democracy);
   country.SetLastElection(state.GetCurrentDate());

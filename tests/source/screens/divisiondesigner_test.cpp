@@ -367,6 +367,49 @@ TEST_F(DivisionDesignerTest, ALoadedTemplateIsStoredByCommandAndTheCountryChange
   EXPECT_EQ(player.GetCountry()->GetSavedTemplates()[1]->GetSubUnits().size(), 3u);
 }
 
+// A template's item sums its brigades as the country builds them (organisation and softness averaged, the slowest
+// speed, the longest time) and explains each value column in one line.
+TEST_F(DivisionDesignerTest, ATemplateItemShowsItsBrigadesSummedAndExplainsEachValue)
+{
+  Launch();
+  GiveTemplate(0, {m_Infantry, m_Headquarters, m_Infantry});
+  ASSERT_NO_FATAL_FAILURE(OpenDesigner());
+  CTemplateItem* item = Designer().GetTemplateWindow()->FindItem(0);
+  ASSERT_NE(item, nullptr);
+  const auto text = [&](const char* name) -> std::string
+  {
+    const CInstantTextBox* box = item->GetWindow()->GetInstantTextBox(name);
+    return box != nullptr ? box->GetText().GetString() : "(none)";
+  };
+  struct SValue
+  {
+    const char* box;
+    std::string shown;
+  };
+  // Infantry: manpower 3, organisation 30, soft 6, hard 1, air 0.5, defensiveness 8, toughness 2, softness 1,
+  // suppression 1, supply 1, speed 4, 90 days; headquarters: manpower 1, organisation 30, defensiveness 2, softness 1,
+  // speed 6, 120 days.
+  const SValue values[] = {
+      {"str", "\xA7" "I7.00"}, {"org", "\xA7" "F30"},  {"sa", "\xA7" "Y12"},  {"ha", "\xA7" "Y2"},
+      {"aa", "\xA7" "Y1"},     {"def", "\xA7" "Y18"},  {"ad", "\xA7" "Y0"},   {"tou", "\xA7" "Y4"},
+      {"sof", "\xA7" "Y100%"}, {"speed", "\xA7" "I4"}, {"sup", "\xA7" "C2"},  {"sc", "\xA7" "C2.00"},
+      {"fc", "\xA7" "C0.00"},  {"unit_time_cost", "\xA7" "C120"},
+  };
+  for (const SValue& value : values)
+    EXPECT_EQ(text(value.box), value.shown) << value.box;
+  const CFixedPoint ic = CFixedPoint::FromRaw(2 * Player().GetBuildCostIC(m_Infantry, 0, false).GetRaw() +
+                                              Player().GetBuildCostIC(m_Headquarters, 0, false).GetRaw());
+  EXPECT_EQ(text("unit_money_cost"), "\xA7" "I" + std::string(CString(ic, 2).GetCharPtr()));
+  for (const auto& [box, key] : {std::pair{"sa", "SOFT_ATTACK"}, std::pair{"unit_time_cost", "TIME"}})
+  {
+    const SToolTipText tip = Designer().GetToolTip(item->GetWindow()->GetInstantTextBox(box));
+    EXPECT_EQ(std::string(tip.title.GetCharPtr()), Localised(key)) << box;
+    EXPECT_EQ(std::string(tip.text.GetCharPtr()), "") << box;
+  }
+  EXPECT_EQ(std::string(Designer().GetToolTip(item->GetWindow()->GetButton("select")).title.GetCharPtr()), "")
+      << "the item holds the element and has nothing to say";
+}
+
 namespace
 {
 class DivisionDesignerGLTest : public SdlClickTest<DivisionDesignerTest>

@@ -12,28 +12,28 @@
 #include "espionage/spypresence.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
-#include "gui/piechart.h"
 #include "gui/listbox.h"
+#include "gui/piechart.h"
 #include "gui/textbox.h"
 #include "map/continent.h"
 #include "map/map.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "politics/politicstexts.h"
 #include "province/province.h"
 #include "screens/espionage/externalrelationentry.h"
 #include "screens/espionage/spymissionentry.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
+#include "state/idcounters.h"
+#include "state/player.h"
 #include "support/goldenimage.h"
 #include "support/politicsgroups.h"
-#include "state/player.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
-#include "state/idcounters.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -689,42 +689,38 @@ TEST_F(EspionageViewTest, TheResearchListShowsEveryFoldersLevelsWithSurveillance
 
 namespace
 {
-// Two law groups and two idea groups besides the empty ones, one of the ideas the "title"; made before the world
-// loads, as the countries size their choices by them.
+// Two law groups and two idea groups after the null ones, one of the ideas the "title", in the game's files in
+// place of the sample world's, as the start-up reads them.
 class EspionagePoliticsTest : public EspionageViewTest
 {
 protected:
   void SetUp() override
   {
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    AddPoliticsGroups({{CPoliticsDataBase::LAW_GROUPS, "no_law", {"none"}},
-                       {CPoliticsDataBase::LAW_GROUPS, "press_law", {"free_press", "state_press", "censored_press"}},
-                       {CPoliticsDataBase::LAW_GROUPS, "army_law", {"volunteers", "conscripts"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "no_idea", {"none"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "title", {"republic", "kingdom"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}},
-                       {CPoliticsDataBase::POSITIONS, "no_position", {}},
-                       {CPoliticsDataBase::POSITIONS, "head_of_state", {}},
-                       {CPoliticsDataBase::POSITIONS, "head_of_government", {}}});
-    // Eleven policy groups after the empty one: only ten are shown.
-    politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString("no_policy"))->AddChoice(CString("none"));
+    EspionageViewTest::SetUp();
+    const std::initializer_list<SPoliticsGroupSpec> groups = {
+        {POLITICS_LAWS, "press_law", {"free_press", "state_press", "censored_press"}},
+        {POLITICS_LAWS, "army_law", {"volunteers", "conscripts"}},
+        {POLITICS_IDEAS, "title", {"republic", "kingdom"}},
+        {POLITICS_IDEAS, "culture", {"warrior", "scholar"}}};
+    for (const EPoliticsKind kind : {POLITICS_LAWS, POLITICS_IDEAS})
+      Put(PoliticsFileName(kind), PoliticsFileText(kind, groups));
+    // Eleven policy groups after the null one: only ten are shown.
+    std::string policies;
     for (int32_t group = 1; group <= 11; ++group)
     {
       const std::string number = std::to_string(group);
-      CPoliticsGroup* added = politics.AddGroup(CPoliticsDataBase::POLICY_GROUPS, CString(("policy_" + number).c_str()));
-      added->AddChoice(CString(("first_" + number).c_str()));
-      added->AddChoice(CString(("second_" + number).c_str()));
+      policies += "policy_" + number + " = { first_" + number + " = { } second_" + number + " = { } }\n";
     }
-    EspionageViewTest::SetUp();
+    Put(PoliticsFileName(POLITICS_POLICIES), policies);
   }
   void TearDown() override
   {
     EspionageViewTest::TearDown();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
   }
-  static const CPoliticsChoice& Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index)
+  static const CPoliticsChoice& Choice(EPoliticsKind kind, int32_t group, size_t index)
   {
-    return *CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group)->GetChoices()[index];
+    return *GetPoliticsGroup(kind, group)->GetChoices()[index];
   }
   // The screen open on a foreign country that holds the second choice of every group, the army law missing.
   CCountry& Prepare()
@@ -736,14 +732,14 @@ protected:
   CCountry& Choose()
   {
     CCountry& target = *View().GetSelectedCountry().GetCountry();
-    for (const CPoliticsDataBase::EGroupKind kind :
-         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-      for (int32_t group = 1; group < CPoliticsDataBase::GetInstance()->GetGroupCount(kind); ++group)
+    for (const EPoliticsKind kind :
+         {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
+      for (int32_t group = 1; group < GetPoliticsGroupCount(kind); ++group)
       {
         target.SetPoliticsChoice(kind, group, Choice(kind, group, 1));
         Player().SetPoliticsChoice(kind, group, Choice(kind, group, 0));
       }
-    target.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, CPoliticsDataBase::GetNullChoice());
+    target.SetPoliticsChoice(POLITICS_LAWS, 2, GetNullPoliticsChoice(POLITICS_LAWS));
     View().SelectCountry(target.GetCountryTag());
     return target;
   }
@@ -767,19 +763,19 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheSelectedCountrysLawsAndIdeas
   ASSERT_TRUE(View().GetPoliticsList("laws_listbox")->IsVisible());
 
   // Group 0 is no row, a group without a current law is left out, and the ideas' "title" heads no row.
-  const auto name = [&](CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index) {
+  const auto name = [&](EPoliticsKind kind, int32_t group, size_t index) {
     return GetChoiceName(Choice(kind, group, index), tag).GetString();
   };
-  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::LAW_GROUPS, 1, 1)});
+  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(POLITICS_LAWS, 1, 1)});
   EXPECT_EQ(Column("laws_listbox", "category"), std::vector<std::string>{Category("press_law")});
-  EXPECT_EQ(Column("ideas_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::IDEA_GROUPS, 2, 1)});
+  EXPECT_EQ(Column("ideas_listbox", "which"), std::vector<std::string>{name(POLITICS_IDEAS, 2, 1)});
   EXPECT_EQ(Column("ideas_listbox", "category"), std::vector<std::string>{Category("culture")});
 
   // A row's tooltip: the choice's effects and its description; the group's name has none.
   const CGuiListbox* laws = View().GetPoliticsList("laws_listbox");
   CFixedWindow* row = laws->GetItem(0)->GetWindow();
   const SToolTipText tip = View().GetToolTip(row->GetInstantTextBox("which"));
-  EXPECT_EQ(tip.title.GetString(), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1).GetModifier().BuildFullTooltip().GetString());
+  EXPECT_EQ(tip.title.GetString(), Choice(POLITICS_LAWS, 1, 1).BuildFullTooltip().GetString());
   EXPECT_EQ(tip.text.GetString(), GetPoliticsText("state_press_desc").GetString());
   EXPECT_TRUE(View().GetToolTip(row->GetInstantTextBox("category")).title.IsEmpty());
 
@@ -788,10 +784,10 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheSelectedCountrysLawsAndIdeas
   Survey(tag, CFixedPoint(1));
   Frame();
   SClickAccess::Click(View().GetMainWindow()->GetButton("politics_button"));
-  target.SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, 2));
-  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  target.SetPoliticsChoice(POLITICS_LAWS, 1, Choice(POLITICS_LAWS, 1, 2));
+  Player().SetPoliticsChoice(POLITICS_LAWS, 1, Choice(POLITICS_LAWS, 1, 1));
   Frame();
-  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(CPoliticsDataBase::LAW_GROUPS, 1, 2)});
+  EXPECT_EQ(Column("laws_listbox", "which"), std::vector<std::string>{name(POLITICS_LAWS, 1, 2)});
 }
 
 TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLeftEvenGroupsRight)
@@ -804,7 +800,7 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLef
   for (int32_t group = 1; group <= 10; ++group)
   {
     (group % 2 == 1 ? odd : even)
-        .push_back(GetChoiceName(Choice(CPoliticsDataBase::POLICY_GROUPS, group, 1), target.GetCountryTag()).GetString());
+        .push_back(GetChoiceName(Choice(POLITICS_POLICIES, group, 1), target.GetCountryTag()).GetString());
     if (group % 2 == 1)
     {
       CString category = GetPoliticsText(CString(("policy_" + std::to_string(group)).c_str()));
@@ -818,7 +814,7 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabListsTheFirstTenPoliciesOddGroupsLef
 
   CFixedWindow* row = View().GetPoliticsList("policies_list2")->GetItem(0)->GetWindow();
   EXPECT_EQ(View().GetToolTip(row->GetInstantTextBox("which")).title.GetString(),
-            Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1).GetModifier().BuildFullTooltip().GetString());
+            Choice(POLITICS_POLICIES, 2, 1).BuildFullTooltip().GetString());
   const SToolTipText info = View().GetToolTip(row->GetButton("info_policy_button"));
   EXPECT_EQ(info.title.GetString(), GetPoliticsText("second_2_desc").GetString());
   EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
@@ -829,7 +825,7 @@ TEST_F(EspionagePoliticsTest, ThePoliticsTabShowsTheHeadsOfStateAndGovernmentAnd
   CCountry& target = Prepare();
   const CCountryTag tag = target.GetCountryTag();
   const auto position = [](const char* key) {
-    for (const auto& group : CPoliticsDataBase::GetInstance()->GetGroups(CPoliticsDataBase::POSITIONS))
+    for (const auto& group : CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionList())
       if (group->GetKey() == key)
         return group->GetIndex();
     return -1;

@@ -4,6 +4,7 @@
 // player opens the screen from the top bar and changes a law through SDL's event queue.
 #include "screens/politics/politicsview.h"
 
+#include "config/defines.h"
 #include "country/country.h"
 #include "economy/goodspool.h"
 #include "espionage/strategicwarfare.h"
@@ -16,11 +17,10 @@
 #include "ingame/politicsentries.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
-#include "config/defines.h"
+#include "net/session.h"
 #include "politics/ideology.h"
 #include "politics/ideologydata.h"
-#include "politics/politicsdatabase.h"
-#include "net/session.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "screens/politics/currentchoiceentry.h"
 #include "screens/politics/decisionentry.h"
@@ -42,53 +42,55 @@
 
 namespace
 {
-// Two law groups of three laws and two idea groups, one of them the "title"; the groups exist before the world is
-// loaded, as the countries size their choices by them.
+// Two law groups of three laws, two idea groups, one of them the "title", three policy groups and two governments,
+// in the game's files in place of the sample world's, as the start-up reads them; the sample world's government
+// positions.
 class PoliticsViewTest : public InGameScreenTest
 {
 protected:
   void SetUp() override
   {
-    AddPoliticsGroups({{CPoliticsDataBase::LAW_GROUPS, "no_law", {"none"}},
-                       {CPoliticsDataBase::LAW_GROUPS, "press_law", {"free_press", "state_press", "censored_press"}},
-                       {CPoliticsDataBase::LAW_GROUPS, "army_law", {"volunteers", "conscripts", "levies"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "no_idea", {"none"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "culture", {"warrior", "scholar"}},
-                       {CPoliticsDataBase::IDEA_GROUPS, "title", {"republic", "kingdom"}},
-                       {CPoliticsDataBase::POLICY_GROUPS, "no_policy", {"none"}},
-                       {CPoliticsDataBase::POLICY_GROUPS, "trade_policy", {"free_trade", "tariff_wall"}},
-                       {CPoliticsDataBase::POLICY_GROUPS, "industry_policy", {"private_firms", "planned_economy"}},
-                       {CPoliticsDataBase::POLICY_GROUPS, "school_policy", {"church_schools", "state_schools"}},
-                       {CPoliticsDataBase::POSITIONS, "no_position", {}},
-                       {CPoliticsDataBase::POSITIONS, "head_of_state", {}},
-                       {CPoliticsDataBase::POSITIONS, "head_of_government", {}}});
-    // Levies are for no one.
-    const_cast<CPoliticsChoice*>(Choice(CPoliticsDataBase::LAW_GROUPS, 2, 2))->SetCondition([](const CCountry&) { return false; });
     InGameScreenTest::SetUp();
+    // Levies are for no one.
+    const std::initializer_list<SPoliticsGroupSpec> groups = {
+        {POLITICS_LAWS, "press_law", {"free_press", "state_press", "censored_press"}},
+        {POLITICS_LAWS, "army_law", {"volunteers", "conscripts", "levies = { allow = { always = no } }"}},
+        {POLITICS_IDEAS, "culture", {"warrior", "scholar"}},
+        {POLITICS_IDEAS, "title", {"republic", "kingdom"}},
+        {POLITICS_POLICIES, "trade_policy", {"free_trade", "tariff_wall"}},
+        {POLITICS_POLICIES, "industry_policy", {"private_firms", "planned_economy"}},
+        {POLITICS_POLICIES, "school_policy", {"church_schools", "state_schools"}}};
+    for (const EPoliticsKind kind : {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
+      Put(PoliticsFileName(kind), PoliticsFileText(kind, groups));
+    // The same seats and parties, one for life and one elected every four years.
+    const std::string allowed = " social_democrat = yes market_liberal = yes neutral = yes head_of_state = yes "
+                                "head_of_government = yes }\n";
+    Put("common/governments.txt",
+        "test_republic = {" + allowed + "test_elected = { duration = 48 election = yes" + allowed);
   }
   void TearDown() override
   {
     InGameScreenTest::TearDown();
     m_Ministers.clear();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
   }
 
-  static const CPoliticsChoice* Choice(CPoliticsDataBase::EGroupKind kind, int32_t group, size_t index)
+  static const CPoliticsChoice* Choice(EPoliticsKind kind, int32_t group, size_t index)
   {
-    return CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group)->GetChoices()[index].get();
+    return GetPoliticsGroup(kind, group)->GetChoices()[index];
   }
-  static const CPoliticsGroup& Group(CPoliticsDataBase::EGroupKind kind, int32_t group)
+  static const CPoliticsGroup& Group(EPoliticsKind kind, int32_t group)
   {
-    return *CPoliticsDataBase::GetInstance()->GetGroupByIndex(kind, group);
+    return *GetPoliticsGroup(kind, group);
   }
   // The player's laws, ideas and policies are the first of each group.
   CInGameScreen& Launch()
   {
     CInGameScreen& screen = LaunchFromTheSetupRoom();
     m_Screen = &screen;
-    for (const CPoliticsDataBase::EGroupKind kind :
-         {CPoliticsDataBase::LAW_GROUPS, CPoliticsDataBase::IDEA_GROUPS, CPoliticsDataBase::POLICY_GROUPS})
-      for (int32_t group = 0; group < CPoliticsDataBase::GetInstance()->GetGroupCount(kind); ++group)
+    for (const EPoliticsKind kind :
+         {POLITICS_LAWS, POLITICS_IDEAS, POLITICS_POLICIES})
+      for (int32_t group = 1; group < GetPoliticsGroupCount(kind); ++group)
         Player().SetPoliticsChoice(kind, group, *Choice(kind, group, 0));
     Player().GetPool().Set(GOODS_MONEY, CFixedPoint(100));
     return screen;
@@ -127,16 +129,7 @@ protected:
   // Social democrats rule a government that allows social democrats, market liberals and neutrals.
   void SeatGovernment()
   {
-    CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
-    const CPoliticsChoice* government = politics.FindGovernment(CString("test_republic"));
-    if (government == nullptr)
-    {
-      auto* added = const_cast<CPoliticsChoice*>(politics.AddGovernment(CString("test_republic")));
-      for (const char* party : {"social_democrat", "market_liberal", "neutral"})
-        added->AddAllowedIdeology(Party(party));
-      government = added;
-    }
-    Player().SetGovernment(*government);
+    Player().SetGovernment(FindGovernment("test_republic"));
     Player().SetRulingIdeology(Party("social_democrat"));
   }
   CMinisterItem* MinisterRow(const char* list) const
@@ -185,14 +178,14 @@ TEST_F(PoliticsViewTest, TheTopBarOpensTheScreenWithALawPerGroupTheTitleIdeaInTh
     EXPECT_FALSE(IsSelectionShown(name)) << name;
 
   // An event's change shows on the next frame.
-  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1, *Choice(CPoliticsDataBase::LAW_GROUPS, 1, 2));
-  Player().SetPoliticsChoice(CPoliticsDataBase::IDEA_GROUPS, 2, *Choice(CPoliticsDataBase::IDEA_GROUPS, 2, 1));
+  Player().SetPoliticsChoice(POLITICS_LAWS, 1, *Choice(POLITICS_LAWS, 1, 2));
+  Player().SetPoliticsChoice(POLITICS_IDEAS, 2, *Choice(POLITICS_IDEAS, 2, 1));
   Frame();
   EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"censored_press", "volunteers"}));
   EXPECT_EQ(Text(View().GetMainWindow(), "ideas_label"), "title: \xA7Ykingdom\xA7W");
 
   // A group whose current law is missing shows no row, and one line names it.
-  Player().SetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 2, CPoliticsDataBase::GetNullChoice());
+  Player().SetPoliticsChoice(POLITICS_LAWS, 2, GetNullPoliticsChoice(POLITICS_LAWS));
   m_Log.Clear();
   View().BuildLawList();
   EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"censored_press"}));
@@ -224,7 +217,7 @@ TEST_F(PoliticsViewTest, ACandidateIsSelectableOnlyWhenAllowedAffordableAndNotCu
   {
     SCOPED_TRACE(c.what);
     Player().GetPool().Set(GOODS_MONEY, CFixedPoint(c.money));
-    View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 2));
+    View().OpenLawSelection(Group(POLITICS_LAWS, 2));
     ASSERT_TRUE(IsSelectionShown("law_selection_window"));
     EXPECT_EQ(Text(View().GetSelectionWindow("law_selection_window"), "category"), "army_law");
     for (int32_t index = 0; index < 3; ++index)
@@ -262,7 +255,7 @@ TEST_F(PoliticsViewTest, AgreeingToALawPostsOneChangeAndClosesTheSelectionDeclin
   Frame();
   EXPECT_EQ(FindOpenDialog<CLawChangeConfirmDialog>(*m_Screen), nullptr);
   EXPECT_TRUE(IsSelectionShown("law_selection_window")) << "declined";
-  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 0));
+  EXPECT_EQ(&Player().GetPoliticsChoice(POLITICS_LAWS, 1), Choice(POLITICS_LAWS, 1, 0));
 
   SClickAccess::Click(Candidate("law_selection_window", "law_list", 1)->GetWindow()->GetButton("select_button"));
   dialog = FindOpenDialog<CLawChangeConfirmDialog>(*m_Screen);
@@ -272,7 +265,7 @@ TEST_F(PoliticsViewTest, AgreeingToALawPostsOneChangeAndClosesTheSelectionDeclin
   EXPECT_FALSE(IsSelectionShown("law_selection_window")) << "agreed";
   Frame();
   Frame();
-  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  EXPECT_EQ(&Player().GetPoliticsChoice(POLITICS_LAWS, 1), Choice(POLITICS_LAWS, 1, 1));
   size_t changes = 0;
   for (const CMessage& message : CMessageHandler::Get().GetHandledMessages())
     changes += message.GetType() != nullptr && message.GetType()->GetName() == CString("LAW_APPOINTED") ? 1 : 0;
@@ -280,7 +273,7 @@ TEST_F(PoliticsViewTest, AgreeingToALawPostsOneChangeAndClosesTheSelectionDeclin
   EXPECT_EQ(Shown("laws_listbox"), (std::vector<std::string>{"state_press", "volunteers"}));
 
   // The idea's dialog names its idea by the same argument.
-  View().OpenIdeaSelection(Group(CPoliticsDataBase::IDEA_GROUPS, 1));
+  View().OpenIdeaSelection(Group(POLITICS_IDEAS, 1));
   SClickAccess::Click(Candidate("idea_selection_window", "idea_list", 1)->GetWindow()->GetButton("select_button"));
   auto* idea = FindOpenDialog<CNIdeaChangeConfirmDialog>(*m_Screen);
   ASSERT_NE(idea, nullptr);
@@ -325,7 +318,7 @@ TEST_F(PoliticsViewTest, ThePuppetListNamesTheCoresTheCandidateWouldGetAndItsPic
   ASSERT_FALSE(View().GetMainWindow()->GetButton("create_puppet")->IsDisabledState());
 
   // Through the button, the law selection closing.
-  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  View().OpenLawSelection(Group(POLITICS_LAWS, 1));
   SClickAccess::Click(View().GetMainWindow()->GetButton("create_puppet"));
   ASSERT_TRUE(IsSelectionShown("puppet_select"));
   EXPECT_FALSE(IsSelectionShown("law_selection_window"));
@@ -583,7 +576,7 @@ TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidat
   CStandardlistboxItem* trade = View().GetList("policies_list1")->GetItem(0);
   EXPECT_EQ(Text(trade->GetWindow(), "category"), "TRADE_POLICY");
   EXPECT_FALSE(trade->GetWindow()->GetButton("select_button")->IsDisabledState()) << "replace mode";
-  const CPoliticsChoice* tariffWall = Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1);
+  const CPoliticsChoice* tariffWall = Choice(POLITICS_POLICIES, 1, 1);
 
   // Pressing the policy opens its group's candidates: the current one not selectable.
   SClickAccess::Click(trade->GetWindow()->GetButton("select_button"));
@@ -610,11 +603,11 @@ TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidat
   EXPECT_EQ(policies("policies_list1"), (std::vector<std::string>{"tariff_wall", "church_schools"}));
 
   // An event's change shows on the next frame; negative money makes every candidate unaffordable.
-  Player().SetPoliticsChoice(CPoliticsDataBase::POLICY_GROUPS, 2, *Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1));
+  Player().SetPoliticsChoice(POLITICS_POLICIES, 2, *Choice(POLITICS_POLICIES, 2, 1));
   Frame();
   EXPECT_EQ(policies("policies_list2"), (std::vector<std::string>{"planned_economy"}));
   Player().GetPool().Set(GOODS_MONEY, CFixedPoint(-1));
-  View().OpenGovPolicySelection(Group(CPoliticsDataBase::POLICY_GROUPS, 3));
+  View().OpenGovPolicySelection(Group(POLITICS_POLICIES, 3));
   other = Candidate("gov_policy_selection_window", "gov_policy_list", 1);
   ASSERT_NE(other, nullptr);
   EXPECT_FALSE(other->IsSelectable());
@@ -625,7 +618,7 @@ TEST_F(PoliticsViewTest, PoliciesShowOddGroupsLeftEvenRightAndAConfirmedCandidat
 TEST_F(PoliticsViewTest, APolicyRowOutsideTheScreenOffersNothingToPressAndItsInfoTipPointsToTheEncyclopedia)
 {
   Launch();
-  const CPoliticsChoice& policy = *Choice(CPoliticsDataBase::POLICY_GROUPS, 2, 1);
+  const CPoliticsChoice& policy = *Choice(POLITICS_POLICIES, 2, 1);
   CGovPolicyEntry entry(CCurrentGovPolicyEntry::TEMPLATE, m_Screen, &policy);
   ASSERT_NE(entry.GetWindow(), nullptr);
   EXPECT_FALSE(entry.IsReplaceMode());
@@ -635,7 +628,7 @@ TEST_F(PoliticsViewTest, APolicyRowOutsideTheScreenOffersNothingToPressAndItsInf
   const SToolTipText info = entry.GetToolTip(entry.GetWindow()->GetButton("info_policy_button"));
   EXPECT_EQ(info.title.GetString(), Localised("planned_economy_desc"));
   EXPECT_EQ(info.text.GetString(), Localised("PRESS_TO_WIKI"));
-  EXPECT_EQ(entry.GetToolTip(entry.GetWindow()->GetIcon("govphoto")).title, policy.GetModifier().BuildFullTooltip());
+  EXPECT_EQ(entry.GetToolTip(entry.GetWindow()->GetIcon("govphoto")).title, policy.BuildFullTooltip());
 }
 
 TEST_F(PoliticsViewTest, AMinisterRowShowsTheHolderOrTheRegencyAndItsReplaceButtonSaysWhyItIsDisabled)
@@ -664,7 +657,8 @@ TEST_F(PoliticsViewTest, AMinisterRowShowsTheHolderOrTheRegencyAndItsReplaceButt
 
   // The replace button of a row made for each case; the rules are judged when the minister shown changes.
   CMinister& cy = AddMinister("Cy Dorn", "social_conservative", {HEAD_OF_GOVERNMENT});
-  const CPoliticsGroup& government = Group(CPoliticsDataBase::POSITIONS, HEAD_OF_GOVERNMENT);
+  const CGovernmentPosition& government =
+      *CGovernmentPositionDataBase::GetInstance()->GetGovernmentPositionByIndex(HEAD_OF_GOVERNMENT);
   const struct
   {
     const char* what;
@@ -716,7 +710,7 @@ TEST_F(PoliticsViewTest, TheReplaceButtonOffersTheRulingGroupsAllowedMinistersAn
   EXPECT_EQ(replace->GetText().GetString(), Localised("REPLACE_MINISTER_B"));
   ASSERT_FALSE(replace->IsDisabledState());
 
-  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  View().OpenLawSelection(Group(POLITICS_LAWS, 1));
   SClickAccess::Click(replace);
   ASSERT_TRUE(IsSelectionShown("minister_select_win"));
   EXPECT_FALSE(IsSelectionShown("law_selection_window"));
@@ -792,11 +786,11 @@ TEST_F(PoliticsViewTest, TheLegendListsEveryPartyAndItsButtonsFollowOutlawingThe
   Player().SetElectionFlag(1, true);
   Frame();
   EXPECT_FALSE(outlaw->IsDisabledState()) << "no elections";
-  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(48);
+  Player().SetGovernment(FindGovernment("test_elected"));
   Frame();
   EXPECT_TRUE(outlaw->IsDisabledState());
   EXPECT_EQ(liberals->GetToolTip(outlaw).title.GetString(), Localised("INTERVENTION_NEXT"));
-  const_cast<CPoliticsChoice&>(Player().GetGovernment()).SetElectionTermMonths(0);
+  Player().SetGovernment(FindGovernment("test_republic"));
 }
 
 TEST_F(PoliticsViewTest, SupportAddsPopularityAndDissentUpToTheLimitAndTheOutlawButtonAsksFirst)
@@ -850,7 +844,7 @@ TEST_F(PoliticsViewTest, SupportAddsPopularityAndDissentUpToTheLimitAndTheOutlaw
   EXPECT_FALSE(support->IsDisabledState());
 
   // Outlawing asks first, closes the selection window, and the agreement posts the command.
-  View().OpenLawSelection(Group(CPoliticsDataBase::LAW_GROUPS, 1));
+  View().OpenLawSelection(Group(POLITICS_LAWS, 1));
   SClickAccess::Click(liberals->GetWindow()->GetButton("outlaw_party"));
   EXPECT_FALSE(IsSelectionShown("law_selection_window"));
   auto* outlaw = FindOpenDialog<COutlawConfirmDialog>(*m_Screen);
@@ -892,7 +886,7 @@ TEST_F(PoliticsViewGLTest, APlayerOpensTheScreenFromTheTopBarAndChangesALaw)
   ASSERT_NE(dialog, nullptr);
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
   ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_EQ(&Player().GetPoliticsChoice(CPoliticsDataBase::LAW_GROUPS, 1), Choice(CPoliticsDataBase::LAW_GROUPS, 1, 1));
+  EXPECT_EQ(&Player().GetPoliticsChoice(POLITICS_LAWS, 1), Choice(POLITICS_LAWS, 1, 1));
   Mouse().SetPosition({1000, 740});
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/politics_law_changed.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
@@ -919,7 +913,7 @@ TEST_F(PoliticsViewGLTest, APlayerChangesAPolicyThroughItsSelectionWindow)
   ASSERT_NE(dialog, nullptr);
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
   ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_EQ(&Player().GetPolicyFromIndex(1), Choice(CPoliticsDataBase::POLICY_GROUPS, 1, 1));
+  EXPECT_EQ(&Player().GetPolicyFromIndex(1), Choice(POLITICS_POLICIES, 1, 1));
   EXPECT_FALSE(IsSelectionShown("gov_policy_selection_window"));
 }
 

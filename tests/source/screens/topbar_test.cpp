@@ -4,6 +4,10 @@
 #include "screens/sidemenu.h"
 #include "screens/topbar.h"
 
+#include "app/exiting.h"
+#include "audio/sound.h"
+#include "commands/controlcommands.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "economy/countrygdp.h"
 #include "economy/goodspool.h"
@@ -15,20 +19,17 @@
 #include "gui/textbox.h"
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
-#include "app/exiting.h"
-#include "audio/sound.h"
-#include "commands/controlcommands.h"
-#include "config/settings.h"
 #include "net/session.h"
-#include "script/version.h"
 #include "nuclear/doomsdayclock.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "screens/wariconentry.h"
-#include "state/statechecksum.h"
+#include "script/version.h"
 #include "source/screens/screenfixture.h"
+#include "state/statechecksum.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
 #include "support/opensidemenu.h"
+#include "support/scriptio.h"
 #include "support/sdlqueuewindows.h"
 #include "support/soundrecorder.h"
 #include "support/wars.h"
@@ -230,12 +231,12 @@ TEST_F(TopBarTest, TheGrossProductDissentTrendElectionAndWarListFollowTheCountry
   }
 
   // The next election: the last one and the government's term; none without elections or when they are off.
-  const CPoliticsChoice& before = country.GetGovernment();
-  CPoliticsChoice republic(CString("republic"), 1);
+  const CGovernment& before = country.GetGovernment();
+  CGovernment republic(CString("republic"), 1);
   country.SetGovernment(republic);
   m_Bar->Update();
   EXPECT_FALSE(Shown("pol_election_year")) << "a government without elections";
-  republic.SetElectionTermMonths(48);
+  republic.ReadFile(*MakeReader("duration = 48 election = yes"));
   CTorDate last;
   last.ParseText("1933.11.30.0");
   country.SetLastElection(last);

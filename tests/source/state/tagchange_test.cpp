@@ -11,7 +11,7 @@
 #include "events/eventscope.h"
 #include "log/logcategories.h"
 #include "net/session.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "province/province.h"
 #include "source/state/headlessfixture.h"
 #include "support/golden.h"
@@ -90,7 +90,7 @@ protected:
     size_t units = 0;
     CFixedPoint money;
     size_t history = 0;
-    const CPoliticsChoice* government = nullptr;
+    const CGovernment* government = nullptr;
     int32_t capital = 0;
     std::string egtColour;
     std::string lklColour;

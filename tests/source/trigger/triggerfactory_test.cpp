@@ -2,9 +2,10 @@
 
 #include "economy/building.h"
 #include "log/logcategories.h"
-#include "politics/politicsdatabase.h"
+#include "politics/minister.h"
 #include "script/keywords.h"
 #include "source/trigger/triggertest_local.h"
+#include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/recordingtrigger.h"
 
@@ -25,7 +26,7 @@ protected:
     for (int32_t lookup = 0; lookup < static_cast<int32_t>(m_Saved.size()); ++lookup)
       SetTriggerLookup(lookup, m_Saved[static_cast<size_t>(lookup)]);
     CBuildingDataBase::GetInstance()->Clear();
-    CPoliticsDataBase::DestroyInstance();
+    DestroyPoliticsDatabases();
     TriggerTestBase::TearDown();
   }
 
@@ -128,18 +129,17 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
 
 TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
 {
-  CPoliticsDataBase& politics = *CPoliticsDataBase::GetInstance();
   CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
-  politics.AddGroup(CPoliticsDataBase::POSITIONS, CString("chief"));
+  LoadGovernmentPositions({"chief"});
   buildings.AddBuilding(CString("chief"), true);
   buildings.AddBuilding(CString("active_mission"), true);
   buildings.AddBuilding(CString("radar_plant"), true);
   LoadUnitTypes({"northland = { }", "infantry = { }"});
-  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("northland"));
-  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("northland"));
-  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("owner"));
-  politics.AddGroup(CPoliticsDataBase::IDEA_GROUPS, CString("num_of_units_x"));
-  politics.AddGroup(CPoliticsDataBase::LAW_GROUPS, CString("press"));
+  AddPoliticsGroups({{POLITICS_LAWS, "northland", {}},
+                     {POLITICS_IDEAS, "northland", {}},
+                     {POLITICS_IDEAS, "owner", {}},
+                     {POLITICS_IDEAS, "num_of_units_x", {}},
+                     {POLITICS_LAWS, "press", {}}});
   RegisterDoubles({"northland"});
 
   RecordingLog log({LOG_ERROR});
