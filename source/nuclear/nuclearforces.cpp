@@ -34,10 +34,16 @@ void CNuclearForces::WriteHistory(ScriptWriter& writer) const
 {
   for (SHistoryEntry entry : m_History)
     writer.WriteMember(KEYWORD_NUKES, CHistoryEntry(entry));
+  m_Strikes.Write(writer);
 }
 
 void CNuclearForces::ReadHistoryEntry(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_UNIT || key == KEYWORD_HISTORY)
+  {
+    m_Strikes.ReadMember(reader, key);
+    return;
+  }
   if (key != KEYWORD_NUKES || !reader.HasUnreadBlock())
   {
     reader.ReportMalformed();
