@@ -185,9 +185,6 @@ public:
   // empty places its whole uranium units cover.
   void ReloadSilo(const CProvince& province);
   int32_t GetReloadDays() const { return m_ReloadDays; }
-  // A missile rose from the silo at the date: its reloading counts from then.
-  void SetLaunchDate(const CTorDate& date) { m_ReloadDate = date; }
-  const CTorDate& GetLaunchDate() const { return m_ReloadDate; }
   // The step of every game hour.
   void HourlyUpdate() {}
 

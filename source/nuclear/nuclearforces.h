@@ -1,19 +1,14 @@
 // CNuclearForces: a country's nuclear forces as far as its save block carries them: the history of its
-// nuclear stock, one entry per day it changed, and the strikes record, written into the block
-// "nuclear_history"; the launches that reach their target or are intercepted. The weekly step comes with
-// nuclear warfare.
+// nuclear stock, one entry per day it changed, written into the block "nuclear_history". Strikes and the
+// weekly step come with nuclear warfare.
 #pragma once
 
 #include "core/date.h"
 #include "core/fixedpoint.h"
-#include "nuclear/nuclearstrikes.h"
 #include "script/persistent.h"
 #include "types/countrytag.h"
 
 #include <vector>
-
-class CProvince;
-class CUnit;
 
 class CNuclearForces
 {
@@ -30,12 +25,11 @@ public:
   const CCountryTag& GetOwner() const { return m_Owner; }
   const std::vector<SHistoryEntry>& GetHistory() const { return m_History; }
   void AddHistory(const CTorDate& date, CFixedPoint nukes) { m_History.push_back({date, nukes}); }
-  bool HasHistoryToWrite() const { return !m_History.empty() || !m_Strikes.IsEmpty(); }
-  // No history, no silo strength, no missiles, no strikes.
+  bool HasHistoryToWrite() const { return !m_History.empty(); }
+  // No history, no silo strength, no missiles.
   void Reset()
   {
     m_History.clear();
-    m_Strikes.Reset();
     m_SiloStrength = CFixedPoint();
     m_ICBMs = 0;
     m_Strength = CFixedPoint();
@@ -73,26 +67,14 @@ public:
   int32_t GetHourlyStepCount() const { return m_HourlySteps; }
   int32_t GetRefreshCount() const { return m_Refreshes; }
 
-  CNuclearStrikes& GetStrikes() { return m_Strikes; }
-  const CNuclearStrikes& GetStrikes() const { return m_Strikes; }
-  // These two and FindAntiMissileSite are defined with the province's nuclear impact (province/nuclearlaunch.cpp).
-  // A weapon of these forces reaches the province: the province and its land neighbours (a tenth of the yield
-  // each) take the impact of the unit's nuclear attack, and their owners' forces add it to the provinces'
-  // histories.
-  void RecordLaunch(CProvince& target, const CUnit& unit);
-  // A missile of these forces was shot down over the province: the players involved hear of it.
-  void RecordInterception(const CProvince& target, const CUnit& missile);
-
-  // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }, then the strikes
-  // record's.
+  // The entries of the "nuclear_history" block, each "nukes" = { date = ... value = ... }.
   void WriteHistory(ScriptWriter& writer) const;
-  // One member of the block; what is no entry of either is reported and skipped.
+  // One member of the block; what is not an entry is reported and skipped.
   void ReadHistoryEntry(ScriptReader& reader, int32_t key);
 
 private:
   CCountryTag m_Owner;
   std::vector<SHistoryEntry> m_History;
-  CNuclearStrikes m_Strikes;
   CFixedPoint m_SiloStrength;
   int32_t m_ICBMs = 0;
   CFixedPoint m_Strength;
@@ -103,7 +85,3 @@ private:
   int32_t m_HourlySteps = 0;
   int32_t m_Refreshes = 0;
 };
-
-// The first province of the target's first region whose special building gives a missile defence; null for
-// none.
-CProvince* FindAntiMissileSite(const CProvince& target);

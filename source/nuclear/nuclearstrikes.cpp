@@ -91,6 +91,32 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Looked up by the forces only, never walked: the order of the keys reaches nothing.
+std::map<const CNuclearForces*, CNuclearStrikes>& Records()
+{
+  static std::map<const CNuclearForces*, CNuclearStrikes> records;
+  return records;
+}
+} // namespace
+
+CNuclearStrikes& GetNuclearStrikes(const CNuclearForces& forces) { return Records()[&forces]; }
+
+const CNuclearStrikes* FindNuclearStrikes(const CNuclearForces& forces)
+{
+  const auto found = Records().find(&forces);
+  return found != Records().end() ? &found->second : nullptr;
+}
+
+void ForgetNuclearStrikes(const CNuclearForces& forces) { Records().erase(&forces); }
+
+bool HasNuclearStrikesToWrite(const CNuclearForces& forces)
+{
+  const CNuclearStrikes* strikes = FindNuclearStrikes(forces);
+  return strikes != nullptr && !strikes->IsEmpty();
+}
+
 void CNuclearStrikes::RemoveAssignmentOf(const CID& unit)
 {
   for (auto entry = m_Assignments.begin(); entry != m_Assignments.end(); ++entry)

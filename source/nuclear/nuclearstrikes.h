@@ -1,6 +1,7 @@
 // CNuclearStrikes: what a country's nuclear forces keep of the strikes under way and suffered: the air unit
 // made for each strike of a launch (by strike key) and the damage each of its provinces took from strikes.
-// A record of its own beside the counters, saved inside the forces' "nuclear_history" block.
+// A record of its own beside the forces (whose header the country's includes), saved inside their
+// "nuclear_history" block.
 #pragma once
 
 #include "core/date.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 
+class CNuclearForces;
 class ScriptReader;
 class ScriptWriter;
 struct SNuclearImpactReport;
@@ -59,3 +61,12 @@ private:
   std::map<int32_t, CID> m_Assignments;
   std::map<int32_t, SNuclearImpactHistory> m_Impacts;
 };
+
+// The record of the forces, made on first use. The country forgets it when it resets or replaces its forces and
+// when it goes, so that no record outlives its game.
+CNuclearStrikes& GetNuclearStrikes(const CNuclearForces& forces);
+// Null while the forces have none.
+const CNuclearStrikes* FindNuclearStrikes(const CNuclearForces& forces);
+void ForgetNuclearStrikes(const CNuclearForces& forces);
+// The forces have a record with something in it.
+bool HasNuclearStrikesToWrite(const CNuclearForces& forces);

@@ -3,13 +3,14 @@
 #include "core/numberformat.h"
 #include "core/random.h"
 #include "country/country.h"
-#include "economy/economybuilding.h"
 #include "economy/goodspool.h"
 #include "map/pathfind.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 #include "orders/order_local.h"
+#include "province/nuclearlaunch.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -151,9 +152,9 @@ bool CNukeMission::Update()
   }
   if (CCountry* owner = CountryOf(unit->GetOwner()))
   {
-    CNuclearForces& forces = owner->GetNuclearForces();
-    forces.RecordLaunch(*target, *unit);
-    forces.GetStrikes().RemoveAssignmentOf(unit->GetId());
+    const CNuclearForces& forces = owner->GetNuclearForces();
+    RecordNuclearLaunch(forces, *target, *unit);
+    GetNuclearStrikes(forces).RemoveAssignmentOf(unit->GetId());
   }
   for (const std::unique_ptr<CSubUnit>& sub : unit->GetSubUnits())
     if (sub->IsWing())
@@ -291,12 +292,12 @@ bool CNuclearStrikeOrder::Update()
   }
   if (owner != nullptr)
   {
-    CNuclearForces& forces = owner->GetNuclearForces();
+    const CNuclearForces& forces = owner->GetNuclearForces();
     if (intercepted)
-      forces.RecordInterception(*target, *missile);
+      RecordNuclearInterception(forces, *target, *missile);
     else
-      forces.RecordLaunch(*target, *missile);
-    forces.GetStrikes().RemoveAssignmentOf(missile->GetId());
+      RecordNuclearLaunch(forces, *target, *missile);
+    GetNuclearStrikes(forces).RemoveAssignmentOf(missile->GetId());
   }
   std::vector<const CSubUnit*> parts;
   for (const std::unique_ptr<CSubUnit>& sub : missile->GetSubUnits())
@@ -304,11 +305,6 @@ bool CNuclearStrikeOrder::Update()
   for (const CSubUnit* sub : parts)
     missile->RemoveSubUnit(sub);
   if (CCurrentGameState* state = CCurrentGameState::GetExisting())
-  {
     state->QueueUnitDeletion(missile->GetId());
-    if (CProvince* site = m_LaunchSite > 0 ? state->GetProvince(m_LaunchSite) : nullptr)
-      if (CSpecialBuilding* silo = site->GetSpecialBuilding())
-        silo->SetLaunchDate(state->GetCurrentDate());
-  }
   return false;
 }

@@ -64,7 +64,7 @@ public:
   bool IsMission() const override { return true; }
   bool IsValidAreaProvince(const CProvince*) const override { return true; }
 
-  // The province the missile rose from (its special building, a silo, keeps the launch date); 0 for none.
+  // The province the missile rose from; 0 for none.
   int32_t GetLaunchSite() const { return m_LaunchSite; }
   void SetLaunchSite(int32_t province) { m_LaunchSite = province; }
   // The length of the flight planned, thousandths of map distance.

@@ -1,6 +1,4 @@
-// The nuclear forces' end of a weapon's flight, kept beside the impact it brings about: the strike on the
-// target and the land around it, or the notice that a missile defence shot it down.
-#include "nuclear/nuclearforces.h"
+#include "province/nuclearlaunch.h"
 
 #include "country/country.h"
 #include "economy/economybuilding.h"
@@ -12,6 +10,8 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "modifier/staticmodifier.h"
+#include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 #include "province/nuclearimpact.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -30,7 +30,7 @@ CCountry* CountryOf(const CCountryTag& tag) { return tag.IsValid() ? tag.GetCoun
 void AddToHistory(const CProvince& province, const SNuclearImpactReport& report)
 {
   if (CCountry* owner = CountryOf(province.GetOwner()))
-    owner->GetNuclearForces().GetStrikes().GetImpactHistory(province.GetId()).Add(province.GetId(), report);
+    GetNuclearStrikes(owner->GetNuclearForces()).GetImpactHistory(province.GetId()).Add(province.GetId(), report);
 }
 
 // The display name of the owner's nearest model of the unit's first sub-unit; "N/A" without one.
@@ -78,7 +78,7 @@ CProvince* FindAntiMissileSite(const CProvince& target)
   return nullptr;
 }
 
-void CNuclearForces::RecordLaunch(CProvince& target, const CUnit& unit)
+void RecordNuclearLaunch(const CNuclearForces& /*forces*/, CProvince& target, const CUnit& unit)
 {
   const CFixedPoint yield = unit.GetAggregateType().GetNuclearAttack();
   SNuclearImpactReport groundZero;
@@ -100,15 +100,15 @@ void CNuclearForces::RecordLaunch(CProvince& target, const CUnit& unit)
   AddToHistory(target, groundZero);
 }
 
-void CNuclearForces::RecordInterception(const CProvince& target, const CUnit& missile)
+void RecordNuclearInterception(const CNuclearForces& forces, const CProvince& target, const CUnit& missile)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  const CCountry* player = state != nullptr ? CountryOf(state->GetLocalCountry()) : nullptr;
-  const CCountry* attacker = CountryOf(m_Owner);
-  if (state == nullptr || attacker == nullptr || state->IsAIControlled(m_Owner))
+  CCountry* player = state != nullptr ? CountryOf(state->GetLocalCountry()) : nullptr;
+  const CCountry* attacker = CountryOf(forces.GetOwner());
+  if (state == nullptr || attacker == nullptr || state->IsAIControlled(forces.GetOwner()))
     return;
   const CProvince* site = FindAntiMissileSite(target);
-  TextVariableList variables = player != nullptr ? const_cast<CCountry*>(player)->GetTextVariables() : TextVariableList();
+  TextVariableList variables = player != nullptr ? player->GetTextVariables() : TextVariableList();
   variables.push_back({CString("ACTOR"), CString(missile.GetOwner().GetTag())});
   variables.push_back({CString("RECIPIENT"), CString(target.GetController().GetTag())});
   variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_CHAN")});

@@ -15,6 +15,8 @@
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
 #include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
+#include "province/nuclearlaunch.h"
 #include "script/membervisitor.h"
 #include "orders/ordertype.h"
 #include "script/keywords.h"
@@ -77,7 +79,7 @@ protected:
     CMessageHandler::DestroyInstance();
     CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag());
     for (const char* tag : {"AAA", "BBB"})
-      Country(tag).GetNuclearForces().Reset();
+      ForgetNuclearStrikes(Country(tag).GetNuclearForces());
     EndEveryWar();
     GetWeatherSettings().Clear();
     OrdersWorldTest::TearDown();
@@ -115,9 +117,10 @@ protected:
       armed += static_cast<const CWing&>(*sub).GetNukes();
     return armed;
   }
+  static CNuclearStrikes& Strikes(const char* owner) { return GetNuclearStrikes(Country(owner).GetNuclearForces()); }
   static const SNuclearImpactHistory* History(const char* owner, int32_t province)
   {
-    return Country(owner).GetNuclearForces().GetStrikes().FindImpactHistory(province);
+    return Strikes(owner).FindImpactHistory(province);
   }
   static std::vector<std::string> MessageTypes()
   {
@@ -137,7 +140,7 @@ protected:
     made->SetLaunchSite(4);
     order = made.get();
     missile.SetOrder(std::move(made));
-    Country("AAA").GetNuclearForces().GetStrikes().AssignStrike(0, missile.GetId());
+    Strikes("AAA").AssignStrike(0, missile.GetId());
     return missile;
   }
   // A missile defence site at the first province of 6's region.
@@ -207,7 +210,7 @@ TEST_F(NuclearMissionsTest, TheBombersFlyToTheTargetAndTheStrikeMarksItAndItsLan
   CCurrentGameState::GetInstance()->SetLocalCountry(CCountryTag::Find("AAA"));
   CAir& group = Bombers(4, 2);
   CNukeMission& mission = Nuke(group, 6, 2);
-  Country("AAA").GetNuclearForces().GetStrikes().AssignStrike(3, group.GetId());
+  Strikes("AAA").AssignStrike(3, group.GetId());
   EXPECT_TRUE(mission.Update());
   ASSERT_FALSE(group.GetPath().empty()) << "off to the target";
   EXPECT_EQ(group.GetPath().back(), 6);
@@ -216,7 +219,7 @@ TEST_F(NuclearMissionsTest, TheBombersFlyToTheTargetAndTheStrikeMarksItAndItsLan
   EXPECT_FALSE(mission.Update()) << "delivered";
   EXPECT_EQ(Armed(group), 0);
   EXPECT_EQ(mission.GetNukes(), 0);
-  EXPECT_TRUE(Country("AAA").GetNuclearForces().GetStrikes().GetAssignments().empty());
+  EXPECT_TRUE(Strikes("AAA").GetAssignments().empty());
   const SNuclearImpactHistory* target = History("BBB", 6);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->strikes, 1);
@@ -279,17 +282,9 @@ TEST_F(NuclearMissionsTest, TheInterceptionValueRoundsTheTenthsHalvesToEven)
 
 TEST_F(NuclearMissionsTest, AMissileWithoutADefenceInTheRegionStrikesWithoutADrawAndIsUsedUp)
 {
-  auto silo = std::make_unique<CEconomyBuildingTemplate>("silo", 1);
-  silo->ReadFile(*MakeReader("type = special_building"));
-  auto building = std::make_unique<CSpecialBuilding>(silo.get());
-  building->SetCountry(CCountryTag::Find("AAA"));
-  CSpecialBuilding& launcher = *building;
-  Province(4)->GetProvinceEconomy().SetSpecialBuilding(std::move(building));
-  launcher.SetLaunchDate(CTorDate::FromHours(Now().GetHours() - 48));
-
   CNuclearStrikeOrder* order = nullptr;
   CAir& missile = Missile(order);
-  Country("AAA").GetNuclearForces().GetStrikes().AssignStrike(1, CID(1, 999));
+  Strikes("AAA").AssignStrike(1, CID(1, 999));
   EXPECT_EQ(order->GetCurrentTarget(), Province(6));
   EXPECT_TRUE(order->Update());
   ASSERT_FALSE(missile.GetPath().empty());
@@ -300,24 +295,22 @@ TEST_F(NuclearMissionsTest, AMissileWithoutADefenceInTheRegionStrikesWithoutADra
   missile.SetLocation(Province(6));
   // The impact alone draws what it draws: the missile adds no draw of its own.
   SetRandomSeed(7);
-  Country("AAA").GetNuclearForces().RecordLaunch(*Province(6), missile);
+  RecordNuclearLaunch(Country("AAA").GetNuclearForces(), *Province(6), missile);
   const int32_t impactDraws = GetRandomCount();
-  Country("BBB").GetNuclearForces().Reset();
-  Country("AAA").GetNuclearForces().Reset();
+  ForgetNuclearStrikes(Country("BBB").GetNuclearForces());
+  ForgetNuclearStrikes(Country("AAA").GetNuclearForces());
   SetRandomSeed(7);
-  Country("AAA").GetNuclearForces().GetStrikes().AssignStrike(0, missile.GetId());
-  Country("AAA").GetNuclearForces().GetStrikes().AssignStrike(1, CID(1, 999));
+  Strikes("AAA").AssignStrike(0, missile.GetId());
+  Strikes("AAA").AssignStrike(1, CID(1, 999));
   EXPECT_FALSE(order->Update());
   EXPECT_EQ(GetRandomCount(), impactDraws) << "no defence, no draw";
-  EXPECT_EQ(Country("AAA").GetNuclearForces().GetStrikes().GetAssignments(),
+  EXPECT_EQ(Strikes("AAA").GetAssignments(),
             (std::map<int32_t, CID>{{1, CID(1, 999)}}))
       << "the missile's own entry goes";
   ASSERT_NE(History("BBB", 6), nullptr);
   EXPECT_EQ(History("BBB", 6)->strikes, 1);
   EXPECT_TRUE(missile.GetSubUnits().empty());
   EXPECT_EQ(CCurrentGameState::GetInstance()->GetQueuedUnitDeletionCount(), 1);
-  EXPECT_EQ(launcher.GetLaunchDate(), Now());
-  Province(4)->GetProvinceEconomy().SetSpecialBuilding(nullptr);
 }
 
 TEST_F(NuclearMissionsTest, ADefenceInTheRegionShootsTheMissileDownWhenTheDrawExceedsTheValue)
@@ -342,7 +335,7 @@ TEST_F(NuclearMissionsTest, ADefenceInTheRegionShootsTheMissileDownWhenTheDrawEx
   for (const int32_t seed : {through, downed})
   {
     CMessageHandler::Get().ClearHandledMessages();
-    Country("BBB").GetNuclearForces().Reset();
+    ForgetNuclearStrikes(Country("BBB").GetNuclearForces());
     CNuclearStrikeOrder* order = nullptr;
     CAir& missile = Missile(order);
     missile.SetLocation(Province(6));
@@ -389,18 +382,21 @@ TEST_F(NuclearMissionsTest, TheMissionsAndTheForcesStrikeRecordReadBackAsTheyWer
   (void)missile;
 
   CNuclearForces& forces = Country("AAA").GetNuclearForces();
-  forces.GetStrikes().GetImpactHistory(6).casualties = 12;
-  forces.GetStrikes().GetImpactHistory(6).strikes = 2;
-  forces.GetStrikes().GetImpactHistory(3).wingsDestroyed = 1;
-  ASSERT_TRUE(forces.HasHistoryToWrite());
+  GetNuclearStrikes(forces).GetImpactHistory(6).casualties = 12;
+  GetNuclearStrikes(forces).GetImpactHistory(6).strikes = 2;
+  GetNuclearStrikes(forces).GetImpactHistory(3).wingsDestroyed = 1;
+  ASSERT_TRUE(HasNuclearStrikesToWrite(forces));
   MemoryWriter out(false);
   forces.WriteHistory(out.Writer());
   CNuclearForces copy(CCountryTag::Find("AAA"));
   std::unique_ptr<ScriptReader> reader = MakeReader(out.Bytes());
   ReadFileMembers(*reader, [&copy](ScriptReader& in, const ScriptToken& key) { copy.ReadHistoryEntry(in, key.GetType()); });
-  EXPECT_EQ(copy.GetStrikes().GetAssignments(), forces.GetStrikes().GetAssignments());
-  EXPECT_EQ(copy.GetStrikes().GetImpactHistories(), forces.GetStrikes().GetImpactHistories());
-  copy.Reset();
-  EXPECT_TRUE(copy.GetStrikes().IsEmpty()) << "nothing outlives the game";
+  EXPECT_EQ(GetNuclearStrikes(copy).GetAssignments(), GetNuclearStrikes(forces).GetAssignments());
+  EXPECT_EQ(GetNuclearStrikes(copy).GetImpactHistories(), GetNuclearStrikes(forces).GetImpactHistories());
+  ForgetNuclearStrikes(copy);
+  CCountry& unarmed = Country("BBB");
+  GetNuclearStrikes(unarmed.GetNuclearForces()).GetImpactHistory(7).strikes = 1;
+  unarmed.Reset();
+  EXPECT_FALSE(HasNuclearStrikesToWrite(unarmed.GetNuclearForces())) << "nothing outlives the game";
 }
 } // namespace
