@@ -2,9 +2,11 @@
 
 #include "ai/aistrategy.h"
 #include "country/country.h"
+#include "map/areapath.h"
 #include "map/areas.h"
 #include "politics/governmentdatabase.h"
 #include "politics/ideology.h"
+#include "province/province.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -115,4 +117,33 @@ void CalcMaxSubUnits(CAIStrategy& strategy, const CCountry& country)
 {
   const float rating = static_cast<float>(country.GetEconomyRating().GetRaw()) / 1000.0f;
   strategy.SetMaxSubUnits(std::max(static_cast<int32_t>(rating * 5.0f), 1));
+}
+
+void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
+{
+  COwnerArea* capital = country.GetCapitalArea();
+  if (capital == nullptr || !capital->IsValid() || country.GetOwnerAreas().GetSize() < 2)
+    return;
+  const CCountryTag& own = country.GetCountryTag();
+  const CMilAccessAreaCostCallback cost(own);
+  for (COwnerArea* area : country.GetOwnerAreas())
+  {
+    if (area == capital)
+      continue;
+    const int32_t bonus = capital->IsLandlocked() || area->IsLandlocked() ? 200 : 0;
+    CList<COwnerArea*> path;
+    if (!FindAreaPath(capital, area, cost, path))
+      continue;
+    for (const COwnerArea* step : path)
+    {
+      const CProvince* first = step->GetFirstProvince();
+      if (first == nullptr)
+        continue;
+      const CCountryTag& owner = first->GetOwner();
+      if (!owner.IsValid() || owner.GetIndex() == 0 || IsRebelTag(owner) || owner == own ||
+          !(first->GetController() == owner) || strategy.GetAccessScore(owner) != 0)
+        continue;
+      strategy.AddMilitaryAccess(owner, step->GetProvinceCount() + 100 + (country.IsNeighbour(owner) ? 50 : 0) + bonus);
+    }
+  }
 }

@@ -5,6 +5,8 @@
 
 #include "ai/aistrategy.h"
 #include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -24,8 +27,8 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    MakeCountryTable({"KAY", "REB"});
-    for (int32_t id = 0; id < 3; ++id)
+    MakeCountryTable({"KAY", "EXX", "REB"});
+    for (int32_t id = 0; id < 7; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
       m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
@@ -34,6 +37,7 @@ protected:
   }
   void TearDown() override
   {
+    COwnerArea::ClearAllAreas();
     Kay().GetAIStrategy().Reset();
     Kay().GetHardStrategy().SetPersonality(AI_UNDEFINED);
     Kay().GetEventStrategy().SetPersonality(AI_UNDEFINED);
@@ -45,6 +49,22 @@ protected:
     VirtualFileSystem::Shutdown();
   }
   static CCountry& Kay() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
+  static CCountry& Exx() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
+  void Link(int32_t a, int32_t b)
+  {
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}})
+    {
+      CAdjacency adjacency;
+      adjacency.neighbour = to;
+      adjacency.cost = 1000;
+      m_Templates[static_cast<size_t>(from)]->AddAdjacency(adjacency);
+    }
+  }
+  void Hold(int32_t id, const CCountry& country)
+  {
+    m_Provinces[static_cast<size_t>(id)]->SetOwner(country.GetCountryTag());
+    m_Provinces[static_cast<size_t>(id)]->SetController(country.GetCountryTag());
+  }
 
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
@@ -113,5 +133,31 @@ TEST_F(AIRecalculationTest, TheSubUnitCapIsFiveForEachWholeEconomyRatingAndAtLea
     CalcMaxSubUnits(Kay().GetAIStrategy(), Kay());
     EXPECT_EQ(Kay().GetAIStrategy().GetMaxSubUnits(), c.cap) << c.rating;
   }
+}
+
+TEST_F(AIRecalculationTest, AnAreaCutOffFromTheCapitalAsksAccessOfTheOwnerOnTheWayOnce)
+{
+  // 1 (capital) - 2 3 4 (EXX) - 5, and 6 beyond 5: KAY's two areas, landlocked, EXX's between them.
+  for (const auto& [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}})
+    Link(a, b);
+  Hold(1, Kay());
+  for (const int32_t id : {2, 3, 4})
+    Hold(id, Exx());
+  for (const int32_t id : {5, 6})
+    Hold(id, Kay());
+  COwnerArea::BuildAllAreas();
+  Kay().SetActingCapitalId(1);
+  ASSERT_EQ(Kay().GetOwnerAreas().GetSize(), 2);
+  CAIStrategy& live = Kay().GetAIStrategy();
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 3 + 100 + 200) << "three provinces, landlocked ends";
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 303) << "asked once";
+  live.Clear(true);
+  Kay().SetNeighbour(Exx().GetCountryTag(), true);
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 353) << "a neighbour's asks 50 more";
+  Kay().SetNeighbour(Exx().GetCountryTag(), false);
+  Kay().SetActingCapitalId(0);
 }
 } // namespace
