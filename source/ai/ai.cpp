@@ -317,8 +317,24 @@ void CTorAI::EnsureTheatreAIs()
     if (served)
       continue;
     CAIUnit* unitAI = MakeUnitAI(id);
+    unitAI->SetMadeForFullControl(true);
     if (CUnit* headquarters = theatre->GetUnit())
       unitAI->AssignUnit(headquarters);
+  }
+}
+
+void CTorAI::DropFullControlAgents()
+{
+  // Only what the player hands to an agent is the agents' to order: the AI's own would go on commanding every
+  // unit below their headquarters.
+  std::vector<CAIUnit*> made;
+  for (CAIUnit* unitAI : m_UnitAIs)
+    if (unitAI->IsMadeForFullControl())
+      made.push_back(unitAI);
+  for (CAIUnit* unitAI : made)
+  {
+    unitAI->Stop();
+    RemoveAgent(unitAI);
   }
 }
 
@@ -394,7 +410,10 @@ void CTorAI::Tick()
     return;
   const bool player = IsPlayerCountry();
   if (player && m_FullControl)
+  {
     m_FullControl = false;
+    DropFullControlAgents();
+  }
   RefreshUnitDestinations();
   if (country->GetNumberOfOwnedProvinces() == 0 && !country->IsGovernmentInExile())
   {

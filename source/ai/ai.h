@@ -221,6 +221,8 @@ public:
 
 private:
   bool IsPlayerCountry() const;
+  // The agents made for full control go; those the player handed over stay.
+  void DropFullControlAgents();
   void CreateMinisters();
   void DeleteMinisters();
   // Stored, appended and started.

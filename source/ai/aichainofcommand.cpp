@@ -332,7 +332,9 @@ void CTorAI::UpdateTheatreAI(CTheatre* theatre, bool removed)
   // A removed theatre gets no new unit AI: its caller deletes it or leaves it empty.
   if (served || removed || !m_FullControl || !IssuesClock())
     return;
-  MakeUnitAI(id)->SetTheatreChanged(true);
+  CAIUnit* unitAI = MakeUnitAI(id);
+  unitAI->SetTheatreChanged(true);
+  unitAI->SetMadeForFullControl(true);
 }
 
 

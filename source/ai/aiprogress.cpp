@@ -576,6 +576,7 @@ enum EAgentFlag : uint32_t
   FLAG_FRONT_AT_WAR = 1u << 12,
   FLAG_FRONT_HOSTILE = 1u << 13,
   FLAG_OWN_FRONT = 1u << 14,
+  FLAG_MADE_FOR_FULL_CONTROL = 1u << 16,
 };
 static_assert(SSavedAgent::FRONT_KEPT == 1u << 15);
 
@@ -627,7 +628,8 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
       {m_AirReorgPending, FLAG_AIR_REORG_PENDING},    {m_Ready, FLAG_READY},
       {m_Replan, FLAG_REPLAN},                        {m_Reorganise, FLAG_REORGANISE},
       {m_FrontAtWar, FLAG_FRONT_AT_WAR},              {m_FrontHostile, FLAG_FRONT_HOSTILE},
-      {m_OwnFront, FLAG_OWN_FRONT},                   {true, SSavedAgent::FRONT_KEPT}};
+      {m_OwnFront, FLAG_OWN_FRONT},                   {true, SSavedAgent::FRONT_KEPT},
+      {m_MadeForFullControl, FLAG_MADE_FOR_FULL_CONTROL}};
   for (const auto& [set, bit] : flags)
     out.flags |= set ? bit : 0;
   SaveProvinceIds(out.front[SSavedAgent::FRONT_OPS], m_OpsProvinces);
@@ -692,6 +694,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_Ready = flag(FLAG_READY);
   m_Replan = flag(FLAG_REPLAN);
   m_Reorganise = flag(FLAG_REORGANISE);
+  m_MadeForFullControl = flag(FLAG_MADE_FOR_FULL_CONTROL);
   m_DivisionsAbroad = saved.divisionsAbroad;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);

@@ -151,6 +151,10 @@ public:
   bool IsReplanFlagged() const { return m_Replan; }
   void SetReplan(bool replan) { m_Replan = replan; }
   // The hierarchy below the agent changed: its forces are to be regrouped, air forces on their own flag.
+  // Made by the country AI for itself, while it had full control: such an agent commands what lies below its
+  // headquarters as the AI's own, and goes when the country turns out to be the player's.
+  bool IsMadeForFullControl() const { return m_MadeForFullControl; }
+  void SetMadeForFullControl(bool made) { m_MadeForFullControl = made; }
   void FlagReorganise() { m_Reorganise = true; }
   void FlagAirReorganise() { m_AirReorgPending = true; }
   bool IsReorganiseFlagged() const { return m_Reorganise; }
@@ -439,6 +443,7 @@ private:
   bool m_Reorganise = false;
   // Set by AdoptPlan until the first pass: the lower unit's area is not worked out again meanwhile.
   bool m_PlanAdopted = false;
+  bool m_MadeForFullControl = false;
 };
 
 // The agent as a unit AI; null for any other agent.

@@ -3,6 +3,7 @@
 // made by the upkeep and read back from saves.
 #include "ai/ai.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunit.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
 #include "commands/structurecommands.h"
@@ -803,4 +804,50 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
   ASSERT_GT(host.size(), 1000u);
   EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
       << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
+}
+// A computer country at war, whose agents command its divisions, becomes the player's: at its next pass its AI drops
+// full control and the agents it made for itself, so the divisions stay where the player left them; an agent the
+// player handed over stays.
+TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlayerHandedOver)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  StartWar(Find("EGT"), Find("DUN"));
+  CUnit* army = nullptr;
+  for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  std::vector<CID> made;
+  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3}, "Interior "))
+  {
+    division->SetParent(army);
+    division->SetLocation(state.GetProvince(7));
+    made.push_back(division->GetId());
+  }
+  ASSERT_TRUE(game.AdvanceHours(3));
+  CTorAI& ai = *Find("EGT").GetCountry()->GetAI();
+  ASSERT_TRUE(ai.HasFullControl());
+  ASSERT_FALSE(ai.GetUnitAIs().IsEmpty());
+  for (const CAIUnit* agent : ai.GetUnitAIs())
+    EXPECT_TRUE(agent->IsMadeForFullControl());
+  const CAIUnit* handed = ai.CreateUnitAI(nullptr);
+  ASSERT_NE(handed, nullptr);
+  EXPECT_FALSE(handed->IsMadeForFullControl());
+  const CID handedId = handed->GetId();
+
+  state.SetLocalCountry(Find("EGT"));
+  ASSERT_TRUE(game.AdvanceHours(1));
+  EXPECT_FALSE(ai.HasFullControl());
+  ASSERT_EQ(ai.GetUnitAIs().GetSize(), 1);
+  EXPECT_EQ(ai.GetUnitAIs().GetHead()->value->GetId(), handedId);
+  ASSERT_TRUE(game.AdvanceDays(5));
+  for (const CID& id : made)
+  {
+    const CUnit* division = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+    ASSERT_NE(division, nullptr);
+    ASSERT_NE(division->GetLocation(), nullptr);
+    EXPECT_EQ(division->GetLocation()->GetId(), 7) << "where the player left it";
+  }
+  state.SetLocalCountry(CCountryTag());
 }
