@@ -36,6 +36,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -383,28 +384,40 @@ void CGameState::DailyUpdate()
     // Each province's tally reads its unit list, its bases' lists and the units on them: misses one after the
     // other, on lines no earlier step of the day brought in. The links are asked for in stages, each from
     // addresses an earlier stage brought in; the calls and their order are those of the plain loop.
-    // A unit's consumption reads each of its sub-units (their first five lines): the first unit's are asked for in
-    // two stages more, its sub-unit list and then the sub-units it names.
+    // A unit's consumption reads each of its sub-units (their first five lines): those of a province's first two
+    // units are asked for in stages too, each unit's sub-unit list, then the list's entries, then the sub-units.
     constexpr size_t TALLY_FAR = 24;
     constexpr size_t TALLY_MIDDLE = 14;
     constexpr size_t TALLY_NEAR = 6;
-    constexpr size_t TALLY_SUBUNIT_LIST = 3;
+    constexpr size_t TALLY_SECOND_UNIT = 3;
+    constexpr size_t TALLY_SUBUNIT_LIST = 2;
     constexpr size_t TALLY_SUBUNITS = 1;
-    const auto firstUnit = [this, provinceCount = m_Provinces.size()](size_t at) -> const CUnit*
+    // The province's first units, their nodes asked for in the earlier stages.
+    const auto unitsAt = [this, provinceCount = m_Provinces.size()](size_t at, std::array<const CUnit*, 2>& units)
     {
+      units = {nullptr, nullptr};
       if (at >= provinceCount || m_Provinces[at] == nullptr)
-        return nullptr;
+        return;
       const CList<CUnit*>::Node* node = m_Provinces[at]->GetUnits().GetHead();
-      return node != nullptr ? node->value : nullptr;
+      for (size_t slot = 0; slot < units.size() && node != nullptr; ++slot, node = node->next)
+        units[slot] = node->value;
     };
+    std::array<const CUnit*, 2> units;
     const size_t provinceCount = m_Provinces.size();
     for (size_t index = 0; index < provinceCount; ++index)
     {
-      if (const CUnit* unit = firstUnit(index + TALLY_SUBUNIT_LIST))
-        PrefetchForRead(unit->GetSubUnits().data());
-      if (const CUnit* unit = firstUnit(index + TALLY_SUBUNITS))
-        for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-          PrefetchLines(subUnit.get(), 5);
+      unitsAt(index + TALLY_SECOND_UNIT, units);
+      if (units[1] != nullptr)
+        PrefetchForRead(&units[1]->GetSubUnits());
+      unitsAt(index + TALLY_SUBUNIT_LIST, units);
+      for (const CUnit* unit : units)
+        if (unit != nullptr)
+          PrefetchForRead(unit->GetSubUnits().data());
+      unitsAt(index + TALLY_SUBUNITS, units);
+      for (const CUnit* unit : units)
+        if (unit != nullptr)
+          for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+            PrefetchLines(subUnit.get(), 5);
       if (index + TALLY_FAR < provinceCount && m_Provinces[index + TALLY_FAR] != nullptr)
         PrefetchLines(m_Provinces[index + TALLY_FAR], 6);
       if (index + TALLY_MIDDLE < provinceCount && m_Provinces[index + TALLY_MIDDLE] != nullptr)
