@@ -27,6 +27,10 @@ public:
   explicit CAIForeignMinister(CTorAI& owner);
   ~CAIForeignMinister() override;
 
+  // Its first tick after the start only arms the next.
+  bool IsSkippingFirstTick() const { return m_SkipFirstTick; }
+  void SetSkipFirstTick(bool skip) { m_SkipFirstTick = skip; }
+
   // The controller changes first, then the wars and the unit events.
   void Shutdown() override;
   // Re-arms itself for every pass and works once a day, at hour (index + 13) mod 24.

@@ -1,6 +1,7 @@
 #include "ai/aiprogress.h"
 
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
@@ -14,7 +15,9 @@
 #include "unit/unit.h"
 #include "unit/unitplan.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -297,6 +300,8 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
   }
   for (const SSavedAgent& agent : agents)
     writer.WriteMember(KEYWORD_PLAN, SAgentBlock(agent));
+  if (!ministers.empty())
+    WriteIntegerList(writer, KEYWORD_MINISTERS, ministers);
 }
 
 void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
@@ -330,6 +335,9 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
     for (size_t at = 0; at < values.size(); at += 5)
       records.push_back({IdAt(values, at), static_cast<uint32_t>(values[at + 2]), std::bit_cast<float>(values[at + 3]),
                          std::bit_cast<float>(values[at + 4])});
+    return;
+  case KEYWORD_MINISTERS:
+    ReadIntegerList(reader, ministers);
     return;
   case KEYWORD_PLAN:
   {
@@ -429,10 +437,28 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
     out.agents.emplace_back();
     unitAI->SaveProgress(out.agents.back());
   }
+  // The ministers' start: made afresh at load, they would wait a random start again and skip hours the kept
+  // game's ministers ran.
+  for (int32_t index = 0; index < m_MinisterCount; ++index)
+    out.ministers.push_back(m_Ministers[static_cast<size_t>(index)]->GetTickCountdown());
+  out.ministers.push_back(m_ForeignMinister != nullptr && m_ForeignMinister->IsSkippingFirstTick() ? 1 : 0);
 }
 
 void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
 {
+  m_RestoredProgress = true;
+  // A list of another length (other ministers) leaves the ministers' start as made.
+  if (saved.ministers.size() == static_cast<size_t>(m_MinisterCount) + 1)
+  {
+    for (int32_t index = 0; index < m_MinisterCount; ++index)
+    {
+      const int32_t countdown = saved.ministers[static_cast<size_t>(index)];
+      m_Ministers[static_cast<size_t>(index)]->SetTickCountdown(
+          countdown == INT32_MIN ? countdown : std::clamp(countdown, -1000, 1000));
+    }
+    if (m_ForeignMinister != nullptr)
+      m_ForeignMinister->SetSkipFirstTick(saved.ministers.back() != 0);
+  }
   for (const auto& [unit, province] : saved.destinations)
     if (ai::ProvinceById(province) != nullptr)
       m_Destinations[{unit.GetType(), unit.GetNumber()}] = province;

@@ -100,8 +100,11 @@ struct SSavedCountryAI : CPersistent
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
   std::vector<SSavedAgent> agents;
+  // Each minister's tick countdown in the country AI's order, then 1 when the foreign minister still skips its
+  // first tick.
+  std::vector<int32_t> ministers;
 
-  bool IsEmpty() const { return destinations.empty() && records.empty() && agents.empty(); }
+  bool IsEmpty() const { return destinations.empty() && records.empty() && agents.empty() && ministers.empty(); }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 };

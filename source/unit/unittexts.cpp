@@ -1,13 +1,25 @@
 #include "unit/unittexts.h"
 
+#include "core/numberformat.h"
 #include "country/country.h"
+#include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
 #include "orders/order.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "script/keywords.h"
 #include "text/localisedtext.h"
+#include "unit/leader.h"
+#include "unit/shipweaponranges.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/unitbase.h"
+#include "unit/unitlist.h"
 #include "unit/unitplan.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace unittexts
@@ -56,6 +68,46 @@ int32_t Importance(const CProvince& province)
   if (const CCountry* owner = province.GetOwner().GetCountry(); owner != nullptr && owner->GetCapitalId() == province.GetId())
     score += 10000;
   return score;
+}
+// Thousandths as a percentage with one decimal.
+CString Percent(CFixedPoint value) { return FormatFixedPoint(value * CFixedPoint(100), 1); }
+
+// The summed manpower strength over the highest the sub-units reached; -1 when that is 0.
+CFixedPoint StrengthShare(const CUnit& unit)
+{
+  const CFixedPoint most = unit.GetMaxStrength();
+  return most == CFixedPoint() ? CFixedPoint(-1) : unit.GetManpowerStrength() / most;
+}
+
+CFixedPoint OfficerRatio(const CUnit& unit)
+{
+  const CCountry* officers = unit.GetControllingCountry();
+  return officers != nullptr ? officers->GetOfficerRatio() : CFixedPoint();
+}
+
+bool IsLand(const CProvince* province)
+{
+  return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
+}
+
+// A crowded base gives each of its sub-units a share of its capacity, no less than a quarter and no more than all.
+CFixedPoint BaseShare(const CUnit& unit)
+{
+  const CUnitBase* base = unit.GetBase();
+  if (base == nullptr || unit.IsArmy())
+    return CFixedPoint::One();
+  CUnitList units;
+  for (CUnit* based : base->GetUnits())
+    units.Append(based);
+  const int64_t count = GetTotalSubUnitCount(units);
+  const CProvince* province = base->GetProvince();
+  const CFixedPoint capacity = province == nullptr ? CFixedPoint::One()
+                               : unit.IsNavy()     ? province->GetSupplyThroughput()
+                                                   : province->GetAirBaseLevel();
+  // An empty base divides by nothing: the unit counts as alone there.
+  const CFixedPoint share =
+      count > 0 ? CFixedPoint::FromSaturatedRaw(int64_t{capacity.GetRaw()} * 1000 / (count * 1000)) : CFixedPoint::One();
+  return std::clamp(share, CFixedPoint::FromRaw(250), CFixedPoint::One());
 }
 } // namespace
 
@@ -124,5 +176,81 @@ CString GetObjectiveProvincesText(const CUnit& unit)
     text += NameOf(objective.GetProvince());
   }
   return text;
+}
+
+CString BuildStrengthTooltip(const CUnit& unit)
+{
+  const CFixedPoint most = unit.GetMaxStrength();
+  const CFixedPoint strength = most == CFixedPoint() ? unit.GetManpowerStrength() : unit.GetManpowerStrength() / most;
+  const CLeader* leader = unit.GetLeader();
+  const int32_t skill = leader != nullptr ? leader->GetSkill() : 0;
+  LocalisedText text = GetText(TEXT_TAG, "SHATTER_TOOLTIP");
+  text.SetArgument(CString("STRENGTH"), Percent(strength));
+  text.SetArgument(CString("THRESHOLD"), Percent(unit.GetAttackThreshold()));
+  text.SetArgument(CString("OFFICER"),
+                   Percent(std::min(CFixedPoint::FromRaw(500), CFixedPoint::One() - CFixedPoint::FromRaw(500) * OfficerRatio(unit))));
+  text.SetArgument(CString("EXP"), Percent(CFixedPoint::FromRaw(3) * unit.GetAverageExperience()));
+  text.SetArgument(CString("LEADER"), Percent(CFixedPoint::FromRaw(10) * CFixedPoint(skill)));
+  text.SetArgument(CString("NAME"), leader != nullptr ? leader->GetName() : CString());
+  return text.ToString(GetDisplayGrammar());
+}
+
+CString GetOrganisationRegainText(const CUnit& unit)
+{
+  if (unit.IsInCombat())
+    return CString();
+  const CUnit* transport = unit.GetTransportingUnit();
+  if (unit.IsArmy() && transport != nullptr && transport->IsNavy() && !IsLand(transport->GetLocation()))
+    return CString();
+  // Unlike the hourly regain, the infrastructure counts at sea too.
+  const CProvince* location = unit.GetLocation();
+  const CFixedPoint infrastructure =
+      std::clamp(location != nullptr ? location->GetInfrastructure() : CFixedPoint(), CFixedPoint::FromRaw(10), CFixedPoint::One());
+  CFixedPoint regain = unit.GetSupplies() * infrastructure;
+  regain = regain * OfficerRatio(unit);
+  regain = regain * BaseShare(unit);
+  CFixedPoint modifier = CFixedPoint::One() + unit.GetModifierSum().GetValueFlexible(MODIFIER_ORG_REGAIN);
+  if (const CCountry* owner = unit.GetOwner().IsValid() ? unit.GetOwner().GetCountry() : nullptr)
+    modifier += owner->GetGlobalModifier().GetValueFlexible(MODIFIER_ORG_REGAIN);
+  regain = regain * modifier * unit.GetAggregateType().GetDefaultMorale() * CFixedPoint::FromRaw(200);
+  return CString("+\xA7Y") + FormatFixedPoint(regain, 3);
+}
+
+CString GetSizeText(const CUnit& unit)
+{
+  if (!unit.IsArmy())
+    return CString(std::to_string(unit.GetSubUnits().size()).c_str());
+  int64_t men = 0;
+  for (const auto& subUnit : unit.GetSubUnits())
+    men += int64_t{subUnit->GetManpowerStrength().GetRaw()} * subUnit->GetMenPerStrength().GetRaw() / 1000 / 1000;
+  std::string figure = std::to_string(men);
+  if (men >= 1000)
+  {
+    std::string rest = std::to_string(men % 1000);
+    figure = std::to_string(men / 1000) + "," + std::string(3 - rest.size(), '0') + rest;
+  }
+  const bool weak = StrengthShare(unit) < unit.GetAttackThreshold();
+  return CString(weak ? "\xA7R" : "") + CString(figure.c_str());
+}
+
+CString GetBestSensorSubUnitName(const CUnit& unit, int32_t sensorKind)
+{
+  const CSubUnit* best = nullptr;
+  CFixedPoint longest;
+  for (const auto& subUnit : unit.GetSubUnits())
+  {
+    const CSubUnitDefinition& type = subUnit->GetDefinition();
+    const CFixedPoint own = sensorKind == KEYWORD_NAVAL ? type.GetSurfaceRadarRange()
+                            : sensorKind == KEYWORD_ASW ? type.GetSonarRange()
+                            : sensorKind == KEYWORD_AIR ? type.GetAirRadarRange()
+                                                        : CFixedPoint();
+    const CFixedPoint range = std::max(own, GetSensorRange(*subUnit, sensorKind));
+    if (range > longest)
+    {
+      longest = range;
+      best = subUnit.get();
+    }
+  }
+  return best != nullptr ? best->GetName() : CString();
 }
 } // namespace unittexts

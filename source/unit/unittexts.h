@@ -1,5 +1,5 @@
 // Texts a unit gives the screens: the names and descriptions of the unit kinds, the one-line status of what the
-// unit is doing, and its objectives' line and list. Resolved in the display language when asked.
+// unit is doing, its objectives' line and list, its strength tooltip, organisation regain, size and best sensor. Resolved in the display language when asked.
 #pragma once
 
 #include "core/string.h"
@@ -21,4 +21,16 @@ CString GetOrderStatusText(const CUnit& unit);
 CString GetObjectivesText(const CUnit& unit);
 // Every objective's name in order, separated by ", ".
 CString GetObjectiveProvincesText(const CUnit& unit);
+
+// "SHATTER_TOOLTIP" with the unit's strength share, its attack threshold and the threshold's parts (officers,
+// experience, leader), each a percentage with one decimal, and the leader's name.
+CString BuildStrengthTooltip(const CUnit& unit);
+// The hourly organisation regain of a sub-unit at full morale, as "+§Y" and three decimals; empty in combat and for
+// an army carried at sea.
+CString GetOrganisationRegainText(const CUnit& unit);
+// An army's men ("§R" first below its attack threshold; thousands set apart by ","), else its sub-units' count.
+CString GetSizeText(const CUnit& unit);
+// The name of the sub-unit that sees furthest with the sensor kind ("naval", "ASW" or "air" keyword); empty when none
+// sees at all.
+CString GetBestSensorSubUnitName(const CUnit& unit, int32_t sensorKind);
 } // namespace unittexts

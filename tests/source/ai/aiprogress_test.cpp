@@ -174,7 +174,7 @@ TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
   };
   const std::vector<SCase> cases = {
       {"a country outside the world", "ai_units={ id=9999 target={ " + unit + " 2 } }", true,
-       [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)), ""); }},
+       [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)).find("\tid=9999\n"), std::string::npos); }},
       {"destinations naming no province", "ai_units={ id=" + egt + " target={ " + unit + " 0 " + unit + " 99999 } }",
        false, [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
       {"a destination list cut short", "ai_units={ id=" + egt + " target={ " + unit + " } }", true,
