@@ -29,6 +29,7 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
+#include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "technology/technologystatus.h"
@@ -108,6 +109,8 @@ CProductionView::CProductionView(CInGameScreen* controller)
   m_AirBuilder->Hide();
   m_BrigadeBuilder = std::make_unique<CBrigadeBuilder>(controller, CBrigadeBuilder::WINDOW_TYPE, this);
   m_BrigadeBuilder->Hide();
+  m_ShipBuilder = std::make_unique<CShipBuilder>(controller, CShipBuilder::WINDOW_TYPE, this);
+  m_ShipBuilder->Hide();
 }
 
 CProductionView::~CProductionView()
@@ -115,6 +118,7 @@ CProductionView::~CProductionView()
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
   m_BrigadeBuilder.reset();
+  m_ShipBuilder.reset();
   m_Bindings.DetachAll(GetController() != nullptr ? GetController()->GetGui() : nullptr);
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
@@ -231,7 +235,8 @@ bool CProductionView::IsShown() const
 
 bool CProductionView::IsSubWindowOpen() const
 {
-  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen();
+  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen() ||
+         m_ShipBuilder->IsOpen();
 }
 
 void CProductionView::CloseSubWindows()
@@ -239,6 +244,7 @@ void CProductionView::CloseSubWindows()
   m_DivisionDesigner->Hide();
   m_AirBuilder->Hide();
   m_BrigadeBuilder->Hide();
+  m_ShipBuilder->Hide();
 }
 
 void CProductionView::ShowInPlaceOfTheLists()
@@ -364,6 +370,8 @@ void CProductionView::Update()
       m_DivisionDesigner->Update();
     else if (m_AirBuilder->IsOpen())
       m_AirBuilder->Update();
+    else if (m_ShipBuilder->IsOpen())
+      m_ShipBuilder->Update();
     else
       m_BrigadeBuilder->Update();
     return;
@@ -512,7 +520,11 @@ void CProductionView::OpenBrigadeBuilder()
 
 void CProductionView::OpenShipDesigner()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The ship designer is not built yet" << std::endl;
+  ShowInPlaceOfTheLists();
+  m_ShipBuilder->Show();
+  if (!m_ShipBuilder->IsOpen())
+    ReturnFromSubWindow();
+  OnLeave();
 }
 
 void CProductionView::ConfirmBuilding(CButton* button)
@@ -549,6 +561,8 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
     return m_AirBuilder->GetToolTip(element);
   if (m_BrigadeBuilder->IsOpen())
     return m_BrigadeBuilder->GetToolTip(element);
+  if (m_ShipBuilder->IsOpen())
+    return m_ShipBuilder->GetToolTip(element);
   if (CGuiListbox* queue = GetQueueList())
     for (int32_t index = 0; index < queue->GetItemCount(); ++index)
       if (CBuildQueueEntry* row = GetQueueEntry(index); row != nullptr && row->Contains(element))

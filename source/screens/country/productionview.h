@@ -20,6 +20,7 @@ class CBuilding;
 class CCheckBox;
 class CAirBuilder;
 class CBrigadeBuilder;
+class CShipBuilder;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -65,6 +66,7 @@ public:
   CDivisionDesigner* GetDivisionDesigner() const { return m_DivisionDesigner.get(); }
   CAirBuilder* GetAirBuilder() const { return m_AirBuilder.get(); }
   CBrigadeBuilder* GetBrigadeBuilder() const { return m_BrigadeBuilder.get(); }
+  CShipBuilder* GetShipBuilder() const { return m_ShipBuilder.get(); }
   // No element of the screen opens it.
   void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
@@ -132,4 +134,5 @@ private:
   std::unique_ptr<CDivisionDesigner> m_DivisionDesigner;
   std::unique_ptr<CAirBuilder> m_AirBuilder;
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
+  std::unique_ptr<CShipBuilder> m_ShipBuilder;
 };

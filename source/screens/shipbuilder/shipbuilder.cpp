@@ -1,0 +1,307 @@
+#include "screens/shipbuilder/shipbuilder.h"
+
+#include "core/log.h"
+#include "core/numberformat.h"
+#include "country/country.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/textbox.h"
+#include "politics/faction.h"
+#include "screens/country/countryview.h"
+#include "screens/country/productionview.h"
+#include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "system/systeminterface.h"
+#include "technology/technologystatus.h"
+#include "text/localisedtext.h"
+#include "unit/model.h"
+#include "unit/subunitdefinition.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+CString Number(int64_t value) { return CString(std::to_string(value)); }
+
+// The elements the designer reads or writes every frame.
+constexpr const char* REQUIRED_BUTTONS[] = {"accept",       "cancel",      "parallel_minus", "parallell_plus",
+                                            "serial_minus", "serial_plus"};
+constexpr const char* REQUIRED_TEXTS[] = {"paralell_value",   "serial_value",     "ic_cost_value",
+                                          "mp_cost_value",    "build_time_value", "total_cost_value",
+                                          "select_unit_text"};
+
+struct STip
+{
+  const char* names[2];
+  const char* title;
+  const char* text;
+};
+// First match wins; "info_button", "load", "slotset…", "theatre_label" and "accept" are answered before these.
+constexpr STip TIPS[] = {
+    {{"clear"}, "SHIPEDITOR_CLEAR", nullptr},
+    {{"default"}, "SHIPEDITOR_DEFAULT", nullptr},
+    {{"save"}, "SAVE_SHIPCLASS", nullptr},
+    {{"icon_weapons", "hullslotnumber_info"}, "SHIPEDITOR_MAXNUM", nullptr},
+    {{"icon_sizes", "hullslotsize_info"}, "SHIPEDITOR_MAXSIZE", nullptr},
+    {{"ic_cost_icon", "ic_cost_value"}, "BUILD_PERDAY_DD_IRO", nullptr},
+    {{"icon_total_money", "total_cost_value"}, "PW_MONEY_COST", "PW_MONEY_COST_DRO"},
+    {{"icon_prod_time", "build_time_value"}, "PW_BUILD_TIME", "PW_BUILD_TIME_DRO"},
+    {{"icon_manpower", "mp_cost_value"}, "PW_MP_COST", nullptr},
+    {{"caginfo"}, "CARRIER_CAPACITY", nullptr},
+    {{"add_cag"}, "Add CAGs", nullptr},
+};
+} // namespace
+
+CShipBuilder::CShipBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production)
+    : CReloadableInterface(CDesignerWindow(controller, windowType).GetSourceFile()),
+      CBuildCounts(GetSystem()->CreateClock()), m_Frame(controller, windowType), m_Controller(controller),
+      m_Production(production),
+      m_Design(std::make_unique<CHistoricalModel>(controller != nullptr ? controller->GetPlayerTag() : CCountryTag(), 0))
+{
+  CreateAndBind();
+  if (CFixedWindow* window = GetWindow())
+    if (auto* cag = dynamic_cast<CCheckBox*>(window->GetCheckBox("add_cag")))
+      cag->SetSilently();
+  Update();
+}
+
+CShipBuilder::~CShipBuilder() { m_Frame.Release({"queue", "ai_need_queue"}); }
+
+CFixedWindow* CShipBuilder::GetPanel() const
+{
+  return GetWindow() != nullptr ? GetWindow()->GetWindow("selected_ship_window") : nullptr;
+}
+
+CFixedWindow* CShipBuilder::GetEditor() const
+{
+  return GetWindow() != nullptr ? GetWindow()->GetWindow("editor_popup") : nullptr;
+}
+
+void CShipBuilder::CreateAndBind()
+{
+  CFixedWindow* window = m_Frame.Create();
+  if (window == nullptr)
+    return;
+  CButtonBindings& bindings = m_Frame.GetBindings();
+  if (CFixedWindow* panel = GetPanel())
+    if (CFixedWindow* hover = panel->GetWindow("tooltip_window"))
+    {
+      if (auto* image = dynamic_cast<CIcon*>(hover->GetButton("tooltipimage")))
+        image->Scale(0.5f);
+      hover->Hide();
+    }
+  if (CFixedWindow* editor = GetEditor())
+  {
+    bindings.Attach(editor, "back_button", m_EditorBackObserver);
+    bindings.Attach(editor, "ok_button", m_EditorOkObserver);
+    editor->Hide();
+  }
+  if (CFixedWindow* panel = GetPanel())
+    ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
+  bindings.Attach(window, "accept", m_AcceptObserver);
+  bindings.Attach(window, "cancel", m_CancelObserver);
+  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
+  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
+  bindings.Attach(window, "serial_minus", m_SerialMinus);
+  bindings.Attach(window, "serial_plus", m_SerialPlus);
+  bindings.Attach(window, "clear", m_ClearObserver);
+  bindings.Attach(window, "default", m_DefaultObserver);
+  bindings.Attach(window, "save", m_SaveObserver);
+  bindings.Attach(window, "load", m_LoadObserver);
+  bindings.Attach(window, "info_button", m_InfoObserver);
+  bindings.Attach(window, "filter_carriers", m_FilterCarriers);
+  bindings.Attach(window, "filter_surface", m_FilterSurface);
+  bindings.Attach(window, "filter_submarine", m_FilterSubmarines);
+  bindings.Attach(window, "filter_all", m_FilterAll);
+}
+
+bool CShipBuilder::Reload()
+{
+  Hide();
+  m_Frame.Release({"queue", "ai_need_queue"});
+  CreateAndBind();
+  m_Reported = false;
+  return true;
+}
+
+const char* CShipBuilder::FindMissingElement() const
+{
+  const CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return "the window itself";
+  for (const char* name : REQUIRED_BUTTONS)
+    if (window->GetButton(name) == nullptr)
+      return name;
+  for (const char* name : REQUIRED_TEXTS)
+    if (window->GetInstantTextBox(name) == nullptr && window->GetTextBox(name) == nullptr)
+      return name;
+  const CFixedWindow* panel = GetPanel();
+  if (panel == nullptr)
+    return "selected_ship_window";
+  if (panel->GetWindow("tooltip_window") == nullptr)
+    return "tooltip_window";
+  if (GetEditor() == nullptr)
+    return "editor_popup";
+  return nullptr;
+}
+
+void CShipBuilder::SetText(const char* name, const CString& text) const { SetElementText(GetWindow(), name, text); }
+
+void CShipBuilder::Show()
+{
+  if (const char* missing = FindMissingElement())
+  {
+    if (!m_Reported)
+      KLOG(LOG_ERROR) << "The window " << m_Frame.GetType() << " lacks its element " << missing
+                      << ": the ship designer does not open" << std::endl;
+    m_Reported = true;
+    return;
+  }
+  CFixedWindow* window = GetWindow();
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (CTextBox* headline = window->GetTextBox("headline"); headline != nullptr && country != nullptr)
+  {
+    const CFaction* faction = country->GetFaction();
+    headline->SetFont(CCountryView::GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
+  }
+  m_Frame.ShowInFront();
+  CFixedWindow* panel = GetPanel();
+  ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
+  ShowElement(GetEditor(), false);
+  ShowElement(panel->GetWindow("tooltip_window"), false);
+  m_SlotEditorOpen = false;
+  // Slot changes that were not accepted are dropped on every opening.
+  if (m_ChosenModel != nullptr)
+  {
+    m_Design->Clear();
+    m_Design->CopyFrom(*m_ChosenModel);
+  }
+  if (m_Hull == nullptr)
+    SetText("select_unit_text", CString("\xA7" "Y") + GetLocalised("PROD_SELECT_UNIT"));
+  m_Filter = FILTER_ALL;
+}
+
+void CShipBuilder::Hide() { m_Frame.Hide(); }
+
+bool CShipBuilder::IsOpen() const { return m_Frame.IsOpen(); }
+
+void CShipBuilder::SetFilter(int32_t filter) { m_Filter = filter; }
+
+void CShipBuilder::Update()
+{
+  CFixedWindow* window = GetWindow();
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (window == nullptr || country == nullptr)
+    return;
+  EnableButton(window->GetButton("accept"), m_Hull != nullptr && country->GetNumOfPorts() > 0);
+  if (CGuiObject* cag = window->GetCheckBox("add_cag"))
+  {
+    // A carrier's box is fixed as it stands; any other hull's may be changed.
+    if (m_Hull != nullptr && m_Hull->GetCarrierSize().GetRaw() > 0)
+      cag->Disable();
+    else
+      cag->Enable();
+  }
+  if (CFixedWindow* panel = GetPanel())
+    ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
+  const bool slots = m_ChosenModel != nullptr && !m_ChosenModel->GetSlots().empty();
+  EnableButton(window->GetButton("clear"), slots);
+  EnableButton(window->GetButton("default"), slots);
+  m_Parallel = std::max(m_Parallel, 1);
+  m_Serial = std::max(m_Serial, 1);
+  // One ship's values come with its hull; without one the order costs nothing.
+  const CFixedPoint ic;
+  const CFixedPoint manpower;
+  const int64_t time = 0;
+  const CFixedPoint totalIC = CFixedPoint::FromSaturatedRaw(int64_t{m_Parallel} * ic.GetRaw());
+  const int64_t totalTime = int64_t{m_Serial} * time;
+  SetText("ic_cost_value", FormatFixedPoint(totalIC, 2));
+  SetText("mp_cost_value",
+          CString(CFixedPoint::FromSaturatedRaw(int64_t{m_Serial} * m_Parallel * manpower.GetRaw()), 2));
+  SetText("build_time_value", Number(totalTime / 1000) + " " + GetLocalised("DAYS_SMALL"));
+  SetText("total_cost_value", FormatFixedPoint(CFixedPoint::FromSaturatedRaw(totalIC.GetRaw() * totalTime / 1000), 2));
+  SetText("paralell_value", CString("\xA7" "C") + Number(m_Parallel) + "\xA7" "Y");
+  SetText("serial_value", CString("\xA7" "C") + Number(m_Serial) + "\xA7" "W");
+  EnableButton(window->GetButton("parallel_minus"), m_Parallel > 1);
+  EnableButton(window->GetButton("parallell_plus"), m_Parallel < MAX_COUNT);
+  EnableButton(window->GetButton("serial_minus"), m_Serial > 1);
+  EnableButton(window->GetButton("serial_plus"), m_Serial < MAX_COUNT);
+}
+
+void CShipBuilder::Cancel()
+{
+  // The screen comes back once no designer stands in its place.
+  Hide();
+  if (m_Production != nullptr)
+    m_Production->ReturnFromSubWindow();
+}
+
+SToolTipText CShipBuilder::GetOptionToolTip(int32_t option) const
+{
+  SToolTipText tip;
+  const CSubUnitDefinition* type = option >= 0 && option < OPTION_COUNT ? m_Options[option] : nullptr;
+  if (type == nullptr)
+  {
+    tip.title = "Empty slot";
+    return tip;
+  }
+  tip.title = GetLocalised(type->GetKey());
+  const CCountry* country = GetPlayerCountry(m_Controller);
+  if (country != nullptr && !country->GetTechnologyStatus().IsUnitAvailable(*type))
+    tip.title += CString("\n\xA7" "R") + GetLocalised("SHIPEDITOR_UNITNOTAVAIL") + "\xA7" "W";
+  if (type->GetAmmoStore() > 0)
+    if (const CSubUnitDefinition* linked = m_Design->FindSlotComponentByAmmoStore(type->GetAmmoStore());
+        linked != nullptr && linked->GetIndex() != type->GetIndex())
+    {
+      LocalisedText error = GetText(TEXT_TAG, "WEDITOR_ERR_LINK");
+      error.SetArgument("SLOT", CString("\xA7" "+") + GetLocalised(linked->GetKey()) + "\xA7" "R");
+      tip.title += CString("\n\xA7" "R") + error.ToString(GetDisplayGrammar()) + "\xA7" "W\n";
+    }
+  return tip;
+}
+
+SToolTipText CShipBuilder::GetToolTip(CGuiObject* element) const
+{
+  SToolTipText tip;
+  if (element == nullptr)
+    return tip;
+  const CString name = element->GetName();
+  const std::string& text = name.GetStdString();
+  if (name == "info_button")
+  {
+    if (m_ChosenModel != nullptr)
+      tip.title = GetLocalised(m_ChosenModel->GetDisplayName());
+    tip.text = GetLocalised("PRESS_TO_WIKI");
+    return tip;
+  }
+  if (name == "load")
+  {
+    if (const auto* load = dynamic_cast<const CButton*>(element); load != nullptr && !load->IsDisabledState())
+    {
+      tip.title = GetLocalised("LOAD_SHIPCLASS");
+      return tip;
+    }
+  }
+  for (const STip& row : TIPS)
+    for (const char* candidate : row.names)
+      if (candidate != nullptr && name == candidate)
+      {
+        tip.title = GetLocalised(row.title);
+        if (row.text != nullptr)
+          tip.text = GetLocalised(row.text);
+        return tip;
+      }
+  if (text.rfind("slotset", 0) == 0 && text.size() > 7 && text[7] >= '0' && text[7] <= '9')
+    return GetOptionToolTip(text[7] - '0');
+  if (name == "accept")
+  {
+    const CCountry* country = GetPlayerCountry(m_Controller);
+    if (country != nullptr && country->GetNumOfPorts() == 0)
+      tip.title = GetLocalised("SHIPBUILDER_PORT_MISSING");
+    return tip;
+  }
+  return tip;
+}

@@ -1,0 +1,119 @@
+// CShipBuilder: the production screen's ship designer, in which the player orders ships: a hull chosen from the
+// possible ships, a working design copied from one of the country's models, serial and parallel counts, the
+// order's costs and time, and a port to build in. Its choices and counts are this machine's own.
+#pragma once
+
+#include "app/reloadregistry.h"
+#include "core/string.h"
+#include "gui/observers.h"
+#include "ingame/tooltiptext.h"
+#include "screens/buildcounts.h"
+#include "screens/divisiondesigner/designerwindow.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CFixedWindow;
+class CGuiObject;
+class CHistoricalModel;
+class CInGameScreen;
+class CProductionView;
+class CSubUnitDefinition;
+
+class CShipBuilder : public CReloadableInterface, public CBuildCounts
+{
+public:
+  static constexpr const char* WINDOW_TYPE = "ship_builder_window";
+  static constexpr int32_t SLOT_ICONS = 12;
+  static constexpr int32_t OPTION_COUNT = 10;
+  // The possible-ship list's filters.
+  static constexpr int32_t FILTER_CARRIERS = 0;
+  static constexpr int32_t FILTER_SURFACE = 1;
+  static constexpr int32_t FILTER_SUBMARINES = 2;
+  static constexpr int32_t FILTER_ALL = 3;
+
+  // Its window under the controller's parent, hidden; the design is the player's country's model 0 without slots.
+  // The controller and the production screen are not owned and outlive it.
+  CShipBuilder(CInGameScreen* controller, const CString& windowType, CProductionView* production);
+  ~CShipBuilder() override;
+
+  bool OnFileChanged() override { return Reload(); }
+  // The window made anew from its type, every element bound again.
+  bool Reload();
+  // The headline in the faction's font, the slot editor and the hover window closed, the filter back to all; the
+  // hull, the counts and the destination as they were. Nothing when the layout lacks an element the designer
+  // needs (one error line names it).
+  void Show();
+  void Hide();
+  bool IsOpen() const;
+  // Every frame while shown: the buttons' states, the order's costs and time, the counts.
+  void Update();
+  SToolTipText GetToolTip(CGuiObject* element) const;
+
+  void Cancel();
+  void SetFilter(int32_t filter);
+
+  CFixedWindow* GetWindow() const { return m_Frame.Get(); }
+  const CSubUnitDefinition* GetHull() const { return m_Hull; }
+  const CHistoricalModel* GetChosenModel() const { return m_ChosenModel; }
+  const CHistoricalModel& GetDesign() const { return *m_Design; }
+  int32_t GetFilter() const { return m_Filter; }
+  bool IsSlotEditorOpen() const { return m_SlotEditorOpen; }
+
+private:
+  void OnSerialPlus() { SerialPlus(); }
+  void OnSerialMinus() { SerialMinus(); }
+  void OnParallelPlus() { ParallelPlus(); }
+  void OnParallelMinus() { ParallelMinus(); }
+  void OnStopRepeat() { StopRepeat(); }
+  void OnFilterCarriers() { SetFilter(FILTER_CARRIERS); }
+  void OnFilterSurface() { SetFilter(FILTER_SURFACE); }
+  void OnFilterSubmarines() { SetFilter(FILTER_SUBMARINES); }
+  void OnFilterAll() { SetFilter(FILTER_ALL); }
+  // The slot editor's and the later steps' buttons: nothing yet but their binding.
+  void OnUnbuilt() {}
+  void CreateAndBind();
+  // The first element of the layout the designer needs and lacks; null when none is missing.
+  const char* FindMissingElement() const;
+  CFixedWindow* GetPanel() const;
+  CFixedWindow* GetEditor() const;
+  void SetText(const char* name, const CString& text) const;
+  // The tooltip of an option icon of the slot editor.
+  SToolTipText GetOptionToolTip(int32_t option) const;
+
+  CDesignerWindow m_Frame;
+  CInGameScreen* m_Controller;
+  CProductionView* m_Production;
+  CButtonObserverGlue<CShipBuilder> m_EditorBackObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_EditorOkObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_InfoObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_FilterCarriers{this, &CShipBuilder::OnFilterCarriers};
+  CButtonObserverGlue<CShipBuilder> m_FilterSurface{this, &CShipBuilder::OnFilterSurface};
+  CButtonObserverGlue<CShipBuilder> m_FilterSubmarines{this, &CShipBuilder::OnFilterSubmarines};
+  CButtonObserverGlue<CShipBuilder> m_FilterAll{this, &CShipBuilder::OnFilterAll};
+  CButtonObserverGlue<CShipBuilder> m_AcceptObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_CancelObserver{this, &CShipBuilder::Cancel};
+  CButtonObserverGlue<CShipBuilder> m_SerialPlus{this, nullptr, &CShipBuilder::OnSerialPlus,
+                                                 &CShipBuilder::OnStopRepeat};
+  CButtonObserverGlue<CShipBuilder> m_SerialMinus{this, nullptr, &CShipBuilder::OnSerialMinus,
+                                                  &CShipBuilder::OnStopRepeat};
+  CButtonObserverGlue<CShipBuilder> m_ParallelPlus{this, nullptr, &CShipBuilder::OnParallelPlus,
+                                                   &CShipBuilder::OnStopRepeat};
+  CButtonObserverGlue<CShipBuilder> m_ParallelMinus{this, nullptr, &CShipBuilder::OnParallelMinus,
+                                                    &CShipBuilder::OnStopRepeat};
+  CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::OnUnbuilt};
+  CButtonObserverGlue<CShipBuilder> m_LoadObserver{this, &CShipBuilder::OnUnbuilt};
+  const CSubUnitDefinition* m_Hull = nullptr;
+  const CHistoricalModel* m_ChosenModel = nullptr;
+  std::unique_ptr<CHistoricalModel> m_Design;
+  // The slot editor's option icons: the component types they offer.
+  std::array<const CSubUnitDefinition*, OPTION_COUNT> m_Options{};
+  int32_t m_SelectedSlot = -1;
+  int32_t m_Filter = FILTER_ALL;
+  bool m_SlotEditorOpen = false;
+  // The missing element was reported once.
+  bool m_Reported = false;
+};
