@@ -32,6 +32,7 @@
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
 #include "politics/rebeltype.h"
+#include "politics/revoltmanager.h"
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
@@ -295,7 +296,10 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      },
      LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
-     { ReadWith(run.Path(DB_REBEL_TYPES), [](ScriptReader& reader) { CRebelTypeDataBase::GetInstance()->Load(reader); }); },
+     {
+       ReadWith(run.Path(DB_REBEL_TYPES), [](ScriptReader& reader) { CRebelTypeDataBase::GetInstance()->Load(reader); });
+       CRevoltManager::CheckDefines();
+     },
      LINE_SETUP, "Rebel Types Initialized", nullptr},
     {[](CStageRun& run)
      {

@@ -56,12 +56,7 @@ const CProvince* MostValuableProvinceOfTheatre(const CProvince& province)
 // Whether a sub-unit of one of the faction's units bears the name.
 bool BearsName(const CRebelFaction& rebels, const CString& name)
 {
-  for (const CUnit* unit : rebels.GetUnits())
-    if (unit != nullptr)
-      for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
-        if (subUnit->GetName() == name)
-          return true;
-  return false;
+  return rebels.HasSubUnitNamed(name);
 }
 } // namespace
 

@@ -1,54 +1,68 @@
-// CRebelFaction: rebels of one cause rising in a group of provinces. So far what the game state and the
-// control changes keep of it: the provinces it holds or claims and the rebel units that belong to it, and
-// its steps, empty until the rebels run.
+// CRebelFaction: one living rebel movement: the rebels of one type that rose in a home province of a country,
+// the armies they raised (by id), the provinces they took, the countries they fight, the nation they may free,
+// a foreign supporter and the government a freed nation gets. The game state owns the factions; what they do
+// to provinces, countries and units is defined with it (state/rebelfaction*.cpp), as this folder sees none of
+// them.
 #pragma once
 
 #include "core/list.h"
 #include "core/string.h"
-#include "types/countrytag.h"
 #include "script/id.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 
+class CGovernment;
+class CProvince;
 class CRebelType;
 class CUnit;
+struct CEventScope;
 
-class CRebelFaction
+class CRebelFaction : public CReferenceObject
 {
 public:
-  CRebelFaction() = default;
-  explicit CRebelFaction(const CID& id) : m_Id(id) {}
-  // Rising in the home province against the country given (its controller then), of the type, which seeks a
-  // country's independence or not; the country is its first target and the text its name.
-  CRebelFaction(const CCountryTag& country, int32_t homeProvince, CRebelType* type, const CString& name);
-  CRebelFaction(const CRebelFaction&) = delete;
-  CRebelFaction& operator=(const CRebelFaction&) = delete;
-  virtual ~CRebelFaction() = default;
+  // As a save or a unit record reads it: no type, province or government, the tags "---", not finished.
+  CRebelFaction();
+  explicit CRebelFaction(const CID& id);
+  // Rising in the home province of the type against the first target (the province's owner): its country is
+  // the province's controller, whose government it starts with; then the nation it frees, the government it
+  // would give and its name. The id comes from the creator.
+  CRebelFaction(const CCountryTag& firstTarget, CProvince* homeProvince, CRebelType* type);
+  ~CRebelFaction() override;
 
-  // The faction's daily move.
-  virtual void MoveUnits() {}
-  // The faction has ended and may be deleted.
-  virtual bool IsFinished() const { return false; }
-  virtual void MonthlyUpdate() {}
+  // The next id of the rebels' counter (the saved "rebel"), which numbers factions, armies and regiments alike.
+  static CID NewId();
 
-  // Of the rebel-faction id type; the null id for a faction made without one.
-  const CID& GetId() const { return m_Id; }
-  void SetId(const CID& id) { m_Id = id; }
-  // Null for a faction made without one, or read with a key no type has.
+  // The save's members: id, "type", "name", "country", "supporter" (when set), "target"s, "independence",
+  // "government", "province", "army" ids and "provinces".
+  void WriteMembers(ScriptWriter& writer) const override;
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  void AfterRead() override;
+
   CRebelType* GetType() const { return m_Type; }
   void SetType(CRebelType* type) { m_Type = type; }
-  // The country the faction rose in, and the province it rose in (0 for none).
+  CProvince* GetHomeProvince() const { return m_HomeProvince; }
+  int32_t GetHomeProvinceId() const;
+  void SetHomeProvince(CProvince* province) { m_HomeProvince = province; }
   const CCountryTag& GetCountry() const { return m_Country; }
   void SetCountry(const CCountryTag& country) { m_Country = country; }
-  int32_t GetHomeProvince() const { return m_HomeProvince; }
-  void SetHomeProvince(int32_t id) { m_HomeProvince = id; }
-  // Raises rebels of the size in the province: one army of the rebels' country with one infantry brigade for
-  // each of the size's regiments, 1 to 4, which joins the faction's units; false, with nothing raised, for a
-  // size of 0 or where the world has no rebels' country, no infantry type or no such province. The slot levels,
-  // names and messages of the rebels' own rules come with them (state/rebelspawn.cpp).
-  bool SpawnRebels(int32_t provinceId, int32_t size);
+  const CGovernment* GetGovernment() const { return m_Government; }
+  const CCountryTag& GetIndependenceTag() const { return m_Independence; }
+  void SetIndependenceTag(const CCountryTag& tag) { m_Independence = tag; }
+  const CCountryTag& GetRebelTag() const { return m_RebelTag; }
+  const CCountryTag& GetSupporter() const { return m_Supporter; }
+  void SetSupporter(const CCountryTag& tag) { m_Supporter = tag; }
+  virtual bool IsFinished() const { return m_Finished; }
+  void SetFinished(bool finished = true) { m_Finished = finished; }
+  // Whether the faction's type fights for a nation's independence.
+  bool IsIndependenceType() const;
 
-  // Province ids, each once, in the order taken.
+  // The countries fought, in the order added.
+  const CList<CCountryTag>& GetTargets() const { return m_Targets; }
+  // The entry of a target of the same country index, else the tag appended.
+  const CCountryTag& AddTarget(const CCountryTag& tag);
+
+  // Taken province ids, each once, in the order taken.
   const CList<int32_t>& GetProvinces() const { return m_Provinces; }
   bool HasProvince(int32_t id) const { return m_Provinces.Contains(id); }
   void AddProvince(int32_t id)
@@ -56,37 +70,86 @@ public:
     if (!m_Provinces.Contains(id))
       m_Provinces.Append(id);
   }
-  void ForgetProvince(int32_t id) { m_Provinces.Remove(id); }
-  // The faction's units; not owned.
-  const CList<CUnit*>& GetUnits() const { return m_Units; }
-  bool HasUnit(const CUnit* unit) const { return m_Units.Contains(const_cast<CUnit*>(unit)); }
-  void AddUnit(CUnit* unit)
-  {
-    if (!m_Units.Contains(unit))
-      m_Units.Append(unit);
-  }
-  void RemoveUnit(CUnit* unit) { m_Units.Remove(unit); }
+  void RemoveProvince(int32_t id) { m_Provinces.Remove(id); }
+  void ForgetProvince(int32_t id) { RemoveProvince(id); }
 
-  // What fight picking reads of a faction until the rebels' own rules come: its name, the country it fights
-  // to free, whether its rebel type seeks independence itself, and the countries it fights.
-  const CString& GetName() const { return m_Name; }
-  void SetName(const CString& name) { m_Name = name; }
-  const CCountryTag& GetIndependenceTag() const { return m_Independence; }
-  void SetIndependenceTag(const CCountryTag& tag) { m_Independence = tag; }
-  bool IsIndependenceType() const { return m_IndependenceType; }
-  void SetIndependenceType(bool independence) { m_IndependenceType = independence; }
-  const CList<CCountryTag>& GetTargets() const { return m_Targets; }
-  void AddTarget(const CCountryTag& tag) { m_Targets.Append(tag); }
+  // The army ids, resolved or not.
+  const CList<CID>& GetArmyIds() const { return m_Armies; }
+  // Appends the armies whose ids resolve to a unit, in list order.
+  void GetArmies(CList<CUnit*>& out) const;
+  CList<CUnit*> GetUnits() const;
+  bool HasUnit(const CUnit* unit) const;
+  void AddUnit(CUnit* unit);
+  void RemoveArmy(const CUnit* unit);
+  void RemoveUnit(const CUnit* unit) { RemoveArmy(unit); }
+
+  // Queries of the armies and provinces.
+  CFixedPoint GetTotalStrength() const;
+  CFixedPoint GetStrengthIn(const CCountryTag& country) const;
+  int32_t CountRegimentsIn(const CCountryTag& country) const;
+  void GetProvincesControlledBy(const CCountryTag& country, CList<int32_t>& out) const;
+  void GetArmiesIn(const CCountryTag& country, CList<CUnit*>& out) const;
+  bool IsActiveIn(const CCountryTag& country) const;
+  // No targets, or the country at war with (or either of them the rebels of) every target, none of them itself.
+  bool IsEnemyOfAllTargets(const CCountryTag& tag) const;
+  bool IsValidTarget(const CProvince* province) const;
+  bool MayDefect(const CProvince* province) const;
+  bool CoversProvince(int32_t id) const;
+  // The null tag collects the taken provinces that may defect; a country those it owns in or next to the home
+  // province's owner area.
+  void CollectDefectingProvinces(CList<CProvince*>& out, const CCountryTag& tag) const;
+  void GetDefectingProvinces(CList<CProvince*>& out) const;
+  // Which country a taken province would go to: none is settled, so always the null tag.
+  CCountryTag GetDefectionTarget(const CProvince* province) const { return CCountryTag(); }
+
+  // The localised key with "COUNTRY", "INDEP" (with a nation to free) and "EVIL" (the first target).
+  CString FormatText(const CString& key) const;
+  void UpdateName();
+  CString GetDescription() const;
+  CString GetArmyName() const;
+  bool HasArmyNamed(const CString& name) const;
+  bool HasSubUnitNamed(const CString& name) const;
+  void ChooseGovernment();
+
+  // Raising (state/rebelspawn.cpp): an army of the count's regiments (clamped to 1..4) in the province; the null
+  // id for a count of 0.
+  CID SpawnRebels(CProvince* province, int32_t count);
+  CID SpawnRebels(int32_t provinceId, int32_t count);
+  // The first free "<n><suffix> <army name>".
+  CString MakeArmyName() const;
+  // The rebels took the province: its siege script, the message and the guerrillas, then the province is
+  // theirs.
+  void OnSiegeWon(int32_t provinceId);
+
+  // The campaign (state/rebelcampaign.cpp).
+  void DailyUpdate();
+  void CheckForRetreats();
+  CProvince* ChooseTarget(CUnit& army);
+  // What the game state runs each day: the daily step.
+  virtual void MoveUnits() { DailyUpdate(); }
+
+  // Victory and withdrawal (state/rebelvictory.cpp).
+  void MonthlyUpdate();
+  bool WinIndependence(const CCountryTag& tag);
+  void EnforceDemands(const CEventScope& scope);
+  void LeaveCountry(const CCountryTag& tag);
+
+  // Every taken province back to its controller, then the lists emptied (a finished faction's deletion).
+  void HandBackProvinces();
 
 private:
-  CID m_Id;
   CRebelType* m_Type = nullptr;
+  CProvince* m_HomeProvince = nullptr;
   CCountryTag m_Country;
-  int32_t m_HomeProvince = 0;
-  CString m_Name;
+  const CGovernment* m_Government = nullptr;
   CCountryTag m_Independence;
-  bool m_IndependenceType = false;
+  CCountryTag m_RebelTag;
   CList<CCountryTag> m_Targets;
+  CList<CID> m_Armies;
+  bool m_Finished = false;
   CList<int32_t> m_Provinces;
-  CList<CUnit*> m_Units;
+  CCountryTag m_Supporter;
 };
+
+// Set while a saved game's factions are read: the provinces they list have had their sieges.
+void SetReadingRebelSave(bool reading);

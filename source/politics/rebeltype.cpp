@@ -1,5 +1,9 @@
 #include "politics/rebeltype.h"
 
+#include "politics/politicstexts.h"
+
+CString CRebelType::GetTitle() const { return GetPoliticsText(m_Key + "_title"); }
+
 CRebelTypeDataBase* CRebelTypeDataBase::GetInstance()
 {
   static CRebelTypeDataBase database;
@@ -8,16 +12,9 @@ CRebelTypeDataBase* CRebelTypeDataBase::GetInstance()
 
 CRebelType* CRebelTypeDataBase::GetRebelType(const CString& key) const
 {
-  for (const std::unique_ptr<CRebelType>& type : m_Types)
-    if (type->GetKey() == key)
-      return type.get();
+  // A key met twice: the later type is the one found.
+  for (auto it = m_Types.rbegin(); it != m_Types.rend(); ++it)
+    if ((*it)->GetKey() == key)
+      return it->get();
   return nullptr;
-}
-
-CRebelType* CRebelTypeDataBase::AddRebelType(const CString& key)
-{
-  if (CRebelType* known = GetRebelType(key))
-    return known;
-  m_Types.push_back(std::make_unique<CRebelType>(key));
-  return m_Types.back().get();
 }

@@ -174,7 +174,7 @@ void CProvince::ChangeController(const CCountryTag& newTag, const CTorDate& date
         CRebelFaction* faction = state->FindRebelFactionOfUnit(unit);
         if (faction != nullptr && !faction->HasProvince(m_Id))
         {
-          faction->AddProvince(m_Id);
+          faction->OnSiegeWon(m_Id);
           break;
         }
       }

@@ -4,6 +4,7 @@
 #include "log/logcategories.h"
 #include "modifier/modifierdefinition.h"
 #include "politics/rebelfaction.h"
+#include "politics/rebeltype.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "state/logswitches.h"
@@ -12,11 +13,26 @@
 
 CRebelFaction* FindRebelFaction(CGameState& state, const CProvince& province, const CRebelType* type)
 {
+  const CCountryTag& sender = province.GetGuerrillasSender();
+  const CCountryTag nation = type != nullptr ? type->FindIndependenceTag(&province) : CCountryTag();
+  CRebelFaction* found = nullptr;
   for (CRebelFaction* faction : state.GetRebelFactions())
-    if (faction->GetType() == type &&
-        (faction->GetHomeProvince() == province.GetId() || faction->HasProvince(province.GetId())))
-      return faction;
-  return nullptr;
+  {
+    if (faction->GetType() != type)
+      continue;
+    const CCountryTag& supporter = faction->GetSupporter();
+    if (supporter.GetIndex() != 0 && sender.GetIndex() != 0 && supporter.GetIndex() != sender.GetIndex())
+      continue;
+    // A nation's rebels are one movement wherever they rise; others are one per country.
+    if (type != nullptr && type->HasIndependence())
+    {
+      if (faction->GetIndependenceTag().GetIndex() == nation.GetIndex())
+        return faction;
+    }
+    else if (faction->GetCountry().GetIndex() == province.GetController().GetIndex())
+      found = faction;
+  }
+  return found;
 }
 
 void AdaptRebelsAtStart(CProvince& province)
@@ -37,6 +53,6 @@ void AdaptRebelsAtStart(CProvince& province)
     KLOG_AT("province.cpp", __LINE__, LOG_REVOLT_RANDOM)
         << "CProvince::AdaptRebelsAtStart " << (faction != nullptr ? faction->GetName() : CString()) << " " << size
         << std::endl;
-  if (faction != nullptr && IsRebelTag(province.GetController()))
-    faction->AddProvince(province.GetId());
+  if (faction != nullptr && IsRebelTag(province.GetController()) && !faction->HasProvince(province.GetId()))
+    faction->OnSiegeWon(province.GetId());
 }

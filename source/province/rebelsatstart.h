@@ -12,5 +12,7 @@ class CRebelType;
 // new one, which takes the province when the rebels hold it. The "RevoltRandom" line names the faction.
 void AdaptRebelsAtStart(CProvince& province);
 
-// The first rebel faction of the type that rose in, holds or claims the province; null for none.
+// The faction a revolt of the type in the province joins: of that type, its supporter not another than the
+// province's guerrilla sender; for an independence type the first freeing the nation the type finds there,
+// else the last of the province's controller. Null for none.
 CRebelFaction* FindRebelFaction(CGameState& state, const CProvince& province, const CRebelType* type);

@@ -350,8 +350,6 @@ std::vector<std::string> CGameState::FindStaleUnitEntries() const
     check(province->GetAirBase().GetUnits(), [&name] { return name("air base"); });
     check(province->GetNavalBase().GetUnits(), [&name] { return name("naval base"); });
   }
-  for (const CRebelFaction* faction : m_RebelFactions)
-    check(faction->GetUnits(), [] { return std::string("rebel faction"); });
   check(m_HourUnits, [] { return std::string("the hour's units"); });
   return stale;
 }

@@ -512,6 +512,7 @@ void CGameState::DailyUpdate()
     if (faction->IsFinished())
     {
       m_RebelFactions.Remove(faction);
+      faction->HandBackProvinces();
       delete faction;
     }
   }

@@ -4,7 +4,6 @@
 #include "log/logcategories.h"
 #include "politics/rebelfaction.h"
 #include "politics/rebeltype.h"
-#include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "state/idcounters.h"
 #include "state/logswitches.h"
@@ -16,18 +15,18 @@ namespace
 const char* const SOURCE = "gamestate.cpp";
 } // namespace
 
-CRebelFaction* CGameState::CreateRebelFaction(CProvince* province, CRebelType* type, int32_t size, const CString& name)
+CRebelFaction* CGameState::CreateRebelFaction(CProvince* province, CRebelType* type, int32_t size, const CString&)
 {
   if (province == nullptr)
     return nullptr;
   // A type that frees a country but finds none to free here does not fit the province; the database's choice
   // does, and where it has none the type given stays, so that the revolt still has its rebels.
-  if (type != nullptr && type->HasIndependence() && type->ChooseIndependenceTag(*province).IsNull())
+  if (type != nullptr && type->HasIndependence() && type->FindIndependenceTag(province).IsNull())
     if (CRebelType* chosen = CRebelTypeDataBase::GetInstance()->SelectRebelType(*province))
       type = chosen;
-  auto faction = std::make_unique<CRebelFaction>(province->GetController(), province->GetId(), type, name);
-  CRevoltManager::GetInstance();
-  faction->SetId(NewRebelFactionId());
+  // Its first target is the province's owner; its country, the controller.
+  auto faction = std::make_unique<CRebelFaction>(province->GetOwner(), province, type);
+  faction->RegisterId(CRebelFaction::NewId());
   if (IsLogCategoryEnabled(LOG_REVOLT_RANDOM))
     KLOG_AT(SOURCE, __LINE__, LOG_REVOLT_RANDOM)
         << "CGameState::CreateRebelFaction " << faction->GetId().GetNumber() << " " << province->GetName() << " "

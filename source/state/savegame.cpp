@@ -140,26 +140,6 @@ void WriteElements(ScriptWriter& writer, int32_t key, const std::vector<int32_t>
   writer.EndBlock();
 }
 
-// What a rebel faction holds so far: its id, type, name, country, the country it would free, its home province
-// and the provinces it took.
-void WriteRebelFaction(ScriptWriter& writer, const CRebelFaction& faction)
-{
-  writer.WriteKey(KEYWORD_REBEL_FACTION);
-  writer.BeginBlock();
-  writer.WriteMember(KEYWORD_ID, faction.GetId());
-  if (const CRebelType* type = faction.GetType())
-    writer.WriteMember(KEYWORD_TYPE, type->GetKey());
-  writer.WriteMember(KEYWORD_NAME, faction.GetName());
-  writer.WriteMember(KEYWORD_COUNTRY, CString(faction.GetCountry().GetTag()));
-  writer.WriteMember(KEYWORD_INDEPENDENCE, CString(faction.GetIndependenceTag().GetTag()));
-  writer.WriteMember(KEYWORD_PROVINCE, faction.GetHomeProvince());
-  std::vector<int32_t> provinces;
-  for (const int32_t id : faction.GetProvinces())
-    provinces.push_back(id);
-  WriteElements(writer, KEYWORD_PROVINCES, provinces);
-  writer.EndBlock();
-}
-
 CCountryTag ReadCountryTag(ScriptReader& reader)
 {
   CString text;
@@ -168,56 +148,6 @@ CCountryTag ReadCountryTag(ScriptReader& reader)
   return CCountryDataBase::GetInstance()->GetCountryByTag(text);
 }
 
-// The reverse; a type key no type has leaves the faction without one, a province outside the map none.
-void ReadRebelFaction(CRebelFaction& faction, ScriptReader& reader, int32_t lastProvince)
-{
-  ReadBlockMembers(reader, [&faction, lastProvince](ScriptReader& in, const ScriptToken& key)
-  {
-    switch (key.GetType())
-    {
-    case KEYWORD_ID:
-    {
-      CID id;
-      if (in.ReadId(id))
-        faction.SetId(id);
-      break;
-    }
-    case KEYWORD_TYPE:
-    {
-      CString text;
-      if (in.ReadString(text))
-        faction.SetType(CRebelTypeDataBase::GetInstance()->GetRebelType(text));
-      break;
-    }
-    case KEYWORD_NAME:
-    {
-      CString text;
-      if (in.ReadString(text))
-        faction.SetName(text);
-      break;
-    }
-    case KEYWORD_COUNTRY: faction.SetCountry(ReadCountryTag(in)); break;
-    case KEYWORD_INDEPENDENCE: faction.SetIndependenceTag(ReadCountryTag(in)); break;
-    case KEYWORD_PROVINCE:
-    {
-      int32_t id = 0;
-      if (in.ReadInt(id, 0, lastProvince))
-        faction.SetHomeProvince(id);
-      break;
-    }
-    case KEYWORD_PROVINCES:
-      ReadElements(in, [&faction, lastProvince](ScriptReader& element, int32_t)
-      {
-        int32_t id = 0;
-        if (element.ReadInt(id, 1, lastProvince))
-          faction.AddProvince(id);
-      });
-      break;
-    default: in.SkipValue(); break;
-    }
-  });
-  faction.SetIndependenceType(faction.GetType() != nullptr && faction.GetType()->HasIndependence());
-}
 
 // The members of every faction, each under its key; a faction without a key is no faction of the data.
 class CFactionMembership : public CPersistent
@@ -378,7 +308,10 @@ void CSaveBody::Write(const CGameState& state, ScriptWriter& writer)
     if (id.GetNumber() > 0)
       writer.WriteMember(KEYWORD_ID, id);
   for (const CRebelFaction* faction : state.m_RebelFactions)
-    WriteRebelFaction(writer, *faction);
+  {
+    writer.WriteKey(KEYWORD_REBEL_FACTION);
+    faction->Write(writer);
+  }
 
   std::vector<int32_t> workers;
   if (const CMap* map = GetMap())
@@ -621,9 +554,12 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   }
   case KEYWORD_REBEL_FACTION:
   {
-    auto faction = std::make_unique<CRebelFaction>();
-    ReadRebelFaction(*faction, reader, std::max(static_cast<int32_t>(state.m_Provinces.size()) - 1, 0));
-    state.m_RebelFactions.Append(faction.release());
+    // Owned by its list before it reads; a save's taken provinces have had their sieges.
+    auto* faction = new CRebelFaction;
+    state.m_RebelFactions.Append(faction);
+    SetReadingRebelSave(true);
+    reader.ReadObject(*faction);
+    SetReadingRebelSave(false);
     break;
   }
   case KEYWORD_BATTLE_PLAN:

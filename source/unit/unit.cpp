@@ -468,10 +468,12 @@ void CUnit::EnterPool()
 
 void CUnit::ReadRebelFaction(ScriptReader& reader)
 {
-  // What the faction itself keeps comes with the rebels; the game state owns it from here.
-  auto* faction = new CRebelFaction(NewRebelFactionId());
-  reader.SkipBlockTokens();
+  // The game state owns it from here; without an id of its own it takes the rebels' next.
+  auto* faction = new CRebelFaction;
   CCurrentGameState::GetInstance()->GetRebelFactions().Append(faction);
+  reader.ReadObject(*faction);
+  if (!faction->IsRegistered())
+    faction->RegisterId(CRebelFaction::NewId());
   m_ReadFaction = faction;
 }
 

@@ -7,10 +7,12 @@
 #include "messages/messagehandler.h"
 #include "orders/order.h"
 #include "politics/rebelfaction.h"
+#include "politics/rebeltype.h"
 #include "script/keywords.h"
 #include "source/combat/combatworld.h"
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,8 @@ TEST_F(FightPickingTest, ARebelArmyTakesAProvinceForItsFactionsCountryOnlyWhereT
       {"a faction seeking independence itself takes it for the rebels", true, true, "AAA", "REB"},
       {"for the faction's country, which owns land, BBB being no enemy of AAA", true, false, "AAA", "CCC"},
   };
+  CRebelTypeDataBase& types = *CRebelTypeDataBase::GetInstance();
+  types.Load(*MakeReader("seekers = { independence = yes }\nkeepers = { }\n", false, "rebel_types.txt"));
   CRebelFaction* previous = nullptr;
   for (const SCase& test : cases)
   {
@@ -198,7 +202,7 @@ TEST_F(FightPickingTest, ARebelArmyTakesAProvinceForItsFactionsCountryOnlyWhereT
     auto* faction = new CRebelFaction();
     State().GetRebelFactions().AddHead(faction);
     faction->SetIndependenceTag(Tag("CCC"));
-    faction->SetIndependenceType(test.independenceType);
+    faction->SetType(types.GetRebelType(test.independenceType ? "seekers" : "keepers"));
     faction->AddTarget(Tag(test.target));
     if (previous != nullptr)
       previous->RemoveUnit(&rebel);
@@ -207,6 +211,7 @@ TEST_F(FightPickingTest, ARebelArmyTakesAProvinceForItsFactionsCountryOnlyWhereT
     Manager().OnUnitEntersProvince(&rebel, Province(5));
     EXPECT_EQ(Province(5)->GetController().GetIndex(), Tag(test.controller).GetIndex()) << test.name;
   }
+  types.Clear();
 }
 
 TEST_F(FightPickingTest, RaidersAndTransportsStartNoBattleAndADefensivePatrolAttacksOnlyAWeakerFleet)

@@ -822,6 +822,8 @@ TEST_F(ControllerChangeTest, RebelsTakingAProvinceHandItToTheirFactionAndForgetI
   CRebelFaction& rising = RebelFaction();
   CUnit& band = Unit(CUnit::KIND_ARMY, m_Rebels, 2);
   Unit(CUnit::KIND_ARMY, m_East, 2);
+  // A faction names its armies by id.
+  band.AssignNewId();
   rising.AddUnit(&band);
 
   Province(2).ChangeController(m_Rebels, Today(), true, true, false);

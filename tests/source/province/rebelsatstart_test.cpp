@@ -87,7 +87,7 @@ TEST_F(RebelsAtStartTest, TheSizeFollowsTheWholeManpowerAndTheRiskComesFromThePa
     RecordingLog log({LOG_REVOLT_RANDOM});
     AdaptRebelsAtStart(province);
     EXPECT_EQ(province.GetBaseRevoltRisk(), c.risk) << c.size << " " << c.manpower.GetRaw();
-    const std::string line = "CProvince::AdaptRebelsAtStart  " + std::to_string(c.raised);
+    const std::string line = "CProvince::AdaptRebelsAtStart WES Separatists " + std::to_string(c.raised);
     ASSERT_FALSE(log.TrimmedTexts().empty());
     EXPECT_EQ(log.TrimmedTexts().back(), line) << "after the new faction's own line";
   }
@@ -114,8 +114,10 @@ TEST_F(RebelsAtStartTest, AnotherTypeMakesItsOwnFactionWhichTakesTheProvinceTheR
   EXPECT_EQ(royalists->GetType(), Types().GetRebelType("royalists"));
   EXPECT_TRUE(royalists->HasProvince(1)) << "the rebels hold it";
   EXPECT_FALSE(separatists->HasProvince(1)) << "its province was the west's when it rose";
-  EXPECT_EQ(FindRebelFaction(State(), Province(1), Types().GetRebelType("separatists")), separatists);
-  EXPECT_EQ(FindRebelFaction(State(), Province(2), Types().GetRebelType("separatists")), nullptr);
+  // A revolt joins the last faction of its type rising in the province's controller.
+  EXPECT_EQ(FindRebelFaction(State(), Province(2), Types().GetRebelType("separatists")), separatists);
+  EXPECT_EQ(FindRebelFaction(State(), Province(1), Types().GetRebelType("separatists")), nullptr)
+      << "the rebels control it";
 }
 
 class RebelsAtStartGameTest : public HeadlessTest

@@ -101,7 +101,7 @@ TEST_F(RebelFactionsTest, AFactionRisesForTheControllerLastInTheListAndAnUnfitIn
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->GetType(), Types().GetRebelType("royalists"));
   EXPECT_EQ(second->GetCountry(), m_East) << "the controller, not the owner";
-  EXPECT_EQ(second->GetHomeProvince(), 4);
+  EXPECT_EQ(second->GetHomeProvinceId(), 4);
   EXPECT_EQ(second->GetId().GetNumber(), first->GetId().GetNumber() + 1);
   EXPECT_EQ(State().GetRebelFactions().GetTailData(), second);
   EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{"CGameState::CreateRebelFaction " +

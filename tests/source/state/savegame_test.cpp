@@ -305,8 +305,23 @@ TEST_F(SaveGameTest, ARebelFactionMadeInPlayReadsBackToTheSameBytesInBothForms)
   CRebelFaction* faction = State().CreateRebelFaction(&province, types.GetRebelType("separatists"), 3, CString("The Free"));
   ASSERT_NE(faction, nullptr);
   faction->AddProvince(m_Land);
+  // Every member a save holds: a supporter, a second target and army ids, one of them gone.
+  faction->SetSupporter(Tag("LKL"));
+  for (const char* target : {"EGT", "EGT", "DUN"})
+    faction->AddTarget(Tag(target));
+  CUnit gone(CUnit::KIND_DIVISION, Tag("WMA"));
+  gone.AssignNewId();
+  faction->AddUnit(&gone);
+  const CString name = faction->GetName();
+  EXPECT_NE(name, CString("The Free")) << "the faction names itself";
+  const int32_t armies = faction->GetArmyIds().GetSize();
+  const int32_t targets = faction->GetTargets().GetSize();
+  ASSERT_GE(targets, 2);
+  const CGovernment* government = faction->GetGovernment();
   const std::string forms[2] = {Save(false), Save(true)};
   EXPECT_NE(forms[0].find("rebel_faction"), std::string::npos);
+  for (const char* key : {"supporter", "target", "army", "independence"})
+    EXPECT_NE(forms[0].find(key), std::string::npos) << key;
   for (const bool binary : {false, true})
   {
     Scramble();
@@ -314,9 +329,13 @@ TEST_F(SaveGameTest, ARebelFactionMadeInPlayReadsBackToTheSameBytesInBothForms)
     ASSERT_EQ(State().GetRebelFactions().GetSize(), 1) << binary;
     const CRebelFaction& read = *State().GetRebelFactions().GetHeadData();
     EXPECT_EQ(read.GetType(), types.GetRebelType("separatists")) << binary;
-    EXPECT_EQ(read.GetName(), CString("The Free")) << binary;
+    EXPECT_EQ(read.GetName(), name) << binary;
+    EXPECT_EQ(read.GetSupporter(), Tag("LKL")) << binary;
+    EXPECT_EQ(read.GetTargets().GetSize(), targets) << binary;
+    EXPECT_EQ(read.GetArmyIds().GetSize(), armies) << binary;
+    EXPECT_EQ(read.GetGovernment(), government) << binary;
     EXPECT_EQ(read.GetCountry(), province.GetController()) << binary;
-    EXPECT_EQ(read.GetHomeProvince(), m_Land) << binary;
+    EXPECT_EQ(read.GetHomeProvinceId(), m_Land) << binary;
     EXPECT_TRUE(read.HasProvince(m_Land)) << binary;
     EXPECT_EQ(Save(false), forms[0]) << binary;
     EXPECT_EQ(Save(true), forms[1]) << binary;

@@ -1614,7 +1614,7 @@ TEST_F(UnitHierarchyTest, ARebelFactionTakesEveryChildOfItsUnitAndOldGroupingsAr
   RecordingLog log({LOG_KESTREL_ERROR, LOG_ERROR});
   std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_ARMY, aaa);
   army->ReadFile(*MakeReader("name=\"Rising\" location=4 division={ name=\"1st\" location=4 }\n"
-                             "rebel_faction={ provinces={ 4 5 } leader=\"x\" } is_reserve=yes\n"
+                             "rebel_faction={ provinces={ 4 5 } } is_reserve=yes\n"
                              "armygroup={ name=\"old\" } corps={ division={ name=\"lost\" location=4 } }\n"
                              "division={ name=\"2nd\" location=4 }"));
   EXPECT_TRUE(log.Lines().empty());
