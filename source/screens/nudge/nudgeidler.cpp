@@ -471,11 +471,6 @@ void CNudgeIdler::Refresh()
       m_Edits->SelectOption(building->GetKey());
   switch (m_Edits->GetMode())
   {
-  case CNudgeEdits::MODE_CITY:
-    SetVisible("nudge_up", true);
-    SetVisible("nudge_zero", true);
-    SetVisible("nudge_down", true);
-    break;
   case CNudgeEdits::MODE_LABEL:
     ShowRotationControls(true);
     SetVisible("nudge_up", true);
@@ -484,6 +479,10 @@ void CNudgeIdler::Refresh()
     SetText("nudge_rotation", Whole(m_Edits->GetLabelDegrees()));
     break;
   case CNudgeEdits::MODE_BUILDING:
+    // The height buttons go with the mode whose height they change (the city has none).
+    SetVisible("nudge_up", true);
+    SetVisible("nudge_zero", true);
+    SetVisible("nudge_down", true);
     if (CProvince* province = GetSelectedProvince())
       ShowBuildings(*province, true);
     MarkMoved();
@@ -590,7 +589,11 @@ void CNudgeIdler::ShowBuildings(CProvince& province, bool show)
     CBuilding* building = buildings.GetBuildingFromIndex(index);
     if (building == nullptr || !building->IsOnMap())
       continue;
-    const bool shown = show && (!coastal || building == buildings.GetNavalBaseBuilding());
+    const bool navalBase = building == buildings.GetNavalBaseBuilding();
+    // A province without a port refuses a naval base with an error line: it has none to show or clear.
+    if (navalBase && !province.HasPort())
+      continue;
+    const bool shown = show && (!coastal || navalBase);
     province.BuildBuilding(building, shown ? CFixedPoint(1) : CFixedPoint(), false);
   }
   if (CTorGraphicalMap* map = GetGraphicalMap())

@@ -3,11 +3,13 @@
 // the positions file it writes is what the next game's map reads.
 #include "screens/nudge/nudgeidler.h"
 
+#include "economy/building.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphics.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "ingame/mapcamera.h"
 #include "map/map.h"
@@ -190,4 +192,87 @@ TEST_F(NudgeIdlerTest, TheMenuButtonStartsTheToolWhichMovesAProvincesUnitPointAn
   // Leaving the tool ends the program.
   m_Application.reset();
   EXPECT_EQ(m_ExitCodes, std::vector<int>{0});
+}
+
+// A building's line chooses that building: the picked coastal province shows one level of its naval base alone, a
+// click on its land moves the base there (its warning then shows), one on the sea lets the province go with its
+// shown level. The label's rotation and scale buttons turn and size the name.
+TEST_F(NudgeIdlerTest, ABuildingLineMovesThatBuildingAndTheLabelButtonsTurnAndSizeTheName)
+{
+  CNudgeIdler& tool = StartFromTheMenu();
+  CProvince& eastgate = *State().GetProvince(EASTGATE);
+  ASSERT_TRUE(eastgate.IsCoastal());
+  const CBuilding* navalBase = CBuildingDataBase::GetInstance()->GetNavalBaseBuilding();
+  const CPoint<int32_t> at = eastgate.GetTemplate()->GetUnitPosition();
+  tool.GetMapCamera()->SetHeight(60.0f);
+  tool.GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Frame();
+  const CPoint<int32_t> first = PointOver(tool, EASTGATE);
+  ASSERT_NE(first.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(first));
+  ASSERT_EQ(tool.GetSelectedProvince(), &eastgate);
+
+  auto* list = tool.GetWindow()->GetListbox("buildings_list");
+  ASSERT_NE(list, nullptr);
+  CFixedWindow* line = nullptr;
+  for (int32_t index = 0; index < list->GetItemCount(); ++index)
+    if (auto* item = dynamic_cast<CStandardlistboxItem*>(list->GetItem(index));
+        item != nullptr && item->GetWindow() != nullptr &&
+        item->GetWindow()->GetInstantTextBox("building_label")->GetText() == navalBase->GetName())
+      line = item->GetWindow();
+  ASSERT_NE(line, nullptr) << "the naval base is drawn on the map";
+  m_Log.Clear();
+  const uint32_t box = line->GetCheckBox("building_checkbox")->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({static_cast<int16_t>(box & 0xFFFF) + 4, static_cast<int16_t>(box >> 16) + 4}));
+  EXPECT_EQ(tool.GetEdits().GetMode(), CNudgeEdits::MODE_BUILDING);
+  EXPECT_EQ(tool.GetEdits().GetBuilding(), navalBase);
+  EXPECT_EQ(eastgate.GetNavalBaseLevel(), eastgate.HasPort() ? CFixedPoint(1) : CFixedPoint()) << "shown while picked";
+  EXPECT_EQ(eastgate.GetAirBaseLevel(), CFixedPoint()) << "a coastal province shows its naval base alone";
+  EXPECT_TRUE(Logged(LOG_ERROR).empty()) << Logged(LOG_ERROR).front();
+
+  const CPoint<int32_t> target =
+      PointOver(tool, EASTGATE, eastgate.GetTemplate()->GetBuildingPosition(navalBase).ToIntPoint());
+  ASSERT_NE(target.x, -1);
+  const CPoint<int32_t> pixel = tool.ScreenToMap(target);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(target));
+  EXPECT_EQ(eastgate.GetTemplate()->GetBuildingPosition(navalBase).ToIntPoint(), pixel);
+  EXPECT_TRUE(tool.GetWindow()->GetInstantTextBox("nudge_warning")->IsVisible()) << "the base stands on land";
+  ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_up"));
+  EXPECT_FLOAT_EQ(eastgate.GetTemplate()->GetBuildingNudge(navalBase), 0.05f);
+
+  // A sea pixel lets the province go, its shown level with it.
+  int32_t sea = 0;
+  CPoint<int32_t> water{-1, -1};
+  for (int32_t id = 1; id < State().GetProvinceCount() && water.x == -1; ++id)
+    if (!State().GetProvince(id)->GetTemplate()->IsLand())
+      if (water = PointOver(tool, id); water.x != -1)
+        sea = id;
+  ASSERT_NE(water.x, -1) << "a sea zone on the screen";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(water));
+  EXPECT_EQ(tool.GetSelectedProvince(), nullptr) << sea;
+  EXPECT_FALSE(tool.GetWindow()->IsVisible());
+  EXPECT_EQ(eastgate.GetNavalBaseLevel(), CFixedPoint()) << "given back";
+
+  // Picked again, the mode kept; the label's buttons.
+  ASSERT_NO_FATAL_FAILURE(ClickAt(first));
+  ASSERT_EQ(tool.GetSelectedProvince(), &eastgate);
+  EXPECT_EQ(tool.GetEdits().GetMode(), CNudgeEdits::MODE_BUILDING) << "a pick keeps the mode";
+  ASSERT_NO_FATAL_FAILURE(Tick(tool, CNudgeEdits::OPTION_LABEL));
+  ASSERT_EQ(tool.GetEdits().GetMode(), CNudgeEdits::MODE_LABEL);
+  CProvinceTemplate& name = *eastgate.GetTemplate();
+  ASSERT_EQ(name.GetTextRotation(), 0.0f);
+  ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_rotation_minus"));
+  EXPECT_EQ(Shown(tool, "nudge_rotation"), "355");
+  EXPECT_FLOAT_EQ(name.GetTextRotation(), static_cast<float>(355.0 / 360.0 * 6.2831854820251465));
+  const float scale = name.GetTextScale();
+  ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_up"));
+  EXPECT_FLOAT_EQ(name.GetTextScale(), scale + 0.1f);
+
+  // The layout read again builds the window again, its buttons bound.
+  ASSERT_TRUE(tool.OnFileChanged());
+  ASSERT_NE(tool.GetWindow(), nullptr);
+  tool.GetWindow()->Show();
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_zero"));
+  EXPECT_FLOAT_EQ(name.GetTextScale(), 1.0f);
 }
