@@ -39,6 +39,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/ingamescreen.h"
+#include "screens/nudge/nudgeidler.h"
 #include "screens/screenshot.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
@@ -309,9 +310,9 @@ void CFrontEnd::PrepareView(int32_t index)
 
 void CFrontEnd::RequestNudgeTool()
 {
-  // The placement tool comes with the map tools.
-  KLOG(LOG_KERNEL_RELEASE) << "The map-object placement tool is not built yet" << std::endl;
-  m_NudgeRequested = false;
+  // The placement tool replaces the front end for the rest of the program.
+  if (CApplication* application = ::GetApplication())
+    application->SetIdler(new CNudgeIdler(m_Graphics, m_Gui, m_Application));
 }
 
 void CFrontEnd::SetPendingGame(const SPendingGame& game) { m_PendingGame = game; }

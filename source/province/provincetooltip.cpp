@@ -376,7 +376,23 @@ bool AppendOwnSpyMission(const CProvince& province, const CCountry& player, CStr
   end.SetHours(end.GetHours() + (action != nullptr ? action->GetDuration(player) * 24 : 0));
   const CString mission = action != nullptr ? action->GetLocalisedTitle() : CString();
   main += CString("\n") + L("spy_mission_tooltip", {{"MISSION", mission}, {"DATE", end.ToDisplayText(false, true)}});
+  const int32_t duration = GetRevealDuration(province, player.GetCountryTag());
+  if (duration > 0)
+    main += CString("\n") + L("mission_duration") + YELLOW + I(duration) + WHITE;
   return true;
+}
+
+// A reveal in force: until when, and at which level, the player sees the province.
+void AppendRevealInForce(const CProvince& province, const CCountryTag& player, CString& detail)
+{
+  const int32_t level = GetRevealLevel(province, player);
+  if (level == 0)
+    return;
+  const int32_t duration = GetRevealDuration(province, player);
+  CTorDate expiry = GetRevealDate(province, player);
+  expiry.SetHours(expiry.GetHours() + (duration >= 1 ? duration : GetDefaultSurveillanceHours()));
+  detail += CString("\n") + L("REVEAL_FOW_PROV_PRESENT", {{"DATE", expiry.ToDisplayText(false, true)},
+                                                          {"LEVEL", GetIntelLevelText(level) + "\n"}});
 }
 
 // The foreign spy missions in the player's own province, each told as far as the player's counter-espionage
@@ -489,6 +505,7 @@ void AppendIntelligence(const CCurrentGameState& state, const CProvince& provinc
   if (player != nullptr && !AppendOwnSpyMission(province, *player, tip.title) &&
       playerTag.GetIndex() == province.GetOwner().GetIndex())
     AppendForeignSpyMissions(province, *player, tip.title);
+  AppendRevealInForce(province, playerTag, tip.text);
   if (targeting.active)
     AppendSpyActionChance(province, player, targeting, tip);
 }

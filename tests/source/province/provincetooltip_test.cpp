@@ -7,9 +7,11 @@
 #include "economy/convoy.h"
 #include "espionage/spypresence.h"
 #include "modifier/modifierdefinition.h"
+#include "province/intellevels.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
 #include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
 #include "state/statechecksum.h"
 #include "support/countingassertdialog.h"
 #include "support/golden.h"
@@ -234,6 +236,47 @@ TEST_F(ProvinceTooltipTest, TheIntelligenceModeShowsThePlayersSpyMissionAndTheRe
   EXPECT_EQ(std::string(GetProvinceTooltip(Province(6), &Province(6), 12).title.GetString()).find("Rebels"),
             std::string::npos)
       << "no faction, no line";
+}
+
+// A reveal in force tells in the detail text until when and at which level the player sees the province, its
+// length the define's default when it has none; with the player's own mission there the reveal's hours follow it.
+TEST_F(ProvinceTooltipTest, TheIntelligenceModeTellsARevealInForceAndItsLength)
+{
+  const ScopedTexts texts("INTEL_NONE;Nothing;\nspy_mission_tooltip;Mission $MISSION$ until $DATE$;\n"
+                          "mission_duration;Revealed for ;\nREVEAL_FOW_PROV_PRESENT;Seen until $DATE$ at $LEVEL$;\n");
+  const SToolTipText none = GetProvinceTooltip(Province(6), &Province(6), 6);
+  EXPECT_EQ(std::string(none.text.GetString()).find("Seen"), std::string::npos) << "no reveal, no line";
+  const CTorDate start = CTorDate::FromText("1936.2.3.4");
+  CProvinceKnowledge& knowledge = GetProvinceKnowledge(State());
+  struct SCase
+  {
+    int32_t hours;
+    int32_t lasts;
+  };
+  for (const SCase& c : {SCase{0, GetDefaultSurveillanceHours()}, SCase{12, 12}, SCase{1, 1}})
+  {
+    knowledge.SetReveal(6, m_West.GetIndex(), CProvinceKnowledge::SReveal{4, start, c.hours});
+    CTorDate expiry = start;
+    expiry.SetHours(start.GetHours() + c.lasts);
+    const std::string expected = std::string("\nSeen until ") + expiry.ToDisplayText(false, true).GetCharPtr() +
+                                 " at " + GetIntelLevelText(4).GetCharPtr() + "\n";
+    const SToolTipText tip = GetProvinceTooltip(Province(6), &Province(6), 6);
+    EXPECT_NE(std::string(tip.text.GetString()).find(expected), std::string::npos) << c.hours << "\n" << tip.text.GetString();
+    EXPECT_EQ(std::string(tip.title.GetString()).find("Seen"), std::string::npos) << "detail text only";
+    EXPECT_EQ(std::string(tip.title.GetString()).find("Revealed for"), std::string::npos) << "no mission of the player's";
+  }
+
+  // The player's own mission there: the reveal's hours follow its end; none without hours.
+  m_West.GetCountry()->GetSpyPresence(m_East)->AddCard(CString("no_such_action"), 7, 6, 2, start);
+  EXPECT_NE(std::string(GetProvinceTooltip(Province(6), &Province(6), 6).title.GetString())
+                .find("\nRevealed for \xA7Y1\xA7W"),
+            std::string::npos);
+  knowledge.SetReveal(6, m_West.GetIndex(), CProvinceKnowledge::SReveal{4, start, 0});
+  EXPECT_EQ(std::string(GetProvinceTooltip(Province(6), &Province(6), 6).title.GetString()).find("Revealed for"),
+            std::string::npos);
+  knowledge.RemoveReveal(6, m_West.GetIndex());
+  EXPECT_EQ(std::string(GetProvinceTooltip(Province(6), &Province(6), 6).text.GetString()).find("Seen"),
+            std::string::npos);
 }
 
 // The air and naval modes count the week's ended battles there: the air mode those the player's side fought (all of
