@@ -585,7 +585,7 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
                                                "interface/core.gui", "interface/countryviews.gui",
                                                "interface/dialogs.gui", "interface/ingame.gui", "interface/lobby.gui",
                                                "interface/menubar.gui", "interface/messagepopups.gui",
-                                               "interface/options.gui", "interface/orders.gui",
+                                               "interface/nudge.gui", "interface/options.gui", "interface/orders.gui",
                                                "interface/outliner.gui", "interface/provinceview.gui",
                                                "interface/sample.gui",
                                                "interface/temp_frontend.gui", "interface/unitpanel.gui",
