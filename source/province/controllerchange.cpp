@@ -380,7 +380,10 @@ void CProvince::SettleOccupationPolicy(CCountry& newCountry, const CCountryTag& 
   if (policy != nullptr && policy->IsValid())
     return;
   const COccupationPolicyDataBase& policies = *COccupationPolicyDataBase::GetInstance();
-  const COccupationPolicy* civilWar = policies.GetPolicy("civil_war");
+  // A file without "civil_war" or without policies was reported at load: no default then.
+  if (!policies.IsComplete())
+    return;
+  const COccupationPolicy* civilWar = policies.GetPolicy(CString("civil_war"));
   CEventScope scope;
   scope.country = newCountry.GetCountryTag();
   scope.fromCountry = oldTag;
