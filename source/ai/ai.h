@@ -105,6 +105,8 @@ public:
   // takes it up before its first pass, its theatre agents made again in their order where this machine runs them.
   void SaveProgress(SSavedCountryAI& out) const;
   void RestoreProgress(const SSavedCountryAI& saved);
+  // The AI took up a save's progress: it stands where the saved game's stood after that game's passes.
+  bool HasRestoredProgress() const { return m_RestoredProgress; }
 
   // One pass; the game state runs it once a game hour for every object, in list order.
   void Tick();
@@ -313,6 +315,7 @@ private:
   CList<COwnerArea*> m_InvasionExclusions;
   bool m_FullPass = false;
   bool m_SetupPending = true;
+  bool m_RestoredProgress = false;
   bool m_Settled = false;
   CList<SLandingArea*> m_LandingAreas;
   CProvinceFloatList m_ProvinceScores;

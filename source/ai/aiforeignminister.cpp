@@ -163,6 +163,15 @@ void CAIForeignMinister::Propose(const CDiplomaticAction& action, float score)
   m_ProposalScore = score;
 }
 
+void CAIForeignMinister::RestoreProposals(std::unique_ptr<CDiplomaticAction> proposal, float score,
+                                          const CCountryTag& warTarget, float warScore)
+{
+  m_Proposal = std::move(proposal);
+  m_ProposalScore = score;
+  m_ProposedWarTarget = warTarget;
+  m_WarProposalScore = warScore;
+}
+
 void CAIForeignMinister::ProposeWar(const CCountryTag& target, float score)
 {
   if (!(score > m_WarProposalScore + WAR_MARGIN))

@@ -27,6 +27,10 @@ public:
   explicit CAIForeignMinister(CTorAI& owner);
   ~CAIForeignMinister() override;
 
+  // Its first tick after the start only arms the next.
+  bool IsSkippingFirstTick() const { return m_SkipFirstTick; }
+  void SetSkipFirstTick(bool skip) { m_SkipFirstTick = skip; }
+
   // The controller changes first, then the wars and the unit events.
   void Shutdown() override;
   // Re-arms itself for every pass and works once a day, at hour (index + 13) mod 24.
@@ -46,6 +50,9 @@ public:
   float GetWarProposalScore() const { return m_WarProposalScore; }
   const CDiplomaticAction* GetProposal() const { return m_Proposal.get(); }
   float GetProposalScore() const { return m_ProposalScore; }
+  // A loaded game's minister takes up what the saved one had stored.
+  void RestoreProposals(std::unique_ptr<CDiplomaticAction> proposal, float score, const CCountryTag& warTarget,
+                        float warScore);
   // The rounded percentage of the country's owned provinces that another country controls; 0 without any.
   int32_t PercOccupied(const CCountryTag& tag) const;
   // Takes the decisions that may be taken, that the script approves (a verdict above 0) and that the country

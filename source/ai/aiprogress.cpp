@@ -1,20 +1,26 @@
 #include "ai/aiprogress.h"
 
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
+#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/diplomaticactions.h"
 #include "map/areas.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "state/currentgamestate.h"
 #include "state/gamestate.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -259,6 +265,49 @@ struct SAgentBlock : CPersistent
   }
 };
 
+// The foreign minister's stored proposals: the action under its kind keyword, then the proposal's score bits, the
+// war target's country index and the war score's bits.
+struct SProposalBlock : CPersistent
+{
+  const SSavedCountryAI& source;
+  SSavedCountryAI* target = nullptr;
+
+  explicit SProposalBlock(const SSavedCountryAI& saved) : source(saved) {}
+  explicit SProposalBlock(SSavedCountryAI& read) : source(read), target(&read) {}
+
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    if (source.proposal != nullptr && source.proposal->GetKindKeyword() != 0)
+      writer.WriteMember(source.proposal->GetKindKeyword(), *source.proposal);
+    WriteIntegerList(writer, KEYWORD_VALUE, {Bits(source.proposalScore), source.warTarget, Bits(source.warScore)});
+  }
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (IsDiplomaticActionKeyword(key))
+    {
+      std::shared_ptr<CDiplomaticAction> action(DiplomaticActionFactory(key));
+      reader.ReadObject(*action);
+      target->proposal = std::move(action);
+      return;
+    }
+    if (key != KEYWORD_VALUE)
+    {
+      CPersistent::ReadMember(reader, key);
+      return;
+    }
+    std::vector<int32_t> values;
+    ReadIntegerList(reader, values);
+    if (values.size() != 3 || values[1] < 0)
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    target->proposalScore = std::bit_cast<float>(values[0]);
+    target->warTarget = values[1];
+    target->warScore = std::bit_cast<float>(values[2]);
+  }
+};
+
 std::map<const CGameState*, std::vector<SSavedCountryAI>>& Held()
 {
   static std::map<const CGameState*, std::vector<SSavedCountryAI>> held;
@@ -297,6 +346,15 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
   }
   for (const SSavedAgent& agent : agents)
     writer.WriteMember(KEYWORD_PLAN, SAgentBlock(agent));
+  if (!ministers.empty())
+    WriteIntegerList(writer, KEYWORD_MINISTERS, ministers);
+  if (HasProposals())
+    writer.WriteMember(KEYWORD_DIPLOMACY, SProposalBlock(*this));
+}
+
+bool SSavedCountryAI::HasProposals() const
+{
+  return proposal != nullptr || Bits(proposalScore) != 0 || warTarget != 0 || Bits(warScore) != 0;
 }
 
 void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
@@ -331,6 +389,15 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
       records.push_back({IdAt(values, at), static_cast<uint32_t>(values[at + 2]), std::bit_cast<float>(values[at + 3]),
                          std::bit_cast<float>(values[at + 4])});
     return;
+  case KEYWORD_MINISTERS:
+    ReadIntegerList(reader, ministers);
+    return;
+  case KEYWORD_DIPLOMACY:
+  {
+    SProposalBlock block(*this);
+    reader.ReadObject(block);
+    return;
+  }
   case KEYWORD_PLAN:
   {
     SSavedAgent agent;
@@ -429,10 +496,45 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
     out.agents.emplace_back();
     unitAI->SaveProgress(out.agents.back());
   }
+  // The ministers' start: made afresh at load, they would wait a random start again and skip hours the kept
+  // game's ministers ran.
+  for (int32_t index = 0; index < m_MinisterCount; ++index)
+    out.ministers.push_back(m_Ministers[static_cast<size_t>(index)]->GetTickCountdown());
+  out.ministers.push_back(m_ForeignMinister != nullptr && m_ForeignMinister->IsSkippingFirstTick() ? 1 : 0);
+  if (m_ForeignMinister != nullptr)
+  {
+    if (const CDiplomaticAction* proposal = m_ForeignMinister->GetProposal())
+      out.proposal = proposal->Clone();
+    out.proposalScore = m_ForeignMinister->GetProposalScore();
+    out.warTarget = std::max(m_ForeignMinister->GetProposedWarTarget().GetIndex(), 0);
+    out.warScore = m_ForeignMinister->GetWarProposalScore();
+  }
 }
 
 void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
 {
+  m_RestoredProgress = true;
+  // A list of another length (other ministers) leaves the ministers' start as made.
+  if (saved.ministers.size() == static_cast<size_t>(m_MinisterCount) + 1)
+  {
+    for (int32_t index = 0; index < m_MinisterCount; ++index)
+    {
+      const int32_t countdown = saved.ministers[static_cast<size_t>(index)];
+      m_Ministers[static_cast<size_t>(index)]->SetTickCountdown(
+          countdown == INT32_MIN ? countdown : std::clamp(countdown, -1000, 1000));
+    }
+    if (m_ForeignMinister != nullptr)
+    {
+      m_ForeignMinister->SetSkipFirstTick(saved.ministers.back() != 0);
+      const std::vector<CCountry*>& countries = CCurrentGameState::GetInstance()->GetCountries();
+      const CCountry* war = saved.warTarget > 0 && static_cast<size_t>(saved.warTarget) < countries.size()
+                              ? countries[static_cast<size_t>(saved.warTarget)]
+                              : nullptr;
+      m_ForeignMinister->RestoreProposals(saved.proposal != nullptr ? saved.proposal->Clone() : nullptr,
+                                          saved.proposalScore,
+                                          war != nullptr ? war->GetCountryTag() : NULL_COUNTRY_TAG, saved.warScore);
+    }
+  }
   for (const auto& [unit, province] : saved.destinations)
     if (ai::ProvinceById(province) != nullptr)
       m_Destinations[{unit.GetType(), unit.GetNumber()}] = province;

@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class CDiplomaticAction;
 class CGameState;
 class ScriptReader;
 class ScriptWriter;
@@ -100,8 +102,22 @@ struct SSavedCountryAI : CPersistent
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
   std::vector<SSavedAgent> agents;
+  // Each minister's tick countdown in the country AI's order, then 1 when the foreign minister still skips its
+  // first tick.
+  std::vector<int32_t> ministers;
+  // The foreign minister's stored proposal (none when null) and its score, the war it would declare (a country
+  // index, 0 for none) and that score: a loaded game's minister that stored none would send no proposal the kept
+  // game sends.
+  std::shared_ptr<const CDiplomaticAction> proposal;
+  float proposalScore = 0.0f;
+  int32_t warTarget = 0;
+  float warScore = 0.0f;
 
-  bool IsEmpty() const { return destinations.empty() && records.empty() && agents.empty(); }
+  bool HasProposals() const;
+  bool IsEmpty() const
+  {
+    return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals();
+  }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;
 };

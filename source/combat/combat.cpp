@@ -187,10 +187,17 @@ void CCombat::ApplyPushbackDamage()
     return;
   const int32_t chance = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE).GetTruncated();
   const CFixedPoint damage = GetDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_DAMAGE);
+  bool damaged = false;
   for (const auto& building : m_Location->GetBuildings())
     if (building != nullptr && building->IsBuilt() &&
         NextRandom(RandomLocation(RANDOM_SOURCE, 1186)) % 100 < chance)
+    {
       building->SetLevels(building->GetMax(), std::max(building->GetCurrent() - damage, CFixedPoint()));
+      damaged = true;
+    }
+  // The modifiers follow the levels at once: a loaded game works them out from the saved levels.
+  if (damaged)
+    m_Location->UpdateModifiers();
 }
 
 void CCombat::AddAttackingUnit(CUnit* unit)

@@ -992,6 +992,9 @@ void CCountry::Reset()
     list.RemoveAll();
   m_RadarProvinces.RemoveAll();
   m_SiloProvinces.RemoveAll();
+  // They name provinces of the game reset: the next game's day refills them.
+  m_NavalBases.RemoveAll();
+  m_AirBases.RemoveAll();
   m_AreaChanged = false;
   ClearPendingActions();
   ResetRelations();

@@ -43,8 +43,9 @@ void RepairBuildingDamage(const CCountry& country, CFixedPoint share)
   if (share <= CFixedPoint() || time <= CFixedPoint())
     return;
   ForEachControlledProvince(country,
-                    [share, time](const CProvince& province)
+                    [share, time](CProvince& province)
                     {
+                      bool repaired = false;
                       for (const std::unique_ptr<CProvinceBuilding>& building : province.GetBuildings())
                       {
                         if (building == nullptr)
@@ -54,7 +55,11 @@ void RepairBuildingDamage(const CCountry& country, CFixedPoint share)
                           continue;
                         const CFixedPoint left = std::max(damage - damage * share / time, CFixedPoint());
                         building->SetLevels(building->GetMax(), building->GetMax() - left);
+                        repaired = true;
                       }
+                      // The modifiers follow the levels: a loaded game works them out from the saved levels.
+                      if (repaired)
+                        province.UpdateModifiers();
                     });
 }
 

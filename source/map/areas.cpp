@@ -537,57 +537,63 @@ void COwnerArea::BuildFronts(std::vector<std::unique_ptr<CAreaBorder>>& out, con
   auto isPotentialEnemy = [strategy](const CCountryTag& other)
   { return strategy != nullptr && strategy->IsPotentialEnemy(other); };
   std::vector<size_t> matches;
+  // By id: the border groups' order is that of the area's history (provinces joined and left one by one), which a
+  // loaded game, building its areas afresh, does not have; the fronts must come out the same in both.
+  std::vector<int32_t> border;
   for (const std::unique_ptr<CAreaBorder>& group : m_LandBorders)
-    for (const int32_t id : group->GetProvinces())
+    border.insert(border.end(), group->GetProvinces().begin(), group->GetProvinces().end());
+  std::sort(border.begin(), border.end());
+  border.erase(std::unique(border.begin(), border.end()), border.end());
+  for (const int32_t id : border)
+  {
+    const CProvince* province = ProvinceOf(id);
+    const int32_t own = province->GetController().GetIndex();
+    CCountryTag enemy;
+    bool front = false;
+    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
     {
-      const CProvince* province = ProvinceOf(id);
-      const int32_t own = province->GetController().GetIndex();
-      CCountryTag enemy;
-      bool front = false;
-      for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-      {
-        const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
-        if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == nullptr || !IsLand(neighbour) ||
-            neighbour->GetController().GetIndex() == own)
-          continue;
-        const CCountryTag& other = neighbour->GetController();
-        // A potential enemy, once found, stays against later neighbours that are none.
-        if (enemy.GetIndex() == 0 || isPotentialEnemy(other) || !isPotentialEnemy(enemy))
-          enemy = other;
-        if (tag.GetIndex() != other.GetIndex() &&
-            ((country != nullptr && country->IsAtWarWith(other)) || IsRebelTag(other) || IsRebelTag(tag)))
-        {
-          front = true;
-          break;
-        }
-      }
-      matches.clear();
-      for (size_t k = 0; k < out.size(); ++k)
-        if (((front && out[k]->IsFront()) || out[k]->GetLocalEnemy().GetIndex() == enemy.GetIndex()) &&
-            out[k]->IsAdjacentTo(province))
-          matches.push_back(k);
-      if (matches.empty())
-      {
-        auto section = std::make_unique<CAreaBorder>();
-        section->GetProvinces().push_back(id);
-        section->SetFront(front);
-        section->SetLocalEnemy(enemy);
-        out.push_back(std::move(section));
+      const CProvince* neighbour = ProvinceOf(adjacency.neighbour);
+      if (adjacency.kind == ADJACENCY_IMPASSABLE || neighbour == nullptr || !IsLand(neighbour) ||
+          neighbour->GetController().GetIndex() == own)
         continue;
-      }
-      // The sections the province links merge into the first of them, the last one first.
-      CAreaBorder& first = *out[matches.front()];
-      while (matches.size() > 1)
+      const CCountryTag& other = neighbour->GetController();
+      // A potential enemy, once found, stays against later neighbours that are none.
+      if (enemy.GetIndex() == 0 || isPotentialEnemy(other) || !isPotentialEnemy(enemy))
+        enemy = other;
+      if (tag.GetIndex() != other.GetIndex() &&
+          ((country != nullptr && country->IsAtWarWith(other)) || IsRebelTag(other) || IsRebelTag(tag)))
       {
-        const size_t last = matches.back();
-        matches.pop_back();
-        std::vector<int32_t>& into = first.GetProvinces();
-        into.insert(into.end(), out[last]->GetProvinces().begin(), out[last]->GetProvinces().end());
-        first.SetFront(first.IsFront() || out[last]->IsFront());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(last));
+        front = true;
+        break;
       }
-      first.GetProvinces().push_back(id);
     }
+    matches.clear();
+    for (size_t k = 0; k < out.size(); ++k)
+      if (((front && out[k]->IsFront()) || out[k]->GetLocalEnemy().GetIndex() == enemy.GetIndex()) &&
+          out[k]->IsAdjacentTo(province))
+        matches.push_back(k);
+    if (matches.empty())
+    {
+      auto section = std::make_unique<CAreaBorder>();
+      section->GetProvinces().push_back(id);
+      section->SetFront(front);
+      section->SetLocalEnemy(enemy);
+      out.push_back(std::move(section));
+      continue;
+    }
+    // The sections the province links merge into the first of them, the last one first.
+    CAreaBorder& first = *out[matches.front()];
+    while (matches.size() > 1)
+    {
+      const size_t last = matches.back();
+      matches.pop_back();
+      std::vector<int32_t>& into = first.GetProvinces();
+      into.insert(into.end(), out[last]->GetProvinces().begin(), out[last]->GetProvinces().end());
+      first.SetFront(first.IsFront() || out[last]->IsFront());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    first.GetProvinces().push_back(id);
+  }
 
   // Each front's enemy area: the foreign area its provinces touch most, the one met first on equal counts.
   std::vector<std::pair<COwnerArea*, int32_t>> counts;

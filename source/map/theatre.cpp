@@ -186,15 +186,22 @@ void CTheatre::RefreshAreas() const
     return;
   m_AreaGeneration = s_AreaGeneration;
   m_Areas.RemoveAll();
-  // The areas in order of first appearance: an order by object address would differ between machines.
-  std::vector<COwnerArea*> seen;
+  // The areas in the order of their lowest province id here: an order by object address would differ between
+  // machines, and the list's order changes with each front rebuild, which a loaded game did not see.
+  std::vector<std::pair<int32_t, COwnerArea*>> seen;
   for (CProvince* province : m_AllProvinces)
   {
     COwnerArea* area = province->GetOwnerArea();
-    if (area != nullptr && area->IsValid() && std::find(seen.begin(), seen.end(), area) == seen.end())
-      seen.push_back(area);
+    if (area == nullptr || !area->IsValid())
+      continue;
+    const auto listed = std::find_if(seen.begin(), seen.end(), [area](const auto& entry) { return entry.second == area; });
+    if (listed == seen.end())
+      seen.emplace_back(province->GetId(), area);
+    else
+      listed->first = std::min(listed->first, province->GetId());
   }
-  for (COwnerArea* area : seen)
+  std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [lowest, area] : seen)
     m_Areas.Append(area);
 }
 

@@ -318,6 +318,9 @@ void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoin
   StrikeUnits(province, report, strength, assessOnly);
   StrikeEconomy(province, report, strength, assessOnly);
   StrikePopulation(province, report, strength, assessOnly);
+  // The modifiers follow the struck levels at once: a loaded game works them out from the saved levels.
+  if (!assessOnly)
+    province.UpdateModifiers();
   report.severity = report.severity / 4;
 }
 

@@ -102,7 +102,9 @@ void CProvince::DailyUpdate()
   m_Capital = controller != nullptr && (capital == m_Id || ListsNeighbour(*this, capital));
 
   const CFixedPoint buildingStep = Scaled(repair, GetDefine(DEFINE_ECONOMY_BUILDING_REPAIR_SPEED));
-  bool levelPassed = false;
+  // The modifiers follow every repair, not only whole levels passed: a loaded game works them out from the saved
+  // levels.
+  bool repairedAny = false;
   for (const std::unique_ptr<CProvinceBuilding>& record : m_Buildings)
   {
     if (record == nullptr)
@@ -112,9 +114,9 @@ void CProvince::DailyUpdate()
     if (repaired == current)
       continue;
     record->SetLevels(record->GetMax(), repaired);
-    levelPassed = levelPassed || repaired.GetRaw() / 1000 > current.GetRaw() / 1000;
+    repairedAny = true;
   }
-  if (levelPassed)
+  if (repairedAny)
     UpdateModifiers();
 
   m_RevoltRiskSuppression = CalcAreaSuppression(*this);

@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "graphics/frontlinerenderer.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/gui.h"
@@ -131,6 +132,9 @@ void CInGameScreen::DrawDebugInfo()
     if (map != nullptr)
     {
       map->RenderView(camera, view);
+      // The fronts of units no longer selected under an agent go before the others are drawn.
+      if (CFrontLineRenderer* fronts = GetFrontLineRenderer())
+        fronts->PruneUnits();
       map->Draw(camera, view);
     }
     if (IsDragging())
@@ -138,6 +142,9 @@ void CInGameScreen::DrawDebugInfo()
     if (view != nullptr)
     {
       graphics->RenderView(view, GetScene(), false);
+      // The fronts over the ground the view's drawing laid, under the battle plans.
+      if (CFrontLineRenderer* fronts = GetFrontLineRenderer(); fronts != nullptr && camera != nullptr && map != nullptr)
+        fronts->Render(*camera);
       // The battle plans over the map, once the view's drawing set the camera.
       CBattleArrow::ClearRenderQueues();
       CMapInfoObject::ClearRenderQueues();

@@ -199,8 +199,16 @@ void CInGameScreen::BuildHud(bool loaded)
   if (IsMultiplayer())
   {
     CClock* timer = GetSystem() != nullptr ? GetSystem()->CreateClock() : nullptr;
+    std::function<void(CSession*)> setGameSession;
+    if (m_LeaveHooks.setGameSession)
+      setGameSession = [this](CSession* session)
+      {
+        m_LeaveHooks.setGameSession(session);
+        SetSession(session);
+      };
     m_IngameLobby = std::make_unique<CIngameLobby>(this, m_Gui, g_Graphics, GetSession(), &state.GetChatBuffer(),
-                                                   m_LocalPlayerSetup.name, std::unique_ptr<CClock>(timer));
+                                                   m_LocalPlayerSetup.name, std::unique_ptr<CClock>(timer),
+                                                   &m_LocalPlayerSetup, std::move(setGameSession));
     m_IngameLobby->Open();
     SetPaused(true);
   }
@@ -225,9 +233,11 @@ void CInGameScreen::BuildHud(bool loaded)
   RequestUpdate(START_REFRESH, -1);
   if (loaded && !IsMultiplayer())
   {
+    // An AI that took up the save's progress already stands where the saved game's did after its passes: one
+    // more would put it a pass ahead of the game that kept running.
     for (CCountry* country : state.GetCountries())
-      if (country != nullptr && country->GetAI() != nullptr)
-        country->GetAI()->Tick();
+      if (CTorAI* ai = country != nullptr ? country->GetAI() : nullptr; ai != nullptr && !ai->HasRestoredProgress())
+        ai->Tick();
   }
   else if (!loaded)
     for (const auto& [id, definition] : CDiplomaticOrganisationTable::Get()->GetDefinitions())

@@ -9,9 +9,12 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
 #include "files/virtualfilesystem.h"
+#include "graphics/frontlinerenderer.h"
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
@@ -91,8 +94,10 @@ bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
 
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
                              const CLocalPlayerSetup& setup, CSession* session)
-    : CInGameIdler(session, application, graphics), m_Gui(gui), m_LocalPlayerSetup(setup)
+    : CInGameIdler(session, application, graphics), m_Gui(gui), m_LocalPlayerSetup(setup),
+      m_FrontLines(std::make_unique<CFrontLineRenderer>())
 {
+  m_FrontLines->Init(graphics);
   if (m_Gui != nullptr)
     m_Gui->SetLabel("click");
   m_StartUpClock.reset(GetSystem()->CreateClock());
@@ -354,6 +359,19 @@ void CInGameScreen::CreatePathArrow(const std::vector<int32_t>& provinces, const
     return;
   if (CUnitArrow* arrow = CreateProvincePathArrow(*m_GraphicalMap, provinces, type))
     owner.emplace_back(arrow);
+}
+
+void CInGameScreen::DrawPlanArrows(CUnit* unit)
+{
+  if (unit == nullptr || unit->GetOwner() != GetPlayerTag() || unit->FindTopAIUnit() == nullptr)
+    return;
+  const CCountry* player = GetPlayerTag().GetCountry();
+  if (player == nullptr)
+    return;
+  for (CUnit* own : player->GetUnits())
+    if (own != nullptr && own->FindTopAIUnit() != nullptr && own->GetLocation() != nullptr &&
+        !own->GetPlan().GetOpsArea().IsEmpty())
+      m_FrontLines->BuildFrontLine(*own);
 }
 
 void CInGameScreen::ClearTemporaryMapObjects()

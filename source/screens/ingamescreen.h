@@ -27,6 +27,7 @@
 
 class C3dObject;
 class CButton;
+class CFrontLineRenderer;
 class CCheckBox;
 class CConstruction;
 class CCountryView;
@@ -172,11 +173,13 @@ public:
   bool IsLocalControlAllowed() const override;
   void RequestQuit() override { m_QuitRequested = true; }
   // What leaving needs from the folders above the screen: the world put back to its start, and the front end
-  // that becomes the next controller. Without them resign only stops the music.
+  // that becomes the next controller. Without them resign only stops the music. The last gives the application a new
+  // game session (it deletes the one it replaces): without it the in-game lobby keeps to the game's session.
   struct SLeaveHooks
   {
     std::function<void()> resetWorld;
     std::function<CIdler*()> createFrontEnd;
+    std::function<void(CSession*)> setGameSession;
   };
   void SetLeaveHooks(SLeaveHooks hooks) { m_LeaveHooks = std::move(hooks); }
 
@@ -386,6 +389,12 @@ public:
   void CreatePathArrow(const std::vector<int32_t>& provinces, const CString& type,
                        std::vector<std::unique_ptr<CUnitArrow>>& owner) override;
 
+  // The front lines of the player's selected units under an agent; drawn over the map each frame.
+  CFrontLineRenderer* GetFrontLineRenderer() const override { return m_FrontLines.get(); }
+  // The fronts of the player's units under an agent, when the unit is the player's and commanded by one. The
+  // objectives' icons and labels and the automation arrows are not drawn yet.
+  void DrawPlanArrows(CUnit* unit) override;
+
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
   void ClearTemporaryMapObjects() override;
@@ -486,6 +495,7 @@ private:
   bool m_CountryViewRefreshPending = false;
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
+  std::unique_ptr<CFrontLineRenderer> m_FrontLines;
   CList<CInputEvent> m_InputEvents;
   // The map input's state: the press on the map and where it was, what the mouse is over.
   bool m_LeftButtonDown = false;

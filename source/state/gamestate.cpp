@@ -8,6 +8,7 @@
 #include "config/directorysettings.h"
 #include "config/settings.h"
 #include "core/exception.h"
+#include "core/listrefill.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/country.h"
@@ -318,6 +319,32 @@ void CGameState::PrepareWorld(bool newGame)
       // A loaded game keeps the queues it saved until the month's rebuild.
       country->RebuildInfrastructureQueues();
     }
+  // A country's lists of its bases are not saved: a loaded game takes them from the bases it read, as the day's
+  // refresh made them in the saved game, rather than going without until its first day ends.
+  if (!newGame)
+    for (CCountry* country : m_Countries)
+    {
+      if (country == nullptr)
+        continue;
+      CListRefill<CProvince*> navalBases(country->GetNavalBases());
+      CListRefill<CProvince*> airBases(country->GetAirBases());
+      for (const int32_t id : country->GetControlledIds())
+        if (CProvince* province = GetProvince(id))
+        {
+          if (province->GetNavalBaseLevel() > CFixedPoint())
+            navalBases.Append(province);
+          if (province->GetAirBaseLevel() > CFixedPoint())
+            airBases.Append(province);
+        }
+    }
+  // A unit's displacement (standing where its country may not enter) is not saved: a loaded game's units take it from
+  // where they stand, as the hour's checks gave it the kept game's; without it they would fight in the first hour.
+  if (!newGame)
+    for (CCountry* country : m_Countries)
+      if (country != nullptr)
+        for (CUnit* unit : country->GetUnits())
+          if (const CProvince* location = unit->GetLocation(); location != nullptr && location->GetId() != 0)
+            unit->SetDisplaced(!country->CanEnterProvince(*location));
   // The countries' levels are not saved: every machine derives them from what the world holds.
   ::ExpireProvinceKnowledge(*this);
   if (newGame)

@@ -305,6 +305,25 @@ int WriteFlags(const std::filesystem::path& folder)
 // elsewhere), and a "CounterType" per unit kind in interface/counters.gfx.
 bool SaveText(const std::filesystem::path& path, const std::string& text);
 
+// The front line's arrow image, repeated along the line: 32 × 16, x along the line, y across it; a faint dark red
+// band with an opaque red chevron pointing along x (its tip on the middle row).
+SPicture FrontArrowPicture()
+{
+  SPicture picture(32, 16);
+  for (uint32_t y = 0; y < picture.height; ++y)
+  {
+    const float across = std::abs((static_cast<float>(y) + 0.5f) / static_cast<float>(picture.height) - 0.5f) * 2.0f;
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const float along = (static_cast<float>(x) + 0.5f) / static_cast<float>(picture.width);
+      const float tip = 0.75f - 0.35f * across;
+      const bool chevron = along <= tip && along >= tip - 0.25f;
+      picture.At(x, y) = chevron ? 0xFFD02018u : 0x60801010u;
+    }
+  }
+  return picture;
+}
+
 // The unit arrows' types (interface/arrows.gfx) and their body textures (gfx/arrows/): 16 × 8, along the arrow
 // in x, across it in y, one colour per type, opaque along the middle and fading towards both edges.
 int WriteArrows(const std::filesystem::path& data)
@@ -338,6 +357,7 @@ int WriteArrows(const std::filesystem::path& data)
   }
   types += "}\r\n";
   saved = SaveText(data / "interface" / "arrows.gfx", types) && saved;
+  saved = Save(data, "mapitems/front_arrow.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, FrontArrowPicture()))) && saved;
   return saved ? 0 : 1;
 }
 

@@ -1,8 +1,12 @@
 // What a save carries of the computer players' theatre agents and their marks of the units: written by the machine
 // that runs them, held by a loaded game until its AIs are made, and taken up by those AIs before their first pass.
 #include "ai/ai.h"
+#include "ai/aiforeignminister.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
+#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/diplomaticactions.h"
+#include "script/keywords.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "support/infantrydivisions.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -174,7 +179,7 @@ TEST_F(AIProgressTest, ABlockNamingWhatTheWorldDoesNotHoldLeavesThatPartOut)
   };
   const std::vector<SCase> cases = {
       {"a country outside the world", "ai_units={ id=9999 target={ " + unit + " 2 } }", true,
-       [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)), ""); }},
+       [&] { EXPECT_EQ(ProgressBlocks(SaveBody(false)).find("\tid=9999\n"), std::string::npos); }},
       {"destinations naming no province", "ai_units={ id=" + egt + " target={ " + unit + " 0 " + unit + " 99999 } }",
        false, [&] { EXPECT_EQ(AIOf("EGT").GetAIDestination(*division()), 0); }},
       {"a destination list cut short", "ai_units={ id=" + egt + " target={ " + unit + " } }", true,
@@ -243,5 +248,78 @@ TEST_F(AIProgressTest, ALoadedGameRunsTheAIsPassOfTheSavesHourOnlyWhereTheSavedG
     ASSERT_TRUE(LoadBody(save, false));
     loaded.GetGameState().StartAI();
     EXPECT_EQ(loaded.GetGameState().HasAIRunThisHour(), ran);
+  }
+}
+
+// A foreign minister's stored proposal waits for its day to be sent, and its war proposal for the war work: the
+// loaded game's minister holds both as the saved one did, in either form of the save, so that it sends what the kept
+// game's minister sends; one that stored nothing writes nothing of it. (A country at war hears of its wars again at
+// the start, which ends the war it had in mind: the minister here is at peace.)
+TEST_F(AIProgressTest, TheForeignMinistersStoredProposalsComeBackWithTheLoadedGamesMinister)
+{
+  Start();
+  ASSERT_TRUE(m_Game->AdvanceHours(2));
+  const std::string plain = ProgressBlocks(SaveBody(false));
+  EXPECT_EQ(plain.find("diplomacy="), std::string::npos) << "nothing stored, nothing written";
+  const char* own = nullptr;
+  for (const char* letters : {"WMA", "LKL", "EGT", "DUN"})
+    if (own == nullptr && !CCountryTag::Find(letters).GetCountry()->IsAtWar())
+      own = letters;
+  ASSERT_NE(own, nullptr) << "a country at peace";
+  const char* other = std::string(own) == "WMA" ? "LKL" : "WMA";
+  CAIForeignMinister* minister = AIOf(own).GetForeignMinister();
+  ASSERT_NE(minister, nullptr);
+  std::unique_ptr<CDiplomaticAction> alliance(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
+  alliance->SetActor(CCountryTag::Find(own));
+  alliance->SetRecipient(CCountryTag::Find(other));
+  minister->RestoreProposals(std::move(alliance), 47.25f, CCountryTag::Find("DUN"), 63.5f);
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  const std::string progress = ProgressBlocks(text);
+  ASSERT_NE(progress.find("diplomacy="), std::string::npos);
+
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    loaded.GetGameState().StartAI();
+    const CAIForeignMinister* again = AIOf(own).GetForeignMinister();
+    ASSERT_NE(again, nullptr);
+    const CDiplomaticAction* proposal = again->GetProposal();
+    ASSERT_NE(proposal, nullptr);
+    EXPECT_EQ(proposal->GetKindKeyword(), KEYWORD_ALLIANCEACTION);
+    EXPECT_EQ(proposal->GetActor(), CCountryTag::Find(own));
+    EXPECT_EQ(proposal->GetRecipient(), CCountryTag::Find(other));
+    EXPECT_EQ(std::bit_cast<uint32_t>(again->GetProposalScore()), std::bit_cast<uint32_t>(47.25f));
+    EXPECT_EQ(again->GetProposedWarTarget(), CCountryTag::Find("DUN"));
+    EXPECT_EQ(std::bit_cast<uint32_t>(again->GetWarProposalScore()), std::bit_cast<uint32_t>(63.5f));
+    EXPECT_EQ(FirstDifference(progress, ProgressBlocks(SaveBody(false))), "") << "written again alike";
+  }
+
+  // Numbers that do not fit are reported and leave the scores as made; a war target outside the world reads as none.
+  const size_t block = text.find("\tdiplomacy=", text.find(KEY));
+  const size_t open = text.find('{', text.find("value=", block));
+  const size_t close = text.find('}', open);
+  ASSERT_NE(close, std::string::npos);
+  struct SCase
+  {
+    const char* values;
+    bool reported;
+    uint32_t score;
+  };
+  for (const SCase& entry : {SCase{"1 2", true, 0u}, SCase{"1 -3 2", true, 0u}, SCase{"1 9999 2", false, 1u}})
+  {
+    SCOPED_TRACE(entry.values);
+    CHeadlessGame& loaded = Start();
+    const std::string save = text.substr(0, open + 1) + " " + entry.values + " " + text.substr(close);
+    std::unique_ptr<ScriptReader> reader = MakeReader(save, false, "save");
+    ASSERT_TRUE(loaded.GetGameState().LoadSaveGame(*reader));
+    EXPECT_EQ(reader->GetTotalErrorCount() > 0, entry.reported) << reader->GetErrorText();
+    loaded.GetGameState().StartAI();
+    const CAIForeignMinister& again = *AIOf(own).GetForeignMinister();
+    EXPECT_TRUE(again.GetProposedWarTarget().IsNull());
+    EXPECT_EQ(std::bit_cast<uint32_t>(again.GetProposalScore()), entry.score);
+    ASSERT_NE(again.GetProposal(), nullptr) << "the action before the numbers is taken up";
   }
 }

@@ -232,10 +232,12 @@ TEST_F(TheatreTwoMachineTest, FourCountriesAtWarRebuildTheirTheatresAlikeAndASav
   for (int32_t day = 1; day <= SAVE_DAY; ++day)
     alone.days.erase(day);
   alone.lines.erase(alone.lines.begin(), alone.lines.begin() + SAVE_DAY);
-  for (const size_t turn : {0, 1, 2, 3, 5, 6})
+  // A client's save holds none of the host's AI progress (its destinations and marks are the host's own): loaded, the
+  // host's AI decides afresh, and its two forms run alike; the host's saves run on as the unbroken game.
+  for (const size_t turn : {0, 2, 3, 5, 6})
   {
     SCOPED_TRACE("turn " + std::to_string(turn));
-    const SMachineReport& expected = turn < 4 ? reports[0] : alone;
+    const SMachineReport& expected = turn == 2 ? reports[1] : turn < 4 ? reports[0] : alone;
     ASSERT_EQ(reports[turn].days.size(), static_cast<size_t>(WAR_DAYS - SAVE_DAY));
     EXPECT_EQ(FirstDifferingDay(expected, reports[turn]), "");
     ASSERT_EQ(reports[turn].lines.size(), expected.lines.size());

@@ -986,8 +986,9 @@ TEST_F(HeadlessGameTest, AGameWhoseNamesWereNumberedInAnotherOrderRunsAndSavesAs
 
 TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
 {
-  // An agent for every country, hearing every category, commanding the country's first unit and ticked each
-  // day; half of them go midway, the rest at the end. The game must not tell.
+  // An agent for every country, hearing every category, commanding the country's first unit off the land and ticked
+  // each day; half of them go midway, the rest at the end. The game must not tell. (A land unit taken from the
+  // theatre agents would leave them other divisions to move.)
   struct SResult
   {
     std::vector<std::vector<SObjectChecksum>> days;
@@ -1010,8 +1011,12 @@ TEST_F(HeadlessGameTest, AgentsThatListenTickAndDieChangeNothingOfTheGame)
           agents.back()->Subscribe(category);
         agents.back()->Start();
         agents.back()->ArmStartCountdown(3);
-        if (!country->GetUnits().IsEmpty())
-          agents.back()->AssignUnit(country->GetUnits().GetHeadData());
+        for (CUnit* unit : country->GetUnits())
+          if (!unit->IsArmy())
+          {
+            agents.back()->AssignUnit(unit);
+            break;
+          }
       }
     SResult result;
     for (int32_t day = 0; day < 8; ++day)
@@ -1680,9 +1685,14 @@ protected:
           << "the rules rebuilt from the loaded factions: " << country.GetCountryTag().GetTag();
     }
     EXPECT_TRUE(loaded.GetGameState().GetCountry(1)->GetRules()->GetValue(RULE_LIMITED_WAR));
-    const std::vector<std::pair<int32_t, int32_t>> saved = supply();
-    loaded.GetGameState().UpdateSupplyDistances();
-    EXPECT_EQ(supply(), saved);
+    // Saved as outdated (a unit moved after the hour's update), they are worked out again in the next hour as in the
+    // kept game; working them out here would run that update ahead of the hour's commands.
+    if (!loaded.GetGameState().AreSupplyDistancesOutdated())
+    {
+      const std::vector<std::pair<int32_t, int32_t>> saved = supply();
+      loaded.GetGameState().UpdateSupplyDistances();
+      EXPECT_EQ(supply(), saved);
+    }
     CByteBlob bytes;
     const std::vector<int32_t> rebuiltAtLoad = TheatreRebuilds(loaded.GetGameState());
     for (int32_t day = 0; day < days.beside; ++day)

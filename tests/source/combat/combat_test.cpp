@@ -17,6 +17,8 @@
 #include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 
+#include "modifier/modifierdefinition.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,6 +346,47 @@ TEST_F(CombatTest, PushingBackTheDefendersDamagesTheBuiltBuildingsOnADrawBelowTh
   Reseed(3);
   battle.ApplyPushbackDamage();
   EXPECT_EQ(GetRandomCount(), 1) << "a building not built draws nothing";
+}
+
+// With the modifiers' definitions and a building that gives infrastructure.
+class CombatInfrastructureTest : public CombatTest
+{
+protected:
+  void SetUp() override
+  {
+    CModifierDefinition::CreateAll();
+    CombatTest::SetUp();
+  }
+  void TearDown() override
+  {
+    CombatTest::TearDown();
+    CModifierDefinition::DestroyAll();
+  }
+  std::string ExtraBuildings() const override { return "infra = { infrastructure = 0.1 max_level = 10 }\n"; }
+};
+
+// The province's modifiers follow the levels a pushback damaged at once, as a loaded game works them out.
+TEST_F(CombatInfrastructureTest, APushbackThatDamagesTheInfrastructureMovesTheProvincesModifiersOn)
+{
+  CLandCombat& battle = LandBattle();
+  for (const auto& record : Province(3)->GetBuildings())
+    record->Clear();
+  CProvinceBuilding* infra = Province(3)->GetInfrastructureBuilding();
+  ASSERT_NE(infra, nullptr);
+  infra->SetLevels(CFixedPoint(5), CFixedPoint(5));
+  Province(3)->UpdateModifiers();
+  const CFixedPoint whole = Province(3)->GetEffectiveInfrastructure();
+  SetMilitaryDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_DAMAGE, CFixedPoint::FromRaw(400));
+  SetMilitaryDefine(DEFINE_MILITARY_COMBAT_PUSHBACK_CHANCE_FOR_DAMAGE, CFixedPoint(100));
+  Reseed(3);
+
+  battle.ApplyPushbackDamage();
+
+  ASSERT_EQ(infra->GetCurrent(), CFixedPoint::FromRaw(4600));
+  const CFixedPoint kept = Province(3)->GetEffectiveInfrastructure();
+  EXPECT_LT(kept, whole);
+  Province(3)->UpdateModifiers();
+  EXPECT_EQ(kept, Province(3)->GetEffectiveInfrastructure()) << "as worked out afresh from the levels";
 }
 } // namespace
 

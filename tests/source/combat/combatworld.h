@@ -40,6 +40,7 @@ class CombatWorldTest : public ::testing::Test
 protected:
   // Types a test's fixture adds after the common ones.
   virtual std::string ExtraUnitTypes() const { return ""; }
+  virtual std::string ExtraBuildings() const { return ""; }
   void SetUp() override
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
@@ -57,7 +58,7 @@ protected:
                    ExtraUnitTypes()});
     MakeCountryTable({"AAA", "BBB", "CCC", "REB"});
     // Before the provinces, which make a record of each building type.
-    CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { }\nland_fort = { }\n"));
+    CBuildingDataBase::GetInstance()->Load(*MakeReader("industry = { }\nland_fort = { }\n" + ExtraBuildings()));
     m_Map = std::make_unique<CMap>();
     MapTestAccess::Define(*m_Map, 10, {9});
     MapTestAccess::SetProvinceIds(*m_Map, {"0123456789", "0123456789", "0123456789"});

@@ -722,6 +722,8 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
             {
               report.notes["target"] = std::to_string(target);
               report.notes["division"] = division->GetName().GetCharPtr();
+              // Marked a garrison, it is left out of the theatre agents' front movement, which would send it on.
+              ai->GetUnitRecord(*division).garrison = true;
               ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, target);
               return;
             }
@@ -767,6 +769,8 @@ TEST_F(TwoMachineTest, AGameSavedWhileTheHostsAIHasADestinationDiffersFromTheCli
             for (const CAdjacency& adjacency : division->GetLocation()->GetTemplate()->GetAdjacencies())
               if (division->CanMoveTo(game.GetGameState().GetProvince(adjacency.neighbour), false, false))
               {
+                // Marked a garrison, it is left out of the theatre agents' front movement, which would send it on.
+                ai->GetUnitRecord(*division).garrison = true;
                 ai->MoveUnitTo(KEYWORD_MOVE_ORDER, division, adjacency.neighbour);
                 report.notes["division"] = std::to_string(division->GetId().GetNumber());
                 report.notes["destination"] = std::to_string(ai->GetAIDestination(*division));

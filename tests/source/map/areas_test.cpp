@@ -193,11 +193,11 @@ TEST_F(OwnerAreaTest, AnAreaLeavesItsCountryItsTheatresAndItsAIWhenDestroyed)
   CTheatre theatre;
   west.GetAIStrategy().GetTheatres().Append(&theatre);
   COwnerArea* frosthold = &AreaOf(7);
-  // The theatre's areas are those its provinces lie in.
+  // The theatre's areas are those its provinces lie in, in the order of their lowest province id.
   theatre.AddProvince(&Province(7));
   theatre.AddProvince(&Province(1));
   theatre.RebuildProvinces();
-  ASSERT_EQ(theatre.GetAreas().GetHeadData(), frosthold);
+  ASSERT_EQ(theatre.GetAreas().GetTailData(), frosthold);
   ASSERT_EQ(theatre.GetAreas().GetSize(), 2);
   ai->GetInvasionExclusions().Append(frosthold);
 
@@ -206,7 +206,7 @@ TEST_F(OwnerAreaTest, AnAreaLeavesItsCountryItsTheatresAndItsAIWhenDestroyed)
   frosthold->DetachProvinces();
   delete frosthold;
   EXPECT_EQ(theatre.GetAreas().GetSize(), 2);
-  EXPECT_TRUE(theatre.GetAreas().GetHead()->removed);
+  EXPECT_TRUE(theatre.GetAreas().GetTail()->removed);
   theatre.GetAreas().Unlock();
   EXPECT_EQ(theatre.GetAreas().GetSize(), 1);
   EXPECT_EQ(west.GetOwnerAreas().GetSize(), 1);

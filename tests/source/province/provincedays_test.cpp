@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "economy/economybuilding.h"
 #include "economy/economybuildings.h"
 #include "economy/provinceeconomy.h"
@@ -38,6 +39,8 @@ protected:
   void SetUp() override
   {
     CModifierDefinition::CreateAll();
+    // Before the provinces, which make a record of each building type.
+    CBuildingDataBase::GetInstance()->Load(*MakeReader("infra = { infrastructure = 0.1 max_level = 10 }\n"));
     SampleWorldTest::SetUp();
     ASSERT_TRUE(LoadDefines());
     m_West = AddCountry("WES");
@@ -133,6 +136,27 @@ TEST_F(ProvinceDaysTest, TheLowestInfrastructureSetsTheDevelopmentIndexAndRepair
                 CFixedPoint::FromRaw(std::min(1000 + goods * 100, goods * 100 + c.repair)))
           << c.name << " goods " << goods;
   }
+}
+
+// A day's repair short of a whole level moves the province's modifiers on too: a loaded game works them out from
+// the repaired level, and the game that kept running must hold the same.
+TEST_F(ProvinceDaysTest, ADaysRepairOfADamagedBuildingShortOfAWholeLevelMovesTheModifiersOn)
+{
+  CProvince& province = Province(2);
+  CProvinceBuilding* infra = province.GetInfrastructureBuilding();
+  ASSERT_NE(infra, nullptr);
+  infra->SetLevels(CFixedPoint(5), CFixedPoint::FromRaw(4200));
+  province.UpdateModifiers();
+  const CFixedPoint damaged = province.GetEffectiveInfrastructure();
+
+  province.DailyUpdate();
+
+  ASSERT_GT(infra->GetCurrent(), CFixedPoint::FromRaw(4200)) << "repaired";
+  ASSERT_LT(infra->GetCurrent(), CFixedPoint(5)) << "short of the whole level";
+  const CFixedPoint kept = province.GetEffectiveInfrastructure();
+  EXPECT_GT(kept, damaged);
+  province.UpdateModifiers();
+  EXPECT_EQ(kept, province.GetEffectiveInfrastructure()) << "as worked out afresh from the levels";
 }
 
 TEST_F(ProvinceDaysTest, TheCapitalAndItsNeighboursCarryTheCapitalFlag)

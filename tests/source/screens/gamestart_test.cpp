@@ -17,9 +17,11 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/golden.h"
+#include "support/scriptio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,6 +73,91 @@ TEST_F(InGameScreenTest, ANewGameShowsEveryStageAndALoadedOneOnlyThoseItsSaveDoe
   m_Log.Clear();
   StartBuilt(Build());
   ExpectGolden("screens/loadedgame_stages.txt", Joined(LoadingTexts()));
+}
+
+namespace
+{
+// The text save's blocks of the computer players' progress, in order.
+std::string AIProgressBlocks(const std::string& save)
+{
+  std::string blocks;
+  for (size_t at = save.find("\nai_units="); at != std::string::npos; at = save.find("\nai_units=", at + 1))
+  {
+    const size_t end = save.find("\n}", at);
+    blocks += save.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+  }
+  return blocks;
+}
+
+// The first line where two texts part, with its number; empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at])
+    ++at;
+  if (at == a.size() && at == b.size())
+    return {};
+  const size_t start = a.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = start == std::string::npos ? 0 : start + 1;
+  const auto line = [from](const std::string& text) { return text.substr(from, text.find('\n', from) - from); };
+  return "line " + std::to_string(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(from), '\n') + 1) +
+         ": \"" + line(a) + "\" against \"" + line(b) + "\"";
+}
+
+std::string SaveOf(const CCurrentGameState& state)
+{
+  MemoryWriter writer(false);
+  writer.Writer().WriteGameState(state);
+  EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+  return writer.Bytes();
+}
+} // namespace
+
+// A game saved after some hours of play, loaded and started by a screen: its computer players stand where the saved
+// game's stood (saved again at once, the same progress) and their next hour is the kept game's next hour.
+TEST_F(InGameScreenTest, ALoadedGamesComputerPlayersGoOnFromTheSaveAsTheGameThatKeptRunning)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CCurrentGameState& state = State();
+  const auto runHours = [this, &state](int32_t hours)
+  {
+    for (int32_t hour = 0; hour < hours; ++hour)
+    {
+      const int32_t before = state.GetCurrentDate().GetHours();
+      for (int32_t frame = 0; frame < 20 && state.GetCurrentDate().GetHours() == before; ++frame)
+      {
+        state.AdvanceClock(CCurrentGameState::GetSecondsPerHour(state.GetSpeed()));
+        ASSERT_TRUE(m_Application->RunPass());
+      }
+      ASSERT_EQ(state.GetCurrentDate().GetHours(), before + 1);
+    }
+  };
+  screen.SetPaused(false);
+  ASSERT_NO_FATAL_FAILURE(runHours(30));
+  const std::string save = SaveOf(state);
+  const std::string saved = AIProgressBlocks(save);
+  ASSERT_NE(saved.find("ministers="), std::string::npos) << saved;
+  ASSERT_NO_FATAL_FAILURE(runHours(1));
+  const std::string keptNext = AIProgressBlocks(SaveOf(state));
+  ASSERT_NE(keptNext, saved) << "the hour moved the ministers on";
+
+  // Seated again as the setup room seats the player after a load (the save holds no machine's seat).
+  const CPlayer local = state.GetLocalPlayer();
+  const CCountryTag country = state.GetLocalCountry();
+  const int32_t controller = state.GetController(country);
+  ASSERT_EQ(country, Tag("EGT"));
+  m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
+  ASSERT_TRUE(m_Application->RunPass());
+  ResetGameToStartDate(true);
+  ASSERT_TRUE(state.LoadSaveGame(*MakeReader(save, false, "save")));
+  if (!state.HasLocalPlayer())
+    state.AddPlayer(local);
+  state.SetController(country, controller);
+  CInGameScreen& loaded = StartBuilt(Build());
+  EXPECT_EQ(FirstDifference(AIProgressBlocks(SaveOf(state)), saved), "") << "saved again at once";
+  loaded.SetPaused(false);
+  ASSERT_NO_FATAL_FAILURE(runHours(1));
+  EXPECT_EQ(FirstDifference(AIProgressBlocks(SaveOf(state)), keptNext), "") << "the next hour";
 }
 
 namespace

@@ -8,6 +8,7 @@
 #include "ai/aiunit.h"
 #include "config/settings.h"
 #include "graphics/counter.h"
+#include "graphics/frontlinerenderer.h"
 #include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
@@ -978,8 +979,9 @@ TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColourin
 }
 
 // A right click through SDL's queue with the player's theatre selected under its own agent: the province becomes an
-// objective of its plan and a second click takes it out again; with Shift the plan's axis is drawn to it; a division
-// below the theatre takes no order at all, selected or not.
+// objective of its plan (and the changed plan draws the theatre's front) and a second click takes it out again;
+// with Shift the plan's axis is drawn to it; deselected, its front goes; a division below the theatre takes no
+// order at all.
 TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoItsPlanAndItsDivisionsTakeNoOrder)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -1006,12 +1008,44 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   const std::vector<int32_t> before = objectives();
   ASSERT_EQ(std::count(before.begin(), before.end(), target), 0);
 
+  // The plan's area: every province of the player's, whose foreign neighbours make its front.
+  std::vector<int32_t> area;
+  for (int32_t id = 1; State().GetProvince(id) != nullptr; ++id)
+    if (State().GetProvince(id)->GetController() == Tag("EGT"))
+      area.push_back(id);
+  theatre->GetPlan().SetOpsAreaFromIds(area);
+  CFrontLineRenderer* fronts = m_Screen->GetFrontLineRenderer();
+  ASSERT_NE(fronts, nullptr);
+  EXPECT_EQ(fronts->GetMeshCount(*theatre), 0);
+
   m_Screen->GetSelection().Add(*theatre);
   ASSERT_EQ(m_Screen->GetSelectedUnit(), theatre);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Frame(there);
   std::vector<int32_t> toggled = objectives();
   EXPECT_EQ(std::count(toggled.begin(), toggled.end(), target), 1) << "an objective of the plan";
+  EXPECT_GT(fronts->GetMeshCount(*theatre), 0) << "the changed plan draws the selected theatre's front";
+  {
+    // The front runs between the area's provinces and their foreign neighbours: look at the first such pair.
+    const CProvinceTemplate* own = nullptr;
+    const CProvinceTemplate* foreign = nullptr;
+    for (size_t i = 0; foreign == nullptr && i < area.size(); ++i)
+      for (const CAdjacency& adjacency : State().GetProvince(area[i])->GetTemplate()->GetAdjacencies())
+        if (const CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+            foreign == nullptr && neighbour != nullptr && neighbour->GetTemplate()->IsLand() &&
+            !neighbour->GetController().IsNull() && neighbour->GetController() != Tag("EGT"))
+        {
+          own = State().GetProvince(area[i])->GetTemplate();
+          foreign = neighbour->GetTemplate();
+        }
+    ASSERT_NE(foreign, nullptr);
+    m_Screen->GetMapCamera()->CenterOn(
+        CPoint<float>(static_cast<float>(own->GetCenterX() + foreign->GetCenterX()) * 0.5f,
+                      static_cast<float>(own->GetCenterY() + foreign->GetCenterY()) * 0.5f));
+    Frame({900, 700});
+    ExpectGoldenImage("screens/theatre_front.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  }
   EXPECT_TRUE(theatre->GetPath().empty()) << "no move";
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Frame(there);
@@ -1042,6 +1076,8 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
         division = unit;
   ASSERT_NE(division, nullptr);
   m_Screen->Deselect(nullptr);
+  Frame(there);
+  EXPECT_EQ(fronts->GetMeshCount(*theatre), 0) << "deselected, its front goes";
   m_Screen->GetSelection().Add(*division);
   ASSERT_EQ(m_Screen->GetSelectedUnit(), division);
   const std::vector<int32_t> path = division->GetPath();
