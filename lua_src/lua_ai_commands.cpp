@@ -6,6 +6,7 @@
 #include "commands/convoycommands.h"
 #include "commands/countrycommands.h"
 #include "commands/economycommands.h"
+#include "commands/occupationcommands.h"
 #include "commands/espionagecommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/politicscommands.h"
@@ -54,7 +55,8 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<::CCreateVassalCommand, Command>("CCreateVassalCommand")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
-  declarations.Add(class_<CToggleMobilizationCommand, Command>("CToggleMobilizationCommand"));
+  declarations.Add(class_<::CToggleMobilizationCommand, Command>("CToggleMobilizationCommand")
+                       .def(luabind::constructor<const CCountryTag&, bool>()));
   declarations.Add(class_<::CConstructConvoyCommand, Command>("CConstructConvoyCommand"));
 }
 } // namespace kestrel_lua

@@ -64,7 +64,4 @@ class CSetFlagCommand : public CCommand
 class CSetVariableCommand : public CCommand
 {
 };
-class CToggleMobilizationCommand : public CCommand
-{
-};
 } // namespace kestrel_lua

@@ -31,6 +31,7 @@
 #include "politics/ministertype.h"
 #include "politics/nationalidea.h"
 #include "politics/policy.h"
+#include "politics/occupationpolicy.h"
 #include "politics/rebeltype.h"
 #include "politics/revoltmanager.h"
 #include "script/lexer.h"
@@ -268,7 +269,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
      nullptr},
     {[](CStageRun& run) { GetTraitDataBase()->Load(OpenReader(run.Path(DB_TRAITS))); }, LINE_SETUP,
      "Traits Modifiers Initialized", nullptr},
-    {STAND_IN(DB_OCCUPATION_POLICIES), LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
+    {[](CStageRun& run)
+     {
+       ReadWith(run.Path(DB_OCCUPATION_POLICIES),
+                [](ScriptReader& reader) { COccupationPolicyDataBase::GetInstance()->Load(reader); });
+     },
+     LINE_SETUP, "OccupationPolicyDataBase Initialized", nullptr},
     {[](CStageRun& run)
      {
        const std::unique_ptr<ScriptReader> reader = OpenReader(run.Path(DB_TRIGGERED_MODIFIERS));
@@ -373,6 +379,7 @@ void DestroyGameDatabases()
   CPopulationTemplateDataBase::DestroyInstance();
   CPopulationDemands::DestroyInstance();
   CRebelTypeDataBase::GetInstance()->Clear();
+  COccupationPolicyDataBase::GetInstance()->Clear();
   DestroySubUnitDataBase();
   DestroyTraitDataBase();
   DestroyMusicManager();

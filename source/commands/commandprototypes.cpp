@@ -14,7 +14,9 @@
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/militiacommands.h"
+#include "commands/occupationcommands.h"
 #include "commands/plancommands.h"
+#include "commands/policycommands.h"
 #include "commands/politicscommands.h"
 #include "commands/preparewarcommand.h"
 #include "commands/productioncommands.h"
@@ -127,8 +129,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CChangeLawCommand", "change_law", KEYWORD_CHANGE_LAW, false, &Create<CChangeLawCommand>},
     {"CChangeNIdeaCommand", "change_idea", KEYWORD_CHANGE_IDEA, false, &Create<CChangeNIdeaCommand>},
     {"CChangePolicyCommand", "change_policy", KEYWORD_CHANGE_POLICY, false, &Create<CChangePolicyCommand>},
-    {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false, nullptr},
-    {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, nullptr},
+    {"CChangeOccupationPolicyCommand", "change_occupation_policy", KEYWORD_CHANGE_OCCUPATION_POLICY, false,
+     &Create<CChangeOccupationPolicyCommand>},
+    {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, &Create<CToggleMobilizationCommand>},
     {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, &Create<CChangeTemplateCommand>},
     {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, nullptr},
     {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
@@ -197,9 +200,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false,
      &Create<CConquerProvinceCommand>},
     {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
-    {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, nullptr},
+    {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, &Create<CChangeFoG>},
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,
-     false, nullptr},
+     false, &Create<CExecuteRebelAcceptanceCommand>},
     {"CHourlyTickCommand", "daily_tick", KEYWORD_DAILY_TICK, false, &Create<CHourlyTickCommand>},
     {"CIncreaseGameSpeedCommand", "increase_game_speed", KEYWORD_INCREASE_GAME_SPEED, false,
      &Create<CIncreaseGameSpeedCommand>},

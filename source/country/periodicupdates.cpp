@@ -17,6 +17,7 @@
 #include "modifier/modifierdefinition.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
+#include "politics/rebelfaction.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
@@ -459,6 +460,14 @@ void CCountry::SumYearlyHistory()
 void CCountry::Surrender()
 {
   m_Surrendered = true;
+  // The rebels active in the broken country enforce what they may and leave it.
+  {
+    CEventScope broken(0);
+    broken.country = m_Tag;
+    const CList<CRebelFaction*> factions = CCurrentGameState::GetInstance()->GetRebelFactions();
+    for (CRebelFaction* faction : factions)
+      faction->EnforceDemands(broken);
+  }
   const CCurrentGameState& state = *CCurrentGameState::GetInstance();
   CCountryTag winner;
   int32_t best = 0;

@@ -223,7 +223,7 @@ void CDiplomacyStatus::WriteMembers(ScriptWriter& writer) const
   if (IsSavedDate(m_LastWarDate))
     writer.WriteMember(KEYWORD_LAST_WAR, m_LastWarDate);
   if (const COccupationPolicy* policy = GetOccupationPolicy(); policy->IsValid())
-    writer.WriteMember(KEYWORD_OCCUPATION_POLICY, policy->GetName());
+    writer.WriteMember(KEYWORD_OCCUPATION_POLICY, policy->GetKey());
   if (m_AllowDebts)
     writer.WriteMember(KEYWORD_DEBTACTION_ACTION, true);
   if (m_Debt.GetRaw() != 0)

@@ -6,6 +6,7 @@
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "politics/faction.h"
+#include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
@@ -161,9 +162,16 @@ CString& CReleaseCountryEffect::Describe(CString& out, const CEventScope& scope,
 void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const
 {
   const CCountryTag target = GetTarget(scope);
+  // Released for the rebels: the scope's faction wins its nation's independence from the scope's country.
+  if (IsRebelTag(target))
+  {
+    if (auto* faction = dynamic_cast<CRebelFaction*>(IdRegistry::Find(scope.rebelFaction)))
+      faction->WinIndependence(scope.country);
+    return;
+  }
   CCountry* releaser = GetChangeableCountry(scope.country);
   CCountry* released = GetChangeableCountry(target);
-  if (releaser == nullptr || released == nullptr || released == releaser || IsRebelTag(target))
+  if (releaser == nullptr || released == nullptr || released == releaser)
     return;
   bool possible = false;
   for (const CCountryTag& puppet : releaser->GetPossiblePuppets())

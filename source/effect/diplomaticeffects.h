@@ -41,7 +41,8 @@ protected:
 
 // Made by the peace alone, with its target: the target, one of the scope country's possible puppets, becomes
 // independent with its cores that the scope country owns and controls (never its capital), and every other
-// country that owns land recognises it. The rebels' independence waits for the rebel factions.
+// country that owns land recognises it. For the rebels, the scope's faction wins its independence from the scope
+// country.
 class CReleaseCountryEffect : public CCountryTargetEffect
 {
 public:

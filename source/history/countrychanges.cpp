@@ -163,7 +163,7 @@ void COccupationChange::Apply(bool forward)
 
 void COccupationChange::WriteMembers(ScriptWriter& writer) const
 {
-  writer.WriteNamedString(m_Policy.GetName(), CString(m_Tag.GetTag()));
+  writer.WriteNamedString(m_Policy.GetKey(), CString(m_Tag.GetTag()));
 }
 
 CFactionJoin::CFactionJoin(CCountry* country, CFaction* faction)

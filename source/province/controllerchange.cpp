@@ -375,12 +375,20 @@ void CProvince::MoveRadarListing(CCountry* oldCountry, CCountry* newCountry)
 
 void CProvince::SettleOccupationPolicy(CCountry& newCountry, const CCountryTag& oldTag)
 {
+  // Only land is occupied: a sea zone, a province of the new controller's own or one without a controller before
+  // leave the relations as they are.
+  if (oldTag.GetIndex() == 0 || m_Template == nullptr || !m_Template->IsLand() ||
+      m_Owner.GetIndex() == newCountry.GetCountryTag().GetIndex())
+    return;
   CDiplomacyStatus& status = newCountry.GetRelation(oldTag);
   const COccupationPolicy* policy = status.GetOccupationPolicy();
   if (policy != nullptr && policy->IsValid())
     return;
   const COccupationPolicyDataBase& policies = *COccupationPolicyDataBase::GetInstance();
-  const COccupationPolicy* civilWar = policies.GetPolicy("civil_war");
+  // A file without "civil_war" or without policies was reported at load: no default then.
+  if (!policies.IsComplete())
+    return;
+  const COccupationPolicy* civilWar = policies.GetPolicy(CString("civil_war"));
   CEventScope scope;
   scope.country = newCountry.GetCountryTag();
   scope.fromCountry = oldTag;

@@ -1,4 +1,5 @@
 #include "province/province.h"
+#include "diplomacy/diplomacystatus.h"
 
 #include "audio/sound.h"
 #include "combat/combat.h"
@@ -504,7 +505,16 @@ void CProvince::ReadMember(ScriptReader& reader, int32_t key)
     if (key == KEYWORD_OWNER)
       ChangeOwner(ReadTag(reader), Now(), false, false);
     else
-      ChangeController(ReadTag(reader), Now(), false, false, true);
+    {
+      // The relations of the save hold their occupation policies: a change read makes no default again.
+      const CCountryTag before = m_Controller;
+      const CCountryTag read = ReadTag(reader);
+      CCountry* taker = read.IsValid() && before.GetIndex() != 0 ? read.GetCountry() : nullptr;
+      const COccupationPolicy* held = taker != nullptr ? taker->GetRelation(before).GetOccupationPolicy() : nullptr;
+      ChangeController(read, Now(), false, false, true);
+      if (taker != nullptr)
+        taker->GetRelation(before).SetOccupationPolicy(held);
+    }
     m_SupplierProvince = supplier;
     m_OutOfSupplyDays = days;
     break;

@@ -1,6 +1,7 @@
 // The province modifier: the sum of what modifies the province, recomputed from scratch, and the timed
 // modifiers scripts give it.
 #include "province/province.h"
+#include "politics/occupationpolicy.h"
 
 #include "core/log.h"
 #include "country/country.h"
@@ -123,7 +124,11 @@ void CProvince::UpdateModifiers()
   if (!adjacentControlled && !m_Owner.IsNull())
     addNamed(STATIC_NO_ADJACENT_CONTROLLED);
 
-  // An occupier's occupation policy joins here once the occupation policies exist.
+  // The occupier's policy toward the owner.
+  if (controller != nullptr && m_Owner.IsValid() && m_Owner.GetIndex() != m_Controller.GetIndex())
+    if (const COccupationPolicy* policy = controller->GetRelation(m_Owner).GetOccupationPolicy();
+        policy != nullptr && policy->IsValid())
+      add(policy);
 
   if (m_Blockaded)
     addNamed(STATIC_BLOCKADED);

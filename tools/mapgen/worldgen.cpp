@@ -1028,7 +1028,7 @@ const char* const COMMON_FILES[][2] = {
      "\tdefender = 0.2\r\n"
      "\tcombat_width = -1\r\n"
      "}"},
-    {"occupation_policies.txt", "full_administration = { }"},
+    {"occupation_policies.txt", "full_administration = { }\r\ncivil_war = { allow = { tag = REB } }"},
     {"economy_buildings.txt",
      "textile_mill = {\r\n"
      "\ttype = economy_building\r\n"

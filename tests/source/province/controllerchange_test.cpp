@@ -202,7 +202,9 @@ TEST_F(ControllerChangeTest, ReplayFlagsMoveListsAreasPolicyBlockadeAndSupplyBut
       {"save reading", false, true, false},
       {"occupation", true, false, true},
   };
-  const COccupationPolicy* policy = COccupationPolicyDataBase::GetInstance()->AddPolicy("military_government");
+  // The first policy is the default; "civil_war", whose condition holds for any two countries here, wins over it.
+  COccupationPolicyDataBase::GetInstance()->AddPolicy("military_government");
+  const COccupationPolicy* policy = COccupationPolicyDataBase::GetInstance()->AddPolicy("civil_war");
   Province(3).SetNavalBaseLevel(CFixedPoint(1));
   Province(3).SetAirBaseLevel(CFixedPoint(1));
   ASSERT_GT(Province(3).GetAirBaseLevel(), CFixedPoint());

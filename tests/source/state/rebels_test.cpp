@@ -6,6 +6,7 @@
 #include "politics/revoltmanager.h"
 
 #include "country/country.h"
+#include "effect/diplomaticeffects.h"
 #include "diplomacy/war.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
@@ -306,5 +307,48 @@ TEST_F(RebelsTest, TheNationIsFreedOnTheMonthItsProvincesWereHeldForTheDefectDel
       EXPECT_TRUE(war->GetDefenders().Contains(Tag("EGT")));
     }
   EXPECT_EQ(revolutionary, 1) << "one war against the old controller";
+}
+
+TEST_F(RebelsTest, DemandsAreEnforcedOnlyWhereTheFactionIsActiveAndItAlwaysLeavesThatCountry)
+{
+  CCurrentGameState& state = StartWith("loyalists = { unit = infantry_brigade can_enforce_trigger = { tag = EGT } }\n");
+  state.SetGameRunning(false);
+  CRebelFaction* faction = CRevoltManager::GetInstance()->CreateRevolt(&Province(1), Type("loyalists"), 2);
+  ASSERT_NE(faction, nullptr);
+  ASSERT_EQ(Armies(*faction).size(), 1u);
+  CEventScope elsewhere;
+  elsewhere.country = Tag("EGT");
+  faction->EnforceDemands(elsewhere);
+  EXPECT_EQ(Armies(*faction).size(), 1u) << "not active in EGT";
+  EXPECT_FALSE(faction->IsFinished());
+
+  // WMA breaks: the rebels leave it although their condition does not hold there.
+  Tag("WMA").GetCountry()->Surrender();
+  EXPECT_TRUE(Armies(*faction).empty());
+  EXPECT_TRUE(faction->IsFinished());
+  ASSERT_TRUE(m_Game->AdvanceDays(1));
+  EXPECT_TRUE(state.GetRebelFactions().IsEmpty()) << "deleted after its daily step";
+}
+
+TEST_F(RebelsTest, AScriptReleasingTheRebelsFreesTheirNationNearTheirHomeWithoutAWar)
+{
+  CCurrentGameState& state = StartWith(TYPES);
+  state.SetGameRunning(false);
+  const CTorDate start = state.GetCurrentDate();
+  Province(9).ChangeOwner(Tag("EGT"), start, false, false);
+  Province(9).ChangeController(Tag("EGT"), start, true, true, false);
+  CRebelFaction* faction = state.CreateRebelFaction(&Province(9), Type("nationalists"), 1, CString());
+  ASSERT_NE(faction, nullptr);
+  ASSERT_EQ(faction->GetIndependenceTag(), Tag("DUN"));
+  const int32_t wars = state.GetActiveWars().GetSize();
+  CEventScope scope;
+  scope.country = Tag("EGT");
+  scope.rebelFaction = faction->GetId();
+  CReleaseCountryEffect release;
+  release.SetTarget(Tag("REB"));
+  release.Execute(scope, 0);
+  EXPECT_EQ(Province(9).GetOwner(), Tag("DUN")) << "EGT's province in the home area that may defect";
+  EXPECT_TRUE(faction->IsFinished());
+  EXPECT_EQ(state.GetActiveWars().GetSize(), wars) << "no revolutionary war from a script";
 }
 } // namespace
