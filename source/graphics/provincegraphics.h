@@ -131,6 +131,8 @@ public:
   // The battle plans' objective icon (shown by its caller) and the allied objective's, made hidden on the first
   // call and the same object afterwards; null without the object type.
   C3dObject* SetObjectiveIcon(CTorGraphicalMap* map);
+  // The objective icon when one was made; null otherwise.
+  C3dObject* GetObjectiveIcon() const { return m_ObjectiveIcon; }
   C3dObject* SetAlliedObjectiveIcon(CProvince* province, CTorGraphicalMap* map);
   // The local player's allied objective as the game state decided it: the icon shown (made when there is
   // none) or hidden (where there is one). The flag of the record's tag waits for the map's flags.

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "country/country.h"
 #include "unit/unit.h"
+#include "province/province.h"
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
@@ -174,6 +175,7 @@ CInGameScreen::~CInGameScreen()
 {
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
+  m_AutomationArrows.clear();
   // The units' arrows stay with the map, which outlives the screen.
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearAll();
@@ -365,15 +367,44 @@ void CInGameScreen::CreatePathArrow(const std::vector<int32_t>& provinces, const
 
 void CInGameScreen::DrawPlanArrows(CUnit* unit)
 {
+  if (m_GraphicalMap != nullptr)
+    for (CProvinceGraphics* entry : m_GraphicalMap->GetProvinceManager().GetEntries())
+      if (C3dObject* icon = entry != nullptr ? entry->GetObjectiveIcon() : nullptr; icon != nullptr && icon->IsVisible())
+        icon->Hide();
+  m_AutomationArrows.clear();
   if (unit == nullptr || unit->GetOwner() != GetPlayerTag() || unit->FindTopAIUnit() == nullptr)
     return;
   const CCountry* player = GetPlayerTag().GetCountry();
   if (player == nullptr)
     return;
   for (CUnit* own : player->GetUnits())
-    if (own != nullptr && own->FindTopAIUnit() != nullptr && own->GetLocation() != nullptr &&
-        !own->GetPlan().GetOpsArea().IsEmpty())
+  {
+    if (own == nullptr || own->FindTopAIUnit() == nullptr)
+      continue;
+    const bool selected = own == unit;
+    const CUnitPlan& plan = own->GetPlan();
+    if (own->GetLocation() != nullptr && !plan.GetOpsArea().IsEmpty())
       m_FrontLines->BuildFrontLine(*own);
+    if (m_GraphicalMap != nullptr)
+      for (const CObjective& objective : plan.GetObjectives())
+        if (CProvinceGraphics* entry = m_GraphicalMap->GetProvinceObject(objective.GetProvince()))
+          if (C3dObject* icon = entry->SetObjectiveIcon(m_GraphicalMap))
+          {
+            icon->SetState(selected ? 0 : 1);
+            icon->Show();
+          }
+    if (own->IsArmy() && own->GetCompositionType() == 0 && !plan.GetPath().empty())
+    {
+      // The layer's two arrow lists each get one: the arrow and the arrow mode's copy.
+      std::vector<int32_t> provinces;
+      if (own->GetLocation() != nullptr && plan.GetPath().front() != own->GetLocation()->GetId())
+        provinces.push_back(own->GetLocation()->GetId());
+      provinces.insert(provinces.end(), plan.GetPath().begin(), plan.GetPath().end());
+      const CString type(selected ? "AutomationArrow" : "OtherAutomationArrow");
+      for (int copy = 0; copy < 2; ++copy)
+        CreatePathArrow(provinces, type, m_AutomationArrows);
+    }
+  }
 }
 
 void CInGameScreen::ClearTemporaryMapObjects()

@@ -392,9 +392,12 @@ public:
 
   // The front lines of the player's selected units under an agent; drawn over the map each frame.
   CFrontLineRenderer* GetFrontLineRenderer() const override { return m_FrontLines.get(); }
-  // The fronts of the player's units under an agent, when the unit is the player's and commanded by one. The
-  // objectives' icons and labels and the automation arrows are not drawn yet.
+  // Clears the plans' display (objective icons, automation arrows); then, for a unit of the player's under an
+  // agent, shows every agent-commanded unit's front, objective icons (state 1 for the units not passed) and, for an
+  // army of the player's, two automation arrows along its plan's axis. The objectives' floating labels are not
+  // drawn (the map has no floating text objects yet).
   void DrawPlanArrows(CUnit* unit) override;
+  const std::vector<std::unique_ptr<CUnitArrow>>& GetAutomationArrows() const { return m_AutomationArrows; }
   // The first selected unit's chain of command, drawn over the map while the hierarchy display is on.
   CHierarchyLines* GetHierarchyLines() const { return m_HierarchyLines.get(); }
 
@@ -500,6 +503,7 @@ private:
   std::vector<C3dObject*> m_TemporaryMapObjects;
   std::unique_ptr<CFrontLineRenderer> m_FrontLines;
   std::unique_ptr<CHierarchyLines> m_HierarchyLines;
+  std::vector<std::unique_ptr<CUnitArrow>> m_AutomationArrows;
   CList<CInputEvent> m_InputEvents;
   // The map input's state: the press on the map and where it was, what the mouse is over.
   bool m_LeftButtonDown = false;

@@ -355,7 +355,9 @@ int WriteArrows(const std::filesystem::path& data)
                                      {"airopArrow", 0xF0F0F0},
                                      {"nuclearArrow", 0xF0E040},
                                      {"SupplyWarningArrow", 0xF0D020},
-                                     {"SuggestionArrow", 0x90F090}})
+                                     {"SuggestionArrow", 0x90F090},
+                                     {"AutomationArrow", 0xF07020},
+                                     {"OtherAutomationArrow", 0xB09070}})
   {
     SPicture body(16, 8);
     for (uint32_t y = 0; y < body.height; ++y)

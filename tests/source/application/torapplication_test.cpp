@@ -495,9 +495,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's seven counter types, its smoke
   // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
-  // its four capital and building models, the provinces' fourteen icons and base models, the units' eleven
+  // its four capital and building models, the provinces' fourteen icons and base models, the units' thirteen
   // arrow types and their generic figure.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 55);
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 57);
   EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);

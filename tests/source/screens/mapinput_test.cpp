@@ -1027,6 +1027,13 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   EXPECT_EQ(std::count(toggled.begin(), toggled.end(), target), 1) << "an objective of the plan";
   EXPECT_GT(fronts->GetMeshCount(*theatre), 0) << "the changed plan draws the selected theatre's front";
   {
+    const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceObject(target);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->GetObjectiveIcon(), nullptr);
+    EXPECT_TRUE(entry->GetObjectiveIcon()->IsVisible()) << "the objective's icon shows";
+    EXPECT_EQ(entry->GetObjectiveIcon()->GetState(), 0) << "the selected unit's own";
+  }
+  {
     // The front runs between the area's provinces and their foreign neighbours: look at the first such pair.
     const CProvinceTemplate* own = nullptr;
     const CProvinceTemplate* foreign = nullptr;
@@ -1051,6 +1058,10 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Frame(there);
   EXPECT_EQ(objectives(), before) << "the second click takes it out";
+  const CProvinceGraphics* targetEntry = GetTorGraphicalMap()->GetProvinceObject(target);
+  ASSERT_NE(targetEntry, nullptr);
+  EXPECT_TRUE(targetEntry->GetObjectiveIcon() == nullptr || !targetEntry->GetObjectiveIcon()->IsVisible())
+      << "no longer an objective: its icon hidden";
 
   // The axis is drawn for a headquarters of its own brigades only.
   if (theatre->GetSubUnits().empty())
@@ -1059,12 +1070,20 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
     brigade->RegisterId(NewUnitId());
     theatre->AddSubUnit(std::move(brigade));
   }
+  // A headquarters' brigade makes it the kind of army whose axis the map draws as automation arrows.
+  const CSubUnitDefinition* headquarters = GetSubUnitDataBase()->GetSubUnit("hq_brigade");
+  ASSERT_NE(headquarters, nullptr);
+  std::unique_ptr<CSubUnit> staff = CreateSubUnit(*headquarters);
+  staff->RegisterId(NewUnitId());
+  theatre->AddSubUnit(std::move(staff));
+  ASSERT_EQ(theatre->GetCompositionType(), 0);
   Keyboard().shift = true;
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Keyboard().shift = false;
   Frame(there);
   ASSERT_FALSE(theatre->GetPlan().GetPath().empty()) << "the axis drawn";
   EXPECT_EQ(theatre->GetPlan().GetPath().back(), target);
+  EXPECT_EQ(m_Screen->GetAutomationArrows().size(), 2u) << "the axis as two automation arrows";
   EXPECT_EQ(objectives(), before);
 
   // A division somewhere below the theatre.
