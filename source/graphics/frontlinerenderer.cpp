@@ -1,13 +1,12 @@
 #include "graphics/frontlinerenderer.h"
 
-#include "config/directorysettings.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "gfx/effect.h"
-#include "gfx/effecthandler.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/texturehandler.h"
+#include "graphics/maplineresources.h"
 #include "graphics/frontline.h"
 #include "ingame/mapcamera.h"
 #include "log/logcategories.h"
@@ -24,7 +23,6 @@
 
 namespace
 {
-constexpr int32_t DATA_KIND = 2;
 constexpr const char* EFFECT_POOL = "Front";
 
 const CProvince* ProvinceOf(int32_t id)
@@ -68,30 +66,15 @@ CFrontLineRenderer::~CFrontLineRenderer()
 void CFrontLineRenderer::Init(CGraphics* graphics)
 {
   m_Graphics = graphics;
-  IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
-  if (device == nullptr)
+  if (graphics == nullptr)
     return;
-  if (m_Declaration != nullptr)
-    m_Declaration->Release();
-  m_Declaration = nullptr;
   const D3DVERTEXELEMENT9 elements[] = {
       {0, 0, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
       {0, 8, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
       D3DDECL_END(),
   };
-  // Without its declaration the renderer draws nothing; the game goes on.
-  if (FAILED(device->CreateVertexDeclaration(elements, &m_Declaration)))
-  {
-    m_Declaration = nullptr;
-    KLOG(LOG_ERROR) << "CreateVertexDeclaration failed!! (FrontVertexDecl)" << std::endl;
-  }
-  const CDirectorySettings* folders = GetDirectorySettings();
-  const CString effectFile = folders != nullptr ? folders->ResolvePath(DATA_KIND, EFFECT_FILE) : CString(EFFECT_FILE);
-  EffectHandler& effects = graphics->GetEffectHandler();
-  effects.Reload(EFFECT_POOL, device);
-  m_Effect = effects.GetEffect(effects.Find(effectFile, EFFECT_POOL, device));
-  const CString arrow = folders != nullptr ? folders->ResolvePath(DATA_KIND, ARROW_TEXTURE) : CString(ARROW_TEXTURE);
-  m_ArrowTexture = graphics->GetTextureHandler().Find(arrow, true, false);
+  MakeMapLineResources(*graphics, elements, "FrontVertexDecl", EFFECT_FILE, EFFECT_POOL, ARROW_TEXTURE, m_Declaration,
+                       m_Effect, m_ArrowTexture);
 }
 
 void CFrontLineRenderer::BuildFrontLine(const CUnit& unit)

@@ -1,11 +1,10 @@
 #include "graphics/hierarchylines.h"
 
-#include "config/directorysettings.h"
 #include "core/log.h"
 #include "gfx/effect.h"
-#include "gfx/effecthandler.h"
 #include "gfx/primitivescontainer.h"
 #include "gfx/texturehandler.h"
+#include "graphics/maplineresources.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/torgraphicalmap.h"
@@ -24,7 +23,6 @@
 
 namespace
 {
-constexpr int32_t DATA_KIND = 2;
 constexpr const char* EFFECT_POOL = "Hierarchy";
 constexpr float LEAST_STEP = 0.2f;
 constexpr float TIME_WRAP = 100.0f;
@@ -112,31 +110,16 @@ CHierarchyLines::~CHierarchyLines()
 void CHierarchyLines::Init(CGraphics* graphics)
 {
   m_Graphics = graphics;
-  IDirect3DDevice9* device = graphics != nullptr ? graphics->GetDevice() : nullptr;
-  if (device == nullptr)
+  if (graphics == nullptr)
     return;
-  if (m_Declaration != nullptr)
-    m_Declaration->Release();
-  m_Declaration = nullptr;
   const D3DVERTEXELEMENT9 elements[] = {
       {0, 0, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
       {0, 8, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
       {0, 20, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
       D3DDECL_END(),
   };
-  // Without its declaration the lines are not drawn; the game goes on.
-  if (FAILED(device->CreateVertexDeclaration(elements, &m_Declaration)))
-  {
-    m_Declaration = nullptr;
-    KLOG(LOG_ERROR) << "CreateVertexDeclaration failed!! (HierarchyVertexDecl)" << std::endl;
-  }
-  const CDirectorySettings* folders = GetDirectorySettings();
-  const CString effectFile = folders != nullptr ? folders->ResolvePath(DATA_KIND, EFFECT_FILE) : CString(EFFECT_FILE);
-  EffectHandler& effects = graphics->GetEffectHandler();
-  effects.Reload(EFFECT_POOL, device);
-  m_Effect = effects.GetEffect(effects.Find(effectFile, EFFECT_POOL, device));
-  const CString line = folders != nullptr ? folders->ResolvePath(DATA_KIND, LINE_TEXTURE) : CString(LINE_TEXTURE);
-  m_LineTexture = graphics->GetTextureHandler().Find(line, true, false);
+  MakeMapLineResources(*graphics, elements, "HierarchyVertexDecl", EFFECT_FILE, EFFECT_POOL, LINE_TEXTURE, m_Declaration,
+                       m_Effect, m_LineTexture);
 }
 
 bool CHierarchyLines::IsUnchanged(const CUnit& selected) const
