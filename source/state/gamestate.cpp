@@ -327,7 +327,12 @@ void CGameState::PrepareWorld(bool newGame)
     CCountry::ListSettledHolders(*this, holders);
     for (CCountry* country : m_Countries)
       if (country != nullptr)
+      {
+        // The officer ratio is the saved one until the next hourly count, as in the saved game.
+        const CFixedPoint officers = country->GetOfficerRatio();
         country->RefreshKnowledge(holders);
+        country->SetOfficerRatio(officers);
+      }
   }
   // A country's lists of its bases are not saved: a loaded game takes them from the bases it read, as the day's
   // refresh made them in the saved game, rather than going without until its first day ends.
