@@ -147,6 +147,7 @@ int RunProgram(int argc, char** argv)
   start.settings = GetSettings();
   GetSettings()->SetGamePort(commandLine.port);
   GetSettings()->SetLobbyPort(commandLine.lobbyPort);
+  GetSettings()->SetIngamePort(commandLine.ingamePort);
   start.devices.createSound = CreateSoundDevice;
   start.devices.createMusic = CreateMusicDevice;
   start.devices.executable = ExecutableName();

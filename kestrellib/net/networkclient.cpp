@@ -236,6 +236,7 @@ int32_t CNetworkClient::ConnectAndWait(int32_t secondsFactor)
     return 0;
 
   int32_t type = 0;
+  bool reached = false;
   const double limit = QUERY_SECONDS_PER_FACTOR * secondsFactor;
   const std::unique_ptr<CClock> stopwatch = StartStopwatch();
   const int32_t rounds = RoundsFor(limit, QUERY_STEP);
@@ -247,6 +248,7 @@ int32_t CNetworkClient::ConnectAndWait(int32_t secondsFactor)
     {
       if (event.type == ENET_EVENT_TYPE_CONNECT)
       {
+        reached = true;
         ApplyTimeoutScale(event.peer);
         SendToServer(MESSAGE_CHANNEL, MakeSessionMessage(SESSION_MESSAGE_VERSION_REQUEST, 0));
       }
@@ -279,6 +281,12 @@ int32_t CNetworkClient::ConnectAndWait(int32_t secondsFactor)
   }
 
   Flush();
+  // A host that never answered takes no leave: its disconnect would only wait out the leave's whole time.
+  if (m_ServerPeer != nullptr && !reached)
+  {
+    enet_peer_reset(m_ServerPeer);
+    m_ServerPeer = nullptr;
+  }
   if (m_ServerPeer != nullptr)
   {
     enet_peer_disconnect(m_ServerPeer, 0);

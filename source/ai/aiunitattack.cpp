@@ -624,6 +624,9 @@ bool CAIUnit::PlanAttacks(bool full)
     {
       if (!HasValidArea(neighbour))
         continue;
+      bool threatsFound = false;
+      int32_t threats = 0;
+      int32_t open = 0;
       for (CUnit* unit : neighbour->GetUnits())
       {
         if (unit == nullptr || !unit->IsArmy() || !unit->GetChildren().IsEmpty())
@@ -687,36 +690,39 @@ bool CAIUnit::PlanAttacks(bool full)
         if (m_CutOffProvinces.Contains(neighbour) && !severalAreas && targetScore < 500.0f)
           continue;
 
-        // The enemy provinces around the division's own, and those no friendly unit already covers.
-        int32_t threats = 0;
-        int32_t open = 0;
-        ForEachLandNeighbour(neighbour, [&](CProvince* enemy)
+        // The enemy provinces around the division's own, and those no friendly unit already covers: the same for
+        // every division of the province, so found for the first and kept for the rest.
+        if (!threatsFound)
         {
-          if (!HasValidArea(enemy) || !enemyHeld(enemy))
-            return;
-          ++threats;
-          if (enemy == target)
-            return;
-          bool threat = (neighbour->GetOwnerArea()->GetProvinceCount() == 1 && AreaSize(enemy) > 5) ||
-                        !enemy->GetUnits().IsEmpty();
-          if (!threat)
+          threatsFound = true;
+          ForEachLandNeighbour(neighbour, [&](CProvince* enemy)
           {
-            CList<CUnit*> entering;
-            FindEnemiesEntering(enemy, entering, tag, false);
-            threat = !entering.IsEmpty();
-          }
-          if (!threat)
-            return;
-          bool covered = false;
-          for (const CUnit* other : neighbour->GetUnits())
-            covered = covered || (other != nullptr && other->IsArmy() && IsOnSide(*country, other->GetOwner()) &&
-                                  m_AI->GetUnitDestination(other) == enemy);
-          if (!covered && mode == 4)
-            for (const CUnit* other : country->GetUnits())
-              covered = covered || (other != nullptr && other->IsArmy() && m_AI->GetUnitDestination(other) == enemy);
-          if (!covered)
-            ++open;
-        });
+            if (!HasValidArea(enemy) || !enemyHeld(enemy))
+              return;
+            ++threats;
+            if (enemy == target)
+              return;
+            bool threat = (neighbour->GetOwnerArea()->GetProvinceCount() == 1 && AreaSize(enemy) > 5) ||
+                          !enemy->GetUnits().IsEmpty();
+            if (!threat)
+            {
+              CList<CUnit*> entering;
+              FindEnemiesEntering(enemy, entering, tag, false);
+              threat = !entering.IsEmpty();
+            }
+            if (!threat)
+              return;
+            bool covered = false;
+            for (const CUnit* other : neighbour->GetUnits())
+              covered = covered || (other != nullptr && other->IsArmy() && IsOnSide(*country, other->GetOwner()) &&
+                                    m_AI->GetUnitDestination(other) == enemy);
+            if (!covered && mode == 4)
+              for (const CUnit* other : country->GetUnits())
+                covered = covered || (other != nullptr && other->IsArmy() && m_AI->GetUnitDestination(other) == enemy);
+            if (!covered)
+              ++open;
+          });
+        }
         float score = 10.0f * static_cast<float>(threats) - 10.0f * GetTerrainValue(target, *unit, true);
         if (GetGarrisonSuitability(unit) > 95.0f)
           score += 100.0f;

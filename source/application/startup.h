@@ -21,7 +21,7 @@ void RegisterGameLua(lua_State* state);
 // The exit code of a start that cannot go on.
 inline constexpr int EXIT_START_FAILED = 1;
 
-// "kestrel [data directory] [-mod <name>] [-port <number>] [-lobbyport <number>]"
+// "kestrel [data directory] [-mod <name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>]"
 struct SCommandLine
 {
   // UTF-8, as the system gives it; "data" (in the working folder) when none is given.
@@ -33,11 +33,13 @@ struct SCommandLine
   // The lobby server's port ("-lobbyport <number>"); 0: the network menu's. A lobby server and a hosted game on one
   // machine cannot share one.
   int32_t lobbyPort = 0;
+  // The in-game lobby's port ("-ingameport <number>").
+  int32_t ingamePort = CSettings::DEFAULT_INGAME_PORT;
   // Empty when the command line was understood.
   CString error;
 };
 
-inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>] [-lobbyport <number>]";
+inline constexpr const char* USAGE_TEXT = "Usage: kestrel [data directory] [-mod <mod name>] [-port <number>] [-lobbyport <number>] [-ingameport <number>]";
 
 SCommandLine ParseCommandLine(int argc, const char* const* argv);
 

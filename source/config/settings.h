@@ -33,6 +33,8 @@ public:
   static constexpr size_t CATEGORY_COUNT = 6;
   // The port of the network menu's sessions unless the command line gives another.
   static constexpr int32_t DEFAULT_GAME_PORT = 1638;
+  // The port of the in-game lobby's session unless the command line gives another.
+  static constexpr int32_t DEFAULT_INGAME_PORT = 1633;
 
   void WriteMembers(ScriptWriter& writer) const override;
   // "serveradress" "localhost" keeps the address; an "autosave" name that is none of the six (case counts) keeps
@@ -65,6 +67,9 @@ public:
   // The lobby server's port, for this run alone: the game port unless one of its own was set.
   int32_t GetLobbyPort() const { return m_LobbyPort != 0 ? m_LobbyPort : m_GamePort; }
   void SetLobbyPort(int32_t port) { m_LobbyPort = port; }
+  // The port the in-game lobby hosts and joins its session on, for this run alone.
+  int32_t GetIngamePort() const { return m_IngamePort; }
+  void SetIngamePort(int32_t port) { m_IngamePort = port; }
   // Past years of the countries' statistics are merged into one entry per year (on unless turned off).
   bool IsStatisticsCompression() const { return m_StatisticsCompression; }
   void SetStatisticsCompression(bool on) { m_StatisticsCompression = on; }
@@ -79,6 +84,7 @@ private:
   std::array<int32_t, CATEGORY_COUNT> m_Categories{};
   int32_t m_GamePort = DEFAULT_GAME_PORT;
   int32_t m_LobbyPort = 0;
+  int32_t m_IngamePort = DEFAULT_INGAME_PORT;
   bool m_RunSwitch = false;
   bool m_ArrowTooltip = false;
   bool m_StatisticsCompression = true;

@@ -500,9 +500,10 @@ void CFrontEnd::LaunchGame()
       auto* screen = new CInGameScreen(m_Graphics, dynamic_cast<CTorGui*>(m_Gui), m_Application,
                                        state->IsMultiplayer(), setup, GetGameSession());
       // Resigning comes back to a front end like this one, on the world at its start.
-      screen->SetLeaveHooks({m_Hooks.resetWorld, [graphics = m_Graphics, gui = m_Gui, owner = m_Application,
-                                                  hooks = m_Hooks]() -> CIdler*
-                             { return new CFrontEnd(graphics, gui, owner, hooks); }});
+      screen->SetLeaveHooks({m_Hooks.resetWorld,
+                             [graphics = m_Graphics, gui = m_Gui, owner = m_Application, hooks = m_Hooks]() -> CIdler*
+                             { return new CFrontEnd(graphics, gui, owner, hooks); },
+                             m_Hooks.setGameSession});
       application->SetIdler(screen);
     }
     if (CFrontEndView* current = GetView(m_CurrentView))

@@ -628,8 +628,8 @@ void CGameSetup::PostGameRules(CSession& session)
 void CGameSetup::PrepareLaunch()
 {
   const int32_t mode = GetMultiplayerMode();
-  // A network game's session goes on into the game, where the in-game lobby gathers its machines on it: a host that
-  // left it here would leave its clients without a host to arrive at.
+  // A network game's session goes on until the in-game lobby's own session takes its place: a host that left it here
+  // could cut off a client that has yet to run the start.
   if (CSession* session = GetSession(); session != nullptr && mode == 0)
     session->Disconnect(DISCONNECT_WAIT);
   if (mode == 0)

@@ -1239,11 +1239,15 @@ void CProvince::PrefetchHourly() const
   PrefetchForWrite(&m_WeatherStateKey);
   if (g_GlobalHour % 3 == 0)
   {
-    // The weather's step reads the season and the template's base temperature, which sits among the template's
-    // members just after its adjacency list.
+    // The weather's step reads the season and the template's base temperature, which sits among the 16 bytes of
+    // the template's members just after its adjacency list: they can straddle two lines.
     PrefetchForRead(&m_Season);
     if (m_Template != nullptr)
-      PrefetchForRead(&m_Template->GetAdjacencies() + 1);
+    {
+      const char* after = reinterpret_cast<const char*>(&m_Template->GetAdjacencies() + 1);
+      PrefetchForRead(after);
+      PrefetchForRead(after + 15);
+    }
   }
 }
 

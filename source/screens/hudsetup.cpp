@@ -199,8 +199,16 @@ void CInGameScreen::BuildHud(bool loaded)
   if (IsMultiplayer())
   {
     CClock* timer = GetSystem() != nullptr ? GetSystem()->CreateClock() : nullptr;
+    std::function<void(CSession*)> setGameSession;
+    if (m_LeaveHooks.setGameSession)
+      setGameSession = [this](CSession* session)
+      {
+        m_LeaveHooks.setGameSession(session);
+        SetSession(session);
+      };
     m_IngameLobby = std::make_unique<CIngameLobby>(this, m_Gui, g_Graphics, GetSession(), &state.GetChatBuffer(),
-                                                   m_LocalPlayerSetup.name, std::unique_ptr<CClock>(timer));
+                                                   m_LocalPlayerSetup.name, std::unique_ptr<CClock>(timer),
+                                                   &m_LocalPlayerSetup, std::move(setGameSession));
     m_IngameLobby->Open();
     SetPaused(true);
   }

@@ -173,11 +173,13 @@ public:
   bool IsLocalControlAllowed() const override;
   void RequestQuit() override { m_QuitRequested = true; }
   // What leaving needs from the folders above the screen: the world put back to its start, and the front end
-  // that becomes the next controller. Without them resign only stops the music.
+  // that becomes the next controller. Without them resign only stops the music. The last gives the application a new
+  // game session (it deletes the one it replaces): without it the in-game lobby keeps to the game's session.
   struct SLeaveHooks
   {
     std::function<void()> resetWorld;
     std::function<CIdler*()> createFrontEnd;
+    std::function<void(CSession*)> setGameSession;
   };
   void SetLeaveHooks(SLeaveHooks hooks) { m_LeaveHooks = std::move(hooks); }
 

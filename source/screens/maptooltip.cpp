@@ -1,19 +1,27 @@
-// The in-game screen's tooltip over the map: the province under the pointer tells what the player's side knows
-// of it in the current map mode.
+// The in-game screen's tooltip over the map: a unit's counter under the pointer tells of its stack, else the
+// province under the pointer tells what the player's side knows of it in the current map mode.
 #include "screens/ingamescreen.h"
 
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/unitarrows.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitcounters.h"
 #include "gui/gui.h"
 #include "gui/packedposition.h"
 #include "province/province.h"
 #include "province/provincetooltip.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/unittexts.h"
 
 #include <vector>
+
+namespace
+{
+// The map mode without a button in which the texts add what the game keeps behind them.
+constexpr int32_t DIAGNOSTIC_MAP_MODE = 23;
+} // namespace
 
 void CInGameScreen::GetMouseTooltip(SToolTipText& result)
 {
@@ -33,6 +41,22 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
   if ((gui != nullptr && gui->GetHoverObject() != nullptr) || m_GraphicalMap == nullptr)
     return;
   const CPoint<float> at = MapMousePosition(nullptr);
+  const auto packed = static_cast<int32_t>(PackPosition(static_cast<int32_t>(at.x) + 40, static_cast<int32_t>(at.y) + 20));
+  // A counter under the pointer tells of its stack, as far as the player sees it. No selection: the pick walks no
+  // stack for a tooltip.
+  bool hit = false;
+  int32_t pickedProvince = 0;
+  const CSelection none;
+  if (const auto* unit = dynamic_cast<const CUnit*>(m_GraphicalMap->PickUnit(at.x, at.y, none, hit, pickedProvince)))
+  {
+    const int32_t style = m_GraphicalMap->GetProvinceManager().GetUnitCounters().GetDisplayLevel(*unit);
+    const SToolTipText tip = unittexts::GetUnitTooltip(*unit, style, m_MapMode == DIAGNOSTIC_MAP_MODE);
+    result.text = tip.title;
+    result.third = tip.text;
+    result.number = packed;
+    result.flag = tip.flag;
+    return;
+  }
   const CProvinceGraphics* entry = m_GraphicalMap->PickProvince(at.x, at.y, GetRenderView());
   CProvince* province = entry != nullptr ? entry->GetProvince() : nullptr;
   if (province == nullptr)
@@ -63,6 +87,6 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
           result.third += (result.third.IsEmpty() ? CString() : CString("\n")) + attrition;
         break;
       }
-  result.number = static_cast<int32_t>(PackPosition(static_cast<int32_t>(at.x) + 40, static_cast<int32_t>(at.y) + 20));
+  result.number = packed;
   result.flag = 1;
 }

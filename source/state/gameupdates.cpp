@@ -383,12 +383,28 @@ void CGameState::DailyUpdate()
     // Each province's tally reads its unit list, its bases' lists and the units on them: misses one after the
     // other, on lines no earlier step of the day brought in. The links are asked for in stages, each from
     // addresses an earlier stage brought in; the calls and their order are those of the plain loop.
+    // A unit's consumption reads each of its sub-units (their first five lines): the first unit's are asked for in
+    // two stages more, its sub-unit list and then the sub-units it names.
     constexpr size_t TALLY_FAR = 24;
     constexpr size_t TALLY_MIDDLE = 14;
     constexpr size_t TALLY_NEAR = 6;
+    constexpr size_t TALLY_SUBUNIT_LIST = 3;
+    constexpr size_t TALLY_SUBUNITS = 1;
+    const auto firstUnit = [this, provinceCount = m_Provinces.size()](size_t at) -> const CUnit*
+    {
+      if (at >= provinceCount || m_Provinces[at] == nullptr)
+        return nullptr;
+      const CList<CUnit*>::Node* node = m_Provinces[at]->GetUnits().GetHead();
+      return node != nullptr ? node->value : nullptr;
+    };
     const size_t provinceCount = m_Provinces.size();
     for (size_t index = 0; index < provinceCount; ++index)
     {
+      if (const CUnit* unit = firstUnit(index + TALLY_SUBUNIT_LIST))
+        PrefetchForRead(unit->GetSubUnits().data());
+      if (const CUnit* unit = firstUnit(index + TALLY_SUBUNITS))
+        for (const std::unique_ptr<CSubUnit>& subUnit : unit->GetSubUnits())
+          PrefetchLines(subUnit.get(), 5);
       if (index + TALLY_FAR < provinceCount && m_Provinces[index + TALLY_FAR] != nullptr)
         PrefetchLines(m_Provinces[index + TALLY_FAR], 6);
       if (index + TALLY_MIDDLE < provinceCount && m_Provinces[index + TALLY_MIDDLE] != nullptr)
@@ -405,6 +421,7 @@ void CGameState::DailyUpdate()
         {
           PrefetchForRead(&node->value->GetOwner());
           PrefetchForRead(&node->value->GetStandingFlags() + 1);
+          PrefetchForRead(&node->value->GetSubUnits());
           PrefetchForRead(node->next);
         }
         for (CUnitBaseProvince* base : {&ahead.GetAirBase(), &ahead.GetNavalBase()})

@@ -1,6 +1,8 @@
 #include "unit/unittexts.h"
 
 #include "core/numberformat.h"
+#include "ingame/tooltiptext.h"
+#include "map/port.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
@@ -19,6 +21,7 @@
 #include "unit/unitplan.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,7 +112,160 @@ CFixedPoint BaseShare(const CUnit& unit)
       count > 0 ? CFixedPoint::FromSaturatedRaw(int64_t{capacity.GetRaw()} * 1000 / (count * 1000)) : CFixedPoint::One();
   return std::clamp(share, CFixedPoint::FromRaw(250), CFixedPoint::One());
 }
+// The units the unit stands among: a fleet in port with the port's, an air group at a base in its location with the
+// base's, any other with its location's.
+const CList<CUnit*>* StackOf(const CUnit& unit)
+{
+  const CProvince* location = unit.GetLocation();
+  if (location == nullptr)
+    return nullptr;
+  if (unit.IsNavy() && IsLand(location) && location->GetPort() != nullptr)
+    return &location->GetPort()->GetUnits();
+  if (unit.IsAir() && unit.GetBase() != nullptr && unit.GetBase()->GetProvince() == location)
+    return &unit.GetBase()->GetUnits();
+  return &location->GetUnits();
+}
+
+// A sub-unit's strength sign: "{0" and the tenths of its strength share, "{10" from 99 % on or without a maximum.
+std::string StrengthSign(const CSubUnit& subUnit)
+{
+  const CFixedPoint most = subUnit.GetMaxManpowerStrength();
+  if (most <= CFixedPoint())
+    return "{10";
+  const CFixedPoint tenths = subUnit.GetManpowerStrength() / most * CFixedPoint(10);
+  return tenths.GetRaw() < 9900 ? "{0" + std::to_string(tenths.GetRaw() / 1000) : std::string("{10");
+}
+
+CString NamesOf(const CList<CProvince*>& provinces)
+{
+  CString names;
+  for (const CProvince* province : provinces)
+    if (province != nullptr)
+    {
+      if (!names.IsEmpty())
+        names += ", ";
+      names += province->GetName();
+    }
+  return names;
+}
+
+const CCountry* CountryAt(int32_t index)
+{
+  const CGameState* state = CCurrentGameState::GetExisting();
+  if (state == nullptr)
+    return nullptr;
+  for (const CCountry* country : state->GetCountries())
+    if (country != nullptr && country->GetCountryTag().GetIndex() == index)
+      return country;
+  return nullptr;
+}
 } // namespace
+
+SToolTipText GetUnitTooltip(const CUnit& unit, int32_t counterStyle, bool diagnostics)
+{
+  SToolTipText result;
+  result.number = 0;
+  result.flag = 1;
+  const CProvince* location = unit.GetLocation();
+  const bool atSea = location != nullptr && !IsLand(location);
+  // The stack's owners in order of first appearance, its best leader and its sub-units by type index.
+  std::vector<CCountryTag> owners;
+  const CLeader* shown = GetNullLeader();
+  std::map<int32_t, std::vector<const CSubUnit*>> byType;
+  if (const CList<CUnit*>* stack = StackOf(unit))
+    for (const CUnit* member : *stack)
+    {
+      if (member == nullptr || (member->IsArmy() && atSea) || (unit.IsArmy() && member->IsNavy() && !atSea))
+        continue;
+      if (std::find(owners.begin(), owners.end(), member->GetOwner()) == owners.end())
+        owners.push_back(member->GetOwner());
+      const CLeader* leader = member->GetLeader();
+      if (leader != nullptr && (!shown->IsValid() || (leader->GetRank() >= shown->GetRank() && leader->GetSkill() > shown->GetSkill())))
+        shown = leader;
+      for (const auto& subUnit : member->GetSubUnits())
+        byType[subUnit->GetDefinition().GetIndex()].push_back(subUnit.get());
+    }
+  std::string main;
+  if (!owners.empty())
+  {
+    for (const CCountryTag& owner : owners)
+      main += std::string("@") + owner.GetTag() + " ";
+    main += counterStyle >= 5 && diagnostics ? std::string(shown->GetName().GetCharPtr()) + "\n" : std::string("?\n");
+  }
+  if (counterStyle < 3 && !diagnostics)
+    main += "? \xA3unknown";
+  else
+  {
+    const CCountry* owner = unit.GetOwner().GetCountry();
+    const CFixedPoint disinformation =
+        owner != nullptr ? owner->GetGlobalModifier().GetValue(CString("military_disinformation")) : CFixedPoint();
+    for (const auto& [index, subUnits] : byType)
+    {
+      const CSubUnitDefinition& type = subUnits.front()->GetDefinition();
+      const std::string key = type.GetKey().GetCharPtr();
+      const auto count = static_cast<int32_t>(subUnits.size());
+      const int32_t shownCount = (CFixedPoint(count) * (CFixedPoint::One() + disinformation)).GetRounded();
+      if (counterStyle >= 8 || diagnostics)
+      {
+        main += std::to_string(shownCount) + " \xA3" + key + " ";
+        if (diagnostics)
+          main += std::string(type.GetName().GetCharPtr()) + " ";
+        for (int32_t i = 0; i < count; ++i)
+        {
+          main += StrengthSign(*subUnits[static_cast<size_t>(i)]);
+          if ((i + 1) % 5 == 0)
+            main += " ";
+        }
+        // The false sub-units of the disinformation look whole.
+        for (int32_t i = count; i < shownCount; ++i)
+          main += "{10";
+        main += "\n";
+      }
+      else if (counterStyle >= 6)
+        main += std::string(shownCount >= 10 ? " " : "") + std::to_string(shownCount) + " \xA3" + key + "\n";
+      else
+        main += type.GetPriority() > 5 ? "? \xA3" + key + "\n" : std::string("? \xA3unknown\n");
+    }
+  }
+  const COrder* order = unit.GetOrder();
+  const bool realOrder = order != nullptr && dynamic_cast<const CNullOrder*>(order) == nullptr;
+  if (diagnostics)
+  {
+    if (realOrder)
+      main += std::string("\nOrder: \xA7Y") + order->GetName().GetCharPtr() + "\xA7W";
+    if (unit.GetAIUnit() != nullptr)
+      main += std::string("\nOps Area: ") + NamesOf(unit.GetPlan().GetOpsArea()).GetCharPtr();
+  }
+  if (unit.IsNavy() && atSea && location->GetTemplate() != nullptr)
+    for (const CAdjacency& adjacency : location->GetTemplate()->GetAdjacencies())
+      if (const CProvince* neighbour = Province(adjacency.neighbour);
+          neighbour != nullptr && neighbour->IsBlockaded() && unit.CanEnter(neighbour))
+        main += std::string("\n") + Resolve("UNIT_BLOCKADE").GetCharPtr() + neighbour->GetName().GetCharPtr() + "\n";
+  std::string second;
+  if (const auto* fleet = dynamic_cast<const CNavy*>(&unit); fleet != nullptr && fleet->GetDeterrencePatrol() >= 0)
+    if (const CCountry* patrolled = CountryAt(fleet->GetDeterrencePatrol());
+        patrolled != nullptr && patrolled->GetCountryTag().IsReal())
+      second += std::string(Resolve("DETERRENCE_PATROL").GetCharPtr()) + "\xA7Y" + patrolled->GetName().GetCharPtr() +
+                "\xA7W";
+  if (diagnostics)
+  {
+    if (order != nullptr && order->GetType() != KEYWORD_NONE)
+    {
+      main += std::string("\n\xA7Y") + order->GetName().GetCharPtr() + "\xA7W";
+      if (const CProvince* target = order->GetProvince())
+        main += std::string(" -> \xA7G") + target->GetName().GetCharPtr() + "\xA7W";
+      main += std::string(" / \xA7R") + order->GetStartDate().ToDisplayText(false, true).GetCharPtr() + "\xA7W";
+    }
+    if (!unit.GetPath().empty())
+      if (const CProvince* last = Province(unit.GetPath().back()))
+        main += std::string("\nMoving to \xA7Y") + last->GetName().GetCharPtr() + "\xA7W";
+    if (unit.GetUnitKind() == CUnit::KIND_THEATRE && unit.GetAIUnit() != nullptr)
+      main += std::string("\nOps Area: \xA7Y") + NamesOf(unit.GetPlan().GetOpsArea()).GetCharPtr() + "\xA7W";
+  }
+  result.title = CString(main.c_str());
+  result.text = CString(second.c_str());
+  return result;
+}
 
 CString GetUnitKindName(int32_t kind) { return KindText(KIND_NAMES, kind); }
 

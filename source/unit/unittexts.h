@@ -7,9 +7,15 @@
 #include <cstdint>
 
 class CUnit;
+struct SToolTipText;
 
 namespace unittexts
 {
+// The map tooltip of the unit's stack as the local player sees it at the counter style (0 to 10): the owners,
+// the stack's sub-units by type (how exactly by the style), the neighbouring blockades a fleet could break, and with
+// diagnostics (the diagnostic map mode) the orders, paths and operations areas. The main text in title, the
+// second (a fleet's patrol) in text; number 0, flag 1.
+SToolTipText GetUnitTooltip(const CUnit& unit, int32_t counterStyle, bool diagnostics);
 // The kind's name and description (theatre, army, division, navy, air); "NONE"'s text for any other kind.
 CString GetUnitKindName(int32_t kind);
 CString GetUnitKindDescription(int32_t kind);

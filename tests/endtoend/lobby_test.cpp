@@ -413,7 +413,9 @@ TEST_F(LobbyOnScreenTest, TwoPlayersLoggedInShareTheChannelsUsersAndChatAndSeeAC
 // A lobby game from its announcement to its start: ann, with a game she saved, announces one; bob finds it in the
 // lobby's game list and joins it; in the setup room ann chooses her save, which goes to bob's machine, each picks a
 // nation, and ann's Play asks the server to launch the game, whose answer starts the game from the save on both
-// machines; both arrive in the in-game lobby, whose start ann presses, and both run to the next day in step.
+// machines; both arrive in the in-game lobby, which meets on a session of its own (bob's attempts find no host while
+// ann's machine does not answer, and reach her once it does), whose start ann presses, and both run to the next day
+// in step.
 TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHostsSaveOnBothMachines)
 {
   ASSERT_TRUE(m_Second.FindProgram());
@@ -422,12 +424,17 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   uint16_t gamePort = FreeUdpPort();
   while (gamePort == m_Port)
     gamePort = FreeUdpPort();
+  // Nor the in-game lobby's session.
+  uint16_t ingamePort = FreeUdpPort();
+  while (ingamePort == m_Port || ingamePort == gamePort)
+    ingamePort = FreeUdpPort();
+  const std::vector<std::string> ports{"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port),
+                                       "-ingameport", std::to_string(ingamePort)};
   for (CProgramOnScreen* program : {&m_Game, &m_Second})
   {
     fs::create_directories(program->UserFolder());
     std::ofstream(program->UserFolder() / "settings.txt") << "serveradress = \"127.0.0.1\"\r\n";
-    program->StartGame(KESTREL_DATA_DIR,
-                       {"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port)});
+    program->StartGame(KESTREL_DATA_DIR, ports);
   }
   SImage annMenu, bobMenu;
   ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
@@ -440,7 +447,7 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
   ASSERT_NO_FATAL_FAILURE(m_Game.EndGame(SIGTERM));
   // The ended program's window gone first: the new start's is then the only one to find.
   ASSERT_TRUE(WaitUntil([&] { return !m_Game.m_Display->FindWindowOfClass("kestrel"); })) << "the window stays";
-  m_Game.StartGame(KESTREL_DATA_DIR, {"-port", std::to_string(gamePort), "-lobbyport", std::to_string(m_Port)});
+  m_Game.StartGame(KESTREL_DATA_DIR, ports);
   ASSERT_NO_FATAL_FAILURE(m_Game.WaitForTheMenu(START_BOUND, annMenu));
 
   // ann announces her game; the server's answer opens her setup room.
@@ -514,6 +521,19 @@ TEST_F(LobbyOnScreenTest, AnAnnouncedGameIsJoinedFromTheListAndStartsFromTheHost
       << "bob's game did not start";
   EXPECT_EQ(LinesWith(m_Second, "game.log", "\tServer: no").size(), 1u) << ReadFile(m_Second.Logs() / "game.log");
   EXPECT_EQ(LinesWith(m_Second, "game.log", "\tCountry: EGT").size(), 1u) << ReadFile(m_Second.Logs() / "game.log");
+
+  // The in-game lobbies meet on a session of their own, on the in-game port. ann's machine stops answering as bob's
+  // lobby opens, before its first attempt, five seconds on: that attempt finds no host; once she answers again, a
+  // later one reaches her.
+  ASSERT_TRUE(WaitUntil([&] { return m_Second.LogHas("game.log", "Adding player ann to list"); }, LOADING))
+      << "bob's in-game lobby did not open";
+  m_Game.SignalGame(SIGSTOP);
+  const bool missed =
+      WaitUntil([&] { return m_Second.LogHas("game.log", "No host found: trying again"); }, SHOWN_BOUND);
+  m_Game.SignalGame(SIGCONT);
+  ASSERT_TRUE(missed) << "bob's lobby made no attempt while ann's machine did not answer";
+  ASSERT_TRUE(WaitUntil([&] { return m_Second.LogHas("game.log", "ConSucsess: Session id is "); }, LOADING))
+      << "bob's lobby did not reach ann's once she answered";
 
   // The in-game lobby: both machines arrive on both; ann's start button closes it on both, and the game is on.
   for (CProgramOnScreen* program : {&m_Game, &m_Second})

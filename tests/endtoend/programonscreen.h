@@ -266,6 +266,13 @@ public:
     m_Game = 0;
   }
 
+  // The program held (SIGSTOP) or let go on (SIGCONT): a machine that stops answering for a while.
+  void SignalGame(int signal) const
+  {
+    if (m_Game > 0)
+      kill(m_Game, signal);
+  }
+
   bool LogHas(const std::string& log, const std::string& text) const
   {
     return ReadFile(Logs() / log).find(text) != std::string::npos;

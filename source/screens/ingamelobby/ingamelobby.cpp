@@ -5,6 +5,8 @@
 #include "commands/setupcommands.h"
 #include "commands/startaicommand.h"
 #include "core/log.h"
+#include "app/application.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/chatmessage.h"
@@ -15,6 +17,8 @@
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "gui/textbuffer.h"
+#include "ingame/idlesession.h"
+#include "ingame/localplayersetup.h"
 #include "ingame/toridler.h"
 #include "log/logcategories.h"
 #include "screens/chatlines.h"
@@ -49,6 +53,15 @@ CCountryTag CountryOfPlayer(const CString& name)
       if (player.GetName() == name)
         return player.GetCountry();
   return CCountryTag();
+}
+
+// What a game's host answers a joining machine's query with: the type of the network menu's hosted games.
+constexpr int32_t HOSTED_GAME_TYPE = 6;
+
+CVersion ApplicationVersion()
+{
+  const CApplication* application = ::GetApplication();
+  return application != nullptr ? application->GetBuildVersion() : CVersion();
 }
 
 // A session that has taken this machine into the game.
@@ -111,9 +124,29 @@ CButton* CLobbyHumanItem::GetShield() const
 
 // --- The lobby ---
 
+// Tells the lobby when the session that keeps it is deleted: once handed over, the application deletes the lobby's
+// session when it replaces it, at a time of its own.
+class CIngameLobby::CSessionWatch : public CSessionOwnedObject
+{
+public:
+  explicit CSessionWatch(CIngameLobby* lobby) : m_Lobby(lobby) {}
+  ~CSessionWatch() override
+  {
+    if (m_Lobby != nullptr)
+      m_Lobby->OnSessionGone();
+  }
+  void Forget() { m_Lobby = nullptr; }
+
+private:
+  CIngameLobby* m_Lobby;
+};
+
+
 CIngameLobby::CIngameLobby(CTorIdler* controller, CGui* gui, CGraphics* graphics, CSession* session,
-                           CChatBuffer* chat, const CString& localName, std::unique_ptr<CClock> timer)
-    : m_Controller(controller), m_Gui(gui), m_Graphics(graphics), m_Session(session), m_Chat(chat),
+                           CChatBuffer* chat, const CString& localName, std::unique_ptr<CClock> timer,
+                           CLocalPlayerSetup* pending, std::function<void(CSession*)> setGameSession)
+    : m_Controller(controller), m_Gui(gui), m_Graphics(graphics), m_Session(session),
+      m_SetGameSession(std::move(setGameSession)), m_Chat(chat),
       m_LocalName(localName), m_Timer(std::move(timer)), m_ChatObserver(this, &CIngameLobby::AddChatLine),
       m_EntryObserver(this, nullptr, nullptr, &CIngameLobby::OnChatEnter),
       m_KickObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CIngameLobby::OnKick),
@@ -123,6 +156,15 @@ CIngameLobby::CIngameLobby(CTorIdler* controller, CGui* gui, CGraphics* graphics
     m_Window = m_Gui->CreateWindow(WINDOW);
   if (m_Window != nullptr)
     m_Window->Hide();
+  if (pending != nullptr && m_SetGameSession && (pending->configuration.GetBasicType() == SESSION_KIND_HOST ||
+                             pending->configuration.GetBasicType() == SESSION_KIND_CLIENT))
+  {
+    pending->configuration.SetPort(GetSettings() != nullptr ? GetSettings()->GetIngamePort()
+                                                            : CSettings::DEFAULT_INGAME_PORT);
+    pending->configuration.SetSessionName(SESSION_NAME);
+    m_Configuration = std::make_unique<CSessionConfiguration>(pending->configuration);
+    MakeOwnSession();
+  }
   ObserveChat(true);
   const bool host = IsHost();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
@@ -142,13 +184,14 @@ CIngameLobby::CIngameLobby(CTorIdler* controller, CGui* gui, CGraphics* graphics
     m_Timer->Start();
   if (CEditBox* edit = m_Window != nullptr ? m_Window->GetEditBox("lobby_chat_edit") : nullptr)
     edit->GetBuffer().AddObserver(&m_EntryObserver);
-  if (m_Session != nullptr)
-  {
-    m_Session->AddObserver(this);
-    m_ObservingSession = true;
-  }
+  ObserveSession(true);
   if (host)
   {
+    if (m_OwnSession != nullptr)
+    {
+      m_Session->Connect(0);
+      HandOver(m_Session);
+    }
     m_Connected = true;
     m_Session->PostCommand(std::make_unique<CPlayerConnected>(m_LocalName, m_Session->GetMachineId(), true, this));
     KLOG(LOG_GAME) << "constr: Local player is " << LocalLogText() << std::endl;
@@ -165,8 +208,9 @@ CIngameLobby::CIngameLobby(CTorIdler* controller, CGui* gui, CGraphics* graphics
 CIngameLobby::~CIngameLobby()
 {
   ObserveChat(false);
-  if (m_ObservingSession && m_Session != nullptr)
-    m_Session->RemoveObserver(this);
+  ObserveSession(false);
+  if (m_Watch != nullptr)
+    m_Watch->Forget();
   if (m_Window == nullptr)
     return;
   if (CEditBox* edit = m_Window->GetEditBox("lobby_chat_edit"))
@@ -185,6 +229,46 @@ CIngameLobby::~CIngameLobby()
 }
 
 bool CIngameLobby::IsHost() const { return m_Session != nullptr && m_Session->IsServer(); }
+
+void CIngameLobby::ObserveSession(bool on)
+{
+  if (m_Session == nullptr || on == m_ObservingSession)
+    return;
+  if (on)
+    m_Session->AddObserver(this);
+  else
+    m_Session->RemoveObserver(this);
+  m_ObservingSession = on;
+}
+
+void CIngameLobby::OnSessionGone()
+{
+  m_Session = nullptr;
+  m_ObservingSession = false;
+  m_Watch = nullptr;
+}
+
+void CIngameLobby::MakeOwnSession()
+{
+  if (m_Configuration == nullptr)
+    return;
+  ObserveSession(false);
+  // The old one leaves the session registry before the new one enters under the same name.
+  m_OwnSession.reset();
+  m_OwnSession = std::make_unique<CSession>(*m_Configuration);
+  m_OwnSession->SetVersion(ApplicationVersion());
+  auto watch = std::make_unique<CSessionWatch>(this);
+  m_Watch = watch.get();
+  m_OwnSession->SetOwnedObject(std::move(watch));
+  m_Session = m_OwnSession.get();
+}
+
+void CIngameLobby::HandOver(CSession* session)
+{
+  if (session == m_OwnSession.get())
+    m_OwnSession.release();
+  m_SetGameSession(session);
+}
 
 void CIngameLobby::ObserveChat(bool on)
 {
@@ -312,26 +396,79 @@ void CIngameLobby::HandOverCountries()
 void CIngameLobby::TryToConnect()
 {
   if (m_Timer != nullptr)
-  {
-    m_Timer->Reset();
-    m_Timer->Start();
-  }
+    m_Timer->Pause();
   if (m_Session == nullptr)
     return;
-  if (m_Session->GetState() == SESSION_BANNED)
+  if (m_OwnSession == nullptr)
   {
-    AddStatus("BANNED");
-    m_Connected = true;
+    // A game session that is not the lobby's: it runs once it has reached the host.
+    if (m_Session->GetState() == SESSION_BANNED)
+    {
+      AddStatus("BANNED");
+      m_Connected = true;
+    }
+    else if (!IsRunning(*m_Session))
+      AddStatus("LOOKING_FOR_HOST");
+    else
+    {
+      // Posted again at each attempt until it ran here: the host's lobby may not have existed for the first.
+      KLOG(LOG_GAME) << "ConSucsess: Session id is " << m_Session->GetMachineId() << std::endl;
+      m_Session->PostCommand(std::make_unique<CPlayerConnected>(m_LocalName, m_Session->GetMachineId(), true, this));
+    }
+    RestartTimer();
     return;
   }
-  if (!IsRunning(*m_Session))
+  // Blocks the frame until the host answers, or for the attempt's seconds.
+  const int32_t answer = m_Session->ConnectAndWait(1);
+  AddStatus("LOOKING_FOR_HOST");
+  if (answer == HOSTED_GAME_TYPE && m_Session->GetState() != SESSION_VERSION_DIFFERS)
   {
-    AddStatus("LOOKING_FOR_HOST");
-    return;
+    CSession* session = m_Session;
+    HandOver(session);
+    AddStatus("CONNECTING");
+    if (session->Connect(0) && session->GetState() != SESSION_BANNED)
+    {
+      session->RequestSynch();
+      KLOG(LOG_GAME) << "ConSucsess: Session id is " << session->GetMachineId() << std::endl;
+      session->PostCommand(std::make_unique<CPlayerConnected>(m_LocalName, session->GetMachineId(), true, this));
+      AddStatus("CONNECTED");
+      m_Connected = true;
+    }
+    else if (session->GetState() == SESSION_BANNED)
+    {
+      AddStatus("BANNED");
+      m_Connected = true;
+    }
+    else
+    {
+      KLOG(LOG_GAME) << "The host did not take this machine: trying again" << std::endl;
+      session->Disconnect(DISCONNECT_WAIT);
+      ObserveSession(false);
+      // The application deletes the lobby's session as it takes the idle one.
+      m_Session = nullptr;
+      HandOver(MakeIdleSession().release());
+      MakeOwnSession();
+      ObserveSession(true);
+    }
   }
-  // Posted again at each attempt until it ran here: the host's lobby may not have existed for the first.
-  KLOG(LOG_GAME) << "ConSucsess: Session id is " << m_Session->GetMachineId() << std::endl;
-  m_Session->PostCommand(std::make_unique<CPlayerConnected>(m_LocalName, m_Session->GetMachineId(), true, this));
+  else if (answer != HOSTED_GAME_TYPE)
+  {
+    // A fresh transport for the next attempt: a late answer to this one, from a host that was held up, cannot then
+    // end the next.
+    KLOG(LOG_GAME) << "No host found: trying again" << std::endl;
+    MakeOwnSession();
+    ObserveSession(true);
+  }
+  RestartTimer();
+}
+
+void CIngameLobby::RestartTimer()
+{
+  // The next attempt a full spell after this one ended: a blocking attempt would otherwise leave no frame between.
+  if (m_Timer == nullptr)
+    return;
+  m_Timer->Reset();
+  m_Timer->Start();
 }
 
 void CIngameLobby::PlayerArrived(const CString& name, int32_t machineId)
@@ -364,7 +501,7 @@ void CIngameLobby::PlayerArrived(const CString& name, int32_t machineId)
       {
         const CCountryTag tag = CountryOfPlayer(name);
         KLOG(LOG_GAME) << "PlrArrived2: Local player is " << tag.GetTag() << std::endl;
-        if (!IsHost())
+        if (!IsHost() && !m_Connected)
         {
           m_Connected = true;
           AddStatus("CONNECTED");
@@ -536,9 +673,7 @@ void CIngameLobby::OnStart()
   if (!IsHost() || !m_Awaited.empty())
     return;
   m_Session->PostCommand(std::make_unique<CStartGame>());
-  if (m_ObservingSession)
-    m_Session->RemoveObserver(this);
-  m_ObservingSession = false;
+  ObserveSession(false);
 }
 
 void CIngameLobby::OnBack()

@@ -12,6 +12,7 @@
 #include "types/countrytag.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CGui;
 class CGuiListbox;
 class CTorIdler;
 class CPlayer;
+struct CLocalPlayerSetup;
 
 // A player's row: name, the shield of his country and, on the host's rows of other players, the kick button.
 class CLobbyHumanItem : public CStandardlistboxItem
@@ -52,17 +54,25 @@ class CIngameLobby : public CIngameLobbyInterface, public CSessionInfoObserver
 public:
   static constexpr const char* WINDOW = "ingame_lobby_window";
   static constexpr const char* CHAT_ROW_TEMPLATE = "ingame_lobby_chat_text";
-  // Seconds between a joining machine's looks at its session.
+  // Seconds between a joining machine's attempts to reach the host.
   static constexpr double ATTEMPT_SECONDS = 5.0;
+  static constexpr const char* SESSION_NAME = "ingame_session";
+  static constexpr int32_t DISCONNECT_WAIT = 3000;
   static constexpr int32_t BUTTON_NORMAL = 0;
   static constexpr int32_t BUTTON_DISABLED = 3;
 
-  // The window made hidden under the GUI, a row for each of the game state's players. The session is the game's,
-  // not owned: the host announces its own player through it at once; a joining machine does once its session runs.
-  // The chat buffer, the screen and the clock (owned, may be null: then a joining machine looks at each update) are
-  // not owned except the clock.
+  // The window made hidden under the GUI, a row for each of the game state's players. A network game's lobby makes
+  // a session of its own from the pending game, on the in-game port under SESSION_NAME (the record itself takes
+  // both): the host's becomes the game session at once and announces its player; a joining machine's when an attempt
+  // reaches the host. Without a pending network game (null, or a local session) the given game session serves.
+  // The sessions it makes are watched: one the application deletes is forgotten.
+  // The chat buffer, the screen and the game session are not owned; the clock is (may be null: then a joining
+  // machine tries at each update).
+  // setGameSession: the application and the screen take a session as the game's (the application deletes the one it
+  // replaces); the lobby makes sessions of its own only with it.
   CIngameLobby(CTorIdler* controller, CGui* gui, CGraphics* graphics, CSession* session, CChatBuffer* chat,
-               const CString& localName, std::unique_ptr<CClock> timer);
+               const CString& localName, std::unique_ptr<CClock> timer, CLocalPlayerSetup* pending = nullptr,
+               std::function<void(CSession*)> setGameSession = {});
   // Leaves the session, the chat buffer and the buttons' observer lists; the rows and the window go with the GUI.
   ~CIngameLobby() override;
 
@@ -92,6 +102,8 @@ public:
   const std::vector<CString>& GetAwaitedNames() const { return m_Awaited; }
   bool IsHost() const;
   bool IsConnected() const { return m_Connected; }
+  // The lobby's session: the game's once handed over.
+  CSession* GetSession() const { return m_Session; }
 
 private:
   CGuiListbox* GetPlayerList() const;
@@ -101,8 +113,16 @@ private:
   void AddStatus(const char* key);
   void ForgetAwaited(const CString& name);
   bool IsAwaited(const CString& name) const;
-  // The joining machine's look at its session: running, it announces its player; banned, it stops trying.
+  // The joining machine's attempt: the host found, its session becomes the game's and it announces its player;
+  // banned, it stops trying; otherwise a fresh session waits for the next attempt.
   void TryToConnect();
+  // A session of the pending game's configuration, observed, with the application's version.
+  void MakeOwnSession();
+  void HandOver(CSession* session);
+  // The lobby's session was deleted.
+  void OnSessionGone();
+  void ObserveSession(bool on);
+  void RestartTimer();
   const CString& LocalLogText();
   void ObserveChat(bool on);
   void HandOverCountries();
@@ -111,6 +131,14 @@ private:
   CGui* m_Gui;
   CGraphics* m_Graphics;
   CSession* m_Session;
+  // The lobby's own session until it is handed over.
+  std::unique_ptr<CSession> m_OwnSession;
+  // The pending game's configuration, when the lobby makes its sessions.
+  std::unique_ptr<CSessionConfiguration> m_Configuration;
+  std::function<void(CSession*)> m_SetGameSession;
+  class CSessionWatch;
+  // Kept by the lobby's own session, which deletes it; null once that session is gone.
+  CSessionWatch* m_Watch = nullptr;
   CChatBuffer* m_Chat;
   CString m_LocalName;
   std::unique_ptr<CClock> m_Timer;

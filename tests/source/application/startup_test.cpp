@@ -104,6 +104,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
     std::string error;
     int32_t port = 1638;
     int32_t lobbyPort = 0;
+    int32_t ingamePort = 1633;
   };
   const std::string badPort = "\"-port\" needs a port number from 1 to 65535.";
   const SCase cases[] = {
@@ -125,6 +126,8 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
       {{"-port", "99999999999999999999"}, "data", "", badPort},
       {{"-lobbyport", "41301", "-port", "41300"}, "data", "", "", 41300, 41301},
       {{"-lobbyport", "0"}, "data", "", "\"-lobbyport\" needs a port number from 1 to 65535."},
+      {{"-ingameport", "41302", "-lobbyport", "41301"}, "data", "", "", 1638, 41301, 41302},
+      {{"-ingameport", "x"}, "data", "", "\"-ingameport\" needs a port number from 1 to 65535."},
   };
   for (const SCase& c : cases)
   {
@@ -136,6 +139,7 @@ TEST(CommandLine, ADataDirectoryAModAndAPort)
     {
       EXPECT_EQ(line.port, c.port);
       EXPECT_EQ(line.lobbyPort, c.lobbyPort);
+      EXPECT_EQ(line.ingamePort, c.ingamePort);
     }
   }
 }

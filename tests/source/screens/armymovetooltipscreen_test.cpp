@@ -11,6 +11,8 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "system/systeminterface.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +125,40 @@ TEST_F(ArmyMoveTooltipScreenTest, AClickedArmysTooltipOverItsOwnLandIsTheArrival
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(GetTorGraphicalMap()->GetProvinceManager().GetUnitArrows().GetArrows(*army).size(), 1u);
   ExpectGoldenImage("screens/army_move_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The pointer resting on a counter shows its stack's tooltip: the owners and the sub-units by type as far as the
+// player sees them; before the rest nothing.
+TEST_F(ArmyMoveTooltipScreenTest, ThePointerRestingOnACounterShowsItsStacksOwnersAndSubUnits)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CUnit* shown = nullptr;
+  CPoint<int32_t> counter{-1, -1};
+  for (CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+    if (shown == nullptr && unit->IsArmy() && unit->GetLocation() != nullptr && !unit->GetSubUnits().empty())
+    {
+      const CPoint<int32_t> at = unit->GetLocation()->GetTemplate()->GetUnitPosition();
+      screen.GetMapCamera()->SetHeight(60.0f);
+      screen.GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+      Mouse().SetPosition({1000, 740});
+      Frame();
+      Frame();
+      counter = CounterOf(*unit);
+      if (counter.x != -1)
+        shown = unit;
+    }
+  ASSERT_NE(shown, nullptr) << "a unit of the player's shows its counter";
+  Mouse().SetPosition(counter);
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(screen.GetLastTooltipText().IsEmpty()) << "the pointer has not rested yet";
+  m_System.now += 2.0;
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  const std::string text = screen.GetLastTooltipText().GetString();
+  EXPECT_EQ(text.rfind("@EGT ?\n", 0), 0u) << "the player's own stack, its leader kept from view: " << text;
+  const std::string key = shown->GetSubUnits().front()->GetDefinition().GetKey().GetString();
+  EXPECT_NE(text.find(" \xA3" + key + " {"), std::string::npos) << "fully seen: counts and strength signs: " << text;
+  ASSERT_NE(screen.GetTooltipBox(), nullptr);
+  EXPECT_TRUE(screen.GetTooltipBox()->IsVisible());
+  ExpectGoldenImage("screens/counter_tooltip.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -4,12 +4,17 @@
 
 #include "commands/chatmessage.h"
 #include "commands/setupcommands.h"
+#include "config/settings.h"
+#include "frontend/multiplayermenu.h"
+#include "ingame/localplayersetup.h"
 #include "gui/editbox.h"
 #include "gui/textbuffer.h"
 #include "net/session.h"
 #include "script/version.h"
 #include "source/screens/screenfixture.h"
+#include "support/freeport.h"
 #include "support/goldenimage.h"
+#include "support/scriptedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +30,13 @@ class IngameLobbyTest : public InGameScreenTest
 protected:
   void TearDown() override
   {
+    GetSettings()->SetIngamePort(CSettings::DEFAULT_INGAME_PORT);
     if (CCurrentGameState* state = CCurrentGameState::GetExisting())
       state->SetMultiplayer(false);
     InGameScreenTest::TearDown();
   }
-  CInGameScreen& LaunchNetworkGame()
+  // configuration: the pending game's, when it is a network one.
+  CInGameScreen& LaunchNetworkGame(const CSessionConfiguration* configuration = nullptr)
   {
     LaunchFromTheSetupRoom();
     m_Application->SetIdler(new CFrontEnd(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), {}));
@@ -44,8 +51,14 @@ protected:
     State().SetController(Tag("WMA"), 2);
     CLocalPlayerSetup setup;
     setup.name = m_PlayerName;
-    CInGameScreen& screen = StartBuilt(std::make_unique<CInGameScreen>(
-        GetTorGraphics(), m_Application->GetGui(), m_Application.get(), true, setup, m_Application->GetSession()));
+    if (configuration != nullptr)
+      setup.configuration = *configuration;
+    auto built = std::make_unique<CInGameScreen>(GetTorGraphics(), m_Application->GetGui(), m_Application.get(), true,
+                                                 setup, m_Application->GetSession());
+    // The application takes the game sessions that the lobby makes, as the front end's launch arranges.
+    if (configuration != nullptr)
+      built->SetLeaveHooks({{}, {}, [this](CSession* session) { m_Application->SetSession(session); }});
+    CInGameScreen& screen = StartBuilt(std::move(built));
     // The host's own announcement runs.
     Frame();
     return screen;
@@ -226,6 +239,74 @@ TEST_F(IngameLobbyTest, AJoiningMachineShowsNoHostButtonsAndStopsTryingOnceBanne
   CChatMessageCommand chat(std::make_unique<CStandardChatMessage>(CString("still here"), CString("Bea")),
                            &State().GetChatBuffer(), CString());
   chat.Execute();
+}
+
+// The host of a network game: its lobby hosts a session of its own, on the in-game port under "ingame_session", which
+// the pending game's record takes too; it is the game's session at once, in place of the setup room's, and carries
+// the host's own announcement.
+TEST_F(IngameLobbyTest, AHostsLobbyHostsTheGameOnASessionOfItsOwn)
+{
+  const uint16_t port = FreeUdpPort();
+  GetSettings()->SetIngamePort(port);
+  const CSessionConfiguration host("LobbySession", "localhost", 1638, "Ann's game", 0,
+                                   CMultiplayerMenuView::HOSTED_GAME_TYPE, SESSION_KIND_HOST, 1, CVersion());
+  CInGameScreen& screen = LaunchNetworkGame(&host);
+  CIngameLobby& lobby = Lobby(screen);
+  CSession* session = m_Application->GetSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(lobby.GetSession(), session);
+  EXPECT_EQ(screen.GetSession(), session);
+  EXPECT_EQ(session->GetName(), "ingame_session");
+  EXPECT_EQ(session->GetKind(), SESSION_KIND_HOST);
+  EXPECT_EQ(session->GetPort(), port);
+  EXPECT_EQ(screen.GetLocalPlayerSetup().configuration.GetPort(), port);
+  EXPECT_EQ(screen.GetLocalPlayerSetup().configuration.GetSessionName(), "ingame_session");
+  EXPECT_EQ(Row(lobby, 0)->GetShield()->GetState(), 0) << "the host's announcement ran on its session";
+  EXPECT_EQ(lobby.GetAwaitedNames(), std::vector<CString>{"Bea"});
+}
+
+// A joining machine's lobby tries to reach the host on a session of its own, on the in-game port, once its clock
+// shows more than five seconds: no host answers, so "Looking for the host..." follows "Connecting...", the game keeps
+// the session it had and the lobby makes a fresh one for the next attempt, five seconds after this one ended.
+TEST_F(IngameLobbyTest, AJoiningMachinesLobbyLooksForTheHostEveryFiveSecondsOnASessionOfItsOwn)
+{
+  LaunchFromTheSetupRoom();
+  State().AddPlayer(CPlayer("Bea", 2));
+  const uint16_t port = FreeUdpPort();
+  GetSettings()->SetIngamePort(port);
+  CSession* gameSession = m_Application->GetSession();
+  const CString gameSessionName = gameSession->GetName();
+  CLocalPlayerSetup pending;
+  pending.name = "Bea";
+  pending.configuration = CSessionConfiguration("LobbySession", "127.0.0.1", 1638, "Ann's game", 0,
+                                                CMultiplayerMenuView::CLIENT_TYPE, SESSION_KIND_CLIENT, 1, CVersion());
+  double now = 0.0;
+  auto lobby = std::make_unique<CIngameLobby>(nullptr, m_Application->GetGui(), nullptr, gameSession,
+                                              &State().GetChatBuffer(), CString("Bea"),
+                                              std::make_unique<ScriptedClock>(&now), &pending,
+                                              [this](CSession* session) { m_Application->SetSession(session); });
+  CSession* own = lobby->GetSession();
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, gameSession);
+  EXPECT_EQ(own->GetName(), "ingame_session");
+  EXPECT_EQ(own->GetKind(), SESSION_KIND_CLIENT);
+  EXPECT_EQ(own->GetConfiguration().GetPort(), port);
+  EXPECT_EQ(pending.configuration.GetPort(), port);
+  now = 5.0;
+  lobby->Update();
+  EXPECT_EQ(ChatText(*lobby), "Connecting...") << "no attempt before five seconds are past";
+  now = 5.5;
+  lobby->Update();
+  EXPECT_EQ(ChatText(*lobby), "Connecting...Lookingforthehost...");
+  EXPECT_FALSE(lobby->IsConnected());
+  ASSERT_NE(lobby->GetSession(), nullptr);
+  EXPECT_EQ(lobby->GetSession()->GetName(), "ingame_session") << "a fresh session of its own for the next attempt";
+  EXPECT_EQ(lobby->GetSession()->GetKind(), SESSION_KIND_CLIENT);
+  EXPECT_EQ(m_Application->GetSession(), gameSession);
+  EXPECT_EQ(m_Application->GetSession()->GetName(), gameSessionName);
+  now = 10.0;
+  lobby->Update();
+  EXPECT_EQ(ChatText(*lobby), "Connecting...Lookingforthehost...") << "the next attempt waits five seconds";
 }
 
 namespace

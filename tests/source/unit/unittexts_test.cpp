@@ -1,10 +1,12 @@
 // The texts a unit gives the screens: the unit kinds' names and descriptions, the status line of a land unit by
 // what it does (a fleet keeps its order's), the objectives' line and list, the strength tooltip, the size, the
-// organisation regain and the best sensor.
+// organisation regain, the best sensor and the map tooltip of the unit's stack.
 #include "unit/unittexts.h"
 
 #include "source/unit/movementworld.h"
 #include "country/country.h"
+#include "ingame/tooltiptext.h"
+#include "modifier/flexiblemodifier.h"
 #include "province/province.h"
 #include "script/keywords.h"
 #include "support/scopedtexts.h"
@@ -203,4 +205,71 @@ TEST_F(UnitTextsTest, TheBestSensorIsTheSubUnitThatSeesFurthest)
   for (const int32_t kind : {KEYWORD_NAVAL, KEYWORD_ASW, KEYWORD_AIR})
     EXPECT_EQ(Text(unittexts::GetBestSensorSubUnitName(fleet, kind)), "Shade") << kind;
   EXPECT_EQ(Text(unittexts::GetBestSensorSubUnitName(fleet, KEYWORD_LAND)), "") << "no sensor of that kind";
+}
+
+// The map tooltip of a stack: its owners, then its sub-units by type in the types' order, as exactly as the counter
+// style lets the player see them: nothing but "unknown" below 3, unknown types up to 5 (low priorities), counts up to
+// 7, and from 8 each sub-unit's strength sign (tenths, whole from 99 %), five to a group, the disinformation's
+// false sub-units whole.
+TEST_F(UnitTextsTest, TheMapTooltipShowsTheStacksOwnersAndSubUnitsAsFarAsTheyAreSeen)
+{
+  CUnit& infantry = Infantry(4);
+  Held(infantry, "infantry_brigade").SetManpowerStrength(CFixedPoint::FromRaw(2967)); // 98.9 %
+  Held(infantry, "infantry_brigade").SetManpowerStrength(CFixedPoint::FromRaw(2970)); // 99.0 %
+  CArmy& armour = Division(4, {});
+  CNavy& fleet = Fleet(9);
+  ASSERT_EQ(infantry.GetLocation(), armour.GetLocation());
+  struct SCase
+  {
+    int32_t style;
+    const char* main;
+  } const cases[] = {
+      {0, "@AAA ?\n? \xA3unknown"},
+      {2, "@AAA ?\n? \xA3unknown"},
+      {3, "@AAA ?\n? \xA3unknown\n? \xA3unknown\n"},
+      {5, "@AAA ?\n? \xA3unknown\n? \xA3unknown\n"},
+      {7, "@AAA ?\n3 \xA3infantry_brigade\n1 \xA3" "armor_brigade\n"},
+      {10, "@AAA ?\n3 \xA3infantry_brigade {10{09{10\n1 \xA3" "armor_brigade {10\n"},
+  };
+  for (const SCase& c : cases)
+  {
+    const SToolTipText tip = unittexts::GetUnitTooltip(armour, c.style, false);
+    EXPECT_EQ(Text(tip.title), c.main) << "style " << c.style;
+    EXPECT_EQ(Text(tip.text), "");
+    EXPECT_EQ(tip.number, 0);
+    EXPECT_EQ(tip.flag, 1);
+  }
+  EXPECT_EQ(Text(unittexts::GetUnitTooltip(fleet, 10, false).title), "@AAA ?\n1 \xA3" "destroyer {10\n")
+      << "the fleet's own waters hold no army";
+
+  for (int i = 0; i < 3; ++i)
+    Held(infantry, "infantry_brigade");
+  Country("AAA").GetGlobalModifier().GetFlexibleModifier().AddValue(CString("military_disinformation"),
+                                                                    CFixedPoint::FromRaw(500));
+  // Six seen as nine, the three false ones whole; the armour's one as two.
+  EXPECT_EQ(Text(unittexts::GetUnitTooltip(infantry, 10, false).title),
+            "@AAA ?\n9 \xA3infantry_brigade {10{09{10{10{10 {10{10{10{10\n2 \xA3" "armor_brigade {10{10\n")
+      << "1.5 goes to the even 2";
+  Held(infantry, "infantry_brigade");
+  // Seven seen as 10.5, to the even 10: set apart by a space.
+  EXPECT_EQ(Text(unittexts::GetUnitTooltip(infantry, 7, false).title),
+            "@AAA ?\n 10 \xA3infantry_brigade\n2 \xA3" "armor_brigade\n");
+  Country("AAA").GetGlobalModifier().GetFlexibleModifier().Clear();
+}
+
+// The diagnostic map mode adds the leader, the order and the path's end to the tooltip; normal modes never.
+TEST_F(UnitTextsTest, OnlyTheDiagnosticModeShowsTheLeaderOrderAndPath)
+{
+  CArmy& moving = Division(1, {2, 3});
+  CLeader leader(902, 2, CFixedPoint());
+  leader.SetName("Vance");
+  moving.SetLeader(&leader);
+  const std::string plain = Text(unittexts::GetUnitTooltip(moving, 10, false).title);
+  EXPECT_EQ(plain.rfind("@AAA ?\n", 0), 0u) << plain;
+  for (const char* diagnostic : {"Order:", "Ops Area", "Moving to", "Vance"})
+    EXPECT_EQ(plain.find(diagnostic), std::string::npos) << diagnostic;
+  const std::string full = Text(unittexts::GetUnitTooltip(moving, 10, true).title);
+  EXPECT_EQ(full.rfind("@AAA Vance\n1 \xA3" "armor_brigade ", 0), 0u) << full;
+  EXPECT_NE(full.find("\nMoving to \xA7Y" + Name(3) + "\xA7W"), std::string::npos) << full;
+  moving.SetLeader(GetNullLeader());
 }
