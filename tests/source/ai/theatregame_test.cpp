@@ -843,9 +843,9 @@ TEST_F(TheatreGameTest, AComputerAtWarMovesItsDivisionsFromTheInteriorToTheFront
   EXPECT_GE(atFront, 3) << "where the divisions stand:" << places;
 }
 
-// A computer country at war, whose agents command its divisions, becomes the player's: at its next pass its AI drops
-// full control and the agents it made for itself, so the divisions stay where the player left them; an agent the
-// player handed over stays.
+// A computer country at war, whose agents would move its interior divisions to the front, becomes the player's: at
+// its next pass its AI drops full control and the agents it made for itself, so divisions the player then puts in
+// the interior stay there; an agent the player handed over stays.
 TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlayerHandedOver)
 {
   CHeadlessGame& game = Start();
@@ -856,13 +856,7 @@ TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlaye
     if (unit->GetUnitKind() == CUnit::KIND_ARMY)
       army = unit;
   ASSERT_NE(army, nullptr);
-  std::vector<CID> made;
-  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3}, "Interior "))
-  {
-    division->SetParent(army);
-    division->SetLocation(state.GetProvince(7));
-    made.push_back(division->GetId());
-  }
+  const CID armyId = army->GetId();
   ASSERT_TRUE(game.AdvanceHours(3));
   CTorAI& ai = *Find("EGT").GetCountry()->GetAI();
   ASSERT_TRUE(ai.HasFullControl());
@@ -879,6 +873,15 @@ TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlaye
   EXPECT_FALSE(ai.HasFullControl());
   ASSERT_EQ(ai.GetUnitAIs().GetSize(), 1);
   EXPECT_EQ(ai.GetUnitAIs().GetHead()->value->GetId(), handedId);
+  army = dynamic_cast<CUnit*>(IdRegistry::Find(armyId));
+  ASSERT_NE(army, nullptr);
+  std::vector<CID> made;
+  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3}, "Interior "))
+  {
+    division->SetParent(army);
+    division->SetLocation(state.GetProvince(7));
+    made.push_back(division->GetId());
+  }
   ASSERT_TRUE(game.AdvanceDays(5));
   for (const CID& id : made)
   {
