@@ -19,6 +19,8 @@
 #include "log/logcategories.h"
 #include "map/areas.h"
 #include "nuclear/doomsdayclock.h"
+#include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "script/integerlist.h"
@@ -204,6 +206,8 @@ void CCountry::WithdrawSharedTechnologies(CCountry& receiver)
 CCountry::~CCountry()
 {
   ClearPendingActions();
+  if (m_NuclearForces != nullptr)
+    ForgetNuclearStrikes(*m_NuclearForces);
   // The units are the game state's to delete; the production queue is the country's own.
   for (CConstruction* construction : m_Constructions)
     delete construction;
@@ -442,7 +446,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
     }
   if (!shares.empty())
     WriteIntegerList(writer, KEYWORD_SHARED_TECHNOLOGIES, shares);
-  if (m_NuclearForces->HasHistoryToWrite())
+  if (m_NuclearForces->HasHistoryToWrite() || HasNuclearStrikesToWrite(*m_NuclearForces))
   {
     writer.WriteKey(KEYWORD_NUCLEAR_HISTORY);
     writer.BeginBlock();

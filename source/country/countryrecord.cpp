@@ -22,6 +22,8 @@
 #include "log/logcategories.h"
 #include "map/convoyshipcount.h"
 #include "modifier/modifierdefinition.h"
+#include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
 #include "script/integerlist.h"
@@ -129,6 +131,8 @@ void CCountry::CreateRecords()
   for (int32_t type = 0; type < types.GetCount(); ++type)
     m_UnitTypeModels.push_back(std::make_unique<CHistoricalModelList>(m_Tag, *types.GetSubUnitByIndex(type)));
   m_GDP = std::make_unique<CCountryGDP>(m_Tag);
+  if (m_NuclearForces != nullptr)
+    ForgetNuclearStrikes(*m_NuclearForces);
   m_NuclearForces = std::make_unique<CNuclearForces>(m_Tag);
   m_Distribution.clear();
   m_Distribution.push_back(std::make_unique<CDistributeInfrastructure>(*this));
@@ -172,6 +176,7 @@ void CCountry::ResetRecords()
   m_Technology->Reset();
   m_GDP->RestoreDefaults();
   m_NuclearForces->Reset();
+  ForgetNuclearStrikes(*m_NuclearForces);
   m_ProgressHistory.clear();
   m_Popularity.Clear();
   // What a history or a save gives; a reset country equals a new one without it.

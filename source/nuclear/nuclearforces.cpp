@@ -1,4 +1,5 @@
 #include "nuclear/nuclearforces.h"
+#include "nuclear/nuclearstrikes.h"
 
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -34,10 +35,17 @@ void CNuclearForces::WriteHistory(ScriptWriter& writer) const
 {
   for (SHistoryEntry entry : m_History)
     writer.WriteMember(KEYWORD_NUKES, CHistoryEntry(entry));
+  if (const CNuclearStrikes* strikes = FindNuclearStrikes(*this))
+    strikes->Write(writer);
 }
 
 void CNuclearForces::ReadHistoryEntry(ScriptReader& reader, int32_t key)
 {
+  if (key == KEYWORD_UNIT || key == KEYWORD_HISTORY)
+  {
+    GetNuclearStrikes(*this).ReadMember(reader, key);
+    return;
+  }
   if (key != KEYWORD_NUKES || !reader.HasUnreadBlock())
   {
     reader.ReportMalformed();

@@ -8,6 +8,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "state/provinceknowledge.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
@@ -348,6 +349,15 @@ int32_t CAirSurv::GetType() const { return KEYWORD_AIR_SURV; }
 void CAirSurv::Start()
 {
   CAirOrder::Start();
+  // The watch starts afresh: nobody's sight reveals the target yet, from now on.
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr && GetProvince() != nullptr)
+  {
+    CProvinceKnowledge::SSurveillance& surveillance = GetProvinceKnowledge(*state).Surveillance(GetProvince()->GetId());
+    surveillance.sourceUnit = 0;
+    surveillance.start = state->GetCurrentDate();
+    surveillance.hours = 0;
+  }
   Step();
 }
 

@@ -93,6 +93,21 @@ bool CheckMissionHour(CUnit& unit, int32_t time, const CProvince* province)
   return false;
 }
 
+bool FlyWithArrivalTest(CAirOrder& order, CUnit& unit, CProvince* province)
+{
+  if (province == nullptr || !PlanUnitPath(CPathFind(), unit, province))
+    return false;
+  const bool night = province->IsNightAt(unit.GetEstimatedArrivalDate().GetHours());
+  if ((order.GetTime() == 0 && night) || (order.GetTime() == 1 && !night))
+  {
+    if (GetBaseProvince(unit) != unit.GetLocation())
+      order.ReturnToBase();
+    else if (unit.IsMoving())
+      unit.Halt(false);
+  }
+  return true;
+}
+
 CAirOrder::CAirOrder(CUnit* unit, CProvince* target)
     : COrder(unit, target), m_Quotas(static_cast<size_t>(std::max(SubUnitTypeCount(), 0)), 0)
 {

@@ -120,3 +120,7 @@ private:
 // Whether the group may fly at this hour by its order's time (0 by day, 1 by night, 2 always) where it is; when
 // not, a group away from its base is sent home and one moving at its base halts.
 bool CheckMissionHour(CUnit& unit, int32_t time, const CProvince* province);
+
+// The way to the province becomes the group's; when it would arrive in the wrong part of the day, a group away
+// from its base turns home and one at its base halts. False, nothing changed, without a way.
+bool FlyWithArrivalTest(CAirOrder& order, CUnit& unit, CProvince* province);

@@ -51,23 +51,6 @@ bool IsAtWarWith(const CCountryTag& controller, const CCountryTag& tag)
   return country != nullptr && controller.IsValid() && country->IsAtWarWith(controller);
 }
 
-// The way to the province becomes the group's; when it would arrive in the wrong part of the day, a group away
-// from its base turns home and one at its base halts.
-bool FlyWithArrivalTest(CAirOrder& order, CUnit& unit, CProvince* province)
-{
-  if (province == nullptr || !PlanUnitPath(CPathFind(), unit, province))
-    return false;
-  const bool night = province->IsNightAt(unit.GetEstimatedArrivalDate().GetHours());
-  if ((order.GetTime() == 0 && night) || (order.GetTime() == 1 && !night))
-  {
-    if (GetBaseProvince(unit) != unit.GetLocation())
-      order.ReturnToBase();
-    else if (unit.IsMoving())
-      unit.Halt(false);
-  }
-  return true;
-}
-
 // The air wings the ship carries.
 int32_t CarriedWings(const CSubUnit& ship)
 {
@@ -360,7 +343,8 @@ void CAirReserveOrder::DailyUpdate()
   {
     if (reserve->GetSubUnits().empty())
       return;
-    if (group != reserve && group->IsAir() && group->GetOrder() != nullptr && group->GetOrder()->IsActive())
+    if (group != reserve && group->IsAir() && group->GetOrder() != nullptr && group->GetOrder()->IsActive() &&
+        !IsJoinTarget(*group))
       Reinforce(*reserve, *group);
   }
 }
@@ -514,6 +498,19 @@ void CJoinAirOrder::ReadMember(ScriptReader& reader, int32_t key)
 }
 
 CUnit* CJoinAirOrder::GetJoinTarget() const { return FindUnitById(m_Join); }
+
+bool IsJoinTarget(const CUnit& group)
+{
+  const CCountry* country = group.GetOwner().IsValid() ? group.GetOwner().GetCountry() : nullptr;
+  if (country == nullptr)
+    return false;
+  for (const CUnit* unit : country->GetUnits())
+    if (unit != &group && unit->GetOrderType() == KEYWORD_JOIN_AIR)
+      if (const auto* join = dynamic_cast<const CJoinAirOrder*>(unit->GetOrder()); join != nullptr &&
+                                                                                   join->GetJoinTarget() == &group)
+        return true;
+  return false;
+}
 
 void CJoinAirOrder::FlyToJoinTarget()
 {

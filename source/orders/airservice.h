@@ -161,3 +161,7 @@ private:
   CID m_Join;
   CProvince* m_Destination = nullptr;
 };
+
+// Whether another group of its country flies to join the group: the flag of being joined, read off the join
+// orders themselves, so that it holds from the order's making to its end and a loaded game has it as well.
+bool IsJoinTarget(const CUnit& group);

@@ -9,6 +9,7 @@
 #include "orders/convoyorders.h"
 #include "orders/landorders.h"
 #include "orders/longrangeattacks.h"
+#include "orders/nuclearmissions.h"
 #include "orders/rebaseorder.h"
 #include "orders/sortieorder.h"
 #include "orders/strikemissions.h"
@@ -30,12 +31,6 @@ template <typename Order> std::unique_ptr<COrder> Make(CUnit* unit, CProvince* t
 std::unique_ptr<COrder> MakeNull(CUnit* unit, CProvince* /*target*/, int32_t /*type*/)
 {
   return std::make_unique<CNullOrder>(unit);
-}
-
-// The types whose classes are not built yet.
-std::unique_ptr<COrder> MakeStandIn(CUnit* unit, CProvince* target, int32_t type)
-{
-  return std::make_unique<CStandInOrder>(unit, target, type);
 }
 
 struct SOrderType
@@ -74,7 +69,7 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_PORT_STRIKE, &Make<CPortStrikeOrder>, "PORTSTRIKE_BOMB", "PORTSTRIKE_BOMB_DESC"},
     {KEYWORD_NAVAL_STRIKE, &Make<CNavalStrikeOrder>, "NAVALSTRIKE_BOMB", "NAVALSTRIKE_BOMB_DESC"},
     {KEYWORD_REBASE_TO_CARRIER, &Make<CRebaseToCarrierMission>, "REBASE_TO_CAG_MISSION", "REBASE_TO_CAG_MISSION_DESC"},
-    {KEYWORD_NUKE_MISSION, &MakeStandIn, "NUKE_MISSION", "NUKE_MISSION_DESC"},
+    {KEYWORD_NUKE_MISSION, &Make<CNukeMission>, "NUKE_MISSION", "NUKE_MISSION_DESC"},
     {KEYWORD_TRANSPORT_SUPPLIES_MISSION, &Make<CTransportSuppliesOrder>, "TRANS_SUP_MISSION", "TRANS_SUP_MISSION_DESC"},
     {KEYWORD_REBASE_AIR, &Make<CRebaseAirOrder>, "ORDER_AIR_REBASE", "ORDER_AIR_REBASE_DESC"},
     {KEYWORD_AIR_RESERVE, &Make<CAirReserveOrder>, "ORDER_AIR_RESERVE", "ORDER_AIR_RESERVE_DESC"},
@@ -86,7 +81,7 @@ constexpr std::array<SOrderType, ORDER_TYPE_COUNT> TYPES = {{
     {KEYWORD_LONG_RANGE_TLAM_ATTACK, &Make<CTLAMAttack>, "ORDER_LONG_RANGE_TLAM_ATTACK",
      "ORDER_LONG_RANGE_TLAM_ATTACK_DESC"},
     {KEYWORD_AIR_SURV, &Make<CAirSurv>, "ORDER_AIR_SURV", "ORDER_LONG_RANGE_AIR_SURV_DESC"},
-    {KEYWORD_NUCLEAR_MISSILE_STRIKE, &MakeStandIn, "ORDER_NUCLEAR_BALLISTIC", "ORDER_NUCLEAR_BALLISTIC_DESC"},
+    {KEYWORD_NUCLEAR_MISSILE_STRIKE, &Make<CNuclearStrikeOrder>, "ORDER_NUCLEAR_BALLISTIC", "ORDER_NUCLEAR_BALLISTIC_DESC"},
 }};
 
 constexpr std::array<const char*, 3> STANCE_NAMES = {"STAN_AGGRESSIVE", "STAN_DEFENSIVE", "STAN_PASSIVE"};

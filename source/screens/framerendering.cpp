@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "core/log.h"
 #include "graphics/frontlinerenderer.h"
+#include "graphics/hierarchylines.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "gui/gui.h"
@@ -23,6 +24,7 @@
 #include "system/clock.h"
 #include "system/mouse.h"
 #include "text/localisedtext.h"
+#include "unit/unit.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +41,7 @@ struct SFrameTimings
   int64_t second = 0;
   int32_t fps = 0;
   double previousEnd = 0.0;
+  double previousStart = 0.0;
   // Other time, the map's update, the 3D and the 2D drawing, in seconds.
   std::array<float, 4> current{};
   std::array<std::array<int32_t, CInGameScreen::TIMING_HISTORY>, 4> histories{};
@@ -106,6 +109,8 @@ void CInGameScreen::DrawDebugInfo()
     timings.second = second;
   }
   timings.current[0] = static_cast<float>(start - timings.previousEnd);
+  const double frameSeconds = timings.previousStart > 0.0 ? start - timings.previousStart : 0.0;
+  timings.previousStart = start;
   CRenderView* view = GetRenderView();
   CMapCamera* camera = GetMapCamera();
   if (view != nullptr)
@@ -145,6 +150,14 @@ void CInGameScreen::DrawDebugInfo()
       // The fronts over the ground the view's drawing laid, under the battle plans.
       if (CFrontLineRenderer* fronts = GetFrontLineRenderer(); fronts != nullptr && camera != nullptr && map != nullptr)
         fronts->Render(*camera);
+      if (m_HierarchyLines != nullptr && camera != nullptr && map != nullptr)
+      {
+        const CSelection& selection = GetSelection();
+        const auto* first = selection.GetCount() > 0 ? dynamic_cast<const CUnit*>(selection.GetList().GetHeadData()) : nullptr;
+        m_HierarchyLines->Update(first, map);
+        if (GetSettings()->GetMapRenderingOptions().IsRenderHierarchy())
+          m_HierarchyLines->Render(*camera, static_cast<float>(frameSeconds), map->GetMapWidth());
+      }
       // The battle plans over the map, once the view's drawing set the camera.
       CBattleArrow::ClearRenderQueues();
       CMapInfoObject::ClearRenderQueues();

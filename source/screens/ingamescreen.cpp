@@ -15,6 +15,7 @@
 #include "economy/building.h"
 #include "files/virtualfilesystem.h"
 #include "graphics/frontlinerenderer.h"
+#include "graphics/hierarchylines.h"
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
@@ -95,9 +96,10 @@ bool ShowAlliedObjective(int32_t provinceId, const SAlliedObjectiveIcon& icon)
 CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplication* application, bool multiplayer,
                              const CLocalPlayerSetup& setup, CSession* session)
     : CInGameIdler(session, application, graphics), m_Gui(gui), m_LocalPlayerSetup(setup),
-      m_FrontLines(std::make_unique<CFrontLineRenderer>())
+      m_FrontLines(std::make_unique<CFrontLineRenderer>()), m_HierarchyLines(std::make_unique<CHierarchyLines>())
 {
   m_FrontLines->Init(graphics);
+  m_HierarchyLines->Init(graphics);
   if (m_Gui != nullptr)
     m_Gui->SetLabel("click");
   m_StartUpClock.reset(GetSystem()->CreateClock());

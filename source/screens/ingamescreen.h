@@ -28,6 +28,7 @@
 class C3dObject;
 class CButton;
 class CFrontLineRenderer;
+class CHierarchyLines;
 class CCheckBox;
 class CConstruction;
 class CCountryView;
@@ -394,6 +395,8 @@ public:
   // The fronts of the player's units under an agent, when the unit is the player's and commanded by one. The
   // objectives' icons and labels and the automation arrows are not drawn yet.
   void DrawPlanArrows(CUnit* unit) override;
+  // The first selected unit's chain of command, drawn over the map while the hierarchy display is on.
+  CHierarchyLines* GetHierarchyLines() const { return m_HierarchyLines.get(); }
 
   // The objects the screen put on the map for a while; none are put there yet.
   const std::vector<C3dObject*>& GetTemporaryMapObjects() const { return m_TemporaryMapObjects; }
@@ -496,6 +499,7 @@ private:
   std::vector<std::unique_ptr<CSideMenu>> m_SideMenus;
   std::vector<C3dObject*> m_TemporaryMapObjects;
   std::unique_ptr<CFrontLineRenderer> m_FrontLines;
+  std::unique_ptr<CHierarchyLines> m_HierarchyLines;
   CList<CInputEvent> m_InputEvents;
   // The map input's state: the press on the map and where it was, what the mouse is over.
   bool m_LeftButtonDown = false;

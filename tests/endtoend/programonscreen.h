@@ -226,6 +226,10 @@ public:
   void StartGame(const fs::path& data = KESTREL_DATA_DIR, const std::vector<std::string>& options = {})
   {
     const std::string errors = (m_Home / "stderr.txt").string();
+    // A start in a folder used before: the last run's log tells of a front end this run has yet to start, and a
+    // loaded machine's new run can take longer to open its log than the window wait allows after that line.
+    std::error_code ignored;
+    fs::remove(Logs() / "system.log", ignored);
     const pid_t test = getpid();
     m_Game = fork();
     if (m_Game == 0)

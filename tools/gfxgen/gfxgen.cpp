@@ -324,6 +324,21 @@ SPicture FrontArrowPicture()
   return picture;
 }
 
+// The chain-of-command line's image, repeated along the line: 16 x 16, x across the line, y along it; white (the
+// line's colour tints it), a dash over the first ten rows and faint between, softer towards both edges.
+SPicture HierarchyLinePicture()
+{
+  SPicture picture(16, 16);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const uint32_t fromEdge = std::min(x, picture.width - 1 - x);
+      const uint32_t alpha = y < 10 ? std::min(0x80u + fromEdge * 0x20u, 0xFFu) : 0x40u;
+      picture.At(x, y) = alpha << 24 | 0xFFFFFFu;
+    }
+  return picture;
+}
+
 // The unit arrows' types (interface/arrows.gfx) and their body textures (gfx/arrows/): 16 × 8, along the arrow
 // in x, across it in y, one colour per type, opaque along the middle and fading towards both edges.
 int WriteArrows(const std::filesystem::path& data)
@@ -358,6 +373,7 @@ int WriteArrows(const std::filesystem::path& data)
   types += "}\r\n";
   saved = SaveText(data / "interface" / "arrows.gfx", types) && saved;
   saved = Save(data, "mapitems/front_arrow.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, FrontArrowPicture()))) && saved;
+  saved = Save(data, "mapitems/hierarchy_line.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, HierarchyLinePicture()))) && saved;
   return saved ? 0 : 1;
 }
 

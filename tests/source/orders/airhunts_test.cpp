@@ -8,6 +8,7 @@
 #include "script/keywords.h"
 #include "source/orders/ordersworld.h"
 #include "state/idcounters.h"
+#include "state/provinceknowledge.h"
 #include "support/scriptio.h"
 #include "support/scopedtexts.h"
 #include "support/wars.h"
@@ -155,5 +156,24 @@ TEST_F(AirHuntsTest, UnderWayAirSuperiorityShowsItsTargetAndSurveillanceNoStateT
   CAirSurv& surveillance = Give<CAirSurv>(Group(4), KEYWORD_AIR_SURV, 5, {5});
   ASSERT_EQ(surveillance.GetCurrentTarget(), Province(5));
   EXPECT_EQ(surveillance.GetStatusText().GetStdString(), "Watch: ");
+}
+} // namespace
+
+namespace
+{
+TEST_F(AirHuntsTest, SurveillanceStartsTheWatchOfItsTargetAfreshNobodysSightRevealingItYet)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CProvinceKnowledge::SSurveillance& before = GetProvinceKnowledge(state).Surveillance(5);
+  before.sourceUnit = 17;
+  before.start = CTorDate::FromHours(Now().GetHours() - 30);
+  before.hours = 12;
+  Give<CAirSurv>(Group(4), KEYWORD_AIR_SURV, 5, {5, 3});
+  const CProvinceKnowledge::SSurveillance after = GetProvinceKnowledge(state).GetSurveillance(5);
+  EXPECT_EQ(after.sourceUnit, 0u);
+  EXPECT_EQ(after.start, Now());
+  EXPECT_EQ(after.hours, 0);
+  EXPECT_EQ(GetProvinceKnowledge(state).GetSurveillance(3).start, CProvinceKnowledge::SSurveillance().start)
+      << "only the order's target";
 }
 } // namespace

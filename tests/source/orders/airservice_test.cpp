@@ -204,3 +204,36 @@ TEST_F(AirServiceTest, AReserveGivesAGroupOfItsBaseTheWingsItLacksThroughANewGro
   CMessageHandler::DestroyInstance();
 }
 } // namespace
+
+namespace
+{
+TEST_F(AirServiceTest, AReserveSendsAShortGroupOneJoiningGroupAtATimeAndTheGroupIsBeingJoinedUntilItArrives)
+{
+  CMessageHandler::Get().AddMessageType(CString("REINFORCE_AIR"));
+  CAir& reserve = Group(4);
+  for (int32_t i = 0; i < 3; ++i)
+    Held(reserve, "bomber");
+  reserve.RecalculateStats(false);
+  Give<CAirReserveOrder>(reserve, KEYWORD_AIR_RESERVE, 4);
+  auto& order = dynamic_cast<CAirReserveOrder&>(*reserve.GetOrder());
+  CAir& group = Group(4);
+  std::unique_ptr<COrder> bombing = CreateOrder(&group, KEYWORD_STRATEGIC_BOMB, Province(6));
+  static_cast<CAirOrder&>(*bombing).SetWingQuota(Type("bomber").GetIndex(), 3);
+  group.SetOrder(std::move(bombing));
+  EXPECT_FALSE(IsJoinTarget(group));
+  order.DailyUpdate();
+  EXPECT_EQ(reserve.GetSubUnits().size(), 2u) << "the two it lacks went";
+  EXPECT_TRUE(IsJoinTarget(group));
+  EXPECT_FALSE(IsJoinTarget(reserve));
+  order.DailyUpdate();
+  EXPECT_EQ(reserve.GetSubUnits().size(), 2u) << "still short, but being joined";
+  CUnit* joining = nullptr;
+  for (CUnit* unit : Country("AAA").GetUnits())
+    if (unit->GetOrderType() == KEYWORD_JOIN_AIR)
+      joining = unit;
+  ASSERT_NE(joining, nullptr);
+  joining->SetOrder(CreateOrder(joining, KEYWORD_NONE, nullptr));
+  EXPECT_FALSE(IsJoinTarget(group)) << "the join is over";
+  CMessageHandler::DestroyInstance();
+}
+} // namespace

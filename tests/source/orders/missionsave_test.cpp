@@ -40,7 +40,8 @@ TEST_F(MissionSaveTest, AnAirGroupOnEachBuiltAirMissionIsSavedLoadedAndSavedAgai
                          SCase{KEYWORD_AIR_SUPERIORITY, 6}, SCase{KEYWORD_AIR_SURV, 6},
                          SCase{KEYWORD_CARRIER_PROTECTION, 4}, SCase{KEYWORD_PARADROP_MISSION, 6},
                          SCase{KEYWORD_REBASE_TO_CARRIER, 9}, SCase{KEYWORD_JOIN_AIR, 5},
-                         SCase{KEYWORD_TRANSPORT_SUPPLIES_MISSION, 5}, SCase{KEYWORD_AIR_RESERVE, 4}})
+                         SCase{KEYWORD_TRANSPORT_SUPPLIES_MISSION, 5}, SCase{KEYWORD_AIR_RESERVE, 4},
+                         SCase{KEYWORD_NUKE_MISSION, 6}, SCase{KEYWORD_NUCLEAR_MISSILE_STRIKE, 6}})
   {
     const std::string name = GetTokenName(c.type).GetStdString();
     CUnit& unit = AirGroup(4);

@@ -79,22 +79,6 @@ std::string Bracketed(const char* key) { return std::string("[") + key + "]"; }
 
 using OrderTypeWorldTest = OrdersWorldTest;
 
-bool IsBuiltMission(int32_t token)
-{
-  for (const int32_t strike : {KEYWORD_REBASE, KEYWORD_RESERVES, KEYWORD_JOIN_FLEET, KEYWORD_PATROL, KEYWORD_INTERCEPT,
-                               KEYWORD_SORTIE, KEYWORD_CONVOY_RAID, KEYWORD_CONVOY_ESCORT, KEYWORD_TRANSPORT,
-                               KEYWORD_INVASION, KEYWORD_LONG_RANGE_SHIP_ATTACK, KEYWORD_LONG_RANGE_TLAM_ATTACK,
-                               KEYWORD_STRATEGIC_BOMB, KEYWORD_LOGISTICAL_STRIKE, KEYWORD_RUNWAY_CRATERING,
-                               KEYWORD_INSTALLATION_STRIKE, KEYWORD_PORT_STRIKE, KEYWORD_INTERDICTION,
-                               KEYWORD_GROUND_ATTACK, KEYWORD_NAVAL_STRIKE, KEYWORD_AIR_CONVOY_RAID,
-                               KEYWORD_AIR_INTERCEPT, KEYWORD_AIR_SUPERIORITY, KEYWORD_AIR_SURV,
-                               KEYWORD_CARRIER_PROTECTION, KEYWORD_PARADROP_MISSION, KEYWORD_REBASE_TO_CARRIER,
-                               KEYWORD_JOIN_AIR, KEYWORD_TRANSPORT_SUPPLIES_MISSION, KEYWORD_AIR_RESERVE})
-    if (token == strike)
-      return true;
-  return false;
-}
-
 TEST_F(OrderTypeWorldTest, EveryTypeHasItsIndexClassAndTextKeysAndAnyOtherTokenNone)
 {
   static_assert(sizeof(TYPES) / sizeof(TYPES[0]) == ORDER_TYPE_COUNT);
@@ -115,13 +99,8 @@ TEST_F(OrderTypeWorldTest, EveryTypeHasItsIndexClassAndTextKeysAndAnyOtherTokenN
     EXPECT_EQ(order->GetProvince(), index == 0 ? nullptr : somewhere) << keyword << ": the null order has none";
     EXPECT_EQ(order->IsActive(), index != 0) << keyword;
     EXPECT_EQ(order->GetName().GetStdString(), Bracketed(type.name)) << keyword;
-    // The land orders', the naval missions' and most air missions' own rules are built; every other active type
-    // waits for its own and cannot be given.
-    if (index > 3 && !IsBuiltMission(type.token))
-    {
-      EXPECT_FALSE(order->IsValid()) << keyword;
-      EXPECT_TRUE(order->Update()) << keyword;
-    }
+    // Every type makes an order of its own class: none is left to a stand-in.
+    EXPECT_EQ(dynamic_cast<const CStandInOrder*>(order.get()), nullptr) << keyword;
   }
   EXPECT_EQ(GetOrderTypeIndex(KEYWORD_MOVE_ORDER), 3);
   EXPECT_EQ(GetOrderTypeIndex(KEYWORD_JOIN_FLEET), 31);

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "graphics/counter.h"
 #include "graphics/frontlinerenderer.h"
+#include "graphics/hierarchylines.h"
 #include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
@@ -1084,4 +1085,32 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
   Frame(there);
   EXPECT_EQ(division->GetPath(), path) << "its theatre's agent gives its orders";
+}
+
+// A click on a counter selects its unit, and the map draws the unit's chain of command: lines from the units below
+// it, and from itself, to commanders in other provinces (red: outside the headquarters' range).
+TEST_F(MapClickTest, ASelectedUnitsChainOfCommandIsDrawnOverTheMap)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // A unit of the player's whose commander or subordinates stand elsewhere.
+  CUnit* chosen = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    if (chosen == nullptr && unit != nullptr && unit->IsArmy() && unit->GetLocation() != nullptr)
+      for (const CUnit* child : unit->GetChildren())
+        if (child != nullptr && child->IsArmy() && child->GetLocation() != nullptr &&
+            child->GetLocation() != unit->GetLocation())
+          chosen = unit;
+  ASSERT_NE(chosen, nullptr) << "the sample has a commander with a unit in another province";
+  ASSERT_NO_FATAL_FAILURE(LookAt(chosen->GetLocation()->GetId()));
+  ASSERT_NO_FATAL_FAILURE(Frame({900, 700}));
+  CUnit* shown = ShownUnit(chosen->GetLocation()->GetId());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(CounterPoint(*shown)));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{shown});
+  Frame({900, 700});
+  CHierarchyLines* lines = m_Screen->GetHierarchyLines();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_TRUE(lines->IsShown());
+  EXPECT_GT(lines->GetLineCount(), 0);
+  ExpectGoldenImage("screens/hierarchy_lines.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

@@ -1,0 +1,149 @@
+#include "ai/airecalculation.h"
+
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "map/areapath.h"
+#include "map/areas.h"
+#include "politics/governmentdatabase.h"
+#include "politics/ideology.h"
+#include "province/province.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+using Fixed = CFixedPoint;
+
+struct SShares
+{
+  Fixed militarist;
+  Fixed industrialist;
+  Fixed diplomat;
+};
+
+// One ideology's terms from its group's alignment position.
+SShares Terms(const CPoint<Fixed>& position)
+{
+  const Fixed x = position.x;
+  const Fixed y = position.y;
+  SShares terms;
+  terms.militarist = y / 2;
+  if (y > Fixed())
+    terms.militarist += x < Fixed() ? Fixed(0.33) * (y - x) : Fixed(0.5) * (y + x);
+  if (x < Fixed())
+    terms.industrialist = Fixed() - x;
+  else if (y < Fixed())
+    terms.industrialist = (x + y) / 2;
+  terms.diplomat = (Fixed() - y) / 2 + Fixed(200 - std::abs(x.GetTruncated())) / 2;
+  return terms;
+}
+} // namespace
+
+void ChoosePersonality(CAIStrategy& strategy, CCountry& country)
+{
+  int32_t personality = country.GetEventStrategy().GetPersonality();
+  if (personality == AI_UNDEFINED)
+    personality = country.GetHardStrategy().GetPersonality();
+  if (personality == AI_UNDEFINED)
+    personality = AI_BALANCED;
+  strategy.SetPersonality(personality);
+  if (strategy.IsStatic())
+    return;
+  const std::vector<const CIdeology*>& allowed = country.GetGovernment().GetAllowedIdeologies();
+  const auto count = static_cast<int32_t>(allowed.size());
+  // 1 / max(n, 1) to the nearest thousandth.
+  const Fixed weight = Fixed::FromRaw((2000 / std::max(count, 1) + 1) / 2);
+  SShares sum;
+  for (const CIdeology* ideology : allowed)
+  {
+    if (ideology == nullptr || ideology->GetGroup() == nullptr)
+      continue;
+    const Fixed a = ideology == &country.GetRulingIdeology() ? weight * 2 : weight;
+    const SShares terms = Terms(ideology->GetGroup()->GetPosition());
+    sum.militarist += a * terms.militarist;
+    sum.industrialist += a * terms.industrialist;
+    sum.diplomat += a * terms.diplomat;
+  }
+  const Fixed total = std::max(sum.militarist + sum.diplomat + sum.industrialist, Fixed::One());
+  personality = AI_BALANCED;
+  if (sum.militarist / total >= Fixed(0.4))
+    personality = AI_MILITARIST;
+  else if (sum.diplomat / total >= Fixed(0.4))
+    personality = AI_DIPLOMAT;
+  else if (sum.industrialist / total >= Fixed(0.4))
+    personality = AI_INDUSTRIALIST;
+  strategy.SetPersonality(personality);
+}
+
+void CalcForceMix(CAIStrategy& strategy, const CCountry& country)
+{
+  Fixed air(0.05);
+  const Fixed armour(0.25);
+  int32_t total = 0;
+  int32_t overseas = 0;
+  bool coastal = false;
+  const COwnerArea* capital = country.GetCapitalArea();
+  for (const COwnerArea* area : country.GetOwnerAreas())
+  {
+    total += area->GetProvinceCount();
+    if (area->IsLandlocked())
+      continue;
+    coastal = true;
+    if (area != capital)
+      overseas += area->GetProvinceCount();
+  }
+  const Fixed share = total > 0 ? Fixed(overseas) / Fixed(total) : Fixed();
+  Fixed naval = share * Fixed(0.4) + Fixed(0.1);
+  if (!country.IsMajor())
+  {
+    if (country.IsAtWar())
+    {
+      naval = Fixed();
+      air = Fixed();
+    }
+    else
+      naval = naval * Fixed(0.5);
+  }
+  if (country.CalcDesperation() > Fixed(0.1))
+    air = Fixed();
+  if (!coastal)
+    naval = Fixed();
+  strategy.SetForceMix(Fixed::One() - naval - air, air, naval, armour);
+}
+
+void CalcMaxSubUnits(CAIStrategy& strategy, const CCountry& country)
+{
+  const float rating = static_cast<float>(country.GetEconomyRating().GetRaw()) / 1000.0f;
+  strategy.SetMaxSubUnits(std::max(static_cast<int32_t>(rating * 5.0f), 1));
+}
+
+void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
+{
+  COwnerArea* capital = country.GetCapitalArea();
+  if (capital == nullptr || !capital->IsValid() || country.GetOwnerAreas().GetSize() < 2)
+    return;
+  const CCountryTag& own = country.GetCountryTag();
+  const CMilAccessAreaCostCallback cost(own);
+  for (COwnerArea* area : country.GetOwnerAreas())
+  {
+    if (area == capital)
+      continue;
+    const int32_t bonus = capital->IsLandlocked() || area->IsLandlocked() ? 200 : 0;
+    CList<COwnerArea*> path;
+    if (!FindAreaPath(capital, area, cost, path))
+      continue;
+    for (const COwnerArea* step : path)
+    {
+      const CProvince* first = step->GetFirstProvince();
+      if (first == nullptr)
+        continue;
+      const CCountryTag& owner = first->GetOwner();
+      if (!owner.IsValid() || owner.GetIndex() == 0 || IsRebelTag(owner) || owner == own ||
+          !(first->GetController() == owner) || strategy.GetAccessScore(owner) != 0)
+        continue;
+      strategy.AddMilitaryAccess(owner, step->GetProvinceCount() + 100 + (country.IsNeighbour(owner) ? 50 : 0) + bonus);
+    }
+  }
+}

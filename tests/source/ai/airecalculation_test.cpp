@@ -1,0 +1,163 @@
+// The strategy's own picture of its country: the personality the event or hard strategy gives (or the
+// government's ideologies for a strategy that is not static), the force mix by coasts, standing and war, and
+// the cap on wanted sub-units by the economy rating.
+#include "ai/airecalculation.h"
+
+#include "ai/aistrategy.h"
+#include "country/country.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "state/currentgamestate.h"
+#include "support/countryteardown.h"
+#include "support/countryworld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class AIRecalculationTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+    MakeCountryTable({"KAY", "EXX", "REB"});
+    for (int32_t id = 0; id < 7; ++id)
+    {
+      m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
+      m_Provinces.push_back(std::make_unique<CProvince>(id, m_Templates.back().get()));
+    }
+    HandProvincesToGameState(m_Provinces);
+  }
+  void TearDown() override
+  {
+    COwnerArea::ClearAllAreas();
+    Kay().GetAIStrategy().Reset();
+    Kay().GetHardStrategy().SetPersonality(AI_UNDEFINED);
+    Kay().GetEventStrategy().SetPersonality(AI_UNDEFINED);
+    ResetEveryCountryAndDestroyGameState();
+    m_Provinces.clear();
+    m_Templates.clear();
+    CCountryDataBase::DestroyInstance();
+    DestroyDefines();
+    VirtualFileSystem::Shutdown();
+  }
+  static CCountry& Kay() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
+  static CCountry& Exx() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
+  void Link(int32_t a, int32_t b)
+  {
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}})
+    {
+      CAdjacency adjacency;
+      adjacency.neighbour = to;
+      adjacency.cost = 1000;
+      m_Templates[static_cast<size_t>(from)]->AddAdjacency(adjacency);
+    }
+  }
+  void Hold(int32_t id, const CCountry& country)
+  {
+    m_Provinces[static_cast<size_t>(id)]->SetOwner(country.GetCountryTag());
+    m_Provinces[static_cast<size_t>(id)]->SetController(country.GetCountryTag());
+  }
+
+  std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
+  std::vector<std::unique_ptr<CProvince>> m_Provinces;
+};
+
+TEST_F(AIRecalculationTest, AStaticStrategyTakesTheEventsPersonalityElseTheHardOnesElseBalanced)
+{
+  struct SCase
+  {
+    int32_t event;
+    int32_t hard;
+    bool isStatic;
+    int32_t expected;
+  };
+  // The government allows no ideology: a strategy that is not static weighs nothing and stays balanced.
+  for (const SCase& c : {SCase{AI_INDUSTRIALIST, AI_MILITARIST, true, AI_INDUSTRIALIST},
+                         SCase{AI_UNDEFINED, AI_MILITARIST, true, AI_MILITARIST},
+                         SCase{AI_UNDEFINED, AI_UNDEFINED, true, AI_BALANCED},
+                         SCase{AI_DIPLOMAT, AI_MILITARIST, false, AI_BALANCED}})
+  {
+    Kay().GetEventStrategy().SetPersonality(c.event);
+    Kay().GetHardStrategy().SetPersonality(c.hard);
+    CAIStrategy& live = Kay().GetAIStrategy();
+    live.SetStatic(c.isStatic);
+    ASSERT_TRUE(Kay().GetGovernment().GetAllowedIdeologies().empty());
+    ChoosePersonality(live, Kay());
+    EXPECT_EQ(live.GetPersonality(), c.expected) << c.event << " " << c.hard << " " << c.isStatic;
+  }
+}
+
+TEST_F(AIRecalculationTest, WithoutACoastTheMixHasNoNavyAndASmallCountryAtWarBuildsOnlyForTheLand)
+{
+  struct SCase
+  {
+    bool major;
+    bool atWar;
+    int32_t land;
+    int32_t air;
+  };
+  ASSERT_LE(Kay().CalcDesperation(), CFixedPoint(0.1));
+  for (const SCase& c : {SCase{true, false, 950, 50}, SCase{false, false, 950, 50}, SCase{false, true, 1000, 0}})
+  {
+    Kay().SetMajor(c.major);
+    Kay().SetAtWar(c.atWar);
+    CAIStrategy& live = Kay().GetAIStrategy();
+    CalcForceMix(live, Kay());
+    EXPECT_EQ(live.GetNavalPercentage(), CFixedPoint()) << c.major << c.atWar;
+    EXPECT_EQ(live.GetAirPercentage(), CFixedPoint::FromRaw(c.air)) << c.major << c.atWar;
+    EXPECT_EQ(live.GetLandPercentage(), CFixedPoint::FromRaw(c.land)) << c.major << c.atWar;
+    EXPECT_EQ(live.GetArmourBias(), CFixedPoint(0.25));
+  }
+  Kay().SetMajor(false);
+  Kay().SetAtWar(false);
+}
+
+TEST_F(AIRecalculationTest, TheSubUnitCapIsFiveForEachWholeEconomyRatingAndAtLeastOne)
+{
+  struct SCase
+  {
+    int32_t rating;
+    int32_t cap;
+  };
+  for (const SCase& c : {SCase{0, 1}, SCase{100, 1}, SCase{2000, 10}, SCase{3500, 17}})
+  {
+    Kay().SetEconomyRating(CFixedPoint::FromRaw(c.rating));
+    CalcMaxSubUnits(Kay().GetAIStrategy(), Kay());
+    EXPECT_EQ(Kay().GetAIStrategy().GetMaxSubUnits(), c.cap) << c.rating;
+  }
+}
+
+TEST_F(AIRecalculationTest, AnAreaCutOffFromTheCapitalAsksAccessOfTheOwnerOnTheWayOnce)
+{
+  // 1 (capital) - 2 3 4 (EXX) - 5, and 6 beyond 5: KAY's two areas, landlocked, EXX's between them.
+  for (const auto& [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}})
+    Link(a, b);
+  Hold(1, Kay());
+  for (const int32_t id : {2, 3, 4})
+    Hold(id, Exx());
+  for (const int32_t id : {5, 6})
+    Hold(id, Kay());
+  COwnerArea::BuildAllAreas();
+  Kay().SetActingCapitalId(1);
+  ASSERT_EQ(Kay().GetOwnerAreas().GetSize(), 2);
+  CAIStrategy& live = Kay().GetAIStrategy();
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 3 + 100 + 200) << "three provinces, landlocked ends";
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 303) << "asked once";
+  live.Clear(true);
+  Kay().SetNeighbour(Exx().GetCountryTag(), true);
+  CalcMilitaryAccess(live, Kay());
+  EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 353) << "a neighbour's asks 50 more";
+  Kay().SetNeighbour(Exx().GetCountryTag(), false);
+  Kay().SetActingCapitalId(0);
+}
+} // namespace
