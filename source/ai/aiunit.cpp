@@ -272,12 +272,6 @@ void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionary
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
-void CAIUnit::ProcessLandMovement()
-{
-  Step("CAIUnit::ProcessLandMovement");
-  // The full pass asked for has run its land block: the next passes keep to their hours.
-  m_FullPass = false;
-}
 void CAIUnit::WithdrawFromLostBattles() { Step("CAIUnit::WithdrawFromLostBattles"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
 void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrection"); }

@@ -159,8 +159,8 @@ public:
   void FlagAirReorganise() { m_AirReorgPending = true; }
   bool IsReorganiseFlagged() const { return m_Reorganise; }
   bool IsAirReorganiseFlagged() const { return m_AirReorgPending; }
-  // The unit left the agent's command; nothing to forget until the military AI keeps its units.
-  virtual void DropUnit(CUnit* unit) {}
+  // The unit left the agent's command: it leaves the sorted lists, which the phases walk until the next sort.
+  virtual void DropUnit(CUnit* unit) { ForgetSortedUnit(unit); }
   // The owner areas the theatre protects. Walks lock the list, so that an area destroyed meanwhile only has its
   // entry flagged.
   CList<COwnerArea*>& GetAreas() { return m_ProtectAreas; }
@@ -223,6 +223,8 @@ public:
   // Heaviest first, equal weights in weighing order.
   const std::vector<std::unique_ptr<CFrontRecord>>& GetFrontWeights() const { return m_FrontWeights; }
   CFrontRecord* FindFrontRecord(int32_t province) const;
+  // Front records weighed elsewhere, heaviest first, in place of the agent's, with their total weight.
+  void SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records);
   float GetTotalFrontWeight() const { return m_TotalFrontWeight; }
   // In creation order.
   const std::vector<std::unique_ptr<CFrontRecord>>& GetDefenceRecords() const { return m_DefenceRecords; }
@@ -278,8 +280,41 @@ public:
   virtual void ProcessAirUnits(bool full);
   // The force needs.
   virtual void RecalcForceNeeds();
-  // The land movement; the garrison, reserve and retreat movement.
-  virtual void ProcessLandMovement();
+  // The land movement (ai/aiunitland.cpp): the divisions split into a front and a garrison force, then the front
+  // force sent to the front records that want divisions, each move through the country AI; garrison and reserve
+  // movement after it when it moved nothing. Only a root agent moves. True when something moved.
+  virtual bool ProcessLandMovement();
+  // The garrison divisions (their marks kept or cleared, new ones marked), the garrison targets heaviest first, and
+  // how many divisions each force gets.
+  void SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontRecord>>& front, CList<CArmy*>& garrisons,
+                             std::vector<CFrontRecord*>& targets, int32_t& garrisonCount, int32_t& frontCount);
+  // The front records' wanted counts shared out by weight, the divisions counted at them, and the moves that fill
+  // them, in their order; the reserve sent where a record stays short. The budget counts the divisions that may
+  // still leave the capital's area for allied ground.
+  bool ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecord>>& front,
+                            const std::map<int32_t, CFrontRecord*>& map, int32_t frontCount, int32_t& budget);
+  // Fit reserve divisions near the province go to it while it lacks divisions.
+  bool ReinforceFront(CProvince* province, int32_t assigned, int32_t wanted);
+  // The divisions the province can take against its enemy neighbours: 0 without one, unless it lies in the area
+  // of operations.
+  int32_t CalcFrontCapacity(const CProvince* province) const;
+  // The division may go: it is not retreating, not defending (with checkDefence), and enough others stay to
+  // face the enemy next door.
+  bool CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover, bool checkDefence) const;
+  // The country's other divisions in the division's province with no AI target and not leaving; 1000 when no
+  // hostile country borders it.
+  int32_t CountStayingDivisions(const CUnit* division, const CList<CArmy*>* leaving) const;
+  // The province is an ally's and the division would leave the capital's area while the budget is spent.
+  bool IsCapitalGuard(const CProvince* province, const CUnit* division, int32_t budget) const;
+  void UpdateAllyBudget(const CProvince* province, const CUnit* division, int32_t& budget) const;
+  // The assigned and present counts of the records from where the units stand and head; with allies, those of the
+  // allies owning the protected areas too. Only records of provinces on the country's side are counted into.
+  void CountUnitsAtRecords(const CList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+                           bool anyKind, bool withAllies) const;
+  // A fleet heading for a province beside an ally's ground asks for the naval phase.
+  void CheckEnemyTransport(const CUnit* fleet);
+  // Garrison candidates with their value, heaviest first.
+  std::vector<std::unique_ptr<CFrontRecord>>& GetGarrisonValues() { return m_GarrisonValues; }
   virtual void WithdrawFromLostBattles();
   virtual void ProcessAirborneMovement();
   virtual void ProcessMovementCorrection();

@@ -264,6 +264,9 @@ CHeadlessGame::CHeadlessGame(SHeadlessGameOptions options) : m_Session(std::move
   state.ReadGamePlaySettings();
   HistoryDatabase& history = *GetHistoryDatabase();
   history.ExecuteToStartDate(state.GetCurrentDate());
+  // As the setup room refreshes its world before a start: the countries know their neighbours and partners
+  // from the first hour on, as a loaded game's do.
+  state.RefreshAllCountries();
   // Play begins: the wars, the diplomatic entries and the leaders go over to the game, where the in-game
   // controller's construction will hand them over once the front end starts games.
   history.TransferToGame(state.GetCurrentDate());

@@ -319,6 +319,21 @@ void CGameState::PrepareWorld(bool newGame)
       // A loaded game keeps the queues it saved until the month's rebuild.
       country->RebuildInfrastructureQueues();
     }
+  // What a country knows of its neighbours, allies and partners is not saved: the day's refresh made it in the saved
+  // game, and a loaded game without it had no neighbour to propose to until its first day ended.
+  if (!newGame)
+  {
+    std::vector<int32_t> holders;
+    CCountry::ListSettledHolders(*this, holders);
+    for (CCountry* country : m_Countries)
+      if (country != nullptr)
+      {
+        // The officer ratio is the saved one until the next hourly count, as in the saved game.
+        const CFixedPoint officers = country->GetOfficerRatio();
+        country->RefreshKnowledge(holders);
+        country->SetOfficerRatio(officers);
+      }
+  }
   // A country's lists of its bases are not saved: a loaded game takes them from the bases it read, as the day's
   // refresh made them in the saved game, rather than going without until its first day ends.
   if (!newGame)

@@ -805,10 +805,9 @@ TEST_F(TheatreTwoMachineTest, TwoComputersAtWarAttackEachOthersBorderProvincesAl
   EXPECT_TRUE(WithoutMachinesOwnMembers(host) == WithoutMachinesOwnMembers(client))
       << FirstDifference(WithoutMachinesOwnMembers(host), WithoutMachinesOwnMembers(client));
 }
-// A computer country at war, whose agents command its divisions, becomes the player's: at its next pass its AI drops
-// full control and the agents it made for itself, so the divisions stay where the player left them; an agent the
-// player handed over stays.
-TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlayerHandedOver)
+// A computer country at war sends its divisions from the interior to its front: four new divisions of Eastgate's
+// at Frosthold, which borders no enemy, stand beside Dunmere or in it within five days.
+TEST_F(TheatreGameTest, AComputerAtWarMovesItsDivisionsFromTheInteriorToTheFrontWithinFiveDays)
 {
   CHeadlessGame& game = Start();
   CCurrentGameState& state = game.GetGameState();
@@ -825,6 +824,39 @@ TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlaye
     division->SetLocation(state.GetProvince(7));
     made.push_back(division->GetId());
   }
+  const auto where = [&state](const CID& id) -> int32_t
+  {
+    for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+      if (unit->GetId() == id)
+        return unit->GetLocation() != nullptr ? unit->GetLocation()->GetId() : 0;
+    return -1;
+  };
+  ASSERT_TRUE(game.AdvanceDays(5));
+  std::string places;
+  int32_t atFront = 0;
+  for (const CID& id : made)
+  {
+    const int32_t province = where(id);
+    places += " " + std::to_string(province);
+    atFront += province == 6 || province == 8 || province == 9 ? 1 : 0;
+  }
+  EXPECT_GE(atFront, 3) << "where the divisions stand:" << places;
+}
+
+// A computer country at war, whose agents would move its interior divisions to the front, becomes the player's: at
+// its next pass its AI drops full control and the agents it made for itself, so divisions the player then puts in
+// the interior stay there; an agent the player handed over stays.
+TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlayerHandedOver)
+{
+  CHeadlessGame& game = Start();
+  CCurrentGameState& state = game.GetGameState();
+  StartWar(Find("EGT"), Find("DUN"));
+  CUnit* army = nullptr;
+  for (CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  const CID armyId = army->GetId();
   ASSERT_TRUE(game.AdvanceHours(3));
   CTorAI& ai = *Find("EGT").GetCountry()->GetAI();
   ASSERT_TRUE(ai.HasFullControl());
@@ -841,6 +873,15 @@ TEST_F(TheatreGameTest, AComputerCountryThePlayerTakesKeepsOnlyTheAgentsThePlaye
   EXPECT_FALSE(ai.HasFullControl());
   ASSERT_EQ(ai.GetUnitAIs().GetSize(), 1);
   EXPECT_EQ(ai.GetUnitAIs().GetHead()->value->GetId(), handedId);
+  army = dynamic_cast<CUnit*>(IdRegistry::Find(armyId));
+  ASSERT_NE(army, nullptr);
+  std::vector<CID> made;
+  for (CUnit* division : MakeInfantryDivisions("EGT", {3, 3, 3, 3}, "Interior "))
+  {
+    division->SetParent(army);
+    division->SetLocation(state.GetProvince(7));
+    made.push_back(division->GetId());
+  }
   ASSERT_TRUE(game.AdvanceDays(5));
   for (const CID& id : made)
   {

@@ -142,7 +142,9 @@ TEST_F(BattlePlanCommandsTest, AReceivedPlanStandsAtItsPositionWhateverCameBefor
 TEST_F(BattlePlanCommandsTest, ThePlayerSeesOwnPlansThenThoseAnAllySharesWithIt)
 {
   CCountry& wma = *CCountryTag::Find("WMA").GetCountry();
-  wma.GetAllies().Append(CCountryTag::Find("LKL"));
+  // The game's start may have listed the alliance already.
+  if (!wma.GetAllies().Contains(CCountryTag::Find("LKL")))
+    wma.GetAllies().Append(CCountryTag::Find("LKL"));
   Manager().AddPlan(Plan("LKL", "Mine", 1).release());
   for (const auto& [name, shared] : {std::pair{"Shared", true}, std::pair{"Kept", false}, std::pair{"Also shared", true}})
     Receive(CBattlePlanSendCommand(Plan("WMA", name, 2, shared).get(), static_cast<int32_t>(PlansOf("WMA").size())));

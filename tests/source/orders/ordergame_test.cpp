@@ -1,5 +1,6 @@
 // Armies on move and redeployment orders in the running sample world: a game saved and loaded while the orders
 // wait and walk runs on as the game that kept running.
+#include "ai/ai.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "orders/order.h"
@@ -65,6 +66,13 @@ TEST_F(OrderGameTest, AGameSavedAfterSixHoursOfOrdersAndLoadedRunsItsNextDayAsTh
   CHeadlessGame& running = Start();
   std::vector<CUnit*> armies = SendUnitsToAndFro("LKL", ARMIES, 4, 0);
   ASSERT_EQ(armies.size(), static_cast<size_t>(ARMIES));
+  // Marked garrisons, they are left out of the theatre agents' front movement, which would send them on; the
+  // computer player is made in the first hour.
+  ASSERT_TRUE(running.AdvanceHours(1));
+  CTorAI* ai = CCountryTag::Find("LKL").GetCountry()->GetAI();
+  ASSERT_NE(ai, nullptr);
+  for (const CUnit* army : armies)
+    ai->GetUnitRecord(*army).garrison = true;
   std::vector<int32_t> targets;
   ASSERT_NO_FATAL_FAILURE(GiveOrders(armies, targets));
   ASSERT_TRUE(running.AdvanceHours(6));

@@ -224,3 +224,46 @@ TEST_F(GameUpdatesTest, TheHourlyUpdateTimesFiveStretchesAndEachSupplyRecomputat
   m_Game.reset();
   SetSystem(nullptr);
 }
+
+namespace
+{
+// Each country's lists of the day's refresh, a line a country: neighbours, allies, war allies, friends, vassals and
+// guarantee partners by tag.
+std::vector<std::string> KnownCountries(const CGameState& state)
+{
+  const auto tags = [](const auto& list)
+  {
+    std::string text;
+    for (const CCountryTag& tag : list)
+      text += std::string(" ") + tag.GetTag();
+    return text;
+  };
+  std::vector<std::string> lines;
+  for (const CCountry* country : state.GetCountries())
+    if (country != nullptr)
+      lines.push_back(std::string(country->GetCountryTag().GetTag()) + " neighbours" + tags(country->GetNeighbours()) +
+                      " allies" + tags(country->GetAllies()) + " war" + tags(country->GetWarAllies()) + " friends" +
+                      tags(country->GetFriendlyCountries()) + " vassals" + tags(country->GetVassals()) +
+                      " guarantees" + tags(country->GetGuaranteePartners()));
+  return lines;
+}
+} // namespace
+
+// What a country knows of the countries around it comes from the day's refresh and is not saved: a loaded game knows
+// it as the saved game did from its first hour, where the computer players' proposals look for neighbours.
+TEST_F(GameUpdatesTest, ALoadedGamesCountriesKnowTheirNeighboursAndPartnersAsTheSavedGameDid)
+{
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.AdvanceHours(30));
+  const std::vector<std::string> known = KnownCountries(running.GetGameState());
+  ASSERT_NE(known[1].find("neighbours "), std::string::npos) << known[1];
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(KnownCountries(loaded.GetGameState()), known);
+  }
+}

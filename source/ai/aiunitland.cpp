@@ -1,0 +1,926 @@
+// The theatre agent's land movement: its divisions split into a front and a garrison force, and the front force
+// sent to the front records by weight. Records are walked in list order, divisions in the sorted lists' order, and
+// the best candidate is the first of equal scores, so that the host's moves depend on the game alone. Every move
+// goes through the country AI; the garrison and reserve marks live in its records of this machine.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "ai/aiprovinces.h"
+#include "ai/aistrategy.h"
+#include "combat/combat.h"
+#include "combat/combatant.h"
+#include "config/defines.h"
+#include "core/log.h"
+#include "country/country.h"
+#include "log/logcategories.h"
+#include "map/adjacencyrecord.h"
+#include "map/alliedarea.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "state/logswitches.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitcombatstate.h"
+#include "unit/unitplan.h"
+#include "unit/unitqueries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using ai::IsLand;
+using ai::ProvinceById;
+
+float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
+
+bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return first.GetIndex() == second.GetIndex(); }
+
+bool HasValidArea(const CProvince* province)
+{
+  return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
+}
+
+bool IsSupplySource(const CProvince* province)
+{
+  return province != nullptr && province->GetSupplierProvince() == province->GetId();
+}
+
+// Calls visit for every land neighbour across a passable adjacency, in adjacency order.
+template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
+{
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return;
+  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE)
+      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
+        visit(neighbour);
+}
+
+template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
+{
+  bool found = false;
+  ForEachLandNeighbour(province, [&](CProvince* neighbour) { found = found || test(neighbour); });
+  return found;
+}
+
+bool IsNeighbour(const CProvince* province, const CProvince* other)
+{
+  return other != nullptr && AnyLandNeighbour(province, [other](const CProvince* n) { return n == other; });
+}
+
+bool BordersAny(const CProvince* province, const CList<CProvince*>& provinces)
+{
+  return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
+}
+
+bool HasBrigade(const CUnit& unit, const char* key)
+{
+  for (const auto& brigade : unit.GetSubUnits())
+    if (brigade->GetDefinition().GetKey() == key)
+      return true;
+  return false;
+}
+
+// The topmost agent along the unit's chain of command.
+const CAIAgent* TopAgent(const CUnit& unit)
+{
+  const CAIAgent* top = nullptr;
+  for (const CUnit* at = &unit; at != nullptr; at = at->GetParent())
+    if (at->GetAIUnit() != nullptr)
+      top = at->GetAIUnit();
+  return top;
+}
+
+// Heaviest first, a new record behind those of equal weight.
+void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
+{
+  const auto at = std::upper_bound(list.begin(), list.end(), record->weight,
+                                   [](float weight, const CFrontRecord* listed) { return weight > listed->weight; });
+  list.insert(at, record);
+}
+
+CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const CProvince* province)
+{
+  if (province == nullptr)
+    return nullptr;
+  const auto found = map.find(province->GetId());
+  return found != map.end() ? found->second : nullptr;
+}
+
+CString NameOf(const CUnit& unit) { return unit.GetName(); }
+} // namespace
+
+void CAIUnit::SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records)
+{
+  m_FrontWeights = std::move(records);
+  m_FrontRecords.clear();
+  m_TotalFrontWeight = 0.0f;
+  for (const std::unique_ptr<CFrontRecord>& record : m_FrontWeights)
+  {
+    m_TotalFrontWeight += record->weight;
+    if (record->province != nullptr)
+      m_FrontRecords[record->province->GetId()] = record.get();
+  }
+}
+
+// --- The phase ---
+
+bool CAIUnit::ProcessLandMovement()
+{
+  Step("CAIUnit::ProcessLandMovement");
+  const CUnit* own = GetUnit();
+  CCountry* country = GetCountry();
+  // Sub-agents of a theatre leave the moving to their root. The request for a full pass is cleared all the same:
+  // left set, it would bring a full pass every hour.
+  const bool subAgent =
+      (own == nullptr || own->GetUnitKind() == CUnit::KIND_THEATRE) && m_TheatreId != 0 && GetParent() != nullptr;
+  if (subAgent || country == nullptr || m_AI == nullptr)
+  {
+    m_FullPass = false;
+    return false;
+  }
+  const bool defence = own != nullptr && own->GetPlan().GetStance() == 0;
+  const std::vector<std::unique_ptr<CFrontRecord>>& front = defence ? m_DefenceRecords : m_FrontWeights;
+  const std::map<int32_t, CFrontRecord*>& map = defence ? m_DefenceMap : m_FrontRecords;
+
+  const int32_t divisions = m_Divisions.GetSize();
+  int32_t share = divisions / 3;
+  if (country->IsFactionLeader())
+    share = divisions / 2;
+  else if (const COwnerArea* capital = country->GetCapitalArea();
+           capital != nullptr && capital->IsValid() && HasEnemyNeighbour(capital))
+    share = divisions / 5;
+  int32_t budget = share - m_DivisionsAbroad;
+
+  CList<CArmy*> garrisons;
+  std::vector<CFrontRecord*> targets;
+  int32_t garrisonCount = 0;
+  int32_t frontCount = 0;
+  SplitFrontAndGarrison(front, garrisons, targets, garrisonCount, frontCount);
+
+  bool moved = false;
+  if (frontCount > 0 && !front.empty())
+    moved = ProcessFrontMovement(front, map, frontCount, budget);
+  // Garrison and reserve movement follow here when nothing moved; until they are built the phase ends.
+  m_FullPass = false;
+  return moved;
+}
+
+void CAIUnit::SplitFrontAndGarrison(const std::vector<std::unique_ptr<CFrontRecord>>& front,
+                                    CList<CArmy*>& garrisons, std::vector<CFrontRecord*>& targets,
+                                    int32_t& garrisonCount, int32_t& frontCount)
+{
+  garrisons.RemoveAll();
+  targets.clear();
+  garrisonCount = 0;
+  frontCount = 0;
+  const CCountry* country = GetCountry();
+  if (country == nullptr || m_AI == nullptr)
+    return;
+  const CCountryTag& tag = country->GetCountryTag();
+  const auto ownHeld = [&tag](const CProvince* province)
+  { return province != nullptr && SameCountry(province->GetController(), tag); };
+  const auto isGarrison = [this](const CUnit& division)
+  {
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(division);
+    return record != nullptr && record->garrison;
+  };
+  const auto setGarrison = [this](const CUnit& division, bool garrison)
+  {
+    if (garrison)
+      m_AI->GetUnitRecord(division).garrison = true;
+    else if (SUnitAIRecord* record = m_AI->FindUnitRecord(division))
+      record->garrison = false;
+  };
+  const auto position = [this](const CUnit& unit) -> CProvince*
+  {
+    CProvince* destination = m_AI->GetUnitDestination(&unit);
+    return destination != nullptr ? destination : unit.GetLocation();
+  };
+
+  // Garrisons standing on ground of their own country keep their duty.
+  for (CArmy* division : m_Divisions)
+    if (isGarrison(*division))
+    {
+      if (ownHeld(division->GetLocation()))
+        garrisons.Append(division);
+      else
+        setGarrison(*division, false);
+    }
+
+  // Where the player's own country's allied units of another agent stand, that agent guards.
+  const bool pureAI = IsPureAI();
+  const auto guardedByOther = [&](const CProvince* province)
+  {
+    if (pureAI)
+      return false;
+    for (const CUnit* unit : province->GetUnits())
+      if (unit->IsArmy() && country->IsAlliedOrCobelligerent(unit->GetOwner()) && TopAgent(*unit) != this)
+        return true;
+    return false;
+  };
+  int32_t important = 0;
+  for (const std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
+  {
+    const CProvince* province = record->province;
+    if (record->weight < 20.0f || !ownHeld(province) || guardedByOther(province))
+      continue;
+    if (m_OpsProvinces.Contains(const_cast<CProvince*>(province)) && province->GetPoints() < 10 &&
+        !IsSupplySource(province))
+      continue;
+    InsertByWeight(targets, record.get());
+    if (record->weight >= 50.0f)
+      ++important;
+  }
+
+  const int32_t total = m_Divisions.GetSize();
+  const int32_t frontCap = 10 * static_cast<int32_t>(front.size());
+  if (front.empty())
+    garrisonCount = total;
+  else if (m_GarrisonValues.empty())
+    frontCount = total;
+  else
+  {
+    const int32_t wantedTargets = std::min(static_cast<int32_t>(targets.size()), total);
+    int32_t enemyUnits = 0;
+    int32_t enemyAreaSize = 0;
+    for (const CProvince* border : m_EnemyBorderProvinces)
+    {
+      if (country->IsFriend(border->GetController(), true))
+        continue;
+      for (const CUnit* unit : border->GetUnits())
+        if (unit->IsArmy() && !country->IsFriend(unit->GetOwner(), true))
+          ++enemyUnits;
+      if (border->GetOwnerArea() != nullptr)
+        enemyAreaSize += border->GetOwnerArea()->GetProvinceCount();
+    }
+    int32_t borders = m_EnemyBorderProvinces.GetSize();
+    int32_t enemies = enemyUnits;
+    if (m_FrontAtWar)
+    {
+      borders *= 2;
+      borders = enemyAreaSize < 7 ? std::max(borders, 2 * enemies) : std::max(borders, enemies);
+      if (borders <= enemies / 3 && important > 1)
+        important = 1;
+      enemies *= 2;
+    }
+    const int32_t want = std::min(std::max(enemies, borders), frontCap);
+    garrisonCount = std::min(std::min(static_cast<int32_t>(m_GarrisonValues.size()), total), total - want);
+    if (garrisonCount < wantedTargets)
+      garrisonCount = std::min(wantedTargets, total - borders);
+    garrisonCount = std::max(garrisonCount, important);
+    frontCount = total - garrisonCount;
+    if (frontCount > frontCap)
+    {
+      garrisonCount += frontCount - frontCap;
+      frontCount = frontCap;
+    }
+  }
+
+  // More garrisons than targets: the other candidates too, in list order.
+  if (garrisonCount > static_cast<int32_t>(targets.size()))
+    for (const std::unique_ptr<CFrontRecord>& record : m_GarrisonValues)
+      if (std::find(targets.begin(), targets.end(), record.get()) == targets.end() &&
+          !guardedByOther(record->province))
+        targets.push_back(record.get());
+
+  // The garrisons wanted in each group of areas, in the order the groups first appear.
+  std::vector<std::pair<const CSupplierArea*, int32_t>> groups;
+  const auto addToGroup = [&groups](const CSupplierArea* group, int32_t count)
+  {
+    for (auto& [listed, wanted] : groups)
+      if (listed == group)
+      {
+        wanted += count;
+        return;
+      }
+    groups.emplace_back(group, count);
+  };
+  const auto groupOf = [](const CProvince* province) -> const CSupplierArea*
+  { return HasValidArea(province) ? province->GetOwnerArea()->GetSupplierArea() : nullptr; };
+  const int32_t placed = std::min(garrisonCount, static_cast<int32_t>(targets.size()));
+  for (int32_t i = 0; i < placed; ++i)
+    if (const CSupplierArea* group = groupOf(targets[static_cast<size_t>(i)]->province))
+      addToGroup(group, 1);
+  if (garrisonCount > placed)
+    if (const CTheatre* theatre = GetTheatre())
+      if (const COwnerArea* largest = theatre->GetLargestArea(); largest != nullptr && largest->GetSupplierArea())
+        addToGroup(largest->GetSupplierArea(), garrisonCount - placed);
+
+  const CAIStrategy* strategy = GetStrategy();
+  for (const auto& [group, wanted] : groups)
+  {
+    CList<CArmy*> collected;
+    for (CArmy* division : garrisons)
+      if (groupOf(position(*division)) == group)
+        collected.Append(division);
+    while (collected.GetSize() > wanted)
+    {
+      CArmy* weakest = nullptr;
+      float lowest = 0.0f;
+      for (CArmy* division : collected)
+      {
+        const CProvince* at = position(*division);
+        float keep = 1.0f;
+        for (const CFrontRecord* target : targets)
+          if (target->province == at)
+          {
+            keep = target->weight;
+            break;
+          }
+        if (HasBrigade(*division, "militia_brigade"))
+          keep += 1000.0f;
+        if (HasBrigade(*division, "police_brigade"))
+          keep += 500.0f;
+        if (weakest == nullptr || keep < lowest)
+        {
+          weakest = division;
+          lowest = keep;
+        }
+      }
+      collected.Remove(weakest);
+      garrisons.Remove(weakest);
+      setGarrison(*weakest, false);
+    }
+    while (collected.GetSize() < wanted)
+    {
+      CArmy* best = nullptr;
+      float highest = -1000000.0f;
+      for (CArmy* division : m_Divisions)
+      {
+        const CProvince* at = position(*division);
+        if (division->GetUnitKind() != CUnit::KIND_DIVISION || isGarrison(*division) || at == nullptr ||
+            groupOf(at) != group)
+          continue;
+        const bool nearWar = AnyLandNeighbour(at, [&](const CProvince* n)
+        {
+          const CCountryTag& holder = n->GetController();
+          return HasValidArea(n) && !SameCountry(holder, tag) && !country->IsEnemy(holder) && strategy != nullptr &&
+                 strategy->IsPreparingWarWith(holder);
+        });
+        if (nearWar)
+          continue;
+        if (m_FrontAtWar && (HasBrigade(*division, "armor_brigade") || HasBrigade(*division, "armored_engineer_brigade") ||
+                             HasBrigade(*division, "heavy_mechanized_brigade") ||
+                             HasBrigade(*division, "light_mechanized_brigade")))
+          continue;
+        float mean = 0.0f;
+        if (!m_OpsProvinces.IsEmpty() && division->GetLocation() != nullptr)
+        {
+          int64_t sum = 0;
+          for (const CProvince* province : m_OpsProvinces)
+            sum += division->GetLocation()->GetDistanceTo(province);
+          mean = static_cast<float>(sum) / static_cast<float>(m_OpsProvinces.GetSize()) + 10.0f;
+        }
+        float score = 10.0f * GetGarrisonSuitability(division) + mean / 5.0f;
+        if (division->GetLocation() != nullptr && division->GetLocation()->IsFrontProvince(false))
+          score *= 0.75f;
+        score *= 1.5f - Value(division->GetAverageStrengthRatio());
+        if (score > highest)
+        {
+          best = division;
+          highest = score;
+        }
+      }
+      if (best == nullptr)
+        break;
+      setGarrison(*best, true);
+      garrisons.Append(best);
+      collected.Append(best);
+    }
+  }
+}
+
+bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecord>>& front,
+                                   const std::map<int32_t, CFrontRecord*>& map, int32_t frontCount, int32_t& budget)
+{
+  const CCountry* country = GetCountry();
+  const CUnit* own = GetUnit();
+  if (country == nullptr || m_AI == nullptr)
+    return false;
+  const bool logging = IsLogCategoryEnabled(LOG_AI);
+  const auto enemyHeld = [country](const CProvince* province)
+  { return province != nullptr && country->IsEnemy(province->GetController()); };
+  const auto position = [this](const CUnit& unit) -> CProvince*
+  {
+    CProvince* destination = m_AI->GetUnitDestination(&unit);
+    return destination != nullptr ? destination : unit.GetLocation();
+  };
+  const auto isGarrison = [this](const CUnit& division)
+  {
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(division);
+    return record != nullptr && record->garrison;
+  };
+  const auto move = [this](CUnit* division, const CProvince* to)
+  { m_AI->MoveUnit(division, to->GetId(), 0, true, true, nullptr); };
+  const bool needCover = own == nullptr || own->GetUnitKind() != CUnit::KIND_THEATRE;
+  const auto accepts = [this](const CFrontRecord& record)
+  { return record.weight >= 1.0f || m_TotalFrontWeight < 1.0f; };
+
+  // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
+  double carry = 0.0;
+  for (const std::unique_ptr<CFrontRecord>& record : front)
+  {
+    if (record->province == nullptr || !country->IsAlliedOrCobelligerent(record->province->GetController()))
+      continue;
+    record->assigned = 0;
+    record->present = 0;
+    record->capacity = CalcFrontCapacity(record->province);
+    record->wanted = 0;
+    if (record->capacity == 0 || (record->weight < 1.0f && m_TotalFrontWeight >= 1.0f) || m_TotalFrontWeight <= 0.0f)
+      continue;
+    const double share = static_cast<double>(frontCount) * record->weight / m_TotalFrontWeight;
+    auto wanted = static_cast<int32_t>(share);
+    carry += share - wanted;
+    if (wanted > record->capacity)
+    {
+      carry += wanted - record->capacity;
+      wanted = record->capacity;
+    }
+    record->wanted = wanted;
+  }
+  CountUnitsAtRecords(m_LineDivisions, map, false, true);
+  while (carry > 0.1)
+  {
+    CFrontRecord* least = nullptr;
+    for (const std::unique_ptr<CFrontRecord>& record : front)
+      if (accepts(*record) && record->wanted + 1 <= record->capacity &&
+          (least == nullptr || record->wanted < least->wanted))
+        least = record.get();
+    if (least == nullptr)
+      break;
+    ++least->wanted;
+    carry -= 1.0;
+  }
+
+  bool moved = false;
+  // Moves 0 to 2: each division of the line keeps its post, follows its battle on, or takes the best record.
+  for (CArmy* division : m_LineDivisions)
+  {
+    if (logging)
+      KLOG(LOG_AI) << "ProcessFrontMovement " << NameOf(*division) << " " << isGarrison(*division) << " " << std::endl;
+    if (isGarrison(*division))
+      continue;
+    CProvince* at = division->GetLocation();
+    CProvince* place = position(*division);
+    if (CProvince* target = m_AI->GetUnitTargetProvince(division))
+    {
+      if (enemyHeld(target))
+      {
+        if (logging)
+          KLOG(LOG_AI) << "ProcessFrontMovement target " << target->GetName() << std::endl;
+        if (division->GetPath().size() < 2 || !HasValidArea(target) ||
+            target->GetOwnerArea()->GetProvinceCount() <= 3)
+          continue;
+        place = target;
+      }
+      else if (!division->IsRetreating() && HasEngagedEnemy(*division, false) && !IsSupplySource(target))
+      {
+        const std::vector<int32_t>& path = division->GetPath();
+        if (path.size() < 2)
+        {
+          if (logging)
+            KLOG(LOG_AI) << "ProcessFrontMovement move 1 " << NameOf(*division) << " " << target->GetId() << std::endl;
+          move(division, target);
+        }
+        else if (CProvince* next = ProvinceById(path.front()))
+        {
+          if (logging)
+            KLOG(LOG_AI) << "ProcessFrontMovement move 0 " << NameOf(*division) << " " << next->GetId() << std::endl;
+          move(division, next);
+        }
+        moved = true;
+        place = target;
+      }
+    }
+    else
+      place = at;
+    if (place == nullptr)
+      continue;
+
+    CFrontRecord* post = RecordAt(map, place);
+    int32_t keep = post != nullptr ? post->wanted : 0;
+    if (post != nullptr && post->capacity < post->present)
+      keep = 0;
+    const bool cutOff = m_CutOffProvinces.Contains(place) && !BordersAny(place, m_ReconnectTargets);
+    if (!cutOff && keep > 0)
+      continue;
+
+    // Move 2: the record that wants the division most.
+    if (!CanLeaveProvince(division, nullptr, needCover, false))
+      continue;
+    CFrontRecord* chosen = nullptr;
+    float best = 1000000.0f;
+    for (const std::unique_ptr<CFrontRecord>& record : front)
+    {
+      CProvince* province = record->province;
+      if (province == nullptr || record->wanted <= 0 || record->assigned >= record->capacity ||
+          IsCapitalGuard(province, division, budget))
+        continue;
+      if (cutOff)
+      {
+        if (!BordersAny(province, m_ReconnectTargets))
+          continue;
+      }
+      else if (province == at)
+      {
+        chosen = record.get();
+        break;
+      }
+      const float ratio = static_cast<float>(record->assigned) / static_cast<float>(record->wanted);
+      float score = 100.0f * ratio;
+      if (ratio > 1.0f)
+        score += 100.0f * (ratio - 1.0f);
+      if (m_FrontAtWar)
+      {
+        score = static_cast<float>(province->GetDistanceTo(place)) * (ratio + 0.1f);
+        if (province->HasCombat(CCombat::KIND_LAND))
+          score *= 0.66f;
+      }
+      score -= 50.0f * GetTerrainValue(province, *division, false);
+      if (IsSupplySource(province))
+        score *= 0.66f;
+      if (BordersAny(province, m_ReconnectTargets))
+        score *= 0.66f;
+      const bool reachable = division->CanMoveTo(province, true, true);
+      if (logging)
+        KLOG(LOG_AI) << "ProcessFrontMovement score " << score << " " << province->GetId() << " "
+                     << province->GetName() << " " << reachable << std::endl;
+      if (reachable && score < best)
+      {
+        best = score;
+        chosen = record.get();
+      }
+    }
+    if (chosen == nullptr || chosen->province == place)
+      continue;
+    if (post != nullptr)
+    {
+      --post->assigned;
+      if (post->province == at)
+        --post->present;
+    }
+    ++chosen->assigned;
+    if (chosen->province == at)
+      ++chosen->present;
+    UpdateAllyBudget(chosen->province, division, budget);
+    if (logging)
+      KLOG(LOG_AI) << "ProcessFrontMovement move 2 " << NameOf(*division) << " " << chosen->province->GetId()
+                   << std::endl;
+    move(division, chosen->province);
+    moved = true;
+  }
+
+  // Move 3: each record that still wants divisions draws the best of the line.
+  const int32_t stance = own != nullptr ? own->GetPlan().GetStance() : 0;
+  for (const std::unique_ptr<CFrontRecord>& record : front)
+  {
+    CProvince* target = record->province;
+    const int32_t wanted = record->wanted;
+    if (target == nullptr || wanted <= 0)
+      continue;
+    int32_t filled = record->assigned;
+    const bool source = IsSupplySource(target);
+    while (filled < wanted)
+    {
+      const float ratio = static_cast<float>(source ? filled : filled + 1) / static_cast<float>(wanted);
+      CArmy* best = nullptr;
+      CFrontRecord* bestPost = nullptr;
+      float lowest = 100000.0f;
+      for (CArmy* division : m_LineDivisions)
+      {
+        CProvince* at = division->GetLocation();
+        if (division->IsRetreating() || isGarrison(*division) || at == nullptr)
+          continue;
+        CProvince* place = position(*division);
+        if (IsSupplySource(place) && m_AI->IsUnitEngaged(division))
+          continue;
+        if (IsCapitalGuard(target, division, budget))
+          continue;
+        if (HasEngagedEnemy(*division, false))
+          if (const CFrontRecord* here = RecordAt(map, at); here != nullptr && here->wanted > 0)
+            continue;
+        if (enemyHeld(place) && IsNeighbour(at, place))
+          continue;
+        CFrontRecord* post = RecordAt(map, place);
+        const int32_t postWanted = post != nullptr ? post->wanted : 0;
+        const int32_t postHeld = post == nullptr ? 0 : place == at ? post->present : post->assigned;
+        const bool passing = at == target && place != at && record->present == 0;
+        if (!passing && postWanted >= 1)
+        {
+          const int32_t spare = !source && (filled > 0 || postHeld < 2) ? 1 : 0;
+          if (ratio >= static_cast<float>(postHeld - spare) / static_cast<float>(postWanted))
+            continue;
+          if (m_FrontAtWar && stance <= 1 && postWanted >= postHeld &&
+              !AnyLandNeighbour(at, [target](const CProvince* n) { return n == target || IsNeighbour(target, n); }))
+            continue;
+        }
+        const CFixedPoint digIn = division->GetCombatState().GetDigIn();
+        const int64_t base = 10 * digIn.GetRaw() / 1000 + target->GetDistanceTo(at) -
+                             division->GetAttackDelay().GetRaw() / 1000;
+        float score = static_cast<float>(base) - 100.0f * GetTerrainValue(target, *division, false);
+        if (postWanted >= 1)
+          score += 100.0f * GetTerrainValue(place, *division, false);
+        else
+          score *= 0.25f;
+        // A record on ground the enemy took is still a target: the way in is asked without the enemy check.
+        if (score < lowest && division->CanMoveTo(target, false, false) &&
+            CanLeaveProvince(division, nullptr, needCover, false))
+        {
+          lowest = score;
+          best = division;
+          bestPost = post;
+        }
+      }
+      if (best == nullptr)
+      {
+        moved = ReinforceFront(target, filled, wanted) || moved;
+        break;
+      }
+      if (bestPost != nullptr)
+      {
+        --bestPost->assigned;
+        if (bestPost->province == best->GetLocation())
+          --bestPost->present;
+      }
+      UpdateAllyBudget(target, best, budget);
+      if (logging)
+        KLOG(LOG_AI) << "ProcessFrontMovement move 3 " << NameOf(*best) << " " << target->GetId() << std::endl;
+      move(best, target);
+      ++record->assigned;
+      if (best->GetLocation() == target)
+        ++record->present;
+      moved = true;
+      ++filled;
+    }
+  }
+  return moved;
+}
+
+bool CAIUnit::ReinforceFront(CProvince* province, int32_t assigned, int32_t wanted)
+{
+  if (!m_FrontAtWar || m_ReserveDivisions.IsEmpty() || province == nullptr || m_AI == nullptr)
+    return false;
+  bool pressed = false;
+  for (const CCombat* combat : province->GetCombats())
+    pressed = pressed || (combat->GetKind() == CCombat::KIND_LAND && combat->GetAttackerShare().GetRaw() > 500);
+  if (!(assigned < 1 || BordersAny(province, m_ReconnectTargets) || pressed))
+    return false;
+  int32_t need = wanted - assigned;
+  bool moved = false;
+  while (need > 0)
+  {
+    CArmy* nearest = nullptr;
+    int32_t closest = 1000000;
+    for (CArmy* division : m_ReserveDivisions)
+    {
+      const CProvince* at = division->GetLocation();
+      if (division->IsRetreating() || at == nullptr || at->IsFrontProvince(false))
+        continue;
+      const int32_t distance = province->GetDistanceTo(at);
+      float strength = 0.0f;
+      float organisation = 0.0f;
+      GetAverageStrengthAndOrganisation(*division, strength, organisation);
+      if (distance >= 80 || distance >= closest || strength < 0.75f || organisation < 0.9f ||
+          !division->CanMoveTo(province, true, true))
+        continue;
+      nearest = division;
+      closest = distance;
+    }
+    if (nearest == nullptr)
+      break;
+    m_ReserveDivisions.Remove(nearest);
+    MarkReserve(*nearest, false);
+    m_AI->MoveUnit(nearest, province->GetId(), 0, true, true, nullptr);
+    if (IsLogCategoryEnabled(LOG_AI))
+      KLOG(LOG_AI) << "ProcessFrontMovement move 4 " << NameOf(*nearest) << " " << province->GetId() << std::endl;
+    --need;
+    moved = true;
+  }
+  return moved;
+}
+
+// --- The questions the moves ask ---
+
+int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || province == nullptr)
+    return 0;
+  int32_t units = 0;
+  bool any = false;
+  bool small = true;
+  bool port = false;
+  ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+  {
+    if (!country->IsEnemy(neighbour->GetController()))
+      return;
+    any = true;
+    for (const CUnit* unit : neighbour->GetUnits())
+      if (unit->IsArmy())
+        ++units;
+    const COwnerArea* area = neighbour->GetOwnerArea();
+    const bool smallArea = area != nullptr && area->GetProvinceCount() < 6;
+    small = small && smallArea;
+    port = port || (smallArea && !area->IsLandlocked());
+  });
+  if (!any && !m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
+    return 0;
+  int32_t capacity = 20;
+  if (const float penalty = -Value(GetDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY)); penalty > 0.0f)
+    capacity = static_cast<int32_t>(std::rint(0.5f / penalty));
+  capacity -= std::min(2 * province->GetFortLevel() / 3, 6);
+  if (capacity <= 0)
+    capacity = 1;
+  if (any && small)
+  {
+    units = std::max(units, 1);
+    if (port)
+      units *= 2;
+    return std::min(units, capacity);
+  }
+  return capacity;
+}
+
+bool CAIUnit::CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover,
+                               bool checkDefence) const
+{
+  if (division == nullptr || division->IsRetreating())
+    return false;
+  const CCountry* country = GetCountry();
+  const CProvince* at = division->GetLocation();
+  if (country == nullptr || at == nullptr)
+    return true;
+  if (checkDefence)
+    for (const CCombat* combat : division->GetCombats())
+      if (!combat->IsBombing() && combat->GetDefender() != nullptr &&
+          combat->GetDefender()->GetUnits().Contains(const_cast<CUnit*>(division)))
+        return false;
+  int32_t enemies = 0;
+  int32_t allies = 0;
+  ForEachLandNeighbour(at, [&](const CProvince* neighbour)
+  {
+    if (!country->IsEnemy(neighbour->GetController()))
+      return;
+    for (const CUnit* unit : neighbour->GetUnits())
+    {
+      if (!unit->IsArmy())
+        continue;
+      if (country->IsEnemy(unit->GetOwner()))
+        ++enemies;
+      else if (country->IsAlliedOrCobelligerent(unit->GetOwner()))
+      {
+        const CProvince* destination = m_AI != nullptr ? m_AI->GetUnitDestination(unit) : nullptr;
+        if ((destination != nullptr ? destination : unit->GetLocation()) == at)
+          ++allies;
+      }
+    }
+  });
+  if (!needCover && allies == 0)
+    return true;
+  const int32_t staying = CountStayingDivisions(division, leaving);
+  return !((allies > 0 && staying < 1) || (needCover && staying - enemies < 1));
+}
+
+int32_t CAIUnit::CountStayingDivisions(const CUnit* division, const CList<CArmy*>* leaving) const
+{
+  const CAIStrategy* strategy = GetStrategy();
+  const CProvince* at = division != nullptr ? division->GetLocation() : nullptr;
+  if (at == nullptr || strategy == nullptr ||
+      !AnyLandNeighbour(at, [strategy](const CProvince* n) { return strategy->IsHostile(n->GetController()); }))
+    return 1000;
+  int32_t staying = 0;
+  for (CUnit* unit : at->GetUnits())
+  {
+    if (unit == division || !unit->IsArmy() || unit->GetUnitKind() != CUnit::KIND_DIVISION ||
+        !SameCountry(unit->GetOwner(), GetCountryTag()))
+      continue;
+    if (m_AI != nullptr && m_AI->GetUnitTargetProvince(unit) != nullptr)
+      continue;
+    if (leaving != nullptr && unit->AsArmy() != nullptr && leaving->Contains(unit->AsArmy()))
+      continue;
+    ++staying;
+  }
+  return staying;
+}
+
+namespace
+{
+// A province of the country's own in its capital's area.
+bool IsOwnCapitalProvince(const CCountry& country, const CProvince* province)
+{
+  const COwnerArea* capital = country.GetCapitalArea();
+  return province != nullptr && capital != nullptr && capital->IsValid() && province->GetOwnerArea() == capital &&
+         SameCountry(province->GetController(), country.GetCountryTag());
+}
+
+bool IsOtherAllysProvince(const CCountry& country, const CProvince* province)
+{
+  return province != nullptr && !SameCountry(province->GetController(), country.GetCountryTag()) &&
+         country.IsAlliedOrCobelligerent(province->GetController());
+}
+} // namespace
+
+bool CAIUnit::IsCapitalGuard(const CProvince* province, const CUnit* division, int32_t budget) const
+{
+  const CCountry* country = GetCountry();
+  if (budget > 0 || country == nullptr || province == nullptr || division == nullptr || m_AI == nullptr ||
+      !IsOtherAllysProvince(*country, province))
+    return false;
+  const CProvince* destination = m_AI->GetUnitDestination(division);
+  const CProvince* place = destination != nullptr ? destination : division->GetLocation();
+  return IsOwnCapitalProvince(*country, place) ||
+         (place != nullptr && country->IsEnemy(place->GetController()) &&
+          IsOwnCapitalProvince(*country, division->GetLocation()));
+}
+
+void CAIUnit::UpdateAllyBudget(const CProvince* province, const CUnit* division, int32_t& budget) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || province == nullptr || division == nullptr || m_AI == nullptr)
+    return;
+  const CProvince* destination = m_AI->GetUnitDestination(division);
+  const CProvince* place = destination != nullptr ? destination : division->GetLocation();
+  const bool enemyPlace = place != nullptr && country->IsEnemy(place->GetController());
+  if (IsOtherAllysProvince(*country, province))
+  {
+    if (IsOwnCapitalProvince(*country, place) ||
+        (enemyPlace && IsOwnCapitalProvince(*country, division->GetLocation())))
+      --budget;
+  }
+  else if (IsOwnCapitalProvince(*country, province))
+  {
+    if (IsOtherAllysProvince(*country, place) ||
+        (enemyPlace && IsOtherAllysProvince(*country, division->GetLocation())))
+      ++budget;
+  }
+}
+
+void CAIUnit::CountUnitsAtRecords(const CList<CArmy*>& units, const std::map<int32_t, CFrontRecord*>& records,
+                                  bool anyKind, bool withAllies) const
+{
+  const CCountry* country = GetCountry();
+  if (country == nullptr || m_AI == nullptr)
+    return;
+  // Records of provinces off the country's side keep the counts they had.
+  const auto counted = [&records, country](const CProvince* province) -> CFrontRecord*
+  {
+    CFrontRecord* record = RecordAt(records, province);
+    return record != nullptr && country->IsAlliedOrCobelligerent(province->GetController()) ? record : nullptr;
+  };
+  const auto count = [&](const CUnit& unit)
+  {
+    if (!unit.IsArmy() || (!anyKind && unit.GetUnitKind() != CUnit::KIND_DIVISION))
+      return;
+    if (unit.IsRetreating() && Value(unit.GetAverageOrganisationRatio()) < 0.5f)
+      return;
+    const CProvince* destination = m_AI->GetUnitDestination(&unit);
+    if (CFrontRecord* here = counted(unit.GetLocation()))
+    {
+      if (destination == nullptr || destination == unit.GetLocation() || country->IsEnemy(destination->GetController()))
+      {
+        ++here->assigned;
+        ++here->present;
+        return;
+      }
+    }
+    if (CFrontRecord* there = counted(destination))
+      ++there->assigned;
+  };
+  for (const CArmy* unit : units)
+    count(*unit);
+  if (!withAllies || m_ProtectAreas.IsEmpty() || !m_FrontAtWar)
+    return;
+  for (const CCountryTag& ally : country->GetAllies())
+  {
+    const CCountry* other = ally.GetCountry();
+    if (other == nullptr || SameCountry(ally, country->GetCountryTag()))
+      continue;
+    bool owns = false;
+    for (const COwnerArea* area : m_ProtectAreas)
+      owns = owns || (area != nullptr && area->IsValid() && SameCountry(area->GetOwnerTag(), ally));
+    if (!owns)
+      continue;
+    for (const CUnit* unit : other->GetUnits())
+      if (unit != nullptr)
+        count(*unit);
+  }
+}
+
+void CAIUnit::CheckEnemyTransport(const CUnit* fleet)
+{
+  const CCountry* country = GetCountry();
+  if (GetUnit() == nullptr || fleet == nullptr || country == nullptr)
+    return;
+  const CProvince* next = fleet->GetPath().empty() ? fleet->GetLocation() : ProvinceById(fleet->GetPath().front());
+  if (AnyLandNeighbour(next, [country](const CProvince* n)
+                       { return country->IsAlliedOrCobelligerent(n->GetController()); }))
+    m_NavalPending = true;
+}

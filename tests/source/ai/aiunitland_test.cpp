@@ -1,0 +1,332 @@
+// The theatre agent's land movement on the sample world: the front capacity of a province, the wanted counts the
+// front records get, the moves that send the front force to them and the reserve that reinforces them, read back
+// from the commands the country AI posts.
+#include "ai/aiunit.h"
+
+#include "ai/ai.h"
+#include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
+#include "country/country.h"
+#include "kestrellib/net/sessiontesting.h"
+#include "province/province.h"
+#include "source/ai/agentfixture.h"
+#include "state/currentgamestate.h"
+#include "support/infantrydivisions.h"
+#include "support/wars.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+CCountryTag Find(const char* letters) { return CCountryTag::Find(letters); }
+CCountry& CountryOf(const char* letters) { return *Find(letters).GetCountry(); }
+CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
+
+void SetCondition(CUnit& unit, int32_t strength, int32_t organisation)
+{
+  for (const auto& subUnit : unit.GetSubUnits())
+  {
+    subUnit->SetManpowerStrength(subUnit->GetMaxManpowerStrength() * CFixedPoint::FromRaw(strength));
+    subUnit->SetEquipmentStrength(subUnit->GetMaxEquipmentStrength() * CFixedPoint::FromRaw(strength));
+    subUnit->SetOrganisation(subUnit->GetMaxOrganisation() * CFixedPoint::FromRaw(organisation));
+  }
+}
+
+struct SWeight
+{
+  int32_t province;
+  float weight;
+};
+
+// Eastgate (6, 7, 8) at war with Dunmere (9), which borders Eastgate (6) and Greywall (8); Frosthold (7) lies behind
+// them. The agent commands an army of Eastgate's at Frosthold, with the divisions the test gives it.
+class AIUnitLandTest : public AgentTest
+{
+protected:
+  void SetUp() override
+  {
+    AgentTest::SetUp();
+    Prepare();
+  }
+  void Prepare()
+  {
+    StartWar(Find("EGT"), Find("DUN"));
+    // Eastgate's own land units stay out of the way: far behind, under no agent.
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      if (unit->IsArmy())
+        unit->SetLocation(Province(3));
+  }
+  void TearDown() override
+  {
+    Unlink();
+    AgentTest::TearDown();
+  }
+  void Restart()
+  {
+    Unlink();
+    AgentTest::Restart();
+  }
+  // The units no longer name the test's agents, which go before them.
+  void Unlink()
+  {
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      for (const std::unique_ptr<CAIUnit>& agent : m_Agents)
+        if (unit->GetAIUnit() == agent.get())
+          unit->SetAIUnit(nullptr);
+  }
+  CAIUnit& ArmyAgent()
+  {
+    AIOf(Find("EGT")).SetFullControl(true);
+    m_Army = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
+    m_Army->RegisterId(NewUnitId());
+    m_Army->SetLocation(Province(7));
+    CountryOf("EGT").AddUnit(m_Army);
+    m_Army->GetPlan().SetStance(3);
+    CAIUnit& agent = NewAgent(Find("EGT"));
+    agent.SetUnit(m_Army);
+    m_Army->SetAIUnit(&agent);
+    return agent;
+  }
+  std::vector<CUnit*> Divisions(int32_t count, int32_t province)
+  {
+    std::vector<CUnit*> made = MakeInfantryDivisions("EGT", std::vector<int32_t>(count, 2), "Land ");
+    for (CUnit* division : made)
+    {
+      division->SetParent(m_Army);
+      division->SetLocation(Province(province));
+    }
+    return made;
+  }
+  CUnit* Division(int32_t province) { return Divisions(1, province).front(); }
+  static void SetArea(CAIUnit& agent, const std::vector<int32_t>& area)
+  {
+    CList<CProvince*> provinces;
+    for (const int32_t id : area)
+      provinces.Append(Province(id));
+    agent.SetOpsArea(provinces);
+  }
+  // The front records of the test, heaviest first, in place of those the agent weighed.
+  static void SetWeights(CAIUnit& agent, const std::vector<SWeight>& weights)
+  {
+    std::vector<std::unique_ptr<CFrontRecord>> records;
+    for (const SWeight& weight : weights)
+    {
+      records.push_back(std::make_unique<CFrontRecord>());
+      records.back()->province = Province(weight.province);
+      records.back()->weight = weight.weight;
+    }
+    agent.SetFrontWeights(std::move(records));
+  }
+  // The units sorted, then the phase, whose move commands are read back as "division number>province".
+  std::map<uint32_t, int32_t> Move(CAIUnit& agent)
+  {
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    m_Moved = agent.ProcessLandMovement();
+    std::map<uint32_t, int32_t> moves;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        moves[move->GetUnitRef().GetId().GetNumber()] = move->GetProvince();
+    return moves;
+  }
+  static std::map<int32_t, int32_t> CountByProvince(const std::map<uint32_t, int32_t>& moves)
+  {
+    std::map<int32_t, int32_t> counts;
+    for (const auto& [division, province] : moves)
+      ++counts[province];
+    return counts;
+  }
+
+  CArmy* m_Army = nullptr;
+  bool m_Moved = false;
+};
+} // namespace
+
+// A province beside the enemy can take divisions up to the stacking limit; one without an enemy neighbour takes none
+// unless it lies in the area of operations.
+TEST_F(AIUnitLandTest, TheFrontCapacityNeedsAnEnemyNeighbourOrTheAreaOfOperations)
+{
+  CAIUnit& agent = ArmyAgent();
+  SetArea(agent, {6});
+  EXPECT_GT(agent.CalcFrontCapacity(Province(6)), 0);
+  EXPECT_EQ(agent.CalcFrontCapacity(Province(7)), 0);
+  SetArea(agent, {6, 7});
+  EXPECT_GT(agent.CalcFrontCapacity(Province(7)), 0);
+  // Beside the small Dunmere, no more than it has divisions, or two while it has none (it has a port).
+  EXPECT_LE(agent.CalcFrontCapacity(Province(6)), agent.CalcFrontCapacity(Province(7)));
+}
+
+// At war, divisions behind the front go to the front provinces that want them; a division already standing in one
+// keeps its post without a command.
+TEST_F(AIUnitLandTest, TheFrontForceGoesToTheFrontAndADivisionAtItsPostStays)
+{
+  CAIUnit& agent = ArmyAgent();
+  CUnit* atPost = Division(6);
+  CUnit* behind = Division(7);
+  CUnit* second = Division(7);
+  SetArea(agent, {6, 8});
+  const std::map<uint32_t, int32_t> moves = Move(agent);
+  EXPECT_TRUE(m_Moved);
+  EXPECT_EQ(moves.count(atPost->GetId().GetNumber()), 0u) << "no command for the division at its post";
+  for (const CUnit* division : {behind, second})
+  {
+    const auto found = moves.find(division->GetId().GetNumber());
+    ASSERT_NE(found, moves.end());
+    EXPECT_TRUE(found->second == 6 || found->second == 8) << found->second;
+  }
+  EXPECT_FALSE(agent.IsFullPassPending()) << "the phase clears the full-pass request";
+}
+
+// Seven divisions over records of weights 6, 3 and 1: shares of 4.2, 2.1 and 0.7 give 4, 2 and 0, and the carry
+// of 1.0 goes to the record wanting least. The divisions at Frosthold's record stay while it wants one; the others
+// fill the records in their order, each taken while its post keeps its share.
+TEST_F(AIUnitLandTest, TheWantedCountsFollowTheWeightsAndTheCarryGoesToTheRecordWantingLeast)
+{
+  CAIUnit& agent = ArmyAgent();
+  Divisions(7, 7);
+  SetArea(agent, {6, 7, 8});
+  SetWeights(agent, {{6, 6.0f}, {8, 3.0f}, {7, 1.0f}});
+  ASSERT_GE(agent.CalcFrontCapacity(Province(6)), 4);
+  const std::map<int32_t, int32_t> moves = CountByProvince(Move(agent));
+  const auto& records = agent.GetFrontWeights();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0]->wanted, 4);
+  EXPECT_EQ(records[1]->wanted, 2);
+  EXPECT_EQ(records[2]->wanted, 1);
+  EXPECT_EQ(moves, (std::map<int32_t, int32_t>{{6, 4}, {8, 1}}));
+  EXPECT_EQ(records[0]->assigned, 4);
+  // Of the six in the line (the sort holds the seventh in reserve) Frosthold keeps the last: taking it would leave
+  // Frosthold's record further below its share than Greywall's.
+  EXPECT_EQ(records[2]->present, 1);
+}
+
+// A record whose province the enemy holds is no longer counted afresh: it keeps what it wanted and had, and still
+// draws divisions while it has fewer than it wants.
+TEST_F(AIUnitLandTest, ARecordOnEnemyGroundKeepsItsCountsAndIsStillATarget)
+{
+  // Dunmere's divisions far away, so that one of the two at Eastgate may leave.
+  for (CUnit* unit : CountryOf("DUN").GetUnits())
+    if (unit->IsArmy())
+      unit->SetLocation(Province(3));
+  CAIUnit& agent = ArmyAgent();
+  Divisions(2, 6);
+  SetArea(agent, {6});
+  SetWeights(agent, {{9, 5.0f}, {6, 1.0f}});
+  CFrontRecord& held = *agent.GetFrontWeights()[0];
+  held.wanted = 1;
+  held.assigned = 0;
+  held.present = 0;
+  held.capacity = 7;
+  const std::map<uint32_t, int32_t> moves = Move(agent);
+  EXPECT_EQ(held.wanted, 1);
+  EXPECT_EQ(held.capacity, 7);
+  EXPECT_EQ(CountByProvince(moves)[9], 1) << "one division ordered into Dunmere";
+  EXPECT_EQ(held.assigned, 1);
+  EXPECT_EQ(held.present, 0);
+}
+
+// Where no division of the line can go, a reserve division reinforces a record that has none: the nearest fit one,
+// but never one 80 or more away. Greywall lies 57 from Frosthold and 80 from Eastgate.
+TEST_F(AIUnitLandTest, TheReserveReinforcesOnlyFromCloserThanEighty)
+{
+  // A power ratio of 3 makes the reserve's strength limit 0.7: a marked division at 0.8 stays in the reserve.
+  const struct
+  {
+    int32_t province;
+    bool sent;
+  } cases[] = {{7, true}, {6, false}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.province);
+    Restart();
+    Prepare();
+    CAIUnit& agent = ArmyAgent();
+    m_Army->GetPlan().SetOurPower(CFixedPoint(3));
+    CUnit* reserve = Division(c.province);
+    SetCondition(*reserve, 800, 950);
+    AIOf(Find("EGT")).GetUnitRecord(*reserve).reserve = true;
+    SetArea(agent, {8});
+    const int32_t distance = Province(8)->GetDistanceTo(Province(c.province));
+    ASSERT_EQ(distance < 80, c.sent) << distance;
+    const std::map<uint32_t, int32_t> moves = Move(agent);
+    ASSERT_EQ(agent.GetReserveDivisions().GetSize(), c.sent ? 0 : 1);
+    EXPECT_EQ(moves.count(reserve->GetId().GetNumber()), c.sent ? 1u : 0u);
+    EXPECT_EQ(AIOf(Find("EGT")).GetUnitRecord(*reserve).reserve, !c.sent);
+    EXPECT_EQ(m_Moved, c.sent);
+  }
+}
+
+// The split of the divisions: without front records every division is a garrison, without garrison candidates every
+// division belongs to the front.
+TEST_F(AIUnitLandTest, TheForcesSplitByTheFrontAndTheGarrisonCandidates)
+{
+  CAIUnit& agent = ArmyAgent();
+  Divisions(3, 7);
+  SetArea(agent, {6, 8});
+  agent.SortUnits();
+  ASSERT_FALSE(agent.GetFrontWeights().empty());
+  CList<CArmy*> garrisons;
+  std::vector<CFrontRecord*> targets;
+  int32_t garrisonCount = -1;
+  int32_t frontCount = -1;
+  agent.SplitFrontAndGarrison(agent.GetFrontWeights(), garrisons, targets, garrisonCount, frontCount);
+  EXPECT_EQ(garrisonCount, 0);
+  EXPECT_EQ(frontCount, 3);
+  agent.SplitFrontAndGarrison({}, garrisons, targets, garrisonCount, frontCount);
+  EXPECT_EQ(garrisonCount, 3);
+  EXPECT_EQ(frontCount, 0);
+}
+
+// A sub-agent of a theatre, with a supervisor, leaves the moving to its root agent.
+TEST_F(AIUnitLandTest, ASubAgentOfATheatreMovesNothing)
+{
+  CAIUnit& agent = ArmyAgent();
+  Division(7);
+  SetArea(agent, {6, 8});
+  CAIUnit& root = NewAgent(Find("EGT"));
+  agent.SetTheatre(1);
+  agent.SetUnit(nullptr);
+  agent.SetParent(&root);
+  EXPECT_TRUE(Move(agent).empty());
+  EXPECT_FALSE(m_Moved);
+  agent.SetParent(nullptr);
+}
+
+// A division deleted between the sort and the phase, and one detached from the agent's army, leave every list and
+// get no order; the one left goes to the front.
+TEST_F(AIUnitLandTest, ADeletedAndADetachedDivisionLeaveTheListsAndGetNoOrder)
+{
+  CAIUnit& agent = ArmyAgent();
+  // Started and subscribed, as the country AI's agents are, so that it hears of deletions.
+  agent.Init();
+  CUnit* doomed = Division(7);
+  CUnit* detached = Division(7);
+  CUnit* kept = Division(7);
+  SetArea(agent, {6, 8});
+  agent.SortUnits();
+  ASSERT_EQ(agent.GetLineDivisions().GetSize(), 3);
+  const uint32_t doomedNumber = doomed->GetId().GetNumber();
+  CCurrentGameState::GetInstance()->DeleteUnit(doomed, false, 0);
+  detached->DetachFromParent(true);
+  for (const CList<CArmy*>* list : {&agent.GetDivisions(), &agent.GetArmies(), &agent.GetReserveDivisions()})
+    EXPECT_FALSE(list->Contains(detached->AsArmy()));
+  EXPECT_EQ(agent.GetLineDivisions().GetSize(), 1);
+  EXPECT_EQ(agent.GetDivisions().GetSize(), 1);
+  TakeDueCommands(m_Game->GetSession());
+  m_Moved = agent.ProcessLandMovement();
+  std::map<uint32_t, int32_t> moves;
+  for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+    if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+      moves[move->GetUnitRef().GetId().GetNumber()] = move->GetProvince();
+  EXPECT_EQ(moves.count(doomedNumber), 0u);
+  EXPECT_EQ(moves.count(detached->GetId().GetNumber()), 0u);
+  EXPECT_EQ(moves.count(kept->GetId().GetNumber()), 1u);
+}
