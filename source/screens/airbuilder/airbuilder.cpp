@@ -10,7 +10,6 @@
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "net/session.h"
-#include "politics/faction.h"
 #include "screens/airbuilder/possibleairentry.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/countryview.h"
@@ -194,11 +193,7 @@ void CAirBuilder::Show()
   }
   CFixedWindow* window = GetWindow();
   const CCountry* country = GetPlayerCountry(m_Controller);
-  if (CTextBox* headline = window->GetTextBox("headline"); headline != nullptr && country != nullptr)
-  {
-    const CFaction* faction = country->GetFaction();
-    headline->SetFont(CCountryView::GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
-  }
+  CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);
   m_PhotoType = nullptr;
   m_Frame.ShowInFront();
   RebuildPossibleAirList();

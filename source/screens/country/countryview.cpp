@@ -87,13 +87,8 @@ void CCountryView::Show()
 {
   if (m_TopWindow != nullptr)
     m_TopWindow->Show();
-  CTextBox* headline = m_MainWindow != nullptr ? m_MainWindow->GetTextBox("headline") : nullptr;
-  const CCountry* player = m_Controller != nullptr ? m_Controller->GetPlayerTag().GetCountry() : nullptr;
-  if (headline != nullptr && player != nullptr)
-  {
-    const CFaction* faction = player->GetFaction();
-    headline->SetFont(GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
-  }
+  SetHeadlineFont(m_MainWindow != nullptr ? m_MainWindow->GetTextBox("headline") : nullptr,
+                  m_Controller != nullptr ? m_Controller->GetPlayerTag().GetCountry() : nullptr);
   if (m_MainWindow != nullptr)
     m_MainWindow->Show();
   OnModeChanged();
@@ -182,6 +177,14 @@ CString CCountryView::GetModeText(int32_t value)
   if (value != 0 && value != 1)
     return CString();
   return GetText(TEXT_TAG, value == 0 ? MODE_NORMAL : MODE_AI).ToString(GetDisplayGrammar());
+}
+
+void CCountryView::SetHeadlineFont(CTextBox* headline, const CCountry* country)
+{
+  if (headline == nullptr || country == nullptr)
+    return;
+  const CFaction* faction = country->GetFaction();
+  headline->SetFont(GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
 }
 
 CString CCountryView::GetHeadlineFont(const CString& factionKey)

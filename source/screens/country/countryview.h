@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
+class CCountry;
 class CFixedWindow;
 class CGuiObject;
 class CInGameScreen;
+class CTextBox;
 
 class CCountryView : public CReloadableInterface
 {
@@ -60,6 +62,8 @@ public:
   static CString GetModeText(int32_t value);
   // "Jockey_30_glow_" + the colour of the faction: red for "comintern", blue for "allies", else green.
   static CString GetHeadlineFont(const CString& factionKey);
+  // The headline in the font of the country's faction; nothing without either.
+  static void SetHeadlineFont(CTextBox* headline, const CCountry* country);
   // The skin picture's path for a country tag.
   static CString GetSkinPath(const CString& tag);
 

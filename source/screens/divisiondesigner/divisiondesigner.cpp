@@ -11,7 +11,6 @@
 #include "gui/listbox.h"
 #include "gui/textbox.h"
 #include "net/session.h"
-#include "politics/faction.h"
 #include "screens/country/aineedentry.h"
 #include "screens/country/countryview.h"
 #include "screens/country/productionview.h"
@@ -122,11 +121,7 @@ void CDivisionDesigner::Show()
   if (window == nullptr)
     return;
   const CCountry* country = GetPlayerCountry(m_Controller);
-  if (CTextBox* headline = window->GetTextBox("headline"); headline != nullptr && country != nullptr)
-  {
-    const CFaction* faction = country->GetFaction();
-    headline->SetFont(CCountryView::GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
-  }
+  CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);
   m_Frame.ShowInFront();
   m_Templates->Show();
   Recalculate();

@@ -8,7 +8,6 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/textbox.h"
-#include "politics/faction.h"
 #include "screens/country/countryview.h"
 #include "screens/country/productionview.h"
 #include "screens/elements.h"
@@ -162,11 +161,7 @@ void CShipBuilder::Show()
   }
   CFixedWindow* window = GetWindow();
   const CCountry* country = GetPlayerCountry(m_Controller);
-  if (CTextBox* headline = window->GetTextBox("headline"); headline != nullptr && country != nullptr)
-  {
-    const CFaction* faction = country->GetFaction();
-    headline->SetFont(CCountryView::GetHeadlineFont(faction != nullptr ? faction->GetTag() : CString()));
-  }
+  CCountryView::SetHeadlineFont(window->GetTextBox("headline"), country);
   m_Frame.ShowInFront();
   CFixedWindow* panel = GetPanel();
   ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
