@@ -86,6 +86,7 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
   declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction"));
-  declarations.Add(class_<CDebtAction, Action>("CDebtAction"));
+  declarations.Add(class_<CDebtAction, Action>("CDebtAction")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
 }
 } // namespace kestrel_lua

@@ -2,7 +2,13 @@
 // until the real one lands and takes its place in the declaration. They add nothing to what they derive from.
 #pragma once
 
+#include "diplomacy/allianceaction.h"
+#include "diplomacy/debtaction.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/embargoaction.h"
+#include "diplomacy/guaranteeaction.h"
+#include "diplomacy/militaryaccessaction.h"
+#include "diplomacy/napaction.h"
 #include "net/command.h"
 #include "types/countrytag.h"
 
@@ -23,37 +29,16 @@ struct CModelDatabase
 };
 
 // The action kinds that still share the game's placeholder record, one type per Lua class.
-class CGuaranteeAction : public CPlaceholderDiplomaticAction
-{
-};
 class CInfluenceNation : public CPlaceholderDiplomaticAction
 {
 };
-class CMilitaryAccessAction : public CPlaceholderDiplomaticAction
-{
-};
-class CAllianceAction : public CPlaceholderDiplomaticAction
-{
-};
-class COfferMilitaryAccessAction : public CPlaceholderDiplomaticAction
-{
-};
-class CNapAction : public CPlaceholderDiplomaticAction
-{
-};
 class CInfluenceAllianceLeader : public CPlaceholderDiplomaticAction
-{
-};
-class CEmbargoAction : public CPlaceholderDiplomaticAction
 {
 };
 class CFactionAction : public CPlaceholderDiplomaticAction
 {
 };
 class CLicenceTechnologyAction : public CPlaceholderDiplomaticAction
-{
-};
-class CDebtAction : public CPlaceholderDiplomaticAction
 {
 };
 

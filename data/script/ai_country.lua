@@ -70,6 +70,50 @@ function DiploScore_CallAlly(ai, actor, recipient, third, action)
 	return 0
 end
 
+-- How the judging country sees the proposing one: its friendliness less its threat, a little more on good
+-- terms; 0 without an AI.
+local function Goodwill(ai, actor)
+	if ai == nil then
+		return 0
+	end
+	local country = ai:GetCountry()
+	local relation = ai:GetRelation(country:GetCountryTag(), actor)
+	local value = 0
+	if relation ~= nil then
+		value = relation:GetFloatValue()
+	end
+	local strategy = country:GetStrategy()
+	return strategy:GetFriendliness(actor) - strategy:GetThreat(actor) + value / 10
+end
+
+-- An alliance is as welcome as the goodwill it rests on.
+function DiploScore_Alliance(ai, actor, recipient, third, action)
+	return Goodwill(ai, actor)
+end
+
+-- A pact is sought against a threat: the greater the proposer's threat, the readier the answer.
+function DiploScore_NonAggression(ai, actor, recipient, third)
+	if ai == nil then
+		return 0
+	end
+	return ai:GetCountry():GetStrategy():GetThreat(actor) / 2
+end
+
+-- Troops are let through only by a friend.
+function DiploScore_DemandMilitaryAccess(ai, actor, recipient, third)
+	return Goodwill(ai, actor) / 2
+end
+
+-- Credit is given to a friend.
+function DiploScore_Debt(ai, actor, recipient, third)
+	return Goodwill(ai, actor)
+end
+
+-- Access offered costs the receiver nothing.
+function DiploScore_OfferMilitaryAccess(ai, actor, recipient, third)
+	return 50 + Goodwill(ai, actor) / 2
+end
+
 -- The technology minister's day: first and second are the minister's two flags, budget the money a day left
 -- free by the research under way (may be negative), player whether the country is the local player's and
 -- nongoals whether it may research outside its goals. No research is chosen yet.

@@ -1,5 +1,7 @@
 #include "diplomacy/diplomacy.h"
 
+#include "country/country.h"
+#include "diplomacy/diplomacystatus.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/traderoute.h"
@@ -188,6 +190,12 @@ void CDiplomacy::ReadMember(ScriptReader& reader, int32_t key)
   }
   CRelation* held = relation.get();
   AddRelation(std::move(relation));
-  if (key != KEYWORD_RECOGNITION)
+  if (key == KEYWORD_DEFEND)
+  {
+    // A pledge's wars came back with the save: only its flags are set again, not declared anew.
+    first.GetCountry()->GetRelation(second).SetDefending(true);
+    second.GetCountry()->GetRelation(first).SetDefended(true);
+  }
+  else if (key != KEYWORD_RECOGNITION)
     held->Restore();
 }

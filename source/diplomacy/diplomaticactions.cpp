@@ -2,7 +2,14 @@
 
 #include "core/string.h"
 #include "country/country.h"
+#include "diplomacy/allianceaction.h"
+#include "diplomacy/debtaction.h"
 #include "diplomacy/diplomacydialogs.h"
+#include "diplomacy/embargoaction.h"
+#include "diplomacy/guaranteeaction.h"
+#include "diplomacy/militaryaccessaction.h"
+#include "diplomacy/napaction.h"
+#include "diplomacy/recognitionaction.h"
 #include "ingame/ingameidler.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -62,6 +69,14 @@ CDiplomaticAction* DiplomaticActionFactory(int32_t keyword)
   case KEYWORD_CALLACTION: return new CCallAllyAction();
   case KEYWORD_PEACE_ACTION: return new CPeaceAction();
   case KEYWORD_SEND_EXPEDITION: return new CSendExpeditionaryForceAction();
+  case KEYWORD_ALLIANCEACTION: return new CAllianceAction();
+  case KEYWORD_GUARANTEEACTION: return new CGuaranteeAction();
+  case KEYWORD_NAP: return new CNapAction();
+  case KEYWORD_RECOGNITION: return new CRecognitionAction();
+  case KEYWORD_MILACCESS: return new CMilitaryAccessAction();
+  case KEYWORD_OFFERMILACCESS: return new COfferMilitaryAccessAction();
+  case KEYWORD_EMBARGO_ACTION: return new CEmbargoAction();
+  case KEYWORD_DEBTACTION_ACTION: return new CDebtAction();
   default:
     if (IsDiplomaticActionKeyword(keyword))
       return new CPlaceholderDiplomaticAction(keyword);
@@ -86,21 +101,11 @@ int32_t CPlaceholderDiplomaticAction::IsAllowed(CString* reason) const
   return Availability() ? Availability()(*this) : 0;
 }
 
-int32_t CPlaceholderDiplomaticAction::GetAIAcceptance() const
-{
-  return GetKindKeyword() == KEYWORD_EMBARGO_ACTION ? 100 : 0;
-}
-
 bool CPlaceholderDiplomaticAction::RequiresAnswer() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_ALLIANCEACTION:
-  case KEYWORD_NAP:
-  case KEYWORD_MILACCESS:
-  case KEYWORD_OFFERMILACCESS: return GetValue();
   case KEYWORD_FACTION_ACTION:
-  case KEYWORD_DEBTACTION_ACTION:
   case KEYWORD_LICENCE_TECHNOLOGY:
   case KEYWORD_NEGOTIATIONS: return true;
   default: return false;
@@ -111,17 +116,9 @@ CString CPlaceholderDiplomaticAction::GetShortName() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_RECOGNITION: return CString("RECOGNISE");
-  case KEYWORD_ALLIANCEACTION: return CString(GetValue() ? "ALLIANCE" : "CANCELALLIANCE");
-  case KEYWORD_GUARANTEEACTION: return CString(GetValue() ? "GUARANTEE" : "CANCELGUARANTEE");
   case KEYWORD_INFLUENCE: return CString(GetValue() ? "INFLUENCE" : "STOPINFLUENCE");
-  case KEYWORD_MILACCESS: return CString(GetValue() ? "MILACC" : "CANCELMILACC");
-  case KEYWORD_OFFERMILACCESS: return CString(GetValue() ? "OFFERMILACC" : "CANCELOFFERMILACC");
-  case KEYWORD_NAP: return CString(GetValue() ? "NAP" : "CANCELNAP");
-  case KEYWORD_EMBARGO_ACTION: return CString(GetValue() ? "EMBARGO" : "CANCELEMBARGO");
   case KEYWORD_FACTION_ACTION: return CString("FACTION");
   case KEYWORD_LICENCE_TECHNOLOGY: return CString("LICENCE");
-  case KEYWORD_DEBTACTION_ACTION: return CString("DEBT");
   case KEYWORD_NEGOTIATIONS: return CString("NEGOTIATION");
   case KEYWORD_INFLUENCE_LEADERS: return CString(GetValue() ? "INFLUENCE_LEADERS" : "STOPINFLUENCE_LEADERS");
   case KEYWORD_SEND_EXPEDITION: return CString(GetValue() ? "EXPEDITION" : "ENDEXPEDITION");

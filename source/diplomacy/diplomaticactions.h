@@ -37,10 +37,7 @@ public:
   explicit CPlaceholderDiplomaticAction(int32_t keyword) : CDiplomaticAction(keyword) {}
   int32_t IsAllowed(CString* reason) const override;
   std::unique_ptr<CDiplomaticAction> Clone() const override;
-  // The constant of the kinds that score without their AI: an embargo is always welcome.
-  int32_t GetAIAcceptance() const override;
-  // The kinds the recipient answers: an alliance, pact or access offered or asked (not cancelled), a faction's
-  // invitation, a debt, a licence and negotiations.
+  // The kinds the recipient answers: a faction's invitation, a licence and negotiations.
   bool RequiresAnswer() const override;
   // A proposal that waits for an answer asks the local player through its kind's request dialog.
   void AskRecipient(CInGameIdler* idler) override;

@@ -2,6 +2,7 @@
 
 #include "config/defines.h"
 #include "country/country.h"
+#include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomacystatus.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
@@ -397,7 +398,20 @@ void CDefend::Apply()
     return;
   first->SetDefending(true);
   second->SetDefended(true);
-  // The defender joins the defended country's wars once the wars take part in diplomacy.
+  const CCountry* defender = GetFirst().GetCountry();
+  const CCountry* defended = GetSecond().GetCountry();
+  bool unfought = false;
+  for (const CCountryTag& enemy : defended->GetCurrentAtWarWith())
+    unfought = unfought || defender->GetRelation(enemy).GetWar() == nullptr;
+  if (!unfought)
+    return;
+  // The defender enters the defended country's wars it is not in yet. One limited defensive war in support of
+  // the defended country takes on every such enemy: a declaration aimed at an enemy itself would side against
+  // the country defended. A pledge read from a save only sets its flags (the register's reader): its wars came
+  // back with the save.
+  CDeclareWarAction declaration(GetFirst(), GetSecond(), Today(), true);
+  declaration.SetValue(true);
+  declaration.Execute();
 }
 
 void CDefend::Revoke()

@@ -167,7 +167,8 @@ TEST_F(DiplomaticActionTest, ACountryMakesItsOwnProposalWithTheValueAndNothingFo
 
 TEST_F(DiplomaticActionTest, TheLevelsMakeValidAndSelectable)
 {
-  const std::unique_ptr<CDiplomaticAction> action = Create(KEYWORD_NAP);
+  // A kind that still takes its level from the hook.
+  const std::unique_ptr<CDiplomaticAction> action = Create(KEYWORD_FACTION_ACTION);
   for (const int32_t level : {0, 1, 2, 3})
   {
     SetDiplomaticActionAvailability([level](const CDiplomaticAction&) { return level; });

@@ -24,7 +24,8 @@
 namespace
 {
 // AAA proposes to BBB, the country of this machine's player, whose screen is the idler; AAA and BBB own a province
-// each. Every placeholder kind is allowed at the level the test sets.
+// each. Every placeholder kind is allowed at the level the test sets; the built kinds find the two at peace, with
+// influence and without neutrality.
 class IncomingRequestTest : public DiplomacyWorldTest
 {
 protected:
@@ -39,7 +40,11 @@ protected:
     player.SetCountry(Tag("BBB"));
     State().AddPlayer(player);
     for (const char* letters : {"AAA", "BBB"})
+    {
       Tag(letters).GetCountry()->GetOwnedProvinceList().Append(Tag(letters).GetIndex());
+      Tag(letters).GetCountry()->SetDiploInfluence(CFixedPoint(10));
+      Tag(letters).GetCountry()->SetNeutrality(CFixedPoint());
+    }
     m_Session = MakeLocalSession();
     m_Idler.SetSession(m_Session.get());
   }
@@ -68,9 +73,11 @@ protected:
     action->SetDate(CTorDate::FromText(date));
     return action;
   }
-  // The proposal carried to every machine, as its command does: it waits for BBB's answer from now on.
+  // The proposal carried to every machine, as its command does: it waits for BBB's answer from now on. The
+  // diplomat of an earlier delivery has arrived.
   static void Deliver(const CDiplomaticAction& proposal)
   {
+    Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate::FromText("1900.1.1.0"));
     std::unique_ptr<CDiplomaticAction> copy = proposal.Clone();
     CDiplomaticActionCommand(std::move(copy)).Execute();
     Tag("BBB").GetCountry()->ClearPendingActions();
@@ -103,7 +110,7 @@ TEST_F(IncomingRequestTest, EachKindThatWaitsAsksThePlayerThroughItsOwnDialog)
       {KEYWORD_ALLIANCEACTION, true, 2},     {KEYWORD_NEGOTIATIONS, true, 3},   {KEYWORD_MILACCESS, true, 4},
       {KEYWORD_OFFERMILACCESS, true, 5},     {KEYWORD_NAP, true, 7},            {KEYWORD_FACTION_ACTION, false, 8},
       {KEYWORD_SEND_EXPEDITION, true, 9},    {KEYWORD_LICENCE_TECHNOLOGY, true, 10},
-      {KEYWORD_DEBTACTION_ACTION, false, 11},
+      {KEYWORD_DEBTACTION_ACTION, true, 11},
       // Cancellations and one-sided steps ask nothing.
       {KEYWORD_ALLIANCEACTION, false, 0},    {KEYWORD_GUARANTEEACTION, true, 0}, {KEYWORD_EMBARGO_ACTION, true, 0},
   };
@@ -132,6 +139,8 @@ TEST_F(IncomingRequestTest, AgreeAndDeclinePostTheAnswerOnceWhichClosesThePropos
 {
   for (const bool agree : {true, false})
   {
+    // The first answer made the alliance: the second is offered afresh.
+    Register().EndRelation(Status("AAA", "BBB").GetAlliance());
     std::unique_ptr<CDiplomaticAction> alliance = Proposal(KEYWORD_ALLIANCEACTION);
     Deliver(*alliance);
     ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
