@@ -6,7 +6,9 @@
 #include "diplomacy/debtaction.h"
 #include "diplomacy/diplomaticactions.h"
 #include "diplomacy/embargoaction.h"
+#include "diplomacy/factionaction.h"
 #include "diplomacy/guaranteeaction.h"
+#include "diplomacy/influenceaction.h"
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
 #include "net/command.h"
@@ -29,15 +31,6 @@ struct CModelDatabase
 };
 
 // The action kinds that still share the game's placeholder record, one type per Lua class.
-class CInfluenceNation : public CPlaceholderDiplomaticAction
-{
-};
-class CInfluenceAllianceLeader : public CPlaceholderDiplomaticAction
-{
-};
-class CFactionAction : public CPlaceholderDiplomaticAction
-{
-};
 class CLicenceTechnologyAction : public CPlaceholderDiplomaticAction
 {
 };

@@ -104,6 +104,18 @@ function DiploScore_DemandMilitaryAccess(ai, actor, recipient, third)
 	return Goodwill(ai, actor) / 2
 end
 
+-- A faction takes in a friend: first the faction's owner, then the country that would join.
+function DiploScore_InviteToFaction(ai, owner, joiner, recipient)
+	if ai == nil then
+		return 0
+	end
+	local own = ai:GetCountry():GetCountryTag()
+	if own == owner then
+		return Goodwill(ai, joiner)
+	end
+	return Goodwill(ai, owner)
+end
+
 -- Credit is given to a friend.
 function DiploScore_Debt(ai, actor, recipient, third)
 	return Goodwill(ai, actor)

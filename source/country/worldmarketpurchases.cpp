@@ -2,12 +2,13 @@
 #include "country/country.h"
 
 #include "config/defines.h"
-#include "diplomacy/diplomaticactions.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "economy/economygoods.h"
 #include "economy/goodspool.h"
 #include "economy/worldmarket.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "technology/technology.h"
 
 #include <algorithm>
 
@@ -91,7 +92,8 @@ void CCountry::RevokeInvalidTechnologyGrants()
   {
     const STechnologyShare share = m_TechnologiesSharedOut[position];
     CCountry* receiver = share.receiver.GetCountry();
-    if (receiver != nullptr && IsTechnologyShareValid(share.category, *this, *receiver))
+    if (receiver != nullptr &&
+        CanShareTechnology(CTechnologyDataBase::GetInstance()->GetTechnologyByIndex(share.category), *this, *receiver))
     {
       ++position;
       continue;

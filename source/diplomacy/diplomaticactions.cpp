@@ -6,10 +6,13 @@
 #include "diplomacy/debtaction.h"
 #include "diplomacy/diplomacydialogs.h"
 #include "diplomacy/embargoaction.h"
+#include "diplomacy/factionaction.h"
 #include "diplomacy/guaranteeaction.h"
+#include "diplomacy/influenceaction.h"
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
 #include "diplomacy/recognitionaction.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "ingame/ingameidler.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
@@ -77,6 +80,10 @@ CDiplomaticAction* DiplomaticActionFactory(int32_t keyword)
   case KEYWORD_OFFERMILACCESS: return new COfferMilitaryAccessAction();
   case KEYWORD_EMBARGO_ACTION: return new CEmbargoAction();
   case KEYWORD_DEBTACTION_ACTION: return new CDebtAction();
+  case KEYWORD_FACTION_ACTION: return new CFactionAction();
+  case KEYWORD_INFLUENCE: return new CInfluenceNation();
+  case KEYWORD_INFLUENCE_LEADERS: return new CInfluenceAllianceLeader();
+  case KEYWORD_SHARE_TECHNOLOGY: return new CShareTechnologyAction();
   default:
     if (IsDiplomaticActionKeyword(keyword))
       return new CPlaceholderDiplomaticAction(keyword);
@@ -105,7 +112,6 @@ bool CPlaceholderDiplomaticAction::RequiresAnswer() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_FACTION_ACTION:
   case KEYWORD_LICENCE_TECHNOLOGY:
   case KEYWORD_NEGOTIATIONS: return true;
   default: return false;
@@ -116,13 +122,9 @@ CString CPlaceholderDiplomaticAction::GetShortName() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_INFLUENCE: return CString(GetValue() ? "INFLUENCE" : "STOPINFLUENCE");
-  case KEYWORD_FACTION_ACTION: return CString("FACTION");
   case KEYWORD_LICENCE_TECHNOLOGY: return CString("LICENCE");
   case KEYWORD_NEGOTIATIONS: return CString("NEGOTIATION");
-  case KEYWORD_INFLUENCE_LEADERS: return CString(GetValue() ? "INFLUENCE_LEADERS" : "STOPINFLUENCE_LEADERS");
   case KEYWORD_SEND_EXPEDITION: return CString(GetValue() ? "EXPEDITION" : "ENDEXPEDITION");
-  case KEYWORD_SHARE_TECHNOLOGY: return CString(GetValue() ? "SHARETECH" : "STOPSHARETECH");
   default: return CString();
   }
 }

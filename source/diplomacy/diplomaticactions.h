@@ -13,10 +13,6 @@
 
 class CCountry;
 
-// Whether a share of a technology category still holds: never beyond the day it was made, so the sharing
-// country's next daily update takes it back.
-inline bool IsTechnologyShareValid(int32_t category, const CCountry& sharer, const CCountry& receiver) { return false; }
-
 // A new action of the keyword's kind between the null tags, dated today: "limited_war" a declaration of war
 // with value false, "limited_defensive_war" one with the limited-defensive flag and value true. Any other
 // keyword gives the shared null action, which the caller never deletes.
@@ -37,7 +33,7 @@ public:
   explicit CPlaceholderDiplomaticAction(int32_t keyword) : CDiplomaticAction(keyword) {}
   int32_t IsAllowed(CString* reason) const override;
   std::unique_ptr<CDiplomaticAction> Clone() const override;
-  // The kinds the recipient answers: a faction's invitation, a licence and negotiations.
+  // The kinds the recipient answers: a licence and negotiations.
   bool RequiresAnswer() const override;
   // A proposal that waits for an answer asks the local player through its kind's request dialog.
   void AskRecipient(CInGameIdler* idler) override;

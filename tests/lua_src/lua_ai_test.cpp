@@ -328,6 +328,15 @@ protected:
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
     MakeCountryTable({"WMA", "LKL", "EGT", "DUN", "REB"});
     CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1936.1.1.0"));
+    // The built kinds find every country able to pay, not too neutral and without a diplomat under way.
+    for (int32_t index = 1; index <= 5; ++index)
+    {
+      CCountry& country = *Tag(index).GetCountry();
+      country.SetDiploInfluence(CFixedPoint(20));
+      country.SetNeutrality(CFixedPoint());
+      for (int32_t other = 1; other <= 5; ++other)
+        country.GetRelation(Tag(other)).SetLastSendDiplomatDate(CTorDate::FromText("1900.1.1.0"));
+    }
     RegisterCommandPrototypes();
     m_Session = MakeLocalSession();
     m_Session->SetMachineId(CSession::FIRST_MACHINE_ID);
@@ -558,6 +567,9 @@ TEST_F(LuaApiMinisterTest, TheScriptReadsAFactionsMembersGroupAndProgressAndACou
 
 TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsActions)
 {
+  // EGT holds access into LKL: giving it up is allowed, asking for it again is not, so only the first of the two
+  // posts goes out.
+  Tag(3).GetCountry()->GetRelation(Tag(2)).SetMilitaryAccess(true);
   EXPECT_TRUE(Run("local egt, lkl, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('LKL'),"
                   " CCountryDataBase.GetTag('DUN')\n"
                   "local ai = minister:GetOwnerAI()\n"
@@ -583,22 +595,21 @@ TEST_F(LuaApiMinisterTest, TheMinisterKeepsAndTheAIPostsClonesOfTheScriptsAction
   EXPECT_TRUE(minister.GetProposal()->GetValue()) << "the clone taken when proposed";
   EXPECT_EQ(minister.GetProposalScore(), 60.0f);
   const std::vector<std::unique_ptr<CCommand>> posted = Posted();
-  ASSERT_EQ(posted.size(), 3u);
+  ASSERT_EQ(posted.size(), 2u);
   const auto action = [&posted](size_t i) -> const CDiplomaticAction& {
     return dynamic_cast<const CDiplomaticActionCommand&>(*posted[i]).GetAction();
   };
   EXPECT_EQ(action(0).GetKindKeyword(), KEYWORD_MILACCESS);
-  EXPECT_FALSE(action(0).GetValue()) << "a cancellation";
-  EXPECT_TRUE(action(1).GetValue());
-  EXPECT_EQ(action(2).GetKindKeyword(), KEYWORD_NAP);
-  EXPECT_EQ(action(2).GetActor(), Tag(3));
-  EXPECT_EQ(action(2).GetRecipient(), Tag(2));
+  EXPECT_FALSE(action(0).GetValue()) << "a cancellation, cloned before the script changed its value";
+  EXPECT_EQ(action(1).GetKindKeyword(), KEYWORD_NAP);
+  EXPECT_EQ(action(1).GetActor(), Tag(3));
+  EXPECT_EQ(action(1).GetRecipient(), Tag(2));
 
   // Each factory's action is of its own class where the kind has one.
   luabind::bind_class_info(m_State);
   EXPECT_TRUE(Run("local egt, dun = minister:GetCountryTag(), CCountryDataBase.GetTag('DUN')\n"
                   "assert(class_info(CDeclareWarAction.Create(egt, dun)).name == 'CDeclareWarAction')\n"
-                  "assert(class_info(CNapAction.Create(egt, dun)).name == 'CDiplomaticAction')\n"));
+                  "assert(class_info(CNapAction.Create(egt, dun)).name == 'CNapAction')\n"));
 }
 
 // The sample world's minister script: of three neighbours at peace the friendly one is offered an alliance scored

@@ -188,10 +188,11 @@ protected:
     Minister().OnTick();
   }
 
-  // An alliance proposal from EGT to DUN whose allowed level the availability gives.
+  // A proposal from EGT to DUN whose allowed level the availability gives: of a kind that still takes it from
+  // there.
   static std::unique_ptr<CDiplomaticAction> Alliance()
   {
-    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_ALLIANCEACTION));
+    std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(KEYWORD_NEGOTIATIONS));
     action->SetActor(Tag(EGT));
     action->SetRecipient(Tag(4));
     return action;

@@ -10,12 +10,14 @@
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
 #include "diplomacy/recognitionaction.h"
+#include "diplomacy/sharetechnologyaction.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
 #include "politics/faction.h"
 #include "source/diplomacy/diplomacyworld.h"
 #include "support/scriptio.h"
+#include "support/technologies.h"
 #include "text/localisedtext.h"
 #include "support/wars.h"
 
@@ -431,6 +433,8 @@ TEST_F(AgreementActionsTest, AccessAskedIsPaidAndRefundedOnRefusalAndAccessOffer
 
 TEST_F(AgreementActionsTest, AnEmbargoClosesTheMarketAsARelationOnlyItsMakerLifts)
 {
+  // A market sized by this test's country table.
+  CWorldMarket::DestroyInstance();
   CWorldMarket& market = *CWorldMarket::GetInstance();
   ASSERT_TRUE(market.CanTradeWith(Tag("AAA").GetIndex(), Tag("BBB").GetIndex()));
   Make<CAlliance>(Tag("AAA"), Tag("CCC"), Today());
@@ -486,5 +490,30 @@ TEST_F(AgreementActionsTest, ADefencePledgeTakesTheDefenderIntoTheWarsItIsNotInA
   Make<CDefend>(Tag("CCC"), Tag("AAA"), Today());
   EXPECT_TRUE(Status("CCC", "AAA").IsDefending());
   EXPECT_EQ(State().GetActiveWars().GetSize(), 0);
+}
+TEST_F(AgreementActionsTest, SharingIsSwitchedOffAndOnlyAStopOfAnAlliesSharingApplies)
+{
+  Make<CAlliance>(Tag("AAA"), Tag("BBB"), Today());
+  EXPECT_EQ(Level(*Action<CShareTechnologyAction>("AAA", "BBB")), "0") << "no technology may be shared";
+  EXPECT_EQ(Level(*Action<CShareTechnologyAction>("AAA", "BBB", false)), "0") << "nothing shared to stop";
+  EXPECT_EQ(Level(*Action<CShareTechnologyAction>("AAA", "CCC", false)), "0") << "neither allied nor in one faction";
+
+  // The technology is saved by its index, only when one is set; an index outside the table is refused.
+  CTechnologyDataBase& technologies = LoadTechnologies("first = { rifles = { soft_attack = 1 } }");
+  const CTechnology* first = technologies.GetTechnology("first");
+  auto share = Action<CShareTechnologyAction>("AAA", "BBB");
+  EXPECT_EQ(WrittenMembers(*share).find("technology"), std::string::npos);
+  share->SetTechnology(first);
+  const std::string written = WrittenMembers(*share);
+  EXPECT_NE(written.find("technology=" + std::to_string(first->GetIndex())), std::string::npos) << written;
+  for (const auto& [text, expected] :
+       {std::pair<std::string, const CTechnology*>{"technology = " + std::to_string(first->GetIndex()), first},
+        std::pair<std::string, const CTechnology*>{"technology = 7", nullptr}})
+  {
+    CShareTechnologyAction read;
+    read.ReadFile(*MakeReader(text + "\n"));
+    EXPECT_EQ(read.GetTechnology(), expected) << text;
+  }
+  CTechnologyDataBase::DestroyInstance();
 }
 } // namespace

@@ -175,9 +175,9 @@ TEST_F(IncomingRequestTest, AStaleOrImpossibleRequestAnswersItselfWithOneRefusal
     bool open;
   };
   const SCase cases[] = {
-      {"two months to the hour", KEYWORD_FACTION_ACTION, "1938.4.1.12", 3, true},
-      {"an hour older", KEYWORD_FACTION_ACTION, "1938.4.1.11", 3, false},
-      {"allowed but not complete", KEYWORD_FACTION_ACTION, "1938.6.1.12", 2, false},
+      {"two months to the hour", KEYWORD_LICENCE_TECHNOLOGY, "1938.4.1.12", 3, true},
+      {"an hour older", KEYWORD_LICENCE_TECHNOLOGY, "1938.4.1.11", 3, false},
+      {"allowed but not complete", KEYWORD_LICENCE_TECHNOLOGY, "1938.6.1.12", 2, false},
       {"an alliance a week old", KEYWORD_ALLIANCEACTION, "1938.5.25.12", 0, true},
       {"an alliance an hour older", KEYWORD_ALLIANCEACTION, "1938.5.25.11", 3, false},
       {"military access two months old", KEYWORD_MILACCESS, "1938.4.1.12", 0, true},

@@ -60,6 +60,19 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
         for (const CInGameIdler::SRequestDialog& request : game.GetIdler().GetRequestDialogs())
           asked += dynamic_cast<const CAskNap*>(request.dialog.get()) != nullptr ? 1 : 0;
         report.notes["asked on day " + std::to_string(day)] = std::to_string(asked);
+        if (day == 1)
+        {
+          // The alliance and the pact are built kinds: the history's withheld recognition of LKL by EGT would
+          // bar both, and the two need influence and little neutrality.
+          const CCountryTag egt = CCountryTag::Find("EGT");
+          const CCountryTag lkl = CCountryTag::Find("LKL");
+          game.GetGameState().GetDiplomacy().EndRelation(egt.GetCountry()->GetRelation(lkl).GetRecognition());
+          for (const CCountryTag& tag : {egt, lkl})
+          {
+            tag.GetCountry()->SetDiploInfluence(CFixedPoint(20));
+            tag.GetCountry()->SetNeutrality(CFixedPoint());
+          }
+        }
         if (host && day == 1)
           game.GetSession().PostCommand(Proposal(KEYWORD_NAP, "EGT", "LKL")->CreateCommand());
         if (!host && day == 1)

@@ -121,8 +121,24 @@ protected:
       count += dynamic_cast<const CStandadDiplomacyDialogue*>(updateable.get()) != nullptr ? 1 : 0;
     return count;
   }
+  // The built kinds between the player's country and Lakeland: neither withholds its recognition of the other,
+  // both can pay and neither is too neutral, and no diplomat is under way.
+  void OpenAgreementsWithLakeland()
+  {
+    CCountry& lakeland = *Tag("LKL").GetCountry();
+    State().GetDiplomacy().EndRelation(Player().GetRelation(Tag("LKL")).GetRecognition());
+    State().GetDiplomacy().EndRelation(lakeland.GetRelation(Player().GetCountryTag()).GetRecognition());
+    for (CCountry* country : {&lakeland, &Player()})
+    {
+      country->SetDiploInfluence(CFixedPoint(20));
+      country->SetNeutrality(CFixedPoint());
+    }
+    lakeland.GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+    Player().GetRelation(Tag("LKL")).SetLastSendDiplomatDate(CTorDate());
+  }
   void ShowLakeland()
   {
+    OpenAgreementsWithLakeland();
     m_Screen->ShowCountryView(CDiplomacyView::LIST_INDEX);
     Frame();
     View().SelectCountry(Tag("LKL"));
@@ -195,8 +211,8 @@ TEST_F(DiplomacyRequestTest, AnActionRowIsEnabledByItsLevelAndExplainsWhyNot)
     if (auto* row = dynamic_cast<CDiplomaticActionItem*>(Actions().GetItem(index)))
       listed.push_back(row->GetAction().GetShortName().GetString());
   ASSERT_FALSE(listed.empty());
-  EXPECT_EQ(listed.back(), "ALLIANCE");
-  EXPECT_EQ(std::count(listed.begin(), listed.end(), "CANCELALLIANCE"), 0);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "ALLIANCE"), 1);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "CANCELALIANCE"), 0);
   CDiplomaticActionItem* alliance = ActionRow(KEYWORD_ALLIANCEACTION, true);
   ASSERT_NE(alliance, nullptr);
   EXPECT_EQ(View().GetToolTip(alliance->GetButton()).title, GetShortDescription(alliance->GetAction()));
@@ -352,7 +368,9 @@ TEST_F(DiplomacyRequestTest, AProposalWaitingInItsDialogIsSavedWithoutTheDialog)
   proposal->SetActor(Tag("LKL"));
   proposal->SetRecipient(Player().GetCountryTag());
   proposal->SetDate(made);
-  Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+  OpenAgreementsWithLakeland();
+  CString reason;
+  ASSERT_EQ(proposal->IsAllowed(&reason), 3) << reason.GetCharPtr();
   ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
   Frame();
   Frame();
@@ -383,6 +401,7 @@ TEST_F(DiplomacyRequestGLTest, APlayerProposesAnAllianceFromTheActionListAndAgre
 {
   CInGameScreen& screen = Launch();
   ASSERT_TRUE(m_Application->RunPass());
+  OpenAgreementsWithLakeland();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
   ASSERT_TRUE(screen.IsCountryViewOpen(CDiplomacyView::LIST_INDEX));
   CCountryListItemBase* lakeland = nullptr;
@@ -430,6 +449,9 @@ TEST_F(DiplomacyRequestGLTest, AnAllianceProposedToThePlayerIsAnsweredInItsDialo
   proposal->SetDate(made);
   // Whatever Lakeland's computer sent the player at the start has its diplomat back.
   Tag("LKL").GetCountry()->GetRelation(Player().GetCountryTag()).SetLastSendDiplomatDate(CTorDate());
+  OpenAgreementsWithLakeland();
+  CString reason;
+  ASSERT_EQ(proposal->IsAllowed(&reason), 3) << reason.GetCharPtr();
   ASSERT_TRUE(screen.GetSession()->PostCommand(proposal->CreateCommand()));
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_TRUE(m_Application->RunPass());
