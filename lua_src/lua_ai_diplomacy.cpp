@@ -12,6 +12,7 @@
 #include "espionage/spypresence.h"
 #include "script/keywords.h"
 #include "trigger/grouptrigger.h"
+#include "unit/subunitdefinition.h"
 #include "wrappers_actions.h"
 
 #include <luabind/function.hpp>
@@ -85,7 +86,11 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
   declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
-  declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction"));
+  declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction")
+                       .def("GetSubunit", &CLicenceTechnologyAction::GetSubunit)
+                       .def("GetSerial", &CLicenceTechnologyAction::GetSerial)
+                       .def("GetParalell", &CLicenceTechnologyAction::GetParalell)
+                       .def("GetMoney", &CLicenceTechnologyAction::GetMoney));
   declarations.Add(class_<CDebtAction, Action>("CDebtAction")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
 }

@@ -9,6 +9,7 @@
 #include "diplomacy/factionaction.h"
 #include "diplomacy/guaranteeaction.h"
 #include "diplomacy/influenceaction.h"
+#include "diplomacy/licenceaction.h"
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
 #include "net/command.h"
@@ -31,9 +32,6 @@ struct CModelDatabase
 };
 
 // The action kinds that still share the game's placeholder record, one type per Lua class.
-class CLicenceTechnologyAction : public CPlaceholderDiplomaticAction
-{
-};
 
 // The command kinds not built yet.
 class CSetFlagCommand : public CCommand

@@ -116,6 +116,11 @@ function DiploScore_InviteToFaction(ai, owner, joiner, recipient)
 	return Goodwill(ai, owner)
 end
 
+-- A licence is sold to a friend.
+function DiploScore_LicenceTechnology(ai, actor, recipient, third, action)
+	return Goodwill(ai, actor)
+end
+
 -- Credit is given to a friend.
 function DiploScore_Debt(ai, actor, recipient, third)
 	return Goodwill(ai, actor)

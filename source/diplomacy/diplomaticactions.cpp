@@ -9,6 +9,7 @@
 #include "diplomacy/factionaction.h"
 #include "diplomacy/guaranteeaction.h"
 #include "diplomacy/influenceaction.h"
+#include "diplomacy/licenceaction.h"
 #include "diplomacy/militaryaccessaction.h"
 #include "diplomacy/napaction.h"
 #include "diplomacy/recognitionaction.h"
@@ -84,6 +85,7 @@ CDiplomaticAction* DiplomaticActionFactory(int32_t keyword)
   case KEYWORD_INFLUENCE: return new CInfluenceNation();
   case KEYWORD_INFLUENCE_LEADERS: return new CInfluenceAllianceLeader();
   case KEYWORD_SHARE_TECHNOLOGY: return new CShareTechnologyAction();
+  case KEYWORD_LICENCE_TECHNOLOGY: return new CLicenceTechnologyAction();
   default:
     if (IsDiplomaticActionKeyword(keyword))
       return new CPlaceholderDiplomaticAction(keyword);
@@ -112,7 +114,6 @@ bool CPlaceholderDiplomaticAction::RequiresAnswer() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_LICENCE_TECHNOLOGY:
   case KEYWORD_NEGOTIATIONS: return true;
   default: return false;
   }
@@ -122,7 +123,6 @@ CString CPlaceholderDiplomaticAction::GetShortName() const
 {
   switch (GetKindKeyword())
   {
-  case KEYWORD_LICENCE_TECHNOLOGY: return CString("LICENCE");
   case KEYWORD_NEGOTIATIONS: return CString("NEGOTIATION");
   case KEYWORD_SEND_EXPEDITION: return CString(GetValue() ? "EXPEDITION" : "ENDEXPEDITION");
   default: return CString();

@@ -33,7 +33,7 @@ public:
   explicit CPlaceholderDiplomaticAction(int32_t keyword) : CDiplomaticAction(keyword) {}
   int32_t IsAllowed(CString* reason) const override;
   std::unique_ptr<CDiplomaticAction> Clone() const override;
-  // The kinds the recipient answers: a licence and negotiations.
+  // The kinds the recipient answers: negotiations.
   bool RequiresAnswer() const override;
   // A proposal that waits for an answer asks the local player through its kind's request dialog.
   void AskRecipient(CInGameIdler* idler) override;

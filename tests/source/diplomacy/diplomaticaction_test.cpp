@@ -168,7 +168,7 @@ TEST_F(DiplomaticActionTest, ACountryMakesItsOwnProposalWithTheValueAndNothingFo
 TEST_F(DiplomaticActionTest, TheLevelsMakeValidAndSelectable)
 {
   // A kind that still takes its level from the hook.
-  const std::unique_ptr<CDiplomaticAction> action = Create(KEYWORD_LICENCE_TECHNOLOGY);
+  const std::unique_ptr<CDiplomaticAction> action = Create(KEYWORD_NEGOTIATIONS);
   for (const int32_t level : {0, 1, 2, 3})
   {
     SetDiplomaticActionAvailability([level](const CDiplomaticAction&) { return level; });

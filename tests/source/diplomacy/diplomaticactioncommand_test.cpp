@@ -205,9 +205,9 @@ TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysF
     int32_t enrouteUntil; // hours after today; -1 for no diplomat
   };
   const SCase cases[] = {
-      {"made today", KEYWORD_LICENCE_TECHNOLOGY, 0, 168},
-      {"made later", KEYWORD_LICENCE_TECHNOLOGY, 5, 173},
-      {"backdated", KEYWORD_LICENCE_TECHNOLOGY, -100, 168},
+      {"made today", KEYWORD_NEGOTIATIONS, 0, 168},
+      {"made later", KEYWORD_NEGOTIATIONS, 5, 173},
+      {"backdated", KEYWORD_NEGOTIATIONS, -100, 168},
       {"a call to arms", KEYWORD_CALLACTION, 0, -1},
   };
   for (const SCase& c : cases)
@@ -229,7 +229,7 @@ TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysF
     }
     EXPECT_EQ(actor.GetDiplomatEnrouteDate(Tag("BBB").GetIndex()).GetHours(), today + c.enrouteUntil) << c.name;
     // A second proposal waits for the diplomat; an answer to an open proposal does not.
-    EXPECT_FALSE(Command(Proposal(KEYWORD_LICENCE_TECHNOLOGY))->IsValid()) << c.name;
+    EXPECT_FALSE(Command(Proposal(KEYWORD_NEGOTIATIONS))->IsValid()) << c.name;
   }
   // The copies the recipient keeps carry their arrival.
   ASSERT_EQ(recipient.GetPendingActions().GetSize(), 4);

@@ -5,10 +5,13 @@
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/factionaction.h"
 #include "diplomacy/influenceaction.h"
+#include "diplomacy/licenceaction.h"
+#include "economy/goodspool.h"
 #include "diplomacy/relation.h"
 #include "politics/faction.h"
 #include "politics/ideology.h"
 #include "source/diplomacy/diplomacyworld.h"
+#include "support/scriptio.h"
 #include "support/wars.h"
 #include "text/localisedtext.h"
 
@@ -249,5 +252,57 @@ TEST_F(FactionActionsTest, CreditIsAskedAtTheActorsCostAndWithdrawnAtTheRecipien
   Run(Action<CDebtAction>("AAA", "BBB", false));
   EXPECT_FALSE(Status("BBB", "AAA").AllowDebts());
   EXPECT_EQ(Country("BBB").GetDiploInfluence(), CFixedPoint(10) - GetDefine(DEFINE_DIPLOMACY_REVOKE_DEBT_DIPLO_COST));
+}
+TEST_F(FactionActionsTest, ALicenceIsPaidFromThePoolOrOwedAtWarWithCreditAndRefusedWhenItCannotBePaid)
+{
+  auto licence = Action<CLicenceTechnologyAction>("AAA", "BBB", true, CDiplomaticAction::ACCEPT);
+  licence->SetSerial(3);
+  licence->SetParallel(2);
+  licence->SetMoney(CFixedPoint::FromRaw(1500));
+  EXPECT_EQ(licence->GetPrice(), CFixedPoint(9));
+  EXPECT_TRUE(licence->GetRequestText().IsEmpty());
+  StartWar(Tag("AAA"), Tag("BBB"));
+  EXPECT_EQ(Level(*licence), "0") << "no licence from an enemy";
+  EndEveryWar();
+
+  struct SCase
+  {
+    const char* name;
+    int32_t money;
+    bool credit;
+    bool atWar;
+    CDiplomaticAction::EType result;
+    int32_t buyerMoney;
+    int32_t debt;
+  };
+  const SCase cases[] = {
+      {"paid from the pool", 10, false, false, CDiplomaticAction::ACCEPT, 1, 0},
+      {"too little money", 8, false, false, CDiplomaticAction::DECLINE, 8, 0},
+      {"credit without a war pays nothing on it", 8, true, false, CDiplomaticAction::DECLINE, 8, 0},
+      {"owed at war with credit, whatever the pool holds", 10, true, true, CDiplomaticAction::ACCEPT, 10, 9},
+  };
+  for (const SCase& c : cases)
+  {
+    TearDown();
+    SetUp();
+    Country("AAA").GetPool().Set(GOODS_MONEY, CFixedPoint(c.money));
+    Country("BBB").GetPool().Set(GOODS_MONEY, CFixedPoint());
+    Status("AAA", "BBB").SetAllowDebts(c.credit);
+    if (c.atWar)
+      StartWar(Tag("AAA"), Tag("DDD"));
+    auto accepted = std::unique_ptr<CLicenceTechnologyAction>(static_cast<CLicenceTechnologyAction*>(licence->Clone().release()));
+    accepted->Execute();
+    EXPECT_EQ(accepted->GetType(), c.result) << c.name;
+    EXPECT_EQ(Country("AAA").GetPool().Get(GOODS_MONEY), CFixedPoint(c.buyerMoney)) << c.name;
+    EXPECT_EQ(Country("BBB").GetPool().Get(GOODS_MONEY), CFixedPoint(c.result == CDiplomaticAction::ACCEPT && c.debt == 0 ? 9 : 0)) << c.name;
+    EXPECT_EQ(Status("AAA", "BBB").GetDebt(), CFixedPoint(c.debt)) << c.name;
+  }
+  // Its terms are saved with it.
+  const std::string written = WrittenMembers(*licence);
+  EXPECT_NE(written.find("serial=3;parallel=2;money=1.500"), std::string::npos) << written;
+  CLicenceTechnologyAction read;
+  read.ReadFile(*MakeReader("serial = 3 parallel = 2 money = 1.500 definition = \"\"\n"));
+  EXPECT_EQ(read.GetPrice(), CFixedPoint(9));
+  EXPECT_EQ(read.GetSubunit(), nullptr);
 }
 } // namespace

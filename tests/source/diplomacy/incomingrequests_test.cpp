@@ -74,10 +74,11 @@ protected:
     return action;
   }
   // The proposal carried to every machine, as its command does: it waits for BBB's answer from now on. The
-  // diplomat of an earlier delivery has arrived.
+  // diplomat of an earlier delivery has arrived, and AAA can pay for this one.
   static void Deliver(const CDiplomaticAction& proposal)
   {
     Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate::FromText("1900.1.1.0"));
+    Tag("AAA").GetCountry()->SetDiploInfluence(CFixedPoint(10));
     std::unique_ptr<CDiplomaticAction> copy = proposal.Clone();
     CDiplomaticActionCommand(std::move(copy)).Execute();
     Tag("BBB").GetCountry()->ClearPendingActions();
@@ -177,7 +178,7 @@ TEST_F(IncomingRequestTest, AStaleOrImpossibleRequestAnswersItselfWithOneRefusal
   const SCase cases[] = {
       {"two months to the hour", KEYWORD_LICENCE_TECHNOLOGY, "1938.4.1.12", 3, true},
       {"an hour older", KEYWORD_LICENCE_TECHNOLOGY, "1938.4.1.11", 3, false},
-      {"allowed but not complete", KEYWORD_LICENCE_TECHNOLOGY, "1938.6.1.12", 2, false},
+      {"not allowed at the answer's level", KEYWORD_LICENCE_TECHNOLOGY, "1938.6.1.12", 2, false},
       {"an alliance a week old", KEYWORD_ALLIANCEACTION, "1938.5.25.12", 0, true},
       {"an alliance an hour older", KEYWORD_ALLIANCEACTION, "1938.5.25.11", 3, false},
       {"military access two months old", KEYWORD_MILACCESS, "1938.4.1.12", 0, true},
@@ -191,8 +192,11 @@ TEST_F(IncomingRequestTest, AStaleOrImpossibleRequestAnswersItselfWithOneRefusal
     std::unique_ptr<CDiplomacyDialog> dialog = CreateRequestDialog(&m_Idler, *proposal);
     ASSERT_NE(dialog, nullptr) << c.name;
     m_Level = c.level;
+    // The built kinds take their level from the game: a withheld recognition blocks the answer.
+    CRecognise* withheld = c.level < 3 ? Make<CRecognise>(Tag("BBB"), Tag("AAA"), Today()) : nullptr;
     EXPECT_EQ(dialog->Update(), c.open) << c.name;
     EXPECT_EQ(dialog->Update(), c.open) << c.name;
+    Register().EndRelation(withheld);
     m_Level = 3;
     EXPECT_EQ(Answers(), c.open ? std::vector<std::string>{} : std::vector<std::string>{"decline"}) << c.name;
     Register().RemoveOpenProposal(c.keyword, Tag("AAA"), Tag("BBB"));
