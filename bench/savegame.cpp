@@ -6,6 +6,7 @@
 // KESTREL_BENCH_WORLD may name a data folder that holds the world (bench/maploading.cpp). The save menu's list:
 // 200 saves of that world in the save folder (links to one written save), listed oldest first and each one's
 // date and player read, as opening the menu does (its rows' windows left out).
+// The body written as a save file, to the disc through the file system.
 #include "benchworld.h"
 
 #include "../tests/support/scriptio.h"
@@ -228,6 +229,30 @@ void BM_LoadSaveBody(benchmark::State& state)
   state.SetLabel(binary ? "binary" : "text");
 }
 BENCHMARK(BM_LoadSaveBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same body as a save file in the save folder, as the game's own saves and autosaves write it: text, through
+// the file system to the disc.
+void BM_WriteSaveFile(benchmark::State& state)
+{
+  SSaveWorld& world = GetSaveWorld();
+  if (!world.error.empty())
+  {
+    state.SkipWithError(world.error.c_str());
+    return;
+  }
+  const CString path = GetSavePath("bench_file.vak");
+  for (auto _ : state)
+    if (!WriteGameToFile(path))
+    {
+      state.SkipWithError("the save file was not written");
+      return;
+    }
+  if (VirtualFileSystem::Exists(path))
+    VirtualFileSystem::Delete(path);
+  state.SetBytesProcessed(static_cast<int64_t>(world.text.size()) * state.iterations());
+  state.counters["bytes"] = static_cast<double>(world.text.size());
+}
+BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMillisecond);
 
 void BM_ListSaveHeads(benchmark::State& state)
 {

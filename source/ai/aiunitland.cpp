@@ -13,6 +13,7 @@
 #include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
+#include "country/reachmemo.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/alliedarea.h"
@@ -364,6 +365,9 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   if (country == nullptr || m_AI == nullptr)
     return false;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
+  // The moves ask the way to each record for many divisions of few areas, and posting orders changes nothing
+  // the way depends on.
+  const CReachMemo reach;
   const auto enemyHeld = [country](const CProvince* province)
   { return province != nullptr && country->IsEnemy(province->GetController()); };
   const auto position = [this](const CUnit& unit) -> CProvince*

@@ -1,6 +1,7 @@
 // Where a country's reach ends: the provinces its units may enter and its ports' blockades.
 #include "country/country.h"
 
+#include "country/reachmemo.h"
 #include "diplomacy/war.h"
 #include "map/areapath.h"
 #include "map/areas.h"
@@ -95,8 +96,15 @@ bool CCountry::CanReachProvince(const CProvince& from, const CProvince& to, bool
     return false;
   if (start == target)
     return true;
+  CReachMemo* memo = CReachMemo::GetActive();
+  const int32_t asker = m_Tag.GetIndex();
+  if (memo != nullptr)
+    if (const bool* known = memo->Find(asker, start, target, safe))
+      return *known;
   CList<COwnerArea*> path;
-  if (safe)
-    return FindAreaPath(start, target, CSafeAreaCostCallback(m_Tag), path);
-  return FindAreaPath(start, target, CAccessAreaCostCallback(m_Tag), path);
+  const bool reachable = safe ? FindAreaPath(start, target, CSafeAreaCostCallback(m_Tag), path)
+                              : FindAreaPath(start, target, CAccessAreaCostCallback(m_Tag), path);
+  if (memo != nullptr)
+    memo->Note(asker, start, target, safe, reachable);
+  return reachable;
 }

@@ -29,6 +29,7 @@ constexpr const char* SAVE_FOLDER = "save games";
 constexpr const char* SAVE_EXTENSION = ".vak";
 constexpr const char* TEMPORARY_SUFFIX = ".part";
 constexpr int32_t SAVE_HEAD_BYTES = 4096;
+constexpr uint32_t SAVE_WRITE_BUFFER = 1u << 20;
 
 CString LastPart(const CString& path)
 {
@@ -173,11 +174,17 @@ bool WriteGameToFile(const CString& path, void (*beforeReplace)())
   {
     VirtualFileSystem::MakeDirectories(path);
     CCurrentGameState* state = CCurrentGameState::GetInstance();
+    auto* file = new VirtualFile(temporary, FileStream::TYPE_TEXT, true);
+    // The writer hands over a save in pieces of a few bytes: unbuffered, each was a write to the disc of its
+    // own. A failed write then shows only when the buffer goes out, so the last of it is sent and checked here.
+    file->SetBufferSize(SAVE_WRITE_BUFFER);
     // The writer owns the file and closes it as it goes.
-    auto writer = std::make_unique<ScriptWriter>(new VirtualFile(temporary, FileStream::TYPE_TEXT, true), true);
+    auto writer = std::make_unique<ScriptWriter>(file, true);
     writer->WriteGameState(*state);
     if (!writer->HasNoErrors())
       problem = writer->GetErrorText();
+    else if (!file->Flush())
+      problem = "Error while writing data";
     writer.reset();
   }
   catch (const CFileException& exception)

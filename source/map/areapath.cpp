@@ -5,6 +5,7 @@
 #include "map/dynamicheap.h"
 #include "province/province.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -42,20 +43,31 @@ private:
 bool IsClosed(float cost) { return !(cost >= 0.0f); }
 
 // The areas a search has pushed: a set of pointers open-addressed in one block, which a search over thousands
-// of areas fills without an allocation per area.
+// of areas fills without an allocation per area. A slot counts as empty unless it carries the current
+// search's mark, so that the next search starts on the same block without clearing it.
 class CVisitedAreas
 {
 public:
-  CVisitedAreas() : m_Slots(INITIAL_SLOTS, nullptr) {}
+  CVisitedAreas() : m_Slots(INITIAL_SLOTS) {}
 
+  // Forgets every area, keeping the room.
+  void Clear()
+  {
+    m_Count = 0;
+    if (++m_Mark == 0)
+    {
+      std::fill(m_Slots.begin(), m_Slots.end(), SSlot{});
+      m_Mark = 1;
+    }
+  }
   bool Contains(const COwnerArea* area) const
   {
     for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
     {
-      if (m_Slots[slot] == area)
-        return true;
-      if (m_Slots[slot] == nullptr)
+      if (m_Slots[slot].mark != m_Mark)
         return false;
+      if (m_Slots[slot].area == area)
+        return true;
     }
   }
   void Insert(const COwnerArea* area)
@@ -69,6 +81,12 @@ public:
 private:
   static constexpr size_t INITIAL_SLOTS = 256;
 
+  struct SSlot
+  {
+    const COwnerArea* area = nullptr;
+    uint32_t mark = 0;
+  };
+
   size_t Mask() const { return m_Slots.size() - 1; }
   size_t SlotOf(const COwnerArea* area) const
   {
@@ -80,26 +98,63 @@ private:
   {
     for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
     {
-      if (m_Slots[slot] == area)
-        return false;
-      if (m_Slots[slot] == nullptr)
+      if (m_Slots[slot].mark != m_Mark)
       {
-        m_Slots[slot] = area;
+        m_Slots[slot] = {area, m_Mark};
         return true;
       }
+      if (m_Slots[slot].area == area)
+        return false;
     }
   }
   void Grow()
   {
-    std::vector<const COwnerArea*> old(m_Slots.size() * 2, nullptr);
+    std::vector<SSlot> old(m_Slots.size() * 2);
     old.swap(m_Slots);
-    for (const COwnerArea* area : old)
-      if (area != nullptr)
-        Place(area);
+    for (const SSlot& slot : old)
+      if (slot.mark == m_Mark)
+        Place(slot.area);
   }
 
-  std::vector<const COwnerArea*> m_Slots;
+  std::vector<SSlot> m_Slots;
   size_t m_Count = 0;
+  uint32_t m_Mark = 1;
+};
+
+// The nodes of a search, in blocks that never move, so that a node's address holds while the search runs; the
+// blocks stay for the next search.
+class CNodeStore
+{
+public:
+  void Clear()
+  {
+    for (std::vector<CNode>& block : m_Blocks)
+      block.clear();
+    m_Current = 0;
+  }
+  CNode& Add(COwnerArea* area, float cost, const CNode* parent)
+  {
+    if (m_Current < m_Blocks.size() && m_Blocks[m_Current].size() == BLOCK)
+      ++m_Current;
+    if (m_Current == m_Blocks.size())
+      m_Blocks.emplace_back().reserve(BLOCK);
+    return m_Blocks[m_Current].emplace_back(area, cost, parent);
+  }
+
+private:
+  static constexpr size_t BLOCK = 256;
+  std::vector<std::vector<CNode>> m_Blocks;
+  size_t m_Current = 0;
+};
+
+// What a search works in, kept from one search to the next; a search that starts while another runs on the
+// same thread (a cost callback that searches) gets its own.
+struct SSearchRoom
+{
+  CNodeStore nodes;
+  CVisitedAreas visited;
+  CDynamicHeap<CNode> open;
+  bool busy = false;
 };
 } // namespace
 
@@ -136,18 +191,21 @@ float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
   return m_Asker.GetIndex() == first->GetOwner().GetIndex() ? 0.0f : 2.0f;
 }
 
-bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
+namespace
 {
-  if (start == target)
-    return true;
-  // The nodes live until the search ends, whatever its outcome; a deque keeps their addresses.
-  std::deque<CNode> nodes;
-  CVisitedAreas visited;
+bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path,
+            SSearchRoom& room)
+{
+  room.nodes.Clear();
+  room.visited.Clear();
+  room.open.Clear();
+  CNodeStore& nodes = room.nodes;
+  CVisitedAreas& visited = room.visited;
+  CDynamicHeap<CNode>& open = room.open;
   visited.Insert(start);
-  CDynamicHeap<CNode> open;
   auto push = [&](COwnerArea* area, float cost, const CNode* parent)
   {
-    open.Push(&nodes.emplace_back(area, cost, parent));
+    open.Push(&nodes.Add(area, cost, parent));
     visited.Insert(area);
   };
 
@@ -182,6 +240,26 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
     }
   }
   return false;
+}
+} // namespace
+
+bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
+{
+  if (start == target)
+    return true;
+  thread_local SSearchRoom kept;
+  if (kept.busy)
+  {
+    SSearchRoom own;
+    return Search(start, target, callback, path, own);
+  }
+  kept.busy = true;
+  struct SRelease
+  {
+    bool& busy;
+    ~SRelease() { busy = false; }
+  } release{kept.busy};
+  return Search(start, target, callback, path, kept);
 }
 
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,

@@ -1,5 +1,6 @@
 #include "country/country.h"
 
+#include "country/reachmemo.h"
 #include "diplomacy/war.h"
 #include "source/map/sampleworld.h"
 #include "support/relations.h"
@@ -246,5 +247,32 @@ TEST_F(CanReachProvinceTest, AcrossAreasByAccessOrInSafety)
     EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(6), false), c.reaches) << c.name;
     EXPECT_EQ(Asker().CanReachProvince(Province(2), Province(6), true), c.safely) << c.name;
   }
+}
+
+TEST_F(CanReachProvinceTest, AMemoKeepsEachQuestionsOwnAnswerAndOnlyWhileItLives)
+{
+  // At war the asker gets through the east only unsafely; the east's way from the asker's land to Frosthold
+  // leads over its own, safe or not.
+  StartWar(Asker().GetCountryTag(), m_East);
+  CCountry& east = *m_East.GetCountry();
+  {
+    const CReachMemo memo;
+    for (const char* round : {"searched", "remembered"})
+    {
+      EXPECT_TRUE(Asker().CanReachProvince(Province(2), Province(7), false)) << round;
+      EXPECT_FALSE(Asker().CanReachProvince(Province(2), Province(7), true)) << round;
+      EXPECT_TRUE(east.CanReachProvince(Province(2), Province(7), true)) << round;
+      EXPECT_TRUE(east.CanReachProvince(Province(2), Province(7), false)) << round;
+    }
+    {
+      const CReachMemo inner;
+      EXPECT_EQ(CReachMemo::GetActive(), &memo);
+    }
+    EXPECT_EQ(CReachMemo::GetActive(), &memo) << "an inner memo's end leaves the outer one in force";
+  }
+  EXPECT_EQ(CReachMemo::GetActive(), nullptr);
+  Asker().Reset();
+  east.Reset();
+  EXPECT_FALSE(Asker().CanReachProvince(Province(2), Province(7), false)) << "at peace a stranger's land is shut";
 }
 } // namespace

@@ -164,6 +164,49 @@ TEST(FindAreaPathTest, ALongChainAndAWideFan)
   EXPECT_TRUE(path.IsEmpty());
 }
 
+// A search starts from nothing of the one before, whatever that one left behind, and a search that a cost
+// callback starts leaves the one that asks alone.
+TEST(FindAreaPathTest, EachSearchStandsAloneAfterAnotherAndInsideAnother)
+{
+  constexpr int32_t COUNT = 1200;
+  std::vector<std::unique_ptr<COwnerArea>> chain;
+  for (int32_t i = 0; i < COUNT; ++i)
+    chain.push_back(std::make_unique<COwnerArea>());
+  for (int32_t i = 0; i + 1 < COUNT; ++i)
+    chain[i]->AdjustNeighbour(chain[i + 1].get(), 1);
+  const CAreaCostCallback everywhere;
+  CList<COwnerArea*> path;
+  EXPECT_FALSE(FindAreaPath(chain.back().get(), chain.front().get(), everywhere, path));
+  ASSERT_TRUE(FindAreaPath(chain.front().get(), chain.back().get(), everywhere, path));
+  EXPECT_EQ(path.GetSize(), COUNT - 1);
+  path.RemoveAll();
+  ASSERT_TRUE(FindAreaPath(chain[0].get(), chain[2].get(), everywhere, path)) << "after the long search";
+  EXPECT_EQ(path.GetSize(), 2);
+  EXPECT_EQ(path.GetHeadData(), chain[1].get());
+
+  // Each area the outer search prices asks for the way across a small graph of its own.
+  struct CAskingCallback : CAreaCostCallback
+  {
+    float Cost(const COwnerArea&) const override
+    {
+      CList<COwnerArea*> inner;
+      found.push_back(FindAreaPath(graph['S'], graph['T'], graph, inner) ? graph.Names(inner) : "none");
+      return 1.0f;
+    }
+    mutable AreaGraph graph;
+    mutable std::vector<std::string> found;
+  } asking;
+  asking.graph.Link('S', "AB");
+  asking.graph.Link('B', "T");
+  path.RemoveAll();
+  ASSERT_TRUE(FindAreaPath(chain[10].get(), chain[400].get(), asking, path));
+  EXPECT_EQ(path.GetSize(), 390);
+  EXPECT_EQ(path.GetTailData(), chain[400].get());
+  ASSERT_EQ(asking.found.size(), 390u);
+  EXPECT_EQ(asking.found.front(), "BT");
+  EXPECT_EQ(asking.found.back(), "BT");
+}
+
 TEST(FindAreaPathTest, OneSearchForManyTargetsGivesEachTheRouteOfItsOwnSearch)
 {
   struct SCase
