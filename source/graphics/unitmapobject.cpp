@@ -170,6 +170,7 @@ void CUnitMapObject::RebuildMapObject(const CUnit& unit, const SContext& context
   m_Avatar->SetCounterLabel(m_Label);
   UpdateCounterLabel(unit, context.showUnitNames);
   m_Avatar->SetSelectionLook(m_SelectionLook);
+  m_Avatar->SetCounterState(m_CounterState);
   Pose(unit, context);
   m_Avatar->Show();
   // The province's stacks draw the close counter at every height; a far counter shown beside it would double it.
@@ -318,6 +319,13 @@ void CUnitMapObject::SetSelectionLook(int32_t look)
   m_SelectionLook = look;
   if (m_Avatar != nullptr)
     m_Avatar->SetSelectionLook(look);
+}
+
+void CUnitMapObject::SetCounterState(int16_t state)
+{
+  m_CounterState = state;
+  if (m_Avatar != nullptr)
+    m_Avatar->SetCounterState(state);
 }
 
 CPoint<int32_t> CUnitMapObject::GetMapPoint(const CUnit& unit, const CProvince& province)

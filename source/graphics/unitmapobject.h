@@ -91,6 +91,10 @@ public:
   // 0 none, 1 selected, 3 a superior selected; kept for the next avatar.
   void SetSelectionLook(int32_t look);
   int32_t GetSelectionLook() const { return m_SelectionLook; }
+  // The counters' state by the plans' display (1 a unit of the player's own command, 2 one under an agent);
+  // kept for the next avatar.
+  void SetCounterState(int16_t state);
+  int16_t GetCounterState() const { return m_CounterState; }
 
   CWenAvatar* GetAvatar() const { return m_Avatar.get(); }
   // The counter that stands in the province's stacks; null without an avatar that has one.
@@ -134,6 +138,7 @@ private:
   float m_Facing = 0.0f;
   float m_AppliedFacing = 0.0f;
   int32_t m_SelectionLook = 0;
+  int16_t m_CounterState = 0;
   int32_t m_Attack = -2;
   int32_t m_Defence = -2;
   CString m_Label;

@@ -14,6 +14,7 @@
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/unitcounters.h"
+#include "graphics/unitmapobject.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -1132,4 +1133,52 @@ TEST_F(MapClickTest, ASelectedUnitsChainOfCommandIsDrawnOverTheMap)
   EXPECT_TRUE(lines->IsShown());
   EXPECT_GT(lines->GetLineCount(), 0);
   ExpectGoldenImage("screens/hierarchy_lines.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The player clicks the counter of a unit its agent commands: the unit panel shows it, its plan's objective shows
+// on the map in the selected unit's look and its counters take the automated state; a click on a province away
+// from the counters selects the province and the plan's display goes. A unit of the player's own command takes the
+// other state.
+TEST_F(MapClickTest, SelectingAnAutomatedUnitShowsItsPlanAndTheNextSelectionClearsIt)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  ASSERT_NO_FATAL_FAILURE(Frame({900, 700}));
+  CUnit* shown = ShownUnit(EASTGATE);
+  ASSERT_NE(shown, nullptr);
+  CAIUnit agent(Tag("EGT"));
+  shown->SetAIUnit(&agent);
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> release(shown, [](CUnit* unit) { unit->SetAIUnit(nullptr); });
+  const int32_t target = OwnNeighbour(*shown);
+  ASSERT_NE(target, 0);
+  shown->GetPlan().AddObjective(CObjective(target, 100, false, 0));
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> forget(shown, [](CUnit* unit) { unit->GetPlan().ClearObjectives(); });
+  const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceObject(target);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->GetObjectiveIcon() == nullptr || !entry->GetObjectiveIcon()->IsVisible());
+
+  const CPoint<int32_t> at = CounterPoint(*shown);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(at));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{shown});
+  Frame({900, 700});
+  ASSERT_NE(entry->GetObjectiveIcon(), nullptr);
+  EXPECT_TRUE(entry->GetObjectiveIcon()->IsVisible()) << "the selection shows the plan's objective";
+  EXPECT_EQ(entry->GetObjectiveIcon()->GetState(), 0) << "in the selected unit's look";
+  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  EXPECT_EQ(counters.GetMapObject(*shown)->GetCounterState(), 2);
+  EXPECT_EQ(counters.GetCounter(*shown)->GetState(), 2) << "the counter in the automated state";
+
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, at);
+  ASSERT_NE(land.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{State().GetProvince(EASTGATE)});
+  Frame({900, 700});
+  EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "no unit selected: the plan's display goes";
+
+  shown->SetAIUnit(nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(CounterPoint(*shown)));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{shown});
+  Frame({900, 700});
+  EXPECT_EQ(counters.GetCounter(*shown)->GetState(), 1) << "a unit of the player's own command";
+  EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "its plan is not shown";
 }
