@@ -13,6 +13,7 @@
 #include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitarrow.h"
 #include "graphics/unitcounters.h"
 #include "graphics/unitmapobject.h"
 #include "ingame/mapcamera.h"
@@ -1181,4 +1182,58 @@ TEST_F(MapClickTest, SelectingAnAutomatedUnitShowsItsPlanAndTheNextSelectionClea
   Frame({900, 700});
   EXPECT_EQ(counters.GetCounter(*shown)->GetState(), 1) << "a unit of the player's own command";
   EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "its plan is not shown";
+}
+
+// The player clicks a division's counter and right-clicks a neighbour: the moving division's path shows as its
+// move arrow from its spot into the neighbour (the picture is the golden one); a Shift right-click on its own
+// province lengthens the path and the arrow with it; a click on a province away from the counters deselects the
+// division and its arrow goes.
+TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  ASSERT_NO_FATAL_FAILURE(Frame({900, 700}));
+  CUnit* unit = ShownUnit(EASTGATE);
+  ASSERT_NE(unit, nullptr);
+  const int32_t target = OwnNeighbour(*unit);
+  ASSERT_NE(target, 0);
+  const CPoint<int32_t> counter = CounterPoint(*unit);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(counter));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{unit});
+  CUnitMapObject* object = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetMapObject(*unit);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetMovementArrow(), nullptr) << "no path, no arrow";
+
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  // The move is a command that the next pass runs; the pass after draws the arrow made there.
+  Frame({900, 700});
+  Frame({900, 700});
+  ASSERT_EQ(unit->GetPath(), std::vector<int32_t>{target});
+  const CUnitArrow* arrow = object->GetMovementArrow();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->GetArrowType()->GetName(), CString("moveArrow"));
+  EXPECT_TRUE(arrow->IsVisible());
+  // The spot, the neighbour's centre and a lead point before and after.
+  EXPECT_EQ(arrow->GetPoints().size(), 4u);
+  EXPECT_GE(arrow->m_Progress, 0.0f);
+  EXPECT_LT(arrow->m_Progress, 1.0f) << "the step is not covered yet";
+  ExpectGoldenImage("screens/movement_arrow.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  Keyboard().shift = true;
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ProvincePoint(EASTGATE, counter), SDL_BUTTON_RIGHT));
+  Keyboard().shift = false;
+  Frame({900, 700});
+  ASSERT_EQ(unit->GetPath().size(), 2u);
+  ASSERT_NE(object->GetMovementArrow(), nullptr);
+  EXPECT_EQ(object->GetMovementArrow()->GetPoints().size(), 5u) << "one point more for the appended province";
+
+  const CPoint<int32_t> land = ProvincePoint(target, counter);
+  ASSERT_NE(land.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{State().GetProvince(target)});
+  Frame({900, 700});
+  EXPECT_EQ(object->GetMovementArrow(), nullptr) << "deselected: the arrow goes";
+  EXPECT_FALSE(unit->GetPath().empty()) << "the unit still moves";
 }
