@@ -259,7 +259,8 @@ void CUnitMapObject::FaceNextProvince(const CUnit& unit, const SContext& context
     m_Rebuild = true;
     return;
   }
-  const CProvince* next = CCurrentGameState::GetInstance()->GetProvince(unit.GetPath().front());
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* next = state != nullptr ? state->GetProvince(unit.GetPath().front()) : nullptr;
   if (next == nullptr)
     return;
   const CPoint<int32_t> a = GetMapPoint(unit, *location);
@@ -387,8 +388,8 @@ void CUnitMapObject::ClearMovementArrow()
     return;
   m_ArrowAnimation = m_Arrow->GetFrame();
   m_Arrow->Hide();
-  if (m_ArrowMap != nullptr)
-    m_ArrowMap->GetProvinceManager().UnregisterObject(m_Arrow);
+  if (m_ArrowRegistry != nullptr)
+    m_ArrowRegistry->UnregisterObject(m_Arrow);
   // Out of its layer, which would otherwise draw or delete it again.
   if (CScene* layer = m_Arrow->GetOwner())
     layer->RemoveObject(m_Arrow);
@@ -416,6 +417,8 @@ void CUnitMapObject::UpdateMovementArrow(const CUnit& unit, const SContext& cont
     if (m_Arrow == nullptr)
       return;
     m_ArrowMap = context.map;
+    // Kept: the map's way to its manager is gone while the manager takes its records down.
+    m_ArrowRegistry = &context.map->GetProvinceManager();
     m_ArrowPath = std::move(provinces);
     m_ArrowType = type;
     // The pattern goes on where the last arrow left it.

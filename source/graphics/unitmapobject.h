@@ -14,6 +14,7 @@
 
 class CCounterObject;
 class CProvince;
+class CProvinceManager;
 class CSpriteType;
 class CFixedPoint;
 class CTorGraphicalMap;
@@ -161,6 +162,7 @@ private:
   // Owned; its layer only queues it.
   CUnitArrow* m_Arrow = nullptr;
   CTorGraphicalMap* m_ArrowMap = nullptr;
+  CProvinceManager* m_ArrowRegistry = nullptr;
   std::vector<int32_t> m_ArrowPath;
   CString m_ArrowType;
   int32_t m_ArrowAnimation = 0;
