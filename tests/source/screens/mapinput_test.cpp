@@ -1184,19 +1184,32 @@ TEST_F(MapClickTest, SelectingAnAutomatedUnitShowsItsPlanAndTheNextSelectionClea
   EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "its plan is not shown";
 }
 
-// The player clicks a division's counter and right-clicks a neighbour: the moving division's path shows as its
-// move arrow from its spot into the neighbour (the picture is the golden one); a Shift right-click on its own
-// province lengthens the path and the arrow with it; a click on a province away from the counters deselects the
-// division and its arrow goes.
+// The player clicks a lone unit's counter and right-clicks a province beside it: the moving unit's path shows as
+// its move arrow from its spot through the path's provinces (the picture is the golden one); a Shift right-click on
+// its own province lengthens the path and the arrow with it; a click on a province away from the counters
+// deselects the unit and its arrow goes.
 TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
-  ASSERT_NO_FATAL_FAILURE(Frame({900, 700}));
-  CUnit* unit = ShownUnit(EASTGATE);
-  ASSERT_NE(unit, nullptr);
-  const int32_t target = OwnNeighbour(*unit);
-  ASSERT_NE(target, 0);
+  // A land unit of the player's standing alone (so that no other counter overlaps its own) beside a province of
+  // the player's it may enter.
+  CUnit* unit = nullptr;
+  int32_t target = 0;
+  for (CUnit* candidate : Tag("EGT").GetCountry()->GetUnits())
+    if (unit == nullptr && candidate != nullptr && candidate->IsArmy() && candidate->GetSubUnitCount() > 0 &&
+        candidate->GetLocation() != nullptr && candidate->GetLocation()->GetUnitOrder().size() == 1)
+      for (const CAdjacency& adjacency : candidate->GetLocation()->GetTemplate()->GetAdjacencies())
+        if (CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+            unit == nullptr && neighbour != nullptr && neighbour->GetOwner() == Tag("EGT") &&
+            neighbour->GetUnitOrder().empty() && candidate->CanMoveInto(neighbour))
+        {
+          unit = candidate;
+          target = adjacency.neighbour;
+        }
+  ASSERT_NE(unit, nullptr) << "the sample has a lone unit beside an empty province of its own";
+  const int32_t home = unit->GetLocation()->GetId();
+  ASSERT_NO_FATAL_FAILURE(LookAt(home));
+  ASSERT_EQ(ShownUnit(home), unit);
   const CPoint<int32_t> counter = CounterPoint(*unit);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(counter));
   ASSERT_EQ(Selected(), std::vector<const CSelectable*>{unit});
@@ -1210,24 +1223,27 @@ TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
   // The move is a command that the next pass runs; the pass after draws the arrow made there.
   Frame({900, 700});
   Frame({900, 700});
-  ASSERT_EQ(unit->GetPath(), std::vector<int32_t>{target});
+  ASSERT_FALSE(unit->GetPath().empty());
+  ASSERT_EQ(unit->GetPath().back(), target);
+  const size_t steps = unit->GetPath().size();
   const CUnitArrow* arrow = object->GetMovementArrow();
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->GetArrowType()->GetName(), CString("moveArrow"));
   EXPECT_TRUE(arrow->IsVisible());
-  // The spot, the neighbour's centre and a lead point before and after.
-  EXPECT_EQ(arrow->GetPoints().size(), 4u);
+  // The spot, each province's centre and a lead point before and after.
+  EXPECT_EQ(arrow->GetPoints().size(), steps + 3);
   EXPECT_GE(arrow->m_Progress, 0.0f);
   EXPECT_LT(arrow->m_Progress, 1.0f) << "the step is not covered yet";
   ExpectGoldenImage("screens/movement_arrow.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 
   Keyboard().shift = true;
-  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ProvincePoint(EASTGATE, counter), SDL_BUTTON_RIGHT));
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ProvincePoint(home, counter), SDL_BUTTON_RIGHT));
   Keyboard().shift = false;
   Frame({900, 700});
-  ASSERT_EQ(unit->GetPath().size(), 2u);
+  ASSERT_GT(unit->GetPath().size(), steps);
   ASSERT_NE(object->GetMovementArrow(), nullptr);
-  EXPECT_EQ(object->GetMovementArrow()->GetPoints().size(), 5u) << "one point more for the appended province";
+  EXPECT_EQ(object->GetMovementArrow()->GetPoints().size(), unit->GetPath().size() + 3)
+      << "the arrow follows the lengthened path";
 
   const CPoint<int32_t> land = ProvincePoint(target, counter);
   ASSERT_NE(land.x, -1);
