@@ -40,14 +40,14 @@ constexpr int32_t STACKED_UNITS = 50;
 constexpr int32_t STACK_PLACE = 3000;
 
 // Divisions of one country dealt out over the land provinces in id order, every one seen (no fog of war), and the
-// sample interface's counter types read; every unit leaves its province at the end.
+// sample interface's counter types and the units' generic figure read; every unit leaves its province at the end.
 class CSpreadUnits
 {
 public:
   CSpreadUnits(CTorGraphics& graphics, const CMap& map, int32_t count = SPREAD_UNITS, int32_t stride = SPREAD_STRIDE,
                int32_t first = 0)
   {
-    for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx"})
+    for (const char* file : {"interface/fonts.gfx", "interface/counters.gfx", "interface/units.gfx"})
     {
       ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
       graphics.ReadFile(reader);

@@ -10,6 +10,7 @@
 #include "espionage/spypresence.h"
 #include "graphics/torgraphicalmap.h"
 #include "map/provincetemplate.h"
+#include "graphics/unitcounters.h"
 #include "graphics/unitstackobjects.h"
 #include "map/provinceunitstacks.h"
 #include "province/province.h"
@@ -246,8 +247,9 @@ void CProvinceManager::UnregisterObject(const CGraphicalObject* object)
 
 void CProvinceManager::ClearEntries()
 {
-  // The circles, the arrows and the quads' lists hang on the entries' province objects.
+  // The circles, the arrows, the units' map objects and the quads' lists hang on the entries' province objects.
   m_UnitArrows->ClearAll();
+  m_UnitCounters->Clear();
   ClearRadarCircles();
   ClearUnitRangeCircles();
   ClearNuclearRangeCircles();

@@ -119,6 +119,8 @@ CProvinceManager::CProvinceManager(CTorGraphics* graphics, CMap* map, const std:
 CProvinceManager::~CProvinceManager()
 {
   m_UnitArrows->ClearAll();
+  // The units' avatars and arrows leave the registry and the stacks while both live.
+  m_UnitCounters->Clear();
   ClearRadarCircles();
   ClearUnitRangeCircles();
   ClearNuclearRangeCircles();

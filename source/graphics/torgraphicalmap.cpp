@@ -83,8 +83,10 @@ void CTorGraphicalMap::SetCamera(CMapCamera* camera)
 
 void CTorGraphicalMap::Render(CMapCamera* camera, CRenderView* view)
 {
-  m_ProvinceManager->UpdateVisibleQuads(camera, view, m_ObjectsMoved);
+  // What the provinces' update places (the units' avatars and arrows) is queued by the next frame's placement.
+  const bool moved = m_ObjectsMoved;
   m_ObjectsMoved = false;
+  m_ProvinceManager->UpdateVisibleQuads(camera, view, moved);
 }
 
 void CTorGraphicalMap::RenderShadows(CMapCamera* camera, CRenderView*)

@@ -98,6 +98,7 @@ void CUnitCounters::Refresh(SEntry& entry, const CUnit& unit)
     if (entry.counter != nullptr)
       entry.counter->SetSelected(look);
   }
+  object.UpdateMovementArrow(unit, context);
   if (object.GetCloseCounter() != nullptr)
   {
     entry.counter.reset();

@@ -55,6 +55,8 @@ public:
   void BeginFrame() { ++m_Frame; }
   void EndFrame();
   size_t GetCount() const { return m_Counters.size(); }
+  // Every unit's object, made again when next seen.
+  void Clear() { m_Counters.clear(); }
 
 private:
   struct SEntry

@@ -11,10 +11,16 @@
 #include "graphics/torgraphics.h"
 #include "graphics/unitavatar.h"
 #include "graphics/unitcounters.h"
+#include "graphics/unitarrow.h"
+#include "graphics/unitarrowmaker.h"
 #include "graphics/wenavatar.h"
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "orders/landorders.h"
+#include "orders/order.h"
+#include "script/keywords.h"
+#include "scene/graphics.h"
+#include "scene/scene.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "scene/spritetype.h"
@@ -53,7 +59,7 @@ int32_t CCounterPictures::GetTexture(const CString& spriteType)
   return type != nullptr && type->GetTexture() != nullptr ? type->GetTextureIndex() : -1;
 }
 
-CUnitMapObject::~CUnitMapObject() = default;
+CUnitMapObject::~CUnitMapObject() { ClearMovementArrow(); }
 
 CCounterObject* CUnitMapObject::GetCloseCounter() const
 {
@@ -170,6 +176,7 @@ void CUnitMapObject::RebuildMapObject(const CUnit& unit, const SContext& context
   m_Avatar->SetCounterLabel(m_Label);
   UpdateCounterLabel(unit, context.showUnitNames);
   m_Avatar->SetSelectionLook(m_SelectionLook);
+  m_Avatar->SetCounterState(m_CounterState);
   Pose(unit, context);
   m_Avatar->Show();
   // The province's stacks draw the close counter at every height; a far counter shown beside it would double it.
@@ -252,7 +259,8 @@ void CUnitMapObject::FaceNextProvince(const CUnit& unit, const SContext& context
     m_Rebuild = true;
     return;
   }
-  const CProvince* next = CCurrentGameState::GetInstance()->GetProvince(unit.GetPath().front());
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* next = state != nullptr ? state->GetProvince(unit.GetPath().front()) : nullptr;
   if (next == nullptr)
     return;
   const CPoint<int32_t> a = GetMapPoint(unit, *location);
@@ -320,6 +328,13 @@ void CUnitMapObject::SetSelectionLook(int32_t look)
     m_Avatar->SetSelectionLook(look);
 }
 
+void CUnitMapObject::SetCounterState(int16_t state)
+{
+  m_CounterState = state;
+  if (m_Avatar != nullptr)
+    m_Avatar->SetCounterState(state);
+}
+
 CPoint<int32_t> CUnitMapObject::GetMapPoint(const CUnit& unit, const CProvince& province)
 {
   const CProvinceTemplate* at = province.GetTemplate();
@@ -329,8 +344,91 @@ CPoint<int32_t> CUnitMapObject::GetMapPoint(const CUnit& unit, const CProvince& 
   const bool byFleet = unit.IsNavy() || (unit.IsArmy() && carrier != nullptr && carrier->IsNavy());
   const bool byAir = unit.IsAir() || (unit.IsArmy() && carrier != nullptr && carrier->IsAir());
   if (byFleet && at->IsLand())
-    return at->GetNavalBasePosition().ToIntPoint();
+    return at->GetDefaultPosition();
   if (byAir && province.GetAirBaseLevel() > CFixedPoint())
     return at->GetAirBasePosition().ToIntPoint();
   return at->GetUnitPosition();
+}
+
+CString CUnitMapObject::GetMovementArrowType(const CUnit& unit)
+{
+  if (unit.IsRetreating())
+    return "retreatArrow";
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CProvince* last = state != nullptr && !unit.GetPath().empty() ? state->GetProvince(unit.GetPath().back()) : nullptr;
+  const CCountry* owner = unit.GetOwner().GetCountry();
+  if (last != nullptr && owner != nullptr && !last->GetController().IsNull() && owner->IsEnemy(last->GetController()))
+    return "attackArrow";
+  if (unit.GetOrder() != nullptr && unit.GetOrder()->GetType() == KEYWORD_STRATEGIC_REDEPLOYMENT)
+    return "stratArrow";
+  return "moveArrow";
+}
+
+CFixedPoint CUnitMapObject::GetMovePathLength(const CUnit& unit)
+{
+  const std::vector<int32_t>& path = unit.GetPath();
+  if (path.empty())
+    return CFixedPoint();
+  CFixedPoint length = unit.GetStepLength();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  for (size_t i = 1; i < path.size() && state != nullptr; ++i)
+  {
+    const CProvince* from = state->GetProvince(path[i - 1]);
+    const CProvinceTemplate* at = from != nullptr ? from->GetTemplate() : nullptr;
+    const int32_t index = at != nullptr ? at->FindAdjacency(path[i]) : -1;
+    length += index >= 0 ? CFixedPoint::FromRaw(at->GetAdjacency(index).cost)
+                         : CFixedPoint(from != nullptr ? from->GetDistance(path[i]) : 0);
+  }
+  return length;
+}
+
+void CUnitMapObject::ClearMovementArrow()
+{
+  if (m_Arrow == nullptr)
+    return;
+  m_ArrowAnimation = m_Arrow->GetFrame();
+  m_Arrow->Hide();
+  if (m_ArrowRegistry != nullptr)
+    m_ArrowRegistry->UnregisterObject(m_Arrow);
+  // Out of its layer, which would otherwise draw or delete it again.
+  if (CScene* layer = m_Arrow->GetOwner())
+    layer->RemoveObject(m_Arrow);
+  m_Arrow->Detach();
+  delete m_Arrow;
+  m_Arrow = nullptr;
+  m_ArrowPath.clear();
+}
+
+void CUnitMapObject::UpdateMovementArrow(const CUnit& unit, const SContext& context)
+{
+  const CProvince* location = unit.GetLocation();
+  if (!unit.IsSelected() || unit.GetPath().empty() || location == nullptr || context.map == nullptr)
+  {
+    ClearMovementArrow();
+    return;
+  }
+  std::vector<int32_t> provinces{location->GetId()};
+  provinces.insert(provinces.end(), unit.GetPath().begin(), unit.GetPath().end());
+  const CString type = GetMovementArrowType(unit);
+  if (m_Arrow == nullptr || provinces != m_ArrowPath || type != m_ArrowType || context.map != m_ArrowMap)
+  {
+    ClearMovementArrow();
+    m_Arrow = CreateUnitPathArrow(*context.map, unit, provinces, type);
+    if (m_Arrow == nullptr)
+      return;
+    m_ArrowMap = context.map;
+    // Kept: the map's way to its manager is gone while the manager takes its records down.
+    m_ArrowRegistry = &context.map->GetProvinceManager();
+    m_ArrowPath = std::move(provinces);
+    m_ArrowType = type;
+    // The pattern goes on where the last arrow left it.
+    m_ArrowAnimation %= 100;
+    m_Arrow->SetProgress(static_cast<int16_t>(m_ArrowAnimation));
+    m_Arrow->Show();
+  }
+  const CFixedPoint length = GetMovePathLength(unit);
+  m_Arrow->m_Progress = length > CFixedPoint()
+                            ? (static_cast<float>(unit.GetProgress().GetRaw()) / 1000.0f) /
+                                  (static_cast<float>(length.GetRaw()) / 1000.0f)
+                            : 0.0f;
 }

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CCounterObject;
 class CProvince;
+class CProvinceManager;
 class CSpriteType;
+class CFixedPoint;
 class CTorGraphicalMap;
 class CTorGraphics;
 class CUnit;
+class CUnitArrow;
 class CWenAvatar;
 
 // The textures of the counter pictures by sprite type name, each type held while the cache lives.
@@ -58,6 +62,7 @@ public:
   };
 
   CUnitMapObject() = default;
+  // The arrow goes with the record, before the map.
   ~CUnitMapObject();
   CUnitMapObject(const CUnitMapObject&) = delete;
   CUnitMapObject& operator=(const CUnitMapObject&) = delete;
@@ -91,6 +96,22 @@ public:
   // 0 none, 1 selected, 3 a superior selected; kept for the next avatar.
   void SetSelectionLook(int32_t look);
   int32_t GetSelectionLook() const { return m_SelectionLook; }
+  // The counters' state by the plans' display (1 a unit of the player's own command, 2 one under an agent);
+  // kept for the next avatar.
+  void SetCounterState(int16_t state);
+  int16_t GetCounterState() const { return m_CounterState; }
+
+  // The selected unit's path arrow from its spot through its path: "retreatArrow" while it retreats, "attackArrow"
+  // towards a province an enemy of its owner controls, "stratArrow" on a strategic redeployment, else
+  // "moveArrow"; made again when the path, the location or the type changes, its covered share following the
+  // movement. Without selection or path it goes, keeping its pattern's place for the next selection.
+  void UpdateMovementArrow(const CUnit& unit, const SContext& context);
+  void ClearMovementArrow();
+  CUnitArrow* GetMovementArrow() const { return m_Arrow; }
+  static CString GetMovementArrowType(const CUnit& unit);
+  // The current step's length and each further step's (the adjacency's cost, else the provinces' distance), in
+  // the thousandths the movement progress counts.
+  static CFixedPoint GetMovePathLength(const CUnit& unit);
 
   CWenAvatar* GetAvatar() const { return m_Avatar.get(); }
   // The counter that stands in the province's stacks; null without an avatar that has one.
@@ -134,9 +155,17 @@ private:
   float m_Facing = 0.0f;
   float m_AppliedFacing = 0.0f;
   int32_t m_SelectionLook = 0;
+  int16_t m_CounterState = 0;
   int32_t m_Attack = -2;
   int32_t m_Defence = -2;
   CString m_Label;
+  // Owned; its layer only queues it.
+  CUnitArrow* m_Arrow = nullptr;
+  CTorGraphicalMap* m_ArrowMap = nullptr;
+  CProvinceManager* m_ArrowRegistry = nullptr;
+  std::vector<int32_t> m_ArrowPath;
+  CString m_ArrowType;
+  int32_t m_ArrowAnimation = 0;
   SBuilt m_Built;
   SPose m_Pose;
 };

@@ -28,6 +28,8 @@
 #include "graphics/unitarrow.h"
 #include "graphics/unitarrowmaker.h"
 #include "graphics/unitarrows.h"
+#include "graphics/unitcounters.h"
+#include "graphics/unitmapobject.h"
 #include "gfx/line.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -372,7 +374,14 @@ void CInGameScreen::DrawPlanArrows(CUnit* unit)
       if (C3dObject* icon = entry != nullptr ? entry->GetObjectiveIcon() : nullptr; icon != nullptr && icon->IsVisible())
         icon->Hide();
   m_AutomationArrows.clear();
-  if (unit == nullptr || unit->GetOwner() != GetPlayerTag() || unit->FindTopAIUnit() == nullptr)
+  if (unit == nullptr || unit->GetOwner() != GetPlayerTag())
+    return;
+  // The unit's counters tell whether an agent commands it.
+  const bool automated = unit->FindTopAIUnit() != nullptr;
+  if (m_GraphicalMap != nullptr)
+    if (CUnitMapObject* object = m_GraphicalMap->GetProvinceManager().GetUnitCounters().GetMapObject(*unit))
+      object->SetCounterState(automated ? 2 : 1);
+  if (!automated)
     return;
   const CCountry* player = GetPlayerTag().GetCountry();
   if (player == nullptr)

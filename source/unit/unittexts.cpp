@@ -409,4 +409,29 @@ CString GetBestSensorSubUnitName(const CUnit& unit, int32_t sensorKind)
   }
   return best != nullptr ? best->GetName() : CString();
 }
+CString GetSpeedTooltip(const CUnit& unit)
+{
+  // The factor as "§Y" (exactly 1), "§G" (above) or "§R" (below), its percentage with two decimals, "%§!".
+  const auto line = [](const char* key, CFixedPoint factor)
+  {
+    const char* colour = factor == CFixedPoint::One() ? "\xA7Y" : factor > CFixedPoint::One() ? "\xA7G" : "\xA7R";
+    LocalisedText text = GetText(TEXT_TAG, key);
+    text.SetArgument(CString("PERC"), CString(colour) + FormatPercent(factor, 2) + "\xA7!");
+    return text.ToString(GetDisplayGrammar());
+  };
+  const CFixedPoint total = unit.GetSpeedFactor();
+  CString tooltip = line("SPEED_MODIFIER", total);
+  if (total == CFixedPoint::One())
+    return tooltip;
+  const CUnit::SSpeedFactors parts = unit.GetSpeedFactors();
+  const std::pair<const char*, CFixedPoint> factors[] = {
+      {"SPEED_MODIFIER_COMBAT", parts.combat},       {"SPEED_MODIFIER_FUEL", parts.fuel},
+      {"SPEED_MODIFIER_TERRAIN", parts.terrain},     {"SPEED_MODIFIER_TRAIT", parts.trait},
+      {"SPEED_MODIFIER_ADJACIENCY", parts.adjacency}, {"SPEED_MODIFIER_WEATHER", parts.weather},
+      {"SPEED_MODIFIER_RETREATING", parts.retreat}};
+  for (const auto& [key, factor] : factors)
+    if (factor != CFixedPoint::One())
+      tooltip += CString("\n- ") + line(key, factor);
+  return tooltip;
+}
 } // namespace unittexts

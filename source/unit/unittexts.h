@@ -1,5 +1,6 @@
 // Texts a unit gives the screens: the names and descriptions of the unit kinds, the one-line status of what the
-// unit is doing, its objectives' line and list, its strength tooltip, organisation regain, size and best sensor. Resolved in the display language when asked.
+// unit is doing, its objectives' line and list, its strength tooltip, organisation regain, speed, size and best
+// sensor. Resolved in the display language when asked.
 #pragma once
 
 #include "core/string.h"
@@ -34,6 +35,10 @@ CString BuildStrengthTooltip(const CUnit& unit);
 // The hourly organisation regain of a sub-unit at full morale, as "+§Y" and three decimals; empty in combat and for
 // an army carried at sea.
 CString GetOrganisationRegainText(const CUnit& unit);
+// "SPEED_MODIFIER" with the unit's speed factor; when it is not 1, a line "\n- " for each of its parts that is not:
+// the attack's, fuel's, terrain's, leader's terrain trait's, river's or strait's, weather's and retreat's, each as a
+// coloured percentage with two decimals.
+CString GetSpeedTooltip(const CUnit& unit);
 // An army's men ("§R" first below its attack threshold; thousands set apart by ","), else its sub-units' count.
 CString GetSizeText(const CUnit& unit);
 // The name of the sub-unit that sees furthest with the sensor kind ("naval", "ASW" or "air" keyword); empty when none

@@ -92,12 +92,17 @@ void CSingleUnitPanel::Update()
   if (selected == nullptr)
   {
     if (IsVisible() || GetEntryCount() > 0)
+    {
       Hide();
+      // The map's plan display follows the panel's unit.
+      m_Owner.DrawPlanArrows(nullptr);
+    }
   }
   else if (!IsVisible() || selected->GetId() != m_Unit)
   {
     SetUnit(selected);
     Rebuild();
+    m_Owner.DrawPlanArrows(selected);
   }
   else
     Refresh();

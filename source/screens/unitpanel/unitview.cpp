@@ -32,6 +32,7 @@
 #include "text/localisedtext.h"
 #include "types/flagshield.h"
 #include "unit/unitbase.h"
+#include "unit/unittexts.h"
 
 #include <algorithm>
 #include <string>
@@ -440,6 +441,8 @@ void CUnitView::BuildToolTip(SToolTipText& result, const CGuiObject* element)
   }
   else if (name == "unitstrength")
     result.title = StrengthToolTip(*unit);
+  else if (name == "speed")
+    result.title = unittexts::GetSpeedTooltip(*unit);
   else if (name == "unit_activity")
     result.title = unitpanel::ActivityTooltip(*unit);
   else if (name == "unitstatus_distance")

@@ -13,7 +13,9 @@
 #include "graphics/provincemanager.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
+#include "graphics/unitarrow.h"
 #include "graphics/unitcounters.h"
+#include "graphics/unitmapobject.h"
 #include "ingame/mapcamera.h"
 #include "map/provincetemplate.h"
 #include "map/region.h"
@@ -1132,4 +1134,122 @@ TEST_F(MapClickTest, ASelectedUnitsChainOfCommandIsDrawnOverTheMap)
   EXPECT_TRUE(lines->IsShown());
   EXPECT_GT(lines->GetLineCount(), 0);
   ExpectGoldenImage("screens/hierarchy_lines.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+// The player clicks the counter of a unit its agent commands: the unit panel shows it, its plan's objective shows
+// on the map in the selected unit's look and its counters take the automated state; a click on a province away
+// from the counters selects the province and the plan's display goes. A unit of the player's own command takes the
+// other state.
+TEST_F(MapClickTest, SelectingAnAutomatedUnitShowsItsPlanAndTheNextSelectionClearsIt)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LookAt(EASTGATE));
+  ASSERT_NO_FATAL_FAILURE(Frame({900, 700}));
+  CUnit* shown = ShownUnit(EASTGATE);
+  ASSERT_NE(shown, nullptr);
+  CAIUnit agent(Tag("EGT"));
+  shown->SetAIUnit(&agent);
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> release(shown, [](CUnit* unit) { unit->SetAIUnit(nullptr); });
+  const int32_t target = OwnNeighbour(*shown);
+  ASSERT_NE(target, 0);
+  shown->GetPlan().AddObjective(CObjective(target, 100, false, 0));
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> forget(shown, [](CUnit* unit) { unit->GetPlan().ClearObjectives(); });
+  const CProvinceGraphics* entry = GetTorGraphicalMap()->GetProvinceObject(target);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->GetObjectiveIcon() == nullptr || !entry->GetObjectiveIcon()->IsVisible());
+
+  const CPoint<int32_t> at = CounterPoint(*shown);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(at));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{shown});
+  Frame({900, 700});
+  ASSERT_NE(entry->GetObjectiveIcon(), nullptr);
+  EXPECT_TRUE(entry->GetObjectiveIcon()->IsVisible()) << "the selection shows the plan's objective";
+  EXPECT_EQ(entry->GetObjectiveIcon()->GetState(), 0) << "in the selected unit's look";
+  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  EXPECT_EQ(counters.GetMapObject(*shown)->GetCounterState(), 2);
+  EXPECT_EQ(counters.GetCounter(*shown)->GetState(), 2) << "the counter in the automated state";
+
+  const CPoint<int32_t> land = ProvincePoint(EASTGATE, at);
+  ASSERT_NE(land.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
+  EXPECT_EQ(Selected(), std::vector<const CSelectable*>{State().GetProvince(EASTGATE)});
+  Frame({900, 700});
+  EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "no unit selected: the plan's display goes";
+
+  shown->SetAIUnit(nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(CounterPoint(*shown)));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{shown});
+  Frame({900, 700});
+  EXPECT_EQ(counters.GetCounter(*shown)->GetState(), 1) << "a unit of the player's own command";
+  EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "its plan is not shown";
+}
+
+// The player clicks a lone unit's counter and right-clicks a province beside it: the moving unit's path shows as
+// its move arrow from its spot through the path's provinces (the picture is the golden one); a Shift right-click on
+// its own province lengthens the path and the arrow with it; a click on a province away from the counters
+// deselects the unit and its arrow goes.
+TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
+{
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // A land unit of the player's standing alone (so that no other counter overlaps its own) beside a province of
+  // the player's it may enter.
+  CUnit* unit = nullptr;
+  int32_t target = 0;
+  for (CUnit* candidate : Tag("EGT").GetCountry()->GetUnits())
+    if (unit == nullptr && candidate != nullptr && candidate->IsArmy() && candidate->GetSubUnitCount() > 0 &&
+        candidate->GetLocation() != nullptr && candidate->GetLocation()->GetUnitOrder().size() == 1)
+      for (const CAdjacency& adjacency : candidate->GetLocation()->GetTemplate()->GetAdjacencies())
+        if (CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+            unit == nullptr && neighbour != nullptr && neighbour->GetOwner() == Tag("EGT") &&
+            neighbour->GetUnitOrder().empty() && candidate->CanMoveInto(neighbour))
+        {
+          unit = candidate;
+          target = adjacency.neighbour;
+        }
+  ASSERT_NE(unit, nullptr) << "the sample has a lone unit beside an empty province of its own";
+  const int32_t home = unit->GetLocation()->GetId();
+  ASSERT_NO_FATAL_FAILURE(LookAt(home));
+  ASSERT_EQ(ShownUnit(home), unit);
+  const CPoint<int32_t> counter = CounterPoint(*unit);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(counter));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{unit});
+  CUnitMapObject* object = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetMapObject(*unit);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetMovementArrow(), nullptr) << "no path, no arrow";
+
+  const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
+  ASSERT_NE(there.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  // The move is a command that the next pass runs; the pass after draws the arrow made there.
+  Frame({900, 700});
+  Frame({900, 700});
+  ASSERT_FALSE(unit->GetPath().empty());
+  ASSERT_EQ(unit->GetPath().back(), target);
+  const size_t steps = unit->GetPath().size();
+  const CUnitArrow* arrow = object->GetMovementArrow();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->GetArrowType()->GetName(), CString("moveArrow"));
+  EXPECT_TRUE(arrow->IsVisible());
+  // The spot, each province's centre and a lead point before and after.
+  EXPECT_EQ(arrow->GetPoints().size(), steps + 3);
+  EXPECT_GE(arrow->m_Progress, 0.0f);
+  EXPECT_LT(arrow->m_Progress, 1.0f) << "the step is not covered yet";
+  ExpectGoldenImage("screens/movement_arrow.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  Keyboard().shift = true;
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ProvincePoint(home, counter), SDL_BUTTON_RIGHT));
+  Keyboard().shift = false;
+  Frame({900, 700});
+  ASSERT_GT(unit->GetPath().size(), steps);
+  ASSERT_NE(object->GetMovementArrow(), nullptr);
+  EXPECT_EQ(object->GetMovementArrow()->GetPoints().size(), unit->GetPath().size() + 3)
+      << "the arrow follows the lengthened path";
+
+  const CPoint<int32_t> land = ProvincePoint(target, counter);
+  ASSERT_NE(land.x, -1);
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(land));
+  ASSERT_EQ(Selected(), std::vector<const CSelectable*>{State().GetProvince(target)});
+  Frame({900, 700});
+  EXPECT_EQ(object->GetMovementArrow(), nullptr) << "deselected: the arrow goes";
+  EXPECT_FALSE(unit->GetPath().empty()) << "the unit still moves";
 }

@@ -273,3 +273,16 @@ TEST_F(UnitTextsTest, OnlyTheDiagnosticModeShowsTheLeaderOrderAndPath)
   EXPECT_NE(full.find("\nMoving to \xA7Y" + Name(3) + "\xA7W"), std::string::npos) << full;
   moving.SetLeader(GetNullLeader());
 }
+
+// The speed tooltip names the whole factor and, when it is not 1, each part that is not: a retreat runs at 110 %.
+TEST_F(UnitTextsTest, TheSpeedTooltipNamesTheFactorAndThePartsThatAreNotOne)
+{
+  const ScopedTexts texts("SPEED_MODIFIER;Speed $PERC$;\nSPEED_MODIFIER_RETREATING;Retreating $PERC$;\n"
+                          "SPEED_MODIFIER_FUEL;Fuel $PERC$;\n");
+  CUnit& unit = Infantry(4);
+  EXPECT_EQ(Text(unittexts::GetSpeedTooltip(unit)), "Speed \xA7Y" "100.00%\xA7!") << "nothing slows it";
+  unit.SetRetreating(true);
+  EXPECT_EQ(Text(unittexts::GetSpeedTooltip(unit)),
+            "Speed \xA7G" "110.00%\xA7!\n- Retreating \xA7G" "110.00%\xA7!");
+  unit.SetRetreating(false);
+}
