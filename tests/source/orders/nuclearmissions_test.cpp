@@ -387,10 +387,10 @@ TEST_F(NuclearMissionsTest, TheMissionsAndTheForcesStrikeRecordReadBackAsTheyWer
   GetNuclearStrikes(forces).GetImpactHistory(3).wingsDestroyed = 1;
   ASSERT_TRUE(HasNuclearStrikesToWrite(forces));
   MemoryWriter out(false);
-  forces.WriteHistory(out.Writer());
+  forces.WriteMembers(out.Writer());
   CNuclearForces copy(CCountryTag::Find("AAA"));
   std::unique_ptr<ScriptReader> reader = MakeReader(out.Bytes());
-  ReadFileMembers(*reader, [&copy](ScriptReader& in, const ScriptToken& key) { copy.ReadHistoryEntry(in, key.GetType()); });
+  ReadFileMembers(*reader, [&copy](ScriptReader& in, const ScriptToken& key) { copy.ReadHistoryEntry(in, key.GetType(), key.GetString()); });
   EXPECT_EQ(GetNuclearStrikes(copy).GetAssignments(), GetNuclearStrikes(forces).GetAssignments());
   EXPECT_EQ(GetNuclearStrikes(copy).GetImpactHistories(), GetNuclearStrikes(forces).GetImpactHistories());
   ForgetNuclearStrikes(copy);
