@@ -126,6 +126,7 @@ void CCreateNuclearMissileStrikeCommand::Execute()
   missile->SetMissile(true);
 
   auto wing = std::make_unique<CWing>();
+  wing->RegisterId(NewUnitId());
   wing->SetDefinition(type);
   if (const CHistoricalModelList* models = country.GetUnitTypeModels(type.GetIndex()))
     if (const CHistoricalModel* model = models->GetModel(m_Model))
@@ -148,8 +149,9 @@ void CCreateNuclearMissileStrikeCommand::Execute()
   missile->RebuildMapObject();
 
   GetNuclearStrikes(forces).AssignStrike(m_Launch, missile->GetId());
-  if (CProvince* based = m_Base >= 0 ? state.GetProvince(m_Base) : nullptr)
-    missile->SetBase(&based->GetAirBase());
+  // The launchers pass 0, which names no province.
+  if (IsProvinceMember(m_Base, PROVINCE_ONLY))
+    missile->SetBase(&state.GetProvince(m_Base)->GetAirBase());
 
   CTorDate arrival;
   arrival.SetHours(today.GetHours() + type.GetActivationTime());

@@ -6,6 +6,7 @@
 #include "commands/nuclearcommands.h"
 #include "commands/unitordercommands.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/war.h"
@@ -16,6 +17,8 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
+#include "map/areas.h"
+#include "map/pathfind.h"
 #include "map/provincetemplate.h"
 #include "messages/messagehandler.h"
 #include "net/session.h"
@@ -368,10 +371,43 @@ void CNuclearForces::UpdateBoomerTargets()
   }
 }
 
-CProvince* CNuclearForces::ChooseBoomerPatrolProvince(const CUnit& /*fleet*/, CCountryTag& /*target*/,
-                                                       CSimpleRandom& /*random*/) const
+CProvince* CNuclearForces::ChooseBoomerPatrolProvince(const CUnit& fleet, CCountryTag& target,
+                                                       CSimpleRandom& random) const
 {
-  return nullptr;
+  const CSubUnit* strongest = fleet.FindStrongestNuclearPayload();
+  const CSubUnit* weapon = strongest != nullptr ? strongest->FindNuclearPayload() : nullptr;
+  CProvince* location = fleet.GetLocation();
+  if (weapon == nullptr || location == nullptr)
+    return nullptr;
+  const CFixedPoint range = weapon->GetDefinition().GetRange();
+  // Each candidate sea province with the province it covers.
+  std::vector<std::pair<CProvince*, const CProvince*>> candidates;
+  for (const int32_t id : m_BoomerTargets)
+  {
+    const CProvince* covered = ProvinceOf(id);
+    const COwnerArea* area = covered != nullptr ? covered->GetOwnerArea() : nullptr;
+    CProvince* destination = area != nullptr ? area->GetFirstProvince() : nullptr;
+    CList<int32_t> path;
+    if (destination == nullptr || !CPathFind().FindPath(&fleet, location, destination, path))
+      continue;
+    for (const int32_t step : path)
+    {
+      CProvince* province = ProvinceOf(step);
+      if (province == nullptr || province->GetTemplate() == nullptr)
+        continue;
+      CFixedPoint distance;
+      location->GetNavalDistance(step, distance);
+      const bool ownedSea = !province->GetTemplate()->IsLand() && province->GetOwner().IsValid();
+      if (distance <= range && !ownedSea && province->GetUnits().IsEmpty())
+        candidates.emplace_back(province, covered);
+    }
+  }
+  if (candidates.empty())
+    return nullptr;
+  const auto& [province, covered] =
+      candidates[static_cast<uint32_t>(random.GetInteger()) % static_cast<uint32_t>(candidates.size())];
+  target = covered->GetOwner();
+  return province;
 }
 
 // --- The plan ---

@@ -312,3 +312,36 @@ TEST_F(NuclearCommandsTest, TheResponseAnswersEachHourAnEnemyMissileInFlight)
   EXPECT_EQ(Forces("LKL").NumOfMissilesLaunchedTo(Tag("WMA")), 3) << "one an hour";
   EXPECT_EQ(Forces("LKL").GetICBMs(), 2);
 }
+
+// A game saved with the missile in flight and the war marked, loaded (from either form), saves the same bytes and
+// strikes as the game that kept running: the same province, hour and damage at ground zero.
+TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKeptRunning)
+{
+  const int32_t target = TargetInReach();
+  ASSERT_NE(target, 0);
+  StartWar(Tag("WMA"), Tag("LKL"));
+  Run(CNuclearAttackCommand(Tag("LKL"), Tag("WMA"), 5), BO);
+  Run(SiloLaunch(target), BO);
+  ASSERT_TRUE(m_Game->AdvanceHours(5));
+  const std::string text = SaveBody(false);
+  const std::string binary = SaveBody(true);
+  ASSERT_TRUE(m_Game->AdvanceHours(24));
+  const int32_t people = Province(target).GetPopulation().GetTotalPopulation();
+  const SNuclearImpactHistory groundZero = *FindNuclearStrikes(Forces("LKL"))->FindImpactHistory(target);
+  for (const bool fromBinary : {false, true})
+  {
+    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+    CHeadlessGame& loaded = Start();
+    loaded.RecordPlayers({{"Ann", loaded.GetSession().GetMachineId(), "LKL"}, {"Bo", BO, "WMA"}});
+    const_cast<CSubUnitDefinition&>(Icbm()).SetMaximumSpeed(CFixedPoint(100000));
+    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+    EXPECT_NE(Missile(), nullptr) << "still in flight";
+    ASSERT_TRUE(loaded.AdvanceHours(24));
+    EXPECT_EQ(Province(target).GetPopulation().GetTotalPopulation(), people);
+    const CNuclearStrikes* struck = FindNuclearStrikes(Forces("LKL"));
+    ASSERT_NE(struck, nullptr);
+    ASSERT_NE(struck->FindImpactHistory(target), nullptr);
+    EXPECT_EQ(*struck->FindImpactHistory(target), groundZero);
+  }
+}

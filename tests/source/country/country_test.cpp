@@ -924,7 +924,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "max_subunits=0;land_perc=0.000;air_perc=0.000;naval_perc=0.000;armor_bias=0.000;"
                            "date=\"1938.1.3.0\";};slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
                            "mobilize=yes;alignment=;{;position=;{;x=-12.000;y=33.000;};;};dissent=",
-                           "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
+                           "nuclear_history=;{;194506={ 1 0 0 0 0 0 0 };194507={ 0 0 0 0 0 0 4 };};",
                            "spynamefile=\"german\";spy_card=;{;id=;{;1;2;};name=;{;3;0;};date=;{;\"1901.3.4.0\";\"1.1.1.0\";};"
                            "activation_date=;{;\"1938.9.1.0\";\"0\";};spy_actions=;{;\"sabotage\";\"-\";};country=;{;\"BBB\";"
                            "\"---\";};target=;{;2;0;};skill=;{;7;0;};picture=;{;\"spy_m_03_41.dds\";\"\";};flags=;{;9;0;};"
