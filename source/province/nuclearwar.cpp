@@ -612,7 +612,7 @@ CNuclearForces::SResponse CNuclearForces::SplitResponse(int32_t slbms, int32_t i
 void CNuclearForces::UpdateResponseAI()
 {
   const CCountry* country = CountryOf(m_Owner);
-  CCurrentGameState* state = State();
+  const CCurrentGameState* state = State();
   if (country == nullptr || state == nullptr)
     return;
   if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
@@ -624,31 +624,27 @@ void CNuclearForces::UpdateResponseAI()
   // Launching country's index → its missiles counted in flight; a map, so the answers go out in index order.
   std::map<int32_t, int32_t> detected;
   int32_t total = 0;
-  // The wars with the nuclear mark that the country fights in, and the enemies across each: the few active wars
-  // rather than every country's status.
-  for (const CWar* war : state->GetActiveWars())
+  // The statuses with a war that bears the nuclear mark: those of the countries it is at war with, kept current by
+  // the wars themselves, rather than every country's (this runs for every country every hour).
+  for (const CCountryTag& tag : country->GetCurrentAtWarWith())
   {
-    if (war == nullptr || !war->IsNuclear() || !war->IsPartOfWar(m_Owner))
+    const CWar* war = country->GetRelation(tag).GetWar();
+    const CCountry* enemy = CountryOf(tag);
+    if (war == nullptr || !war->IsNuclear() || enemy == nullptr || enemy == country)
       continue;
-    for (const CCountryTag& tag : war->IsAttacker(m_Owner) ? war->GetDefenders() : war->GetAttackers())
+    const CNuclearStrikes* strikes = FindNuclearStrikes(enemy->GetNuclearForces());
+    if (strikes == nullptr)
+      continue;
+    for (const auto& [strikeKey, id] : strikes->GetAssignments())
     {
-      const CCountry* enemy = CountryOf(tag);
-      if (enemy == nullptr || enemy == country || country->GetRelation(tag).GetWar() != war)
+      const CUnit* missile = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
+      if (missile == nullptr)
         continue;
-      const CNuclearStrikes* strikes = FindNuclearStrikes(enemy->GetNuclearForces());
-      if (strikes == nullptr)
-        continue;
-      for (const auto& [strikeKey, id] : strikes->GetAssignments())
-      {
-        const CUnit* missile = dynamic_cast<const CUnit*>(IdRegistry::Find(id));
-        if (missile == nullptr)
-          continue;
-        ++detected[missile->GetOwner().GetIndex()];
-        ++total;
-        if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
-          KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "nuclear response AI detected launch from "
-                                                   << missile->GetOwner().GetTag() << " " << missile->GetName() << std::endl;
-      }
+      ++detected[missile->GetOwner().GetIndex()];
+      ++total;
+      if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
+        KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "nuclear response AI detected launch from "
+                                                 << missile->GetOwner().GetTag() << " " << missile->GetName() << std::endl;
     }
   }
   if (total == 0)
