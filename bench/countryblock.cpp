@@ -122,7 +122,8 @@ struct SCountries
       CConvoy& convoy = country.AddConvoy();
       convoy.SetRoute(index, index + 1);
       convoy.SetEscorts(2);
-      country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.1.1.0"), CFixedPoint(index));
+      const CTorDate first = CTorDate::FromText("1945.1.1.0");
+      country.GetNuclearForces().AddNuclearPower(CFixedPoint(index), &first);
       for (int32_t month = 0; month < 24; ++month)
         country.GetProgressHistory()[193600 + month] =
             CCountry::SProgressRecord{{CFixedPoint(month), CFixedPoint(index), CFixedPoint::FromRaw(month * index)}, month};

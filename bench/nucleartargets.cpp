@@ -42,9 +42,9 @@ void BM_NuclearTargetAssessment(benchmark::State& state)
       CProvince* province = provinces[index];
       if (province != nullptr && province->GetId() != 0)
       {
-        SNuclearImpactReport report;
+        SNuclearImpact report;
         NuclearImpact(*province, report, strength, true);
-        total += GetNuclearTargetValue(*province) + report.severity.GetRaw();
+        total += GetNuclearTargetValue(*province) + report.generalDamage.GetRaw();
       }
     }
   benchmark::DoNotOptimize(total);

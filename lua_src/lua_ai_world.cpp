@@ -16,6 +16,16 @@
 
 namespace kestrel_lua
 {
+namespace
+{
+// The selection arrives from the scripts as a number.
+void NuclearAILaunch(CNuclearForces& forces, const CCountryTag& target, int32_t selection, int32_t icbmPercent,
+                     int32_t slbmPercent, int32_t bomberPercent)
+{
+  forces.NuclearAILaunch(target, static_cast<NuclearTargetType>(selection), icbmPercent, slbmPercent, bomberPercent);
+}
+} // namespace
+
 void DeclareWorldClasses(CLuaDeclarations& declarations)
 {
   using luabind::class_;
@@ -33,7 +43,20 @@ void DeclareWorldClasses(CLuaDeclarations& declarations)
                        .def("GetBombingImpact", &CStrategicWarfare::GetBombingImpact)
                        .def("GetGuerrillaImpact", &CStrategicWarfare::GetGuerrillaImpact)
                        .def("GetNukeImpact", &CStrategicWarfare::GetNukeImpact));
-  declarations.Add(class_<CNuclearForces>("CNuclearForces"));
+  declarations.Add(class_<CNuclearForces>("CNuclearForces")
+                       .def("GetNumberOfICBMs", &CNuclearForces::GetNumberOfICBMs)
+                       .def("GetNumberOfSLBMs", &CNuclearForces::GetNumberOfSLBMs)
+                       .def("GetSilos", &CNuclearForces::GetSilos)
+                       .def("GetBoomers", &CNuclearForces::GetBoomers)
+                       .def("GetBombers", &CNuclearForces::GetBombers)
+                       .def("GetTotalPlatforms", &CNuclearForces::GetTotalPlatforms)
+                       .def("GetNuclearRank", &CNuclearForces::GetNuclearRank)
+                       .def("NumOfMissilesLaunchedTo", &CNuclearForces::NumOfMissilesLaunchedTo)
+                       .def("HasLaunchedTo", &CNuclearForces::HasLaunchedTo)
+                       .def("GetSilosReach", &CNuclearForces::GetSilosReach)
+                       .def("GetBoomersReach", &CNuclearForces::GetBoomersReach)
+                       .def("GetNuclearBombersReach", &CNuclearForces::GetNuclearBombersReach)
+                       .def("NuclearAILaunch", &NuclearAILaunch));
   declarations.Add(class_<CSlotData>("CSlotData"));
   declarations.Add(class_<CModelDatabase>("CModelDataBase"));
 }

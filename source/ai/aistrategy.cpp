@@ -991,7 +991,7 @@ bool CAIStrategy::AreWeReadyForNuclearWarWith(const CCountryTag& target, int32_t
   const bool bombs =
       withBombs <= 0 ||
       enough(
-          share(forces.GetBombs()), [](const CUnit& unit) { return unit.IsAir(); },
+          share(forces.GetNukes()), [](const CUnit& unit) { return unit.IsAir(); },
           [](const CUnit& unit)
           {
             int64_t armed = 0;

@@ -263,7 +263,7 @@ void CDemolishEconomyBuildingCommand::Execute()
     // What arming the silo gave the country, taken back.
     const CSubUnitDefinition& type = wing->GetDefinition();
     CNuclearForces& forces = country.GetNuclearForces();
-    forces.AddStrength(-CFixedPoint::FromSaturatedRaw(int64_t{type.GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+    forces.AddNuclearPower(-CFixedPoint::FromSaturatedRaw(int64_t{type.GetNuclearAttack().GetRaw()} * 1000 / 100000 +
                                                       int64_t{type.GetRange().GetRaw()} * 1000 / 1000000));
     forces.AddICBMs(-special->GetAmmo());
     if (country.GetSiloProvinces().Contains(m_Province))

@@ -14,6 +14,7 @@
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/militiacommands.h"
+#include "commands/nuclearcommands.h"
 #include "commands/occupationcommands.h"
 #include "commands/plancommands.h"
 #include "commands/policycommands.h"
@@ -139,9 +140,9 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CChooseVictoryConditionsCommand>},
     {"CSetAlliedObjectiveCommand", "set_allied_objective", KEYWORD_SET_ALLIED_OBJECTIVE, false,
      &Create<CSetAlliedObjectiveCommand>},
-    {"CBuyRandomSpyCommand", "buy_random_spy_command", KEYWORD_BUY_RANDOM_SPY_COMMAND, false, nullptr},
-    {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, nullptr},
-    {"CNuclearAttackCommand", "nuclear_attack_command", KEYWORD_NUCLEAR_ATTACK_COMMAND, false, nullptr},
+    {"CBuyRandomSpyCommand", "buy_random_spy_command", KEYWORD_BUY_RANDOM_SPY_COMMAND, false, &Create<CBuyRandomSpyCommand>},
+    {"CDisbandSpyCommand", "disband_spycard_command", KEYWORD_DISBAND_SPYCARD_COMMAND, false, &Create<CDisbandSpyCommand>},
+    {"CNuclearAttackCommand", "nuclear_attack_command", KEYWORD_NUCLEAR_ATTACK_COMMAND, false, &Create<CNuclearAttackCommand>},
     {"CExecuteDecisionCommand", "execute_decision_command", KEYWORD_EXECUTE_DECISION_COMMAND, false,
      &Create<CExecuteDecisionCommand>},
     {"CDiplomaticActionCommand", "diplomaticactioncommand", KEYWORD_DIPLOMATICACTIONCOMMAND, false,
@@ -263,8 +264,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CSendExpeditionCommand", "send_expedition_command", KEYWORD_SEND_EXPEDITION_COMMAND, false, &Create<CSendExpeditionCommand>},
     {"CUpdateTheatreCommand", "update_theatre_command", KEYWORD_UPDATE_THEATRE_COMMAND, false, &Create<CUpdateTheatreCommand>},
     {"CCreateNuclearMissileStrikeCommand", "create_nuclear_missile_strike", KEYWORD_CREATE_NUCLEAR_MISSILE_STRIKE,
-     false, nullptr},
-    {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, nullptr},
+     false, &Create<CCreateNuclearMissileStrikeCommand>},
+    {"CToggleNuclearOptionCommand", "toggle_nuclear_option", KEYWORD_TOGGLE_NUCLEAR_OPTION, false, &Create<CToggleNuclearOptionCommand>},
     // The session's chat message (144) and file transfer (146-148) kinds.
     {"CChatMessageCommand", "chatmessage", KEYWORD_CHATMESSAGE, false, &Create<CChatMessageCommand>},
     {"CChatBuffer::CWriteToChatBuffer", "writetochatbuffer", KEYWORD_WRITETOCHATBUFFER, true,

@@ -450,7 +450,7 @@ void CCountry::WriteMembers(ScriptWriter& writer) const
   {
     writer.WriteKey(KEYWORD_NUCLEAR_HISTORY);
     writer.BeginBlock();
-    m_NuclearForces->WriteHistory(writer);
+    m_NuclearForces->WriteMembers(writer);
     writer.EndBlock();
   }
   // The last monthly rating's figures, which the faction's lead, the organisations' vetoes and the AI read until the

@@ -1007,7 +1007,8 @@ public:
     m_Major = major;
     m_MajorSet = true;
   }
-  const CCountryTag& GetNukeLauncher() const { return m_NukeLauncher; }
+  // The last country that ordered a nuclear attack on this one, kept by its nuclear forces.
+  const CCountryTag& GetNukeLauncher() const { return m_NuclearForces->GetLastNuclearAttacker(); }
   // The spies of the pool GetPool gives, in whole spies.
   int32_t GetNumberOfFreeSpies() const;
 
@@ -1369,7 +1370,6 @@ private:
   CFixedPoint m_DiplomacyRating;
   bool m_Major = false;
   bool m_MajorSet = false;
-  CCountryTag m_NukeLauncher;
   CFixedPoint m_AvailableBudget;
   CList<CConstruction*> m_Constructions;
   std::vector<CTechnology*> m_CurrentResearch;

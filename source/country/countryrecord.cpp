@@ -552,7 +552,7 @@ bool CCountry::ReadRecordMember(ScriptReader& reader, int32_t key)
   case KEYWORD_ALIGNMENT: reader.ReadObject(m_Alignment); return true;
   case KEYWORD_NUCLEAR_HISTORY:
     ReadBlockMembers(reader, [this](ScriptReader& in, const ScriptToken& entry)
-                     { m_NuclearForces->ReadHistoryEntry(in, entry.GetType()); });
+                     { m_NuclearForces->ReadHistoryEntry(in, entry.GetType(), entry.GetString()); });
     return true;
   case KEYWORD_PROGRESS_HISTORY: ReadProgressHistory(reader); return true;
   case KEYWORD_GOVERNMENT:

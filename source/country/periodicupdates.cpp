@@ -218,7 +218,7 @@ void CCountry::FireDefconUpdate()
 {
   CEventScope scope;
   scope.country = m_Tag;
-  scope.fromCountry = m_NukeLauncher;
+  scope.fromCountry = GetNukeLauncher();
   static const CString updateDefcon("update_defcon");
   COnActionTable::Get()->FireAll(updateDefcon, scope);
 }

@@ -427,6 +427,8 @@ void CWar::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_DEFENDER, CString(tag.GetTag()));
   if (m_Revolutionary)
     writer.WriteMember(KEYWORD_REVOLUTIONARY_WAR, true);
+  if (m_Nuclear)
+    writer.WriteMember(KEYWORD_NUCLEAR, true);
   writer.WriteMember(KEYWORD_ACTION, m_Date.ToText());
   if (m_DefensiveLimited)
   {
@@ -460,6 +462,7 @@ void CWar::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_DEFENDER: ReadParticipant(reader, false); return;
   case KEYWORD_ACTION: reader.ReadDate(m_Date); return;
   case KEYWORD_REVOLUTIONARY_WAR: reader.ReadBool(m_Revolutionary); return;
+  case KEYWORD_NUCLEAR: reader.ReadBool(m_Nuclear); return;
   case KEYWORD_LIMITED: reader.ReadBool(m_Limited); return;
   case KEYWORD_IS_DEF_LIMITED: reader.ReadBool(m_DefensiveLimited); return;
   case KEYWORD_LIMITED_DEFENDED:

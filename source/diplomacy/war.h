@@ -62,6 +62,9 @@ public:
   void AddLimitedDefended(const CCountryTag& tag) { m_LimitedDefended.Append(tag); }
   bool IsRevolutionary() const { return m_Revolutionary; }
   void SetRevolutionary(bool revolutionary) { m_Revolutionary = revolutionary; }
+  // A nuclear attack was ordered in the war ("nuclear", written only when set).
+  bool IsNuclear() const { return m_Nuclear; }
+  void SetNuclear(bool nuclear) { m_Nuclear = nuclear; }
 
   // The war's date: its declaration, then the last battle fought in it.
   const CTorDate& GetDate() const { return m_Date; }
@@ -138,6 +141,7 @@ private:
   void ReadLosses(ScriptReader& reader, const CCountryTag& tag);
 
   bool m_Revolutionary = false;
+  bool m_Nuclear = false;
   CTorDate m_Date;
   CString m_Name;
   CList<CCountryTag> m_Attackers;

@@ -816,7 +816,7 @@ void CMilitaryConstruction::FitShip(CCountry& country, CSubUnit& ship) const
     if (component->IsNuclear())
     {
       CNuclearForces& forces = country.GetNuclearForces();
-      forces.AddStrength(FromRaw64(int64_t{component->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+      forces.AddNuclearPower(FromRaw64(int64_t{component->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
                                    int64_t{component->GetRange().GetRaw()} * 1000 / 1000000));
       forces.AddICBMs(ship.GetAmmunitionCapacity(store).GetRaw() / 1000);
       if (ship.GetDefinition().IsSub())

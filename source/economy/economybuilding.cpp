@@ -505,7 +505,7 @@ bool CSpecialBuilding::ArmCompletedSilo(CCountry& country, const CProvince& prov
   if (type->IsNuclear())
   {
     CNuclearForces& forces = country.GetNuclearForces();
-    forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{type->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+    forces.AddNuclearPower(CFixedPoint::FromSaturatedRaw(int64_t{type->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
                                                      int64_t{type->GetRange().GetRaw()} * 1000 / 1000000));
     forces.AddICBMs(missiles);
     country.AddSiloProvince(province.GetId());

@@ -766,7 +766,7 @@ void CProvinceManager::ColorNuclearShare()
   if (state != nullptr)
     for (const CCountry* country : state->GetCountries())
       if (country != nullptr)
-        total += static_cast<float>(country->GetNuclearForces().GetStrength().GetRaw()) / 1000.0f;
+        total += static_cast<float>(country->GetNuclearForces().GetNuclearPower().GetRaw()) / 1000.0f;
   const auto paint = [&](CProvinceGraphics& entry)
   {
     const SProvinceView view = ViewOf(entry);
@@ -776,7 +776,7 @@ void CProvinceManager::ColorNuclearShare()
       SetBoth(entry, 0);
       return;
     }
-    const float own = static_cast<float>(owner->GetNuclearForces().GetStrength().GetRaw()) / 1000.0f;
+    const float own = static_cast<float>(owner->GetNuclearForces().GetNuclearPower().GetRaw()) / 1000.0f;
     float s = total > 0.0f ? own / total : 0.0f;
     // Revealed installations are not kept yet: only the player's own count.
     if (entry.GetProvince()->HasSpecialBuilding() && view.owner == playerTag)

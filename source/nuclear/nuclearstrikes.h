@@ -13,7 +13,7 @@
 class CNuclearForces;
 class ScriptReader;
 class ScriptWriter;
-struct SNuclearImpactReport;
+struct SNuclearImpact;
 
 // The damage strikes did to one province (or, later, to one country in a war), summed strike by strike.
 struct SNuclearImpactHistory
@@ -30,7 +30,7 @@ struct SNuclearImpactHistory
 
   // One more strike: the people killed count by thousands, the manpower lost in full. Defined with the
   // province's nuclear impact (province/nuclearlaunch.cpp).
-  void Add(int32_t newKey, const SNuclearImpactReport& report);
+  void Add(int32_t newKey, const SNuclearImpact& report);
   bool operator==(const SNuclearImpactHistory&) const = default;
 };
 

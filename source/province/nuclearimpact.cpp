@@ -100,7 +100,7 @@ CFixedPoint DissentHit(const CProvince& province, const CCountry& controller)
   return hit;
 }
 
-void StrikeBuildings(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly)
+void StrikeBuildings(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly)
 {
   const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
   int32_t counted = 0;
@@ -119,7 +119,7 @@ void StrikeBuildings(CProvince& province, SNuclearImpactReport& report, CFixedPo
     else if (strength > CFixedPoint())
       ++report.buildingsDamaged;
   }
-  report.severity += counted > 0 ? CFixedPoint(report.buildingsDestroyed / counted) : CFixedPoint::One();
+  report.generalDamage += counted > 0 ? CFixedPoint(report.buildingsDestroyed / counted) : CFixedPoint::One();
   // A naval base left below a whole level holds no fleet, as a loaded game would have it: the fleets based here
   // are left without, to find the nearest base as a fleet read without one does.
   if (!assessOnly && province.GetNavalBaseLevel() < CFixedPoint::One())
@@ -131,7 +131,7 @@ void StrikeBuildings(CProvince& province, SNuclearImpactReport& report, CFixedPo
   }
 }
 
-void StrikeArmy(CUnit& unit, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly,
+void StrikeArmy(CUnit& unit, SNuclearImpact& report, CFixedPoint strength, bool assessOnly,
                 CStrikeRandom& random, int32_t& unitCount)
 {
   const CFixedPoint manpower = unit.GetTotalMaxManpowerStrength() * (DamageShare(random.Next()) * (strength / 10));
@@ -148,13 +148,13 @@ void StrikeArmy(CUnit& unit, SNuclearImpactReport& report, CFixedPoint strength,
   {
     ++unitCount;
     if (equipment >= subUnit->GetManpowerStrength() - TENTH)
-      ++report.regimentsDestroyed;
+      ++report.divisionsDestroyed;
     else if (equipment > CFixedPoint())
-      ++report.regimentsDamaged;
+      ++report.divisionsDamaged;
   }
 }
 
-void StrikeOtherUnit(CUnit& unit, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly,
+void StrikeOtherUnit(CUnit& unit, SNuclearImpact& report, CFixedPoint strength, bool assessOnly,
                      CStrikeRandom& random, int32_t& unitCount)
 {
   const CFixedPoint equipmentCapacity = unit.GetTotalMaxEquipmentStrength();
@@ -186,7 +186,7 @@ void StrikeOtherUnit(CUnit& unit, SNuclearImpactReport& report, CFixedPoint stre
   }
 }
 
-void StrikeUnits(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly)
+void StrikeUnits(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly)
 {
   CStrikeRandom random(assessOnly);
   int32_t unitCount = 0;
@@ -208,25 +208,28 @@ void StrikeUnits(CProvince& province, SNuclearImpactReport& report, CFixedPoint 
     report.manpowerLost += Lost(manpowerBefore, GetManpowerMeasure(*unit));
     report.equipmentLost += Lost(equipmentBefore, GetEquipmentMeasure(*unit));
   }
-  const int32_t destroyed = report.regimentsDestroyed + report.wingsDestroyed + report.shipsDestroyed;
-  report.severity += unitCount > 0 ? CFixedPoint(destroyed / unitCount) : CFixedPoint::One();
+  const int32_t destroyed = report.divisionsDestroyed + report.wingsDestroyed + report.shipsDestroyed;
+  report.generalDamage += unitCount > 0 ? CFixedPoint(destroyed / unitCount) : CFixedPoint::One();
   if (!assessOnly)
     for (CUnit* unit : province.GetUnits())
       if (unit != nullptr)
         unit->RemoveDestroyedSubUnits(false);
 }
 
-void StrikeEconomy(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly)
+void StrikeEconomy(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly)
 {
   const CProvinceEconomy& economy = province.GetProvinceEconomy();
   int32_t counted = 0;
   for (CEconomyBuilding* building :
        {economy.GetEconomyBuilding(), static_cast<CEconomyBuilding*>(economy.GetSpecialBuilding())})
   {
+    const bool special = building != economy.GetEconomyBuilding();
     if (building == nullptr || building->GetCurrent() <= CFixedPoint())
       continue;
     ++counted;
-    const CFixedPoint loss = (CFixedPoint::One() - CFixedPoint::One() / strength) * building->GetMaxLevel();
+    // Below a yield of 1 the share 1 - 1/Y would turn negative and raise the building: it takes none.
+    const CFixedPoint share = strength < CFixedPoint::One() ? CFixedPoint() : CFixedPoint::One() - CFixedPoint::One() / strength;
+    const CFixedPoint loss = share * building->GetMaxLevel();
     const int32_t whole = loss.GetTruncated();
     if (!assessOnly)
       building->SetCurrent(std::max(building->GetCurrent() - loss, CFixedPoint()));
@@ -234,20 +237,21 @@ void StrikeEconomy(CProvince& province, SNuclearImpactReport& report, CFixedPoin
       KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "nuke impact on " << building->GetTemplate()->GetName() << ": "
                                                << whole << "/" << building->GetMaxLevel().ToScriptText() << std::endl;
     if (CFixedPoint(whole) >= building->GetCurrent())
-      ++report.economyDestroyed;
+      ++(special ? report.specialBuildingsDestroyed : report.factoriesDestroyed);
     else
-      ++report.economyDamaged;
+      ++(special ? report.specialBuildingsDamaged : report.factoriesDamaged);
   }
-  report.severity += counted > 0 ? CFixedPoint(report.economyDestroyed / counted) : CFixedPoint::One();
+  const int32_t destroyed = report.factoriesDestroyed + report.specialBuildingsDestroyed;
+  report.generalDamage += counted > 0 ? CFixedPoint(destroyed / counted) : CFixedPoint::One();
 }
 
-void StrikePopulation(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly)
+void StrikePopulation(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly)
 {
   CPopulationPyramid& pyramid = province.GetPopulation();
   const int32_t before = pyramid.GetTotalPopulation();
   if (before <= 0)
   {
-    report.severity += CFixedPoint::One();
+    report.generalDamage += CFixedPoint::One();
     return;
   }
   // In single precision, as the figures have always been made.
@@ -265,37 +269,36 @@ void StrikePopulation(CProvince& province, SNuclearImpactReport& report, CFixedP
   if (!assessOnly)
     pyramid.SetPopulation(before - killed);
   report.populationKilled = killed;
-  report.populationBefore = before;
+  report.provincePopulation = before;
   if (IsDebugOn())
     KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "nuke impact on population " << killed << "/" << before << " "
                                              << strength.GetTruncated() << std::endl;
   const int32_t after = pyramid.GetTotalPopulation();
-  report.severity += after > 0 ? CFixedPoint(killed / after) : CFixedPoint::One();
+  report.generalDamage += after > 0 ? CFixedPoint(killed / after) : CFixedPoint::One();
 }
 } // namespace
 
-SNuclearImpactReport& SNuclearImpactReport::Add(const SNuclearImpactReport& other)
+SNuclearImpact& SNuclearImpact::Add(const SNuclearImpact& other)
 {
   buildingsDestroyed += other.buildingsDestroyed;
   buildingsDamaged += other.buildingsDamaged;
-  regimentsDestroyed += other.regimentsDestroyed;
-  regimentsDamaged += other.regimentsDamaged;
+  divisionsDestroyed += other.divisionsDestroyed;
+  divisionsDamaged += other.divisionsDamaged;
   wingsDestroyed += other.wingsDestroyed;
   wingsDamaged += other.wingsDamaged;
   shipsDestroyed += other.shipsDestroyed;
   shipsDamaged += other.shipsDamaged;
-  economyDestroyed += other.economyDestroyed;
-  economyDamaged += other.economyDamaged;
-  launchCounts[0] += other.launchCounts[0];
-  launchCounts[1] += other.launchCounts[1];
+  factoriesDestroyed += other.factoriesDestroyed;
+  factoriesDamaged += other.factoriesDamaged;
+  specialBuildingsDestroyed += other.specialBuildingsDestroyed;
+  specialBuildingsDamaged += other.specialBuildingsDamaged;
   populationKilled += other.populationKilled;
   equipmentLost += other.equipmentLost;
   manpowerLost += other.manpowerLost;
-  dissentHit += other.dissentHit;
   return *this;
 }
 
-void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly)
+void NuclearImpact(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly)
 {
   if (strength < CFixedPoint())
   {
@@ -307,9 +310,9 @@ void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoin
       controller != nullptr && province.GetController().GetIndex() != 0)
   {
     // An assessment only tells the hit: the country judged is not hurt by being judged.
-    report.dissentHit = DissentHit(province, *controller);
+    report.dissent = DissentHit(province, *controller);
     if (!assessOnly)
-      controller->SetDissent(controller->GetDissent() + report.dissentHit);
+      controller->SetDissent(controller->GetDissent() + report.dissent);
   }
   if (IsDebugOn())
     KLOG_AT(SOURCE, __LINE__, LOG_VAK_DEBUG) << "nuclear attack on " << province.GetName() << " with "
@@ -321,7 +324,7 @@ void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoin
   // The modifiers follow the struck levels at once: a loaded game works them out from the saved levels.
   if (!assessOnly)
     province.UpdateModifiers();
-  report.severity = report.severity / 4;
+  report.generalDamage = report.generalDamage / 4;
 }
 
 void AskForNuclearTarget(const CProvince& province)

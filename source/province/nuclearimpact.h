@@ -5,41 +5,43 @@
 #include "core/fixedpoint.h"
 
 #include <cstdint>
+#include <vector>
 
 class CProvince;
 
 // What one strike did (or would do) to one province; the launch sums the provinces' reports. The caller zeroes
 // it before the first province.
-struct SNuclearImpactReport
+struct SNuclearImpact
 {
   int32_t buildingsDestroyed = 0;
   int32_t buildingsDamaged = 0;
-  int32_t regimentsDestroyed = 0;
-  int32_t regimentsDamaged = 0;
+  int32_t divisionsDestroyed = 0;
+  int32_t divisionsDamaged = 0;
   int32_t wingsDestroyed = 0;
   int32_t wingsDamaged = 0;
   int32_t shipsDestroyed = 0;
   int32_t shipsDamaged = 0;
-  int32_t economyDestroyed = 0;
-  int32_t economyDamaged = 0;
-  // The launch record's own two counts, summed by Add and never written by the impact.
-  int32_t launchCounts[2] = {};
+  // The province's economy building and its special building.
+  int32_t factoriesDestroyed = 0;
+  int32_t factoriesDamaged = 0;
+  int32_t specialBuildingsDestroyed = 0;
+  int32_t specialBuildingsDamaged = 0;
   int32_t populationKilled = 0;
-  int32_t populationBefore = 0;
+  // The people of the province before the strike.
+  int32_t provincePopulation = 0;
   // Whole units of equipment and manpower lost by every unit.
   int32_t equipmentLost = 0;
   int32_t manpowerLost = 0;
-  // The launch record's own five values, left to it.
-  int32_t launchValues[5] = {};
-  // 0 to 1.000: the average of the buildings', units', economy's and population's destroyed shares.
-  CFixedPoint severity;
   // The dissent the strike raises (or would raise) at the controller's home.
-  CFixedPoint dissentHit;
+  CFixedPoint dissent;
+  // The provinces hit by fallout (the ground zero record's only).
+  std::vector<int32_t> affectedProvinces;
+  // 0 to 1.000: the average of the buildings', units', economy's and population's destroyed shares.
+  CFixedPoint generalDamage;
 
-  // The counts from the buildings to the manpower lost, the launch's two counts among them, without the
-  // population before, and the dissent hits; the launch's five values and the severity stay. Answers this
-  // report.
-  SNuclearImpactReport& Add(const SNuclearImpactReport& other);
+  // The destroyed and damaged counts, the people killed and the losses; the population, the dissent, the
+  // fallout list and the general damage stay. Answers this record.
+  SNuclearImpact& Add(const SNuclearImpact& other);
 };
 
 // The strike of the strength (its weapon's nuclear attack) on the province: the controller's dissent, the
@@ -47,7 +49,7 @@ struct SNuclearImpactReport
 // assessOnly nothing of the game changes and the synchronised generator stays where it was: the draws come
 // from a copy of it at its position, so an assessment sees the numbers a strike made next would draw. A negative
 // strength is refused with one Error line and changes nothing.
-void NuclearImpact(CProvince& province, SNuclearImpactReport& report, CFixedPoint strength, bool assessOnly);
+void NuclearImpact(CProvince& province, SNuclearImpact& report, CFixedPoint strength, bool assessOnly);
 
 // How worth striking the province is: its bases and anti-air, its special building (twice with a nuclear
 // missile in store, twice again when it is an owner's silo), and its units (each nuclear air unit and fleet

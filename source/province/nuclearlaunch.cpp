@@ -21,39 +21,13 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
-namespace
-{
-CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
 
-CCountry* CountryOf(const CCountryTag& tag) { return tag.IsValid() ? tag.GetCountry() : nullptr; }
-
-void AddToHistory(const CProvince& province, const SNuclearImpactReport& report)
-{
-  if (CCountry* owner = CountryOf(province.GetOwner()))
-    GetNuclearStrikes(owner->GetNuclearForces()).GetImpactHistory(province.GetId()).Add(province.GetId(), report);
-}
-
-// The display name of the owner's nearest model of the unit's first sub-unit; "N/A" without one.
-CString WeaponName(const CUnit& unit)
-{
-  const CCountry* owner = CountryOf(unit.GetOwner());
-  if (owner != nullptr && !unit.GetSubUnits().empty())
-  {
-    const CSubUnit& first = *unit.GetSubUnits().front();
-    if (const CHistoricalModelList* models = owner->GetUnitTypeModels(first.GetDefinition().GetIndex()))
-      if (const CHistoricalModel* model = models->FindBestModel(first.GetTechnologyLevels()))
-        return model->GetDisplayName();
-  }
-  return CString("N/A");
-}
-} // namespace
-
-void SNuclearImpactHistory::Add(int32_t newKey, const SNuclearImpactReport& report)
+void SNuclearImpactHistory::Add(int32_t newKey, const SNuclearImpact& report)
 {
   ++strikes;
   casualties += report.populationKilled / 1000 + report.manpowerLost;
   equipmentLost += report.equipmentLost;
-  divisionsDestroyed += report.regimentsDestroyed;
+  divisionsDestroyed += report.divisionsDestroyed;
   wingsDestroyed += report.wingsDestroyed;
   shipsDestroyed += report.shipsDestroyed;
   key = newKey;
@@ -78,46 +52,12 @@ CProvince* FindAntiMissileSite(const CProvince& target)
   return nullptr;
 }
 
-void RecordNuclearLaunch(const CNuclearForces& /*forces*/, CProvince& target, const CUnit& unit)
+void RecordNuclearLaunch(const CNuclearForces& forces, CProvince& target, const CUnit& unit)
 {
-  const CFixedPoint yield = unit.GetAggregateType().GetNuclearAttack();
-  SNuclearImpactReport groundZero;
-  NuclearImpact(target, groundZero, yield, false);
-  // A tenth of the yield, its thousandths cut.
-  const CFixedPoint fallout = CFixedPoint::FromRaw(yield.GetRaw() / 10);
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (const CProvinceTemplate* shape = target.GetTemplate(); shape != nullptr && state != nullptr)
-    for (const CAdjacency& adjacency : shape->GetAdjacencies())
-    {
-      CProvince* neighbour = state->GetProvince(adjacency.neighbour);
-      if (neighbour == nullptr || neighbour == &target || neighbour->GetTemplate() == nullptr ||
-          !neighbour->GetTemplate()->IsLand())
-        continue;
-      SNuclearImpactReport report;
-      NuclearImpact(*neighbour, report, fallout, false);
-      AddToHistory(*neighbour, report);
-    }
-  AddToHistory(target, groundZero);
+  forces.ResolveImpact(target, unit);
 }
 
 void RecordNuclearInterception(const CNuclearForces& forces, const CProvince& target, const CUnit& missile)
 {
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  CCountry* player = state != nullptr ? CountryOf(state->GetLocalCountry()) : nullptr;
-  const CCountry* attacker = CountryOf(forces.GetOwner());
-  if (state == nullptr || attacker == nullptr || state->IsAIControlled(forces.GetOwner()))
-    return;
-  const CProvince* site = FindAntiMissileSite(target);
-  TextVariableList variables = player != nullptr ? player->GetTextVariables() : TextVariableList();
-  variables.push_back({CString("ACTOR"), CString(missile.GetOwner().GetTag())});
-  variables.push_back({CString("RECIPIENT"), CString(target.GetController().GetTag())});
-  variables.push_back({CString("MESSENGER"), Localised("MESSAGE_HEAD_CHAN")});
-  variables.push_back(
-      {CString("PROVINCE"), missile.GetLocation() != nullptr ? missile.GetLocation()->GetName() : CString()});
-  variables.push_back({CString("TARGET"), target.GetName()});
-  variables.push_back({CString("WEAPON"), WeaponName(missile)});
-  variables.push_back({CString("ABM"), site != nullptr ? site->GetName() : CString()});
-  CMessageHandler& handler = CMessageHandler::Get();
-  handler.HandleMessage(CMessage(handler.FindMessageType(CString("NUCLEARMISSILEINTERCEPT")), variables,
-                                 missile.GetOwner(), attacker->GetActingCapitalLocation(), missile.GetOwner()));
+  forces.NotifyInterception(target, missile);
 }

@@ -794,12 +794,12 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
       return tip;
     const CNuclearForces& forces = owner->GetNuclearForces();
     tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
-                I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()) + WHITE;
+                I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetNukes()) + WHITE;
     // No country's forces carry a nuclear rank until nuclear warfare ranks them.
     tip.title += CString("\n") + L("NUCLEAR_RANK") + " " + L("NO_NUCLEAR_STR");
     tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
     tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
-    tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetBombs()) + WHITE;
+    tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetNukes()) + WHITE;
     return tip;
   }
   default:

@@ -31,7 +31,7 @@ constexpr const char* SPACE_TECHNOLOGY_FOLDER = "space_tech1_folder";
 int64_t NuclearStrength(const CCountry& country)
 {
   const CNuclearForces& forces = country.GetNuclearForces();
-  return static_cast<int64_t>(forces.GetICBMs()) + forces.GetSLBMs() + forces.GetBombs();
+  return static_cast<int64_t>(forces.GetICBMs()) + forces.GetSLBMs() + forces.GetNukes();
 }
 
 template <typename Key> void InsertRanked(CList<CCountryTag>& list, const CCountryTag& tag, Key key)

@@ -38,7 +38,7 @@ const std::array<SCountryFigure, FIGURE_COUNT>& CountryFigures()
       {[](const CCountry& c) -> int64_t
        {
          const CNuclearForces& forces = c.GetNuclearForces();
-         return CFixedPoint(forces.GetICBMs() + forces.GetSLBMs() + forces.GetBombs()).GetRaw();
+         return CFixedPoint(forces.GetICBMs() + forces.GetSLBMs() + forces.GetNukes()).GetRaw();
        },
        true, nullptr},
       {[](const CCountry& c) -> int64_t { return c.GetPctOfTechnologiesDoneByFolder(CString()).GetRaw(); }, true,

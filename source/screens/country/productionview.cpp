@@ -312,7 +312,7 @@ void CProductionView::RefreshInformation()
   SetText("prod_info_air_value", Number(wings));
   SetText("prod_info_nuke_value", Number(nuclear.GetICBMs()));
   SetText("prod_info_nuke_sub_value", Number(nuclear.GetSLBMs()));
-  SetText("prod_info_nuke_air_value", Number(nuclear.GetBombs()));
+  SetText("prod_info_nuke_air_value", Number(nuclear.GetNukes()));
 }
 
 void CProductionView::UpdateModeButton(const char* name, bool on) const

@@ -948,7 +948,7 @@ TEST_F(ReadinessTest, NuclearReadinessNeedsItsShareOfMissilesAndBombsAfterAUnitO
 
   // Bombs: 3 of 4 at 75 percent, carried by two air units.
   Country(FRA).GetNuclearForces().AddSLBMs(-4);
-  Country(FRA).GetNuclearForces().AddBombs(4);
+  Country(FRA).GetNuclearForces().AddNukes(4);
   EXPECT_FALSE(france.AreWeReadyForNuclearWarWith(Tag(GER), 0, 75, 1)) << "no air unit";
   for (const int32_t wings : {2, 1})
   {

@@ -304,7 +304,7 @@ TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearW
     SCOPED_TRACE(type);
     const CSubUnitDefinition* definition = GetSubUnitDataBase()->GetSubUnit(type);
     ASSERT_NE(definition, nullptr);
-    const CFixedPoint strength = forces.GetStrength();
+    const CFixedPoint strength = forces.GetNuclearPower();
     const int32_t missiles = forces.GetICBMs();
     const int32_t silos = forces.GetSilos();
     CProvinceEconomy& economy = Province(5).GetProvinceEconomy();
@@ -314,7 +314,7 @@ TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearW
     silo.SetAmmo(5);
     if (definition->IsNuclear())
     {
-      forces.AddStrength(CFixedPoint::FromSaturatedRaw(int64_t{definition->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
+      forces.AddNuclearPower(CFixedPoint::FromSaturatedRaw(int64_t{definition->GetNuclearAttack().GetRaw()} * 1000 / 100000 +
                                                        int64_t{definition->GetRange().GetRaw()} * 1000 / 1000000));
       forces.AddICBMs(5);
       Lkl().AddSiloProvince(5);
@@ -322,7 +322,7 @@ TEST_F(EconomyBuildingCommandsTest, ATearDownRemovesTheBuildingAndASilosNuclearW
     }
     ASSERT_TRUE(Run(Sent<CDemolishEconomyBuildingCommand>(siloTemplate, 5)));
     EXPECT_EQ(economy.GetSpecialBuilding(), nullptr);
-    EXPECT_EQ(forces.GetStrength(), strength);
+    EXPECT_EQ(forces.GetNuclearPower(), strength);
     EXPECT_EQ(forces.GetICBMs(), missiles);
     EXPECT_EQ(forces.GetSilos(), silos);
     EXPECT_FALSE(Lkl().GetSiloProvinces().Contains(5));

@@ -590,8 +590,10 @@ protected:
     country.SetControllingPlayer(&m_Players[player]);
     country.SetSliderLock(CDistributionSetting::UPGRADE, 1);
     country.GetAlignment().SetPosition(CFixedPoint::FromRaw(-12000), CFixedPoint::FromRaw(33000));
-    country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.7.16.0"), CFixedPoint(1));
-    country.GetNuclearForces().AddHistory(CTorDate::FromText("1945.8.6.0"), CFixedPoint(3));
+    const CTorDate trinity = CTorDate::FromText("1945.7.16.0");
+    const CTorDate hiroshima = CTorDate::FromText("1945.8.6.0");
+    country.GetNuclearForces().AddICBMs(1, &trinity);
+    country.GetNuclearForces().AddNuclearPower(CFixedPoint::FromRaw(3600), &hiroshima);
     country.GetProgressHistory()[1936] = CCountry::SProgressRecord{{CFixedPoint(1), CFixedPoint::FromRaw(2500), CFixedPoint(-3)}, 4};
     country.SetGovernment(FindGovernment("republic"));
     country.SetPoliticsChoice(POLITICS_LAWS, 0, Choice(POLITICS_LAWS, 1, "free_press"));
@@ -922,7 +924,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "max_subunits=0;land_perc=0.000;air_perc=0.000;naval_perc=0.000;armor_bias=0.000;"
                            "date=\"1938.1.3.0\";};slider_locks=;{;0;0;1;0;0;0;0;};historical_friends=",
                            "mobilize=yes;alignment=;{;position=;{;x=-12.000;y=33.000;};;};dissent=",
-                           "nuclear_history=;{;nukes=;{;date=\"1945.7.16.0\";value=1.000;};nukes=",
+                           "nuclear_history=;{;194506={ 1 0 0 0 0 0 0 };194507={ 0 0 0 0 0 0 4 };};",
                            "spynamefile=\"german\";spy_card=;{;id=;{;1;2;};name=;{;3;0;};date=;{;\"1901.3.4.0\";\"1.1.1.0\";};"
                            "activation_date=;{;\"1938.9.1.0\";\"0\";};spy_actions=;{;\"sabotage\";\"-\";};country=;{;\"BBB\";"
                            "\"---\";};target=;{;2;0;};skill=;{;7;0;};picture=;{;\"spy_m_03_41.dds\";\"\";};flags=;{;9;0;};"
@@ -1262,7 +1264,7 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
                     "organization = { }\n"
                     "technology = { rifles = 3 unknown_tech = 4 tanks = -2 }\n"
                     "progress_history = { 12 = { 1 2 3 } x = { 1 2 3 4 } 5 = { 1 2 3 4 } 6 }\n"
-                    "nuclear_history = { bogus = 1 nukes = { date = \"1945.1.1.0\" value = 2 } }\n"
+                    "nuclear_history = { bogus = 1 194500 = { 2 } 194501 = { 1 2 3 4 5 6 7 8 } }\n"
                     "dissent = 3\n");
   EXPECT_EQ(country.GetDissent(), CFixedPoint(3)) << "keys after the errors are read";
   struct SSlider
@@ -1290,8 +1292,9 @@ TEST_F(CountryRecordTest, RecordRowsAreBoundedAndTheRulingIdeologyNormalisesTheP
   EXPECT_EQ(country.GetProgressHistory().at(5),
             (CCountry::SProgressRecord{{CFixedPoint(1), CFixedPoint(2), CFixedPoint(3)}, 4}))
       << "the fourth value is the count";
-  ASSERT_EQ(country.GetNuclearForces().GetHistory().size(), 1u);
-  EXPECT_EQ(country.GetNuclearForces().GetHistory()[0].nukes, CFixedPoint(2));
+  EXPECT_EQ(country.GetNuclearForces().GetMonthlyRecords(),
+            (std::map<int32_t, std::vector<int32_t>>{{194500, {2, 0, 0, 0, 0, 0, 0}}, {194501, {1, 2, 3, 4, 5, 6, 7, 8}}}))
+      << "a short record is completed with zeros, a long one kept";
 
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Too many slider locks (9) in history/AAA.txt # 3",

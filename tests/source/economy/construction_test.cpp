@@ -860,7 +860,7 @@ TEST_F(MilitaryConstructionTest, AShipOfAHistoricalDesignTakesItsFittingsAndItsM
   ASSERT_EQ(boat.GetSlotComponents().size(), 1u);
   EXPECT_FALSE(boat.GetSlotComponents().front()->GetName().IsEmpty()) << "named after its model";
   const CNuclearForces& forces = Country("AAA").GetNuclearForces();
-  EXPECT_EQ(forces.GetStrength(), Fixed(4000)) << "250 / 100 + 1500 / 1000";
+  EXPECT_EQ(forces.GetNuclearPower(), Fixed(4000)) << "250 / 100 + 1500 / 1000";
   EXPECT_EQ(forces.GetICBMs(), 0) << "no missile counted into the tube yet";
   EXPECT_EQ(forces.GetBoomers(), 1);
 }

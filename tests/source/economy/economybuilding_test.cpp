@@ -568,5 +568,5 @@ TEST_F(SiloTest, ACompletedSiloItemArmsTheSiloAtTheCountrysLevelsAndCountsItsMis
   EXPECT_EQ(forces.GetICBMs(), 5);
   EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{2});
   // The database type's attack and range (not the wing's researched ones): 250 / 100 + 1500 / 1000.
-  EXPECT_EQ(forces.GetStrength(), CFixedPoint(4));
+  EXPECT_EQ(forces.GetNuclearPower(), CFixedPoint(4));
 }

@@ -67,7 +67,8 @@ protected:
     bomber.SetRange(CFixedPoint(40));
     bomber.SetMaximumSpeed(CFixedPoint(10));
     bomber.ReadFile(*MakeReader("strategic_attack = 5 nuclear_attack = 20 air_defence = 2"));
-    for (const char* kind : {"NUKE_ON_US", "WE_NUKE", "NUKE_ON_OTHER", "NUCLEARMISSILEINTERCEPT"})
+    for (const char* kind : {"NUKE_ON_US", "WE_NUKE", "NUKE_ON_OTHER", "NUCLEARMISSILEINTERCEPT", "NUCLEARIMPACTUS",
+                             "NUCLEARIMPACTTHEY"})
       CMessageHandler::Get().AddMessageType(CString(kind));
     m_MadeKeys = CModifierDefinition::GetCount() == 0;
     CModifierDefinition::CreateAll();
@@ -349,8 +350,11 @@ TEST_F(NuclearMissionsTest, ADefenceInTheRegionShootsTheMissileDownWhenTheDrawEx
       EXPECT_EQ(GetRandomCount(), 1) << "one draw and no impact";
     }
     EXPECT_EQ(History("BBB", 6) == nullptr, intercepted) << seed;
+    // Through, the impact report (the attacker's own when this machine plays it).
+    const char* report =
+        CCurrentGameState::GetInstance()->GetLocalCountry() == CCountryTag::Find("AAA") ? "NUCLEARIMPACTTHEY" : "NUCLEARIMPACTUS";
     EXPECT_EQ(MessageTypes(), intercepted ? std::vector<std::string>{"NUCLEARMISSILEINTERCEPT"}
-                                          : std::vector<std::string>{})
+                                          : std::vector<std::string>{report})
         << seed;
     EXPECT_TRUE(missile.GetSubUnits().empty());
   }
@@ -387,10 +391,10 @@ TEST_F(NuclearMissionsTest, TheMissionsAndTheForcesStrikeRecordReadBackAsTheyWer
   GetNuclearStrikes(forces).GetImpactHistory(3).wingsDestroyed = 1;
   ASSERT_TRUE(HasNuclearStrikesToWrite(forces));
   MemoryWriter out(false);
-  forces.WriteHistory(out.Writer());
+  forces.WriteMembers(out.Writer());
   CNuclearForces copy(CCountryTag::Find("AAA"));
   std::unique_ptr<ScriptReader> reader = MakeReader(out.Bytes());
-  ReadFileMembers(*reader, [&copy](ScriptReader& in, const ScriptToken& key) { copy.ReadHistoryEntry(in, key.GetType()); });
+  ReadFileMembers(*reader, [&copy](ScriptReader& in, const ScriptToken& key) { copy.ReadHistoryEntry(in, key.GetType(), key.GetString()); });
   EXPECT_EQ(GetNuclearStrikes(copy).GetAssignments(), GetNuclearStrikes(forces).GetAssignments());
   EXPECT_EQ(GetNuclearStrikes(copy).GetImpactHistories(), GetNuclearStrikes(forces).GetImpactHistories());
   ForgetNuclearStrikes(copy);

@@ -128,29 +128,29 @@ TEST_F(NuclearImpactTest, AnAssessmentChangesNothingAndSeesTheDrawsOfTheStrikeMa
   RecordingLog log({LOG_VAK_DEBUG});
   const SProvinceState before = Capture(*province);
   const CFixedPoint armyStrength = ArmyStrength(*province);
-  SNuclearImpactReport assessed;
+  SNuclearImpact assessed;
   NuclearImpact(*province, assessed, CFixedPoint(20), true);
   EXPECT_TRUE(Capture(*province) == before) << "buildings, units, people, dissent and the generator as they were";
   const std::vector<std::string> assessedLines = ArmyLines(log);
   ASSERT_FALSE(assessedLines.empty());
   log.Clear();
   // Every assessment before the game draws again starts from the same draw, not from where the last ended.
-  SNuclearImpactReport again;
+  SNuclearImpact again;
   NuclearImpact(*province, again, CFixedPoint(20), true);
   EXPECT_EQ(ArmyLines(log), assessedLines) << "a second assessment sees the same draws";
   log.Clear();
 
-  SNuclearImpactReport struck;
+  SNuclearImpact struck;
   NuclearImpact(*province, struck, CFixedPoint(20), false);
   EXPECT_EQ(ArmyLines(log), assessedLines) << "the same draws";
   EXPECT_EQ(GetRandomCount(), before.randomCount + draws) << "two draws an army, two a sub-unit of other units";
-  using Count = int32_t SNuclearImpactReport::*;
-  const std::pair<Count, const char*> counts[] = {{&SNuclearImpactReport::buildingsDestroyed, "buildings destroyed"},
-                                                  {&SNuclearImpactReport::buildingsDamaged, "buildings damaged"},
-                                                  {&SNuclearImpactReport::regimentsDestroyed, "regiments destroyed"},
-                                                  {&SNuclearImpactReport::regimentsDamaged, "regiments damaged"},
-                                                  {&SNuclearImpactReport::populationKilled, "killed"},
-                                                  {&SNuclearImpactReport::populationBefore, "population before"}};
+  using Count = int32_t SNuclearImpact::*;
+  const std::pair<Count, const char*> counts[] = {{&SNuclearImpact::buildingsDestroyed, "buildings destroyed"},
+                                                  {&SNuclearImpact::buildingsDamaged, "buildings damaged"},
+                                                  {&SNuclearImpact::divisionsDestroyed, "regiments destroyed"},
+                                                  {&SNuclearImpact::divisionsDamaged, "regiments damaged"},
+                                                  {&SNuclearImpact::populationKilled, "killed"},
+                                                  {&SNuclearImpact::provincePopulation, "population before"}};
   for (const auto& [field, name] : counts)
     EXPECT_EQ(assessed.*field, struck.*field) << name;
   EXPECT_EQ(struck.buildingsDestroyed, 1) << "0.150 left of the anti-air";
@@ -158,14 +158,14 @@ TEST_F(NuclearImpactTest, AnAssessmentChangesNothingAndSeesTheDrawsOfTheStrikeMa
   const CBuildingDataBase& buildings = *CBuildingDataBase::GetInstance();
   EXPECT_EQ(province->GetBuilding(buildings.GetBuilding(CString("industry")))->GetCurrent(), CFixedPoint(1));
   EXPECT_EQ(province->GetBuilding(buildings.GetBuilding(CString("anti_air")))->GetCurrent(), CFixedPoint::FromRaw(150));
-  EXPECT_GT(struck.dissentHit, CFixedPoint());
-  EXPECT_EQ(assessed.dissentHit, struck.dissentHit);
+  EXPECT_GT(struck.dissent, CFixedPoint());
+  EXPECT_EQ(assessed.dissent, struck.dissent);
   EXPECT_EQ(province->GetController().GetCountry()->GetDissent().GetRaw(),
-            std::min(before.dissent + struck.dissentHit.GetRaw(), 100000));
+            std::min(before.dissent + struck.dissent.GetRaw(), 100000));
   EXPECT_EQ(province->GetPopulation().GetTotalPopulation(), before.population - struck.populationKilled);
   EXPECT_LT(ArmyStrength(*province), armyStrength) << "the armies' strength fell";
-  EXPECT_GE(struck.severity, CFixedPoint());
-  EXPECT_LE(struck.severity, CFixedPoint::One());
+  EXPECT_GE(struck.generalDamage, CFixedPoint());
+  EXPECT_LE(struck.generalDamage, CFixedPoint::One());
 
   for (const bool binary : {false, true})
   {
@@ -205,12 +205,12 @@ TEST_F(NuclearImpactTest, TerrainScalesTheDeadAndNoneAreKilledBeyondThePopulatio
     CTerrain* terrain = GetMap()->FindTerrainCategory(CString(c.terrain));
     ASSERT_NE(terrain, nullptr) << c.terrain;
     provinceTemplate.SetTerrain(terrain);
-    SNuclearImpactReport report;
+    SNuclearImpact report;
     NuclearImpact(*province, report, c.strength, true);
     EXPECT_EQ(report.populationKilled, c.killed) << c.terrain << " " << c.strength.GetRaw();
-    EXPECT_EQ(report.populationBefore, people);
+    EXPECT_EQ(report.provincePopulation, people);
   }
-  SNuclearImpactReport report;
+  SNuclearImpact report;
   NuclearImpact(*province, report, CFixedPoint(1000000), false);
   EXPECT_EQ(province->GetPopulation().GetTotalPopulation(), 0);
 }
@@ -225,9 +225,9 @@ TEST_F(NuclearImpactTest, AnEmptySeaTakesTheFullRatiosAnAirborneUnitNothingAndAN
   for (int32_t index = 0; index < buildings.GetBuildingCount(); ++index)
     if (CProvinceBuilding* record = sea->GetBuilding(buildings.GetBuildingFromIndex(index)))
       record->SetLevels(CFixedPoint(), CFixedPoint());
-  SNuclearImpactReport empty;
+  SNuclearImpact empty;
   NuclearImpact(*sea, empty, CFixedPoint(20), false);
-  EXPECT_EQ(empty.severity, CFixedPoint::One()) << "no buildings, units, economy or people: every ratio 1.000";
+  EXPECT_EQ(empty.generalDamage, CFixedPoint::One()) << "no buildings, units, economy or people: every ratio 1.000";
   EXPECT_EQ(GetNuclearTargetValue(*sea), 0);
 
   // A fighter wing in flight over the sea: left alone, not counted, yet worth its strength as a target.
@@ -242,49 +242,49 @@ TEST_F(NuclearImpactTest, AnEmptySeaTakesTheFullRatiosAnAirborneUnitNothingAndAN
   ASSERT_FALSE(wing->IsAtBase());
   const CFixedPoint strength = wing->GetSubUnits().front()->GetManpowerStrength();
   const int32_t draws = GetRandomCount();
-  SNuclearImpactReport airborne;
+  SNuclearImpact airborne;
   NuclearImpact(*sea, airborne, CFixedPoint(20), false);
   EXPECT_EQ(GetRandomCount(), draws);
   EXPECT_EQ(wing->GetSubUnits().front()->GetManpowerStrength(), strength);
   EXPECT_EQ(airborne.wingsDestroyed + airborne.wingsDamaged, 0);
-  EXPECT_EQ(airborne.severity, CFixedPoint::One()) << "the wing is no unit of the count";
+  EXPECT_EQ(airborne.generalDamage, CFixedPoint::One()) << "the wing is no unit of the count";
   EXPECT_EQ(GetNuclearTargetValue(*sea), wing->SumStrengthRatios().GetTruncated()) << "a sea zone counts its units";
 
   const SProvinceState before = Capture(*land);
   RecordingLog log({LOG_ERROR});
-  SNuclearImpactReport refused;
+  SNuclearImpact refused;
   NuclearImpact(*land, refused, CFixedPoint(-1), false);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(Capture(*land) == before);
-  EXPECT_EQ(refused.severity, CFixedPoint());
+  EXPECT_EQ(refused.generalDamage, CFixedPoint());
   wing->MoveTo(nullptr);
 }
 
 TEST(NuclearImpactReportTest, AddSumsTheCountsAndLeavesThePopulationBeforeAndTheSeverity)
 {
-  SNuclearImpactReport sum;
-  sum.populationBefore = 10;
-  sum.severity = CFixedPoint::FromRaw(500);
-  SNuclearImpactReport other;
+  SNuclearImpact sum;
+  sum.provincePopulation = 10;
+  sum.generalDamage = CFixedPoint::FromRaw(500);
+  SNuclearImpact other;
   other.buildingsDestroyed = 1;
   other.shipsDamaged = 2;
-  other.launchCounts[1] = 3;
+  other.specialBuildingsDamaged = 3;
   other.populationKilled = 4;
-  other.populationBefore = 5;
+  other.provincePopulation = 5;
   other.manpowerLost = 6;
-  other.launchValues[0] = 7;
-  other.severity = CFixedPoint::One();
-  other.dissentHit = CFixedPoint(2);
+  other.affectedProvinces = {7};
+  other.generalDamage = CFixedPoint::One();
+  other.dissent = CFixedPoint(2);
   EXPECT_EQ(&sum.Add(other).Add(other), &sum);
   EXPECT_EQ(sum.buildingsDestroyed, 2);
   EXPECT_EQ(sum.shipsDamaged, 4);
-  EXPECT_EQ(sum.launchCounts[1], 6);
+  EXPECT_EQ(sum.specialBuildingsDamaged, 6);
   EXPECT_EQ(sum.populationKilled, 8);
   EXPECT_EQ(sum.manpowerLost, 12);
-  EXPECT_EQ(sum.dissentHit, CFixedPoint(4));
-  EXPECT_EQ(sum.populationBefore, 10);
-  EXPECT_EQ(sum.launchValues[0], 0);
-  EXPECT_EQ(sum.severity, CFixedPoint::FromRaw(500));
+  EXPECT_EQ(sum.dissent, CFixedPoint()) << "the dissent is the province's own";
+  EXPECT_EQ(sum.provincePopulation, 10);
+  EXPECT_TRUE(sum.affectedProvinces.empty());
+  EXPECT_EQ(sum.generalDamage, CFixedPoint::FromRaw(500));
 }
 } // namespace
 
@@ -309,11 +309,11 @@ TEST_F(NuclearImpactTest, TheMapWalkWithItsLookAheadAssessesAsThePlainWalk)
       CProvince* province = provinces[index];
       if (province == nullptr || province->GetId() == 0)
         continue;
-      SNuclearImpactReport report;
+      SNuclearImpact report;
       NuclearImpact(*province, report, CFixedPoint(20), true);
       results.push_back(GetNuclearTargetValue(*province));
-      results.push_back(report.severity.GetRaw());
-      results.push_back(report.regimentsDestroyed + report.buildingsDestroyed + report.populationKilled);
+      results.push_back(report.generalDamage.GetRaw());
+      results.push_back(report.divisionsDestroyed + report.buildingsDestroyed + report.populationKilled);
     }
     return results;
   };

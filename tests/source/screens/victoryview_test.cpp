@@ -114,7 +114,7 @@ TEST_F(VictoryViewTest, RanksCountOnlyStrictlyHigherCountriesWithLandAndTheFigur
   CNuclearForces& forces = Player().GetNuclearForces();
   forces.AddICBMs(3 - forces.GetICBMs());
   forces.AddSLBMs(2 - forces.GetSLBMs());
-  forces.AddBombs(1 - forces.GetBombs());
+  forces.AddNukes(1 - forces.GetNukes());
   Player().SetEconomyRating(CFixedPoint::FromRaw(12500));
   Refresh();
   EXPECT_EQ(Shown("nukes_value"), "6");

@@ -110,7 +110,7 @@ TEST_F(MajorRatingTest, OnlyCountriesWithNuclearForcesEnterTheNuclearListStronge
 {
   Country(2).GetNuclearForces().AddSLBMs(2);
   Country(3).GetNuclearForces().AddICBMs(1);
-  Country(3).GetNuclearForces().AddBombs(4);
+  Country(3).GetNuclearForces().AddNukes(4);
   State().UpdateMajorRating();
   EXPECT_EQ(Tags(State().GetNuclearList()), "CCC BBB");
 }

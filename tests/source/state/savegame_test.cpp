@@ -799,7 +799,7 @@ TEST_F(SaveGameTest, TheMonthlyRatingsMajorsListsAndHistoriesSurviveASave)
     country->GetHomeProduced().Set(GOODS_INCOMES, CFixedPoint(value += 700));
     country->SetPrestige(CFixedPoint(value % 9));
   }
-  Tag("LKL").GetCountry()->GetNuclearForces().AddBombs(3);
+  Tag("LKL").GetCountry()->GetNuclearForces().AddNukes(3);
   state.SetCurrentDate(CTorDate::FromText("1937.1.1.0"));
   state.UpdateMajorRating();
   state.SetCurrentDate(CTorDate::FromText("1937.2.1.0"));
