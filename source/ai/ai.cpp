@@ -336,6 +336,15 @@ void CTorAI::DropFullControlAgents()
     unitAI->Stop();
     RemoveAgent(unitAI);
   }
+  std::vector<CAIInvasion*> planned;
+  for (CAIInvasion* invasion : m_Invasions)
+    if (invasion->IsMadeForFullControl())
+      planned.push_back(invasion);
+  for (CAIInvasion* invasion : planned)
+  {
+    invasion->Stop();
+    RemoveAgent(invasion);
+  }
 }
 
 void CTorAI::RestorePlayerUnitAIs()

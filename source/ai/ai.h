@@ -259,7 +259,7 @@ public:
 
 private:
   bool IsPlayerCountry() const;
-  // The agents made for full control go; those the player handed over stay.
+  // The agents and invasions made for full control go; those the player handed over or asked for stay.
   void DropFullControlAgents();
   void CreateMinisters();
   void DeleteMinisters();

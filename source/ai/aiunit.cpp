@@ -272,9 +272,7 @@ void CAIUnit::ProcessExpeditionaryForces() { Step("CAIUnit::ProcessExpeditionary
 void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
-void CAIUnit::WithdrawFromLostBattles() { Step("CAIUnit::WithdrawFromLostBattles"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessMovementCorrection() { Step("CAIUnit::ProcessMovementCorrection"); }
 void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
 void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

@@ -293,6 +293,14 @@ public:
   // still leave the capital's area for allied ground.
   bool ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecord>>& front,
                             const std::map<int32_t, CFrontRecord*>& map, int32_t frontCount, int32_t& budget);
+  // The garrison movement (ai/aiunitgarrison.cpp): the garrison divisions shared out over the garrison targets in
+  // their order, each target filled from the nearest division of its owner area that its own post can spare; true
+  // when one was sent.
+  bool ProcessGarrisonMovement(const CList<CArmy*>& garrisons, const std::vector<CFrontRecord*>& targets,
+                               int32_t garrisonCount);
+  // Reserve divisions that hold no river, coast or fort go back to the rear province that is near, empty and
+  // closer to supply; true when one was sent.
+  bool ProcessReserveMovement();
   // Fit reserve divisions near the province go to it while it lacks divisions.
   bool ReinforceFront(CProvince* province, int32_t assigned, int32_t wanted);
   // The divisions the province can take against its enemy neighbours: 0 without one, unless it lies in the area
@@ -315,8 +323,12 @@ public:
   void CheckEnemyTransport(const CUnit* fleet);
   // Garrison candidates with their value, heaviest first.
   std::vector<std::unique_ptr<CFrontRecord>>& GetGarrisonValues() { return m_GarrisonValues; }
+  // The defenders of a weak front province whose battle has gone on too long against them fall back to the
+  // allied provinces around it, the supplier first; a full pass follows.
   virtual void WithdrawFromLostBattles();
   virtual void ProcessAirborneMovement();
+  // Long marches become strategic redeployments; marches through enemy-held ground are cut short at their next
+  // step (a division in a large area) or stopped (a headquarters).
   virtual void ProcessMovementCorrection();
   virtual void ProcessSubHQMovement();
   // Land units of unfriendly countries in the unfriendly provinces of the list.

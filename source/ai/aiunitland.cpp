@@ -6,6 +6,7 @@
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
+#include "ai/aiunitland_local.h"
 #include "ai/aistrategy.h"
 #include "combat/combat.h"
 #include "combat/combatant.h"
@@ -35,49 +36,21 @@
 
 namespace
 {
+using ai::AnyLandNeighbour;
+using ai::BordersAny;
+using ai::ForEachLandNeighbour;
+using ai::HasValidArea;
 using ai::IsLand;
+using ai::IsSupplySource;
 using ai::ProvinceById;
-
-float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
-bool SameCountry(const CCountryTag& first, const CCountryTag& second) { return first.GetIndex() == second.GetIndex(); }
-
-bool HasValidArea(const CProvince* province)
-{
-  return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
-}
-
-bool IsSupplySource(const CProvince* province)
-{
-  return province != nullptr && province->GetSupplierProvince() == province->GetId();
-}
-
-// Calls visit for every land neighbour across a passable adjacency, in adjacency order.
-template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
-{
-  if (province == nullptr || province->GetTemplate() == nullptr)
-    return;
-  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-    if (adjacency.kind != ADJACENCY_IMPASSABLE)
-      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
-        visit(neighbour);
-}
-
-template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
-{
-  bool found = false;
-  ForEachLandNeighbour(province, [&](CProvince* neighbour) { found = found || test(neighbour); });
-  return found;
-}
+using ai::RecordAt;
+using ai::SameCountry;
+using ai::TopAgent;
+using ai::Value;
 
 bool IsNeighbour(const CProvince* province, const CProvince* other)
 {
   return other != nullptr && AnyLandNeighbour(province, [other](const CProvince* n) { return n == other; });
-}
-
-bool BordersAny(const CProvince* province, const CList<CProvince*>& provinces)
-{
-  return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
 }
 
 bool HasBrigade(const CUnit& unit, const char* key)
@@ -88,30 +61,12 @@ bool HasBrigade(const CUnit& unit, const char* key)
   return false;
 }
 
-// The topmost agent along the unit's chain of command.
-const CAIAgent* TopAgent(const CUnit& unit)
-{
-  const CAIAgent* top = nullptr;
-  for (const CUnit* at = &unit; at != nullptr; at = at->GetParent())
-    if (at->GetAIUnit() != nullptr)
-      top = at->GetAIUnit();
-  return top;
-}
-
 // Heaviest first, a new record behind those of equal weight.
 void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
 {
   const auto at = std::upper_bound(list.begin(), list.end(), record->weight,
                                    [](float weight, const CFrontRecord* listed) { return weight > listed->weight; });
   list.insert(at, record);
-}
-
-CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const CProvince* province)
-{
-  if (province == nullptr)
-    return nullptr;
-  const auto found = map.find(province->GetId());
-  return found != map.end() ? found->second : nullptr;
 }
 
 CString NameOf(const CUnit& unit) { return unit.GetName(); }
@@ -168,7 +123,10 @@ bool CAIUnit::ProcessLandMovement()
   bool moved = false;
   if (frontCount > 0 && !front.empty())
     moved = ProcessFrontMovement(front, map, frontCount, budget);
-  // Garrison and reserve movement follow here when nothing moved; until they are built the phase ends.
+  if (garrisonCount > 0 && !moved)
+    moved = ProcessGarrisonMovement(garrisons, targets, garrisonCount);
+  if (!m_ReserveDivisions.IsEmpty() && !m_RearProvinces.IsEmpty() && !moved)
+    moved = ProcessReserveMovement();
   m_FullPass = false;
   return moved;
 }

@@ -266,6 +266,32 @@ TEST_F(CountryAITest, ThePlayersCountryRunsTargetsButNeverTheFullAIsTasks)
   EXPECT_EQ(at.at("PlanInvasions"), even);
 }
 
+// A computer country becomes the player's: at its next pass the AI drops full control, and with it the agents and
+// invasions it made for itself; an agent the player handed over and an invasion planned for it stay.
+TEST_F(CountryAITest, ThePlayerTakingACountryEndsTheAgentsAndInvasionsMadeForFullControl)
+{
+  CTorAI& ai = *GiveAIObject(Tag(5));
+  ASSERT_TRUE(ai.HasFullControl());
+  auto* madeAgent = new CAIUnit(Tag(5));
+  madeAgent->SetMadeForFullControl(true);
+  auto* handedAgent = new CAIUnit(Tag(5));
+  auto* madeInvasion = new CAIInvasion(Tag(5));
+  madeInvasion->SetMadeForFullControl(true);
+  auto* askedInvasion = new CAIInvasion(Tag(5));
+  ai.GetUnitAIs().Append(madeAgent);
+  ai.GetUnitAIs().Append(handedAgent);
+  ai.GetInvasions().Append(madeInvasion);
+  ai.GetInvasions().Append(askedInvasion);
+  Pass(ai);
+  EXPECT_EQ(ai.GetInvasions().GetSize(), 2) << "a computer country keeps what it made";
+  State().SetLocalCountry(Tag(5));
+  Pass(ai);
+  EXPECT_FALSE(ai.HasFullControl());
+  EXPECT_EQ(Values(ai.GetUnitAIs()), std::vector<CAIUnit*>{handedAgent});
+  EXPECT_EQ(Values(ai.GetInvasions()), std::vector<CAIInvasion*>{askedInvasion});
+  State().SetLocalCountry(CCountryTag());
+}
+
 TEST_F(CountryAITest, AnAITakesEveryTaskOfItsSlotsAndTheMonthlyOnesOnTheSecondDay)
 {
   CTorAI& ai = *GiveAIObject(Tag(20));

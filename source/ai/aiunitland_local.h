@@ -1,0 +1,81 @@
+// The province and record look-ups that the theatre agent's land movement and its garrison, reserve and retreat
+// movement share.
+#pragma once
+
+#include "ai/aiprovinces.h"
+#include "ai/aiunit.h"
+#include "core/fixedpoint.h"
+#include "map/adjacencyrecord.h"
+#include "map/areas.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "unit/unit.h"
+
+#include <cstdint>
+#include <map>
+
+namespace ai
+{
+inline float Value(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
+
+inline bool SameCountry(const CCountryTag& first, const CCountryTag& second)
+{
+  return first.GetIndex() == second.GetIndex();
+}
+
+inline bool HasValidArea(const CProvince* province)
+{
+  return province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid();
+}
+
+inline bool IsSupplySource(const CProvince* province)
+{
+  return province != nullptr && province->GetSupplierProvince() == province->GetId();
+}
+
+// Calls visit with every land neighbour across a passable adjacency and that adjacency, in adjacency order.
+template <typename Visit> void ForEachLandAdjacency(const CProvince* province, Visit visit)
+{
+  if (province == nullptr || province->GetTemplate() == nullptr)
+    return;
+  for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
+    if (adjacency.kind != ADJACENCY_IMPASSABLE)
+      if (CProvince* neighbour = ProvinceById(adjacency.neighbour); IsLand(neighbour))
+        visit(neighbour, adjacency);
+}
+
+template <typename Visit> void ForEachLandNeighbour(const CProvince* province, Visit visit)
+{
+  ForEachLandAdjacency(province, [&visit](CProvince* neighbour, const CAdjacency&) { visit(neighbour); });
+}
+
+template <typename Test> bool AnyLandNeighbour(const CProvince* province, Test test)
+{
+  bool found = false;
+  ForEachLandNeighbour(province, [&](CProvince* neighbour) { found = found || test(neighbour); });
+  return found;
+}
+
+inline bool BordersAny(const CProvince* province, const CList<CProvince*>& provinces)
+{
+  return AnyLandNeighbour(province, [&provinces](CProvince* n) { return provinces.Contains(n); });
+}
+
+// The topmost agent along the unit's chain of command.
+inline const CAIAgent* TopAgent(const CUnit& unit)
+{
+  const CAIAgent* top = nullptr;
+  for (const CUnit* at = &unit; at != nullptr; at = at->GetParent())
+    if (at->GetAIUnit() != nullptr)
+      top = at->GetAIUnit();
+  return top;
+}
+
+inline CFrontRecord* RecordAt(const std::map<int32_t, CFrontRecord*>& map, const CProvince* province)
+{
+  if (province == nullptr)
+    return nullptr;
+  const auto found = map.find(province->GetId());
+  return found != map.end() ? found->second : nullptr;
+}
+} // namespace ai

@@ -1,0 +1,147 @@
+// Test fixture: the sample world's Eastgate at war with Dunmere, and an agent of Eastgate's commanding an army
+// whose divisions the test places; the move commands the agent's phases post are read back from the session.
+#pragma once
+
+#include "ai/ai.h"
+#include "ai/aiunit.h"
+#include "commands/unitcommands.h"
+#include "country/country.h"
+#include "kestrellib/net/sessiontesting.h"
+#include "province/province.h"
+#include "source/ai/agentfixture.h"
+#include "state/currentgamestate.h"
+#include "support/infantrydivisions.h"
+#include "support/wars.h"
+#include "unit/subunit.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace landtest
+{
+inline CCountryTag Find(const char* letters) { return CCountryTag::Find(letters); }
+inline CCountry& CountryOf(const char* letters) { return *Find(letters).GetCountry(); }
+inline CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
+
+inline void SetCondition(CUnit& unit, int32_t strength, int32_t organisation)
+{
+  for (const auto& subUnit : unit.GetSubUnits())
+  {
+    subUnit->SetManpowerStrength(subUnit->GetMaxManpowerStrength() * CFixedPoint::FromRaw(strength));
+    subUnit->SetEquipmentStrength(subUnit->GetMaxEquipmentStrength() * CFixedPoint::FromRaw(strength));
+    subUnit->SetOrganisation(subUnit->GetMaxOrganisation() * CFixedPoint::FromRaw(organisation));
+  }
+}
+
+struct SWeight
+{
+  int32_t province;
+  float weight;
+};
+
+// Eastgate (6, 7, 8) at war with Dunmere (9), which borders Eastgate (6) and Greywall (8); Frosthold (7) lies behind
+// them. The agent commands an army of Eastgate's at Frosthold, with the divisions the test gives it.
+class AIUnitLandTest : public AgentTest
+{
+protected:
+  void SetUp() override
+  {
+    AgentTest::SetUp();
+    Prepare();
+  }
+  void Prepare()
+  {
+    StartWar(Find("EGT"), Find("DUN"));
+    // Eastgate's own land units stay out of the way: far behind, under no agent.
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      if (unit->IsArmy())
+        unit->SetLocation(Province(3));
+  }
+  void TearDown() override
+  {
+    Unlink();
+    AgentTest::TearDown();
+  }
+  void Restart()
+  {
+    Unlink();
+    AgentTest::Restart();
+  }
+  // The units no longer name the test's agents, which go before them.
+  void Unlink()
+  {
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      for (const std::unique_ptr<CAIUnit>& agent : m_Agents)
+        if (unit->GetAIUnit() == agent.get())
+          unit->SetAIUnit(nullptr);
+  }
+  CAIUnit& ArmyAgent()
+  {
+    AIOf(Find("EGT")).SetFullControl(true);
+    m_Army = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
+    m_Army->RegisterId(NewUnitId());
+    m_Army->SetLocation(Province(7));
+    CountryOf("EGT").AddUnit(m_Army);
+    m_Army->GetPlan().SetStance(3);
+    CAIUnit& agent = NewAgent(Find("EGT"));
+    agent.SetUnit(m_Army);
+    m_Army->SetAIUnit(&agent);
+    return agent;
+  }
+  std::vector<CUnit*> Divisions(int32_t count, int32_t province)
+  {
+    std::vector<CUnit*> made = MakeInfantryDivisions("EGT", std::vector<int32_t>(count, 2), "Land ");
+    for (CUnit* division : made)
+    {
+      division->SetParent(m_Army);
+      division->SetLocation(Province(province));
+    }
+    return made;
+  }
+  CUnit* Division(int32_t province) { return Divisions(1, province).front(); }
+  static void SetArea(CAIUnit& agent, const std::vector<int32_t>& area)
+  {
+    CList<CProvince*> provinces;
+    for (const int32_t id : area)
+      provinces.Append(Province(id));
+    agent.SetOpsArea(provinces);
+  }
+  // The front records of the test, heaviest first, in place of those the agent weighed.
+  static void SetWeights(CAIUnit& agent, const std::vector<SWeight>& weights)
+  {
+    std::vector<std::unique_ptr<CFrontRecord>> records;
+    for (const SWeight& weight : weights)
+    {
+      records.push_back(std::make_unique<CFrontRecord>());
+      records.back()->province = Province(weight.province);
+      records.back()->weight = weight.weight;
+    }
+    agent.SetFrontWeights(std::move(records));
+  }
+  // The units sorted, then the phase, whose move commands are read back as "division number>province".
+  std::map<uint32_t, int32_t> Move(CAIUnit& agent)
+  {
+    agent.SortUnits();
+    TakeDueCommands(m_Game->GetSession());
+    m_Moved = agent.ProcessLandMovement();
+    std::map<uint32_t, int32_t> moves;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        moves[move->GetUnitRef().GetId().GetNumber()] = move->GetProvince();
+    return moves;
+  }
+  static std::map<int32_t, int32_t> CountByProvince(const std::map<uint32_t, int32_t>& moves)
+  {
+    std::map<int32_t, int32_t> counts;
+    for (const auto& [division, province] : moves)
+      ++counts[province];
+    return counts;
+  }
+
+  CArmy* m_Army = nullptr;
+  bool m_Moved = false;
+};
+} // namespace landtest
