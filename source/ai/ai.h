@@ -136,7 +136,7 @@ public:
   CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) const { return nullptr; }
 
   // --- Unit tasks of the pass (ai/aiunittasks.cpp) ---
-  // Each unit's AI destination becomes the end of its movement path, or none without one.
+  // The AI destinations stay as the orders set them (see ai/aiunittasks.cpp).
   void RefreshUnitDestinations();
   // A landless country in a faction lends its units: all but its theatres to the leader (an army in a fellow
   // member's province not), armies also to the member that holds their province; each lending posted.
@@ -146,6 +146,11 @@ public:
   // At war, the objectives its fellow faction members at war and then its war allies asked help for, in their
   // order; a province asked by two is listed twice. Empty at peace.
   void UpdateAlliedObjectives();
+
+  // --- Finished units (ai/aideployment.cpp) ---
+  // Below DEFCON 4, DEFCON percent of the queued units (not the pool's), each time the one whose sub-units lag
+  // furthest behind the current models on average, is scrapped; carriers and units of current models never.
+  void AutoScrapUnits();
 
   // --- Placement, leaders and landings (ai/aiplacement.cpp) ---
   // The candidates are the root and every unit below it, a unit before its children. For a land unit the theatre
@@ -279,7 +284,6 @@ private:
   void RestorePlayerUnitAIs();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
-  void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
   void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
   void ClearInvasionExclusions();
   void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }

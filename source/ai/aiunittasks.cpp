@@ -1,6 +1,6 @@
-// The unit tasks of the country AI's pass that keep its view of the units current and hand them on: the AI
-// destinations, the units of a landless country for its faction, the pride of the fleet and the allies'
-// objectives. What changes the game is posted as a command.
+// The unit tasks of the country AI's pass that hand units on and keep its view of its allies current: the units
+// of a landless country for its faction, the pride of the fleet and the allies' objectives. What changes the game
+// is posted as a command.
 #include "ai/ai.h"
 
 #include "commands/disbandcommands.h"
@@ -32,13 +32,10 @@ std::vector<CUnit*> UnitsOf(const CCountry& country)
 
 void CTorAI::RefreshUnitDestinations()
 {
+  // The destinations stay as the orders set them: an order's path comes only when its command has run, after the
+  // pass that posted it, and the theatre agents plan on the destination meanwhile (and after a refusal, until the
+  // unit's next order).
   Step("CTorAI::RefreshUnitDestinations");
-  const CCountry* country = GetCountry();
-  if (country == nullptr)
-    return;
-  for (const CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-      SetAIDestination(*unit, unit->GetPath().empty() ? 0 : unit->GetPath().back());
 }
 
 void CTorAI::SendUnitsToFactionAllies()

@@ -1,6 +1,6 @@
-// The unit tasks of the country AI's pass on the sample world, for LKL's AI object: the AI destinations follow the
-// movement paths, the allies' objectives are gathered from the partners at war, the pride of the fleet is chosen
-// once, and a landless faction member lends its units by command.
+// The unit tasks of the country AI's pass on the sample world, for LKL's AI object: the allies' objectives are
+// gathered from the partners at war, the pride of the fleet is chosen once, and a landless faction member lends
+// its units by command.
 #include "ai/ai.h"
 
 #include "commands/alliedobjectivecommand.h"
@@ -74,18 +74,6 @@ protected:
   CTorAI* m_AI = nullptr;
   int32_t m_Home = 0;
 };
-
-TEST_F(AIUnitTasksTest, EachUnitsDestinationIsTheEndOfItsPathOrNone)
-{
-  CUnit* moving = MakeUnit(Lkl(), CUnit::KIND_DIVISION, {"infantry_brigade"}, m_Home);
-  CUnit* standing = MakeUnit(Lkl(), CUnit::KIND_DIVISION, {"infantry_brigade"}, m_Home);
-  const int32_t far = FirstOwnedLand(*Tag("EGT").GetCountry());
-  ASSERT_TRUE(moving->SetPath({far, m_Home}, true));
-  m_AI->SetAIDestination(*standing, far);
-  m_AI->RefreshUnitDestinations();
-  EXPECT_EQ(m_AI->GetAIDestination(*moving), m_Home) << "the last province of the path";
-  EXPECT_EQ(m_AI->GetAIDestination(*standing), 0) << "no path, no destination, whatever was set";
-}
 
 TEST_F(AIUnitTasksTest, TheAlliedObjectivesAreThePartnersAtWarsInTheirOrderAndEmptyAtPeace)
 {
