@@ -32,6 +32,7 @@ class CAIUnit;
 class CCommand;
 class CCountry;
 class CDiplomaticAction;
+class CLeader;
 class COwnerArea;
 class COwnerAreaSet;
 class CProvince;
@@ -133,6 +134,48 @@ public:
   // first, null for the second.
   CUnit* FindParentForUnit(CUnit* parent, CUnit* unit) const { return parent; }
   CUnit* FindParentForSingleSubUnit(CUnit* parent, CUnit* unit) const { return nullptr; }
+
+  // --- Unit tasks of the pass (ai/aiunittasks.cpp) ---
+  // The AI destinations stay as the orders set them (see ai/aiunittasks.cpp).
+  void RefreshUnitDestinations();
+  // A landless country in a faction lends its units: all but its theatres to the leader (an army in a fellow
+  // member's province not), armies also to the member that holds their province; each lending posted.
+  void SendUnitsToFactionAllies();
+  // Without a pride yet, the ship that may be one with the largest hull and component levels is made it.
+  void UpdatePrideOfTheFleet();
+  // At war, the objectives its fellow faction members at war and then its war allies asked help for, in their
+  // order; a province asked by two is listed twice. Empty at peace.
+  void UpdateAlliedObjectives();
+
+  // --- Finished units (ai/aideployment.cpp) ---
+  // Below DEFCON 4, DEFCON percent of the queued units (not the pool's), each time the one whose sub-units lag
+  // furthest behind the current models on average, is scrapped; carriers and units of current models never.
+  void AutoScrapUnits();
+
+  // --- Placement, leaders and landings (ai/aiplacement.cpp) ---
+  // The candidates are the root and every unit below it, a unit before its children. For a land unit the theatre
+  // or army scoring best, by 3 less the children of the unit's kind it has already when it is the kind just above,
+  // plus the sub-units of the unit it still lacks; the root for any other unit or when nothing scores better.
+  CUnit* FindBestParentUnit(CUnit* root, const CUnit* unit) const;
+  // The candidate of a higher kind and the same branch scoring above 0: a land one 4 less both units' sub-units,
+  // plus what it lacks of the unit's sub-units; null for none.
+  CUnit* FindBestParentForSingleSubUnit(CUnit* root, const CUnit* unit) const;
+  // 0 for no leader or one that may not command the unit; else the maximum skill x 100, weighed by each effect of
+  // each trait by how it suits the unit, and halved for a police or militia unit.
+  float RateLeaderForUnit(const CLeader* leader, const CUnit* unit) const;
+  // The strength ratios of the enemy's and rebels' land sub-units in the province (a headquarters brigade a
+  // third), raised by a fifth for each coastal fort level.
+  float GetHostileLandStrength(const CProvince* province) const;
+  // Of the coastal provinces in the enemy areas next to the province's area, the nearest by sea, each own land
+  // sub-unit there counting as 34 further; null for none.
+  CProvince* FindLandingProvince(const CProvince* province) const;
+  // An own area; in a faction it does not lead, a country with transports unless it is minor and fully the AI's;
+  // any area otherwise. False for an area without provinces.
+  bool CanOperateInArea(const COwnerArea* area) const;
+  // A province of the allied objectives lies in the area.
+  bool IsAlliedObjectiveArea(const COwnerArea* area) const;
+  // Appended to the invasion exclusions unless there.
+  void AddFailedInvasionArea(COwnerArea* area);
 
   // The first chain-of-command set-up: the top of each branch outside its theatre is attached to the
   // headquarters of the theatre it operates in, never an air unit carrying a carrier air group; for the local
@@ -236,14 +279,11 @@ private:
   void Post(std::unique_ptr<CCommand> command) const;
 
   // The unit tasks of the pass.
-  void RefreshUnitDestinations() { Step("CTorAI::RefreshUnitDestinations"); }
-  void SendUnitsToFactionAllies() { Step("CTorAI::SendUnitsToFactionAllies"); }
   void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
   // A loaded game's player country without unit AIs: the top of each branch of active plans gets one.
   void RestorePlayerUnitAIs();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
-  void AutoScrapUnits() { Step("CTorAI::AutoScrapUnits"); }
   void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
   void ClearInvasionExclusions();
   void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }
@@ -260,9 +300,7 @@ private:
   void TickUnitAI(CAIUnit* unitAI);
   // The country's theatre of the id number; null for none.
   CTheatre* FindTheatre(int32_t id) const;
-  void UpdatePrideOfTheFleet() { Step("CTorAI::UpdatePrideOfTheFleet"); }
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
-  void UpdateAlliedObjectives() { Step("CTorAI::UpdateAlliedObjectives"); }
   void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
   void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
   void AssignTransportFleets() { Step("CTorAI::AssignTransportFleets"); }

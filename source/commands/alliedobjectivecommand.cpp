@@ -1,5 +1,6 @@
 #include "commands/alliedobjectivecommand.h"
 
+#include "ai/ai.h"
 #include "commands/commandshape.h"
 #include "country/country.h"
 #include "state/currentgamestate.h"
@@ -31,6 +32,9 @@ void CSetAlliedObjectiveCommand::Execute()
     state->AddAlliedObjective(m_Province, m_Country, m_Requester);
   else
     state->RemoveAlliedObjective(m_Province, m_Country, m_Requester);
+  // The acting country's AI, where this machine runs it, reads the objectives afresh.
+  if (CTorAI* ai = state->GetCountry(m_Requester)->GetAI())
+    ai->UpdateAlliedObjectives();
 }
 
 void CSetAlliedObjectiveCommand::ReadMember(ScriptReader& reader, int32_t key)
