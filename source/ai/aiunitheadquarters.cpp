@@ -53,9 +53,8 @@ void CAIUnit::ProcessSubHQMovement()
     return;
   const CUnit* own = GetUnit();
   const bool logging = IsLogCategoryEnabled(LOG_AI);
-  // A copy: the moves change nothing now, but a headquarters deleted meanwhile would leave the list.
-  const CList<CArmy*> headquarters = m_SubHQs;
-  for (CArmy* hq : headquarters)
+  // The moves are commands that run later: the list stays as it is meanwhile.
+  for (CArmy* hq : m_SubHQs)
   {
     if (hq == own || hq->IsRetreating())
       continue;
