@@ -16,6 +16,7 @@
 #include "state/logswitches.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,23 +98,37 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
   if (here == nullptr || !HasValidArea(here) || country == nullptr)
     return nullptr;
 
-  // Where the children are, and the land around them in their areas; a province may come more than once.
+  // Where the children are, and the land around them in their areas. A province coming again scores as it did the
+  // first time, and only a lower score wins, so each is weighed once.
   std::vector<CProvince*> candidates;
+  std::vector<const CProvince*> positions;
+  std::vector<bool> garrisoned;
   bool free = false;
+  const auto addCandidate = [&candidates](CProvince* province)
+  {
+    if (std::find(candidates.begin(), candidates.end(), province) == candidates.end())
+      candidates.push_back(province);
+  };
   for (const CUnit* child : headquarters.GetChildren())
   {
     if (!child->IsArmy())
       continue;
-    free = free || !isGarrison(*child);
+    const bool garrison = isGarrison(*child);
+    free = free || !garrison;
     CProvince* there = position(*child);
+    if (there != nullptr)
+    {
+      positions.push_back(there);
+      garrisoned.push_back(garrison);
+    }
     if (there == nullptr || !HasValidArea(there) || !IsLand(there))
       continue;
     if (country->CanReachProvince(*here, *there, true))
-      candidates.push_back(there);
+      addCandidate(there);
     ai::ForEachLandNeighbour(there, [&](CProvince* neighbour)
     {
       if (neighbour->GetOwnerArea() == there->GetOwnerArea())
-        candidates.push_back(neighbour);
+        addCandidate(neighbour);
     });
   }
 
@@ -123,12 +138,11 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
   {
     int64_t sum = 0;
     int32_t counted = 0;
-    for (const CUnit* child : headquarters.GetChildren())
+    for (size_t i = 0; i < positions.size(); ++i)
     {
-      const CProvince* there = child->IsArmy() ? position(*child) : nullptr;
-      if (there == nullptr || (free && isGarrison(*child)))
+      if (free && garrisoned[i])
         continue;
-      sum += candidate->GetDistanceTo(there);
+      sum += candidate->GetDistanceTo(positions[i]);
       ++counted;
     }
     if (counted == 0 || sum == 0)
