@@ -126,15 +126,20 @@ void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
     return;
   const CCountryTag& own = country.GetCountryTag();
   const CMilAccessAreaCostCallback cost(own);
+  std::vector<COwnerArea*> targets;
   for (COwnerArea* area : country.GetOwnerAreas())
+    if (area != capital)
+      targets.push_back(area);
+  // One search for every area: a country of many islands would otherwise search the map once for each.
+  std::vector<bool> found;
+  std::vector<CList<COwnerArea*>> paths;
+  FindAreaPaths(capital, targets, cost, found, paths);
+  for (size_t at = 0; at < targets.size(); ++at)
   {
-    if (area == capital)
+    if (!found[at])
       continue;
-    const int32_t bonus = capital->IsLandlocked() || area->IsLandlocked() ? 200 : 0;
-    CList<COwnerArea*> path;
-    if (!FindAreaPath(capital, area, cost, path))
-      continue;
-    for (const COwnerArea* step : path)
+    const int32_t bonus = capital->IsLandlocked() || targets[at]->IsLandlocked() ? 200 : 0;
+    for (const COwnerArea* step : paths[at])
     {
       const CProvince* first = step->GetFirstProvince();
       if (first == nullptr)
@@ -145,5 +150,19 @@ void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country)
         continue;
       strategy.AddMilitaryAccess(owner, step->GetProvinceCount() + 100 + (country.IsNeighbour(owner) ? 50 : 0) + bonus);
     }
+  }
+}
+
+void ScaleToMaximum(CCountryValueList& list, int32_t maximum)
+{
+  if (list.IsEmpty() || list.GetEntries().front()->GetValue() <= maximum)
+    return;
+  const Fixed ratio = Fixed(list.GetEntries().front()->GetValue()) / Fixed(maximum);
+  list.GetEntries().front()->SetValue(maximum);
+  // Dividing by one ratio keeps the order, so the list needs no sorting again.
+  for (size_t at = 1; at < list.GetEntries().size(); ++at)
+  {
+    CCountryValue& entry = *list.GetEntries()[at];
+    entry.SetValue((Fixed(entry.GetValue()) / ratio).GetRounded());
   }
 }

@@ -4,8 +4,11 @@
 // includes) stays as it is.
 #pragma once
 
+#include <cstdint>
+
 class CAIStrategy;
 class CCountry;
+class CCountryValueList;
 
 // The event strategy's personality, else the hard strategy's, else balanced; a strategy that is not static then
 // weighs the group positions of the allowed ideologies (the ruling one twice) into militarist, industrialist and
@@ -20,3 +23,6 @@ void CalcMaxSubUnits(CAIStrategy& strategy, const CCountry& country);
 // search) that are listed for no access yet: their area's provinces, 100, 50 for a neighbour and 200 when
 // either end is landlocked.
 void CalcMilitaryAccess(CAIStrategy& strategy, const CCountry& country);
+// Caps the list's first value at the maximum and divides the rest by the same ratio, rounded; a list whose
+// first value is within the maximum stays as it is.
+void ScaleToMaximum(CCountryValueList& list, int32_t maximum);

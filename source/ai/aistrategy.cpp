@@ -1,5 +1,7 @@
 #include "ai/aistrategy.h"
 
+#include "ai/airecalculation.h"
+#include "ai/aivaluations.h"
 #include "commands/preparewarcommand.h"
 #include "config/defines.h"
 #include "core/log.h"
@@ -535,15 +537,38 @@ void CAIStrategy::Recalculate()
   ++m_RecalculationCount;
   if (m_Tag.IsNull() || IsRebelTag(m_Tag))
     return;
-  const CCountry* country = GetCountry();
+  CCountry* country = GetCountry();
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   if (country == nullptr || state == nullptr || country->GetNumberOfOwnedProvinces() < 1)
     return;
   const COwnerArea* capital = country->GetCapitalArea();
   if (capital == nullptr || !capital->IsValid())
     return;
+  Clear(false);
   m_LastRecalculation = state->GetCurrentDate();
+  ChoosePersonality(*this, *country);
+  CalcForceMix(*this, *country);
+  CalcMaxSubUnits(*this, *country);
+  // The valuations: the scripts' and events' goals first, then the access wanted and what the country's own
+  // view adds, each list scaled so that no value exceeds 400.
+  MergeStrategy(country->GetHardStrategy());
+  MergeStrategy(country->GetEventStrategy());
+  CalcMilitaryAccess(*this, *country);
   m_Initialized = true;
+  if (m_Static)
+    return;
+  constexpr int32_t SCALE_MAXIMUM = 400;
+  CValuationCensus census;
+  CalcThreats(*this, *country);
+  ScaleToMaximum(m_Threat, SCALE_MAXIMUM);
+  CalcAntagonismAndRivals(*this, *country);
+  ScaleToMaximum(m_Antagonize, SCALE_MAXIMUM);
+  ScaleToMaximum(m_Rival, SCALE_MAXIMUM);
+  CalcFriendsAndVassals(*this, *country);
+  ScaleToMaximum(m_Befriend, SCALE_MAXIMUM);
+  ScaleToMaximum(m_Vassal, SCALE_MAXIMUM);
+  CalcProtection(*this, *country);
+  ScaleToMaximum(m_Protect, SCALE_MAXIMUM);
 }
 
 // --- Wars being prepared ---

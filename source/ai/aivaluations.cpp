@@ -11,6 +11,7 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/unitlist.h"
+#include "unit/unitroster.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,7 +21,13 @@ namespace
 using Fixed = CFixedPoint;
 
 int32_t Provinces(const CCountry& country) { return country.GetNumberOfOwnedProvinces(); }
-int32_t Regiments(const CCountry& country) { return GetTotalNumOfRegiments(country.GetUnits()); }
+// The census of the recalculation or day under way, if any.
+thread_local CValuationCensus* t_Census = nullptr;
+
+int32_t Regiments(const CCountry& country)
+{
+  return t_Census != nullptr ? t_Census->GetRegiments(country) : GetTotalNumOfRegiments(country.GetUnits());
+}
 
 std::vector<CCountry*> CountryTable()
 {
@@ -101,6 +108,31 @@ bool OwnsConquerProvince(const CAIStrategy& strategy, const CCountry& x)
   return false;
 }
 } // namespace
+
+CValuationCensus::CValuationCensus()
+{
+  if (t_Census == nullptr)
+    t_Census = this;
+}
+
+CValuationCensus::~CValuationCensus()
+{
+  if (t_Census == this)
+    t_Census = nullptr;
+}
+
+int32_t CValuationCensus::GetRegiments(const CCountry& country)
+{
+  const auto index = static_cast<size_t>(country.GetCountryTag().GetIndex());
+  if (m_Counts.size() <= index)
+    m_Counts.resize(index + 1);
+  // Every change of a unit's sub-units, kind or owner, and every unit joining or leaving, moves the version.
+  const uint64_t version = country.GetUnitRoster().GetMakeUpVersion();
+  SCount& count = m_Counts[index];
+  if (count.version != version)
+    count = {version, GetTotalNumOfRegiments(country.GetUnits())};
+  return count.regiments;
+}
 
 bool IsHistoricalFriend(const CCountry& country, const CCountryTag& other)
 {

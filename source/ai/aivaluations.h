@@ -4,10 +4,36 @@
 // (which the country's includes) stays as it is.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class CAIStrategy;
 class CCountry;
 class CCountryTag;
 class CProvince;
+
+// While one lives (on this thread), the passes take each country's regiments from it: counted once and counted
+// again only when the country's units have changed since, where the passes would count them for every pair of
+// countries. The first of nested ones serves; it keeps nothing beyond its life.
+class CValuationCensus
+{
+public:
+  CValuationCensus();
+  ~CValuationCensus();
+  CValuationCensus(const CValuationCensus&) = delete;
+  CValuationCensus& operator=(const CValuationCensus&) = delete;
+
+  int32_t GetRegiments(const CCountry& country);
+
+private:
+  struct SCount
+  {
+    // 0, which no roster's version is, for none yet.
+    uint64_t version = 0;
+    int32_t regiments = 0;
+  };
+  std::vector<SCount> m_Counts;
+};
 
 // The four passes in the order the strategy's recalculation runs them; the country is the strategy's own.
 void CalcThreats(CAIStrategy& strategy, const CCountry& country);

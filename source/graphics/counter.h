@@ -209,6 +209,12 @@ public:
   // The unit's counter style goes into the counter, which joins the end of the list.
   void AddCounter(int32_t unitId, int32_t counterStyle, CCounterObject* counter);
   void RemoveCounter(int32_t unitId);
+  // The unit's counter in the stack; null when it has none there.
+  CCounterObject* FindCounter(int32_t unitId) const
+  {
+    const auto found = m_ByUnit.find(unitId);
+    return found != m_ByUnit.end() ? found->second : nullptr;
+  }
   // Stable, by ascending stack index.
   void SortCounters();
   bool IsTopCounter(const CCounterObject* counter) const;

@@ -146,6 +146,7 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
                                const SViewer& viewer, bool far)
 {
   m_Changed = 0;
+  counters.SetMap(map);
   // Step 1: the animated map texts come with their animation; there are none to run.
   if (m_Province != nullptr)
   {
@@ -162,9 +163,11 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
       if (unit != nullptr)
         if (CCounterObject* counter = counters.GetCounter(*unit))
         {
+          // The update may rebuild the unit's avatar, and with it the counter.
           if (counter->IsVisible())
             counters.UpdateCounter(*unit, TIME_STEP, far, 0, false, viewer.player, viewer.fogOfWar, level);
-          counter->Hide();
+          if (CCounterObject* current = counters.GetCounter(*unit))
+            current->Hide();
         }
 
     // Step 3: the stack, from the unit at the top index round to the one before it.
@@ -256,7 +259,9 @@ void CProvinceGraphics::UpdateStacks(CTorGraphics* graphics, CTorGraphicalMap* m
     const int32_t kind = unit->GetUnitKind();
     present[id] = kind;
     const auto known = m_StackedUnits.find(id);
-    if (known != m_StackedUnits.end() && known->second == kind)
+    // A rebuilt unit brings a new counter.
+    if (known != m_StackedUnits.end() && known->second == kind &&
+        m_Stacks[static_cast<size_t>(kind)]->FindCounter(id) == counter)
       continue;
     if (known != m_StackedUnits.end())
       m_Stacks[static_cast<size_t>(known->second)]->RemoveCounter(id);

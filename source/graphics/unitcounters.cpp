@@ -1,13 +1,15 @@
 #include "graphics/unitcounters.h"
 
+#include "config/maprenderingoptions.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "gfx/color.h"
 #include "graphics/counter.h"
-#include "graphics/shield.h"
 #include "graphics/torgraphics.h"
-#include "scene/spritetype.h"
+#include "graphics/unitavatar.h"
+#include "graphics/unitmapobject.h"
+#include "graphics/wenavatar.h"
 #include "unit/subunit.h"
-#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <string>
@@ -16,28 +18,31 @@ namespace
 {
 constexpr const char* TYPE_NAMES[CUnit::KIND_COUNT] = {"theatre_counter", "army_counter", "division_counter",
                                                        "fleet_counter", "air_counter"};
-constexpr const char* PICTURE = "GFX_map_counter_";
 
-// Thousandths as whole units, rounded toward zero.
-int32_t Whole(const CFixedPoint& value) { return value.GetRaw() / 1000; }
+CString NumberText(int32_t value) { return value < 0 ? CString("?") : CString(std::to_string(value).c_str()); }
 } // namespace
 
-CUnitCounters::CUnitCounters(CTorGraphics* graphics) : m_Graphics(graphics)
+CUnitCounters::SEntry::SEntry() = default;
+CUnitCounters::SEntry::~SEntry() = default;
+CUnitCounters::SEntry::SEntry(SEntry&&) noexcept = default;
+
+CCounterObject* CUnitCounters::SEntry::Counter() const
 {
-  if (graphics != nullptr)
-    m_PictureType = dynamic_cast<CSpriteType*>(graphics->FindSpriteType(PICTURE));
-  if (m_PictureType != nullptr)
-  {
-    m_PictureType->AddRef();
-    m_PictureTexture = m_PictureType->GetTexture() != nullptr ? m_PictureType->GetTextureIndex() : -1;
-  }
+  if (CCounterObject* close = object != nullptr ? object->GetCloseCounter() : nullptr)
+    return close;
+  return counter.get();
+}
+
+CUnitCounters::CUnitCounters(CTorGraphics* graphics)
+    : m_Graphics(graphics), m_Pictures(std::make_unique<CCounterPictures>(graphics))
+{
 }
 
 CUnitCounters::~CUnitCounters()
 {
+  // The objects hold the pictures' types' textures only through the cache, which goes last.
   m_Counters.clear();
-  if (m_PictureType != nullptr)
-    m_PictureType->Release();
+  m_Pictures.reset();
 }
 
 const char* CUnitCounters::GetTypeName(int32_t kind)
@@ -64,21 +69,79 @@ int32_t CUnitCounters::GetEchelonLevel(const CUnit& unit)
 
 int32_t CUnitCounters::KeyOf(const CUnit& unit) { return static_cast<int32_t>(unit.GetId().GetNumber()); }
 
+int32_t CUnitCounters::SelectionLookOf(const CUnit& unit)
+{
+  if (unit.IsSelected())
+    return CUnitMapObject::LOOK_SELECTED;
+  for (const CUnit* superior = unit.GetParent(); superior != nullptr; superior = superior->GetParent())
+    if (superior->IsSelected())
+      return CUnitMapObject::LOOK_SUPERIOR_SELECTED;
+  return 0;
+}
+
+void CUnitCounters::Refresh(SEntry& entry, const CUnit& unit)
+{
+  CUnitMapObject& object = *entry.object;
+  const CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+  CUnitMapObject::SContext context;
+  context.graphics = m_Graphics;
+  context.map = m_Map;
+  context.pictures = m_Pictures.get();
+  context.alwaysCounters = options.IsAlwaysCounters();
+  context.showUnitNames = options.IsShowUnitNames();
+  const bool rebuilt = object.IsRebuildRequested();
+  object.Refresh(unit, context);
+  // The look follows the unit's selection and its superiors'; a look set on the counter stays until it changes.
+  if (const int32_t look = SelectionLookOf(unit); look != object.GetSelectionLook())
+  {
+    object.SetSelectionLook(look);
+    if (entry.counter != nullptr)
+      entry.counter->SetSelected(look);
+  }
+  if (object.GetCloseCounter() != nullptr)
+  {
+    entry.counter.reset();
+    return;
+  }
+  if (entry.counter == nullptr)
+  {
+    auto* type = dynamic_cast<CCounterType*>(m_Graphics->FindObjectType(GetTypeName(unit.GetUnitKind())));
+    if (type == nullptr)
+      return;
+    entry.counter.reset(static_cast<CCounterObject*>(type->CreateInstance()));
+    entry.counter->SetSelected(object.GetSelectionLook());
+  }
+  else if (!rebuilt)
+    return;
+  // The kind's counter shows what the close counter would.
+  CCounterObject& counter = *entry.counter;
+  const int32_t style = object.GetCounterStyle();
+  if (const CCountry* owner = unit.GetOwner().GetCountry())
+    counter.SetCountryColour(owner->GetColor());
+  counter.SetLevel(GetEchelonLevel(unit));
+  counter.SetCounterTexture(
+      m_Pictures->GetTexture(CString(CUnitMapObject::MAP_PICTURE) + unitavatar::GetCounterSubUnitKey(unit, style)));
+  const CCountryTag& flag = unit.GetExpeditionaryOwner().IsNull() ? unit.GetOwner() : unit.GetExpeditionaryOwner();
+  counter.SetShieldFlag(flag.GetIndex());
+  const CString label = CUnitMapObject::GetCounterLabel(unit, style, context.showUnitNames);
+  counter.SetTexts(NumberText(unitavatar::GetCounterAttackValue(unit, style)) + " - " +
+                       NumberText(unitavatar::GetCounterDefenceValue(unit, style)),
+                   label.GetLength() >= CWenAvatar::LABEL_CUT ? label.Mid(0, CWenAvatar::LABEL_CUT - 1) : label);
+}
+
 CUnitCounters::SEntry* CUnitCounters::FindEntry(const CUnit& unit)
 {
   const int32_t key = KeyOf(unit);
   if (key == 0 || m_Graphics == nullptr)
     return nullptr;
   SEntry& entry = m_Counters[key];
-  if (entry.counter == nullptr)
+  if (entry.object == nullptr)
   {
-    auto* type = dynamic_cast<CCounterType*>(m_Graphics->FindObjectType(GetTypeName(unit.GetUnitKind())));
-    if (type == nullptr)
-    {
-      m_Counters.erase(key);
-      return nullptr;
-    }
-    entry.counter.reset(static_cast<CCounterObject*>(type->CreateInstance()));
+    entry.object = std::make_unique<CUnitMapObject>();
+    // The style the location's level is not known for yet: the unit is built again once it is.
+    entry.displayLevel = DisplayLevelOf(unit, m_Player, m_FogOfWar, 0);
+    entry.object->UpdateCounterStyle(entry.displayLevel);
+    Refresh(entry, unit);
   }
   entry.seen = m_Frame;
   return &entry;
@@ -87,7 +150,13 @@ CUnitCounters::SEntry* CUnitCounters::FindEntry(const CUnit& unit)
 CCounterObject* CUnitCounters::GetCounter(const CUnit& unit)
 {
   SEntry* entry = FindEntry(unit);
-  return entry != nullptr ? entry->counter.get() : nullptr;
+  return entry != nullptr ? entry->Counter() : nullptr;
+}
+
+CUnitMapObject* CUnitCounters::GetMapObject(const CUnit& unit)
+{
+  SEntry* entry = FindEntry(unit);
+  return entry != nullptr ? entry->object.get() : nullptr;
 }
 
 int32_t CUnitCounters::DisplayLevelOf(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
@@ -105,47 +174,30 @@ int32_t CUnitCounters::DisplayLevelOf(const CUnit& unit, const CCountryTag& play
 int32_t CUnitCounters::UpdateDisplayLevel(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
                                           int32_t provinceDisplayLevel)
 {
+  m_Player = player;
+  m_FogOfWar = fogOfWar;
   SEntry* entry = FindEntry(unit);
-  if (entry == nullptr)
+  if (entry == nullptr || entry->Counter() == nullptr)
     return 0;
   entry->displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
   return entry->displayLevel;
 }
 
-void CUnitCounters::UpdateCounter(const CUnit& unit, float, bool, int32_t stackPosition, bool, const CCountryTag& player,
-                                  bool fogOfWar, int32_t provinceDisplayLevel)
+void CUnitCounters::UpdateCounter(const CUnit& unit, float, bool far, int32_t stackPosition, bool inStack,
+                                  const CCountryTag& player, bool fogOfWar, int32_t provinceDisplayLevel)
 {
-  SEntry* found = FindEntry(unit);
-  if (found == nullptr)
+  m_Player = player;
+  m_FogOfWar = fogOfWar;
+  SEntry* entry = FindEntry(unit);
+  if (entry == nullptr)
     return;
-  SEntry& entry = *found;
-  CCounterObject* counter = entry.counter.get();
-  entry.displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
-  counter->SetStackIndex(stackPosition);
-  // The counter shows the unit's selection from its selection to its deselection; other looks set on the counter
-  // stay until the unit's selection changes.
-  if (unit.IsSelected() != entry.selected)
-  {
-    entry.selected = unit.IsSelected();
-    counter->SetSelected(entry.selected ? CCounterObject::SELECTION_WHITE : CCounterObject::SELECTION_NONE);
-  }
-  counter->SetLevel(GetEchelonLevel(unit));
-  counter->SetCounterTexture(m_PictureTexture);
-  if (const CCountry* owner = unit.GetOwner().GetCountry())
-    counter->SetCountryColour(owner->GetColor());
-  if (counter->GetShield() == nullptr || counter->GetShield()->GetTag() != unit.GetOwner())
-    counter->SetShieldFlag(unit.GetOwner().GetIndex());
-  // The texts are made again only when their numbers change.
-  const int32_t organisation = Whole(unit.GetAverageOrganisation());
-  const int32_t strength = Whole(unit.SumStrengthRatios() * CFixedPoint(100));
-  if (entry.textsMade && entry.organisation == organisation && entry.strength == strength)
-    return;
-  entry.textsMade = true;
-  entry.organisation = organisation;
-  entry.strength = strength;
-  const std::string first = organisation < 0 ? std::string("?") : std::to_string(organisation);
-  counter->SetTexts(CString((first + " - " + std::to_string(strength)).c_str()),
-                    unit.GetShortenedName(SHORT_NAME_LENGTH));
+  entry->displayLevel = DisplayLevelOf(unit, player, fogOfWar, provinceDisplayLevel);
+  CUnitMapObject& object = *entry->object;
+  object.UpdateCounterStyle(entry->displayLevel);
+  Refresh(*entry, unit);
+  object.UpdateStackDisplay(unit, far, stackPosition, inStack);
+  if (entry->counter != nullptr)
+    entry->counter->SetStackIndex(stackPosition);
 }
 
 int32_t CUnitCounters::GetDisplayLevel(const CUnit& unit) const
@@ -157,5 +209,22 @@ int32_t CUnitCounters::GetDisplayLevel(const CUnit& unit) const
 void CUnitCounters::EndFrame()
 {
   for (auto entry = m_Counters.begin(); entry != m_Counters.end();)
-    entry = entry->second.seen != m_Frame ? m_Counters.erase(entry) : std::next(entry);
+  {
+    if (entry->second.seen != m_Frame)
+    {
+      entry = m_Counters.erase(entry);
+      continue;
+    }
+    // The province's update shows the counter that stands for the unit; the figure goes with it.
+    if (const CWenAvatar* avatar = entry->second.object->GetAvatar())
+      if (C3dObject* model = avatar->GetModel())
+      {
+        const CCounterObject* close = avatar->GetCloseCounter();
+        if (close != nullptr && close->IsVisible())
+          model->Show();
+        else
+          model->Hide();
+      }
+    ++entry;
+  }
 }

@@ -1,18 +1,22 @@
-// CUnitCounters: every unit's map counter, by unit id, made from the counter type of its kind and fed from the
-// unit (level, picture, owner colour and flag, texts), with the display level the map gives the unit. Graphics
-// only: it reads the units and never writes them; counters of units that were not seen in a frame go.
+// CUnitCounters: every unit's map object by unit id (graphics/unitmapobject.h): its avatar, whose close counter
+// stands in the province's stacks, with the display level the map gives the unit. A world without the avatars'
+// figures gives a unit the counter of its kind's type instead, filled alike. Graphics only: it reads the units and
+// never writes them; the objects of units that were not seen in a frame go.
 #pragma once
 
 #include "core/string.h"
+#include "types/countrytag.h"
 
 #include <cstdint>
 #include <unordered_map>
 #include <memory>
 
 class CCounterObject;
-class CCountryTag;
+class CCounterPictures;
+class CTorGraphicalMap;
 class CTorGraphics;
 class CUnit;
+class CUnitMapObject;
 
 class CUnitCounters
 {
@@ -31,17 +35,23 @@ public:
   // 5 for a theatre, 3 for an army, a division 1 with more than one sub-unit else 0, 1 for a fleet, else 0.
   static int32_t GetEchelonLevel(const CUnit& unit);
 
-  // The unit's counter, made on first use; null without a type for its kind or without an id.
+  // The map the avatars stand on (null: they hang nowhere).
+  void SetMap(CTorGraphicalMap* map) { m_Map = map; }
+  // The unit's counter, made on first use: its avatar's close counter, else the counter of its kind's type; null
+  // without either or without an id.
   CCounterObject* GetCounter(const CUnit& unit);
-  // The counter's stack index, far flag and contents refreshed from the unit, and the unit's display level: 10
-  // for the player's country or a friend and while the fog of war is off, else the province's.
+  // The unit's map object, made on first use; null without an id.
+  CUnitMapObject* GetMapObject(const CUnit& unit);
+  // The counter's stack index, far flag and contents refreshed from the unit, and the unit's display level (its
+  // counter style): 10 for the player's country or a friend and while the fog of war is off, else the province's.
   void UpdateCounter(const CUnit& unit, float timeStep, bool far, int32_t stackPosition, bool moving,
                      const CCountryTag& player, bool fogOfWar, int32_t provinceDisplayLevel);
   // The display level alone, for a unit that has a counter; answers it (0 without a counter).
   int32_t UpdateDisplayLevel(const CUnit& unit, const CCountryTag& player, bool fogOfWar, int32_t provinceDisplayLevel);
   int32_t GetDisplayLevel(const CUnit& unit) const;
 
-  // A new frame of sightings begins; EndFrame deletes the counters of units not seen since.
+  // A new frame of sightings begins; EndFrame deletes the objects of units not seen since, and each figure shows
+  // while its counter does.
   void BeginFrame() { ++m_Frame; }
   void EndFrame();
   size_t GetCount() const { return m_Counters.size(); }
@@ -49,25 +59,33 @@ public:
 private:
   struct SEntry
   {
+    SEntry();
+    ~SEntry();
+    SEntry(SEntry&&) noexcept;
+    std::unique_ptr<CUnitMapObject> object;
+    // Without the avatar's close counter.
     std::unique_ptr<CCounterObject> counter;
     int32_t displayLevel = 0;
     uint32_t seen = 0;
-    bool textsMade = false;
-    bool selected = false;
-    int32_t organisation = 0;
-    int32_t strength = 0;
+    CCounterObject* Counter() const;
   };
   static int32_t KeyOf(const CUnit& unit);
   static int32_t DisplayLevelOf(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
                                 int32_t provinceDisplayLevel);
-  // The unit's entry with its counter, made on first use and marked seen; null as GetCounter.
+  // The unit's entry with its object built, made on first use and marked seen; null without an id.
   SEntry* FindEntry(const CUnit& unit);
+  // The object rebuilt or refreshed; the kind's counter where the avatar has none.
+  void Refresh(SEntry& entry, const CUnit& unit);
+  // 1 selected, 3 below a selected unit, else 0.
+  static int32_t SelectionLookOf(const CUnit& unit);
 
   CTorGraphics* m_Graphics;
   // Graphics alone reads it: the order of the entries reaches nothing.
   std::unordered_map<int32_t, SEntry> m_Counters;
   uint32_t m_Frame = 0;
-  // The picture of "GFX_map_counter_", whose type holds a use while the record lives; -1 without it.
-  int32_t m_PictureTexture = -1;
-  class CSpriteType* m_PictureType = nullptr;
+  CTorGraphicalMap* m_Map = nullptr;
+  std::unique_ptr<CCounterPictures> m_Pictures;
+  // The viewer of the last update, for the style a new object is first built for.
+  CCountryTag m_Player;
+  bool m_FogOfWar = true;
 };

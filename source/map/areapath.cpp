@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -181,4 +182,78 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
     }
   }
   return false;
+}
+
+void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
+                   std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths)
+{
+  found.assign(targets.size(), false);
+  paths.assign(targets.size(), CList<COwnerArea*>());
+  // Looked up only: no order is taken from it.
+  std::unordered_map<const COwnerArea*, std::vector<size_t>> waiting;
+  size_t open = 0;
+  for (size_t at = 0; at < targets.size(); ++at)
+  {
+    if (targets[at] == start)
+      found[at] = true;
+    else
+    {
+      waiting[targets[at]].push_back(at);
+      ++open;
+    }
+  }
+  if (open == 0)
+    return;
+  // A target is reached when it is first pushed, or, closed, when the first popped area beside it is expanded:
+  // its route is then fixed, as in the search for it alone, where it would be pushed there at no cost.
+  auto reach = [&](COwnerArea* area, const CNode* parent)
+  {
+    const auto entry = waiting.find(area);
+    if (entry == waiting.end() || entry->second.empty())
+      return;
+    CList<COwnerArea*> path;
+    path.AddHead(area);
+    for (const CNode* node = parent; node != nullptr; node = node->GetParent())
+      path.AddHead(node->GetArea());
+    for (const size_t at : entry->second)
+    {
+      found[at] = true;
+      paths[at] = path;
+    }
+    open -= entry->second.size();
+    entry->second.clear();
+  };
+  std::deque<CNode> nodes;
+  CVisitedAreas visited;
+  visited.Insert(start);
+  CDynamicHeap<CNode> heap;
+  auto push = [&](COwnerArea* area, float cost, const CNode* parent)
+  {
+    heap.Push(&nodes.emplace_back(area, cost, parent));
+    visited.Insert(area);
+    reach(area, parent);
+  };
+  for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
+  {
+    const float cost = callback.Cost(*neighbour->area);
+    if (!IsClosed(cost))
+      push(neighbour->area, cost, nullptr);
+  }
+  while (open > 0 && !heap.IsEmpty())
+  {
+    const CNode* node = heap.Pop();
+    for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+    {
+      COwnerArea* area = neighbour->area;
+      if (visited.Contains(area))
+        continue;
+      const float step = callback.Cost(*area);
+      if (IsClosed(step))
+      {
+        reach(area, node);
+        continue;
+      }
+      push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+    }
+  }
 }

@@ -6,6 +6,8 @@
 #include "core/list.h"
 #include "types/countrytag.h"
 
+#include <vector>
+
 class COwnerArea;
 
 // Every area costs 1.
@@ -51,3 +53,9 @@ public:
 // area counts as visited once pushed, so the first route to reach it fixes its cost; next to the start the
 // callback alone decides, further on the target is entered at no cost.
 bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path);
+
+// FindAreaPath's answer for each of the targets, from one search: found[i] and paths[i] (areas after the start up
+// to the target, in travelling order) are what FindAreaPath from the start to targets[i] gives. The search's order
+// up to the point where a target is first reached does not depend on the target, so one walk serves them all.
+void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
+                   std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths);

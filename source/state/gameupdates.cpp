@@ -4,6 +4,7 @@
 #include "state/gamestate.h"
 #include "state/dayworkers.h"
 
+#include "ai/aivaluations.h"
 #include "core/log.h"
 #include "core/prefetch.h"
 #include "country/provincewalk.h"
@@ -494,6 +495,9 @@ void CGameState::DailyUpdate()
   }
   Trace("CGameState::UpdateConvoyAreas");
   UpdateConvoyAreas();
+  // The strategies recalculated in this loop count each country's regiments once, and again only after its
+  // units changed.
+  CValuationCensus census;
   for (CCountry* country : m_Countries)
   {
     const int32_t index = country->GetCountryTag().GetIndex();

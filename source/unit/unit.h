@@ -448,6 +448,20 @@ public:
   CFixedPoint GetMovementSpeed() const;
   // The attack, fuel, terrain, river, weather and retreat factors multiplied; 1.000 for a missile.
   CFixedPoint GetSpeedFactor() const;
+  // The speed factor's parts, in the order it multiplies them, each 1.000 where it does not apply: the attack's,
+  // the fuel's, the next province's terrain's and the leader's trait for it, the river's or strait's, the
+  // weather's and the retreat's.
+  struct SSpeedFactors
+  {
+    CFixedPoint combat = CFixedPoint::One();
+    CFixedPoint fuel = CFixedPoint::One();
+    CFixedPoint terrain = CFixedPoint::One();
+    CFixedPoint trait = CFixedPoint::One();
+    CFixedPoint adjacency = CFixedPoint::One();
+    CFixedPoint weather = CFixedPoint::One();
+    CFixedPoint retreat = CFixedPoint::One();
+  };
+  SSpeedFactors GetSpeedFactors() const;
   // When the current step completes: the hours left rounded up and the whole hours of the attack delay from now,
   // never before the earliest arrival (the end date).
   CTorDate GetEstimatedArrivalDate() const;
@@ -687,6 +701,7 @@ private:
   mutable SStepAhead m_Ahead;
   CFixedPoint GetMovementSpeed(const SStepAhead& ahead) const;
   CFixedPoint GetSpeedFactor(const SStepAhead& ahead) const;
+  SSpeedFactors GetSpeedFactors(const SStepAhead& ahead) const;
   // The arrival in the next province once the step of that length is covered; false when the unit stops short.
   bool CompleteStep(CProvince& next, CFixedPoint step);
 

@@ -478,30 +478,43 @@ CFixedPoint CUnit::GetMovementSpeed(const SStepAhead& ahead) const
 
 CFixedPoint CUnit::GetSpeedFactor() const { return GetSpeedFactor(LookAhead()); }
 
-CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
+CUnit::SSpeedFactors CUnit::GetSpeedFactors() const { return GetSpeedFactors(LookAhead()); }
+
+CUnit::SSpeedFactors CUnit::GetSpeedFactors(const SStepAhead& ahead) const
 {
-  CFixedPoint factor = CFixedPoint::One();
+  SSpeedFactors parts;
   if (m_Missile)
-    return factor;
+    return parts;
   if (IsInCombat() && !m_Path.empty())
   {
     const CCombat* battle = FindBattleAttacked();
     const CFixedPoint speed = battle != nullptr ? GetBattleSpeed(*battle) : CFixedPoint::One();
-    factor = factor * std::clamp(speed * GetAttackSpeedBonus(), MINIMUM_ATTACK_SPEED, CFixedPoint::One());
+    parts.combat = std::clamp(speed * GetAttackSpeedBonus(), MINIMUM_ATTACK_SPEED, CFixedPoint::One());
   }
   if (!IsAir() && !m_Retreating && !m_Displaced && m_Aggregate->GetFuelConsumption() > CFixedPoint())
-    factor = factor * (FUEL_SPEED_FLOOR + FUEL_SPEED_SLOPE * m_Fuel);
+    parts.fuel = FUEL_SPEED_FLOOR + FUEL_SPEED_SLOPE * m_Fuel;
   if (ahead.terrain != nullptr)
   {
-    factor = factor * ahead.terrainFactor;
-    factor = factor * (CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey()));
+    parts.terrain = ahead.terrainFactor;
+    parts.trait = CFixedPoint::One() + GetLeaderTerrainTraitValue(*this, TRAIT_TERRAIN_SPEED, ahead.terrain->GetKey());
   }
   if (ahead.adjacent && (ahead.kind == ADJACENCY_SEA || ahead.kind == ADJACENCY_RIVER))
-    factor = factor * ahead.riverFactor;
+    parts.adjacency = ahead.riverFactor;
   if (IsArmy() && m_Location != nullptr)
-    factor = factor * (CFixedPoint::One() + m_Location->GetWeather().GetLandMovementModifier());
+    parts.weather = CFixedPoint::One() + m_Location->GetWeather().GetLandMovementModifier();
   if (m_Retreating)
-    factor = factor * RETREAT_SPEED;
+    parts.retreat = RETREAT_SPEED;
+  return parts;
+}
+
+CFixedPoint CUnit::GetSpeedFactor(const SStepAhead& ahead) const
+{
+  // Multiplied one by one in this order: each product rounds, and every machine must round alike.
+  const SSpeedFactors parts = GetSpeedFactors(ahead);
+  CFixedPoint factor = CFixedPoint::One();
+  for (const CFixedPoint& part :
+       {parts.combat, parts.fuel, parts.terrain, parts.trait, parts.adjacency, parts.weather, parts.retreat})
+    factor = factor * part;
   return factor;
 }
 

@@ -435,9 +435,16 @@ int WriteCounters(const std::filesystem::path& data)
                     "\tspriteType = { name = \"GFX_counter_infantry\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"
                     "\tspriteType = { name = \"GFX_tooltip_money\" textureFile = \"gfx/interface/tooltip_money.tga\" }\r\n"
                     "\tspriteType = { name = \"GFX_tooltip_strength\" textureFile = \"gfx/interface/tooltip_strength.tga\" "
-                    "noOfFrames = 11 }\r\n"
-                    "}\r\n"
-                    "objectTypes = {\r\n";
+                    "noOfFrames = 11 }\r\n";
+  // The close and far counters' pictures of the sample world's sub-unit types, and of a type not known.
+  for (const char* key : {"unknown", "armor_brigade", "cag_fighter", "carrier", "destroyer", "fighter", "hq_brigade",
+                          "icbm_complex", "infantry_brigade", "militia_brigade", "mr_aa_complex", "transport_ship",
+                          "v2_rocket"})
+    for (const char* prefix : {"GFX_map_counter_", "GFX_small_counter_"})
+      gfx += std::string("\tspriteType = { name = \"") + prefix + key +
+             "\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n";
+  gfx += "}\r\n"
+         "objectTypes = {\r\n";
   // One type per unit kind, and the far and close counters of the units' avatars.
   for (const char* name : {"theatre_counter", "army_counter", "division_counter", "fleet_counter", "air_counter",
                            "unit_counter", "unit_counter_close"})

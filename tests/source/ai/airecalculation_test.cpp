@@ -1,6 +1,6 @@
 // The strategy's own picture of its country: the personality the event or hard strategy gives (or the
-// government's ideologies for a strategy that is not static), the force mix by coasts, standing and war, and
-// the cap on wanted sub-units by the economy rating.
+// government's ideologies for a strategy that is not static), the force mix by coasts, standing and war, the
+// cap on wanted sub-units by the economy rating, and the whole recalculation with its lists scaled to 400.
 #include "ai/airecalculation.h"
 
 #include "ai/aistrategy.h"
@@ -27,7 +27,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(SearchSampleDataAndLoadDefines());
-    MakeCountryTable({"KAY", "EXX", "REB"});
+    MakeCountryTable({"KAY", "EXX", "WYE", "REB"});
     for (int32_t id = 0; id < 7; ++id)
     {
       m_Templates.push_back(std::make_unique<CProvinceTemplate>(id, id));
@@ -39,8 +39,8 @@ protected:
   {
     COwnerArea::ClearAllAreas();
     Kay().GetAIStrategy().Reset();
-    Kay().GetHardStrategy().SetPersonality(AI_UNDEFINED);
-    Kay().GetEventStrategy().SetPersonality(AI_UNDEFINED);
+    Kay().GetHardStrategy().Reset();
+    Kay().GetEventStrategy().Reset();
     ResetEveryCountryAndDestroyGameState();
     m_Provinces.clear();
     m_Templates.clear();
@@ -50,6 +50,7 @@ protected:
   }
   static CCountry& Kay() { return *CCountryDataBase::GetInstance()->GetCountry(1); }
   static CCountry& Exx() { return *CCountryDataBase::GetInstance()->GetCountry(2); }
+  static CCountry& Wye() { return *CCountryDataBase::GetInstance()->GetCountry(3); }
   void Link(int32_t a, int32_t b)
   {
     for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}})
@@ -158,6 +159,98 @@ TEST_F(AIRecalculationTest, AnAreaCutOffFromTheCapitalAsksAccessOfTheOwnerOnTheW
   CalcMilitaryAccess(live, Kay());
   EXPECT_EQ(live.GetAccessScore(Exx().GetCountryTag()), 353) << "a neighbour's asks 50 more";
   Kay().SetNeighbour(Exx().GetCountryTag(), false);
+  Kay().SetActingCapitalId(0);
+}
+TEST_F(AIRecalculationTest, ScalingCapsTheLargestValueAndDividesTheRestByTheSameRatioRounded)
+{
+  struct SCase
+  {
+    std::vector<int32_t> values;
+    std::vector<int32_t> scaled;
+  };
+  for (const SCase& c : {SCase{{1000, 500, 3}, {400, 200, 1}}, SCase{{400, 399, 1}, {400, 399, 1}},
+                         SCase{{401, 1, 1}, {400, 1, 1}}, SCase{{}, {}}})
+  {
+    CCountryValueList list;
+    const CCountryTag tags[] = {Kay().GetCountryTag(), Exx().GetCountryTag(), Wye().GetCountryTag()};
+    for (size_t at = 0; at < c.values.size(); ++at)
+      list.Insert(std::make_unique<CCountryValue>(tags[at], c.values[at]));
+    ScaleToMaximum(list, 400);
+    std::vector<int32_t> scaled;
+    for (const std::unique_ptr<CCountryValue>& entry : list.GetEntries())
+      scaled.push_back(entry->GetValue());
+    EXPECT_EQ(scaled, c.scaled) << (c.values.empty() ? 0 : c.values.front());
+  }
+}
+
+TEST_F(AIRecalculationTest, RecalculationReplacesTheGoalsWithTheMergedOnesAndScalesThemUnlessStatic)
+{
+  // KAY holds one province and is its capital; EXX and WYE hold nothing, so only the merged goals list them.
+  Hold(1, Kay());
+  COwnerArea::BuildAllAreas();
+  Kay().SetActingCapitalId(1);
+  Kay().SetEconomyRating(CFixedPoint(2));
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.3.4.0"));
+  for (const bool isStatic : {false, true})
+  {
+    CAIStrategy& live = Kay().GetAIStrategy();
+    live.Reset();
+    live.SetStatic(isStatic);
+    live.SetLastRecalculation(CTorDate::FromText("1936.1.1.0"));
+    live.AddThreat(Wye().GetCountryTag(), 50);
+    live.AddConquerProvince(5, 100);
+    live.AddWarTarget(std::make_unique<CCountryWarTargetValue>(Exx().GetCountryTag(), 0.5f, false, nullptr));
+    Kay().GetHardStrategy().Reset();
+    Kay().GetHardStrategy().AddThreat(Exx().GetCountryTag(), 1000);
+    Kay().GetHardStrategy().AddAntagonize(Exx().GetCountryTag(), 800);
+    Kay().GetEventStrategy().Reset();
+    Kay().GetEventStrategy().AddThreat(Wye().GetCountryTag(), 500);
+    Kay().GetEventStrategy().SetPersonality(AI_DIPLOMAT);
+
+    live.Recalculate();
+    EXPECT_TRUE(live.IsInitialized());
+    EXPECT_EQ(live.GetLastRecalculation(), CTorDate::FromText("1938.3.4.0"));
+    EXPECT_EQ(live.GetPersonality(), isStatic ? AI_DIPLOMAT : AI_BALANCED) << "the government allows no ideology";
+    EXPECT_EQ(live.GetMaxSubUnits(), 10);
+    EXPECT_EQ(live.GetLandPercentage(), CFixedPoint(0.95));
+    EXPECT_EQ(live.GetConquerValue(5), 0) << "the live goals of before are gone";
+    EXPECT_NE(live.GetWarTarget(Exx().GetCountryTag()), nullptr) << "war targets stay";
+    EXPECT_EQ(live.GetThreat(Exx().GetCountryTag()), isStatic ? 1000 : 400) << isStatic;
+    EXPECT_EQ(live.GetThreat(Wye().GetCountryTag()), isStatic ? 500 : 200) << isStatic;
+    EXPECT_EQ(live.GetAntagonism(Exx().GetCountryTag()), isStatic ? 800 : 400) << isStatic;
+  }
+  Kay().SetActingCapitalId(0);
+}
+
+TEST_F(AIRecalculationTest, TheCountrysOwnValuationsReachTheLiveStrategyAndNothingChangesWithoutACapitalArea)
+{
+  // KAY's one province borders EXX's three: a bigger neighbour is a threat to a one-province country.
+  for (const auto& [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}})
+    Link(a, b);
+  Hold(1, Kay());
+  for (const int32_t id : {2, 3, 4})
+    Hold(id, Exx());
+  Kay().SetNeighbour(Exx().GetCountryTag(), true);
+  Exx().SetNeighbour(Kay().GetCountryTag(), true);
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.3.4.0"));
+  CAIStrategy& live = Kay().GetAIStrategy();
+  live.SetLastRecalculation(CTorDate::FromText("1936.1.1.0"));
+  live.AddThreat(Wye().GetCountryTag(), 50);
+
+  live.Recalculate();
+  EXPECT_FALSE(live.IsInitialized()) << "no capital area yet";
+  EXPECT_EQ(live.GetLastRecalculation(), CTorDate::FromText("1936.1.1.0"));
+  EXPECT_EQ(live.GetThreat(Wye().GetCountryTag()), 50);
+
+  COwnerArea::BuildAllAreas();
+  Kay().SetActingCapitalId(1);
+  live.Recalculate();
+  EXPECT_TRUE(live.IsInitialized());
+  EXPECT_EQ(live.GetThreat(Wye().GetCountryTag()), 0);
+  EXPECT_GE(live.GetThreat(Exx().GetCountryTag()), 250) << "150 for three provinces, at least 100 for the border";
+  EXPECT_LE(live.GetThreat(Exx().GetCountryTag()), 400);
+  Kay().SetNeighbour(Exx().GetCountryTag(), false);
+  Exx().SetNeighbour(Kay().GetCountryTag(), false);
   Kay().SetActingCapitalId(0);
 }
 } // namespace

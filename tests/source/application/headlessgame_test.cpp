@@ -70,6 +70,7 @@
 #include "support/recordinglog.h"
 #include "support/relations.h"
 #include "support/scriptio.h"
+#include "support/staticstrategies.h"
 #include "support/values.h"
 #include "support/wars.h"
 #include "technology/technology.h"
@@ -1303,6 +1304,8 @@ void MakeWars(CCurrentGameState& state)
 {
   const std::vector<CCountryTag> landed = FirstCountriesWithLand(state, 4);
   ASSERT_EQ(landed.size(), 4u);
+  // Fighters who fear nobody, so that the war lasts until the save.
+  MakeStrategiesStatic({landed[0], landed[1], landed[3]});
   auto* war = new CWar(CString("The Long War"));
   state.GetActiveWars().Append(war);
   war->AddAttacker(landed[1]);
@@ -1796,6 +1799,8 @@ TEST_F(LoadedGameTest, ASurrenderedCountryLoadedDoesNotSurrenderAgain)
     CCurrentGameState& state = running.GetGameState();
     const CCountryTag dunmere = CCountryTag::Find("DUN");
     const CCountryTag taker = CCountryTag::Find("LKL");
+    // Neither fears the other: no peace ends the war before the surrender.
+    MakeStrategiesStatic({taker, dunmere});
     StartWar(taker, dunmere);
     // Its armies gone, so that none takes its land back.
     std::vector<CUnit*> armies;

@@ -27,6 +27,7 @@
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/staticstrategies.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
 #include "unit/subunitdatabase.h"
@@ -182,13 +183,16 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
     report.notes["diplomat on day " + std::to_string(day)] =
         lakeland.GetDiplomatEnrouteDate(egt.GetIndex()).ToText().GetString();
   };
+  // Both machines, before the first hour: no computer country proposes anything of its own.
   const MachineScript host = [&record](CHeadlessGame& game, SMachineReport& report)
   {
+    MakeEveryStrategyStatic(game.GetGameState().GetCountries());
     PlayRecordedDays(game, report, DAYS,
                [&game, &report, &record](int32_t day) { record(game, report, day); });
   };
   const MachineScript client = [&record](CHeadlessGame& game, SMachineReport& report)
   {
+    MakeEveryStrategyStatic(game.GetGameState().GetCountries());
     PlayRecordedDays(game, report, DAYS, [&game, &report, &record](int32_t day)
     {
       record(game, report, day);

@@ -11,6 +11,7 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "source/state/headlessfixture.h"
+#include "support/staticstrategies.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ TEST_F(PeaceGameTest, AGameSavedAfterAnAnnexationAndAnIndependenceLoadsAndRunsAs
   };
 
   CHeadlessGame& running = Start();
+  // The war goes on to the annexation, and the theatre agents weigh no threat.
+  MakeStrategiesStatic({Find("EGT"), Find("DUN")});
   ASSERT_TRUE(running.AdvanceDays(1));
   ASSERT_NE(Find("EGT").GetCountry()->GetRelation(Find("DUN")).GetWar(), nullptr);
   AnnexDunmere();

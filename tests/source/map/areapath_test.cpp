@@ -164,6 +164,48 @@ TEST(FindAreaPathTest, ALongChainAndAWideFan)
   EXPECT_TRUE(path.IsEmpty());
 }
 
+TEST(FindAreaPathTest, OneSearchForManyTargetsGivesEachTheRouteOfItsOwnSearch)
+{
+  struct SCase
+  {
+    const char* name;
+    std::vector<std::pair<char, std::string>> links;
+    std::vector<std::pair<char, float>> costs;
+  };
+  const SCase cases[] = {
+      {"blocked areas beside the start and further on",
+       {{'S', "TAB"}, {'A', "BTC"}, {'B', "D"}, {'C', "D"}},
+       {{'T', -1.0f}, {'B', -1.0f}, {'C', 3.0f}}},
+      {"the first route fixes an area", {{'S', "AC"}, {'A', "C"}, {'C', "TD"}, {'D', "T"}}, {{'C', 3.0f}}},
+      {"ties and zero costs", {{'S', "BA"}, {'A', "TC"}, {'B', "TC"}, {'C', "D"}}, {{'A', 0.0f}, {'D', -1.0f}}},
+      {"an area cut off", {{'S', "A"}, {'A', "B"}, {'C', "T"}}, {{'B', -1.0f}}},
+  };
+  for (const SCase& c : cases)
+  {
+    AreaGraph graph;
+    for (const auto& [from, to] : c.links)
+      graph.Link(from, to);
+    for (const auto& [name, cost] : c.costs)
+      graph.SetCost(name, cost);
+    // Every area once, the start among them, and one twice.
+    const std::string names = "TABCDSA";
+    std::vector<COwnerArea*> targets;
+    for (const char name : names)
+      targets.push_back(graph[name]);
+    std::vector<bool> found;
+    std::vector<CList<COwnerArea*>> paths;
+    FindAreaPaths(graph['S'], targets, graph, found, paths);
+    ASSERT_EQ(found.size(), targets.size());
+    ASSERT_EQ(paths.size(), targets.size());
+    for (size_t at = 0; at < targets.size(); ++at)
+    {
+      CList<COwnerArea*> alone;
+      EXPECT_EQ(found[at], FindAreaPath(graph['S'], targets[at], graph, alone)) << c.name << " " << names[at];
+      EXPECT_EQ(graph.Names(paths[at]), graph.Names(alone)) << c.name << " " << names[at];
+    }
+  }
+}
+
 // The callbacks on the sample world: the west's mainland (1 to 5), the east (9, 6, 8) and Frosthold (7).
 class AreaCostCallbackTest : public SampleWorldTest
 {

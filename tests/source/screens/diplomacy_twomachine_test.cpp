@@ -15,6 +15,7 @@
 #include "screens/diplomacy/peaceofferitem.h"
 #include "script/keywords.h"
 #include "source/state/headlessfixture.h"
+#include "support/staticstrategies.h"
 #include "support/wars.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ TEST_F(TwoMachineTest, AProposalFromTheDialogAndAnAnswerInTheRequestDialogReachB
   {
     return [host](CHeadlessGame& game, SMachineReport& report)
     {
+      // Both machines, before the first hour: no computer country proposes anything of its own.
+      MakeEveryStrategyStatic(game.GetGameState().GetCountries());
       PlayRecordedDays(game, report, DAYS, [&](int32_t day)
       {
         report.notes["open on day " + std::to_string(day)] = OpenProposals(game);

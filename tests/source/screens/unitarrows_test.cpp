@@ -27,6 +27,7 @@
 #include "map/areaborder.h"
 #include "map/theatre.h"
 #include "support/scriptio.h"
+#include "support/staticstrategies.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,8 @@ TEST_F(UnitArrowsTest, AnAITheatreGetsAFrontArrowAlongEachThreatenedBorderOfMore
   ASSERT_NE(theatre, nullptr);
   ASSERT_EQ(theatre->GetLocation()->GetId(), WESTMARK);
   // Threat 90 and antagonism 20 towards Lakeland, exactly 100 towards Dunmere.
+  // Of its own valuations nothing: only these.
+  MakeStrategiesStatic({Tag("WMA")});
   CAIStrategy& strategy = Tag("WMA").GetCountry()->GetAIStrategy();
   strategy.ReadFile(*MakeReader("threat = { id = \"LKL\" value = 90 }\nantagonize = { id = \"LKL\" value = 20 }\n"
                                  "threat = { id = \"DUN\" value = 100 }\n",

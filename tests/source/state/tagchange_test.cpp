@@ -17,6 +17,7 @@
 #include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/staticstrategies.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
 
@@ -101,6 +102,8 @@ protected:
   SBefore PlayToDayTen()
   {
     CHeadlessGame& game = Start();
+    // The history's war goes on: neither side fears the other into a peace.
+    MakeStrategiesStatic({Tag("EGT"), Tag("DUN")});
     EXPECT_TRUE(game.AdvanceDays(10));
     CCountry& egt = *Tag("EGT").GetCountry();
     CCountry& lkl = *Tag("LKL").GetCountry();
