@@ -273,6 +273,5 @@ void CAIUnit::RecalcAirBases() { Step("CAIUnit::RecalcAirBases"); }
 void CAIUnit::ProcessAirUnits(bool full) { Step("CAIUnit::ProcessAirUnits"); }
 void CAIUnit::RecalcForceNeeds() { Step("CAIUnit::RecalcForceNeeds"); }
 void CAIUnit::ProcessAirborneMovement() { Step("CAIUnit::ProcessAirborneMovement"); }
-void CAIUnit::ProcessSubHQMovement() { Step("CAIUnit::ProcessSubHQMovement"); }
 void CAIUnit::ProcessTransportation(bool atHomeHourSix) { Step("CAIUnit::ProcessTransportation"); }
 void CAIUnit::ProcessNavalUnits(bool full) { Step("CAIUnit::ProcessNavalUnits"); }

@@ -330,7 +330,12 @@ public:
   // Long marches become strategic redeployments; marches through enemy-held ground are cut short at their next
   // step (a division in a large area) or stopped (a headquarters).
   virtual void ProcessMovementCorrection();
+  // The headquarters below the agent's own go next to their divisions when these are out of their reach, when
+  // they may not stay where they are, or when they stand at a front at war (ai/aiunitheadquarters.cpp).
   virtual void ProcessSubHQMovement();
+  // Where the headquarters would best stand: the province nearest on average to its land units, among those
+  // units' positions and the land around them, away from foreign borders; where it stands when none scores.
+  CProvince* ChooseSubHQLocation(const CUnit& headquarters) const;
   // Land units of unfriendly countries in the unfriendly provinces of the list.
   virtual int32_t CountHostileArmies(const CList<CProvince*>& provinces) const;
   // The naval transport and the embarkation.

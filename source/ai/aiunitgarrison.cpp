@@ -297,9 +297,8 @@ void CAIUnit::WithdrawFromLostBattles()
   {
     if (province == nullptr || IsSupplySource(province) || province->GetFortLevel() > 2)
       continue;
-    // A copy: the moves change nothing now, but a battle's end would change the province's list.
-    const CList<CCombat*> combats = province->GetCombats();
-    for (const CCombat* combat : combats)
+    // The moves are commands that run later: the battle list stays as it is meanwhile.
+    for (const CCombat* combat : province->GetCombats())
     {
       const CCombatant* defender = combat->GetDefender();
       if (combat->GetKind() != CCombat::KIND_LAND || combat->GetDay() < days || defender == nullptr ||
@@ -383,9 +382,8 @@ void CAIUnit::ProcessMovementCorrection()
   if (country == nullptr || m_AI == nullptr)
     return;
   const bool logging = IsLogCategoryEnabled(LOG_AI);
-  // A copy: the orders change nothing now, but a unit deleted by a stop would leave the list.
-  const CList<CArmy*> armies = m_Armies;
-  for (CArmy* unit : armies)
+  // The orders are commands that run later: the list and the paths stay as they are meanwhile.
+  for (CArmy* unit : m_Armies)
   {
     const CProvince* destination = m_AI->GetUnitDestination(unit);
     if (unit->IsRetreating() || destination == nullptr)
@@ -393,8 +391,7 @@ void CAIUnit::ProcessMovementCorrection()
     if (unit->IsMoving() && unit->GetOrderType() != KEYWORD_STRATEGIC_REDEPLOYMENT &&
         m_AI->IsLongMove(unit, destination->GetId()))
       m_AI->MoveUnitTo(KEYWORD_STRATEGIC_REDEPLOYMENT, unit, destination->GetId());
-    // A copy: the path is the unit's, and the orders below may change it once they run.
-    const std::vector<int32_t> path = unit->GetPath();
+    const std::vector<int32_t>& path = unit->GetPath();
     if (path.size() < 2)
       continue;
     const CProvince* first = ProvinceById(path.front());

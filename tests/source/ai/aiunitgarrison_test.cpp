@@ -275,3 +275,46 @@ TEST_F(AIUnitGarrisonTest, MarchesThatRunLongOrThroughEnemyGroundAreMended)
     EXPECT_EQ(kinds, c.kinds);
   }
 }
+
+// A headquarters below the agent's army, at Greywall, with divisions at Eastgate and Frosthold: both lie 40.5 from
+// the two on average, but Eastgate borders Dunmere, so the headquarters goes to Frosthold. With its divisions all
+// beside it, it stays.
+TEST_F(AIUnitGarrisonTest, ASubordinateHeadquartersGoesNextToItsDivisionsAwayFromForeignBorders)
+{
+  const struct
+  {
+    const char* name;
+    std::vector<int32_t> divisions;
+    int32_t sent;
+  } cases[] = {
+      {"divisions at Eastgate and Frosthold", {6, 7}, 7},
+      {"divisions beside it", {8, 8}, 0},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare();
+    CAIUnit& agent = ArmyAgent();
+    auto* headquarters = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
+    headquarters->RegisterId(NewUnitId());
+    headquarters->SetLocation(Province(8));
+    CountryOf("EGT").AddUnit(headquarters);
+    headquarters->SetParent(m_Army);
+    for (const int32_t province : c.divisions)
+    {
+      CUnit* division = Division(province);
+      division->SetParent(headquarters);
+    }
+    ASSERT_EQ(headquarters->GetChildren().GetSize(), 2);
+    SetArea(agent, {8});
+    agent.SortUnits();
+    ASSERT_TRUE(agent.GetSubHQs().Contains(headquarters));
+    TakeDueCommands(m_Game->GetSession());
+    agent.ProcessSubHQMovement();
+    std::map<uint32_t, int32_t> expected;
+    if (c.sent != 0)
+      expected[headquarters->GetId().GetNumber()] = c.sent;
+    EXPECT_EQ(Posted(), expected);
+  }
+}

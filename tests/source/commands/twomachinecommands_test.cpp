@@ -949,6 +949,9 @@ TEST_F(TwoMachineTest, TheHostsAIOrdersRunOnBothMachinesWithADestinationAtOnceBu
       {
         for (CAIUnit* unitAI : ai->GetUnitAIs())
           unitAI->SetReplan(false);
+        // Only what these calls note: the agents may have sent the units somewhere before.
+        for (const CUnit* unit : units)
+          ai->SetAIDestination(*unit, 0);
         ai->MoveUnitTo(KEYWORD_SUPPORT_ATTACK, units[0], neighbour(*units[0]));
         ai->MoveUnitTo(KEYWORD_NONE, units[1], neighbour(*units[1]));
         ai->MoveUnitTo(KEYWORD_NONE, units[2], neighbour(*units[2]));
@@ -983,11 +986,17 @@ TEST_F(TwoMachineTest, TheHostsAIOrdersRunOnBothMachinesWithADestinationAtOnceBu
   // The support attack and the plain move arrive after the hour they were given in, at one hour; the retreating
   // division keeps the order it had.
   ASSERT_GE(run.host.lines.size(), 2u);
-  const std::string& before = run.host.lines.front();
+  // The orders as they stood when the calls were made (the agents may have given some before), and after.
+  std::string before;
   std::string after;
   for (const std::string& line : run.host.lines)
-    if (std::stoi(line) > 24 && after.empty())
+  {
+    if (std::stoi(line) <= 24)
+      before = line;
+    else if (after.empty())
       after = line;
+  }
+  ASSERT_FALSE(before.empty()) << run.host.lines.front();
   ASSERT_FALSE(after.empty()) << run.host.lines.back();
   const std::string kept = std::string(UNITS[2]) + ":";
   EXPECT_NE(after.find(std::string(UNITS[0]) + ":" + std::to_string(KEYWORD_SUPPORT_ATTACK) + "/"), std::string::npos) << after;

@@ -66,7 +66,10 @@ TEST_F(PeaceGameTest, AGameSavedAfterAnAnnexationAndAnIndependenceLoadsAndRunsAs
   };
   const auto save = [](CHeadlessGame& game)
   {
-    // The computer players' commands posted meanwhile run before the save: a save keeps none in flight.
+    // The computer players' commands posted meanwhile run before the save: a save keeps none in flight. The first
+    // frame can finish an hour whose computer players post commands after the frame ran the due ones (a theatre
+    // agent's weekly full pass at hour 1 of the second day moves its headquarters); the second runs those.
+    game.RunFrame(0.0f);
     game.RunFrame(0.0f);
     return SSaved{SaveBody(false), SaveBody(true)};
   };
