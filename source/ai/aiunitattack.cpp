@@ -452,6 +452,9 @@ bool CAIUnit::PlanAttacks(bool full)
   CList<CProvince*>::Node* borderAhead = m_EnemyBorderProvinces.GetHead();
   for (int32_t skipped = 0; skipped < 4 && borderAhead != nullptr; ++skipped)
     borderAhead = borderAhead->next;
+  // Each target's neighbours, in lists kept from one target to the next rather than allocated for each.
+  std::vector<CProvince*> enemies;
+  std::vector<CProvince*> friends;
   for (CProvince* target : m_EnemyBorderProvinces)
   {
     if (borderAhead != nullptr)
@@ -468,8 +471,8 @@ bool CAIUnit::PlanAttacks(bool full)
       score = (farthest - static_cast<float>(depot->GetDistance(target->GetId()))) * 500.0f / range;
     if (AreaSize(target) < 3)
       score *= 2.0f;
-    std::vector<CProvince*> enemies;
-    std::vector<CProvince*> friends;
+    enemies.clear();
+    friends.clear();
     bool allCutOff = true;
     bool reachable = false;
     ForEachLandNeighbour(target, [&](CProvince* neighbour)
@@ -594,6 +597,8 @@ bool CAIUnit::PlanAttacks(bool full)
   // --- Gathering, selection and decision, best target first ---
   bool ordered = false;
   const bool pureAI = IsPureAI();
+  std::vector<const COwnerArea*> areas;
+  std::vector<SCandidate> candidates;
   for (const std::unique_ptr<CProvinceFloat>& entry : targets.GetEntries())
   {
     CProvince* target = ProvinceById(entry->GetProvince());
@@ -602,8 +607,8 @@ bool CAIUnit::PlanAttacks(bool full)
     const float targetScore = entry->GetValue();
     const int32_t mode = targetScore >= 500.0f ? 4 : stance;
     const bool emptyOfArmies = ai::CountArmiesIn(target) == 0;
-    std::vector<CProvince*> friends;
-    std::vector<const COwnerArea*> areas;
+    friends.clear();
+    areas.clear();
     ForEachLandNeighbour(target, [&](CProvince* neighbour)
     {
       if (!IsOnSide(*country, neighbour->GetController()))
@@ -619,7 +624,7 @@ bool CAIUnit::PlanAttacks(bool full)
     SDefenders defenders;
     CList<CUnit*> attackers;
     CList<CUnit*> exposed;
-    std::vector<SCandidate> candidates;
+    candidates.clear();
     for (CProvince* neighbour : friends)
     {
       if (!HasValidArea(neighbour))
