@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -241,17 +240,16 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
   }
   return false;
 }
-} // namespace
 
-bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
+// Runs a search in the thread's kept room, or in a room of its own while the kept one is busy (a cost callback
+// that searches).
+template <typename Work> auto InSearchRoom(Work&& work)
 {
-  if (start == target)
-    return true;
   thread_local SSearchRoom kept;
   if (kept.busy)
   {
     SSearchRoom own;
-    return Search(start, target, callback, path, own);
+    return work(own);
   }
   kept.busy = true;
   struct SRelease
@@ -259,7 +257,15 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
     bool& busy;
     ~SRelease() { busy = false; }
   } release{kept.busy};
-  return Search(start, target, callback, path, kept);
+  return work(kept);
+}
+} // namespace
+
+bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
+{
+  if (start == target)
+    return true;
+  return InSearchRoom([&](SSearchRoom& room) { return Search(start, target, callback, path, room); });
 }
 
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
@@ -301,37 +307,43 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
     open -= entry->second.size();
     entry->second.clear();
   };
-  std::deque<CNode> nodes;
-  CVisitedAreas visited;
-  visited.Insert(start);
-  CDynamicHeap<CNode> heap;
-  auto push = [&](COwnerArea* area, float cost, const CNode* parent)
+  InSearchRoom([&](SSearchRoom& room)
   {
-    heap.Push(&nodes.emplace_back(area, cost, parent));
-    visited.Insert(area);
-    reach(area, parent);
-  };
-  for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
-  {
-    const float cost = callback.Cost(*neighbour->area);
-    if (!IsClosed(cost))
-      push(neighbour->area, cost, nullptr);
-  }
-  while (open > 0 && !heap.IsEmpty())
-  {
-    const CNode* node = heap.Pop();
-    for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+    room.nodes.Clear();
+    room.visited.Clear();
+    room.open.Clear();
+    CNodeStore& nodes = room.nodes;
+    CVisitedAreas& visited = room.visited;
+    CDynamicHeap<CNode>& heap = room.open;
+    visited.Insert(start);
+    auto push = [&](COwnerArea* area, float cost, const CNode* parent)
     {
-      COwnerArea* area = neighbour->area;
-      if (visited.Contains(area))
-        continue;
-      const float step = callback.Cost(*area);
-      if (IsClosed(step))
-      {
-        reach(area, node);
-        continue;
-      }
-      push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+      heap.Push(&nodes.Add(area, cost, parent));
+      visited.Insert(area);
+      reach(area, parent);
+    };
+    for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
+    {
+      const float cost = callback.Cost(*neighbour->area);
+      if (!IsClosed(cost))
+        push(neighbour->area, cost, nullptr);
     }
-  }
+    while (open > 0 && !heap.IsEmpty())
+    {
+      const CNode* node = heap.Pop();
+      for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+      {
+        COwnerArea* area = neighbour->area;
+        if (visited.Contains(area))
+          continue;
+        const float step = callback.Cost(*area);
+        if (IsClosed(step))
+        {
+          reach(area, node);
+          continue;
+        }
+        push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+      }
+    }
+  });
 }
