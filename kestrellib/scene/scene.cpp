@@ -23,12 +23,16 @@ void CScene::Clear()
     delete object;
   }
   m_Objects.clear();
+  m_AddedAt.clear();
+  m_InAddingOrder.clear();
   m_DrawList.clear();
 }
 
 void CScene::RemoveAll()
 {
   m_Objects.clear();
+  m_AddedAt.clear();
+  m_InAddingOrder.clear();
   m_DrawList.clear();
 }
 
@@ -47,7 +51,13 @@ void CScene::AddObject(CGraphicalObject* object)
   m_Dirty = true;
   object->SetOwner(this);
   object->AttachTo(&m_Root);
-  m_Objects[reinterpret_cast<uintptr_t>(object)] = object;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(object);
+  m_Objects[key] = object;
+  // Added again, it goes last, as it becomes the root's last child.
+  if (const auto added = m_AddedAt.find(key); added != m_AddedAt.end())
+    m_InAddingOrder.erase(added->second);
+  m_AddedAt[key] = m_NextAdded;
+  m_InAddingOrder[m_NextAdded++] = object;
 }
 
 void CScene::RemoveObject(CGraphicalObject* object)
@@ -55,7 +65,13 @@ void CScene::RemoveObject(CGraphicalObject* object)
   if (object == nullptr)
     return;
   object->Detach();
-  m_Objects.erase(reinterpret_cast<uintptr_t>(object));
+  const uintptr_t key = reinterpret_cast<uintptr_t>(object);
+  m_Objects.erase(key);
+  if (const auto added = m_AddedAt.find(key); added != m_AddedAt.end())
+  {
+    m_InAddingOrder.erase(added->second);
+    m_AddedAt.erase(added);
+  }
   std::erase(m_DrawList, object);
 }
 
@@ -68,7 +84,7 @@ void CScene::QueueForDrawing(CGraphicalObject* object)
 void CScene::QueueAllObjects()
 {
   m_DrawList.clear();
-  for (const auto& [address, object] : m_Objects)
+  for (const auto& [added, object] : m_InAddingOrder)
     m_DrawList.push_back(object);
 }
 

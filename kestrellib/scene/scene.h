@@ -17,8 +17,7 @@ class IDirect3DDevice9;
 class CScene
 {
 public:
-  // Keyed by address, so that adding and removing stay logarithmic; drawing order never comes from here
-  // except in QueueAllObjects.
+  // Keyed by address, so that adding and removing stay logarithmic; drawing order never comes from here.
   using CObjectSet = std::map<uintptr_t, CGraphicalObject*>;
   using CDrawList = std::deque<CGraphicalObject*>;
 
@@ -58,7 +57,8 @@ public:
   virtual void SetDirty() { m_Dirty = true; }
   virtual const std::vector<CLight*>& GetLights() const { return m_Lights; }
 
-  // Empties the draw list and queues every object in set order.
+  // Empties the draw list and queues every object in the order it was added (last added last), which is the
+  // same on every machine and build, unlike the objects' addresses.
   void QueueAllObjects();
   C3dObject& GetRoot() { return m_Root; }
   const C3dObject& GetRoot() const { return m_Root; }
@@ -70,6 +70,10 @@ public:
 
 private:
   CObjectSet m_Objects;
+  // Each object's place in the order of adding, and the objects by it.
+  std::map<uintptr_t, uint64_t> m_AddedAt;
+  std::map<uint64_t, CGraphicalObject*> m_InAddingOrder;
+  uint64_t m_NextAdded = 0;
   CDrawList m_DrawList;
   C3dObject m_Root;
   std::vector<CLight*> m_Lights;

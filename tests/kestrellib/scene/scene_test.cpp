@@ -208,10 +208,35 @@ TEST(SceneTest, TheDrawListTakesWhatIsQueuedAsItIsQueued)
       << "twice queued, twice drawn; no membership test";
 
   scene.QueueAllObjects();
-  EXPECT_EQ(DrawOrder(scene), SetOrder(scene)) << "emptied first, then the set in its order";
+  EXPECT_EQ(DrawOrder(scene), (std::vector<CGraphicalObject*>{a, b})) << "emptied first, then as they were added";
   scene.ClearDrawList();
   EXPECT_TRUE(scene.GetDrawList().empty());
   EXPECT_EQ(scene.GetObjects().size(), 2u);
+}
+
+// Overlapping objects draw in the order they were added, whatever their addresses, which differ between builds.
+TEST(SceneTest, AllObjectsAreQueuedInTheOrderTheyWereAddedNotByAddress)
+{
+  CScene scene;
+  std::vector<C3dObject> block(4);
+  for (int i = 3; i >= 0; --i)
+    scene.AddObject(&block[static_cast<size_t>(i)]);
+  scene.QueueAllObjects();
+  EXPECT_EQ(DrawOrder(scene), (std::vector<CGraphicalObject*>{&block[3], &block[2], &block[1], &block[0]}));
+
+  scene.AddObject(&block[2]);
+  scene.RemoveObject(&block[1]);
+  scene.QueueAllObjects();
+  EXPECT_EQ(DrawOrder(scene), (std::vector<CGraphicalObject*>{&block[3], &block[0], &block[2]}))
+      << "added again, last; removed, gone";
+  EXPECT_EQ(scene.GetObjects().size(), 3u);
+  scene.RemoveAll();
+  scene.AddObject(&block[1]);
+  scene.QueueAllObjects();
+  EXPECT_EQ(DrawOrder(scene), std::vector<CGraphicalObject*>{&block[1]});
+  scene.RemoveAll();
+  for (C3dObject& object : block)
+    object.Detach();
 }
 
 TEST(SceneTest, ClearAndTheDestructorDeleteInSetOrderWhileRemoveAllLetsGo)
