@@ -59,3 +59,7 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
 // up to the point where a target is first reached does not depend on the target, so one walk serves them all.
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                    std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths);
+
+// Every change of an owner area's neighbour records calls this (an area's end too): the searches keep the records
+// numbered and packed, and read them again after it.
+void NoteAreaGraphChanged();
