@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 
 #include <algorithm>
@@ -213,9 +214,28 @@ float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
   const CProvince* first = area.GetFirstProvince();
   if (first == nullptr || first->GetOwner().GetIndex() == 0)
     return CLOSED;
-  if (MayEnterFirstProvince(m_Asker, *first))
+  const CCountryTag& owner = first->GetOwner();
+  const CCountry* country = m_Asker.GetCountry();
+  bool mayEnter = false;
+  if (country != nullptr && !first->IsClosedStrait(m_Asker))
+  {
+    const CProvinceTemplate* shape = first->GetTemplate();
+    const int32_t index = owner.GetIndex();
+    if (index > 0 && first->GetController() == owner && shape != nullptr && shape->IsLand())
+    {
+      if (m_HeldByOwner.size() <= static_cast<size_t>(index))
+        m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
+      uint8_t& known = m_HeldByOwner[static_cast<size_t>(index)];
+      if (known == 0)
+        known = country->CanEnterProvinceIgnoringStraits(*first) ? 2 : 1;
+      mayEnter = known == 2;
+    }
+    else
+      mayEnter = country->CanEnterProvinceIgnoringStraits(*first);
+  }
+  if (mayEnter)
     return 1.0f;
-  return m_Asker.GetIndex() == first->GetOwner().GetIndex() ? 0.0f : 2.0f;
+  return m_Asker.GetIndex() == owner.GetIndex() ? 0.0f : 2.0f;
 }
 
 namespace

@@ -390,6 +390,29 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
   EXPECT_EQ(CMilAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
 }
 
+// One military access callback prices many areas of one owner: what it keeps of an owner's land holds only for
+// land that owner controls.
+TEST_F(AreaCostCallbackTest, TheMilitaryAccessPricesAnOwnersAreaByItsControllerInAnyOrder)
+{
+  const CCountryTag enemy = AddCountry("ENM");
+  Give(m_Other, {1, 2, 3, 4, 5, 6, 8, 9});
+  for (const int32_t id : {6, 8, 9})
+    Province(id).SetController(enemy);
+  StartWar(m_Asker, enemy);
+  COwnerArea::BuildAllAreas();
+  const COwnerArea& held = *Province(1).GetOwnerArea();
+  const COwnerArea& occupied = *Province(9).GetOwnerArea();
+  ASSERT_NE(&held, &occupied);
+  const CMilAccessAreaCostCallback heldFirst(m_Asker);
+  EXPECT_EQ(heldFirst.Cost(held), 2.0f) << "a stranger's own land";
+  EXPECT_EQ(heldFirst.Cost(occupied), 1.0f) << "the stranger's land an enemy holds";
+  const CMilAccessAreaCostCallback occupiedFirst(m_Asker);
+  EXPECT_EQ(occupiedFirst.Cost(occupied), 1.0f);
+  EXPECT_EQ(occupiedFirst.Cost(held), 2.0f);
+  EXPECT_EQ(occupiedFirst.Cost(held), 2.0f) << "asked again";
+  EndWar(m_Asker, enemy);
+}
+
 TEST_F(AreaCostCallbackTest, TheRebelsAreSafeNowhereAbroad)
 {
   Give(m_Other, {1, 2, 3, 4, 5});
