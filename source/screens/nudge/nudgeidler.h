@@ -64,6 +64,8 @@ public:
   const CNudgeEdits& GetEdits() const { return *m_Edits; }
   CFixedWindow* GetWindow() const { return m_Window; }
   CProvince* GetSelectedProvince() const override;
+  // Made hidden by the start; the section sign typed shows and hides it.
+  CConsole* GetConsole() const override { return m_Console.get(); }
 
   // What Stop calls to end the program; std::exit unless replaced (tests keep their process).
   static void SetExitHook(std::function<void(int)> hook);
@@ -120,4 +122,5 @@ private:
   std::unique_ptr<CRadioButtonGroup> m_Options;
   CRadioButtonGroupObserverGlue<CNudgeIdler> m_OptionObserver;
   bool m_OptionObserverAdded = false;
+  std::unique_ptr<CConsole> m_Console;
 };
