@@ -24,7 +24,9 @@
 #include "province/province.h"
 #include "screens/console/console.h"
 #include "scene/renderview.h"
+#include "unit/unit.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -174,6 +176,14 @@ void CNudgeIdler::Start()
         province->Conquer(owner, state->GetCurrentDate(), true, true, true);
     }
     state->SetLocalCountry(owner);
+    if (CCountry* country = owner.GetCountry())
+    {
+      std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_DIVISION, owner);
+      army->RegisterId(NewUnitId());
+      m_TestUnit = army.get();
+      country->AddUnit(army.release());
+      m_TestUnit->RebuildMapObject();
+    }
   }
 
   BuildWindow();
@@ -440,6 +450,14 @@ void CNudgeIdler::PickLand(CProvince& province)
   const CPoint<int32_t>& position = province.GetTemplate()->GetUnitPosition();
   ShowPosition(static_cast<float>(position.x), static_cast<float>(position.y));
   Refresh();
+  PlaceTestUnit();
+}
+
+void CNudgeIdler::PlaceTestUnit()
+{
+  CProvince* province = GetSelectedProvince();
+  if (m_TestUnit != nullptr && province != nullptr && province->GetTemplate()->IsLand())
+    m_TestUnit->SetLocation(province);
 }
 
 void CNudgeIdler::PickSea(CProvince& province)
@@ -561,6 +579,8 @@ void CNudgeIdler::AfterChange(bool relayLabel)
     if (CProvince* province = GetSelectedProvince())
       ShowBuildings(*province, true);
   }
+  if (m_Edits->GetMode() == CNudgeEdits::MODE_UNIT)
+    PlaceTestUnit();
   MarkMoved();
 }
 

@@ -19,6 +19,7 @@
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,8 @@ TEST_F(NudgeIdlerTest, TheMenuButtonStartsTheToolWhichMovesAProvincesUnitPointAn
   EXPECT_EQ(tool.GetEdits().GetMode(), CNudgeEdits::MODE_LABEL);
   EXPECT_EQ(Shown(tool, "nudge_name"), State().GetProvince(EASTGATE)->GetName().GetString());
   EXPECT_TRUE(tool.GetWindow()->GetButton("nudge_rotation_plus")->IsVisible()) << "the label turns";
+  ASSERT_NE(tool.GetTestUnit(), nullptr);
+  EXPECT_EQ(tool.GetTestUnit()->GetLocation(), State().GetProvince(EASTGATE)) << "the test unit shows the unit point";
 
   // The unit option, then a click elsewhere in the province puts the unit point there.
   ASSERT_NO_FATAL_FAILURE(Tick(tool, CNudgeEdits::OPTION_UNIT));
