@@ -22,6 +22,7 @@
 #include "graphics/provincemanager.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -269,6 +270,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_Console.reset();
   m_MissionWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
