@@ -50,6 +50,7 @@ class CTorMinimap;
 class CPainterBar;
 class CResourceBar;
 class CMissionMapmodeWindow;
+class CNuclearMapModeWindow;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -194,6 +195,8 @@ public:
   CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
+  // Made the first time the nuclear map mode is chosen; null before.
+  CNuclearMapModeWindow* GetNuclearWindow() const { return m_NuclearWindow.get(); }
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -548,6 +551,7 @@ private:
   std::unique_ptr<CResourceBar> m_ResourceBar;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
+  std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
