@@ -49,10 +49,20 @@ template <class Key> class CSortedValueTable
 public:
   void Set(Key key, int32_t value)
   {
-    m_Values[key] = value;
-    m_Ascending.push_back(key);
-    m_Descending.push_back(key);
-    Sort();
+    const auto [entry, added] = m_Values.try_emplace(key, value);
+    if (!added)
+    {
+      entry->second = value;
+      m_Ascending.push_back(key);
+      m_Descending.push_back(key);
+      Sort();
+      return;
+    }
+    // A new key sorts in after every key of its value, as a stable sort of the list with it appended would.
+    const auto ascending = [this](int32_t v, Key k) { return v < Find(k); };
+    const auto descending = [this](int32_t v, Key k) { return Find(k) < v; };
+    m_Ascending.insert(std::upper_bound(m_Ascending.begin(), m_Ascending.end(), value, ascending), key);
+    m_Descending.insert(std::upper_bound(m_Descending.begin(), m_Descending.end(), value, descending), key);
   }
   void Add(Key key, int32_t delta)
   {
@@ -75,10 +85,8 @@ public:
   const std::vector<Key>& GetDescending() const { return m_Descending; }
   void Sort()
   {
-    std::stable_sort(m_Ascending.begin(), m_Ascending.end(),
-                     [this](Key a, Key b) { return Find(a) < Find(b); });
-    std::stable_sort(m_Descending.begin(), m_Descending.end(),
-                     [this](Key a, Key b) { return Find(b) < Find(a); });
+    std::stable_sort(m_Ascending.begin(), m_Ascending.end(), [this](Key a, Key b) { return Find(a) < Find(b); });
+    std::stable_sort(m_Descending.begin(), m_Descending.end(), [this](Key a, Key b) { return Find(b) < Find(a); });
   }
   void Clear()
   {

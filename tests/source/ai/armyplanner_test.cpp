@@ -50,6 +50,15 @@ TEST(SortedValueTableTest, OrdersFollowTheValuesStablyAndHoldAKeyOnceForEachSet)
   EXPECT_EQ(table.Get(&e), 0);
   EXPECT_TRUE(table.Contains(&e)) << "read, it is entered";
   EXPECT_EQ(table.GetAscending().size(), 4u);
+
+  // Each change sorts the orders as they stand: a tie made later keeps the order the last change left.
+  CSortedValueTable<int*> resorted;
+  resorted.Set(&a, 1);
+  resorted.Set(&b, 2);
+  resorted.Add(&a, 2);
+  resorted.Add(&b, 1);
+  EXPECT_EQ(resorted.GetAscending(), (std::vector<int*>{&b, &a}));
+  EXPECT_EQ(resorted.GetDescending(), (std::vector<int*>{&a, &b})) << "not the ascending order reversed";
 }
 
 TEST(ArmyTheatreDataBaseTest, OnlyKindOneHasShares)
