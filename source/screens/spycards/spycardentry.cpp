@@ -14,6 +14,7 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/spycards/removespycardconfirmdialog.h"
+#include "screens/spycards/spyactionentry.h"
 #include "screens/spycards/spycardui.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
@@ -99,6 +100,14 @@ CSpyCardEntry::CSpyCardEntry(CInGameScreen& screen, CSpyCardUI& owner, const CSp
   SetElementText(window, "spy_callsign", card.GetCardName());
   SetElementText(window, "spy_codenumber", CString("\"") + card.GetCodeName() + " " + card.GetSkillName() + "\"");
   SetElementText(window, "spyrank", CString(card.GetSkill()));
+  if (CGuiListbox* actions = window->GetListbox("spyaction_list"); actions != nullptr && m_Definition != nullptr)
+  {
+    actions->SetScope(CSpyCardUI::SCOPE);
+    for (const std::unique_ptr<CSpyAction>& action : m_Definition->GetSpyActions())
+      if (action != nullptr)
+        actions->AddItem(std::make_unique<CSpyActionEntry>(screen, owner, *this, *action), false);
+    actions->Relayout();
+  }
   if (CGuiListbox* skills = window->GetListbox("skill_box"))
   {
     skills->SetScope(CSpyCardUI::SCOPE);
@@ -117,9 +126,16 @@ CSpyCardEntry::~CSpyCardEntry()
   const CGui* gui = m_Screen.GetGui();
   if (m_Disband != nullptr && gui != nullptr && gui->IsKnownObject(m_Disband))
     m_Disband->RemoveObserver(&m_DisbandObserver);
-  if (GetWindow() != nullptr && gui != nullptr && gui->IsKnownObject(GetWindow()))
-    if (CGuiListbox* skills = GetWindow()->GetListbox("skill_box"))
-      skills->DeleteAllItems();
+}
+
+void CSpyCardEntry::ClearNestedLists()
+{
+  if (GetWindow() == nullptr)
+    return;
+  if (CGuiListbox* skills = GetWindow()->GetListbox("skill_box"))
+    skills->DeleteAllItems();
+  if (CGuiListbox* actions = GetWindow()->GetListbox("spyaction_list"))
+    actions->DeleteAllItems();
 }
 
 const CSpyCard* CSpyCardEntry::FindCard() const
@@ -139,6 +155,10 @@ void CSpyCardEntry::Refresh()
   if (card->IsOnMission())
     SetFlag(window, "country_target_flag", card->GetTarget().GetIndex());
   ShowElement(window->GetIcon("country_target_flag"), card->IsOnMission());
+  if (CGuiListbox* actions = window->GetListbox("spyaction_list"))
+    for (int32_t index = 0; index < actions->GetItemCount(); ++index)
+      if (CStandardlistboxItem* action = actions->GetItem(index))
+        action->Refresh();
 }
 
 void CSpyCardEntry::Show()
@@ -164,7 +184,10 @@ SToolTipText CSpyCardEntry::GetTooltip(const CGuiObject* element) const
   const CString& name = element->GetName();
   if (m_Definition != nullptr && m_Definition->IsSuperSpy() &&
       (name == "spyname" || name == "spyphoto" || name == "spysignature"))
-    return {Localised("super_spy")};
+  {
+    tip.title = Localised("super_spy");
+    return tip;
+  }
   if (name == "spy_callsign" && m_Definition != nullptr)
   {
     tip.title = m_Definition->GetCardName();
@@ -180,5 +203,10 @@ SToolTipText CSpyCardEntry::GetTooltip(const CGuiObject* element) const
   }
   else if (name == "icon_rank")
     tip.title = Localised("SPY_LABEL_RANK") + ": " + SIGN + "Y" + card->GetSkillName() + SIGN + "W";
+  if (const CGuiListbox* actions = GetWindow() != nullptr ? GetWindow()->GetListbox("spyaction_list") : nullptr)
+    for (int32_t index = 0; index < actions->GetItemCount(); ++index)
+      if (const auto* action = dynamic_cast<const CSpyActionEntry*>(actions->GetItem(index));
+          action != nullptr && action->GetWindow() != nullptr && action->GetWindow()->Contains(element))
+        tip = action->GetTooltip(element);
   return tip;
 }

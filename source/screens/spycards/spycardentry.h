@@ -27,6 +27,8 @@ public:
   // The disband button and the target's flag by the card's mission.
   void Refresh() override;
   void Show() override;
+  // The action rows and skill points go (they name the screen): before the plate leaves its list.
+  void ClearNestedLists();
   // The disband confirmation opened.
   void OnDisband();
   SToolTipText GetTooltip(const CGuiObject* element) const;

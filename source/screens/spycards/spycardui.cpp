@@ -6,20 +6,28 @@
 #include "economy/goodspool.h"
 #include "espionage/spycard.h"
 #include "espionage/spycarddatabase.h"
+#include "graphics/maptools.h"
+#include "graphics/torgraphicalmap.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "map/region.h"
 #include "net/session.h"
+#include "province/province.h"
+#include "script/keywords.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
+#include "screens/spycards/intelactionconfirmdialog.h"
+#include "screens/spycards/spyactionentry.h"
 #include "screens/spycards/spycardentry.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -64,6 +72,7 @@ CSpyCardUI::CSpyCardUI(CInGameScreen& screen)
       m_CancelObserver(this, &CSpyCardUI::OnCancel), m_BuyObserver(this, &CSpyCardUI::OnBuy)
 {
   Build();
+  BuildSatelliteList();
 }
 
 CSpyCardUI::~CSpyCardUI()
@@ -73,6 +82,7 @@ CSpyCardUI::~CSpyCardUI()
   if (m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window))
   {
     ClearCardList();
+    ClearSatelliteList();
     m_Window->Remove();
   }
   m_Window = nullptr;
@@ -90,6 +100,26 @@ void CSpyCardUI::Build()
     list->SetScope(SCOPE);
   m_Bindings.Attach(m_Window, "buy", m_BuyObserver);
   m_Bindings.Attach(m_Window, "cancel", m_CancelObserver);
+  if (CGuiListbox* satellites = GetSatelliteList())
+    satellites->SetScope(SCOPE);
+}
+
+CGuiListbox* CSpyCardUI::GetSatelliteList() const
+{
+  CFixedWindow* satellites = m_Window != nullptr ? m_Window->GetWindow("satellite_window") : nullptr;
+  return satellites != nullptr ? satellites->GetListbox("sataction_list") : nullptr;
+}
+
+void CSpyCardUI::BuildSatelliteList()
+{
+  CGuiListbox* list = GetSatelliteList();
+  if (list == nullptr)
+    return;
+  list->DeleteAllItems();
+  if (const CSatelliteCard* card = CSpyCardDatabase::AccessInstance().GetSatelliteCard())
+    for (const std::unique_ptr<CSpyAction>& action : card->GetSpyActions())
+      if (action != nullptr)
+        list->AddItem(std::make_unique<CSatelliteActionEntry>(m_Screen, *this, *action), true);
 }
 
 bool CSpyCardUI::Reload()
@@ -100,6 +130,7 @@ bool CSpyCardUI::Reload()
   if (m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window))
   {
     ClearCardList();
+    ClearSatelliteList();
     m_Window->Remove();
   }
   m_Window = nullptr;
@@ -114,9 +145,72 @@ CGuiListbox* CSpyCardUI::GetCardList() const
 
 void CSpyCardUI::ClearCardList()
 {
-  // The plates name the screen, which goes before the GUI manager: they go while it stands.
+  // The plates and the satellite actions name the screen, which goes before the GUI manager: they go while it
+  // stands.
   if (CGuiListbox* list = GetCardList())
+  {
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      if (auto* plate = dynamic_cast<CSpyCardEntry*>(list->GetItem(index)))
+        plate->ClearNestedLists();
     list->DeleteAllItems();
+  }
+}
+
+void CSpyCardUI::ClearSatelliteList()
+{
+  if (CGuiListbox* list = GetSatelliteList())
+    list->DeleteAllItems();
+}
+
+void CSpyCardUI::TakeTargetPick()
+{
+  CTorGraphicalMap* map = m_Screen.GetGraphicalMap();
+  if (map == nullptr || !m_SelectingTarget)
+    return;
+  CMapTools& tools = map->GetTools();
+  const std::vector<int32_t> provinces = tools.GetHighlightList();
+  const std::vector<CRegion*> regions = tools.GetPickedRegions();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if ((!provinces.empty() || !regions.empty()) && tools.IsActive() && state != nullptr)
+  {
+    if (m_Satellite == 0 && !provinces.empty())
+    {
+      const CProvince* picked = state->GetProvince(provinces.front());
+      if (picked != nullptr && m_Action != nullptr && m_Action->GetSelection() == 2)
+      {
+        const CCountry* controller = picked->GetController().IsValid() ? picked->GetController().GetCountry() : nullptr;
+        if (const CProvince* capital = controller != nullptr ? controller->GetCapitalLocation() : nullptr)
+          picked = capital;
+      }
+      if (picked != nullptr)
+      {
+        m_TargetProvince = picked->GetId();
+        m_TargetCountry = picked->GetController();
+      }
+    }
+    if (m_Satellite == 1 && !regions.empty())
+    {
+      m_TargetRegion = regions.front();
+      const CProvince* first = m_TargetRegion->GetProvinces().IsEmpty()
+                                   ? nullptr
+                                   : state->GetProvince(m_TargetRegion->GetProvinces().GetHeadData());
+      m_TargetCountry = first != nullptr ? first->GetController() : CCountryTag(NULL_COUNTRY_TAG);
+    }
+    tools.ClearHighlightList();
+    tools.ClearPickedRegions();
+    tools.SetActive(false);
+    tools.SetChanged(true);
+    tools.SetKeyword(KEYWORD_NONE, 0);
+    m_SelectingTarget = false;
+    m_Screen.AddUpdateable(std::make_unique<CIntelActionConfirmDialog>(m_Screen, *this));
+    m_Screen.PopMapMode();
+  }
+  if (m_SelectingTarget && !tools.IsActive())
+  {
+    m_SelectingTarget = false;
+    m_Screen.PopMapMode();
+    Show();
+  }
 }
 
 bool CSpyCardUI::IsVisible() const { return m_Window != nullptr && m_Window->IsVisible(); }
@@ -173,18 +267,26 @@ void CSpyCardUI::RebuildCardList() { FillCardList(true); }
 void CSpyCardUI::Update()
 {
   if (!IsVisible())
+  {
+    TakeTargetPick();
     return;
+  }
   CGuiListbox* list = GetCardList();
   if (list != nullptr && list->GetItemCount() != CardCount())
     FillCardList(false);
   for (int32_t index = 0; list != nullptr && index < list->GetItemCount(); ++index)
     if (CStandardlistboxItem* entry = list->GetItem(index))
       entry->Refresh();
+  if (CGuiListbox* satellites = GetSatelliteList())
+    for (int32_t index = 0; index < satellites->GetItemCount(); ++index)
+      if (CStandardlistboxItem* entry = satellites->GetItem(index))
+        entry->Refresh();
   if (CButton* buy = m_Window->GetButton("buy"))
   {
     const int32_t cards = CardCount();
     EnableButton(buy, SpiesStock() >= GetNextCardCost(cards) && cards < GetMaximumCards());
   }
+  TakeTargetPick();
 }
 
 void CSpyCardUI::OnBuy()
@@ -233,6 +335,11 @@ SToolTipText CSpyCardUI::GetTooltip(const CGuiObject* element) const
   if (const CGuiListbox* list = GetCardList())
     for (int32_t index = 0; index < list->GetItemCount(); ++index)
       if (const auto* entry = dynamic_cast<const CSpyCardEntry*>(list->GetItem(index));
+          entry != nullptr && entry->GetWindow() != nullptr && entry->GetWindow()->Contains(element))
+        tip = entry->GetTooltip(element);
+  if (const CGuiListbox* satellites = GetSatelliteList())
+    for (int32_t index = 0; index < satellites->GetItemCount(); ++index)
+      if (const auto* entry = dynamic_cast<const CSatelliteActionEntry*>(satellites->GetItem(index));
           entry != nullptr && entry->GetWindow() != nullptr && entry->GetWindow()->Contains(element))
         tip = entry->GetTooltip(element);
   return tip;

@@ -17,6 +17,8 @@ class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
 class CInGameScreen;
+class CRegion;
+class CSpyAction;
 
 class CSpyCardUI : public CReloadableInterface
 {
@@ -41,6 +43,8 @@ public:
   void OnBuy();
   void OnCancel();
   void RebuildCardList();
+  void BuildSatelliteList();
+  CGuiListbox* GetSatelliteList() const;
 
   CFixedWindow* GetWindow() const { return m_Window; }
   CGuiListbox* GetCardList() const;
@@ -49,14 +53,24 @@ public:
   static CFixedPoint GetNextCardCost(int32_t cards);
   static int32_t GetMaximumCards();
 
-  // The action being set up and its target, for the action entries and the confirm dialog.
+  // The action being set up and its target, written by the action entries and the target pick, read by the
+  // confirm dialog; the card by id, the province by id (0 for none).
   CCountryTag m_TargetCountry;
   bool m_SelectingTarget = false;
+  int32_t m_TargetProvince = 0;
+  const CRegion* m_TargetRegion = nullptr;
+  const CSpyAction* m_Action = nullptr;
+  int32_t m_Card = -1;
+  int32_t m_Satellite = 0;
 
 private:
   void Build();
+  // The target the map painted for the action being set up, then its confirmation; or back to the window when
+  // the painting ended without one.
+  void TakeTargetPick();
   void FillCardList(bool show);
   void ClearCardList();
+  void ClearSatelliteList();
 
   CInGameScreen& m_Screen;
   CFixedWindow* m_Window = nullptr;

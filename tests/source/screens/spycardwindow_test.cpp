@@ -12,7 +12,11 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "gui/listbox.h"
+#include "map/provincetemplate.h"
+#include "province/province.h"
+#include "screens/spycards/intelactionconfirmdialog.h"
 #include "screens/spycards/removespycardconfirmdialog.h"
+#include "screens/spycards/spyactionentry.h"
 #include "screens/spycards/spycardentry.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
@@ -182,6 +186,88 @@ TEST_F(SpyCardWindowTest, BuyIsDisabledBelowThePriceOrAtTheMostCardsAndItsToolti
   window.OnBuy();
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(static_cast<int32_t>(Player().GetSpyCards().size()), most);
+  DropCards();
+}
+
+TEST_F(SpyCardWindowTest, ActionsAreOrderedThroughTheConfirmationAtOnceOrAfterATargetPaintedOnTheMap)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  DropCards();
+  // The master spy's action needs no target, the saboteur's aims at a country, the satellite's at a region.
+  auto master = std::make_unique<CSpyCard>(2);
+  master->SetSkill(8);
+  Player().AddSpyCard(std::move(master));
+  auto saboteur = std::make_unique<CSpyCard>(1);
+  saboteur->SetSkill(2);
+  Player().AddSpyCard(std::move(saboteur));
+  SetSpies(CFixedPoint(5));
+  Player().GetPool().Set(GOODS_SATELLITES, CFixedPoint(2));
+  CSpyCardUI& window = Open(screen);
+  ASSERT_EQ(window.GetCardList()->GetItemCount(), 2);
+  const auto action = [&](int32_t plate) -> CStandardlistboxItem*
+  {
+    CGuiListbox* list = Plate(window, plate)->GetWindow()->GetListbox("spyaction_list");
+    return list != nullptr && list->GetItemCount() > 0 ? list->GetItem(0) : nullptr;
+  };
+  ASSERT_NE(action(0), nullptr);
+  EXPECT_EQ(Text(action(1)->GetWindow(), "chance"), "40%");
+  EXPECT_EQ(Text(action(1)->GetWindow(), "cost"), "1");
+  EXPECT_FALSE(action(0)->GetWindow()->GetButton("select_action")->IsDisabledState());
+
+  // No target: the confirmation at once; agreeing sends the spy and pays for it by command.
+  ASSERT_NO_FATAL_FAILURE(Press(action(0)->GetWindow(), "select_action"));
+  EXPECT_FALSE(window.IsVisible());
+  auto* dialog = FindOpenDialog<CIntelActionConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Press(dialog->GetWindow(), "AgreeButton"));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_TRUE(Player().FindSpyCard(2)->IsOnMission());
+  EXPECT_EQ(Spies(), CFixedPoint(3));
+
+  // A country target: the map paints, the player clicks an enemy's province, the confirmation names the
+  // capital's country, and the spy goes there.
+  Open(screen);
+  ASSERT_TRUE(window.IsVisible());
+  ASSERT_TRUE(action(0)->GetWindow()->GetButton("select_action")->IsDisabledState()) << "the master spy is away";
+  ASSERT_NO_FATAL_FAILURE(Press(action(1)->GetWindow(), "select_action"));
+  EXPECT_TRUE(window.m_SelectingTarget);
+  EXPECT_TRUE(screen.GetGraphicalMap()->GetTools().IsActive());
+  int32_t enemy = 0;
+  for (const int32_t id : Tag("WMA").GetCountry()->GetOwnedProvinces())
+    if (enemy == 0 && State().GetProvince(id)->GetTemplate()->IsLand() && LandOf(id).x >= 0)
+      enemy = id;
+  ASSERT_NE(enemy, 0) << "a Westmarch province on the screen";
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(enemy)));
+  ASSERT_TRUE(m_Application->RunPass());
+  dialog = FindOpenDialog<CIntelActionConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  const CProvince* capital = Tag("WMA").GetCountry()->GetCapitalLocation();
+  ASSERT_NE(capital, nullptr);
+  EXPECT_EQ(window.m_TargetProvince, capital->GetId());
+  EXPECT_EQ(window.m_TargetCountry, capital->GetController());
+  EXPECT_FALSE(screen.GetGraphicalMap()->GetTools().IsActive());
+  ASSERT_NO_FATAL_FAILURE(Press(dialog->GetWindow(), "AgreeButton"));
+  ASSERT_TRUE(m_Application->RunPass());
+  const CSpyCard* sent = Player().FindSpyCard(1);
+  EXPECT_TRUE(sent->IsOnMission());
+  EXPECT_EQ(sent->GetTarget(), capital->GetController());
+  EXPECT_EQ(Spies(), CFixedPoint(2));
+
+  // The satellite: a region painted; the confirmation takes a satellite (and, as ordered, a spy).
+  Open(screen);
+  CGuiListbox* satellites = window.GetSatelliteList();
+  ASSERT_NE(satellites, nullptr);
+  ASSERT_EQ(satellites->GetItemCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(Press(satellites->GetItem(0)->GetWindow(), "sat_select_action"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(enemy)));
+  ASSERT_TRUE(m_Application->RunPass());
+  dialog = FindOpenDialog<CIntelActionConfirmDialog>(screen);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(window.m_TargetRegion, State().GetProvince(enemy)->GetRegion());
+  ASSERT_NO_FATAL_FAILURE(Press(dialog->GetWindow(), "AgreeButton"));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetPool().Get(GOODS_SATELLITES), CFixedPoint(1));
+  EXPECT_EQ(Spies(), CFixedPoint(1));
   DropCards();
 }
 
