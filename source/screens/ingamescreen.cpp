@@ -23,6 +23,7 @@
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
@@ -275,6 +276,7 @@ void CInGameScreen::Stop()
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
+  m_SpyCardWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -525,6 +527,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
   {
     result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_SpyCardWindow != nullptr && m_SpyCardWindow->IsVisible() &&
+      element->GetScope() == CSpyCardUI::SCOPE)
+  {
+    result = m_SpyCardWindow->GetTooltip(element);
     return;
   }
   if (element != nullptr && m_NuclearWindow != nullptr && element->GetScope() == CNuclearMapModeWindow::SCOPE)
