@@ -40,6 +40,7 @@
 #include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
+#include "screens/selectionsounds.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -378,6 +379,7 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {
     m_ReorgRequested = false;

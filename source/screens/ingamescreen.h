@@ -500,6 +500,8 @@ private:
 
   CTorGui* m_Gui;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
+  // The units selected at the last frame, by id, for the sounds of those that join.
+  std::vector<uint32_t> m_SoundedSelection;
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::unique_ptr<CIngameLobby> m_IngameLobby;
   std::vector<CString> m_MusicFiles;

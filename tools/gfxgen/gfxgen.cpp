@@ -342,6 +342,57 @@ SPicture HierarchyLinePicture()
   return picture;
 }
 
+// A projection's picture, 64 x 64: a ring of the colour around a clear middle, softer towards its edges, and with
+// cross a diagonal cross inside it; clear beyond the ring, so that the projection ends there.
+SPicture ProjectionPicture(uint32_t colour, bool cross)
+{
+  SPicture picture(64, 64, 0x00000000);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      float alpha = 0.0f;
+      if (r >= 0.7f && r <= 0.95f)
+        alpha = 1.0f - std::abs(r - 0.825f) / 0.125f * 0.6f;
+      else if (r < 0.7f)
+        alpha = cross && std::min(std::abs(dx - dy), std::abs(dx + dy)) < 0.12f ? 0.9f : 0.15f;
+      picture.At(x, y) = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) << 24 | colour;
+    }
+  return picture;
+}
+
+// The projections' types (interface/projections.gfx) and their pictures (gfx/mapitems/): the selected unit's, still
+// and lasting, and the taken and the refused order's, which grow, stay a moment and fade.
+bool WriteProjections(const std::filesystem::path& data)
+{
+  bool saved = true;
+  std::string types = "# The projections' types, written by kestrel_gfxgen --arrows.\r\nobjectTypes = {\r\n";
+  struct SProjection
+  {
+    const char* name;
+    uint32_t colour;
+    bool cross;
+    const char* look;
+  };
+  for (const SProjection& projection :
+       {SProjection{"selection_projection", 0xF0E060, false, "\t\tsize = 10.0\r\n"},
+        SProjection{"legal_selection_projection", 0x40E040, false,
+                    "\t\tsize = 8.0\r\n\t\texpanding = 0.15\r\n\t\tduration = 0.6\r\n\t\tfadeout = 0.4\r\n"},
+        SProjection{"illegal_selection_projection", 0xE03020, true,
+                    "\t\tsize = 8.0\r\n\t\texpanding = 0.15\r\n\t\tduration = 0.6\r\n\t\tfadeout = 0.4\r\n"}})
+  {
+    const std::string file = std::string("mapitems/") + projection.name + ".dds";
+    saved = Save(data, file, WriteDDS(Single(D3DFMT_A8R8G8B8, ProjectionPicture(projection.colour, projection.cross)))) &&
+            saved;
+    types += std::string("\tprojectionType = {\r\n\t\tname = \"") + projection.name + "\"\r\n\t\ttextureFile = \"gfx/" +
+             file + "\"\r\n" + projection.look + "\t\tloadType = \"INGAME\"\r\n\t}\r\n";
+  }
+  types += "}\r\n";
+  return SaveText(data / "interface" / "projections.gfx", types) && saved;
+}
+
 // The unit arrows' types (interface/arrows.gfx) and their body textures (gfx/arrows/): 16 × 8, along the arrow
 // in x, across it in y, one colour per type, opaque along the middle and fading towards both edges.
 int WriteArrows(const std::filesystem::path& data)
@@ -379,6 +430,7 @@ int WriteArrows(const std::filesystem::path& data)
   saved = SaveText(data / "interface" / "arrows.gfx", types) && saved;
   saved = Save(data, "mapitems/front_arrow.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, FrontArrowPicture()))) && saved;
   saved = Save(data, "mapitems/hierarchy_line.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, HierarchyLinePicture()))) && saved;
+  saved = WriteProjections(data) && saved;
   return saved ? 0 : 1;
 }
 
