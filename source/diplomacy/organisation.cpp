@@ -17,6 +17,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "state/currentgamestate.h"
+#include "state/gamestate.h"
 #include "state/logswitches.h"
 #include "text/localisedtext.h"
 
@@ -233,6 +234,33 @@ CCountryTag CDiplomaticOrganisationTable::GetShieldTag(uint32_t id) const
   return CCountryTag(definition != nullptr ? definition->GetOrgTag().GetCharPtr() : "", static_cast<int32_t>(id));
 }
 
+CString COrganisationModifier::GetName() const
+{
+  return CString("\xA7Y") + GetText(TEXT_TAG, m_Name).ToString(GetDisplayGrammar()) + "\xA7W " +
+         LocaliseKey("MEMBERSHIP");
+}
+
+void ElectOrganisationLeadersNow(CGameState& state)
+{
+  for (const auto& [id, organisation] : state.GetDiplomaticOrganisations())
+  {
+    organisation->SetLastElection(0);
+    organisation->YearlyUpdate(0);
+  }
+}
+
+CString FinishVotingFromConsole(CGameState& state, CSession& session, int32_t organisation, int32_t voting)
+{
+  const CDiplomaticOrganisation* found =
+      organisation >= 0 ? state.GetDiplomaticOrganisation(static_cast<uint32_t>(organisation)) : nullptr;
+  if (found == nullptr)
+    return CString("no organisation with this ID");
+  if (!found->HasVoting() || found->GetVoting().id != voting)
+    return CString("no voting with this ID");
+  session.PostCommand(std::make_unique<CVotingFinishedCommand>(voting, organisation));
+  return CString();
+}
+
 CString CDiplomaticOrganisation::GetLocalisedName() const
 {
   return GetText(TEXT_TAG, m_Name).ToString(GetDisplayGrammar());
@@ -241,7 +269,7 @@ CString CDiplomaticOrganisation::GetLocalisedName() const
 CDiplomaticOrganisation::CDiplomaticOrganisation(const CDiplomaticOrganisationDefinition& definition)
     : m_Id(definition.GetId()), m_Tag(definition.GetTag()), m_OrgTag(definition.GetOrgTag()),
       m_Name(definition.GetName()), m_Leader(definition.GetLeader()), m_LastElection(definition.GetLastElection()),
-      m_Modifier(definition.GetModifier()), m_Prioritised(definition.GetPrioritisedMembers()),
+      m_Modifier(definition.GetModifier(), definition.GetName()), m_Prioritised(definition.GetPrioritisedMembers()),
       m_VotingDays(definition.GetVotingDays()), m_LeaderYears(definition.GetLeaderYears()),
       m_ElectionType(definition.GetElectionType()), m_Cooldown(definition.GetCooldown()), m_VotingEnd(Now())
 {

@@ -27,6 +27,29 @@ CString BiasModifierKey(const CCountryTag& towards);
 
 class CDiplomaticOrganisationAction;
 class CDiplomaticOrganisationActionDefinition;
+class CGameState;
+class CSession;
+
+// What membership adds to a member's values, listed under the organisation's name and "MEMBERSHIP".
+class COrganisationModifier : public CModifier
+{
+public:
+  COrganisationModifier() = default;
+  COrganisationModifier(const CModifier& values, const CString& name) : CModifier(values), m_Name(name) {}
+  COrganisationModifier& operator=(const COrganisationModifier& other)
+  {
+    CModifier::operator=(other);
+    m_Name = other.m_Name;
+    return *this;
+  }
+
+  void SetName(const CString& name) { m_Name = name; }
+  // "§Y", the organisation's name, "§W ", then the localised "MEMBERSHIP".
+  CString GetName() const override;
+
+private:
+  CString m_Name;
+};
 
 class CDiplomaticOrganisationDefinition : public CPersistent
 {
@@ -245,8 +268,8 @@ public:
   const CMeanTimeToHappen* GetBiasEvaluation() const { return m_BiasEvaluation ? &*m_BiasEvaluation : nullptr; }
 
   // What membership adds to a member country's total.
-  CModifier& GetModifier() { return m_Modifier; }
-  const CModifier& GetModifier() const { return m_Modifier; }
+  COrganisationModifier& GetModifier() { return m_Modifier; }
+  const COrganisationModifier& GetModifier() const { return m_Modifier; }
   // Back to the start of a game: no leader, no members, no election, no voting, no votes, no cooldown.
   virtual void Reset();
   // Reset, then the state of a game that the other organisation read from a save (leader, members, votes,
@@ -281,7 +304,7 @@ private:
   std::vector<bool> m_Members;
   int32_t m_MemberCount = 0;
   int32_t m_LastElection = 0;
-  CModifier m_Modifier;
+  COrganisationModifier m_Modifier;
   std::optional<CMeanTimeToHappen> m_VotingItself;
   std::optional<CMeanTimeToHappen> m_BiasEvaluation;
   std::vector<CCountryTag> m_Prioritised;
@@ -312,3 +335,11 @@ public:
   using CDiplomaticOrganisation::CDiplomaticOrganisation;
   bool IsNull() const override { return true; }
 };
+
+// The developer console's organisation commands. "orgelection": every running organisation's last election
+// back to 0 and its election held now.
+void ElectOrganisationLeadersNow(CGameState& state);
+// "finishvote": the finishing command of the organisation's running voting of the id posted through the
+// session; otherwise "no organisation with this ID" or "no voting with this ID", the answer's text (empty
+// when posted).
+CString FinishVotingFromConsole(CGameState& state, CSession& session, int32_t organisation, int32_t voting);

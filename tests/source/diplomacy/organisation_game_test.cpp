@@ -88,4 +88,15 @@ TEST_F(OrganisationGameTest, AVotingSavedWhileItRunsEndsOnItsDateInTheLoadedGame
     ASSERT_EQ(DifferingObjects(again[day].checksums, kept[day].checksums), std::vector<std::string>{})
         << "day " << day + 1;
   }
+
+  // The console closes the voting now.
+  const int32_t open = Pact(loaded).GetVoting().id;
+  CGameState& state = loaded.GetGameState();
+  EXPECT_EQ(std::string(FinishVotingFromConsole(state, loaded.GetSession(), 7, open).GetCharPtr()),
+            "no organisation with this ID");
+  EXPECT_EQ(std::string(FinishVotingFromConsole(state, loaded.GetSession(), 1, open + 1).GetCharPtr()),
+            "no voting with this ID");
+  EXPECT_TRUE(FinishVotingFromConsole(state, loaded.GetSession(), 1, open).IsEmpty());
+  loaded.RunFrame(0.0f);
+  EXPECT_FALSE(Pact(loaded).HasVoting());
 }

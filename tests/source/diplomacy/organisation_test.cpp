@@ -160,6 +160,8 @@ TEST_F(OrganisationTest, TheRunningOrganisationStartsFromItsDefinition)
   EXPECT_EQ(table.FindByTag(CString()), nullptr);
   EXPECT_EQ(table.FindIdByOrgTag(CString("CLB")), 2);
   EXPECT_EQ(table.FindIdByOrgTag(CString("clb")), -1);
+  EXPECT_EQ(std::string(League().GetModifier().GetName().GetCharPtr()), "\xA7YLEAGUE\xA7W MEMBERSHIP")
+      << "texts without a table entry show their keys";
   const CCountryTag shield = table.GetShieldTag(2);
   EXPECT_EQ(std::string(shield.GetTag()), "CLB");
   EXPECT_EQ(shield.GetIndex(), 2);
