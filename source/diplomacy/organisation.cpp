@@ -2,11 +2,13 @@
 
 #include "config/defines.h"
 #include "core/log.h"
+#include "core/random.h"
 #include "country/country.h"
 #include "diplomacy/actionresult.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
 #include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
 #include "log/logcategories.h"
 #include "messages/messagehandler.h"
 #include "modifier/modifierdefinition.h"
@@ -372,7 +374,21 @@ void CDiplomaticOrganisation::Propose(std::unique_ptr<CDiplomaticOrganisationAct
   }
   // The requester opens the voting, the same on every machine whoever plays there.
   const CCountryTag requester = action->GetRequester();
+  const CString actorName = NameOfActor(*action);
   StartVoting(std::move(action), requester);
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr;
+  if (idler == nullptr || !IsMember(state->GetLocalCountry().GetIndex()))
+    return;
+  auto dialog = std::make_unique<CTorDialog>(idler, "DefaultInfoDialog");
+  dialog->SetTitle(LocaliseKey("VOTING_POSSIBLE_TITLE"));
+  LocalisedText text = GetText(TEXT_TAG, "VOTING_POSSIBLE_DESC");
+  text.SetArgument(CString("ORGANISATION"), GetLocalisedName());
+  text.SetArgument(CString("ACTION"), definition->GetLocalisedName());
+  text.SetArgument(CString("INITIATOR"), CString(requester.GetName()));
+  text.SetArgument(CString("ACTOR"), actorName);
+  dialog->SetDescription(text.ToString(GetDisplayGrammar()));
+  idler->AddUpdateable(std::move(dialog));
 }
 
 void CDiplomaticOrganisation::FinishVoting()
@@ -467,12 +483,9 @@ bool CDiplomaticOrganisation::CanVeto(const CCountryTag& tag)
 
 namespace
 {
-// A signed draw of the game's synchronised generator.
-int32_t Draw()
-{
-  CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr ? state->GetAIRandom() : 0;
-}
+// A draw of the game's synchronised generator: every machine decides the same votes, though only the clock's
+// machine posts them.
+int32_t Draw() { return NextRandom(RandomLocation("diplomaticorganisation.cpp", __LINE__)); }
 
 // A fraction in [0, 1) in thousandths.
 int32_t DrawFraction() { return static_cast<int32_t>(static_cast<uint32_t>(Draw()) % 1000u); }
@@ -865,7 +878,7 @@ void CDiplomaticOrganisation::DailyUpdate()
     if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
       KLOG_AT(ORGANISATION_SOURCE, __LINE__, LOG_VAK_DEBUG)
           << "voting of " << member.GetName() << " " << actor.GetName() << std::endl;
-    const int32_t fraction = Draw() % 1000;
+    const int32_t fraction = NextRandomFrom(RandomLocation("diplomaticorganisation.cpp", __LINE__)).GetRaw();
     if (now.GetHours() + 72 >= m_VotingEnd.GetHours() || fraction < 600)
       if (CCountry* country = member.GetCountry())
         country->VoteOrganisation(*this);

@@ -2,6 +2,8 @@
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationcommands.h"
+#include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
 #include "net/session.h"
 #include "source/state/headlessfixture.h"
 #include "support/scriptio.h"
@@ -51,8 +53,18 @@ TEST_F(OrganisationGameTest, AVotingSavedWhileItRunsEndsOnItsDateInTheLoadedGame
   }
   for (const char* about : {"DUN", "EGT"})
     running.GetSession().PostCommand(std::make_unique<CCreateOrganisationActionCommand>(1, 1, Find("WMA"), Find(about)));
+  const auto dialogs = [&running]()
+  {
+    size_t count = 0;
+    if (const CInGameIdler* idler = running.GetGameState().GetInGameIdler())
+      for (const auto& updateable : idler->GetUpdateables())
+        count += dynamic_cast<const CTorDialog*>(updateable.get()) != nullptr ? 1 : 0;
+    return count;
+  };
+  const size_t before = dialogs();
   ASSERT_TRUE(running.AdvanceDays(1));
   ASSERT_TRUE(Pact(running).HasVoting());
+  EXPECT_EQ(dialogs(), before + 1) << "the local player, a member, is told of the voting";
   running.GetSession().PostCommand(std::make_unique<CVoteCommand>(
       Pact(running).GetVoting().id, CDiplomaticOrganisation::VOTE_YES, Find("WMA"), 1, NULL_COUNTRY_TAG));
   running.RunFrame(0.0f);
