@@ -2,6 +2,7 @@
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/console/console.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
 #include "screens/spycards/spycardui.h"
@@ -39,6 +40,7 @@
 #include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
+#include "screens/selectionsounds.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -377,6 +379,7 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {
     m_ReorgRequested = false;
@@ -388,6 +391,8 @@ void CInGameScreen::Update(bool)
     CloseOrdersView();
   if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
     m_ResourceBar->Refresh();
+  if (m_Console != nullptr && m_Console->IsVisible())
+    m_Console->Refresh();
   if (m_NuclearWindow != nullptr && m_NuclearWindow->IsVisible())
     m_NuclearWindow->Update();
   if (m_SpyCardWindow != nullptr)

@@ -11,6 +11,7 @@
 #include "country/country.h"
 #include "unit/unit.h"
 #include "province/province.h"
+#include "unit/unitorderfeedback.h"
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
@@ -20,11 +21,13 @@
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
+#include "graphics/unitcounters.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
 #include "screens/spycards/spycardui.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -126,6 +129,12 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   m_GraphicalMap = CTorIdler::GetGraphicalMap();
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->SetCamera(GetMapCamera());
+  // The units' orders given on the map show at their targets on this screen's map.
+  SetUnitOrderProjectionHook(this, [this](const CUnit& unit, const CProvince& target, const char* type)
+  {
+    if (m_GraphicalMap != nullptr)
+      m_GraphicalMap->GetProvinceManager().GetUnitCounters().ShowOrderProjection(unit, target, type);
+  });
   // The game state decides the local player's allied objective icons; the screen's map shows them.
   SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetMapMode(0);
@@ -178,6 +187,7 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
 
 CInGameScreen::~CInGameScreen()
 {
+  ClearUnitOrderProjectionHook(this);
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
   m_AutomationArrows.clear();
@@ -272,6 +282,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
   m_SpyCardWindow.reset();

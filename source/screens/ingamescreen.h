@@ -190,8 +190,10 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // Made hidden when the game starts; nothing shows it yet.
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
-  // Made hidden when the game starts; the console's "paintres" is to show it.
+  // Made hidden when the game starts; the console's "paintres" shows and hides it.
   CResourceBar* GetResourceBar() const override { return m_ResourceBar.get(); }
+  // Made hidden with the HUD; the section sign or the grave accent typed shows and hides it.
+  CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
   // Made the first time the nuclear map mode is chosen; null before.
@@ -498,6 +500,8 @@ private:
 
   CTorGui* m_Gui;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
+  // The units selected at the last frame, by id, for the sounds of those that join.
+  std::vector<uint32_t> m_SoundedSelection;
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::unique_ptr<CIngameLobby> m_IngameLobby;
   std::vector<CString> m_MusicFiles;
@@ -552,6 +556,7 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
   std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
