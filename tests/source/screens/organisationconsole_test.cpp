@@ -19,6 +19,20 @@ namespace
 class OrganisationConsoleTest : public SdlClickTest<InGameScreenTest>
 {
 protected:
+  // The sample's organisation 1 made afresh, whatever the tests before left of the table; the tear-down
+  // removes it as the other organisation tests of the program do.
+  void TearDown() override
+  {
+    CDiplomaticOrganisationTable::Destroy();
+    State().CreateDiplomaticOrganisations();
+    SdlClickTest<InGameScreenTest>::TearDown();
+  }
+  static CDiplomaticOrganisation& Pact()
+  {
+    CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "NORTHERN_PACT"});
+    State().CreateDiplomaticOrganisations();
+    return *State().GetDiplomaticOrganisation(1);
+  }
   void Enter(const char* line)
   {
     ASSERT_TRUE(CSdlQueueWindows::PushText(line)) << SDL_GetError();
@@ -45,7 +59,7 @@ TEST_F(OrganisationConsoleTest, OrgelectionElectsTheLeadersNowAndFinishvoteNames
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_TRUE(console->IsVisible());
 
-  CDiplomaticOrganisation& pact = *State().GetDiplomaticOrganisation(1);
+  CDiplomaticOrganisation& pact = Pact();
   for (const char* letters : {"WMA", "LKL"})
     pact.AddMember(CCountryTag::Find(letters));
   CCountryTag::Find("WMA").GetCountry()->SetMajorRating(CFixedPoint(5));
@@ -55,7 +69,7 @@ TEST_F(OrganisationConsoleTest, OrgelectionElectsTheLeadersNowAndFinishvoteNames
   EXPECT_EQ(pact.GetLeader(), CCountryTag::Find("LKL")) << "elected although the term has not run out";
   EXPECT_EQ(pact.GetLastElection(), State().GetCurrentDate().GetYear());
 
-  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(1);
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
   pact.StartVoting(
       std::make_unique<CDiplomaticOrganisationAction>(CCountryTag::Find("WMA"), CCountryTag::Find("LKL"), aid, 1),
       CCountryTag::Find("WMA"));
