@@ -31,6 +31,7 @@
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
@@ -150,6 +151,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_PainterBar = std::make_unique<CPainterBar>(*this);
     m_PainterBar->Hide();
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
+    m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_ReorgPanel = std::make_unique<CReorgPanel>(*this);

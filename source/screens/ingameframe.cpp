@@ -2,6 +2,9 @@
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/console/console.h"
+#include "screens/nuclearwindow/nuclearmapmodewindow.h"
+#include "screens/nuclearwindow/nucleartargetinfo.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
@@ -140,6 +143,14 @@ void CInGameScreen::SelectMapMode(int32_t mode)
       m_MissionWindow->Show();
       m_MissionWindow->Refresh();
     }
+  }
+  // The nuclear mode's window comes with the mode; leaving the mode hides it (SetMapMode).
+  if (mode == CNuclearMapModeWindow::MAP_MODE && m_MapMode != mode)
+  {
+    if (m_NuclearWindow == nullptr)
+      m_NuclearWindow = std::make_unique<CNuclearMapModeWindow>(*this);
+    m_NuclearWindow->Update();
+    m_NuclearWindow->Show();
   }
   SetMapMode(mode);
   const SMapModeLook& look = MAP_MODE_LOOKS[static_cast<size_t>(mode)];
@@ -364,6 +375,13 @@ void CInGameScreen::Update(bool)
     CloseOrdersView();
   if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
     m_ResourceBar->Refresh();
+  if (m_Console != nullptr && m_Console->IsVisible())
+    m_Console->Refresh();
+  if (m_NuclearWindow != nullptr && m_NuclearWindow->IsVisible())
+    m_NuclearWindow->Update();
+  if (m_NuclearWindow != nullptr && m_NuclearWindow->GetTargetInfo() != nullptr &&
+      m_NuclearWindow->GetTargetInfo()->IsVisible())
+    m_NuclearWindow->GetTargetInfo()->PruneMissions();
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);
