@@ -152,6 +152,16 @@ public:
   // furthest behind the current models on average, is scrapped; carriers and units of current models never.
   void AutoScrapUnits();
 
+  // --- Stranded armies (ai/aistranded.cpp) ---
+  // Each army in a province another country controls, in an area where the country has no business, not
+  // fighting, carried or heading somewhere it has business, is sent home (FindHomeForStrandedUnit) or, with no
+  // home, disbanded.
+  void ReturnStrandedUnits();
+  // Of the country's own areas the province nearest the unit it can move to (the capital area's at a quarter of
+  // the distance); else the nearest in a neighbouring area of an ally bordering no enemy, its own provinces
+  // first; else the nearest port of the unit's area; else the acting capital; null for none.
+  CProvince* FindHomeForStrandedUnit(const CUnit& unit) const;
+
   // --- Leaders (ai/aileaders.cpp) ---
   // Every unit's rating of its leader rewritten; each leaderless unit, in list order, posted the free ranked
   // leader not yet given this run who rates best for it, each better one by a quarter or more than the one before.
@@ -300,7 +310,6 @@ private:
   void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
   void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
-  void ReturnStrandedUnits() { Step("CTorAI::ReturnStrandedUnits"); }
   // Each theatre of the country that no unit AI serves gets one, with the theatre's headquarters.
   void EnsureTheatreAIs();
   // A new unit AI of the country for the theatre (0 for none): started, subscribed and listed. Made only where the

@@ -37,6 +37,8 @@
 #include "script/lexer.h"
 #include "script/membervisitor.h"
 #include "script/scriptreader.h"
+#include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
 #include "trigger/politicsconditions.h"
@@ -179,7 +181,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        ReadWith(run.Path(DB_EVENT_MODIFIERS), [&table](ScriptReader& reader) { ReadStaticModifiers(table, reader); });
      },
      LINE_SETUP, "Static Modifiers Initialized", nullptr},
-    {STAND_IN(DB_ORGANISATION_ACTIONS), LINE_NONE, nullptr, nullptr},
+    {[](CStageRun& run)
+     {
+       ReadWith(run.Path(DB_ORGANISATION_ACTIONS),
+                [](ScriptReader& reader) { COrganisationActionDefinitionTable::Get()->Load(reader); });
+     },
+     LINE_NONE, nullptr, nullptr},
     {[](CStageRun& run)
      {
        // A minister type's decay is by technology category.
@@ -255,7 +262,12 @@ const SStage STAGES[DATABASE_STAGE_COUNT] = {
        ReadWith(run.Path(DB_COUNTRY_COLORS), [&table](ScriptReader& reader) { table.ReadColors(reader); });
      },
      LINE_SETUP, "CountryDatabase Initialized", "country database <"},
-    {STAND_IN(DB_ORGANISATIONS), LINE_GROWTH, "Organisations initialized [", nullptr},
+    {[](CStageRun& run)
+     {
+       ReadWith(run.Path(DB_ORGANISATIONS),
+                [](ScriptReader& reader) { CDiplomaticOrganisationTable::Get()->Load(reader); });
+     },
+     LINE_GROWTH, "Organisations initialized [", nullptr},
     {[](CStageRun& run)
      { ReadWith(run.Path(DB_POPULATION_TEMPLATES), [](ScriptReader& reader) { CPopulationTemplateDataBase::GetInstance()->Load(reader); }); },
      LINE_GROWTH, "Population templates initialized [", nullptr},

@@ -34,6 +34,7 @@
 #include "commands/unitordercommands.h"
 #include "commands/vassalcommands.h"
 #include "diplomacy/diplomaticactioncommand.h"
+#include "diplomacy/organisationcommands.h"
 #include "events/decisioncommand.h"
 #include "events/eventcommands.h"
 #include "events/victorycommand.h"
@@ -147,10 +148,11 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CExecuteDecisionCommand>},
     {"CDiplomaticActionCommand", "diplomaticactioncommand", KEYWORD_DIPLOMATICACTIONCOMMAND, false,
      &Create<CDiplomaticActionCommand>},
-    {"CVoteCommand", "vote_command", KEYWORD_VOTE_COMMAND, false, nullptr},
-    {"CVotingFinishedCommand", "voting_finished_command", KEYWORD_VOTING_FINISHED_COMMAND, false, nullptr},
+    {"CVoteCommand", "vote_command", KEYWORD_VOTE_COMMAND, false, &Create<CVoteCommand>},
+    {"CVotingFinishedCommand", "voting_finished_command", KEYWORD_VOTING_FINISHED_COMMAND, false,
+     &Create<CVotingFinishedCommand>},
     {"CCreateOrganisationActionCommand", "create_organisation_action_command",
-     KEYWORD_CREATE_ORGANISATION_ACTION_COMMAND, false, nullptr},
+     KEYWORD_CREATE_ORGANISATION_ACTION_COMMAND, false, &Create<CCreateOrganisationActionCommand>},
     {"CChangeInvestmentCommand", "change_investment", KEYWORD_CHANGE_INVESTMENT, false,
      &Create<CChangeInvestmentCommand>},
     {"CChangeStockCommand", "change_stock", KEYWORD_CHANGE_STOCK, false,

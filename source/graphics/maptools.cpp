@@ -110,6 +110,19 @@ bool CMapTools::IsRegionPicked(const CRegion* region) const
 
 bool CMapTools::PickAt(int32_t id)
 {
+  if (m_Granularity == GRANULARITY_COUNTRY)
+  {
+    const CCurrentGameState* state = CCurrentGameState::GetExisting();
+    const CProvince* province = state != nullptr ? state->GetProvince(id) : nullptr;
+    if (province == nullptr || !Qualifies(id, false))
+      return false;
+    const CCountryTag controller = province->GetController();
+    bool changed = false;
+    for (const CProvince* other : state->GetProvinces())
+      if (other != nullptr && other->GetController() == controller)
+        changed = HighlightProvince(other->GetId()) || changed;
+    return changed;
+  }
   if (m_Granularity != GRANULARITY_REGION)
   {
     if (!IsHighlighted(id))

@@ -25,9 +25,10 @@ public:
   static constexpr int32_t FILTER_CONTROLLED_LAND = 0x40;
   // The click mode in which the in-game screen highlights the provinces the player clicks.
   static constexpr int32_t CLICK_HIGHLIGHT = 4;
-  // Selection granularity: single provinces or regions.
+  // Selection granularity: single provinces, regions, or every province of the clicked province's controller.
   static constexpr int32_t GRANULARITY_PROVINCE = 0;
   static constexpr int32_t GRANULARITY_REGION = 1;
+  static constexpr int32_t GRANULARITY_COUNTRY = 2;
 
   explicit CMapTools(CTorGraphicalMap& map) : m_Map(map) {}
 
@@ -89,7 +90,8 @@ public:
   void SetTogglePicking(bool toggle) { m_TogglePicking = toggle; }
   // A click of the tool on the province: in province granularity the province highlighted (or with toggling
   // released); in region granularity its region picked with every province highlighted (or with toggling
-  // released with them). Whether anything changed; nothing for a province without a region in region granularity.
+  // released with them); in country granularity every qualifying province its controller controls highlighted.
+  // Whether anything changed; nothing for a province without a region in region granularity.
   bool PickAt(int32_t id);
 
 private:

@@ -147,7 +147,7 @@ void CNuclearForces::ReadMonthlyRecord(ScriptReader& reader, const CString& name
 
 void CNuclearForces::ReadHistoryEntry(ScriptReader& reader, int32_t key, const CString& name)
 {
-  if (key == KEYWORD_UNIT || key == KEYWORD_HISTORY)
+  if (key == KEYWORD_UNIT || key == KEYWORD_HISTORY || key == KEYWORD_WAR)
   {
     GetNuclearStrikes(*this).ReadMember(reader, key);
     return;

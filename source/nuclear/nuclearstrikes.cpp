@@ -89,6 +89,39 @@ private:
   int32_t& m_Province;
   SNuclearImpactHistory& m_History;
 };
+
+// One country's damage in one war: the war's name and the country's index before the figures.
+class CWarDamageEntry : public CPersistent
+{
+public:
+  CWarDamageEntry(CString& war, int32_t& country, SNuclearImpactHistory& history)
+      : m_War(war), m_Country(country), m_History(history), m_Figures(m_Unused, history)
+  {
+  }
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    writer.WriteMember(KEYWORD_NAME, m_War);
+    writer.WriteMember(KEYWORD_COUNTRY, m_Country);
+    writer.WriteMember(KEYWORD_DATE, m_History.created);
+    WriteIntegerList(writer, KEYWORD_DATA, Figures(m_History));
+  }
+  void ReadMember(ScriptReader& reader, int32_t key) override
+  {
+    if (key == KEYWORD_NAME)
+      reader.ReadString(m_War);
+    else if (key == KEYWORD_COUNTRY)
+      reader.ReadInt(m_Country, 0, INT32_MAX);
+    else
+      m_Figures.ReadMember(reader, key);
+  }
+
+private:
+  CString& m_War;
+  int32_t& m_Country;
+  SNuclearImpactHistory& m_History;
+  int32_t m_Unused = 0;
+  CHistoryEntry m_Figures;
+};
 } // namespace
 
 namespace
@@ -133,10 +166,20 @@ const SNuclearImpactHistory* CNuclearStrikes::FindImpactHistory(int32_t province
   return found != m_Impacts.end() ? &found->second : nullptr;
 }
 
+const SNuclearImpactHistory* CNuclearStrikes::FindWarDamage(const CString& war, int32_t victim) const
+{
+  const auto inWar = m_WarDamage.find(war);
+  if (inWar == m_WarDamage.end())
+    return nullptr;
+  const auto found = inWar->second.find(victim);
+  return found != inWar->second.end() ? &found->second : nullptr;
+}
+
 void CNuclearStrikes::Reset()
 {
   m_Assignments.clear();
   m_Impacts.clear();
+  m_WarDamage.clear();
 }
 
 void CNuclearStrikes::Write(ScriptWriter& writer) const
@@ -153,13 +196,34 @@ void CNuclearStrikes::Write(ScriptWriter& writer) const
     SNuclearImpactHistory history = impacts;
     writer.WriteMember(KEYWORD_HISTORY, CHistoryEntry(province, history));
   }
+  for (const auto& [name, victims] : m_WarDamage)
+    for (const auto& [index, damage] : victims)
+    {
+      CString war = name;
+      int32_t country = index;
+      SNuclearImpactHistory history = damage;
+      writer.WriteMember(KEYWORD_WAR, CWarDamageEntry(war, country, history));
+    }
 }
 
 void CNuclearStrikes::ReadMember(ScriptReader& reader, int32_t key)
 {
-  if (!reader.HasUnreadBlock() || (key != KEYWORD_UNIT && key != KEYWORD_HISTORY))
+  if (!reader.HasUnreadBlock() || (key != KEYWORD_UNIT && key != KEYWORD_HISTORY && key != KEYWORD_WAR))
   {
     reader.ReportMalformed();
+    return;
+  }
+  if (key == KEYWORD_WAR)
+  {
+    CString war;
+    int32_t country = -1;
+    SNuclearImpactHistory history;
+    CWarDamageEntry entry(war, country, history);
+    reader.ReadObject(entry);
+    if (!war.IsEmpty() && country >= 0)
+      m_WarDamage[war][country] = history;
+    else
+      KLOG(LOG_ERROR) << reader.GetLocation() << ": a war's nuclear damage without its war or country" << std::endl;
     return;
   }
   if (key == KEYWORD_UNIT)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/date.h"
+#include "core/string.h"
 #include "script/id.h"
 
 #include <cstdint>
@@ -49,10 +50,18 @@ public:
   const SNuclearImpactHistory* FindImpactHistory(int32_t province) const;
   const std::map<int32_t, SNuclearImpactHistory>& GetImpactHistories() const { return m_Impacts; }
 
+  // The damage the forces' strikes did to a country in a war, by the war's name (war names stay unique); made
+  // (empty) when there is none yet. The war's own record belongs to the wars: the table is kept here, with the
+  // strikes that made it.
+  SNuclearImpactHistory& GetWarDamage(const CString& war, int32_t victim) { return m_WarDamage[war][victim]; }
+  // Null when the forces struck the country in no such war.
+  const SNuclearImpactHistory* FindWarDamage(const CString& war, int32_t victim) const;
+
   // Nothing is kept from one game to the next.
   void Reset();
-  bool IsEmpty() const { return m_Assignments.empty() && m_Impacts.empty(); }
-  // "unit" = { key unit } for each assignment, "history" = { province date data } for each struck province.
+  bool IsEmpty() const { return m_Assignments.empty() && m_Impacts.empty() && m_WarDamage.empty(); }
+  // "unit" = { key unit } for each assignment, "history" = { province date data } for each struck province,
+  // "war" = { name country date data } for each war and country struck.
   void Write(ScriptWriter& writer) const;
   // One of those members; a bad one is reported and skipped.
   void ReadMember(ScriptReader& reader, int32_t key);
@@ -60,6 +69,7 @@ public:
 private:
   std::map<int32_t, CID> m_Assignments;
   std::map<int32_t, SNuclearImpactHistory> m_Impacts;
+  std::map<CString, std::map<int32_t, SNuclearImpactHistory>> m_WarDamage;
 };
 
 // The record of the forces, made on first use. The country forgets it when it resets or replaces its forces and

@@ -754,6 +754,10 @@ void CNuclearForces::ResolveImpact(CProvince& target, const CUnit& unit) const
   SendImpactReport(m_Owner, unit.GetLocation(), target, weapon, groundZero);
   if (CCountry* owner = CountryOf(target.GetOwner()))
     GetNuclearStrikes(owner->GetNuclearForces()).GetImpactHistory(target.GetId()).Add(target.GetId(), groundZero);
+  // The strike and its fallout count for the war between the two.
+  if (const CCountry* attacker = CountryOf(m_Owner); attacker != nullptr && CountryOf(target.GetOwner()) != nullptr)
+    if (const CWar* war = attacker->GetRelation(target.GetOwner()).GetWar())
+      GetNuclearStrikes(*this).GetWarDamage(war->GetName(), target.GetOwner().GetIndex()).Add(0, total);
 }
 
 void CNuclearForces::SendImpactReport(const CCountryTag& attacker, const CProvince* unitProvince,

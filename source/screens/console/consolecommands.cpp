@@ -1,10 +1,13 @@
 #include "screens/console/consolecommands.h"
 
+#include "diplomacy/organisation.h"
 #include "screens/console/console.h"
+#include "state/currentgamestate.h"
 #include "screens/ingamescreen.h"
 #include "screens/resourcebar/resourcebar.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace
 {
@@ -29,8 +32,30 @@ void PaintResources(CConsole& console, const std::vector<CString>&)
     bar->Show();
 }
 
+// Every organisation elects its leader now.
+void ElectOrganisationLeaders(CConsole&, const std::vector<CString>&)
+{
+  ElectOrganisationLeadersNow(*CCurrentGameState::GetInstance());
+}
+
+// "finishvote <organisation> <voting>": the voting closes when its finishing command runs.
+void FinishVote(CConsole& console, const std::vector<CString>& tokens)
+{
+  CSession* session = console.GetOwner().GetSession();
+  if (session == nullptr)
+    return;
+  const auto number = [&tokens](size_t at)
+  { return at < tokens.size() ? static_cast<int32_t>(std::strtol(tokens[at].GetCharPtr(), nullptr, 10)) : 0; };
+  const CString answer = FinishVotingFromConsole(*CCurrentGameState::GetInstance(), *session, number(1), number(2));
+  if (!answer.IsEmpty())
+    console.AddLine(answer);
+}
+
 constexpr std::array<SCommand, 0> BEFORE_MULTIPLAYER_RULE{};
-constexpr std::array<SCommand, 2> COMMANDS{{{"help", Help}, {"paintres", PaintResources}}};
+constexpr std::array<SCommand, 4> COMMANDS{{{"help", Help},
+                                            {"paintres", PaintResources},
+                                            {"orgelection", ElectOrganisationLeaders},
+                                            {"finishvote", FinishVote}}};
 
 template <size_t N>
 bool Run(const std::array<SCommand, N>& table, CConsole& console, const std::vector<CString>& tokens)

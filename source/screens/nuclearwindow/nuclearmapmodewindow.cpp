@@ -287,7 +287,8 @@ void CNuclearMapModeWindow::SetSelectionScope(NuclearSelectionScope scope)
   static const CColor COLOURS[] = {CColor(0.7f, 0.7f, 0.5f, 1.0f), CColor(0.7f, 0.7f, 0.6f, 1.0f),
                                    CColor(0.7f, 0.7f, 0.7f, 1.0f)};
   tools.SetHighlightColor(COLOURS[scope]);
-  tools.SetClickMode(scope == NUCLEAR_SCOPE_PROVINCE ? CMapTools::CLICK_HIGHLIGHT : 0);
+  // Every painting scope takes the player's clicks: our map input picks in this click mode alone.
+  tools.SetClickMode(CMapTools::CLICK_HIGHLIGHT);
   tools.SetGranularity(scope);
   tools.SetFilter(CMapTools::FILTER_ENEMY_LAND, PlayerTag());
   tools.SetActive(true);

@@ -328,6 +328,15 @@ TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKe
   ASSERT_TRUE(m_Game->AdvanceHours(24));
   const int32_t people = Province(target).GetPopulation().GetTotalPopulation();
   const SNuclearImpactHistory groundZero = *FindNuclearStrikes(Forces("LKL"))->FindImpactHistory(target);
+  // The war's table counts the strike with its fallout, for the struck country.
+  const CString war = Lkl().GetRelation(Tag("WMA")).GetWar()->GetName();
+  const SNuclearImpactHistory* inWar = FindNuclearStrikes(Forces("WMA"))->FindWarDamage(war, Tag("LKL").GetIndex());
+  ASSERT_NE(inWar, nullptr);
+  EXPECT_EQ(inWar->strikes, 1);
+  EXPECT_EQ(inWar->key, 0);
+  EXPECT_GE(inWar->casualties, groundZero.casualties);
+  const SNuclearImpactHistory warDamage = *inWar;
+  const std::string struck = SaveBody(false);
   for (const bool fromBinary : {false, true})
   {
     SCOPED_TRACE(fromBinary ? "from binary" : "from text");
@@ -344,4 +353,13 @@ TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKe
     ASSERT_NE(struck->FindImpactHistory(target), nullptr);
     EXPECT_EQ(*struck->FindImpactHistory(target), groundZero);
   }
+  // Saved after the strike, the war's table comes back whole.
+  CHeadlessGame& again = Start();
+  again.RecordPlayers({{"Ann", again.GetSession().GetMachineId(), "LKL"}, {"Bo", BO, "WMA"}});
+  ASSERT_TRUE(LoadBody(struck, false));
+  EXPECT_EQ(FirstDifference(struck, SaveBody(false)), "");
+  const CNuclearStrikes* attacker = FindNuclearStrikes(Forces("WMA"));
+  ASSERT_NE(attacker, nullptr);
+  ASSERT_NE(attacker->FindWarDamage(war, Tag("LKL").GetIndex()), nullptr);
+  EXPECT_EQ(*attacker->FindWarDamage(war, Tag("LKL").GetIndex()), warDamage);
 }

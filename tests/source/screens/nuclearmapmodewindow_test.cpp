@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -310,15 +311,20 @@ TEST_F(NuclearMapModeWindowTest, ScopesSetThePaintingAndTheTargetTypesTheForcesS
     int32_t clickMode;
   };
   const SScope scopes[] = {
-      {"btn_country_select", NUCLEAR_SCOPE_COUNTRY, CColor(0.7f, 0.7f, 0.7f, 1.0f), 0},
-      {"btn_region_select", NUCLEAR_SCOPE_REGION, CColor(0.7f, 0.7f, 0.6f, 1.0f), 0},
+      {"btn_country_select", NUCLEAR_SCOPE_COUNTRY, CColor(0.7f, 0.7f, 0.7f, 1.0f), CMapTools::CLICK_HIGHLIGHT},
+      {"btn_region_select", NUCLEAR_SCOPE_REGION, CColor(0.7f, 0.7f, 0.6f, 1.0f), CMapTools::CLICK_HIGHLIGHT},
       {"btn_province_select", NUCLEAR_SCOPE_PROVINCE, CColor(0.7f, 0.7f, 0.5f, 1.0f), CMapTools::CLICK_HIGHLIGHT},
   };
   int32_t enemyLand = 0;
-  for (const int32_t id : Tag("WMA").GetCountry()->GetOwnedProvinces())
-    if (State().GetProvince(id)->GetTemplate()->IsLand() && enemyLand == 0)
-      enemyLand = id;
-  ASSERT_NE(enemyLand, 0);
+  std::vector<int32_t> enemyProvinces;
+  for (const CProvince* province : State().GetProvinces())
+    if (province != nullptr && province->GetTemplate()->IsLand() && province->GetController() == Tag("WMA"))
+    {
+      enemyProvinces.push_back(province->GetId());
+      if (enemyLand == 0 && LandOf(province->GetId()).x >= 0)
+        enemyLand = province->GetId();
+    }
+  ASSERT_NE(enemyLand, 0) << "a Westmarch province on the screen";
   for (const SScope& scope : scopes)
   {
     tools.HighlightProvince(enemyLand);
@@ -336,6 +342,21 @@ TEST_F(NuclearMapModeWindowTest, ScopesSetThePaintingAndTheTargetTypesTheForcesS
     EXPECT_EQ(pressed, 1) << scope.button;
     EXPECT_EQ(ButtonFrame(window, scope.button), 2) << scope.button;
   }
+  // A click in the country scope paints every province the enemy controls, in the region scope the region.
+  ASSERT_NO_FATAL_FAILURE(Press(window, "btn_country_select"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(enemyLand)));
+  std::vector<int32_t> painted = tools.GetHighlightList();
+  std::sort(painted.begin(), painted.end());
+  std::sort(enemyProvinces.begin(), enemyProvinces.end());
+  EXPECT_EQ(painted, enemyProvinces);
+  ASSERT_NO_FATAL_FAILURE(Press(window, "btn_region_select"));
+  EXPECT_TRUE(tools.GetHighlightList().empty());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(LandOf(enemyLand)));
+  ASSERT_EQ(tools.GetPickedRegions().size(), 1u);
+  EXPECT_EQ(tools.GetPickedRegions().front(), State().GetProvince(enemyLand)->GetRegion());
+  EXPECT_TRUE(tools.IsHighlighted(enemyLand));
+  ASSERT_NO_FATAL_FAILURE(Press(window, "btn_province_select"));
+
   // The province scope paints what the player clicks; only enemy land takes the paint.
   ASSERT_TRUE(tools.HighlightProvince(enemyLand));
   EXPECT_FALSE(tools.HighlightProvince(Player().GetCapital())) << "the player's own province";

@@ -1,0 +1,82 @@
+// The console's organisation commands typed with keys pushed into SDL's queue: "orgelection" elects the leaders
+// now, "finishvote" answers for an organisation or a voting that is not there.
+#include "country/country.h"
+#include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
+#include "screens/console/console.h"
+#include "source/screens/screenfixture.h"
+#include "state/currentgamestate.h"
+#include "support/sdlqueuewindows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class OrganisationConsoleTest : public SdlClickTest<InGameScreenTest>
+{
+protected:
+  // The sample's organisation 1 made afresh, whatever the tests before left of the table; the tear-down
+  // removes it as the other organisation tests of the program do.
+  void TearDown() override
+  {
+    CDiplomaticOrganisationTable::Destroy();
+    State().CreateDiplomaticOrganisations();
+    SdlClickTest<InGameScreenTest>::TearDown();
+  }
+  static CDiplomaticOrganisation& Pact()
+  {
+    CDiplomaticOrganisationTable::Get()->AddDefinition({1, "northern_pact", "NPA", "NORTHERN_PACT"});
+    State().CreateDiplomaticOrganisations();
+    return *State().GetDiplomaticOrganisation(1);
+  }
+  void Enter(const char* line)
+  {
+    ASSERT_TRUE(CSdlQueueWindows::PushText(line)) << SDL_GetError();
+    ASSERT_TRUE(m_Application->RunPass());
+    ASSERT_TRUE(CSdlQueueWindows::PushKey(SDL_SCANCODE_RETURN)) << SDL_GetError();
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  static std::vector<std::string> Lines(const CConsole& console)
+  {
+    std::vector<std::string> lines;
+    for (const CString& line : console.GetLines())
+      lines.push_back(line.GetString());
+    return lines;
+  }
+};
+} // namespace
+
+TEST_F(OrganisationConsoleTest, OrgelectionElectsTheLeadersNowAndFinishvoteNamesWhatIsNotThere)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  CConsole* console = screen.GetConsole();
+  ASSERT_NE(console, nullptr);
+  ASSERT_TRUE(CSdlQueueWindows::PushText("`")) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(console->IsVisible());
+
+  CDiplomaticOrganisation& pact = Pact();
+  for (const char* letters : {"WMA", "LKL"})
+    pact.AddMember(CCountryTag::Find(letters));
+  CCountryTag::Find("WMA").GetCountry()->SetMajorRating(CFixedPoint(5));
+  CCountryTag::Find("LKL").GetCountry()->SetMajorRating(CFixedPoint(9));
+  pact.SetLastElection(State().GetCurrentDate().GetYear());
+  ASSERT_NO_FATAL_FAILURE(Enter("orgelection"));
+  EXPECT_EQ(pact.GetLeader(), CCountryTag::Find("LKL")) << "elected although the term has not run out";
+  EXPECT_EQ(pact.GetLastElection(), State().GetCurrentDate().GetYear());
+
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
+  pact.StartVoting(
+      std::make_unique<CDiplomaticOrganisationAction>(CCountryTag::Find("WMA"), CCountryTag::Find("LKL"), aid, 1),
+      CCountryTag::Find("WMA"));
+  ASSERT_TRUE(pact.HasVoting());
+  const std::string wrongVoting = "finishvote 1 " + std::to_string(pact.GetVoting().id + 1);
+  ASSERT_NO_FATAL_FAILURE(Enter("finishvote 9 1"));
+  ASSERT_NO_FATAL_FAILURE(Enter(wrongVoting.c_str()));
+  EXPECT_EQ(Lines(*console), (std::vector<std::string>{"no organisation with this ID", "no voting with this ID"}));
+  EXPECT_TRUE(pact.HasVoting());
+}
