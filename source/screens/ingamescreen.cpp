@@ -23,7 +23,11 @@
 #include "graphics/provincemanager.h"
 #include "graphics/unitcounters.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/nuclearwindow/nuclearmapmodewindow.h"
+#include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/painterbar/painterbar.h"
+#include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
@@ -278,7 +282,10 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_Console.reset();
   m_MissionWindow.reset();
+  m_NuclearWindow.reset();
+  m_SpyCardWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -339,6 +346,8 @@ void CInGameScreen::SetMapMode(int32_t mode)
     if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
         m_MissionWindow->IsVisible())
       m_MissionWindow->Hide();
+    if (m_MapMode == CNuclearMapModeWindow::MAP_MODE && mode != m_MapMode && m_NuclearWindow != nullptr)
+      m_NuclearWindow->Hide();
     if (mode == RADAR_MAP_MODE)
     {
       manager.CreateRadarStationObjects();
@@ -527,6 +536,23 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
   {
     result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_SpyCardWindow != nullptr && m_SpyCardWindow->IsVisible() &&
+      element->GetScope() == CSpyCardUI::SCOPE)
+  {
+    result = m_SpyCardWindow->GetTooltip(element);
+    return;
+  }
+  if (element != nullptr && m_NuclearWindow != nullptr && element->GetScope() == CNuclearMapModeWindow::SCOPE)
+  {
+    result = m_NuclearWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_NuclearWindow != nullptr && m_NuclearWindow->GetTargetInfo() != nullptr &&
+      element->GetScope() == CNuclearTargetInfo::SCOPE)
+  {
+    result = m_NuclearWindow->GetTargetInfo()->GetToolTip(element);
     return;
   }
   if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)

@@ -50,6 +50,8 @@ class CTorMinimap;
 class CPainterBar;
 class CResourceBar;
 class CMissionMapmodeWindow;
+class CNuclearMapModeWindow;
+class CSpyCardUI;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -188,10 +190,18 @@ public:
   CTopBar* GetTopBar() const override { return m_TopBar.get(); }
   // Made hidden when the game starts; nothing shows it yet.
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
-  // Made hidden when the game starts; the console's "paintres" is to show it.
+  // Made hidden when the game starts; the console's "paintres" shows and hides it.
   CResourceBar* GetResourceBar() const override { return m_ResourceBar.get(); }
+  // Made hidden with the HUD; the section sign or the grave accent typed shows and hides it.
+  CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
+  // Made the first time the nuclear map mode is chosen; null before.
+  CNuclearMapModeWindow* GetNuclearWindow() const { return m_NuclearWindow.get(); }
+  // Made the first time the menu bar's spy button is pressed; null before.
+  CSpyCardUI* GetSpyCardWindow() const { return m_SpyCardWindow.get(); }
+  // The menu bar's spy button: the spy card window hidden when shown, else shown with no target.
+  void ToggleSpyCardWindow();
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -546,7 +556,10 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
+  std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
+  std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;

@@ -2,6 +2,7 @@
 // selection by right click, the pause and speed keys, Home, the wheel and Escape; and the drag box drawn.
 // Selection, hovering and the box are this machine's own; orders reach the game only as commands.
 #include "screens/ingamescreen.h"
+#include "screens/console/console.h"
 #include "screens/orders/ordersview.h"
 
 #include "commands/deploymentcommands.h"
@@ -352,11 +353,13 @@ void CInGameScreen::HandleMapInput()
         BuildRedeployMenu(point);
       }
     }
+    else if (event.isKey == 1 && m_Console != nullptr && m_Console->HandleKey(event, true, true))
+      event.handled = true;
     else if (event.isKey == 1 && HandleEditingKey(event, ctrl))
       event.handled = true;
     else if (event.isKey == 1)
     {
-      // The console comes with its screen. A digit's key going down reaches the screen only with Ctrl held.
+      // A digit's key going down reaches the screen only with Ctrl held.
       const int32_t code = event.key & 0xFF;
       if (code >= '0' && code <= '9' && (IsCharacter(event, code) || IsSpecialKey(event, code)))
         UseControlGroup(code - '0', ctrl || event.message != static_cast<int32_t>(WM_CHAR));

@@ -304,6 +304,9 @@ int WriteFlags(const std::filesystem::path& folder)
 // pixel), a strip of six size frames of 16 x 16 (frame n: n bars), the counter picture (a box with a cross, clear
 // elsewhere), and a "CounterType" per unit kind in interface/counters.gfx.
 bool SaveText(const std::filesystem::path& path, const std::string& text);
+// The first form of a file that the sample world has grown by hand since: written only where it is missing, so a
+// new run keeps what was added.
+bool SaveStartText(const std::filesystem::path& path, const std::string& text);
 
 // The front line's arrow image, repeated along the line: 32 × 16, x along the line, y across it; a faint dark red
 // band with an opaque red chevron pointing along x (its tip on the middle row).
@@ -641,6 +644,11 @@ int WriteModels(const std::filesystem::path& folder)
 
 namespace
 {
+bool SaveStartText(const std::filesystem::path& path, const std::string& text)
+{
+  return std::filesystem::exists(path) || SaveText(path, text);
+}
+
 bool SaveText(const std::filesystem::path& path, const std::string& text)
 {
   std::filesystem::create_directories(path.parent_path());
@@ -708,7 +716,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
              "\twindowType = { name = \"chat_list\" position = { x = 8 y = 560 } size = { x = 400 y = 160 } }\r\n"
              "}\r\n";
 
-  std::string ingame = "# The in-game screen's windows, written by kestrel_gfxgen --gui.\r\n"
+  std::string ingame = "# The in-game screen's windows, first written by kestrel_gfxgen --gui.\r\n"
                        "guitypes = {\r\n"
                        "\ttextBoxType = { name = \"PauseText\" font = \"title_font\" text = \"PAUSED\" position = { x = 432 y = 80 } maxWidth = 160 maxHeight = 30 }\r\n"
                        "\ttextBoxType = { name = \"PauseText_2\" font = \"ui_font\" position = { x = 312 y = 112 } maxWidth = 400 maxHeight = 20 }\r\n"
@@ -854,7 +862,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "}\r\n";
 
   const std::string gfx =
-      "# The in-game HUD's sprites, loaded with the game; written by kestrel_gfxgen --gui.\r\n"
+      "# The in-game HUD's sprites, loaded with the game; first written by kestrel_gfxgen --gui.\r\n"
       "spriteTypes = {\r\n"
       "\ttextSpriteType = {\r\n"
       "\t\tname = \"GFX_ingame_button\"\r\n"
@@ -873,8 +881,8 @@ bool WriteInGameGui(const std::filesystem::path& data)
       "\t# One frame for each hour of the day.\r\n"
       "\tspriteType = { name = \"GFX_minimap_overlay\" textureFile = \"gfx/interface/sample_icon.tga\" noOfFrames = 1 loadType = \"INGAME\" }\r\n"
       "}\r\n";
-  return SaveText(data / "interface" / "menubar.gui", menubar) && SaveText(data / "interface" / "ingame.gui", ingame) &&
-         SaveText(data / "interface" / "ingame.gfx", gfx);
+  return SaveText(data / "interface" / "menubar.gui", menubar) && SaveStartText(data / "interface" / "ingame.gui", ingame) &&
+         SaveStartText(data / "interface" / "ingame.gfx", gfx);
 }
 
 // A player's entry of the setup room: the shield, the name and the transfer's progress, then the rows given.
@@ -1528,7 +1536,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "credits.txt", credits) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
-                     SaveText(data / "localisation" / "frontend.csv", frontendCsv) && WriteInGameGui(data);
+                     SaveStartText(data / "localisation" / "frontend.csv", frontendCsv) && WriteInGameGui(data);
   return saved ? 0 : 1;
 }
 } // namespace
@@ -1646,7 +1654,8 @@ int WriteTerrain(const std::filesystem::path& data)
       DrawTile(sheet, t, tiles[t], static_cast<int>(t), far);
     save(far ? "texturesheet2.tga" : "texturesheet.tga", WriteTGA(sheet, {32, false, false}));
   }
-  SPicture bump(64, 64, 0xFF8080FF);
+  // Laid out as the sheets, a flat normal for every tile.
+  SPicture bump(TILE_COUNT * 64, 64, 0xFF8080FF);
   save("texturesheetbump.dds", dds(bump));
 
   // The border ramps: opaque over the middle of the ramp, narrower the farther the camera.
@@ -1841,6 +1850,8 @@ int WriteLoading(const std::filesystem::path& data)
       {"STARTING_GAME", "Starting the game..."},
       {"AUTOSAVING", "Saving..."},
       {"MAP_SAVED", "Map look saved."},
+      {"PROC_FLAGS", "Processing flags..."},
+      {"LOAD_FLAGS", "Loading flags..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

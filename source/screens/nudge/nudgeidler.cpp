@@ -22,8 +22,11 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "screens/console/console.h"
 #include "scene/renderview.h"
+#include "unit/unit.h"
 #include "state/currentgamestate.h"
+#include "state/idcounters.h"
 #include "system/clock.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
@@ -40,8 +43,6 @@ constexpr float FIELD_OF_VIEW = 0.785f;
 constexpr float NEAR_PLANE = 8.0f;
 constexpr float FAR_PLANE = 250.0f;
 // The section sign opens and closes the console.
-constexpr int32_t CONSOLE_KEY = 167;
-
 std::function<void(int)>& ExitHook()
 {
   static std::function<void(int)> hook = [](int code) { std::exit(code); };
@@ -104,6 +105,10 @@ CNudgeIdler::~CNudgeIdler()
     m_Options->RemoveObserver(&m_OptionObserver);
   m_Options->Clear();
   CloseWindow();
+  // At the application's end the GUI may have gone first, with the console's parts.
+  if (m_Console != nullptr && g_Gui == nullptr)
+    m_Console->ForgetGui();
+  m_Console.reset();
   m_InputEvents.RemoveAll();
   if (CTorGraphicalMap* graphicalMap = GetGraphicalMap(); graphicalMap != nullptr && graphicalMap->GetCamera() == m_Camera.get())
     graphicalMap->SetCamera(nullptr);
@@ -171,9 +176,18 @@ void CNudgeIdler::Start()
         province->Conquer(owner, state->GetCurrentDate(), true, true, true);
     }
     state->SetLocalCountry(owner);
+    if (CCountry* country = owner.GetCountry())
+    {
+      std::unique_ptr<CUnit> army = CreateUnit(CUnit::KIND_DIVISION, owner);
+      army->RegisterId(NewUnitId());
+      m_TestUnit = army.get();
+      country->AddUnit(army.release());
+      m_TestUnit->RebuildMapObject();
+    }
   }
 
   BuildWindow();
+  m_Console = std::make_unique<CConsole>(m_Graphics, m_Gui, *this);
   m_Options->Select(CNudgeEdits::OPTION_LABEL);
   m_Options->AddObserver(&m_OptionObserver);
   m_OptionObserverAdded = true;
@@ -328,8 +342,8 @@ void CNudgeIdler::Update(bool frame)
         Click(event.placed ? event.position : (m_Mouse != nullptr ? m_Mouse->GetPosition() : CPoint<int32_t>()));
       }
     }
-    else if (event.isKey == 1 && event.key == CONSOLE_KEY)
-      KLOG(LOG_KERNEL_RELEASE) << "The console is not built yet" << std::endl;
+    else if (event.isKey == 1 && m_Console != nullptr && m_Console->HandleKey(event, true, false))
+      event.handled = true;
   }
   CMap* map = GetMap();
   m_Camera->Update(m_Keyboard, m_Mouse, map != nullptr ? map->GetWidth() : 0, m_InputEvents, elapsed);
@@ -436,6 +450,14 @@ void CNudgeIdler::PickLand(CProvince& province)
   const CPoint<int32_t>& position = province.GetTemplate()->GetUnitPosition();
   ShowPosition(static_cast<float>(position.x), static_cast<float>(position.y));
   Refresh();
+  PlaceTestUnit();
+}
+
+void CNudgeIdler::PlaceTestUnit()
+{
+  CProvince* province = GetSelectedProvince();
+  if (m_TestUnit != nullptr && province != nullptr && province->GetTemplate()->IsLand())
+    m_TestUnit->SetLocation(province);
 }
 
 void CNudgeIdler::PickSea(CProvince& province)
@@ -542,10 +564,9 @@ void CNudgeIdler::Save()
 {
   if (m_Edits == nullptr)
     return;
-  // The console's line; no console exists, so the log takes it.
   const CString line = m_Edits->Save();
-  if (!line.IsEmpty())
-    KLOG(LOG_KERNEL_RELEASE) << line.GetCharPtr();
+  if (!line.IsEmpty() && m_Console != nullptr)
+    m_Console->AddLine(line);
 }
 
 void CNudgeIdler::AfterChange(bool relayLabel)
@@ -558,6 +579,8 @@ void CNudgeIdler::AfterChange(bool relayLabel)
     if (CProvince* province = GetSelectedProvince())
       ShowBuildings(*province, true);
   }
+  if (m_Edits->GetMode() == CNudgeEdits::MODE_UNIT)
+    PlaceTestUnit();
   MarkMoved();
 }
 

@@ -64,6 +64,11 @@ public:
   const CNudgeEdits& GetEdits() const { return *m_Edits; }
   CFixedWindow* GetWindow() const { return m_Window; }
   CProvince* GetSelectedProvince() const override;
+  // Made hidden by the start; the section sign typed shows and hides it.
+  CConsole* GetConsole() const override { return m_Console.get(); }
+  // The owner's army the start makes to show the unit point: put into each picked land province and again after
+  // each move of its unit point. The owner's, not the tool's.
+  CUnit* GetTestUnit() const { return m_TestUnit; }
 
   // What Stop calls to end the program; std::exit unless replaced (tests keep their process).
   static void SetExitHook(std::function<void(int)> hook);
@@ -82,6 +87,7 @@ private:
   // After a change: the label laid again, the warning, the buildings shown, the map told objects moved.
   void AfterChange(bool relayLabel);
   void RelayLabel();
+  void PlaceTestUnit();
   void ShowWarning();
   void ShowBuildings(CProvince& province, bool show);
   void MarkMoved();
@@ -120,4 +126,6 @@ private:
   std::unique_ptr<CRadioButtonGroup> m_Options;
   CRadioButtonGroupObserverGlue<CNudgeIdler> m_OptionObserver;
   bool m_OptionObserverAdded = false;
+  std::unique_ptr<CConsole> m_Console;
+  CUnit* m_TestUnit = nullptr;
 };

@@ -15,8 +15,11 @@
 #include "map/map.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
+#include "screens/console/console.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
+#include "support/sdlqueuewindows.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,8 @@ TEST_F(NudgeIdlerTest, TheMenuButtonStartsTheToolWhichMovesAProvincesUnitPointAn
   EXPECT_EQ(tool.GetEdits().GetMode(), CNudgeEdits::MODE_LABEL);
   EXPECT_EQ(Shown(tool, "nudge_name"), State().GetProvince(EASTGATE)->GetName().GetString());
   EXPECT_TRUE(tool.GetWindow()->GetButton("nudge_rotation_plus")->IsVisible()) << "the label turns";
+  ASSERT_NE(tool.GetTestUnit(), nullptr);
+  EXPECT_EQ(tool.GetTestUnit()->GetLocation(), State().GetProvince(EASTGATE)) << "the test unit shows the unit point";
 
   // The unit option, then a click elsewhere in the province puts the unit point there.
   ASSERT_NO_FATAL_FAILURE(Tick(tool, CNudgeEdits::OPTION_UNIT));
@@ -150,7 +155,8 @@ TEST_F(NudgeIdlerTest, TheMenuButtonStartsTheToolWhichMovesAProvincesUnitPointAn
   // Saved, and saved again without a move: the same file.
   m_Log.Clear();
   ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_save"));
-  EXPECT_EQ(Lines(LOG_KERNEL_RELEASE, "Positions saved!."), std::vector<std::string>{"Positions saved!."});
+  ASSERT_NE(tool.GetConsole(), nullptr);
+  EXPECT_EQ(tool.GetConsole()->GetLines(), std::vector<CString>{"Positions saved!.\n"}) << "the console's line";
   const std::string saved = Saved();
   std::ostringstream unit;
   unit << "\r\n" << EASTGATE << " = \r\n{\r\nunit=\r\n{\r\n\tx=" << moved.x << ".000\r\n\ty=" << moved.y << ".000\r\n}";
@@ -158,6 +164,23 @@ TEST_F(NudgeIdlerTest, TheMenuButtonStartsTheToolWhichMovesAProvincesUnitPointAn
   ASSERT_NO_FATAL_FAILURE(Press(tool, "nudge_save"));
   EXPECT_EQ(Saved(), saved);
   EXPECT_TRUE(m_ExitCodes.empty());
+
+  // The section sign alone shows and hides the tool's console.
+  CConsole& console = *tool.GetConsole();
+  EXPECT_FALSE(console.IsVisible());
+  ASSERT_TRUE(CSdlQueueWindows::PushText("`")) << SDL_GetError();
+  Frame();
+  EXPECT_FALSE(console.IsVisible());
+  ASSERT_TRUE(CSdlQueueWindows::PushText("\xC2\xA7")) << SDL_GetError();
+  Frame();
+  EXPECT_TRUE(console.IsVisible());
+  ASSERT_TRUE(CSdlQueueWindows::PushText("help")) << SDL_GetError();
+  ASSERT_TRUE(CSdlQueueWindows::PushKey(SDL_SCANCODE_RETURN)) << SDL_GetError();
+  Frame();
+  EXPECT_EQ(console.GetLines().back(), "No help for you!");
+  ASSERT_TRUE(CSdlQueueWindows::PushText("\xC2\xA7")) << SDL_GetError();
+  Frame();
+  EXPECT_FALSE(console.IsVisible());
 
   // A click on nothing puts the window away.
   ASSERT_NO_FATAL_FAILURE(ClickAt({2, 766}));
