@@ -5,6 +5,7 @@
 #include "screens/console/console.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
@@ -39,6 +40,7 @@
 #include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
+#include "screens/selectionsounds.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -237,6 +239,19 @@ void CInGameScreen::PopMapMode()
   SelectMapMode(ownSelector ? mode : 0);
 }
 
+void CInGameScreen::ToggleSpyCardWindow()
+{
+  if (m_SpyCardWindow == nullptr)
+    m_SpyCardWindow = std::make_unique<CSpyCardUI>(*this);
+  if (m_SpyCardWindow->IsVisible())
+  {
+    m_SpyCardWindow->Hide();
+    return;
+  }
+  m_SpyCardWindow->m_TargetCountry = NULL_COUNTRY_TAG;
+  m_SpyCardWindow->Show();
+}
+
 void CInGameScreen::OnNuclearMapModeButton() { SelectMapMode(m_MapMode == NUCLEAR_MAP_MODE ? 0 : NUCLEAR_MAP_MODE); }
 
 void CInGameScreen::OnUnbuiltButton(CButton* button)
@@ -364,6 +379,7 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {
     m_ReorgRequested = false;
@@ -379,6 +395,12 @@ void CInGameScreen::Update(bool)
     m_Console->Refresh();
   if (m_NuclearWindow != nullptr && m_NuclearWindow->IsVisible())
     m_NuclearWindow->Update();
+  if (m_SpyCardWindow != nullptr)
+  {
+    m_SpyCardWindow->Update();
+    if (CButton* spy = m_MenuBar != nullptr ? m_MenuBar->GetButton("menubar_spy") : nullptr)
+      spy->SetFrame(m_SpyCardWindow->IsVisible() ? 2 : 1);
+  }
   if (m_NuclearWindow != nullptr && m_NuclearWindow->GetTargetInfo() != nullptr &&
       m_NuclearWindow->GetTargetInfo()->IsVisible())
     m_NuclearWindow->GetTargetInfo()->PruneMissions();

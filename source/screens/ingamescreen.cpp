@@ -11,6 +11,7 @@
 #include "country/country.h"
 #include "unit/unit.h"
 #include "province/province.h"
+#include "unit/unitorderfeedback.h"
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
@@ -20,9 +21,11 @@
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
+#include "graphics/unitcounters.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
@@ -126,6 +129,12 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   m_GraphicalMap = CTorIdler::GetGraphicalMap();
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->SetCamera(GetMapCamera());
+  // The units' orders given on the map show at their targets on this screen's map.
+  SetUnitOrderProjectionHook(this, [this](const CUnit& unit, const CProvince& target, const char* type)
+  {
+    if (m_GraphicalMap != nullptr)
+      m_GraphicalMap->GetProvinceManager().GetUnitCounters().ShowOrderProjection(unit, target, type);
+  });
   // The game state decides the local player's allied objective icons; the screen's map shows them.
   SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetMapMode(0);
@@ -178,6 +187,7 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
 
 CInGameScreen::~CInGameScreen()
 {
+  ClearUnitOrderProjectionHook(this);
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
   m_AutomationArrows.clear();
@@ -275,6 +285,7 @@ void CInGameScreen::Stop()
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
+  m_SpyCardWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -525,6 +536,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
   {
     result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_SpyCardWindow != nullptr && m_SpyCardWindow->IsVisible() &&
+      element->GetScope() == CSpyCardUI::SCOPE)
+  {
+    result = m_SpyCardWindow->GetTooltip(element);
     return;
   }
   if (element != nullptr && m_NuclearWindow != nullptr && element->GetScope() == CNuclearMapModeWindow::SCOPE)

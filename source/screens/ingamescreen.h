@@ -51,6 +51,7 @@ class CPainterBar;
 class CResourceBar;
 class CMissionMapmodeWindow;
 class CNuclearMapModeWindow;
+class CSpyCardUI;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -197,6 +198,10 @@ public:
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
   // Made the first time the nuclear map mode is chosen; null before.
   CNuclearMapModeWindow* GetNuclearWindow() const { return m_NuclearWindow.get(); }
+  // Made the first time the menu bar's spy button is pressed; null before.
+  CSpyCardUI* GetSpyCardWindow() const { return m_SpyCardWindow.get(); }
+  // The menu bar's spy button: the spy card window hidden when shown, else shown with no target.
+  void ToggleSpyCardWindow();
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -495,6 +500,8 @@ private:
 
   CTorGui* m_Gui;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
+  // The units selected at the last frame, by id, for the sounds of those that join.
+  std::vector<uint32_t> m_SoundedSelection;
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::unique_ptr<CIngameLobby> m_IngameLobby;
   std::vector<CString> m_MusicFiles;
@@ -552,6 +559,7 @@ private:
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
+  std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;

@@ -25,6 +25,7 @@
 #include "unit/unit.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
+#include "support/freeleaders.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,9 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   {
     return [isHost](CHeadlessGame& game, SMachineReport& report)
     {
+      // The units stay unled: whether the AI's leaders take them over before or after an hour depends on when the
+      // host waits for the client, and the supplies the units draw with it.
+      SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
       // Fenwick's plant below its one level, so that the expansion shows; alike on both machines before the first hour.
       if (CEconomyBuilding* plant = game.GetGameState().GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding())
         plant->SetCurrent(CFixedPoint());
@@ -291,8 +295,8 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   for (size_t i = 0; i < 3; ++i)
     EXPECT_NE(start[1][i], next[1][i]) << "switch " << i << " flips once: " << start[1] << " " << next[1];
   // The 4321 set, and what the units of LKL's friends standing in its supply paid for their day's draw from the
-  // stocks the new game's set-up gave them, led by the leaders their AI gave them.
-  EXPECT_EQ(next[2], "4328984");
+  // stocks the new game's set-up gave them.
+  EXPECT_EQ(next[2], "4329131");
   ASSERT_NE(start[3], "none");
   EXPECT_EQ(std::stoi(next[3]), std::stoi(start[3]) + 1000) << "expanded by one level";
   EXPECT_EQ(end[3], "none") << "demolished";
