@@ -19,6 +19,11 @@ constexpr float CLOSED = -1.0f;
 constexpr uint32_t NO_TARGET = ~0u;
 
 // Whether the asking country may enter the area's first province.
+bool IsLandProvince(const CProvince& province)
+{
+  return province.GetTemplate() != nullptr && province.GetTemplate()->IsLand();
+}
+
 bool MayEnterFirstProvince(const CCountryTag& asker, const CProvince& first)
 {
   const CCountry* country = asker.GetCountry();
@@ -55,8 +60,8 @@ std::atomic<uint64_t> s_GraphGeneration{0};
 
 // The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
 // themselves costs several cache misses for each neighbour, and the AI searches most of the map many times a
-// day. An area is numbered when a search first meets it and its neighbours are read when a search first
-// expands it; everything is forgotten once any area's records change. Numbers are identities only: every walk
+// day. An area is numbered, with its first province, when a search first meets it and its neighbours are read
+// when a search first expands it; everything is forgotten once any area's records or provinces change. Numbers are identities only: every walk
 // takes the neighbours in their records' order.
 class CAreaGraph
 {
@@ -70,6 +75,8 @@ public:
     m_Generation = generation;
     m_Numbers.clear();
     m_Areas.clear();
+    m_FirstProvinces.clear();
+    m_FirstIsLand.clear();
     m_First.clear();
     m_End.clear();
     m_Neighbours.clear();
@@ -85,6 +92,9 @@ public:
     if (added)
     {
       m_Areas.push_back(area);
+      const CProvince* first = area->GetFirstProvince();
+      m_FirstProvinces.push_back(first);
+      m_FirstIsLand.push_back(first != nullptr && IsLandProvince(*first) ? 1 : 0);
       m_First.push_back(UNREAD);
       m_End.push_back(UNREAD);
     }
@@ -105,6 +115,11 @@ public:
     return {m_First[index], m_End[index]};
   }
   uint32_t GetNeighbour(uint32_t position) const { return m_Neighbours[position]; }
+  // What the cost callbacks read first: the area's first province and whether it is land.
+  float CostOf(uint32_t index, const CAreaCostCallback& callback) const
+  {
+    return callback.CostOfKnown(*m_Areas[index], m_FirstProvinces[index], m_FirstIsLand[index] != 0);
+  }
 
 private:
   static constexpr uint32_t UNREAD = ~0u;
@@ -113,6 +128,8 @@ private:
   // Looked up only: no order is taken from it.
   std::unordered_map<const COwnerArea*, uint32_t> m_Numbers;
   std::vector<COwnerArea*> m_Areas;
+  std::vector<const CProvince*> m_FirstProvinces;
+  std::vector<uint8_t> m_FirstIsLand;
   std::vector<uint32_t> m_First;
   std::vector<uint32_t> m_End;
   std::vector<uint32_t> m_Neighbours;
@@ -188,6 +205,8 @@ struct SSearchRoom
 
 float CAreaCostCallback::Cost(const COwnerArea&) const { return 1.0f; }
 
+float CAreaCostCallback::CostOfKnown(const COwnerArea& area, const CProvince*, bool) const { return Cost(area); }
+
 float CAccessAreaCostCallback::Cost(const COwnerArea& area) const
 {
   const CProvince* first = area.GetFirstProvince();
@@ -212,6 +231,11 @@ float CSafeAreaCostCallback::Cost(const COwnerArea& area) const
 float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
 {
   const CProvince* first = area.GetFirstProvince();
+  return CostOfKnown(area, first, first != nullptr && IsLandProvince(*first));
+}
+
+float CMilAccessAreaCostCallback::CostOfKnown(const COwnerArea&, const CProvince* first, bool firstIsLand) const
+{
   if (first == nullptr || first->GetOwner().GetIndex() == 0)
     return CLOSED;
   const CCountryTag& owner = first->GetOwner();
@@ -219,9 +243,8 @@ float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
   bool mayEnter = false;
   if (country != nullptr && !first->IsClosedStrait(m_Asker))
   {
-    const CProvinceTemplate* shape = first->GetTemplate();
     const int32_t index = owner.GetIndex();
-    if (index > 0 && first->GetController() == owner && shape != nullptr && shape->IsLand())
+    if (index > 0 && first->GetController() == owner && firstIsLand)
     {
       if (m_HeldByOwner.size() <= static_cast<size_t>(index))
         m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
@@ -263,7 +286,7 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
     for (uint32_t at = first; at < end; ++at)
     {
       const uint32_t index = graph.GetNeighbour(at);
-      const float cost = callback.Cost(*graph.GetArea(index));
+      const float cost = graph.CostOf(index, callback);
       if (!IsClosed(cost))
         push(index, cost, nullptr);
     }
@@ -285,7 +308,7 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
       if (visited.Contains(index))
         continue;
       COwnerArea* area = graph.GetArea(index);
-      float step = callback.Cost(*area);
+      float step = graph.CostOf(index, callback);
       if (area == target)
         step = 0.0f;
       else if (IsClosed(step))
@@ -398,7 +421,7 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
       for (uint32_t at = first; at < end; ++at)
       {
         const uint32_t index = graph.GetNeighbour(at);
-        const float cost = callback.Cost(*graph.GetArea(index));
+        const float cost = graph.CostOf(index, callback);
         if (!IsClosed(cost))
           push(index, cost, nullptr);
       }
@@ -412,7 +435,7 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
         const uint32_t index = graph.GetNeighbour(at);
         if (visited.Contains(index))
           continue;
-        const float step = callback.Cost(*graph.GetArea(index));
+        const float step = graph.CostOf(index, callback);
         if (IsClosed(step))
         {
           reach(index, node);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class COwnerArea;
+class CProvince;
 
 // Every area costs 1.
 class CAreaCostCallback
@@ -18,6 +19,9 @@ public:
   virtual ~CAreaCostCallback() = default;
   // A negative cost, or not a number, means the area may not be entered.
   virtual float Cost(const COwnerArea& area) const;
+  // Cost, for an area whose first province (null when empty) and whether that is land the search already knows:
+  // it keeps them for every area it meets, as the area's own lists lie far apart in memory.
+  virtual float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const;
 };
 
 // Open where the asking country may enter the area's first province; an empty area is closed.
@@ -49,6 +53,7 @@ class CMilAccessAreaCostCallback : public CAccessAreaCostCallback
 public:
   explicit CMilAccessAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
   float Cost(const COwnerArea& area) const override;
+  float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const override;
 
 private:
   // By owner index, for land provinces their owner controls: 0 not yet asked, 1 closed, 2 open.
@@ -67,6 +72,6 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                    std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths);
 
-// Every change of an owner area's neighbour records calls this (an area's end too): the searches keep the records
-// numbered and packed, and read them again after it.
+// Every change of an owner area's neighbour records or province list calls this (an area's end too): the searches
+// keep the records numbered and packed with each area's first province, and read them again after it.
 void NoteAreaGraphChanged();

@@ -27,8 +27,16 @@ namespace
 // half way through the change.
 struct SAreasChanged
 {
-  SAreasChanged() { CTheatre::NoteAreasChanged(); }
-  ~SAreasChanged() { CTheatre::NoteAreasChanged(); }
+  SAreasChanged()
+  {
+    CTheatre::NoteAreasChanged();
+    NoteAreaGraphChanged();
+  }
+  ~SAreasChanged()
+  {
+    CTheatre::NoteAreasChanged();
+    NoteAreaGraphChanged();
+  }
   SAreasChanged(const SAreasChanged&) = delete;
   SAreasChanged& operator=(const SAreasChanged&) = delete;
 };
@@ -406,6 +414,8 @@ template <typename Joins, typename Take> void WalkIdsDepthFirst(int32_t seed, Jo
 
 void COwnerArea::FillFrom(int32_t seed, SMapTables& tables)
 {
+  // The searches keep each area's first province.
+  NoteAreaGraphChanged();
   const int32_t controller = tables.controller[static_cast<size_t>(seed)];
   tables.taken.clear();
   WalkIdsDepthFirst(
@@ -472,6 +482,8 @@ void COwnerArea::BuildBorders(SMapTables& tables)
 
 void COwnerArea::BuildFrom(CProvince* seed)
 {
+  // The searches keep each area's first province.
+  NoteAreaGraphChanged();
   const int32_t controller = seed->GetController().GetIndex();
   WalkDepthFirst(
       seed,
@@ -679,6 +691,8 @@ void COwnerArea::UpdateForProvince(CProvince* province, const CCountryTag& newTa
 
 void COwnerArea::Leave(CProvince* province)
 {
+  // The searches keep each area's first province.
+  NoteAreaGraphChanged();
   COwnerArea* area = province->GetOwnerArea();
   ForEachNeighbour(province,
                    [area](const CProvince* neighbour)
@@ -739,6 +753,8 @@ bool COwnerArea::KeepsTogetherAround(const CProvince* gone) const
 
 COwnerArea* COwnerArea::Join(CProvince* province, CCountry& controller)
 {
+  // The searches keep each area's first province.
+  NoteAreaGraphChanged();
   const int32_t index = controller.GetCountryTag().GetIndex();
   COwnerArea* joined = nullptr;
   ForEachNeighbour(province,

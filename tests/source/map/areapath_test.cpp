@@ -413,6 +413,44 @@ TEST_F(AreaCostCallbackTest, TheMilitaryAccessPricesAnOwnersAreaByItsControllerI
   EndWar(m_Asker, enemy);
 }
 
+// The searches keep each area's first province from one search to the next: the next search prices an area by the
+// province that leads it now.
+TEST_F(AreaCostCallbackTest, TheNextSearchPricesAnAreaByItsFirstProvinceNow)
+{
+  struct CFirstProvinces : CAreaCostCallback
+  {
+    float CostOfKnown(const COwnerArea& area, const CProvince* first, bool firstIsLand) const override
+    {
+      EXPECT_EQ(first, area.GetFirstProvince());
+      EXPECT_TRUE(first == nullptr || firstIsLand);
+      seen.push_back(first != nullptr ? first->GetId() : 0);
+      return 1.0f;
+    }
+    mutable std::vector<int32_t> seen;
+  } callback;
+  COwnerArea start;
+  COwnerArea target;
+  start.AdjustNeighbour(&target, 1);
+  const auto search = [&]
+  {
+    callback.seen.clear();
+    CList<COwnerArea*> path;
+    EXPECT_TRUE(FindAreaPath(&start, &target, callback, path));
+    std::vector<bool> found;
+    std::vector<CList<COwnerArea*>> paths;
+    FindAreaPaths(&start, {&target}, callback, found, paths);
+    return callback.seen;
+  };
+  EXPECT_EQ(search(), (std::vector<int32_t>{0, 0})) << "empty";
+  target.AddProvince(&Province(1));
+  target.AddProvince(&Province(2));
+  EXPECT_EQ(search(), (std::vector<int32_t>{1, 1}));
+  target.RemoveProvince(&Province(1));
+  EXPECT_EQ(search(), (std::vector<int32_t>{2, 2}));
+  target.DetachProvinces();
+  EXPECT_EQ(search(), (std::vector<int32_t>{0, 0}));
+}
+
 TEST_F(AreaCostCallbackTest, TheRebelsAreSafeNowhereAbroad)
 {
   Give(m_Other, {1, 2, 3, 4, 5});
