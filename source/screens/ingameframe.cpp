@@ -2,10 +2,10 @@
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
-#include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
+#include "screens/console/console.h"
 
 #include "app/application.h"
 #include "audio/music.h"
@@ -363,10 +363,10 @@ void CInGameScreen::Update(bool)
     ApplyReorganisation();
   if (m_OrdersView != nullptr && !m_OrdersView->Update())
     CloseOrdersView();
-  if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
-    m_ResourceBar->Refresh();
   if (m_Console != nullptr && m_Console->IsVisible())
     m_Console->Refresh();
+  if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
+    m_ResourceBar->Refresh();
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);

@@ -267,10 +267,10 @@ void CInGameScreen::Stop()
       g_Graphics->DeleteRenderView(view);
     SetRenderView(nullptr);
   }
+  m_Console.reset();
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
-  m_Console.reset();
   m_MissionWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();

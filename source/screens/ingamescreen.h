@@ -544,9 +544,9 @@ private:
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
+  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
-  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
