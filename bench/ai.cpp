@@ -3,15 +3,25 @@
 // hours of the day taken in turn so that each slot's tasks come round; goal under 0.5 ms. A day: the 24
 // passes of one game day, in which every foreign minister works once and its scripts run; what the passes
 // posted is executed between the days, untimed, so that the proposals reach the next day's answers; goal
-// under 20 ms.
+// under 20 ms. The army theatre planner: one round over every theatre of every country; no goal given.
 #include "benchgame.h"
 
 #include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "ai/armyplanner.h"
+#include "country/country.h"
+#include "map/theatre.h"
+#include "net/session.h"
+#include "net/sessionconnection.h"
+#include "province/province.h"
 #include "state/currentgamestate.h"
+#include "unit/unit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -85,4 +95,65 @@ void BM_AIDay(benchmark::State& state)
   Report(state, gameState, start);
 }
 BENCHMARK(BM_AIDay)->Unit(benchmark::kMillisecond);
+
+// Each theatre of each country as the planner's description: its provinces, its key provinces as priorities,
+// the country's land units standing in it.
+std::vector<std::pair<CCountryTag, SArmyTheatreDescription>> DescribeTheatres(CCurrentGameState& gameState)
+{
+  std::vector<std::pair<CCountryTag, SArmyTheatreDescription>> theatres;
+  for (CCountry* country : gameState.GetCountries())
+  {
+    if (country == nullptr)
+      continue;
+    for (const CTheatre* theatre : country->GetAIStrategy().GetTheatres())
+    {
+      SArmyTheatreDescription description;
+      description.kind = 1;
+      std::set<int32_t> ids;
+      for (CProvince* province : theatre->GetAllProvinces())
+      {
+        description.provinces.push_back(province);
+        ids.insert(province->GetId());
+      }
+      for (CProvince* province : theatre->GetKeyProvinces())
+        description.priorities.push_back(province);
+      for (CUnit* unit : country->GetUnits())
+        if (unit != nullptr && unit->IsArmy() && unit->GetLocation() != nullptr &&
+            ids.count(unit->GetLocation()->GetId()) != 0)
+          description.units.push_back(unit);
+      theatres.emplace_back(country->GetCountryTag(), std::move(description));
+    }
+  }
+  return theatres;
+}
+
+void BM_ArmyPlannerRound(benchmark::State& state)
+{
+  const std::unique_ptr<CHeadlessGame> game = StartAIGame(state);
+  if (game == nullptr)
+    return;
+  CCurrentGameState& gameState = game->GetGameState();
+  const auto theatres = DescribeTheatres(gameState);
+  int64_t units = 0;
+  for (const auto& [tag, description] : theatres)
+    units += static_cast<int64_t>(description.units.size());
+  for (auto _ : state)
+  {
+    for (const auto& [tag, description] : theatres)
+    {
+      CAIArmyTheatre planner(tag, description);
+      planner.Run();
+    }
+    state.PauseTiming();
+    // The orders posted are dropped: every round plans the same world.
+    CSessionConnection& connection = *game->GetSession().GetConnection();
+    connection.Poll(0);
+    connection.ClearDueCommands();
+    state.ResumeTiming();
+  }
+  state.counters["theatres"] = static_cast<double>(theatres.size());
+  state.counters["units"] = static_cast<double>(units);
+  state.SetLabel("large world");
+}
+BENCHMARK(BM_ArmyPlannerRound)->Unit(benchmark::kMillisecond);
 } // namespace

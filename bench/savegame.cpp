@@ -242,7 +242,7 @@ void BM_WriteSaveFile(benchmark::State& state)
   }
   const CString path = GetSavePath("bench_file.vak");
   for (auto _ : state)
-    if (!WriteGameToFile(path))
+    if (!WriteGameToFile(path, nullptr))
     {
       state.SkipWithError("the save file was not written");
       return;

@@ -7,6 +7,7 @@
 #include "map/continent.h"
 #include "map/region.h"
 #include "nuclear/nuclearforces.h"
+#include "province/nuclearbuild.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/model.h"
@@ -24,6 +25,8 @@ void NuclearAILaunch(CNuclearForces& forces, const CCountryTag& target, int32_t 
 {
   forces.NuclearAILaunch(target, static_cast<NuclearTargetType>(selection), icbmPercent, slbmPercent, bomberPercent);
 }
+
+CFixedPoint BestICBMRange(const CNuclearForces& forces) { return GetBestICBMRange(forces); }
 } // namespace
 
 void DeclareWorldClasses(CLuaDeclarations& declarations)
@@ -56,7 +59,8 @@ void DeclareWorldClasses(CLuaDeclarations& declarations)
                        .def("GetSilosReach", &CNuclearForces::GetSilosReach)
                        .def("GetBoomersReach", &CNuclearForces::GetBoomersReach)
                        .def("GetNuclearBombersReach", &CNuclearForces::GetNuclearBombersReach)
-                       .def("NuclearAILaunch", &NuclearAILaunch));
+                       .def("NuclearAILaunch", &NuclearAILaunch)
+                       .def("GetBestICBMRange", &BestICBMRange));
   declarations.Add(class_<CSlotData>("CSlotData"));
   declarations.Add(class_<CModelDatabase>("CModelDataBase"));
 }

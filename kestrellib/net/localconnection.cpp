@@ -46,6 +46,13 @@ bool CLocalConnection::Post(std::unique_ptr<CCommand> command)
   return true;
 }
 
+void CLocalConnection::CopyQueuedCommands(CommandList& out) const
+{
+  for (const std::unique_ptr<CCommand>& queued : m_Queue)
+    if (std::unique_ptr<CCommand> copy = queued->Clone(GetSession()->GetName()))
+      out.push_back(std::move(copy));
+}
+
 void CLocalConnection::Poll(int32_t rejoinPhase)
 {
   const CString& name = GetSession()->GetName();

@@ -27,6 +27,7 @@ public:
   bool Connect(bool rejoin, int32_t argument) override;
   void Disconnect(int32_t argument) override;
   int32_t ConnectAndWait(int32_t secondsFactor) override;
+  void CopyQueuedCommands(CommandList& out) const override;
   void SendQueuedCommands() override {}
 
   // The live local connections, oldest first.

@@ -348,6 +348,13 @@ bool CNetworkClient::Post(std::unique_ptr<CCommand> command)
   return true;
 }
 
+void CNetworkClient::CopyQueuedCommands(CommandList& out) const
+{
+  for (const std::unique_ptr<CCommand>& queued : m_Queue)
+    if (std::unique_ptr<CCommand> copy = queued->Clone(GetSession()->GetName()))
+      out.push_back(std::move(copy));
+}
+
 void CNetworkClient::SendQueuedCommands()
 {
   if (m_Queue.empty())

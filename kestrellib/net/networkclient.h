@@ -48,6 +48,7 @@ public:
   int32_t ConnectAndWait(int32_t secondsFactor) override;
   bool HasSentCommandsBefore(int32_t tick) override { return m_AllSent && m_LastSendTick < tick; }
   uint32_t GetHostAddress() override { return m_ServerAddress; }
+  void CopyQueuedCommands(CommandList& out) const override;
   void SendQueuedCommands() override;
 
   const CString& GetServerName() const { return m_ServerName; }

@@ -95,6 +95,13 @@ bool CNetworkServer::Post(std::unique_ptr<CCommand> command)
   return true;
 }
 
+void CNetworkServer::CopyQueuedCommands(CommandList& out) const
+{
+  for (const std::unique_ptr<CCommand>& queued : m_Queue)
+    if (std::unique_ptr<CCommand> copy = queued->Clone(GetSession()->GetName()))
+      out.push_back(std::move(copy));
+}
+
 void CNetworkServer::SendQueuedCommands()
 {
   if (m_Queue.empty())

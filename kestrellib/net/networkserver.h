@@ -46,6 +46,7 @@ public:
   uint16_t GetMachinePort(int32_t machineId) override;
   // This machine's own address (GetLocalHostAddressText).
   uint32_t GetHostAddress() override;
+  void CopyQueuedCommands(CommandList& out) const override;
   void SendQueuedCommands() override;
 
   // Tells every member the machine that takes over when the host is lost, and its address.

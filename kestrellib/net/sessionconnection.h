@@ -101,6 +101,9 @@ public:
   // The session's game state to one peer: its control commands.
   virtual void SendGameState(int32_t peerIndex);
   virtual void SendQueuedCommands() = 0;
+  // Copies of the commands posted here that have not yet become due, in order: a save keeps them, since they
+  // would otherwise be lost between the frame that posted them and the one that runs them.
+  virtual void CopyQueuedCommands(CommandList& out) const {}
 
   // Index of the first peer slot of the host with that address and port, whatever its state; -1 when none.
   int32_t FindPeer(uint32_t address, uint16_t port) const;

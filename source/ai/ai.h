@@ -152,6 +152,16 @@ public:
   // furthest behind the current models on average, is scrapped; carriers and units of current models never.
   void AutoScrapUnits();
 
+  // --- Leaders (ai/aileaders.cpp) ---
+  // Every unit's rating of its leader rewritten; each leaderless unit, in list order, posted the free ranked
+  // leader not yet given this run who rates best for it, each better one by a quarter or more than the one before.
+  void AssignLeaders();
+  // For leaderless theatres and then armies, one free land leader each, the first that can rise to the rank the
+  // unit accepts, posted that promotion; none for leaderless fleets, air units or divisions.
+  void PromoteLeaders();
+  // The unit's leader as the last AssignLeaders rated it; 0 for a unit it did not rate.
+  float GetLeaderRating(const CUnit& unit) const;
+
   // --- Placement, leaders and landings (ai/aiplacement.cpp) ---
   // The candidates are the root and every unit below it, a unit before its children. For a land unit the theatre
   // or army scoring best, by 3 less the children of the unit's kind it has already when it is the kind just above,
@@ -304,11 +314,9 @@ private:
   void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
   void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
   void AssignTransportFleets() { Step("CTorAI::AssignTransportFleets"); }
-  void AssignLeaders() { Step("CTorAI::AssignLeaders"); }
   void ClearUnitTypeCounters();
   void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
   void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }
-  void PromoteLeaders() { Step("CTorAI::PromoteLeaders"); }
   void UpdatePlanAttributes(bool atSlotZ) { Step("CTorAI::UpdatePlanAttributes"); }
 
   CCountryTag m_Tag;
@@ -360,6 +368,8 @@ private:
   CList<SLandingArea*> m_LandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
+  // By the unit id's type and number; rewritten by every AssignLeaders.
+  std::map<std::pair<uint32_t, uint32_t>, float> m_LeaderRatings;
   // By the unit id's type and number.
   std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
   std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;

@@ -1,6 +1,8 @@
 // The province manager's unit arrows: the arrow map mode's paths of the units no player commands (and of the
 // rebels) with their theatres' front arrows, and the supply mode's lines from each army's supplier.
 #include "graphics/provincemanager.h"
+#include "graphics/unitcounters.h"
+#include "graphics/unitmapobject.h"
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
@@ -69,6 +71,17 @@ void CProvinceManager::ClearForeignUnitArrows()
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   m_UnitArrows->ClearArrowsWhere([state](const CUnit* unit)
                                  { return state == nullptr || ShowsArrowsOf(*state, unit->GetOwner()); });
+}
+
+void CProvinceManager::ClearPlayerUnitArrows()
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const CCountry* country = state != nullptr ? state->GetLocalPlayer().GetCountry().GetCountry() : nullptr;
+  if (country == nullptr)
+    return;
+  for (const CUnit* unit : country->GetUnits())
+    if (CUnitMapObject* object = unit != nullptr ? m_UnitCounters->FindMapObject(*unit) : nullptr)
+      object->ClearMovementArrow();
 }
 
 void CProvinceManager::CreateMovementArrows()

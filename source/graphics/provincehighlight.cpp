@@ -84,3 +84,36 @@ const CTerrainQuad* CProvinceManager::FindVisibleQuad(int32_t id) const
         return &m_Quads[static_cast<size_t>(k)];
   return nullptr;
 }
+
+bool CProvinceManager::GetProvinceMeshWorld(int32_t id, Matrix4& world) const
+{
+  const CTerrainQuad* quad = FindVisibleQuad(id);
+  if (quad == nullptr)
+    return false;
+  world = quad->Offset;
+  return true;
+}
+
+void CProvinceManager::DrawProvinceMesh(int32_t id)
+{
+  IDirect3DDevice9* device = m_Graphics != nullptr ? m_Graphics->GetDevice() : nullptr;
+  const CTerrainQuad* quad = FindVisibleQuad(id);
+  if (device == nullptr || quad == nullptr)
+    return;
+  for (size_t j = 0; j < quad->Entries.size(); ++j)
+  {
+    if (quad->Entries[j] == nullptr || quad->Entries[j]->GetProvinceId() != id)
+      continue;
+    if (j + 1 < quad->ProvinceIndexRanges.size())
+    {
+      const int32_t start = quad->ProvinceIndexRanges[j];
+      const int32_t count = quad->ProvinceIndexRanges[j + 1] - start;
+      if (count > 0)
+      {
+        device->SetVertexDeclaration(m_VertexDeclarations[PROVINCE_LAYOUT]);
+        quad->Meshes[1].DrawIndexed(device, start, count, quad->Meshes[0]);
+      }
+    }
+    return;
+  }
+}

@@ -267,6 +267,9 @@ public:
   void CreateMovementArrows();
   // The arrows of the rebels' units and of those of countries no player controls go, with their path nodes.
   void ClearForeignUnitArrows();
+  // The movement arrows of the player's own units go; a selected unit that still moves has its arrow made again by
+  // the next frame's look at it.
+  void ClearPlayerUnitArrows();
   // The supply mode: each army of the player's country outside its supplier's province gets a line from
   // the supplier, lines leaving one province drawn apart.
   void CreateSupplyArrows();
@@ -359,6 +362,11 @@ public:
   void DrawProvinceHighlight(int32_t id, bool setStates);
   // The first visible quad whose provinces hold it; null when none does.
   const CTerrainQuad* FindVisibleQuad(int32_t id) const;
+  // The place for the frame of the first visible quad that holds the province (the world matrix its land is
+  // drawn with); false when no visible quad holds it.
+  bool GetProvinceMeshWorld(int32_t id, Matrix4& world) const;
+  // The province's land in that quad, with the caller's effect and states (its vertex layout set here).
+  void DrawProvinceMesh(int32_t id);
   // The quads' cache files in the map's cache folder: "quad_format.bin", the vertex layouts the quads were
   // cached with, and "border_adj.bin", the provinces' corner lists. True when the first holds the layouts in use
   // (its last beach element is not compared).

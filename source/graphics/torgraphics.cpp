@@ -11,6 +11,7 @@
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
+#include "graphics/projection.h"
 #include "graphics/unitarrow.h"
 #include "scene/shadowmap.h"
 #include "scene/font.h"
@@ -42,7 +43,6 @@ bool IsPendingType(int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_PROJECTIONTYPE:
   case KEYWORD_WEATHERBILLBOARDTYPE:
   case KEYWORD_MASKED3DFLAG:
     return true;
@@ -108,6 +108,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
   RegisterElement(KEYWORD_COUNTERTYPE, [this] { return new CCounterType(this); });
   RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
   RegisterElement(KEYWORD_ARROWTYPE, [this] { return new CArrowType(this); });
+  RegisterElement(KEYWORD_PROJECTIONTYPE, [this] { return new CProjectionType(this); });
   LoadLoadingScreens();
 }
 

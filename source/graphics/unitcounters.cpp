@@ -5,11 +5,16 @@
 #include "country/country.h"
 #include "gfx/color.h"
 #include "graphics/counter.h"
+#include "graphics/projection.h"
+#include "graphics/provincegraphics.h"
+#include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "graphics/unitavatar.h"
 #include "graphics/unitmapobject.h"
 #include "graphics/wenavatar.h"
+#include "province/province.h"
 #include "unit/subunit.h"
+#include "system/systeminterface.h"
 #include "unit/unit.h"
 
 #include <string>
@@ -40,6 +45,9 @@ CUnitCounters::CUnitCounters(CTorGraphics* graphics)
 
 CUnitCounters::~CUnitCounters()
 {
+  for (CProjectionObject* projection : m_OrderProjections)
+    delete projection;
+  m_OrderProjections.clear();
   // The objects hold the pictures' types' textures only through the cache, which goes last.
   m_Counters.clear();
   m_Pictures.reset();
@@ -99,6 +107,7 @@ void CUnitCounters::Refresh(SEntry& entry, const CUnit& unit)
       entry.counter->SetSelected(look);
   }
   object.UpdateMovementArrow(unit, context);
+  object.UpdateSelectionProjection(unit, context);
   if (object.GetCloseCounter() != nullptr)
   {
     entry.counter.reset();
@@ -160,6 +169,12 @@ CUnitMapObject* CUnitCounters::GetMapObject(const CUnit& unit)
   return entry != nullptr ? entry->object.get() : nullptr;
 }
 
+CUnitMapObject* CUnitCounters::FindMapObject(const CUnit& unit) const
+{
+  const auto entry = m_Counters.find(KeyOf(unit));
+  return entry != m_Counters.end() ? entry->second.object.get() : nullptr;
+}
+
 int32_t CUnitCounters::DisplayLevelOf(const CUnit& unit, const CCountryTag& player, bool fogOfWar,
                                       int32_t provinceDisplayLevel)
 {
@@ -207,8 +222,37 @@ int32_t CUnitCounters::GetDisplayLevel(const CUnit& unit) const
   return found != m_Counters.end() ? found->second.displayLevel : 0;
 }
 
+void CUnitCounters::Clear()
+{
+  m_Counters.clear();
+  for (CProjectionObject* projection : m_OrderProjections)
+    delete projection;
+  m_OrderProjections.clear();
+}
+
+void CUnitCounters::ShowOrderProjection(const CUnit& unit, const CProvince& province, const CString& type)
+{
+  CProvinceGraphics* entry = m_Map != nullptr ? m_Map->GetProvinceObject(province.GetId()) : nullptr;
+  if (entry == nullptr || province.GetTemplate() == nullptr)
+    return;
+  const CPoint<int32_t> spot = CUnitMapObject::GetMapPoint(unit, province);
+  const CPoint<int32_t> centre = entry->GetProvinceObject().GetMapPosition();
+  if (CProjectionObject* projection =
+          CreateProvinceProjection(*m_Map, type, province.GetId(), static_cast<float>(spot.x - centre.x),
+                                   static_cast<float>(spot.y - centre.y)))
+    m_OrderProjections.push_back(projection);
+}
+
 void CUnitCounters::EndFrame()
 {
+  const float now = GetTime();
+  std::erase_if(m_OrderProjections, [now](CProjectionObject* projection)
+  {
+    if (!projection->HasExpired(now))
+      return false;
+    delete projection;
+    return true;
+  });
   for (auto entry = m_Counters.begin(); entry != m_Counters.end();)
   {
     if (entry->second.seen != m_Frame)

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <unordered_map>
 #include <memory>
+#include <vector>
 
 class CCounterObject;
 class CCounterPictures;
+class CProjectionObject;
+class CProvince;
 class CTorGraphicalMap;
 class CTorGraphics;
 class CUnit;
@@ -42,6 +45,8 @@ public:
   CCounterObject* GetCounter(const CUnit& unit);
   // The unit's map object, made on first use; null without an id.
   CUnitMapObject* GetMapObject(const CUnit& unit);
+  // The unit's map object when it has one; makes none.
+  CUnitMapObject* FindMapObject(const CUnit& unit) const;
   // The counter's stack index, far flag and contents refreshed from the unit, and the unit's display level (its
   // counter style): 10 for the player's country or a friend and while the fog of war is off, else the province's.
   void UpdateCounter(const CUnit& unit, float timeStep, bool far, int32_t stackPosition, bool moving,
@@ -55,8 +60,13 @@ public:
   void BeginFrame() { ++m_Frame; }
   void EndFrame();
   size_t GetCount() const { return m_Counters.size(); }
-  // Every unit's object, made again when next seen.
-  void Clear() { m_Counters.clear(); }
+  // Every unit's object, made again when next seen, and the order projections.
+  void Clear();
+
+  // A projection of the named type at the unit's spot in the province that fades away by itself (the feedback to
+  // an order given on the map); it goes with the first frame after it has faded. Nothing without the type.
+  void ShowOrderProjection(const CUnit& unit, const CProvince& province, const CString& type);
+  const std::vector<CProjectionObject*>& GetOrderProjections() const { return m_OrderProjections; }
 
 private:
   struct SEntry
@@ -90,4 +100,6 @@ private:
   // The viewer of the last update, for the style a new object is first built for.
   CCountryTag m_Player;
   bool m_FogOfWar = true;
+  // Owned; their layer only queues them.
+  std::vector<CProjectionObject*> m_OrderProjections;
 };

@@ -5,6 +5,7 @@
 #include "country/country.h"
 #include "gfx/color.h"
 #include "graphics/counter.h"
+#include "graphics/projection.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/torgraphicalmap.h"
@@ -59,7 +60,11 @@ int32_t CCounterPictures::GetTexture(const CString& spriteType)
   return type != nullptr && type->GetTexture() != nullptr ? type->GetTextureIndex() : -1;
 }
 
-CUnitMapObject::~CUnitMapObject() { ClearMovementArrow(); }
+CUnitMapObject::~CUnitMapObject()
+{
+  ClearMovementArrow();
+  ClearSelectionProjection();
+}
 
 CCounterObject* CUnitMapObject::GetCloseCounter() const
 {
@@ -431,4 +436,38 @@ void CUnitMapObject::UpdateMovementArrow(const CUnit& unit, const SContext& cont
                             ? (static_cast<float>(unit.GetProgress().GetRaw()) / 1000.0f) /
                                   (static_cast<float>(length.GetRaw()) / 1000.0f)
                             : 0.0f;
+}
+
+void CUnitMapObject::ClearSelectionProjection()
+{
+  delete m_Projection;
+  m_Projection = nullptr;
+  m_ProjectionProvince = 0;
+}
+
+void CUnitMapObject::UpdateSelectionProjection(const CUnit& unit, const SContext& context)
+{
+  const CProvince* location = unit.GetLocation();
+  const CProvinceTemplate* at = location != nullptr ? location->GetTemplate() : nullptr;
+  const CUnit* carrier = unit.GetTransportingUnit();
+  const bool hidden = (unit.IsNavy() && at != nullptr && at->IsLand()) || (unit.IsAir() && unit.IsAtBase()) ||
+                      (carrier != nullptr && (carrier->IsNavy() || carrier->IsAir()));
+  CProvinceGraphics* entry = context.map != nullptr && location != nullptr ? context.map->GetProvinceObject(location->GetId())
+                                                                          : nullptr;
+  if (!unit.IsSelected() || context.alwaysCounters || hidden || entry == nullptr || at == nullptr)
+  {
+    ClearSelectionProjection();
+    return;
+  }
+  const CPoint<int32_t> spot = GetMapPoint(unit, *location);
+  if (m_Projection != nullptr && m_ProjectionProvince == location->GetId() && m_ProjectionSpot == spot)
+    return;
+  ClearSelectionProjection();
+  const CPoint<int32_t> centre = entry->GetProvinceObject().GetMapPosition();
+  m_Projection = CreateProvinceProjection(*context.map, SELECTION_PROJECTION, location->GetId(),
+                                          static_cast<float>(spot.x - centre.x), static_cast<float>(spot.y - centre.y));
+  if (m_Projection == nullptr)
+    return;
+  m_ProjectionProvince = location->GetId();
+  m_ProjectionSpot = spot;
 }

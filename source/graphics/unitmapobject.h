@@ -13,6 +13,7 @@
 #include <vector>
 
 class CCounterObject;
+class CProjectionObject;
 class CProvince;
 class CProvinceManager;
 class CSpriteType;
@@ -62,7 +63,7 @@ public:
   };
 
   CUnitMapObject() = default;
-  // The arrow goes with the record, before the map.
+  // The arrow and the projection go with the record, before the map.
   ~CUnitMapObject();
   CUnitMapObject(const CUnitMapObject&) = delete;
   CUnitMapObject& operator=(const CUnitMapObject&) = delete;
@@ -112,6 +113,13 @@ public:
   // The current step's length and each further step's (the adjacency's cost, else the provinces' distance), in
   // the thousandths the movement progress counts.
   static CFixedPoint GetMovePathLength(const CUnit& unit);
+
+  // The selected unit's "selection_projection" at its spot in its province while the counters are not always shown;
+  // none for a fleet in port, an air group at its base or an army carried by either. It follows the unit's spot.
+  void UpdateSelectionProjection(const CUnit& unit, const SContext& context);
+  void ClearSelectionProjection();
+  CProjectionObject* GetSelectionProjection() const { return m_Projection; }
+  static constexpr const char* SELECTION_PROJECTION = "selection_projection";
 
   CWenAvatar* GetAvatar() const { return m_Avatar.get(); }
   // The counter that stands in the province's stacks; null without an avatar that has one.
@@ -166,6 +174,10 @@ private:
   std::vector<int32_t> m_ArrowPath;
   CString m_ArrowType;
   int32_t m_ArrowAnimation = 0;
+  // Owned like the arrow; where it stands.
+  CProjectionObject* m_Projection = nullptr;
+  int32_t m_ProjectionProvince = 0;
+  CPoint<int32_t> m_ProjectionSpot;
   SBuilt m_Built;
   SPose m_Pose;
 };

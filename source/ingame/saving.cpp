@@ -14,7 +14,9 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "net/command.h"
 #include "net/session.h"
+#include "net/sessionconnection.h"
 #include "state/currentgamestate.h"
 #include "state/savereader.h"
 #include "system/mouse.h"
@@ -30,6 +32,45 @@ constexpr const char* SAVE_EXTENSION = ".vak";
 constexpr const char* TEMPORARY_SUFFIX = ".part";
 constexpr int32_t SAVE_HEAD_BYTES = 4096;
 constexpr uint32_t SAVE_WRITE_BUFFER = 1u << 20;
+
+bool IsKeptInFlight(const CCommand& command)
+{
+  if (command.IsControlCommand() || command.IsTargetAsynchronous())
+    return false;
+  const int32_t type = command.GetType();
+  return type != KEYWORD_CLIENT_PING && type != KEYWORD_DOAUTOSAVE;
+}
+
+// The state's members and the commands in flight within the one body of a save.
+class CSaveGameBody : public CPersistent
+{
+public:
+  CSaveGameBody(const CGameState& state, CSession* session) : m_State(state), m_Session(session) {}
+  void WriteMembers(ScriptWriter& writer) const override
+  {
+    m_State.WriteMembers(writer);
+    CommandList queued;
+    if (m_Session != nullptr && m_Session->GetConnection() != nullptr)
+      m_Session->GetConnection()->CopyQueuedCommands(queued);
+    std::vector<const CCommand*> kept;
+    for (const std::unique_ptr<CCommand>& command : m_State.GetCommandsInFlight())
+      kept.push_back(command.get());
+    for (const std::unique_ptr<CCommand>& command : queued)
+      if (IsKeptInFlight(*command))
+        kept.push_back(command.get());
+    if (kept.empty())
+      return;
+    writer.WriteKey(KEYWORD_COMMANDLIST);
+    writer.BeginBlock();
+    for (const CCommand* command : kept)
+      WriteCommand(writer, *command);
+    writer.EndBlock();
+  }
+
+private:
+  const CGameState& m_State;
+  CSession* m_Session;
+};
 
 CString LastPart(const CString& path)
 {
@@ -166,7 +207,12 @@ void MakeFileWritable(const CString& path)
     GetSystem()->ClearAttributes(real);
 }
 
-bool WriteGameToFile(const CString& path, void (*beforeReplace)())
+void WriteSaveGame(ScriptWriter& writer, const CGameState& state, CSession* session)
+{
+  writer.WriteGameState(CSaveGameBody(state, session));
+}
+
+bool WriteGameToFile(const CString& path, CSession* session, void (*beforeReplace)())
 {
   const CString temporary = path + TEMPORARY_SUFFIX;
   CString problem;
@@ -180,7 +226,7 @@ bool WriteGameToFile(const CString& path, void (*beforeReplace)())
     file->SetBufferSize(SAVE_WRITE_BUFFER);
     // The writer owns the file and closes it as it goes.
     auto writer = std::make_unique<ScriptWriter>(file, true);
-    writer->WriteGameState(*state);
+    WriteSaveGame(*writer, *state, session);
     if (!writer->HasNoErrors())
       problem = writer->GetErrorText();
     else if (!file->Flush())
@@ -283,7 +329,7 @@ void CInGameIdler::AutoSave()
   SetCursor(1);
   for (const char* file : AUTOSAVE_FILES)
     MakeFileWritable(GetSavePath(file));
-  WriteGameToFile(GetSavePath(AUTOSAVE_FILES[0]), &RotateAutosaves);
+  WriteGameToFile(GetSavePath(AUTOSAVE_FILES[0]), GetSession(), &RotateAutosaves);
   SetCursor(0);
   // Every machine takes the notice away together, whether the write succeeded or not.
   if (IsMultiplayer())
@@ -313,7 +359,7 @@ bool CInGameIdler::SaveGameToFile(const CString& path)
 {
   MakeFileWritable(path);
   SetCursor(1);
-  const bool written = WriteGameToFile(path);
+  const bool written = WriteGameToFile(path, GetSession());
   SetCursor(0);
   ToggleMenuAfterSave();
   return written;

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 class CByteBlob;
+class CGameState;
+class CSession;
+class ScriptWriter;
 
 // The automatic saves of the save folder, the latest first.
 inline constexpr const char* AUTOSAVE_FILES[] = {"autosave.vak", "oldautosave.vak", "olderautosave.vak"};
@@ -47,7 +50,14 @@ bool ReadSaveHead(const CByteBlob& bytes, SSaveHead& head);
 // Clears the read-only mark of the save path's file where one exists.
 void MakeFileWritable(const CString& path);
 
+// The game state as a save holds it: its members, then under "commandlist" the commands of the session that
+// have not run yet (after those a loaded game read and has not posted again), which would otherwise be lost
+// between the frame that posted them and the one that runs them. Left out are what a game makes anew (the
+// clock's pings, the automatic save's notice) and what belongs to the session that posted it (control
+// commands, commands bound for one machine). The session may be null.
+void WriteSaveGame(ScriptWriter& writer, const CGameState& state, CSession* session);
+
 // The running game state written to the path, through a temporary file beside it that replaces the path only
 // once the whole save was written; after that write and before the replacement, beforeReplace runs (the automatic
 // save's rotation). False, with one "Error" line and the previous file untouched, when the write failed.
-bool WriteGameToFile(const CString& path, void (*beforeReplace)() = nullptr);
+bool WriteGameToFile(const CString& path, CSession* session, void (*beforeReplace)() = nullptr);

@@ -3,16 +3,20 @@
 #include "country/country.h"
 #include "map/areas.h"
 #include "map/dynamicheap.h"
+#include "map/provincetemplate.h"
 #include "province/province.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
 {
 constexpr float CLOSED = -1.0f;
+constexpr uint32_t NO_TARGET = ~0u;
 
 // Whether the asking country may enter the area's first province.
 bool MayEnterFirstProvince(const CCountryTag& asker, const CProvince& first)
@@ -25,9 +29,14 @@ bool MayEnterFirstProvince(const CCountryTag& asker, const CProvince& first)
 class CNode
 {
 public:
-  CNode(COwnerArea* area, float cost, const CNode* parent) : m_Area(area), m_Cost(cost), m_Parent(parent) {}
+  CNode(COwnerArea* area, uint32_t index, float cost, const CNode* parent)
+    : m_Area(area), m_Index(index), m_Cost(cost), m_Parent(parent)
+  {
+  }
 
   COwnerArea* GetArea() const { return m_Area; }
+  // The area's number in the search's area graph.
+  uint32_t GetIndex() const { return m_Index; }
   float GetCost() const { return m_Cost; }
   const CNode* GetParent() const { return m_Parent; }
   // Costs are compared in double, so every machine orders equal floats alike.
@@ -35,88 +44,103 @@ public:
 
 private:
   COwnerArea* m_Area;
+  uint32_t m_Index;
   float m_Cost;
   const CNode* m_Parent;
 };
 
 bool IsClosed(float cost) { return !(cost >= 0.0f); }
 
-// The areas a search has pushed: a set of pointers open-addressed in one block, which a search over thousands
-// of areas fills without an allocation per area. A slot counts as empty unless it carries the current
-// search's mark, so that the next search starts on the same block without clearing it.
-class CVisitedAreas
+std::atomic<uint64_t> s_GraphGeneration{0};
+
+// The owner areas' neighbour records numbered and packed into arrays, for the searches: walking the records
+// themselves costs several cache misses for each neighbour, and the AI searches most of the map many times a
+// day. An area is numbered when a search first meets it and its neighbours are read when a search first
+// expands it; everything is forgotten once any area's records change. Numbers are identities only: every walk
+// takes the neighbours in their records' order.
+class CAreaGraph
 {
 public:
-  CVisitedAreas() : m_Slots(INITIAL_SLOTS) {}
+  // Forgets every area when the records changed since it last looked; true when it did.
+  bool Refresh()
+  {
+    const uint64_t generation = s_GraphGeneration.load(std::memory_order_relaxed);
+    if (generation == m_Generation)
+      return false;
+    m_Generation = generation;
+    m_Numbers.clear();
+    m_Areas.clear();
+    m_First.clear();
+    m_End.clear();
+    m_Neighbours.clear();
+    return true;
+  }
+  bool IsCurrent() const { return m_Generation == s_GraphGeneration.load(std::memory_order_relaxed); }
 
-  // Forgets every area, keeping the room.
+  uint32_t GetCount() const { return static_cast<uint32_t>(m_Areas.size()); }
+  COwnerArea* GetArea(uint32_t index) const { return m_Areas[index]; }
+  uint32_t NumberOf(COwnerArea* area)
+  {
+    const auto [found, added] = m_Numbers.try_emplace(area, GetCount());
+    if (added)
+    {
+      m_Areas.push_back(area);
+      m_First.push_back(UNREAD);
+      m_End.push_back(UNREAD);
+    }
+    return found->second;
+  }
+  // The neighbours of the area, as positions in the neighbour array: read by index, as a search started inside
+  // a cost callback may grow the arrays.
+  std::pair<uint32_t, uint32_t> GetNeighbourRange(uint32_t index)
+  {
+    if (m_First[index] == UNREAD)
+    {
+      const auto first = static_cast<uint32_t>(m_Neighbours.size());
+      for (const COwnerArea::SNeighbour* neighbour : m_Areas[index]->GetNeighbours())
+        m_Neighbours.push_back(NumberOf(neighbour->area));
+      m_First[index] = first;
+      m_End[index] = static_cast<uint32_t>(m_Neighbours.size());
+    }
+    return {m_First[index], m_End[index]};
+  }
+  uint32_t GetNeighbour(uint32_t position) const { return m_Neighbours[position]; }
+
+private:
+  static constexpr uint32_t UNREAD = ~0u;
+
+  uint64_t m_Generation = ~0ull;
+  // Looked up only: no order is taken from it.
+  std::unordered_map<const COwnerArea*, uint32_t> m_Numbers;
+  std::vector<COwnerArea*> m_Areas;
+  std::vector<uint32_t> m_First;
+  std::vector<uint32_t> m_End;
+  std::vector<uint32_t> m_Neighbours;
+};
+
+// Per area number, whether the current search has pushed it: a slot counts as unset unless it carries the
+// current search's mark, so that the next search starts on the same block without clearing it.
+class CAreaMarks
+{
+public:
   void Clear()
   {
-    m_Count = 0;
     if (++m_Mark == 0)
     {
-      std::fill(m_Slots.begin(), m_Slots.end(), SSlot{});
+      std::fill(m_Slots.begin(), m_Slots.end(), 0u);
       m_Mark = 1;
     }
   }
-  bool Contains(const COwnerArea* area) const
+  bool Contains(uint32_t index) const { return index < m_Slots.size() && m_Slots[index] == m_Mark; }
+  void Insert(uint32_t index)
   {
-    for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
-    {
-      if (m_Slots[slot].mark != m_Mark)
-        return false;
-      if (m_Slots[slot].area == area)
-        return true;
-    }
-  }
-  void Insert(const COwnerArea* area)
-  {
-    if (2 * (m_Count + 1) > m_Slots.size())
-      Grow();
-    if (Place(area))
-      ++m_Count;
+    if (index >= m_Slots.size())
+      m_Slots.resize(std::max<size_t>(index + 1, 2 * m_Slots.size()), 0u);
+    m_Slots[index] = m_Mark;
   }
 
 private:
-  static constexpr size_t INITIAL_SLOTS = 256;
-
-  struct SSlot
-  {
-    const COwnerArea* area = nullptr;
-    uint32_t mark = 0;
-  };
-
-  size_t Mask() const { return m_Slots.size() - 1; }
-  size_t SlotOf(const COwnerArea* area) const
-  {
-    // Fibonacci hashing of the address; membership alone is asked, so no order depends on it.
-    const uint64_t bits = reinterpret_cast<uintptr_t>(area);
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
-  }
-  bool Place(const COwnerArea* area)
-  {
-    for (size_t slot = SlotOf(area);; slot = (slot + 1) & Mask())
-    {
-      if (m_Slots[slot].mark != m_Mark)
-      {
-        m_Slots[slot] = {area, m_Mark};
-        return true;
-      }
-      if (m_Slots[slot].area == area)
-        return false;
-    }
-  }
-  void Grow()
-  {
-    std::vector<SSlot> old(m_Slots.size() * 2);
-    old.swap(m_Slots);
-    for (const SSlot& slot : old)
-      if (slot.mark == m_Mark)
-        Place(slot.area);
-  }
-
-  std::vector<SSlot> m_Slots;
-  size_t m_Count = 0;
+  std::vector<uint32_t> m_Slots;
   uint32_t m_Mark = 1;
 };
 
@@ -131,13 +155,13 @@ public:
       block.clear();
     m_Current = 0;
   }
-  CNode& Add(COwnerArea* area, float cost, const CNode* parent)
+  CNode& Add(COwnerArea* area, uint32_t index, float cost, const CNode* parent)
   {
     if (m_Current < m_Blocks.size() && m_Blocks[m_Current].size() == BLOCK)
       ++m_Current;
     if (m_Current == m_Blocks.size())
       m_Blocks.emplace_back().reserve(BLOCK);
-    return m_Blocks[m_Current].emplace_back(area, cost, parent);
+    return m_Blocks[m_Current].emplace_back(area, index, cost, parent);
   }
 
 private:
@@ -151,8 +175,13 @@ private:
 struct SSearchRoom
 {
   CNodeStore nodes;
-  CVisitedAreas visited;
+  CAreaMarks visited;
   CDynamicHeap<CNode> open;
+  // The several-target search's targets waiting for their area, by area number: the first target's position
+  // where waitMarks carries the search's mark, each next one in waitNext.
+  CAreaMarks waitMarks;
+  std::vector<uint32_t> waitFirst;
+  std::vector<uint32_t> waitNext;
   bool busy = false;
 };
 } // namespace
@@ -185,35 +214,59 @@ float CMilAccessAreaCostCallback::Cost(const COwnerArea& area) const
   const CProvince* first = area.GetFirstProvince();
   if (first == nullptr || first->GetOwner().GetIndex() == 0)
     return CLOSED;
-  if (MayEnterFirstProvince(m_Asker, *first))
+  const CCountryTag& owner = first->GetOwner();
+  const CCountry* country = m_Asker.GetCountry();
+  bool mayEnter = false;
+  if (country != nullptr && !first->IsClosedStrait(m_Asker))
+  {
+    const CProvinceTemplate* shape = first->GetTemplate();
+    const int32_t index = owner.GetIndex();
+    if (index > 0 && first->GetController() == owner && shape != nullptr && shape->IsLand())
+    {
+      if (m_HeldByOwner.size() <= static_cast<size_t>(index))
+        m_HeldByOwner.resize(static_cast<size_t>(index) + 1, 0);
+      uint8_t& known = m_HeldByOwner[static_cast<size_t>(index)];
+      if (known == 0)
+        known = country->CanEnterProvinceIgnoringStraits(*first) ? 2 : 1;
+      mayEnter = known == 2;
+    }
+    else
+      mayEnter = country->CanEnterProvinceIgnoringStraits(*first);
+  }
+  if (mayEnter)
     return 1.0f;
-  return m_Asker.GetIndex() == first->GetOwner().GetIndex() ? 0.0f : 2.0f;
+  return m_Asker.GetIndex() == owner.GetIndex() ? 0.0f : 2.0f;
 }
 
 namespace
 {
 bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path,
-            SSearchRoom& room)
+            SSearchRoom& room, CAreaGraph& graph)
 {
   room.nodes.Clear();
   room.visited.Clear();
   room.open.Clear();
   CNodeStore& nodes = room.nodes;
-  CVisitedAreas& visited = room.visited;
+  CAreaMarks& visited = room.visited;
   CDynamicHeap<CNode>& open = room.open;
-  visited.Insert(start);
-  auto push = [&](COwnerArea* area, float cost, const CNode* parent)
+  const uint32_t startIndex = graph.NumberOf(start);
+  visited.Insert(startIndex);
+  auto push = [&](uint32_t index, float cost, const CNode* parent)
   {
-    open.Push(&nodes.Add(area, cost, parent));
-    visited.Insert(area);
+    open.Push(&nodes.Add(graph.GetArea(index), index, cost, parent));
+    visited.Insert(index);
   };
 
   // Next to the start the target is priced like any other area.
-  for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
   {
-    const float cost = callback.Cost(*neighbour->area);
-    if (!IsClosed(cost))
-      push(neighbour->area, cost, nullptr);
+    const auto [first, end] = graph.GetNeighbourRange(startIndex);
+    for (uint32_t at = first; at < end; ++at)
+    {
+      const uint32_t index = graph.GetNeighbour(at);
+      const float cost = callback.Cost(*graph.GetArea(index));
+      if (!IsClosed(cost))
+        push(index, cost, nullptr);
+    }
   }
 
   while (!open.IsEmpty())
@@ -225,31 +278,38 @@ bool Search(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& call
         path.AddHead(node->GetArea());
       return true;
     }
-    for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+    const auto [first, end] = graph.GetNeighbourRange(node->GetIndex());
+    for (uint32_t at = first; at < end; ++at)
     {
-      COwnerArea* area = neighbour->area;
-      if (visited.Contains(area))
+      const uint32_t index = graph.GetNeighbour(at);
+      if (visited.Contains(index))
         continue;
+      COwnerArea* area = graph.GetArea(index);
       float step = callback.Cost(*area);
       if (area == target)
         step = 0.0f;
       else if (IsClosed(step))
         continue;
-      push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+      push(index, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
     }
   }
   return false;
 }
 
-// Runs a search in the thread's kept room, or in a room of its own while the kept one is busy (a cost callback
-// that searches).
+// Runs a search in the thread's kept room and area graph, or in a room of its own while the kept one is busy (a
+// cost callback that searches), which shares the graph unless the records changed since the outer search began.
 template <typename Work> auto InSearchRoom(Work&& work)
 {
   thread_local SSearchRoom kept;
+  thread_local CAreaGraph graph;
   if (kept.busy)
   {
     SSearchRoom own;
-    return work(own);
+    if (graph.IsCurrent())
+      return work(own, graph);
+    CAreaGraph alone;
+    alone.Refresh();
+    return work(own, alone);
   }
   kept.busy = true;
   struct SRelease
@@ -257,15 +317,19 @@ template <typename Work> auto InSearchRoom(Work&& work)
     bool& busy;
     ~SRelease() { busy = false; }
   } release{kept.busy};
-  return work(kept);
+  graph.Refresh();
+  return work(kept, graph);
 }
 } // namespace
+
+void NoteAreaGraphChanged() { s_GraphGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback& callback, CList<COwnerArea*>& path)
 {
   if (start == target)
     return true;
-  return InSearchRoom([&](SSearchRoom& room) { return Search(start, target, callback, path, room); });
+  return InSearchRoom([&](SSearchRoom& room, CAreaGraph& graph)
+                      { return Search(start, target, callback, path, room, graph); });
 }
 
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
@@ -273,76 +337,88 @@ void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, c
 {
   found.assign(targets.size(), false);
   paths.assign(targets.size(), CList<COwnerArea*>());
-  // Looked up only: no order is taken from it.
-  std::unordered_map<const COwnerArea*, std::vector<size_t>> waiting;
-  size_t open = 0;
-  for (size_t at = 0; at < targets.size(); ++at)
-  {
-    if (targets[at] == start)
-      found[at] = true;
-    else
-    {
-      waiting[targets[at]].push_back(at);
-      ++open;
-    }
-  }
-  if (open == 0)
-    return;
-  // A target is reached when it is first pushed, or, closed, when the first popped area beside it is expanded:
-  // its route is then fixed, as in the search for it alone, where it would be pushed there at no cost.
-  auto reach = [&](COwnerArea* area, const CNode* parent)
-  {
-    const auto entry = waiting.find(area);
-    if (entry == waiting.end() || entry->second.empty())
-      return;
-    CList<COwnerArea*> path;
-    path.AddHead(area);
-    for (const CNode* node = parent; node != nullptr; node = node->GetParent())
-      path.AddHead(node->GetArea());
-    for (const size_t at : entry->second)
-    {
-      found[at] = true;
-      paths[at] = path;
-    }
-    open -= entry->second.size();
-    entry->second.clear();
-  };
-  InSearchRoom([&](SSearchRoom& room)
+  InSearchRoom([&](SSearchRoom& room, CAreaGraph& graph)
   {
     room.nodes.Clear();
     room.visited.Clear();
     room.open.Clear();
-    CNodeStore& nodes = room.nodes;
-    CVisitedAreas& visited = room.visited;
-    CDynamicHeap<CNode>& heap = room.open;
-    visited.Insert(start);
-    auto push = [&](COwnerArea* area, float cost, const CNode* parent)
+    room.waitMarks.Clear();
+    room.waitNext.assign(targets.size(), NO_TARGET);
+    // Each area's waiting targets in their order: the last first onto the front of its chain.
+    size_t open = 0;
+    for (size_t at = targets.size(); at-- > 0;)
     {
-      heap.Push(&nodes.Add(area, cost, parent));
-      visited.Insert(area);
-      reach(area, parent);
+      if (targets[at] == start)
+      {
+        found[at] = true;
+        continue;
+      }
+      const uint32_t index = graph.NumberOf(targets[at]);
+      if (room.waitFirst.size() <= index)
+        room.waitFirst.resize(graph.GetCount(), NO_TARGET);
+      room.waitNext[at] = room.waitMarks.Contains(index) ? room.waitFirst[index] : NO_TARGET;
+      room.waitFirst[index] = static_cast<uint32_t>(at);
+      room.waitMarks.Insert(index);
+      ++open;
+    }
+    if (open == 0)
+      return;
+    // A target is reached when it is first pushed, or, closed, when the first popped area beside it is
+    // expanded: its route is then fixed, as in the search for it alone, where it would be pushed there at no
+    // cost.
+    auto reach = [&](uint32_t index, const CNode* parent)
+    {
+      if (!room.waitMarks.Contains(index) || room.waitFirst[index] == NO_TARGET)
+        return;
+      CList<COwnerArea*> path;
+      path.AddHead(graph.GetArea(index));
+      for (const CNode* node = parent; node != nullptr; node = node->GetParent())
+        path.AddHead(node->GetArea());
+      for (uint32_t at = room.waitFirst[index]; at != NO_TARGET; at = room.waitNext[at])
+      {
+        found[at] = true;
+        paths[at] = path;
+        --open;
+      }
+      room.waitFirst[index] = NO_TARGET;
     };
-    for (const COwnerArea::SNeighbour* neighbour : start->GetNeighbours())
+    CNodeStore& nodes = room.nodes;
+    CAreaMarks& visited = room.visited;
+    CDynamicHeap<CNode>& heap = room.open;
+    const uint32_t startIndex = graph.NumberOf(start);
+    visited.Insert(startIndex);
+    auto push = [&](uint32_t index, float cost, const CNode* parent)
     {
-      const float cost = callback.Cost(*neighbour->area);
-      if (!IsClosed(cost))
-        push(neighbour->area, cost, nullptr);
+      heap.Push(&nodes.Add(graph.GetArea(index), index, cost, parent));
+      visited.Insert(index);
+      reach(index, parent);
+    };
+    {
+      const auto [first, end] = graph.GetNeighbourRange(startIndex);
+      for (uint32_t at = first; at < end; ++at)
+      {
+        const uint32_t index = graph.GetNeighbour(at);
+        const float cost = callback.Cost(*graph.GetArea(index));
+        if (!IsClosed(cost))
+          push(index, cost, nullptr);
+      }
     }
     while (open > 0 && !heap.IsEmpty())
     {
       const CNode* node = heap.Pop();
-      for (const COwnerArea::SNeighbour* neighbour : node->GetArea()->GetNeighbours())
+      const auto [first, end] = graph.GetNeighbourRange(node->GetIndex());
+      for (uint32_t at = first; at < end; ++at)
       {
-        COwnerArea* area = neighbour->area;
-        if (visited.Contains(area))
+        const uint32_t index = graph.GetNeighbour(at);
+        if (visited.Contains(index))
           continue;
-        const float step = callback.Cost(*area);
+        const float step = callback.Cost(*graph.GetArea(index));
         if (IsClosed(step))
         {
-          reach(area, node);
+          reach(index, node);
           continue;
         }
-        push(area, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
+        push(index, static_cast<float>(static_cast<double>(node->GetCost()) + static_cast<double>(step)), node);
       }
     }
   });

@@ -6,6 +6,7 @@
 #include "core/list.h"
 #include "types/countrytag.h"
 
+#include <cstdint>
 #include <vector>
 
 class COwnerArea;
@@ -40,12 +41,18 @@ public:
 };
 
 // For the AI's plans: 1 where the asker may enter, 0 where it owns the first province but may not enter, 2
-// elsewhere; closed only for an empty area or a first province without owner.
+// elsewhere; closed only for an empty area or a first province without owner. A search prices most of the map's
+// areas, and whether the asker may enter a province held by its owner depends, but for the straits, on the owner
+// alone: the answer is kept for each owner while the callback lives, which is one search while nothing changes.
 class CMilAccessAreaCostCallback : public CAccessAreaCostCallback
 {
 public:
   explicit CMilAccessAreaCostCallback(const CCountryTag& asker) : CAccessAreaCostCallback(asker) {}
   float Cost(const COwnerArea& area) const override;
+
+private:
+  // By owner index, for land provinces their owner controls: 0 not yet asked, 1 closed, 2 open.
+  mutable std::vector<uint8_t> m_HeldByOwner;
 };
 
 // True when the target can be reached from the start. The areas after the start up to the target, in travelling
@@ -59,3 +66,7 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* target, const CAreaCostCallback
 // up to the point where a target is first reached does not depend on the target, so one walk serves them all.
 void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& targets, const CAreaCostCallback& callback,
                    std::vector<bool>& found, std::vector<CList<COwnerArea*>>& paths);
+
+// Every change of an owner area's neighbour records calls this (an area's end too): the searches keep the records
+// numbered and packed, and read them again after it.
+void NoteAreaGraphChanged();

@@ -5,6 +5,7 @@
 #include "map/adjacencyrecord.h"
 #include "map/adjacencywalk.h"
 #include "map/alliedarea.h"
+#include "map/areapath.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
@@ -215,6 +216,7 @@ void COwnerArea::DetachProvinces()
 
 void COwnerArea::ClearNeighbours()
 {
+  NoteAreaGraphChanged();
   for (SNeighbour* neighbour : m_Neighbours)
     delete neighbour;
   m_Neighbours.RemoveAll();
@@ -932,6 +934,7 @@ void COwnerArea::BuildNeighbours(const SMapTables& tables)
 
 void COwnerArea::RemoveNeighbour(const COwnerArea* area)
 {
+  NoteAreaGraphChanged();
   for (SNeighbour* neighbour : m_Neighbours)
     if (neighbour->area == area)
     {
@@ -951,6 +954,7 @@ int32_t COwnerArea::GetNeighbourWeight(const COwnerArea* area) const
 
 void COwnerArea::AdjustNeighbour(COwnerArea* area, int32_t delta)
 {
+  NoteAreaGraphChanged();
   if (area == this)
     return;
   for (SNeighbour* neighbour : m_Neighbours)

@@ -61,7 +61,7 @@ constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_d
                                               "messagecat_provinces", "messagecat_events", "messagecat_others"};
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
-constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button", "menubar_spy"};
+constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button"};
 
 uint32_t Packed(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16); }
 
@@ -263,6 +263,8 @@ void CInGameScreen::AttachButtons()
     bind(m_MenuBar, name, unbuilt());
   bind(m_MenuBar, "menubar_goals_button",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleVictoryConditionsView));
+  bind(m_MenuBar, "menubar_spy",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleSpyCardWindow));
   bind(m_MenuBar, "menubar_nuke",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnNuclearMapModeButton));
   bind(m_MenuBar, "menubar_mission",

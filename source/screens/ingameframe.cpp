@@ -2,10 +2,13 @@
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/console/console.h"
+#include "screens/nuclearwindow/nuclearmapmodewindow.h"
+#include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/combat/combatview.h"
 #include "screens/orders/ordersview.h"
-#include "screens/console/console.h"
 
 #include "app/application.h"
 #include "audio/music.h"
@@ -37,6 +40,7 @@
 #include "unit/unit.h"
 #include "state/currentgamestate.h"
 #include "system/clock.h"
+#include "screens/selectionsounds.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -142,6 +146,14 @@ void CInGameScreen::SelectMapMode(int32_t mode)
       m_MissionWindow->Refresh();
     }
   }
+  // The nuclear mode's window comes with the mode; leaving the mode hides it (SetMapMode).
+  if (mode == CNuclearMapModeWindow::MAP_MODE && m_MapMode != mode)
+  {
+    if (m_NuclearWindow == nullptr)
+      m_NuclearWindow = std::make_unique<CNuclearMapModeWindow>(*this);
+    m_NuclearWindow->Update();
+    m_NuclearWindow->Show();
+  }
   SetMapMode(mode);
   const SMapModeLook& look = MAP_MODE_LOOKS[static_cast<size_t>(mode)];
   CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
@@ -225,6 +237,19 @@ void CInGameScreen::PopMapMode()
   // Modes entered by their own calls, with arguments the history does not keep, go back to the terrain.
   const bool ownSelector = mode != 14 && mode != 15 && mode != 16 && mode != 17 && mode != 21;
   SelectMapMode(ownSelector ? mode : 0);
+}
+
+void CInGameScreen::ToggleSpyCardWindow()
+{
+  if (m_SpyCardWindow == nullptr)
+    m_SpyCardWindow = std::make_unique<CSpyCardUI>(*this);
+  if (m_SpyCardWindow->IsVisible())
+  {
+    m_SpyCardWindow->Hide();
+    return;
+  }
+  m_SpyCardWindow->m_TargetCountry = NULL_COUNTRY_TAG;
+  m_SpyCardWindow->Show();
 }
 
 void CInGameScreen::OnNuclearMapModeButton() { SelectMapMode(m_MapMode == NUCLEAR_MAP_MODE ? 0 : NUCLEAR_MAP_MODE); }
@@ -354,6 +379,7 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {
     m_ReorgRequested = false;
@@ -363,10 +389,21 @@ void CInGameScreen::Update(bool)
     ApplyReorganisation();
   if (m_OrdersView != nullptr && !m_OrdersView->Update())
     CloseOrdersView();
-  if (m_Console != nullptr && m_Console->IsVisible())
-    m_Console->Refresh();
   if (m_ResourceBar != nullptr && m_ResourceBar->IsVisible())
     m_ResourceBar->Refresh();
+  if (m_Console != nullptr && m_Console->IsVisible())
+    m_Console->Refresh();
+  if (m_NuclearWindow != nullptr && m_NuclearWindow->IsVisible())
+    m_NuclearWindow->Update();
+  if (m_SpyCardWindow != nullptr)
+  {
+    m_SpyCardWindow->Update();
+    if (CButton* spy = m_MenuBar != nullptr ? m_MenuBar->GetButton("menubar_spy") : nullptr)
+      spy->SetFrame(m_SpyCardWindow->IsVisible() ? 2 : 1);
+  }
+  if (m_NuclearWindow != nullptr && m_NuclearWindow->GetTargetInfo() != nullptr &&
+      m_NuclearWindow->GetTargetInfo()->IsVisible())
+    m_NuclearWindow->GetTargetInfo()->PruneMissions();
   // A refresh may close the view itself, through the selection it clears.
   if (m_CombatView != nullptr && !m_CombatView->Refresh())
     ShowCombatView(nullptr);

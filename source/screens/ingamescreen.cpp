@@ -11,6 +11,7 @@
 #include "country/country.h"
 #include "unit/unit.h"
 #include "province/province.h"
+#include "unit/unitorderfeedback.h"
 #include "unit/unitplan.h"
 #include "diplomacy/war.h"
 #include "economy/building.h"
@@ -20,7 +21,11 @@
 #include "graphics/minimap.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
+#include "graphics/unitcounters.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
+#include "screens/nuclearwindow/nuclearmapmodewindow.h"
+#include "screens/nuclearwindow/nucleartargetinfo.h"
+#include "screens/spycards/spycardui.h"
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
@@ -124,6 +129,12 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
   m_GraphicalMap = CTorIdler::GetGraphicalMap();
   if (m_GraphicalMap != nullptr)
     m_GraphicalMap->SetCamera(GetMapCamera());
+  // The units' orders given on the map show at their targets on this screen's map.
+  SetUnitOrderProjectionHook(this, [this](const CUnit& unit, const CProvince& target, const char* type)
+  {
+    if (m_GraphicalMap != nullptr)
+      m_GraphicalMap->GetProvinceManager().GetUnitCounters().ShowOrderProjection(unit, target, type);
+  });
   // The game state decides the local player's allied objective icons; the screen's map shows them.
   SetAlliedObjectiveIconView(ShowAlliedObjective);
   SetMapMode(0);
@@ -176,6 +187,7 @@ CInGameScreen::CInGameScreen(CTorGraphics* graphics, CTorGui* gui, CTorApplicati
 
 CInGameScreen::~CInGameScreen()
 {
+  ClearUnitOrderProjectionHook(this);
   m_IngameLobby.reset();
   ClearTemporaryMapObjects();
   m_AutomationArrows.clear();
@@ -267,11 +279,13 @@ void CInGameScreen::Stop()
       g_Graphics->DeleteRenderView(view);
     SetRenderView(nullptr);
   }
-  m_Console.reset();
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_Console.reset();
   m_MissionWindow.reset();
+  m_NuclearWindow.reset();
+  m_SpyCardWindow.reset();
   m_ProvinceView.reset();
   m_VictoryView.reset();
   if (CBattlePlanManager* plans = FindBattlePlanManager(this))
@@ -332,6 +346,8 @@ void CInGameScreen::SetMapMode(int32_t mode)
     if (m_MapMode == CMissionMapmodeWindow::MAP_MODE && mode != m_MapMode && m_MissionWindow != nullptr &&
         m_MissionWindow->IsVisible())
       m_MissionWindow->Hide();
+    if (m_MapMode == CNuclearMapModeWindow::MAP_MODE && mode != m_MapMode && m_NuclearWindow != nullptr)
+      m_NuclearWindow->Hide();
     if (mode == RADAR_MAP_MODE)
     {
       manager.CreateRadarStationObjects();
@@ -520,6 +536,23 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (element != nullptr && m_MissionWindow != nullptr && element->GetScope() == CMissionMapmodeWindow::SCOPE)
   {
     result = m_MissionWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_SpyCardWindow != nullptr && m_SpyCardWindow->IsVisible() &&
+      element->GetScope() == CSpyCardUI::SCOPE)
+  {
+    result = m_SpyCardWindow->GetTooltip(element);
+    return;
+  }
+  if (element != nullptr && m_NuclearWindow != nullptr && element->GetScope() == CNuclearMapModeWindow::SCOPE)
+  {
+    result = m_NuclearWindow->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_NuclearWindow != nullptr && m_NuclearWindow->GetTargetInfo() != nullptr &&
+      element->GetScope() == CNuclearTargetInfo::SCOPE)
+  {
+    result = m_NuclearWindow->GetTargetInfo()->GetToolTip(element);
     return;
   }
   if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)

@@ -50,6 +50,8 @@ class CTorMinimap;
 class CPainterBar;
 class CResourceBar;
 class CMissionMapmodeWindow;
+class CNuclearMapModeWindow;
+class CSpyCardUI;
 class CTorGraphicalMap;
 class CUnit;
 class CVictoryConditionsView;
@@ -194,6 +196,12 @@ public:
   CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
   CMissionMapmodeWindow* GetMissionWindow() const { return m_MissionWindow.get(); }
+  // Made the first time the nuclear map mode is chosen; null before.
+  CNuclearMapModeWindow* GetNuclearWindow() const { return m_NuclearWindow.get(); }
+  // Made the first time the menu bar's spy button is pressed; null before.
+  CSpyCardUI* GetSpyCardWindow() const { return m_SpyCardWindow.get(); }
+  // The menu bar's spy button: the spy card window hidden when shown, else shown with no target.
+  void ToggleSpyCardWindow();
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
@@ -492,6 +500,8 @@ private:
 
   CTorGui* m_Gui;
   CTorGraphicalMap* m_GraphicalMap = nullptr;
+  // The units selected at the last frame, by id, for the sounds of those that join.
+  std::vector<uint32_t> m_SoundedSelection;
   CLocalPlayerSetup m_LocalPlayerSetup;
   std::unique_ptr<CIngameLobby> m_IngameLobby;
   std::vector<CString> m_MusicFiles;
@@ -544,10 +554,12 @@ private:
   CGuiObject* m_MinimapOverlay = nullptr;
   CFixedWindow* m_InGameMenu = nullptr;
   std::unique_ptr<CTopBar> m_TopBar;
-  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
+  std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
+  std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;

@@ -430,6 +430,17 @@ void CGameState::StartAI()
     for (const CCountryTag& attacker : war->GetAttackers())
       for (const CCountryTag& defender : war->GetDefenders())
         NotifyAIAgents(AI_WAR_STARTED, &CAISubscriber::OnWarStarted, attacker.GetCountry(), defender.GetCountry());
+  // A loaded game's commands in flight go first, in their order, so they run in the next frame as they would
+  // have in the saved game; a tick among them is this machine's pending tick.
+  std::vector<std::unique_ptr<CCommand>> inFlight = std::move(m_CommandsInFlight);
+  m_CommandsInFlight.clear();
+  if (CSession* poster = GetIdlerSession(); poster != nullptr && issuesTicks)
+    for (std::unique_ptr<CCommand>& command : inFlight)
+    {
+      const bool tick = command->GetType() == KEYWORD_DAILY_TICK;
+      if (poster->PostCommand(std::move(command)) && tick)
+        m_TickPending = true;
+    }
 }
 
 void CGameState::GiveCountryToAI(const CCountryTag& tag)

@@ -439,6 +439,7 @@ void CGameState::Reset()
   m_LoadedFromSave = false;
   m_SavedAIFirstPasses.clear();
   m_SavedAISetups.clear();
+  m_CommandsInFlight.clear();
   ForgetAIProgress(*this);
   m_OOSShown = false;
   m_StateChecksums.Reset();

@@ -38,6 +38,7 @@
 
 class CBattlePlan;
 class CChatBuffer;
+class CCommand;
 class CClock;
 class CCountry;
 class CCountryDataBase;
@@ -388,13 +389,17 @@ public:
   // Once, when the game starts and its controllers are final: an AI object for every computer country when
   // this machine issues the ticks, and one for the local player's country, which serves the player's
   // automation without full control; then every war's pairs are told to the AI's agents. In a loaded game
-  // the AI's generator goes on from where the save left it.
+  // the AI's generator goes on from where the save left it, and the tick issuer posts again the commands the
+  // save had in flight, which then run first, as they would have in the saved game (the other machines drop
+  // theirs: the issuer's reach them).
   void StartAI();
   // A country whose player left goes to the AI; the machine that issues the ticks gives it an object unless
   // it has one.
   void GiveCountryToAI(const CCountryTag& tag);
   // The tick this machine posted has not run yet.
   bool IsTickPending() const { return m_TickPending; }
+  // The commands a loaded save had posted that had not run yet, until StartAI posts them again.
+  const std::vector<std::unique_ptr<CCommand>>& GetCommandsInFlight() const { return m_CommandsInFlight; }
 
   // --- The daily state checksum of a game of several machines ---
   // Each machine makes its lists at the end of the hour that starts a day, and its next ping carries the total.
@@ -515,6 +520,7 @@ protected:
   // and those whose chain-of-command set-up was pending.
   std::vector<int32_t> m_SavedAIFirstPasses;
   std::vector<int32_t> m_SavedAISetups;
+  std::vector<std::unique_ptr<CCommand>> m_CommandsInFlight;
   CWeatherManager m_WeatherManager;
   // Working lists only: every recomputation starts afresh from the provinces.
   CSupplyDistances m_SupplyDistances;

@@ -30,6 +30,7 @@
 #include "map/map.h"
 #include "map/region.h"
 #include "map/theatre.h"
+#include "net/command.h"
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "politics/rebeltype.h"
@@ -256,6 +257,7 @@ private:
   static void ReadAlliedObjectives(CGameState& state, ScriptReader& reader);
   static void ReadGreatBattle(CGameState& state, ScriptReader& reader);
   static void ReadChecksums(CGameState& state, ScriptReader& reader);
+  static void ReadCommandsInFlight(CGameState& state, ScriptReader& reader);
   static void ReadProvinceOrCountry(CGameState& state, ScriptReader& reader, int32_t key);
 };
 
@@ -600,6 +602,9 @@ void CSaveBody::ReadMember(CGameState& state, ScriptReader& reader, int32_t key)
   case KEYWORD_GREATBATTLE:
     ReadGreatBattle(state, reader);
     break;
+  case KEYWORD_COMMANDLIST:
+    ReadCommandsInFlight(state, reader);
+    break;
   case KEYWORD_PENDING_EVENT_PICKS:
     state.m_PendingEventPicks.ReadEntry(reader);
     break;
@@ -758,6 +763,36 @@ void CSaveBody::ReadFreeWorkers(ScriptReader& reader)
     if (IsLogCategoryEnabled(LOG_VAK_DEBUG))
       KLOG(LOG_VAK_DEBUG) << "free workers reading " << region.GetName() << " " << workers << std::endl;
   });
+}
+
+void CSaveBody::ReadCommandsInFlight(CGameState& state, ScriptReader& reader)
+{
+  // All or none: run without one of them, the others could come out of their place.
+  CommandList read;
+  bool good = reader.HasUnreadBlock();
+  ReadBlockMembers(reader, [&read, &good](ScriptReader& in, const ScriptToken& key)
+  {
+    std::unique_ptr<CCommand> command = good ? CCommandFactory().CreateCommand(in, key.GetType()) : nullptr;
+    if (command == nullptr)
+    {
+      good = false;
+      in.SkipBlockTokens();
+      return;
+    }
+    const int32_t errorsBefore = in.GetTotalErrorCount();
+    in.ReadObject(*command);
+    if (in.GetTotalErrorCount() != errorsBefore)
+      good = false;
+    read.push_back(std::move(command));
+  });
+  if (!good)
+  {
+    KLOG(LOG_KESTREL_ERROR) << "The commands in flight of " << reader.GetFileName()
+                            << " do not read: the loaded game runs without them" << std::endl;
+    return;
+  }
+  for (std::unique_ptr<CCommand>& command : read)
+    state.m_CommandsInFlight.push_back(std::move(command));
 }
 
 void CSaveBody::ReadFiredEvents(CGameState& state, ScriptReader& reader)

@@ -3,7 +3,8 @@
 // selected, or (a fleet) with Shift, through commands that every machine runs; the selected fleet or air group, and
 // the player's land units with Ctrl held (the order mode), ask for the order window of their branch instead. A
 // selected theatre or army that a computer agent commands takes the province into its plan (an objective, or with
-// Shift its axis); units below an agent take no order: theirs are their plans'. Each order has its sound.
+// Shift its axis); units below an agent take no order: theirs are their plans'. Each order has its sound, and the
+// selected unit's shows at the target whether it was taken.
 #include "unit/unit.h"
 
 #include "audio/sound.h"
@@ -13,6 +14,7 @@
 #include "net/session.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
+#include "unit/unitorderfeedback.h"
 
 namespace
 {
@@ -30,6 +32,10 @@ void Play(const char* name)
   if (CSound* device = GetSoundDevice(); device != nullptr && !device->IsPlayingByName(name))
     device->PlayDefaultByName(name);
 }
+
+// What the map shows at the target of an order it takes, and of one it refuses.
+constexpr const char* LEGAL = "legal_selection_projection";
+constexpr const char* ILLEGAL = "illegal_selection_projection";
 
 // What a plan's objective toggled from the map is worth.
 constexpr int32_t MAP_OBJECTIVE_PRIORITY = 270;
@@ -58,6 +64,7 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
       return;
     if (m_Kind >= KIND_DIVISION)
     {
+      ShowUnitOrderProjection(*this, *target, ILLEGAL);
       Play("error");
       return;
     }
@@ -69,6 +76,7 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
     else
       Post(std::make_unique<CTogglePlanObjectiveCommand>(this, target->GetId(), MAP_OBJECTIVE_PRIORITY));
     Play("army_move");
+    ShowUnitOrderProjection(*this, *target, LEGAL);
     return;
   }
   if (own && IsNavy())
@@ -76,6 +84,8 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
     // The fleet's move test stands for the owner's right to send fleets there.
     if (!CanMoveInto(target))
     {
+      if (selected)
+        ShowUnitOrderProjection(*this, *target, ILLEGAL);
       Play("error");
       return;
     }
@@ -83,8 +93,11 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
       Post(std::make_unique<CCancelMovementCommand>(this));
     else if (append || inCombat || !selected)
     {
-      if (IsProvinceInRange(target, nullptr))
+      const bool inRange = IsProvinceInRange(target, nullptr);
+      if (inRange)
         Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+      if (selected)
+        ShowUnitOrderProjection(*this, *target, inRange ? LEGAL : ILLEGAL);
     }
     else
       idler->OpenOrdersView(this, target, 0);
@@ -94,7 +107,11 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
   if (own && IsAir())
   {
     if (!selected || inCombat)
+    {
+      if (selected)
+        ShowUnitOrderProjection(*this, *target, LEGAL);
       Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
+    }
     else
       idler->OpenOrdersView(this, target, 1);
     Play("air_move");
@@ -113,10 +130,14 @@ void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
   // The owner's unit assignments, which could refuse a division's move, are not kept yet: nothing is refused.
   if (!CanMoveInto(target))
   {
+    if (selected)
+      ShowUnitOrderProjection(*this, *target, ILLEGAL);
     if (own)
       Play("error");
     return;
   }
+  if (selected)
+    ShowUnitOrderProjection(*this, *target, LEGAL);
   Post(std::make_unique<CMoveCommand>(this, target->GetId(), !append, false, false));
   if (own)
     Play(IsArmy() ? "army_move" : "navy_move");

@@ -304,6 +304,9 @@ int WriteFlags(const std::filesystem::path& folder)
 // pixel), a strip of six size frames of 16 x 16 (frame n: n bars), the counter picture (a box with a cross, clear
 // elsewhere), and a "CounterType" per unit kind in interface/counters.gfx.
 bool SaveText(const std::filesystem::path& path, const std::string& text);
+// The first form of a file that the sample world has grown by hand since: written only where it is missing, so a
+// new run keeps what was added.
+bool SaveStartText(const std::filesystem::path& path, const std::string& text);
 
 // The front line's arrow image, repeated along the line: 32 × 16, x along the line, y across it; a faint dark red
 // band with an opaque red chevron pointing along x (its tip on the middle row).
@@ -337,6 +340,57 @@ SPicture HierarchyLinePicture()
       picture.At(x, y) = alpha << 24 | 0xFFFFFFu;
     }
   return picture;
+}
+
+// A projection's picture, 64 x 64: a ring of the colour around a clear middle, softer towards its edges, and with
+// cross a diagonal cross inside it; clear beyond the ring, so that the projection ends there.
+SPicture ProjectionPicture(uint32_t colour, bool cross)
+{
+  SPicture picture(64, 64, 0x00000000);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+    {
+      const float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      float alpha = 0.0f;
+      if (r >= 0.7f && r <= 0.95f)
+        alpha = 1.0f - std::abs(r - 0.825f) / 0.125f * 0.6f;
+      else if (r < 0.7f)
+        alpha = cross && std::min(std::abs(dx - dy), std::abs(dx + dy)) < 0.12f ? 0.9f : 0.15f;
+      picture.At(x, y) = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) << 24 | colour;
+    }
+  return picture;
+}
+
+// The projections' types (interface/projections.gfx) and their pictures (gfx/mapitems/): the selected unit's, still
+// and lasting, and the taken and the refused order's, which grow, stay a moment and fade.
+bool WriteProjections(const std::filesystem::path& data)
+{
+  bool saved = true;
+  std::string types = "# The projections' types, written by kestrel_gfxgen --arrows.\r\nobjectTypes = {\r\n";
+  struct SProjection
+  {
+    const char* name;
+    uint32_t colour;
+    bool cross;
+    const char* look;
+  };
+  for (const SProjection& projection :
+       {SProjection{"selection_projection", 0xF0E060, false, "\t\tsize = 10.0\r\n"},
+        SProjection{"legal_selection_projection", 0x40E040, false,
+                    "\t\tsize = 8.0\r\n\t\texpanding = 0.15\r\n\t\tduration = 0.6\r\n\t\tfadeout = 0.4\r\n"},
+        SProjection{"illegal_selection_projection", 0xE03020, true,
+                    "\t\tsize = 8.0\r\n\t\texpanding = 0.15\r\n\t\tduration = 0.6\r\n\t\tfadeout = 0.4\r\n"}})
+  {
+    const std::string file = std::string("mapitems/") + projection.name + ".dds";
+    saved = Save(data, file, WriteDDS(Single(D3DFMT_A8R8G8B8, ProjectionPicture(projection.colour, projection.cross)))) &&
+            saved;
+    types += std::string("\tprojectionType = {\r\n\t\tname = \"") + projection.name + "\"\r\n\t\ttextureFile = \"gfx/" +
+             file + "\"\r\n" + projection.look + "\t\tloadType = \"INGAME\"\r\n\t}\r\n";
+  }
+  types += "}\r\n";
+  return SaveText(data / "interface" / "projections.gfx", types) && saved;
 }
 
 // The unit arrows' types (interface/arrows.gfx) and their body textures (gfx/arrows/): 16 × 8, along the arrow
@@ -376,6 +430,7 @@ int WriteArrows(const std::filesystem::path& data)
   saved = SaveText(data / "interface" / "arrows.gfx", types) && saved;
   saved = Save(data, "mapitems/front_arrow.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, FrontArrowPicture()))) && saved;
   saved = Save(data, "mapitems/hierarchy_line.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, HierarchyLinePicture()))) && saved;
+  saved = WriteProjections(data) && saved;
   return saved ? 0 : 1;
 }
 
@@ -589,6 +644,11 @@ int WriteModels(const std::filesystem::path& folder)
 
 namespace
 {
+bool SaveStartText(const std::filesystem::path& path, const std::string& text)
+{
+  return std::filesystem::exists(path) || SaveText(path, text);
+}
+
 bool SaveText(const std::filesystem::path& path, const std::string& text)
 {
   std::filesystem::create_directories(path.parent_path());
@@ -656,7 +716,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
              "\twindowType = { name = \"chat_list\" position = { x = 8 y = 560 } size = { x = 400 y = 160 } }\r\n"
              "}\r\n";
 
-  std::string ingame = "# The in-game screen's windows, written by kestrel_gfxgen --gui.\r\n"
+  std::string ingame = "# The in-game screen's windows, first written by kestrel_gfxgen --gui.\r\n"
                        "guitypes = {\r\n"
                        "\ttextBoxType = { name = \"PauseText\" font = \"title_font\" text = \"PAUSED\" position = { x = 432 y = 80 } maxWidth = 160 maxHeight = 30 }\r\n"
                        "\ttextBoxType = { name = \"PauseText_2\" font = \"ui_font\" position = { x = 312 y = 112 } maxWidth = 400 maxHeight = 20 }\r\n"
@@ -802,7 +862,7 @@ bool WriteInGameGui(const std::filesystem::path& data)
             "}\r\n";
 
   const std::string gfx =
-      "# The in-game HUD's sprites, loaded with the game; written by kestrel_gfxgen --gui.\r\n"
+      "# The in-game HUD's sprites, loaded with the game; first written by kestrel_gfxgen --gui.\r\n"
       "spriteTypes = {\r\n"
       "\ttextSpriteType = {\r\n"
       "\t\tname = \"GFX_ingame_button\"\r\n"
@@ -821,8 +881,8 @@ bool WriteInGameGui(const std::filesystem::path& data)
       "\t# One frame for each hour of the day.\r\n"
       "\tspriteType = { name = \"GFX_minimap_overlay\" textureFile = \"gfx/interface/sample_icon.tga\" noOfFrames = 1 loadType = \"INGAME\" }\r\n"
       "}\r\n";
-  return SaveText(data / "interface" / "menubar.gui", menubar) && SaveText(data / "interface" / "ingame.gui", ingame) &&
-         SaveText(data / "interface" / "ingame.gfx", gfx);
+  return SaveText(data / "interface" / "menubar.gui", menubar) && SaveStartText(data / "interface" / "ingame.gui", ingame) &&
+         SaveStartText(data / "interface" / "ingame.gfx", gfx);
 }
 
 // A player's entry of the setup room: the shield, the name and the transfer's progress, then the rows given.
@@ -1476,7 +1536,7 @@ int WriteGui(const std::filesystem::path& data)
                      SaveText(data / "interface" / "temp_frontend.gui", frontend) &&
                      SaveText(data / "interface" / "credits.txt", credits) &&
                      SaveText(data / "interface" / "frontend.gfx", frontendGfx) &&
-                     SaveText(data / "localisation" / "frontend.csv", frontendCsv) && WriteInGameGui(data);
+                     SaveStartText(data / "localisation" / "frontend.csv", frontendCsv) && WriteInGameGui(data);
   return saved ? 0 : 1;
 }
 } // namespace
@@ -1594,7 +1654,8 @@ int WriteTerrain(const std::filesystem::path& data)
       DrawTile(sheet, t, tiles[t], static_cast<int>(t), far);
     save(far ? "texturesheet2.tga" : "texturesheet.tga", WriteTGA(sheet, {32, false, false}));
   }
-  SPicture bump(64, 64, 0xFF8080FF);
+  // Laid out as the sheets, a flat normal for every tile.
+  SPicture bump(TILE_COUNT * 64, 64, 0xFF8080FF);
   save("texturesheetbump.dds", dds(bump));
 
   // The border ramps: opaque over the middle of the ramp, narrower the farther the camera.
@@ -1789,6 +1850,8 @@ int WriteLoading(const std::filesystem::path& data)
       {"STARTING_GAME", "Starting the game..."},
       {"AUTOSAVING", "Saving..."},
       {"MAP_SAVED", "Map look saved."},
+      {"PROC_FLAGS", "Processing flags..."},
+      {"LOAD_FLAGS", "Loading flags..."},
   };
   std::string csv = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGESE;"
                     "RUSSIAN;FINNISH;\r\n";

@@ -9,7 +9,7 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "province/province.h"
 #include "script/keywords.h"
-#include "source/ai/agentfixture.h"
+#include "source/ai/landfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "support/infantrydivisions.h"
@@ -27,20 +27,10 @@
 
 namespace
 {
-CCountryTag Find(const char* letters) { return CCountryTag::Find(letters); }
-CCountry& CountryOf(const char* letters) { return *Find(letters).GetCountry(); }
-CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
-
-// Every sub-unit at the strength and organisation shares given (in thousandths).
-void SetCondition(CUnit& unit, int32_t strength, int32_t organisation)
-{
-  for (const auto& subUnit : unit.GetSubUnits())
-  {
-    subUnit->SetManpowerStrength(subUnit->GetMaxManpowerStrength() * CFixedPoint::FromRaw(strength));
-    subUnit->SetEquipmentStrength(subUnit->GetMaxEquipmentStrength() * CFixedPoint::FromRaw(strength));
-    subUnit->SetOrganisation(subUnit->GetMaxOrganisation() * CFixedPoint::FromRaw(organisation));
-  }
-}
+using landtest::CountryOf;
+using landtest::Find;
+using landtest::Province;
+using landtest::SetCondition;
 
 template <typename Unit> bool Holds(const CList<Unit*>& list, const CUnit* unit)
 {
@@ -50,68 +40,18 @@ template <typename Unit> bool Holds(const CList<Unit*>& list, const CUnit* unit)
   return false;
 }
 
-// Eastgate (6, 7, 8) fights Dunmere (9), which borders Eastgate (6) and Greywall (8); Frosthold (7) touches no
-// enemy. The agent commands an army of its own at Frosthold, whose divisions it sorts.
-class AIUnitSortTest : public AgentTest
+// The army's divisions sorted; whether Eastgate fights Dunmere is each test's choice.
+class AIUnitSortTest : public landtest::AIArmyTest
 {
 protected:
-  void TearDown() override
-  {
-    Unlink();
-    AgentTest::TearDown();
-  }
-  void Restart()
-  {
-    Unlink();
-    AgentTest::Restart();
-  }
-  // The units no longer name the test's agents, which go before them.
-  void Unlink()
-  {
-    for (CUnit* unit : CountryOf("EGT").GetUnits())
-      for (const std::unique_ptr<CAIUnit>& agent : m_Agents)
-        if (unit->GetAIUnit() == agent.get())
-          unit->SetAIUnit(nullptr);
-  }
-  CAIUnit& ArmyAgent(int32_t stance)
-  {
-    AIOf(Find("EGT")).SetFullControl(true);
-    m_Army = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
-    m_Army->RegisterId(NewUnitId());
-    m_Army->SetLocation(Province(7));
-    CountryOf("EGT").AddUnit(m_Army);
-    m_Army->GetPlan().SetStance(stance);
-    CAIUnit& agent = NewAgent(Find("EGT"));
-    agent.SetUnit(m_Army);
-    m_Army->SetAIUnit(&agent);
-    return agent;
-  }
-  // Two-brigade divisions under the army, standing in the province.
-  std::vector<CUnit*> Divisions(int32_t count, int32_t province)
-  {
-    std::vector<CUnit*> made = MakeInfantryDivisions("EGT", std::vector<int32_t>(count, 2), "Sorted ");
-    for (CUnit* division : made)
-    {
-      division->SetParent(m_Army);
-      division->SetLocation(Province(province));
-    }
-    return made;
-  }
-  void MarkReserve(CUnit& division)
-  {
-    AIOf(Find("EGT")).GetUnitRecord(division).reserve = true;
-  }
+  AIUnitSortTest() : AIArmyTest("Sorted ") {}
+  void MarkReserve(CUnit& division) { AIOf(Find("EGT")).GetUnitRecord(division).reserve = true; }
   bool IsMarkedReserve(const CUnit& division) { return AIOf(Find("EGT")).GetUnitRecord(division).reserve; }
   // The area of operations: the province given count times; the front is at war when it borders Dunmere.
   static void SetArea(CAIUnit& agent, int32_t province, int32_t count)
   {
-    CList<CProvince*> area;
-    for (int32_t i = 0; i < count; ++i)
-      area.Append(Province(province));
-    agent.SetOpsArea(area);
+    AIArmyTest::SetArea(agent, std::vector<int32_t>(count, province));
   }
-
-  CArmy* m_Army = nullptr;
 };
 } // namespace
 

@@ -42,24 +42,12 @@ struct SWeight
   float weight;
 };
 
-// Eastgate (6, 7, 8) at war with Dunmere (9), which borders Eastgate (6) and Greywall (8); Frosthold (7) lies behind
-// them. The agent commands an army of Eastgate's at Frosthold, with the divisions the test gives it.
-class AIUnitLandTest : public AgentTest
+// The sample world's Eastgate (6, 7, 8) beside Dunmere (9), which borders Eastgate (6) and Greywall (8); Frosthold
+// (7) lies behind them. The agent commands an army of Eastgate's at Frosthold, with the divisions the test gives it.
+class AIArmyTest : public AgentTest
 {
 protected:
-  void SetUp() override
-  {
-    AgentTest::SetUp();
-    Prepare();
-  }
-  void Prepare()
-  {
-    StartWar(Find("EGT"), Find("DUN"));
-    // Eastgate's own land units stay out of the way: far behind, under no agent.
-    for (CUnit* unit : CountryOf("EGT").GetUnits())
-      if (unit->IsArmy())
-        unit->SetLocation(Province(3));
-  }
+  explicit AIArmyTest(const char* divisionPrefix) : m_DivisionPrefix(divisionPrefix) {}
   void TearDown() override
   {
     Unlink();
@@ -78,22 +66,23 @@ protected:
         if (unit->GetAIUnit() == agent.get())
           unit->SetAIUnit(nullptr);
   }
-  CAIUnit& ArmyAgent()
+  CAIUnit& ArmyAgent(int32_t stance = 3)
   {
     AIOf(Find("EGT")).SetFullControl(true);
     m_Army = new CArmy(Find("EGT"), CUnit::KIND_ARMY);
     m_Army->RegisterId(NewUnitId());
     m_Army->SetLocation(Province(7));
     CountryOf("EGT").AddUnit(m_Army);
-    m_Army->GetPlan().SetStance(3);
+    m_Army->GetPlan().SetStance(stance);
     CAIUnit& agent = NewAgent(Find("EGT"));
     agent.SetUnit(m_Army);
     m_Army->SetAIUnit(&agent);
     return agent;
   }
+  // Two-brigade divisions under the army, standing in the province.
   std::vector<CUnit*> Divisions(int32_t count, int32_t province)
   {
-    std::vector<CUnit*> made = MakeInfantryDivisions("EGT", std::vector<int32_t>(count, 2), "Land ");
+    std::vector<CUnit*> made = MakeInfantryDivisions("EGT", std::vector<int32_t>(count, 2), m_DivisionPrefix);
     for (CUnit* division : made)
     {
       division->SetParent(m_Army);
@@ -108,6 +97,30 @@ protected:
     for (const int32_t id : area)
       provinces.Append(Province(id));
     agent.SetOpsArea(provinces);
+  }
+
+  CArmy* m_Army = nullptr;
+
+private:
+  const char* m_DivisionPrefix;
+};
+
+// The army's agent at war: Eastgate fights Dunmere, and Eastgate's own land units stand far behind, under no agent.
+class AIUnitLandTest : public AIArmyTest
+{
+protected:
+  AIUnitLandTest() : AIArmyTest("Land ") {}
+  void SetUp() override
+  {
+    AIArmyTest::SetUp();
+    Prepare();
+  }
+  void Prepare()
+  {
+    StartWar(Find("EGT"), Find("DUN"));
+    for (CUnit* unit : CountryOf("EGT").GetUnits())
+      if (unit->IsArmy())
+        unit->SetLocation(Province(3));
   }
   // The front records of the test, heaviest first, in place of those the agent weighed.
   static void SetWeights(CAIUnit& agent, const std::vector<SWeight>& weights)
@@ -141,7 +154,6 @@ protected:
     return counts;
   }
 
-  CArmy* m_Army = nullptr;
   bool m_Moved = false;
 };
 } // namespace landtest

@@ -17,6 +17,7 @@
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
+#include "support/freeleaders.h"
 #include "support/infantrydivisions.h"
 #include "support/wars.h"
 #include "types/idtypes.h"
@@ -599,6 +600,10 @@ TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAn
   {
     return [isHost](CHeadlessGame& game, SMachineReport& report)
     {
+      // Led, EGT's divisions may take a Dunmerian province in the hours after the theatre goes, at an hour that
+      // depends on when the AI's orders run: the theatres rebuilt then take the headquarters back before the
+      // orphan is found. Unled, the front stays quiet.
+      SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
       const int32_t start = SHeadlessGameOptions().startDate.GetHours();
       game.SetHourEndHandler([&game, &report, isHost, start]
       {

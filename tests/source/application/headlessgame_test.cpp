@@ -39,6 +39,7 @@
 #include "history/historydatabase.h"
 #include "history/provincehistory.h"
 #include "ingame/ingameidler.h"
+#include "ingame/saving.h"
 #include "kestrellib/net/sessiontesting.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
@@ -1722,6 +1723,65 @@ protected:
 TEST_F(LoadedGameTest, TheSampleWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)
 {
   PlaySaveLoadAndCompare();
+}
+
+// A save keeps the commands the last frame before it posted that had not run yet (the computer players' orders
+// of the hour, the next tick): the loaded game runs them in its first frame and goes on as the game that kept
+// running. Saved again before that frame, the loaded game writes the same bytes.
+TEST_F(LoadedGameTest, TheCommandsInFlightAtASaveRunInTheLoadedGameAsInTheGameThatKeptRunning)
+{
+  const SChecksumExclusions machineLocal = MachineLocalMembers();
+  const auto save = [](CHeadlessGame& game)
+  {
+    MemoryWriter writer(false);
+    WriteSaveGame(writer.Writer(), game.GetGameState(), &game.GetSession());
+    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    return writer.Bytes();
+  };
+  const auto inFlight = [](CHeadlessGame& game)
+  {
+    CommandList queued;
+    game.GetSession().GetConnection()->CopyQueuedCommands(queued);
+    std::vector<int32_t> types;
+    for (const std::unique_ptr<CCommand>& command : queued)
+      if (command->GetType() != KEYWORD_CLIENT_PING)
+        types.push_back(command->GetType());
+    return types;
+  };
+  CHeadlessGame& running = Start();
+  ASSERT_TRUE(running.AdvanceDays(3));
+  // The hours until one ends with orders beside the tick still to run (the first hours already do).
+  for (int32_t hour = 0; hour < 24 * 30 && inFlight(running).size() < 2; ++hour)
+    ASSERT_TRUE(running.AdvanceHours(1));
+  const std::vector<int32_t> types = inFlight(running);
+  ASSERT_GE(types.size(), 2u) << "the computer players' orders and the next tick";
+  EXPECT_NE(std::find(types.begin(), types.end(), KEYWORD_DAILY_TICK), types.end());
+  const std::string text = save(running);
+  ASSERT_NE(text.find("commandlist"), std::string::npos);
+  std::vector<CByteBlob> kept(3);
+  for (CByteBlob& day : kept)
+  {
+    ASSERT_TRUE(running.AdvanceDays(1));
+    WriteStateBytes(running.GetGameState(), day);
+  }
+
+  CHeadlessGame& loaded = Start();
+  ASSERT_TRUE(LoadBody(text, false));
+  EXPECT_EQ(FirstDifference(text, save(loaded)), "") << "kept until they are posted again";
+  CByteBlob bytes;
+  for (size_t day = 0; day < kept.size(); ++day)
+  {
+    ASSERT_TRUE(loaded.AdvanceDays(1));
+    WriteStateBytes(loaded.GetGameState(), bytes);
+    if (bytes.GetBytes() == kept[day].GetBytes())
+      continue;
+    const std::vector<std::string> differing =
+        DifferingObjects(ComputeObjectChecksums(bytes, machineLocal), ComputeObjectChecksums(kept[day], machineLocal));
+    ADD_FAILURE() << "day " << day + 1 << " after the load: " << ::testing::PrintToString(differing);
+    break;
+  }
+  // Posted once: the loaded game's next save holds only what its own last frame left.
+  EXPECT_TRUE(loaded.GetGameState().GetCommandsInFlight().empty());
 }
 
 TEST_F(LoadedGameTest, TheLargeWorldLoadedSavesTheSameBytesAndRunsAsTheGameThatKeptRunning)

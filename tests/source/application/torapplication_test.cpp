@@ -23,6 +23,7 @@
 #include "graphics/torbitmapfont.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
+#include "graphics/projection.h"
 #include "graphics/unitarrow.h"
 #include "gui/torgui.h"
 #include "kestrellib/scene/loadrecordingtype.h"
@@ -496,8 +497,9 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   // The object types of the game's files and the mod's, with the sample's seven counter types, its smoke
   // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
   // its four capital and building models, the provinces' fourteen icons and base models, the units' thirteen
-  // arrow types and their generic figure.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 57);
+  // arrow types, their three projection types and their generic figure.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 60);
+  EXPECT_NE(dynamic_cast<CProjectionType*>(graphics->FindObjectType("selection_projection")), nullptr);
   EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);

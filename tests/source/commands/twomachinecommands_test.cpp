@@ -27,6 +27,7 @@
 #include "support/logsettings.h"
 #include "support/recordinglog.h"
 #include "support/scriptio.h"
+#include "support/freeleaders.h"
 #include "support/staticstrategies.h"
 #include "unit/deployment.h"
 #include "unit/leader.h"
@@ -693,6 +694,8 @@ TEST_F(TwoMachineTest, AComputerDivisionSentByTheHostsAIArrivesOnTheSameHourOnBo
   };
   const MachineScript script = [&stepsAway](CHeadlessGame& game, SMachineReport& report)
   {
+    // With leaders given, the division is sent on elsewhere by the theatre agent once it stopped: all stay unled.
+    SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
     const int32_t start = SHeadlessGameOptions().startDate.GetHours();
     game.SetHourEndHandler([&game, &report, &stepsAway, start]
     {

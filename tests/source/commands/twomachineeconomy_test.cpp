@@ -25,6 +25,7 @@
 #include "unit/unit.h"
 #include "source/state/headlessfixture.h"
 #include "state/currentgamestate.h"
+#include "support/freeleaders.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,9 @@ TEST_F(TwoMachineTest, ShipOrdersConvoySwitchesStockpilesAndBuildingRemovalsChan
   {
     return [isHost](CHeadlessGame& game, SMachineReport& report)
     {
+      // The units stay unled: whether the AI's leaders take them over before or after an hour depends on when the
+      // host waits for the client, and the supplies the units draw with it.
+      SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
       // Fenwick's plant below its one level, so that the expansion shows; alike on both machines before the first hour.
       if (CEconomyBuilding* plant = game.GetGameState().GetProvince(4)->GetProvinceEconomy().GetEconomyBuilding())
         plant->SetCurrent(CFixedPoint());

@@ -21,6 +21,7 @@
 #include "state/currentgamestate.h"
 #include "state/player.h"
 #include "support/aiobject.h"
+#include "support/freeleaders.h"
 #include "support/sentcommands.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,8 @@ TEST_F(FactoryConstructionTest, AComputerCountryStartsAFactoryByCommandRaisesIts
 {
   CCountry& egt = Country();
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  // The sliders below are tuned to the unled units' supply draw.
+  SetAsideEveryFreeLeader(state.GetCountries());
   SetBudget(CFixedPoint(5000));
   std::vector<int32_t> queued = egt.GetInfrastructureQueues().GetPriorityQueue();
   for (const int32_t id : egt.GetInfrastructureQueues().GetGeneralQueue())
@@ -180,6 +183,8 @@ TEST_F(TwoMachineTest, TheHostsFactoryOrdersRunAlikeOnBothMachines)
   constexpr int32_t DAYS = 90;
   const MachineScript play = [](CHeadlessGame& game, SMachineReport& report)
   {
+    // The budget's day-90 test is tuned to the unled units' supply draw.
+    SetAsideEveryFreeLeader(game.GetGameState().GetCountries());
     PlayRecordedDays(game, report, DAYS, [&game, &report](int32_t day)
     {
       CCountry& egt = *CCountryTag::Find("EGT").GetCountry();

@@ -207,6 +207,38 @@ TEST(FindAreaPathTest, EachSearchStandsAloneAfterAnotherAndInsideAnother)
   EXPECT_EQ(asking.found.back(), "BT");
 }
 
+// The searches keep what they read of the neighbour records from one search to the next: every way the records
+// change shows in the next search, of one target and of several.
+TEST(FindAreaPathTest, TheNextSearchFollowsEveryChangeOfTheRecords)
+{
+  AreaGraph graph;
+  graph.Link('S', "AB");
+  graph.Link('A', "T");
+  graph.Link('B', "C");
+  const auto route = [&graph](const char* name)
+  {
+    CList<COwnerArea*> path;
+    const std::string alone = FindAreaPath(graph['S'], graph['T'], graph, path) ? graph.Names(path) : "none";
+    std::vector<bool> found;
+    std::vector<CList<COwnerArea*>> paths;
+    FindAreaPaths(graph['S'], {graph['T'], graph['C']}, graph, found, paths);
+    EXPECT_EQ(found[0] ? graph.Names(paths[0]) : "none", alone) << name;
+    return alone + (found[1] ? " " + graph.Names(paths[1]) : " none");
+  };
+  EXPECT_EQ(route("as linked"), "AT BC");
+  graph['A']->AdjustNeighbour(graph['T'], -1);
+  EXPECT_EQ(route("a record's weight down to nothing"), "none BC");
+  graph['C']->AdjustNeighbour(graph['T'], 1);
+  EXPECT_EQ(route("a record added"), "BCT BC");
+  graph['S']->AdjustNeighbour(graph['B'], -5);
+  EXPECT_EQ(route("a record taken past nothing"), "none none");
+  graph['S']->AdjustNeighbour(graph['D'], 1);
+  graph['D']->AdjustNeighbour(graph['C'], 2);
+  EXPECT_EQ(route("an area not yet met"), "DCT DC");
+  graph['D']->DetachProvinces();
+  EXPECT_EQ(route("an area's records cleared"), "none none");
+}
+
 TEST(FindAreaPathTest, OneSearchForManyTargetsGivesEachTheRouteOfItsOwnSearch)
 {
   struct SCase
@@ -356,6 +388,29 @@ TEST_F(AreaCostCallbackTest, EachCallbackPricesTheAreaByItsFirstProvince)
   EXPECT_EQ(CAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
   EXPECT_EQ(CSafeAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
   EXPECT_EQ(CMilAccessAreaCostCallback(m_Asker).Cost(*m_Empty), -1.0f);
+}
+
+// One military access callback prices many areas of one owner: what it keeps of an owner's land holds only for
+// land that owner controls.
+TEST_F(AreaCostCallbackTest, TheMilitaryAccessPricesAnOwnersAreaByItsControllerInAnyOrder)
+{
+  const CCountryTag enemy = AddCountry("ENM");
+  Give(m_Other, {1, 2, 3, 4, 5, 6, 8, 9});
+  for (const int32_t id : {6, 8, 9})
+    Province(id).SetController(enemy);
+  StartWar(m_Asker, enemy);
+  COwnerArea::BuildAllAreas();
+  const COwnerArea& held = *Province(1).GetOwnerArea();
+  const COwnerArea& occupied = *Province(9).GetOwnerArea();
+  ASSERT_NE(&held, &occupied);
+  const CMilAccessAreaCostCallback heldFirst(m_Asker);
+  EXPECT_EQ(heldFirst.Cost(held), 2.0f) << "a stranger's own land";
+  EXPECT_EQ(heldFirst.Cost(occupied), 1.0f) << "the stranger's land an enemy holds";
+  const CMilAccessAreaCostCallback occupiedFirst(m_Asker);
+  EXPECT_EQ(occupiedFirst.Cost(occupied), 1.0f);
+  EXPECT_EQ(occupiedFirst.Cost(held), 2.0f);
+  EXPECT_EQ(occupiedFirst.Cost(held), 2.0f) << "asked again";
+  EndWar(m_Asker, enemy);
 }
 
 TEST_F(AreaCostCallbackTest, TheRebelsAreSafeNowhereAbroad)

@@ -31,6 +31,7 @@
 #include "commands/deploymentcommands.h"
 #include "economy/building.h"
 #include "graphics/maprightclickmenu.h"
+#include "graphics/projection.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
@@ -40,6 +41,8 @@
 #include "state/idcounters.h"
 #include "support/buttoncentre.h"
 #include "support/sdlqueuewindows.h"
+#include "support/scriptio.h"
+#include "support/soundrecorder.h"
 #include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -984,7 +987,7 @@ TEST_F(MapInputTest, TheTargetPickingModeSetsItsRenderingOptionsWithoutAColourin
 // A right click through SDL's queue with the player's theatre selected under its own agent: the province becomes an
 // objective of its plan (and the changed plan draws the theatre's front) and a second click takes it out again;
 // with Shift the plan's axis is drawn to it; deselected, its front goes; a division below the theatre takes no
-// order at all.
+// order at all, and one under an agent of its own refuses it. The target of each order shows whether it was taken.
 TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoItsPlanAndItsDivisionsTakeNoOrder)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -1024,6 +1027,9 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   m_Screen->GetSelection().Add(*theatre);
   ASSERT_EQ(m_Screen->GetSelectedUnit(), theatre);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  const CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  ASSERT_EQ(counters.GetOrderProjections().size(), 1u);
+  EXPECT_EQ(counters.GetOrderProjections()[0]->GetProjectionType()->GetName(), CString("legal_selection_projection"));
   Frame(there);
   std::vector<int32_t> toggled = objectives();
   EXPECT_EQ(std::count(toggled.begin(), toggled.end(), target), 1) << "an objective of the plan";
@@ -1103,9 +1109,24 @@ TEST_F(MapClickTest, ATheatreUnderItsOwnAgentTakesTheRightClickedProvinceIntoIts
   m_Screen->GetSelection().Add(*division);
   ASSERT_EQ(m_Screen->GetSelectedUnit(), division);
   const std::vector<int32_t> path = division->GetPath();
+  // The fixture's engine clock stands still: the projections shown so far stay.
+  const size_t shownBefore = counters.GetOrderProjections().size();
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  EXPECT_EQ(counters.GetOrderProjections().size(), shownBefore) << "no order, nothing shown";
   Frame(there);
   EXPECT_EQ(division->GetPath(), path) << "its theatre's agent gives its orders";
+
+  // Under an agent of its own, a division refuses the order, and its target shows the refusal.
+  theatre->SetAIUnit(nullptr);
+  division->SetAIUnit(&agent);
+  const std::unique_ptr<CUnit, void (*)(CUnit*)> releaseDivision(division, [](CUnit* unit) { unit->SetAIUnit(nullptr); });
+  ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  ASSERT_EQ(counters.GetOrderProjections().size(), shownBefore + 1);
+  EXPECT_EQ(counters.GetOrderProjections().back()->GetProjectionType()->GetName(),
+            CString("illegal_selection_projection"));
+  EXPECT_EQ(counters.GetOrderProjections().back()->GetProvinceId(), target);
+  Frame(there);
+  EXPECT_EQ(division->GetPath(), path) << "no move";
 }
 
 // A click on a counter selects its unit, and the map draws the unit's chain of command: lines from the units below
@@ -1184,10 +1205,11 @@ TEST_F(MapClickTest, SelectingAnAutomatedUnitShowsItsPlanAndTheNextSelectionClea
   EXPECT_FALSE(entry->GetObjectiveIcon()->IsVisible()) << "its plan is not shown";
 }
 
-// The player clicks a lone unit's counter and right-clicks a province beside it: the moving unit's path shows as
-// its move arrow from its spot through the path's provinces (the picture is the golden one); a Shift right-click on
-// its own province lengthens the path and the arrow with it; a click on a province away from the counters
-// deselects the unit and its arrow goes.
+// The player clicks a lone unit's counter, which then stands on its selection projection, and right-clicks a
+// province beside it, where the order's projection shows a moment: the moving unit's path shows as its move arrow
+// from its spot through the path's provinces (the picture is the golden one); a Shift right-click on its own
+// province lengthens the path and the arrow with it; a click on a province away from the counters deselects the
+// unit and its arrow and projection go.
 TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
@@ -1210,16 +1232,46 @@ TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
   const int32_t home = unit->GetLocation()->GetId();
   ASSERT_NO_FATAL_FAILURE(LookAt(home));
   ASSERT_EQ(ShownUnit(home), unit);
+  // The selection's sound, which this world does not define, on a device that takes it; forgotten again at the end.
+  class CTakingRecorder : public CSoundRecorder
+  {
+  public:
+    using CSoundRecorder::CSoundRecorder;
+    bool LoadSound(int32_t, CString, int32_t) override { return true; }
+  };
+  std::vector<int32_t> played;
+  SetSoundDevice(new CTakingRecorder(&played));
+  struct SForgetSounds
+  {
+    ~SForgetSounds() { ClearSoundIndex(); }
+  } forgetSounds;
+  GetSoundDevice()->ReadSounds(*MakeReader("army_selected = { file = \"click.wav\" }"));
+  const int32_t selectedSound = GetSoundIndex("army_selected", false);
+  ASSERT_GE(selectedSound, 0);
   const CPoint<int32_t> counter = CounterPoint(*unit);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(counter));
   ASSERT_EQ(Selected(), std::vector<const CSelectable*>{unit});
-  CUnitMapObject* object = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters().GetMapObject(*unit);
+  Frame({900, 700});
+  EXPECT_EQ(std::count(played.begin(), played.end(), selectedSound), 1) << "the army's selection sounds once";
+  CUnitCounters& counters = GetTorGraphicalMap()->GetProvinceManager().GetUnitCounters();
+  CUnitMapObject* object = counters.GetMapObject(*unit);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->GetMovementArrow(), nullptr) << "no path, no arrow";
+  // The selected unit stands on its projection, on the land of its province at its spot.
+  const CProjectionObject* projection = object->GetSelectionProjection();
+  ASSERT_NE(projection, nullptr);
+  EXPECT_EQ(projection->GetProjectionType()->GetName(), CString("selection_projection"));
+  EXPECT_EQ(projection->GetProvinceId(), home);
+  EXPECT_TRUE(projection->IsOnLand());
+  EXPECT_TRUE(projection->IsVisible());
 
   const CPoint<int32_t> there = ProvincePoint(target, {-1000, -1000});
   ASSERT_NE(there.x, -1);
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(there, SDL_BUTTON_RIGHT));
+  // The order taken shows at its target, a moment, on its own.
+  ASSERT_EQ(counters.GetOrderProjections().size(), 1u);
+  EXPECT_EQ(counters.GetOrderProjections()[0]->GetProjectionType()->GetName(), CString("legal_selection_projection"));
+  EXPECT_EQ(counters.GetOrderProjections()[0]->GetProvinceId(), target);
   // The move is a command that the next pass runs; the pass after draws the arrow made there.
   Frame({900, 700});
   Frame({900, 700});
@@ -1235,6 +1287,11 @@ TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
   EXPECT_GE(arrow->m_Progress, 0.0f);
   EXPECT_LT(arrow->m_Progress, 1.0f) << "the step is not covered yet";
   ExpectGoldenImage("screens/movement_arrow.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+  // The map's tools take the player's units' arrows away; the selected unit, still moving, shows its arrow again.
+  GetTorGraphicalMap()->GetProvinceManager().ClearPlayerUnitArrows();
+  EXPECT_EQ(object->GetMovementArrow(), nullptr);
+  Frame({900, 700});
+  EXPECT_NE(object->GetMovementArrow(), nullptr);
 
   Keyboard().shift = true;
   ASSERT_NO_FATAL_FAILURE(ClickThroughSdl(ProvincePoint(home, counter), SDL_BUTTON_RIGHT));
@@ -1251,5 +1308,6 @@ TEST_F(MapClickTest, TheSelectedUnitsPathShowsAsItsMoveArrowUntilItIsDeselected)
   ASSERT_EQ(Selected(), std::vector<const CSelectable*>{State().GetProvince(target)});
   Frame({900, 700});
   EXPECT_EQ(object->GetMovementArrow(), nullptr) << "deselected: the arrow goes";
+  EXPECT_EQ(object->GetSelectionProjection(), nullptr) << "and the projection";
   EXPECT_FALSE(unit->GetPath().empty()) << "the unit still moves";
 }

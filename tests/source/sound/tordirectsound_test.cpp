@@ -91,10 +91,11 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
   ReadSounds(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false));
 
   EXPECT_TRUE(Texts(LOG_KESTREL_ERROR).empty());
-  ASSERT_EQ(GetSoundDefinitionCount(), 10);
-  const char* names[] = {"click",         "hint",           "diplomaticsuccess", "diplomaticfailure", "army_selected",
-                         "diplomaticoffer", "army_move", "navy_move",         "air_move",          "error"};
-  for (int32_t index = 0; index < 10; ++index)
+  ASSERT_EQ(GetSoundDefinitionCount(), 12);
+  const char* names[] = {"click",           "hint",      "diplomaticsuccess", "diplomaticfailure", "army_selected",
+                         "diplomaticoffer", "army_move", "navy_move",         "air_move",          "error",
+                         "navy_selected",   "air_selected"};
+  for (int32_t index = 0; index < 12; ++index)
   {
     EXPECT_EQ(GetSoundIndex(names[index], true), index);
     EXPECT_EQ(device->GetSlot(index), index) << names[index];
@@ -104,7 +105,7 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
       "Loaded sound sound/click.wav 1 80", "Loaded sound sound/chime.wav 2 100", "Loaded sound sound/chime.wav 3 100",
       "Loaded sound sound/buzz.wav 4 70",  "Loaded sound sound/click.wav 5 100", "Loaded sound sound/chime.wav 6 100",
       "Loaded sound sound/click.wav 7 100", "Loaded sound sound/chime.wav 8 100", "Loaded sound sound/chime.wav 9 100",
-      "Loaded sound sound/buzz.wav 10 100",
+      "Loaded sound sound/buzz.wav 10 100", "Loaded sound sound/chime.wav 11 100", "Loaded sound sound/chime.wav 12 100",
   };
   EXPECT_EQ(Texts(LOG_KERNEL_DEBUG, "Loaded sound "), loaded);
 
