@@ -147,6 +147,7 @@ TEST_F(NuclearMapModeWindowTest, ThePlayerAllocatesSalvoesPlansAgainstEveryEnemy
   CNuclearMapModeWindow& window = Open(screen);
   ASSERT_TRUE(window.IsVisible());
   EXPECT_EQ(screen.GetMapMode(), CNuclearMapModeWindow::MAP_MODE);
+  EXPECT_TRUE(screen.GetGraphicalMap()->IsNuclearTargeting()) << "the province tooltip tells the silos";
 
   // As made: global scope, every target kind, all sliders at 0 under the maxima of the counters.
   EXPECT_EQ(window.GetSelectionScope(), NUCLEAR_SCOPE_GLOBAL);
@@ -259,6 +260,7 @@ TEST_F(NuclearMapModeWindowTest, ThePlayerAllocatesSalvoesPlansAgainstEveryEnemy
   screen.SelectMapMode(0);
   EXPECT_FALSE(window.IsVisible());
   EXPECT_FALSE(info.IsVisible());
+  EXPECT_FALSE(screen.GetGraphicalMap()->IsNuclearTargeting());
 }
 
 TEST_F(NuclearMapModeWindowTest, TheWarheadsSliderMovesOneCarrierAtATimeInItsOrder)
