@@ -71,7 +71,6 @@ protected:
   // follow.
   void ArmSilos(int32_t count)
   {
-    const_cast<CSubUnitDefinition&>(Icbm()).SetMaximumSpeed(CFixedPoint(100000));
     const CEconomyBuildingTemplate* silo = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
     ASSERT_NE(silo, nullptr);
     int32_t armed = 0;
