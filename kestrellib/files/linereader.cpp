@@ -3,6 +3,7 @@
 #include "core/byteblob.h"
 #include "core/exception.h"
 #include "files/filestream.h"
+#include "files/virtualfilesystem.h"
 
 #include <memory>
 #include <string>
@@ -107,3 +108,34 @@ bool CLineWriter::WriteInt(int32_t value) { return WriteField(CString(std::to_st
 bool CLineWriter::WriteSeparator() { return WriteField(";"); }
 
 bool CLineWriter::WriteLineEnd() { return WriteField("\n"); }
+
+std::vector<std::string> ReadTextFileLines(const CString& path)
+{
+  std::vector<std::string> lines;
+  if (!VirtualFileSystem::Exists(path))
+    return lines;
+  CByteBlob bytes;
+  try
+  {
+    VirtualFile file(path, FileStream::TYPE_BINARY, false);
+    file.ReadAll(bytes);
+  }
+  catch (const CException&)
+  {
+    return lines;
+  }
+  const std::string text(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+  size_t start = 0;
+  while (start < text.size())
+  {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}

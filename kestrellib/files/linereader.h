@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FileStream;
@@ -66,3 +67,7 @@ public:
 private:
   std::unique_ptr<FileStream> m_File;
 };
+
+// The lines of a file of the virtual file system, each without its line end (LF or CR LF; a last line without one
+// counts too); none when the file is missing or cannot be read.
+std::vector<std::string> ReadTextFileLines(const CString& path);

@@ -15,6 +15,7 @@
 #include "scene/light.h"
 #include "scene/lighttype.h"
 #include "scene/mapinfo.h"
+#include "scene/primitiveobject.h"
 #include "scene/meshtype.h"
 #include "scene/particleemitter.h"
 #include "scene/particlecloudtype.h"
@@ -88,6 +89,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_FLARETYPE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_BATTLEARROW, [this] { return new CBattleArrowType(this); });
   RegisterElement(KEYWORD_MAPINFO, [this] { return new CMapInfoType(this); });
+  RegisterElement(KEYWORD_PRIMITIVETYPE, [this] { return new CPrimitiveType(this); });
   RegisterElement(KEYWORD_GUNSMOKE, [this] { return new CFlareType(this); });
   RegisterElement(KEYWORD_PARTICLETYPE, [this] { return new CParticleCloudType(this); });
   RegisterElement(KEYWORD_EMITTERTYPE, [this] { return new CEmitterType(this); });

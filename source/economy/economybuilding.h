@@ -185,6 +185,8 @@ public:
   // empty places its whole uranium units cover.
   void ReloadSilo(const CProvince& province);
   int32_t GetReloadDays() const { return m_ReloadDays; }
+  // The date of the silo's last launch; the date it was made before any.
+  const CTorDate& GetLaunchDate() const { return m_ReloadDate; }
   // The step of every game hour.
   void HourlyUpdate() {}
 

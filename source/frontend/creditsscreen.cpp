@@ -1,8 +1,6 @@
 #include "frontend/creditsscreen.h"
 
-#include "core/byteblob.h"
-#include "core/exception.h"
-#include "files/virtualfilesystem.h"
+#include "files/linereader.h"
 #include "frontend/frontend.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
@@ -22,37 +20,6 @@ constexpr const char* BOLD_CODE = "\xA7"
 constexpr const char* PLAIN_CODE = "\xA7"
                                    "W";
 
-// The file's lines, each ended by a newline (a CR before it dropped); none when it cannot be read.
-std::vector<std::string> ReadLines(const char* path)
-{
-  std::vector<std::string> lines;
-  if (!VirtualFileSystem::Exists(path))
-    return lines;
-  CByteBlob bytes;
-  try
-  {
-    VirtualFile file(path, FileStream::TYPE_BINARY, false);
-    file.ReadAll(bytes);
-  }
-  catch (const CFileException&)
-  {
-    return lines;
-  }
-  const std::string text(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-  size_t start = 0;
-  while (start < text.size())
-  {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 } // namespace
 
 CCreditsScreen::SEntry CCreditsScreen::MakeEntry(const std::string& line)
@@ -129,7 +96,7 @@ void CCreditsScreen::Activate()
   // The boxes and window of an earlier visit go first: each visit makes its own.
   Hide();
   ReleaseScreen();
-  for (const std::string& line : ReadLines(CREDITS_FILE))
+  for (const std::string& line : ReadTextFileLines(CREDITS_FILE))
     m_Entries.push_back(MakeEntry(line));
   if (!m_Entries.empty())
     for (int32_t index = 0; index < BOX_COUNT; ++index)

@@ -13,7 +13,7 @@
 class CGraphics;
 class CProvinceManager;
 class CTorGraphicalMap;
-struct ID3DXEffect;
+class ID3DXEffect;
 class IDirect3DVertexDeclaration9;
 
 class CProjectionType : public C3dObjectType

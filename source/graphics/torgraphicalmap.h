@@ -58,6 +58,9 @@ public:
   // shows its chance.
   const SSpyTargeting& GetSpyTargeting() const { return m_SpyTargeting; }
   void SetSpyTargeting(const SSpyTargeting& targeting) { m_SpyTargeting = targeting; }
+  // Whether the player is choosing a nuclear target: the province tooltip then tells the silo's state.
+  bool IsNuclearTargeting() const { return m_NuclearTargeting; }
+  void SetNuclearTargeting(bool targeting) { m_NuclearTargeting = targeting; }
   // The map takes no input of its own.
   template <typename Events> void HandleInput(const Events&) {}
 
@@ -225,6 +228,7 @@ private:
   CMapCamera* m_Camera = nullptr;
   int32_t m_CursorProvince = 0;
   SSpyTargeting m_SpyTargeting;
+  bool m_NuclearTargeting = false;
   std::array<CScene, LAYER_COUNT> m_Layers;
   CRenderView* m_View = nullptr;
   CMap* m_Map;

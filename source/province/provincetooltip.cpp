@@ -49,6 +49,8 @@
 #include "technology/technologystatus.h"
 #include "trigger/trigger.h"
 #include "text/localisedtext.h"
+#include "economy/goodspool.h"
+#include "unit/model.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
@@ -705,6 +707,58 @@ void AppendRequests(CCurrentGameState& state, const CProvince& province, CString
 }
 } // namespace
 
+namespace
+{
+// The owner's nuclear forces take the whole tooltip while no target is being chosen: the name line, the trailing
+// lines and the id give way to them.
+SToolTipText GetNuclearForcesTooltip(const CProvince& province)
+{
+  SToolTipText tip;
+  const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  if (owner == nullptr)
+    return tip;
+  const CNuclearForces& forces = owner->GetNuclearForces();
+  tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
+              I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetNukes()) + WHITE;
+  // Forces without nuclear power have no rank.
+  tip.title += CString("\n") + L("NUCLEAR_RANK") + " " +
+               (forces.GetNuclearPower().GetRaw() != 0 ? CString(YELLOW) + I(forces.GetNuclearRank()) + WHITE
+                                                        : L("NO_NUCLEAR_STR"));
+  tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
+  tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
+  tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetNukes()) + WHITE;
+  return tip;
+}
+
+// While a nuclear target is chosen: the province's missile silo, its launch time and its loading.
+void AppendSilo(const CCurrentGameState& state, const CProvince& province, SToolTipText& tip)
+{
+  const CSpecialBuilding* silo = province.GetProvinceEconomy().GetSpecialBuilding();
+  if (silo == nullptr || silo->GetTemplate() == nullptr ||
+      silo->GetTemplate()->GetType() != KEYWORD_SPECIAL_BUILDING || silo->GetModel() == nullptr)
+    return;
+  const int32_t capacity = silo->GetTemplate()->GetAmmoStore();
+  const CSubUnit* weapon = silo->GetSubUnit();
+  tip.title += CString("\n") +
+               L("SPEC_BUILDING_SLOTINFO",
+                 {{"BUILDING", silo->GetName()},
+                  {"UNIT", silo->GetModel()->GetDisplayName()},
+                  {"SALVOES", I(capacity)},
+                  {"RANGE", CString(weapon != nullptr ? weapon->GetDefinition().GetRange() : CFixedPoint())}});
+  if (!(silo->GetLaunchDate() == state.GetCurrentDate()))
+    tip.text = L("ICBM_LAUNCH_TIME") + YELLOW + silo->GetLaunchDate().ToDisplayText(false, true) + WHITE;
+  if (silo->GetAmmo() >= capacity)
+    return;
+  const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
+  if (silo->GetReloadDays() > 0)
+    tip.text += CString("\n") +
+                L("SILO_LOADING",
+                  {{"HOURS", I(GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000 - silo->GetReloadDays())}});
+  else if (owner != nullptr && owner->GetPool().Get(GOODS_URANIUM).GetRaw() == 0)
+    tip.text += CString("\n") + RED + L("SILO_EMPTY") + WHITE;
+}
+} // namespace
+
 SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* target, int32_t mapMode,
                                 const SProvinceTooltipContext& context)
 {
@@ -785,23 +839,10 @@ SToolTipText GetProvinceTooltip(const CProvince& province, const CProvince* targ
     AppendAIData(state, province, tip);
     break;
   case 22:
-  {
-    // The owner's nuclear forces take the whole tooltip in this mode: the name line, the trailing lines and the
-    // id give way to them.
-    tip = SToolTipText();
-    const CCountry* owner = province.GetOwner().IsValid() ? province.GetOwner().GetCountry() : nullptr;
-    if (owner == nullptr)
-      return tip;
-    const CNuclearForces& forces = owner->GetNuclearForces();
-    tip.title = CString("\n") + L("TOTAL_WARHEADS") + " " + YELLOW +
-                I(forces.GetICBMs() + forces.GetSLBMs() + forces.GetNukes()) + WHITE;
-    // No country's forces carry a nuclear rank until nuclear warfare ranks them.
-    tip.title += CString("\n") + L("NUCLEAR_RANK") + " " + L("NO_NUCLEAR_STR");
-    tip.text = CString("\n") + L("TOTAL_ICBM_SALVOES") + ": " + YELLOW + I(forces.GetICBMs()) + WHITE;
-    tip.text += CString("\n") + L("TOTAL_SLBM_SALVOES") + ": " + YELLOW + I(forces.GetSLBMs()) + WHITE;
-    tip.text += CString("\n") + L("TOTAL_BOMBER_NUKE_SALVOES") + ": " + YELLOW + I(forces.GetNukes()) + WHITE;
-    return tip;
-  }
+    if (!context.nuclearTargeting)
+      return GetNuclearForcesTooltip(province);
+    AppendSilo(state, province, tip);
+    break;
   default:
     break;
   }

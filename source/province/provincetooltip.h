@@ -33,6 +33,8 @@ struct SProvinceTooltipContext
 {
   std::vector<const CSelectable*> selection;
   SSpyTargeting spyTargeting;
+  // The map's nuclear targeting: mode 22 tells the province's silo instead of its owner's forces.
+  bool nuclearTargeting = false;
   std::function<void(const CUnit& army)> clearArrows;
   std::function<void(const CUnit& army, const std::vector<int32_t>& provinces)> suggest;
 };

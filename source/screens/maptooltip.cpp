@@ -65,6 +65,7 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
   for (const CSelectable* object : GetSelection().GetList())
     context.selection.push_back(object);
   context.spyTargeting = m_GraphicalMap->GetSpyTargeting();
+  context.nuclearTargeting = m_GraphicalMap->IsNuclearTargeting();
   // The selected army's suggested path, one arrow at a time, with the unit's other arrows.
   CUnitArrows& arrows = m_GraphicalMap->GetProvinceManager().GetUnitArrows();
   context.clearArrows = [&arrows](const CUnit& army) { arrows.ClearArrows(army); };

@@ -2,6 +2,7 @@
 
 #include "core/byteblob.h"
 #include "core/exception.h"
+#include "files/linereader.h"
 #include "files/virtualfilesystem.h"
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
@@ -83,31 +84,8 @@ void CConsole::ForgetGui()
 
 void CConsole::LoadHistory()
 {
-  if (!VirtualFileSystem::Exists(HISTORY_FILE))
-    return;
-  CByteBlob bytes;
-  try
-  {
-    VirtualFile file(HISTORY_FILE, FileStream::TYPE_BINARY, false);
-    file.ReadAll(bytes);
-  }
-  catch (const CException&)
-  {
-    return;
-  }
-  const std::string text(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-  size_t start = 0;
-  while (start < text.size())
-  {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
+  for (const std::string& line : ReadTextFileLines(HISTORY_FILE))
     m_History.emplace_front(line);
-    start = end + 1;
-  }
 }
 
 void CConsole::AppendToHistoryFile(const CString& line) const

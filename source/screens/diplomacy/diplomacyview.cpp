@@ -6,6 +6,7 @@
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationcommands.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
@@ -147,6 +148,12 @@ void CDiplomacyView::BindWidgets()
   // The continent buttons and the other filters and sorters come with the list's sorting; "all" alone filters.
   if (CFixedWindow* alignment = window->GetWindow("alignment"))
     m_Bindings.Attach(alignment, "all_button", m_AllFilter);
+  if (CFixedWindow* voting = window->GetWindow("voting_window"))
+  {
+    const char* buttons[] = {"voting_yes", "voting_no", "voting_abstain", "voting_veto"};
+    for (size_t vote = 0; vote < 4; ++vote)
+      m_Bindings.Attach(voting, buttons[vote], m_VoteGlues[vote]);
+  }
   OnAllFilter();
   if (CCheckBox* automate = GetAutomateBox())
   {
@@ -496,9 +503,9 @@ void CDiplomacyView::Update()
       box->Enable();
   }
 
-  // The decisions and the voting panel come with their own rows: until then the lower panel shows nothing.
+  // The decisions come with their own rows: until then the lower panel shows the player's vote alone.
   if (CFixedWindow* voting = GetMainWindow()->GetWindow("voting_window"))
-    ShowElement(voting, false);
+    ShowElement(voting, MayPlayerVote());
   ShowSortButtons();
   UpdateCountryRows();
   UpdateSurrenderBar();
@@ -584,6 +591,33 @@ void CDiplomacyView::UpdateBiasCounts()
     const int32_t count = found != m_BiasCounts.end() ? found->second : 0;
     SetElementText(window, "biases", count < 1 ? CString() : CString(count));
   }
+}
+
+bool CDiplomacyView::MayPlayerVote() const
+{
+  const CInGameScreen* controller = GetController();
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (m_CurrentTab != TAB_ORGANISATION || controller == nullptr || state == nullptr || m_SelectedOrganisation <= 0)
+    return false;
+  const CDiplomaticOrganisation* organisation =
+      state->GetDiplomaticOrganisation(static_cast<uint32_t>(m_SelectedOrganisation));
+  const CCountryTag& player = controller->GetPlayerTag();
+  return organisation != nullptr && organisation->HasVoting() && organisation->IsMember(player.GetIndex()) &&
+         organisation->GetVote(player.GetIndex()) == CDiplomaticOrganisation::VOTE_NONE &&
+         !(organisation->GetVoting().concerned == player);
+}
+
+void CDiplomacyView::CastVote(int32_t vote) const
+{
+  CInGameScreen* controller = GetController();
+  CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (session == nullptr || state == nullptr || !MayPlayerVote())
+    return;
+  const CDiplomaticOrganisation& organisation =
+      *state->GetDiplomaticOrganisation(static_cast<uint32_t>(m_SelectedOrganisation));
+  session->PostCommand(std::make_unique<CVoteCommand>(organisation.GetVoting().id, vote, controller->GetPlayerTag(),
+                                                      m_SelectedOrganisation, NULL_COUNTRY_TAG));
 }
 
 void CDiplomacyView::OnAutomateChecked()

@@ -110,6 +110,15 @@ private:
   void OnFactionsTab() { OnTabChanged(TAB_FACTIONS); }
   void OnOrganisationTab() { OnTabChanged(TAB_ORGANISATION); }
   void OnAutomateChecked();
+  // The player's vote in the selected organisation's running voting, carried by its command.
+  void CastVote(int32_t vote) const;
+  void OnVoteYes() { CastVote(2); }
+  void OnVoteNo() { CastVote(1); }
+  void OnVoteAbstain() { CastVote(4); }
+  void OnVoteVeto() { CastVote(3); }
+  // On the organisation tab, while the selected organisation votes on another country than the player's, which
+  // is a member that has not voted yet.
+  bool MayPlayerVote() const;
   // The organisation named by the player's faction's key; 0 for none.
   int32_t GetPlayerFactionOrganisation() const;
   void ShowSortButtons() const;
@@ -135,6 +144,10 @@ private:
   CCheckBoxObserverGlue<CDiplomacyView> m_AutomateGlue{this,    nullptr, &CDiplomacyView::OnAutomateChecked,
                                                        &CDiplomacyView::OnAutomateChecked, nullptr, nullptr,
                                                        nullptr};
+  CButtonObserverGlue<CDiplomacyView> m_VoteGlues[4] = {{this, &CDiplomacyView::OnVoteYes},
+                                                         {this, &CDiplomacyView::OnVoteNo},
+                                                         {this, &CDiplomacyView::OnVoteAbstain},
+                                                         {this, &CDiplomacyView::OnVoteVeto}};
   CCheckBox* m_AttachedBoxes[4] = {};
   CButtonBindings m_Bindings;
 };

@@ -232,6 +232,9 @@ void CNuclearMapModeWindow::Show()
   if (m_Window == nullptr)
     return;
   m_Window->Show();
+  // While the window plans, the province tooltip tells the silos.
+  if (CTorGraphicalMap* map = m_Screen.GetGraphicalMap())
+    map->SetNuclearTargeting(true);
   CloseCover();
   Update();
 }
@@ -242,6 +245,8 @@ void CNuclearMapModeWindow::Hide()
     m_Window->Hide();
   if (m_TargetInfo != nullptr)
     m_TargetInfo->Hide();
+  if (CTorGraphicalMap* map = m_Screen.GetGraphicalMap())
+    map->SetNuclearTargeting(false);
 }
 
 CScrollbar* CNuclearMapModeWindow::Slider(const char* name) const

@@ -64,7 +64,9 @@ CNuclearTargetInfo::CNuclearTargetInfo(CInGameScreen& screen, CNuclearMapModeWin
   Build();
 }
 
-CNuclearTargetInfo::~CNuclearTargetInfo()
+CNuclearTargetInfo::~CNuclearTargetInfo() { TakeDownWindow(); }
+
+void CNuclearTargetInfo::TakeDownWindow()
 {
   const CGui* gui = m_Screen.GetGui();
   m_Bindings.DetachAll(gui);
@@ -92,14 +94,7 @@ void CNuclearTargetInfo::Build()
 
 void CNuclearTargetInfo::Reload()
 {
-  const CGui* gui = m_Screen.GetGui();
-  m_Bindings.DetachAll(gui);
-  if (m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window))
-  {
-    ClearLists();
-    m_Window->Remove();
-  }
-  m_Window = nullptr;
+  TakeDownWindow();
   Build();
 }
 

@@ -54,6 +54,8 @@ public:
 
 private:
   void Build();
+  // The bindings and the window go, its rows first; nothing when the GUI no longer knows the window.
+  void TakeDownWindow();
   void Close();
   void ClearLists();
   CString TargetsHeader() const;

@@ -75,7 +75,9 @@ CSpyCardUI::CSpyCardUI(CInGameScreen& screen)
   BuildSatelliteList();
 }
 
-CSpyCardUI::~CSpyCardUI()
+CSpyCardUI::~CSpyCardUI() { TakeDownWindow(); }
+
+void CSpyCardUI::TakeDownWindow()
 {
   const CGui* gui = m_Screen.GetGui();
   m_Bindings.DetachAll(gui);
@@ -125,15 +127,7 @@ void CSpyCardUI::BuildSatelliteList()
 bool CSpyCardUI::Reload()
 {
   Hide();
-  const CGui* gui = m_Screen.GetGui();
-  m_Bindings.DetachAll(gui);
-  if (m_Window != nullptr && gui != nullptr && gui->IsKnownObject(m_Window))
-  {
-    ClearCardList();
-    ClearSatelliteList();
-    m_Window->Remove();
-  }
-  m_Window = nullptr;
+  TakeDownWindow();
   Build();
   return true;
 }

@@ -65,6 +65,8 @@ public:
 
 private:
   void Build();
+  // The bindings and the window go, its rows first; nothing when the GUI no longer knows the window.
+  void TakeDownWindow();
   // The target the map painted for the action being set up, then its confirmation; or back to the window when
   // the painting ended without one.
   void TakeTargetPick();

@@ -41,8 +41,6 @@ protected:
   void SetUp() override
   {
     TwoPlayersTest::SetUp();
-    // The sample's type has no speed of its own: its missiles would wait at the silo for good.
-    const_cast<CSubUnitDefinition&>(Icbm()).SetMaximumSpeed(CFixedPoint(100000));
     CSpecialBuilding* silo = Province(SILO).GetSpecialBuilding();
     ASSERT_NE(silo, nullptr) << "the sample history's silo";
     std::unique_ptr<CSubUnit> missile = CreateSubUnit(Icbm());

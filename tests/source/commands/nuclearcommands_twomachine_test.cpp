@@ -81,8 +81,6 @@ TEST_F(TwoMachineTest, ANuclearExchangeRunsAlikeOnBothMachinesAndEachAnswerIsPos
   {
     if (day == 1)
     {
-      // The sample's type has no speed of its own: its missiles would wait at the silo for good.
-      const_cast<CSubUnitDefinition&>(Icbm()).SetMaximumSpeed(CFixedPoint(100000));
       ArmSilo("WMA", WMA_SILO, 1);
       ArmSilo("LKL", FirstOwnedLand("LKL"), LKL_MISSILES);
       StartWar(Tag("WMA"), Tag("LKL"));

@@ -11,10 +11,12 @@
 #include "lua/luainterface.h"
 #include "map/areas.h"
 #include "province/province.h"
+#include "province/provincetooltip.h"
 #include "source/economy/economystate.h"
 #include "support/golden.h"
 #include "support/goods.h"
 #include "support/recordinglog.h"
+#include "support/scopedtexts.h"
 #include "support/scriptio.h"
 #include "support/technologies.h"
 #include "technology/technology.h"
@@ -569,4 +571,60 @@ TEST_F(SiloTest, ACompletedSiloItemArmsTheSiloAtTheCountrysLevelsAndCountsItsMis
   EXPECT_EQ(Values(Aaa().GetSiloProvinces()), std::vector<int32_t>{2});
   // The database type's attack and range (not the wing's researched ones): 250 / 100 + 1500 / 1000.
   EXPECT_EQ(forces.GetNuclearPower(), CFixedPoint(4));
+}
+
+TEST_F(SiloTest, WhileANuclearTargetIsChosenTheProvinceTooltipTellsTheSiloItsLaunchTimeAndItsLoading)
+{
+  const ScopedTexts texts("SPEC_BUILDING_SLOTINFO;$BUILDING$: $UNIT$ x$SALVOES$ range $RANGE$;\n"
+                          "ICBM_LAUNCH_TIME;Launch ;\nSILO_LOADING;Loading $HOURS$;\nSILO_EMPTY;Empty;\n"
+                          "TOTAL_WARHEADS;Warheads;\nNUCLEAR_RANK;Rank;\nNO_NUCLEAR_STR;none;\n");
+  CProvince& province = *State().GetProvince(1);
+  auto building = std::make_unique<CSpecialBuilding>(Template("rocket_site"));
+  CSpecialBuilding& silo = *building;
+  silo.SetProvince(1);
+  silo.SetCountry(province.GetController());
+  ASSERT_TRUE(silo.BuildWing(Aaa(), 0));
+  silo.StoreMissiles(CFixedPoint(2));
+  province.GetProvinceEconomy().SetSpecialBuilding(std::move(building));
+  Aaa().GetPool().Set(GOODS_URANIUM, CFixedPoint());
+  SProvinceTooltipContext targeting;
+  targeting.nuclearTargeting = true;
+  const auto tooltip = [&] { return GetProvinceTooltip(province, &province, 22, targeting); };
+
+  // Made this hour, short of its store, no loading and no uranium: empty, in red.
+  SToolTipText tip = tooltip();
+  const std::string slot = "\n" + silo.GetName().GetString() + ": " + silo.GetModel()->GetDisplayName().GetString() +
+                           " x5 range 1500";
+  EXPECT_NE(tip.title.GetString().find(slot), std::string::npos) << tip.title.GetString();
+  EXPECT_NE(tip.title.GetString().find("\n# 1"), std::string::npos) << "the trailing lines follow";
+  EXPECT_EQ(tip.text.GetString(), "\n\xA7REmpty\xA7W");
+
+  // A day on, the launch time leads; with uranium a day of loading counts and the rest is told.
+  State().SetCurrentDate(CTorDate::FromText("1950.1.2.0"));
+  Aaa().GetPool().Set(GOODS_URANIUM, CFixedPoint(1));
+  province.DailyUpdate();
+  ASSERT_EQ(silo.GetReloadDays(), 1);
+  const int32_t limit = GetDefine(DEFINE_MILITARY_SILO_RELOADING_TIME).GetRaw() / 1000;
+  tip = tooltip();
+  EXPECT_EQ(tip.text.GetString(), "Launch \xA7Y" + silo.GetLaunchDate().ToDisplayText(false, true).GetString() +
+                                      "\xA7W\nLoading " + std::to_string(limit - 1));
+
+  // Full, at the hour of its launch date: the slot line alone.
+  silo.StoreMissiles(CFixedPoint(5));
+  State().SetCurrentDate(silo.GetLaunchDate());
+  tip = tooltip();
+  EXPECT_NE(tip.title.GetString().find(slot), std::string::npos);
+  EXPECT_EQ(tip.text.GetString(), "");
+
+  // Not choosing a target: the owner's forces, ranked once they have nuclear power, and nothing after.
+  targeting.nuclearTargeting = false;
+  CNuclearForces& forces = Aaa().GetNuclearForces();
+  tip = tooltip();
+  EXPECT_EQ(tip.title.GetString(), "\nWarheads \xA7Y" +
+                                       std::to_string(forces.GetICBMs() + forces.GetSLBMs() + forces.GetNukes()) +
+                                       "\xA7W\nRank " + (forces.GetNuclearPower().GetRaw() != 0 ? "\xA7Y" "1\xA7W" : "none"));
+  forces.AddNuclearPower(CFixedPoint(3));
+  tip = tooltip();
+  EXPECT_NE(tip.title.GetString().find("\nRank \xA7Y" "1\xA7W"), std::string::npos) << tip.title.GetString();
+  EXPECT_EQ(tip.title.GetString().find("# "), std::string::npos);
 }

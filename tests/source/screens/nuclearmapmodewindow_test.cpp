@@ -71,7 +71,6 @@ protected:
   // follow.
   void ArmSilos(int32_t count)
   {
-    const_cast<CSubUnitDefinition&>(Icbm()).SetMaximumSpeed(CFixedPoint(100000));
     const CEconomyBuildingTemplate* silo = CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo");
     ASSERT_NE(silo, nullptr);
     int32_t armed = 0;
@@ -147,6 +146,7 @@ TEST_F(NuclearMapModeWindowTest, ThePlayerAllocatesSalvoesPlansAgainstEveryEnemy
   CNuclearMapModeWindow& window = Open(screen);
   ASSERT_TRUE(window.IsVisible());
   EXPECT_EQ(screen.GetMapMode(), CNuclearMapModeWindow::MAP_MODE);
+  EXPECT_TRUE(screen.GetGraphicalMap()->IsNuclearTargeting()) << "the province tooltip tells the silos";
 
   // As made: global scope, every target kind, all sliders at 0 under the maxima of the counters.
   EXPECT_EQ(window.GetSelectionScope(), NUCLEAR_SCOPE_GLOBAL);
@@ -259,6 +259,7 @@ TEST_F(NuclearMapModeWindowTest, ThePlayerAllocatesSalvoesPlansAgainstEveryEnemy
   screen.SelectMapMode(0);
   EXPECT_FALSE(window.IsVisible());
   EXPECT_FALSE(info.IsVisible());
+  EXPECT_FALSE(screen.GetGraphicalMap()->IsNuclearTargeting());
 }
 
 TEST_F(NuclearMapModeWindowTest, TheWarheadsSliderMovesOneCarrierAtATimeInItsOrder)

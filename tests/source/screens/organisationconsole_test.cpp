@@ -1,9 +1,16 @@
 // The console's organisation commands typed with keys pushed into SDL's queue: "orgelection" elects the leaders
-// now, "finishvote" answers for an organisation or a voting that is not there.
+// now, "finishvote" answers for an organisation or a voting that is not there; and the player's vote clicked on
+// the diplomacy screen.
+#include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
+#include "gui/button.h"
+#include "gui/checkbox.h"
+#include "gui/fixedwindow.h"
 #include "screens/console/console.h"
+#include "screens/diplomacy/diplomacyview.h"
+#include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "support/sdlqueuewindows.h"
@@ -79,4 +86,40 @@ TEST_F(OrganisationConsoleTest, OrgelectionElectsTheLeadersNowAndFinishvoteNames
   ASSERT_NO_FATAL_FAILURE(Enter(wrongVoting.c_str()));
   EXPECT_EQ(Lines(*console), (std::vector<std::string>{"no organisation with this ID", "no voting with this ID"}));
   EXPECT_TRUE(pact.HasVoting());
+}
+
+// The player's country, a member, votes with a click on the diplomacy screen's voting panel, which then goes.
+TEST_F(OrganisationConsoleTest, APlayerVotesWithTheDiplomacyScreensVotingButtons)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CCountryTag player = screen.GetPlayerTag();
+  CDiplomaticOrganisation& pact = Pact();
+  for (const CCountryTag& member : {player, CCountryTag::Find("WMA"), CCountryTag::Find("LKL")})
+    pact.AddMember(member);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  auto* view = dynamic_cast<CDiplomacyView*>(screen.GetCountryView(CDiplomacyView::LIST_INDEX));
+  ASSERT_NE(view, nullptr);
+  view->GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  view->SelectOrganisation(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  CFixedWindow* voting = view->GetMainWindow()->GetWindow("voting_window");
+  ASSERT_NE(voting, nullptr);
+  EXPECT_FALSE(voting->IsVisible()) << "no voting yet";
+
+  const CDiplomaticOrganisationActionDefinition* none = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
+  pact.StartVoting(
+      std::make_unique<CDiplomaticOrganisationAction>(CCountryTag::Find("WMA"), CCountryTag::Find("LKL"), none, 1),
+      CCountryTag::Find("WMA"));
+  player.GetCountry()->SetDiploInfluence(CFixedPoint(10));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(voting->IsVisible());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*voting->GetButton("voting_yes"))));
+  for (int32_t pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(pact.GetVote(player.GetIndex()), CDiplomaticOrganisation::VOTE_YES);
+  EXPECT_EQ(pact.GetVoting().tally, 1);
+  EXPECT_EQ(player.GetCountry()->GetDiploInfluence(),
+            CFixedPoint(10) - GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST));
+  EXPECT_FALSE(voting->IsVisible()) << "voted";
 }
