@@ -377,8 +377,8 @@ private:
   CList<SLandingArea*> m_LandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
-  // By the unit id's type and number; rewritten by every AssignLeaders.
-  std::map<std::pair<uint32_t, uint32_t>, float> m_LeaderRatings;
+  // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
+  std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
   // By the unit id's type and number.
   std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
   std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;

@@ -13,6 +13,8 @@
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
 
+#include "core/prefetch.h"
+
 #include <memory>
 #include <vector>
 
@@ -162,12 +164,24 @@ void CTorAI::ReturnStrandedUnits()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
+  // Most armies stand at home: the walk reads each unit's kind and place and its province's controller, asked for
+  // from memory some units ahead (the roster holds the list's units in its order without its nodes).
   std::vector<CUnit*> units;
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-      units.push_back(unit);
-  for (CUnit* unit : units)
+  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
+  country->GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
+  for (size_t index = 0; index < units.size(); ++index)
   {
+    if (index + 16 < units.size())
+      PrefetchForRead(&units[index + 16]->GetOwner());
+    if (index + 8 < units.size())
+      if (const CProvince* ahead = units[index + 8]->GetLocation())
+        PrefetchForRead(&ahead->GetController());
+    CUnit* unit = units[index];
     const CProvince* location = unit->GetLocation();
     if (location == nullptr || !unit->IsArmy() || location->GetController() == m_Tag ||
         location->GetController().GetCountry() == nullptr)

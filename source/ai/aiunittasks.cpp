@@ -13,6 +13,8 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include "core/prefetch.h"
+
 #include <memory>
 #include <vector>
 
@@ -80,9 +82,22 @@ void CTorAI::UpdatePrideOfTheFleet()
     return;
   int64_t best = 0;
   const CSubUnit* chosen = nullptr;
-  for (const CUnit* unit : country->GetUnits())
+  // Most units are no fleets: each unit's kind is asked for from memory some units ahead (the roster holds the
+  // list's units in its order without its nodes).
+  std::vector<const CUnit*> units;
+  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
+  country->GetUnitRoster().ForEach(
+      [&units](const CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
+  for (size_t index = 0; index < units.size(); ++index)
   {
-    if (unit == nullptr || !unit->IsNavy())
+    if (index + 16 < units.size())
+      PrefetchForRead(&units[index + 16]->GetOwner());
+    const CUnit* unit = units[index];
+    if (!unit->IsNavy())
       continue;
     for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
     {
