@@ -2,11 +2,14 @@
 // rank where leaderless headquarters need one. Both post commands; what a run has chosen stays free in the game
 // until its command runs, so each run remembers whom it gave a command already.
 #include "ai/ai.h"
+#include "ai/aiunitqueries.h"
 
 #include "commands/leadercommands.h"
 #include "country/country.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,15 @@ namespace
 bool Contains(const std::vector<const CLeader*>& leaders, const CLeader* leader)
 {
   return std::find(leaders.begin(), leaders.end(), leader) != leaders.end();
+}
+
+// The lines a walk over the units reads of each: its id, its kind and its leader's number, which lies beside its
+// parent's id.
+void PrefetchIdAndLeader(const CUnit& unit)
+{
+  PrefetchForRead(&unit);
+  PrefetchForRead(&unit.GetOwner());
+  PrefetchForRead(&unit.GetParentId());
 }
 
 // The rank a leaderless headquarters of the kind accepts (CUnit::CanBeCommandedBy); 0 for a kind that gets no
@@ -49,15 +61,16 @@ void CTorAI::AssignLeaders()
     return;
   std::vector<CUnit*> leaderless;
   m_LeaderRatings.clear();
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-    {
-      const CLeader* leader = unit->GetLeader();
-      m_LeaderRatings.emplace_back(std::pair<uint32_t, uint32_t>{unit->GetId().GetType(), unit->GetId().GetNumber()},
-                                   RateLeaderForUnit(leader, unit));
-      if (!leader->IsValid())
-        leaderless.push_back(unit);
-    }
+  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
+                    [this, &leaderless](CUnit& unit)
+                    {
+                      const CLeader* leader = unit.GetLeader();
+                      m_LeaderRatings.emplace_back(
+                          std::pair<uint32_t, uint32_t>{unit.GetId().GetType(), unit.GetId().GetNumber()},
+                          RateLeaderForUnit(leader, &unit));
+                      if (!leader->IsValid())
+                        leaderless.push_back(&unit);
+                    });
   std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(),
             [](const auto& first, const auto& second) { return first.first < second.first; });
   // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
@@ -101,13 +114,14 @@ void CTorAI::PromoteLeaders()
   if (country == nullptr)
     return;
   std::array<int32_t, CUnit::KIND_COUNT> leaderless{};
-  for (const CUnit* unit : country->GetUnits())
-  {
-    const int32_t kind = unit != nullptr ? unit->GetUnitKind() : -1;
-    if (kind >= 0 && kind < static_cast<int32_t>(leaderless.size()) && kind != CUnit::KIND_DIVISION &&
-        !unit->HasLeader())
-      ++leaderless[static_cast<size_t>(kind)];
-  }
+  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
+                    [&leaderless](const CUnit& unit)
+                    {
+                      const int32_t kind = unit.GetUnitKind();
+                      if (kind >= 0 && kind < static_cast<int32_t>(leaderless.size()) &&
+                          kind != CUnit::KIND_DIVISION && !unit.HasLeader())
+                        ++leaderless[static_cast<size_t>(kind)];
+                    });
   std::vector<const CLeader*> promoted;
   for (int32_t kind = static_cast<int32_t>(leaderless.size()) - 1; kind >= 0; --kind)
   {

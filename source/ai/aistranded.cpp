@@ -5,6 +5,7 @@
 #include "ai/aioperationsarea.h"
 
 #include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
 #include "commands/disbandcommands.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
@@ -165,15 +166,8 @@ void CTorAI::ReturnStrandedUnits()
   if (country == nullptr)
     return;
   // Most armies stand at home: the walk reads each unit's kind and place and its province's controller, asked for
-  // from memory some units ahead (the roster holds the list's units in its order without its nodes).
-  std::vector<CUnit*> units;
-  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
-  country->GetUnitRoster().ForEach(
-      [&units](CUnit* unit)
-      {
-        if (unit != nullptr)
-          units.push_back(unit);
-      });
+  // from memory some units ahead.
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 16 < units.size())

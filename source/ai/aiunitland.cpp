@@ -676,7 +676,6 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
   const CCountry* country = GetCountry();
   if (country == nullptr || province == nullptr)
     return 0;
-  int32_t units = 0;
   bool any = false;
   bool small = true;
   bool port = false;
@@ -685,9 +684,6 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
     if (!country->IsEnemy(neighbour->GetController()))
       return;
     any = true;
-    for (const CUnit* unit : neighbour->GetUnits())
-      if (unit->IsArmy())
-        ++units;
     const COwnerArea* area = neighbour->GetOwnerArea();
     const bool smallArea = area != nullptr && area->GetProvinceCount() < 6;
     small = small && smallArea;
@@ -703,6 +699,15 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
     capacity = 1;
   if (any && small)
   {
+    // The enemy's armies next door count only against small areas: counted here, not for every front province.
+    int32_t units = 0;
+    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+    {
+      if (country->IsEnemy(neighbour->GetController()))
+        for (const CUnit* unit : neighbour->GetUnits())
+          if (unit->IsArmy())
+            ++units;
+    });
     units = std::max(units, 1);
     if (port)
       units *= 2;

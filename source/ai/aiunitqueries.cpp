@@ -19,6 +19,19 @@ bool CanLeaveCombat(const CUnit& unit)
   return false;
 }
 
+std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
+{
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+  country.GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
+  return units;
+}
+
 bool IsOpenSea(const CProvinceTemplate* shape) { return shape != nullptr && !shape->IsLand() && !shape->IsLakeFlagSet(); }
 
 bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other)

@@ -248,14 +248,7 @@ void CAIUnit::SortUnits()
 
   // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
   // roster holds the list's units in its order without its nodes, each a wait of its own.
-  std::vector<CUnit*> units;
-  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
-  country->GetUnitRoster().ForEach(
-      [&units](CUnit* unit)
-      {
-        if (unit != nullptr)
-          units.push_back(unit);
-      });
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
