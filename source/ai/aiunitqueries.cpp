@@ -2,6 +2,7 @@
 
 #include "combat/combat.h"
 #include "country/country.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "unit/unit.h"
@@ -30,6 +31,15 @@ std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
           units.push_back(unit);
       });
   return units;
+}
+
+bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas)
+{
+  int32_t total = 0;
+  for (const COwnerArea* area : areas)
+    if (area->IsValid() && (total += area->GetProvinceCount()) > 1)
+      return true;
+  return false;
 }
 
 bool IsOpenSea(const CProvinceTemplate* shape) { return shape != nullptr && !shape->IsLand() && !shape->IsLakeFlagSet(); }
