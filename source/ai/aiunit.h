@@ -306,6 +306,9 @@ public:
   // The divisions the province can take against its enemy neighbours: 0 without one, unless it lies in the area
   // of operations.
   int32_t CalcFrontCapacity(const CProvince* province) const;
+  // The same, the area of operations read from the ids of its provinces, sorted, instead of from its list: the
+  // front's walk asks it for every front province.
+  int32_t CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const;
   // The division may go: it is not retreating, not defending (with checkDefence), and enough others stay to
   // face the enemy next door.
   bool CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover, bool checkDefence) const;
