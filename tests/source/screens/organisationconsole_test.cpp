@@ -1,10 +1,13 @@
 // The console's organisation commands typed with keys pushed into SDL's queue: "orgelection" elects the leaders
-// now, "finishvote" answers for an organisation or a voting that is not there; and the player's vote clicked on
-// the diplomacy screen.
+// now, "finishvote" answers for an organisation or a voting that is not there and finishes one that is, whose
+// result dialog the player then sees and closes; and the player's vote clicked on the diplomacy screen.
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
 #include "diplomacy/organisationaction.h"
+#include "diplomacy/votingresultdialog.h"
+#include "graphics/torgraphics.h"
+#include "gui/listbox.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
@@ -13,6 +16,8 @@
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
+#include "support/glsampledata.h"
+#include "support/goldenimage.h"
 #include "support/sdlqueuewindows.h"
 
 #include <gtest/gtest.h>
@@ -122,4 +127,49 @@ TEST_F(OrganisationConsoleTest, APlayerVotesWithTheDiplomacyScreensVotingButtons
   EXPECT_EQ(player.GetCountry()->GetDiploInfluence(),
             CFixedPoint(10) - GetDefines()->GetDiplomacy(DEFINE_DIPLOMACY_VOTE_YES_NO_COST));
   EXPECT_FALSE(voting->IsVisible()) << "voted";
+}
+
+// WMA asked the sample's aid for LKL; the player's country and WMA voted for it. Finished from the console, the
+// voting shows the player its result: two flags for, LKL (whom it concerns) in no list, the aid's effect line.
+TEST_F(OrganisationConsoleTest, AVotingFinishedFromTheConsoleShowsItsResultUntilThePlayerClosesIt)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CCountryTag player = screen.GetPlayerTag();
+  CDiplomaticOrganisation& pact = Pact();
+  for (const CCountryTag& member : {player, CCountryTag::Find("WMA"), CCountryTag::Find("LKL")})
+    pact.AddMember(member);
+  const CDiplomaticOrganisationActionDefinition* aid = COrganisationActionDefinitionTable::Get()->GetDefinition(1);
+  ASSERT_NE(aid, nullptr);
+  pact.StartVoting(
+      std::make_unique<CDiplomaticOrganisationAction>(CCountryTag::Find("WMA"), CCountryTag::Find("LKL"), aid, 1),
+      CCountryTag::Find("WMA"));
+  for (const CCountryTag& voter : {player, CCountryTag::Find("WMA")})
+    pact.SetVote(CDiplomaticOrganisation::VOTE_YES, voter.GetIndex(), -1);
+
+  ASSERT_TRUE(CSdlQueueWindows::PushText("`")) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  const std::string finish = "finishvote 1 " + std::to_string(pact.GetVoting().id);
+  ASSERT_NO_FATAL_FAILURE(Enter(finish.c_str()));
+  ASSERT_TRUE(CSdlQueueWindows::PushText("`")) << SDL_GetError();
+  for (int32_t pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(pact.HasVoting());
+
+  const CVotingResultDialog* dialog = nullptr;
+  for (const std::unique_ptr<CUpdateable>& shown : screen.GetUpdateables())
+    if (const auto* result = dynamic_cast<const CVotingResultDialog*>(shown.get()))
+      dialog = result;
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->GetWindow(), nullptr);
+  EXPECT_TRUE(dialog->GetWindow()->IsVisible());
+  EXPECT_EQ(dialog->GetListBox(CString("voting_yes_countries"))->GetItemCount(), 2);
+  EXPECT_EQ(dialog->GetListBox(CString("voting_abstain_countries"))->GetItemCount(), 0);
+  EXPECT_EQ(dialog->GetListBox(CString("effect_list"))->GetItemCount(), 1);
+  ExpectGoldenImage("screens/voting_result.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*dialog->GetAgreeButton())));
+  for (int32_t pass = 0; pass < 2; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  for (const std::unique_ptr<CUpdateable>& shown : screen.GetUpdateables())
+    EXPECT_EQ(dynamic_cast<const CVotingResultDialog*>(shown.get()), nullptr) << "closed";
 }
