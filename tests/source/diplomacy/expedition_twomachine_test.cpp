@@ -27,6 +27,16 @@ std::vector<CUnit*> LentUnits()
       units.push_back(unit);
   return units;
 }
+
+// The units WMA lent LKL that LKL holds on their own, in its list's order.
+std::vector<CUnit*> BorrowedUnits()
+{
+  std::vector<CUnit*> units;
+  for (CUnit* unit : Find("LKL").GetCountry()->GetUnits())
+    if (unit->GetExpeditionaryOwner() == Find("WMA") && unit->IsTopLevel())
+      units.push_back(unit);
+  return units;
+}
 } // namespace
 
 // The host plays WMA, the client LKL, allies by the sample world's history. WMA has lent LKL two units; on the
@@ -42,27 +52,16 @@ TEST_F(TwoMachineTest, AReturnedAndARetrievedExpeditionaryForceEndTheirLoansAlik
       RecordingLog log({LOG_KESTREL_ERROR});
       PlayRecordedDays(game, report, DAYS, [&game, &report, host](int32_t day)
       {
-        std::vector<CUnit*> lent = LentUnits();
         if (day == 1)
         {
           game.GetGameState().SetAIStopped(true);
           EndEveryWar();
-          for (CUnit* unit : lent)
+          for (CUnit* unit : LentUnits())
             unit->Lend(Find("LKL"), GetDefines()->GetEndDate());
-          lent = {};
-          for (CUnit* unit : Find("LKL").GetCountry()->GetUnits())
-            if (unit->GetExpeditionaryOwner() == Find("WMA") && unit->IsTopLevel())
-              lent.push_back(unit);
-          report.notes["lent"] = std::to_string(lent.size());
+          report.notes["lent"] = std::to_string(BorrowedUnits().size());
           report.notes["allied"] = Find("WMA").GetCountry()->GetRelation(Find("LKL")).HasAlliance() ? "yes" : "no";
         }
-        else
-        {
-          lent = {};
-          for (CUnit* unit : Find("LKL").GetCountry()->GetUnits())
-            if (unit->GetExpeditionaryOwner() == Find("WMA") && unit->IsTopLevel())
-              lent.push_back(unit);
-        }
+        const std::vector<CUnit*> lent = BorrowedUnits();
         if (lent.size() == 2 && ((day == 1 && !host) || (day == 2 && host)))
         {
           const bool retrieve = day == 2;
