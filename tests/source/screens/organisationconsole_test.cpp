@@ -1,6 +1,7 @@
 // The console's organisation commands typed with keys pushed into SDL's queue: "orgelection" elects the leaders
 // now, "finishvote" answers for an organisation or a voting that is not there and finishes one that is, whose
-// result dialog the player then sees and closes; and the player's vote clicked on the diplomacy screen.
+// result dialog the player then sees and closes; the player's vote clicked on the diplomacy screen, and an
+// organisation action proposed there with a click on its row.
 #include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/organisation.h"
@@ -13,6 +14,7 @@
 #include "gui/fixedwindow.h"
 #include "screens/console/console.h"
 #include "screens/diplomacy/diplomacyview.h"
+#include "screens/diplomacy/organisationactionitem.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,4 +175,81 @@ TEST_F(OrganisationConsoleTest, AVotingFinishedFromTheConsoleShowsItsResultUntil
     ASSERT_TRUE(m_Application->RunPass());
   for (const std::unique_ptr<CUpdateable>& shown : screen.GetUpdateables())
     EXPECT_EQ(dynamic_cast<const CVotingResultDialog*>(shown.get()), nullptr) << "closed";
+}
+
+// The sample's aid (a vote needed) and levy (for all members): with an organisation selected its rows offer the aid
+// for the selected country and, with the header chosen, the levy; the aid's row is enabled only for a member
+// while no voting runs, the influence covers its cost and no cooldown is left, and its click proposes it.
+TEST_F(OrganisationConsoleTest, AMemberProposesAnOrganisationActionWithAClickOnItsRow)
+{
+  CInGameScreen& screen = LaunchFromTheSetupRoom();
+  const CCountryTag player = screen.GetPlayerTag();
+  const CCountryTag lakeland = CCountryTag::Find("LKL");
+  CDiplomaticOrganisationDefinition definition(1, CString("northern_pact"), CString("NPA"), CString("NORTHERN_PACT"));
+  definition.SetCooldown(2);
+  CDiplomaticOrganisationTable::Get()->AddDefinition(definition);
+  State().CreateDiplomaticOrganisations();
+  CDiplomaticOrganisation& pact = *State().GetDiplomaticOrganisation(1);
+  for (const CCountryTag& member : {CCountryTag::Find("WMA"), lakeland})
+    pact.AddMember(member);
+  player.GetCountry()->SetDiploInfluence(CFixedPoint(10));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_diplo"))));
+  auto* view = dynamic_cast<CDiplomacyView*>(screen.GetCountryView(CDiplomacyView::LIST_INDEX));
+  ASSERT_NE(view, nullptr);
+  view->GetTabBox(CDiplomacyView::TAB_ORGANISATION)->Check();
+  view->SelectOrganisation(1);
+  view->SelectCountry(lakeland);
+  ASSERT_TRUE(m_Application->RunPass());
+  CGuiListbox* actions = view->GetList("diploaction_list");
+  ASSERT_NE(actions, nullptr);
+  ASSERT_EQ(actions->GetItemCount(), 1) << "the aid; the levy acts for all";
+  auto* aid = dynamic_cast<COrganisationActionItem*>(actions->GetItem(0));
+  ASSERT_NE(aid, nullptr);
+  EXPECT_EQ(aid->GetDefinition().GetId(), 1);
+
+  const CDiplomaticOrganisationActionDefinition* none = COrganisationActionDefinitionTable::Get()->GetDefinition(0);
+  struct SCase
+  {
+    const char* name;
+    std::function<void()> make;
+    std::function<void()> undo;
+    bool enabled;
+  };
+  const SCase cases[] = {
+      {"not a member", [] {}, [] {}, false},
+      {"a member", [&] { pact.AddMember(player); }, [] {}, true},
+      {"a voting runs",
+       [&] { pact.StartVoting(std::make_unique<CDiplomaticOrganisationAction>(lakeland, lakeland, none, 1), lakeland); },
+       [&] { pact.FinishVoting(); }, false},
+      {"a cooldown left", [] {}, [] {}, false},
+      {"the cooldown over, too little influence",
+       [&] { player.GetCountry()->SetDiploInfluence(CFixedPoint::FromRaw(999)); },
+       [&] { player.GetCountry()->SetDiploInfluence(CFixedPoint(10)); }, false},
+  };
+  for (const SCase& c : cases)
+  {
+    c.make();
+    if (std::string(c.name) == "the cooldown over, too little influence")
+      while (pact.GetCounter() > 0)
+        pact.DailyUpdate();
+    ASSERT_TRUE(m_Application->RunPass());
+    EXPECT_EQ(!aid->GetButton()->IsDisabled(), c.enabled) << c.name;
+    c.undo();
+  }
+  while (pact.GetCounter() > 0)
+    pact.DailyUpdate();
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_FALSE(aid->GetButton()->IsDisabled());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*aid->GetButton())));
+  for (int32_t pass = 0; pass < 3; ++pass)
+    ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(pact.GetPendingActions().size(), 1u) << "proposed";
+  EXPECT_EQ(pact.GetPendingActions().front()->GetRequester(), player);
+  EXPECT_EQ(pact.GetPendingActions().front()->GetActor(), lakeland);
+
+  // The header: the actions for all members.
+  view->SelectCountry(NULL_COUNTRY_TAG);
+  ASSERT_EQ(actions->GetItemCount(), 1);
+  EXPECT_EQ(dynamic_cast<COrganisationActionItem*>(actions->GetItem(0))->GetDefinition().GetId(), 2);
 }
