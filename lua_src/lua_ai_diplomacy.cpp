@@ -13,12 +13,20 @@
 #include "script/keywords.h"
 #include "trigger/grouptrigger.h"
 #include "unit/subunitdefinition.h"
+#include "unit/unit.h"
 #include "wrappers_actions.h"
 
 #include <luabind/function.hpp>
 
 namespace kestrel_lua
 {
+namespace
+{
+int32_t GetExpeditionClaimType(const CSendExpeditionaryForceAction& action) { return action.GetClaimType(); }
+CUnit* GetExpeditionUnit(const CSendExpeditionaryForceAction& action) { return action.FindUnit(); }
+CString GetExpeditionTag(const CSendExpeditionaryForceAction& action) { return action.GetShortName(); }
+} // namespace
+
 void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
 {
   using luabind::bases;
@@ -85,7 +93,11 @@ void DeclareDiplomacyClasses(CLuaDeclarations& declarations)
                        .scope[def("MissionAllowed", &CSpyPresence::MissionAllowed)]);
   declarations.Add(class_<CPeaceAction, Action>("CPeaceAction")
                        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>()));
-  declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction"));
+  declarations.Add(class_<CSendExpeditionaryForceAction, Action>("CSendExpeditionaryForceAction")
+                       .def(luabind::constructor<const CCountryTag&, const CCountryTag&>())
+                       .def("GetClaimType", &GetExpeditionClaimType)
+                       .def("GetUnit", &GetExpeditionUnit)
+                       .def("GetTag", &GetExpeditionTag));
   declarations.Add(class_<CLicenceTechnologyAction, Action>("CLicenceTechnologyAction")
                        .def("GetSubunit", &CLicenceTechnologyAction::GetSubunit)
                        .def("GetSerial", &CLicenceTechnologyAction::GetSerial)

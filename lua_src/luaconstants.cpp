@@ -3,6 +3,7 @@
 #include "ai/aistrategy.h"
 #include "config/rule.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/expeditionaction.h"
 #include "diplomacy/peaceaction.h"
 #include "economy/distributionsetting.h"
 #include "economy/goodspool.h"
@@ -120,7 +121,7 @@ std::vector<SLuaConstantBlock> MakeBlocks()
                      {"_GOAL_HUMILIATE_", CPeaceAction::GOAL_HUMILIATE},
                      {"_GOAL_DISARM_", CPeaceAction::GOAL_DISARM},
                      {"_GOAL_ACCESS_", CPeaceAction::GOAL_ACCESS}}});
-  blocks.push_back({"CSendExpeditionaryForceAction", "ClaimType", {{"TAKE", 0}, {"SEND", 1}}});
+  blocks.push_back({"CSendExpeditionaryForceAction", "ClaimType", {{"TAKE", CSendExpeditionaryForceAction::TAKE}, {"SEND", CSendExpeditionaryForceAction::SEND}}});
   blocks.push_back({"CNuclearForces",
                     "NuclearTargetType",
                     {{"NUCLEAR_STRIKE_MILITARY", 0},

@@ -126,6 +126,11 @@ function DiploScore_Debt(ai, actor, recipient, third)
 	return Goodwill(ai, actor)
 end
 
+-- A unit is taken on loan from a friend.
+function DiploScore_SendExpeditionaryForce(ai, actor, recipient, third)
+	return Goodwill(ai, actor)
+end
+
 -- Access offered costs the receiver nothing.
 function DiploScore_OfferMilitaryAccess(ai, actor, recipient, third)
 	return 50 + Goodwill(ai, actor) / 2

@@ -57,9 +57,6 @@ constexpr SOfferedAction OFFERED_ACTIONS[] = {
     {KEYWORD_EMBARGO_ACTION, false, EXTRA_NONE},
 };
 
-// The count field of an expeditionary force offered by mode.
-constexpr int32_t EXPEDITION_OFFER_COUNT = 3;
-
 // The call to arms picks its enemy before anything else; a limited defensive war takes its flag before its
 // value becomes true, and then lists the countries it defends.
 void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
@@ -77,8 +74,9 @@ void ApplyOffer(CDiplomaticAction& action, const SOfferedAction& offer)
   auto* expedition = dynamic_cast<CSendExpeditionaryForceAction*>(&action);
   if ((offer.extra == EXTRA_EXPEDITION_MODE_1 || offer.extra == EXTRA_EXPEDITION_MODE_0) && expedition != nullptr)
   {
-    expedition->SetExpeditionMode(offer.extra == EXTRA_EXPEDITION_MODE_1 ? 1 : 0);
-    expedition->SetCount(EXPEDITION_OFFER_COUNT);
+    expedition->SetClaimType(offer.extra == EXTRA_EXPEDITION_MODE_1 ? CSendExpeditionaryForceAction::SEND
+                                                                    : CSendExpeditionaryForceAction::TAKE);
+    expedition->SetType(static_cast<CDiplomaticAction::EType>(CDiplomaticAction::RETRIEVE_OR_RESEND));
   }
 }
 } // namespace

@@ -63,7 +63,7 @@ std::vector<std::unique_ptr<CDiplomaticAction>> GetDiplomaticActionsTowards(cons
       if (auto* expedition = dynamic_cast<CSendExpeditionaryForceAction*>(action.get()))
       {
         // Retrieving or resending lent units: the claim variant says whose.
-        expedition->SetExpeditionMode(candidate.variant);
+        expedition->SetClaimType(static_cast<CSendExpeditionaryForceAction::ClaimType>(candidate.variant));
         action->SetType(static_cast<CDiplomaticAction::EType>(CDiplomaticAction::RETRIEVE_OR_RESEND));
       }
     if (auto* call = dynamic_cast<CCallAllyAction*>(action.get()))

@@ -40,7 +40,7 @@ const CDiplomacyStatus* StatusOf(const CCountryTag& from, const CCountryTag& to)
 // The unit the expedition lends, if it can still be found.
 const CUnit* FindExpeditionUnit(const CSendExpeditionaryForceAction& proposal)
 {
-  return proposal.GetUnit().IsNull() ? nullptr : dynamic_cast<const CUnit*>(IdRegistry::Find(proposal.GetUnit()));
+  return proposal.FindUnit();
 }
 } // namespace
 

@@ -16,8 +16,6 @@
 #include "diplomacy/sharetechnologyaction.h"
 #include "ingame/ingameidler.h"
 #include "script/keywords.h"
-#include "script/scriptreader.h"
-#include "script/scriptwriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -124,7 +122,6 @@ CString CPlaceholderDiplomaticAction::GetShortName() const
   switch (GetKindKeyword())
   {
   case KEYWORD_NEGOTIATIONS: return CString("NEGOTIATION");
-  case KEYWORD_SEND_EXPEDITION: return CString(GetValue() ? "EXPEDITION" : "ENDEXPEDITION");
   default: return CString();
   }
 }
@@ -145,40 +142,4 @@ std::unique_ptr<CDiplomaticAction> CPlaceholderDiplomaticAction::Clone() const
   auto clone = std::make_unique<CPlaceholderDiplomaticAction>(GetKeyword());
   CopyTo(*clone);
   return clone;
-}
-
-CSendExpeditionaryForceAction::CSendExpeditionaryForceAction() : CPlaceholderDiplomaticAction(KEYWORD_SEND_EXPEDITION)
-{
-}
-
-std::unique_ptr<CDiplomaticAction> CSendExpeditionaryForceAction::Clone() const
-{
-  auto clone = std::make_unique<CSendExpeditionaryForceAction>();
-  CopyTo(*clone);
-  clone->m_Mode = m_Mode;
-  clone->m_Count = m_Count;
-  clone->m_Unit = m_Unit;
-  return clone;
-}
-
-// --- Blocks ---
-
-void CSendExpeditionaryForceAction::WriteMembers(ScriptWriter& writer) const
-{
-  CDiplomaticAction::WriteMembers(writer);
-  writer.WriteMember(KEYWORD_STATUS, m_Mode);
-  writer.WriteMember(KEYWORD_COUNT, m_Count);
-  if (!m_Unit.IsNull())
-    writer.WriteMember(KEYWORD_UNIT, m_Unit);
-}
-
-void CSendExpeditionaryForceAction::ReadMember(ScriptReader& reader, int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_STATUS: reader.ReadInt(m_Mode); return;
-  case KEYWORD_COUNT: reader.ReadInt(m_Count, 0, INT32_MAX); return;
-  case KEYWORD_UNIT: reader.ReadId(m_Unit); return;
-  default: CDiplomaticAction::ReadMember(reader, key); return;
-  }
 }

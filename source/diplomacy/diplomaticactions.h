@@ -1,13 +1,12 @@
 // The kinds of diplomatic action by keyword. Until each kind has its own record, a placeholder keeps and
-// writes the base members of its keyword, so saved lists survive; the expeditionary force keeps the members
-// the offered list gives it.
+// writes the base members of its keyword, so saved lists survive.
 #pragma once
 
 #include "diplomacy/callallyaction.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomaticaction.h"
+#include "diplomacy/expeditionaction.h"
 #include "diplomacy/peaceaction.h"
-#include "script/id.h"
 
 #include <functional>
 
@@ -39,28 +38,4 @@ public:
   void AskRecipient(CInGameIdler* idler) override;
   // The kind's own key stem ("ALLIANCE", "NAP" ...), which its title and short description follow.
   CString GetShortName() const override;
-};
-
-class CSendExpeditionaryForceAction : public CPlaceholderDiplomaticAction
-{
-public:
-  CSendExpeditionaryForceAction();
-  bool RequiresAnswer() const override { return GetValue(); }
-  std::unique_ptr<CDiplomaticAction> Clone() const override;
-  int32_t GetExpeditionMode() const { return m_Mode; }
-  void SetExpeditionMode(int32_t mode) { m_Mode = mode; }
-  int32_t GetCount() const { return m_Count; }
-  void SetCount(int32_t count) { m_Count = count; }
-  // The unit lent, by id (found again through the id registry); the null id for none.
-  const CID& GetUnit() const { return m_Unit; }
-  void SetUnit(const CID& unit) { m_Unit = unit; }
-
-  // Also the mode under "status", the count under "count" and a unit under "unit".
-  void WriteMembers(ScriptWriter& writer) const override;
-  void ReadMember(ScriptReader& reader, int32_t key) override;
-
-private:
-  int32_t m_Mode = 0;
-  int32_t m_Count = 0;
-  CID m_Unit;
 };

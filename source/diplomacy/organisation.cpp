@@ -7,6 +7,7 @@
 #include "diplomacy/actionresult.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
+#include "diplomacy/votingresultdialog.h"
 #include "ingame/ingameidler.h"
 #include "ingame/tordialog.h"
 #include "log/logcategories.h"
@@ -405,6 +406,7 @@ void CDiplomaticOrganisation::FinishVoting()
         << "finish vote " << (definition != nullptr ? definition->GetLocalisedName() : CString()) << " "
         << m_RunningAction->GetRequester().GetTag() << " " << m_RunningAction->GetActor().GetTag() << std::endl;
   }
+  ShowVotingResult();
   m_Voting = SVoting();
   m_VotingOpen = false;
   m_RunningAction.reset();
@@ -413,6 +415,13 @@ void CDiplomaticOrganisation::FinishVoting()
   std::fill(m_Followed.begin(), m_Followed.end(), -1);
   // Set here rather than where the finishing command is posted, which happens on one machine only.
   m_Counter = m_Cooldown;
+}
+
+void CDiplomaticOrganisation::ShowVotingResult() const
+{
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (CInGameIdler* idler = state != nullptr ? state->GetInGameIdler() : nullptr)
+    idler->AddUpdateable(std::make_unique<CVotingResultDialog>(idler, *this));
 }
 
 namespace

@@ -232,6 +232,8 @@ public:
   // The running action carried out when the tally is above 0; the votes become the last ones, the voting and
   // its action end, and the cooldown starts. Nothing while no voting runs.
   void FinishVoting();
+  // The finished voting's dialog for the local player, built while the voting and its action still stand.
+  void ShowVotingResult() const;
   // By country index: the vote cast (VOTE_NONE before), the index of the member followed (-1 for none), the
   // vote of the last finished voting.
   int32_t GetVote(int32_t countryIndex) const;

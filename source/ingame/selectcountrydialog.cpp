@@ -2,6 +2,10 @@
 
 #include "commands/setupcommands.h"
 #include "country/country.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/textbox.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "politics/faction.h"
@@ -9,6 +13,51 @@
 #include "text/localisedtext.h"
 
 #include <memory>
+
+namespace
+{
+CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+
+void SetContinuedElsewhere(bool continued)
+{
+  if (CCountry* lost = CCurrentGameState::GetInstance()->GetLocalCountry().GetCountry())
+    lost->SetSelectCountryPending(continued);
+}
+} // namespace
+
+CSelectCountryPlayEntry::CSelectCountryPlayEntry(CInGameIdler* idler, CSelectCountryPlayDialogDialogue* dialog,
+                                                 const CCountryTag& country)
+    : CStandardlistboxItem(idler != nullptr ? idler->GetGui() : nullptr, 0, CString(TEMPLATE)),
+      m_FlagObserver(this, &CSelectCountryPlayEntry::OnClick), m_Country(country),
+      m_Gui(idler != nullptr ? idler->GetGui() : nullptr), m_Dialog(dialog)
+{
+  if (CButton* flag = GetFlagButton())
+  {
+    flag->AddObserver(&m_FlagObserver);
+    flag->EnableAndSetFrame(country.GetIndex());
+  }
+  if (GetWindow() != nullptr)
+    if (CTextBox* name = GetWindow()->GetTextBox(CString("name")))
+      name->SetText(country.GetName());
+}
+
+CSelectCountryPlayEntry::~CSelectCountryPlayEntry()
+{
+  CButton* flag = GetFlagButton();
+  if (flag != nullptr && m_Gui != nullptr && m_Gui->IsKnownObject(flag))
+    flag->RemoveObserver(&m_FlagObserver);
+}
+
+CButton* CSelectCountryPlayEntry::GetFlagButton() const
+{
+  return GetWindow() != nullptr ? GetWindow()->GetButton(CString("flag")) : nullptr;
+}
+
+void CSelectCountryPlayEntry::OnClick()
+{
+  if (m_Dialog != nullptr)
+    m_Dialog->Pick(m_Country);
+}
 
 CSelectCountryPlayDialogDialogue::CSelectCountryPlayDialogDialogue(CInGameIdler* idler, const CFaction* faction)
     : CTorDialog(idler, CString(TEMPLATE))
@@ -18,28 +67,48 @@ CSelectCountryPlayDialogDialogue::CSelectCountryPlayDialogDialogue(CInGameIdler*
   SetLeftShield(lost);
   SetRightShield(lost);
   SetTitle(lost.GetName());
-  SetDescription(GetText(TEXT_TAG, CString("CONTINUE_PLAY")).ToString(GetDisplayGrammar()));
-  if (faction == nullptr)
-    return;
-  for (const CCountryTag& member : faction->GetMembers())
-    if (state.IsAIControlled(member) && member.GetIndex() != lost.GetIndex() && !IsRebelTag(member))
-      m_Offered.Append(member);
+  if (CFixedWindow* window = GetWindow())
+    if (CInstantTextBox* headline = window->GetInstantTextBox(CString("Headline")))
+      headline->SetText(Localised("YOU_LOST"));
+  SetDescription(Localised("CONTINUE_PLAY"));
+  if (CButton* agree = GetAgreeButton())
+    agree->SetText(Localised("CONTINUE"));
+  if (CButton* decline = GetDeclineButton())
+    decline->SetText(Localised("SCORES"));
+  if (CFixedWindow* window = GetWindow())
+    window->SetMoveable(false);
+  if (faction != nullptr)
+    for (const CCountryTag& member : faction->GetMembers())
+      if (state.IsAIControlled(member) && member.GetIndex() != lost.GetIndex() && !IsRebelTag(member))
+        m_Offered.Append(member);
+  if (CGuiListbox* list = GetListBox(CString(LIST)))
+  {
+    for (const CCountryTag& member : m_Offered)
+      list->AddItem(std::make_unique<CSelectCountryPlayEntry>(idler, this, member), false);
+    list->Relayout();
+  }
+  Show();
 }
 
 void CSelectCountryPlayDialogDialogue::Pick(const CCountryTag& country)
 {
-  if (m_Offered.Contains(country))
-    m_Picked = country;
+  if (!m_Offered.Contains(country))
+    return;
+  m_Picked = country;
+  OnCountryPicked(country);
 }
 
-void CSelectCountryPlayDialogDialogue::Answered()
+void CSelectCountryPlayDialogDialogue::OnCountryPicked(const CCountryTag& country)
 {
-  if (CCountry* lost = CCurrentGameState::GetInstance()->GetLocalCountry().GetCountry())
-    lost->SetSelectCountryPending(false);
+  m_Info = Localised("CONTINUE_PICKED") + "\xA7Y" + country.GetName() + "\xA7W";
+  if (CFixedWindow* window = GetWindow())
+    if (CInstantTextBox* info = window->GetInstantTextBox(CString("Info")))
+      info->SetText(m_Info);
 }
 
 void CSelectCountryPlayDialogDialogue::OnAgree()
 {
+  SetContinuedElsewhere(true);
   CInGameIdler* idler = GetIdler();
   CSession* session = idler != nullptr ? idler->GetSession() : nullptr;
   if (m_Picked.IsValid() && session != nullptr)
@@ -48,12 +117,11 @@ void CSelectCountryPlayDialogDialogue::OnAgree()
     session->PostCommand(
         std::make_unique<CSetCountryControllerCommand>(m_Picked, lost, idler->GetLocalMachineId()));
   }
-  Answered();
   CTorDialog::OnAgree();
 }
 
 void CSelectCountryPlayDialogDialogue::OnDecline()
 {
-  Answered();
+  SetContinuedElsewhere(false);
   CTorDialog::OnDecline();
 }

@@ -1,36 +1,62 @@
 // CSelectCountryPlayDialogDialogue: told that the player's country was annexed, the player may go on as a
-// member of its former faction that no player controls. A stand-in for the screen's own: it keeps the offered
-// countries and the pick, and its window's rows and texts come with the in-game screens.
+// member of its former faction that no player controls, picked from the dialog's list by its flag, or choose
+// the scores. CSelectCountryPlayEntry is one row of that list.
 #pragma once
 
 #include "core/list.h"
+#include "gui/listbox.h"
+#include "gui/observers.h"
 #include "ingame/tordialog.h"
 #include "types/countrytag.h"
 
 class CFaction;
+class CGui;
+class CSelectCountryPlayDialogDialogue;
+
+class CSelectCountryPlayEntry : public CStandardlistboxItem
+{
+public:
+  static constexpr const char* TEMPLATE = "playcountry_entry";
+
+  CSelectCountryPlayEntry(CInGameIdler* idler, CSelectCountryPlayDialogDialogue* dialog, const CCountryTag& country);
+  ~CSelectCountryPlayEntry() override;
+
+  // A click on the row's flag: the dialog takes the row's country as the pick.
+  void OnClick();
+  const CCountryTag& GetCountry() const { return m_Country; }
+  CButton* GetFlagButton() const;
+
+private:
+  CButtonObserverGlue<CSelectCountryPlayEntry> m_FlagObserver;
+  CCountryTag m_Country;
+  CGui* m_Gui;
+  CSelectCountryPlayDialogDialogue* m_Dialog;
+};
 
 class CSelectCountryPlayDialogDialogue : public CTorDialog
 {
 public:
   static constexpr const char* TEMPLATE = "PlayCountryPopup";
+  static constexpr const char* LIST = "countrylist";
 
   // The faction's members, in its order, that no player controls, other than the local player's country and
-  // the rebels; none for a null faction.
+  // the rebels, each a row of the list; none for a null faction.
   CSelectCountryPlayDialogDialogue(CInGameIdler* idler, const CFaction* faction);
 
   const CList<CCountryTag>& GetOffered() const { return m_Offered; }
-  // Only an offered country is taken.
+  // Only an offered country is taken; "Info" then names it.
   void Pick(const CCountryTag& country);
+  void OnCountryPicked(const CCountryTag& country);
   const CCountryTag& GetPicked() const { return m_Picked; }
-  // With a country picked, it becomes the local player's on every machine through the controller command.
+  const CString& GetInfo() const { return m_Info; }
+  // The lost country goes on elsewhere: with a country picked, it becomes the local player's on every machine
+  // through the controller command.
   void OnAgree() override;
-  // The player lets the game end; nothing is sent.
+  // The player lets the game end: the lost country does not go on elsewhere; nothing is sent.
   void OnDecline() override;
 
 private:
-  // The lost country waits for the pick no more.
-  void Answered();
-
   CList<CCountryTag> m_Offered;
   CCountryTag m_Picked;
+  CString m_Info;
 };

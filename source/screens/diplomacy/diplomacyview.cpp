@@ -6,6 +6,7 @@
 #include "diplomacy/actionstowards.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
@@ -22,6 +23,7 @@
 #include "screens/diplomacy/diplomacyrequestdialog.h"
 #include "screens/diplomacy/diplomaticactionitem.h"
 #include "screens/diplomacy/factioncountryitem.h"
+#include "screens/diplomacy/organisationactionitem.h"
 #include "screens/diplomacy/peacedialog.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
@@ -248,11 +250,11 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
   CGuiListbox* actions = GetList("diploaction_list");
   if (tag.GetIndex() == 0)
   {
-    // The organisation-wide actions come with the organisation panel.
     if (actions != nullptr)
       actions->DeleteAllItems();
-    m_HeaderChosen = true;
     m_SelectedCountry = tag;
+    AddOrganisationActions(true);
+    m_HeaderChosen = true;
     return;
   }
   if (m_CurrentTab == TAB_FACTIONS || m_CurrentTab == TAB_ORGANISATION)
@@ -260,6 +262,9 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
     if (actions != nullptr)
       actions->DeleteAllItems();
     m_HeaderChosen = false;
+    m_SelectedCountry = tag;
+    if (m_FactionsAvailable || m_CurrentTab == TAB_ORGANISATION)
+      AddOrganisationActions(false);
   }
   else
     m_SelectedOrganisation = 0;
@@ -278,9 +283,36 @@ void CDiplomacyView::SelectCountry(const CCountryTag& tag)
 void CDiplomacyView::SelectOrganisation(int32_t id)
 {
   m_SelectedOrganisation = id;
-  // The organisation's actions come with the organisation panel.
-  if (CGuiListbox* actions = GetList("diploaction_list"))
-    actions->DeleteAllItems();
+  CGuiListbox* actions = GetList("diploaction_list");
+  if (actions == nullptr)
+    return;
+  actions->DeleteAllItems();
+  AddOrganisationActions(false);
+}
+
+void CDiplomacyView::AddOrganisationActions(bool forAll)
+{
+  CGuiListbox* actions = GetList("diploaction_list");
+  if (actions == nullptr || m_SelectedOrganisation <= 0)
+    return;
+  COrganisationActionDefinitionTable& table = *COrganisationActionDefinitionTable::Get();
+  for (const int32_t id : table.GetActionIds(m_SelectedOrganisation))
+    if (const CDiplomaticOrganisationActionDefinition* definition = table.GetDefinition(id);
+        definition != nullptr && definition->IsAll() == forAll)
+      actions->AddItem(std::make_unique<COrganisationActionItem>(GetController(), *definition, this), false);
+  actions->Relayout();
+  if (IsShown())
+    actions->Show();
+}
+
+void CDiplomacyView::RequestOrganisationAction(int32_t definition)
+{
+  CInGameScreen* controller = GetController();
+  CSession* session = controller != nullptr ? controller->GetSession() : nullptr;
+  if (COrganisationActionDefinitionTable::Get()->GetDefinition(definition) == nullptr || session == nullptr)
+    return;
+  session->PostCommand(std::make_unique<CCreateOrganisationActionCommand>(
+      m_SelectedOrganisation, definition, controller->GetPlayerTag(), m_SelectedCountry));
 }
 
 void CDiplomacyView::EnableActionList()
@@ -482,6 +514,12 @@ void CDiplomacyView::Update()
     SelectCountry(controller->GetPlayerTag());
     RebuildCountryList();
   }
+
+  // The organisation's rows follow membership, votings, influence and cooldown as they change.
+  if (CGuiListbox* actions = GetList("diploaction_list"); actions != nullptr && m_SelectedOrganisation > 0)
+    for (int32_t index = 0; index < actions->GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<COrganisationActionItem*>(actions->GetItem(index)))
+        row->Refresh();
 
   const CFaction* faction = player->GetFaction();
   if (faction == nullptr || !faction->IsValid())

@@ -76,6 +76,12 @@ public:
   // handed to the controller; the action stays the caller's. Kinds without a dialog of their own yet log one line;
   // the others do nothing.
   void OpenRequestDialog(const CDiplomaticAction& action);
+  // The organisation action of the definition id proposed for the selected country: its creating command posted
+  // from the player's country (the confirmation dialog of an action that needs a vote is still to come). An id
+  // outside the table does nothing.
+  void RequestOrganisationAction(int32_t definition);
+  // The selected organisation's action rows: those of its definitions that act for all members, or the others.
+  void AddOrganisationActions(bool forAll);
   // "diplo_request_pos" of the layout, from the centre of the screen (the centre itself without it).
   CPoint<int32_t> GetRequestPosition() const;
   // The peace offer at the screen's bottom left, over the map: this screen closes.

@@ -199,7 +199,7 @@ TEST_F(TwoMachineTest, AProposalToAComputerCountryIsAnsweredOnceByTheHost)
       record(game, report, day);
       if (day != 1)
         return;
-      std::unique_ptr<CDiplomaticAction> offer(DiplomaticActionFactory(KEYWORD_SEND_EXPEDITION));
+      std::unique_ptr<CDiplomaticAction> offer(DiplomaticActionFactory(KEYWORD_NEGOTIATIONS));
       offer->SetActor(CCountryDataBase::GetInstance()->GetCountryByTag("LKL"));
       offer->SetRecipient(CCountryDataBase::GetInstance()->GetCountryByTag("EGT"));
       game.GetSession().PostCommand(offer->CreateCommand());

@@ -210,11 +210,13 @@ TEST_F(AnnexationTest, TheLocalPlayerOfTheAnnexedCountryIsOfferedItsFactionsOthe
   CCurrentGameState::GetInstance()->SetInGameIdler(&idler);
   CCurrentGameState::GetInstance()->SetLocalCountry(Tag("BBB"));
   CFaction faction{CString("axis")};
-  for (const char* letters : {"BBB", "CCC", "REB", "DDD"})
+  for (const char* letters : {"BBB", "CCC", "REB", "DDD", "EEE"})
   {
     faction.AddMember(Tag(letters));
     Country(letters).SetFaction(&faction);
   }
+  // Another machine's player plays EEE.
+  CCurrentGameState::GetInstance()->SetController(Tag("EEE"), 2);
   Country("AAA").Annex(Tag("BBB"), false);
   EXPECT_TRUE(Country("BBB").IsSelectCountryPending());
   CSelectCountryPlayDialogDialogue* dialog = nullptr;
@@ -225,13 +227,32 @@ TEST_F(AnnexationTest, TheLocalPlayerOfTheAnnexedCountryIsOfferedItsFactionsOthe
   std::vector<std::string> offered;
   for (const CCountryTag& tag : dialog->GetOffered())
     offered.push_back(tag.GetTag());
-  EXPECT_EQ(offered, (std::vector<std::string>{"CCC", "DDD"})) << "not the lost country nor the rebels";
+  EXPECT_EQ(offered, (std::vector<std::string>{"CCC", "DDD"}))
+      << "not the lost country, the rebels nor a country another player plays";
   dialog->Pick(Tag("EEE"));
   EXPECT_TRUE(dialog->GetPicked().IsNull()) << "only an offered country";
+  EXPECT_TRUE(dialog->GetInfo().IsEmpty());
   dialog->Pick(Tag("DDD"));
+  const CString picked = dialog->GetInfo();
+  EXPECT_NE(picked.GetString().find(std::string("\xA7Y") + Tag("DDD").GetName().GetCharPtr() + "\xA7W"),
+            std::string::npos)
+      << picked.GetCharPtr();
+  dialog->Pick(Tag("CCC"));
+  EXPECT_NE(dialog->GetInfo(), picked) << "another pick replaces the line";
+  dialog->Pick(Tag("DDD"));
+  EXPECT_EQ(dialog->GetInfo(), picked) << "the same pick shows the same line";
   dialog->OnAgree();
-  EXPECT_FALSE(Country("BBB").IsSelectCountryPending());
+  EXPECT_TRUE(Country("BBB").IsSelectCountryPending()) << "the lost country goes on elsewhere";
   EXPECT_FALSE(dialog->IsOpen());
+
+  // The scores after a pick: the lost country does not go on.
+  CSelectCountryPlayDialogDialogue scores(&idler, &faction);
+  scores.Pick(Tag("CCC"));
+  scores.OnDecline();
+  EXPECT_FALSE(Country("BBB").IsSelectCountryPending());
+  EXPECT_FALSE(scores.IsOpen());
   Country("REB").SetFaction(nullptr);
+  Country("EEE").SetFaction(nullptr);
+  CCurrentGameState::GetInstance()->SetController(Tag("EEE"), 0);
 }
 } // namespace

@@ -726,8 +726,8 @@ protected:
     static_cast<CCallAllyAction*>(addAction(KEYWORD_CALLACTION, Country(2).GetCountryTag()))
         ->SetVersus(Country(3).GetCountryTag());
     auto* expedition = static_cast<CSendExpeditionaryForceAction*>(addAction(KEYWORD_SEND_EXPEDITION, NULL_COUNTRY_TAG));
-    expedition->SetExpeditionMode(2);
-    expedition->SetCount(5);
+    expedition->SetClaimType(CSendExpeditionaryForceAction::TAKE);
+    expedition->SetUnit(CID(9, 4242));
     addAction(KEYWORD_NAP, Country(2).GetCountryTag())->SetType(CDiplomaticAction::ACCEPT);
     addAction(KEYWORD_PEACE_ACTION, Country(3).GetCountryTag())->SetLastCommandDate(CTorDate::FromText("1938.9.1.0"));
     country.KeepPendingActions(actions);
@@ -904,7 +904,7 @@ TEST_F(CountryRecordTest, AFilledCountryReadsBackToTheSameBytesInBothForms)
                            "last_command_date=\"1938.8.3.0\";is_def_limited=yes;};callaction=;{;type=0;actor=\"AAA\";"
                            "recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";"
                            "versus=\"CCC\";};send_expedition=;{;type=0;actor=\"AAA\";recipient=\"---\";"
-                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";status=2;count=5;};nap=;{;"
+                           "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.8.3.0\";unit=;{;id=4242;type=9;};action=0;};nap=;{;"
                            "type=2;actor=\"AAA\";recipient=\"BBB\";date=\"1938.8.2.3\";value=yes;"
                            "last_command_date=\"1938.8.3.0\";};peace_action=;{;type=0;actor=\"AAA\";recipient=\"CCC\";"
                            "date=\"1938.8.2.3\";value=yes;last_command_date=\"1938.9.1.0\";"

@@ -158,9 +158,8 @@ std::string Describe(const CDiplomaticAction& action)
       text += std::string(" defends against ") + tag.GetTag();
   }
   if (const auto* expedition = dynamic_cast<const CSendExpeditionaryForceAction*>(&action);
-      expedition != nullptr && expedition->GetCount() != 0)
-    text += " mode " + std::to_string(expedition->GetExpeditionMode()) + " count " +
-            std::to_string(expedition->GetCount());
+      expedition != nullptr && expedition->GetType() == CDiplomaticAction::RETRIEVE_OR_RESEND)
+    text += " claim " + std::to_string(expedition->GetClaimType()) + " type " + std::to_string(expedition->GetType());
   return text;
 }
 
@@ -193,8 +192,8 @@ TEST_F(PendingActionsTest, OfferedActionsFollowTheTableAndLeaveOutTheUnavailable
       "negotiations 0",
       // The call to arms has its own test, which no war here passes.
       "send_expedition 1",
-      "send_expedition 0 mode 1 count 3",
-      "send_expedition 0 mode 0 count 3",
+      "send_expedition 0 claim 1 type 3",
+      "send_expedition 0 claim 0 type 3",
       "share_technology 1",
       "share_technology 0",
       // So has the peace, which needs a war between the two.

@@ -185,7 +185,8 @@ TEST_F(DiplomaticActionTest, AClonesLastCommandDateIsItsDateAndACommandStampsThe
   static_cast<CCallAllyAction&>(*call).SetVersus(m_Tags[0]);
   std::unique_ptr<CDiplomaticAction> war = Dated(KEYWORD_LIMITED_DEFENSIVE_WAR);
   std::unique_ptr<CDiplomaticAction> expedition = Dated(KEYWORD_SEND_EXPEDITION);
-  static_cast<CSendExpeditionaryForceAction&>(*expedition).SetCount(4);
+  static_cast<CSendExpeditionaryForceAction&>(*expedition).SetClaimType(CSendExpeditionaryForceAction::TAKE);
+  static_cast<CSendExpeditionaryForceAction&>(*expedition).SetUnit(CID(9, 4242));
   std::unique_ptr<CDiplomaticAction> peace = Dated(KEYWORD_PEACE_ACTION);
   for (const CDiplomaticAction* source : {call.get(), war.get(), expedition.get(), peace.get()})
   {

@@ -32,11 +32,14 @@ namespace
 constexpr int32_t HOST = CSession::FIRST_MACHINE_ID;
 constexpr int32_t CLIENT = HOST + 1;
 
-// An expeditionary force proposal: it waits for an answer and sends a diplomat.
-class CScoredAction : public CSendExpeditionaryForceAction
+// A negotiation, which still takes its level from the hook: it waits for an answer and sends a diplomat.
+class CScoredAction : public CPlaceholderDiplomaticAction
 {
 public:
-  CScoredAction(int32_t score, std::vector<EType>* finals) : m_Score(score), m_Finals(finals) {}
+  CScoredAction(int32_t score, std::vector<EType>* finals)
+      : CPlaceholderDiplomaticAction(KEYWORD_NEGOTIATIONS), m_Score(score), m_Finals(finals)
+  {
+  }
   ~CScoredAction() override
   {
     if (m_Finals != nullptr)
@@ -47,6 +50,25 @@ public:
 private:
   int32_t m_Score;
   std::vector<EType>* m_Finals;
+};
+
+// A kind that takes its level from the hook and carries terms of its own: it waits for an answer while its value
+// is true and acts at once otherwise.
+class CTermsAction : public CPlaceholderDiplomaticAction
+{
+public:
+  explicit CTermsAction(int32_t terms = 0) : CPlaceholderDiplomaticAction(KEYWORD_NEGOTIATIONS), m_Terms(terms) {}
+  bool RequiresAnswer() const override { return GetValue(); }
+  std::unique_ptr<CDiplomaticAction> Clone() const override
+  {
+    auto clone = std::make_unique<CTermsAction>(m_Terms);
+    CopyTo(*clone);
+    return clone;
+  }
+  int32_t GetTerms() const { return m_Terms; }
+
+private:
+  int32_t m_Terms;
 };
 
 class DiplomaticActionCommandTest : public DiplomacyWorldTest
@@ -79,6 +101,15 @@ protected:
   }
 
   // A proposal of the kind from AAA to BBB made today.
+  static std::unique_ptr<CDiplomaticAction> Terms(int32_t terms, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
+  {
+    auto action = std::make_unique<CTermsAction>(terms);
+    action->SetActor(Tag("AAA"));
+    action->SetRecipient(Tag("BBB"));
+    action->SetType(type);
+    return action;
+  }
+
   static std::unique_ptr<CDiplomaticAction> Proposal(int32_t keyword, CDiplomaticAction::EType type = CDiplomaticAction::PROPOSE)
   {
     std::unique_ptr<CDiplomaticAction> action(DiplomaticActionFactory(keyword));
@@ -239,9 +270,9 @@ TEST_F(DiplomaticActionCommandTest, AProposalSendsTheActorsDiplomatForSevenDaysF
   recipient.ClearPendingActions();
 
   Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_SEND_EXPEDITION))));
-  EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION))->IsValid());
-  EXPECT_TRUE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_NEGOTIATIONS))));
+  EXPECT_FALSE(Command(Proposal(KEYWORD_NEGOTIATIONS))->IsValid());
+  EXPECT_TRUE(Command(Proposal(KEYWORD_NEGOTIATIONS, CDiplomaticAction::ACCEPT))->IsValid());
   recipient.ClearPendingActions();
 }
 
@@ -251,7 +282,7 @@ TEST_F(DiplomaticActionCommandTest, OnlyTheLevelThreeRuns)
   {
     m_Level = level;
     Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-    auto command = Command(Proposal(KEYWORD_SEND_EXPEDITION));
+    auto command = Command(Proposal(KEYWORD_NEGOTIATIONS));
     EXPECT_EQ(command->IsValid(), level > 0) << level;
     command->Execute();
     EXPECT_EQ(Tag("AAA").GetCountry()->HasDiplomatEnroute(Tag("BBB")), level == 3) << level;
@@ -270,7 +301,7 @@ TEST_F(DiplomaticActionCommandTest, EachSideActsOnlyFromTheMachineThatControlsIt
     bool valid;
   };
   // The answers find the proposal the host's AAA posted first.
-  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_SEND_EXPEDITION), HOST)));
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_NEGOTIATIONS), HOST)));
   Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
   const SCase cases[] = {
       {CDiplomaticAction::PROPOSE, CLIENT, false},
@@ -280,7 +311,7 @@ TEST_F(DiplomaticActionCommandTest, EachSideActsOnlyFromTheMachineThatControlsIt
       {CDiplomaticAction::DECLINE, CLIENT + 1, false},
   };
   for (const SCase& c : cases)
-    EXPECT_EQ(Command(Proposal(KEYWORD_SEND_EXPEDITION, c.type), c.sender)->IsValid(), c.valid)
+    EXPECT_EQ(Command(Proposal(KEYWORD_NEGOTIATIONS, c.type), c.sender)->IsValid(), c.valid)
       << c.type << " from " << c.sender;
 }
 
@@ -289,38 +320,32 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerCarriesOutTheOpenProposalsTermsOnce)
   CCountry& proposer = *Tag("AAA").GetCountry();
   GiveAIObject(Tag("AAA"));
   // No proposal yet: nobody offered what is accepted.
-  EXPECT_FALSE(Command(Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT))->IsValid());
+  EXPECT_FALSE(Command(Terms(0, CDiplomaticAction::ACCEPT))->IsValid());
 
-  std::unique_ptr<CDiplomaticAction> offer = Proposal(KEYWORD_SEND_EXPEDITION);
-  static_cast<CSendExpeditionaryForceAction&>(*offer).SetCount(3);
-  ASSERT_TRUE(Post(*Command(std::move(offer))));
+  ASSERT_TRUE(Post(*Command(Terms(3))));
   ASSERT_EQ(Register().GetOpenProposals().size(), 1u);
   // A unilateral kind leaves no open proposal.
   Status("AAA", "BBB").SetLastSendDiplomatDate(CTorDate());
-  std::unique_ptr<CDiplomaticAction> unasked = Proposal(KEYWORD_SEND_EXPEDITION);
+  std::unique_ptr<CDiplomaticAction> unasked = Terms(0);
   unasked->SetValue(false);
   ASSERT_TRUE(Post(*Command(std::move(unasked))));
   EXPECT_EQ(Register().GetOpenProposals().size(), 1u);
 
-  std::unique_ptr<CDiplomaticAction> answer = Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::ACCEPT);
-  static_cast<CSendExpeditionaryForceAction&>(*answer).SetCount(40);
-  auto command = Command(std::move(answer));
+  auto command = Command(Terms(40, CDiplomaticAction::ACCEPT));
   const std::unique_ptr<CCommand> again = command->Clone(CString("again"));
   ASSERT_TRUE(Post(*command));
   ASSERT_EQ(proposer.GetPendingActions().GetSize(), 1);
-  const auto* stored = dynamic_cast<const CSendExpeditionaryForceAction*>(proposer.GetPendingActions().GetHeadData());
+  const auto* stored = dynamic_cast<const CTermsAction*>(proposer.GetPendingActions().GetHeadData());
   ASSERT_NE(stored, nullptr);
-  EXPECT_EQ(stored->GetCount(), 3) << "the offered terms, not the answer's";
+  EXPECT_EQ(stored->GetTerms(), 3) << "the offered terms, not the answer's";
   EXPECT_EQ(stored->GetType(), CDiplomaticAction::ACCEPT);
   EXPECT_TRUE(Register().GetOpenProposals().empty());
   EXPECT_FALSE(again->IsValid()) << "an answer runs once";
 
   // Given at once inside another execution, an answer keeps its own terms and needs no open proposal.
-  std::unique_ptr<CDiplomaticAction> direct = Proposal(KEYWORD_SEND_EXPEDITION, CDiplomaticAction::DECLINE);
-  static_cast<CSendExpeditionaryForceAction&>(*direct).SetCount(7);
-  Command(std::move(direct))->ExecuteAtOnce();
+  Command(Terms(7, CDiplomaticAction::DECLINE))->ExecuteAtOnce();
   ASSERT_EQ(proposer.GetPendingActions().GetSize(), 2);
-  EXPECT_EQ(static_cast<const CSendExpeditionaryForceAction*>(proposer.GetPendingActions().GetTailData())->GetCount(), 7);
+  EXPECT_EQ(static_cast<const CTermsAction*>(proposer.GetPendingActions().GetTailData())->GetTerms(), 7);
   proposer.ClearPendingActions();
 }
 
@@ -374,9 +399,7 @@ TEST_F(DiplomaticActionCommandTest, TheAIAnswersWithItsOwnGeneratorAgainstTheSco
 
 TEST_F(DiplomaticActionCommandTest, OpenProposalsSurviveASaveAndAreAnsweredOnceAfterIt)
 {
-  std::unique_ptr<CDiplomaticAction> offer = Proposal(KEYWORD_SEND_EXPEDITION);
-  static_cast<CSendExpeditionaryForceAction&>(*offer).SetCount(3);
-  ASSERT_TRUE(Post(*Command(std::move(offer))));
+  ASSERT_TRUE(Post(*Command(Proposal(KEYWORD_NEGOTIATIONS))));
   LimitedWar("CCC", "BBB");
   auto call = std::make_unique<CCallAllyAction>(Tag("CCC"), Tag("AAA"), Tag("BBB"));
   ASSERT_TRUE(Post(*Command(std::move(call))));
@@ -418,9 +441,10 @@ TEST_F(DiplomaticActionCommandTest, OpenProposalsSurviveASaveAndAreAnsweredOnceA
 namespace
 {
 // Asks the player with a dialog of its own that remembers nothing.
-class CAskingAction : public CSendExpeditionaryForceAction
+class CAskingAction : public CPlaceholderDiplomaticAction
 {
 public:
+  CAskingAction() : CPlaceholderDiplomaticAction(KEYWORD_NEGOTIATIONS) {}
   void AskRecipient(CInGameIdler* idler) override
   {
     idler->QueueRequestDialog(std::make_unique<CTorDialog>(idler, CString("no_such_window")), 9, GetActor());

@@ -6,12 +6,14 @@
 #include "commands/commandprototypes.h"
 #include "diplomacy/diplomaticactioncommand.h"
 #include "diplomacy/diplomaticactions.h"
+#include "diplomacy/relation.h"
 #include "diplomacyworld.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "politics/faction.h"
 #include "script/keywords.h"
 #include "state/player.h"
+#include "unit/unit.h"
 #include "support/aiobject.h"
 #include "kestrellib/net/sessiontesting.h"
 
@@ -205,15 +207,22 @@ TEST_F(IncomingRequestTest, AStaleOrImpossibleRequestAnswersItselfWithOneRefusal
 
 TEST_F(IncomingRequestTest, ARequestOfAGoneActorOrForAGoneUnitDeclinesItself)
 {
-  // The lent unit's id names nothing: the dialog opens without the unit's texts.
+  // The lent unit's id names nothing: the dialog opens without the unit's texts. The allies' loan lets the
+  // answer through (a send, as made, needs one of the recipient's units lent to the actor).
+  CAlliance* alliance = Make<CAlliance>(Tag("AAA"), Tag("BBB"), Today());
+  auto* borrowed = new CUnit(CUnit::KIND_DIVISION, Tag("BBB"));
+  Tag("BBB").GetCountry()->AddUnit(borrowed);
+  borrowed->Lend(Tag("AAA"), GetDefines()->GetEndDate());
   std::unique_ptr<CDiplomaticAction> expedition = Proposal(KEYWORD_SEND_EXPEDITION);
   static_cast<CSendExpeditionaryForceAction&>(*expedition).SetUnit(CID(9, 4242));
-  Deliver(*expedition);
+  // Opened while the unit still stood: the kind itself no longer lets a send of a gone unit through.
+  Register().AddOpenProposal(expedition->Clone());
   std::unique_ptr<CDiplomacyDialog> lent = CreateRequestDialog(&m_Idler, *expedition);
   ASSERT_NE(lent, nullptr);
   EXPECT_EQ(lent->GetDescription().GetString().find("4242"), std::string::npos);
   EXPECT_FALSE(lent->Update());
   EXPECT_EQ(Answers(), std::vector<std::string>{"decline"});
+  Register().EndRelation(alliance);
 
   std::unique_ptr<CDiplomaticAction> nap = Proposal(KEYWORD_NAP);
   Deliver(*nap);

@@ -6,6 +6,8 @@
 #include "country/country.h"
 #include "diplomacy/organisationaction.h"
 #include "diplomacy/organisationcommands.h"
+#include "diplomacy/votingresultdialog.h"
+#include "ingame/ingameidler.h"
 #include "map/provincetemplate.h"
 #include "modifier/modifierdefinition.h"
 #include "net/session.h"
@@ -206,6 +208,60 @@ TEST_F(OrganisationTest, AProposalWaitsAVotingAndItsTallyDecidesWhetherTheAction
     EXPECT_FALSE(Run(finish)) << "no voting left to finish";
   }
   EXPECT_EQ(League().GetNextVotingId(), 5);
+}
+
+// The grant for DDD: the actor, a member without a vote of its own, is in no list.
+TEST_F(OrganisationTest, TheFinishedVotingsDialogListsTheMembersByTheirVoteAndAPassedActionsEffects)
+{
+  using V = CDiplomaticOrganisation;
+  struct SCase
+  {
+    const char* name;
+    std::vector<std::pair<const char*, int32_t>> votes;
+    std::vector<std::string> yes, no, abstain, veto;
+    bool effects;
+  };
+  const std::vector<SCase> cases = {
+      {"passed", {{"AAA", V::VOTE_YES}, {"BBB", V::VOTE_YES}, {"CCC", V::VOTE_NO}}, {"AAA", "BBB"}, {"CCC"}, {}, {},
+       true},
+      {"vetoed", {{"AAA", V::VOTE_YES}, {"CCC", V::VOTE_VETO}}, {"AAA"}, {}, {"BBB"}, {"CCC"}, false},
+      {"abstained", {{"BBB", V::VOTE_ABSTAIN}}, {}, {}, {"AAA", "BBB", "CCC"}, {}, false},
+  };
+  const auto letters = [](const std::vector<CCountryTag>& tags)
+  {
+    std::vector<std::string> out;
+    for (const CCountryTag& tag : tags)
+      out.emplace_back(tag.GetTag());
+    return out;
+  };
+  LoadSampleTexts({"localisation/diplomacy.csv"});
+  CInGameIdler idler;
+  State().SetInGameIdler(&idler);
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Tag("AAA").GetCountry()->SetDiploInfluence(CFixedPoint(10));
+    ASSERT_NO_FATAL_FAILURE(OpenGrantVoting());
+    for (const auto& [voter, vote] : c.votes)
+      EXPECT_TRUE(Vote(voter, vote));
+    const size_t before = idler.GetUpdateables().size();
+    CVotingFinishedCommand finish(League().GetVoting().id, 1);
+    ASSERT_TRUE(Run(finish));
+    ASSERT_EQ(idler.GetUpdateables().size(), before + 1);
+    const auto* dialog = dynamic_cast<const CVotingResultDialog*>(idler.GetUpdateables().back().get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(letters(dialog->GetCountries(CVotingResultDialog::YES)), c.yes);
+    EXPECT_EQ(letters(dialog->GetCountries(CVotingResultDialog::NO)), c.no);
+    EXPECT_EQ(letters(dialog->GetCountries(CVotingResultDialog::ABSTAIN)), c.abstain);
+    EXPECT_EQ(letters(dialog->GetCountries(CVotingResultDialog::VETO)), c.veto);
+    EXPECT_EQ(dialog->GetEffectLines().size(), c.effects ? 1u : 0u) << "one line per effect of a passed action";
+    EXPECT_EQ(dialog->GetTitle(), CString("GRANT"));
+    EXPECT_EQ(dialog->GetHeadline(), CString("Voting of the LEAGUE_short"));
+    EXPECT_EQ(dialog->GetDescription(), CString("The LEAGUE has voted on what ") + Tag("AAA").GetName() +
+                                            " proposed for " + Tag("DDD").GetName() +
+                                            ".\nThese are the votes its members cast.");
+  }
+  State().SetInGameIdler(nullptr);
 }
 
 TEST_F(OrganisationTest, AnActionWithoutAVoteRunsOnTheDayItIsProposedOnceForEveryMember)
