@@ -12,6 +12,7 @@
 #include "economy/provinceeconomy.h"
 #include "gl/gldirect3d.h"
 #include "graphics/counter.h"
+#include "graphics/nuclearmark.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/rivermanager.h"
 #include "graphics/unitavatar.h"
@@ -452,6 +453,49 @@ TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
   m_Graphics->EndScene();
   EXPECT_EQ(CountAllParticleEmitters(), 0);
   delete group;
+}
+
+// A strike's mark: the sample's "nuclear_particle" type placed over the struck province is held by the map's icon
+// layer, moves with the province and, once its time runs, its flash and cloud join the map's frame over it.
+TEST_F(MapFrameGLTest, AStrikesMarkRisesOverTheStruckProvinceInTheMapsFrame)
+{
+  ResetParticlePoolForTests();
+  InitParticlePool(m_Graphics.get());
+  SeedParticleDraws(5);
+  {
+    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  EXPECT_EQ(PlaceNuclearMark(*m_Graphical, -1), nullptr) << "no such province";
+  CProvinceGraphics* land = nullptr;
+  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
+    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+      land = entry;
+  ASSERT_NE(land, nullptr);
+  const CPoint<int32_t> at = land->GetProvinceObject().GetMapPosition();
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  m_View->SetCamera(camera);
+  const SImage without = DrawFrame(*m_Graphical, camera);
+
+  auto* mark = dynamic_cast<CEmitterGroup*>(PlaceNuclearMark(*m_Graphical, land->GetProvinceId()));
+  ASSERT_NE(mark, nullptr) << "an instance of the emitter type";
+  EXPECT_EQ(mark->GetEmitterType()->GetName(), CString("nuclear_particle"));
+  EXPECT_EQ(mark->GetParent(), &land->GetProvinceObject());
+  EXPECT_EQ(mark->GetOwner(), &m_Graphical->GetLayer(16));
+  for (int step = 0; step < 10; ++step)
+  {
+    mark->Advance(0.1f);
+    mark->Update();
+  }
+  const SImage with = DrawFrame(*m_Graphical, camera);
+  EXPECT_EQ(CountAllParticleEmitters(), 2) << "the flash and the cloud joined the frame";
+  ExpectGoldenImage("graphics/nuclear_mark.png", with);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(with, without, 2, difference), 2000u) << "the mark shows over the province";
 }
 
 // Close up, the provinces in view carry their names, which fade in from nothing over a second and a half; a province
