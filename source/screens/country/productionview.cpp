@@ -29,6 +29,7 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
+#include "screens/production/confirmbuild.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -115,6 +116,7 @@ CProductionView::CProductionView(CInGameScreen* controller)
 
 CProductionView::~CProductionView()
 {
+  m_ConfirmBuild.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
   m_BrigadeBuilder.reset();
@@ -235,12 +237,13 @@ bool CProductionView::IsShown() const
 
 bool CProductionView::IsSubWindowOpen() const
 {
-  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen() ||
-         m_ShipBuilder->IsOpen();
+  return (m_ConfirmBuild != nullptr && m_ConfirmBuild->IsShown()) || m_DivisionDesigner->IsOpen() ||
+         m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen() || m_ShipBuilder->IsOpen();
 }
 
 void CProductionView::CloseSubWindows()
 {
+  m_ConfirmBuild.reset();
   m_DivisionDesigner->Hide();
   m_AirBuilder->Hide();
   m_BrigadeBuilder->Hide();
@@ -362,6 +365,14 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
+  if (m_ConfirmBuild != nullptr)
+  {
+    ShowElement(window->GetListbox("build_queue"), false);
+    ShowElement(window->GetListbox("ai_need_queue"), false);
+    if (m_ConfirmBuild->Update())
+      m_ConfirmBuild.reset();
+    return;
+  }
   if (IsSubWindowOpen())
   {
     ShowElement(window->GetListbox("build_queue"), false);
@@ -529,9 +540,13 @@ void CProductionView::OpenShipDesigner()
 
 void CProductionView::ConfirmBuilding(CButton* button)
 {
-  if (button == nullptr || CBuildingDataBase::GetInstance()->GetBuilding(button->GetName()) == nullptr)
+  const CBuilding* building =
+      button != nullptr ? CBuildingDataBase::GetInstance()->GetBuilding(button->GetName()) : nullptr;
+  if (building == nullptr)
     return;
-  KLOG(LOG_KERNEL_RELEASE) << "The build confirmation is not built yet" << std::endl;
+  m_ConfirmBuild.reset();
+  m_ConfirmBuild = std::make_unique<CConfirmBuild>(GetController(), CConfirmBuild::WINDOW_TYPE,
+                                                   CConfirmBuild::KIND_BUILDING, building);
   OnLeave();
 }
 
@@ -554,7 +569,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   const CCountry* country = GetCountry();
   if (element == nullptr || country == nullptr)
     return tip;
-  // The shown designer answers for every element, the screen's own too.
+  // The build confirmation or the shown designer answers for every element, the screen's own too.
+  if (m_ConfirmBuild != nullptr)
+    return m_ConfirmBuild->GetToolTip(element);
   if (m_DivisionDesigner->IsOpen())
     return m_DivisionDesigner->GetToolTip(element);
   if (m_AirBuilder->IsOpen())

@@ -21,6 +21,7 @@ class CCheckBox;
 class CAirBuilder;
 class CBrigadeBuilder;
 class CShipBuilder;
+class CConfirmBuild;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -67,6 +68,8 @@ public:
   CAirBuilder* GetAirBuilder() const { return m_AirBuilder.get(); }
   CBrigadeBuilder* GetBrigadeBuilder() const { return m_BrigadeBuilder.get(); }
   CShipBuilder* GetShipBuilder() const { return m_ShipBuilder.get(); }
+  // The open build confirmation; null for none.
+  CConfirmBuild* GetBuildConfirmation() const { return m_ConfirmBuild.get(); }
   // No element of the screen opens it.
   void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
@@ -98,6 +101,7 @@ private:
   void OpenAntiAirWindow();
   void OpenAirBuilder();
   void OpenShipDesigner();
+  // A building button: the build confirmation of its type in place of an open one.
   void ConfirmBuilding(CButton* button);
   void OpenDeploymentMenu();
   void UpdateModeButton(const char* name, bool on) const;
@@ -135,4 +139,5 @@ private:
   std::unique_ptr<CAirBuilder> m_AirBuilder;
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
+  std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
 };
