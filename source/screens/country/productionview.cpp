@@ -30,6 +30,7 @@
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -117,6 +118,7 @@ CProductionView::CProductionView(CInGameScreen* controller)
 CProductionView::~CProductionView()
 {
   m_ConfirmBuild.reset();
+  m_RadarAA.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
   m_BrigadeBuilder.reset();
@@ -155,8 +157,10 @@ void CProductionView::BindElements()
   m_RebuildPool = true;
   if (window == nullptr)
     return;
-  if (CFixedWindow* radar = window->GetWindow("RadarAADialog"))
+  CFixedWindow* radar = window->GetWindow(CRadarAAWindow::WINDOW);
+  if (radar != nullptr)
     radar->Hide();
+  m_RadarAA = std::make_unique<CRadarAAWindow>(CRadarAAWindow::MODE_ANTI_AIR, GetController(), radar, m_RadarAAOpen);
   m_AutoDeploymentBox = dynamic_cast<CCheckBox*>(window->GetCheckBox("auto_deployment_checkbox"));
   if (m_AutoDeploymentBox != nullptr)
     m_AutoDeploymentBox->AddObserver(&m_AutoDeployment);
@@ -181,6 +185,7 @@ bool CProductionView::Reload()
 {
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   m_Bindings.DetachAll(gui);
+  m_RadarAA.reset();
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   m_AutoDeploymentBox = nullptr;
@@ -200,6 +205,9 @@ void CProductionView::Show()
       return;
   }
   CCountryView::Show();
+  // Shown with the main window, the radar and anti-air window stays only while open.
+  if (CFixedWindow* radar = m_RadarAA != nullptr ? m_RadarAA->GetWindow() : nullptr)
+    ShowElement(radar, m_RadarAAOpen);
   if (CFixedWindow* window = GetMainWindow())
     if (CGuiListbox* pool = window->GetListbox("deployment_pool_listbox"))
       pool->DeleteAllItems();
@@ -356,6 +364,13 @@ void CProductionView::Update()
   UpdateModeButton("deploy_delete_button", m_DeleteMode);
   EnableButton(window->GetButton("deploy_big_button"), !country->GetDeployments().empty());
   UpdateTransports(*country);
+  if (CFixedWindow* radar = m_RadarAA != nullptr ? m_RadarAA->GetWindow() : nullptr)
+  {
+    if (radar->IsVisible() != m_RadarAAOpen)
+      ShowElement(radar, m_RadarAAOpen);
+    if (m_RadarAAOpen)
+      m_RadarAA->Refresh();
+  }
   UpdateBuildingButtons(*country);
   const int32_t deployments = static_cast<int32_t>(country->GetDeployments().size());
   if (deployments != m_LastDeploymentCount)
@@ -500,14 +515,18 @@ void CProductionView::ToggleAutoDeployment()
       std::make_unique<CSetAutomationCommand>(GetController()->GetLocalMachineId(), DEPLOYMENT_AREA, value));
 }
 
-void CProductionView::OpenRadarWindow()
-{
-  KLOG(LOG_KERNEL_RELEASE) << "The radar station window is not built yet" << std::endl;
-}
+void CProductionView::OpenRadarWindow() { ToggleRadarAAWindow(CRadarAAWindow::MODE_RADAR); }
 
-void CProductionView::OpenAntiAirWindow()
+void CProductionView::OpenAntiAirWindow() { ToggleRadarAAWindow(CRadarAAWindow::MODE_ANTI_AIR); }
+
+void CProductionView::ToggleRadarAAWindow(int32_t mode)
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The anti-air window is not built yet" << std::endl;
+  if (m_RadarAA == nullptr)
+    return;
+  m_RadarAA->SetMode(static_cast<CRadarAAWindow::EMode>(mode));
+  m_RadarAAOpen = !m_RadarAAOpen;
+  // The next frame hides it again when the press closed it.
+  ShowElement(m_RadarAA->GetWindow(), true);
 }
 
 void CProductionView::OpenAirBuilder()

@@ -22,6 +22,7 @@ class CAirBuilder;
 class CBrigadeBuilder;
 class CShipBuilder;
 class CConfirmBuild;
+class CRadarAAWindow;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -70,6 +71,8 @@ public:
   CShipBuilder* GetShipBuilder() const { return m_ShipBuilder.get(); }
   // The open build confirmation; null for none.
   CConfirmBuild* GetBuildConfirmation() const { return m_ConfirmBuild.get(); }
+  CRadarAAWindow* GetRadarAAWindow() const { return m_RadarAA.get(); }
+  bool IsRadarAAWindowOpen() const { return m_RadarAAOpen; }
   // No element of the screen opens it.
   void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
@@ -96,9 +99,10 @@ private:
   void ShowInPlaceOfTheLists();
   bool IsSubWindowOpen() const;
   void CloseSubWindows();
-  // The windows these open are not built yet: each says so in the log.
+  // The radar and anti-air window in its mode, opened or, when open, closed.
   void OpenRadarWindow();
   void OpenAntiAirWindow();
+  void ToggleRadarAAWindow(int32_t mode);
   void OpenAirBuilder();
   void OpenShipDesigner();
   // A building button: the build confirmation of its type in place of an open one.
@@ -140,4 +144,6 @@ private:
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
   std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
+  bool m_RadarAAOpen = false;
+  std::unique_ptr<CRadarAAWindow> m_RadarAA;
 };

@@ -45,10 +45,7 @@ void CConfirmBuild::CreateAndBind()
   CButtonBindings& bindings = m_Frame.GetBindings();
   bindings.Attach(window, "accept", m_AcceptObserver);
   bindings.Attach(window, "cancel", m_CancelObserver);
-  bindings.Attach(window, "serial_plus", m_SerialPlus);
-  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
-  bindings.Attach(window, "serial_minus", m_SerialMinus);
-  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
+  AttachStepButtons(bindings, window);
   ShowPictureAndLabel();
 }
 

@@ -56,11 +56,6 @@ public:
   static CString BuildTimeText(CFixedPoint days);
 
 private:
-  void OnSerialPlus() { SerialPlus(); }
-  void OnSerialMinus() { SerialMinus(); }
-  void OnParallelPlus() { ParallelPlus(); }
-  void OnParallelMinus() { ParallelMinus(); }
-  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
   void ShowPictureAndLabel() const;
   // The cost a day and the days of one unit of the kind for the country.
@@ -74,12 +69,4 @@ private:
   bool m_Finished = false;
   CButtonObserverGlue<CConfirmBuild> m_AcceptObserver{this, &CConfirmBuild::Accept};
   CButtonObserverGlue<CConfirmBuild> m_CancelObserver{this, &CConfirmBuild::Cancel};
-  CButtonObserverGlue<CConfirmBuild> m_SerialPlus{this, nullptr, &CConfirmBuild::OnSerialPlus,
-                                                  &CConfirmBuild::OnStopRepeat};
-  CButtonObserverGlue<CConfirmBuild> m_SerialMinus{this, nullptr, &CConfirmBuild::OnSerialMinus,
-                                                   &CConfirmBuild::OnStopRepeat};
-  CButtonObserverGlue<CConfirmBuild> m_ParallelPlus{this, nullptr, &CConfirmBuild::OnParallelPlus,
-                                                    &CConfirmBuild::OnStopRepeat};
-  CButtonObserverGlue<CConfirmBuild> m_ParallelMinus{this, nullptr, &CConfirmBuild::OnParallelMinus,
-                                                     &CConfirmBuild::OnStopRepeat};
 };

@@ -22,6 +22,9 @@
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/theatreneeds.h"
 #include "screens/production/confirmbuild.h"
+#include "screens/production/radaraawindow.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 #include "screens/standardpostconfirm.h"
@@ -801,4 +804,106 @@ TEST_F(ProductionViewTest, TheConfirmationsCountsStayWithinTheirBoundsAndCancelO
   EXPECT_EQ(View().GetBuildConfirmation(), nullptr) << "the screen's hiding takes it down";
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_EQ(Player().GetConstructions().GetSize(), queued) << "nothing ordered";
+}
+
+// The player's click on "radar_button" opens the radar and anti-air window in radar mode with both counts at 1;
+// clicks on its step buttons raise them, the costs and the time follow, and "start" orders one radar station item
+// a parallel count, each of the serial count, and closes the window.
+TEST_F(ProductionViewGLTest, TheRadarButtonOpensTheRadarWindowWhoseStartOrdersTheStationsItsCountsSay)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  const CBuilding* radar = CBuildingDataBase::GetInstance()->GetBuilding("radar_station");
+  ASSERT_NE(radar, nullptr);
+  // The research that enables the station, so that its button takes the click.
+  const CTechnology* research = CTechnologyDataBase::GetInstance()->GetTechnology("radar_research");
+  ASSERT_NE(research, nullptr);
+  Player().GetTechnologyStatus().ApplyLevel(*research, CFixedPoint(1));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("radar_button")->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("radar_button")));
+  ASSERT_TRUE(m_Application->RunPass());
+  CRadarAAWindow* dialog = View().GetRadarAAWindow();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(View().IsRadarAAWindowOpen());
+  CFixedWindow* window = dialog->GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(dialog->GetMode(), CRadarAAWindow::MODE_RADAR);
+  EXPECT_EQ(Text(window, "title"), GetText(TEXT_TAG, "RADAR_TITLE").ToString(GetDisplayGrammar()).GetString());
+  EXPECT_TRUE(window->GetButton("dec_ser")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("dec_par")->IsDisabledState());
+  EXPECT_FALSE(window->GetButton("start")->IsDisabledState());
+
+  for (const char* step : {"inc_ser", "inc_ser", "inc_par"})
+  {
+    ASSERT_NO_FATAL_FAILURE(Click(window->GetButton(step)));
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  EXPECT_EQ(Text(window, "serial_number"), "3");
+  EXPECT_EQ(Text(window, "parallel_number"), "2");
+  // The sample's station: 0.5 a day for 180 days.
+  ASSERT_EQ(radar->GetCost(), CFixedPoint::FromRaw(500));
+  ASSERT_EQ(radar->GetBaseBuildTime(), 180);
+  EXPECT_EQ(Text(window, "cost_daily"), "1$");
+  EXPECT_EQ(Text(window, "cost_total"), "540$");
+  EXPECT_EQ(Text(window, "time"), "540");
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_radar_window.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  const size_t queued = Player().GetConstructions().GetSize();
+  ASSERT_NO_FATAL_FAILURE(Click(window->GetButton("start")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(View().IsRadarAAWindowOpen());
+  EXPECT_FALSE(window->IsVisible());
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetConstructions().GetSize(), queued + 2);
+  for (const CConstruction* item : Player().GetConstructions())
+    if (item->IsBuilding() && item->GetBuilding() == radar)
+      EXPECT_EQ(item->GetSize(), 3);
+}
+
+// A press of the other mode's button while the window is open switches its mode and closes it; the counts stay
+// between openings, at 0 the costs show 0 and "start" is disabled, and cancel closes it without an order.
+TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAndCancelOrdersNothing)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  CFixedWindow* main = View().GetMainWindow();
+  SClickAccess::Click(main->GetButton("aa_button"));
+  View().Update();
+  CRadarAAWindow& dialog = *View().GetRadarAAWindow();
+  CFixedWindow* window = dialog.GetWindow();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(dialog.GetMode(), CRadarAAWindow::MODE_ANTI_AIR);
+  EXPECT_EQ(dialog.GetBuilding(), CBuildingDataBase::GetInstance()->GetBuilding("anti_air"));
+  EXPECT_EQ(Text(window, "title"), GetText(TEXT_TAG, "AA_TITLE").ToString(GetDisplayGrammar()).GetString());
+  SClickAccess::Click(main->GetButton("radar_button"));
+  View().Update();
+  EXPECT_EQ(dialog.GetMode(), CRadarAAWindow::MODE_RADAR);
+  EXPECT_FALSE(View().IsRadarAAWindowOpen()) << "the press closed it";
+  EXPECT_FALSE(window->IsVisible());
+
+  SClickAccess::Click(main->GetButton("radar_button"));
+  SClickAccess::Click(window->GetButton("dec_ser"));
+  View().Update();
+  EXPECT_EQ(dialog.GetSerial(), 0);
+  for (const char* name : {"cost_daily", "cost_total", "time"})
+    EXPECT_EQ(Text(window, name), "0") << name;
+  EXPECT_TRUE(window->GetButton("start")->IsDisabledState());
+  SClickAccess::Click(window->GetButton("inc_ser"));
+  SClickAccess::Click(window->GetButton("inc_ser"));
+  const size_t queued = Player().GetConstructions().GetSize();
+  SClickAccess::Click(window->GetButton("cancel"));
+  View().Update();
+  EXPECT_FALSE(View().IsRadarAAWindowOpen());
+  SClickAccess::Click(main->GetButton("aa_button"));
+  View().Update();
+  EXPECT_EQ(dialog.GetSerial(), 2) << "kept between openings";
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetConstructions().GetSize(), queued);
 }
