@@ -113,6 +113,23 @@ protected:
     return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   }
 
+  // The particle pool afresh, its draws seeded, and the sample's emitter types read.
+  void ReadSampleEffects()
+  {
+    ResetParticlePoolForTests();
+    InitParticlePool(m_Graphics.get());
+    SeedParticleDraws(5);
+    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  // The built map's first land province; null for none.
+  CProvinceGraphics* FirstLandProvince() const
+  {
+    for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
+      if (entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+        return entry;
+    return nullptr;
+  }
   // The map's clock reads the seconds the test sets, so that labels fade in when the test says.
   void UseScriptedClock()
   {
@@ -392,20 +409,11 @@ TEST_F(MapFrameGLTest, AUnitWithoutAFigureOfItsOwnStandsAsTheGenericInfantry)
 // scenes' emitter groups file their emitters in it, and the smoke rises over the province at the frame's end.
 TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
 {
-  ResetParticlePoolForTests();
-  InitParticlePool(m_Graphics.get());
-  SeedParticleDraws(5);
-  {
-    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-  }
+  ReadSampleEffects();
   auto* type = dynamic_cast<CEmitterType*>(m_Graphics->FindObjectType("sample_smoke"));
   ASSERT_NE(type, nullptr);
   ASSERT_NO_FATAL_FAILURE(BuildMap());
-  CProvinceGraphics* land = nullptr;
-  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
-    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
-      land = entry;
+  CProvinceGraphics* land = FirstLandProvince();
   ASSERT_NE(land, nullptr);
   const CPoint<int32_t> at = land->GetTemplate()->GetUnitPosition();
   CMapCamera& camera = *m_Camera;
@@ -459,19 +467,10 @@ TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
 // layer, moves with the province and, once its time runs, its flash and cloud join the map's frame over it.
 TEST_F(MapFrameGLTest, AStrikesMarkRisesOverTheStruckProvinceInTheMapsFrame)
 {
-  ResetParticlePoolForTests();
-  InitParticlePool(m_Graphics.get());
-  SeedParticleDraws(5);
-  {
-    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-  }
+  ReadSampleEffects();
   ASSERT_NO_FATAL_FAILURE(BuildMap());
   EXPECT_EQ(PlaceNuclearMark(*m_Graphical, -1), nullptr) << "no such province";
-  CProvinceGraphics* land = nullptr;
-  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
-    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
-      land = entry;
+  CProvinceGraphics* land = FirstLandProvince();
   ASSERT_NE(land, nullptr);
   const CPoint<int32_t> at = land->GetProvinceObject().GetMapPosition();
   CMapCamera& camera = *m_Camera;
