@@ -186,3 +186,22 @@ TEST_F(SunkenShipsGLTest, YesMakesTheShipThePrideByCommandAndTheSunkenShipsViewI
   ASSERT_TRUE(m_Application->RunPass());
   ExpectGoldenImage("screens/sunken_ships_view.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }
+
+// A ship gone before the player's "yes" (another machine's command ran first): the dialog is no longer valid, the
+// command it posts carries no ship, and no ship of the country becomes the pride.
+TEST_F(SunkenShipsTest, YesForAShipThatIsGoneChangesNothing)
+{
+  Launch();
+  const std::vector<CSubUnit*> ours = Ships("EGT");
+  ASSERT_FALSE(ours.empty());
+  CSubUnit* ship = ours[0];
+  CConfirmMakePride dialog(m_Screen, *ship);
+  ASSERT_TRUE(dialog.IsValid());
+  ship->GetUnit()->RemoveSubUnit(ship).reset();
+  EXPECT_FALSE(dialog.IsValid());
+  dialog.OnAgree();
+  EXPECT_FALSE(dialog.IsOpen());
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Tag("EGT").GetCountry()->GetPrideShip(), nullptr);
+}
