@@ -94,6 +94,8 @@ protected:
   void SetOpen(bool open) { m_Open = open; }
   // The row's box checked without notice; without a GUI the window keeps the key itself.
   void SelectRow(const CString& key);
+  // Every row and probe order goes; the group is emptied.
+  void ClearRows();
 
 private:
   CInGameIdler& m_Owner;

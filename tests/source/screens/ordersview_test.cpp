@@ -3,6 +3,7 @@
 // accept gives each selected army its order by command; the keys of the rows, the synchronised arrival and the
 // date picker.
 #include "screens/orders/landordersview.h"
+#include "screens/orders/airordersview.h"
 #include "screens/orders/navalordersview.h"
 
 #include "gui/button.h"
@@ -234,17 +235,13 @@ TEST_F(OrdersViewTest, ARowIsEnabledOnlyWhereEveryArmyMayTakeItAndOnlyArmiesGetC
   EXPECT_TRUE((second->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
   EXPECT_EQ(fleet->GetOrder()->GetType(), fleetOrder);
 
-  // The naval request opens the naval window in place of the land one; the air window is not built: its request
-  // opens nothing.
+  // The naval and the air request each open their window in place of the one before.
   m_Screen->OpenOrdersView(fleet, target, COrdersView::KIND_NAVAL);
   ASSERT_NE(m_Screen->GetOrdersView(), nullptr);
   EXPECT_EQ(m_Screen->GetOrdersView()->GetKind(), COrdersView::KIND_NAVAL);
   m_Screen->OpenOrdersView(fleet, target, COrdersView::KIND_AIR);
-  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
-  bool logged = false;
-  for (const std::string& line : Logged(LOG_GAME))
-    logged = logged || line.find("air order window is not built") != std::string::npos;
-  EXPECT_TRUE(logged);
+  ASSERT_NE(m_Screen->GetOrdersView(), nullptr);
+  EXPECT_EQ(m_Screen->GetOrdersView()->GetKind(), COrdersView::KIND_AIR);
 }
 
 // The window opened with move preselected for two armies, one of them is taken far from the target before accept:
@@ -565,4 +562,77 @@ TEST_F(NavalOrdersViewTest, TheFleetTakesAPatrolWithTheWindowsStanceAndPriority)
   EXPECT_EQ(fleet->GetOrder()->GetProvince(), target);
   // The command carries the priority too, which a patrol does not take.
   EXPECT_EQ(fleet->GetOrder()->GetStance(), 1);
+}
+
+namespace
+{
+class AirOrdersViewTest : public OrdersViewTest
+{
+protected:
+  void TearDown() override
+  {
+    CAirOrdersView::GetRememberedSettings() = SAirOrderSettings();
+    OrdersViewTest::TearDown();
+  }
+  static CUnit* AirGroup()
+  {
+    for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+      if (unit != nullptr && unit->IsAir() && !unit->GetSubUnits().empty())
+        return unit;
+    return nullptr;
+  }
+};
+} // namespace
+
+// The air window: a fighter group's missions over a province with a default picked; its priority and stance wrap,
+// go with accept, and come back in the next window after it was closed.
+TEST_F(AirOrdersViewTest, AnAirGroupTakesItsMissionAndTheNextWindowKeepsThePriorityAndStance)
+{
+  Launch();
+  CUnit* group = AirGroup();
+  ASSERT_NE(group, nullptr) << "Eastgate has an air group";
+  SelectOnly({group});
+  CProvince* target = group->GetLocation();
+  ASSERT_NE(target, nullptr);
+  m_Screen->OpenOrdersView(group, target, COrdersView::KIND_AIR);
+  auto* view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  const CAirOrdersView::SWingRoles roles = CAirOrdersView::CountWingRoles(*group);
+  EXPECT_EQ(roles.fighters + roles.tactical + roles.strategic, static_cast<int32_t>(group->GetSubUnits().size()));
+  const std::string selected = view->GetSelectedKey().GetString();
+  ASSERT_FALSE(selected.empty()) << "a default mission";
+  // Over its own air base the group rebases there by default.
+  if (view->IsValidOrder(CString("rebase_air")))
+    EXPECT_EQ(selected, "rebase_air");
+  EXPECT_TRUE(view->IsValidOrder(view->GetSelectedKey()) || selected == view->GetFirstValidMission().GetString())
+      << selected;
+  Click(view->GetWindow(), "decrease_priority_button");
+  Click(view->GetWindow(), "decrease_priority_button");
+  EXPECT_EQ(view->GetPriority(), 3);
+  Click(view->GetWindow(), "decrease_stance_button");
+  EXPECT_EQ(view->GetStance(), 2);
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("priority_value")->GetText(), CString("3"));
+  Click(view->GetWindow(), "cancel");
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+
+  m_Screen->OpenOrdersView(group, target, COrdersView::KIND_AIR);
+  view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPriority(), 3);
+  EXPECT_EQ(view->GetStance(), 2);
+  EXPECT_EQ(view->GetSelectedKey().GetString(), selected);
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  ASSERT_NE(group->GetOrder(), nullptr);
+  EXPECT_EQ(GetTokenName(group->GetOrder()->GetType()).GetString(), selected);
+  EXPECT_EQ(group->GetOrder()->GetStance(), 2);
+
+  // Over another province the mission the group holds stays chosen while its row is valid there.
+  m_Screen->OpenOrdersView(group, State().GetProvince(9), COrdersView::KIND_AIR);
+  view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  if (!view->IsValidOrder(CString("rebase_air")) && view->IsValidOrder(CString(selected.c_str())))
+    EXPECT_EQ(view->GetSelectedKey().GetString(), selected);
 }
