@@ -571,6 +571,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_BattlePlanWindow->GetTooltip(element);
     return;
   }
+  if (m_CombatView != nullptr && m_CombatView->OwnsElement(element))
+  {
+    m_CombatView->GetTooltip(result, element);
+    return;
+  }
   // The victory view answers every element while it is shown.
   if (m_VictoryView != nullptr && m_VictoryView->IsVisible())
   {

@@ -213,6 +213,7 @@ public:
   void ShowCombatView(CCombat* combat) override;
   CCombatView* GetCombatView() const override { return m_CombatView.get(); }
   void CloseCombatView(const CCombat* combat) override;
+  void AddCombatLogLine(const CCombat* combat, const CString& line) override;
   // The province view (screens/provinceview/), made with the HUD and hidden; shown while the selection holds
   // provinces alone, for its first province, and updated every frame while shown.
   CProvinceView* GetProvinceView() const override { return m_ProvinceView.get(); }

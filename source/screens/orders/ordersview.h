@@ -88,10 +88,14 @@ protected:
   std::vector<CUnit*> GetSelectedUnits() const;
   void PostCommand(std::unique_ptr<CCommand> command) const;
   CInGameIdler& GetOwner() const { return m_Owner; }
+  // The probe orders in row order.
+  const std::vector<std::unique_ptr<COrder>>& GetCandidateOrders() const { return m_Orders; }
   void Show();
   void SetOpen(bool open) { m_Open = open; }
   // The row's box checked without notice; without a GUI the window keeps the key itself.
   void SelectRow(const CString& key);
+  // Every row and probe order goes; the group is emptied.
+  void ClearRows();
 
 private:
   CInGameIdler& m_Owner;
