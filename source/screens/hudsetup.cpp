@@ -221,7 +221,7 @@ void CInGameScreen::BuildHud(bool loaded)
   std::vector<int32_t> filter;
   for (const int32_t hidden : GetSettings()->GetCategories())
     filter.push_back(hidden == 0 ? 1 : 0);
-  m_MessageLogView = std::make_unique<CMessageLog>(m_Gui, m_MenuBar, filter);
+  m_MessageLogView = std::make_unique<CMessageLog>(this, m_MenuBar, filter);
   LogTiming("skin loading<");
 
   ClearUpdateRequests();
@@ -379,7 +379,7 @@ bool CInGameScreen::OnFileChanged()
   // The new bar's log, with the filter the old one had, shows the kept messages again.
   const std::vector<int32_t> filter =
       m_MessageLogView != nullptr ? m_MessageLogView->GetFilter() : std::vector<int32_t>(CMessageLog::CATEGORY_COUNT, 1);
-  m_MessageLogView = std::make_unique<CMessageLog>(m_Gui, m_MenuBar, filter);
+  m_MessageLogView = std::make_unique<CMessageLog>(this, m_MenuBar, filter);
   m_MessageLogView->Rebuild(GetMessageLog());
   Kill(m_MainMenuBackground);
   m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);

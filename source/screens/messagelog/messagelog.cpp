@@ -24,9 +24,9 @@ int32_t CategoryOf(const CMessage& message)
 }
 
 // The log text broken into the lines that fit the line button's width less 10 pixels, in its font.
-std::vector<CString> WrapLines(CGui* gui, const CMessage& message)
+std::vector<CString> WrapLines(CInGameIdler* idler, const CMessage& message)
 {
-  CMessageListboxItem probe(gui, message);
+  CMessageListboxItem probe(idler, message);
   const CString text = const_cast<CMessage&>(probe.GetMessage()).GetLogText(false);
   std::vector<CString> lines;
   // A line not yet placed has no sprite size: the row's width stands in.
@@ -42,8 +42,8 @@ std::vector<CString> WrapLines(CGui* gui, const CMessage& message)
 }
 } // namespace
 
-CMessageLog::CMessageLog(CGui* gui, CFixedWindow* menuBar, const std::vector<int32_t>& filter)
-    : m_Gui(gui), m_MenuBar(menuBar), m_Filter(filter)
+CMessageLog::CMessageLog(CInGameIdler* idler, CFixedWindow* menuBar, const std::vector<int32_t>& filter)
+    : m_Idler(idler), m_MenuBar(menuBar), m_Filter(filter)
 {
   if (m_Filter.size() < static_cast<size_t>(CATEGORY_COUNT))
     m_Filter.resize(CATEGORY_COUNT, 0);
@@ -76,9 +76,9 @@ void CMessageLog::AddLines(const CMessage& message)
 {
   if (m_List == nullptr)
     return;
-  for (const CString& line : WrapLines(m_Gui, message))
+  for (const CString& line : WrapLines(m_Idler, message))
   {
-    auto row = std::make_unique<CMessageListboxItem>(m_Gui, message);
+    auto row = std::make_unique<CMessageListboxItem>(m_Idler, message);
     row->SetLineText(line);
     m_List->AddItem(std::move(row), false);
   }

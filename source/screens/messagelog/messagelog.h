@@ -9,7 +9,7 @@
 #include <vector>
 
 class CFixedWindow;
-class CGui;
+class CInGameIdler;
 class CGuiListbox;
 class CMessage;
 
@@ -21,7 +21,8 @@ public:
   static constexpr int32_t LINE_LIMIT = 100;
 
   // The filter from the settings' categories (1 shows, 0 hides), extended with zeros to six; the boxes follow it.
-  CMessageLog(CGui* gui, CFixedWindow* menuBar, const std::vector<int32_t>& filter);
+  // The controller is not owned.
+  CMessageLog(CInGameIdler* idler, CFixedWindow* menuBar, const std::vector<int32_t>& filter);
 
   // A message the log keeps: its lines when its category is shown, the log's window or its open button shown,
   // then the list trimmed.
@@ -43,7 +44,7 @@ private:
   void Trim();
   void ShowWindowOrButton();
 
-  CGui* m_Gui;
+  CInGameIdler* m_Idler;
   CFixedWindow* m_MenuBar;
   CFixedWindow* m_Window = nullptr;
   CGuiListbox* m_List = nullptr;

@@ -3,10 +3,13 @@
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "ingame/ingameidler.h"
+#include "messages/messagehandler.h"
 #include "messages/messagevalue.h"
 
-CMessageListboxItem::CMessageListboxItem(CGui* gui, const CMessage& message)
-    : CStandardlistboxItem(gui, 0, TEMPLATE), m_Gui(gui), m_Message(message.Clone())
+CMessageListboxItem::CMessageListboxItem(CInGameIdler* idler, const CMessage& message)
+    : CStandardlistboxItem(idler != nullptr ? idler->GetGui() : nullptr, 0, TEMPLATE), m_Idler(idler),
+      m_Gui(idler != nullptr ? idler->GetGui() : nullptr), m_Message(message.Clone())
 {
   if (CFixedWindow* row = GetWindow())
     m_Button = row->GetButton("messagelogbutton");
@@ -28,3 +31,5 @@ void CMessageListboxItem::SetLineText(const CString& text)
 }
 
 void CMessageListboxItem::OnClicked() { m_Message->CallCallback(); }
+
+void CMessageListboxItem::OnRightClicked(CButton*) { OpenMessageSettingWindow(m_Idler, m_Message->GetType()); }

@@ -91,6 +91,21 @@ TEST_F(MessageLogTest, TheOpenButtonShowsTheKeptMessagesALineTakesThePlayerToIts
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*building->GetLineButton())));
   EXPECT_EQ(screen.GetCenteredProvince(), province);
 
+  // A right click opens the settings window of the line's message type.
+  CMessageListboxItem* chat = LineOf(*log, "CHATMESSAGE");
+  ASSERT_NE(chat->GetLineButton(), nullptr);
+  const CPoint<int32_t> at = CentreOf(*chat->GetLineButton());
+  Mouse().SetPosition(at);
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_TRUE(CSdlQueueWindows::PushClick(at.x, at.y, SDL_BUTTON_RIGHT)) << SDL_GetError();
+  ASSERT_TRUE(m_Application->RunPass());
+  const CMessageSettingWindow* settings = nullptr;
+  for (const auto& updateable : screen.GetUpdateables())
+    if (auto* window = dynamic_cast<const CMessageSettingWindow*>(updateable.get()); window != nullptr && window->IsOpen())
+      settings = window;
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->GetType(), chat->GetMessage().GetType());
+
   // The provinces' box checked hides their lines, cleared shows them again.
   auto* provinces = dynamic_cast<CCheckBox*>(window->GetCheckBox("messagecat_provinces"));
   ASSERT_NE(provinces, nullptr);
