@@ -147,6 +147,18 @@ public:
   // order; a province asked by two is listed twice. Empty at peace.
   void UpdateAlliedObjectives();
 
+  // --- Plans of the theatre agents (ai/aiplantasks.cpp) ---
+  // Each agent with a headquarters and a base that wants more lift than its fleets carry is given, one by one,
+  // the country's free idle transport fleets nearest its base and largest first (by detach and attach commands);
+  // a fleet another agent wanting lift holds only while this one's target needs more than it has.
+  void AssignTransportFleets();
+  // With force, or until settled: every headquarters' plan gets air and naval stance 2, each agent its threat
+  // share (the power of the enemies at war across its theatre's front borders against all agents'), and each
+  // front with an area of operations a stance by its power ratio and front factor (a third of the ratio with
+  // several enemies, but for the least threatened front). Settled once every front agent's plan has an area.
+  void UpdatePlanAttributes(bool force);
+  bool IsSettled() const { return m_Settled; }
+
   // --- Finished units (ai/aideployment.cpp) ---
   // Below DEFCON 4, DEFCON percent of the queued units (not the pool's), each time the one whose sub-units lag
   // furthest behind the current models on average, is scrapped; carriers and units of current models never.
@@ -322,11 +334,9 @@ private:
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
   void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
   void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
-  void AssignTransportFleets() { Step("CTorAI::AssignTransportFleets"); }
   void ClearUnitTypeCounters();
   void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
   void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }
-  void UpdatePlanAttributes(bool atSlotZ) { Step("CTorAI::UpdatePlanAttributes"); }
 
   CCountryTag m_Tag;
   uint32_t m_ReloadWord = 0;

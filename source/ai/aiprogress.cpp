@@ -89,6 +89,11 @@ struct SAgentBlock : CPersistent
     }
     if (!source.invasionTargets.empty())
       WriteIntegerList(writer, KEYWORD_INVASION, source.invasionTargets);
+    const SUnitAIPlanState& plan = source.planState;
+    const std::vector<int32_t> planValues = {plan.baseProvince,      plan.wantedTransport, Bits(plan.neededTransport),
+                                             plan.targetProvince,    Bits(plan.frontFactor), Bits(plan.threat)};
+    if (std::any_of(planValues.begin(), planValues.end(), [](int32_t value) { return value != 0; }))
+      WriteIntegerList(writer, KEYWORD_TRANSPORT, planValues);
     if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
       return;
     std::vector<int32_t> lists;
@@ -191,6 +196,20 @@ struct SAgentBlock : CPersistent
     case KEYWORD_INVASION:
       ReadIntegerList(reader, values);
       target->invasionTargets = values;
+      return;
+    case KEYWORD_TRANSPORT:
+      ReadIntegerList(reader, values);
+      if (values.size() != 6 || values[1] < 0)
+      {
+        reader.ReportMalformed();
+        return;
+      }
+      target->planState = {values[0],
+                           values[1],
+                           std::bit_cast<float>(values[2]),
+                           values[3],
+                           std::bit_cast<float>(values[4]),
+                           std::bit_cast<float>(values[5])};
       return;
     case KEYWORD_FRONT:
       ReadIntegerList(reader, values);
@@ -320,6 +339,8 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ID, country);
   if (ranThisHour)
     writer.WriteMember(KEYWORD_ACTIVE, true);
+  if (settled)
+    writer.WriteMember(KEYWORD_STANCE, true);
   if (!destinations.empty())
   {
     // Triples: the unit id's type and number, the province.
@@ -367,6 +388,9 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
     return;
   case KEYWORD_ACTIVE:
     reader.ReadBool(ranThisHour);
+    return;
+  case KEYWORD_STANCE:
+    reader.ReadBool(settled);
     return;
   case KEYWORD_TARGET:
     ReadIntegerList(reader, values);
@@ -480,6 +504,7 @@ void ForgetAIProgress(const CGameState& state) { Held().erase(&state); }
 void CTorAI::SaveProgress(SSavedCountryAI& out) const
 {
   out.country = m_Tag.GetIndex();
+  out.settled = m_Settled;
   for (const auto& [unit, province] : m_Destinations)
     out.destinations.emplace_back(CID(unit.first, unit.second), province);
   for (const auto& [unit, record] : m_UnitRecords)
@@ -514,6 +539,7 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
 void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
 {
   m_RestoredProgress = true;
+  m_Settled = saved.settled;
   // A list of another length (other ministers) leaves the ministers' start as made.
   if (saved.ministers.size() == static_cast<size_t>(m_MinisterCount) + 1)
   {
@@ -666,6 +692,7 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
   SaveIds(out.lists[SSavedAgent::LIST_AIR_UNITS], m_AirUnits);
   for (const CProvince* target : m_InvasionTargets)
     out.invasionTargets.push_back(target->GetId());
+  out.planState = m_PlanState;
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -696,6 +723,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_Reorganise = flag(FLAG_REORGANISE);
   m_MadeForFullControl = flag(FLAG_MADE_FOR_FULL_CONTROL);
   m_DivisionsAbroad = saved.divisionsAbroad;
+  m_PlanState = saved.planState;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   RestoreList(m_Divisions, saved.lists[SSavedAgent::LIST_DIVISIONS], army);

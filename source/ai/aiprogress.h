@@ -5,6 +5,7 @@
 // else on any machine reads it: it is no part of the game's checksums.
 #pragma once
 
+#include "ai/unitaiplanstate.h"
 #include "script/id.h"
 #include "script/persistent.h"
 
@@ -79,6 +80,8 @@ struct SSavedAgent
   // Heaviest first, as the agent holds them.
   std::vector<SRecord> frontRecords;
   std::vector<SRecord> defenceRecords;
+  // The transport and plan-attribute figures (ai/unitaiplanstate.h).
+  SUnitAIPlanState planState;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.
@@ -98,6 +101,8 @@ struct SSavedCountryAI : CPersistent
   int32_t country = 0;
   // The AIs had run their pass of the save's hour: the loaded game does not run it a second time.
   bool ranThisHour = false;
+  // The plan attributes were settled: they are worked out again only at the country's third hour slot.
+  bool settled = false;
   // In the unit ids' order.
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
@@ -116,7 +121,8 @@ struct SSavedCountryAI : CPersistent
   bool HasProposals() const;
   bool IsEmpty() const
   {
-    return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals();
+    return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals() &&
+           !settled;
   }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -8,6 +8,7 @@
 #include "ai/aiagent.h"
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
+#include "ai/unitaiplanstate.h"
 #include "script/id.h"
 #include "script/idlookup.h"
 
@@ -260,6 +261,15 @@ public:
   bool NeedsRepair(const CUnit* fleet) const;
   // The summed transport capacity of the fleets that may carry troops.
   int32_t GetTotalTransportCapacity() const;
+  // What its fleets carry now, as the country AI counts it.
+  int32_t GetTransportCapacity() const { return GetTotalTransportCapacity(); }
+  // The lift its target province needs while a country at war with its own, the rebels or one its strategy
+  // counts hostile holds it; 0 otherwise.
+  float GetNeededTransportCapacity() const;
+  // The agent's front faces a country at war with its own or one its strategy counts hostile.
+  bool HoldsFront() const { return m_FrontHostile; }
+  SUnitAIPlanState& GetPlanState() { return m_PlanState; }
+  const SUnitAIPlanState& GetPlanState() const { return m_PlanState; }
   const CList<CArmy*>& GetArmies() const { return m_Armies; }
   const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
   const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
@@ -485,7 +495,8 @@ private:
   bool m_FrontAtWar = false;
   bool m_FrontHostile = false;
   bool m_OwnFront = true;
-  float m_FrontCoverage = 0.0f;
+  // The front coverage lives there as the front factor.
+  SUnitAIPlanState m_PlanState;
   int32_t m_TransportsWanted = 0;
   int32_t m_ExtraDivisionsWanted = 0;
   std::map<int32_t, CAir*> m_AirBaseClaims;

@@ -128,10 +128,13 @@ protected:
 TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTripThroughTheLoadedGamesAIs)
 {
   PlayIntoTheBattle();
+  const SUnitAIPlanState plan{6, 40, 12.5f, 9, 0.75f, 0.25f};
+  AIOf("EGT").GetUnitAIs().GetHead()->value->GetPlanState() = plan;
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   const std::string progress = ProgressBlocks(text);
   ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
+  ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
@@ -151,6 +154,13 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
       again.push_back(IdText(division->GetId()));
     EXPECT_EQ(again, divisions);
+    const SUnitAIPlanState& loadedPlan = AIOf("EGT").GetUnitAIs().GetHead()->value->GetPlanState();
+    EXPECT_EQ(loadedPlan.baseProvince, plan.baseProvince);
+    EXPECT_EQ(loadedPlan.wantedTransport, plan.wantedTransport);
+    EXPECT_EQ(loadedPlan.neededTransport, plan.neededTransport);
+    EXPECT_EQ(loadedPlan.targetProvince, plan.targetProvince);
+    EXPECT_EQ(loadedPlan.frontFactor, plan.frontFactor);
+    EXPECT_EQ(loadedPlan.threat, plan.threat);
   }
 }
 
