@@ -32,6 +32,7 @@ class CAIUnit;
 class CCommand;
 class CCountry;
 class CDiplomaticAction;
+class CFixedPoint;
 class CLeader;
 class COwnerArea;
 class COwnerAreaSet;
@@ -49,6 +50,10 @@ struct CSubUnitConstructionEntry
   int32_t nPrio = 0;
   int32_t nSequence = 0;
 };
+
+// How a sub-unit type joins units when it is placed: 0 a radio type, 5 to 7 the police and militia, mountain and
+// marine types, 3 an armoured one, 1 a support type (narrower than one combat width), 4 a fast and 2 any other.
+int32_t GetDeploymentClass(const CSubUnitDefinition& type);
 
 // An area where an invasion might land, with its value and its distance by sea.
 struct SLandingArea
@@ -163,6 +168,14 @@ public:
   // Below DEFCON 4, DEFCON percent of the queued units (not the pool's), each time the one whose sub-units lag
   // furthest behind the current models on average, is scrapped; carriers and units of current models never.
   void AutoScrapUnits();
+  // The queue's entries waiting in the pool placed: a single sub-unit into the country's unit that takes it with
+  // the fewest sub-units (its make-up weighing the count, its plan's lack of the type taken off), at most a
+  // fourth sub-unit for an army; a carrier air group on an empty carrier; a whole unit at the best-fortified
+  // province of the capital's area. Each placing posted; an entry without a place stays.
+  void AutoDeployUnits();
+  // The same for the entries outside the pool, until the manpower of what was placed passes the DEFCON level's
+  // share (5 to 80 percent, 0 at DEFCON 5) of the manpower beyond the reinforcements' need.
+  void AutoDeployStrategicPool();
 
   // --- Stranded armies (ai/aistranded.cpp) ---
   // Each army in a province another country controls, in an area where the country has no business, not
@@ -296,6 +309,9 @@ public:
 
 private:
   bool IsPlayerCountry() const;
+  // One placing run over the pool's entries or the others; with the others it stops once the manpower placed
+  // passes the budget. The number placed.
+  int32_t PlaceDeployments(bool pool, CFixedPoint budget);
   // The agents and invasions made for full control go; those the player handed over or asked for stay.
   void DropFullControlAgents();
   void CreateMinisters();
@@ -311,12 +327,10 @@ private:
   void Post(std::unique_ptr<CCommand> command) const;
 
   // The unit tasks of the pass.
-  void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
   // A loaded game's player country without unit AIs: the top of each branch of active plans gets one.
   void RestorePlayerUnitAIs();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
-  void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
   void ClearInvasionExclusions();
   void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }
   void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
