@@ -152,6 +152,25 @@ public:
   // order; a province asked by two is listed twice. Empty at peace.
   void UpdateAlliedObjectives();
 
+  // --- Targets of the theatre agents (ai/aitheatretargets.cpp) ---
+  // Every agent's target lists afresh: each convoy of an enemy (at war, or a war target) listed by every agent
+  // with naval bases within 3000 of its route, its transports counted for the best placed; each enemy and each
+  // threatening country's fleet, and each fleet of the country and its war allies, to the agent whose bases in
+  // reach of it are strongest and nearest (the capital's theatre at a fifth of its distance); the oil and industry
+  // of each enemy's capital area to the agent with the most air bases within 800. The convoy loads in twentieths.
+  void AssignTheatreTargets();
+
+  // --- Objectives (ai/aiobjectives.cpp) ---
+  // The province scores afresh: each undefended capital of an enemy (at war, then each war target, both when
+  // both) and each naval base of its areas of 5 provinces or fewer, by its whole naval base levels x 100, its air
+  // base x 10 and 1000 when it supplies itself; best first.
+  void ScoreProvinces();
+  // Each headquarters of a hot theatre gets as objectives the provinces of the potential enemies' areas beyond its
+  // fronts (those facing a war or a potential enemy), by points x 20, conquest value and 100 for an allied
+  // objective, leaving a province to another theatre bordering its area whose fronts lie nearer; a cold
+  // theatre's are cleared. Posted only when the set of provinces changes.
+  void SetPlanObjectives();
+
   // --- Plans of the theatre agents (ai/aiplantasks.cpp) ---
   // Each agent with a headquarters and a base that wants more lift than its fleets carry is given, one by one,
   // the country's free idle transport fleets nearest its base and largest first (by detach and attach commands);
@@ -229,8 +248,9 @@ public:
   // The theatre changed or went: its unit AI takes its id and re-reads it, or is removed with it; without full
   // control the unit AIs before it re-plan; a live theatre that none serves gets a new one.
   void UpdateTheatreAI(CTheatre* theatre, bool removed);
-  // The fronts shared with the war ally are refreshed; nothing is planned along them yet.
-  void UpdateAlliedFronts(const CCountryTag& ally) {}
+  // Each theatre headquarters' agent whose theatre meets one of the war ally's (a shared area, or the ally's
+  // headquarters can reach its own) works out its area of operations again, once for each such theatre.
+  void UpdateAlliedFronts(const CCountryTag& ally);
   // Theatre headquarters that no theatre holds lose their agents and are disbanded (a player's not while a game
   // runs). True when the pass is to end here: an agent went from a headquarters with units below it.
   bool DisbandOrphanedHeadquarters();
@@ -332,7 +352,6 @@ private:
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
   void ClearInvasionExclusions();
-  void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }
   void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
   void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
@@ -346,8 +365,6 @@ private:
   // The country's theatre of the id number; null for none.
   CTheatre* FindTheatre(int32_t id) const;
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
-  void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
-  void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
   void ClearUnitTypeCounters();
   void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
   void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }

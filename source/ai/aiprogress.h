@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/unitaiplanstate.h"
+#include "ai/unitaitargets.h"
 #include "script/id.h"
 #include "script/persistent.h"
 
@@ -82,6 +83,8 @@ struct SSavedAgent
   std::vector<SRecord> defenceRecords;
   // The transport and plan-attribute figures (ai/unitaiplanstate.h).
   SUnitAIPlanState planState;
+  // The day's naval and air targets (ai/unitaitargets.h).
+  SUnitAITargets targets;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.
@@ -101,6 +104,8 @@ struct SSavedCountryAI : CPersistent
   int32_t country = 0;
   // The AIs had run their pass of the save's hour: the loaded game does not run it a second time.
   bool ranThisHour = false;
+  // The AI's ranking of enemy provinces to strike, best first: (province, score).
+  std::vector<std::pair<int32_t, float>> provinceScores;
   // The plan attributes were settled: they are worked out again only at the country's third hour slot.
   bool settled = false;
   // In the unit ids' order.
@@ -122,7 +127,7 @@ struct SSavedCountryAI : CPersistent
   bool IsEmpty() const
   {
     return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals() &&
-           !settled;
+           !settled && provinceScores.empty();
   }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

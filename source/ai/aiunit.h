@@ -9,6 +9,7 @@
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
 #include "ai/unitaiplanstate.h"
+#include "ai/unitaitargets.h"
 #include "script/id.h"
 #include "script/idlookup.h"
 
@@ -270,6 +271,11 @@ public:
   bool HoldsFront() const { return m_FrontHostile; }
   SUnitAIPlanState& GetPlanState() { return m_PlanState; }
   const SUnitAIPlanState& GetPlanState() const { return m_PlanState; }
+  // What the country AI's daily target assignment handed it.
+  SUnitAITargets& GetTargets() { return m_Targets; }
+  const SUnitAITargets& GetTargets() const { return m_Targets; }
+  // The sub-units of the enemy fleets among its targets that still exist.
+  int32_t CountTargetFleetSubUnits() const;
   const CList<CArmy*>& GetArmies() const { return m_Armies; }
   const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
   const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
@@ -447,7 +453,6 @@ private:
   CList<CProvince*> m_EnemyBorderProvinces;
   float m_EnemyStrengthShare = 0.0f;
   int32_t m_TransportWeightNeeded = 0;
-  int32_t m_EnemyConvoyLoad = 0;
   std::vector<CNavy*> m_Navies;
   CList<CNavy*> m_TransportNavies;
   CList<CAir*> m_AirUnitSet;
@@ -460,7 +465,6 @@ private:
   CList<CArmy*> m_AirborneDivisions;
   // Highest value first.
   std::vector<std::unique_ptr<CFrontRecord>> m_GarrisonValues;
-  CList<CProvince*> m_StrategicTargets;
   CList<CProvince*> m_EnemyFleetLocations;
   CList<CProvince*> m_InvasionTargets;
   CList<CProvince*> m_ReconnectTargets;
@@ -472,8 +476,6 @@ private:
   CProvinceFloatList m_MaritimeAirBases;
   CProvinceFloatList m_AirTransportBases;
   std::vector<int32_t> m_UnitTypeCounts;
-  CList<CID> m_EnemyConvoyIds;
-  CList<CID> m_EnemyFleetIds;
   CList<CID> m_AssignedUnitIds;
   float m_EnemyNavalStrength = 0.0f;
   float m_OwnNavalStrength = 0.0f;
@@ -497,6 +499,7 @@ private:
   bool m_OwnFront = true;
   // The front coverage lives there as the front factor.
   SUnitAIPlanState m_PlanState;
+  SUnitAITargets m_Targets;
   int32_t m_TransportsWanted = 0;
   int32_t m_ExtraDivisionsWanted = 0;
   std::map<int32_t, CAir*> m_AirBaseClaims;
