@@ -171,6 +171,15 @@ public:
   // theatre's are cleared. Posted only when the set of provinces changes.
   void SetPlanObjectives();
 
+  // --- Forces between the theatre agents (ai/aiforcebalance.cpp) ---
+  // Each free submarine fleet to the agent whose enemy convoy load most exceeds its submarines (beyond what its
+  // own agent's load keeps); then, while any agent has enemy fleets to fight, each free surface fleet to the
+  // agent whose share of those fleets most exceeds its share of the country's surface ships.
+  void BalanceFleets();
+  // A unit carrying bombers or transport planes goes to the headquarters whose plan lacks them more than its own
+  // agent's does (by more than one), or, with strike bombers, to an exposed agent from one that is not.
+  void BalanceAirUnits();
+
   // --- Plans of the theatre agents (ai/aiplantasks.cpp) ---
   // Each agent with a headquarters and a base that wants more lift than its fleets carry is given, one by one,
   // the country's free idle transport fleets nearest its base and largest first (by detach and attach commands);
@@ -329,6 +338,8 @@ public:
 
 private:
   bool IsPlayerCountry() const;
+  // A detach when the unit has a parent, then an attach under the headquarters when there is one.
+  void MoveUnitToHeadquarters(const CUnit& unit, const CUnit* headquarters);
   // One placing run over the pool's entries or the others; with the others it stops once the manpower placed
   // passes the budget. The number placed.
   int32_t PlaceDeployments(bool pool, CFixedPoint budget);
@@ -366,8 +377,6 @@ private:
   CTheatre* FindTheatre(int32_t id) const;
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
   void ClearUnitTypeCounters();
-  void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
-  void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }
 
   CCountryTag m_Tag;
   uint32_t m_ReloadWord = 0;

@@ -267,8 +267,9 @@ public:
   // The lift its target province needs while a country at war with its own, the rebels or one its strategy
   // counts hostile holds it; 0 otherwise.
   float GetNeededTransportCapacity() const;
-  // The agent's front faces a country at war with its own or one its strategy counts hostile.
-  bool HoldsFront() const { return m_FrontHostile; }
+  // The agent holds a front: its area of operations faces a country at war with its own (IsFrontHostile: also
+  // one its strategy counts hostile).
+  bool HoldsFront() const { return m_FrontAtWar; }
   SUnitAIPlanState& GetPlanState() { return m_PlanState; }
   const SUnitAIPlanState& GetPlanState() const { return m_PlanState; }
   // What the country AI's daily target assignment handed it.
