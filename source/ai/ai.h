@@ -338,6 +338,8 @@ public:
 
 private:
   bool IsPlayerCountry() const;
+  // The country's war opponents, then its strategy's war targets; with distinct each country once.
+  static std::vector<CCountryTag> ListEnemies(const CCountry& country, bool distinct);
   // A detach when the unit has a parent, then an attach under the headquarters when there is one.
   void MoveUnitToHeadquarters(const CUnit& unit, const CUnit* headquarters);
   // One placing run over the pool's entries or the others; with the others it stops once the manpower placed

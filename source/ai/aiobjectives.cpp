@@ -69,12 +69,7 @@ void CTorAI::ScoreProvinces()
   if (country == nullptr)
     return;
   // A country both at war and a war target is scored twice, as the strategy lists it twice.
-  std::vector<CCountryTag> enemies;
-  for (const CCountryTag& enemy : country->GetCurrentAtWarWith())
-    enemies.push_back(enemy);
-  for (const std::unique_ptr<CCountryWarTargetValue>& target : country->GetAIStrategy().GetWarTargets())
-    enemies.push_back(target->GetCountryTag());
-  for (const CCountryTag& tag : enemies)
+  for (const CCountryTag& tag : ListEnemies(*country, false))
   {
     const CCountry* enemy = tag.GetCountry();
     if (enemy == nullptr)

@@ -83,6 +83,18 @@ std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
 }
 } // namespace
 
+std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
+{
+  std::vector<CCountryTag> enemies;
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+    if (!distinct || !Listed(enemies, enemy))
+      enemies.push_back(enemy);
+  for (const std::unique_ptr<CCountryWarTargetValue>& target : country.GetAIStrategy().GetWarTargets())
+    if (!distinct || !Listed(enemies, target->GetCountryTag()))
+      enemies.push_back(target->GetCountryTag());
+  return enemies;
+}
+
 int32_t CAIUnit::CountTargetFleetSubUnits() const
 {
   int32_t count = 0;
@@ -99,13 +111,7 @@ void CTorAI::AssignTheatreTargets()
   if (country == nullptr)
     return;
   const CAIStrategy& strategy = country->GetAIStrategy();
-  std::vector<CCountryTag> enemies;
-  for (const CCountryTag& enemy : country->GetCurrentAtWarWith())
-    if (!Listed(enemies, enemy))
-      enemies.push_back(enemy);
-  for (const std::unique_ptr<CCountryWarTargetValue>& target : strategy.GetWarTargets())
-    if (!Listed(enemies, target->GetCountryTag()))
-      enemies.push_back(target->GetCountryTag());
+  const std::vector<CCountryTag> enemies = ListEnemies(*country, true);
   std::vector<CCountryTag> threats;
   for (const std::unique_ptr<CCountryValue>& threat : strategy.GetThreats().GetEntries())
     if (!Listed(enemies, threat->GetCountryTag()) && !Listed(threats, threat->GetCountryTag()))

@@ -105,8 +105,8 @@ protected:
         placings.push_back({deploy->GetDeploymentId(), deploy->GetTargetId(), deploy->GetLocation()});
     return placings;
   }
-  // A finished unit of the kind and sub-unit types, queued or in the pool; its entry's id.
-  CID QueueUnit(CUnit::EKind kind, const std::vector<const char*>& types, bool pool) const
+  // A unit of WMA's of the kind and sub-unit types, each with an id.
+  static std::unique_ptr<CUnit> NewUnit(CUnit::EKind kind, const std::vector<const char*>& types)
   {
     std::unique_ptr<CUnit> unit = CreateUnit(kind, Wma().GetCountryTag());
     unit->RegisterId(NewUnitId());
@@ -116,6 +116,12 @@ protected:
       subUnit->RegisterId(NewUnitId());
       unit->AddSubUnit(std::move(subUnit));
     }
+    return unit;
+  }
+  // A finished unit of the kind and sub-unit types, queued or in the pool; its entry's id.
+  CID QueueUnit(CUnit::EKind kind, const std::vector<const char*>& types, bool pool) const
+  {
+    std::unique_ptr<CUnit> unit = NewUnit(kind, types);
     auto entry = std::make_unique<CUnitDeployment>(Wma().GetCountryTag());
     entry->RegisterId(NewUnitId());
     entry->SetUnit(std::move(unit));
@@ -127,15 +133,7 @@ protected:
   // A unit of WMA's standing in Westmark, its capital.
   CUnit* Standing(CUnit::EKind kind, const std::vector<const char*>& types) const
   {
-    std::unique_ptr<CUnit> unit = CreateUnit(kind, Wma().GetCountryTag());
-    unit->RegisterId(NewUnitId());
-    for (const char* key : types)
-    {
-      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
-      subUnit->RegisterId(NewUnitId());
-      unit->AddSubUnit(std::move(subUnit));
-    }
-    CUnit* made = unit.release();
+    CUnit* made = NewUnit(kind, types).release();
     made->SetLocation(CCurrentGameState::GetInstance()->GetProvince(1));
     Wma().AddUnit(made);
     return made;

@@ -5,13 +5,7 @@
 
 #include "ai/aiunit.h"
 #include "commands/structurecommands.h"
-#include "country/country.h"
-#include "kestrellib/net/sessiontesting.h"
-#include "map/theatre.h"
-#include "source/commands/twoplayerstest.h"
-#include "state/currentgamestate.h"
-#include "support/aiobject.h"
-#include "support/commandio.h"
+#include "source/ai/egtaifixture.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -22,55 +16,15 @@
 
 namespace
 {
-CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
-CCountry& Egt() { return *Tag("EGT").GetCountry(); }
-
 const CUnit* FirstOf(const char* letters, bool (CUnit::*test)() const)
 {
-  for (const CUnit* unit : Tag(letters).GetCountry()->GetUnits())
+  for (const CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
     if ((unit->*test)())
       return unit;
   return nullptr;
 }
 
-std::string Body(const CCommand& command)
-{
-  const std::string text = TextOf(command);
-  return text.substr(0, text.find("tickstamp"));
-}
-
-class AIForceBalanceTest : public TwoPlayersTest
-{
-protected:
-  void SetUp() override
-  {
-    TwoPlayersTest::SetUp();
-    m_AI = GiveAIObject(Tag("EGT"));
-    TakeDueCommands(m_Game->GetSession());
-  }
-  void TearDown() override
-  {
-    DeleteAIObject(m_AI);
-    TwoPlayersTest::TearDown();
-  }
-  CAIUnit& Agent(CUnit* headquarters)
-  {
-    CAIUnit* agent = m_AI->CreateUnitAI(nullptr);
-    EXPECT_NE(agent, nullptr);
-    agent->SetTheatre(static_cast<int32_t>(Egt().GetAIStrategy().GetTheatres().GetHeadData()->GetId().GetNumber()));
-    agent->SetUnit(headquarters);
-    return *agent;
-  }
-  std::vector<std::string> Posted()
-  {
-    std::vector<std::string> posted;
-    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-      posted.push_back(Body(*command));
-    return posted;
-  }
-
-  CTorAI* m_AI = nullptr;
-};
+using AIForceBalanceTest = EgtAITest;
 
 TEST_F(AIForceBalanceTest, AFreeFleetGoesToTheAgentWithEnemyFleetsToFightAndNoneMovesWithoutThem)
 {
@@ -78,15 +32,15 @@ TEST_F(AIForceBalanceTest, AFreeFleetGoesToTheAgentWithEnemyFleetsToFightAndNone
   const CUnit* enemy = FirstOf("DUN", &CUnit::IsNavy);
   ASSERT_NE(fleet, nullptr);
   ASSERT_NE(enemy, nullptr);
-  CAIUnit& quiet = Agent(MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6));
-  CUnit* headquarters = Egt().GetAIStrategy().GetTheatres().GetHeadData()->GetUnit();
-  CAIUnit& fighting = Agent(headquarters);
+  CAIUnit& quiet = TheatreAgent(MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6));
+  CUnit* headquarters = Theatre().GetUnit();
+  CAIUnit& fighting = TheatreAgent(headquarters);
   m_AI->BalanceFleets();
-  EXPECT_TRUE(Posted().empty()) << "no enemy fleet to fight anywhere";
+  EXPECT_TRUE(PostedBodies().empty()) << "no enemy fleet to fight anywhere";
 
   fighting.GetTargets().enemyFleets.push_back(enemy->GetId());
   m_AI->BalanceFleets();
-  EXPECT_EQ(Posted(), std::vector<std::string>{Body(CAttachUnitCommand(fleet, headquarters))});
+  EXPECT_EQ(PostedBodies(), std::vector<std::string>{Body(CAttachUnitCommand(fleet, headquarters))});
   EXPECT_TRUE(fighting.IsReplanFlagged());
   EXPECT_FALSE(quiet.IsReplanFlagged());
 }
@@ -94,9 +48,9 @@ TEST_F(AIForceBalanceTest, AFreeFleetGoesToTheAgentWithEnemyFleetsToFightAndNone
 TEST_F(AIForceBalanceTest, AFighterGroupNeverMoves)
 {
   ASSERT_NE(FirstOf("EGT", &CUnit::IsAir), nullptr);
-  Agent(MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6));
-  Agent(Egt().GetAIStrategy().GetTheatres().GetHeadData()->GetUnit());
+  TheatreAgent(MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6));
+  TheatreAgent(Theatre().GetUnit());
   m_AI->BalanceAirUnits();
-  EXPECT_TRUE(Posted().empty());
+  EXPECT_TRUE(PostedBodies().empty());
 }
 } // namespace

@@ -5,14 +5,8 @@
 
 #include "ai/aiunit.h"
 #include "commands/plancommands.h"
-#include "country/country.h"
-#include "kestrellib/net/sessiontesting.h"
 #include "map/areaborder.h"
-#include "map/theatre.h"
-#include "province/province.h"
-#include "source/commands/twoplayerstest.h"
-#include "state/currentgamestate.h"
-#include "support/aiobject.h"
+#include "source/ai/egtaifixture.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
 
@@ -24,24 +18,9 @@
 
 namespace
 {
-CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
-CCountry& Egt() { return *Tag("EGT").GetCountry(); }
-CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
-
-class AIObjectivesTest : public TwoPlayersTest
+class AIObjectivesTest : public EgtAITest
 {
 protected:
-  void SetUp() override
-  {
-    TwoPlayersTest::SetUp();
-    m_AI = GiveAIObject(Tag("EGT"));
-    TakeDueCommands(m_Game->GetSession());
-  }
-  void TearDown() override
-  {
-    DeleteAIObject(m_AI);
-    TwoPlayersTest::TearDown();
-  }
   std::vector<std::pair<int32_t, float>> Scores() const
   {
     std::vector<std::pair<int32_t, float>> scores;
@@ -49,20 +28,7 @@ protected:
       scores.emplace_back(entry->GetProvince(), entry->GetValue());
     return scores;
   }
-  // The plan commands posted since the last call, executed.
-  int32_t ExecuteObjectiveCommands()
-  {
-    int32_t count = 0;
-    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
-      if (dynamic_cast<CSetPlanObjectivesCommand*>(command.get()) != nullptr)
-      {
-        command->Execute();
-        ++count;
-      }
-    return count;
-  }
-
-  CTorAI* m_AI = nullptr;
+  int32_t ExecuteObjectiveCommands() { return ExecutePosted<CSetPlanObjectivesCommand>(); }
 };
 
 TEST_F(AIObjectivesTest, AnUndefendedEnemyCapitalScoresItsBasesAndItsSupplyAndIsScoredAgainAsASmallAreasPort)
@@ -91,7 +57,7 @@ TEST_F(AIObjectivesTest, AnUndefendedEnemyCapitalScoresItsBasesAndItsSupplyAndIs
 // vassal of LKL's in the sample, stands on its own here: a vassal counts as its overlord, no potential enemy.
 TEST_F(AIObjectivesTest, AHotTheatresPlanTakesTheWorthwhileProvincesBeyondItsFrontAndIsPostedOnlyWhenTheyChange)
 {
-  CTheatre& theatre = *Egt().GetAIStrategy().GetTheatres().GetHeadData();
+  CTheatre& theatre = Theatre();
   while (!theatre.GetFronts().empty())
     theatre.RemoveFront(theatre.GetFronts().front().get());
   auto border = std::make_unique<CAreaBorder>();
@@ -103,10 +69,7 @@ TEST_F(AIObjectivesTest, AHotTheatresPlanTakesTheWorthwhileProvincesBeyondItsFro
   Province(9)->SetPoints(0);
   Tag("DUN").GetCountry()->SetPuppet(false);
   ASSERT_TRUE(Egt().GetAIStrategy().IsPotentialEnemy(Tag("DUN")));
-  CAIUnit* agent = m_AI->CreateUnitAI(nullptr);
-  ASSERT_NE(agent, nullptr);
-  agent->SetTheatre(static_cast<int32_t>(theatre.GetId().GetNumber()));
-  agent->SetUnit(theatre.GetUnit());
+  TheatreAgent(theatre.GetUnit());
   const CUnitPlan& plan = theatre.GetUnit()->GetPlan();
   ASSERT_TRUE(plan.GetObjectives().empty());
   m_AI->SetPlanObjectives();

@@ -6,15 +6,8 @@
 #include "ai/aiunit.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
-#include "country/country.h"
-#include "kestrellib/net/sessiontesting.h"
 #include "map/areaborder.h"
-#include "map/theatre.h"
-#include "province/province.h"
-#include "source/commands/twoplayerstest.h"
-#include "state/currentgamestate.h"
-#include "support/aiobject.h"
-#include "support/commandio.h"
+#include "source/ai/egtaifixture.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
 
@@ -26,40 +19,17 @@
 
 namespace
 {
-CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
-CCountry& Egt() { return *Tag("EGT").GetCountry(); }
-CProvince* Province(int32_t id) { return CCurrentGameState::GetInstance()->GetProvince(id); }
-
 CList<CProvince*> Provinces(const std::vector<int32_t>& ids)
 {
   CList<CProvince*> list;
   for (const int32_t id : ids)
-    list.Append(Province(id));
+    list.Append(CCurrentGameState::GetInstance()->GetProvince(id));
   return list;
 }
 
-// A command's text without what the posting adds (its stamp and sender).
-std::string Body(const CCommand& command)
-{
-  const std::string text = TextOf(command);
-  return text.substr(0, text.find("tickstamp"));
-}
-
-class AIPlanTasksTest : public TwoPlayersTest
+class AIPlanTasksTest : public EgtAITest
 {
 protected:
-  void SetUp() override
-  {
-    TwoPlayersTest::SetUp();
-    m_AI = GiveAIObject(Tag("EGT"));
-    TakeDueCommands(m_Game->GetSession());
-  }
-  void TearDown() override
-  {
-    DeleteAIObject(m_AI);
-    TwoPlayersTest::TearDown();
-  }
-  CTheatre& Theatre() { return *Egt().GetAIStrategy().GetTheatres().GetHeadData(); }
   // The theatre's borders replaced by front borders facing the countries given.
   void FrontsAgainst(const std::vector<const char*>& enemies)
   {
@@ -75,37 +45,20 @@ protected:
       theatre.AddFront(std::move(border), false);
     }
   }
-  // An agent of the theatre in the AI's list, naming the unit without taking it; its front is Eastgate and
-  // Greywall, facing Dunmere at war (the sample's history), or quiet Frosthold.
+  // An agent of the theatre whose front is Eastgate and Greywall, facing Dunmere at war, or quiet Frosthold; the
+  // headquarters' plan takes the same area.
   CAIUnit& Agent(CUnit* headquarters, bool front)
   {
-    CAIUnit* agent = m_AI->CreateUnitAI(nullptr);
-    EXPECT_NE(agent, nullptr);
-    agent->SetTheatre(static_cast<int32_t>(Theatre().GetId().GetNumber()));
-    agent->SetUnit(headquarters);
-    agent->SetOpsArea(Provinces(front ? std::vector<int32_t>{6, 8} : std::vector<int32_t>{7}));
+    CAIUnit& agent = TheatreAgent(headquarters);
+    agent.SetOpsArea(Provinces(front ? std::vector<int32_t>{6, 8} : std::vector<int32_t>{7}));
     if (headquarters != nullptr)
-      headquarters->GetPlan().SetOpsArea(agent->GetOpsProvinces());
-    return *agent;
+      headquarters->GetPlan().SetOpsArea(agent.GetOpsProvinces());
+    return agent;
   }
   CUnit* Headquarters() { return Theatre().GetUnit(); }
   // A second land headquarters of EGT's, for a second agent.
   CUnit* SecondHeadquarters() { return MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6); }
-  std::vector<std::unique_ptr<CCommand>> Posted() { return TakeDueCommands(m_Game->GetSession()); }
-  // The plan commands posted since the last call, executed; the others dropped.
-  int32_t ExecutePlanCommands()
-  {
-    int32_t count = 0;
-    for (const std::unique_ptr<CCommand>& command : Posted())
-      if (dynamic_cast<CSetPlanAttributesCommand*>(command.get()) != nullptr)
-      {
-        command->Execute();
-        ++count;
-      }
-    return count;
-  }
-
-  CTorAI* m_AI = nullptr;
+  int32_t ExecutePlanCommands() { return ExecutePosted<CSetPlanAttributesCommand>(); }
 };
 
 // With both powers 1 the ratio is 1, so the factor alone decides; a quiet front is stance 1 whatever its factor.
@@ -235,21 +188,15 @@ TEST_F(AIPlanTasksTest, TransportFleetsGoNearestAndLargestFirstUntilTheWantedLif
 
   agent.GetPlanState().baseProvince = 6;
   m_AI->AssignTransportFleets();
-  std::vector<std::string> posted;
-  for (const std::unique_ptr<CCommand>& command : Posted())
-    posted.push_back(Body(*command));
-  EXPECT_EQ(posted, (std::vector<std::string>{Body(CDetachUnitCommand(inBase)),
-                                              Body(CAttachUnitCommand(inBase, headquarters))}));
+  EXPECT_EQ(PostedBodies(), (std::vector<std::string>{Body(CDetachUnitCommand(inBase)),
+                                                     Body(CAttachUnitCommand(inBase, headquarters))}));
   EXPECT_TRUE(agent.IsReplanFlagged());
 
   agent.GetPlanState().wantedTransport = 80;
   m_AI->AssignTransportFleets();
-  posted.clear();
-  for (const std::unique_ptr<CCommand>& command : Posted())
-    posted.push_back(Body(*command));
-  EXPECT_EQ(posted, (std::vector<std::string>{Body(CDetachUnitCommand(inBase)),
-                                              Body(CAttachUnitCommand(inBase, headquarters)),
-                                              Body(CAttachUnitCommand(sample, headquarters))}))
+  EXPECT_EQ(PostedBodies(), (std::vector<std::string>{Body(CDetachUnitCommand(inBase)),
+                                                     Body(CAttachUnitCommand(inBase, headquarters)),
+                                                     Body(CAttachUnitCommand(sample, headquarters))}))
       << "each fleet once, until the lift is met";
 }
 

@@ -3,14 +3,8 @@
 #include "ai/ai.h"
 
 #include "ai/aiunit.h"
-#include "country/country.h"
 #include "economy/convoy.h"
-#include "kestrellib/net/sessiontesting.h"
-#include "map/theatre.h"
-#include "province/province.h"
-#include "source/commands/twoplayerstest.h"
-#include "state/currentgamestate.h"
-#include "support/aiobject.h"
+#include "source/ai/egtaifixture.h"
 #include "support/scriptio.h"
 #include "unit/unit.h"
 
@@ -22,42 +16,18 @@
 
 namespace
 {
-CCountryTag Tag(const char* letters) { return CCountryTag::Find(letters); }
-CCountry& Egt() { return *Tag("EGT").GetCountry(); }
-
 const CUnit* FleetOf(const char* letters)
 {
-  for (const CUnit* unit : Tag(letters).GetCountry()->GetUnits())
+  for (const CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
     if (unit->IsNavy())
       return unit;
   return nullptr;
 }
 
-class AITheatreTargetsTest : public TwoPlayersTest
+class AITheatreTargetsTest : public EgtAITest
 {
 protected:
-  void SetUp() override
-  {
-    TwoPlayersTest::SetUp();
-    m_AI = GiveAIObject(Tag("EGT"));
-    TakeDueCommands(m_Game->GetSession());
-  }
-  void TearDown() override
-  {
-    DeleteAIObject(m_AI);
-    TwoPlayersTest::TearDown();
-  }
-  // An agent of the country's theatre (or of none), in the AI's list.
-  CAIUnit& Agent(bool withTheatre)
-  {
-    CAIUnit* agent = m_AI->CreateUnitAI(nullptr);
-    EXPECT_NE(agent, nullptr);
-    const CTheatre& theatre = *Egt().GetAIStrategy().GetTheatres().GetHeadData();
-    agent->SetTheatre(withTheatre ? static_cast<int32_t>(theatre.GetId().GetNumber()) : 0);
-    return *agent;
-  }
-
-  CTorAI* m_AI = nullptr;
+  CAIUnit& Agent(bool withTheatre) { return TheatreAgent(nullptr, withTheatre); }
 };
 
 TEST_F(AITheatreTargetsTest, FleetsGoToTheFirstOfEquallyPlacedAgentsAndAnAgentWithoutATheatreGetsNothing)
