@@ -89,4 +89,19 @@ TEST_F(AIObjectivesTest, AHotTheatresPlanTakesTheWorthwhileProvincesBeyondItsFro
   ASSERT_EQ(ExecuteObjectiveCommands(), 1);
   EXPECT_TRUE(plan.GetObjectives().empty()) << "a cold theatre's are cleared";
 }
+
+// A theatre meets another when they share an area (EGT's own stands in for an ally's here) or when the other's
+// headquarters can reach its own: DUN's, beyond the front of a war, cannot.
+TEST_F(AIObjectivesTest, TheTheatreAgentsWhoseTheatreMeetsAnAllysWorkOutTheirAreaAgain)
+{
+  ASSERT_EQ(Theatre().GetUnit()->GetUnitKind(), CUnit::KIND_THEATRE);
+  TheatreAgent(Theatre().GetUnit());
+  TheatreAgent(MakeUnit(Egt(), CUnit::KIND_ARMY, {"hq_brigade"}, 6));
+  Posted();
+  m_AI->UpdateAlliedFronts(Tag("DUN"));
+  EXPECT_EQ(ExecutePosted<CSetPlanOpsAreaCommand>(), 0);
+  m_AI->UpdateAlliedFronts(Tag("EGT"));
+  EXPECT_EQ(ExecutePosted<CSetPlanOpsAreaCommand>(), 1) << "only the theatre headquarters' agent";
+  EXPECT_FALSE(Theatre().GetUnit()->GetPlan().GetOpsArea().IsEmpty());
+}
 } // namespace
