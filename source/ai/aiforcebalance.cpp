@@ -140,7 +140,6 @@ void CTorAI::BalanceFleets()
     }
   }
 
-  std::map<const CAIUnit*, SShips> held;
   std::map<const CAIUnit*, int32_t> wanted;
   int32_t totalWanted = 0;
   for (const CAIUnit* unitAI : m_UnitAIs)
@@ -148,20 +147,26 @@ void CTorAI::BalanceFleets()
     const CTheatre* theatre = unitAI->GetTheatre();
     if (theatre == nullptr || theatre->GetNavalBases().IsEmpty())
       continue;
-    SShips& ships = held[unitAI];
-    for (const CUnit* fleet : country->GetUnits())
-      if (fleet != nullptr && fleet->IsNavy() && fleet->GetAIUnit() == nullptr && ControllerOf(*fleet) == unitAI)
-      {
-        const SShips own = CountShips(*fleet);
-        ships.carriers += own.carriers;
-        ships.capitals += own.capitals;
-        ships.escorts += own.escorts;
-      }
     wanted[unitAI] = unitAI->CountTargetFleetSubUnits();
     totalWanted += wanted[unitAI];
   }
   if (totalWanted <= 0)
     return;
+  // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
+  std::map<const CAIUnit*, SShips> held;
+  for (const CUnit* fleet : country->GetUnits())
+  {
+    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
+      continue;
+    const CAIUnit* owner = ControllerOf(*fleet);
+    if (owner == nullptr || wanted.count(owner) == 0)
+      continue;
+    const SShips own = CountShips(*fleet);
+    SShips& ships = held[owner];
+    ships.carriers += own.carriers;
+    ships.capitals += own.capitals;
+    ships.escorts += own.escorts;
+  }
   // A world of transports alone has no surface ships to share; its fleets weigh as if there were one.
   const auto surfaceTotal = static_cast<float>(std::max(shipsTotal, 1));
   for (const CUnit* fleet : surfaceFleets)
@@ -219,30 +224,53 @@ void CTorAI::BalanceAirUnits()
     if (const CSubUnitDefinition* type = database->GetSubUnit(CString(key)))
     {
       tracked.push_back(static_cast<size_t>(type->GetIndex()));
-      if (strikeIndex < 0)
+      if (CString(key) == CString("bomber_strike"))
         strikeIndex = type->GetIndex();
     }
+  if (tracked.empty())
+    return;
+  // Only units carrying a tracked type can gain anything; their counts, in list order.
+  std::vector<std::pair<const CUnit*, std::vector<int32_t>>> carriers;
+  for (const CUnit* unit : country->GetUnits())
+  {
+    if (unit == nullptr || unit->GetAIUnit() != nullptr)
+      continue;
+    std::vector<int32_t> carried;
+    unit->CountSubUnitsByType(carried);
+    carried.resize(types, 0);
+    if (std::any_of(tracked.begin(), tracked.end(), [&carried](size_t type) { return carried[type] >= 1; }))
+      carriers.emplace_back(unit, std::move(carried));
+  }
+  if (carriers.empty())
+    return;
   const std::vector<int32_t> spare(types, -1000);
+  // Each headquarters' shortfall, worked out once a run: the moves change no unit before their commands run.
+  std::map<const CUnit*, std::vector<int32_t>> shortfalls;
+  const auto shortfallOf = [&](const CUnit* unit) -> const std::vector<int32_t>&
+  {
+    if (unit == nullptr)
+      return spare;
+    auto found = shortfalls.find(unit);
+    if (found == shortfalls.end())
+      found = shortfalls.emplace(unit, Shortfall(*unit, types)).first;
+    return found->second;
+  };
   std::set<const CUnit*> moved;
   for (CAIUnit* receiver : m_UnitAIs)
   {
     const CUnit* headquarters = receiver->GetUnit();
     if (headquarters == nullptr)
       continue;
-    const std::vector<int32_t> wants = Shortfall(*headquarters, types);
-    for (const CUnit* unit : country->GetUnits())
+    const std::vector<int32_t>& wants = shortfallOf(headquarters);
+    for (const auto& [unit, carried] : carriers)
     {
-      if (unit == nullptr || moved.count(unit) != 0 || unit->GetAIUnit() != nullptr)
+      if (moved.count(unit) != 0)
         continue;
       CAIAgent* top = unit->FindTopAIUnit();
       CAIUnit* owner = AsUnitAI(top);
       if (owner == receiver || (top != nullptr && owner == nullptr))
         continue;
-      const CUnit* ownerHQ = owner != nullptr ? owner->GetUnit() : nullptr;
-      const std::vector<int32_t> ownerWants = ownerHQ != nullptr ? Shortfall(*ownerHQ, types) : spare;
-      std::vector<int32_t> carried;
-      unit->CountSubUnitsByType(carried);
-      carried.resize(types, 0);
+      const std::vector<int32_t>& ownerWants = shortfallOf(owner != nullptr ? owner->GetUnit() : nullptr);
       std::vector<int32_t>& inCounts = receiver->GetSubUnitTypeCounters();
       const auto ownerCount = [owner, types](size_t type)
       {
