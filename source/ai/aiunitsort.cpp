@@ -180,6 +180,18 @@ int32_t CAIUnit::GetTotalTransportCapacity() const
   return total;
 }
 
+float CAIUnit::GetNeededTransportCapacity() const
+{
+  const CCountry* country = GetCountry();
+  const CProvince* target = ai::ProvinceById(m_PlanState.targetProvince);
+  if (country == nullptr || target == nullptr)
+    return 0.0f;
+  const CCountryTag& holder = target->GetController();
+  const bool hostile = ai::IsAtWarOrRebel(*country, holder) ||
+                       (holder.GetIndex() != country->GetCountryTag().GetIndex() && country->GetAIStrategy().IsHostile(holder));
+  return hostile ? m_PlanState.neededTransport : 0.0f;
+}
+
 void CAIUnit::ForgetSortedUnit(CUnit* unit)
 {
   if (unit == nullptr)
