@@ -265,25 +265,25 @@ void CAirOrdersView::BuildMissionList(CUnit* unit, int32_t preferred)
 
 void CAirOrdersView::OnDecreasePriority()
 {
-  m_Priority = m_Priority - 1 < 0 ? 4 : m_Priority - 1;
+  m_Priority = StepAround(m_Priority, -1, 4);
   UpdatePriorityText();
 }
 
 void CAirOrdersView::OnIncreasePriority()
 {
-  m_Priority = m_Priority + 1 > 4 ? 0 : m_Priority + 1;
+  m_Priority = StepAround(m_Priority, 1, 4);
   UpdatePriorityText();
 }
 
 void CAirOrdersView::OnDecreaseStance()
 {
-  m_Stance = m_Stance - 1 < 0 ? 2 : m_Stance - 1;
+  m_Stance = StepAround(m_Stance, -1, 2);
   UpdateStanceText();
 }
 
 void CAirOrdersView::OnIncreaseStance()
 {
-  m_Stance = m_Stance + 1 > 2 ? 0 : m_Stance + 1;
+  m_Stance = StepAround(m_Stance, 1, 2);
   UpdateStanceText();
 }
 

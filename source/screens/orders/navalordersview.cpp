@@ -167,31 +167,31 @@ void CNavalOrdersView::OnMissionSelected()
 
 void CNavalOrdersView::OnDecreasePriority()
 {
-  m_Priority = m_Priority - 1 < 0 ? 4 : m_Priority - 1;
+  m_Priority = StepAround(m_Priority, -1, 4);
   UpdatePriorityText();
 }
 
 void CNavalOrdersView::OnIncreasePriority()
 {
-  m_Priority = m_Priority + 1 > 4 ? 0 : m_Priority + 1;
+  m_Priority = StepAround(m_Priority, 1, 4);
   UpdatePriorityText();
 }
 
 void CNavalOrdersView::OnDecreaseStance()
 {
   if (m_StanceMode == MODE_STANCE)
-    m_Stance = m_Stance - 1 < 0 ? 2 : m_Stance - 1;
+    m_Stance = StepAround(m_Stance, -1, 2);
   else
-    m_TargetingIndex = m_TargetingIndex - 1 < 0 ? (m_StanceMode == MODE_LAND_TARGETING ? 3 : 4) : m_TargetingIndex - 1;
+    m_TargetingIndex = StepAround(m_TargetingIndex, -1, m_StanceMode == MODE_LAND_TARGETING ? 3 : 4);
   UpdateStanceText();
 }
 
 void CNavalOrdersView::OnIncreaseStance()
 {
   if (m_StanceMode == MODE_STANCE)
-    m_Stance = m_Stance + 1 > 2 ? 0 : m_Stance + 1;
+    m_Stance = StepAround(m_Stance, 1, 2);
   else
-    m_TargetingIndex = m_TargetingIndex + 1 > 4 ? 0 : m_TargetingIndex + 1;
+    m_TargetingIndex = StepAround(m_TargetingIndex, 1, 4);
   UpdateStanceText();
 }
 

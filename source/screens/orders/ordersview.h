@@ -112,3 +112,11 @@ private:
   CButtonObserverGlue<COrdersView> m_AcceptHandler;
   CButtonObserverGlue<COrdersView> m_CancelHandler;
 };
+
+// One step of a setting's stepper buttons over 0 … last: past either end it comes round to the other.
+inline int32_t StepAround(int32_t value, int32_t step, int32_t last)
+{
+  value += step;
+  return value < 0 ? last : value > last ? 0 : value;
+}
+
