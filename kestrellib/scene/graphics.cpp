@@ -17,7 +17,9 @@
 #include "scene/linecharttype.h"
 #include "scene/mapinfo.h"
 #include "scene/primitiveobject.h"
+#include "scene/panel.h"
 #include "scene/progressbar.h"
+#include "scene/progressbar3d.h"
 #include "scene/resizeablesprite.h"
 #include "scene/scrollingsprite.h"
 #include "scene/meshtype.h"
@@ -91,6 +93,8 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_RESIZEABLESPRITETYPE, [this] { return new CResizeableSpriteType(this); });
   RegisterElement(KEYWORD_SCROLLINGSPRITE, [this] { return new CScrollingSpriteType(this); });
   RegisterElement(KEYWORD_PROGRESSBARTYPE, [this] { return new CProgressBarType(this); });
+  RegisterElement(KEYWORD_PROGRESSBAR3DTYPE, [this] { return new CProgressBar3dType(this); });
+  RegisterElement(KEYWORD_PANELTYPE, [this] { return new CPanelType(this); });
   RegisterElement(KEYWORD_LINECHARTTYPE, [this] { return new CLineChartType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
