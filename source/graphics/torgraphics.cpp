@@ -13,6 +13,7 @@
 #include "graphics/torbitmapfont.h"
 #include "graphics/projection.h"
 #include "graphics/unitarrow.h"
+#include "graphics/weatherbillboard.h"
 #include "scene/shadowmap.h"
 #include "scene/font.h"
 #include "script/keywords.h"
@@ -43,7 +44,6 @@ bool IsPendingType(int32_t key)
 {
   switch (key)
   {
-  case KEYWORD_WEATHERBILLBOARDTYPE:
   case KEYWORD_MASKED3DFLAG:
     return true;
   default:
@@ -109,6 +109,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
   RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
   RegisterElement(KEYWORD_ARROWTYPE, [this] { return new CArrowType(this); });
   RegisterElement(KEYWORD_PROJECTIONTYPE, [this] { return new CProjectionType(this); });
+  RegisterElement(KEYWORD_WEATHERBILLBOARDTYPE, [this] { return new CWeatherBillboardType(this); });
   LoadLoadingScreens();
 }
 
@@ -143,7 +144,12 @@ CPersistent* CTorGraphics::CreateElement(ScriptReader& reader, int32_t key)
   return CGraphics::CreateElement(reader, key);
 }
 
-void CTorGraphics::RenderQueuedObjects() { DrawQueuedCounters(this); }
+void CTorGraphics::RenderQueuedObjects()
+{
+  // Right after the engine's billboards.
+  DrawWeatherBillboards(this);
+  DrawQueuedCounters(this);
+}
 
 C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* parent, C3dObject*)
 {
