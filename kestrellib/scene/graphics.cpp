@@ -29,6 +29,7 @@
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
+#include "scene/truetypefont.h"
 #include "scene/tilespritetype.h"
 #include "scene/zormeshtype.h"
 #include "script/keywords.h"
@@ -98,6 +99,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_BILLBOARDTYPE, [this] { return new CBillboardType(this); });
   RegisterElement(KEYWORD_PANELTYPE, [this] { return new CPanelType(this); });
   RegisterElement(KEYWORD_LINECHARTTYPE, [this] { return new CLineChartType(this); });
+  RegisterElement(KEYWORD_FONT, [this] { return new CTrueTypeFont(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });
