@@ -12,7 +12,8 @@ CAnimatedMapText::CAnimatedMapText(CGraphics* graphics, void* ownerList, const C
     : C3dVisibleObject(nullptr), m_Graphics(graphics), m_OwnerList(ownerList), m_Block(block), m_Maximum(maximum),
       m_Type(type), m_Fixed(fixed)
 {
-  m_Speed = type != nullptr ? type->GetSpeed() : 0.0f;
+  // Without a type the text moves at a type's default speed.
+  m_Speed = type != nullptr ? type->GetSpeed() : CAnimatedMapTextType().GetSpeed();
   const float rate = m_Speed * m_Maximum;
   m_Time = rate != 0.0f ? startProgress / rate : 0.0f;
   m_Progress = startProgress;
