@@ -12,13 +12,6 @@
 
 namespace
 {
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
-
 Vector4 ComponentsOf(const CColor& colour)
 {
   return {colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()};
@@ -40,15 +33,8 @@ void CProgressBarType::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadString(m_TextureFile2);
     break;
   case KEYWORD_SIZE:
-  {
-    CPoint<int32_t> size(m_Width, m_Height);
-    if (reader.ReadIntPoint(size))
-    {
-      m_Width = size.x;
-      m_Height = size.y;
-    }
+    ReadIntSize(reader, m_Width, m_Height);
     break;
-  }
   case KEYWORD_COLOR:
     m_Color.ReadFile(reader);
     break;
@@ -175,7 +161,10 @@ void CProgressBarType::GetSize(uint32_t& width, uint32_t& height) const
   height = static_cast<uint32_t>(std::max(m_Height, 0));
 }
 
-C2dObject* CProgressBarType::CreateSprite(C2dObject*) { return new CProgressBar(ScreenOf(m_Graphics), this); }
+C2dObject* CProgressBarType::CreateSprite(C2dObject*)
+{
+  return new CProgressBar(PackedScreenSize(m_Graphics), this);
+}
 
 CProgressBar::CProgressBar(uint32_t packedScreenSize, CProgressBarType* type)
     : C2dVisibleObject(packedScreenSize), m_Type(type)

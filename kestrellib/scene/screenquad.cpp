@@ -2,6 +2,7 @@
 
 #include "core/point.h"
 #include "scene/graphics.h"
+#include "script/scriptreader.h"
 
 #include <cmath>
 
@@ -70,4 +71,21 @@ float PickTurnedObject(const C2dObject& object, const C2dObjectType* type, float
   const auto ox = static_cast<int16_t>(turnedX - left);
   const auto oy = static_cast<int16_t>(turnedY - top);
   return type->IsTransparent(ox, oy, state) ? 0.0f : 1.0f;
+}
+
+uint32_t PackedScreenSize(CGraphics* graphics)
+{
+  CPoint<int32_t> size;
+  graphics->GetScreenSize(size);
+  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
+}
+
+bool ReadIntSize(ScriptReader& reader, int32_t& width, int32_t& height)
+{
+  CPoint<int32_t> size(width, height);
+  if (!reader.ReadIntPoint(size))
+    return false;
+  width = size.x;
+  height = size.y;
+  return true;
 }

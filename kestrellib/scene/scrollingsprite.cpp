@@ -10,16 +10,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace
-{
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
-} // namespace
-
 CScrollingSpriteType::CScrollingSpriteType(CGraphics* graphics) : m_Graphics(graphics) {}
 
 CScrollingSpriteType::~CScrollingSpriteType() { ReleaseTexture(); }
@@ -32,15 +22,8 @@ void CScrollingSpriteType::ReadMember(ScriptReader& reader, int32_t key)
     reader.ReadString(m_TextureFile);
     break;
   case KEYWORD_SIZE:
-  {
-    CPoint<int32_t> size(m_Width, m_Height);
-    if (reader.ReadIntPoint(size))
-    {
-      m_Width = size.x;
-      m_Height = size.y;
-    }
+    ReadIntSize(reader, m_Width, m_Height);
     break;
-  }
   case KEYWORD_EFFECTFILE:
     reader.ReadString(m_EffectFile);
     break;
@@ -125,7 +108,10 @@ void CScrollingSpriteType::GetSize(uint32_t& width, uint32_t& height) const
   height = static_cast<uint32_t>(std::max(m_Height, 0));
 }
 
-C2dObject* CScrollingSpriteType::CreateSprite(C2dObject*) { return new CScrollingSprite(ScreenOf(m_Graphics), this); }
+C2dObject* CScrollingSpriteType::CreateSprite(C2dObject*)
+{
+  return new CScrollingSprite(PackedScreenSize(m_Graphics), this);
+}
 
 CScrollingSprite::CScrollingSprite(uint32_t packedScreenSize, CScrollingSpriteType* type)
     : C2dVisibleObject(packedScreenSize), m_Type(type)
