@@ -149,6 +149,10 @@ CAirOrdersView::CAirOrdersView(CInGameIdler& owner, CUnit* unit, CProvince* prov
   month.AddMonths(1);
   m_EndPicker->SetDate(month);
   Show();
+  // The date windows stand where the layout's placeholders are.
+  for (const char* placeholder : {"start_widget", "end_widget"})
+    if (CIcon* stand = window != nullptr ? window->GetIcon(placeholder) : nullptr)
+      stand->Hide();
   if (m_Mission != nullptr)
     RedrawOrderRange();
   const float values[] = {0.0f, 0.016f, 0.25f};
@@ -199,8 +203,6 @@ CFixedWindow* CAirOrdersView::MakeDateWindow(const char* position, const char* p
   window->AddWindow(placeholder, dates);
   if (const auto* place = dynamic_cast<const CPositionType*>(gui->GetType(position)))
     dates->SetPositionXY(place->GetPosition().x, place->GetPosition().y);
-  if (CIcon* stand = window->GetIcon(placeholder))
-    stand->Hide();
   return dates;
 }
 

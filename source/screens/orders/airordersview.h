@@ -123,7 +123,7 @@ private:
   // The flags the area's fill left on the provinces go: they are this machine's view, and the fills of the
   // units' own orders must not meet them.
   void SettleFill() const;
-  // The date window made from the template at the layout's place, standing in for the placeholder.
+  // The date window made from the template at the layout's place, under the placeholder's name.
   CFixedWindow* MakeDateWindow(const char* position, const char* placeholder);
 
   CTorDate m_Opened;

@@ -11,7 +11,9 @@
 #include "gui/fixedwindow.h"
 #include "gui/radiobuttongroup.h"
 #include "gui/scrollbar.h"
+#include "gui/tooltipspritebutton.h"
 #include "gui/textbox.h"
+#include "graphics/provincemanager.h"
 #include "map/provincetemplate.h"
 #include "config/defines.h"
 #include "orders/airorder.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -943,4 +946,144 @@ TEST_F(AirTargetShapeTest, AWindowClosedWithTheConeReopensWithTheConeAndTheMissi
   EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
   ASSERT_NE(view->GetAirMission(), nullptr);
   EXPECT_EQ(view->GetAirMission()->GetTargetShape(), CAirOrdersView::SHAPE_CONE);
+}
+
+namespace
+{
+class AirOrdersGLTest : public SdlClickTest<AirTargetShapeTest>
+{
+protected:
+  // A point over the province off the order window, the one nearest the middle of the map right of the panels.
+  CPoint<int32_t> PointOff(int32_t id, const COrdersView* view) const
+  {
+    CPoint<int32_t> best{-1, -1};
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t y = 100; y < 700; y += 8)
+      for (int32_t x = 200; x < 1000; x += 8)
+      {
+        if (view != nullptr && view->HitTest({x, y}))
+          continue;
+        const CProvinceGraphics* entry =
+            GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), m_Screen->GetRenderView());
+        const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
+        if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
+        {
+          best = {x, y};
+          bestDistance = distance;
+        }
+      }
+    return best;
+  }
+  void RightClickOn(int32_t province, const COrdersView* view)
+  {
+    const CPoint<int32_t> point = PointOff(province, view);
+    ASSERT_NE(point.x, -1) << province << " is not on the screen";
+    Mouse().SetPosition(point);
+    Frame();
+    ASSERT_TRUE(CSdlQueueWindows::PushClick(point.x, point.y, SDL_BUTTON_RIGHT)) << SDL_GetError();
+    Frame();
+  }
+  // The provinces the map shows in the colour of the area's first province.
+  static std::vector<int32_t> TintedLike(const CAirOrder& mission)
+  {
+    const CProvinceManager& provinces = GetTorGraphicalMap()->GetProvinceManager();
+    const CProvince* first = mission.GetAreaProvinces().GetHeadData();
+    const uint32_t colour = provinces.Get(first->GetId())->GetMapColor();
+    std::vector<int32_t> ids;
+    for (const CProvinceGraphics* entry : provinces.GetEntries())
+      if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetMapColor() == colour)
+        ids.push_back(entry->GetProvinceId());
+    return ids;
+  }
+  static std::vector<int32_t> Sorted(std::vector<int32_t> ids)
+  {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+};
+} // namespace
+
+// The player right-clicks a province with the air group selected: the air window opens, a click on its cone
+// button and a right click on another province aim a cone there, tinted on the map (the golden picture); the
+// range knob dragged grows the area at once, the map's tint follows when the knob is let go, and accept gives the
+// group the mission over that area.
+TEST_F(AirOrdersGLTest, TheConeAimedByAMapClickIsTintedAndTheRangeKnobRedrawsTheTintWhenLetGo)
+{
+  Launch();
+  CUnit* group = AirGroup();
+  ASSERT_NE(group, nullptr);
+  CProvince* home = group->GetLocation();
+  CProvince* neighbour = LandNeighbour(*home);
+  ASSERT_NE(neighbour, nullptr);
+  const CPoint<int32_t> at = home->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->SetHeight(60.0f);
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  Frame();
+  SelectOnly({group});
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(RightClickOn(neighbour->GetId(), nullptr));
+  auto* view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr) << "the right click opened no air window";
+  EXPECT_EQ(view->GetTargetProvince(), neighbour);
+  if (view->FindCheckBox(CString("air_superiority")) != nullptr && view->GetSelectedKey() != CString("air_superiority"))
+    ClickRow(*view, "air_superiority");
+  ASSERT_NE(view->GetAirMission(), nullptr) << view->GetSelectedKey().GetString();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*view->GetWindow()->GetButton("cone_target_button"))));
+  EXPECT_EQ(view->GetShape(), CAirOrdersView::SHAPE_CONE);
+  ASSERT_NO_FATAL_FAILURE(RightClickOn(home->GetId(), view));
+  ASSERT_EQ(m_Screen->GetOrdersView(), view);
+  EXPECT_EQ(view->GetTargetProvince(), neighbour) << "the cone's click aims, it does not retarget";
+  const std::vector<int32_t> aimed = AreaOf(*view->GetAirMission());
+  ASSERT_FALSE(aimed.empty());
+  EXPECT_EQ(Sorted(TintedLike(*view->GetAirMission())), Sorted(aimed));
+  // The continuous box clicked clear: the two date pickers show.
+  int32_t left = 0;
+  int32_t top = 0;
+  view->GetWindow()->GetScreenPosition(left, top);
+  const uint32_t box = view->GetWindow()->GetCheckBox("continous_checkbox")->GetPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({left + PackedX(box) + 8, top + PackedY(box) + 8}));
+  EXPECT_FALSE(IsBoxChecked(*view->GetWindow(), "continous_checkbox"));
+  Frame();
+  EXPECT_TRUE(view->GetWindow()->GetWindow("end_widget")->IsVisible());
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  ExpectGoldenImage("screens/air_order_window.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The knob held and dragged: the area follows at once, the tint once it is let go.
+  CScrollbar* range = view->GetWindow()->GetScrollbar("range_slider");
+  const CPoint<int32_t> knob = CentreOf(*range->GetSlider());
+  Mouse().SetPosition(knob);
+  Frame();
+  Frame();
+  Mouse().leftDown = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(knob.x, knob.y, true)) << SDL_GetError();
+  Frame();
+  for (const int32_t step : {20, 60, 90})
+  {
+    Mouse().SetPosition({knob.x + step, knob.y});
+    Frame();
+  }
+  ASSERT_GT(view->GetRange(), 0.0f) << "the knob moved";
+  const std::vector<int32_t> grown = AreaOf(*view->GetAirMission());
+  ASSERT_NE(grown, aimed) << "the longer range reaches more";
+  EXPECT_NE(Sorted(TintedLike(*view->GetAirMission())), Sorted(grown)) << "no redraw while the knob is held";
+  Mouse().leftDown = false;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(knob.x + 90, knob.y, false)) << SDL_GetError();
+  Frame();
+  Frame();
+  EXPECT_EQ(Sorted(TintedLike(*view->GetAirMission())), Sorted(AreaOf(*view->GetAirMission())));
+
+  const std::vector<int32_t> area = AreaOf(*view->GetAirMission());
+  ASSERT_FALSE(view->GetWindow()->GetButton("accept")->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*view->GetWindow()->GetButton("accept"))));
+  EXPECT_FALSE(view->IsOpen());
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  const auto* order = dynamic_cast<const CAirOrder*>(group->GetOrder());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->GetType(), FindKeyword("air_superiority"));
+  EXPECT_EQ(AreaOf(*order), area);
 }
