@@ -187,6 +187,10 @@ public:
   int32_t GetReloadDays() const { return m_ReloadDays; }
   // The date of the silo's last launch; the date it was made before any.
   const CTorDate& GetLaunchDate() const { return m_ReloadDate; }
+  void SetLaunchDate(const CTorDate& date) { m_ReloadDate = date; }
+  // 0 idle, 1 waiting for its last missile to arrive, 2 reloading.
+  int32_t GetSiloState() const { return m_ReloadState; }
+  void SetSiloState(int32_t state) { m_ReloadState = state; }
   // The step of every game hour.
   void HourlyUpdate() {}
 
@@ -200,7 +204,6 @@ private:
   int32_t m_Ammo = 0;
   CTorDate m_ReloadDate;
   int32_t m_ReloadDays = 0;
-  // 2 while reloading is due, 0 when idle.
   int32_t m_ReloadState = 0;
   // "model" and "ammo_store" as read, until FinishRead; -1 for none.
   int32_t m_ReadModel = -1;

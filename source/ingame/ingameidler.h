@@ -153,9 +153,10 @@ public:
   CPoint<int32_t> GetScreenSize() const;
   void SetScreenSize(const CPoint<int32_t>& size) { m_ScreenSize = size; }
 
-  // The message log's entries, owned; the oldest goes beyond MAX_MESSAGE_LOG_ENTRIES.
+  // The message log's entries, owned; the oldest goes beyond MAX_MESSAGE_LOG_ENTRIES. The screen that shows the log
+  // adds the entry's lines.
   static constexpr size_t MAX_MESSAGE_LOG_ENTRIES = 200;
-  void AddMessageLogEntry(std::unique_ptr<CMessage> message);
+  virtual void AddMessageLogEntry(std::unique_ptr<CMessage> message);
   const std::deque<std::unique_ptr<CMessage>>& GetMessageLog() const { return m_MessageLog; }
 
   // Until the map shows provinces, the province the map was last centred on is kept (null before any).
@@ -193,6 +194,14 @@ public:
   }
   // Drops the armies, navies and air units from the selection.
   void ClearUnitSelection();
+
+  // The panels close and the selection clears; then a message with the extra text "open_diplomacy" selects its
+  // province and opens the diplomacy view, and "BUILDING_DONE" centres the map on its province (or the first, else
+  // the second, country's acting capital). Always true (ingame/messagesubject.cpp).
+  bool ShowMessageSubject(CMessage* message) override;
+  // A country view by its number: 0 diplomacy, 1 production, 2 technology, 3 politics, 4 espionage, 5 economy;
+  // none here, where the screen holds no views.
+  virtual void ShowCountryView(int32_t index) {}
 
   // --- The order window, which the in-game screen holds; none here ---
   // For the unit and the clicked province: kind 0 naval, 1 air, 2 land. A window of that kind stays as it is.

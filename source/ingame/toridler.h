@@ -181,6 +181,8 @@ public:
   {
     result = SToolTipText();
   }
+  // The callback of messages whose subject the in-game screen shows; true keeps the popup open.
+  virtual bool ShowMessageSubject(CMessage* message) { return true; }
   virtual void Select(CUnit* unit) {}
   virtual CProvince* GetSelectedProvince() const { return nullptr; }
   virtual CUnit* GetSelectedUnit() const { return nullptr; }

@@ -518,6 +518,9 @@ public:
   // The index into the field's units of the one shown on top of the stack.
   int32_t GetUnitOrderIndex() const { return m_UnitOrderIndex; }
   void SetUnitOrderIndex(int32_t index) { m_UnitOrderIndex = index; }
+  // A unit in the field that stands in the display order becomes the one shown on top; answers the order's size, 0
+  // for a unit not in the field.
+  int32_t SetShownUnit(const CUnit* unit);
   // Built and current level of the type; the infrastructure follows its building. With update, the owner
   // areas where the infrastructure rose from below 0.200 to above 0.100, and the modifiers. A naval base
   // where there is no port is an error line and builds nothing.

@@ -166,6 +166,16 @@ void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
     m_UnitOrder2.erase(other);
 }
 
+int32_t CProvince::SetShownUnit(const CUnit* unit)
+{
+  if (unit == nullptr || !unit->IsInTheField())
+    return 0;
+  const auto found = std::find(m_UnitOrder.begin(), m_UnitOrder.end(), unit);
+  if (found != m_UnitOrder.end())
+    m_UnitOrderIndex = static_cast<int32_t>(std::distance(m_UnitOrder.begin(), found));
+  return static_cast<int32_t>(m_UnitOrder.size());
+}
+
 void CProvince::BuildBuilding(CBuilding* type, CFixedPoint level, bool update)
 {
   CProvinceBuilding* record = GetBuilding(type);

@@ -89,8 +89,10 @@ public:
   // Shown on the local player's screen, the player's own, and not an air group flying a mission.
   bool CanSelect() const override;
   CString GetTooltip() const override { return CString(); }
-  void OnSelect(CSelection& selection) override {}
-  void OnDeselect() override {}
+  // The unit becomes the one shown on top of its province's stack, and leaves it again (unitmaporder.cpp); the
+  // projection, arrows, look and sound follow the selection on the map's side.
+  void OnSelect(CSelection& selection) override;
+  void OnDeselect() override;
   // The player's right click on a province (unitmaporder.cpp): an army halts for its own province, else moves
   // there when it may, on a new path unless append.
   void ReceiveOrder(CProvince* target, bool append, bool secondFlag) override;
@@ -887,8 +889,9 @@ public:
   CFixedPoint GetSoftness() const;
   // Takes the unit out of every fight it is in, the bombing last; quietly, no battle is decided by it.
   void LeaveAllCombats(bool quiet = false);
-  // Back to rest after a fight; nothing to show until the unit has a map object.
-  void SetIdleAnimation(bool afterBombing) {}
+  // Back to rest after a fight; a fleet leaving a fight that was no bombing stays at sea for 8 to 15 hours, drawn
+  // from the game generator on every machine.
+  void SetIdleAnimation(bool afterBombing);
   // Never null: the null leader for none. Held by id, so a leader that is gone leaves the null leader.
   CLeader* GetLeader() const;
   // A real leader, not the null one.

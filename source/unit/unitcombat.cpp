@@ -100,6 +100,8 @@ void CUnit::RemoveCombat(CCombat* combat)
     SetOrder(CreateOrder(this, KEYWORD_MOVE_ORDER, m_Base != nullptr ? m_Base->GetProvince() : nullptr));
 }
 
+void CUnit::SetIdleAnimation(bool afterBombing) {}
+
 void CUnit::LeaveAllCombats(bool quiet)
 {
   const CList<CCombat*> battles = m_Combats;

@@ -44,6 +44,10 @@ constexpr int32_t MAP_OBJECTIVE_PRIORITY = 270;
 int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ? 1 : 2; }
 } // namespace
 
+void CUnit::OnSelect(CSelection&) {}
+
+void CUnit::OnDeselect() {}
+
 void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
