@@ -82,6 +82,12 @@ void CSound::PlayDefault(int32_t index) { Play(index, 0, m_Volume, 128); }
 
 void CSound::PlayLoop(int32_t index, int32_t loop) { Play(index, loop, m_Volume, 128); }
 
+void CSound::PlayPanned(int32_t index, int32_t pan)
+{
+  Play(index, 0, m_Volume, 128);
+  SetPan(index, pan);
+}
+
 void CSound::SetMasterVolume(int32_t percent) { m_Volume = percent; }
 
 void CSound::PlayByName(const CString& name) { PlayIfIdle(GetSoundIndex(name, true)); }

@@ -35,6 +35,8 @@ public:
   // Play at the device volume, once.
   virtual void PlayDefault(int32_t index);
   virtual void PlayLoop(int32_t index, int32_t loop);
+  // Once at the device volume, placed by pan (-10000 left to 10000 right).
+  virtual void PlayPanned(int32_t index, int32_t pan);
   virtual void Stop(int32_t index) = 0;
   // Lowers a playing sound to silence over three seconds of UpdateFades time, then stops it.
   virtual void FadeOut(int32_t index) = 0;

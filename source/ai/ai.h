@@ -32,6 +32,7 @@ class CAIUnit;
 class CCommand;
 class CCountry;
 class CDiplomaticAction;
+class CFixedPoint;
 class CLeader;
 class COwnerArea;
 class COwnerAreaSet;
@@ -49,6 +50,10 @@ struct CSubUnitConstructionEntry
   int32_t nPrio = 0;
   int32_t nSequence = 0;
 };
+
+// How a sub-unit type joins units when it is placed: 0 a radio type, 5 to 7 the police and militia, mountain and
+// marine types, 3 an armoured one, 1 a support type (narrower than one combat width), 4 a fast and 2 any other.
+int32_t GetDeploymentClass(const CSubUnitDefinition& type);
 
 // An area where an invasion might land, with its value and its distance by sea.
 struct SLandingArea
@@ -147,10 +152,58 @@ public:
   // order; a province asked by two is listed twice. Empty at peace.
   void UpdateAlliedObjectives();
 
+  // --- Targets of the theatre agents (ai/aitheatretargets.cpp) ---
+  // Every agent's target lists afresh: each convoy of an enemy (at war, or a war target) listed by every agent
+  // with naval bases within 3000 of its route, its transports counted for the best placed; each enemy and each
+  // threatening country's fleet, and each fleet of the country and its war allies, to the agent whose bases in
+  // reach of it are strongest and nearest (the capital's theatre at a fifth of its distance); the oil and industry
+  // of each enemy's capital area to the agent with the most air bases within 800. The convoy loads in twentieths.
+  void AssignTheatreTargets();
+
+  // --- Objectives (ai/aiobjectives.cpp) ---
+  // The province scores afresh: each undefended capital of an enemy (at war, then each war target, both when
+  // both) and each naval base of its areas of 5 provinces or fewer, by its whole naval base levels x 100, its air
+  // base x 10 and 1000 when it supplies itself; best first.
+  void ScoreProvinces();
+  // Each headquarters of a hot theatre gets as objectives the provinces of the potential enemies' areas beyond its
+  // fronts (those facing a war or a potential enemy), by points x 20, conquest value and 100 for an allied
+  // objective, leaving a province to another theatre bordering its area whose fronts lie nearer; a cold
+  // theatre's are cleared. Posted only when the set of provinces changes.
+  void SetPlanObjectives();
+
+  // --- Forces between the theatre agents (ai/aiforcebalance.cpp) ---
+  // Each free submarine fleet to the agent whose enemy convoy load most exceeds its submarines (beyond what its
+  // own agent's load keeps); then, while any agent has enemy fleets to fight, each free surface fleet to the
+  // agent whose share of those fleets most exceeds its share of the country's surface ships.
+  void BalanceFleets();
+  // A unit carrying bombers or transport planes goes to the headquarters whose plan lacks them more than its own
+  // agent's does (by more than one), or, with strike bombers, to an exposed agent from one that is not.
+  void BalanceAirUnits();
+
+  // --- Plans of the theatre agents (ai/aiplantasks.cpp) ---
+  // Each agent with a headquarters and a base that wants more lift than its fleets carry is given, one by one,
+  // the country's free idle transport fleets nearest its base and largest first (by detach and attach commands);
+  // a fleet another agent wanting lift holds only while this one's target needs more than it has.
+  void AssignTransportFleets();
+  // With force, or until settled: every headquarters' plan gets air and naval stance 2, each agent its threat
+  // share (the power of the enemies at war across its theatre's front borders against all agents'), and each
+  // front with an area of operations a stance by its power ratio and front factor (a third of the ratio with
+  // several enemies, but for the least threatened front). Settled once every front agent's plan has an area.
+  void UpdatePlanAttributes(bool force);
+  bool IsSettled() const { return m_Settled; }
+
   // --- Finished units (ai/aideployment.cpp) ---
   // Below DEFCON 4, DEFCON percent of the queued units (not the pool's), each time the one whose sub-units lag
   // furthest behind the current models on average, is scrapped; carriers and units of current models never.
   void AutoScrapUnits();
+  // The queue's entries waiting in the pool placed: a single sub-unit into the country's unit that takes it with
+  // the fewest sub-units (its make-up weighing the count, its plan's lack of the type taken off), at most a
+  // fourth sub-unit for an army; a carrier air group on an empty carrier; a whole unit at the best-fortified
+  // province of the capital's area. Each placing posted; an entry without a place stays.
+  void AutoDeployUnits();
+  // The same for the entries outside the pool, until the manpower of what was placed passes the DEFCON level's
+  // share (5 to 80 percent, 0 at DEFCON 5) of the manpower beyond the reinforcements' need.
+  void AutoDeployStrategicPool();
 
   // --- Stranded armies (ai/aistranded.cpp) ---
   // Each army in a province another country controls, in an area where the country has no business, not
@@ -204,8 +257,9 @@ public:
   // The theatre changed or went: its unit AI takes its id and re-reads it, or is removed with it; without full
   // control the unit AIs before it re-plan; a live theatre that none serves gets a new one.
   void UpdateTheatreAI(CTheatre* theatre, bool removed);
-  // The fronts shared with the war ally are refreshed; nothing is planned along them yet.
-  void UpdateAlliedFronts(const CCountryTag& ally) {}
+  // Each theatre headquarters' agent whose theatre meets one of the war ally's (a shared area, or the ally's
+  // headquarters can reach its own) works out its area of operations again, once for each such theatre.
+  void UpdateAlliedFronts(const CCountryTag& ally);
   // Theatre headquarters that no theatre holds lose their agents and are disbanded (a player's not while a game
   // runs). True when the pass is to end here: an agent went from a headquarters with units below it.
   bool DisbandOrphanedHeadquarters();
@@ -284,6 +338,13 @@ public:
 
 private:
   bool IsPlayerCountry() const;
+  // The country's war opponents, then its strategy's war targets; with distinct each country once.
+  static std::vector<CCountryTag> ListEnemies(const CCountry& country, bool distinct);
+  // A detach when the unit has a parent, then an attach under the headquarters when there is one.
+  void MoveUnitToHeadquarters(const CUnit& unit, const CUnit* headquarters);
+  // One placing run over the pool's entries or the others; with the others it stops once the manpower placed
+  // passes the budget. The number placed.
+  int32_t PlaceDeployments(bool pool, CFixedPoint budget);
   // The agents and invasions made for full control go; those the player handed over or asked for stay.
   void DropFullControlAgents();
   void CreateMinisters();
@@ -299,14 +360,11 @@ private:
   void Post(std::unique_ptr<CCommand> command) const;
 
   // The unit tasks of the pass.
-  void AutoDeployUnits() { Step("CTorAI::AutoDeployUnits"); }
   // A loaded game's player country without unit AIs: the top of each branch of active plans gets one.
   void RestorePlayerUnitAIs();
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
-  void AutoDeployStrategicPool() { Step("CTorAI::AutoDeployStrategicPool"); }
   void ClearInvasionExclusions();
-  void AssignTheatreTargets() { Step("CTorAI::AssignTheatreTargets"); }
   void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
   void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
   void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
@@ -320,13 +378,7 @@ private:
   // The country's theatre of the id number; null for none.
   CTheatre* FindTheatre(int32_t id) const;
   void ShiftDivisionsBetweenUnitAIs() { Step("CTorAI::ShiftDivisionsBetweenUnitAIs"); }
-  void ScoreProvinces() { Step("CTorAI::ScoreProvinces"); }
-  void SetPlanObjectives() { Step("CTorAI::SetPlanObjectives"); }
-  void AssignTransportFleets() { Step("CTorAI::AssignTransportFleets"); }
   void ClearUnitTypeCounters();
-  void BalanceFleets() { Step("CTorAI::BalanceFleets"); }
-  void BalanceAirUnits() { Step("CTorAI::BalanceAirUnits"); }
-  void UpdatePlanAttributes(bool atSlotZ) { Step("CTorAI::UpdatePlanAttributes"); }
 
   CCountryTag m_Tag;
   uint32_t m_ReloadWord = 0;
@@ -377,8 +429,8 @@ private:
   CList<SLandingArea*> m_LandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
-  // By the unit id's type and number; rewritten by every AssignLeaders.
-  std::map<std::pair<uint32_t, uint32_t>, float> m_LeaderRatings;
+  // Sorted by the unit id's type and number; rewritten by every AssignLeaders.
+  std::vector<std::pair<std::pair<uint32_t, uint32_t>, float>> m_LeaderRatings;
   // By the unit id's type and number.
   std::map<std::pair<uint32_t, uint32_t>, int32_t> m_Destinations;
   std::map<std::pair<uint32_t, uint32_t>, SUnitAIRecord> m_UnitRecords;

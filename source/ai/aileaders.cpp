@@ -2,11 +2,14 @@
 // rank where leaderless headquarters need one. Both post commands; what a run has chosen stays free in the game
 // until its command runs, so each run remembers whom it gave a command already.
 #include "ai/ai.h"
+#include "ai/aiunitqueries.h"
 
 #include "commands/leadercommands.h"
 #include "country/country.h"
 #include "unit/leader.h"
 #include "unit/unit.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +21,15 @@ namespace
 bool Contains(const std::vector<const CLeader*>& leaders, const CLeader* leader)
 {
   return std::find(leaders.begin(), leaders.end(), leader) != leaders.end();
+}
+
+// The lines a walk over the units reads of each: its id, its kind and its leader's number, which lies beside its
+// parent's id.
+void PrefetchIdAndLeader(const CUnit& unit)
+{
+  PrefetchForRead(&unit);
+  PrefetchForRead(&unit.GetOwner());
+  PrefetchForRead(&unit.GetParentId());
 }
 
 // The rank a leaderless headquarters of the kind accepts (CUnit::CanBeCommandedBy); 0 for a kind that gets no
@@ -35,8 +47,10 @@ int32_t AcceptedRank(int32_t kind)
 
 float CTorAI::GetLeaderRating(const CUnit& unit) const
 {
-  const auto found = m_LeaderRatings.find({unit.GetId().GetType(), unit.GetId().GetNumber()});
-  return found != m_LeaderRatings.end() ? found->second : 0.0f;
+  const std::pair<uint32_t, uint32_t> key{unit.GetId().GetType(), unit.GetId().GetNumber()};
+  const auto found = std::lower_bound(m_LeaderRatings.begin(), m_LeaderRatings.end(), key,
+                                      [](const auto& entry, const auto& wanted) { return entry.first < wanted; });
+  return found != m_LeaderRatings.end() && found->first == key ? found->second : 0.0f;
 }
 
 void CTorAI::AssignLeaders()
@@ -45,40 +59,50 @@ void CTorAI::AssignLeaders()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  std::vector<CUnit*> units;
+  std::vector<CUnit*> leaderless;
   m_LeaderRatings.clear();
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-    {
-      units.push_back(unit);
-      m_LeaderRatings[{unit->GetId().GetType(), unit->GetId().GetNumber()}] =
-          RateLeaderForUnit(unit->GetLeader(), unit);
-    }
-  std::vector<const CLeader*> given;
-  for (const CUnit* unit : units)
+  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
+                    [this, &leaderless](CUnit& unit)
+                    {
+                      const CLeader* leader = unit.GetLeader();
+                      m_LeaderRatings.emplace_back(
+                          std::pair<uint32_t, uint32_t>{unit.GetId().GetType(), unit.GetId().GetNumber()},
+                          RateLeaderForUnit(leader, &unit));
+                      if (!leader->IsValid())
+                        leaderless.push_back(&unit);
+                    });
+  std::sort(m_LeaderRatings.begin(), m_LeaderRatings.end(),
+            [](const auto& first, const auto& second) { return first.first < second.first; });
+  // The free leaders stay free through the run (its commands run after it): found once, not once a unit.
+  std::vector<const CLeader*> candidates;
+  for (const CLeader* leader : country->GetActiveLeaders())
+    if (leader != nullptr && leader->HasRank() && leader->GetUnit() == nullptr &&
+        std::find(candidates.begin(), candidates.end(), leader) == candidates.end())
+      candidates.push_back(leader);
+  std::vector<bool> given(candidates.size(), false);
+  for (const CUnit* unit : leaderless)
   {
-    if (unit->HasLeader())
-      continue;
-    const CLeader* best = nullptr;
-    float bestRating = GetLeaderRating(*unit);
-    for (const CLeader* leader : country->GetActiveLeaders())
+    // A leaderless unit's own leader rates 0.
+    size_t best = candidates.size();
+    float bestRating = 0.0f;
+    for (size_t index = 0; index < candidates.size(); ++index)
     {
-      if (leader == nullptr || !leader->HasRank() || leader->GetUnit() != nullptr || Contains(given, leader))
+      if (given[index])
         continue;
-      const float rating = RateLeaderForUnit(leader, unit);
+      const float rating = RateLeaderForUnit(candidates[index], unit);
       const double ratio = bestRating > 0.0f ? static_cast<double>(rating) / static_cast<double>(bestRating)
                                              : static_cast<double>(rating);
       // A better leader must be clearly better: among near-equals the earlier in the list keeps the post.
       if (ratio >= 1.25)
       {
-        best = leader;
+        best = index;
         bestRating = rating;
       }
     }
-    if (best != nullptr)
+    if (best != candidates.size())
     {
-      Post(std::make_unique<CAssignLeaderCommand>(unit, best, true));
-      given.push_back(best);
+      Post(std::make_unique<CAssignLeaderCommand>(unit, candidates[best], true));
+      given[best] = true;
     }
   }
 }
@@ -90,13 +114,14 @@ void CTorAI::PromoteLeaders()
   if (country == nullptr)
     return;
   std::array<int32_t, CUnit::KIND_COUNT> leaderless{};
-  for (const CUnit* unit : country->GetUnits())
-  {
-    const int32_t kind = unit != nullptr ? unit->GetUnitKind() : -1;
-    if (kind >= 0 && kind < static_cast<int32_t>(leaderless.size()) && kind != CUnit::KIND_DIVISION &&
-        !unit->HasLeader())
-      ++leaderless[static_cast<size_t>(kind)];
-  }
+  ForEachPrefetched(ai::UnitsInListOrder(*country), PrefetchIdAndLeader,
+                    [&leaderless](const CUnit& unit)
+                    {
+                      const int32_t kind = unit.GetUnitKind();
+                      if (kind >= 0 && kind < static_cast<int32_t>(leaderless.size()) &&
+                          kind != CUnit::KIND_DIVISION && !unit.HasLeader())
+                        ++leaderless[static_cast<size_t>(kind)];
+                    });
   std::vector<const CLeader*> promoted;
   for (int32_t kind = static_cast<int32_t>(leaderless.size()) - 1; kind >= 0; --kind)
   {

@@ -89,6 +89,13 @@ struct SAgentBlock : CPersistent
     }
     if (!source.invasionTargets.empty())
       WriteIntegerList(writer, KEYWORD_INVASION, source.invasionTargets);
+    const SUnitAIPlanState& plan = source.planState;
+    const std::vector<int32_t> planValues = {plan.baseProvince,      plan.wantedTransport, Bits(plan.neededTransport),
+                                             plan.targetProvince,    Bits(plan.frontFactor), Bits(plan.threat)};
+    if (std::any_of(planValues.begin(), planValues.end(), [](int32_t value) { return value != 0; }))
+      WriteIntegerList(writer, KEYWORD_TRANSPORT, planValues);
+    if (!source.targets.IsEmpty())
+      WriteIntegerList(writer, KEYWORD_TARGET, TargetValues(source.targets));
     if ((source.flags & SSavedAgent::FRONT_KEPT) == 0)
       return;
     std::vector<int32_t> lists;
@@ -111,6 +118,55 @@ struct SAgentBlock : CPersistent
     std::vector<int32_t> defence;
     AppendRecords(defence, source.defenceRecords);
     WriteIntegerList(writer, KEYWORD_DEFENCE, defence);
+  }
+
+  // The convoy load and the lists' sizes, then the convoy ids, the fleets' ids (two numbers each) and the
+  // provinces, in the record's order.
+  static std::vector<int32_t> TargetValues(const SUnitAITargets& targets)
+  {
+    std::vector<int32_t> values = {targets.convoyLoad,
+                                   static_cast<int32_t>(targets.convoys.size()),
+                                   static_cast<int32_t>(targets.enemyFleets.size()),
+                                   static_cast<int32_t>(targets.threatFleets.size()),
+                                   static_cast<int32_t>(targets.friendlyFleets.size()),
+                                   static_cast<int32_t>(targets.strategicTargets.size()),
+                                   static_cast<int32_t>(targets.raidedZones.size())};
+    values.insert(values.end(), targets.convoys.begin(), targets.convoys.end());
+    for (const std::vector<CID>* fleets : {&targets.enemyFleets, &targets.threatFleets, &targets.friendlyFleets})
+      for (const CID& id : *fleets)
+        AppendId(values, id);
+    values.insert(values.end(), targets.strategicTargets.begin(), targets.strategicTargets.end());
+    values.insert(values.end(), targets.raidedZones.begin(), targets.raidedZones.end());
+    return values;
+  }
+  static bool ReadTargets(const std::vector<int32_t>& values, SUnitAITargets& out)
+  {
+    constexpr size_t HEAD = 7;
+    if (values.size() < HEAD || std::any_of(values.begin() + 1, values.begin() + HEAD, [](int32_t n) { return n < 0; }))
+      return false;
+    const auto size = [&values](size_t at) { return static_cast<size_t>(values[at]); };
+    if (values.size() != HEAD + size(1) + 2 * (size(2) + size(3) + size(4)) + size(5) + size(6))
+      return false;
+    out.Clear();
+    out.convoyLoad = values[0];
+    size_t at = HEAD;
+    const auto ints = [&](size_t count, std::vector<int32_t>& list)
+    {
+      list.assign(values.begin() + static_cast<std::ptrdiff_t>(at), values.begin() + static_cast<std::ptrdiff_t>(at + count));
+      at += count;
+    };
+    const auto ids = [&](size_t count, std::vector<CID>& list)
+    {
+      for (size_t n = 0; n < count; ++n, at += 2)
+        list.push_back(IdAt(values, at));
+    };
+    ints(size(1), out.convoys);
+    ids(size(2), out.enemyFleets);
+    ids(size(3), out.threatFleets);
+    ids(size(4), out.friendlyFleets);
+    ints(size(5), out.strategicTargets);
+    ints(size(6), out.raidedZones);
+    return true;
   }
 
   // Eight numbers a record: the province, the spare's and the weight's bits, the counts, and the mapped mark.
@@ -191,6 +247,25 @@ struct SAgentBlock : CPersistent
     case KEYWORD_INVASION:
       ReadIntegerList(reader, values);
       target->invasionTargets = values;
+      return;
+    case KEYWORD_TRANSPORT:
+      ReadIntegerList(reader, values);
+      if (values.size() != 6 || values[1] < 0)
+      {
+        reader.ReportMalformed();
+        return;
+      }
+      target->planState = {values[0],
+                           values[1],
+                           std::bit_cast<float>(values[2]),
+                           values[3],
+                           std::bit_cast<float>(values[4]),
+                           std::bit_cast<float>(values[5])};
+      return;
+    case KEYWORD_TARGET:
+      ReadIntegerList(reader, values);
+      if (!ReadTargets(values, target->targets))
+        reader.ReportMalformed();
       return;
     case KEYWORD_FRONT:
       ReadIntegerList(reader, values);
@@ -320,6 +395,15 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
   writer.WriteMember(KEYWORD_ID, country);
   if (ranThisHour)
     writer.WriteMember(KEYWORD_ACTIVE, true);
+  if (settled)
+    writer.WriteMember(KEYWORD_STANCE, true);
+  if (!provinceScores.empty())
+  {
+    std::vector<int32_t> values;
+    for (const auto& [province, score] : provinceScores)
+      values.insert(values.end(), {province, Bits(score)});
+    WriteIntegerList(writer, KEYWORD_VALUE, values);
+  }
   if (!destinations.empty())
   {
     // Triples: the unit id's type and number, the province.
@@ -367,6 +451,20 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
     return;
   case KEYWORD_ACTIVE:
     reader.ReadBool(ranThisHour);
+    return;
+  case KEYWORD_STANCE:
+    reader.ReadBool(settled);
+    return;
+  case KEYWORD_VALUE:
+    ReadIntegerList(reader, values);
+    if (values.size() % 2 != 0)
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    provinceScores.clear();
+    for (size_t at = 0; at < values.size(); at += 2)
+      provinceScores.emplace_back(values[at], std::bit_cast<float>(values[at + 1]));
     return;
   case KEYWORD_TARGET:
     ReadIntegerList(reader, values);
@@ -480,6 +578,9 @@ void ForgetAIProgress(const CGameState& state) { Held().erase(&state); }
 void CTorAI::SaveProgress(SSavedCountryAI& out) const
 {
   out.country = m_Tag.GetIndex();
+  out.settled = m_Settled;
+  for (const std::unique_ptr<CProvinceFloat>& score : m_ProvinceScores.GetEntries())
+    out.provinceScores.emplace_back(score->GetProvince(), score->GetValue());
   for (const auto& [unit, province] : m_Destinations)
     out.destinations.emplace_back(CID(unit.first, unit.second), province);
   for (const auto& [unit, record] : m_UnitRecords)
@@ -514,6 +615,11 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
 void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
 {
   m_RestoredProgress = true;
+  m_Settled = saved.settled;
+  m_ProvinceScores.Clear();
+  for (const auto& [province, score] : saved.provinceScores)
+    if (ai::ProvinceById(province) != nullptr)
+      m_ProvinceScores.Insert(province, score);
   // A list of another length (other ministers) leaves the ministers' start as made.
   if (saved.ministers.size() == static_cast<size_t>(m_MinisterCount) + 1)
   {
@@ -666,6 +772,8 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
   SaveIds(out.lists[SSavedAgent::LIST_AIR_UNITS], m_AirUnits);
   for (const CProvince* target : m_InvasionTargets)
     out.invasionTargets.push_back(target->GetId());
+  out.planState = m_PlanState;
+  out.targets = m_Targets;
 }
 
 void CAIUnit::RestoreProgress(const SSavedAgent& saved)
@@ -696,6 +804,8 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_Reorganise = flag(FLAG_REORGANISE);
   m_MadeForFullControl = flag(FLAG_MADE_FOR_FULL_CONTROL);
   m_DivisionsAbroad = saved.divisionsAbroad;
+  m_PlanState = saved.planState;
+  m_Targets = saved.targets;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };
   RestoreList(m_Armies, saved.lists[SSavedAgent::LIST_ARMIES], army);
   RestoreList(m_Divisions, saved.lists[SSavedAgent::LIST_DIVISIONS], army);

@@ -5,6 +5,8 @@
 // else on any machine reads it: it is no part of the game's checksums.
 #pragma once
 
+#include "ai/unitaiplanstate.h"
+#include "ai/unitaitargets.h"
 #include "script/id.h"
 #include "script/persistent.h"
 
@@ -79,6 +81,10 @@ struct SSavedAgent
   // Heaviest first, as the agent holds them.
   std::vector<SRecord> frontRecords;
   std::vector<SRecord> defenceRecords;
+  // The transport and plan-attribute figures (ai/unitaiplanstate.h).
+  SUnitAIPlanState planState;
+  // The day's naval and air targets (ai/unitaitargets.h).
+  SUnitAITargets targets;
 };
 
 // A unit's marks as the country AI keeps them; the scores as their exact bits.
@@ -98,6 +104,10 @@ struct SSavedCountryAI : CPersistent
   int32_t country = 0;
   // The AIs had run their pass of the save's hour: the loaded game does not run it a second time.
   bool ranThisHour = false;
+  // The AI's ranking of enemy provinces to strike, best first: (province, score).
+  std::vector<std::pair<int32_t, float>> provinceScores;
+  // The plan attributes were settled: they are worked out again only at the country's third hour slot.
+  bool settled = false;
   // In the unit ids' order.
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
@@ -116,7 +126,8 @@ struct SSavedCountryAI : CPersistent
   bool HasProposals() const;
   bool IsEmpty() const
   {
-    return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals();
+    return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals() &&
+           !settled && provinceScores.empty();
   }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

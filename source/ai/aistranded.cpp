@@ -5,6 +5,7 @@
 #include "ai/aioperationsarea.h"
 
 #include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
 #include "commands/disbandcommands.h"
 #include "country/country.h"
 #include "diplomacy/war.h"
@@ -12,6 +13,8 @@
 #include "province/province.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
+
+#include "core/prefetch.h"
 
 #include <memory>
 #include <vector>
@@ -162,12 +165,17 @@ void CTorAI::ReturnStrandedUnits()
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  std::vector<CUnit*> units;
-  for (CUnit* unit : country->GetUnits())
-    if (unit != nullptr)
-      units.push_back(unit);
-  for (CUnit* unit : units)
+  // Most armies stand at home: the walk reads each unit's kind and place and its province's controller, asked for
+  // from memory some units ahead.
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  for (size_t index = 0; index < units.size(); ++index)
   {
+    if (index + 16 < units.size())
+      PrefetchForRead(&units[index + 16]->GetOwner());
+    if (index + 8 < units.size())
+      if (const CProvince* ahead = units[index + 8]->GetLocation())
+        PrefetchForRead(&ahead->GetController());
+    CUnit* unit = units[index];
     const CProvince* location = unit->GetLocation();
     if (location == nullptr || !unit->IsArmy() || location->GetController() == m_Tag ||
         location->GetController().GetCountry() == nullptr)

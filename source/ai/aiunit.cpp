@@ -214,7 +214,7 @@ void CAIUnit::Update()
   if (hour == home.h9)
     CalcProtectAreas();
   const bool full = hour == home.h6 || m_FullPass;
-  m_FrontCoverage = CalcFrontCoverage();
+  m_PlanState.frontFactor = CalcFrontCoverage();
   if (m_ResortUnits || hour == home.h9 || full)
     SortUnits();
   UpdateThreatenedProvinces();

@@ -8,6 +8,8 @@
 #include "ai/aiagent.h"
 #include "ai/provincefloat.h"
 #include "ai/unitairecord.h"
+#include "ai/unitaiplanstate.h"
+#include "ai/unitaitargets.h"
 #include "script/id.h"
 #include "script/idlookup.h"
 
@@ -260,6 +262,21 @@ public:
   bool NeedsRepair(const CUnit* fleet) const;
   // The summed transport capacity of the fleets that may carry troops.
   int32_t GetTotalTransportCapacity() const;
+  // What its fleets carry now, as the country AI counts it.
+  int32_t GetTransportCapacity() const { return GetTotalTransportCapacity(); }
+  // The lift its target province needs while a country at war with its own, the rebels or one its strategy
+  // counts hostile holds it; 0 otherwise.
+  float GetNeededTransportCapacity() const;
+  // The agent holds a front: its area of operations faces a country at war with its own (IsFrontHostile: also
+  // one its strategy counts hostile).
+  bool HoldsFront() const { return m_FrontAtWar; }
+  SUnitAIPlanState& GetPlanState() { return m_PlanState; }
+  const SUnitAIPlanState& GetPlanState() const { return m_PlanState; }
+  // What the country AI's daily target assignment handed it.
+  SUnitAITargets& GetTargets() { return m_Targets; }
+  const SUnitAITargets& GetTargets() const { return m_Targets; }
+  // The sub-units of the enemy fleets among its targets that still exist.
+  int32_t CountTargetFleetSubUnits() const;
   const CList<CArmy*>& GetArmies() const { return m_Armies; }
   const CList<CArmy*>& GetDivisions() const { return m_Divisions; }
   const CList<CArmy*>& GetReserveDivisions() const { return m_ReserveDivisions; }
@@ -306,6 +323,9 @@ public:
   // The divisions the province can take against its enemy neighbours: 0 without one, unless it lies in the area
   // of operations.
   int32_t CalcFrontCapacity(const CProvince* province) const;
+  // The same, the area of operations read from the ids of its provinces, sorted, instead of from its list: the
+  // front's walk asks it for every front province.
+  int32_t CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const;
   // The division may go: it is not retreating, not defending (with checkDefence), and enough others stay to
   // face the enemy next door.
   bool CanLeaveProvince(const CUnit* division, const CList<CArmy*>* leaving, bool needCover, bool checkDefence) const;
@@ -437,7 +457,6 @@ private:
   CList<CProvince*> m_EnemyBorderProvinces;
   float m_EnemyStrengthShare = 0.0f;
   int32_t m_TransportWeightNeeded = 0;
-  int32_t m_EnemyConvoyLoad = 0;
   std::vector<CNavy*> m_Navies;
   CList<CNavy*> m_TransportNavies;
   CList<CAir*> m_AirUnitSet;
@@ -450,7 +469,6 @@ private:
   CList<CArmy*> m_AirborneDivisions;
   // Highest value first.
   std::vector<std::unique_ptr<CFrontRecord>> m_GarrisonValues;
-  CList<CProvince*> m_StrategicTargets;
   CList<CProvince*> m_EnemyFleetLocations;
   CList<CProvince*> m_InvasionTargets;
   CList<CProvince*> m_ReconnectTargets;
@@ -462,8 +480,6 @@ private:
   CProvinceFloatList m_MaritimeAirBases;
   CProvinceFloatList m_AirTransportBases;
   std::vector<int32_t> m_UnitTypeCounts;
-  CList<CID> m_EnemyConvoyIds;
-  CList<CID> m_EnemyFleetIds;
   CList<CID> m_AssignedUnitIds;
   float m_EnemyNavalStrength = 0.0f;
   float m_OwnNavalStrength = 0.0f;
@@ -485,7 +501,9 @@ private:
   bool m_FrontAtWar = false;
   bool m_FrontHostile = false;
   bool m_OwnFront = true;
-  float m_FrontCoverage = 0.0f;
+  // The front coverage lives there as the front factor.
+  SUnitAIPlanState m_PlanState;
+  SUnitAITargets m_Targets;
   int32_t m_TransportsWanted = 0;
   int32_t m_ExtraDivisionsWanted = 0;
   std::map<int32_t, CAir*> m_AirBaseClaims;

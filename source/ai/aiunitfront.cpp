@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
 #include "commands/plancommands.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -772,7 +773,7 @@ void CAIUnit::CalcProtectAreas()
       if (group == nullptr || Holds(groups, group))
         continue;
       groups.push_back(group);
-      if (COwnerArea::GetTotalProvinceCount(group->GetAreas()) > 1)
+      if (ai::HoldMoreThanOneProvince(group->GetAreas()))
         theatre->CollectClaimedAreas(group->GetAreas(), m_ProtectAreas);
     }
   }

@@ -71,6 +71,17 @@ void InsertByWeight(std::vector<CFrontRecord*>& list, CFrontRecord* record)
 }
 
 CString NameOf(const CUnit& unit) { return unit.GetName(); }
+
+// The ids of the listed provinces, sorted: a look-up by halving where the list would be walked.
+std::vector<int32_t> SortedIds(const CList<CProvince*>& provinces)
+{
+  std::vector<int32_t> ids;
+  for (const CProvince* province : provinces)
+    if (province != nullptr)
+      ids.push_back(province->GetId());
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
 } // namespace
 
 void CAIUnit::SetFrontWeights(std::vector<std::unique_ptr<CFrontRecord>> records)
@@ -386,6 +397,8 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
   const auto accepts = [this](const CFrontRecord& record)
   { return record.weight >= 1.0f || m_TotalFrontWeight < 1.0f; };
 
+  const std::vector<int32_t> opsIds = SortedIds(m_OpsProvinces);
+
   // The wanted counts by weight; what truncation leaves over is carried to the records wanting least.
   double carry = 0.0;
   for (const std::unique_ptr<CFrontRecord>& record : front)
@@ -394,7 +407,7 @@ bool CAIUnit::ProcessFrontMovement(const std::vector<std::unique_ptr<CFrontRecor
       continue;
     record->assigned = 0;
     record->present = 0;
-    record->capacity = CalcFrontCapacity(record->province);
+    record->capacity = CalcFrontCapacity(record->province, opsIds);
     record->wanted = 0;
     if (record->capacity == 0 || (record->weight < 1.0f && m_TotalFrontWeight >= 1.0f) || m_TotalFrontWeight <= 0.0f)
       continue;
@@ -673,10 +686,14 @@ bool CAIUnit::ReinforceFront(CProvince* province, int32_t assigned, int32_t want
 
 int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
 {
+  return CalcFrontCapacity(province, SortedIds(m_OpsProvinces));
+}
+
+int32_t CAIUnit::CalcFrontCapacity(const CProvince* province, const std::vector<int32_t>& opsIds) const
+{
   const CCountry* country = GetCountry();
   if (country == nullptr || province == nullptr)
     return 0;
-  int32_t units = 0;
   bool any = false;
   bool small = true;
   bool port = false;
@@ -685,15 +702,12 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
     if (!country->IsEnemy(neighbour->GetController()))
       return;
     any = true;
-    for (const CUnit* unit : neighbour->GetUnits())
-      if (unit->IsArmy())
-        ++units;
     const COwnerArea* area = neighbour->GetOwnerArea();
     const bool smallArea = area != nullptr && area->GetProvinceCount() < 6;
     small = small && smallArea;
     port = port || (smallArea && !area->IsLandlocked());
   });
-  if (!any && !m_OpsProvinces.Contains(const_cast<CProvince*>(province)))
+  if (!any && !std::binary_search(opsIds.begin(), opsIds.end(), province->GetId()))
     return 0;
   int32_t capacity = 20;
   if (const float penalty = -Value(GetDefine(DEFINE_MILITARY_BASE_STACKING_PENALTY)); penalty > 0.0f)
@@ -703,6 +717,15 @@ int32_t CAIUnit::CalcFrontCapacity(const CProvince* province) const
     capacity = 1;
   if (any && small)
   {
+    // The enemy's armies next door count only against small areas: counted here, not for every front province.
+    int32_t units = 0;
+    ForEachLandNeighbour(province, [&](const CProvince* neighbour)
+    {
+      if (country->IsEnemy(neighbour->GetController()))
+        for (const CUnit* unit : neighbour->GetUnits())
+          if (unit->IsArmy())
+            ++units;
+    });
     units = std::max(units, 1);
     if (port)
       units *= 2;

@@ -6,6 +6,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aistrategy.h"
+#include "ai/aiunitqueries.h"
 #include "core/fixedpoint.h"
 #include "core/log.h"
 #include "country/country.h"
@@ -212,7 +213,7 @@ int32_t CAIUnit::CalcNeededAreaDivs(const COwnerArea* area, int32_t* strength, C
 
   // The protected areas of the same group, each counted once.
   if (const CSupplierArea* group = area->GetSupplierArea();
-      group != nullptr && COwnerArea::GetTotalProvinceCount(group->GetAreas()) > 1)
+      group != nullptr && ai::HoldMoreThanOneProvince(group->GetAreas()))
   {
     // A copy: the walk below reaches other areas' estimates, which leave the list as it is.
     const CList<COwnerArea*> protectedAreas = m_ProtectAreas;

@@ -2,6 +2,7 @@
 
 #include "combat/combat.h"
 #include "country/country.h"
+#include "map/areas.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
 #include "unit/unit.h"
@@ -15,6 +16,28 @@ bool CanLeaveCombat(const CUnit& unit)
     return true;
   for (const CCombat* combat : unit.GetCombats())
     if (combat != nullptr && combat->AllowsMovement())
+      return true;
+  return false;
+}
+
+std::vector<CUnit*> UnitsInListOrder(const CCountry& country)
+{
+  std::vector<CUnit*> units;
+  units.reserve(static_cast<size_t>(country.GetUnitRoster().GetSize()));
+  country.GetUnitRoster().ForEach(
+      [&units](CUnit* unit)
+      {
+        if (unit != nullptr)
+          units.push_back(unit);
+      });
+  return units;
+}
+
+bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas)
+{
+  int32_t total = 0;
+  for (const COwnerArea* area : areas)
+    if (area->IsValid() && (total += area->GetProvinceCount()) > 1)
       return true;
   return false;
 }

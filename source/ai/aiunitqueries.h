@@ -4,10 +4,14 @@
 
 #include "types/countrytag.h"
 
+#include <vector>
+
 class CCountry;
+class COwnerArea;
 class CProvince;
 class CProvinceTemplate;
 class CUnit;
+template <typename T> class CList;
 
 namespace ai
 {
@@ -21,4 +25,9 @@ bool IsAtWarOrRebel(const CCountry& country, const CCountryTag& other);
 // Land units, and land units of more than one sub-unit, standing in the province.
 int32_t CountArmiesIn(const CProvince* province);
 int32_t CountDivisionsIn(const CProvince* province);
+// The country's units in its list's order, read from its roster, which holds them without the list's nodes: a
+// walk over them waits for no node, and can ask for the units' own lines a few units ahead.
+std::vector<CUnit*> UnitsInListOrder(const CCountry& country);
+// The valid areas of the list hold more than one province between them; the walk stops at the second.
+bool HoldMoreThanOneProvince(const CList<COwnerArea*>& areas);
 } // namespace ai

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -179,6 +180,18 @@ int32_t CAIUnit::GetTotalTransportCapacity() const
   return total;
 }
 
+float CAIUnit::GetNeededTransportCapacity() const
+{
+  const CCountry* country = GetCountry();
+  const CProvince* target = ai::ProvinceById(m_PlanState.targetProvince);
+  if (country == nullptr || target == nullptr)
+    return 0.0f;
+  const CCountryTag& holder = target->GetController();
+  const bool hostile = ai::IsAtWarOrRebel(*country, holder) ||
+                       (holder.GetIndex() != country->GetCountryTag().GetIndex() && country->GetAIStrategy().IsHostile(holder));
+  return hostile ? m_PlanState.neededTransport : 0.0f;
+}
+
 void CAIUnit::ForgetSortedUnit(CUnit* unit)
 {
   if (unit == nullptr)
@@ -244,18 +257,14 @@ void CAIUnit::SortUnits()
   const COwnerArea* capitalArea = country->GetCapitalArea();
   // Reserve divisions by the province they stand in.
   std::map<int32_t, int32_t> reserveCount;
+  // Each division's condition as the walk found it, for the releases and fills below that weigh every reserve
+  // or line division once for each division they move: nothing here changes a condition.
+  std::vector<std::pair<const CArmy*, SCondition>> conditions;
   const auto locationId = [](const CUnit& unit) { return unit.GetLocation() != nullptr ? unit.GetLocation()->GetId() : 0; };
 
   // Every unit of the country is asked about, each from memory: their lines are asked for a few units on. The
   // roster holds the list's units in its order without its nodes, each a wait of its own.
-  std::vector<CUnit*> units;
-  units.reserve(static_cast<size_t>(country->GetUnitRoster().GetSize()));
-  country->GetUnitRoster().ForEach(
-      [&units](CUnit* unit)
-      {
-        if (unit != nullptr)
-          units.push_back(unit);
-      });
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
   for (size_t index = 0; index < units.size(); ++index)
   {
     if (index + 8 < units.size())
@@ -325,6 +334,7 @@ void CAIUnit::SortUnits()
     if (outside)
       was = false;
     const SCondition condition = ConditionOf(*army);
+    conditions.emplace_back(army, condition);
     // A reserve division that has recovered goes back to the line at once rather than waiting for the release.
     const bool recovered = condition.strength >= recoveredStrength && condition.organisation >= 0.65f;
     bool reserve = was && !recovered;
@@ -371,6 +381,16 @@ void CAIUnit::SortUnits()
   transportNavies.DropRest();
   invasionTargets.DropRest();
 
+  std::sort(conditions.begin(), conditions.end(),
+            [](const auto& first, const auto& second) { return std::less<>()(first.first, second.first); });
+  const auto conditionOf = [&conditions](const CArmy& division)
+  {
+    const auto found =
+        std::lower_bound(conditions.begin(), conditions.end(), &division,
+                         [](const auto& entry, const CArmy* sought) { return std::less<>()(entry.first, sought); });
+    return found != conditions.end() && found->first == &division ? found->second : ConditionOf(division);
+  };
+
   // The reserve's size.
   int32_t wanted = -2;
   const int32_t line = m_LineDivisions.GetSize();
@@ -395,7 +415,7 @@ void CAIUnit::SortUnits()
     float bestSum = 0.0f;
     for (CArmy* division : m_ReserveDivisions)
     {
-      const SCondition condition = ConditionOf(*division);
+      const SCondition condition = conditionOf(*division);
       if (condition.strength < 0.33f || condition.organisation < 0.75f)
         continue;
       const float sum = condition.strength + condition.organisation;
@@ -450,7 +470,7 @@ void CAIUnit::SortUnits()
         continue;
       if (enemyGround && (dest->HasCombat(CCombat::KIND_LAND) || ai::CountDivisionsIn(dest) < 2))
         continue;
-      const SCondition condition = ConditionOf(*division);
+      const SCondition condition = conditionOf(*division);
       float score = (1.0f - condition.organisation + 1.0f - condition.strength) * 5.0f;
       if (division->GetAttackDelay() > CFixedPoint())
         score += 1.0f;

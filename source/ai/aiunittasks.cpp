@@ -2,6 +2,7 @@
 // of a landless country for its faction, the pride of the fleet and the allies' objectives. What changes the game
 // is posted as a command.
 #include "ai/ai.h"
+#include "ai/aiunitqueries.h"
 
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
@@ -13,22 +14,10 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
+#include "core/prefetch.h"
+
 #include <memory>
 #include <vector>
-
-namespace
-{
-// The country's units as they stand: posting changes nothing before the commands run, but a copy keeps the walk
-// off the list.
-std::vector<CUnit*> UnitsOf(const CCountry& country)
-{
-  std::vector<CUnit*> units;
-  for (CUnit* unit : country.GetUnits())
-    if (unit != nullptr)
-      units.push_back(unit);
-  return units;
-}
-} // namespace
 
 void CTorAI::RefreshUnitDestinations()
 {
@@ -46,7 +35,7 @@ void CTorAI::SendUnitsToFactionAllies()
   if (faction == nullptr || !faction->IsValid() || !country->HasAI())
     return;
   const CCountryTag leader = faction->GetFactionLeader();
-  for (const CUnit* unit : UnitsOf(*country))
+  for (const CUnit* unit : ai::UnitsInListOrder(*country))
   {
     if (unit->GetUnitKind() == CUnit::KIND_THEATRE)
       continue;
@@ -80,9 +69,14 @@ void CTorAI::UpdatePrideOfTheFleet()
     return;
   int64_t best = 0;
   const CSubUnit* chosen = nullptr;
-  for (const CUnit* unit : country->GetUnits())
+  // Most units are no fleets: each unit's kind is asked for from memory some units ahead.
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  for (size_t index = 0; index < units.size(); ++index)
   {
-    if (unit == nullptr || !unit->IsNavy())
+    if (index + 16 < units.size())
+      PrefetchForRead(&units[index + 16]->GetOwner());
+    const CUnit* unit = units[index];
+    if (!unit->IsNavy())
       continue;
     for (const std::unique_ptr<CSubUnit>& ship : unit->GetSubUnits())
     {

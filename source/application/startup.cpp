@@ -11,12 +11,14 @@
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
 #include "graphics/maptext.h"
+#include "graphics/nuclearmark.h"
 #include "graphics/torgraphics.h"
 #include "log/logcategories.h"
 #include "lua/luainterface.h"
 #include "lua_src/lua_ai.h"
 #include "net/session.h"
 #include "nuclear/doomsdayclock.h"
+#include "province/nuclearlaunch.h"
 #include "script/id.h"
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"
@@ -119,6 +121,7 @@ std::unique_ptr<CTorApplication> RunStartSteps(const SGameStart& start)
   SetDisplayGrammar(STextGrammar{settings.GetGui().GetLanguage(), 0, 0, 0});
   SetLuaRegistration(RegisterGameLua);
   CMessageHandler::SetMapTextMaker(ShowMessageMapText);
+  SetNuclearMarkMaker(ShowNuclearMarkOnMap);
   SetLuaAIStartScript(GetAutoexecScriptPath);
   CDirectorySettings* directories = CreateDirectorySettings();
   ApplyMod(start.modName, *directories, settings);

@@ -403,11 +403,16 @@ void CCombat::AddInfoLine(const CString& text)
     stamp += FormatFixedPoint(m_Distance, 2);
     stamp += "\xA7W km";
     m_InfoLines.Append(stamp);
+    if (CInGameIdler* idler = GetKind() == KIND_NAVAL ? Controller() : nullptr)
+      idler->AddCombatLogLine(this, stamp);
   }
   CString line("          ");
   line += text;
   m_InfoLines.Append(line);
   m_LastInfoHour = hour;
+  if (GetKind() == KIND_NAVAL)
+    if (CInGameIdler* idler = Controller())
+      idler->AddCombatLogLine(this, line);
   if (IsLogCategoryEnabled(LOG_COMBAT))
     KLOG(LOG_COMBAT) << text << std::endl;
 }

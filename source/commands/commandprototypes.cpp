@@ -14,6 +14,7 @@
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
 #include "commands/militiacommands.h"
+#include "commands/missioncommand.h"
 #include "commands/nuclearcommands.h"
 #include "commands/occupationcommands.h"
 #include "commands/plancommands.h"
@@ -202,7 +203,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
     {"CToggleAutoAssignLeadersCommand", "auto_assign_leaders", KEYWORD_AUTO_ASSIGN_LEADERS, false, &Create<CToggleAutoAssignLeadersCommand>},
     {"CConquerProvinceCommand", "conquercommand", KEYWORD_CONQUERCOMMAND, false,
      &Create<CConquerProvinceCommand>},
-    {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false, nullptr},
+    {"CCancelMissionCommand", "cancel_mission_command", KEYWORD_CANCEL_MISSION_COMMAND, false,
+     &Create<CCancelMissionCommand>},
     {"CChangeFoG", "changefog", KEYWORD_CHANGEFOG, false, &Create<CChangeFoG>},
     {"CExecuteRebelAcceptanceCommand", "execute_rebel_acceptance_command", KEYWORD_EXECUTE_REBEL_ACCEPTANCE_COMMAND,
      false, &Create<CExecuteRebelAcceptanceCommand>},

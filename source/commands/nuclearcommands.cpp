@@ -187,6 +187,7 @@ void CCreateNuclearMissileStrikeCommand::Execute()
   CSpecialBuilding& silo = *launch->GetSpecialBuilding();
   const CSubUnit& held = *silo.GetSubUnit();
   const CFixedPoint power = PowerOf(held.GetDefinition());
+  silo.SetLaunchDate(arrival);
   silo.SetAmmo(silo.GetAmmo() - 1);
   forces.AddICBMs(-1, &today);
   const CString weapon = silo.GetModel() != nullptr ? silo.GetModel()->GetDisplayName() : CString("N/A");
@@ -194,6 +195,8 @@ void CCreateNuclearMissileStrikeCommand::Execute()
   forces.AddNuclearPower(-power);
   if (defender != nullptr)
     defender->NotifyLaunch(target->GetController(), *launch, *target, weapon);
+  // A missile that strikes in its launch hour leaves the silo reloading at once; any other, waiting for it.
+  silo.SetSiloState(type.GetActivationTime() < 1 ? 2 : 1);
 }
 
 void CCreateNuclearMissileStrikeCommand::WriteMembers(ScriptWriter& writer) const

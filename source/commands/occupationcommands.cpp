@@ -10,6 +10,7 @@
 #include "province/province.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
@@ -96,7 +97,7 @@ void CToggleMobilizationCommand::Execute()
   const bool ours = local.GetIndex() != 0 && local.GetIndex() == m_Country.GetIndex();
   const char* type = m_Mobilize ? (ours ? "WE_MOBILIZE" : "OTHER_MOBILIZE") : (ours ? "WE_DEMOBILIZE" : "OTHER_DEMOBILIZE");
   CMessageHandler& handler = CMessageHandler::Get();
-  handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, m_Country, nullptr, CCountryTag()));
+  HandleSubjectMessage(CMessage(handler.FindMessageType(CString(type)), variables, m_Country, nullptr, CCountryTag()));
 
   if (m_Mobilize)
     return;

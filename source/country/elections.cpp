@@ -8,6 +8,7 @@
 #include "messages/messagehandler.h"
 #include "politics/ideology.h"
 #include "politics/law.h"
+#include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -23,15 +24,19 @@ constexpr int32_t MIN_ELECTION_RANDOMNESS_RAW = 10;
 
 CString Localised(const char* key) { return GetText(TEXT_TAG, key).ToString(GetDisplayGrammar()); }
 
-// The message takes the result data.
+// The message takes the result data; with subject, its answer is the in-game screen's.
 void SendMessage(const char* typeName, TextVariableList variables, const CCountryTag& first, const CCountryTag& second,
-                 int32_t layout = -1, CIdeologyData* result = nullptr)
+                 int32_t layout = -1, CIdeologyData* result = nullptr, bool subject = false)
 {
   CMessageHandler& handler = CMessageHandler::Get();
   CMessageType* type = handler.FindMessageType(CString(typeName));
   if (layout >= 0)
     type->SetLayout(layout);
-  handler.HandleMessage(CMessage(type, variables, first, nullptr, second, CString(), CID(), result));
+  const CMessage message(type, variables, first, nullptr, second, CString(), CID(), result);
+  if (subject)
+    HandleSubjectMessage(message);
+  else
+    handler.HandleMessage(message);
 }
 
 // The whole factor by which a party's popularity counts: 1 up to the randomness, drawn from the game generator.
@@ -93,7 +98,7 @@ void CCountry::HoldElection(bool isPlayerCountry)
   };
   // The popup's chart shows the result per ideology as it stands now.
   SendMessage("ELECTIONRESULTS", std::move(variables), NULL_COUNTRY_TAG, NULL_COUNTRY_TAG,
-              CMessageType::LAYOUT_ELECTION_RESULT, new CIdeologyData(weights));
+              CMessageType::LAYOUT_ELECTION_RESULT, new CIdeologyData(weights), true);
 }
 
 void CCountry::UpdateTriggeredModifiers()

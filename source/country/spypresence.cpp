@@ -17,6 +17,7 @@
 #include "politics/ideology.h"
 #include "province/province.h"
 #include "script/keywords.h"
+#include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -106,7 +107,7 @@ void Report(const char* type, TextVariableList variables, const CCountryTag& act
             const CCountryTag& recipient)
 {
   CMessageHandler& handler = CMessageHandler::Get();
-  handler.HandleMessage(CMessage(handler.FindMessageType(CString(type)), variables, actor, province, recipient));
+  HandleSubjectMessage(CMessage(handler.FindMessageType(CString(type)), variables, actor, province, recipient));
 }
 
 // Visits, in index order, the countries whose spies in the target may stand above level 0: the target's list of

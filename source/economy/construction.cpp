@@ -14,6 +14,7 @@
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
 #include "script/wholestring.h"
+#include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
 #include "text/localisedtext.h"
@@ -145,7 +146,7 @@ void CConstruction::PostDone(const CString& name) const
     return;
   CMessageHandler& handler = CMessageHandler::Get();
   const TextVariableList variables = {{CString("NAME"), name}, {CString("PROV"), m_Location->GetName()}};
-  handler.HandleMessage(CMessage(handler.FindMessageType(CString("BUILDING_DONE")), variables, owner, m_Location, owner));
+  HandleSubjectMessage(CMessage(handler.FindMessageType(CString("BUILDING_DONE")), variables, owner, m_Location, owner));
 }
 
 CTorDate CConstruction::GetEstimatedCompletionDate(const CTorDate& today) const

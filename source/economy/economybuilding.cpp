@@ -583,6 +583,12 @@ void CSpecialBuilding::WriteMembers(ScriptWriter& writer) const
   {
     writer.WriteMember(KEYWORD_MODEL, m_Model->GetIndex());
     writer.WriteMember(KEYWORD_AMMO_STORE, m_Ammo);
+    // Kept so that a loaded game reloads and shows its silos as the running one does.
+    writer.WriteMember(KEYWORD_DATE, m_ReloadDate);
+    if (m_ReloadDays != 0)
+      writer.WriteMember(KEYWORD_DAYS, m_ReloadDays);
+    if (m_ReloadState != 0)
+      writer.WriteMember(KEYWORD_STATUS, m_ReloadState);
   }
 }
 
@@ -600,6 +606,9 @@ void CSpecialBuilding::ReadMember(ScriptReader& reader, int32_t key)
       m_ReadAmmo = units;
     return;
   }
+  case KEYWORD_DATE: reader.ReadDate(m_ReloadDate); return;
+  case KEYWORD_DAYS: reader.ReadInt(m_ReloadDays, 0, INT32_MAX); return;
+  case KEYWORD_STATUS: reader.ReadInt(m_ReloadState, 0, 2); return;
   default: CEconomyBuilding::ReadMember(reader, key); return;
   }
 }

@@ -205,6 +205,8 @@ public:
   virtual CCombatView* GetCombatView() const { return nullptr; }
   // Closes the view when it shows the battle, which is deselected or going.
   virtual void CloseCombatView(const CCombat* combat) {}
+  // A naval battle's new log line, for its view when that is open.
+  virtual void AddCombatLogLine(const CCombat* combat, const CString& line) {}
   virtual void RefreshLedger() {}
   virtual bool IsEventOpen(const CEvent* event) const { return false; }
   virtual void AddOpenEvent(CEvent* event) {}

@@ -3,6 +3,7 @@
 #include "core/numberformat.h"
 #include "core/random.h"
 #include "country/country.h"
+#include "economy/economybuilding.h"
 #include "economy/goodspool.h"
 #include "map/pathfind.h"
 #include "messages/messagehandler.h"
@@ -107,12 +108,16 @@ void CNukeMission::Start()
   if (unit == nullptr)
     return;
   CCountry* owner = CountryOf(unit->GetOwner());
+  int32_t carried = 0;
   for (const std::unique_ptr<CSubUnit>& sub : unit->GetSubUnits())
   {
     if (!sub->IsWing())
       continue;
     auto& wing = static_cast<CWing&>(*sub);
-    if (!wing.IsNuclear() || wing.GetNukes() > 0)
+    if (!wing.IsNuclear())
+      continue;
+    ++carried;
+    if (wing.GetNukes() > 0)
       continue;
     wing.SetNukes(1);
     if (owner != nullptr)
@@ -121,6 +126,10 @@ void CNukeMission::Start()
       pool.Set(GOODS_URANIUM, pool.Get(GOODS_URANIUM) - CFixedPoint::One());
     }
   }
+  // The set-order command that makes the mission gives no count: the mission carries what its wings now carry,
+  // else it would end in its first hour without its strike. A count read back from a save stands.
+  if (m_Nukes == 0)
+    m_Nukes = carried;
 }
 
 void CNukeMission::FlyToTarget()
@@ -304,7 +313,11 @@ bool CNuclearStrikeOrder::Update()
     parts.push_back(sub.get());
   for (const CSubUnit* sub : parts)
     missile->RemoveSubUnit(sub);
-  if (CCurrentGameState* state = CCurrentGameState::GetExisting())
+  CCurrentGameState* state = CCurrentGameState::GetExisting();
+  if (state != nullptr)
     state->QueueUnitDeletion(missile->GetId());
+  const CProvince* site = state != nullptr ? state->GetProvince(m_LaunchSite) : nullptr;
+  if (CSpecialBuilding* silo = site != nullptr ? site->GetSpecialBuilding() : nullptr)
+    silo->SetLaunchDate(state->GetCurrentDate());
   return false;
 }

@@ -1,5 +1,5 @@
 // What the forces' nuclear build-up reads and asks: the reach of the best missile the country could place in a
-// silo now, and the AI scripts' build-up against a target. Kept beside the reach and the plan (the forces' own
+// silo now, and the AI scripts' build-up against a target; and the count of the forces from the map and units. Kept beside the reach and the plan (the forces' own
 // header, which the country's includes, stays as it is).
 #pragma once
 
@@ -11,6 +11,7 @@ class CCountry;
 class CCountryTag;
 class CEconomyBuildingTemplate;
 class CNuclearForces;
+class CTorDate;
 
 // The range of the best missile of the "nuclear_silo" template the forces' country could arm now; 0 when the
 // unit types hold no "icbm_complex", or there is no such template or type.
@@ -20,3 +21,7 @@ CFixedPoint GetBestICBMRange(const CNuclearForces& forces);
 CFixedPoint GetBestSiloMissileRange(const CCountry& country, const CEconomyBuildingTemplate* silo);
 // The scripts' "BuildNuclearAgainst" (0, own tag, 0, target, amount); a failing call is logged and ignored.
 void BuildNuclearAgainst(const CNuclearForces& forces, const CCountryTag& target, int32_t amount);
+// Adds the country's missile submarines with their sea-launched missiles and its armed silos with their missiles
+// to the counters and the nuclear power (nothing is cleared first); with a date every addition is also booked
+// in that month's record.
+void RecountSubmarineMissiles(CNuclearForces& forces, const CTorDate* record);

@@ -61,3 +61,16 @@ void RecordNuclearInterception(const CNuclearForces& forces, const CProvince& ta
 {
   forces.NotifyInterception(target, missile);
 }
+
+namespace
+{
+NuclearMarkMaker g_NuclearMarkMaker = nullptr;
+} // namespace
+
+void SetNuclearMarkMaker(NuclearMarkMaker maker) { g_NuclearMarkMaker = maker; }
+
+void ShowNuclearMark(int32_t provinceId)
+{
+  if (g_NuclearMarkMaker != nullptr)
+    g_NuclearMarkMaker(provinceId);
+}

@@ -3,6 +3,8 @@
 // shot the missile down.
 #pragma once
 
+#include <cstdint>
+
 class CNuclearForces;
 class CProvince;
 class CUnit;
@@ -16,3 +18,10 @@ void RecordNuclearInterception(const CNuclearForces& forces, const CProvince& ta
 // The first province of the target's first region whose special building gives a missile defence; null for
 // none.
 CProvince* FindAntiMissileSite(const CProvince& target);
+
+// The graphical map's half of a strike: the mark of the graphics' "nuclear_particle" type over the struck
+// province. The program sets it; without one (a game that draws nothing) a strike leaves no mark.
+using NuclearMarkMaker = void (*)(int32_t provinceId);
+void SetNuclearMarkMaker(NuclearMarkMaker maker);
+// Asks the maker set for the mark; nothing without one.
+void ShowNuclearMark(int32_t provinceId);

@@ -758,6 +758,8 @@ void CNuclearForces::ResolveImpact(CProvince& target, const CUnit& unit) const
   if (const CCountry* attacker = CountryOf(m_Owner); attacker != nullptr && CountryOf(target.GetOwner()) != nullptr)
     if (const CWar* war = attacker->GetRelation(target.GetOwner()).GetWar())
       GetNuclearStrikes(*this).GetWarDamage(war->GetName(), target.GetOwner().GetIndex()).Add(0, total);
+  // Drawn only: the mark changes nothing of the game.
+  ShowNuclearMark(target.GetId());
 }
 
 void CNuclearForces::SendImpactReport(const CCountryTag& attacker, const CProvince* unitProvince,

@@ -1,5 +1,6 @@
 #include "screens/buildcounts.h"
 
+#include "screens/country/buttonbindings.h"
 #include "system/clock.h"
 
 #include <utility>
@@ -45,4 +46,12 @@ void CBuildCounts::SetRepeatTimer(std::unique_ptr<CClock> timer)
 {
   m_RepeatTimer = std::move(timer);
   m_FirstStep = true;
+}
+
+void CBuildCounts::AttachStepButtons(CButtonBindings& bindings, CFixedWindow* window)
+{
+  bindings.Attach(window, "serial_plus", m_SerialPlusButton);
+  bindings.Attach(window, "serial_minus", m_SerialMinusButton);
+  bindings.Attach(window, "parallell_plus", m_ParallelPlusButton);
+  bindings.Attach(window, "parallel_minus", m_ParallelMinusButton);
 }

@@ -2,10 +2,14 @@
 // again after a first pause and then at a quicker pace.
 #pragma once
 
+#include "gui/observers.h"
+
 #include <cstdint>
 #include <memory>
 
+class CButtonBindings;
 class CClock;
+class CFixedWindow;
 
 class CBuildCounts
 {
@@ -23,6 +27,9 @@ public:
   void StopRepeat();
   // The repeat gate's timer in place of the system's clock.
   void SetRepeatTimer(std::unique_ptr<CClock> timer);
+  // The window's "serial_plus", "serial_minus", "parallell_plus" and "parallel_minus" step these counts while
+  // held, each present one bound.
+  void AttachStepButtons(CButtonBindings& bindings, CFixedWindow* window);
 
   int32_t GetSerial() const { return m_Serial; }
   int32_t GetParallel() const { return m_Parallel; }
@@ -43,4 +50,12 @@ private:
 
   std::unique_ptr<CClock> m_RepeatTimer;
   bool m_FirstStep = true;
+  CButtonObserverGlue<CBuildCounts> m_SerialPlusButton{this, nullptr, &CBuildCounts::SerialPlus,
+                                                       &CBuildCounts::StopRepeat};
+  CButtonObserverGlue<CBuildCounts> m_SerialMinusButton{this, nullptr, &CBuildCounts::SerialMinus,
+                                                        &CBuildCounts::StopRepeat};
+  CButtonObserverGlue<CBuildCounts> m_ParallelPlusButton{this, nullptr, &CBuildCounts::ParallelPlus,
+                                                         &CBuildCounts::StopRepeat};
+  CButtonObserverGlue<CBuildCounts> m_ParallelMinusButton{this, nullptr, &CBuildCounts::ParallelMinus,
+                                                          &CBuildCounts::StopRepeat};
 };

@@ -15,19 +15,27 @@ std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString
   const CTextBox* box = probe.GetWindow() != nullptr ? probe.GetWindow()->GetTextBox("messagelogtext") : nullptr;
   if (box != nullptr)
   {
-    CTextBuffer buffer(graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr);
-    buffer.SetMaxLength(box->GetMaxWidth() - 10, 2000);
-    buffer.InsertText(text);
-    for (const CTextBuffer::SLine& line : buffer.GetLines())
-    {
-      std::string shown = line.text;
-      if (!shown.empty() && shown.back() == '\n')
-        shown.pop_back();
-      lines.emplace_back(shown.c_str());
-    }
+    CFont* font = graphics != nullptr ? graphics->FindFont(box->GetFontName()) : nullptr;
+    lines = WrapTextLines(font, box->GetMaxWidth(), text);
   }
   probe.DestroyWindow();
   if (lines.empty())
     lines = text.Split('\n');
+  return lines;
+}
+
+std::vector<CString> WrapTextLines(CFont* font, int32_t width, const CString& text)
+{
+  std::vector<CString> lines;
+  CTextBuffer buffer(font);
+  buffer.SetMaxLength(width - 10, 2000);
+  buffer.InsertText(text);
+  for (const CTextBuffer::SLine& line : buffer.GetLines())
+  {
+    std::string shown = line.text;
+    if (!shown.empty() && shown.back() == '\n')
+      shown.pop_back();
+    lines.emplace_back(shown.c_str());
+  }
   return lines;
 }

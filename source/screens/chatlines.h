@@ -6,8 +6,12 @@
 
 #include <vector>
 
+class CFont;
 class CGraphics;
 class CGui;
 
 // Split at its line breaks alone when the template has no such box.
 std::vector<CString> WrapChatLines(CGui* gui, CGraphics* graphics, const CString& rowTemplate, const CString& text);
+// The text broken into the lines that fit the width less 10 pixels in the font, at most 2000 characters; empty
+// without a font.
+std::vector<CString> WrapTextLines(CFont* font, int32_t width, const CString& text);

@@ -21,3 +21,9 @@ void CInGameScreen::CloseCombatView(const CCombat* combat)
   if (m_CombatView != nullptr && m_CombatView->GetCombat() == combat)
     ShowCombatView(nullptr);
 }
+
+void CInGameScreen::AddCombatLogLine(const CCombat* combat, const CString& line)
+{
+  if (m_CombatView != nullptr && m_CombatView->GetCombat() == combat)
+    m_CombatView->AddLogLine(line);
+}

@@ -28,6 +28,7 @@
 #include "scene/renderview.h"
 #include "screens/battleplan/battleplanwindow.h"
 #include "screens/elements.h"
+#include "screens/messagelog/messagelog.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
 #include "screens/painterbar/painterbar.h"
@@ -55,10 +56,6 @@ constexpr float NEAR_PLANE = 8.0f;
 constexpr float FAR_PLANE = 250.0f;
 // Hour 0 of the calendar.
 constexpr int32_t DATE_ORIGIN_HOURS = 43800000;
-
-// The message categories of the log's check boxes, in the settings' order.
-constexpr const char* MESSAGE_CATEGORIES[] = {"messagecat_combat", "messagecat_diplomacy", "messagecat_units",
-                                              "messagecat_provinces", "messagecat_events", "messagecat_others"};
 
 // The menu bar's buttons whose handlers come with their screens, in the order they are bound.
 constexpr const char* MENU_BAR_BUTTONS[] = {"button_goto", "menubar_modifiers_button"};
@@ -219,16 +216,12 @@ void CInGameScreen::BuildHud(bool loaded)
   if (!state.IsAIStopped())
     CMessageHandler::Get().Enable();
 
-  // The settings may hold fewer categories than the log has boxes: the others start unchecked.
-  const auto& categories = GetSettings()->GetCategories();
-  for (size_t index = 0; index < std::size(MESSAGE_CATEGORIES); ++index)
-    if (auto* box = log != nullptr ? dynamic_cast<CCheckBox*>(log->GetCheckBox(MESSAGE_CATEGORIES[index])) : nullptr)
-    {
-      if (index < categories.size() && categories[index] != 0)
-        box->SetSilently();
-      else
-        box->ClearSilently();
-    }
+  // A category the settings mark (not 0) starts hidden, its box checked: the settings' default, all 0, shows every
+  // category.
+  std::vector<int32_t> filter;
+  for (const int32_t hidden : GetSettings()->GetCategories())
+    filter.push_back(hidden == 0 ? 1 : 0);
+  m_MessageLogView = std::make_unique<CMessageLog>(this, m_MenuBar, filter);
   LogTiming("skin loading<");
 
   ClearUpdateRequests();
@@ -284,11 +277,13 @@ void CInGameScreen::AttachButtons()
   bind(m_MenuBar, "map_zoom_out", std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::OnZoomOut));
   if (m_MenuBar == nullptr)
     return;
-  bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton", unbuilt());
+  bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
   if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
     for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
       bind(chat, name, unbuilt());
-  bind(m_MenuBar, "OPENbutton", unbuilt());
+  bind(m_MenuBar, "OPENbutton",
+       std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
 }
 
 std::unique_ptr<CButtonObserverGlue<CInGameScreen>> CInGameScreen::MakeUnbuiltButtonGlue()
@@ -381,6 +376,11 @@ bool CInGameScreen::OnFileChanged()
     ShowElement(m_MenuBar->GetButton("OPENbutton"), true);
     m_MenuBar->BringToFront();
   }
+  // The new bar's log, with the filter the old one had, shows the kept messages again.
+  const std::vector<int32_t> filter =
+      m_MessageLogView != nullptr ? m_MessageLogView->GetFilter() : std::vector<int32_t>(CMessageLog::CATEGORY_COUNT, 1);
+  m_MessageLogView = std::make_unique<CMessageLog>(this, m_MenuBar, filter);
+  m_MessageLogView->Rebuild(GetMessageLog());
   Kill(m_MainMenuBackground);
   m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
   ShowElement(m_MainMenuBackground, false);

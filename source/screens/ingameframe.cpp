@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/console/console.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
@@ -374,6 +375,8 @@ void CInGameScreen::Update(bool)
   if (m_TopBar != nullptr)
     m_TopBar->Update();
   UpdateCountryView();
+  if (m_MessageLogView != nullptr)
+    m_MessageLogView->Update(GetMessageLog());
   // The panel that is to hide goes first, so that the two never show at once.
   if (m_MultiUnitPanel != nullptr)
     m_MultiUnitPanel->Update();

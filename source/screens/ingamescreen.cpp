@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "core/array.h"
 #include "core/exception.h"
+#include "messages/messagevalue.h"
 #include "screens/editing/provinceediting.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -22,6 +23,7 @@
 #include "graphics/provincegraphics.h"
 #include "graphics/provincemanager.h"
 #include "graphics/unitcounters.h"
+#include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/nuclearwindow/nuclearmapmodewindow.h"
 #include "screens/nuclearwindow/nucleartargetinfo.h"
@@ -298,6 +300,7 @@ void CInGameScreen::Stop()
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   m_ReorgPanel.reset();
+  m_MessageLogView.reset();
   Kill(m_MenuBar);
   Kill(m_ChatList);
   Kill(m_MainMenuBackground);
@@ -501,6 +504,28 @@ void CInGameScreen::ShowCountryView(int32_t index)
   CloseTransientPanels();
 }
 
+void CInGameScreen::AddMessageLogEntry(std::unique_ptr<CMessage> message)
+{
+  if (message == nullptr)
+    return;
+  CInGameIdler::AddMessageLogEntry(std::move(message));
+  if (m_MessageLogView != nullptr)
+    m_MessageLogView->OnMessageKept(*GetMessageLog().back());
+}
+
+void CInGameScreen::ToggleMessageLog()
+{
+  if (m_MessageLogView != nullptr)
+    m_MessageLogView->Toggle();
+}
+
+bool CInGameScreen::ShowMessageSubject(CMessage* message)
+{
+  if (m_MissionWindow != nullptr)
+    m_MissionWindow->Hide();
+  return CInGameIdler::ShowMessageSubject(message);
+}
+
 void CInGameScreen::UpdateCountryView()
 {
   CCountryView* current = GetCountryView(m_CurrentCountryView);
@@ -569,6 +594,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
   if (IsBattlePlanWindowOpen() && m_BattlePlanWindow->OwnsElement(element))
   {
     result = m_BattlePlanWindow->GetTooltip(element);
+    return;
+  }
+  if (m_CombatView != nullptr && m_CombatView->OwnsElement(element))
+  {
+    m_CombatView->GetTooltip(result, element);
     return;
   }
   // The victory view answers every element while it is shown.

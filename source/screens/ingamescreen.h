@@ -49,6 +49,7 @@ class CTopBar;
 class CTorMinimap;
 class CPainterBar;
 class CResourceBar;
+class CMessageLog;
 class CMissionMapmodeWindow;
 class CNuclearMapModeWindow;
 class CSpyCardUI;
@@ -213,6 +214,7 @@ public:
   void ShowCombatView(CCombat* combat) override;
   CCombatView* GetCombatView() const override { return m_CombatView.get(); }
   void CloseCombatView(const CCombat* combat) override;
+  void AddCombatLogLine(const CCombat* combat, const CString& line) override;
   // The province view (screens/provinceview/), made with the HUD and hidden; shown while the selection holds
   // provinces alone, for its first province, and updated every frame while shown.
   CProvinceView* GetProvinceView() const override { return m_ProvinceView.get(); }
@@ -244,6 +246,11 @@ public:
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
+  // The kept message's lines go into the menu bar's log (screens/messagelog).
+  void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
+  CMessageLog* GetMessageLogView() const { return m_MessageLogView.get(); }
+  // "OPENbutton" and the log's "closebutton".
+  void ToggleMessageLog();
   CTextBox* GetPauseText(int32_t index) const { return m_PauseTexts[static_cast<size_t>(index)]; }
   CGuiObject* GetMainMenuBackground() const { return m_MainMenuBackground; }
   CGuiObject* GetMinimapBackground() const { return m_MinimapBackground; }
@@ -293,7 +300,9 @@ public:
   // --- Country screens and side menus ---
   // The country screen of the index opens and every other closes; the open one's index closes it and brings
   // the map back, as does an index without a screen.
-  void ShowCountryView(int32_t index);
+  void ShowCountryView(int32_t index) override;
+  // The mission map mode's window closes too.
+  bool ShowMessageSubject(CMessage* message) override;
   // The six country screens made anew (the staged start's last stage): production's own, the others' windows
   // alone until their screens are built.
   void RebuildCountryScreens();
@@ -558,6 +567,7 @@ private:
   std::unique_ptr<CResourceBar> m_ResourceBar;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
+  std::unique_ptr<CMessageLog> m_MessageLogView;
   std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
   std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;

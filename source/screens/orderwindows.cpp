@@ -3,6 +3,8 @@
 #include "log/logcategories.h"
 #include "screens/ingamescreen.h"
 #include "screens/orders/landordersview.h"
+#include "screens/orders/airordersview.h"
+#include "screens/orders/navalordersview.h"
 
 #include "core/log.h"
 
@@ -13,9 +15,20 @@ void CInGameScreen::OpenOrdersView(CUnit* unit, CProvince* province, int32_t kin
   CloseOrdersView();
   if (kind == COrdersView::KIND_LAND)
     m_OrdersView = std::make_unique<CLandOrdersView>(*this, unit, province);
-  else if (kind == COrdersView::KIND_NAVAL || kind == COrdersView::KIND_AIR)
-    KLOG(LOG_GAME) << "The " << (kind == COrdersView::KIND_NAVAL ? "naval" : "air")
-                   << " order window is not built: no window opens" << std::endl;
+  else if (kind == COrdersView::KIND_NAVAL)
+    m_OrdersView = std::make_unique<CNavalOrdersView>(*this, unit, province);
+  else if (kind == COrdersView::KIND_AIR)
+  {
+    auto air = std::make_unique<CAirOrdersView>(*this, unit, province);
+    air->RestoreSettings(CAirOrdersView::GetRememberedSettings());
+    m_OrdersView = std::move(air);
+  }
 }
 
-void CInGameScreen::CloseOrdersView() { m_OrdersView.reset(); }
+void CInGameScreen::CloseOrdersView()
+{
+  // The air window's settings come back in the next one.
+  if (const auto* air = dynamic_cast<const CAirOrdersView*>(m_OrdersView.get()))
+    CAirOrdersView::GetRememberedSettings() = air->SaveSettings();
+  m_OrdersView.reset();
+}

@@ -34,6 +34,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "politics/rebeltype.h"
+#include "province/nuclearbuild.h"
 #include "province/province.h"
 #include "script/integerlist.h"
 #include "script/keywords.h"
@@ -1036,8 +1037,11 @@ void CGameState::CountSilos()
       continue;
     const CSubUnitDefinition& missile = silo->GetSubUnit()->GetDefinition();
     controller->GetNuclearForces().AddSiloStrength(missile.GetNuclearAttack() / 100 + missile.GetRange() / 1000);
-    controller->GetNuclearForces().AddICBMs(silo->GetAmmo());
   }
+  // Missiles, silos, submarines and nuclear power: unbooked, as a loaded game holds the months' records already.
+  for (CCountry* country : m_Countries)
+    if (country != nullptr && country->GetNumberOfOwnedProvinces() >= 1 && !country->IsRebels())
+      RecountSubmarineMissiles(country->GetNuclearForces(), nullptr);
 }
 
 std::unique_ptr<ScriptReader> MakeSaveReader(std::unique_ptr<CByteBlob> bytes, const CString& name)

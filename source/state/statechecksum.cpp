@@ -136,8 +136,8 @@ public:
     return hash.Get();
   }
 
-  // The unit's place, owner and kind, its way, its supplies and fuel, and each sub-unit's strengths,
-  // organisation and morale.
+  // The unit's place, owner and kind, its way, its supplies and fuel, a fleet's hours at sea, and each sub-unit's
+  // strengths, organisation and morale.
   static uint64_t Unit(const CUnit& unit)
   {
     CObjectHash hash;
@@ -150,6 +150,8 @@ public:
     hash.Add(unit.IsRetreating());
     hash.Add(unit.GetSupplies());
     hash.Add(unit.GetFuel());
+    if (const CNavy* fleet = unit.AsNavy())
+      hash.Add(fleet->GetAtSeaCounter());
     for (const std::unique_ptr<CSubUnit>& subUnit : unit.GetSubUnits())
       for (const CFixedPoint value : {subUnit->GetManpowerStrength(), subUnit->GetEquipmentStrength(),
                                       subUnit->GetOrganisation(), subUnit->GetCurrentMorale()})

@@ -16,6 +16,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "script/scriptwriter.h"
+#include "ingame/messagesubject.h"
 #include "state/currentgamestate.h"
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
@@ -279,8 +280,8 @@ void CBuildingDeployment::Deploy(CProvince* province)
     CMessageHandler& handler = CMessageHandler::Get();
     const TextVariableList variables = {{CString("NAME"), m_Building->GetName()},
                                         {CString("PROV"), province->GetName()}};
-    handler.HandleMessage(CMessage(handler.FindMessageType(CString("BUILDING_DONE")), variables, province->GetOwner(),
-                                   province, province->GetController()));
+    HandleSubjectMessage(CMessage(handler.FindMessageType(CString("BUILDING_DONE")), variables, province->GetOwner(),
+                                  province, province->GetController()));
   }
 }
 

@@ -2,6 +2,7 @@
 // damage a battle's hour left pending on its sub-units.
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "core/random.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "map/provinceunitstacks.h"
@@ -22,6 +23,8 @@
 
 namespace
 {
+constexpr const char* RANDOM_SOURCE = "unit";
+
 bool IsLand(const CProvince* province)
 {
   return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand();
@@ -100,7 +103,14 @@ void CUnit::RemoveCombat(CCombat* combat)
     SetOrder(CreateOrder(this, KEYWORD_MOVE_ORDER, m_Base != nullptr ? m_Base->GetProvince() : nullptr));
 }
 
-void CUnit::SetIdleAnimation(bool afterBombing) {}
+void CUnit::SetIdleAnimation(bool afterBombing)
+{
+  // The map draws the rest pose from the unit's state; the hours at sea are the game's, drawn with or without a map.
+  if (afterBombing)
+    return;
+  if (CNavy* fleet = AsNavy())
+    fleet->SetAtSeaCounter(8 + NextRandom(RandomLocation(RANDOM_SOURCE, 6073)) % 8);
+}
 
 void CUnit::LeaveAllCombats(bool quiet)
 {

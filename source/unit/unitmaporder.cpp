@@ -44,9 +44,17 @@ constexpr int32_t MAP_OBJECTIVE_PRIORITY = 270;
 int32_t BranchOf(const CUnit& unit) { return unit.IsArmy() ? 0 : unit.IsNavy() ? 1 : 2; }
 } // namespace
 
-void CUnit::OnSelect(CSelection&) {}
+void CUnit::OnSelect(CSelection&)
+{
+  if (m_Display != nullptr && m_Location != nullptr)
+    m_Location->SetShownUnit(this);
+}
 
-void CUnit::OnDeselect() {}
+void CUnit::OnDeselect()
+{
+  if (m_Display != nullptr && m_Location != nullptr)
+    m_Location->ResetUnitOrderIndex();
+}
 
 void CUnit::ReceiveOrder(CProvince* target, bool append, bool orderMode)
 {

@@ -555,7 +555,7 @@ int WriteModels(const std::filesystem::path& folder)
   saved = Save(folder, "models/particle_puff.tga", WriteTGA(puff, {32, false, false})) && saved;
   // The sample emitter type: a grey smoke column and an orange spark burst under it.
   const std::string effects =
-      "# The sample emitter type, written by kestrel_gfxgen --models.\r\n"
+      "# The sample emitter types, written by kestrel_gfxgen --models.\r\n"
       "objectTypes = {\r\n\temitterType = {\r\n\t\tname = \"sample_smoke\"\r\n"
       "\t\t\"sample_smoke_puff\" = {\r\n"
       "\t\t\tparticleType = \"gfx/models/particle_puff.tga\"\r\n\t\t\trenderTechnique = \"blend\"\r\n"
@@ -570,7 +570,23 @@ int WriteModels(const std::filesystem::path& folder)
       "\t\t\temitSpeed = 40\r\n\t\t\tparticleLife = 0.8\r\n\t\t\tparticleInitialSpeed = 12\r\n"
       "\t\t\tparticleGravity = 9\r\n\t\t\tparticleInitialSize = 3\r\n\t\t\tparticleFinalSize = 1\r\n"
       "\t\t\tparticleInitialColor = { r = 1.0 g = 0.7 b = 0.2 a = 1.0 }\r\n"
-      "\t\t\tparticleFinalColor = { r = 1.0 g = 0.2 b = 0.0 a = 0.0 }\r\n\t\t}\r\n\t}\r\n}\r\n";
+      "\t\t\tparticleFinalColor = { r = 1.0 g = 0.2 b = 0.0 a = 0.0 }\r\n\t\t}\r\n\t}\r\n"
+      // The mark of a nuclear strike: a white flash and a rising cloud that darkens as it spreads.
+      "\temitterType = {\r\n\t\tname = \"nuclear_particle\"\r\n"
+      "\t\t\"nuclear_particle_flash\" = {\r\n"
+      "\t\t\tparticleType = \"gfx/models/particle_puff.tga\"\r\n\t\t\trenderTechnique = \"add\"\r\n"
+      "\t\t\tduration = 0.6\r\n\t\t\temitType = half_Sphere\r\n\t\t\temitPitch = 90\r\n"
+      "\t\t\temitSpeed = 60\r\n\t\t\tparticleLife = 1.2\r\n\t\t\tparticleInitialSpeed = 20\r\n"
+      "\t\t\tparticleInitialSize = 10\r\n\t\t\tparticleFinalSize = 30\r\n"
+      "\t\t\tparticleInitialColor = { r = 1.0 g = 1.0 b = 0.9 a = 1.0 }\r\n"
+      "\t\t\tparticleFinalColor = { r = 1.0 g = 0.5 b = 0.1 a = 0.0 }\r\n\t\t}\r\n"
+      "\t\t\"nuclear_particle_cloud\" = {\r\n"
+      "\t\t\tparticleType = \"gfx/models/particle_puff.tga\"\r\n\t\t\trenderTechnique = \"blend\"\r\n"
+      "\t\t\tduration = 6.0\r\n\t\t\temitType = fan\r\n\t\t\temitFanAngle = 15\r\n\t\t\temitPitch = 90\r\n"
+      "\t\t\temitSpeed = 16\r\n\t\t\tparticleLife = 4.0\r\n\t\t\tparticleInitialSpeed = 6\r\n"
+      "\t\t\tparticleInitialSize = 12\r\n\t\t\tparticleFinalSize = 48\r\n\t\t\tparticleRotationVariance = 180\r\n"
+      "\t\t\tparticleInitialColor = { r = 0.9 g = 0.6 b = 0.3 a = 0.9 }\r\n"
+      "\t\t\tparticleFinalColor = { r = 0.3 g = 0.3 b = 0.3 a = 0.0 }\r\n\t\t}\r\n\t}\r\n}\r\n";
   saved = Save(folder, "../interface/effects.gfx", std::vector<uint8_t>(effects.begin(), effects.end())) && saved;
   // The map's capital and building models: the sample cube, the capital larger than a building.
   std::string buildings = "# The capital's and the buildings' models on the map, written by kestrel_gfxgen --models.\r\n"

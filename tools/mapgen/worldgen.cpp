@@ -1454,8 +1454,56 @@ const char* const UNIT_TYPES[][2] = {
      "\tnuclear_attack = 250\r\n"
      "\trange = 8000\r\n"
      "\tactivation_time = 24\r\n"
+     "\tmaximum_speed = 100000\r\n"
      "\tunit_money_cost = 30\r\n"
      "\tbuild_time = 365\r\n"},
+    // The nuclear triad's other two carriers, not offered to build: a missile submarine with its sea-launched
+    // missile, and a strategic bomber that can take a nuclear bomb.
+    {"ballistic_missile_submarine",
+     "\ttype = naval\r\n"
+     "\tis_sub = yes\r\n"
+     "\tis_buildable = no\r\n"
+     "\tsprite = Submarine\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 720\r\n"
+     "\tunit_money_cost = 25\r\n"
+     "\tmaximum_speed = 25\r\n"
+     "\trange = 8000\r\n"
+     "\tfuel_consumption = 1\r\n"
+     "\thull = 2\r\n"
+     "\tsea_defence = 4\r\n"
+     "\tsurface_detection = 1\r\n"
+     "\tvisibility = 10\r\n"},
+    {"slbm_complex",
+     "\tiscomplex = yes\r\n"
+     "\tis_buildable = no\r\n"
+     "\tnuclear = yes\r\n"
+     "\tweapon_category = land\r\n"
+     "\tammo_store = 1\r\n"
+     "\tnuclear_attack = 150\r\n"
+     "\trange = 4000\r\n"
+     "\tactivation_time = 12\r\n"
+     "\tmaximum_speed = 100000\r\n"
+     "\tunit_money_cost = 20\r\n"
+     "\tbuild_time = 240\r\n"},
+    {"bomber_strategic",
+     "\ttype = air\r\n"
+     "\tis_bomber = yes\r\n"
+     "\tnuclear_carrier = yes\r\n"
+     "\tis_buildable = no\r\n"
+     "\tsprite = Strategic\r\n"
+     "\tmax_strength = 1\r\n"
+     "\tdefault_organisation = 30\r\n"
+     "\tbuild_time = 300\r\n"
+     "\tunit_money_cost = 8\r\n"
+     "\tmaximum_speed = 400\r\n"
+     "\trange = 3000\r\n"
+     "\tfuel_consumption = 2\r\n"
+     "\tstrategic_attack = 5\r\n"
+     "\tnuclear_attack = 50\r\n"
+     "\tair_defence = 3\r\n"
+     "\tsurface_defence = 2\r\n"},
     // What the sample silo carries: a missile of its own ammunition store.
     {"v2_rocket",
      "\ttype = air\r\n"

@@ -134,10 +134,7 @@ void CAirBuilder::CreateAndBind()
   CButtonBindings& bindings = m_Frame.GetBindings();
   bindings.Attach(window, "accept", m_AcceptObserver);
   bindings.Attach(window, "cancel", m_CancelObserver);
-  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
-  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
-  bindings.Attach(window, "serial_minus", m_SerialMinus);
-  bindings.Attach(window, "serial_plus", m_SerialPlus);
+  AttachStepButtons(bindings, window);
   bindings.Attach(window, "nuke_payload", m_PayloadObserver);
 }
 

@@ -65,12 +65,6 @@ public:
   CGuiListbox* GetList() const;
 
 private:
-  // The step buttons' glue calls these, the screen's own members.
-  void OnSerialPlus() { SerialPlus(); }
-  void OnSerialMinus() { SerialMinus(); }
-  void OnParallelPlus() { ParallelPlus(); }
-  void OnParallelMinus() { ParallelMinus(); }
-  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
   // The first element of the layout the dialog needs and lacks; null when none is missing.
   const char* FindMissingElement() const;
@@ -82,14 +76,6 @@ private:
   CProductionView* m_Production;
   CButtonObserverGlue<CAirBuilder> m_AcceptObserver{this, &CAirBuilder::Accept};
   CButtonObserverGlue<CAirBuilder> m_CancelObserver{this, &CAirBuilder::Cancel};
-  CButtonObserverGlue<CAirBuilder> m_SerialPlus{this, nullptr, &CAirBuilder::OnSerialPlus,
-                                                &CAirBuilder::OnStopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_SerialMinus{this, nullptr, &CAirBuilder::OnSerialMinus,
-                                                 &CAirBuilder::OnStopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_ParallelPlus{this, nullptr, &CAirBuilder::OnParallelPlus,
-                                                  &CAirBuilder::OnStopRepeat};
-  CButtonObserverGlue<CAirBuilder> m_ParallelMinus{this, nullptr, &CAirBuilder::OnParallelMinus,
-                                                   &CAirBuilder::OnStopRepeat};
   CButtonObserverGlue<CAirBuilder> m_PayloadObserver{this, &CAirBuilder::TogglePayload};
   std::unique_ptr<CAirSortInterface> m_Comparator = std::make_unique<CPrioComparator>();
   const CSubUnitDefinition* m_Selected = nullptr;

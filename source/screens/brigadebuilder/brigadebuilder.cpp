@@ -64,10 +64,7 @@ void CBrigadeBuilder::CreateAndBind()
   CButtonBindings& bindings = m_Frame.GetBindings();
   bindings.Attach(window, "accept", m_AcceptObserver);
   bindings.Attach(window, "cancel", m_CancelObserver);
-  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
-  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
-  bindings.Attach(window, "serial_minus", m_SerialMinus);
-  bindings.Attach(window, "serial_plus", m_SerialPlus);
+  AttachStepButtons(bindings, window);
   for (const SBrigadeSortKey& key : GetBrigadeBuilderSortKeys())
     bindings.Attach(window, key.button, m_SortObserver);
   m_ReserveBox = dynamic_cast<CCheckBox*>(window->GetCheckBox("as_reserves"));

@@ -59,12 +59,6 @@ public:
   CGuiListbox* GetList() const;
 
 private:
-  // The step buttons' glue calls these, the screen's own members.
-  void OnSerialPlus() { SerialPlus(); }
-  void OnSerialMinus() { SerialMinus(); }
-  void OnParallelPlus() { ParallelPlus(); }
-  void OnParallelMinus() { ParallelMinus(); }
-  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
   void DetachReserveBox();
   bool IsReserve() const;
@@ -77,14 +71,6 @@ private:
   CProductionView* m_Production;
   CButtonObserverGlue<CBrigadeBuilder> m_AcceptObserver{this, &CBrigadeBuilder::Accept};
   CButtonObserverGlue<CBrigadeBuilder> m_CancelObserver{this, &CBrigadeBuilder::Cancel};
-  CButtonObserverGlue<CBrigadeBuilder> m_SerialPlus{this, nullptr, &CBrigadeBuilder::OnSerialPlus,
-                                                    &CBrigadeBuilder::OnStopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_SerialMinus{this, nullptr, &CBrigadeBuilder::OnSerialMinus,
-                                                     &CBrigadeBuilder::OnStopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_ParallelPlus{this, nullptr, &CBrigadeBuilder::OnParallelPlus,
-                                                      &CBrigadeBuilder::OnStopRepeat};
-  CButtonObserverGlue<CBrigadeBuilder> m_ParallelMinus{this, nullptr, &CBrigadeBuilder::OnParallelMinus,
-                                                       &CBrigadeBuilder::OnStopRepeat};
   CButtonObserverGlue<CBrigadeBuilder> m_SortObserver{this,    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                       &CBrigadeBuilder::SortBy};
   CCheckBoxObserverGlue<CBrigadeBuilder> m_ReserveObserver{this,    nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -10,6 +10,7 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/picturesprite.h"
 #include "gui/textbox.h"
@@ -20,6 +21,8 @@
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "scene/spritetype.h"
+#include "text/localisedtext.h"
+#include "screens/combat/combattooltips_local.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
 #include "unit/unit.h"
@@ -42,7 +45,12 @@ const char* SideTemplate(int32_t kind, bool attacker)
 }
 
 bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nullptr && g_Gui->IsKnownObject(object); }
+
+
+int32_t CountEntries(const CGuiListbox* list) { return list != nullptr ? list->GetItemCount() : 0; }
 } // namespace
+
+using combatview::Localised;
 
 CCombatView::CCombatView(CCombat* combat, CInGameIdler* controller)
     : m_Combat(combat), m_CloseObserver(this, &CCombatView::OnClose), m_RetreatObserver(this, &CCombatView::OnRetreat),
@@ -60,9 +68,16 @@ CCombatView::CCombatView(CCombat* combat, CInGameIdler* controller)
     if (CIcon* terrain = m_Window->GetIcon("combat_terrain"))
       terrain->SetSpriteType("GFX_navalcombat_surface");
   }
+  m_SoundRandom.SeedFromTime();
   for (const bool attacker : {true, false})
     if (CFixedWindow* side = gui->CreateWindow(SideTemplate(kind, attacker)))
+    {
       m_Window->AddWindow(attacker ? "attacker" : "defender", side);
+      if (kind == CCombat::KIND_LAND)
+        SetElementText(side, "behavior_label", Localised(attacker ? "ATTACKING" : "DEFENDING"));
+    }
+  if (kind == CCombat::KIND_NAVAL)
+    FillLog();
   m_Window->SetName(NAME);
   if (CButton* close = m_Window->GetButton("closebutton"))
     close->AddObserver(&m_CloseObserver);
@@ -125,18 +140,31 @@ void CCombatView::ShowBattlefield()
 
 int32_t CCombatView::GetProgressValue(int32_t share) { return static_cast<int32_t>(int64_t{share} * 100000 / 1000 / 1000); }
 
-void CCombatView::RefreshSides(bool)
-{
-  if (m_Combat != nullptr && m_Combat->GetKind() == CCombat::KIND_NAVAL)
-    SetElementText(m_Window, "ships_range", FormatFixedPoint(m_Combat->GetDistance(), 0));
-}
-
 bool CCombatView::IsOver() const
 {
   const CCombatant* attacker = m_Combat->GetAttacker();
   const CCombatant* defender = m_Combat->GetDefender();
-  // The panels' committed, reserve and plane lists come with the panels: until then a side without units ends it.
-  return attacker == nullptr || defender == nullptr || attacker->GetUnits().IsEmpty() || defender->GetUnits().IsEmpty();
+  if (attacker == nullptr || defender == nullptr)
+    return true;
+  const int32_t kind = m_Combat->GetKind();
+  const bool noUnits = attacker->GetUnits().IsEmpty() || defender->GetUnits().IsEmpty();
+  if (kind == CCombat::KIND_NAVAL)
+    return noUnits;
+  if (kind == CCombat::KIND_AIR)
+    return CountEntries(GetSideList(true, "planes")) == 0 || CountEntries(GetSideList(false, "planes")) == 0;
+  if (kind != CCombat::KIND_LAND)
+    return CountEntries(GetSideList(true, "planes")) == 0;
+  if (noUnits)
+    return true;
+  // A side whose lines the battle has not drawn up yet (before its first hour) lists nobody and still fights.
+  for (const bool side : {true, false})
+  {
+    const auto* land = dynamic_cast<const CLandCombatant*>(side ? attacker : defender);
+    if (land != nullptr && land->IsArranged() &&
+        CountEntries(GetSideList(side, "committed")) + CountEntries(GetSideList(side, "reserves")) == 0)
+      return true;
+  }
+  return false;
 }
 
 bool CCombatView::Refresh()
@@ -149,6 +177,7 @@ bool CCombatView::Refresh()
   SetElementText(m_Window, "combat_width", CString("\xA7" "F") + FormatFixedPoint(m_Combat->GetCombatWidth(), 0));
   if (CButton* retreat = m_Window->GetButton("retreat_button"))
     EnableButton(retreat, m_Combat->AllowsMovement());
+  UpdateModifierIcons();
   if (IsOver())
   {
     if (m_Window->IsVisible())
@@ -176,6 +205,7 @@ bool CCombatView::Refresh()
       m_Controller->ClearSelection();
     return true;
   }
+  UpdateSound();
   return true;
 }
 

@@ -4,16 +4,22 @@
 // closes it; the view reads the battle and never deletes itself.
 #pragma once
 
+#include "core/list.h"
+#include "core/random.h"
 #include "core/string.h"
 #include "gui/observers.h"
 #include "ingame/tooltiptext.h"
+#include "script/id.h"
 
 #include <cstdint>
 
 class CCombat;
+class CCombatant;
 class CFixedWindow;
+class CGuiListbox;
 class CGuiObject;
 class CInGameIdler;
+class CUnit;
 
 class CCombatView
 {
@@ -38,10 +44,31 @@ public:
   void OnClose() { m_CloseRequested = true; }
   // One retreat command for the player's units of both sides.
   void OnRetreat();
-  // The side panels' figures and the fleets' range; the panels' lists come with their entries.
+  // The fleets' range and both side panels.
   void RefreshSides(bool first);
-  // The tooltips of the view's elements are not built: empty.
-  SToolTipText& GetTooltip(SToolTipText& out, CGuiObject* element) const { return out; }
+  // One panel by the battle's kind: land lists, ships or planes and targets, then commander and shield.
+  void RefreshSide(CCombatant* side, bool attacker, CFixedWindow* sideWindow, bool first);
+  // "§I" on the player's side, else "§H", the count and the summed manpower in brackets.
+  static CString GetListSummary(const CList<CUnit*>& units, bool playerSide);
+  static void SetListSummary(CFixedWindow* window, const char* name, const CList<CUnit*>& units, bool playerSide);
+  // The land list kept in step with its units: refreshed in place while count and members agree, else rebuilt.
+  void UpdateUnitList(CGuiListbox* list, bool attacker, const CList<CUnit*>& units);
+  // A naval battle's new log line at the end of "combatinfo".
+  void AddLogLine(const CString& line);
+  // The battle modifier icons: rebuilt when the count of kinds set on either side changes.
+  void UpdateModifierIcons();
+  // The next battle sound once the last one has ended; the pick is the view's own draw.
+  void UpdateSound();
+  // The sound name of the battle's kind for a draw.
+  static CString GetSoundName(int32_t kind, int32_t draw);
+  int32_t GetPlayingSound() const { return m_PlayingSound; }
+  // The view's own generator: tests seed it.
+  CSimpleRandom& GetSoundRandom() { return m_SoundRandom; }
+  // The hovered element's tooltip: the battle's figures, a row of a side list or the log, a commander; empty
+  // for anything else.
+  SToolTipText& GetTooltip(SToolTipText& out, const CGuiObject* element) const;
+  // The element is the view's window or inside it, its rows' included.
+  bool OwnsElement(const CGuiObject* element) const;
 
   // The attacker's share of thousandths as the bar's 0 to 100.
   static int32_t GetProgressValue(int32_t share);
@@ -53,6 +80,9 @@ public:
 private:
   void ShowBattlefield();
   bool IsOver() const;
+  void FillLog();
+  void ShowCommander(const CCombatant& side, bool attacker, CFixedWindow* sideWindow);
+  CGuiListbox* GetSideList(bool attacker, const char* name) const;
 
   CFixedWindow* m_Window = nullptr;
   CCombat* m_Combat;
@@ -63,4 +93,10 @@ private:
   int32_t m_Progress = 0;
   CString m_PictureFile;
   bool m_HasPicture = false;
+  // The commanders last written, by id: only compared, never followed.
+  CID m_AttackerCommander;
+  CID m_DefenderCommander;
+  int32_t m_PlayingSound = -1;
+  // Battle sounds are this machine's alone: never the game's generator.
+  CSimpleRandom m_SoundRandom;
 };

@@ -29,6 +29,8 @@
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/listsync.h"
+#include "screens/production/confirmbuild.h"
+#include "screens/production/radaraawindow.h"
 #include "screens/shipbuilder/shipbuilder.h"
 #include "state/currentgamestate.h"
 #include "technology/technology.h"
@@ -115,6 +117,8 @@ CProductionView::CProductionView(CInGameScreen* controller)
 
 CProductionView::~CProductionView()
 {
+  m_ConfirmBuild.reset();
+  m_RadarAA.reset();
   m_DivisionDesigner.reset();
   m_AirBuilder.reset();
   m_BrigadeBuilder.reset();
@@ -153,8 +157,10 @@ void CProductionView::BindElements()
   m_RebuildPool = true;
   if (window == nullptr)
     return;
-  if (CFixedWindow* radar = window->GetWindow("RadarAADialog"))
+  CFixedWindow* radar = window->GetWindow(CRadarAAWindow::WINDOW);
+  if (radar != nullptr)
     radar->Hide();
+  m_RadarAA = std::make_unique<CRadarAAWindow>(CRadarAAWindow::MODE_ANTI_AIR, GetController(), radar, m_RadarAAOpen);
   m_AutoDeploymentBox = dynamic_cast<CCheckBox*>(window->GetCheckBox("auto_deployment_checkbox"));
   if (m_AutoDeploymentBox != nullptr)
     m_AutoDeploymentBox->AddObserver(&m_AutoDeployment);
@@ -179,6 +185,7 @@ bool CProductionView::Reload()
 {
   const CGui* gui = GetController() != nullptr ? GetController()->GetGui() : nullptr;
   m_Bindings.DetachAll(gui);
+  m_RadarAA.reset();
   if (m_AutoDeploymentBox != nullptr && gui != nullptr && gui->IsKnownObject(m_AutoDeploymentBox))
     m_AutoDeploymentBox->RemoveObserver(&m_AutoDeployment);
   m_AutoDeploymentBox = nullptr;
@@ -198,6 +205,9 @@ void CProductionView::Show()
       return;
   }
   CCountryView::Show();
+  // Shown with the main window, the radar and anti-air window stays only while open.
+  if (CFixedWindow* radar = m_RadarAA != nullptr ? m_RadarAA->GetWindow() : nullptr)
+    ShowElement(radar, m_RadarAAOpen);
   if (CFixedWindow* window = GetMainWindow())
     if (CGuiListbox* pool = window->GetListbox("deployment_pool_listbox"))
       pool->DeleteAllItems();
@@ -235,12 +245,13 @@ bool CProductionView::IsShown() const
 
 bool CProductionView::IsSubWindowOpen() const
 {
-  return m_DivisionDesigner->IsOpen() || m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen() ||
-         m_ShipBuilder->IsOpen();
+  return (m_ConfirmBuild != nullptr && m_ConfirmBuild->IsShown()) || m_DivisionDesigner->IsOpen() ||
+         m_AirBuilder->IsOpen() || m_BrigadeBuilder->IsOpen() || m_ShipBuilder->IsOpen();
 }
 
 void CProductionView::CloseSubWindows()
 {
+  m_ConfirmBuild.reset();
   m_DivisionDesigner->Hide();
   m_AirBuilder->Hide();
   m_BrigadeBuilder->Hide();
@@ -353,6 +364,13 @@ void CProductionView::Update()
   UpdateModeButton("deploy_delete_button", m_DeleteMode);
   EnableButton(window->GetButton("deploy_big_button"), !country->GetDeployments().empty());
   UpdateTransports(*country);
+  if (CFixedWindow* radar = m_RadarAA != nullptr ? m_RadarAA->GetWindow() : nullptr)
+  {
+    if (radar->IsVisible() != m_RadarAAOpen)
+      ShowElement(radar, m_RadarAAOpen);
+    if (m_RadarAAOpen)
+      m_RadarAA->Refresh();
+  }
   UpdateBuildingButtons(*country);
   const int32_t deployments = static_cast<int32_t>(country->GetDeployments().size());
   if (deployments != m_LastDeploymentCount)
@@ -362,6 +380,14 @@ void CProductionView::Update()
   }
   // The pool's rows are not built yet: the rebuild only takes the flag back.
   m_RebuildPool = false;
+  if (m_ConfirmBuild != nullptr)
+  {
+    ShowElement(window->GetListbox("build_queue"), false);
+    ShowElement(window->GetListbox("ai_need_queue"), false);
+    if (m_ConfirmBuild->Update())
+      m_ConfirmBuild.reset();
+    return;
+  }
   if (IsSubWindowOpen())
   {
     ShowElement(window->GetListbox("build_queue"), false);
@@ -489,14 +515,18 @@ void CProductionView::ToggleAutoDeployment()
       std::make_unique<CSetAutomationCommand>(GetController()->GetLocalMachineId(), DEPLOYMENT_AREA, value));
 }
 
-void CProductionView::OpenRadarWindow()
-{
-  KLOG(LOG_KERNEL_RELEASE) << "The radar station window is not built yet" << std::endl;
-}
+void CProductionView::OpenRadarWindow() { ToggleRadarAAWindow(CRadarAAWindow::MODE_RADAR); }
 
-void CProductionView::OpenAntiAirWindow()
+void CProductionView::OpenAntiAirWindow() { ToggleRadarAAWindow(CRadarAAWindow::MODE_ANTI_AIR); }
+
+void CProductionView::ToggleRadarAAWindow(int32_t mode)
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The anti-air window is not built yet" << std::endl;
+  if (m_RadarAA == nullptr)
+    return;
+  m_RadarAA->SetMode(static_cast<CRadarAAWindow::EMode>(mode));
+  m_RadarAAOpen = !m_RadarAAOpen;
+  // The next frame hides it again when the press closed it.
+  ShowElement(m_RadarAA->GetWindow(), true);
 }
 
 void CProductionView::OpenAirBuilder()
@@ -529,9 +559,13 @@ void CProductionView::OpenShipDesigner()
 
 void CProductionView::ConfirmBuilding(CButton* button)
 {
-  if (button == nullptr || CBuildingDataBase::GetInstance()->GetBuilding(button->GetName()) == nullptr)
+  const CBuilding* building =
+      button != nullptr ? CBuildingDataBase::GetInstance()->GetBuilding(button->GetName()) : nullptr;
+  if (building == nullptr)
     return;
-  KLOG(LOG_KERNEL_RELEASE) << "The build confirmation is not built yet" << std::endl;
+  m_ConfirmBuild.reset();
+  m_ConfirmBuild = std::make_unique<CConfirmBuild>(GetController(), CConfirmBuild::WINDOW_TYPE,
+                                                   CConfirmBuild::KIND_BUILDING, building);
   OnLeave();
 }
 
@@ -554,7 +588,9 @@ SToolTipText CProductionView::GetToolTip(CGuiObject* element)
   const CCountry* country = GetCountry();
   if (element == nullptr || country == nullptr)
     return tip;
-  // The shown designer answers for every element, the screen's own too.
+  // The build confirmation or the shown designer answers for every element, the screen's own too.
+  if (m_ConfirmBuild != nullptr)
+    return m_ConfirmBuild->GetToolTip(element);
   if (m_DivisionDesigner->IsOpen())
     return m_DivisionDesigner->GetToolTip(element);
   if (m_AirBuilder->IsOpen())

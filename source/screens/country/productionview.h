@@ -21,6 +21,8 @@ class CCheckBox;
 class CAirBuilder;
 class CBrigadeBuilder;
 class CShipBuilder;
+class CConfirmBuild;
+class CRadarAAWindow;
 class CDivisionDesigner;
 class CGuiListbox;
 
@@ -67,6 +69,10 @@ public:
   CAirBuilder* GetAirBuilder() const { return m_AirBuilder.get(); }
   CBrigadeBuilder* GetBrigadeBuilder() const { return m_BrigadeBuilder.get(); }
   CShipBuilder* GetShipBuilder() const { return m_ShipBuilder.get(); }
+  // The open build confirmation; null for none.
+  CConfirmBuild* GetBuildConfirmation() const { return m_ConfirmBuild.get(); }
+  CRadarAAWindow* GetRadarAAWindow() const { return m_RadarAA.get(); }
+  bool IsRadarAAWindowOpen() const { return m_RadarAAOpen; }
   // No element of the screen opens it.
   void OpenBrigadeBuilder();
   // The row of the needs list at the index; null outside it.
@@ -93,11 +99,13 @@ private:
   void ShowInPlaceOfTheLists();
   bool IsSubWindowOpen() const;
   void CloseSubWindows();
-  // The windows these open are not built yet: each says so in the log.
+  // The radar and anti-air window in its mode, opened or, when open, closed.
   void OpenRadarWindow();
   void OpenAntiAirWindow();
+  void ToggleRadarAAWindow(int32_t mode);
   void OpenAirBuilder();
   void OpenShipDesigner();
+  // A building button: the build confirmation of its type in place of an open one.
   void ConfirmBuilding(CButton* button);
   void OpenDeploymentMenu();
   void UpdateModeButton(const char* name, bool on) const;
@@ -135,4 +143,7 @@ private:
   std::unique_ptr<CAirBuilder> m_AirBuilder;
   std::unique_ptr<CBrigadeBuilder> m_BrigadeBuilder;
   std::unique_ptr<CShipBuilder> m_ShipBuilder;
+  std::unique_ptr<CConfirmBuild> m_ConfirmBuild;
+  bool m_RadarAAOpen = false;
+  std::unique_ptr<CRadarAAWindow> m_RadarAA;
 };

@@ -99,10 +99,7 @@ void CDivisionDesigner::CreateAndBind()
   bindings.Attach(window, "cancel", m_CancelObserver);
   bindings.Attach(window, "apply", m_ApplyObserver);
   EnableButton(window->GetButton("apply"), false);
-  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
-  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
-  bindings.Attach(window, "serial_minus", m_SerialMinus);
-  bindings.Attach(window, "serial_plus", m_SerialPlus);
+  AttachStepButtons(bindings, window);
 }
 
 bool CDivisionDesigner::Reload()

@@ -70,12 +70,6 @@ public:
   CInGameScreen* GetController() const { return m_Controller; }
 
 private:
-  // The step buttons' glue calls these, the screen's own members.
-  void OnSerialPlus() { SerialPlus(); }
-  void OnSerialMinus() { SerialMinus(); }
-  void OnParallelPlus() { ParallelPlus(); }
-  void OnParallelMinus() { ParallelMinus(); }
-  void OnStopRepeat() { StopRepeat(); }
   void CreateAndBind();
   void OnCountsChanged() override { Recalculate(); }
   // Two brigades or more within the allowed count, each buildable and available.
@@ -87,14 +81,6 @@ private:
   CButtonObserverGlue<CDivisionDesigner> m_AcceptObserver{this, &CDivisionDesigner::Accept};
   CButtonObserverGlue<CDivisionDesigner> m_CancelObserver{this, &CDivisionDesigner::Cancel};
   std::unique_ptr<CTemplateWindow> m_Templates;
-  CButtonObserverGlue<CDivisionDesigner> m_SerialPlus{this, nullptr, &CDivisionDesigner::OnSerialPlus,
-                                                      &CDivisionDesigner::OnStopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_ParallelPlus{this, nullptr, &CDivisionDesigner::OnParallelPlus,
-                                                        &CDivisionDesigner::OnStopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_SerialMinus{this, nullptr, &CDivisionDesigner::OnSerialMinus,
-                                                       &CDivisionDesigner::OnStopRepeat};
-  CButtonObserverGlue<CDivisionDesigner> m_ParallelMinus{this, nullptr, &CDivisionDesigner::OnParallelMinus,
-                                                         &CDivisionDesigner::OnStopRepeat};
   int32_t m_TemplateIndex = -1;
   CButtonObserverGlue<CDivisionDesigner> m_ApplyObserver{this, &CDivisionDesigner::Apply};
   // The database's own types, in display order; duplicates allowed.

@@ -144,6 +144,20 @@ void COrdersView::SelectRow(const CString& key)
   m_ChosenWithoutBoxes = key;
 }
 
+void COrdersView::ClearRows()
+{
+  for (CCheckBox* box : m_Boxes)
+    if (IsLive(box))
+      box->RemoveObserver(m_Group.get());
+  m_Group->Clear();
+  if (CGuiListbox* list = IsLive(m_Window) ? m_Window->GetListbox("orders_list") : nullptr)
+    list->DeleteAllItems();
+  m_Boxes.clear();
+  m_Keys.clear();
+  m_Orders.clear();
+  m_ChosenWithoutBoxes = CString();
+}
+
 std::vector<CUnit*> COrdersView::GetSelectedUnits() const
 {
   std::vector<CUnit*> units;

@@ -88,10 +88,14 @@ protected:
   std::vector<CUnit*> GetSelectedUnits() const;
   void PostCommand(std::unique_ptr<CCommand> command) const;
   CInGameIdler& GetOwner() const { return m_Owner; }
+  // The probe orders in row order.
+  const std::vector<std::unique_ptr<COrder>>& GetCandidateOrders() const { return m_Orders; }
   void Show();
   void SetOpen(bool open) { m_Open = open; }
   // The row's box checked without notice; without a GUI the window keeps the key itself.
   void SelectRow(const CString& key);
+  // Every row and probe order goes; the group is emptied.
+  void ClearRows();
 
 private:
   CInGameIdler& m_Owner;
@@ -108,3 +112,11 @@ private:
   CButtonObserverGlue<COrdersView> m_AcceptHandler;
   CButtonObserverGlue<COrdersView> m_CancelHandler;
 };
+
+// One step of a setting's stepper buttons over 0 … last: past either end it comes round to the other.
+inline int32_t StepAround(int32_t value, int32_t step, int32_t last)
+{
+  value += step;
+  return value < 0 ? last : value > last ? 0 : value;
+}
+

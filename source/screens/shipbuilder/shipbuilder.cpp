@@ -102,10 +102,7 @@ void CShipBuilder::CreateAndBind()
     ShowElement(panel->GetWindow("shipbuild_model_selection"), false);
   bindings.Attach(window, "accept", m_AcceptObserver);
   bindings.Attach(window, "cancel", m_CancelObserver);
-  bindings.Attach(window, "parallel_minus", m_ParallelMinus);
-  bindings.Attach(window, "parallell_plus", m_ParallelPlus);
-  bindings.Attach(window, "serial_minus", m_SerialMinus);
-  bindings.Attach(window, "serial_plus", m_SerialPlus);
+  AttachStepButtons(bindings, window);
   bindings.Attach(window, "clear", m_ClearObserver);
   bindings.Attach(window, "default", m_DefaultObserver);
   bindings.Attach(window, "save", m_SaveObserver);

@@ -62,11 +62,6 @@ public:
   bool IsSlotEditorOpen() const { return m_SlotEditorOpen; }
 
 private:
-  void OnSerialPlus() { SerialPlus(); }
-  void OnSerialMinus() { SerialMinus(); }
-  void OnParallelPlus() { ParallelPlus(); }
-  void OnParallelMinus() { ParallelMinus(); }
-  void OnStopRepeat() { StopRepeat(); }
   void OnFilterCarriers() { SetFilter(FILTER_CARRIERS); }
   void OnFilterSurface() { SetFilter(FILTER_SURFACE); }
   void OnFilterSubmarines() { SetFilter(FILTER_SUBMARINES); }
@@ -94,14 +89,6 @@ private:
   CButtonObserverGlue<CShipBuilder> m_FilterAll{this, &CShipBuilder::OnFilterAll};
   CButtonObserverGlue<CShipBuilder> m_AcceptObserver{this, &CShipBuilder::OnUnbuilt};
   CButtonObserverGlue<CShipBuilder> m_CancelObserver{this, &CShipBuilder::Cancel};
-  CButtonObserverGlue<CShipBuilder> m_SerialPlus{this, nullptr, &CShipBuilder::OnSerialPlus,
-                                                 &CShipBuilder::OnStopRepeat};
-  CButtonObserverGlue<CShipBuilder> m_SerialMinus{this, nullptr, &CShipBuilder::OnSerialMinus,
-                                                  &CShipBuilder::OnStopRepeat};
-  CButtonObserverGlue<CShipBuilder> m_ParallelPlus{this, nullptr, &CShipBuilder::OnParallelPlus,
-                                                   &CShipBuilder::OnStopRepeat};
-  CButtonObserverGlue<CShipBuilder> m_ParallelMinus{this, nullptr, &CShipBuilder::OnParallelMinus,
-                                                    &CShipBuilder::OnStopRepeat};
   CButtonObserverGlue<CShipBuilder> m_ClearObserver{this, &CShipBuilder::OnUnbuilt};
   CButtonObserverGlue<CShipBuilder> m_DefaultObserver{this, &CShipBuilder::OnUnbuilt};
   CButtonObserverGlue<CShipBuilder> m_SaveObserver{this, &CShipBuilder::OnUnbuilt};

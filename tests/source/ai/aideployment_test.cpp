@@ -1,5 +1,7 @@
-// The country AI's scrapping of outdated finished units on the sample world, for WMA, whose infantry has a model
-// for infantry weapons 0 and one for 1: with the country at level 1, a brigade left at level 0 lags one model.
+// The country AI's care of finished units on the sample world, for WMA: the scrapping of outdated ones (its
+// infantry has a model for infantry weapons 0 and one for 1: with the country at level 1, a brigade left at level
+// 0 lags one model), and the placing of the others, into units or in the capital's area, within the pool task's
+// manpower budget.
 #include "ai/ai.h"
 
 #include "commands/deploymentcommands.h"
@@ -7,6 +9,7 @@
 #include "kestrellib/net/sessiontesting.h"
 #include "source/state/headlessfixture.h"
 #include "state/idcounters.h"
+#include "state/currentgamestate.h"
 #include "support/aiobject.h"
 #include "support/scriptio.h"
 #include "technology/technology.h"
@@ -14,11 +17,14 @@
 #include "unit/deployment.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -83,10 +89,140 @@ protected:
     return ids;
   }
 
+  // The placings the AI posted, as (entry, target unit, province).
+  struct SPlacing
+  {
+    CID entry;
+    CID target;
+    int32_t province = 0;
+    bool operator==(const SPlacing&) const = default;
+  };
+  std::vector<SPlacing> Placed()
+  {
+    std::vector<SPlacing> placings;
+    for (const std::unique_ptr<CCommand>& command : TakeDueCommands(m_Game->GetSession()))
+      if (const auto* deploy = dynamic_cast<const CDeployUnitCommand*>(command.get()))
+        placings.push_back({deploy->GetDeploymentId(), deploy->GetTargetId(), deploy->GetLocation()});
+    return placings;
+  }
+  // A unit of WMA's of the kind and sub-unit types, each with an id.
+  static std::unique_ptr<CUnit> NewUnit(CUnit::EKind kind, const std::vector<const char*>& types)
+  {
+    std::unique_ptr<CUnit> unit = CreateUnit(kind, Wma().GetCountryTag());
+    unit->RegisterId(NewUnitId());
+    for (const char* key : types)
+    {
+      std::unique_ptr<CSubUnit> subUnit = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      subUnit->RegisterId(NewUnitId());
+      unit->AddSubUnit(std::move(subUnit));
+    }
+    return unit;
+  }
+  // A finished unit of the kind and sub-unit types, queued or in the pool; its entry's id.
+  CID QueueUnit(CUnit::EKind kind, const std::vector<const char*>& types, bool pool) const
+  {
+    std::unique_ptr<CUnit> unit = NewUnit(kind, types);
+    auto entry = std::make_unique<CUnitDeployment>(Wma().GetCountryTag());
+    entry->RegisterId(NewUnitId());
+    entry->SetUnit(std::move(unit));
+    entry->SetInPool(pool);
+    const CID id = entry->GetId();
+    Wma().AddDeployment(std::move(entry));
+    return id;
+  }
+  // A unit of WMA's standing in Westmark, its capital.
+  CUnit* Standing(CUnit::EKind kind, const std::vector<const char*>& types) const
+  {
+    CUnit* made = NewUnit(kind, types).release();
+    made->SetLocation(CCurrentGameState::GetInstance()->GetProvince(1));
+    Wma().AddUnit(made);
+    return made;
+  }
+  // The sample's own units out on loan, so that only the test's units take sub-units.
+  void LendTheSamplesUnits() const
+  {
+    for (CUnit* unit : Wma().GetUnits())
+      unit->SetExpeditionaryOwner(CCountryTag::Find("LKL"));
+  }
+  static void SetWidth(const char* type, const char* width)
+  {
+    GetSubUnitDataBase()->GetSubUnit(type)->ReadFile(
+        *MakeReader((std::string("combat_width = ") + width).c_str(), false, "width.txt"));
+  }
+
   CTorAI* m_AI = nullptr;
   CTorAI* m_Own = nullptr;
   CTechnology* m_Weapons = nullptr;
 };
+
+TEST_F(AIDeploymentTest, ATypesDeploymentClassGoesByRadioSpecialTypeSoftnessWidthAndSpeed)
+{
+  const std::pair<const char*, int32_t> rows[] = {
+      {"hq_brigade", 0}, {"militia_brigade", 5}, {"armor_brigade", 3}, {"infantry_brigade", 2}};
+  for (const auto& [type, deploymentClass] : rows)
+    EXPECT_EQ(GetDeploymentClass(*GetSubUnitDataBase()->GetSubUnit(type)), deploymentClass) << type;
+  SetWidth("infantry_brigade", "0.5");
+  EXPECT_EQ(GetDeploymentClass(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade")), 1) << "narrow";
+  GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->ReadFile(*MakeReader("maximum_speed = 6", false, "speed.txt"));
+  SetWidth("infantry_brigade", "1");
+  EXPECT_EQ(GetDeploymentClass(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade")), 4) << "fast";
+  GetSubUnitDataBase()->GetSubUnit("infantry_brigade")->ReadFile(*MakeReader("maximum_speed = 4", false, "speed.txt"));
+}
+
+// Armour made narrow and slow for the test, so that the division stays of the plain make-up. A division of two
+// infantry brigades and a narrow one takes a fourth, wide brigade (3 before adding),
+// not a fifth (4, counting the one sent in the run), and no narrow brigade beside its own; an empty army takes
+// any land type and, holding nothing, scores below the division every time.
+TEST_F(AIDeploymentTest, ASingleBrigadeJoinsTheUnitWithFewestSubUnitsCountingThoseSentInTheSameRun)
+{
+  SetWidth("armor_brigade", "0.5");
+  CSubUnitDefinition& armour = *GetSubUnitDataBase()->GetSubUnit("armor_brigade");
+  armour.ReadFile(*MakeReader("maximum_speed = 4", false, "speed.txt"));
+  Wma().SetManpower(CFixedPoint(1000));
+  LendTheSamplesUnits();
+  CUnit* division = Standing(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade", "armor_brigade"});
+  ASSERT_EQ(division->GetCompositionType(), 2);
+  const CID first = QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade"}, true);
+  QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade"}, true);
+  const CID narrow = QueueUnit(CUnit::KIND_DIVISION, {"armor_brigade"}, true);
+  const CID outsidePool = QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade"}, false);
+  m_AI->AutoDeployUnits();
+  EXPECT_EQ(Placed(), (std::vector<SPlacing>{{first, division->GetId(), 1}}));
+
+  CUnit* empty = Standing(CUnit::KIND_ARMY, {});
+  ASSERT_EQ(empty->GetCompositionType(), 9);
+  m_AI->AutoDeployUnits();
+  const std::vector<SPlacing> placed = Placed();
+  ASSERT_EQ(placed.size(), 3u);
+  for (const SPlacing& placing : placed)
+  {
+    EXPECT_EQ(placing.target, empty->GetId());
+    EXPECT_NE(placing.entry, outsidePool);
+  }
+  EXPECT_EQ(placed.back().entry, narrow);
+  SetWidth("armor_brigade", "1");
+  armour.ReadFile(*MakeReader("maximum_speed = 10", false, "speed.txt"));
+}
+
+// A whole division goes to the capital, which counts 10 above the forts of its area; the pool task places the
+// entries outside the pool and at DEFCON 5 (no budget) stops after the first it places.
+TEST_F(AIDeploymentTest, AWholeUnitGoesToTheCapitalAndThePoolTaskStopsOnceItsBudgetIsSpent)
+{
+  Wma().SetManpower(CFixedPoint(1000));
+  const CID pooled = QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"}, true);
+  const CID first = QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"}, false);
+  const CID second = QueueUnit(CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"}, false);
+  m_AI->AutoDeployUnits();
+  EXPECT_EQ(Placed(), (std::vector<SPlacing>{{pooled, CID(), Wma().GetCapitalId()}}));
+
+  Wma().SetDefconLevel(5);
+  m_AI->AutoDeployStrategicPool();
+  EXPECT_EQ(Placed(), (std::vector<SPlacing>{{first, CID(), Wma().GetCapitalId()}}));
+  Wma().SetDefconLevel(4);
+  m_AI->AutoDeployStrategicPool();
+  EXPECT_EQ(Placed(), (std::vector<SPlacing>{{first, CID(), Wma().GetCapitalId()}, {second, CID(), Wma().GetCapitalId()}}))
+      << "80 percent of 1000 covers both";
+}
 
 TEST_F(AIDeploymentTest, TheDefconsShareOfTheQueueIsScrappedMostOutdatedFirstAndNeverThePoolsOrACurrentOne)
 {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -128,10 +129,24 @@ protected:
 TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTripThroughTheLoadedGamesAIs)
 {
   PlayIntoTheBattle();
+  const SUnitAIPlanState plan{6, 40, 12.5f, 9, 0.75f, 0.25f};
+  AIOf("EGT").GetUnitAIs().GetHead()->value->GetPlanState() = plan;
+  SUnitAITargets targets;
+  targets.convoys = {4, 2};
+  targets.convoyLoad = 3;
+  targets.enemyFleets = {FirstDivisionOf("DUN")->GetId()};
+  targets.friendlyFleets = {FirstDivisionOf("EGT")->GetId(), FirstDivisionOf("DUN")->GetId()};
+  targets.strategicTargets = {9};
+  targets.raidedZones = {11, 12};
+  AIOf("EGT").GetUnitAIs().GetHead()->value->GetTargets() = targets;
+  AIOf("EGT").GetProvinceScores().Clear();
+  AIOf("EGT").GetProvinceScores().Insert(9, 1220.0f);
+  AIOf("EGT").GetProvinceScores().Insert(6, 220.5f);
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   const std::string progress = ProgressBlocks(text);
   ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
+  ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
@@ -151,6 +166,25 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
       again.push_back(IdText(division->GetId()));
     EXPECT_EQ(again, divisions);
+    const SUnitAIPlanState& loadedPlan = AIOf("EGT").GetUnitAIs().GetHead()->value->GetPlanState();
+    EXPECT_EQ(loadedPlan.baseProvince, plan.baseProvince);
+    EXPECT_EQ(loadedPlan.wantedTransport, plan.wantedTransport);
+    EXPECT_EQ(loadedPlan.neededTransport, plan.neededTransport);
+    EXPECT_EQ(loadedPlan.targetProvince, plan.targetProvince);
+    EXPECT_EQ(loadedPlan.frontFactor, plan.frontFactor);
+    EXPECT_EQ(loadedPlan.threat, plan.threat);
+    const SUnitAITargets& loadedTargets = AIOf("EGT").GetUnitAIs().GetHead()->value->GetTargets();
+    EXPECT_EQ(loadedTargets.convoys, targets.convoys);
+    EXPECT_EQ(loadedTargets.convoyLoad, targets.convoyLoad);
+    EXPECT_EQ(loadedTargets.enemyFleets, targets.enemyFleets);
+    EXPECT_TRUE(loadedTargets.threatFleets.empty());
+    EXPECT_EQ(loadedTargets.friendlyFleets, targets.friendlyFleets);
+    EXPECT_EQ(loadedTargets.strategicTargets, targets.strategicTargets);
+    EXPECT_EQ(loadedTargets.raidedZones, targets.raidedZones);
+    std::vector<std::pair<int32_t, float>> scores;
+    for (const std::unique_ptr<CProvinceFloat>& entry : AIOf("EGT").GetProvinceScores().GetEntries())
+      scores.emplace_back(entry->GetProvince(), entry->GetValue());
+    EXPECT_EQ(scores, (std::vector<std::pair<int32_t, float>>{{9, 1220.0f}, {6, 220.5f}}));
   }
 }
 

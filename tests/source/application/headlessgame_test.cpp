@@ -1622,6 +1622,11 @@ protected:
     // in flight. A pick that fires another event posts that event's pick in turn, run by the second frame.
     running.RunFrame(0.0f);
     running.RunFrame(0.0f);
+    // Supply is spread again only when a day or a change of control calls for it, so armies that moved since (the
+    // fleet under way carries one) leave the kept distances behind what the armies' places give now; the loaded
+    // game keeps them as saved. Spread afresh before the save, so that the loaded game's own spread below can
+    // show that the load restores everything the spread reads.
+    running.GetGameState().UpdateSupplyDistances();
     const std::string text = SaveBody(false);
     const std::string binary = SaveBody(true);
     EXPECT_NE(text.find("candidate_events"), std::string::npos) << "the month's event candidates are saved";

@@ -129,10 +129,12 @@ TEST_F(TorApplicationTest, InitStartsTheDevicesAndLeavesTheFrontEndAsked)
   EXPECT_NE(GetDefines(), nullptr);
   EXPECT_EQ(CConvoyShipCount::GetInstance()->GetCount(),
             GetDefines()->GetEconomy(DEFINE_ECONOMY_GLOBAL_TRANSPORT_CAPACITY).GetTruncated());
-  // The sample world's unit types with the null type (the militia's too), the anti-air complex on destroyers,
-  // its upgrades.
+  // The sample world's unit types with the null type (the militia's too, and the missile submarine, its missile
+  // and the strategic bomber), the anti-air complex on destroyers, its upgrades.
   const CSubUnitDataBase& types = *GetSubUnitDataBase();
-  EXPECT_EQ(types.GetCount(), 13);
+  EXPECT_EQ(types.GetCount(), 16);
+  EXPECT_NE(types.GetNamedSubUnit(NAMED_BALLISTIC_MISSILE_SUBMARINE), nullptr);
+  EXPECT_NE(types.GetNamedSubUnit(NAMED_SLBM_COMPLEX), nullptr);
   EXPECT_EQ(types.GetNamedSubUnit(NAMED_MR_AA_COMPLEX)->GetInstallTo(),
             std::vector<const CSubUnitDefinition*>{types.GetNamedSubUnit(NAMED_DESTROYER)});
   EXPECT_EQ(types.GetUpgrades(types.GetNamedSubUnit(NAMED_INFANTRY_BRIGADE)->GetIndex()),
@@ -495,15 +497,16 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   CTorGraphics* graphics = GetTorGraphics();
   ASSERT_NE(graphics, nullptr);
   // The object types of the game's files and the mod's, with the sample's seven counter types, its smoke
-  // emitter with the emitter's two particle types, the battle plans' three arrow types and three map-info types,
-  // its four capital and building models, the provinces' fourteen icons and base models, the units' thirteen
-  // arrow types, their three projection types and their generic figure.
-  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 60);
+  // emitter and its strike's mark, each with two particle types, the battle plans' three arrow types and three
+  // map-info types, its four capital and building models, the provinces' fourteen icons and base models, the
+  // units' thirteen arrow types, their three projection types and their generic figure.
+  EXPECT_EQ(graphics->GetObjectTypes().GetCount(), 63);
   EXPECT_NE(dynamic_cast<CProjectionType*>(graphics->FindObjectType("selection_projection")), nullptr);
   EXPECT_NE(graphics->FindObjectType("Generic_Infantry_0"), nullptr);
   EXPECT_NE(dynamic_cast<CArrowType*>(graphics->FindObjectType("SupplyWarningArrow")), nullptr);
   EXPECT_NE(graphics->FindObjectType("capital"), nullptr);
   EXPECT_NE(graphics->FindObjectType("sample_smoke"), nullptr);
+  EXPECT_NE(graphics->FindObjectType("nuclear_particle"), nullptr);
   EXPECT_NE(graphics->FindObjectType("division_counter"), nullptr);
   EXPECT_NE(graphics->FindObjectType("cube"), nullptr);
   EXPECT_NE(graphics->FindObjectType("MessageMapText"), nullptr);

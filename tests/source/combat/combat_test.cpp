@@ -733,6 +733,43 @@ TEST_F(BattleEndTest, TheEndBooksTheWarsCountriesIntoTheWarAndTheMonthAndKeepsAC
   EXPECT_EQ(Month("AAA", period)[0], 60);
   EXPECT_EQ(state.GetGreatBattles().GetSize(), 2);
 }
+
+// Every fleet of a sea battle stays at sea after it, for 8 to 15 hours drawn from the game generator, side by side
+// in the sides' order; leaving a bombing, or being no fleet, draws nothing.
+TEST_F(BattleEndTest, AFleetLeavingASeaBattleStaysAtSeaForHoursDrawnFromTheGameGenerator)
+{
+  const auto fleet = [this](const char* owner) -> CNavy&
+  {
+    auto made = std::make_unique<CNavy>(Tag(owner));
+    CNavy& navy = *made;
+    m_Units.push_back(std::move(made));
+    navy.RegisterId(NewUnitId());
+    navy.MoveTo(Province(9));
+    return navy;
+  };
+  CNavalCombat& battle = Battle<CNavalCombat>(9);
+  CNavy& attacker = fleet("AAA");
+  CNavy& defender = fleet("BBB");
+  CUnit& army = Army(3, "AAA");
+  battle.AddAttackingUnit(&attacker);
+  battle.AddDefendingUnit(&defender);
+  Reseed(17);
+  std::vector<int32_t> hours;
+  for (int32_t i = 0; i < 2; ++i)
+    hours.push_back(8 + NextRandom(RandomLocation("test", 1)) % 8);
+  Reseed(17);
+  battle.End();
+  EXPECT_EQ(attacker.GetAtSeaCounter(), hours[0]);
+  EXPECT_EQ(defender.GetAtSeaCounter(), hours[1]);
+  EXPECT_EQ(GetRandomCount(), 2);
+
+  // The other kinds of unit, and a fleet after a bombing, draw nothing.
+  army.SetIdleAnimation(false);
+  attacker.SetAtSeaCounter(3);
+  attacker.SetIdleAnimation(true);
+  EXPECT_EQ(attacker.GetAtSeaCounter(), 3);
+  EXPECT_EQ(GetRandomCount(), 2);
+}
 } // namespace
 
 namespace

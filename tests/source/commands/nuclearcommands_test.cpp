@@ -18,6 +18,8 @@
 #include "nuclear/nuclearforces.h"
 #include "nuclear/nuclearstrikes.h"
 #include "orders/order.h"
+#include "province/nuclearbuild.h"
+#include "province/nuclearlaunch.h"
 #include "source/commands/twoplayerstest.h"
 #include "support/commandroundtrip.h"
 #include "support/wars.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,18 +140,30 @@ TEST_F(NuclearCommandsTest, ASiloLaunchFliesAndStrikesAtTheLaunchHourPlusTheActi
   EXPECT_EQ(missile->GetOrder()->GetStartDate().GetHours(), launched.GetHours() + 24);
   EXPECT_EQ(Wma().GetUnits().GetSize(), units + 1);
   EXPECT_EQ(Province(SILO).GetSpecialBuilding()->GetAmmo(), 2);
+  const CSpecialBuilding& silo = *Province(SILO).GetSpecialBuilding();
+  EXPECT_EQ(silo.GetLaunchDate().GetHours(), launched.GetHours() + 24) << "the silo keeps the arrival";
+  EXPECT_EQ(silo.GetSiloState(), 1) << "waiting for its missile";
   EXPECT_EQ(Forces("WMA").GetICBMs(), 2);
   EXPECT_EQ(Forces("WMA").GetMonthlyRecord(launched)[CNuclearForces::RECORD_ICBMS], -1) << "a silo launch is booked";
   EXPECT_TRUE(Forces("WMA").HasLaunchedTo(Province(target).GetOwner()));
   EXPECT_EQ(MessageTypes(), (std::vector<std::string>{"NUCLEARLAUNCDETECTED", "NUCLEARLAUNCHUS"}))
       << "Bo's forces, then Ann's (this machine plays LKL)";
 
+  // The map's mark of the strike, asked for the struck province alone.
+  static std::vector<int32_t> marked;
+  marked.clear();
+  SetNuclearMarkMaker([](int32_t province) { marked.push_back(province); });
   CHeadlessGame& game = *m_Game;
   ASSERT_TRUE(game.AdvanceHours(23));
   EXPECT_EQ(Province(target).GetPopulation().GetTotalPopulation(), people) << "not before its hour";
   ASSERT_TRUE(game.AdvanceHours(2));
   EXPECT_LT(Province(target).GetPopulation().GetTotalPopulation(), people);
   EXPECT_EQ(Missile(), nullptr) << "spent";
+  SetNuclearMarkMaker(nullptr);
+  EXPECT_EQ(marked, std::vector<int32_t>{target});
+  const int32_t struck = silo.GetLaunchDate().GetHours();
+  EXPECT_GE(struck, launched.GetHours() + 24);
+  EXPECT_LE(struck, Today().GetHours()) << "the silo's last launch is the hour its missile struck";
   const CNuclearStrikes* suffered = FindNuclearStrikes(Forces("LKL"));
   ASSERT_NE(suffered, nullptr);
   ASSERT_NE(suffered->FindImpactHistory(target), nullptr);
@@ -175,6 +190,11 @@ TEST_F(NuclearCommandsTest, ASiloLaunchFliesAndStrikesAtTheLaunchHourPlusTheActi
             "DAMAGEx=\n\nNUCLEAR_PARTIAL\n\xA7YHighmoor, Millford, Dunmere\xA7W\n"
             "GENERAL=NUCLEAR_DAMAGE_GENERAL\xA7Y 100.00\xA7W %\n")
       << "the impact report: ground zero's damage and the three land neighbours of the fallout";
+
+  // From the first day after the strike the silo reloads.
+  ASSERT_TRUE(game.AdvanceHours(24));
+  EXPECT_EQ(silo.GetSiloState(), 2);
+  EXPECT_EQ(silo.GetLaunchDate().GetHours(), struck);
 }
 
 TEST_F(NuclearCommandsTest, ALaunchThatCannotBeMadeIsRefusedOnEveryMachineAndChangesNothing)
@@ -325,6 +345,18 @@ TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKe
   const std::string binary = SaveBody(true);
   ASSERT_TRUE(m_Game->AdvanceHours(24));
   const int32_t people = Province(target).GetPopulation().GetTotalPopulation();
+  // A day of reloading counts once the owner holds uranium.
+  Wma().GetPool().Set(GOODS_URANIUM, CFixedPoint(2));
+  ASSERT_TRUE(m_Game->AdvanceHours(24));
+  const auto siloState = []
+  {
+    const CSpecialBuilding& silo = *Province(SILO).GetSpecialBuilding();
+    return std::vector<int32_t>{silo.GetLaunchDate().GetHours(), silo.GetSiloState(), silo.GetReloadDays(),
+                                silo.GetAmmo()};
+  };
+  const std::vector<int32_t> kept = siloState();
+  ASSERT_EQ(kept[1], 2) << "reloading";
+  ASSERT_GT(kept[2], 0);
   const SNuclearImpactHistory groundZero = *FindNuclearStrikes(Forces("LKL"))->FindImpactHistory(target);
   // The war's table counts the strike with its fallout, for the struck country.
   const CString war = Lkl().GetRelation(Tag("WMA")).GetWar()->GetName();
@@ -346,6 +378,9 @@ TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKe
     EXPECT_NE(Missile(), nullptr) << "still in flight";
     ASSERT_TRUE(loaded.AdvanceHours(24));
     EXPECT_EQ(Province(target).GetPopulation().GetTotalPopulation(), people);
+    Wma().GetPool().Set(GOODS_URANIUM, CFixedPoint(2));
+    ASSERT_TRUE(loaded.AdvanceHours(24));
+    EXPECT_EQ(siloState(), kept) << "launch hour, state, days of reloading and missiles";
     const CNuclearStrikes* struck = FindNuclearStrikes(Forces("LKL"));
     ASSERT_NE(struck, nullptr);
     ASSERT_NE(struck->FindImpactHistory(target), nullptr);
@@ -360,4 +395,178 @@ TEST_F(NuclearCommandsTest, AGameSavedWithAMissileInFlightStrikesAsTheGameThatKe
   ASSERT_NE(attacker, nullptr);
   ASSERT_NE(attacker->FindWarDamage(war, Tag("LKL").GetIndex()), nullptr);
   EXPECT_EQ(*attacker->FindWarDamage(war, Tag("LKL").GetIndex()), warDamage);
+}
+
+namespace
+{
+// LKL's sample carriers of the other two passes: the missile submarine with its sea-launched missiles and the
+// strategic bomber with its nuclear option; WMA's land provinces are the targets.
+class NuclearCarrierPassTest : public NuclearCommandsTest
+{
+protected:
+  static const CSubUnitDefinition& Type(const char* key) { return *GetSubUnitDataBase()->GetSubUnit(CString(key)); }
+  static bool InReach(CFixedPoint range, int32_t from, int32_t to)
+  {
+    return int64_t{range.GetRaw()} >= int64_t{Province(from).GetDistanceTo(&Province(to))} * 1000;
+  }
+  // Up to two land provinces of WMA within the range of the place.
+  static std::vector<int32_t> WmaTargetsFrom(int32_t from, CFixedPoint range)
+  {
+    std::vector<int32_t> targets;
+    for (const int32_t id : Wma().GetControlledProvinces())
+      if (targets.size() < 2 && Province(id).GetTemplate()->IsLand() && InReach(range, from, id))
+        targets.push_back(id);
+    return targets;
+  }
+  static int32_t Strikes(int32_t province)
+  {
+    const CNuclearStrikes* suffered = FindNuclearStrikes(Forces("WMA"));
+    const SNuclearImpactHistory* history = suffered != nullptr ? suffered->FindImpactHistory(province) : nullptr;
+    return history != nullptr ? history->strikes : 0;
+  }
+};
+} // namespace
+
+// The submarine pass: one missile a target from the boat's store, the launches posted by this machine, each
+// missile flying from the boat's sea province and striking after the sea-launched type's own activation time.
+TEST_F(NuclearCarrierPassTest, ASubmarineFiresOneMissileATargetFromItsStoreAndEachStrikesAfterItsActivationTime)
+{
+  const CSubUnitDefinition& slbm = Type("slbm_complex");
+  int32_t sea = 0;
+  std::vector<int32_t> targets;
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (sea == 0 && province != nullptr && province->GetId() > 0 && province->GetTemplate() != nullptr &&
+        !province->GetTemplate()->IsLand() && WmaTargetsFrom(province->GetId(), slbm.GetRange()).size() == 2)
+    {
+      sea = province->GetId();
+      targets = WmaTargetsFrom(sea, slbm.GetRange());
+    }
+  ASSERT_NE(sea, 0) << "a sea province within the missile's range of two of WMA's";
+  CUnit& fleet = *MakeUnit(Lkl(), CUnit::KIND_NAVY, {"ballistic_missile_submarine"}, sea, "Boomer");
+  CSubUnit& boat = *fleet.GetSubUnits().front();
+  boat.AddSlotComponent(slbm, nullptr, 0);
+  boat.SetCurrentAmmunition(slbm.GetAmmoStore(), CFixedPoint(3));
+  fleet.RecalculateStats(false);
+  ASSERT_TRUE(fleet.HasMissileSubmarine());
+  CNuclearForces& forces = Forces("LKL");
+  forces.AddSLBMs(3 - forces.GetSLBMs());
+
+  forces.AllocateStrikes(0, 10, 0, targets);
+  ASSERT_EQ(forces.GetCarrierLaunches().size(), 2u) << "one a target: the boat is visited once a target";
+  for (size_t i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(forces.GetCarrierLaunches()[i].target, targets[i]);
+    EXPECT_EQ(forces.GetCarrierLaunches()[i].carrier, boat.GetId());
+  }
+  EXPECT_TRUE(forces.GetSiloLaunches().empty());
+  const int32_t launched = Today().GetHours();
+  forces.ExecuteLaunchPlan();
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  EXPECT_EQ(boat.GetCurrentAmmunition(slbm.GetAmmoStore()), CFixedPoint(1)) << "two fired";
+  EXPECT_EQ(forces.GetSLBMs(), 1);
+  const CNuclearStrikes* strikes = FindNuclearStrikes(forces);
+  ASSERT_NE(strikes, nullptr);
+  EXPECT_EQ(strikes->GetAssignments().size(), 2u) << "two missiles in flight";
+  for (const auto& [key, id] : strikes->GetAssignments())
+  {
+    const auto* missile = dynamic_cast<CUnit*>(IdRegistry::Find(id));
+    ASSERT_NE(missile, nullptr);
+    EXPECT_EQ(missile->GetLocation(), &Province(sea)) << "risen at the boat";
+    ASSERT_NE(missile->GetOrder(), nullptr);
+    EXPECT_LE(missile->GetOrder()->GetStartDate().GetHours() - launched, slbm.GetActivationTime() + 1);
+  }
+  ASSERT_TRUE(m_Game->AdvanceHours(slbm.GetActivationTime() - 2));
+  EXPECT_EQ(Strikes(targets[0]) + Strikes(targets[1]), 0) << "not before their hour";
+  ASSERT_TRUE(m_Game->AdvanceHours(3));
+  // Each counts its own strike, and the other's fallout when the two are neighbours.
+  EXPECT_GE(Strikes(targets[0]), 1);
+  EXPECT_GE(Strikes(targets[1]), 1);
+  EXPECT_TRUE(FindNuclearStrikes(forces)->GetAssignments().empty()) << "both spent";
+}
+
+// The bomber pass: an armed wing takes the nuclear mission to its target through the set-order command, arms
+// with a uranium, flies there and strikes; it is not rolled for interception and the mission ends with the strike.
+TEST_F(NuclearCarrierPassTest, AnArmedBomberWingTakesItsMissionFliesToTheTargetAndStrikesIt)
+{
+  const int32_t home = FirstOwnedLand(Lkl());
+  CUnit& group = *MakeUnit(Lkl(), CUnit::KIND_AIR, {"bomber_strategic"}, home, "Bombers");
+  group.SetBase(&Province(home).GetAirBase());
+  group.RecalculateStats(false);
+  group.SetFuel(CFixedPoint(1000));
+  CSubUnit& wing = *group.GetSubUnits().front();
+  Run(CToggleNuclearOptionCommand(&wing, true));
+  CNuclearForces& forces = Forces("LKL");
+  EXPECT_EQ(forces.GetNukes(), 1);
+  const std::vector<int32_t> targets = WmaTargetsFrom(home, group.GetAggregateType().GetRange());
+  ASSERT_FALSE(targets.empty()) << "a province of WMA within the bombers' range";
+  StartWar(Tag("LKL"), Tag("WMA"));
+  Lkl().GetPool().Set(GOODS_URANIUM, CFixedPoint(5));
+
+  forces.AllocateStrikes(0, 0, 3, {targets[0]});
+  ASSERT_EQ(forces.GetCarrierLaunches().size(), 1u) << "one armed wing";
+  EXPECT_EQ(forces.GetCarrierLaunches()[0].carrier, wing.GetId());
+  forces.ExecuteLaunchPlan();
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  ASSERT_NE(group.GetOrder(), nullptr);
+  ASSERT_EQ(group.GetOrder()->GetType(), KEYWORD_NUKE_MISSION);
+  EXPECT_EQ(static_cast<const CWing&>(wing).GetNukes(), 1) << "armed";
+  EXPECT_EQ(Lkl().GetPool().Get(GOODS_URANIUM), CFixedPoint(4));
+  for (int32_t hour = 0; hour < 96 && Strikes(targets[0]) == 0; ++hour)
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+  EXPECT_EQ(Strikes(targets[0]), 1) << "struck within four days";
+  EXPECT_EQ(static_cast<const CWing&>(wing).GetNukes(), 0) << "delivered";
+  EXPECT_NE(group.GetOrderType(), KEYWORD_NUKE_MISSION) << "the mission ends with its strike";
+  const std::vector<std::string> types = MessageTypes();
+  EXPECT_NE(std::find(types.begin(), types.end(), "WE_NUKE"), types.end()) << "this machine plays LKL";
+}
+
+// The recount adds LKL's armed silo (three missiles) and its missile submarine (four) with both weapons' power,
+// booked in the month's record when asked; a game saved and loaded counts them again as play begins.
+TEST_F(NuclearCarrierPassTest, TheRecountAddsTheBoatAndItsMissilesAndTheArmedSiloAndALoadedGameCountsThemAgain)
+{
+  const int32_t home = FirstOwnedLand(Lkl());
+  CProvinceEconomy& economy = Province(home).GetProvinceEconomy();
+  economy.ConstructSpecialBuilding(CEconomyBuildingTemplateDataBase::GetInstance()->FindTemplate("silo"));
+  // Of a model, as a built silo is, so that the save holds its wing.
+  ASSERT_TRUE(economy.GetSpecialBuilding()->BuildWing(Lkl(), 0, true));
+  economy.GetSpecialBuilding()->StoreMissiles(CFixedPoint(3));
+  economy.GetSpecialBuilding()->SetCountry(Tag("LKL"));
+  Lkl().AddSiloProvince(home);
+  int32_t sea = 0;
+  for (const CProvince* province : CCurrentGameState::GetInstance()->GetProvinces())
+    if (sea == 0 && province != nullptr && province->GetId() > 0 && province->GetTemplate() != nullptr &&
+        !province->GetTemplate()->IsLand())
+      sea = province->GetId();
+  ASSERT_NE(sea, 0);
+  const CSubUnitDefinition& slbm = Type("slbm_complex");
+  CUnit& fleet = *MakeUnit(Lkl(), CUnit::KIND_NAVY, {"ballistic_missile_submarine"}, sea, "Boomer");
+  CSubUnit& boat = *fleet.GetSubUnits().front();
+  boat.AddSlotComponent(slbm, nullptr, 0);
+  boat.SetCurrentAmmunition(slbm.GetAmmoStore(), CFixedPoint(4));
+
+  CNuclearForces& forces = Forces("LKL");
+  forces.Reset();
+  const CTorDate today = Today();
+  RecountSubmarineMissiles(forces, &today);
+  // The sample silo's rocket: 0 / 100 + 300 / 1000; the boat's missile: 150 / 100 + 4000 / 1000.
+  ASSERT_EQ(economy.GetSpecialBuilding()->GetSubUnit()->GetDefinition().GetKey(), CString("v2_rocket"));
+  const std::vector<int32_t> counted = {forces.GetICBMs(), forces.GetSLBMs(), forces.GetSilos(), forces.GetBoomers(),
+                                        forces.GetNuclearPower().GetRaw()};
+  EXPECT_EQ(counted, (std::vector<int32_t>{3, 4, 1, 1, 5800}));
+  const std::vector<int32_t>& record = forces.GetMonthlyRecord(today);
+  EXPECT_EQ(record[CNuclearForces::RECORD_ICBMS], 3);
+  EXPECT_EQ(record[CNuclearForces::RECORD_SLBMS], 4);
+  EXPECT_EQ(record[CNuclearForces::RECORD_SILOS], 1);
+  EXPECT_EQ(record[CNuclearForces::RECORD_BOOMERS], 1);
+  EXPECT_EQ(record[CNuclearForces::RECORD_POWER], 6) << "each addition rounded: 0.3 to 0, 5.5 to 6";
+
+  const std::string text = SaveBody(false);
+  CHeadlessGame& loaded = Start();
+  loaded.RecordPlayers({{"Ann", loaded.GetSession().GetMachineId(), "LKL"}, {"Bo", BO, "WMA"}});
+  ASSERT_TRUE(LoadBody(text, false));
+  EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << "the start books nothing again";
+  const CNuclearForces& again = Forces("LKL");
+  EXPECT_EQ((std::vector<int32_t>{again.GetICBMs(), again.GetSLBMs(), again.GetSilos(), again.GetBoomers(),
+                                  again.GetNuclearPower().GetRaw()}),
+            counted);
 }

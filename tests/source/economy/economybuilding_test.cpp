@@ -459,6 +459,8 @@ TEST_F(SiloTest, ASiloBlockRoundTripsItsWingAndMissilesOnceTheControllerIsRead)
   EXPECT_EQ(silo.GetSubUnit()->GetCurrentAmmunition(1), CFixedPoint(3));
   EXPECT_EQ(WarheadLevel(*silo.GetSubUnit()), 2) << "the controller's level, not the model's";
   EXPECT_TRUE(silo.HasMissiles());
+  silo.SetLaunchDate(CTorDate::FromText("1950.3.4.5"));
+  silo.SetSiloState(1);
 
   for (const bool binary : {false, true})
   {
@@ -472,6 +474,8 @@ TEST_F(SiloTest, ASiloBlockRoundTripsItsWingAndMissilesOnceTheControllerIsRead)
     EXPECT_EQ(read.GetModel(), silo.GetModel());
     EXPECT_EQ(read.GetAmmo(), 3);
     EXPECT_EQ(WarheadLevel(*read.GetSubUnit()), 2);
+    EXPECT_EQ(read.GetLaunchDate(), silo.GetLaunchDate()) << "to the hour";
+    EXPECT_EQ(read.GetSiloState(), 1);
     EXPECT_EQ(WrittenMembers(read), WrittenMembers(silo)) << binary;
   }
 

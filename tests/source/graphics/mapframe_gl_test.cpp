@@ -12,6 +12,7 @@
 #include "economy/provinceeconomy.h"
 #include "gl/gldirect3d.h"
 #include "graphics/counter.h"
+#include "graphics/nuclearmark.h"
 #include "graphics/provincegraphics.h"
 #include "graphics/rivermanager.h"
 #include "graphics/unitavatar.h"
@@ -112,6 +113,23 @@ protected:
     return ReadBackBufferCorner(m_Graphics->GetDevice(), WIDTH, HEIGHT);
   }
 
+  // The particle pool afresh, its draws seeded, and the sample's emitter types read.
+  void ReadSampleEffects()
+  {
+    ResetParticlePoolForTests();
+    InitParticlePool(m_Graphics.get());
+    SeedParticleDraws(5);
+    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    m_Graphics->ReadFile(reader);
+  }
+  // The built map's first land province; null for none.
+  CProvinceGraphics* FirstLandProvince() const
+  {
+    for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
+      if (entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
+        return entry;
+    return nullptr;
+  }
   // The map's clock reads the seconds the test sets, so that labels fade in when the test says.
   void UseScriptedClock()
   {
@@ -391,20 +409,11 @@ TEST_F(MapFrameGLTest, AUnitWithoutAFigureOfItsOwnStandsAsTheGenericInfantry)
 // scenes' emitter groups file their emitters in it, and the smoke rises over the province at the frame's end.
 TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
 {
-  ResetParticlePoolForTests();
-  InitParticlePool(m_Graphics.get());
-  SeedParticleDraws(5);
-  {
-    ScriptReader reader(new TextLexer("interface/effects.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
-    m_Graphics->ReadFile(reader);
-  }
+  ReadSampleEffects();
   auto* type = dynamic_cast<CEmitterType*>(m_Graphics->FindObjectType("sample_smoke"));
   ASSERT_NE(type, nullptr);
   ASSERT_NO_FATAL_FAILURE(BuildMap());
-  CProvinceGraphics* land = nullptr;
-  for (CProvinceGraphics* entry : m_Graphical->GetProvinceManager().GetEntries())
-    if (land == nullptr && entry != nullptr && entry->GetTemplate() != nullptr && entry->GetTemplate()->IsLand())
-      land = entry;
+  CProvinceGraphics* land = FirstLandProvince();
   ASSERT_NE(land, nullptr);
   const CPoint<int32_t> at = land->GetTemplate()->GetUnitPosition();
   CMapCamera& camera = *m_Camera;
@@ -452,6 +461,40 @@ TEST_F(MapFrameGLTest, TheSmokeOfAGroupOnAProvinceRisesInTheMapsFrame)
   m_Graphics->EndScene();
   EXPECT_EQ(CountAllParticleEmitters(), 0);
   delete group;
+}
+
+// A strike's mark: the sample's "nuclear_particle" type placed over the struck province is held by the map's icon
+// layer, moves with the province and, once its time runs, its flash and cloud join the map's frame over it.
+TEST_F(MapFrameGLTest, AStrikesMarkRisesOverTheStruckProvinceInTheMapsFrame)
+{
+  ReadSampleEffects();
+  ASSERT_NO_FATAL_FAILURE(BuildMap());
+  EXPECT_EQ(PlaceNuclearMark(*m_Graphical, -1), nullptr) << "no such province";
+  CProvinceGraphics* land = FirstLandProvince();
+  ASSERT_NE(land, nullptr);
+  const CPoint<int32_t> at = land->GetProvinceObject().GetMapPosition();
+  CMapCamera& camera = *m_Camera;
+  GetSettings()->GetMapRenderingOptions().SetMode(0);
+  camera.SetHeight(60.0f);
+  camera.CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  m_View->SetCamera(camera);
+  const SImage without = DrawFrame(*m_Graphical, camera);
+
+  auto* mark = dynamic_cast<CEmitterGroup*>(PlaceNuclearMark(*m_Graphical, land->GetProvinceId()));
+  ASSERT_NE(mark, nullptr) << "an instance of the emitter type";
+  EXPECT_EQ(mark->GetEmitterType()->GetName(), CString("nuclear_particle"));
+  EXPECT_EQ(mark->GetParent(), &land->GetProvinceObject());
+  EXPECT_EQ(mark->GetOwner(), &m_Graphical->GetLayer(16));
+  for (int step = 0; step < 10; ++step)
+  {
+    mark->Advance(0.1f);
+    mark->Update();
+  }
+  const SImage with = DrawFrame(*m_Graphical, camera);
+  EXPECT_EQ(CountAllParticleEmitters(), 2) << "the flash and the cloud joined the frame";
+  ExpectGoldenImage("graphics/nuclear_mark.png", with);
+  SImage difference;
+  EXPECT_GT(CountDifferentPixels(with, without, 2, difference), 2000u) << "the mark shows over the province";
 }
 
 // Close up, the provinces in view carry their names, which fade in from nothing over a second and a half; a province

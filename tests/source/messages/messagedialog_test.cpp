@@ -831,7 +831,7 @@ TEST_F(ElectionLayoutTest, AnElectionShowsItsResultTheHeadsAndThePlayersPolicies
 
   bbb.HoldElection(true);
   ASSERT_EQ(m_Idler.GetUpdateables().size(), 1u);
-  auto& dialog = dynamic_cast<CMessageDialog<CMessageHandler>&>(*m_Idler.GetUpdateables()[0]);
+  auto& dialog = dynamic_cast<CMessageDialog<CInGameIdler>&>(*m_Idler.GetUpdateables()[0]);
   ASSERT_NE(dialog.GetWindow(), nullptr);
   ASSERT_NE(dialog.GetMessage().GetResult(), nullptr) << "the election hands its result to the message";
   std::vector<const char*> names = {"Title", "Header", "Line1", "result_chart", "minister_list1", "minister_list2",

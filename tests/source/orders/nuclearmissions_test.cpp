@@ -107,8 +107,8 @@ protected:
   {
     std::unique_ptr<COrder> order = CreateOrder(&group, KEYWORD_NUKE_MISSION, Province(target));
     auto& mission = dynamic_cast<CNukeMission&>(*order);
-    mission.SetNukes(nukes);
     group.SetOrder(std::move(order));
+    mission.SetNukes(nukes);
     return mission;
   }
   static int32_t Armed(const CUnit& group)
@@ -175,9 +175,12 @@ TEST_F(NuclearMissionsTest, ArmingTakesOneUraniumForEachCapableWingNotYetArmedAn
   CAir& group = Bombers(4, 3, 1);
   CGoodsPool& pool = Country("AAA").GetPool();
   pool.Set(GOODS_URANIUM, CFixedPoint(5));
-  CNukeMission& mission = Nuke(group, 6, 1);
+  // Made as the set-order command makes it, without a count: it carries what its wings carry once armed.
+  group.SetOrder(CreateOrder(&group, KEYWORD_NUKE_MISSION, Province(6)));
+  auto& mission = dynamic_cast<CNukeMission&>(*group.GetOrder());
   EXPECT_EQ(pool.Get(GOODS_URANIUM), CFixedPoint(3)) << "two wings armed";
   EXPECT_EQ(Armed(group), 3);
+  EXPECT_EQ(mission.GetNukes(), 3);
   EXPECT_TRUE(group.GetPath().empty()) << "it does not set off at its start";
   EXPECT_TRUE(mission.IsNuclearMission());
   EXPECT_TRUE(mission.IsValid());

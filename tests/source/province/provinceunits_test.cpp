@@ -183,6 +183,43 @@ TEST_F(ProvinceUnitsTest, RemovingAUnitBeforeTheShownOneKeepsTheSameUnitShown)
   EXPECT_EQ(Province(2).GetUnitOrderIndex(), 1);
 }
 
+// The player's pick goes on top of the stack while it is selected: a unit of the field by its place in the display
+// order, never a fleet in port; the deselection gives the top back to the first unit.
+TEST_F(ProvinceUnitsTest, ASelectedUnitOfTheFieldIsShownOnTopUntilItIsDeselected)
+{
+  for (const char* name : {"a", "b", "c"})
+  {
+    CUnit& unit = Unit(CUnit::KIND_ARMY, m_West, name);
+    unit.SetDisplay(&m_Idler);
+    unit.MoveTo(&Province(3));
+  }
+  CUnit& fleet = Unit(CUnit::KIND_NAVY, m_West, "fleet");
+  fleet.SetDisplay(&m_Idler);
+  fleet.MoveTo(&Province(3));
+  CProvince& amberton = Province(3);
+  ASSERT_EQ(Names(amberton.GetUnitOrder()), (std::vector<std::string>{"a", "b", "c"}));
+
+  EXPECT_EQ(amberton.SetShownUnit(m_Units[1].get()), 3);
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 1);
+  EXPECT_EQ(amberton.SetShownUnit(&fleet), 0) << "in port, not in the field";
+  EXPECT_EQ(amberton.SetShownUnit(nullptr), 0);
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 1);
+
+  CSelection selection;
+  selection.Add(*m_Units[2]);
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 2);
+  selection.Clear();
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 0);
+
+  // A unit no screen shows leaves the stack as it is.
+  amberton.SetUnitOrderIndex(1);
+  m_Units[2]->SetDisplay(nullptr);
+  m_Units[2]->OnSelect(selection);
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 1);
+  m_Units[2]->OnDeselect();
+  EXPECT_EQ(amberton.GetUnitOrderIndex(), 1);
+}
+
 TEST_F(ProvinceUnitsTest, AFleetInALandProvinceLiesInItsPortOrIsReportedWithoutOne)
 {
   ASSERT_TRUE(Province(3).HasPort());

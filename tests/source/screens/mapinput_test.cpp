@@ -23,6 +23,7 @@
 #include "province/province.h"
 #include "scene/renderview.h"
 #include "screens/provincetester.h"
+#include "screens/orders/ordersview.h"
 #include "source/screens/screenfixture.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
@@ -655,7 +656,7 @@ TEST_F(MapInputTest, CtrlAndADigitStoreTheSelectedUnitsTheDigitRecallsThemAndAga
   EXPECT_EQ(m_Screen->GetLastControlGroup(), -1);
 }
 
-TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrdersViewIsMissing)
+TEST_F(MapInputTest, ASelectedFleetOpensItsOrderWindowOnARightClickAndMovesOnOneWithShift)
 {
   ASSERT_NO_FATAL_FAILURE(Launch());
   CUnit* fleet = nullptr;
@@ -678,10 +679,13 @@ TEST_F(MapInputTest, ASelectedFleetMovesOnARightClickOnlyWithShiftWhileItsOrders
   // The paused game keeps the path it has.
   const std::vector<int32_t> before = fleet->GetPath();
 
-  // Without Shift the selected fleet would open its orders view.
+  // Without Shift the selected fleet opens its order window and keeps its path.
   Click(there, CInputEvent::BUTTON_RIGHT);
   Frame(there);
   EXPECT_EQ(fleet->GetPath(), before);
+  ASSERT_NE(m_Screen->GetOrdersView(), nullptr);
+  EXPECT_EQ(m_Screen->GetOrdersView()->GetKind(), COrdersView::KIND_NAVAL);
+  m_Screen->CloseOrdersView();
 
   Keyboard().shift = true;
   Click(there, CInputEvent::BUTTON_RIGHT);

@@ -3,6 +3,8 @@
 // accept gives each selected army its order by command; the keys of the rows, the synchronised arrival and the
 // date picker.
 #include "screens/orders/landordersview.h"
+#include "screens/orders/airordersview.h"
+#include "screens/orders/navalordersview.h"
 
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -233,13 +235,13 @@ TEST_F(OrdersViewTest, ARowIsEnabledOnlyWhereEveryArmyMayTakeItAndOnlyArmiesGetC
   EXPECT_TRUE((second->GetOrder()->GetType() == KEYWORD_MOVE_ORDER));
   EXPECT_EQ(fleet->GetOrder()->GetType(), fleetOrder);
 
-  // The naval and air windows are not built: their requests open nothing.
+  // The naval and the air request each open their window in place of the one before.
   m_Screen->OpenOrdersView(fleet, target, COrdersView::KIND_NAVAL);
-  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
-  bool logged = false;
-  for (const std::string& line : Logged(LOG_GAME))
-    logged = logged || line.find("naval order window is not built") != std::string::npos;
-  EXPECT_TRUE(logged);
+  ASSERT_NE(m_Screen->GetOrdersView(), nullptr);
+  EXPECT_EQ(m_Screen->GetOrdersView()->GetKind(), COrdersView::KIND_NAVAL);
+  m_Screen->OpenOrdersView(fleet, target, COrdersView::KIND_AIR);
+  ASSERT_NE(m_Screen->GetOrdersView(), nullptr);
+  EXPECT_EQ(m_Screen->GetOrdersView()->GetKind(), COrdersView::KIND_AIR);
 }
 
 // The window opened with move preselected for two armies, one of them is taken far from the target before accept:
@@ -459,4 +461,178 @@ TEST_F(OrdersViewGLTest, ACtrlRightClickOnTheMapOpensTheLandWindowWhoseAcceptMov
     EXPECT_TRUE((army->GetOrder()->GetType() == KEYWORD_MOVE_ORDER)) << army->GetName().GetString();
     EXPECT_EQ(army->GetOrder()->GetProvince(), target);
   }
+}
+
+namespace
+{
+class NavalOrdersViewTest : public OrdersViewTest
+{
+protected:
+  CUnit* Fleet() const
+  {
+    for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+      if (unit != nullptr && unit->IsNavy() && !unit->GetSubUnits().empty())
+        return unit;
+    return nullptr;
+  }
+  // The first sea province where the fleet may patrol, the window opened on it for the fleet alone.
+  CNavalOrdersView* OpenOnPatrolWaters(CUnit& fleet)
+  {
+    SelectOnly({&fleet});
+    for (CProvince* province : State().GetProvinces())
+    {
+      if (province == nullptr || province->GetTemplate() == nullptr || province->GetTemplate()->IsLand())
+        continue;
+      m_Screen->CloseOrdersView();
+      m_Screen->OpenOrdersView(&fleet, province, COrdersView::KIND_NAVAL);
+      auto* view = dynamic_cast<CNavalOrdersView*>(m_Screen->GetOrdersView());
+      if (view != nullptr && IsEnabledRow(*view, "patrol"))
+        return view;
+    }
+    return nullptr;
+  }
+  static CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToString(GetDisplayGrammar()); }
+};
+} // namespace
+
+// The naval window: its rows, the steppers that wrap, the long-range attacks' targeting and ammunition with their
+// labels, and accept giving the fleet a patrol with the window's stance and priority by one command.
+TEST_F(NavalOrdersViewTest, TheFleetTakesAPatrolWithTheWindowsStanceAndPriority)
+{
+  Launch();
+  CUnit* fleet = Fleet();
+  ASSERT_NE(fleet, nullptr);
+  CNavalOrdersView* view = OpenOnPatrolWaters(*fleet);
+  ASSERT_NE(view, nullptr) << "a sea province to patrol";
+  for (const char* row : {"move_order", "rebase", "reserves", "patrol", "intercept", "sortie", "convoy_raid"})
+    EXPECT_NE(view->FindCheckBox(GetTokenName(FindKeyword(row))), nullptr) << row;
+  SToolTipText tip = view->GetToolTip(view->GetWindow()->GetButton("accept"));
+  if (view->GetSelectedKey().IsEmpty())
+    EXPECT_EQ(tip.title, Localised("OV_NO_VALID_ORDER"));
+
+  // Stance 0 to 2 and priority 0 to 4, each wrapping.
+  Click(view->GetWindow(), "decrease_stance_button");
+  EXPECT_EQ(view->GetStance(), 2);
+  Click(view->GetWindow(), "increase_stance_button");
+  EXPECT_EQ(view->GetStance(), 0);
+  Click(view->GetWindow(), "decrease_priority_button");
+  EXPECT_EQ(view->GetPriority(), 4);
+  Click(view->GetWindow(), "increase_priority_button");
+  EXPECT_EQ(view->GetPriority(), 0);
+
+  // The long-range attacks: their own priority, labels and targeting index.
+  if (view->FindCheckBox(GetTokenName(FindKeyword("long_range_tlam_attack"))) != nullptr)
+  {
+    ClickRow(*view, "long_range_tlam_attack");
+    EXPECT_EQ(view->GetStanceMode(), CNavalOrdersView::MODE_LAND_TARGETING);
+    EXPECT_EQ(view->GetPriority(), 2);
+    view->Update();
+    EXPECT_EQ(view->GetWindow()->GetInstantTextBox("stance_label")->GetText(), Localised("ORDER_TARGETING"));
+    EXPECT_EQ(view->GetWindow()->GetInstantTextBox("priority_label")->GetText(), Localised("ORDER_AMMO"));
+    Click(view->GetWindow(), "decrease_stance_button");
+    EXPECT_EQ(view->GetTargetingIndex(), 3);
+    Click(view->GetWindow(), "increase_stance_button");
+    Click(view->GetWindow(), "increase_stance_button");
+    EXPECT_EQ(view->GetTargetingIndex(), 0) << "4 wraps to 0";
+    EXPECT_EQ(view->GetStance(), 0) << "the stance keeps its value";
+  }
+  if (view->FindCheckBox(GetTokenName(FindKeyword("long_range_ship_attack"))) != nullptr)
+  {
+    ClickRow(*view, "long_range_ship_attack");
+    EXPECT_EQ(view->GetStanceMode(), CNavalOrdersView::MODE_NAVAL_TARGETING);
+    EXPECT_EQ(view->GetPriority(), 4);
+  }
+
+  ClickRow(*view, "patrol");
+  EXPECT_EQ(view->GetStanceMode(), CNavalOrdersView::MODE_STANCE);
+  EXPECT_EQ(view->GetPriority(), 0);
+  view->Update();
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("stance_label")->GetText(), Localised("ORDER_STANCE"));
+  Click(view->GetWindow(), "increase_stance_button");
+  Click(view->GetWindow(), "increase_priority_button");
+  Click(view->GetWindow(), "increase_priority_button");
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("priority_value")->GetText(), CString("2"));
+  const CProvince* target = view->GetTargetProvince();
+  Click(view->GetWindow(), "accept");
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  ASSERT_NE(fleet->GetOrder(), nullptr);
+  EXPECT_EQ(fleet->GetOrder()->GetType(), FindKeyword("patrol"));
+  EXPECT_EQ(fleet->GetOrder()->GetProvince(), target);
+  // The command carries the priority too, which a patrol does not take.
+  EXPECT_EQ(fleet->GetOrder()->GetStance(), 1);
+}
+
+namespace
+{
+class AirOrdersViewTest : public OrdersViewTest
+{
+protected:
+  void TearDown() override
+  {
+    CAirOrdersView::GetRememberedSettings() = SAirOrderSettings();
+    OrdersViewTest::TearDown();
+  }
+  static CUnit* AirGroup()
+  {
+    for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+      if (unit != nullptr && unit->IsAir() && !unit->GetSubUnits().empty())
+        return unit;
+    return nullptr;
+  }
+};
+} // namespace
+
+// The air window: a fighter group's missions over a province with a default picked; its priority and stance wrap,
+// go with accept, and come back in the next window after it was closed.
+TEST_F(AirOrdersViewTest, AnAirGroupTakesItsMissionAndTheNextWindowKeepsThePriorityAndStance)
+{
+  Launch();
+  CUnit* group = AirGroup();
+  ASSERT_NE(group, nullptr) << "Eastgate has an air group";
+  SelectOnly({group});
+  CProvince* target = group->GetLocation();
+  ASSERT_NE(target, nullptr);
+  m_Screen->OpenOrdersView(group, target, COrdersView::KIND_AIR);
+  auto* view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  const CAirOrdersView::SWingRoles roles = CAirOrdersView::CountWingRoles(*group);
+  EXPECT_EQ(roles.fighters + roles.tactical + roles.strategic, static_cast<int32_t>(group->GetSubUnits().size()));
+  const std::string selected = view->GetSelectedKey().GetString();
+  ASSERT_FALSE(selected.empty()) << "a default mission";
+  // Over its own air base the group rebases there by default.
+  if (view->IsValidOrder(CString("rebase_air")))
+    EXPECT_EQ(selected, "rebase_air");
+  EXPECT_TRUE(view->IsValidOrder(view->GetSelectedKey()) || selected == view->GetFirstValidMission().GetString())
+      << selected;
+  Click(view->GetWindow(), "decrease_priority_button");
+  Click(view->GetWindow(), "decrease_priority_button");
+  EXPECT_EQ(view->GetPriority(), 3);
+  Click(view->GetWindow(), "decrease_stance_button");
+  EXPECT_EQ(view->GetStance(), 2);
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("priority_value")->GetText(), CString("3"));
+  Click(view->GetWindow(), "cancel");
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+
+  m_Screen->OpenOrdersView(group, target, COrdersView::KIND_AIR);
+  view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPriority(), 3);
+  EXPECT_EQ(view->GetStance(), 2);
+  EXPECT_EQ(view->GetSelectedKey().GetString(), selected);
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  ASSERT_NE(group->GetOrder(), nullptr);
+  EXPECT_EQ(GetTokenName(group->GetOrder()->GetType()).GetString(), selected);
+  EXPECT_EQ(group->GetOrder()->GetStance(), 2);
+
+  // Over another province the mission the group holds stays chosen while its row is valid there.
+  m_Screen->OpenOrdersView(group, State().GetProvince(9), COrdersView::KIND_AIR);
+  view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  if (!view->IsValidOrder(CString("rebase_air")) && view->IsValidOrder(CString(selected.c_str())))
+    EXPECT_EQ(view->GetSelectedKey().GetString(), selected);
 }

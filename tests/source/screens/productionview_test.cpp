@@ -6,6 +6,7 @@
 #include "commands/productioncommands.h"
 #include "config/defines.h"
 #include "country/country.h"
+#include "economy/building.h"
 #include "economy/construction.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
@@ -20,6 +21,10 @@
 #include "screens/country/aineedentry.h"
 #include "screens/country/buildqueueentry.h"
 #include "screens/country/theatreneeds.h"
+#include "screens/production/confirmbuild.h"
+#include "screens/production/radaraawindow.h"
+#include "technology/technology.h"
+#include "technology/technologystatus.h"
 #include "text/localisedtext.h"
 #include "unit/unit.h"
 #include "screens/standardpostconfirm.h"
@@ -677,4 +682,228 @@ TEST_F(ProductionViewGLTest, TheMapCameraHoldsWhileACountryScreenCoversTheMap)
   ASSERT_FALSE(screen.IsAnyCountryViewOpen());
   ASSERT_TRUE(m_Application->RunPass());
   EXPECT_FALSE(camera.IsHeld());
+}
+
+// The player's click on a building button opens the build confirmation over the screen, with both counts at 1 and
+// their minus buttons disabled; clicks on the plus buttons step the counts, the cost and the time follow them, and
+// accept orders one item a parallel count, each of the serial count, before the window goes and the lists return.
+TEST_F(ProductionViewGLTest, ABuildingButtonOpensTheBuildConfirmationWhoseAcceptOrdersWhatItsCountsSay)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  const CBuilding* industry = CBuildingDataBase::GetInstance()->GetBuilding("industry");
+  ASSERT_NE(industry, nullptr);
+  CButton* button = View().GetMainWindow()->GetButton("industry");
+  ASSERT_NE(button, nullptr);
+  ASSERT_FALSE(button->IsDisabledState()) << "the sample country may build it";
+  ASSERT_NO_FATAL_FAILURE(Click(button));
+  ASSERT_TRUE(m_Application->RunPass());
+  CConfirmBuild* confirm = View().GetBuildConfirmation();
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->IsShown());
+  EXPECT_TRUE(View().IsShown());
+  const CFixedWindow* window = confirm->GetWindow();
+  EXPECT_EQ(Text(window, "label"), industry->GetName().GetString());
+  EXPECT_EQ(Text(window, "serial_value"), "1");
+  EXPECT_EQ(Text(window, "paralell_value"), "1");
+  EXPECT_TRUE(window->GetButton("serial_minus")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("parallel_minus")->IsDisabledState());
+  EXPECT_FALSE(View().GetMainWindow()->GetListbox("build_queue")->IsVisible()) << "the window stands over the lists";
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_confirm_build.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  for (const char* step : {"parallell_plus", "parallell_plus", "serial_plus"})
+  {
+    ASSERT_NO_FATAL_FAILURE(Click(window->GetButton(step)));
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  EXPECT_EQ(Text(window, "paralell_value"), "3");
+  EXPECT_EQ(Text(window, "serial_value"), "2");
+  EXPECT_FALSE(window->GetButton("serial_minus")->IsDisabledState());
+  EXPECT_EQ(Text(window, "ic_cost_value"),
+            CString(CFixedPoint::FromRaw(3 * Player().GetBuildCost(industry).GetRaw()), 2).GetString());
+  ASSERT_EQ(Player().GetBuildingBuildTime(industry), 360) << "the sample's industry";
+  EXPECT_EQ(Text(window, "build_time_value"), "24 " + GetText(TEXT_TAG, "MONTHS").ToString(GetDisplayGrammar()).GetString())
+      << "two of 360 days";
+
+  const size_t queued = Player().GetConstructions().GetSize();
+  ASSERT_NO_FATAL_FAILURE(Click(window->GetButton("accept")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(View().GetBuildConfirmation(), nullptr) << "gone once finished";
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetConstructions().GetSize(), queued + 3) << "one item a parallel count";
+  int32_t orders = 0;
+  for (const CConstruction* item : Player().GetConstructions())
+    if (item->IsBuilding() && item->GetBuilding() == industry)
+    {
+      ++orders;
+      EXPECT_EQ(item->GetSize(), 2) << "of the serial count";
+    }
+  EXPECT_EQ(orders, 3);
+  EXPECT_TRUE(View().GetMainWindow()->GetListbox("build_queue")->IsVisible()) << "the lists come back";
+}
+
+// The confirmation's counts stay within 1 and 99 through the step buttons' states, its building time turns into
+// months from 366 days, cancel closes it without an order, and a hidden screen takes its confirmation down.
+TEST_F(ProductionViewTest, TheConfirmationsCountsStayWithinTheirBoundsAndCancelOrHidingOrdersNothing)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  CButton* button = View().GetMainWindow()->GetButton("industry");
+  ASSERT_NE(button, nullptr);
+  SClickAccess::Click(button);
+  CConfirmBuild* confirm = View().GetBuildConfirmation();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->GetKind(), CConfirmBuild::KIND_BUILDING);
+  const CFixedWindow* window = confirm->GetWindow();
+  // Held and let go as the GUI does it, which passes over a disabled button.
+  struct SHoldAccess : CButton
+  {
+    static void Step(CButton* button)
+    {
+      if (button->IsDisabledState())
+        return;
+      void (CButton::*held)() = &SHoldAccess::NotifyHeld;
+      void (CButton::*release)() = &SHoldAccess::NotifyRelease;
+      (button->*held)();
+      (button->*release)();
+    }
+  };
+  for (int32_t step = 0; step < 120; ++step)
+  {
+    View().Update();
+    SHoldAccess::Step(window->GetButton("serial_plus"));
+  }
+  View().Update();
+  EXPECT_EQ(confirm->GetSerial(), CBuildCounts::MAX_COUNT);
+  EXPECT_TRUE(window->GetButton("serial_plus")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("parallel_minus")->IsDisabledState());
+
+  struct SCase
+  {
+    int32_t days;
+    const char* text;
+  };
+  const std::string day = GetText(TEXT_TAG, "DAYS").ToString(GetDisplayGrammar()).GetString();
+  const std::string month = GetText(TEXT_TAG, "MONTHS").ToString(GetDisplayGrammar()).GetString();
+  for (const auto& [days, text] : {std::pair{365, "365 " + day}, std::pair{366, "12 " + month},
+                                   std::pair{0, "0 " + day}, std::pair{720, "24 " + month}})
+    EXPECT_EQ(CConfirmBuild::BuildTimeText(CFixedPoint(days)).GetString(), text) << days;
+
+  const size_t queued = Player().GetConstructions().GetSize();
+  SClickAccess::Click(window->GetButton("cancel"));
+  View().Update();
+  EXPECT_EQ(View().GetBuildConfirmation(), nullptr);
+  SClickAccess::Click(button);
+  ASSERT_NE(View().GetBuildConfirmation(), nullptr);
+  View().Hide();
+  EXPECT_EQ(View().GetBuildConfirmation(), nullptr) << "the screen's hiding takes it down";
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetConstructions().GetSize(), queued) << "nothing ordered";
+}
+
+// The player's click on "radar_button" opens the radar and anti-air window in radar mode with both counts at 1;
+// clicks on its step buttons raise them, the costs and the time follow, and "start" orders one radar station item
+// a parallel count, each of the serial count, and closes the window.
+TEST_F(ProductionViewGLTest, TheRadarButtonOpensTheRadarWindowWhoseStartOrdersTheStationsItsCountsSay)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  const CBuilding* radar = CBuildingDataBase::GetInstance()->GetBuilding("radar_station");
+  ASSERT_NE(radar, nullptr);
+  // The research that enables the station, so that its button takes the click.
+  const CTechnology* research = CTechnologyDataBase::GetInstance()->GetTechnology("radar_research");
+  ASSERT_NE(research, nullptr);
+  Player().GetTechnologyStatus().ApplyLevel(*research, CFixedPoint(1));
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_FALSE(View().GetMainWindow()->GetButton("radar_button")->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(Click(View().GetMainWindow()->GetButton("radar_button")));
+  ASSERT_TRUE(m_Application->RunPass());
+  CRadarAAWindow* dialog = View().GetRadarAAWindow();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(View().IsRadarAAWindowOpen());
+  CFixedWindow* window = dialog->GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(dialog->GetMode(), CRadarAAWindow::MODE_RADAR);
+  EXPECT_EQ(Text(window, "title"), GetText(TEXT_TAG, "RADAR_TITLE").ToString(GetDisplayGrammar()).GetString());
+  EXPECT_TRUE(window->GetButton("dec_ser")->IsDisabledState());
+  EXPECT_TRUE(window->GetButton("dec_par")->IsDisabledState());
+  EXPECT_FALSE(window->GetButton("start")->IsDisabledState());
+
+  for (const char* step : {"inc_ser", "inc_ser", "inc_par"})
+  {
+    ASSERT_NO_FATAL_FAILURE(Click(window->GetButton(step)));
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  EXPECT_EQ(Text(window, "serial_number"), "3");
+  EXPECT_EQ(Text(window, "parallel_number"), "2");
+  // The sample's station: 0.5 a day for 180 days.
+  ASSERT_EQ(radar->GetCost(), CFixedPoint::FromRaw(500));
+  ASSERT_EQ(radar->GetBaseBuildTime(), 180);
+  EXPECT_EQ(Text(window, "cost_daily"), "1$");
+  EXPECT_EQ(Text(window, "cost_total"), "540$");
+  EXPECT_EQ(Text(window, "time"), "540");
+  Mouse().SetPosition({1000, 740});
+  ASSERT_TRUE(m_Application->RunPass());
+  ExpectGoldenImage("screens/production_radar_window.png",
+                    ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  const size_t queued = Player().GetConstructions().GetSize();
+  ASSERT_NO_FATAL_FAILURE(Click(window->GetButton("start")));
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_FALSE(View().IsRadarAAWindowOpen());
+  EXPECT_FALSE(window->IsVisible());
+  ASSERT_TRUE(m_Application->RunPass());
+  ASSERT_EQ(Player().GetConstructions().GetSize(), queued + 2);
+  for (const CConstruction* item : Player().GetConstructions())
+    if (item->IsBuilding() && item->GetBuilding() == radar)
+      EXPECT_EQ(item->GetSize(), 3);
+}
+
+// A press of the other mode's button while the window is open switches its mode and closes it; the counts stay
+// between openings, at 0 the costs show 0 and "start" is disabled, and cancel closes it without an order.
+TEST_F(ProductionViewTest, TheOtherModesButtonSwitchesAndClosesTheRadarWindowAndCancelOrdersNothing)
+{
+  CInGameScreen& screen = Launch();
+  screen.ShowCountryView(1);
+  ASSERT_TRUE(m_Application->RunPass());
+  CFixedWindow* main = View().GetMainWindow();
+  SClickAccess::Click(main->GetButton("aa_button"));
+  View().Update();
+  CRadarAAWindow& dialog = *View().GetRadarAAWindow();
+  CFixedWindow* window = dialog.GetWindow();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(dialog.GetMode(), CRadarAAWindow::MODE_ANTI_AIR);
+  EXPECT_EQ(dialog.GetBuilding(), CBuildingDataBase::GetInstance()->GetBuilding("anti_air"));
+  EXPECT_EQ(Text(window, "title"), GetText(TEXT_TAG, "AA_TITLE").ToString(GetDisplayGrammar()).GetString());
+  SClickAccess::Click(main->GetButton("radar_button"));
+  View().Update();
+  EXPECT_EQ(dialog.GetMode(), CRadarAAWindow::MODE_RADAR);
+  EXPECT_FALSE(View().IsRadarAAWindowOpen()) << "the press closed it";
+  EXPECT_FALSE(window->IsVisible());
+
+  SClickAccess::Click(main->GetButton("radar_button"));
+  SClickAccess::Click(window->GetButton("dec_ser"));
+  View().Update();
+  EXPECT_EQ(dialog.GetSerial(), 0);
+  for (const char* name : {"cost_daily", "cost_total", "time"})
+    EXPECT_EQ(Text(window, name), "0") << name;
+  EXPECT_TRUE(window->GetButton("start")->IsDisabledState());
+  SClickAccess::Click(window->GetButton("inc_ser"));
+  SClickAccess::Click(window->GetButton("inc_ser"));
+  const size_t queued = Player().GetConstructions().GetSize();
+  SClickAccess::Click(window->GetButton("cancel"));
+  View().Update();
+  EXPECT_FALSE(View().IsRadarAAWindowOpen());
+  SClickAccess::Click(main->GetButton("aa_button"));
+  View().Update();
+  EXPECT_EQ(dialog.GetSerial(), 2) << "kept between openings";
+  ASSERT_TRUE(m_Application->RunPass());
+  EXPECT_EQ(Player().GetConstructions().GetSize(), queued);
 }

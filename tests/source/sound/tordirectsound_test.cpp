@@ -91,11 +91,14 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
   ReadSounds(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false));
 
   EXPECT_TRUE(Texts(LOG_KESTREL_ERROR).empty());
-  ASSERT_EQ(GetSoundDefinitionCount(), 12);
-  const char* names[] = {"click",           "hint",      "diplomaticsuccess", "diplomaticfailure", "army_selected",
-                         "diplomaticoffer", "army_move", "navy_move",         "air_move",          "error",
-                         "navy_selected",   "air_selected"};
-  for (int32_t index = 0; index < 12; ++index)
+  ASSERT_EQ(GetSoundDefinitionCount(), 26);
+  const char* names[] = {"click",           "hint",          "diplomaticsuccess", "diplomaticfailure", "army_selected",
+                         "diplomaticoffer", "army_move",     "navy_move",         "air_move",          "error",
+                         "navy_selected",   "air_selected",  "land_combat_1",     "land_combat_2",     "land_combat_3",
+                         "land_combat_4",   "land_combat_5", "land_combat_6",     "naval_combat_1",    "naval_combat_2",
+                         "naval_combat_3",  "air_combat_1",  "air_combat_2",      "bomb_1",            "bomb_2",
+                         "bomb_3"};
+  for (int32_t index = 0; index < 26; ++index)
   {
     EXPECT_EQ(GetSoundIndex(names[index], true), index);
     EXPECT_EQ(device->GetSlot(index), index) << names[index];
@@ -106,6 +109,20 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
       "Loaded sound sound/buzz.wav 4 70",  "Loaded sound sound/click.wav 5 100", "Loaded sound sound/chime.wav 6 100",
       "Loaded sound sound/click.wav 7 100", "Loaded sound sound/chime.wav 8 100", "Loaded sound sound/chime.wav 9 100",
       "Loaded sound sound/buzz.wav 10 100", "Loaded sound sound/chime.wav 11 100", "Loaded sound sound/chime.wav 12 100",
+      "Loaded sound sound/buzz.wav 13 40",
+      "Loaded sound sound/buzz.wav 14 40",
+      "Loaded sound sound/buzz.wav 15 40",
+      "Loaded sound sound/buzz.wav 16 40",
+      "Loaded sound sound/buzz.wav 17 40",
+      "Loaded sound sound/buzz.wav 18 40",
+      "Loaded sound sound/chime.wav 19 40",
+      "Loaded sound sound/chime.wav 20 40",
+      "Loaded sound sound/chime.wav 21 40",
+      "Loaded sound sound/click.wav 22 40",
+      "Loaded sound sound/click.wav 23 40",
+      "Loaded sound sound/buzz.wav 24 40",
+      "Loaded sound sound/buzz.wav 25 40",
+      "Loaded sound sound/buzz.wav 26 40",
   };
   EXPECT_EQ(Texts(LOG_KERNEL_DEBUG, "Loaded sound "), loaded);
 

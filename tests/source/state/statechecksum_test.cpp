@@ -53,6 +53,13 @@ TEST_F(StateChecksumTest, EachObjectsValueChangesWithItsSynchronisedMembersAlone
       unit = candidate;
   ASSERT_NE(unit, nullptr);
   const std::string unitName = "unit " + std::to_string(unit->GetId().GetNumber());
+  CNavy* fleet = nullptr;
+  for (const CCountryTag& tag : {CCountryTag::Find("EGT"), CCountryTag::Find("LKL"), CCountryTag::Find("WMA")})
+    for (CUnit* candidate : tag.GetCountry()->GetUnits())
+      if (fleet == nullptr && candidate->AsNavy() != nullptr)
+        fleet = candidate->AsNavy();
+  ASSERT_NE(fleet, nullptr);
+  const std::string fleetName = "unit " + std::to_string(fleet->GetId().GetNumber());
   struct SCase
   {
     const char* what;
@@ -73,6 +80,7 @@ TEST_F(StateChecksumTest, EachObjectsValueChangesWithItsSynchronisedMembersAlone
       {"a unit's organisation",
        [unit] { unit->GetSubUnits().front()->SetOrganisation(unit->GetSubUnits().front()->GetOrganisation() / 2); },
        {unitName}},
+      {"a fleet's hours at sea", [fleet] { fleet->SetAtSeaCounter(fleet->GetAtSeaCounter() + 3); }, {fleetName}},
       {"a war's kind", [war] { war->SetLimited(!war->IsLimited()); }, {warName}},
       // The at-war refresh rebuilds the theatres of the country that joins, which takes new theatre ids.
       {"a war's side", [war] { war->AddDefender(CCountryTag::Find("LKL")); }, {"game state", warName}},

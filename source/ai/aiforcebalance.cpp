@@ -1,0 +1,308 @@
+// The country AI's moves of fleets and air units between its theatre agents: submarines to the agents with the
+// heaviest enemy convoy traffic, surface fleets to those with the most enemy fleets to fight, bombers and
+// transport planes to the headquarters that lack them. Each move is a detach and an attach posted as commands.
+#include "ai/ai.h"
+
+#include "ai/aiunit.h"
+#include "commands/structurecommands.h"
+#include "country/country.h"
+#include "map/theatre.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+#include "unit/unitplan.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace
+{
+struct SShips
+{
+  int32_t carriers = 0;
+  int32_t capitals = 0;
+  int32_t subs = 0;
+  int32_t transports = 0;
+  int32_t escorts = 0;
+  int32_t Surface() const { return carriers + capitals + escorts; }
+};
+
+SShips CountShips(const CUnit& fleet)
+{
+  SShips ships;
+  for (const std::unique_ptr<CSubUnit>& ship : fleet.GetSubUnits())
+  {
+    const CSubUnitDefinition& type = ship->GetDefinition();
+    if (type.GetCarrierSize().GetRaw() >= 1)
+      ++ships.carriers;
+    else if (type.IsCapital())
+      ++ships.capitals;
+    else if (type.IsSub())
+      ++ships.subs;
+    else if (type.IsTransport())
+      ++ships.transports;
+    else
+      ++ships.escorts;
+  }
+  return ships;
+}
+
+// The unit AI that commands the unit from above: the agent of its topmost ancestor that has one; null when that
+// agent is none or no unit AI.
+CAIUnit* ControllerOf(const CUnit& unit) { return AsUnitAI(unit.FindTopAIUnit()); }
+
+// Planned less present, by sub-unit type, over the unit's tree; empty without a plan of every type.
+std::vector<int32_t> Shortfall(const CUnit& unit, size_t types)
+{
+  const std::vector<int32_t>& wanted = unit.GetPlan().GetForces();
+  if (wanted.size() != types)
+    return {};
+  std::vector<int32_t> held;
+  unit.CountSubUnitsByTypeInTree(held, false);
+  held.resize(types, 0);
+  std::vector<int32_t> shortfall(types);
+  for (size_t type = 0; type < types; ++type)
+    shortfall[type] = wanted[type] - held[type];
+  return shortfall;
+}
+} // namespace
+
+void CTorAI::MoveUnitToHeadquarters(const CUnit& unit, const CUnit* headquarters)
+{
+  if (unit.GetParent() != nullptr)
+    Post(std::make_unique<CDetachUnitCommand>(&unit));
+  if (headquarters != nullptr)
+    Post(std::make_unique<CAttachUnitCommand>(&unit, headquarters));
+}
+
+void CTorAI::BalanceFleets()
+{
+  Step("CTorAI::BalanceFleets");
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  std::vector<const CUnit*> submarineFleets;
+  std::vector<const CUnit*> surfaceFleets;
+  std::map<const CAIUnit*, int32_t> subs;
+  int32_t shipsTotal = 0;
+  for (const CUnit* fleet : country->GetUnits())
+  {
+    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
+      continue;
+    const SShips ships = CountShips(*fleet);
+    shipsTotal += ships.Surface();
+    if (ships.subs > 0)
+    {
+      submarineFleets.push_back(fleet);
+      const CUnit* root = fleet;
+      while (root->GetParent() != nullptr)
+        root = root->GetParent();
+      if (const CAIUnit* rootAI = AsUnitAI(root->GetAIUnit()))
+        subs[rootAI] += static_cast<int32_t>(fleet->GetSubUnits().size());
+    }
+    else
+      surfaceFleets.push_back(fleet);
+  }
+
+  for (const CUnit* fleet : submarineFleets)
+  {
+    CAIUnit* owner = ControllerOf(*fleet);
+    const int32_t count = static_cast<int32_t>(fleet->GetSubUnits().size());
+    const int32_t ownerLoad = owner != nullptr ? owner->GetTargets().convoyLoad : 0;
+    const int32_t kept = owner != nullptr && ownerLoad >= 1 ? ownerLoad - subs[owner] : -10000;
+    CAIUnit* best = nullptr;
+    int32_t bestGain = 0;
+    for (CAIUnit* unitAI : m_UnitAIs)
+    {
+      if (unitAI->GetUnit() == nullptr || unitAI->GetTargets().convoyLoad <= 0)
+        continue;
+      const int32_t gain = unitAI->GetTargets().convoyLoad - (subs[unitAI] + kept + count);
+      if (gain > bestGain)
+      {
+        bestGain = gain;
+        best = unitAI;
+      }
+    }
+    if (best == nullptr || best == owner)
+      continue;
+    MoveUnitToHeadquarters(*fleet, best->GetUnit());
+    subs[best] += count;
+    best->SetReplan(true);
+    if (owner != nullptr)
+    {
+      owner->SetReplan(true);
+      subs[owner] -= count;
+    }
+  }
+
+  std::map<const CAIUnit*, int32_t> wanted;
+  int32_t totalWanted = 0;
+  for (const CAIUnit* unitAI : m_UnitAIs)
+  {
+    const CTheatre* theatre = unitAI->GetTheatre();
+    if (theatre == nullptr || theatre->GetNavalBases().IsEmpty())
+      continue;
+    wanted[unitAI] = unitAI->CountTargetFleetSubUnits();
+    totalWanted += wanted[unitAI];
+  }
+  if (totalWanted <= 0)
+    return;
+  // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
+  std::map<const CAIUnit*, SShips> held;
+  for (const CUnit* fleet : country->GetUnits())
+  {
+    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
+      continue;
+    const CAIUnit* owner = ControllerOf(*fleet);
+    if (owner == nullptr || wanted.count(owner) == 0)
+      continue;
+    const SShips own = CountShips(*fleet);
+    SShips& ships = held[owner];
+    ships.carriers += own.carriers;
+    ships.capitals += own.capitals;
+    ships.escorts += own.escorts;
+  }
+  // A world of transports alone has no surface ships to share; its fleets weigh as if there were one.
+  const auto surfaceTotal = static_cast<float>(std::max(shipsTotal, 1));
+  for (const CUnit* fleet : surfaceFleets)
+  {
+    const SShips ships = CountShips(*fleet);
+    const int32_t others = ships.escorts + ships.transports;
+    const int32_t moved = others + ships.capitals + ships.carriers;
+    CAIUnit* owner = ControllerOf(*fleet);
+    CAIUnit* best = nullptr;
+    float bestScore = -10000.0f;
+    for (CAIUnit* unitAI : m_UnitAIs)
+    {
+      if (unitAI->GetUnit() == nullptr)
+        continue;
+      const SShips& present = held[unitAI];
+      const int32_t after = present.Surface() + (unitAI == owner ? -moved : moved);
+      const float score = static_cast<float>(wanted[unitAI]) / static_cast<float>(totalWanted) -
+                          static_cast<float>(after) / surfaceTotal;
+      if (score > bestScore)
+      {
+        bestScore = score;
+        best = unitAI;
+      }
+    }
+    if (best == nullptr || best == owner)
+      continue;
+    MoveUnitToHeadquarters(*fleet, best->GetUnit());
+    SShips& gained = held[best];
+    gained.capitals += ships.capitals;
+    gained.carriers += ships.carriers;
+    gained.escorts += others;
+    best->SetReplan(true);
+    if (owner != nullptr)
+    {
+      SShips& lost = held[owner];
+      lost.capitals -= ships.capitals;
+      lost.carriers -= ships.carriers;
+      lost.escorts -= others;
+      owner->SetReplan(true);
+    }
+  }
+}
+
+void CTorAI::BalanceAirUnits()
+{
+  Step("CTorAI::BalanceAirUnits");
+  const CCountry* country = GetCountry();
+  const CSubUnitDataBase* database = GetSubUnitDataBase();
+  if (country == nullptr || database == nullptr)
+    return;
+  const auto types = static_cast<size_t>(database->GetCount());
+  std::vector<size_t> tracked;
+  int32_t strikeIndex = -1;
+  for (const char* key : {"bomber_strike", "bomber_strategic", "bomber_maritime", "transport_plane"})
+    if (const CSubUnitDefinition* type = database->GetSubUnit(CString(key)))
+    {
+      tracked.push_back(static_cast<size_t>(type->GetIndex()));
+      if (CString(key) == CString("bomber_strike"))
+        strikeIndex = type->GetIndex();
+    }
+  if (tracked.empty())
+    return;
+  // Only units carrying a tracked type can gain anything; their counts, in list order.
+  std::vector<std::pair<const CUnit*, std::vector<int32_t>>> carriers;
+  for (const CUnit* unit : country->GetUnits())
+  {
+    if (unit == nullptr || unit->GetAIUnit() != nullptr)
+      continue;
+    std::vector<int32_t> carried;
+    unit->CountSubUnitsByType(carried);
+    carried.resize(types, 0);
+    if (std::any_of(tracked.begin(), tracked.end(), [&carried](size_t type) { return carried[type] >= 1; }))
+      carriers.emplace_back(unit, std::move(carried));
+  }
+  if (carriers.empty())
+    return;
+  const std::vector<int32_t> spare(types, -1000);
+  // Each headquarters' shortfall, worked out once a run: the moves change no unit before their commands run.
+  std::map<const CUnit*, std::vector<int32_t>> shortfalls;
+  const auto shortfallOf = [&](const CUnit* unit) -> const std::vector<int32_t>&
+  {
+    if (unit == nullptr)
+      return spare;
+    auto found = shortfalls.find(unit);
+    if (found == shortfalls.end())
+      found = shortfalls.emplace(unit, Shortfall(*unit, types)).first;
+    return found->second;
+  };
+  std::set<const CUnit*> moved;
+  for (CAIUnit* receiver : m_UnitAIs)
+  {
+    const CUnit* headquarters = receiver->GetUnit();
+    if (headquarters == nullptr)
+      continue;
+    const std::vector<int32_t>& wants = shortfallOf(headquarters);
+    for (const auto& [unit, carried] : carriers)
+    {
+      if (moved.count(unit) != 0)
+        continue;
+      CAIAgent* top = unit->FindTopAIUnit();
+      CAIUnit* owner = AsUnitAI(top);
+      if (owner == receiver || (top != nullptr && owner == nullptr))
+        continue;
+      const std::vector<int32_t>& ownerWants = shortfallOf(owner != nullptr ? owner->GetUnit() : nullptr);
+      std::vector<int32_t>& inCounts = receiver->GetSubUnitTypeCounters();
+      const auto ownerCount = [owner, types](size_t type)
+      {
+        const std::vector<int32_t>* counters = owner != nullptr ? &owner->GetSubUnitTypeCounters() : nullptr;
+        return counters != nullptr && type < counters->size() ? (*counters)[type] : 0;
+      };
+      bool move = false;
+      if (wants.size() == types && ownerWants.size() == types && inCounts.size() == types)
+      {
+        int32_t gain = 0;
+        for (const size_t type : tracked)
+          if (carried[type] >= 1)
+            gain += (wants[type] - inCounts[type] - carried[type]) - (ownerWants[type] + carried[type] - ownerCount(type));
+        move = gain > 1;
+      }
+      if (!move)
+        move = strikeIndex >= 0 && carried[static_cast<size_t>(strikeIndex)] > 0 && receiver->IsFrontHostile() &&
+               (owner == nullptr || !owner->IsFrontHostile());
+      if (!move)
+        continue;
+      moved.insert(unit);
+      for (size_t type = 0; type < types && type < inCounts.size(); ++type)
+        inCounts[type] += carried[type];
+      if (owner != nullptr)
+      {
+        std::vector<int32_t>& outCounts = owner->GetSubUnitTypeCounters();
+        for (size_t type = 0; type < types && type < outCounts.size(); ++type)
+          outCounts[type] -= carried[type];
+        owner->SetReplan(true);
+      }
+      MoveUnitToHeadquarters(*unit, headquarters);
+      receiver->SetReplan(true);
+    }
+  }
+}

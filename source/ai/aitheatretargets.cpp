@@ -1,0 +1,269 @@
+// The country AI's daily hand-out of naval and air targets to its theatre agents: enemy convoys and fleets to the
+// theatres whose naval bases lie closest, threatening and friendly fleets to the theatre best placed for them, and
+// the industry of each enemy's capital area to the theatre with the most air bases in reach. Only the agents'
+// lists change; their air and naval phases turn them into missions.
+#include "ai/ai.h"
+
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "country/country.h"
+#include "economy/building.h"
+#include "economy/convoy.h"
+#include "economy/goodspool.h"
+#include "map/areas.h"
+#include "map/theatre.h"
+#include "province/province.h"
+#include "script/id.h"
+#include "state/currentgamestate.h"
+#include "unit/unit.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float NO_SCORE = 10000000.0f;
+constexpr float CONVOY_REACH = 3000.0f;
+constexpr float FLEET_REACH = 2000.0f;
+constexpr int32_t AIR_REACH = 800;
+constexpr float CAPITAL_THEATRE_SHARE = 0.2f;
+constexpr int32_t LOAD_DIVISOR = 20;
+
+float NavalDistance(const CProvince& from, const CProvince& to)
+{
+  CFixedPoint distance;
+  from.GetNavalDistance(to.GetId(), distance);
+  return distance.Get();
+}
+
+bool Listed(const std::vector<CCountryTag>& tags, const CCountryTag& tag)
+{
+  return std::any_of(tags.begin(), tags.end(),
+                     [&tag](const CCountryTag& other) { return other.GetIndex() == tag.GetIndex(); });
+}
+
+// The naval bases of the theatre within reach of the fleet's location: their summed levels, distances and count.
+struct SReach
+{
+  float levels = 0.0f;
+  float distance = 0.0f;
+  int32_t count = 0;
+};
+
+SReach FleetReach(const CTheatre& theatre, const CProvince& location)
+{
+  SReach reach;
+  for (const CProvince* base : theatre.GetNavalBases())
+  {
+    const float distance = NavalDistance(location, *base);
+    if (distance > FLEET_REACH)
+      continue;
+    reach.levels += base->GetNavalBaseLevel().Get();
+    reach.distance += distance;
+    ++reach.count;
+  }
+  return reach;
+}
+
+bool HoldsCapitalArea(const CTheatre& theatre, const COwnerArea* capitalArea)
+{
+  return capitalArea != nullptr && capitalArea->IsValid() && theatre.GetAreas().Contains(const_cast<COwnerArea*>(capitalArea));
+}
+
+// The country's navies, in list order.
+std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
+{
+  std::vector<const CUnit*> navies;
+  if (const CCountry* country = tag.GetCountry())
+    for (const CUnit* unit : country->GetUnits())
+      if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr)
+        navies.push_back(unit);
+  return navies;
+}
+} // namespace
+
+std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
+{
+  std::vector<CCountryTag> enemies;
+  for (const CCountryTag& enemy : country.GetCurrentAtWarWith())
+    if (!distinct || !Listed(enemies, enemy))
+      enemies.push_back(enemy);
+  for (const std::unique_ptr<CCountryWarTargetValue>& target : country.GetAIStrategy().GetWarTargets())
+    if (!distinct || !Listed(enemies, target->GetCountryTag()))
+      enemies.push_back(target->GetCountryTag());
+  return enemies;
+}
+
+int32_t CAIUnit::CountTargetFleetSubUnits() const
+{
+  int32_t count = 0;
+  for (const CID& id : m_Targets.enemyFleets)
+    if (const auto* fleet = dynamic_cast<const CUnit*>(IdRegistry::Find(id)))
+      count += static_cast<int32_t>(fleet->GetSubUnits().size());
+  return count;
+}
+
+void CTorAI::AssignTheatreTargets()
+{
+  Step("CTorAI::AssignTheatreTargets");
+  const CCountry* country = GetCountry();
+  if (country == nullptr)
+    return;
+  const CAIStrategy& strategy = country->GetAIStrategy();
+  const std::vector<CCountryTag> enemies = ListEnemies(*country, true);
+  std::vector<CCountryTag> threats;
+  for (const std::unique_ptr<CCountryValue>& threat : strategy.GetThreats().GetEntries())
+    if (!Listed(enemies, threat->GetCountryTag()) && !Listed(threats, threat->GetCountryTag()))
+      threats.push_back(threat->GetCountryTag());
+  const CBuildingDataBase* buildings = CBuildingDataBase::GetInstance();
+  const CBuilding* industry = buildings != nullptr ? buildings->GetBuilding(CString("industry")) : nullptr;
+  const COwnerArea* ownCapitalArea = country->GetCapitalArea();
+
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->GetTargets().Clear();
+
+  // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
+  // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
+  const auto assignFleet = [&](const CUnit& fleet, std::vector<CID> SUnitAITargets::*list, bool weighCount)
+  {
+    CAIUnit* best = nullptr;
+    float bestScore = NO_SCORE;
+    for (CAIUnit* unitAI : m_UnitAIs)
+    {
+      const CTheatre* theatre = unitAI->GetTheatre();
+      if (theatre == nullptr)
+        continue;
+      const SReach reach = FleetReach(*theatre, *fleet.GetLocation());
+      if (reach.levels < 1.0f || reach.count == 0)
+        continue;
+      const double perBase = static_cast<double>(reach.distance) / reach.count;
+      double score = perBase;
+      if (weighCount)
+      {
+        const double count = static_cast<double>(unitAI->CountTargetFleetSubUnits()) +
+                             static_cast<double>(fleet.GetSubUnits().size());
+        score = std::max(1.0, static_cast<double>(static_cast<float>(count / reach.levels))) * perBase;
+      }
+      auto stored = static_cast<float>(score);
+      if (HoldsCapitalArea(*theatre, ownCapitalArea))
+        stored = static_cast<float>(static_cast<double>(stored) * CAPITAL_THEATRE_SHARE);
+      if (stored < bestScore)
+      {
+        bestScore = stored;
+        best = unitAI;
+      }
+    }
+    if (best != nullptr)
+      (best->GetTargets().*list).push_back(fleet.GetId());
+  };
+
+  for (const CCountryTag& enemy : enemies)
+  {
+    const CCountry* other = enemy.GetCountry();
+    if (other == nullptr)
+      continue;
+    for (const std::unique_ptr<CConvoy>& convoy : other->GetConvoyList())
+    {
+      const int32_t desired = convoy->GetDesiredTransports();
+      CAIUnit* best = nullptr;
+      float bestScore = NO_SCORE;
+      for (CAIUnit* unitAI : m_UnitAIs)
+      {
+        const CTheatre* theatre = unitAI->GetTheatre();
+        if (theatre == nullptr || theatre->GetNavalBases().IsEmpty())
+          continue;
+        float levels = 0.0f;
+        float distance = 0.0f;
+        for (const int32_t step : convoy->GetPath())
+        {
+          const CProvince* at = CCurrentGameState::GetInstance()->GetProvince(step);
+          if (at == nullptr)
+            continue;
+          for (const CProvince* base : theatre->GetNavalBases())
+            if (const float d = NavalDistance(*base, *at); d < CONVOY_REACH)
+            {
+              levels += base->GetNavalBaseLevel().Get();
+              distance += d;
+            }
+        }
+        if (levels < 1.0f)
+          continue;
+        unitAI->GetTargets().convoys.push_back(convoy->GetId());
+        const double load = static_cast<double>(unitAI->GetTargets().convoyLoad + desired) / LOAD_DIVISOR / levels;
+        const auto score = static_cast<float>(std::max(1.0, load) *
+                                              (static_cast<double>(distance) / theatre->GetNavalBases().GetSize()));
+        if (score < bestScore)
+        {
+          bestScore = score;
+          best = unitAI;
+        }
+      }
+      if (best != nullptr)
+        best->GetTargets().convoyLoad += desired;
+    }
+
+    for (const CUnit* fleet : NaviesOf(enemy))
+      assignFleet(*fleet, &SUnitAITargets::enemyFleets, true);
+
+    const COwnerArea* capitalArea = other->GetCapitalArea();
+    if (capitalArea == nullptr || !capitalArea->IsValid())
+      continue;
+    for (const CProvince* target : capitalArea->GetProvinces())
+    {
+      if (!(target->GetController() == target->GetOwner()))
+        continue;
+      const CProvinceBuilding* plant = industry != nullptr ? target->GetBuilding(industry) : nullptr;
+      const bool oil = target->GetProduction(GOODS_CRUDE_OIL) >= CFixedPoint::One();
+      if (!oil && (plant == nullptr || plant->GetCurrent() < CFixedPoint::One()))
+        continue;
+      CAIUnit* best = nullptr;
+      float bestScore = NO_SCORE;
+      for (CAIUnit* unitAI : m_UnitAIs)
+      {
+        const CTheatre* theatre = unitAI->GetTheatre();
+        if (theatre == nullptr)
+          continue;
+        float capacity = 0.0f;
+        float distance = 0.0f;
+        for (const COwnerArea* area : theatre->GetAreas())
+          for (const CProvince* airfield : area->GetProvinces())
+          {
+            if (airfield->GetAirBaseLevel() < CFixedPoint::One())
+              continue;
+            const int32_t d = airfield->GetDistanceTo(target);
+            if (d > AIR_REACH)
+              continue;
+            capacity += airfield->GetAirBaseLevel().Get();
+            distance += static_cast<float>(d);
+          }
+        if (capacity < 1.0f)
+          continue;
+        const auto score = static_cast<float>(static_cast<double>(distance) / capacity);
+        if (score < bestScore)
+        {
+          bestScore = score;
+          best = unitAI;
+        }
+      }
+      if (best != nullptr)
+        best->GetTargets().strategicTargets.push_back(target->GetId());
+    }
+  }
+
+  for (const CCountryTag& threat : threats)
+    for (const CUnit* fleet : NaviesOf(threat))
+      assignFleet(*fleet, &SUnitAITargets::threatFleets, true);
+
+  // The country's own fleets first, then those of the countries fighting beside it.
+  std::vector<CCountryTag> friends = {m_Tag};
+  for (const CCountryTag& ally : country->GetWarAllies())
+    if (!Listed(friends, ally))
+      friends.push_back(ally);
+  for (const CCountryTag& ally : friends)
+    for (const CUnit* fleet : NaviesOf(ally))
+      assignFleet(*fleet, &SUnitAITargets::friendlyFleets, false);
+
+  for (CAIUnit* unitAI : m_UnitAIs)
+    unitAI->GetTargets().convoyLoad /= LOAD_DIVISOR;
+}

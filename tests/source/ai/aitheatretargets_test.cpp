@@ -1,0 +1,74 @@
+// The country AI's daily hand-out of naval targets on the sample world, for EGT, at war with DUN (the sample's
+// history): its theatre's naval base is Eastgate (6); DUN's fleet lies at sea (11) and EGT's own at sea (13).
+#include "ai/ai.h"
+
+#include "ai/aiunit.h"
+#include "economy/convoy.h"
+#include "source/ai/egtaifixture.h"
+#include "support/scriptio.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const CUnit* FleetOf(const char* letters)
+{
+  for (const CUnit* unit : CCountryTag::Find(letters).GetCountry()->GetUnits())
+    if (unit->IsNavy())
+      return unit;
+  return nullptr;
+}
+
+class AITheatreTargetsTest : public EgtAITest
+{
+protected:
+  CAIUnit& Agent(bool withTheatre) { return TheatreAgent(nullptr, withTheatre); }
+};
+
+TEST_F(AITheatreTargetsTest, FleetsGoToTheFirstOfEquallyPlacedAgentsAndAnAgentWithoutATheatreGetsNothing)
+{
+  ASSERT_TRUE(Egt().IsAtWarWith(Tag("DUN")));
+  const CUnit* enemy = FleetOf("DUN");
+  const CUnit* own = FleetOf("EGT");
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(own, nullptr);
+  CAIUnit& none = Agent(false);
+  CAIUnit& first = Agent(true);
+  CAIUnit& second = Agent(true);
+  ASSERT_FALSE(first.GetTheatre()->GetNavalBases().IsEmpty());
+  none.GetTargets().enemyFleets.push_back(enemy->GetId());
+  second.GetTargets().strategicTargets.push_back(6);
+  m_AI->AssignTheatreTargets();
+  EXPECT_TRUE(none.GetTargets().IsEmpty()) << "emptied, and nothing given";
+  EXPECT_EQ(first.GetTargets().enemyFleets, std::vector<CID>{enemy->GetId()});
+  EXPECT_EQ(first.GetTargets().friendlyFleets, std::vector<CID>{own->GetId()});
+  EXPECT_EQ(first.CountTargetFleetSubUnits(), static_cast<int32_t>(enemy->GetSubUnits().size()));
+  EXPECT_TRUE(second.GetTargets().IsEmpty()) << "a later agent must score strictly lower";
+}
+
+// A convoy of DUN's along EGT's coast is listed by both agents; the transports it wants count only for the
+// first, and in twentieths.
+TEST_F(AITheatreTargetsTest, AConvoyInReachIsListedByEveryAgentAndItsTransportsCountForTheBestInTwentieths)
+{
+  CConvoy& convoy = Tag("DUN").GetCountry()->AddConvoy();
+  std::unique_ptr<ScriptReader> reader = MakeReader("convoy = { start = 9 end = 6 path = { 9 11 13 6 } }", false,
+                                                    "save.txt");
+  reader->NextToken();
+  reader->ReadObject(convoy);
+  convoy.UpdateDesiredTransports();
+  const int32_t desired = convoy.GetDesiredTransports();
+  ASSERT_GT(desired, 0);
+  CAIUnit& first = Agent(true);
+  CAIUnit& second = Agent(true);
+  m_AI->AssignTheatreTargets();
+  EXPECT_EQ(first.GetTargets().convoys, std::vector<int32_t>{convoy.GetId()});
+  EXPECT_EQ(second.GetTargets().convoys, std::vector<int32_t>{convoy.GetId()});
+  EXPECT_EQ(first.GetTargets().convoyLoad, desired / 20);
+  EXPECT_EQ(second.GetTargets().convoyLoad, 0);
+}
+} // namespace
