@@ -5,6 +5,7 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "effect/effecttexts.h"
 #include "politics/faction.h"
 #include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
@@ -125,19 +126,10 @@ void CCreateVassalEffect::Execute(CEventScope& scope, int32_t) const
   vassal->RefreshAfterRelationChange();
 }
 
-namespace
-{
-// The localised text of the colour-marked tag's letters.
-CString MarkedTagText(const CCountryTag& tag)
-{
-  return GetText(TEXT_TAG, CString("\xA7Y") + CString(tag.GetTag()) + CString("\xA7W")).ToString(GetDisplayGrammar());
-}
-} // namespace
-
 CString& CInheritEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
   LocalisedText text = GetText(TEXT_TAG, CString(GetDescriptionKey()));
-  text.SetArgument(CString("WHO"), MarkedTagText(GetTarget(scope)));
+  text.SetArgument(CString("WHO"), LocalisedHighlightedTag(GetTarget(scope)));
   out += text.ToString(GetDisplayGrammar());
   return out;
 }
@@ -154,7 +146,7 @@ CString& CReleaseCountryEffect::Describe(CString& out, const CEventScope& scope,
   if (target.IsNull())
     return out;
   LocalisedText text = GetText(TEXT_TAG, CString("RELEASE_VASSAL_EFFECT"));
-  text.SetArgument(CString("TARGET"), CString("\xA7Y") + CString(target.GetTag()) + CString("\xA7W"));
+  text.SetArgument(CString("TARGET"), HighlightedTag(target));
   out += text.ToString(GetDisplayGrammar());
   return out;
 }

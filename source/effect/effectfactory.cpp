@@ -1,13 +1,16 @@
 #include "effect/effectfactory.h"
 
 #include "effect/changetageffect.h"
+#include "effect/countryvalueeffects.h"
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
 #include "effect/scopeeffects.h"
+#include "effect/wareffects.h"
 #include "map/region.h"
+#include "politics/ideology.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
 
@@ -178,6 +181,30 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   const EEffectForm form = FormOf(keyword.valueForm);
   switch (keyword.keyword)
   {
+  case KEYWORD_MANPOWER: return Row<CManpowerEffect>(form);
+  case KEYWORD_WAR_EXHAUSTION: return Row<CWarexhaustionEffect>(form);
+  case KEYWORD_PRESTIGE_CHANGE: return Row<CChangePrestigeEffect>(form);
+  case KEYWORD_DISSENT: return Row<CDissentEffect>(form);
+  case KEYWORD_NEUTRALITY: return Row<CNeutralityEffect>(form);
+  case KEYWORD_NATIONAL_UNITY: return Row<CNationalUnityEffect>(form);
+  case KEYWORD_OFFICER_POOL: return Row<COfficerPoolEffect>(form);
+  case KEYWORD_ORGANISATION: return Row<COrganisationEffect>(form);
+  case KEYWORD_POPULARITY: return Row<CPopularityEffect>(form);
+  case KEYWORD_SUPPLIES: return Row<CSuppliesPoolEffect>(form);
+  case KEYWORD_FUEL: return Row<CFuelPoolEffect>(form);
+  case KEYWORD_MONEY: return Row<CMoneyPoolEffect>(form);
+  case KEYWORD_CRUDE_OIL: return Row<COilPoolEffect>(form);
+  case KEYWORD_METAL: return Row<CMetalPoolEffect>(form);
+  case KEYWORD_ENERGY: return Row<CEnergyPoolEffect>(form);
+  case KEYWORD_RARE_MATERIALS: return Row<CRareMaterialsPoolEffect>(form);
+  case KEYWORD_WAR: return Row<CWarEffect>(form);
+  case KEYWORD_LIMITED_WAR: return Row<CLimitedWarEffect>(form);
+  case KEYWORD_LIMITED_DEFENSIVE_WAR: return Row<CLimitedDefensiveWarEffect>(form);
+  case KEYWORD_JOIN_WAR: return Row<CJoinWarEffect>(form);
+  case KEYWORD_END_WAR: return Row<CEndWarEffect>(form);
+  case KEYWORD_CASUS_BELLI: return Row<CCasusBelliEffect>(form);
+  case KEYWORD_ADD_CASUS_BELLI: return Row<CReversedCasusBelliEffect>(form);
+  case KEYWORD_CHANGE_CONTROLLER: return Row<CChangeControllerEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
@@ -261,7 +288,9 @@ std::vector<SEffectLookup> MakeLookups()
       {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I', pending("CReplaceMinisterEffect")},
       {"CBuildingEffect", DEFINITION_BUILDING, 'I', pending("CBuildingEffect")},
       {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B', pending("CSpecialBuildingEffect")},
-      {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K', pending("CAllOrganisationPopularityEffect")},
+      {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CAllOrganisationPopularityEffect>(*static_cast<const CIdeology*>(found)); }},
       {"CTechnologyInvestmentEffect", DEFINITION_TECHNOLOGY, 'I', pending("CTechnologyInvestmentEffect")},
       {"CCreateRebelsEffect", DEFINITION_REBEL_TYPE, 'I', pending("CCreateRebelsEffect")},
       {"CRegionScopeEffect", DEFINITION_REGION, 'K',

@@ -113,16 +113,21 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CCountryEventEffect", "CProvinceEventEffect", "CRemoveMinisterEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
-                       "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CChangeTagEffect",
-                       "CAddProvinceModifierEffect",
-                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
-                       "CAnyNeighborCountryEffect", "CAnyCountryEffect",
-                       "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
-                       "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",
-                       "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
-                       "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
+                       "CManpowerEffect", "CWarexhaustionEffect", "COrganisationEffect", "CPopularityEffect",
+                       "CDissentEffect", "CNeutralityEffect", "COfficerPoolEffect", "CChangePrestigeEffect",
+                       "CCountryEventEffect", "CProvinceEventEffect", "CSuppliesPoolEffect", "CMoneyPoolEffect",
+                       "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect",
+                       "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CNationalUnityEffect",
+                       "CSetCountryFlagEffect", "CClrCountryFlagEffect", "CSetProvinceFlagEffect",
+                       "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CWarEffect",
+                       "CChangeControllerEffect", "CCreateVassalEffect", "CEndWarEffect", "CJoinWarEffect",
+                       "CCasusBelliEffect", "CInheritEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
+                       "CSurrenderInheritEffect", "CLimitedDefensiveWarEffect", "CChangeTagEffect",
+                       "CAddProvinceModifierEffect", "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
+                       "CAnyNeighborCountryEffect", "CAnyCountryEffect", "CRandomCountryEffect",
+                       "CRandomOwnedEffect", "CRandomNeighborProvinceEffect", "CSetVariableEffect",
+                       "CChangeVariableEffect", "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect",
+                       "CRandomEffect", "CAnyOwnedEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
   const auto* variable = dynamic_cast<const CPendingEffect*>(made.get());
@@ -155,7 +160,7 @@ TEST_F(EffectFactoryTest, KeywordsComeFirstThenTheLookUpsInOrderThenTheScopeSwit
                           "owner = { }\n"
                           "partisans = 4\n"
                           "conjure = { }\n");
-  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"pending CMoneyPoolEffect", "pending CReplaceMinisterEffect",
+  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"other", "pending CReplaceMinisterEffect",
                                                        "pending CBuildingEffect", "CRegionScopeEffect",
                                                        "pending CAddSubUnitEffect", "pending CLawChangeEffect",
                                                        "CContextEffect BBB", "CContextEffect 2", "CContextEffect owner",
