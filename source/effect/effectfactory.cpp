@@ -8,6 +8,7 @@
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
 #include "effect/scopeeffects.h"
+#include "effect/treatyeffects.h"
 #include "effect/wareffects.h"
 #include "map/region.h"
 #include "politics/ideology.h"
@@ -205,6 +206,20 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_CASUS_BELLI: return Row<CCasusBelliEffect>(form);
   case KEYWORD_ADD_CASUS_BELLI: return Row<CReversedCasusBelliEffect>(form);
   case KEYWORD_CHANGE_CONTROLLER: return Row<CChangeControllerEffect>(form);
+  case KEYWORD_GUARANTEE: return Row<CGuaranteeEffect>(form);
+  case KEYWORD_END_GUARANTEE: return Row<CEndGuaranteeEffect>(form);
+  case KEYWORD_NON_AGGRESSION_PACT: return Row<CStartNonAggressionEffect>(form);
+  case KEYWORD_END_NON_AGGRESSION_PACT: return Row<CEndNonAggressionEffect>(form);
+  case KEYWORD_CREATE_ALLIANCE: return Row<CCreateAllianceEffect>(form);
+  case KEYWORD_LEAVE_ALLIANCE: return Row<CLeaveAllianceEffect>(form);
+  case KEYWORD_MILITARY_ACCESS: return Row<CGrantMilitaryAccessEffect>(form);
+  case KEYWORD_END_MILITARY_ACCESS: return Row<CRevokeMilitaryAccessEffect>(form);
+  case KEYWORD_TRADE_EMBARGO: return Row<CTradeEmbargoEffect>(form);
+  case KEYWORD_ARMS_EMBARGO: return Row<CArmsEmbargoEffect>(form);
+  case KEYWORD_TRADE_EMBARGO_CANCEL: return Row<CCancelTradeEmbargoEffect>(form);
+  case KEYWORD_ARMS_EMBARGO_CANCEL: return Row<CCancelArmsEmbargoEffect>(form);
+  case KEYWORD_RELATION: return Row<CRelationEffect>(form);
+  case KEYWORD_THREAT: return Row<CThreatEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);

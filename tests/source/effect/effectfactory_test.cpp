@@ -119,15 +119,19 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect",
                        "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CNationalUnityEffect",
                        "CSetCountryFlagEffect", "CClrCountryFlagEffect", "CSetProvinceFlagEffect",
-                       "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CWarEffect",
-                       "CChangeControllerEffect", "CCreateVassalEffect", "CEndWarEffect", "CJoinWarEffect",
-                       "CCasusBelliEffect", "CInheritEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
-                       "CSurrenderInheritEffect", "CLimitedDefensiveWarEffect", "CChangeTagEffect",
-                       "CAddProvinceModifierEffect", "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
-                       "CAnyNeighborCountryEffect", "CAnyCountryEffect", "CRandomCountryEffect",
-                       "CRandomOwnedEffect", "CRandomNeighborProvinceEffect", "CSetVariableEffect",
-                       "CChangeVariableEffect", "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect",
-                       "CRandomEffect", "CAnyOwnedEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
+                       "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CGuaranteeEffect",
+                       "CGrantMilitaryAccessEffect", "CWarEffect", "CChangeControllerEffect",
+                       "CStartNonAggressionEffect", "CCreateVassalEffect", "CEndWarEffect", "CLeaveAllianceEffect",
+                       "CEndGuaranteeEffect", "CRevokeMilitaryAccessEffect", "CEndNonAggressionEffect",
+                       "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect", "CInheritEffect",
+                       "CReversedCasusBelliEffect", "CLimitedWarEffect", "CSurrenderInheritEffect",
+                       "CLimitedDefensiveWarEffect", "CChangeTagEffect", "CTradeEmbargoEffect", "CArmsEmbargoEffect",
+                       "CCancelTradeEmbargoEffect", "CCancelArmsEmbargoEffect", "CAddProvinceModifierEffect",
+                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect",
+                       "CRelationEffect", "CAnyCountryEffect", "CRandomCountryEffect", "CRandomOwnedEffect",
+                       "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
+                       "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
+                       "CThreatEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
   const auto* variable = dynamic_cast<const CPendingEffect*>(made.get());
