@@ -7,11 +7,14 @@
 #include "effect/floweffects.h"
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
+#include "effect/politicseffects.h"
 #include "effect/scopeeffects.h"
 #include "effect/treatyeffects.h"
 #include "effect/wareffects.h"
 #include "map/region.h"
+#include "politics/governmentposition.h"
 #include "politics/ideology.h"
+#include "politics/politicschoice.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
 
@@ -220,6 +223,12 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_ARMS_EMBARGO_CANCEL: return Row<CCancelArmsEmbargoEffect>(form);
   case KEYWORD_RELATION: return Row<CRelationEffect>(form);
   case KEYWORD_THREAT: return Row<CThreatEffect>(form);
+  case KEYWORD_GOVERNMENT: return Row<CGovernmentEffect>(form);
+  case KEYWORD_START_ELECTION: return Row<CStartElectionEffect>(form);
+  case KEYWORD_JOIN_FACTION: return Row<CJoinFactionEffect>(form);
+  case KEYWORD_LEAVE_FACTION: return Row<CLeaveFactionEffect>(form);
+  case KEYWORD_ADD_AI_STRATEGY: return Row<CAddAIStrategyEffect>(form);
+  case KEYWORD_FIXED_AI_STRATEGY: return Row<CFixedAIStrategyEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
@@ -300,7 +309,9 @@ std::vector<SEffectLookup> MakeLookups()
     return [className](const void*, const ScriptReader&) -> std::unique_ptr<CEffect> { return Pending(className); };
   };
   return {
-      {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I', pending("CReplaceMinisterEffect")},
+      {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CReplaceMinisterEffect>(static_cast<const CGovernmentPosition*>(found)->GetIndex()); }},
       {"CBuildingEffect", DEFINITION_BUILDING, 'I', pending("CBuildingEffect")},
       {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B', pending("CSpecialBuildingEffect")},
       {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K',
@@ -312,9 +323,15 @@ std::vector<SEffectLookup> MakeLookups()
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CRegionScopeEffect>(*static_cast<const CRegion*>(found)); }},
       {"CAddSubUnitEffect", DEFINITION_SUB_UNIT, 'O', pending("CAddSubUnitEffect")},
-      {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W', pending("CLawChangeEffect")},
-      {"CPolicyChangeEffect", DEFINITION_POLICY_GROUP, 'W', pending("CPolicyChangeEffect")},
-      {"CNIdeaChangeEffect", DEFINITION_IDEA_GROUP, 'W', pending("CNIdeaChangeEffect")},
+      {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CLawChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
+      {"CPolicyChangeEffect", DEFINITION_POLICY_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CPolicyChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
+      {"CNIdeaChangeEffect", DEFINITION_IDEA_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CNIdeaChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
   };
 }
 } // namespace
