@@ -7,6 +7,7 @@
 #include "effect/floweffects.h"
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
+#include "effect/organisationeffects.h"
 #include "effect/politicseffects.h"
 #include "effect/scopeeffects.h"
 #include "effect/treatyeffects.h"
@@ -229,6 +230,12 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_LEAVE_FACTION: return Row<CLeaveFactionEffect>(form);
   case KEYWORD_ADD_AI_STRATEGY: return Row<CAddAIStrategyEffect>(form);
   case KEYWORD_FIXED_AI_STRATEGY: return Row<CFixedAIStrategyEffect>(form);
+  case KEYWORD_SECEDE_PROVINCE: return Row<CSecedeProvinceEffect>(form);
+  case KEYWORD_RELEASE: return Row<CReleaseEffect>(form);
+  case KEYWORD_RELEASE_VASSAL: return Row<CReleaseVassalEffect>(form);
+  case KEYWORD_JOIN_ORGANISATION: return Row<CJoinOrganisationEffect>(form);
+  case KEYWORD_LEAVE_ORGANISATION: return Row<CLeaveOrganisationEffect>(form);
+  case KEYWORD_FORM_GOVERNMENT_IN_EXILE: return Row<CFormGovernmentInExileAction>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
