@@ -64,11 +64,11 @@ protected:
       m_Templates[static_cast<size_t>(from)]->AddAdjacency(adjacency);
     }
   }
-  // Owned and controlled by the country.
+  // Controlled and owned by the country, in its lists of both (an owner alone would control without the list).
   void Hold(int32_t id, const char* letters)
   {
-    Province(id).SetOwner(Tag(letters));
     Province(id).SetController(Tag(letters));
+    Province(id).SetOwner(Tag(letters));
   }
 
   static std::unique_ptr<CAndTrigger> Read(const std::string& text)
