@@ -31,7 +31,7 @@ void CRelationTrigger::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_WHO: m_Tag = ReadTag(reader.GetValueToken(), m_This, m_From); return;
   case KEYWORD_VALUE: m_Value = reader.GetValueToken().ToInt(); return;
-  default: return;
+  default: CTrigger::ReadMember(reader, key); return;
   }
 }
 
@@ -80,7 +80,7 @@ void CThreatTrigger::ReadMember(ScriptReader& reader, int32_t key)
   {
   case KEYWORD_WHICH: CTagTrigger::ReadValue(reader.GetValueToken()); return;
   case KEYWORD_VALUE: m_Value = reader.GetValueToken().ToInt(); return;
-  default: return;
+  default: CTrigger::ReadMember(reader, key); return;
   }
 }
 

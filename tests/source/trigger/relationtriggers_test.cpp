@@ -4,10 +4,12 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
 #include "source/trigger/conditionworld_local.h"
+#include "support/recordinglog.h"
 #include "support/relations.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -157,5 +159,21 @@ TEST_F(RelationTriggerTest, AComputerPlayerBefriendsItsCounterpartOrWantsANamedC
     EXPECT_EQ(strategy.GetAntagonism(Tag(c.other)), c.antagonism) << c.strategyCountry << ": " << c.condition;
     EXPECT_EQ(strategy.GetFriendliness(Tag(c.other)), c.friendliness) << c.strategyCountry << ": " << c.condition;
   }
+}
+} // namespace
+
+namespace
+{
+TEST_F(RelationTriggerTest, TheBlockConditionsReportAndPassOverOtherKeysWhole)
+{
+  RecordingLog log;
+  const std::unique_ptr<CAndTrigger> read = Read("relation = { who = BBB odd = { value = 99 } value = 50 }\n"
+                                                 "threat = { which = BBB other = { value = 99 } value = 30 }");
+  ASSERT_EQ(read->GetChildren().size(), 2u);
+  EXPECT_TRUE(read->IsTrue(m_Scope)) << "the values inside the skipped blocks are not read";
+  for (const char* key : {"odd", "other"})
+    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [key](const SLoggedLine& line)
+                            { return line.text.find(key) != std::string::npos; }))
+        << key << " is reported";
 }
 } // namespace
