@@ -90,7 +90,8 @@ CString& CIsIdeologyEqualTrigger::Describe(CString& out, const CEventScope& scop
 {
   out += LocaliseWith(negated ? "IDEOLOGY_IS_NOT_TRIGGER" : "IDEOLOGY_IS_EQUAL_TO_TRIGGER",
                       {{"COUNTRY", scope.country.GetName()},
-                       {"NAME", m_Ideology != nullptr ? m_Ideology->GetPartyName(scope.country) : NoSuchIdeologyText()}});
+                       {"NAME",
+                        m_Ideology != nullptr ? m_Ideology->GetPartyName(scope.country) : NoSuchIdeologyText()}});
   return out;
 }
 

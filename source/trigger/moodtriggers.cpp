@@ -99,39 +99,26 @@ bool CCountryValueTrigger::IsTrue(const CEventScope& scope) const
   return country != nullptr && GetCountryValue(*country) >= m_Value;
 }
 
-CFixedPoint CDissentTrigger::GetCountryValue(const CCountry& country) const { return country.GetDissent(); }
-
-CString& CDissentTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
+CString& CCountryValueTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  out += LocaliseWith(negated ? "DISSENT_IS_NOT_TRIGGER" : "DISSENT_IS_ATLEAST_TRIGGER", {{"VALUE", CString(m_Value)}});
+  out += LocaliseWith(GetTextKey(negated), {{"VALUE", CString(m_Value)}});
   return out;
 }
+
+CFixedPoint CDissentTrigger::GetCountryValue(const CCountry& country) const { return country.GetDissent(); }
 
 CFixedPoint CNationalUnityTrigger::GetCountryValue(const CCountry& country) const
 {
   return country.GetNationalUnity();
 }
 
-CString& CNationalUnityTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
-{
-  out += LocaliseWith(negated ? "UNITY_NOT_TRIGGER" : "UNITY_IS_ATLEAST_TRIGGER", {{"VALUE", CString(m_Value)}});
-  return out;
-}
-
 CFixedPoint CNeutralityTrigger::GetCountryValue(const CCountry& country) const { return country.GetNeutrality(); }
-
-CString& CNeutralityTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
-{
-  out += LocaliseWith(negated ? "NEUTRALITY_IS_NOT_TRIGGER" : "NEUTRALITY_IS_ATLEAST_TRIGGER",
-                      {{"VALUE", CString(m_Value)}});
-  return out;
-}
 
 CFixedPoint CPrestigeTrigger::GetCountryValue(const CCountry& country) const { return country.GetPrestige(); }
 
 CString& CPrestigeTrigger::Describe(CString& out, const CEventScope&, bool, int32_t, bool) const
 {
-  out += LocaliseWith("PRESTIGE_TRIGGER", {{"VAL", CString(m_Value, 0)}});
+  out += LocaliseWith(GetTextKey(false), {{"VAL", CString(m_Value, 0)}});
   return out;
 }
 
@@ -146,7 +133,8 @@ bool CNumOfRevoltsTrigger::IsTrue(const CEventScope& scope) const
 CString& CNumOfRevoltsTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
   return AppendValue(out,
-                     Localise(negated ? "THEN_NUMBER_OF_REVOLTS_ARE_LESS_THAN" : "THEN_NUMBER_OF_REVOLTS_ARE_MORE_THAN"),
+                     Localise(negated ? "THEN_NUMBER_OF_REVOLTS_ARE_LESS_THAN"
+                                      : "THEN_NUMBER_OF_REVOLTS_ARE_MORE_THAN"),
                      CString(m_Value), "\xA7W\n");
 }
 

@@ -41,42 +41,46 @@ class CCountryValueTrigger : public CValueTrigger
 {
 public:
   bool IsTrue(const CEventScope& scope) const override;
+  // The key's text with the threshold as VALUE.
+  CString& Describe(CString& out, const CEventScope& scope, bool negated, int32_t depth,
+                    bool showStatus) const override;
 
 protected:
   virtual CFixedPoint GetCountryValue(const CCountry& country) const = 0;
+  virtual const char* GetTextKey(bool negated) const = 0;
 };
 
 class CDissentTrigger : public CCountryValueTrigger
 {
-public:
-  CString& Describe(CString& out, const CEventScope& scope, bool negated, int32_t depth,
-                    bool showStatus) const override;
-
 protected:
   CFixedPoint GetCountryValue(const CCountry& country) const override;
+  const char* GetTextKey(bool negated) const override
+  {
+    return negated ? "DISSENT_IS_NOT_TRIGGER" : "DISSENT_IS_ATLEAST_TRIGGER";
+  }
 };
 
 class CNationalUnityTrigger : public CCountryValueTrigger
 {
-public:
-  CString& Describe(CString& out, const CEventScope& scope, bool negated, int32_t depth,
-                    bool showStatus) const override;
-
 protected:
   CFixedPoint GetCountryValue(const CCountry& country) const override;
+  const char* GetTextKey(bool negated) const override
+  {
+    return negated ? "UNITY_NOT_TRIGGER" : "UNITY_IS_ATLEAST_TRIGGER";
+  }
 };
 
 class CNeutralityTrigger : public CCountryValueTrigger
 {
-public:
-  CString& Describe(CString& out, const CEventScope& scope, bool negated, int32_t depth,
-                    bool showStatus) const override;
-
 protected:
   CFixedPoint GetCountryValue(const CCountry& country) const override;
+  const char* GetTextKey(bool negated) const override
+  {
+    return negated ? "NEUTRALITY_IS_NOT_TRIGGER" : "NEUTRALITY_IS_ATLEAST_TRIGGER";
+  }
 };
 
-// Its text is the same inside "not".
+// Its text is the same inside "not", the threshold rounded to a whole number.
 class CPrestigeTrigger : public CCountryValueTrigger
 {
 public:
@@ -85,6 +89,7 @@ public:
 
 protected:
   CFixedPoint GetCountryValue(const CCountry& country) const override;
+  const char* GetTextKey(bool) const override { return "PRESTIGE_TRIGGER"; }
 };
 
 // "num_of_revolts": provinces of the country held by the rebels, as the country last counted them.

@@ -12,7 +12,8 @@ const CDiplomaticOrganisation* COrganisationTrigger::FindOrganisation() const
 CString& COrganisationTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
   const CDiplomaticOrganisation* organisation = FindOrganisation();
-  out += LocaliseWith(GetTextKey(negated), {{"NAME", organisation != nullptr ? organisation->GetLocalisedName() : CString()}});
+  out += LocaliseWith(GetTextKey(negated),
+                      {{"NAME", organisation != nullptr ? organisation->GetLocalisedName() : CString()}});
   return out;
 }
 

@@ -4,6 +4,7 @@
 // does not give show as the keys themselves.
 #pragma once
 
+#include "ai/aistrategy.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
 #include "province/province.h"
@@ -87,6 +88,50 @@ protected:
   }
   std::string NegatedDescription(const std::string& text) const { return Description("not = { " + text + " }"); }
   static std::string Name(const char* letters) { return Tag(letters).GetName().GetCharPtr(); }
+  static CEventScope ScopeOf(const char* country, const char* from = "---", int32_t province = 0)
+  {
+    CEventScope scope;
+    scope.country = Tag(country);
+    scope.fromCountry = Tag(from);
+    scope.province = province;
+    return scope;
+  }
+
+  // A condition's tooltip on the fixture's scope, plain or inside "not".
+  struct SDescribed
+  {
+    const char* condition;
+    bool negated;
+    std::string text;
+  };
+  void ExpectDescriptions(const std::vector<SDescribed>& cases) const
+  {
+    for (const SDescribed& c : cases)
+      EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text)
+          << c.condition << (c.negated ? " inside not" : "");
+  }
+
+  // What a computer player takes from a pair condition on a scope, towards the other country.
+  struct SPairHint
+  {
+    const char* strategyCountry;
+    const char* scopeCountry;
+    const char* condition;
+    bool negated;
+    const char* other;
+    int32_t antagonism;
+    int32_t friendliness;
+  };
+  static void ExpectPairHints(const std::vector<SPairHint>& cases, int32_t weight)
+  {
+    for (const SPairHint& c : cases)
+    {
+      CAIStrategy strategy(Tag(c.strategyCountry));
+      Read(c.condition)->UpdateAIStrategy(strategy, ScopeOf(c.scopeCountry), c.negated, weight);
+      EXPECT_EQ(strategy.GetAntagonism(Tag(c.other)), c.antagonism) << c.strategyCountry << ": " << c.condition;
+      EXPECT_EQ(strategy.GetFriendliness(Tag(c.other)), c.friendliness) << c.strategyCountry << ": " << c.condition;
+    }
+  }
 
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<std::unique_ptr<CProvince>> m_Provinces;

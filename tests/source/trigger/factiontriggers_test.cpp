@@ -36,13 +36,6 @@ protected:
     Country("CCC").GetRelation(Tag("AAA")).SetInfluence(nullptr);
     PoliticsConditionTest::TearDown();
   }
-  CEventScope ScopeOf(const char* country, const char* from = "---")
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    scope.fromCountry = Tag(from);
-    return scope;
-  }
 
   CInfluence m_Influence;
   ScopedTexts m_Texts{"IS_MEMBER_OF_FACTION_TRIGGER;member of $FACTION$;\nNO_FACTION;no faction;\n"
@@ -127,21 +120,13 @@ TEST_F(FactionTriggerTest, AnUnknownFactionIsLoggedWhereItIsNamedAndDescribedAsN
   EXPECT_EQ(Description("faction_progress = 12.25"), FAILS + "FACTION_PROGRESS_MORE\xA7Y" "12.3\xA7W\n");
 
   m_Scope.country = Tag("REB");
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case flags[] = {
+  ExpectDescriptions({
       {"is_in_any_faction = no", false, HOLDS + "IS_NOT_IN_FACTION_TRIGGER"},
       {"is_in_any_faction = no", true, FAILS + "IS_IN_FACTION_TRIGGER"},
       {"is_in_any_faction = yes", false, FAILS + "IS_IN_FACTION_TRIGGER"},
       {"faction_member_at_war = yes", false, FAILS + "FACTION_MEMBER_AT_WAR\n"},
       {"faction_member_at_war = yes", true, HOLDS + "FACTION_MEMBER_NOT_AT_WAR\n"},
-  };
-  for (const Case& c : flags)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
 }
 
 TEST_F(FactionTriggerTest, AComputerPlayerInTheFactionWantsTheProvinceOrTheCountryThatIsNotInItYet)
@@ -169,7 +154,8 @@ TEST_F(FactionTriggerTest, AComputerPlayerInTheFactionWantsTheProvinceOrTheCount
     scope.province = c.province;
     Read("faction = axis_faction")->UpdateAIStrategy(strategy, scope, c.negated, 600);
     EXPECT_EQ(strategy.GetConquerValue(4), c.conquer) << c.strategyCountry << " on " << c.scopeCountry;
-    EXPECT_EQ(strategy.GetAntagonism(Tag(c.scopeCountry)), c.antagonise) << c.strategyCountry << " on " << c.scopeCountry;
+    EXPECT_EQ(strategy.GetAntagonism(Tag(c.scopeCountry)), c.antagonise)
+        << c.strategyCountry << " on " << c.scopeCountry;
   }
 }
 } // namespace

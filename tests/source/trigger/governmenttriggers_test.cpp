@@ -100,18 +100,13 @@ TEST_F(GovernmentTriggerTest, AGroupConditionHoldsNotForTheNullCountryWhateverIt
 
 TEST_F(GovernmentTriggerTest, DescriptionsNameTheChoiceAsTheCountryCallsIt)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"government = republic", false, HOLDS + "has\xA7YRepublic\xA7W\n"},
       {"government = theocracy", false, FAILS + "has\xA7Y\xA7W\n"},
       {"government = republic", true, FAILS + "has not\xA7YRepublic\xA7W\n"},
       {"head_of_state = 7", false, HOLDS + "Vernon Hale is Head of State"},
-      {"ideology_group = axis", false, HOLDS + "ruled by " + Faction("axis_faction")->GetIdeologyGroup()->GetName().GetCharPtr()},
+      {"ideology_group = axis", false,
+       HOLDS + "ruled by " + Faction("axis_faction")->GetIdeologyGroup()->GetName().GetCharPtr()},
       {"ideology_group = nowhere", true, HOLDS + "not ruled by \xA7RNO_SUCH_IDEOLOGY\xA7W"},
       {"ideology = fascistic", false, HOLDS + Name("AAA") + " ruled by Iron Guard"},
       {"ideology = anarchist", false, FAILS + Name("AAA") + " ruled by \xA7RNO_SUCH_IDEOLOGY\xA7W"},
@@ -119,8 +114,6 @@ TEST_F(GovernmentTriggerTest, DescriptionsNameTheChoiceAsTheCountryCallsIt)
       {"press_laws = censored_press", true, FAILS + "not State Press in Press"},
       {"trade_policy = closed_trade", false, HOLDS + "closed_trade in trade_policy"},
       {"national_culture = eastern", false, HOLDS + "eastern in national_culture"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
 }
 } // namespace

@@ -36,14 +36,6 @@ protected:
     Choose("CCC", POLITICS_IDEAS, "national_religion", "christian");
     Hold(3, "BBB");
   }
-  CEventScope ScopeOf(const char* country, const char* from = "---", int32_t province = 0)
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    scope.fromCountry = Tag(from);
-    scope.province = province;
-    return scope;
-  }
 
   ScopedTexts m_Texts{"HAS_HOS;has a head of state;\nAny;Anyone;\nMINISTER_ALIVE_TRIGGER;$NAME$ lives;\n"
                       "IS_IN_EXILE;in exile;\n"};
@@ -102,13 +94,7 @@ TEST_F(LeadershipTriggerTest, EachConditionTestsItsCountryOrPair)
 
 TEST_F(LeadershipTriggerTest, DescriptionsNameTheCountryTheyTest)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"has_hos = AAA", false, HOLDS + Name("AAA") + " has a head of state\n"},
       {"has_hos = ZZZ", false, FAILS + "Anyone has a head of state\n"},
       {"has_hog = AAA", false, FAILS + Name("AAA") + " HAS_HOG\n"},
@@ -120,9 +106,7 @@ TEST_F(LeadershipTriggerTest, DescriptionsNameTheCountryTheyTest)
       {"ai = yes", false, HOLDS + "IS_AI\n"},
       {"government_in_exile = yes", true, HOLDS + "\xA7Y" + Name("AAA") + " \xA7WIS_NOT_IN_EXILE\n"},
       {"government_in_exile = yes", false, FAILS + "\xA7Y" + Name("AAA") + " \xA7Win exile\n"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
   m_Scope.fromCountry = Tag("BBB");
   EXPECT_EQ(Description("same_party = AAA"), FAILS + "HAS_SAME_PARTY\xA7Y" + Name("BBB") + "\xA7W\n");
   EXPECT_EQ(NegatedDescription("same_religion = CCC"), FAILS + "NOT_SAME_RELIGION\xA7Y" + Name("BBB") + "\xA7W\n");

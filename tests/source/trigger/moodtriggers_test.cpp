@@ -44,7 +44,8 @@ TEST_F(MoodTriggerTest, ThresholdsOfTheCountryAreReachedAndThoseOfTheProvinceExc
       {[&] { Aaa().GetOrganization().SetValue(Index("fascistic"), Fp(30000)); }, "organisation = 30", true},
       {[&] { Aaa().GetOrganization().SetValue(Index("fascistic"), Fp(29999)); }, "organisation = 30", false},
       {[&] { Aaa().GetPopularity().SetValue(Index("fascistic"), Fp(40000)); }, "popularity = 40", true},
-      {[&] { Aaa().SetRulingIdeology(CIdeologyDataBase::GetInstance()->GetNullIdeology()); }, "organisation = 0", false},
+      {[&] { Aaa().SetRulingIdeology(CIdeologyDataBase::GetInstance()->GetNullIdeology()); }, "organisation = 0",
+       false},
       // The ideology block: either percentage reached; a missing one is 0; decimals are cut off.
       {[&] { Aaa().GetOrganization().SetValue(Index("social_democrat"), Fp(20000)); },
        "social_democrat = { organisation = 20 popularity = 15 }", true},
@@ -89,13 +90,7 @@ TEST_F(MoodTriggerTest, ACountryWithoutProvincesHasNoRevoltShare)
 
 TEST_F(MoodTriggerTest, DescriptionsShowTheThresholdsInTheirUnits)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"organisation = 12.5", false, FAILS + "Fascists organised 12.5"},
       {"social_democrat = { organisation = 20 popularity = 15.9 }", false,
        FAILS + "social_democrat: 20 or 15"},
@@ -106,9 +101,7 @@ TEST_F(MoodTriggerTest, DescriptionsShowTheThresholdsInTheirUnits)
       {"num_of_revolts = 3", false, FAILS + "THEN_NUMBER_OF_REVOLTS_ARE_MORE_THAN\xA7Y" "3\xA7W\n"},
       {"revolt_percentage = 0.25", false, HOLDS + "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN\xA7Y" "25.0\xA7W%\n"},
       {"revolt_risk = 5", true, HOLDS + "REVOLT_RISK_LOWER_THAN\xA7Y" "5\xA7W\n"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
   Aaa().SetRulingIdeology(CIdeologyDataBase::GetInstance()->GetNullIdeology());
   EXPECT_EQ(Description("popularity = 5"), FAILS + "POPULARITY_IS_ATLEAST_TRIGGER");
   EXPECT_EQ(Description("organisation = 5"), FAILS + "\xA7RNO_SUCH_IDEOLOGY\xA7W organised 5");

@@ -40,12 +40,6 @@ protected:
   }
   static CCurrentGameState& State() { return *CCurrentGameState::GetInstance(); }
   static CDiplomaticOrganisation& Organisation(uint32_t id) { return *State().GetDiplomaticOrganisation(id); }
-  CEventScope ScopeOf(const char* country)
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    return scope;
-  }
 
   ScopedTexts m_Texts{"IS_ORGANISATION_MEMBER;member of $NAME$;\nLEAGUE;the League;\nVOTING_ACTIVE;a vote is on;\n"
                       "VOTING_INACTIVE;no vote;\n"};

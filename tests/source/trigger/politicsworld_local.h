@@ -50,7 +50,10 @@ protected:
   }
 
   static CFaction* Faction(const char* key) { return CIdeologyDataBase::GetInstance()->GetFactionByKey(CString(key)); }
-  static const CIdeology& Ideology(const char* key) { return *CIdeologyDataBase::GetInstance()->GetIdeology(CString(key)); }
+  static const CIdeology& Ideology(const char* key)
+  {
+    return *CIdeologyDataBase::GetInstance()->GetIdeology(CString(key));
+  }
   static int32_t Position(const char* key)
   {
     return CGovernmentPositionDataBase::GetInstance()->GetGovernmentPosition(CString(key))->GetIndex();

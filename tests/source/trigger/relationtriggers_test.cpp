@@ -14,8 +14,9 @@
 
 namespace
 {
-// AAA (owning 1) values BBB (owning 3, which CCC controls) at 50 and CCC at -10 with a threat of 30 and holds a claim on it; BBB is
-// AAA's only neighbour. BBB and CCC (owning nothing) embargo each other, and BBB withholds its recognition of CCC.
+// AAA (owning 1) values BBB (owning 3, which CCC controls) at 50 with a threat of 30, and CCC at -10; it holds a
+// claim on BBB, its only neighbour. BBB and CCC (owning nothing) embargo each other, and BBB withholds its
+// recognition of CCC.
 class RelationTriggerTest : public ConditionWorldTest
 {
 protected:
@@ -35,13 +36,6 @@ protected:
     MakeRelation<CCasusBelli>(Tag("AAA"), Tag("BBB"));
     MakeRelation<CEmbargo>(Tag("BBB"), Tag("CCC"));
     MakeRelation<CRecognise>(Tag("BBB"), Tag("CCC"));
-  }
-  CEventScope ScopeOf(const char* country, int32_t province = 0)
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    scope.province = province;
-    return scope;
   }
 
   ScopedTexts m_Texts{"THREAT_IS_ATLEAST_WITH_TRIGGER;$COUNTRY$ fears $TARGET_COUNTRY$ from $VALUE$;\n"
@@ -100,19 +94,13 @@ TEST_F(RelationTriggerTest, EachConditionReadsItsStatusOrTheWorld)
       {"AAA", 0, "CCC = { is_embargoed = this }", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.province)), c.holds)
+    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, "---", c.province)), c.holds)
         << c.country << " in " << c.province << ": " << c.condition;
 }
 
 TEST_F(RelationTriggerTest, DescriptionsComposeTheCountriesAndValues)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"relation = { who = BBB value = 50 }", false,
        HOLDS + "\xA7Y" + Name("AAA") + "\xA7W HAVE_DIPLOMATIC_RELATION \xA7Y" "50\xA7W WITHG \xA7Y" + Name("BBB") +
            "\xA7W\n"},
@@ -128,37 +116,21 @@ TEST_F(RelationTriggerTest, DescriptionsComposeTheCountriesAndValues)
       {"exists = BBB", true, FAILS + "\xA7Y" + Name("BBB") + "\xA7WDOSNT_EXISTS\n"},
       {"exists = no", false, FAILS + "\xA7Y" + Name("AAA") + "\xA7WDOSNT_EXISTS\n"},
       {"exists = no", true, HOLDS + "\xA7Y" + Name("AAA") + "\xA7WEXISTS\n"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
 }
 
 TEST_F(RelationTriggerTest, AComputerPlayerBefriendsItsCounterpartOrWantsANamedCountryGone)
 {
-  struct Case
-  {
-    const char* strategyCountry;
-    const char* condition;
-    bool negated;
-    const char* other;
-    int32_t antagonism;
-    int32_t friendliness;
-  };
-  const Case cases[] = {
-      {"AAA", "relation = { who = BBB value = 90 }", false, "BBB", 0, 100},
-      {"BBB", "relation = { who = BBB value = 90 }", true, "AAA", 100, 0},
-      {"CCC", "relation = { who = BBB value = 90 }", false, "BBB", 0, 0},
-      {"CCC", "exists = BBB", true, "BBB", 100, 0},
-      {"CCC", "exists = BBB", false, "BBB", 0, 0},
-      {"CCC", "exists = CCC", true, "CCC", 0, 0},
-  };
-  for (const Case& c : cases)
-  {
-    CAIStrategy strategy(Tag(c.strategyCountry));
-    Read(c.condition)->UpdateAIStrategy(strategy, ScopeOf("AAA"), c.negated, 100);
-    EXPECT_EQ(strategy.GetAntagonism(Tag(c.other)), c.antagonism) << c.strategyCountry << ": " << c.condition;
-    EXPECT_EQ(strategy.GetFriendliness(Tag(c.other)), c.friendliness) << c.strategyCountry << ": " << c.condition;
-  }
+  ExpectPairHints(
+      {
+          {"AAA", "AAA", "relation = { who = BBB value = 90 }", false, "BBB", 0, 100},
+          {"BBB", "AAA", "relation = { who = BBB value = 90 }", true, "AAA", 100, 0},
+          {"CCC", "AAA", "relation = { who = BBB value = 90 }", false, "BBB", 0, 0},
+          {"CCC", "AAA", "exists = BBB", true, "BBB", 100, 0},
+          {"CCC", "AAA", "exists = BBB", false, "BBB", 0, 0},
+          {"CCC", "AAA", "exists = CCC", true, "CCC", 0, 0},
+      },
+      100);
 }
 } // namespace
 

@@ -29,13 +29,6 @@ protected:
     Province(2).AddCore(Tag("CCC"), false);
     Province(1).AddCore(Tag("REB"), false);
   }
-  CEventScope ScopeOf(const char* country)
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    scope.fromCountry = Tag("BBB");
-    return scope;
-  }
 
   ScopedTexts m_Texts{"HAS_VASSAL;has $COUNTRY$ as a vassal;\n"};
 };
@@ -70,18 +63,12 @@ TEST_F(VassalTriggerTest, EachConditionReadsTheBondsOfItsCountry)
       {"AAA", "is_possible_vassal = this", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country)), c.holds) << c.country << ": " << c.condition;
+    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, "BBB")), c.holds) << c.country << ": " << c.condition;
 }
 
 TEST_F(VassalTriggerTest, DescriptionsNameTheOverlordOrTheVassal)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"vassal_of = BBB", false, FAILS + "IS_VASSAL_OF\xA7Y" + Name("BBB") + "\xA7W\n"},
       {"has_vassal = BBB", false, HOLDS + "has " + Name("BBB") + " as a vassal"},
       {"is_subject = no", true, FAILS + "IS_SUBJECT\n"},
@@ -89,9 +76,7 @@ TEST_F(VassalTriggerTest, DescriptionsNameTheOverlordOrTheVassal)
       {"can_create_vassals = no", true, FAILS + "CANT_CREATE_VASSAL\n"},
       {"num_of_vassals = 2", false, FAILS + "HAVE_MORE_VASSALS_THAN\xA7Y" "2\xA7W\n"},
       {"is_possible_vassal = CCC", true, FAILS + "\xA7Y" + Name("CCC") + "\xA7WIS_NOT_A_POSSIBLE_VASSAL\n"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
 }
 
 TEST_F(VassalTriggerTest, AnOverlordToBeWantsTheVassalAndTurnsHostileUnlessDiplomatic)

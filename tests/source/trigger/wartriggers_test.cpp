@@ -57,12 +57,6 @@ protected:
   }
   static void SetAtWar(const char* letters, bool atWar) { Country(letters).SetAtWar(atWar); }
   static void SetHour(const char* date) { CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText(date)); }
-  CEventScope ScopeOf(const char* country)
-  {
-    CEventScope scope;
-    scope.country = Tag(country);
-    return scope;
-  }
 
   std::unique_ptr<CMap> m_Map;
   ScopedTexts m_Texts{"NON_AGGRESSION_PACT_WITH_TRIGGER;$COUNTRY$ and $TARGET_COUNTRY$ keep the peace;\n"};
@@ -154,13 +148,7 @@ TEST_F(WarTriggerTest, WarOnAContinentIsWorkedOutOncePerHour)
 
 TEST_F(WarTriggerTest, DescriptionsNameTheTargetAndTheYesNoFormsTheirState)
 {
-  struct Case
-  {
-    const char* condition;
-    bool negated;
-    std::string text;
-  };
-  const Case cases[] = {
+  ExpectDescriptions({
       {"war_with = BBB", false, HOLDS + "IS_AT_WAR_WITH\xA7Y" + Name("BBB") + "\xA7W\n"},
       {"war_with = BBB", true, FAILS + "IS_AT_PEACE_WITH\xA7Y" + Name("BBB") + "\xA7W\n"},
       {"alliance_with = CCC", true, FAILS + "HAVE_N0T_ALLIANCE_WITH\xA7Y" + Name("CCC") + "\xA7W\n"},
@@ -173,37 +161,20 @@ TEST_F(WarTriggerTest, DescriptionsNameTheTargetAndTheYesNoFormsTheirState)
       {"war_on_continent = no", false, FAILS + "NO_WAR_ON_CONTINENT\n"},
       {"war_on_continent = no", true, HOLDS + "WAR_ON_CONTINENT\n"},
       {"war_on_continent_advanced = yes", true, FAILS + "NO_WAR_ON_CONTINENT_ADVANCED\n"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.negated ? NegatedDescription(c.condition) : Description(c.condition), c.text) << c.condition;
+  });
 }
 
 TEST_F(WarTriggerTest, AComputerPlayerOnEitherSideTakesAGoalTowardsTheOther)
 {
-  struct Case
-  {
-    const char* strategyCountry;
-    const char* scopeCountry;
-    const char* condition;
-    bool negated;
-    const char* other;
-    int32_t antagonism;
-    int32_t friendliness;
-  };
-  const Case cases[] = {
-      {"AAA", "AAA", "war_with = CCC", false, "CCC", 200, 0},
-      {"CCC", "AAA", "war_with = CCC", false, "AAA", 200, 0},
-      {"BBB", "AAA", "war_with = CCC", false, "CCC", 0, 0},
-      {"AAA", "AAA", "war_with = CCC", true, "CCC", 0, 0},
-      {"AAA", "AAA", "alliance_with = BBB", false, "BBB", 0, 200},
-      {"BBB", "AAA", "alliance_with = BBB", true, "AAA", 200, 0},
-  };
-  for (const Case& c : cases)
-  {
-    CAIStrategy strategy(Tag(c.strategyCountry));
-    Read(c.condition)->UpdateAIStrategy(strategy, ScopeOf(c.scopeCountry), c.negated, 200);
-    EXPECT_EQ(strategy.GetAntagonism(Tag(c.other)), c.antagonism) << c.strategyCountry << ": " << c.condition;
-    EXPECT_EQ(strategy.GetFriendliness(Tag(c.other)), c.friendliness) << c.strategyCountry << ": " << c.condition;
-  }
+  ExpectPairHints(
+      {
+          {"AAA", "AAA", "war_with = CCC", false, "CCC", 200, 0},
+          {"CCC", "AAA", "war_with = CCC", false, "AAA", 200, 0},
+          {"BBB", "AAA", "war_with = CCC", false, "CCC", 0, 0},
+          {"AAA", "AAA", "war_with = CCC", true, "CCC", 0, 0},
+          {"AAA", "AAA", "alliance_with = BBB", false, "BBB", 0, 200},
+          {"BBB", "AAA", "alliance_with = BBB", true, "AAA", 200, 0},
+      },
+      200);
 }
 } // namespace
