@@ -4,11 +4,14 @@
 #include "country/country.h"
 #include "events/event.h"
 #include "source/state/headlessfixture.h"
+#include "support/scriptio.h"
+#include "trigger/grouptrigger.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,32 @@ std::vector<std::string> FlaggedCountries(const CCurrentGameState& state)
   return flagged;
 }
 
+// Each country's answer to conditions that read the world, the per-hour continent table among them. The null
+// country is left out: no save holds its statuses, whose last-war date a new game sets to its start.
+std::vector<std::string> Answers(const CCurrentGameState& state)
+{
+  std::vector<std::unique_ptr<CAndTrigger>> conditions;
+  for (const char* text : {"war_on_continent = yes", "war_on_continent_advanced = yes", "war_with = DUN",
+                           "truce_with = WMA", "num_of_allies = 1", "is_embargoed = this", "can_create_vassals = yes"})
+  {
+    conditions.push_back(std::make_unique<CAndTrigger>());
+    MakeReader(text)->ReadObject(*conditions.back());
+  }
+  std::vector<std::string> answers;
+  for (CCountry* country : state.GetCountries())
+  {
+    CEventScope scope;
+    scope.country = country->GetCountryTag();
+    if (scope.country.IsNull())
+      continue;
+    std::string line = country->GetCountryTag().GetTag();
+    for (const auto& condition : conditions)
+      line += condition->IsTrue(scope) ? " 1" : " 0";
+    answers.push_back(line);
+  }
+  return answers;
+}
+
 std::vector<std::string> Holding(const CCurrentGameState& state)
 {
   std::vector<std::string> holding;
@@ -78,9 +107,11 @@ TEST_F(ConditionsGameTest, AnEventOfTheNewConditionsFiresForTheOneCountryTheyHol
 
   const std::string saved = SaveBody(false);
   const std::vector<std::string> before = Holding(running.GetGameState());
+  const std::vector<std::string> answers = Answers(running.GetGameState());
   CHeadlessGame& loaded = Start();
   ASSERT_TRUE(LoadBody(saved, false));
   EXPECT_EQ(Holding(loaded.GetGameState()), before);
+  EXPECT_EQ(Answers(loaded.GetGameState()), answers);
   EXPECT_EQ(FlaggedCountries(loaded.GetGameState()), (std::vector<std::string>{"WMA"}));
   EXPECT_EQ(SaveBody(false), saved);
 }
