@@ -16,9 +16,13 @@
 #include "script/id.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -71,17 +75,50 @@ bool HoldsCapitalArea(const CTheatre& theatre, const COwnerArea* capitalArea)
   return capitalArea != nullptr && capitalArea->IsValid() && theatre.GetAreas().Contains(const_cast<COwnerArea*>(capitalArea));
 }
 
-// The country's navies, in list order.
+// The navies of the country's list. Most units are no fleets: each unit's kind is asked for from memory some
+// units ahead.
+void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
+{
+  navies.clear();
+  const CUnitRoster& roster = country.GetUnitRoster();
+  const int32_t size = roster.GetSize();
+  for (int32_t index = 0; index < size; ++index)
+  {
+    if (index + 16 < size)
+      PrefetchForRead(&roster.GetUnitAt(index + 16)->GetOwner());
+    const CUnit* unit = roster.GetUnitAt(index);
+    if (unit->IsNavy())
+      navies.push_back(unit);
+  }
+}
+
+// The country's navies with a place, in list order.
 std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
 {
   std::vector<const CUnit*> navies;
-  if (const CCountry* country = tag.GetCountry())
-    for (const CUnit* unit : country->GetUnits())
-      if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr)
-        navies.push_back(unit);
+  CCountry* country = tag.GetCountry();
+  if (country == nullptr)
+    return navies;
+  if (CTorAI* ai = country->GetAI())
+    navies = ai->GetNavies(*country);
+  else
+    CollectNavies(*country, navies);
+  std::erase_if(navies, [](const CUnit* fleet) { return fleet->GetLocation() == nullptr; });
   return navies;
 }
 } // namespace
+
+const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
+{
+  const uint64_t version = country.GetUnitRoster().GetCommandVersion();
+  if (m_NaviesCountry != &country || m_NaviesVersion != version)
+  {
+    CollectNavies(country, m_Navies);
+    m_NaviesCountry = &country;
+    m_NaviesVersion = version;
+  }
+  return m_Navies;
+}
 
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
 {
@@ -123,39 +160,77 @@ void CTorAI::AssignTheatreTargets()
   for (CAIUnit* unitAI : m_UnitAIs)
     unitAI->GetTargets().Clear();
 
+  // Only an agent whose theatre has naval bases can take a fleet, in list order; each with whether its theatre
+  // holds the capital's area and the sub-units of the enemy fleets handed to it so far.
+  struct SNavalAgent
+  {
+    CAIUnit* unitAI;
+    const CTheatre* theatre;
+    bool capital;
+    int32_t enemyShips;
+  };
+  std::vector<SNavalAgent> navalAgents;
+  for (CAIUnit* unitAI : m_UnitAIs)
+    if (const CTheatre* theatre = unitAI->GetTheatre(); theatre != nullptr && !theatre->GetNavalBases().IsEmpty())
+      navalAgents.push_back({unitAI, theatre, HoldsCapitalArea(*theatre, ownCapitalArea), 0});
+  // Each naval agent's reach of a place, by the place's id: fleets share their ports and sea zones.
+  std::unordered_map<int32_t, std::vector<SReach>> reaches;
+  const auto reachesOf = [&](const CProvince& location) -> const std::vector<SReach>&
+  {
+    auto found = reaches.find(location.GetId());
+    if (found == reaches.end())
+    {
+      std::vector<SReach> reach;
+      reach.reserve(navalAgents.size());
+      for (const SNavalAgent& agent : navalAgents)
+        reach.push_back(FleetReach(*agent.theatre, location));
+      found = reaches.emplace(location.GetId(), std::move(reach)).first;
+    }
+    return found->second;
+  };
+
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
   const auto assignFleet = [&](const CUnit& fleet, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
-    CAIUnit* best = nullptr;
+    const std::vector<SReach>& fleetReaches = reachesOf(*fleet.GetLocation());
+    SNavalAgent* best = nullptr;
     float bestScore = NO_SCORE;
-    for (CAIUnit* unitAI : m_UnitAIs)
+    for (size_t at = 0; at < navalAgents.size(); ++at)
     {
-      const CTheatre* theatre = unitAI->GetTheatre();
-      if (theatre == nullptr)
-        continue;
-      const SReach reach = FleetReach(*theatre, *fleet.GetLocation());
+      const SReach& reach = fleetReaches[at];
       if (reach.levels < 1.0f || reach.count == 0)
         continue;
       const double perBase = static_cast<double>(reach.distance) / reach.count;
       double score = perBase;
       if (weighCount)
       {
-        const double count = static_cast<double>(unitAI->CountTargetFleetSubUnits()) +
+        const double count = static_cast<double>(navalAgents[at].enemyShips) +
                              static_cast<double>(fleet.GetSubUnits().size());
         score = std::max(1.0, static_cast<double>(static_cast<float>(count / reach.levels))) * perBase;
       }
       auto stored = static_cast<float>(score);
-      if (HoldsCapitalArea(*theatre, ownCapitalArea))
+      if (navalAgents[at].capital)
         stored = static_cast<float>(static_cast<double>(stored) * CAPITAL_THEATRE_SHARE);
       if (stored < bestScore)
       {
         bestScore = stored;
-        best = unitAI;
+        best = &navalAgents[at];
       }
     }
-    if (best != nullptr)
-      (best->GetTargets().*list).push_back(fleet.GetId());
+    if (best == nullptr)
+      return;
+    (best->unitAI->GetTargets().*list).push_back(fleet.GetId());
+    if (list == &SUnitAITargets::enemyFleets)
+      best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
+  };
+  // Without a naval agent no fleet is handed out: their lists are not walked.
+  const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
+  {
+    if (navalAgents.empty())
+      return;
+    for (const CUnit* fleet : NaviesOf(tag))
+      assignFleet(*fleet, list, weighCount);
   };
 
   for (const CCountryTag& enemy : enemies)
@@ -203,8 +278,7 @@ void CTorAI::AssignTheatreTargets()
         best->GetTargets().convoyLoad += desired;
     }
 
-    for (const CUnit* fleet : NaviesOf(enemy))
-      assignFleet(*fleet, &SUnitAITargets::enemyFleets, true);
+    assignFleetsOf(enemy, &SUnitAITargets::enemyFleets, true);
 
     const COwnerArea* capitalArea = other->GetCapitalArea();
     if (capitalArea == nullptr || !capitalArea->IsValid())
@@ -252,8 +326,7 @@ void CTorAI::AssignTheatreTargets()
   }
 
   for (const CCountryTag& threat : threats)
-    for (const CUnit* fleet : NaviesOf(threat))
-      assignFleet(*fleet, &SUnitAITargets::threatFleets, true);
+    assignFleetsOf(threat, &SUnitAITargets::threatFleets, true);
 
   // The country's own fleets first, then those of the countries fighting beside it.
   std::vector<CCountryTag> friends = {m_Tag};
@@ -261,8 +334,7 @@ void CTorAI::AssignTheatreTargets()
     if (!Listed(friends, ally))
       friends.push_back(ally);
   for (const CCountryTag& ally : friends)
-    for (const CUnit* fleet : NaviesOf(ally))
-      assignFleet(*fleet, &SUnitAITargets::friendlyFleets, false);
+    assignFleetsOf(ally, &SUnitAITargets::friendlyFleets, false);
 
   for (CAIUnit* unitAI : m_UnitAIs)
     unitAI->GetTargets().convoyLoad /= LOAD_DIVISOR;
