@@ -90,10 +90,13 @@ void CTorAI::BalanceFleets()
   std::vector<const CUnit*> surfaceFleets;
   std::map<const CAIUnit*, int32_t> subs;
   int32_t shipsTotal = 0;
-  for (const CUnit* fleet : country->GetUnits())
+  // The fleets no agent of their own commands, in list order; the moves below change none before their commands run.
+  std::vector<const CUnit*> freeFleets;
+  for (const CUnit* fleet : GetNavies(*country))
+    if (fleet->GetAIUnit() == nullptr)
+      freeFleets.push_back(fleet);
+  for (const CUnit* fleet : freeFleets)
   {
-    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
-      continue;
     const SShips ships = CountShips(*fleet);
     shipsTotal += ships.Surface();
     if (ships.subs > 0)
@@ -154,10 +157,8 @@ void CTorAI::BalanceFleets()
     return;
   // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
   std::map<const CAIUnit*, SShips> held;
-  for (const CUnit* fleet : country->GetUnits())
+  for (const CUnit* fleet : freeFleets)
   {
-    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
-      continue;
     const CAIUnit* owner = ControllerOf(*fleet);
     if (owner == nullptr || wanted.count(owner) == 0)
       continue;
@@ -231,9 +232,16 @@ void CTorAI::BalanceAirUnits()
     return;
   // Only units carrying a tracked type can gain anything; their counts, in list order.
   std::vector<std::pair<const CUnit*, std::vector<int32_t>>> carriers;
+  const auto isTracked = [&tracked](const std::unique_ptr<CSubUnit>& subUnit)
+  {
+    const auto type = static_cast<size_t>(subUnit->GetDefinition().GetIndex());
+    return std::find(tracked.begin(), tracked.end(), type) != tracked.end();
+  };
   for (const CUnit* unit : country->GetUnits())
   {
-    if (unit == nullptr || unit->GetAIUnit() != nullptr)
+    // Most units carry none of those types: they are passed by before their counts are made.
+    if (unit == nullptr || unit->GetAIUnit() != nullptr ||
+        std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked))
       continue;
     std::vector<int32_t> carried;
     unit->CountSubUnitsByType(carried);
