@@ -397,6 +397,10 @@ private:
   std::vector<const CUnit*> m_Navies;
   const CCountry* m_NaviesCountry = nullptr;
   uint64_t m_NaviesVersion = 0;
+  // The reach of each set of naval bases the agents had at the last hand-out, over the sea zones asked about
+  // (aitheatretargets.cpp): it depends on the bases and the map's naval distances alone.
+  struct SReachMemo;
+  std::vector<std::shared_ptr<SReachMemo>> m_ReachMemos;
   // What the last orphan check was made over, when it found no orphan and every unit it read up its chain was
   // the country's own: while the roster's versions and the theatres' heads stay, the next finds none either.
   struct SOrphanCheck

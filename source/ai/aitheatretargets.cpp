@@ -11,6 +11,8 @@
 #include "economy/convoy.h"
 #include "economy/goodspool.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/id.h"
@@ -55,15 +57,57 @@ struct SReach
   int32_t count = 0;
 };
 
-SReach FleetReach(const CTheatre& theatre, const CProvince& location)
+// The map's naval distances as CMap::GetNavalDistance gives them, read by sea index: a pass looks each fleet's
+// place and each naval base up once instead of once a pair.
+class CSeaDistances
+{
+public:
+  // -1 for a province without a sea zone of the table; a port stands for the zone it opens onto.
+  int32_t SeaIndexOf(int32_t id) const
+  {
+    const CProvinceTemplate* shape = m_Map != nullptr ? m_Map->GetTemplate(id) : nullptr;
+    if (shape == nullptr)
+      return -1;
+    int32_t index = shape->GetSeaIndex();
+    if (index < 0)
+    {
+      const CProvinceTemplate* linked = m_Map->GetTemplate(shape->GetLinkedProvinceId());
+      index = linked != nullptr ? linked->GetSeaIndex() : -1;
+    }
+    return index >= 0 && index < m_Map->GetSeaIndexCount() ? index : -1;
+  }
+  // 0 where either index is -1.
+  float Between(int32_t first, int32_t second) const
+  {
+    if (first < 0 || second < 0)
+      return CFixedPoint().Get();
+    const std::vector<uint16_t>& table = m_Map->GetNavalDistanceTable();
+    const auto index = static_cast<size_t>(CMap::GetNavalDistanceIndex(first, second, m_Map->GetSeaIndexCount()));
+    return index < table.size() ? CFixedPoint::FromRaw(static_cast<int32_t>(table[index]) * 1000).Get()
+                                : CFixedPoint().Get();
+  }
+
+private:
+  const CMap* m_Map = GetMap();
+};
+
+// A naval base of a theatre: its sea index and level.
+struct SNavalBase
+{
+  int32_t sea;
+  float level;
+  bool operator==(const SNavalBase& other) const = default;
+};
+
+SReach FleetReach(const std::vector<SNavalBase>& bases, int32_t sea, const CSeaDistances& distances)
 {
   SReach reach;
-  for (const CProvince* base : theatre.GetNavalBases())
+  for (const SNavalBase& base : bases)
   {
-    const float distance = NavalDistance(location, *base);
+    const float distance = distances.Between(sea, base.sea);
     if (distance > FLEET_REACH)
       continue;
-    reach.levels += base->GetNavalBaseLevel().Get();
+    reach.levels += base.level;
     reach.distance += distance;
     ++reach.count;
   }
@@ -120,6 +164,13 @@ const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
   return m_Navies;
 }
 
+struct CTorAI::SReachMemo
+{
+  std::vector<SNavalBase> bases;
+  // By sea index, -1 for places without one.
+  std::unordered_map<int32_t, SReach> reaches;
+};
+
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
 {
   std::vector<CCountryTag> enemies;
@@ -162,30 +213,43 @@ void CTorAI::AssignTheatreTargets()
 
   // Only an agent whose theatre has naval bases can take a fleet, in list order; each with whether its theatre
   // holds the capital's area and the sub-units of the enemy fleets handed to it so far.
+  // Each with the memo of its bases' reach: the sets of bases seldom change, the fleets' zones seldom either,
+  // and a port stands for its zone. Memos of sets no agent has any longer go.
   struct SNavalAgent
   {
     CAIUnit* unitAI;
-    const CTheatre* theatre;
+    std::shared_ptr<SReachMemo> memo;
     bool capital;
     int32_t enemyShips;
   };
+  const CSeaDistances distances;
   std::vector<SNavalAgent> navalAgents;
+  std::vector<std::shared_ptr<SReachMemo>> memos;
   for (CAIUnit* unitAI : m_UnitAIs)
     if (const CTheatre* theatre = unitAI->GetTheatre(); theatre != nullptr && !theatre->GetNavalBases().IsEmpty())
-      navalAgents.push_back({unitAI, theatre, HoldsCapitalArea(*theatre, ownCapitalArea), 0});
-  // Each naval agent's reach of a place, by the place's id: fleets share their ports and sea zones.
-  std::unordered_map<int32_t, std::vector<SReach>> reaches;
-  const auto reachesOf = [&](const CProvince& location) -> const std::vector<SReach>&
-  {
-    auto found = reaches.find(location.GetId());
-    if (found == reaches.end())
     {
-      std::vector<SReach> reach;
-      reach.reserve(navalAgents.size());
-      for (const SNavalAgent& agent : navalAgents)
-        reach.push_back(FleetReach(*agent.theatre, location));
-      found = reaches.emplace(location.GetId(), std::move(reach)).first;
+      std::vector<SNavalBase> bases;
+      for (const CProvince* base : theatre->GetNavalBases())
+        bases.push_back({distances.SeaIndexOf(base->GetId()), base->GetNavalBaseLevel().Get()});
+      const auto same = [&bases](const std::shared_ptr<SReachMemo>& memo) { return memo->bases == bases; };
+      std::shared_ptr<SReachMemo> memo;
+      if (const auto kept = std::find_if(memos.begin(), memos.end(), same); kept != memos.end())
+        memo = *kept;
+      else if (const auto old = std::find_if(m_ReachMemos.begin(), m_ReachMemos.end(), same);
+               old != m_ReachMemos.end())
+        memo = *old;
+      else
+        memo = std::make_shared<SReachMemo>(SReachMemo{std::move(bases), {}});
+      if (std::find(memos.begin(), memos.end(), memo) == memos.end())
+        memos.push_back(memo);
+      navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
     }
+  m_ReachMemos = std::move(memos);
+  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea) -> const SReach&
+  {
+    auto found = memo.reaches.find(sea);
+    if (found == memo.reaches.end())
+      found = memo.reaches.emplace(sea, FleetReach(memo.bases, sea, distances)).first;
     return found->second;
   };
 
@@ -193,12 +257,12 @@ void CTorAI::AssignTheatreTargets()
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
   const auto assignFleet = [&](const CUnit& fleet, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
-    const std::vector<SReach>& fleetReaches = reachesOf(*fleet.GetLocation());
+    const int32_t sea = distances.SeaIndexOf(fleet.GetLocation()->GetId());
     SNavalAgent* best = nullptr;
     float bestScore = NO_SCORE;
     for (size_t at = 0; at < navalAgents.size(); ++at)
     {
-      const SReach& reach = fleetReaches[at];
+      const SReach& reach = reachOf(*navalAgents[at].memo, sea);
       if (reach.levels < 1.0f || reach.count == 0)
         continue;
       const double perBase = static_cast<double>(reach.distance) / reach.count;
