@@ -4,6 +4,7 @@
 #include "ai/ai.h"
 
 #include "ai/aiunit.h"
+#include "ai/aiunitqueries.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
 #include "map/theatre.h"
@@ -12,6 +13,8 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <map>
@@ -237,11 +240,24 @@ void CTorAI::BalanceAirUnits()
     const auto type = static_cast<size_t>(subUnit->GetDefinition().GetIndex());
     return std::find(tracked.begin(), tracked.end(), type) != tracked.end();
   };
-  for (const CUnit* unit : country->GetUnits())
+  // Most units carry none of those types: they are passed by before their counts are made, their sub-unit lists
+  // asked for from memory some units ahead.
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  for (size_t index = 0; index < units.size(); ++index)
   {
-    // Most units carry none of those types: they are passed by before their counts are made.
-    if (unit == nullptr || unit->GetAIUnit() != nullptr ||
-        std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked))
+    if (index + 8 < units.size())
+      PrefetchForRead(&units[index + 8]->GetSubUnits());
+    if (index + 6 < units.size())
+      PrefetchForRead(units[index + 6]->GetSubUnits().data());
+    if (index + 4 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 4]->GetSubUnits())
+        subUnit->PrefetchManpower();
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchForRead(&subUnit->GetDefinition());
+    const CUnit* unit = units[index];
+    if (std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked) ||
+        unit->GetAIUnit() != nullptr)
       continue;
     std::vector<int32_t> carried;
     unit->CountSubUnitsByType(carried);
