@@ -56,12 +56,14 @@ struct CSubUnitConstructionEntry
 // marine types, 3 an armoured one, 1 a support type (narrower than one combat width), 4 a fast and 2 any other.
 int32_t GetDeploymentClass(const CSubUnitDefinition& type);
 
-// An area where an invasion might land, with its value and its distance by sea.
+// An area where an invasion might land, with its value and its distance by sea; the province it was ranked by
+// (0: its first province).
 struct SLandingArea
 {
   COwnerArea* area = nullptr;
   int32_t value = 0;
   int32_t distance = 0;
+  int32_t province = 0;
 };
 
 class CTorAI : public CReloadableInterface
@@ -349,8 +351,13 @@ public:
   CAINuclearMinister* GetNuclearMinister() const { return m_NuclearMinister; }
   // Areas where no invasion is planned; emptied at hour 1 of the second day of every month.
   CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
-  // Owned, best value first.
+  // Owned, best value first. A record whose area is rebuilt leaves the list and comes back, with the area that then
+  // holds its province, at the next review or save.
   CList<SLandingArea*>& GetLandingAreas() { return m_LandingAreas; }
+  // The records waiting for their rebuilt areas, in the order they left.
+  const std::vector<SLandingArea>& GetDetachedLandingAreas() const { return m_DetachedLandingAreas; }
+  // Each back, in value order, with the area its province lies in now; one whose province lies in none goes.
+  void ReattachLandingAreas();
   CProvinceFloatList& GetProvinceScores() { return m_ProvinceScores; }
   CList<int32_t>& GetAlliedObjectives() { return m_AlliedObjectives; }
 
@@ -384,7 +391,7 @@ private:
   bool IssuesClock() const;
   void ClearInvasionExclusions();
   // Directly after the last record of a value as great or greater.
-  void InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance);
+  void InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance, int32_t province = 0);
   void DeleteLandingAreas();
   // A saved invasion made again with the units that still are the country's, started where it stood.
   void RestoreInvasion(const SSavedInvasion& saved);
@@ -447,6 +454,7 @@ private:
   bool m_RestoredProgress = false;
   bool m_Settled = false;
   CList<SLandingArea*> m_LandingAreas;
+  std::vector<SLandingArea> m_DetachedLandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
   // Sorted by the unit id's type and number; rewritten by every AssignLeaders.

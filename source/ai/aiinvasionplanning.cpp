@@ -193,6 +193,7 @@ struct SNeedCache
 void CTorAI::ReviewInvasions(CList<COwnerArea*>& keptAreas)
 {
   Step("CTorAI::ReviewInvasions");
+  ReattachLandingAreas();
   std::vector<CAIInvasion*> cancelled;
   for (CAIInvasion* invasion : m_Invasions)
   {
@@ -488,9 +489,21 @@ void CTorAI::RankLandingAreas(CAIUnit* unitAI)
   }
 }
 
-void CTorAI::InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance)
+void CTorAI::ReattachLandingAreas()
 {
-  auto* record = new SLandingArea{area, value, distance};
+  const std::vector<SLandingArea> detached = std::move(m_DetachedLandingAreas);
+  m_DetachedLandingAreas.clear();
+  for (const SLandingArea& record : detached)
+    if (const CProvince* province = ai::ProvinceById(record.province);
+        province != nullptr && province->GetOwnerArea() != nullptr && province->GetOwnerArea()->IsValid())
+      InsertLandingArea(province->GetOwnerArea(), record.value, record.distance, record.province);
+}
+
+void CTorAI::InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance, int32_t province)
+{
+  if (province == 0 && area != nullptr && area->GetFirstProvince() != nullptr)
+    province = area->GetFirstProvince()->GetId();
+  auto* record = new SLandingArea{area, value, distance, province};
   CList<SLandingArea*>::Node* after = nullptr;
   for (CList<SLandingArea*>::Node* node = m_LandingAreas.GetHead(); node != nullptr; node = node->next)
     if (node->value->value >= value)
@@ -503,6 +516,7 @@ void CTorAI::InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance
 
 void CTorAI::DeleteLandingAreas()
 {
+  m_DetachedLandingAreas.clear();
   for (SLandingArea* record : m_LandingAreas)
     delete record;
   m_LandingAreas.RemoveAll();

@@ -710,7 +710,19 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
   // area.
   for (const SLandingArea* area : m_LandingAreas)
     if (const CProvince* first = area->area != nullptr ? area->area->GetFirstProvince() : nullptr)
-      out.landingAreas.push_back({first->GetId(), area->value, area->distance});
+      out.landingAreas.push_back({area->province > 0 ? area->province : first->GetId(), area->value, area->distance});
+  // Those waiting for their rebuilt areas where the next review puts them back.
+  for (const SLandingArea& detached : m_DetachedLandingAreas)
+  {
+    const CProvince* province = ai::ProvinceById(detached.province);
+    if (province == nullptr || province->GetOwnerArea() == nullptr || !province->GetOwnerArea()->IsValid())
+      continue;
+    auto at = out.landingAreas.begin();
+    for (auto it = out.landingAreas.begin(); it != out.landingAreas.end(); ++it)
+      if (it->value >= detached.value)
+        at = it + 1;
+    out.landingAreas.insert(at, {detached.province, detached.value, detached.distance});
+  }
   for (const COwnerArea* area : m_InvasionExclusions)
     if (const CProvince* first = area != nullptr ? area->GetFirstProvince() : nullptr)
       out.exclusions.push_back(first->GetId());
@@ -774,7 +786,7 @@ void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
   for (const SSavedLandingArea& area : saved.landingAreas)
     if (const CProvince* province = ai::ProvinceById(area.province); province != nullptr &&
                                                                       province->GetOwnerArea() != nullptr)
-      m_LandingAreas.Append(new SLandingArea{province->GetOwnerArea(), area.value, area.distance});
+      m_LandingAreas.Append(new SLandingArea{province->GetOwnerArea(), area.value, area.distance, area.province});
   m_InvasionExclusions.RemoveAll();
   for (const int32_t id : saved.exclusions)
     if (const CProvince* province = ai::ProvinceById(id); province != nullptr && province->GetOwnerArea() != nullptr)

@@ -13,6 +13,11 @@
 #include "map/areas.h"
 #include "script/keywords.h"
 #include "source/ai/egtaifixture.h"
+#include "source/state/headlessfixture.h"
+#include "log/logcategories.h"
+#include "orders/order.h"
+#include "support/infantrydivisions.h"
+#include "support/recordinglog.h"
 #include "support/wars.h"
 #include "unit/unit.h"
 #include "unit/unitlist.h"
@@ -277,5 +282,85 @@ TEST_F(AIInvasionTest, SpareFitDivisionsAndEnoughTransportsBecomeAnInvasionOfThe
     westmark.GetInvasions().Append(new CAIInvasion(Tag("WMA")));
   westmark.PlanInvasions(kept, nullptr);
   EXPECT_EQ(westmark.GetInvasions().GetSize(), 3);
+}
+// The sample game, every country computer-run, Westmark at war with Dunmere across the sea: within weeks the
+// Westmark AI plans an invasion of Dunmere, gathers its force at its port and sends the fleet to land.
+class AIInvasionCampaignTest : public HeadlessTest
+{
+protected:
+  // Based in the port, under the game's own unit counter.
+  static CUnit* MakeFleet(const char* letters, const std::vector<const char*>& ships, int32_t port)
+  {
+    CCountry& country = *CCountryTag::Find(letters).GetCountry();
+    auto* fleet = new CNavy(country.GetCountryTag());
+    fleet->RegisterId(NewUnitId());
+    for (const char* key : ships)
+    {
+      std::unique_ptr<CSubUnit> ship = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      ship->RegisterId(NewUnitId());
+      fleet->AddSubUnit(std::move(ship));
+    }
+    CProvince* province = CCurrentGameState::GetInstance()->GetProvince(port);
+    fleet->SetLocation(province);
+    fleet->SetBase(&province->GetNavalBase());
+    country.AddUnit(fleet);
+    fleet->SetName(CString("Westmark Transports"));
+    return fleet;
+  }
+};
+
+TEST_F(AIInvasionCampaignTest, ACountryAtWarBeyondTheSeaPlansAnInvasionAndSendsItsFleetToLand)
+{
+  RecordingLog log({LOG_AI});
+  Start();
+  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+  // Reinforced at home, so that divisions can be spared.
+  CUnit* army = nullptr;
+  for (CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  for (CUnit* division : MakeInfantryDivisions("WMA", {2, 2, 2, 2, 2, 2, 2, 2}, "Westmark Reserve "))
+  {
+    division->SetParent(army);
+    for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
+      brigade->SetOrganisation(brigade->GetMaxOrganisation());
+  }
+  // Transports for six divisions of two brigades: three times what Dunmere's strength asks.
+  for (int32_t n = 0; n < 2; ++n)
+  {
+    CUnit* fleet = MakeFleet("WMA", {"transport_ship"}, 1);
+    ASSERT_NE(fleet, nullptr);
+  }
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
+  ASSERT_NE(westmark, nullptr);
+  int32_t planned = 0;
+  bool landingOrdered = false;
+  for (int32_t hour = 0; hour < 24 * 30 && !landingOrdered; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (CAIInvasion* invasion : westmark->GetInvasions())
+      for (const CUnit* fleet : *invasion->GetFleetList())
+        landingOrdered =
+            landingOrdered || (fleet->GetOrder() != nullptr && fleet->GetOrder()->GetType() == KEYWORD_INVASION);
+  }
+  for (const SLoggedLine& line : log.Lines())
+    planned += line.text.rfind("PlanInvasions WMA", 0) == 0 ? 1 : 0;
+  EXPECT_GE(planned, 1);
+  ASSERT_TRUE(landingOrdered);
+  // Carried out: Westmark's divisions come ashore on Dunmere's coast.
+  int32_t ashore = 0;
+  for (int32_t hour = 0; hour < 24 * 20 && ashore == 0; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+      ashore += unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() &&
+                        unit->GetLocation() == CCurrentGameState::GetInstance()->GetProvince(9)
+                    ? 1
+                    : 0;
+  }
+  EXPECT_GT(ashore, 0);
+  EndEveryWar();
 }
 } // namespace
