@@ -9,6 +9,7 @@
 #include "core/point.h"
 #include "gui/observers.h"
 #include "ingame/oobbrowser.h"
+#include "ingame/tooltiptext.h"
 #include "script/id.h"
 
 #include <cstdint>
@@ -66,6 +67,8 @@ public:
   void OnCollapseAll();
   void OnFocus();
   void ProcessQueues();
+  // The first visible row under the mouse answers; false when none is.
+  bool GetToolTip(const CPoint<int32_t>& mouse, SToolTipText& tip) const;
   void SetFollowing(bool following) { m_Following = following; }
 
   // The rows in tree order.

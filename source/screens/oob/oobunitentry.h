@@ -7,8 +7,10 @@
 #include "core/point.h"
 #include "gui/listbox.h"
 #include "gui/observers.h"
+#include "ingame/tooltiptext.h"
 #include "script/id.h"
 
+#include <array>
 #include <cstdint>
 
 class CFixedWindow;
@@ -17,6 +19,9 @@ class CLeader;
 class COOBBrowserView;
 class CSubUnit;
 class CUnit;
+
+// The units under the unit's command at every depth, counted by kind (5 for any other).
+std::array<int32_t, 6> CountChildUnitsByKind(const CUnit& unit);
 
 class COOBUnitEntry : public CStandardlistboxItem
 {
@@ -37,6 +42,9 @@ public:
               const CSubUnit* draggedSubUnit, const CLeader* draggedLeader, float seconds);
   // The row's window strictly holds the point.
   bool IsMouseOver(const CPoint<int32_t>& mouse) const;
+  // Over the row: the unit's leader, name, place and own sub-units by type in the first text, what it commands
+  // in the second (nothing for a gone unit); false off the row.
+  bool GetToolTip(const CPoint<int32_t>& mouse, SToolTipText& tip) const;
   // The plate highlighted where the dragged object could go; a row rested on for over a second opens.
   void UpdateUnitDragHover(const CPoint<int32_t>& mouse, const CUnit& dragged, float seconds);
   void UpdateSubUnitDragHover(const CPoint<int32_t>& mouse, const CSubUnit& dragged, float seconds);

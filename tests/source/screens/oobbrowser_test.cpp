@@ -9,12 +9,18 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "gui/packedposition.h"
 #include "net/session.h"
+#include "province/province.h"
 #include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "source/screens/screenfixture.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -379,4 +385,66 @@ TEST_F(OOBDragTest, ABrigadeDroppedOnAnotherDivisionIsTransferredThere)
   }
   EXPECT_EQ(guards->GetSubUnits().size(), before + 1);
   EXPECT_EQ(brigade->GetUnit(), guards);
+}
+
+// The row under the mouse explains its unit: a division's leader, name, place and brigades by type with each
+// brigade's strength in tenths (full, half, none); the army's units and brigades under its command; nothing
+// between rows.
+TEST_F(OOBBrowserTest, TheRowUnderTheMouseTellsItsUnitsMakeUpAndWhatItCommands)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBeside("Eastgater 1 Theatre"));
+  ClickExpand("Eastgater 1 Theatre");
+  ClickExpand("Eastgater 1 Army");
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  // Three infantry brigades at full, half and no strength.
+  std::vector<const CSubUnit*> others;
+  for (const auto& brigade : rifles->GetSubUnits())
+    if (brigade->GetDefinition().GetKey() != CString("infantry_brigade"))
+      others.push_back(brigade.get());
+  for (const CSubUnit* brigade : others)
+    rifles->RemoveSubUnit(brigade);
+  ASSERT_EQ(rifles->GetSubUnits().size(), 1u);
+  for (int added = 0; added < 2; ++added)
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    rifles->AddSubUnit(std::move(brigade));
+  }
+  CSubUnit& half = *rifles->GetSubUnits()[1];
+  half.SetManpowerStrength(half.GetMaxManpowerStrength() / CFixedPoint(2));
+  half.SetEquipmentStrength(half.GetMaxEquipmentStrength() / CFixedPoint(2));
+  CSubUnit& none = *rifles->GetSubUnits()[2];
+  none.SetManpowerStrength(CFixedPoint());
+  none.SetEquipmentStrength(CFixedPoint());
+  Frame();
+
+  const auto pointOn = [this](const char* name)
+  {
+    const COOBUnitEntry* row = RowOf(name);
+    const CPoint<int32_t> origin = Browser().GetListOrigin();
+    return CPoint<int32_t>{origin.x + PackedX(row->GetPosition()) + 100, origin.y + PackedY(row->GetPosition()) + 20};
+  };
+  SToolTipText tip;
+  ASSERT_TRUE(Browser().GetToolTip(pointOn("Eastgater 1 Rifles"), tip));
+  const std::string place = rifles->GetLocation()->GetName().GetString();
+  ASSERT_NE(rifles->GetLeader(), nullptr);
+  const std::string leader = "\xA7Y" + rifles->GetLeader()->GetName().GetString() + "\xA7W\n";
+  EXPECT_EQ(tip.title.GetString(), leader + "Eastgater 1 Rifles\n" + place + "\n3 \xA3infantry_brigade {10{05{00\n");
+
+  // Through the screen's look-up, with the mouse over the army's row.
+  const CPoint<int32_t> army = pointOn("Eastgater 1 Army");
+  Mouse().SetPosition(army);
+  tip = SToolTipText();
+  m_Screen->GetElementTooltip(tip, RowOf("Eastgater 1 Army")->GetActualEntry()->GetIcon("man_bar"));
+  const std::string text = tip.text.GetString();
+  EXPECT_EQ(text.rfind("OOB_UNDER_COMMAND2 NUM_DIVISONS\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find("4 \xA3infantry_brigade  "), std::string::npos) << text;
+  EXPECT_NE(text.find("1 \xA3hq_brigade  "), std::string::npos) << text;
+
+  // Below the last row: no row answers.
+  const COOBUnitEntry* last = Browser().GetRow(Browser().GetRowCount() - 1);
+  const CPoint<int32_t> origin = Browser().GetListOrigin();
+  tip = SToolTipText();
+  EXPECT_FALSE(Browser().GetToolTip({origin.x + 100, origin.y + PackedY(last->GetPosition()) + 60}, tip));
 }
