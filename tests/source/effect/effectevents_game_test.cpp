@@ -7,7 +7,11 @@
 #include "events/event.h"
 #include "events/eventmanager.h"
 #include "events/eventwindow.h"
+#include "ingame/ingameidler.h"
+#include "ingame/tordialog.h"
 #include "log/logcategories.h"
+#include "politics/faction.h"
+#include "politics/ideology.h"
 #include "politics/politicschoice.h"
 #include "source/state/headlessfixture.h"
 #include "support/recordinglog.h"
@@ -116,7 +120,63 @@ TEST_F(TwoMachineTest, TheEffectEventsRunTheirEffectsAlikeOnBothMachines)
     EXPECT_EQ(Note(run.client, key), value) << key;
 }
 
+// The host plays WMA, the client LKL. On the first day WMA joins the allies on both machines and both fire the
+// invitation (1106) for LKL from WMA; the client's player picks it in his window and, from the third day, agrees
+// to the request that the invitation opened on his machine alone.
+TEST_F(TwoMachineTest, AnInvitationIntoAFactionAsksThePlayerOfTheInvitedCountryOnHisMachineAlone)
+{
+  constexpr int32_t DAYS = 5;
+  const auto script = [](bool host) -> MachineScript
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      RecordingLog log({LOG_KESTREL_ERROR});
+      PlayRecordedDays(game, report, DAYS, [&game, &report, host](int32_t day)
+      {
+        CFaction* allies = CIdeologyDataBase::GetInstance()->GetFactionByKey(CString("allies"));
+        if (day == 1)
+        {
+          EndEveryWar();
+          // A faction takes no country of the sample's neutrality, nor one far from its point of alignment.
+          Find("LKL").GetCountry()->SetNeutrality(CFixedPoint(0));
+          Find("LKL").GetCountry()->SetAlignmentCord(allies->GetIdeologyGroup()->GetPosition());
+          Find("WMA").GetCountry()->JoinFaction(allies, false, false);
+          CEventScope scope(41);
+          scope.country = Find("LKL");
+          scope.fromCountry = Find("WMA");
+          CEventManager::GetInstance()->FireEvent(*CEvent::Find(1106), scope);
+        }
+        if (!host)
+          for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
+            if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
+              window->SelectOption(0);
+        const std::string suffix = " on day " + std::to_string(day);
+        report.notes["requests" + suffix] = std::to_string(game.GetIdler().GetRequestDialogs().size());
+        if (!host && day >= 3)
+          for (const CInGameIdler::SRequestDialog& request : game.GetIdler().GetRequestDialogs())
+            request.dialog->OnAgree();
+        report.notes["LKL in the allies" + suffix] = Yes(Find("LKL").GetCountry()->GetFaction() == allies);
+      });
+      report.notes["refused"] = std::to_string(CountLines(log, "COMMAND LOST! "));
+    };
+  };
+  const SRun run = RunTwoMachines(script(true), script(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  EXPECT_EQ(Note(run.client, "requests on day 3"), "1") << "the invited player is asked";
+  for (int32_t day = 1; day <= DAYS; ++day)
+    EXPECT_EQ(Note(run.host, "requests on day " + std::to_string(day)), "0") << "the host is asked nothing";
+  for (const SMachineReport* report : {&run.host, &run.client})
+  {
+    const char* machine = report == &run.host ? "host" : "client";
+    EXPECT_EQ(Note(*report, "LKL in the allies on day 2"), "no") << machine;
+    EXPECT_EQ(Note(*report, "LKL in the allies on day " + std::to_string(DAYS)), "yes") << machine;
+    EXPECT_EQ(Note(*report, "refused"), "0") << machine;
+  }
+}
+
 using EffectEventGameTest = HeadlessTest;
+
 
 // What the events made (a war, a claim, treaties, an embargo, a law, a membership, the event strategy's goals)
 // is saved: the loaded game saves the same bytes.
