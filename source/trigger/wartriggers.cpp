@@ -35,13 +35,6 @@ const CDiplomacyStatus* StatusTowards(const CEventScope& scope, const CCountryTa
   const CCountry* country = ScopeCountryOf(scope);
   return country != nullptr ? &country->GetRelation(target) : nullptr;
 }
-
-CString& AppendLine(CString& out, const CString& text)
-{
-  out += text;
-  out += "\n";
-  return out;
-}
 } // namespace
 
 // --- The scope's country's own state ---
@@ -89,7 +82,7 @@ bool CWarOnContinentTrigger::IsTrue(const CEventScope& scope) const
 
 CString& CWarOnContinentTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  return AppendLine(out, Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT" : "WAR_ON_CONTINENT"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT" : "WAR_ON_CONTINENT"));
 }
 
 bool CWarOnContinentAdvancedTrigger::IsTrue(const CEventScope& scope) const
@@ -120,7 +113,7 @@ bool CWarOnContinentAdvancedTrigger::IsTrue(const CEventScope& scope) const
 CString& CWarOnContinentAdvancedTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t,
                                                   bool) const
 {
-  return AppendLine(out,
+  return AppendTextLine(out,
                     Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT_ADVANCED" : "WAR_ON_CONTINENT_ADVANCED"));
 }
 
