@@ -10,6 +10,8 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "technology/technologystatus.h"
@@ -172,6 +174,13 @@ void CSubUnitEntry::BuildToolTip(SToolTipText& result, const CGuiObject* element
 void CSubUnitEntry::Choose()
 {
   KLOG(LOG_KERNEL_RELEASE) << "The sub-unit's details window is not built yet" << std::endl;
+}
+
+void CSubUnitEntry::OnPress()
+{
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&m_Controller))
+    if (COOBBrowserView* browser = screen->GetOOBBrowserView())
+      browser->BeginDragSubUnit(GetSubUnit());
 }
 
 void CSubUnitEntry::OnUpgradeButton()
