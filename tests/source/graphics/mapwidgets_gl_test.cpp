@@ -2,6 +2,7 @@
 // strip's third frame, a weather billboard's two layers, a masked flag's frame, a panel and a progress bar
 // standing in the scene.
 #include "gfx/graphicssettings.h"
+#include "graphics/maptexttype.h"
 #include "graphics/masked3dflag.h"
 #include "graphics/torgraphics.h"
 #include "graphics/weatherbillboard.h"
@@ -78,6 +79,53 @@ TEST(MapWidgetsGLTest, EachThreeDimensionalKindOfTheSampleInterfaceDraws)
     const SImage image = ReadBackBufferCorner(graphics.GetDevice(), WIDTH, HEIGHT);
     EXPECT_EQ(image.At(WIDTH / 2, HEIGHT - 2) & 0xFFFFFF, 0x203040u) << "the background below the objects";
     ExpectGoldenImage("graphics/map_widgets.png", image);
+  }
+  SetDirect3DFactory({});
+  VirtualFileSystem::Shutdown();
+}
+
+// Map texts of the sample type seen from above: two lying on the map in the serif face, the right way up, a
+// longer one wrapped into two lines.
+TEST(MapWidgetsGLTest, MapTextsLieOnTheMapTheRightWayUp)
+{
+  std::shared_ptr<CEGLPlatform> platform;
+  ASSERT_NO_FATAL_FAILURE(InstallGLBackEndOnSampleData(platform));
+  CGraphicsSettings settings{WIDTH, HEIGHT};
+  settings.SetFullScreen(true);
+  {
+    CTorGraphics graphics(nullptr, &settings);
+    ScriptReader reader(new TextLexer("interface/widgets.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
+    graphics.ReadFile(reader);
+    graphics.LoadAllObjectTypes();
+    CScene scene;
+    struct SText
+    {
+      const char* text;
+      float x, z, size;
+      uint32_t colour;
+    };
+    for (const SText& t : {SText{"Sample text", -2.0f, 0.0f, 4.0f, 0xFFFFE080u},
+                           SText{"New Amsterdam", 3.0f, -2.0f, 3.0f, 0xFFFFFFFFu}})
+    {
+      Matrix4 world;
+      D3DXMatrixTranslation(&world, t.x, 0.0f, t.z);
+      CMapText* text = CreateMapText(graphics, CString("sample_maptext"), world, CString(t.text), t.colour, t.size,
+                                     nullptr);
+      ASSERT_NE(text, nullptr);
+      text->Show();
+      scene.AddObject(text);
+      scene.QueueForDrawing(text);
+    }
+    CRenderView view(Vector3{0.0f, 10.0f, 0.0f}, Vector3{}, Vector3{0.0f, 0.0f, 1.0f}, false, 0.785f,
+                     static_cast<float>(WIDTH) / static_cast<float>(HEIGHT), 0.1f, 100.0f, true, 0,
+                     HEIGHT << 16 | WIDTH);
+    graphics.BeginScene(false);
+    graphics.ClearToColor(0x20, 0x30, 0x40);
+    graphics.RenderView(&view, &scene, false);
+    graphics.EndScene();
+    const SImage image = ReadBackBufferCorner(graphics.GetDevice(), WIDTH, HEIGHT);
+    EXPECT_EQ(image.At(WIDTH / 2, HEIGHT - 2) & 0xFFFFFF, 0x203040u) << "the map around the texts";
+    ExpectGoldenImage("graphics/map_text.png", image);
   }
   SetDirect3DFactory({});
   VirtualFileSystem::Shutdown();
