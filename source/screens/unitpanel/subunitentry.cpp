@@ -2,13 +2,12 @@
 
 #include "combat/battletext.h"
 #include "commands/disbandcommands.h"
-#include "core/log.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
-#include "log/logcategories.h"
+#include "screens/brigadeview/brigadeview.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen.h"
 #include "screens/oob/oobbrowserview.h"
@@ -23,6 +22,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -173,7 +173,10 @@ void CSubUnitEntry::BuildToolTip(SToolTipText& result, const CGuiObject* element
 
 void CSubUnitEntry::Choose()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The sub-unit's details window is not built yet" << std::endl;
+  CSubUnit* subUnit = GetSubUnit();
+  if (subUnit == nullptr || CBrigadeView::FindOpen(m_Controller, m_SubUnit) != nullptr)
+    return;
+  m_Controller.AddUpdateable(std::make_unique<CBrigadeView>(*subUnit, &m_Controller));
 }
 
 void CSubUnitEntry::OnPress()

@@ -25,7 +25,7 @@ public:
   void UpdateContents() override;
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
 
-  // The sub-unit's details window is not built: one line says so.
+  // The sub-unit's details view opened, unless one is open for it already.
   void Choose();
   // The row pressed: the order-of-battle browser takes the sub-unit as dragged.
   void OnPress();
