@@ -1,15 +1,11 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
-#include "ai/aiprovinces.h"
 #include "ai/unitairecord.h"
 #include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
-#include "map/adjacencyrecord.h"
-#include "map/areas.h"
-#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -19,7 +15,6 @@
 #include "unit/unit.h"
 #include "unit/unitbase.h"
 
-#include <algorithm>
 #include <array>
 
 namespace
@@ -265,58 +260,10 @@ void CAIUnit::UpdateCommandLevel(bool force) { Step(force ? "CAIUnit::UpdateComm
 void CAIUnit::OrganiseUnits() { Step("CAIUnit::OrganiseUnits"); }
 void CAIUnit::DistributeObjectives() { Step("CAIUnit::DistributeObjectives"); }
 void CAIUnit::MoveHQ() { Step("CAIUnit::MoveHQ"); }
-
-// Of the front's records (the defence line's under stance 0), those facing a large hostile area against those
-// an allied division holds, by the line divisions there are to hold them; 1 with nothing contested.
 float CAIUnit::CalcFrontCoverage()
 {
   Step("CAIUnit::CalcFrontCoverage");
-  const CUnit* unit = GetUnit();
-  const CCountry* country = GetCountry();
-  if (unit == nullptr || country == nullptr)
-    return 0.0f;
-  const std::vector<std::unique_ptr<CFrontRecord>>& records =
-      unit->GetPlan().GetStance() != 0 ? m_FrontWeights : m_DefenceRecords;
-  if (records.empty())
-    return 0.0f;
-  const CCountryTag& own = country->GetCountryTag();
-  int32_t contested = 0;
-  int32_t covered = 0;
-  for (const std::unique_ptr<CFrontRecord>& record : records)
-  {
-    const CProvince* province = record->province;
-    if (province == nullptr || province->GetTemplate() == nullptr)
-      continue;
-    for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
-    {
-      if (adjacency.kind == ADJACENCY_IMPASSABLE)
-        continue;
-      const CProvince* neighbour = ai::ProvinceById(adjacency.neighbour);
-      if (!ai::IsLand(neighbour))
-        continue;
-      const CCountryTag& controller = neighbour->GetController();
-      const bool hostile =
-          IsRebelTag(controller) || IsRebelTag(own) || (!(controller == own) && country->IsAtWarWith(controller));
-      const COwnerArea* area = neighbour->GetOwnerArea();
-      if (hostile && area != nullptr && area->GetProvinceCount() > 5)
-      {
-        ++contested;
-        break;
-      }
-    }
-    for (const CUnit* present : province->GetUnits())
-      if (present != nullptr && present->GetUnitKind() == CUnit::KIND_DIVISION &&
-          country->IsAlliedOrCobelligerent(present->GetOwner()))
-      {
-        ++covered;
-        break;
-      }
-  }
-  if (contested == 0)
-    return 1.0f;
-  if (m_LineDivisions.IsEmpty())
-    return 0.0f;
-  return static_cast<float>(covered) / static_cast<float>(std::min(contested, m_LineDivisions.GetSize()));
+  return 0.0f;
 }
 void CAIUnit::UpdateThreatenedProvinces() { Step("CAIUnit::UpdateThreatenedProvinces"); }
 void CAIUnit::UpdateTargets() { Step("CAIUnit::UpdateTargets"); }

@@ -200,51 +200,6 @@ TEST_F(AIUnitFrontTest, OnlyATheatreHeadquartersWithItsTheatreGetsAnArea)
   EXPECT_TRUE(agent.GetOpsProvinces().IsEmpty());
 }
 
-// The front's coverage for the plan's stances: 1 while no front province faces a hostile area of more than 5
-// provinces; else the front provinces an allied division holds, by the contested ones or the line divisions when
-// fewer; 0 without line divisions. The sample's Eastgater divisions stand at Eastgate (6) and Greywall (8).
-TEST_F(AIUnitFrontTest, TheFrontsCoverageIsItsHeldProvincesByTheContestedOnesOrTheLineDivisions)
-{
-  CAIUnit& agent = Agent("EGT");
-  agent.GetUnit()->GetPlan().SetStance(2);
-  agent.UpdateUnitOpsArea(&Theatre("EGT"));
-  ASSERT_NE(agent.FindFrontRecord(6), nullptr);
-  ASSERT_NE(agent.FindFrontRecord(8), nullptr);
-  ASSERT_EQ(agent.GetFrontWeights().size(), 2u);
-  EXPECT_EQ(agent.CalcFrontCoverage(), 1.0f) << "Dunmere's area has one province";
-
-  CUnit* guards = nullptr;
-  for (CUnit* unit : CountryOf("EGT").GetUnits())
-    if (unit->GetUnitKind() == CUnit::KIND_DIVISION && unit->GetLocation() == Province(8))
-      guards = unit;
-  ASSERT_NE(guards, nullptr);
-  // Dunmere's area counted as six provinces: both front provinces are contested.
-  COwnerArea& dunmere = *Province(9)->GetOwnerArea();
-  for (const int32_t id : {1, 2, 3, 4, 5})
-    dunmere.AddProvince(Province(id));
-  struct SRow
-  {
-    bool guardsAtTheFront;
-    int32_t lineDivisions;
-    float coverage;
-  };
-  const SRow rows[] = {{true, 0, 0.0f}, {true, 1, 2.0f}, {true, 2, 1.0f}, {true, 3, 1.0f}, {false, 2, 0.5f}};
-  for (const SRow& row : rows)
-  {
-    SCOPED_TRACE(testing::Message() << row.lineDivisions << " line divisions"
-                                    << (row.guardsAtTheFront ? "" : ", Greywall left"));
-    guards->SetLocation(Province(row.guardsAtTheFront ? 8 : 7));
-    agent.GetLineDivisions().RemoveAll();
-    for (int32_t n = 0; n < row.lineDivisions; ++n)
-      agent.GetLineDivisions().Append(guards->AsArmy());
-    EXPECT_EQ(agent.CalcFrontCoverage(), row.coverage);
-  }
-  agent.GetLineDivisions().RemoveAll();
-  guards->SetLocation(Province(8));
-  for (const int32_t id : {1, 2, 3, 4, 5})
-    dunmere.RemoveProvince(Province(id));
-}
-
 // Eastgate fights Dunmere across Eastgate (6) and Greywall (8): its front at war, and the weights that war gives.
 TEST_F(AIUnitFrontTest, AFrontAtWarWeighsItsSupplySourceAboveThePlainProvinceAndTheQuietOneAtNothing)
 {
