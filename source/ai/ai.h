@@ -349,6 +349,10 @@ public:
   CAIPoliticsMinister* GetPoliticsMinister() const { return m_PoliticsMinister; }
   CAIEconomyMinister* GetEconomyMinister() const { return m_EconomyMinister; }
   CAINuclearMinister* GetNuclearMinister() const { return m_NuclearMinister; }
+  // The navies of the country this AI serves, in list order, with a place or without; kept while the country's
+  // roster's command version (units joining, leaving or changing kind move it) holds: every other country's AI
+  // that hands out fleet targets reads them.
+  const std::vector<const CUnit*>& GetNavies(const CCountry& country);
   // Areas where no invasion is planned; emptied at hour 1 of the second day of every month.
   CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
   // Owned, best value first. A record whose area is rebuilt leaves the list and comes back, with the area that then
@@ -417,6 +421,13 @@ private:
   std::vector<CUnit*> m_TheatreUnits;
   uint64_t m_TheatreUnitsVersion = 0;
   int32_t m_TheatreUnitsListSize = -1;
+  std::vector<const CUnit*> m_Navies;
+  const CCountry* m_NaviesCountry = nullptr;
+  uint64_t m_NaviesVersion = 0;
+  // The reach of each set of naval bases the agents had at the last hand-out, over the sea zones asked about
+  // (aitheatretargets.cpp): it depends on the bases and the map's naval distances alone.
+  struct SReachMemo;
+  std::vector<std::shared_ptr<SReachMemo>> m_ReachMemos;
   // What the last orphan check was made over, when it found no orphan and every unit it read up its chain was
   // the country's own: while the roster's versions and the theatres' heads stay, the next finds none either.
   struct SOrphanCheck

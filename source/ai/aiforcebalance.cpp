@@ -4,6 +4,7 @@
 #include "ai/ai.h"
 
 #include "ai/aiunit.h"
+#include "ai/aiunitqueries.h"
 #include "commands/structurecommands.h"
 #include "country/country.h"
 #include "map/theatre.h"
@@ -12,6 +13,8 @@
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 #include "unit/unitplan.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <map>
@@ -90,10 +93,13 @@ void CTorAI::BalanceFleets()
   std::vector<const CUnit*> surfaceFleets;
   std::map<const CAIUnit*, int32_t> subs;
   int32_t shipsTotal = 0;
-  for (const CUnit* fleet : country->GetUnits())
+  // The fleets no agent of their own commands, in list order; the moves below change none before their commands run.
+  std::vector<const CUnit*> freeFleets;
+  for (const CUnit* fleet : GetNavies(*country))
+    if (fleet->GetAIUnit() == nullptr)
+      freeFleets.push_back(fleet);
+  for (const CUnit* fleet : freeFleets)
   {
-    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
-      continue;
     const SShips ships = CountShips(*fleet);
     shipsTotal += ships.Surface();
     if (ships.subs > 0)
@@ -154,10 +160,8 @@ void CTorAI::BalanceFleets()
     return;
   // The ships of the free fleets each of those agents commands, as the submarines' moves left them.
   std::map<const CAIUnit*, SShips> held;
-  for (const CUnit* fleet : country->GetUnits())
+  for (const CUnit* fleet : freeFleets)
   {
-    if (fleet == nullptr || !fleet->IsNavy() || fleet->GetAIUnit() != nullptr)
-      continue;
     const CAIUnit* owner = ControllerOf(*fleet);
     if (owner == nullptr || wanted.count(owner) == 0)
       continue;
@@ -231,9 +235,29 @@ void CTorAI::BalanceAirUnits()
     return;
   // Only units carrying a tracked type can gain anything; their counts, in list order.
   std::vector<std::pair<const CUnit*, std::vector<int32_t>>> carriers;
-  for (const CUnit* unit : country->GetUnits())
+  const auto isTracked = [&tracked](const std::unique_ptr<CSubUnit>& subUnit)
   {
-    if (unit == nullptr || unit->GetAIUnit() != nullptr)
+    const auto type = static_cast<size_t>(subUnit->GetDefinition().GetIndex());
+    return std::find(tracked.begin(), tracked.end(), type) != tracked.end();
+  };
+  // Most units carry none of those types: they are passed by before their counts are made, their sub-unit lists
+  // asked for from memory some units ahead.
+  const std::vector<CUnit*> units = ai::UnitsInListOrder(*country);
+  for (size_t index = 0; index < units.size(); ++index)
+  {
+    if (index + 8 < units.size())
+      PrefetchForRead(&units[index + 8]->GetSubUnits());
+    if (index + 6 < units.size())
+      PrefetchForRead(units[index + 6]->GetSubUnits().data());
+    if (index + 4 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 4]->GetSubUnits())
+        subUnit->PrefetchManpower();
+    if (index + 2 < units.size())
+      for (const std::unique_ptr<CSubUnit>& subUnit : units[index + 2]->GetSubUnits())
+        PrefetchForRead(&subUnit->GetDefinition());
+    const CUnit* unit = units[index];
+    if (std::none_of(unit->GetSubUnits().begin(), unit->GetSubUnits().end(), isTracked) ||
+        unit->GetAIUnit() != nullptr)
       continue;
     std::vector<int32_t> carried;
     unit->CountSubUnitsByType(carried);

@@ -11,14 +11,20 @@
 #include "economy/convoy.h"
 #include "economy/goodspool.h"
 #include "map/areas.h"
+#include "map/map.h"
+#include "map/provincetemplate.h"
 #include "map/theatre.h"
 #include "province/province.h"
 #include "script/id.h"
 #include "state/currentgamestate.h"
 #include "unit/unit.h"
+#include "unit/unitroster.h"
+
+#include "core/prefetch.h"
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -51,15 +57,57 @@ struct SReach
   int32_t count = 0;
 };
 
-SReach FleetReach(const CTheatre& theatre, const CProvince& location)
+// The map's naval distances as CMap::GetNavalDistance gives them, read by sea index: a pass looks each fleet's
+// place and each naval base up once instead of once a pair.
+class CSeaDistances
+{
+public:
+  // -1 for a province without a sea zone of the table; a port stands for the zone it opens onto.
+  int32_t SeaIndexOf(int32_t id) const
+  {
+    const CProvinceTemplate* shape = m_Map != nullptr ? m_Map->GetTemplate(id) : nullptr;
+    if (shape == nullptr)
+      return -1;
+    int32_t index = shape->GetSeaIndex();
+    if (index < 0)
+    {
+      const CProvinceTemplate* linked = m_Map->GetTemplate(shape->GetLinkedProvinceId());
+      index = linked != nullptr ? linked->GetSeaIndex() : -1;
+    }
+    return index >= 0 && index < m_Map->GetSeaIndexCount() ? index : -1;
+  }
+  // 0 where either index is -1.
+  float Between(int32_t first, int32_t second) const
+  {
+    if (first < 0 || second < 0)
+      return CFixedPoint().Get();
+    const std::vector<uint16_t>& table = m_Map->GetNavalDistanceTable();
+    const auto index = static_cast<size_t>(CMap::GetNavalDistanceIndex(first, second, m_Map->GetSeaIndexCount()));
+    return index < table.size() ? CFixedPoint::FromRaw(static_cast<int32_t>(table[index]) * 1000).Get()
+                                : CFixedPoint().Get();
+  }
+
+private:
+  const CMap* m_Map = GetMap();
+};
+
+// A naval base of a theatre: its sea index and level.
+struct SNavalBase
+{
+  int32_t sea;
+  float level;
+  bool operator==(const SNavalBase& other) const = default;
+};
+
+SReach FleetReach(const std::vector<SNavalBase>& bases, int32_t sea, const CSeaDistances& distances)
 {
   SReach reach;
-  for (const CProvince* base : theatre.GetNavalBases())
+  for (const SNavalBase& base : bases)
   {
-    const float distance = NavalDistance(location, *base);
+    const float distance = distances.Between(sea, base.sea);
     if (distance > FLEET_REACH)
       continue;
-    reach.levels += base->GetNavalBaseLevel().Get();
+    reach.levels += base.level;
     reach.distance += distance;
     ++reach.count;
   }
@@ -71,17 +119,57 @@ bool HoldsCapitalArea(const CTheatre& theatre, const COwnerArea* capitalArea)
   return capitalArea != nullptr && capitalArea->IsValid() && theatre.GetAreas().Contains(const_cast<COwnerArea*>(capitalArea));
 }
 
-// The country's navies, in list order.
+// The navies of the country's list. Most units are no fleets: each unit's kind is asked for from memory some
+// units ahead.
+void CollectNavies(const CCountry& country, std::vector<const CUnit*>& navies)
+{
+  navies.clear();
+  const CUnitRoster& roster = country.GetUnitRoster();
+  const int32_t size = roster.GetSize();
+  for (int32_t index = 0; index < size; ++index)
+  {
+    if (index + 16 < size)
+      PrefetchForRead(&roster.GetUnitAt(index + 16)->GetOwner());
+    const CUnit* unit = roster.GetUnitAt(index);
+    if (unit->IsNavy())
+      navies.push_back(unit);
+  }
+}
+
+// The country's navies with a place, in list order.
 std::vector<const CUnit*> NaviesOf(const CCountryTag& tag)
 {
   std::vector<const CUnit*> navies;
-  if (const CCountry* country = tag.GetCountry())
-    for (const CUnit* unit : country->GetUnits())
-      if (unit != nullptr && unit->IsNavy() && unit->GetLocation() != nullptr)
-        navies.push_back(unit);
+  CCountry* country = tag.GetCountry();
+  if (country == nullptr)
+    return navies;
+  if (CTorAI* ai = country->GetAI())
+    navies = ai->GetNavies(*country);
+  else
+    CollectNavies(*country, navies);
+  std::erase_if(navies, [](const CUnit* fleet) { return fleet->GetLocation() == nullptr; });
   return navies;
 }
 } // namespace
+
+const std::vector<const CUnit*>& CTorAI::GetNavies(const CCountry& country)
+{
+  const uint64_t version = country.GetUnitRoster().GetCommandVersion();
+  if (m_NaviesCountry != &country || m_NaviesVersion != version)
+  {
+    CollectNavies(country, m_Navies);
+    m_NaviesCountry = &country;
+    m_NaviesVersion = version;
+  }
+  return m_Navies;
+}
+
+struct CTorAI::SReachMemo
+{
+  std::vector<SNavalBase> bases;
+  // By sea index, -1 for places without one.
+  std::unordered_map<int32_t, SReach> reaches;
+};
 
 std::vector<CCountryTag> CTorAI::ListEnemies(const CCountry& country, bool distinct)
 {
@@ -123,39 +211,90 @@ void CTorAI::AssignTheatreTargets()
   for (CAIUnit* unitAI : m_UnitAIs)
     unitAI->GetTargets().Clear();
 
+  // Only an agent whose theatre has naval bases can take a fleet, in list order; each with whether its theatre
+  // holds the capital's area and the sub-units of the enemy fleets handed to it so far.
+  // Each with the memo of its bases' reach: the sets of bases seldom change, the fleets' zones seldom either,
+  // and a port stands for its zone. Memos of sets no agent has any longer go.
+  struct SNavalAgent
+  {
+    CAIUnit* unitAI;
+    std::shared_ptr<SReachMemo> memo;
+    bool capital;
+    int32_t enemyShips;
+  };
+  const CSeaDistances distances;
+  std::vector<SNavalAgent> navalAgents;
+  std::vector<std::shared_ptr<SReachMemo>> memos;
+  for (CAIUnit* unitAI : m_UnitAIs)
+    if (const CTheatre* theatre = unitAI->GetTheatre(); theatre != nullptr && !theatre->GetNavalBases().IsEmpty())
+    {
+      std::vector<SNavalBase> bases;
+      for (const CProvince* base : theatre->GetNavalBases())
+        bases.push_back({distances.SeaIndexOf(base->GetId()), base->GetNavalBaseLevel().Get()});
+      const auto same = [&bases](const std::shared_ptr<SReachMemo>& memo) { return memo->bases == bases; };
+      std::shared_ptr<SReachMemo> memo;
+      if (const auto kept = std::find_if(memos.begin(), memos.end(), same); kept != memos.end())
+        memo = *kept;
+      else if (const auto old = std::find_if(m_ReachMemos.begin(), m_ReachMemos.end(), same);
+               old != m_ReachMemos.end())
+        memo = *old;
+      else
+        memo = std::make_shared<SReachMemo>(SReachMemo{std::move(bases), {}});
+      if (std::find(memos.begin(), memos.end(), memo) == memos.end())
+        memos.push_back(memo);
+      navalAgents.push_back({unitAI, std::move(memo), HoldsCapitalArea(*theatre, ownCapitalArea), 0});
+    }
+  m_ReachMemos = std::move(memos);
+  const auto reachOf = [&distances](SReachMemo& memo, int32_t sea) -> const SReach&
+  {
+    auto found = memo.reaches.find(sea);
+    if (found == memo.reaches.end())
+      found = memo.reaches.emplace(sea, FleetReach(memo.bases, sea, distances)).first;
+    return found->second;
+  };
+
   // The fleet goes to the best-placed agent's list of the kind: bases' levels against its own sub-units and
   // those of the agent's enemy fleets, the distance per base, a fifth for the theatre of the capital.
   const auto assignFleet = [&](const CUnit& fleet, std::vector<CID> SUnitAITargets::*list, bool weighCount)
   {
-    CAIUnit* best = nullptr;
+    const int32_t sea = distances.SeaIndexOf(fleet.GetLocation()->GetId());
+    SNavalAgent* best = nullptr;
     float bestScore = NO_SCORE;
-    for (CAIUnit* unitAI : m_UnitAIs)
+    for (size_t at = 0; at < navalAgents.size(); ++at)
     {
-      const CTheatre* theatre = unitAI->GetTheatre();
-      if (theatre == nullptr)
-        continue;
-      const SReach reach = FleetReach(*theatre, *fleet.GetLocation());
+      const SReach& reach = reachOf(*navalAgents[at].memo, sea);
       if (reach.levels < 1.0f || reach.count == 0)
         continue;
       const double perBase = static_cast<double>(reach.distance) / reach.count;
       double score = perBase;
       if (weighCount)
       {
-        const double count = static_cast<double>(unitAI->CountTargetFleetSubUnits()) +
+        const double count = static_cast<double>(navalAgents[at].enemyShips) +
                              static_cast<double>(fleet.GetSubUnits().size());
         score = std::max(1.0, static_cast<double>(static_cast<float>(count / reach.levels))) * perBase;
       }
       auto stored = static_cast<float>(score);
-      if (HoldsCapitalArea(*theatre, ownCapitalArea))
+      if (navalAgents[at].capital)
         stored = static_cast<float>(static_cast<double>(stored) * CAPITAL_THEATRE_SHARE);
       if (stored < bestScore)
       {
         bestScore = stored;
-        best = unitAI;
+        best = &navalAgents[at];
       }
     }
-    if (best != nullptr)
-      (best->GetTargets().*list).push_back(fleet.GetId());
+    if (best == nullptr)
+      return;
+    (best->unitAI->GetTargets().*list).push_back(fleet.GetId());
+    if (list == &SUnitAITargets::enemyFleets)
+      best->enemyShips += static_cast<int32_t>(fleet.GetSubUnits().size());
+  };
+  // Without a naval agent no fleet is handed out: their lists are not walked.
+  const auto assignFleetsOf = [&](const CCountryTag& tag, std::vector<CID> SUnitAITargets::*list, bool weighCount)
+  {
+    if (navalAgents.empty())
+      return;
+    for (const CUnit* fleet : NaviesOf(tag))
+      assignFleet(*fleet, list, weighCount);
   };
 
   for (const CCountryTag& enemy : enemies)
@@ -203,8 +342,7 @@ void CTorAI::AssignTheatreTargets()
         best->GetTargets().convoyLoad += desired;
     }
 
-    for (const CUnit* fleet : NaviesOf(enemy))
-      assignFleet(*fleet, &SUnitAITargets::enemyFleets, true);
+    assignFleetsOf(enemy, &SUnitAITargets::enemyFleets, true);
 
     const COwnerArea* capitalArea = other->GetCapitalArea();
     if (capitalArea == nullptr || !capitalArea->IsValid())
@@ -252,8 +390,7 @@ void CTorAI::AssignTheatreTargets()
   }
 
   for (const CCountryTag& threat : threats)
-    for (const CUnit* fleet : NaviesOf(threat))
-      assignFleet(*fleet, &SUnitAITargets::threatFleets, true);
+    assignFleetsOf(threat, &SUnitAITargets::threatFleets, true);
 
   // The country's own fleets first, then those of the countries fighting beside it.
   std::vector<CCountryTag> friends = {m_Tag};
@@ -261,8 +398,7 @@ void CTorAI::AssignTheatreTargets()
     if (!Listed(friends, ally))
       friends.push_back(ally);
   for (const CCountryTag& ally : friends)
-    for (const CUnit* fleet : NaviesOf(ally))
-      assignFleet(*fleet, &SUnitAITargets::friendlyFleets, false);
+    assignFleetsOf(ally, &SUnitAITargets::friendlyFleets, false);
 
   for (CAIUnit* unitAI : m_UnitAIs)
     unitAI->GetTargets().convoyLoad /= LOAD_DIVISOR;

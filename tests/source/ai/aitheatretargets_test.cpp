@@ -71,4 +71,44 @@ TEST_F(AITheatreTargetsTest, AConvoyInReachIsListedByEveryAgentAndItsTransportsC
   EXPECT_EQ(first.GetTargets().convoyLoad, desired / 20);
   EXPECT_EQ(second.GetTargets().convoyLoad, 0);
 }
+// The hand-outs of later days see what changed since: a fleet that left its country's list (EGT's own, whose
+// navies its AI keeps), came back or lost its place, and a naval base whose level fell below one.
+TEST_F(AITheatreTargetsTest, AHandOutSeesTheFleetsAndBasesAsTheyAreThatDay)
+{
+  CUnit* enemy = const_cast<CUnit*>(FleetOf("DUN"));
+  CUnit* own = const_cast<CUnit*>(FleetOf("EGT"));
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(Egt().GetAI(), m_AI);
+  CAIUnit& agent = Agent(true);
+  const std::vector<CID> enemies{enemy->GetId()};
+  const std::vector<CID> friends{own->GetId()};
+  m_AI->AssignTheatreTargets();
+  ASSERT_EQ(agent.GetTargets().enemyFleets, enemies);
+  ASSERT_EQ(agent.GetTargets().friendlyFleets, friends);
+
+  ASSERT_TRUE(Egt().RemoveUnit(own));
+  m_AI->AssignTheatreTargets();
+  EXPECT_TRUE(agent.GetTargets().friendlyFleets.empty()) << "the fleet left EGT's list";
+  Egt().AddUnit(own);
+  m_AI->AssignTheatreTargets();
+  EXPECT_EQ(agent.GetTargets().friendlyFleets, friends) << "back in the list";
+
+  CProvince* at = own->GetLocation();
+  own->SetLocation(nullptr);
+  m_AI->AssignTheatreTargets();
+  EXPECT_TRUE(agent.GetTargets().friendlyFleets.empty()) << "a fleet without a place is no target";
+  own->SetLocation(at);
+
+  CProvince& base = *Theatre().GetNavalBases().GetHeadData();
+  const CFixedPoint level = base.GetNavalBaseLevel();
+  ASSERT_GE(level, CFixedPoint::One());
+  ASSERT_EQ(Theatre().GetNavalBases().GetSize(), 1);
+  base.SetNavalBaseLevel(CFixedPoint::FromRaw(500));
+  m_AI->AssignTheatreTargets();
+  EXPECT_TRUE(agent.GetTargets().enemyFleets.empty()) << "half a level of bases reaches nothing";
+  base.SetNavalBaseLevel(level);
+  m_AI->AssignTheatreTargets();
+  EXPECT_EQ(agent.GetTargets().enemyFleets, enemies);
+}
 } // namespace
