@@ -2,6 +2,8 @@
 
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "config/maprenderingoptions.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
@@ -17,6 +19,8 @@
 #include "province/province.h"
 #include "province/unitbaseprovince.h"
 #include "scene/3dobject.h"
+#include "scene/animatedmaptext.h"
+#include "scene/animatedmaptexttype.h"
 #include "scene/animatedobject.h"
 #include "scene/scene.h"
 #include "state/currentgamestate.h"
@@ -26,6 +30,9 @@
 
 namespace
 {
+// The layer of the floating texts, and the type whose speed they take.
+constexpr int32_t MAP_TEXT_LAYER = 19;
+constexpr const char* MAP_TEXT_TYPE = "MessageMapText";
 // Where each kind's stack stands beside the province's unit position: theatres behind, armies left, divisions
 // on it, fleets right and air groups right and behind.
 constexpr float STACK_OFFSETS[CProvinceGraphics::UNIT_KINDS][2] = {
@@ -37,6 +44,7 @@ constexpr int32_t COUNTER_LAYER = 7;
 constexpr int32_t BUILDING_LAYER = 15;
 // The layer of the count-driven icons and the large base models.
 constexpr int32_t ICON_LAYER = 16;
+constexpr int32_t WEATHER_LAYER = 17;
 constexpr int32_t RESOURCE_LAYER = 18;
 constexpr int32_t SILO_LAYER = 20;
 constexpr int32_t SPECIAL_LAYER = 21;
@@ -147,7 +155,7 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
 {
   m_Changed = 0;
   counters.SetMap(map);
-  // Step 1: the animated map texts come with their animation; there are none to run.
+  UpdateMapTexts(map);
   if (m_Province != nullptr)
   {
     // The province's display level: the highest of its units'.
@@ -231,8 +239,8 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
   }
   ++m_UpdateCounter;
 
-  // Steps 4 to 6: the weather model and the nuclear icon come with their object types.
-  UpdateWeatherModel();
+  // Steps 4 to 6: the nuclear icon comes with its object type.
+  UpdateWeatherModel(map);
   SetNuclearIcons();
 
   const bool owned = m_Province != nullptr && !m_Province->GetOwner().IsNull() && !m_Province->GetController().IsNull();
@@ -585,6 +593,46 @@ void CProvinceGraphics::SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer
     m_SupplyDepotModel->Show();
 }
 
+void CProvinceGraphics::UpdateWeatherModel(CTorGraphicalMap* map)
+{
+  if (map == nullptr || !map->IsWeatherSwitchOn())
+  {
+    DeleteModel(m_WeatherModel);
+    return;
+  }
+  if (m_Object == nullptr || !m_Object->IsVisible())
+  {
+    if (m_WeatherModel != nullptr)
+      m_WeatherModel->Hide();
+    return;
+  }
+  const CSettings* settings = GetSettings();
+  const bool simple = settings != nullptr && settings->GetMapRenderingOptions().IsSimpleWeather();
+  const bool changed = m_Province != nullptr && m_Province->TakeWeatherChanged();
+  const CString key = m_Province != nullptr ? m_Province->GetWeatherStateKey() : CString();
+  if (m_WeatherModel == nullptr && !changed && key.IsEmpty() && simple == m_SimpleWeather)
+    return;
+  m_SimpleWeather = simple;
+  if (key.IsEmpty())
+  {
+    if (m_WeatherModel != nullptr)
+      m_WeatherModel->Hide();
+    return;
+  }
+  const CString name = simple ? key + "_simple" : key;
+  if (m_WeatherModel != nullptr)
+  {
+    CTorGraphics* graphics = map->GetGraphics();
+    if (auto* type = graphics != nullptr ? dynamic_cast<C3dObjectType*>(graphics->FindObjectType(name)) : nullptr;
+        type != nullptr && type != m_WeatherModel->GetType())
+      m_WeatherModel->SetType(type);
+    if (!m_WeatherModel->IsVisible())
+      m_WeatherModel->Show();
+    return;
+  }
+  m_WeatherModel = CreateObjectAt(map, name, WEATHER_LAYER, 0.0f, 0.0f, 0.0f);
+}
+
 void CProvinceGraphics::SetSiloModel(CTorGraphicalMap* map, const SViewer& viewer)
 {
   // The province keeps no flag that shows its silo to everyone: only its owner sees it.
@@ -692,4 +740,58 @@ void CProvinceGraphics::UpdateNavalBaseActivity(CTorGraphicalMap* map, const SVi
     for (const CUnit* unit : m_Province->GetNavalBase().GetUnits())
       active = active || (unit != nullptr && unit->IsAtBase());
   SetBaseActivity(BASE_NAVAL, type->GetIndex(), active);
+}
+
+CGraphicalObject* CProvinceGraphics::CreateMapText(CTorGraphicalMap* map, const CAnimatedMapTextType* type,
+                                                  bool queued, const CTextBlock& text)
+{
+  CTorGraphics* graphics = map != nullptr ? map->GetGraphics() : nullptr;
+  if (graphics == nullptr)
+    return nullptr;
+  if (type == nullptr)
+    type = dynamic_cast<const CAnimatedMapTextType*>(graphics->FindObjectType(CString(MAP_TEXT_TYPE)));
+  auto* mapText = new CAnimatedMapText(graphics, &map->GetLayer(MAP_TEXT_LAYER), text, type, 0.0f, 2.0f, false);
+  mapText->Hide();
+  map->GetLayer(MAP_TEXT_LAYER).AddObject(mapText);
+  map->PlaceObjectAtProvinceEntry(this, mapText, true);
+  m_ModelGraphics = graphics;
+  if (queued)
+    m_QueuedTexts.push_back(mapText);
+  else
+  {
+    mapText->Show();
+    m_ActiveTexts.push_back(mapText);
+  }
+  return mapText;
+}
+
+void CProvinceGraphics::UpdateMapTexts(CTorGraphicalMap* map)
+{
+  if (m_QueuedTexts.empty() && m_ActiveTexts.empty())
+    return;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const auto step = static_cast<float>((state != nullptr ? state->GetSpeed() : 0) + 1);
+  if (!m_QueuedTexts.empty())
+  {
+    CAnimatedMapText* first = m_QueuedTexts.front();
+    first->Show();
+    first->AddTime(step);
+    if (first->GetProgress() >= 1.0f)
+    {
+      m_QueuedTexts.erase(m_QueuedTexts.begin());
+      m_ActiveTexts.push_back(first);
+    }
+  }
+  for (auto it = m_ActiveTexts.begin(); it != m_ActiveTexts.end();)
+  {
+    (*it)->AddTime(step);
+    if (!(*it)->IsFinished())
+    {
+      ++it;
+      continue;
+    }
+    C3dObject* finished = *it;
+    it = m_ActiveTexts.erase(it);
+    DeleteModel(finished);
+  }
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 class C3dObject;
+class CAnimatedMapText;
+class CAnimatedMapTextType;
 class CCombat;
 class CString;
 class CCounterStack;
@@ -157,11 +159,22 @@ public:
   void UpdateNavalBaseActivity(CTorGraphicalMap* map, const SViewer& viewer);
   bool IsBaseActive(EBaseModel kind) const { return m_BaseActive[static_cast<size_t>(kind)]; }
 
-  // The weather model is made only with its object type, which comes with the weather billboards: none yet.
-  void UpdateWeatherModel() {}
+  // With the map's weather switch on, the model of the province weather's state key (with "_simple" under the
+  // simple weather option) in layer 17 while the province is in view; an empty key hides it. Switch off: deleted.
+  void UpdateWeatherModel(CTorGraphicalMap* map);
+  C3dObject* GetWeatherModel() const { return m_WeatherModel; }
   void ReloadWeatherEffect() {}
   // The animated map texts come with the map texts' animation: no object, nothing queued.
-  CGraphicalObject* CreateMapText(bool queued, const CTextBlock& text) { return nullptr; }
+  // A floating text of the type (without one, the "MessageMapText" type) over the province in the map's layer 19:
+  // a queued text waits hidden until the one before it is half-way, the others start at once. The layer's scene
+  // owns it; the entry's update advances it and deletes it when it has finished.
+  CGraphicalObject* CreateMapText(CTorGraphicalMap* map, const CAnimatedMapTextType* type, bool queued,
+                                  const CTextBlock& text);
+  // The first queued text and every active one advance by the game's speed index + 1; the first queued one joins
+  // the active ones half-way, finished ones are deleted (the update's first step).
+  void UpdateMapTexts(CTorGraphicalMap* map);
+  size_t GetQueuedTextCount() const { return m_QueuedTexts.size(); }
+  size_t GetActiveTextCount() const { return m_ActiveTexts.size(); }
   // The icons of a silo or a missile submarine; their object types come with the province icons: none yet.
   void SetNuclearIcons() {}
 
@@ -226,6 +239,8 @@ private:
   C3dObject* m_AlliedObjectiveIcon = nullptr;
   SAlliedObjectiveIcon m_AlliedObjective;
   C3dObject* m_SiloModel = nullptr;
+  C3dObject* m_WeatherModel = nullptr;
+  bool m_SimpleWeather = false;
   C3dObject* m_SpecialModel = nullptr;
   std::vector<C3dObject*> m_ResourceIcons;
   // The models' scene owns them; the entry deletes them through the graphics that made them.
@@ -233,4 +248,6 @@ private:
   C3dObject* m_CapitalModel = nullptr;
   std::vector<C3dObject*> m_BuildingModels;
   int32_t m_UpdateCounter;
+  std::vector<CAnimatedMapText*> m_QueuedTexts;
+  std::vector<CAnimatedMapText*> m_ActiveTexts;
 };
