@@ -679,7 +679,8 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
   {
     SSavedUnitRecord saved{CID(unit.first, unit.second), 0, record.attackScore, record.openThreats};
     saved.marks = (record.reserve ? SSavedUnitRecord::RESERVE : 0) |
-                  (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0);
+                  (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0) |
+                  SSavedUnitRecord::PackPending(record.pendingAttachments);
     // A record of nothing reads as none; the army's objectives come again from its plan at the next pass.
     if (saved.marks != 0 || Bits(saved.attackScore) != 0 || Bits(saved.openThreats) != 0)
       out.records.push_back(saved);
@@ -779,6 +780,7 @@ void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
     kept.reserve = (record.marks & SSavedUnitRecord::RESERVE) != 0;
     kept.garrison = (record.marks & SSavedUnitRecord::GARRISON) != 0;
     kept.loading = (record.marks & SSavedUnitRecord::LOADING) != 0;
+    kept.pendingAttachments = SSavedUnitRecord::UnpackPending(record.marks);
     kept.attackScore = record.attackScore;
     kept.openThreats = record.openThreats;
   }
