@@ -68,6 +68,8 @@ struct SSavedAgent
   CID unit;
   uint32_t flags = 0;
   int32_t divisionsAbroad = 0;
+  // Where the agent's headquarters is to go, by province id; 0 for nowhere yet.
+  int32_t hqTarget = 0;
   std::array<std::vector<CID>, LIST_COUNT> lists;
   std::vector<int32_t> invasionTargets;
   // The front as last worked out: between two work-outs the world changes under it, so a loaded game takes it up

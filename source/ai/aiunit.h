@@ -238,15 +238,22 @@ public:
   CList<CArmy*>& GetLineDivisions() { return m_LineDivisions; }
   // Provinces of the country where enemy landings are about to come ashore.
   CList<CProvince*>& GetThreatenedProvinces() { return m_ThreatenedProvinces; }
-  // The command level and headquarters placement.
-  virtual void UpdateCommandLevel(bool force);
+  // The command level and headquarters placement (ai/aiunitheadquarters.cpp). A root agent's unit leading 30
+  // provinces or more steps up to a theatre headquarters by command, when the AI plays the country alone; where its
+  // headquarters is to go is worked out when it has no place yet, when forced and at a front. True when it posted.
+  virtual bool UpdateCommandLevel(bool force);
+  // 0 (a theatre's) for an area of operations, or else a theatre, of 30 provinces or more; else 1.
+  int32_t GetCommandLevel() const;
+  // Where UpdateCommandLevel last placed the headquarters; null before.
+  CProvince* GetHQTarget() const { return m_HQTarget; }
   // Army headquarters made where too few lead the divisions, the fleets put under the agent's unit, and the land
   // units re-attached to the nearest headquarters with room (ai/aiunitheadquarters.cpp). True when it posted.
   virtual bool OrganiseUnits();
   // The unit's objectives not meant for invasions shared among the armies below it, each to the one with the
   // fewest so far and nearest; an army's plan changes by command only when its provinces differ.
   virtual bool DistributeObjectives();
-  virtual void MoveHQ();
+  // A headquarters unit free to go moves to its place; true when it was sent.
+  virtual bool MoveHQ();
   // Where the agent's own headquarters of that kind would best stand: a theatre's own province for a theatre
   // headquarters, else among the theatre's provinces (or the area of the plan's first province) the one near the
   // area of operations, on the side the kind calls for, that holds fewer than 15 divisions.

@@ -7,6 +7,7 @@
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
+#include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "config/defines.h"
@@ -609,4 +610,50 @@ bool CAIUnit::DistributeObjectives()
     posted = true;
   }
   return posted;
+}
+
+int32_t CAIUnit::GetCommandLevel() const
+{
+  const CUnit* unit = GetUnit();
+  int32_t provinces = 0;
+  if (unit != nullptr && unit->GetPlan().IsActive())
+    provinces = unit->GetPlan().GetOpsArea().GetSize();
+  else if (const CTheatre* theatre = GetTheatre())
+    provinces = theatre->GetAllProvinces().GetSize();
+  return provinces >= 30 ? 0 : 1;
+}
+
+bool CAIUnit::UpdateCommandLevel(bool force)
+{
+  Step(force ? "CAIUnit::UpdateCommandLevel forced" : "CAIUnit::UpdateCommandLevel");
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || !unit->IsArmy() || unit->GetChildren().IsEmpty())
+    return false;
+  bool posted = false;
+  const int32_t level = GetCommandLevel();
+  if (GetParent() == nullptr && level < unit->GetUnitKind() && IsPureAI())
+  {
+    Post(std::make_unique<CSetCommandLevel>(unit, level));
+    posted = true;
+  }
+  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && unit->GetLocation()->IsFrontProvince(false)))
+    m_HQTarget = ChooseHQLocation(unit->GetUnitKind());
+  return posted;
+}
+
+bool CAIUnit::MoveHQ()
+{
+  Step("CAIUnit::MoveHQ");
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || m_AI == nullptr || m_HQTarget == nullptr)
+    return false;
+  // A theatre's agent below another leaves its headquarters to the theatre above.
+  if (unit->GetUnitKind() == CUnit::KIND_THEATRE && m_TheatreId != 0 && GetParent() != nullptr)
+    return false;
+  if (unit->GetCompositionType() != 0 || IsCommittedToTransport(unit) || unit->IsRetreating() || unit->IsInCombat())
+    return false;
+  if (PositionOf(*m_AI, *unit) == m_HQTarget || !unit->CanMoveTo(m_HQTarget, true, true))
+    return false;
+  m_AI->MoveUnit(unit, m_HQTarget->GetId(), 0, true, true, nullptr);
+  return true;
 }

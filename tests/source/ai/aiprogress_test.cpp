@@ -153,6 +153,7 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
   ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
+  ASSERT_NE(progress.find("location="), std::string::npos) << "no headquarters' place at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));

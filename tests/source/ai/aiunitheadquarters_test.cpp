@@ -5,10 +5,13 @@
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
+#include "commands/hqcommands.h"
 #include "commands/plancommands.h"
 #include "commands/structurecommands.h"
 #include "map/theatre.h"
 #include "source/ai/landfixture.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +51,8 @@ protected:
     return static_cast<int32_t>(
         CountryOf("EGT").GetAIStrategy().GetTheatres().GetHeadData()->GetId().GetNumber());
   }
-  // The commands posted meanwhile, as "attach <unit>><parent>", "create <unit>" and "objectives <unit>".
+  // The commands posted meanwhile, as "attach <unit>><parent>", "create <unit>", "objectives <unit>", "level <unit>"
+  // and "move <unit>><province>".
   std::vector<std::string> Posted(std::vector<std::unique_ptr<CCommand>>* kept = nullptr)
   {
     std::vector<std::string> posted;
@@ -61,6 +65,10 @@ protected:
         posted.push_back("create " + Name(create->GetUnitRef().GetId()));
       else if (const auto* objectives = dynamic_cast<const CSetPlanObjectivesCommand*>(command.get()))
         posted.push_back("objectives " + Name(objectives->GetUnitRef().GetId()));
+      else if (const auto* level = dynamic_cast<const CSetCommandLevel*>(command.get()))
+        posted.push_back("level " + Name(level->GetUnitRef().GetId()));
+      else if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        posted.push_back("move " + Name(move->GetUnitRef().GetId()) + ">" + std::to_string(move->GetProvince()));
       else
         continue;
       if (kept != nullptr)
@@ -363,4 +371,93 @@ TEST_F(AIUnitHeadquartersTest, ObjectivesAreSharedAmongTheArmiesByCountAndDistan
   EXPECT_EQ(provinces(*grey), (std::vector<int32_t>{9, 8}));
   EXPECT_FALSE(agent.DistributeObjectives());
   EXPECT_TRUE(Posted().empty());
+}
+
+// What the agent leads sets its command level: 30 provinces or more in its plan's area make a theatre's command,
+// which a root agent's army takes up by command when the AI plays the country alone; with the plan inactive the
+// theatre's provinces count, fewer than 30 in the sample. The headquarters' place is worked out either way.
+TEST_F(AIUnitHeadquartersTest, ThirtyProvincesMakeATheatreCommandThatAPureAIsRootArmyTakesUp)
+{
+  const struct
+  {
+    const char* name;
+    int32_t provinces;
+    bool active;
+    bool pure;
+    int32_t level;
+    bool posted;
+  } cases[] = {
+      {"30 provinces", 30, true, true, 0, true},
+      {"29 provinces", 29, true, true, 1, false},
+      {"30 provinces, assisting the player", 30, true, false, 0, false},
+      {"an inactive plan: the theatre's", 30, false, true, 1, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare();
+    m_Names.clear();
+    CAIUnit& agent = ArmyAgent();
+    Call("army", m_Army);
+    agent.SetTheatre(TheatreNumber());
+    AIOf(Find("EGT")).SetFullControl(c.pure);
+    Divisions(1, 7);
+    // The area's size is what counts: the sample has fewer provinces, so they come again.
+    CList<CProvince*> area;
+    for (int32_t index = 0; index < c.provinces; ++index)
+      area.Append(Province(6 + index % 3));
+    m_Army->GetPlan().SetOpsArea(area);
+    m_Army->GetPlan().SetActive(c.active);
+    TakeDueCommands(m_Game->GetSession());
+    EXPECT_EQ(agent.GetCommandLevel(), c.level);
+    EXPECT_EQ(agent.UpdateCommandLevel(false), c.posted);
+    EXPECT_EQ(Posted(), c.posted ? std::vector<std::string>{"level army"} : std::vector<std::string>{});
+    EXPECT_NE(agent.GetHQTarget(), nullptr);
+  }
+}
+
+// The agent's headquarters goes to its place (Greywall, beside Dunmere, for the army) when it holds a headquarters
+// brigade and is not on its way there already.
+TEST_F(AIUnitHeadquartersTest, TheHeadquartersMovesToItsPlaceWhenItIsAHeadquartersAndNotOnItsWay)
+{
+  const struct
+  {
+    const char* name;
+    bool brigade;
+    int32_t heading;
+    const char* posted;
+  } cases[] = {
+      {"a headquarters", true, 0, "move army>8"},
+      {"no headquarters brigade", false, 0, ""},
+      {"on its way", true, 8, ""},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Prepare();
+    m_Names.clear();
+    CAIUnit& agent = ArmyAgent();
+    Call("army", m_Army);
+    if (c.brigade)
+    {
+      std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("hq_brigade"));
+      brigade->RegisterId(NewUnitId());
+      m_Army->AddSubUnit(std::move(brigade));
+    }
+    CList<CProvince*> planArea;
+    planArea.Append(Province(6));
+    m_Army->GetPlan().SetOpsArea(planArea);
+    SetArea(agent, {9});
+    Divisions(2, 8);
+    if (c.heading != 0)
+      AIOf(Find("EGT")).SetAIDestination(*m_Army, c.heading);
+    agent.UpdateCommandLevel(true);
+    ASSERT_NE(agent.GetHQTarget(), nullptr);
+    EXPECT_EQ(agent.GetHQTarget()->GetId(), 8);
+    TakeDueCommands(m_Game->GetSession());
+    EXPECT_EQ(agent.MoveHQ(), *c.posted != '\0');
+    EXPECT_EQ(Posted(), *c.posted == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.posted});
+  }
 }
