@@ -85,6 +85,21 @@ protected:
     return "?";
   }
   void Call(const std::string& name, CUnit* unit) { m_Names.emplace_back(name, unit); }
+  // A fresh game for the next case of a table.
+  void NextCase()
+  {
+    Restart();
+    Prepare();
+    m_Names.clear();
+  }
+  // The same, with the army agent, its army named "army".
+  CAIUnit& NextArmyCase()
+  {
+    NextCase();
+    CAIUnit& agent = ArmyAgent();
+    Call("army", m_Army);
+    return agent;
+  }
   // The agent of a theatre headquarters of Eastgate's at Frosthold, which takes the army's place in the fixture.
   CAIUnit& TheatreAgent()
   {
@@ -128,8 +143,7 @@ TEST_F(AIUnitHeadquartersTest, TheHeadquartersGoesNearTheAreaOfOperationsOnTheSi
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    Prepare();
+    NextCase();
     CAIUnit& agent = ArmyAgent();
     CList<CProvince*> planArea;
     planArea.Append(Province(6));
@@ -176,9 +190,7 @@ TEST_F(AIUnitHeadquartersTest, TheAgentWantsAnArmyHeadquartersForEachFourDivisio
   for (const auto& c : cases)
   {
     SCOPED_TRACE(std::to_string(c.divisions) + (c.idleElsewhere ? " with an idle headquarters" : ""));
-    Restart();
-    Prepare();
-    m_Names.clear();
+    NextCase();
     CAIUnit& agent = TheatreAgent();
     Divisions(c.divisions, 7);
     CAIUnit* other = nullptr;
@@ -241,9 +253,7 @@ TEST_F(AIUnitHeadquartersTest, AUnitGoesToTheNearestHeadquartersWithRoomWhenItsO
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    Prepare();
-    m_Names.clear();
+    NextCase();
     CAIUnit& agent = ArmyAgent();
     CArmy* own = Headquarters(6, nullptr);
     own->SetCommandRange(CFixedPoint(c.ownInReach ? 50 : 0));
@@ -309,9 +319,7 @@ TEST_F(AIUnitHeadquartersTest, TheAgentOrganisesItsUnitsOnlyWhereItMay)
   for (const bool pure : {true, false})
   {
     SCOPED_TRACE(pure ? "pure AI" : "assisting");
-    Restart();
-    Prepare();
-    m_Names.clear();
+    NextCase();
     CAIUnit& agent = TheatreAgent();
     agent.SetTheatre(TheatreNumber());
     AIOf(Find("EGT")).SetFullControl(pure);
@@ -395,11 +403,7 @@ TEST_F(AIUnitHeadquartersTest, ThirtyProvincesMakeATheatreCommandThatAPureAIsRoo
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    Prepare();
-    m_Names.clear();
-    CAIUnit& agent = ArmyAgent();
-    Call("army", m_Army);
+    CAIUnit& agent = NextArmyCase();
     agent.SetTheatre(TheatreNumber());
     AIOf(Find("EGT")).SetFullControl(c.pure);
     Divisions(1, 7);
@@ -435,11 +439,7 @@ TEST_F(AIUnitHeadquartersTest, TheHeadquartersMovesToItsPlaceWhenItIsAHeadquarte
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Restart();
-    Prepare();
-    m_Names.clear();
-    CAIUnit& agent = ArmyAgent();
-    Call("army", m_Army);
+    CAIUnit& agent = NextArmyCase();
     if (c.brigade)
     {
       std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("hq_brigade"));
