@@ -13,6 +13,7 @@
 #include "trigger/leadershiptriggers.h"
 #include "trigger/moodtriggers.h"
 #include "trigger/organisationtriggers.h"
+#include "trigger/ownershiptriggers.h"
 #include "trigger/relationtriggers.h"
 #include "trigger/scopetriggers.h"
 #include "trigger/statetriggers.h"
@@ -302,6 +303,14 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_IS_ORG_LEADER: row.create = Make<CIsOrganisationLeaderTrigger>(); break;
     case KEYWORD_IS_ORG_COOLDOWN: row.create = Make<CIsOrganisationCooldownTrigger>(); break;
     case KEYWORD_VOTING_ACTIVE: row.create = Make<CVotingActiveTrigger>(); break;
+    case KEYWORD_OWNED_BY: row.create = Make<COwnedByTrigger>(); break;
+    case KEYWORD_CONTROLLED_BY: row.create = Make<CControlledByTrigger>(); break;
+    case KEYWORD_OWNS: row.create = Make<COwnsTrigger>(); break;
+    case KEYWORD_CONTROLS: row.create = Make<CControlsTrigger>(); break;
+    case KEYWORD_IS_CORE: row.create = Make<CIsCoreTrigger>(); break;
+    case KEYWORD_CAPITAL: row.create = Make<CCapitalTrigger>(); break;
+    case KEYWORD_IS_CAPITAL: row.create = Make<CIsCapitalTrigger>(); break;
+    case KEYWORD_LOST_NATIONAL: row.create = Make<CNationalProvinceTigger>(); break;
     case KEYWORD_IDEOLOGY:
       row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
       { return std::make_unique<CIsIdeologyEqualTrigger>(reader.GetValueToken().GetString()); };
