@@ -12,21 +12,12 @@
 
 namespace
 {
-// The province table's entry of the id, entry 0 included; null outside the table.
-CProvince* TableProvince(int32_t id)
-{
-  const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  return state != nullptr ? state->GetProvince(id) : nullptr;
-}
-
-CString NameOf(const CProvince* province) { return province != nullptr ? province->GetName() : CString(); }
-
 // The key's text, "\xA7Y", the province's name (empty for none), then the closing text.
 CString& AppendNamedProvince(CString& out, const char* key, const CProvince* province, const char* closing)
 {
   out += LocaliseWith(key, {});
   out += "\xA7Y";
-  out += NameOf(province);
+  out += NameOfProvince(province);
   out += closing;
   return out;
 }
@@ -279,7 +270,7 @@ bool CIsCapitalTrigger::IsTrue(const CEventScope& scope) const
 CString& CIsCapitalTrigger::Describe(CString& out, const CEventScope& scope, bool negated, int32_t, bool) const
 {
   out += "\xA7Y";
-  out += NameOf(TableProvince(scope.province));
+  out += NameOfProvince(TableProvince(scope.province));
   out += "\xA7W";
   out += Localise(negated == m_Value ? "IS_NOT_CAPITAL" : "IS_CAPITAL");
   out += "\n";

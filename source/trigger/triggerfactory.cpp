@@ -1,13 +1,17 @@
 #include "trigger/triggerfactory.h"
 
 #include "core/log.h"
+#include "economy/building.h"
 #include "events/eventscope.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "technology/technology.h"
+#include "trigger/buildingtriggers.h"
 #include "trigger/definitionfinders.h"
+#include "trigger/economytriggers.h"
 #include "trigger/factiontriggers.h"
+#include "trigger/geographytriggers.h"
 #include "trigger/governmenttriggers.h"
 #include "trigger/grouptrigger.h"
 #include "trigger/leadershiptriggers.h"
@@ -311,6 +315,39 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_CAPITAL: row.create = Make<CCapitalTrigger>(); break;
     case KEYWORD_IS_CAPITAL: row.create = Make<CIsCapitalTrigger>(); break;
     case KEYWORD_LOST_NATIONAL: row.create = Make<CNationalProvinceTigger>(); break;
+    case KEYWORD_PROVINCE_ID: row.create = Make<CProvinceIdTrigger>(); break;
+    case KEYWORD_CONTINENT: row.create = Make<CContinentTrigger>(); break;
+    case KEYWORD_REGION: row.create = Make<CRegionTrigger>(); break;
+    case KEYWORD_PORT: row.create = Make<CPortTrigger>(); break;
+    case KEYWORD_IS_BLOCKADED: row.create = Make<CIsBlockadedTrigger>(); break;
+    case KEYWORD_EMPTY: row.create = Make<CEmptyTrigger>(); break;
+    case KEYWORD_HAS_EMPTY_ADJACENT_PROVINCE: row.create = Make<CHasEmptyAdjacentProvinceTrigger>(); break;
+    case KEYWORD_HAS_PROVINCE_FLAG: row.create = Make<CHasProvinceFlagTrigger>(); break;
+    case KEYWORD_HAS_PROVINCE_MODIFIER: row.create = Make<CHasProvinceModifierTrigger>(); break;
+    case KEYWORD_NUM_OF_PORTS: row.create = Make<CNumOfPortsTrigger>(); break;
+    case KEYWORD_TOTAL_NUM_OF_PORTS: row.create = Make<CTotalNumOfPortsTrigger>(); break;
+    case KEYWORD_BLOCKADE: row.create = Make<CBlockadeTrigger>(); break;
+    case KEYWORD_HAS_FACTORY: row.create = Make<CHasFactoryTrigger>(); break;
+    case KEYWORD_HAS_SPECIAL_BUILDING: row.create = Make<CHasSpecialBuildingTrigger>(); break;
+    case KEYWORD_HAS_BUILDING:
+      // A building no type has is reported as the factory reports an unknown key, and dropped.
+      row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+      {
+        const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(reader.GetValueToken().GetString());
+        return building != nullptr ? std::make_unique<CHasBuildingTrigger>(*building) : nullptr;
+      };
+      break;
+    case KEYWORD_MONEY: row.create = Make<CMoneyTrigger>(); break;
+    case KEYWORD_SUPPLIES: row.create = Make<CSuppliesTrigger>(); break;
+    case KEYWORD_FUEL: row.create = Make<CFuelTrigger>(); break;
+    case KEYWORD_MANPOWER: row.create = Make<CManpowerTrigger>(); break;
+    case KEYWORD_MAX_MANPOWER: row.create = Make<CMaxManpowerTrigger>(); break;
+    case KEYWORD_MAX_MANPOWER_GREATER_THAN: row.create = Make<CMaxManpowerGreaterThanTrigger>(); break;
+    case KEYWORD_MANPOWER_PERCENTAGE: row.create = Make<CManpowerPercentTrigger>(); break;
+    case KEYWORD_GDP_GREATER: row.create = Make<CGDPValueTrigger>(); break;
+    case KEYWORD_ECONOMY_RATING_GREATER: row.create = Make<CEconomyRatingTrigger>(); break;
+    case KEYWORD_ECONOMY_UNBALANCED: row.create = Make<CNegativeEconomyTrigger>(); break;
+    case KEYWORD_NUM_OF_CITIES: row.create = Make<CNumOfCitiesTrigger>(); break;
     case KEYWORD_IDEOLOGY:
       row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
       { return std::make_unique<CIsIdeologyEqualTrigger>(reader.GetValueToken().GetString()); };
@@ -362,7 +399,7 @@ std::vector<STriggerLookup> MakeLookups()
   std::vector<STriggerLookup> lookups = {
       {"CGovernmentPositionTrigger", Finder(DEFINITION_GOVERNMENT_POSITION), VALUE,
        MakeWith<CGovernmentPositionTrigger, CGovernmentPosition>()},
-      {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, nullptr},
+      {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, MakeWith<CBuildingTrigger, CBuilding>()},
       {"CAllOrganisationPopularityTrigger", Finder(DEFINITION_IDEOLOGY), BLOCK,
        MakeWith<CAllOrganisationPopularityTrigger, CIdeology>()},
       {"CPolicyTrigger", Finder(DEFINITION_POLICY_GROUP), VALUE, MakeWith<CPolicyTrigger, CPoliticsGroup>()},

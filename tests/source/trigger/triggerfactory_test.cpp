@@ -5,6 +5,7 @@
 #include "politics/minister.h"
 #include "script/keywords.h"
 #include "source/trigger/triggertest_local.h"
+#include "trigger/buildingtriggers.h"
 #include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/recordingtrigger.h"
@@ -78,26 +79,21 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuil
   // The rows whose classes are still to come.
   const std::vector<std::string> toCome = {
       "CActiveMissionTrigger", "CAirBattlesFoughtTrigger", "CBiggestAirTrigger", "CBiggestArmyTrigger",
-      "CBiggestNavalTrigger", "CBiggestNukeTrigger", "CBlockadeTrigger", "CCompareAmountOfBrigadesTrigger",
-      "CContinentTrigger", "CCountryUnitsInProvinceTrigger", "CDefconTrigger", "CDoomsdayClockTrigger",
-      "CEconomyRatingTrigger", "CNegativeEconomyTrigger", "CEmptyTrigger", "CFuelTrigger", "CGDPValueTrigger",
-      "CBiggestNuclearPlatformOwner", "CBiggestNuclearWarheadOwner", "CHasBuildingTrigger",
-      "CHasEmptyAdjacentProvinceTrigger", "CHasFactoryTrigger", "CHasLeaderTrigger", "CHasProvinceFlagTrigger",
-      "CHasProvinceModifierTrigger", "CHasSpecialBuildingTrigger", "CHighestSpyLevelTrigger", "CIsBlockadedTrigger",
-      "CIsMissionCountryTrigger", "CIsMissionProvinceTrigger", "CLandBattlesFoughtTrigger",
-      "CLastAirBattleLoserLossesTrigger", "CLastAirBattleWinnerLossesTrigger", "CLastBattleLoserLossesTrigger",
-      "CLastBattleWinnerLossesTrigger", "CLastMissionTrigger", "CLastNavalBattleLoserLossesTrigger",
-      "CLastNavalBattleWinnerLossesTrigger", "CManpowerTrigger", "CManpowerPercentTrigger", "CMaxManpowerTrigger",
-      "CMaxManpowerGreaterThanTrigger", "CMoneyTrigger", "CNavalBattlesFoughtTrigger", "CNukeLaunchedTrigger",
-      "CTotalAmountOfCapitalShipsTrigger", "CNumOfCentrifugesTrigger", "CNumOfCitiesTrigger", "CNumOfConvoysTrigger",
-      "CGreaterThanNumofICBMs", "CGreaterThanNumofNukes", "CNumOfPortsTrigger", "CGreaterThanNumofSLBMs",
-      "CNumOfSpiesTrigger", "CGreaterThanNumOfWarheads", "COutOfSupplyDaysTrigger", "CPortTrigger",
-      "CProvinceIdTrigger", "CRegionTrigger", "CFoWRemovedTrigger", "CSpyInCountryTrigger", "CSpyMissionTrigger",
-      "CSpyPointsTrigger", "CStratAlliesImpactTrigger", "CStatBombImpactTrigger", "CStratConvoyImpactTrigger",
-      "CSuppliesTrigger", "CAmountOfBrigadesTrigger", "CAmountOfDivisionsTrigger", "CTotalAmountOfPlanesTrigger",
-      "CTotalAmountOfShipsTrigger", "CTotalDefensivesTrigger", "CTotalNumOfPortsTrigger", "CTotalOfOursSunkTrigger",
-      "CTotalOffensivesTrigger", "CTotalSeaBattlesTrigger", "CTotalSunkByUsTrigger", "CTotalWeBombTrigger",
-      "CUnitHasLeaderTrigger", "CUnitInBattleTrigger", "CUnitsInProvinceTrigger"};
+      "CBiggestNavalTrigger", "CBiggestNukeTrigger", "CCompareAmountOfBrigadesTrigger",
+      "CCountryUnitsInProvinceTrigger", "CDefconTrigger", "CDoomsdayClockTrigger", "CBiggestNuclearPlatformOwner",
+      "CBiggestNuclearWarheadOwner", "CHasLeaderTrigger", "CHighestSpyLevelTrigger", "CIsMissionCountryTrigger",
+      "CIsMissionProvinceTrigger", "CLandBattlesFoughtTrigger", "CLastAirBattleLoserLossesTrigger",
+      "CLastAirBattleWinnerLossesTrigger", "CLastBattleLoserLossesTrigger", "CLastBattleWinnerLossesTrigger",
+      "CLastMissionTrigger", "CLastNavalBattleLoserLossesTrigger", "CLastNavalBattleWinnerLossesTrigger",
+      "CNavalBattlesFoughtTrigger", "CNukeLaunchedTrigger", "CTotalAmountOfCapitalShipsTrigger",
+      "CNumOfCentrifugesTrigger", "CNumOfConvoysTrigger", "CGreaterThanNumofICBMs", "CGreaterThanNumofNukes",
+      "CGreaterThanNumofSLBMs", "CNumOfSpiesTrigger", "CGreaterThanNumOfWarheads", "COutOfSupplyDaysTrigger",
+      "CFoWRemovedTrigger", "CSpyInCountryTrigger", "CSpyMissionTrigger", "CSpyPointsTrigger",
+      "CStratAlliesImpactTrigger", "CStatBombImpactTrigger", "CStratConvoyImpactTrigger", "CAmountOfBrigadesTrigger",
+      "CAmountOfDivisionsTrigger", "CTotalAmountOfPlanesTrigger", "CTotalAmountOfShipsTrigger",
+      "CTotalDefensivesTrigger", "CTotalOfOursSunkTrigger", "CTotalOffensivesTrigger", "CTotalSeaBattlesTrigger",
+      "CTotalSunkByUsTrigger", "CTotalWeBombTrigger", "CUnitHasLeaderTrigger", "CUnitInBattleTrigger",
+      "CUnitsInProvinceTrigger"};
   EXPECT_EQ(unbuilt, toCome);
   struct Row
   {
@@ -192,20 +188,22 @@ TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
                                       "Unknown trigger-type ZZZ in test.txt Line: 1"}));
 }
 
-TEST_F(TriggerFactoryTest, ANameWhoseClassIsNotBuiltIsUnknownAndATechnologyReadsItsLevel)
+TEST_F(TriggerFactoryTest, ABuildingsKeyComesBeforeATechnologyOfTheSameNameAndATechnologyReadsItsLevel)
 {
   CBuildingDataBase::GetInstance()->AddBuilding(CString("radar"), true);
   CBuildingDataBase::GetInstance()->AddBuilding(CString("mill"), true);
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CAndTrigger> block = Read("mill = 1 rockets = 2");
-  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
-            std::vector<std::string>{"Unknown trigger-type mill in test.txt Line: 1"})
-      << "a building is found first, and its condition is not built yet";
-  ASSERT_EQ(block->GetChildren().size(), 1u);
-  const auto* technology = dynamic_cast<const CTechnologyTrigger*>(block->GetChildren()[0].get());
+  EXPECT_TRUE(log.TrimmedTexts(LOG_ERROR).empty());
+  ASSERT_EQ(block->GetChildren().size(), 2u);
+  EXPECT_NE(dynamic_cast<const CBuildingTrigger*>(block->GetChildren()[0].get()), nullptr);
+  const auto* technology = dynamic_cast<const CTechnologyTrigger*>(block->GetChildren()[1].get());
   ASSERT_NE(technology, nullptr);
   EXPECT_EQ(technology->GetTechnology().GetKey(), CString("rockets"));
   EXPECT_EQ(technology->GetLevel(), 2);
-  EXPECT_TRUE(Read("radar = 1")->GetChildren().empty()) << "the building comes before the technology";
+  const std::unique_ptr<CAndTrigger> radar = Read("radar = 1");
+  ASSERT_EQ(radar->GetChildren().size(), 1u);
+  EXPECT_NE(dynamic_cast<const CBuildingTrigger*>(radar->GetChildren()[0].get()), nullptr)
+      << "the building comes before the technology";
 }
 } // namespace
