@@ -76,25 +76,7 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuil
       unbuilt.push_back(row.className);
   }
   EXPECT_EQ(ids.size(), rows.size()) << "each keyword once";
-  // The rows whose classes are still to come.
-  const std::vector<std::string> toCome = {
-      "CActiveMissionTrigger", "CAirBattlesFoughtTrigger", "CBiggestAirTrigger", "CBiggestArmyTrigger",
-      "CBiggestNavalTrigger", "CBiggestNukeTrigger", "CCompareAmountOfBrigadesTrigger",
-      "CCountryUnitsInProvinceTrigger", "CDefconTrigger", "CDoomsdayClockTrigger", "CBiggestNuclearPlatformOwner",
-      "CBiggestNuclearWarheadOwner", "CHasLeaderTrigger", "CHighestSpyLevelTrigger", "CIsMissionCountryTrigger",
-      "CIsMissionProvinceTrigger", "CLandBattlesFoughtTrigger", "CLastAirBattleLoserLossesTrigger",
-      "CLastAirBattleWinnerLossesTrigger", "CLastBattleLoserLossesTrigger", "CLastBattleWinnerLossesTrigger",
-      "CLastMissionTrigger", "CLastNavalBattleLoserLossesTrigger", "CLastNavalBattleWinnerLossesTrigger",
-      "CNavalBattlesFoughtTrigger", "CNukeLaunchedTrigger", "CTotalAmountOfCapitalShipsTrigger",
-      "CNumOfCentrifugesTrigger", "CNumOfConvoysTrigger", "CGreaterThanNumofICBMs", "CGreaterThanNumofNukes",
-      "CGreaterThanNumofSLBMs", "CNumOfSpiesTrigger", "CGreaterThanNumOfWarheads", "COutOfSupplyDaysTrigger",
-      "CFoWRemovedTrigger", "CSpyInCountryTrigger", "CSpyMissionTrigger", "CSpyPointsTrigger",
-      "CStratAlliesImpactTrigger", "CStatBombImpactTrigger", "CStratConvoyImpactTrigger", "CAmountOfBrigadesTrigger",
-      "CAmountOfDivisionsTrigger", "CTotalAmountOfPlanesTrigger", "CTotalAmountOfShipsTrigger",
-      "CTotalDefensivesTrigger", "CTotalOfOursSunkTrigger", "CTotalOffensivesTrigger", "CTotalSeaBattlesTrigger",
-      "CTotalSunkByUsTrigger", "CTotalWeBombTrigger", "CUnitHasLeaderTrigger", "CUnitInBattleTrigger",
-      "CUnitsInProvinceTrigger"};
-  EXPECT_EQ(unbuilt, toCome);
+  EXPECT_TRUE(unbuilt.empty()) << "every row has its class";
   struct Row
   {
     int32_t keyword;
@@ -123,7 +105,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CAndTrigger> block = Read("always = yes\n"
                                                   "nonsense = 3\n"
-                                                  "active_mission = yes\n"
+                                                  "last_mission = { always = no }\n"
                                                   "mystery = { always = no tag = BBB }\n"
                                                   "tag = AAA\n"
                                                   "always = { always = no }\n"
@@ -131,7 +113,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
                                                   "or = { lost = { always = no } always = yes }\n");
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown trigger-type nonsense in test.txt Line: 2",
-                                      "Unknown trigger-type active_mission in test.txt Line: 3",
+                                      "Trigger-type last_mission wants a value in test.txt Line: 3",
                                       "Unknown trigger-type mystery in test.txt Line: 4",
                                       "Trigger-type always wants a value in test.txt Line: 6",
                                       "Trigger-type and wants a block in test.txt Line: 7",
@@ -176,15 +158,15 @@ TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
       {"num_of_units_x = 1", "lookup 9\n"},
       {"num_of_units_infantry = 4", "units:infantry\n"},
       {"num_of_units_ = 4", "units:\n"},
-      {"active_mission = yes", ""},
+      // A keyword is never a building's name.
+      {"active_mission = yes", "\xA7Yyes\xA7W IS_MISSION_OF \xA7YAAA\xA7W\n"},
       {"num_of_unit = 4", ""},
       {"ZZZ = { }", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Names(*Read(c.member), m_Scope), c.made) << c.member;
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
-            (std::vector<std::string>{"Unknown trigger-type active_mission in test.txt Line: 1",
-                                      "Unknown trigger-type num_of_unit in test.txt Line: 1",
+            (std::vector<std::string>{"Unknown trigger-type num_of_unit in test.txt Line: 1",
                                       "Unknown trigger-type ZZZ in test.txt Line: 1"}));
 }
 
