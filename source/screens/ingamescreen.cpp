@@ -55,6 +55,7 @@
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/battleplan/battleplanwindow.h"
+#include "screens/brigadeview/brigadeview.h"
 #include "screens/country/countryview.h"
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
@@ -556,6 +557,13 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  // Details views float over the panels that open them.
+  for (const std::unique_ptr<CUpdateable>& updateable : GetUpdateables())
+    if (auto* view = dynamic_cast<CBrigadeView*>(updateable.get()); view != nullptr && view->OwnsGuiObject(element))
+    {
+      view->GetTooltip(result, element);
+      return;
+    }
   if (element != nullptr && m_OOBBrowser != nullptr && m_OOBBrowser->IsOpen() && m_OOBBrowser->GetWindow() != nullptr &&
       m_OOBBrowser->GetWindow()->Contains(element) && GetMouse() != nullptr)
   {
