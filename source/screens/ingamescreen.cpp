@@ -60,7 +60,7 @@
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
-#include "screens/sidemenu.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/outliner/outliner.h"
 #include "screens/topbar.h"
@@ -301,6 +301,7 @@ void CInGameScreen::Stop()
   m_OrdersView.reset();
   ShowCombatView(nullptr);
   m_OOBBrowser.reset();
+  m_SideMenus.clear();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   m_ReorgPanel.reset();
@@ -716,14 +717,25 @@ void CInGameScreen::ToggleSideMenu(int32_t index)
   if (anyOpen)
   {
     ShowElement(m_MainMenuBackground, false);
-    // The unit list that the open menu narrowed comes with the unit panels.
+    if (m_MultiUnitPanel != nullptr)
+      m_MultiUnitPanel->Hide();
+    // The button closed its own menu: the unit panels come back with the selection, frame by frame.
     if (indexOpen)
       return;
   }
   if (index < 0 || index >= static_cast<int32_t>(m_SideMenus.size()))
     return;
+  Deselect(nullptr);
   CloseTransientPanels();
-  m_SideMenus[static_cast<size_t>(index)]->Show();
+  CSideMenu& menu = *m_SideMenus[static_cast<size_t>(index)];
+  menu.Show();
+  menu.BringToFront();
+}
+
+CSideMenu* CInGameScreen::GetSideMenu(int32_t index) const
+{
+  return index >= 0 && index < static_cast<int32_t>(m_SideMenus.size()) ? m_SideMenus[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
 }
 
 void CInGameScreen::AddSideMenu(std::unique_ptr<CSideMenu> menu)
