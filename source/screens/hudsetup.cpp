@@ -36,6 +36,7 @@
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
 #include "screens/sidemenu/sidemenu.h"
+#include "screens/sidemenu/unitbrowsers.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
@@ -158,9 +159,10 @@ void CInGameScreen::BuildHud(bool loaded)
     // The side bar's menus in the top bar's order, each closed until its button opens it.
     m_SideMenus.clear();
     m_SideMenus.push_back(std::make_unique<CSideMenuProvinces>(this));
-    m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_army"));
-    m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_air"));
-    m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_naval"));
+    auto expanded = std::make_shared<ExpandedUnits>();
+    m_SideMenus.push_back(std::make_unique<CSideMenuArmy>(this, expanded));
+    m_SideMenus.push_back(std::make_unique<CSideMenuAir>(this, expanded));
+    m_SideMenus.push_back(std::make_unique<CSideMenuNaval>(this, expanded));
     m_SideMenus.push_back(std::make_unique<CSideMenuCombat>(this));
     m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_deploy"));
     for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
