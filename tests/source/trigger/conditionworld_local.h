@@ -97,6 +97,22 @@ protected:
     return scope;
   }
 
+  // Whether a condition holds on a scope of the country, with the from-country and the province.
+  struct SHolds
+  {
+    const char* country;
+    const char* from;
+    int32_t province;
+    std::string condition;
+    bool holds;
+  };
+  void ExpectHolds(const std::vector<SHolds>& cases) const
+  {
+    for (const SHolds& c : cases)
+      EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
+          << c.country << " in " << c.province << ": " << c.condition;
+  }
+
   // A condition's tooltip on the fixture's scope, plain or inside "not".
   struct SDescribed
   {

@@ -85,15 +85,7 @@ protected:
 
 TEST_F(PresenceTriggerTest, EachConditionLooksAtTheUnitsInTheProvinceOrTheCountrysLeaders)
 {
-  struct Case
-  {
-    const char* country;
-    const char* from;
-    int32_t province;
-    const char* condition;
-    bool holds;
-  };
-  const Case cases[] = {
+  ExpectHolds({
       {"AAA", "---", 2, "units_in_province = 0", true},
       {"AAA", "---", 1, "units_in_province = 2", true},
       {"AAA", "---", 1, "units_in_province = 3", false},
@@ -117,10 +109,7 @@ TEST_F(PresenceTriggerTest, EachConditionLooksAtTheUnitsInTheProvinceOrTheCountr
       {"AAA", "---", 0, "has_leader = Bryce", true},
       {"AAA", "---", 0, "has_leader = bryce", false},
       {"BBB", "---", 0, "has_leader = Arden", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country, c.from, c.province)), c.holds)
-        << c.country << " in " << c.province << ": " << c.condition;
+  });
 }
 
 TEST_F(PresenceTriggerTest, TheFromOfTheUnitCountsIsTheScopesOwnOrTheRootsByCondition)
