@@ -17,22 +17,12 @@
 namespace
 {
 // AAA's leader 7 ("Arden") commands an army; BBB's leader 8 ("Bryce") commands none. The sub-unit type destroyer.
-class MilitaryEffectTest : public ConditionWorldTest
+class MilitaryEffectTest : public ForcesWorldTest
 {
 protected:
-  void LoadDefinitions() override
+  std::string UnitTypes() const override
   {
-    m_HadRegistry = IdRegistry::IsInitialized();
-    IdRegistry::SetIdBase(0, 0);
-    CModifierDefinition::CreateAll();
-    LoadUnitTypes({"destroyer = { type = naval max_strength = 10 }\n"});
-  }
-  void DestroyDefinitions() override
-  {
-    DestroySubUnitDataBase();
-    CModifierDefinition::DestroyAll();
-    if (!m_HadRegistry)
-      IdRegistry::Shutdown();
+    return "destroyer = { type = naval max_strength = 10 }\n";
   }
   void SetUp() override
   {
@@ -61,7 +51,6 @@ protected:
     ConditionWorldTest::TearDown();
   }
 
-  bool m_HadRegistry = false;
   std::unique_ptr<CLeader> m_Arden = std::make_unique<CLeader>(7, 2, CFixedPoint());
   std::unique_ptr<CLeader> m_Bryce = std::make_unique<CLeader>(8, 2, CFixedPoint());
   CUnit* m_Army = nullptr;

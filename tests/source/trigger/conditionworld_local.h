@@ -7,13 +7,16 @@
 #include "ai/aistrategy.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "modifier/modifierdefinition.h"
 #include "province/province.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
 #include "support/scopedtexts.h"
 #include "support/scriptio.h"
+#include "support/unittypes.h"
 #include "support/wars.h"
 #include "trigger/grouptrigger.h"
+#include "unit/subunitdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,33 @@ protected:
   std::vector<std::unique_ptr<CProvinceTemplate>> m_Templates;
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
   CEventScope m_Scope;
+};
+
+// The world with units, sub-units and leaders found by their ids, the modifier definitions and the unit types
+// the fixture names.
+class ForcesWorldTest : public ConditionWorldTest
+{
+protected:
+  void LoadDefinitions() override
+  {
+    m_HadRegistry = IdRegistry::IsInitialized();
+    IdRegistry::SetIdBase(0, 0);
+    CModifierDefinition::CreateAll();
+    if (const std::string types = UnitTypes(); !types.empty())
+      LoadUnitTypes({types});
+  }
+  void DestroyDefinitions() override
+  {
+    DestroySubUnitDataBase();
+    CModifierDefinition::DestroyAll();
+    if (!m_HadRegistry)
+      IdRegistry::Shutdown();
+  }
+  // A text in the form of a unit file; none by default.
+  virtual std::string UnitTypes() const { return ""; }
+
+private:
+  bool m_HadRegistry = false;
 };
 
 // The status signs of a tooltip line.
