@@ -35,6 +35,7 @@
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
+#include "screens/sidemenu/deploymentmenu.h"
 #include "screens/sidemenu/sidemenu.h"
 #include "screens/sidemenu/unitbrowsers.h"
 #include "screens/provinceview/provinceview.h"
@@ -164,7 +165,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_SideMenus.push_back(std::make_unique<CSideMenuAir>(this, expanded));
     m_SideMenus.push_back(std::make_unique<CSideMenuNaval>(this, expanded));
     m_SideMenus.push_back(std::make_unique<CSideMenuCombat>(this));
-    m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_deploy"));
+    m_SideMenus.push_back(std::make_unique<CSideMenuDeploy>(this));
     for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
       menu->Hide();
     m_InGameMenu = m_Gui->CreateWindow("menu");
