@@ -14,14 +14,21 @@
 #include "scene/flaretype.h"
 #include "scene/light.h"
 #include "scene/lighttype.h"
+#include "scene/linecharttype.h"
 #include "scene/mapinfo.h"
 #include "scene/primitiveobject.h"
+#include "scene/panel.h"
+#include "scene/progressbar.h"
+#include "scene/progressbar3d.h"
+#include "scene/resizeablesprite.h"
+#include "scene/scrollingsprite.h"
 #include "scene/meshtype.h"
 #include "scene/particleemitter.h"
 #include "scene/particlecloudtype.h"
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
+#include "scene/tilespritetype.h"
 #include "scene/zormeshtype.h"
 #include "script/keywords.h"
 #include "script/objectblock.h"
@@ -82,6 +89,13 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_FRAMEANIMATEDSPRITETYPE, [this] { return new CSpriteType(this); });
   RegisterElement(KEYWORD_TEXTSPRITETYPE, [this] { return new CTextSpriteType(this); });
   RegisterElement(KEYWORD_CORNEREDTILESPRITETYPE, [this] { return new CCorneredTileSpriteType(this); });
+  RegisterElement(KEYWORD_TILESPRITETYPE, [this] { return new CTileSpriteType(this); });
+  RegisterElement(KEYWORD_RESIZEABLESPRITETYPE, [this] { return new CResizeableSpriteType(this); });
+  RegisterElement(KEYWORD_SCROLLINGSPRITE, [this] { return new CScrollingSpriteType(this); });
+  RegisterElement(KEYWORD_PROGRESSBARTYPE, [this] { return new CProgressBarType(this); });
+  RegisterElement(KEYWORD_PROGRESSBAR3DTYPE, [this] { return new CProgressBar3dType(this); });
+  RegisterElement(KEYWORD_PANELTYPE, [this] { return new CPanelType(this); });
+  RegisterElement(KEYWORD_LINECHARTTYPE, [this] { return new CLineChartType(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });

@@ -129,6 +129,9 @@ public:
 
 protected:
   CGraphics* GetGraphics() const { return m_Graphics; }
+  // For types that build the quad their own way.
+  CPrimitivesContainer& GetQuadContainer() { return m_Quad; }
+  uint16_t GetCropStartY() const { return m_CropStartY; }
 
 private:
   // Takes the texture and size of the slot, turns the check off for DXT1 and DXT5, finds the opaque rectangle.

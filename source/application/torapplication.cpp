@@ -43,6 +43,7 @@
 #include "system/mouse.h"
 #include "system/systeminterface.h"
 #include "text/localisedtext.h"
+#include "types/graphicalculturetype.h"
 
 #include <iterator>
 #include <memory>
@@ -211,6 +212,8 @@ CTorApplication::~CTorApplication()
   CEconomyGoodsTemplateDataBase::DestroyInstance();
   DestroyGameDatabases();
   CCurrentGameState::DestroyInstance();
+  // The countries pointed at them.
+  DestroyGraphicalCultureTypes();
   // After everything that could hold an animation state.
   DestroyAnimationManager(m_AnimationManager);
   ReleaseObjectTypeGenerator();
@@ -281,7 +284,6 @@ void CTorApplication::Init()
   LogTiming("Initiliasing Music & Sound");
   LogMemory("Used RAM after sound init [");
 
-  // The graphical cultures come with their subsystem: the file is read and dropped meanwhile.
   KLOG(LOG_KERNEL_RELEASE) << "Initialise Graphics..." << std::endl;
   CreateTorGraphics(GetWindow(), GetGraphicsSettings());
   KLOG(LOG_KERNEL_RELEASE) << "Graphics Done" << std::endl;
@@ -290,7 +292,10 @@ void CTorApplication::Init()
     RegisterPieChartType(*g_Graphics);
   // The types of the description files find their clips by name when they are read.
   LoadAnimations();
-  ReadAndDrop(cultureFile);
+  {
+    ScriptReader cultures(new TextLexer(cultureFile), ScriptReader::FALLBACK_FILE_NAME, true);
+    LoadGraphicalCultures(GetGraphicalCultureTypes(), cultures);
+  }
   LogMemory("Used RAM CTorGraphics construction [");
   for (const CString& path : ListInterfaceFiles(".gfx"))
   {

@@ -7,6 +7,7 @@
 #include "ingame/ingameidler.h"
 #include "log/logcategories.h"
 #include "map/provincetemplate.h"
+#include "orders/airorder.h"
 #include "orders/navalorder.h"
 #include "orders/order.h"
 #include "orders/patrolorders.h"
@@ -81,7 +82,10 @@ void CSetOrderCommand::Execute()
   std::unique_ptr<COrder> order = PrepareOrder(unit, settings);
   if (order == nullptr)
     return;
-  // No built order takes a list of target provinces yet, so the objectives change nothing.
+  // The missions with a target area take the objectives, each once and only where the mission accepts it.
+  if (auto* air = dynamic_cast<CAirOrder*>(order.get()); air != nullptr && air->UsesMissionArea())
+    for (const int32_t province : m_Objectives)
+      air->AddAreaProvince(CCurrentGameState::GetInstance()->GetProvince(province));
   if (CNavy* fleet = unit.AsNavy())
   {
     if (m_Which == KEYWORD_PATROL)

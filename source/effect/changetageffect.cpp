@@ -1,6 +1,7 @@
 #include "effect/changetageffect.h"
 
 #include "core/log.h"
+#include "effect/effecttexts.h"
 #include "country/country.h"
 #include "events/eventscope.h"
 #include "log/logcategories.h"
@@ -17,7 +18,7 @@ void CChangeTagEffect::ReadValue(const ScriptToken& value)
 CString& CChangeTagEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const
 {
   LocalisedText text = GetText(TEXT_TAG, CString("TAG_CHANGE"));
-  text.SetArgument(CString("NEW"), CString("\xA7Y") + CString(m_NewTag.GetTag()) + CString("\xA7W"));
+  text.SetArgument(CString("NEW"), HighlightedTag(m_NewTag));
   out += text.ToString(GetDisplayGrammar());
   return out;
 }

@@ -5,10 +5,12 @@
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
 #include "diplomacy/war.h"
+#include "effect/effecttexts.h"
 #include "politics/faction.h"
 #include "politics/rebelfaction.h"
 #include "politics/revoltmanager.h"
 #include "province/province.h"
+#include "script/id.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -55,6 +57,42 @@ void EndTreaties(CCountry& vassal)
       status->SetAllowDebts(false);
     }
   }
+}
+// The vassal bond, the overlord's alignment, faction and government, and a better relation.
+void BindVassal(CCountry& overlord, CCountry& vassal, const CTorDate& today)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CCountryTag& o = overlord.GetCountryTag();
+  const CCountryTag& v = vassal.GetCountryTag();
+  vassal.SetAlignmentCord(overlord.GetAlignmentCord());
+  if (overlord.HasFaction())
+    vassal.JoinFaction(overlord.GetFaction(), false, true);
+  auto bond = std::make_unique<CVassal>();
+  bond->Init(o, v, today);
+  CVassal* held = bond.get();
+  overlord.GetRelation(v).SetDependency(held);
+  state.GetDiplomacy().AddRelation(std::move(bond));
+  held->Apply();
+  overlord.AddRelationValue(v, CFixedPoint(500));
+  vassal.SetGovernment(overlord.GetGovernment(), true);
+  vassal.FillMinisterPositions(true, false);
+}
+
+// The target's cores in province order (the country keeps no list of its cores) that pass the test.
+template <typename Test> CList<CProvince*> CoresOf(const CCountryTag& target, Test test)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CList<CProvince*> provinces;
+  for (int32_t id = 1; id < state.GetProvinceCount(); ++id)
+    if (CProvince* province = state.GetProvince(id))
+      if (province->HasCore(target) && test(*province))
+        provinces.Append(province);
+  return provinces;
+}
+
+CRebelFaction* ScopeRebels(const CEventScope& scope)
+{
+  return dynamic_cast<CRebelFaction*>(IdRegistry::Find(scope.rebelFaction));
 }
 } // namespace
 
@@ -106,18 +144,7 @@ void CCreateVassalEffect::Execute(CEventScope& scope, int32_t) const
   alliance->Init(o, v, today);
   alliance->Apply();
   state.GetDiplomacy().AddRelation(std::move(alliance));
-  vassal->SetAlignmentCord(overlord->GetAlignmentCord());
-  if (overlord->HasFaction())
-    vassal->JoinFaction(overlord->GetFaction(), false, true);
-  auto bond = std::make_unique<CVassal>();
-  bond->Init(o, v, today);
-  CVassal* held = bond.get();
-  overlord->GetRelation(v).SetDependency(held);
-  state.GetDiplomacy().AddRelation(std::move(bond));
-  held->Apply();
-  overlord->AddRelationValue(v, CFixedPoint(500));
-  vassal->SetGovernment(overlord->GetGovernment(), true);
-  vassal->FillMinisterPositions(true, false);
+  BindVassal(*overlord, *vassal, today);
 
   vassal->UpdateKnowledge();
   overlord->UpdateKnowledge();
@@ -125,19 +152,10 @@ void CCreateVassalEffect::Execute(CEventScope& scope, int32_t) const
   vassal->RefreshAfterRelationChange();
 }
 
-namespace
-{
-// The localised text of the colour-marked tag's letters.
-CString MarkedTagText(const CCountryTag& tag)
-{
-  return GetText(TEXT_TAG, CString("\xA7Y") + CString(tag.GetTag()) + CString("\xA7W")).ToString(GetDisplayGrammar());
-}
-} // namespace
-
 CString& CInheritEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
   LocalisedText text = GetText(TEXT_TAG, CString(GetDescriptionKey()));
-  text.SetArgument(CString("WHO"), MarkedTagText(GetTarget(scope)));
+  text.SetArgument(CString("WHO"), LocalisedHighlightedTag(GetTarget(scope)));
   out += text.ToString(GetDisplayGrammar());
   return out;
 }
@@ -150,22 +168,30 @@ void CInheritEffect::Execute(CEventScope& scope, int32_t) const
 
 CString& CReleaseCountryEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
 {
-  const CCountryTag target = GetTarget(scope);
-  if (target.IsNull())
-    return out;
-  LocalisedText text = GetText(TEXT_TAG, CString("RELEASE_VASSAL_EFFECT"));
-  text.SetArgument(CString("TARGET"), CString("\xA7Y") + CString(target.GetTag()) + CString("\xA7W"));
-  out += text.ToString(GetDisplayGrammar());
-  return out;
+  return DescribeTarget(out, scope, GetTarget(scope));
 }
 
-void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const
+CString& CReleaseCountryEffect::DescribeTarget(CString& out, const CEventScope& scope, const CCountryTag& target) const
 {
-  const CCountryTag target = GetTarget(scope);
+  CCountryTag named = target;
+  if (IsRebelTag(target))
+  {
+    const CRebelFaction* faction = ScopeRebels(scope);
+    named = faction != nullptr ? faction->GetIndependenceTag() : CCountryTag();
+  }
+  if (named.GetIndex() == 0)
+    return out;
+  return AppendLocalised(out, "RELEASE_VASSAL_EFFECT", {{"TARGET", HighlightedTag(named)}});
+}
+
+void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const { Release(scope, GetTarget(scope), false); }
+
+void CReleaseCountryEffect::Release(CEventScope& scope, const CCountryTag& target, bool asVassal) const
+{
   // Released for the rebels: the scope's faction wins its nation's independence from the scope's country.
   if (IsRebelTag(target))
   {
-    if (auto* faction = dynamic_cast<CRebelFaction*>(IdRegistry::Find(scope.rebelFaction)))
+    if (CRebelFaction* faction = ScopeRebels(scope))
       faction->WinIndependence(scope.country);
     return;
   }
@@ -179,17 +205,19 @@ void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const
   if (!possible)
     return;
 
-  // The target's cores in province order: the country keeps no list of its cores.
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CCountryTag& own = releaser->GetCountryTag();
-  CList<CProvince*> provinces;
-  for (int32_t id = 1; id < state.GetProvinceCount(); ++id)
-    if (CProvince* province = state.GetProvince(id))
-      if (province->HasCore(target) && id != releaser->GetCapitalId() && province->GetOwner() == own &&
-          province->GetController() == own)
-        provinces.Append(province);
+  const int32_t capital = releaser->GetCapitalId();
+  const CList<CProvince*> provinces = CoresOf(target, [&own, capital](const CProvince& province)
+                                              {
+                                                return province.GetId() != capital && province.GetOwner() == own &&
+                                                       province.GetController() == own;
+                                              });
   CRevoltManager::GetInstance()->GrantIndependence(target, provinces);
-  released->FillMinisterPositions(true, false);
+  if (asVassal)
+    BindVassal(*releaser, *released, state.GetCurrentDate());
+  else
+    released->FillMinisterPositions(true, false);
   released->UpdateKnowledge();
   releaser->UpdateKnowledge();
 
@@ -202,4 +230,95 @@ void CReleaseCountryEffect::Execute(CEventScope& scope, int32_t) const
       continue;
     state.GetDiplomacy().EndRelation(other->GetRelation(target).GetRecognition());
   }
+}
+
+void CReleaseVassalEffect::ReadValue(const ScriptToken& value)
+{
+  m_Random = false;
+  if (ReadScopeWord(value))
+    return;
+  m_Target = CCountryDataBase::GetInstance()->GetCountryByTag(value.GetText());
+  // "random", and a tag of no country, pick among the possible puppets.
+  m_Random = m_Target.GetIndex() == 0;
+}
+
+CCountryTag CReleaseVassalEffect::Resolve(CEventScope& scope) const
+{
+  if (!m_Random)
+    return GetTarget(scope);
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (country == nullptr || country->GetPossiblePuppets().IsEmpty())
+    return CCountryTag();
+  const CCountryList& puppets = country->GetPossiblePuppets();
+  uint32_t pick = NextQuickRandom(scope.random) % static_cast<uint32_t>(puppets.GetSize());
+  for (const CCountryTag& puppet : puppets)
+    if (pick-- == 0)
+      return puppet;
+  return CCountryTag();
+}
+
+CString& CReleaseVassalEffect::FormatDescription(CString& out, CEventScope& scope, int32_t depth,
+                                                 const CString&, int32_t index) const
+{
+  CString own;
+  DescribeTarget(own, scope, Resolve(scope));
+  return FormatTree(out, own, scope, depth, index);
+}
+
+void CReleaseVassalEffect::Execute(CEventScope& scope, int32_t) const { Release(scope, Resolve(scope), true); }
+
+CString& CSecedeProvinceEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CProvince* province = GetChangeableProvince(scope.province);
+  const CCountryTag target = Resolve(scope);
+  if (province == nullptr || target.GetIndex() == 0 || province->GetOwner().GetIndex() == target.GetIndex())
+    return out;
+  return AppendLocalised(out, "SECEDE_PROVINCE", {{"WHERE", LocalisedHighlighted(province->GetName())},
+                                                  {"WHO", LocalisedHighlightedTag(target)}});
+}
+
+CCountryTag CSecedeProvinceEffect::Resolve(const CEventScope& scope) const
+{
+  const CCountryTag target = GetTarget(scope);
+  if (!IsRebelTag(target))
+    return target;
+  const CRebelFaction* faction = ScopeRebels(scope);
+  return faction != nullptr ? faction->GetDefectionTarget(GetChangeableProvince(scope.province)) : CCountryTag();
+}
+
+void CSecedeProvinceEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CProvince* province = GetChangeableProvince(scope.province);
+  const CCountryTag target = Resolve(scope);
+  if (province == nullptr || GetChangeableCountry(target) == nullptr)
+    return;
+  const int32_t self = scope.country.GetIndex() != 0 ? scope.country.GetIndex() : scope.GetCountry().GetIndex();
+  const CTorDate today = CCurrentGameState::GetInstance()->GetCurrentDate();
+  // The target takes back control of its own province, or the province passes to it.
+  if (province->GetController().GetIndex() == self && province->GetOwner().GetIndex() == target.GetIndex())
+    province->Conquer(target, today, true, true, false);
+  if (province->GetOwner().GetIndex() == self)
+    province->Conquer(target, today, true, true, false);
+}
+
+CString& CReleaseEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  const CCountry* country = GetChangeableCountry(target);
+  if (country == nullptr || country->GetNumberOfOwnedProvinces() > 0)
+    return out;
+  return AppendLocalised(out, "RELEASE", {{"WHO", LocalisedHighlightedTag(target)}});
+}
+
+void CReleaseEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  const CCountry* releaser = GetChangeableCountry(scope.country);
+  if (releaser == nullptr || GetChangeableCountry(target) == nullptr || target.GetIndex() == scope.country.GetIndex())
+    return;
+  const CCountryTag& own = releaser->GetCountryTag();
+  const CList<CProvince*> provinces =
+      CoresOf(target, [&own](const CProvince& province) { return province.GetOwner() == own; });
+  if (!provinces.IsEmpty())
+    CRevoltManager::GetInstance()->GrantIndependence(target, provinces);
 }

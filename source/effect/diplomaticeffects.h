@@ -46,7 +46,55 @@ protected:
 class CReleaseCountryEffect : public CCountryTargetEffect
 {
 public:
-  // "RELEASE_VASSAL_EFFECT" with TARGET; nothing for the null target.
+  // "RELEASE_VASSAL_EFFECT" with TARGET (for the rebels their nation's tag); nothing for the null target.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+protected:
+  CString& DescribeTarget(CString& out, const CEventScope& scope, const CCountryTag& target) const;
+  // As a vassal, the released country is bound to the scope's country and takes its alignment, faction and
+  // government.
+  void Release(CEventScope& scope, const CCountryTag& target, bool asVassal) const;
+};
+
+// "release_vassal" = tag, "this", "from" or "random": the target is released as the scope country's vassal.
+// "random" (and a tag of no country) draws one of the possible puppets from the scope's random state, once
+// for the tooltip and once for the run.
+class CReleaseVassalEffect : public CReleaseCountryEffect
+{
+public:
+  void ReadValue(const ScriptToken& value) override;
+  CString& FormatDescription(CString& out, CEventScope& scope, int32_t depth, const CString& pending,
+                             int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+  bool IsRandom() const { return m_Random; }
+
+private:
+  CCountryTag Resolve(CEventScope& scope) const;
+
+  bool m_Random = false;
+};
+
+// "secede_province" = tag: the scope's province passes to the target when the scope's country owns it, and
+// the target takes back control of its own province when the scope's country holds it. For the rebels, the
+// country the scope's faction gives the province to.
+class CSecedeProvinceEffect : public CDiplomaticEffect
+{
+public:
+  // "SECEDE_PROVINCE" with WHERE and WHO; nothing when the target owns the province already.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+private:
+  CCountryTag Resolve(const CEventScope& scope) const;
+};
+
+// "release" = tag: the target becomes independent with every one of its cores the scope's country owns,
+// occupied or not.
+class CReleaseEffect : public CDiplomaticEffect
+{
+public:
+  // "RELEASE" with WHO; nothing while the target owns land.
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };

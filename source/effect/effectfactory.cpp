@@ -1,13 +1,21 @@
 #include "effect/effectfactory.h"
 
 #include "effect/changetageffect.h"
+#include "effect/countryvalueeffects.h"
 #include "effect/diplomaticeffects.h"
 #include "effect/effect.h"
 #include "effect/floweffects.h"
 #include "effect/ministereffects.h"
 #include "effect/modifiereffects.h"
+#include "effect/organisationeffects.h"
+#include "effect/politicseffects.h"
 #include "effect/scopeeffects.h"
+#include "effect/treatyeffects.h"
+#include "effect/wareffects.h"
 #include "map/region.h"
+#include "politics/governmentposition.h"
+#include "politics/ideology.h"
+#include "politics/politicschoice.h"
 #include "script/keywords.h"
 #include "script/scripttoken.h"
 
@@ -178,6 +186,56 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   const EEffectForm form = FormOf(keyword.valueForm);
   switch (keyword.keyword)
   {
+  case KEYWORD_MANPOWER: return Row<CManpowerEffect>(form);
+  case KEYWORD_WAR_EXHAUSTION: return Row<CWarexhaustionEffect>(form);
+  case KEYWORD_PRESTIGE_CHANGE: return Row<CChangePrestigeEffect>(form);
+  case KEYWORD_DISSENT: return Row<CDissentEffect>(form);
+  case KEYWORD_NEUTRALITY: return Row<CNeutralityEffect>(form);
+  case KEYWORD_NATIONAL_UNITY: return Row<CNationalUnityEffect>(form);
+  case KEYWORD_OFFICER_POOL: return Row<COfficerPoolEffect>(form);
+  case KEYWORD_ORGANISATION: return Row<COrganisationEffect>(form);
+  case KEYWORD_POPULARITY: return Row<CPopularityEffect>(form);
+  case KEYWORD_SUPPLIES: return Row<CSuppliesPoolEffect>(form);
+  case KEYWORD_FUEL: return Row<CFuelPoolEffect>(form);
+  case KEYWORD_MONEY: return Row<CMoneyPoolEffect>(form);
+  case KEYWORD_CRUDE_OIL: return Row<COilPoolEffect>(form);
+  case KEYWORD_METAL: return Row<CMetalPoolEffect>(form);
+  case KEYWORD_ENERGY: return Row<CEnergyPoolEffect>(form);
+  case KEYWORD_RARE_MATERIALS: return Row<CRareMaterialsPoolEffect>(form);
+  case KEYWORD_WAR: return Row<CWarEffect>(form);
+  case KEYWORD_LIMITED_WAR: return Row<CLimitedWarEffect>(form);
+  case KEYWORD_LIMITED_DEFENSIVE_WAR: return Row<CLimitedDefensiveWarEffect>(form);
+  case KEYWORD_JOIN_WAR: return Row<CJoinWarEffect>(form);
+  case KEYWORD_END_WAR: return Row<CEndWarEffect>(form);
+  case KEYWORD_CASUS_BELLI: return Row<CCasusBelliEffect>(form);
+  case KEYWORD_ADD_CASUS_BELLI: return Row<CReversedCasusBelliEffect>(form);
+  case KEYWORD_CHANGE_CONTROLLER: return Row<CChangeControllerEffect>(form);
+  case KEYWORD_GUARANTEE: return Row<CGuaranteeEffect>(form);
+  case KEYWORD_END_GUARANTEE: return Row<CEndGuaranteeEffect>(form);
+  case KEYWORD_NON_AGGRESSION_PACT: return Row<CStartNonAggressionEffect>(form);
+  case KEYWORD_END_NON_AGGRESSION_PACT: return Row<CEndNonAggressionEffect>(form);
+  case KEYWORD_CREATE_ALLIANCE: return Row<CCreateAllianceEffect>(form);
+  case KEYWORD_LEAVE_ALLIANCE: return Row<CLeaveAllianceEffect>(form);
+  case KEYWORD_MILITARY_ACCESS: return Row<CGrantMilitaryAccessEffect>(form);
+  case KEYWORD_END_MILITARY_ACCESS: return Row<CRevokeMilitaryAccessEffect>(form);
+  case KEYWORD_TRADE_EMBARGO: return Row<CTradeEmbargoEffect>(form);
+  case KEYWORD_ARMS_EMBARGO: return Row<CArmsEmbargoEffect>(form);
+  case KEYWORD_TRADE_EMBARGO_CANCEL: return Row<CCancelTradeEmbargoEffect>(form);
+  case KEYWORD_ARMS_EMBARGO_CANCEL: return Row<CCancelArmsEmbargoEffect>(form);
+  case KEYWORD_RELATION: return Row<CRelationEffect>(form);
+  case KEYWORD_THREAT: return Row<CThreatEffect>(form);
+  case KEYWORD_GOVERNMENT: return Row<CGovernmentEffect>(form);
+  case KEYWORD_START_ELECTION: return Row<CStartElectionEffect>(form);
+  case KEYWORD_JOIN_FACTION: return Row<CJoinFactionEffect>(form);
+  case KEYWORD_LEAVE_FACTION: return Row<CLeaveFactionEffect>(form);
+  case KEYWORD_ADD_AI_STRATEGY: return Row<CAddAIStrategyEffect>(form);
+  case KEYWORD_FIXED_AI_STRATEGY: return Row<CFixedAIStrategyEffect>(form);
+  case KEYWORD_SECEDE_PROVINCE: return Row<CSecedeProvinceEffect>(form);
+  case KEYWORD_RELEASE: return Row<CReleaseEffect>(form);
+  case KEYWORD_RELEASE_VASSAL: return Row<CReleaseVassalEffect>(form);
+  case KEYWORD_JOIN_ORGANISATION: return Row<CJoinOrganisationEffect>(form);
+  case KEYWORD_LEAVE_ORGANISATION: return Row<CLeaveOrganisationEffect>(form);
+  case KEYWORD_FORM_GOVERNMENT_IN_EXILE: return Row<CFormGovernmentInExileAction>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);
@@ -258,19 +316,29 @@ std::vector<SEffectLookup> MakeLookups()
     return [className](const void*, const ScriptReader&) -> std::unique_ptr<CEffect> { return Pending(className); };
   };
   return {
-      {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I', pending("CReplaceMinisterEffect")},
+      {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CReplaceMinisterEffect>(static_cast<const CGovernmentPosition*>(found)->GetIndex()); }},
       {"CBuildingEffect", DEFINITION_BUILDING, 'I', pending("CBuildingEffect")},
       {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B', pending("CSpecialBuildingEffect")},
-      {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K', pending("CAllOrganisationPopularityEffect")},
+      {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CAllOrganisationPopularityEffect>(*static_cast<const CIdeology*>(found)); }},
       {"CTechnologyInvestmentEffect", DEFINITION_TECHNOLOGY, 'I', pending("CTechnologyInvestmentEffect")},
       {"CCreateRebelsEffect", DEFINITION_REBEL_TYPE, 'I', pending("CCreateRebelsEffect")},
       {"CRegionScopeEffect", DEFINITION_REGION, 'K',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CRegionScopeEffect>(*static_cast<const CRegion*>(found)); }},
       {"CAddSubUnitEffect", DEFINITION_SUB_UNIT, 'O', pending("CAddSubUnitEffect")},
-      {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W', pending("CLawChangeEffect")},
-      {"CPolicyChangeEffect", DEFINITION_POLICY_GROUP, 'W', pending("CPolicyChangeEffect")},
-      {"CNIdeaChangeEffect", DEFINITION_IDEA_GROUP, 'W', pending("CNIdeaChangeEffect")},
+      {"CLawChangeEffect", DEFINITION_LAW_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CLawChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
+      {"CPolicyChangeEffect", DEFINITION_POLICY_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CPolicyChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
+      {"CNIdeaChangeEffect", DEFINITION_IDEA_GROUP, 'W',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CNIdeaChangeEffect>(*static_cast<const CPoliticsGroup*>(found)); }},
   };
 }
 } // namespace

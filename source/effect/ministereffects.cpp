@@ -20,3 +20,14 @@ void CRemoveMinisterEffect::Execute(CEventScope& scope, int32_t) const
   minister->HandleDeath(tag);
   country->FillMinisterPositions(false, true);
 }
+
+void CReplaceMinisterEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CMinister* minister = CMinister::Find(static_cast<uint32_t>(m_Amount / 1000));
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (minister == nullptr || !minister->IsReal() || country == nullptr || !minister->CanTakePosition(m_Position))
+    return;
+  if (country->GetMinister(m_Position).GetId() == minister->GetId())
+    return;
+  country->SetMinister(m_Position, *minister);
+}

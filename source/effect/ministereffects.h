@@ -10,3 +10,16 @@ class CRemoveMinisterEffect : public CIntEffect
 public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
+
+// A government position's key = number: the minister of that id takes the position in the scope's country when
+// it exists and may hold it; nothing when it holds it already.
+class CReplaceMinisterEffect : public CIntEffect
+{
+public:
+  explicit CReplaceMinisterEffect(int32_t position) : m_Position(position) {}
+  void Execute(CEventScope& scope, int32_t value) const override;
+  int32_t GetPosition() const { return m_Position; }
+
+private:
+  int32_t m_Position;
+};

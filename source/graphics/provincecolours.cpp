@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "map/theatre.h"
 #include "nuclear/nuclearforces.h"
+#include "orders/airorder.h"
 #include "orders/order.h"
 #include "unit/unit.h"
 #include "gfx/color.h"
@@ -709,10 +710,14 @@ void CProvinceManager::ColorAirOrderRange(const CUnit& unit, const COrder& order
   const uint32_t targetColour = Argb(0.5f, 0.8f, 0.8f);
   const uint32_t invalidTarget = Argb(1.0f, 0.0f, 0.0f);
   const CCountryTag country = unit.GetOwner();
+  // An air mission's test is its area's (in range and of a kind it strikes); another order's its targets'.
+  const auto* air = dynamic_cast<const CAirOrder*>(&order);
+  const auto reaches = [&](const CProvince* province)
+  { return air != nullptr ? air->IsValidAreaProvince(province) : order.IsMissionTarget(province); };
   const auto paint = [&](CProvinceGraphics& entry)
   {
     const CProvince* province = entry.GetProvince();
-    if (province == nullptr || !order.IsMissionTarget(province))
+    if (province == nullptr || !reaches(province))
     {
       SetBoth(entry, 0);
       return;
@@ -727,10 +732,18 @@ void CProvinceManager::ColorAirOrderRange(const CUnit& unit, const COrder& order
     SetBoth(entry, Argb(colour[0] + 0.2f, colour[1] + 0.2f, colour[2] + 0.2f));
   };
   ForEachEntry(m_Entries, paint);
-  // An order keeps one target province, which stands for its list of targets.
-  if (const CProvince* target = order.GetProvince(); target != nullptr)
-    if (CProvinceGraphics* entry = Get(target->GetId()); entry != nullptr && entry->GetProvince() == target)
-      SetBoth(*entry, order.IsMissionTarget(target) ? targetColour : invalidTarget);
+  const auto mark = [&](const CProvince* target)
+  {
+    if (CProvinceGraphics* entry = target != nullptr ? Get(target->GetId()) : nullptr;
+        entry != nullptr && entry->GetProvince() == target)
+      SetBoth(*entry, reaches(target) ? targetColour : invalidTarget);
+  };
+  // An order without an area stands for it by its one target province.
+  if (air != nullptr)
+    for (const CProvince* target : air->GetAreaProvinces())
+      mark(target);
+  else
+    mark(order.GetProvince());
 }
 
 // The in-game screen keeps no province conditions yet: the list is always empty and the colours stay.

@@ -1141,7 +1141,7 @@ const char* const COMMON_FILES[][2] = {
     {"policies.txt", "trade_policy = { free_trade = { } }"},
     {"organisation_actions.txt", "invite = { }"},
     {"organisations.txt", "northern_pact = { }"},
-    {"graphicalculturetype.txt", "westerngfx = { }"},
+    {"graphicalculturetype.txt", "Generic Western Eastern"},
     {"spycards.txt", "sabotage = { }"},
 };
 

@@ -4,16 +4,26 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "economy/building.h"
+#include "graphics/provincemanager.h"
+#include "graphics/torgraphicalmap.h"
 #include "gui/button.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
+#include "gui/guitype.h"
+#include "gui/icon.h"
 #include "gui/listbox.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/scrollbar.h"
+#include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
 #include "map/provincetemplate.h"
+#include "map/region.h"
+#include "orders/airorder.h"
 #include "orders/order.h"
 #include "orders/ordertype.h"
 #include "province/province.h"
+#include "screens/datewidget.h"
 #include "screens/elements.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
@@ -25,6 +35,8 @@
 #include "unit/unitbase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 SAirOrderSettings CAirOrdersView::s_Remembered;
@@ -41,6 +53,44 @@ CString Localised(const char* key) { return GetText(TEXT_TAG, CString(key)).ToSt
 
 constexpr const char* STEP_BUTTONS[] = {"decrease_priority_button", "increase_priority_button", "decrease_stance_button",
                                         "increase_stance_button"};
+constexpr const char* SHAPE_BUTTONS[] = {"point_target_button", "region_target_button", "circle_target_button",
+                                         "cone_target_button"};
+constexpr const char* SLIDERS[] = {"range_slider", "angle_slider", "width_slider"};
+constexpr float PI = 3.1415927f;
+constexpr float FULL_TURN = 2.0f * PI;
+constexpr int32_t PRESSED_FRAME = 2;
+constexpr int32_t NORMAL_FRAME = 1;
+
+CString Printed(const char* format, float value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, format, static_cast<double>(value));
+  return CString(text);
+}
+
+CString LocalisedValue(const char* key, const CString& value)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  text.SetArgument(CString("VAL"), value);
+  return text.ToString(GetDisplayGrammar());
+}
+
+CCheckBox* Box(const CFixedWindow* window, const char* name)
+{
+  return window != nullptr ? dynamic_cast<CCheckBox*>(window->GetCheckBox(name)) : nullptr;
+}
+
+bool IsChecked(const CFixedWindow* window, const char* name)
+{
+  const CCheckBox* box = Box(window, name);
+  return box != nullptr && box->IsChecked();
+}
+
+void ClearBox(const CFixedWindow* window, const char* name)
+{
+  if (CCheckBox* box = Box(window, name))
+    box->ClearSilently();
+}
 
 bool IsLand(const CProvince* province) { return province != nullptr && province->GetTemplate() != nullptr && province->GetTemplate()->IsLand(); }
 
@@ -60,24 +110,75 @@ bool AtWar(const CProvince* province, const CUnit& unit)
 
 CAirOrdersView::CAirOrdersView(CInGameIdler& owner, CUnit* unit, CProvince* province)
     : COrdersView(owner, unit, province, TEMPLATE), m_Opened(Now()),
+      m_GroupObserver(this, &CAirOrdersView::OnMissionSelected),
+      m_PointButton(this, &CAirOrdersView::SelectPointTarget), m_RegionButton(this, &CAirOrdersView::SelectRegionTarget),
+      m_CircleButton(this, &CAirOrdersView::SelectCircleTarget), m_ConeButton(this, &CAirOrdersView::SelectConeTarget),
       m_DecreasePriority(this, &CAirOrdersView::OnDecreasePriority),
       m_IncreasePriority(this, &CAirOrdersView::OnIncreasePriority),
       m_DecreaseStance(this, &CAirOrdersView::OnDecreaseStance),
       m_IncreaseStance(this, &CAirOrdersView::OnIncreaseStance)
 {
+  CFixedWindow* window = GetWindow();
   CButtonObserver* observers[] = {&m_DecreasePriority, &m_IncreasePriority, &m_DecreaseStance, &m_IncreaseStance};
   for (size_t index = 0; index < 4; ++index)
-    if (CButton* button = GetWindow() != nullptr ? GetWindow()->GetButton(STEP_BUTTONS[index]) : nullptr)
+    if (CButton* button = window != nullptr ? window->GetButton(STEP_BUTTONS[index]) : nullptr)
       button->AddObserver(observers[index]);
+  CButtonObserver* shapes[] = {&m_PointButton, &m_RegionButton, &m_CircleButton, &m_ConeButton};
+  for (size_t index = 0; index < 4; ++index)
+    if (CButton* button = window != nullptr ? window->GetButton(SHAPE_BUTTONS[index]) : nullptr)
+      button->AddObserver(shapes[index]);
+  if (CButton* point = window != nullptr ? window->GetButton(SHAPE_BUTTONS[0]) : nullptr)
+    point->SetFrame(PRESSED_FRAME);
+  if (CCheckBox* both = Box(window, "both_checkbox"))
+    both->SetSilently();
+  ClearBox(window, "night_checkbox");
+  ClearBox(window, "day_checkbox");
+  if (CCheckBox* continuous = Box(window, "continous_checkbox"))
+    continuous->SetSilently();
   BuildMissionList(unit, NO_MISSION);
+  OnMissionSelected();
+  GetOrderGroup()->AddObserver(&m_GroupObserver);
   UpdateStanceText();
   UpdatePriorityText();
+  m_StartWindow = MakeDateWindow(START_POSITION, "start_widget");
+  m_EndWindow = MakeDateWindow(STOP_POSITION, "end_widget");
+  m_StartPicker = std::make_unique<CDateWidget>(m_StartWindow);
+  m_EndPicker = std::make_unique<CDateWidget>(m_EndWindow);
+  m_StartPicker->SetDate(Now());
+  CTorDate month = Now();
+  month.AddMonths(1);
+  m_EndPicker->SetDate(month);
   Show();
+  // The date windows stand where the layout's placeholders are.
+  for (const char* placeholder : {"start_widget", "end_widget"})
+    if (CIcon* stand = window != nullptr ? window->GetIcon(placeholder) : nullptr)
+      stand->Hide();
+  if (m_Mission != nullptr)
+    RedrawOrderRange();
+  const float values[] = {0.0f, 0.016f, 0.25f};
+  for (size_t index = 0; index < 3; ++index)
+    if (CScrollbar* slider = GetSlider(SLIDERS[index]))
+      slider->SetValue(values[index], false, false);
+  const float reach = unit != nullptr ? unit->GetAggregateType().GetRange().Get() : 0.0f;
+  const auto read = [this](const char* name, float fallback) {
+    const CScrollbar* slider = GetSlider(name);
+    return slider != nullptr ? slider->GetValue() : fallback;
+  };
+  m_Range = read(SLIDERS[0], values[0]) * reach;
+  m_Angle = read(SLIDERS[1], values[1]) * FULL_TURN;
+  m_Width = read(SLIDERS[2], values[2]) * FULL_TURN;
+  // Point: no slider is live until a shape takes them.
+  SelectShape(m_Shape);
+  UpdateShapeTexts();
   Update();
 }
 
 CAirOrdersView::~CAirOrdersView()
 {
+  m_StartPicker.reset();
+  m_EndPicker.reset();
+  m_Mission.reset();
+  GetOrderGroup()->RemoveObserver(&m_GroupObserver);
   CFixedWindow* window = GetWindow();
   if (window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(window))
     return;
@@ -85,6 +186,168 @@ CAirOrdersView::~CAirOrdersView()
   for (size_t index = 0; index < 4; ++index)
     if (CButton* button = window->GetButton(STEP_BUTTONS[index]))
       button->RemoveObserver(observers[index]);
+  CButtonObserver* shapes[] = {&m_PointButton, &m_RegionButton, &m_CircleButton, &m_ConeButton};
+  for (size_t index = 0; index < 4; ++index)
+    if (CButton* button = window->GetButton(SHAPE_BUTTONS[index]))
+      button->RemoveObserver(shapes[index]);
+  window->Hide();
+}
+
+CFixedWindow* CAirOrdersView::MakeDateWindow(const char* position, const char* placeholder)
+{
+  CFixedWindow* window = GetWindow();
+  CGui* gui = GetOwner().GetGui();
+  CFixedWindow* dates = gui != nullptr && window != nullptr ? gui->CreateWindow(DATE_TEMPLATE) : nullptr;
+  if (dates == nullptr)
+    return nullptr;
+  window->AddWindow(placeholder, dates);
+  if (const auto* place = dynamic_cast<const CPositionType*>(gui->GetType(position)))
+    dates->SetPositionXY(place->GetPosition().x, place->GetPosition().y);
+  return dates;
+}
+
+CScrollbar* CAirOrdersView::GetSlider(const char* name) const
+{
+  return GetWindow() != nullptr ? GetWindow()->GetScrollbar(name) : nullptr;
+}
+
+CAirOrder* CAirOrdersView::GetAirMission() const { return dynamic_cast<CAirOrder*>(m_Mission.get()); }
+
+void CAirOrdersView::SettleFill() const
+{
+  if (CAirOrder* air = GetAirMission())
+    air->ClearVisited();
+}
+
+void CAirOrdersView::OnMissionSelected()
+{
+  m_Mission.reset();
+  CUnit* unit = GetUnit();
+  const CString key = GetSelectedKey();
+  if (unit != nullptr && !key.IsEmpty())
+    m_Mission = CreateOrder(unit, ParseOrderKey(key).type, GetTargetProvince());
+  CAirOrder* air = GetAirMission();
+  if (air != nullptr)
+  {
+    air->SetTargetShape(m_Shape);
+    air->SetAreaPoint(m_SecondTarget, false);
+    air->SetDirection(m_Angle);
+    air->SetWidth(m_Width);
+    air->SetRange(m_Range);
+    SettleFill();
+  }
+  if (m_Mission != nullptr)
+    RedrawOrderRange();
+}
+
+void CAirOrdersView::SelectTargetShape(int32_t shape)
+{
+  if (shape == SHAPE_POINT || shape == SHAPE_CIRCLE || shape == SHAPE_CONE)
+    SelectShape(shape);
+  else
+    SelectShape(SHAPE_REGION);
+}
+
+void CAirOrdersView::SelectShape(int32_t shape)
+{
+  constexpr int32_t BUTTON_SHAPES[] = {SHAPE_POINT, SHAPE_REGION, SHAPE_CIRCLE, SHAPE_CONE};
+  if (const CFixedWindow* window = GetWindow())
+  {
+    for (size_t index = 0; index < 4; ++index)
+      if (CButton* button = window->GetButton(SHAPE_BUTTONS[index]))
+        button->SetFrame(BUTTON_SHAPES[index] == shape ? PRESSED_FRAME : NORMAL_FRAME);
+    const bool range = shape == SHAPE_CIRCLE || shape == SHAPE_CONE;
+    const bool cone = shape == SHAPE_CONE;
+    const bool enabled[] = {range, cone, cone};
+    for (size_t index = 0; index < 3; ++index)
+      if (CScrollbar* slider = GetSlider(SLIDERS[index]))
+        slider->SetEnabled(enabled[index]);
+  }
+  m_Shape = shape;
+  if (CAirOrder* air = GetAirMission())
+  {
+    air->SetTargetShape(shape);
+    air->SetAreaPoint(m_SecondTarget, false);
+    SettleFill();
+  }
+  RedrawOrderRange();
+}
+
+void CAirOrdersView::UpdateShapeTexts()
+{
+  CFixedWindow* window = GetWindow();
+  SetElementText(window, "range_value", LocalisedValue("ORDER_RANGE_VAL", Printed("%.0f", m_Range)));
+  SetElementText(window, "angle_value", LocalisedValue("ORDER_ANGLE_VAL", Printed("%.2f", m_Angle * 180.0f / PI)));
+  SetElementText(window, "width_value", LocalisedValue("ORDER_WIDTH_VAL", Printed("%.2f", m_Width * 180.0f / PI)));
+}
+
+void CAirOrdersView::RedrawOrderRange()
+{
+  m_Changed = false;
+  const CUnit* unit = GetUnit();
+  if (m_Mission == nullptr || unit == nullptr)
+    return;
+  if (CTorGraphicalMap* map = GetOwner().GetGraphicalMap())
+  {
+    map->GetProvinceManager().ColorAirOrderRange(*unit, *m_Mission);
+    map->RefreshMapColors(true);
+  }
+}
+
+void CAirOrdersView::UpdateTimeOfDay()
+{
+  const CFixedWindow* window = GetWindow();
+  if ((m_TimeOfDay == TIME_DAY || m_TimeOfDay == TIME_NIGHT) && IsChecked(window, "both_checkbox"))
+  {
+    ClearBox(window, "night_checkbox");
+    ClearBox(window, "day_checkbox");
+    m_TimeOfDay = TIME_ALWAYS;
+  }
+  else if ((m_TimeOfDay == TIME_DAY || m_TimeOfDay == TIME_ALWAYS) && IsChecked(window, "night_checkbox"))
+  {
+    ClearBox(window, "both_checkbox");
+    ClearBox(window, "day_checkbox");
+    m_TimeOfDay = TIME_NIGHT;
+  }
+  else if ((m_TimeOfDay == TIME_NIGHT || m_TimeOfDay == TIME_ALWAYS) && IsChecked(window, "day_checkbox"))
+  {
+    ClearBox(window, "both_checkbox");
+    ClearBox(window, "night_checkbox");
+    m_TimeOfDay = TIME_DAY;
+  }
+}
+
+void CAirOrdersView::OnProvinceClicked(CProvince* province, bool additive)
+{
+  CAirOrder* air = GetAirMission();
+  if (m_Mission != nullptr && province != nullptr)
+  {
+    const CRegion* region = province->GetRegion();
+    if (air != nullptr && (m_Shape == SHAPE_CIRCLE || m_Shape == SHAPE_CONE))
+    {
+      air->SetAreaPoint(province, additive);
+      SettleFill();
+    }
+    else if (air != nullptr && additive && m_Shape == SHAPE_POINT)
+      air->AddAreaProvince(province);
+    else if (air != nullptr && additive && region != nullptr)
+    {
+      for (const int32_t id : region->GetProvinces())
+        air->AddAreaProvince(CCurrentGameState::GetInstance()->GetProvince(id));
+    }
+    else if (air != nullptr && additive)
+      air->AddAreaProvince(province);
+    else
+    {
+      const int32_t kept = m_Mission->GetType();
+      SetTargetProvince(province);
+      SetElementText(GetWindow(), "title", province->GetName());
+      BuildMissionList(GetUnit(), kept);
+      OnMissionSelected();
+      SelectTargetShape(m_Shape);
+    }
+  }
+  RedrawOrderRange();
 }
 
 CAirOrdersView::SWingRoles CAirOrdersView::CountWingRoles(const CUnit& unit)
@@ -296,19 +559,35 @@ void CAirOrdersView::UpdateStanceText() { SetElementText(GetWindow(), "stance_va
 
 SAirOrderSettings CAirOrdersView::SaveSettings() const
 {
-  const CString key = GetSelectedKey();
-  return {m_Priority, m_Stance, m_Shape, key.IsEmpty() ? NO_MISSION : ParseOrderKey(key).type};
+  return {m_Priority, m_Stance, m_Shape, m_Mission != nullptr ? m_Mission->GetType() : NO_MISSION};
 }
 
 void CAirOrdersView::RestoreSettings(const SAirOrderSettings& settings)
 {
   if (settings.mission != NO_MISSION)
+  {
+    ClearMissionList();
     BuildMissionList(GetUnit(), settings.mission);
+  }
   m_Priority = settings.priority;
   UpdatePriorityText();
   m_Stance = settings.stance;
   UpdateStanceText();
-  m_Shape = settings.shape;
+  SelectTargetShape(settings.shape);
+  OnMissionSelected();
+}
+
+bool CAirOrdersView::IsAcceptable() const
+{
+  if (GetSelectedKey().IsEmpty() || m_Mission == nullptr)
+    return false;
+  const CAirOrder* air = GetAirMission();
+  if (air == nullptr)
+    return m_Mission->IsValid();
+  std::vector<CProvince*> area;
+  for (CProvince* province : air->GetAreaProvinces())
+    area.push_back(province);
+  return !area.empty() && air->IsValidForArea(area);
 }
 
 bool CAirOrdersView::Update()
@@ -316,13 +595,65 @@ bool CAirOrdersView::Update()
   CFixedWindow* window = GetWindow();
   if (window == nullptr)
     return IsOpen();
+  bool held = false;
+  if (CAirOrder* air = GetAirMission())
+  {
+    const CUnit* unit = GetUnit();
+    const float scales[] = {unit != nullptr ? unit->GetAggregateType().GetRange().Get() : 0.0f, FULL_TURN, FULL_TURN};
+    float* stored[] = {&m_Range, &m_Angle, &m_Width};
+    for (size_t index = 0; index < 3; ++index)
+    {
+      const CScrollbar* slider = GetSlider(SLIDERS[index]);
+      if (slider == nullptr)
+        continue;
+      const float value = slider->GetValue() * scales[index];
+      // A nought value takes any other stored one as a change, and none when they agree.
+      const bool moved = value != 0.0f ? std::fabs(*stored[index] - value) / value > 0.05f : *stored[index] != 0.0f;
+      if (moved)
+      {
+        *stored[index] = value;
+        if (index == 0)
+          air->SetRange(value);
+        else if (index == 1)
+          air->SetDirection(value);
+        else
+          air->SetWidth(value);
+        SettleFill();
+        m_Changed = true;
+      }
+      if (slider->GetSlider() != nullptr && slider->GetSlider()->GetState() == TOOLTIP_BUTTON_STATE_PRESSED)
+        held = true;
+    }
+  }
+  if (m_Changed)
+    UpdateShapeTexts();
   if (CButton* accept = window->GetButton("accept"))
   {
-    if (GetSelectedKey().IsEmpty())
-      accept->Disable();
-    else
+    const bool acceptable = IsAcceptable();
+    if (acceptable && accept->IsDisabledState())
+    {
       accept->Enable();
+      SetElementText(window, "second_target", CString());
+    }
+    else if (!acceptable)
+    {
+      if (!accept->IsDisabledState())
+        accept->Disable();
+      SetElementText(window, "second_target", Localised("ORDER_NO_SECOND_TARGET"));
+    }
   }
+  UpdateTimeOfDay();
+  const bool continuous = IsChecked(window, "continous_checkbox");
+  for (CFixedWindow* dates : {m_StartWindow, m_EndWindow})
+    if (dates != nullptr && dates->IsVisible() == continuous)
+    {
+      if (continuous)
+        dates->Hide();
+      else
+        dates->Show();
+    }
+  if (m_Changed && !held)
+    RedrawOrderRange();
   return IsOpen();
 }
 
@@ -333,6 +664,13 @@ void CAirOrdersView::AcceptOrders()
   {
     const SOrderKey order = ParseOrderKey(key);
     const CDefines* defines = GetDefines();
+    const bool continuous = IsChecked(GetWindow(), "continous_checkbox");
+    std::vector<int32_t> objectives;
+    if (const CAirOrder* air = GetAirMission())
+      for (const CProvince* province : air->GetAreaProvinces())
+        objectives.push_back(province->GetId());
+    else
+      objectives.push_back(GetTargetProvince()->GetId());
     for (const CUnit* unit : GetSelectedUnits())
       if (unit->IsAir())
       {
@@ -341,11 +679,20 @@ void CAirOrdersView::AcceptOrders()
         command->SetStance(m_Stance);
         // The window's priority goes with the command, as the naval window's does.
         command->SetTargeting(0, m_Priority);
-        // The point target alone, continuously from today to the end of the game.
-        command->AddObjective(GetTargetProvince()->GetId());
-        command->SetActivationDate(Now());
-        if (defines != nullptr)
-          command->SetEndDate(defines->GetEndDate());
+        command->SetTime(m_TimeOfDay);
+        for (const int32_t province : objectives)
+          command->AddObjective(province);
+        if (continuous)
+        {
+          command->SetActivationDate(Now());
+          if (defines != nullptr)
+            command->SetEndDate(defines->GetEndDate());
+        }
+        else
+        {
+          command->SetActivationDate(m_StartPicker->GetDate());
+          command->SetEndDate(m_EndPicker->GetDate());
+        }
         PostCommand(std::move(command));
       }
   }
@@ -360,13 +707,29 @@ SToolTipText CAirOrdersView::GetToolTip(CGuiObject* element) const
     return tip;
   const CString name = element->GetName();
   const CButton* accept = window->GetButton("accept");
-  if (element == accept && accept->IsDisabledState() && GetSelectedKey().IsEmpty())
-    tip.title = Localised("OV_NO_VALID_ORDER");
+  const CAirOrder* air = GetAirMission();
+  if (element == accept)
+  {
+    if (accept->IsDisabledState() && m_Mission == nullptr)
+      tip.title = Localised("OV_NO_VALID_ORDER");
+    else if (accept->IsDisabledState() && air != nullptr && air->GetAreaProvinces().IsEmpty())
+      tip.title = Localised("OV_NO_VALID_PROVINCES");
+  }
   else if (name == "stance_label" || name == "stance_value" || name == "decrease_stance_button" ||
            name == "increase_stance_button")
     tip.title = Localised("OV_STANCE");
   else if (name == "priority_label" || name == "priority_value" || name == "priority_stance_button")
     tip.title = Localised("OV_PRIO");
+  else if (name == "continous_checkbox")
+    tip.title = Localised("OV_CONT");
+  else if (name == "point_target_button")
+    tip.title = Localised("AirOrdersBtn_Point");
+  else if (name == "region_target_button")
+    tip.title = Localised("AirOrdersBtn_Region");
+  else if (name == "circle_target_button")
+    tip.title = Localised("AirOrdersBtn_Circle");
+  else if (name == "cone_target_button")
+    tip.title = Localised("AirOrdersBtn_Conic");
   else if (const CGuiListbox* list = window->GetListbox("orders_list"); list != nullptr && !name.IsEmpty())
     for (int32_t index = 0; index < list->GetItemCount(); ++index)
       if (list->GetItem(index)->Contains(element))

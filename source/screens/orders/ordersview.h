@@ -92,6 +92,7 @@ protected:
   const std::vector<std::unique_ptr<COrder>>& GetCandidateOrders() const { return m_Orders; }
   void Show();
   void SetOpen(bool open) { m_Open = open; }
+  void SetTargetProvince(CProvince* province) { m_Province = province; }
   // The row's box checked without notice; without a GUI the window keeps the key itself.
   void SelectRow(const CString& key);
   // Every row and probe order goes; the group is emptied.

@@ -6,6 +6,7 @@
 #include "config/defines.h"
 #include "country/country.h"
 #include "map/provincetemplate.h"
+#include "orders/airorder.h"
 #include "orders/order.h"
 #include "orders/patrolorders.h"
 #include "province/province.h"
@@ -415,4 +416,34 @@ TEST_F(UnitOrderCommandsTest, APlaneTakesOnlyWhatItMayCarryAndLandsACarriedUnitO
   EXPECT_FALSE(m_Division->IsAirTransported());
   EXPECT_TRUE(State().GetProvince(m_Sea)->GetUnits().Contains(m_Division));
   EXPECT_EQ(State().GetProvince(m_Sea)->GetUnits().GetTailData(), m_Division) << "entered anew";
+}
+
+// A mission with a target area takes the command's objectives in order, each once and only those it accepts (a
+// ground attack strikes land); an order without an area ignores them.
+TEST_F(UnitOrderCommandsTest, AnAreaMissionTakesTheObjectivesItAcceptsOnceInOrder)
+{
+  CUnit* plane = Make(CUnit::KIND_AIR, "LKL", m_Land);
+  plane->SetBase(&State().GetProvince(m_Land)->GetAirBase());
+  int32_t other = 0;
+  for (const int32_t id : Lkl().GetOwnedProvinces())
+    if (other == 0 && id != m_Land && State().GetProvince(id)->GetTemplate()->IsLand())
+      other = id;
+  ASSERT_NE(other, 0);
+  CSetOrderCommand attack = Order(plane, FindKeyword("ground_attack"));
+  for (const int32_t objective : {other, m_Sea, m_Land, other})
+    attack.AddObjective(objective);
+  Run(attack);
+  const auto* mission = dynamic_cast<const CAirOrder*>(plane->GetOrder());
+  ASSERT_NE(mission, nullptr);
+  ASSERT_TRUE(mission->UsesMissionArea());
+  std::vector<int32_t> area;
+  for (const CProvince* province : mission->GetAreaProvinces())
+    area.push_back(province->GetId());
+  EXPECT_EQ(area, (std::vector<int32_t>{other, m_Land}));
+
+  CSetOrderCommand move = Order(m_Division, KEYWORD_MOVE_ORDER, other);
+  move.AddObjective(m_Land);
+  Run(move);
+  ASSERT_NE(m_Division->GetOrder(), nullptr);
+  EXPECT_EQ(m_Division->GetOrder()->GetProvince(), State().GetProvince(other));
 }

@@ -253,3 +253,92 @@ TEST_F(AnnexEffectTest, TheReleasedCountryTakesTheCoresItsReleaserOwnsAndControl
   EXPECT_FALSE(Country("BBB").GetPossiblePuppets().Contains(Tag("EEE"))) << "it owns land now";
 }
 } // namespace
+
+namespace
+{
+using ReleaseEffectTest = CreateVassalTest;
+
+// EEE, without land, has its cores in 3, 4 and 5, all owned by BBB, 4 held by AAA and 5 by CCC; BBB's capital is
+// 5. Released as BBB's vassal, it takes 3 alone and BBB's alignment, faction and government.
+TEST_F(ReleaseEffectTest, AReleasedVassalTakesTheCoresItsOverlordOwnsAndHoldsAndFollowsItsOverlord)
+{
+  ScopedTexts texts{"RELEASE_VASSAL_EFFECT;$TARGET$ goes free;\n"};
+  for (const int32_t id : {3, 4, 5})
+    Province(id).AddCore(Tag("EEE"), false);
+  Country("BBB").SetCapitalId(5);
+  Country("EEE").SetCapitalId(3);
+  MakeRelation<CRecognise>(Tag("AAA"), Tag("EEE"));
+  EXPECT_EQ(Describe("release_vassal = EEE", "BBB", "---"), "   \xA7YEEE\xA7W goes free");
+
+  Run("release_vassal = EEE", "AAA", "---");
+  EXPECT_EQ(Province(3).GetOwner(), Tag("BBB")) << "not a possible puppet of AAA";
+  Run("release_vassal = EEE", "BBB", "---");
+  for (const auto& [id, holder] : {std::pair{3, "EEE/EEE"}, std::pair{4, "BBB/AAA"}, std::pair{5, "BBB/CCC"}})
+    EXPECT_EQ(std::string(Province(id).GetOwner().GetTag()) + "/" + Province(id).GetController().GetTag(), holder)
+        << id;
+  EXPECT_TRUE(Country("BBB").GetVassals().Contains(Tag("EEE")));
+  EXPECT_NE(Country("BBB").GetRelation(Tag("EEE")).GetDependency(), nullptr);
+  EXPECT_EQ(Country("EEE").GetFaction(), &m_Comintern);
+  EXPECT_EQ(&Country("EEE").GetGovernment(), &m_Republic);
+  EXPECT_EQ(Country("EEE").GetAlignmentCord().x, Country("BBB").GetAlignmentCord().x);
+  EXPECT_TRUE(Country("AAA").GetRelation(Tag("EEE")).RecognisesTarget());
+}
+
+TEST_F(ReleaseEffectTest, ARandomReleaseDrawsOnceForItsTooltipAndOnceForItsRunAndFindsNothingWithoutPuppets)
+{
+  ScopedTexts texts{"RELEASE_VASSAL_EFFECT;$TARGET$ goes free;\n"};
+  for (const int32_t id : {3, 4})
+    Province(id).AddCore(Tag("EEE"), false);
+  Country("EEE").SetCapitalId(3);
+  CEventScope scope = Scope("BBB", "---");
+  const auto block = ReadEffectBlock("release_vassal = random");
+  const auto* effect = dynamic_cast<const CReleaseVassalEffect*>(block->GetChildren().GetHeadData());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_TRUE(effect->IsRandom());
+  EXPECT_TRUE(dynamic_cast<const CReleaseVassalEffect*>(ReadEffectBlock("release_vassal = ZZZ")->GetChildren().GetHeadData())
+                  ->IsRandom())
+      << "a tag of no country";
+  const uint32_t before = scope.random.state;
+  CString line;
+  block->FormatDescription(line, scope, 0, CString(), 0);
+  EXPECT_EQ(std::string(line.GetCharPtr()), "   \xA7YEEE\xA7W goes free") << "EEE is the one possible puppet";
+  EXPECT_NE(scope.random.state, before);
+  scope.ResetRandom();
+  block->Execute(scope, 0);
+  EXPECT_EQ(Province(3).GetOwner(), Tag("EEE"));
+
+  Run("release_vassal = random", "AAA", "---");
+  EXPECT_EQ(Country("AAA").GetOwnedProvinces().GetSize(), 2) << "no possible puppet: nothing";
+}
+
+TEST_F(ReleaseEffectTest, SecedeAndReleaseHandOverWhatTheScopesCountryOwns)
+{
+  ScopedTexts texts{"SECEDE_PROVINCE;$WHERE$ to $WHO$;\nRELEASE;$WHO$ is free;\n"};
+  // 4: AAA's core, owned by BBB, held by AAA. From AAA's side it is BBB's to take back.
+  CEventScope scope = Scope("AAA", "---");
+  scope.SetProvince(4);
+  CString line;
+  ReadEffectBlock("secede_province = BBB")->FormatDescription(line, scope, 0, CString(), 0);
+  EXPECT_EQ(std::string(line.GetCharPtr()), "");
+  ReadEffectBlock("secede_province = BBB")->Execute(scope, 0);
+  EXPECT_EQ(Province(4).GetController(), Tag("BBB")) << "the owner takes back control";
+
+  scope.country = Tag("BBB");
+  scope.SetProvince(3);
+  CString given;
+  ReadEffectBlock("secede_province = DDD")->FormatDescription(given, scope, 0, CString(), 0);
+  EXPECT_EQ(std::string(given.GetCharPtr()), std::string("   \xA7Y") + Province(3).GetName().GetCharPtr() + "\xA7W to \xA7YDDD\xA7W");
+  ReadEffectBlock("secede_province = DDD secede_province = yes secede_province = REB")->Execute(scope, 0);
+  EXPECT_EQ(Province(3).GetOwner(), Tag("DDD"));
+  EXPECT_EQ(Province(3).GetController(), Tag("DDD"));
+
+  // EEE's cores 2 (AAA's) and 5 (BBB's, held by CCC).
+  Province(2).AddCore(Tag("EEE"), false);
+  Province(5).AddCore(Tag("EEE"), false);
+  EXPECT_EQ(Describe("release = EEE", "BBB", "---"), "   \xA7YEEE\xA7W is free");
+  Run("release = EEE", "BBB", "---");
+  EXPECT_EQ(Province(5).GetOwner(), Tag("EEE")) << "an occupied core goes too";
+  EXPECT_EQ(Province(2).GetOwner(), Tag("AAA")) << "only what the scope's country owns";
+  EXPECT_EQ(Describe("release = EEE", "BBB", "---"), "") << "EEE owns land now";
+}
+} // namespace

@@ -4,6 +4,8 @@
 #include "effect/scopeeffects.h"
 #include "log/logcategories.h"
 #include "map/region.h"
+#include "politics/governmentposition.h"
+#include "politics/law.h"
 #include "script/keywords.h"
 #include "support/countryteardown.h"
 #include "support/countryworld.h"
@@ -39,7 +41,14 @@ protected:
                                             {
                                               if (kind == DEFINITION_REGION)
                                                 return key.GetString() == CString("north") ? &m_North : nullptr;
-                                              return m_Names[kind].count(key.GetText()) != 0 ? &m_North : nullptr;
+                                              if (m_Names[kind].count(key.GetText()) == 0)
+                                                return nullptr;
+                                              // The built classes read what they are given.
+                                              if (kind == DEFINITION_GOVERNMENT_POSITION)
+                                                return &m_Position;
+                                              if (kind == DEFINITION_LAW_GROUP)
+                                                return static_cast<const CPoliticsGroup*>(&m_PressLaw);
+                                              return &m_North;
                                             });
   }
   void TearDown() override
@@ -80,6 +89,8 @@ protected:
   };
   std::map<int32_t, DefinitionFinder> m_Saved;
   CRegion m_North{CString("north")};
+  CGovernmentPosition m_Position{CString("dual"), 1};
+  CLawGroup m_PressLaw{CString("press_law"), 1};
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
 };
 
@@ -113,16 +124,28 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CCountryEventEffect", "CProvinceEventEffect", "CRemoveMinisterEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
-                       "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CCreateVassalEffect", "CInheritEffect", "CSurrenderInheritEffect", "CChangeTagEffect",
-                       "CAddProvinceModifierEffect",
-                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect",
-                       "CAnyNeighborCountryEffect", "CAnyCountryEffect",
-                       "CRandomCountryEffect", "CRandomOwnedEffect", "CRandomNeighborProvinceEffect",
-                       "CSetVariableEffect", "CChangeVariableEffect", "CRandomListEffect",
-                       "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
-                       "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
+                       "CManpowerEffect", "CWarexhaustionEffect", "COrganisationEffect", "CPopularityEffect",
+                       "CDissentEffect", "CNeutralityEffect", "COfficerPoolEffect", "CChangePrestigeEffect",
+                       "CCountryEventEffect", "CProvinceEventEffect", "CSuppliesPoolEffect", "CMoneyPoolEffect",
+                       "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect",
+                       "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CNationalUnityEffect",
+                       "CFormGovernmentInExileAction", "CFixedAIStrategyEffect", "CJoinOrganisationEffect",
+                       "CLeaveOrganisationEffect", "CSetCountryFlagEffect", "CClrCountryFlagEffect",
+                       "CSetProvinceFlagEffect", "CClrProvinceFlagEffect", "CSetGlobalFlagEffect",
+                       "CClrGlobalFlagEffect", "CGuaranteeEffect", "CGrantMilitaryAccessEffect", "CWarEffect",
+                       "CChangeControllerEffect", "CStartNonAggressionEffect", "CCreateVassalEffect",
+                       "CEndWarEffect", "CLeaveAllianceEffect", "CEndGuaranteeEffect", "CRevokeMilitaryAccessEffect",
+                       "CEndNonAggressionEffect", "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect",
+                       "CSecedeProvinceEffect", "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect",
+                       "CLimitedWarEffect", "CSurrenderInheritEffect", "CLimitedDefensiveWarEffect",
+                       "CGovernmentEffect", "CChangeTagEffect", "CReleaseVassalEffect", "CJoinFactionEffect",
+                       "CLeaveFactionEffect", "CTradeEmbargoEffect", "CStartElectionEffect", "CArmsEmbargoEffect",
+                       "CCancelTradeEmbargoEffect", "CCancelArmsEmbargoEffect", "CAddProvinceModifierEffect",
+                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect",
+                       "CRelationEffect", "CAnyCountryEffect", "CRandomCountryEffect", "CRandomOwnedEffect",
+                       "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
+                       "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
+                       "CThreatEffect", "CAddAIStrategyEffect", "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
   const auto* variable = dynamic_cast<const CPendingEffect*>(made.get());
@@ -155,9 +178,8 @@ TEST_F(EffectFactoryTest, KeywordsComeFirstThenTheLookUpsInOrderThenTheScopeSwit
                           "owner = { }\n"
                           "partisans = 4\n"
                           "conjure = { }\n");
-  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"pending CMoneyPoolEffect", "pending CReplaceMinisterEffect",
-                                                       "pending CBuildingEffect", "CRegionScopeEffect",
-                                                       "pending CAddSubUnitEffect", "pending CLawChangeEffect",
+  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"other", "other", "pending CBuildingEffect",
+                                                       "CRegionScopeEffect", "pending CAddSubUnitEffect", "other",
                                                        "CContextEffect BBB", "CContextEffect 2", "CContextEffect owner",
                                                        "CContextEffect conjure"}));
   EXPECT_EQ(block->GetChildren().GetHeadData()->GetKeyword(), KEYWORD_MONEY);

@@ -10,8 +10,13 @@
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/radiobuttongroup.h"
+#include "gui/scrollbar.h"
+#include "gui/tooltipspritebutton.h"
 #include "gui/textbox.h"
+#include "graphics/provincemanager.h"
 #include "map/provincetemplate.h"
+#include "config/defines.h"
+#include "orders/airorder.h"
 #include "orders/order.h"
 #include "province/province.h"
 #include "screens/datewidget.h"
@@ -23,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -635,4 +642,448 @@ TEST_F(AirOrdersViewTest, AnAirGroupTakesItsMissionAndTheNextWindowKeepsThePrior
   ASSERT_NE(view, nullptr);
   if (!view->IsValidOrder(CString("rebase_air")) && view->IsValidOrder(CString(selected.c_str())))
     EXPECT_EQ(view->GetSelectedKey().GetString(), selected);
+}
+
+namespace
+{
+class AirTargetShapeTest : public AirOrdersViewTest
+{
+protected:
+  // The window over the group's own province with air superiority chosen: a mission that keeps a target area.
+  CAirOrdersView* OpenWithSuperiority(CUnit*& group)
+  {
+    if (m_Screen == nullptr)
+      Launch();
+    group = AirGroup();
+    if (group == nullptr)
+      return nullptr;
+    SelectOnly({group});
+    m_Screen->OpenOrdersView(group, group->GetLocation(), COrdersView::KIND_AIR);
+    auto* view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+    if (view == nullptr || view->FindCheckBox(CString("air_superiority")) == nullptr)
+      return nullptr;
+    ClickRow(*view, "air_superiority");
+    return view;
+  }
+  static bool IsPressed(const CFixedWindow& window, const char* name) { return window.GetButton(name)->GetFrame() == 2; }
+  static bool IsLive(const CFixedWindow& window, const char* name)
+  {
+    return !window.GetScrollbar(name)->IsSliderDisabled();
+  }
+  static bool IsBoxChecked(const CFixedWindow& window, const char* name)
+  {
+    return dynamic_cast<const CCheckBox*>(window.GetCheckBox(name))->IsChecked();
+  }
+  // What the player's click does to the box: a checked one is cleared, another checked.
+  static void ClickBox(const CFixedWindow& window, const char* name)
+  {
+    auto* box = dynamic_cast<CCheckBox*>(window.GetCheckBox(name));
+    if (box->IsChecked())
+      box->Uncheck();
+    else
+      box->Check();
+  }
+  static std::vector<int32_t> AreaOf(const CAirOrder& mission)
+  {
+    std::vector<int32_t> ids;
+    for (const CProvince* province : mission.GetAreaProvinces())
+      ids.push_back(province->GetId());
+    return ids;
+  }
+  // A land neighbour of the province, other than it.
+  static CProvince* LandNeighbour(const CProvince& province)
+  {
+    for (const CAdjacency& adjacency : province.GetTemplate()->GetAdjacencies())
+    {
+      CProvince* neighbour = State().GetProvince(adjacency.neighbour);
+      if (neighbour != nullptr && neighbour != &province && neighbour->GetTemplate()->IsLand())
+        return neighbour;
+    }
+    return nullptr;
+  }
+};
+} // namespace
+
+// A new window aims at the point with both times of day and a continuous mission, its date pickers hidden from
+// the first update on; a restored shape presses its button and enables the sliders it uses, any unknown shape
+// being the region.
+TEST_F(AirTargetShapeTest, ANewWindowAimsAtThePointAndARestoredShapeSetsItsButtonAndSliders)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr) << "the group is offered air superiority over its province";
+  const CFixedWindow& window = *view->GetWindow();
+  EXPECT_EQ(view->GetShape(), CAirOrdersView::SHAPE_POINT);
+  EXPECT_TRUE(IsPressed(window, "point_target_button"));
+  EXPECT_FALSE(IsPressed(window, "cone_target_button"));
+  EXPECT_TRUE(IsBoxChecked(window, "both_checkbox"));
+  EXPECT_FALSE(IsBoxChecked(window, "night_checkbox"));
+  EXPECT_FALSE(IsBoxChecked(window, "day_checkbox"));
+  EXPECT_TRUE(IsBoxChecked(window, "continous_checkbox"));
+  EXPECT_EQ(view->GetTimeOfDay(), CAirOrdersView::TIME_ALWAYS);
+  Frame();
+  EXPECT_FALSE(window.GetWindow("start_widget")->IsVisible());
+  EXPECT_FALSE(window.GetWindow("end_widget")->IsVisible());
+  CTorDate month = State().GetCurrentDate();
+  month.AddMonths(1);
+  EXPECT_EQ(view->GetStartPicker()->GetDate(), State().GetCurrentDate());
+  EXPECT_EQ(view->GetEndPicker()->GetDate(), month);
+  // The sliders' first places: no range, an angle of 0.016 and a width of a quarter turn.
+  EXPECT_FLOAT_EQ(view->GetRange(), 0.0f);
+  EXPECT_NEAR(view->GetAngle(), 0.016f * 6.2831853f, 1e-4);
+  EXPECT_NEAR(view->GetWidth(), 1.5707963f, 1e-4);
+  EXPECT_EQ(window.GetInstantTextBox("width_value")->GetText(), CString("Width: 90.00"));
+  ASSERT_NE(view->GetAirMission(), nullptr);
+  EXPECT_EQ(AreaOf(*view->GetAirMission()), std::vector<int32_t>{group->GetLocation()->GetId()});
+
+  struct SCase
+  {
+    int32_t restored;
+    int32_t shape;
+    const char* pressed;
+    bool range;
+    bool cone;
+  };
+  const std::vector<SCase> cases = {
+      {2, CAirOrdersView::SHAPE_CIRCLE, "circle_target_button", true, false},
+      {3, CAirOrdersView::SHAPE_CONE, "cone_target_button", true, true},
+      {4, CAirOrdersView::SHAPE_REGION, "region_target_button", false, false},
+      {1, CAirOrdersView::SHAPE_REGION, "region_target_button", false, false},
+      {0, CAirOrdersView::SHAPE_POINT, "point_target_button", false, false},
+  };
+  for (const SCase& test : cases)
+  {
+    SCOPED_TRACE(test.restored);
+    view->RestoreSettings({1, 1, test.restored, FindKeyword("air_superiority")});
+    EXPECT_EQ(view->GetShape(), test.shape);
+    for (const char* button : {"point_target_button", "region_target_button", "circle_target_button", "cone_target_button"})
+      EXPECT_EQ(IsPressed(window, button), std::string(button) == test.pressed) << button;
+    EXPECT_EQ(IsLive(window, "range_slider"), test.range);
+    EXPECT_EQ(IsLive(window, "angle_slider"), test.cone);
+    EXPECT_EQ(IsLive(window, "width_slider"), test.cone);
+    EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
+    ASSERT_NE(view->GetAirMission(), nullptr);
+    EXPECT_EQ(view->GetAirMission()->GetTargetShape(), test.shape);
+  }
+}
+
+// The three time-of-day boxes act as one choice: another box checked takes over and clears the rest, the box of
+// the present choice unchecked leaves the choice with no box checked.
+TEST_F(AirTargetShapeTest, TheTimeOfDayBoxesActAsOneChoice)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  const CFixedWindow& window = *view->GetWindow();
+  struct SStep
+  {
+    const char* clicked;
+    int32_t time;
+    bool day;
+    bool night;
+    bool both;
+  };
+  const std::vector<SStep> steps = {
+      {"night_checkbox", CAirOrdersView::TIME_NIGHT, false, true, false},
+      {"both_checkbox", CAirOrdersView::TIME_ALWAYS, false, false, true},
+      {"day_checkbox", CAirOrdersView::TIME_DAY, true, false, false},
+      {"day_checkbox", CAirOrdersView::TIME_DAY, false, false, false},
+      {"night_checkbox", CAirOrdersView::TIME_NIGHT, false, true, false},
+  };
+  for (const SStep& step : steps)
+  {
+    SCOPED_TRACE(step.clicked);
+    ClickBox(window, step.clicked);
+    Frame();
+    EXPECT_EQ(view->GetTimeOfDay(), step.time);
+    EXPECT_EQ(IsBoxChecked(window, "day_checkbox"), step.day);
+    EXPECT_EQ(IsBoxChecked(window, "night_checkbox"), step.night);
+    EXPECT_EQ(IsBoxChecked(window, "both_checkbox"), step.both);
+  }
+}
+
+// A slider's move changes the mission only beyond a twentieth of the new value; the cone takes all three
+// sliders, the circle the range alone and keeps the other two values.
+TEST_F(AirTargetShapeTest, ASliderMovesTheMissionOnlyBeyondATwentiethAndTheShapesTakeTheirSliders)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  const CFixedWindow& window = *view->GetWindow();
+  const float reach = group->GetAggregateType().GetRange().Get();
+  ASSERT_GT(reach, 0.0f);
+  Click(&window, "circle_target_button");
+  EXPECT_TRUE(IsLive(window, "range_slider"));
+  EXPECT_FALSE(IsLive(window, "angle_slider"));
+  CScrollbar* range = window.GetScrollbar("range_slider");
+  range->SetValue(0.4f, true, true);
+  Frame();
+  EXPECT_NEAR(view->GetRange(), 0.4f * reach, 1e-3);
+  EXPECT_NEAR(view->GetAirMission()->GetRange(), 0.4f * reach, 1e-3);
+  char text[32];
+  std::snprintf(text, sizeof text, "Range: %.0f", static_cast<double>(0.4f * reach));
+  EXPECT_EQ(window.GetInstantTextBox("range_value")->GetText(), CString(text));
+  const int32_t area = view->GetAirMission()->GetAreaProvinces().GetSize();
+  EXPECT_GT(area, 1) << "the circle reaches past its centre";
+  range->SetValue(0.41f, true, true);
+  Frame();
+  EXPECT_NEAR(view->GetRange(), 0.4f * reach, 1e-3) << "under a twentieth";
+  EXPECT_NEAR(view->GetAirMission()->GetRange(), 0.4f * reach, 1e-3);
+
+  Click(&window, "cone_target_button");
+  EXPECT_TRUE(IsLive(window, "range_slider"));
+  EXPECT_TRUE(IsLive(window, "angle_slider"));
+  EXPECT_TRUE(IsLive(window, "width_slider"));
+  window.GetScrollbar("angle_slider")->SetValue(0.5f, true, true);
+  window.GetScrollbar("width_slider")->SetValue(0.125f, true, true);
+  Frame();
+  EXPECT_NEAR(view->GetAngle(), 3.1415927f, 1e-4);
+  EXPECT_NEAR(view->GetWidth(), 0.7853982f, 1e-4);
+  EXPECT_NEAR(view->GetAirMission()->GetDirection(), 3.1415927f, 1e-4);
+  EXPECT_LE(view->GetAirMission()->GetAreaProvinces().GetSize(), area) << "the cone is a part of the circle";
+  EXPECT_EQ(window.GetInstantTextBox("angle_value")->GetText(), CString("Angle: 180.00"));
+
+  Click(&window, "circle_target_button");
+  EXPECT_FALSE(IsLive(window, "angle_slider"));
+  EXPECT_FALSE(IsLive(window, "width_slider"));
+  EXPECT_NEAR(view->GetAngle(), 3.1415927f, 1e-4);
+  EXPECT_NEAR(view->GetWidth(), 0.7853982f, 1e-4);
+  EXPECT_EQ(view->GetAirMission()->GetTargetShape(), CAirOrdersView::SHAPE_CIRCLE);
+}
+
+// Map clicks: with the point shape an additive click adds the province to the area and keeps the target; a plain
+// click makes the province the target, rebuilds the rows for it and keeps the mission while it is offered.
+TEST_F(AirTargetShapeTest, AnAdditiveClickAddsToTheAreaAndAPlainOneRetargetsTheWindow)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  CProvince* home = group->GetLocation();
+  CProvince* neighbour = LandNeighbour(*home);
+  ASSERT_NE(neighbour, nullptr);
+  view->OnProvinceClicked(neighbour, true);
+  EXPECT_EQ(view->GetTargetProvince(), home);
+  EXPECT_EQ(AreaOf(*view->GetAirMission()), (std::vector<int32_t>{home->GetId(), neighbour->GetId()}));
+  view->OnProvinceClicked(neighbour, true);
+  EXPECT_EQ(AreaOf(*view->GetAirMission()).size(), 2u) << "a province is added once";
+
+  view->OnProvinceClicked(neighbour, false);
+  EXPECT_EQ(view->GetTargetProvince(), neighbour);
+  EXPECT_EQ(view->GetWindow()->GetInstantTextBox("title")->GetText(), neighbour->GetName());
+  if (view->IsValidOrder(CString("air_superiority")) && !view->IsValidOrder(CString("rebase_air")))
+    EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
+  ASSERT_NE(view->GetMission(), nullptr);
+  if (view->GetAirMission() != nullptr)
+    EXPECT_EQ(AreaOf(*view->GetAirMission()), std::vector<int32_t>{neighbour->GetId()});
+}
+
+// Accept with the continuous box cleared sends the two pickers' dates, the time of day and the area; with it
+// checked, today and the scenario's end.
+TEST_F(AirTargetShapeTest, AcceptSendsThePickersDatesUnlessTheMissionIsContinuous)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  CProvince* home = group->GetLocation();
+  CProvince* neighbour = LandNeighbour(*home);
+  ASSERT_NE(neighbour, nullptr);
+  view->OnProvinceClicked(neighbour, true);
+  const CFixedWindow* window = view->GetWindow();
+  ClickBox(*window, "night_checkbox");
+  ClickBox(*window, "continous_checkbox");
+  Frame();
+  EXPECT_TRUE(window->GetWindow("start_widget")->IsVisible());
+  EXPECT_TRUE(window->GetWindow("end_widget")->IsVisible());
+  view->GetStartPicker()->OnDayUp();
+  view->GetEndPicker()->OnMonthUp();
+  const CTorDate start = view->GetStartPicker()->GetDate();
+  const CTorDate end = view->GetEndPicker()->GetDate();
+  ASSERT_LT(State().GetCurrentDate(), start);
+  const std::vector<int32_t> area = AreaOf(*view->GetAirMission());
+  Click(window, "accept");
+  Frame();
+  Frame();
+  auto* order = dynamic_cast<const CAirOrder*>(group->GetOrder());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->GetType(), FindKeyword("air_superiority"));
+  EXPECT_EQ(order->GetStartDate(), start);
+  EXPECT_EQ(order->GetDeathDate(), end);
+  EXPECT_EQ(order->GetTime(), CAirOrdersView::TIME_NIGHT);
+  EXPECT_EQ(AreaOf(*order), area) << "the command hands the area to the mission";
+
+  view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  Click(view->GetWindow(), "accept");
+  Frame();
+  Frame();
+  ASSERT_NE(group->GetOrder(), nullptr);
+  EXPECT_EQ(group->GetOrder()->GetStartDate(), State().GetCurrentDate());
+  EXPECT_EQ(group->GetOrder()->GetDeathDate(), GetDefines()->GetEndDate());
+  EXPECT_EQ(group->GetOrder()->GetTime(), CAirOrdersView::TIME_ALWAYS);
+}
+
+// Closed with the cone, priority 3 and stance 2, the window comes back so, with the remembered mission.
+TEST_F(AirTargetShapeTest, AWindowClosedWithTheConeReopensWithTheConeAndTheMission)
+{
+  CUnit* group = nullptr;
+  CAirOrdersView* view = OpenWithSuperiority(group);
+  ASSERT_NE(view, nullptr);
+  Click(view->GetWindow(), "cone_target_button");
+  Click(view->GetWindow(), "decrease_priority_button");
+  Click(view->GetWindow(), "decrease_priority_button");
+  Click(view->GetWindow(), "decrease_stance_button");
+  Click(view->GetWindow(), "cancel");
+  Frame();
+  ASSERT_EQ(m_Screen->GetOrdersView(), nullptr);
+  m_Screen->OpenOrdersView(group, group->GetLocation(), COrdersView::KIND_AIR);
+  view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetShape(), CAirOrdersView::SHAPE_CONE);
+  EXPECT_TRUE(IsPressed(*view->GetWindow(), "cone_target_button"));
+  EXPECT_TRUE(IsLive(*view->GetWindow(), "width_slider"));
+  EXPECT_EQ(view->GetPriority(), 3);
+  EXPECT_EQ(view->GetStance(), 2);
+  EXPECT_EQ(view->GetSelectedKey(), CString("air_superiority"));
+  ASSERT_NE(view->GetAirMission(), nullptr);
+  EXPECT_EQ(view->GetAirMission()->GetTargetShape(), CAirOrdersView::SHAPE_CONE);
+}
+
+namespace
+{
+class AirOrdersGLTest : public SdlClickTest<AirTargetShapeTest>
+{
+protected:
+  // A point over the province off the order window, the one nearest the middle of the map right of the panels.
+  CPoint<int32_t> PointOff(int32_t id, const COrdersView* view) const
+  {
+    CPoint<int32_t> best{-1, -1};
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t y = 100; y < 700; y += 8)
+      for (int32_t x = 200; x < 1000; x += 8)
+      {
+        if (view != nullptr && view->HitTest({x, y}))
+          continue;
+        const CProvinceGraphics* entry =
+            GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), m_Screen->GetRenderView());
+        const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
+        if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
+        {
+          best = {x, y};
+          bestDistance = distance;
+        }
+      }
+    return best;
+  }
+  void RightClickOn(int32_t province, const COrdersView* view)
+  {
+    const CPoint<int32_t> point = PointOff(province, view);
+    ASSERT_NE(point.x, -1) << province << " is not on the screen";
+    Mouse().SetPosition(point);
+    Frame();
+    ASSERT_TRUE(CSdlQueueWindows::PushClick(point.x, point.y, SDL_BUTTON_RIGHT)) << SDL_GetError();
+    Frame();
+  }
+  // The provinces the map shows in the colour of the area's first province.
+  static std::vector<int32_t> TintedLike(const CAirOrder& mission)
+  {
+    const CProvinceManager& provinces = GetTorGraphicalMap()->GetProvinceManager();
+    const CProvince* first = mission.GetAreaProvinces().GetHeadData();
+    const uint32_t colour = provinces.Get(first->GetId())->GetMapColor();
+    std::vector<int32_t> ids;
+    for (const CProvinceGraphics* entry : provinces.GetEntries())
+      if (entry != nullptr && entry->GetProvince() != nullptr && entry->GetMapColor() == colour)
+        ids.push_back(entry->GetProvinceId());
+    return ids;
+  }
+  static std::vector<int32_t> Sorted(std::vector<int32_t> ids)
+  {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+};
+} // namespace
+
+// The player right-clicks a province with the air group selected: the air window opens, a click on its cone
+// button and a right click on another province aim a cone there, tinted on the map (the golden picture); the
+// range knob dragged grows the area at once, the map's tint follows when the knob is let go, and accept gives the
+// group the mission over that area.
+TEST_F(AirOrdersGLTest, TheConeAimedByAMapClickIsTintedAndTheRangeKnobRedrawsTheTintWhenLetGo)
+{
+  Launch();
+  CUnit* group = AirGroup();
+  ASSERT_NE(group, nullptr);
+  CProvince* home = group->GetLocation();
+  CProvince* neighbour = LandNeighbour(*home);
+  ASSERT_NE(neighbour, nullptr);
+  const CPoint<int32_t> at = home->GetTemplate()->GetUnitPosition();
+  m_Screen->GetMapCamera()->SetHeight(60.0f);
+  m_Screen->GetMapCamera()->CenterOn(CPoint<float>(static_cast<float>(at.x), static_cast<float>(at.y)));
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  Frame();
+  SelectOnly({group});
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(RightClickOn(neighbour->GetId(), nullptr));
+  auto* view = dynamic_cast<CAirOrdersView*>(m_Screen->GetOrdersView());
+  ASSERT_NE(view, nullptr) << "the right click opened no air window";
+  EXPECT_EQ(view->GetTargetProvince(), neighbour);
+  if (view->FindCheckBox(CString("air_superiority")) != nullptr && view->GetSelectedKey() != CString("air_superiority"))
+    ClickRow(*view, "air_superiority");
+  ASSERT_NE(view->GetAirMission(), nullptr) << view->GetSelectedKey().GetString();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*view->GetWindow()->GetButton("cone_target_button"))));
+  EXPECT_EQ(view->GetShape(), CAirOrdersView::SHAPE_CONE);
+  ASSERT_NO_FATAL_FAILURE(RightClickOn(home->GetId(), view));
+  ASSERT_EQ(m_Screen->GetOrdersView(), view);
+  EXPECT_EQ(view->GetTargetProvince(), neighbour) << "the cone's click aims, it does not retarget";
+  const std::vector<int32_t> aimed = AreaOf(*view->GetAirMission());
+  ASSERT_FALSE(aimed.empty());
+  EXPECT_EQ(Sorted(TintedLike(*view->GetAirMission())), Sorted(aimed));
+  // The continuous box clicked clear: the two date pickers show.
+  int32_t left = 0;
+  int32_t top = 0;
+  view->GetWindow()->GetScreenPosition(left, top);
+  const uint32_t box = view->GetWindow()->GetCheckBox("continous_checkbox")->GetPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({left + PackedX(box) + 8, top + PackedY(box) + 8}));
+  EXPECT_FALSE(IsBoxChecked(*view->GetWindow(), "continous_checkbox"));
+  Frame();
+  EXPECT_TRUE(view->GetWindow()->GetWindow("end_widget")->IsVisible());
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  ExpectGoldenImage("screens/air_order_window.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  // The knob held and dragged: the area follows at once, the tint once it is let go.
+  CScrollbar* range = view->GetWindow()->GetScrollbar("range_slider");
+  const CPoint<int32_t> knob = CentreOf(*range->GetSlider());
+  Mouse().SetPosition(knob);
+  Frame();
+  Frame();
+  Mouse().leftDown = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(knob.x, knob.y, true)) << SDL_GetError();
+  Frame();
+  for (const int32_t step : {20, 60, 90})
+  {
+    Mouse().SetPosition({knob.x + step, knob.y});
+    Frame();
+  }
+  ASSERT_GT(view->GetRange(), 0.0f) << "the knob moved";
+  const std::vector<int32_t> grown = AreaOf(*view->GetAirMission());
+  ASSERT_NE(grown, aimed) << "the longer range reaches more";
+  EXPECT_NE(Sorted(TintedLike(*view->GetAirMission())), Sorted(grown)) << "no redraw while the knob is held";
+  Mouse().leftDown = false;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(knob.x + 90, knob.y, false)) << SDL_GetError();
+  Frame();
+  Frame();
+  EXPECT_EQ(Sorted(TintedLike(*view->GetAirMission())), Sorted(AreaOf(*view->GetAirMission())));
+
+  const std::vector<int32_t> area = AreaOf(*view->GetAirMission());
+  ASSERT_FALSE(view->GetWindow()->GetButton("accept")->IsDisabledState());
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*view->GetWindow()->GetButton("accept"))));
+  EXPECT_FALSE(view->IsOpen());
+  Frame();
+  EXPECT_EQ(m_Screen->GetOrdersView(), nullptr);
+  Frame();
+  const auto* order = dynamic_cast<const CAirOrder*>(group->GetOrder());
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->GetType(), FindKeyword("air_superiority"));
+  EXPECT_EQ(AreaOf(*order), area);
 }
