@@ -22,6 +22,9 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 
+# The outline fonts' glyphs.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
 # Screenshots, and the golden images of the device tests.
 find_package(PNG REQUIRED)
 if(KESTREL_BUILD_TESTS)

@@ -6,6 +6,7 @@
 #include "gui/gui_local.h"
 #include "gui/icon.h"
 #include "gui/packedposition.h"
+#include "gui/scrollbar.h"
 #include "gui/textbutton.h"
 #include "gui/tooltipspritebutton.h"
 #include "script/keywords.h"
@@ -245,4 +246,14 @@ int32_t CScrollbarType::SnapToStep(int32_t value, int32_t minimum, int32_t maxim
   if (k > count - 1)
     k = count - 1;
   return static_cast<int32_t>(minimum + k * step);
+}
+
+CScrollbar* CreateScrollbarFromType(CScrollbarType* type, CGraphics* graphics, CGui* gui, C2dObject* parent)
+{
+  if (type == nullptr)
+    return nullptr;
+  const CPoint<int32_t>& at = type->GetKeys().position;
+  auto* bar = new CScrollbar(type, graphics, gui, PackPosition(at.x, at.y));
+  bar->SetParentObject(parent);
+  return bar;
 }

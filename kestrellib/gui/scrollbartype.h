@@ -62,6 +62,8 @@ public:
   const SKeys& GetKeys() const { return m_Keys; }
   // Whether the key (its keyword) was read here or taken from the chain.
   bool HasValue(int32_t keyword) const;
+  // Whether a key of the table was neither read nor taken from the chain.
+  bool HasUnsetKeys() const { return m_Unread != 0; }
 
   // The parts of a bar, each from the child type of that name here or in the parent scroll bar type, below
   // parent and registered with the manager. A name no such type has gives null and one line.
@@ -85,3 +87,12 @@ private:
   uint32_t m_Unread;
   CGuiTypeTable m_ChildTypes;
 };
+
+class CGraphics;
+class CGui;
+class CScrollbar;
+
+// A scroll bar control of the type at the type's position (the low 16 bits of each coordinate), below the
+// parent; null without a type. Registering it with the manager is the caller's.
+CScrollbar* CreateScrollbarFromType(CScrollbarType* type, CGraphics* graphics, CGui* gui, C2dObject* parent);
+

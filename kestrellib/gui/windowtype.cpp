@@ -315,9 +315,7 @@ CScrollbar* CWindowType::CreateScrollbarChild(const CString& name, CGraphics* gr
   CScrollbarType* type = FindChildOfKind<CScrollbarType>(name, "scroll bar", gui);
   if (type == nullptr)
     return nullptr;
-  const CPoint<int32_t>& at = type->GetKeys().position;
-  auto* bar = new CScrollbar(type, graphics, gui, PackPosition(at.x, at.y));
-  bar->SetParentObject(node);
+  CScrollbar* bar = CreateScrollbarFromType(type, graphics, gui, node);
   gui->AddObject(bar);
   return bar;
 }

@@ -8,6 +8,7 @@
 #include "scene/animatedmeshtype.h"
 #include "scene/animatedtype.h"
 #include "scene/battlearrow.h"
+#include "scene/billboard.h"
 #include "scene/bitmapfont.h"
 #include "scene/corneredtilesprite.h"
 #include "scene/emittertype.h"
@@ -28,6 +29,7 @@
 #include "scene/renderview.h"
 #include "scene/spritetype.h"
 #include "scene/textspritetype.h"
+#include "scene/truetypefont.h"
 #include "scene/tilespritetype.h"
 #include "scene/zormeshtype.h"
 #include "script/keywords.h"
@@ -94,8 +96,10 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings* settings)
   RegisterElement(KEYWORD_SCROLLINGSPRITE, [this] { return new CScrollingSpriteType(this); });
   RegisterElement(KEYWORD_PROGRESSBARTYPE, [this] { return new CProgressBarType(this); });
   RegisterElement(KEYWORD_PROGRESSBAR3DTYPE, [this] { return new CProgressBar3dType(this); });
+  RegisterElement(KEYWORD_BILLBOARDTYPE, [this] { return new CBillboardType(this); });
   RegisterElement(KEYWORD_PANELTYPE, [this] { return new CPanelType(this); });
   RegisterElement(KEYWORD_LINECHARTTYPE, [this] { return new CLineChartType(this); });
+  RegisterElement(KEYWORD_FONT, [this] { return new CTrueTypeFont(this); });
   RegisterElement(KEYWORD_BITMAPFONT, [this] { return new CBitmapFont(this); });
   RegisterElement(KEYWORD_ANIMATEDMAPTEXT, [] { return new CAnimatedMapTextType; });
   RegisterElement(KEYWORD_LIGHTTYPE, [] { return new CLightType; });

@@ -2,6 +2,7 @@
 // with its parts batched by texture, and the two 2D passes with their effects opened only on a change.
 #include "scene/2dobject.h"
 #include "scene/batchedmapobjects.h"
+#include "scene/billboard.h"
 #include "scene/graphics.h"
 #include "scene/light.h"
 #include "scene/meshqueue.h"
@@ -359,6 +360,8 @@ void CGraphics::RenderObjects(CRenderView* view, CScene* objects)
   BatchedMapObjects& batched = BatchedMapObjects::Get();
   batched.Draw(this, device);
   batched.Clear();
+  // The billboards queued themselves as the view reached them; the game's queues follow.
+  CBillboardType::RenderAll(this);
   RenderQueuedObjects();
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 

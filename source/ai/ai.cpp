@@ -266,6 +266,8 @@ void CTorAI::OnAreasRemoved(const COwnerAreaSet& areas)
     CList<SLandingArea*>::Node* next = node->next;
     if (areas.Contains(node->value->area))
     {
+      if (node->value->province > 0)
+        m_DetachedLandingAreas.push_back(*node->value);
       delete node->value;
       m_LandingAreas.RemoveAt(node);
     }

@@ -42,6 +42,7 @@ class CSubUnitDefinition;
 class CTheatre;
 class CUnit;
 struct SSavedCountryAI;
+struct SSavedInvasion;
 
 // A sub-unit type the AI asks production for, with its priority and its place in order of arrival.
 struct CSubUnitConstructionEntry
@@ -55,12 +56,14 @@ struct CSubUnitConstructionEntry
 // marine types, 3 an armoured one, 1 a support type (narrower than one combat width), 4 a fast and 2 any other.
 int32_t GetDeploymentClass(const CSubUnitDefinition& type);
 
-// An area where an invasion might land, with its value and its distance by sea.
+// An area where an invasion might land, with its value and its distance by sea; the province it was ranked by
+// (0: its first province).
 struct SLandingArea
 {
   COwnerArea* area = nullptr;
   int32_t value = 0;
   int32_t distance = 0;
+  int32_t province = 0;
 };
 
 class CTorAI : public CReloadableInterface
@@ -250,6 +253,23 @@ public:
   // Appended to the invasion exclusions unless there.
   void AddFailedInvasionArea(COwnerArea* area);
 
+  // --- Invasions (ai/aiinvasionplanning.cpp) ---
+  // Every pass: an invasion stays while its target's area is wanted (a landing area or its neighbour with full
+  // control, else an objective of a headquarters), its area listed; the others are cancelled, their fleets
+  // stopped at their bases and the armies aboard a fleet in port put ashore.
+  void ReviewInvasions(CList<COwnerArea*>& keptAreas);
+  // The landing areas afresh, best value first: the enemies' coastal areas (or the unit AI's objectives' areas)
+  // reachable by sea from the country's or its allies' naval bases, and friendly areas threatened from outside,
+  // each with a random share of its value on top. Areas found unreachable join the exclusions.
+  void RankLandingAreas(CAIUnit* unitAI);
+  // For each landing area, best first, the nearest spare fit divisions, transports enough for them and escorts
+  // up to half their weight in strength become a new invasion; at most three without a unit AI.
+  void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI);
+  // The area's naval base that suits a landing best (near its objectives or the given province, weakly held,
+  // beside hostile land); null for none. With an invasion its first fleet must be able to reach it.
+  CProvince* ChooseLandingProvince(COwnerArea* area, const CProvince* from, CAIInvasion* invasion,
+                                   const CProvince* origin) const;
+
   // The first chain-of-command set-up: the top of each branch outside its theatre is attached to the
   // headquarters of the theatre it operates in, never an air unit carrying a carrier air group; for the local
   // player's country not what an automated army already commands. Posted only where the clock is issued.
@@ -335,8 +355,13 @@ public:
   const std::vector<const CUnit*>& GetNavies(const CCountry& country);
   // Areas where no invasion is planned; emptied at hour 1 of the second day of every month.
   CList<COwnerArea*>& GetInvasionExclusions() { return m_InvasionExclusions; }
-  // Owned, best value first.
+  // Owned, best value first. A record whose area is rebuilt leaves the list and comes back, with the area that then
+  // holds its province, at the next review or save.
   CList<SLandingArea*>& GetLandingAreas() { return m_LandingAreas; }
+  // The records waiting for their rebuilt areas, in the order they left.
+  const std::vector<SLandingArea>& GetDetachedLandingAreas() const { return m_DetachedLandingAreas; }
+  // Each back, in value order, with the area its province lies in now; one whose province lies in none goes.
+  void ReattachLandingAreas();
   CProvinceFloatList& GetProvinceScores() { return m_ProvinceScores; }
   CList<int32_t>& GetAlliedObjectives() { return m_AlliedObjectives; }
 
@@ -369,9 +394,11 @@ private:
   // The session of this machine posts the hours: unit AIs are made here alone.
   bool IssuesClock() const;
   void ClearInvasionExclusions();
-  void ReviewInvasions(CList<COwnerArea*>& keptAreas) { Step("CTorAI::ReviewInvasions"); }
-  void RankLandingAreas(CAIUnit* unitAI) { Step("CTorAI::RankLandingAreas"); }
-  void PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI) { Step("CTorAI::PlanInvasions"); }
+  // Directly after the last record of a value as great or greater.
+  void InsertLandingArea(COwnerArea* area, int32_t value, int32_t distance, int32_t province = 0);
+  void DeleteLandingAreas();
+  // A saved invasion made again with the units that still are the country's, started where it stood.
+  void RestoreInvasion(const SSavedInvasion& saved);
   // Each theatre of the country that no unit AI serves gets one, with the theatre's headquarters.
   void EnsureTheatreAIs();
   // A new unit AI of the country for the theatre (0 for none): started, subscribed and listed. Made only where the
@@ -438,6 +465,7 @@ private:
   bool m_RestoredProgress = false;
   bool m_Settled = false;
   CList<SLandingArea*> m_LandingAreas;
+  std::vector<SLandingArea> m_DetachedLandingAreas;
   CProvinceFloatList m_ProvinceScores;
   CList<int32_t> m_AlliedObjectives;
   // Sorted by the unit id's type and number; rewritten by every AssignLeaders.

@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/aiforeignminister.h"
+#include "ai/aiinvasion.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
@@ -383,6 +384,59 @@ struct SProposalBlock : CPersistent
   }
 };
 
+CUnit* FindSavedUnit(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<CUnit*>(IdRegistry::Find(id)); }
+
+// The ports, countdown and flags, the three lists' sizes and the embark ports' count, then the units' ids in list
+// order and the embark ports as id and province.
+std::vector<int32_t> InvasionValues(const SSavedInvasion& invasion)
+{
+  std::vector<int32_t> values = {invasion.target,
+                                 invasion.stagingPort,
+                                 invasion.pickupPort,
+                                 invasion.countdown,
+                                 Bits(invasion.flags),
+                                 static_cast<int32_t>(invasion.armies.size()),
+                                 static_cast<int32_t>(invasion.fleets.size()),
+                                 static_cast<int32_t>(invasion.air.size()),
+                                 static_cast<int32_t>(invasion.embarkPorts.size())};
+  for (const std::vector<CID>* list : {&invasion.armies, &invasion.fleets, &invasion.air})
+    for (const CID& id : *list)
+      AppendId(values, id);
+  for (const auto& [army, port] : invasion.embarkPorts)
+  {
+    AppendId(values, army);
+    values.push_back(port);
+  }
+  return values;
+}
+
+bool ReadInvasionValues(const std::vector<int32_t>& values, SSavedInvasion& out)
+{
+  constexpr size_t HEAD = 9;
+  if (values.size() < HEAD)
+    return false;
+  for (size_t at = 5; at < HEAD; ++at)
+    if (values[at] < 0)
+      return false;
+  const auto units = static_cast<size_t>(values[5]) + static_cast<size_t>(values[6]) + static_cast<size_t>(values[7]);
+  const auto embarks = static_cast<size_t>(values[8]);
+  if (values.size() != HEAD + 2 * units + 3 * embarks)
+    return false;
+  out.target = values[0];
+  out.stagingPort = values[1];
+  out.pickupPort = values[2];
+  out.countdown = values[3];
+  out.flags = static_cast<uint32_t>(values[4]);
+  size_t at = HEAD;
+  for (auto [list, size] : {std::pair{&out.armies, values[5]}, std::pair{&out.fleets, values[6]},
+                            std::pair{&out.air, values[7]}})
+    for (int32_t i = 0; i < size; ++i, at += 2)
+      list->push_back(IdAt(values, at));
+  for (size_t i = 0; i < embarks; ++i, at += 3)
+    out.embarkPorts.emplace_back(IdAt(values, at), values[at + 2]);
+  return true;
+}
+
 std::map<const CGameState*, std::vector<SSavedCountryAI>>& Held()
 {
   static std::map<const CGameState*, std::vector<SSavedCountryAI>> held;
@@ -430,6 +484,17 @@ void SSavedCountryAI::WriteMembers(ScriptWriter& writer) const
   }
   for (const SSavedAgent& agent : agents)
     writer.WriteMember(KEYWORD_PLAN, SAgentBlock(agent));
+  for (const SSavedInvasion& invasion : invasions)
+    WriteIntegerList(writer, KEYWORD_INVASION, InvasionValues(invasion));
+  if (!landingAreas.empty() || !exclusions.empty())
+  {
+    // The number of landing areas, their triples, then the exclusions.
+    std::vector<int32_t> values = {static_cast<int32_t>(landingAreas.size())};
+    for (const SSavedLandingArea& area : landingAreas)
+      values.insert(values.end(), {area.province, area.value, area.distance});
+    values.insert(values.end(), exclusions.begin(), exclusions.end());
+    WriteIntegerList(writer, KEYWORD_AREA, values);
+  }
   if (!ministers.empty())
     WriteIntegerList(writer, KEYWORD_MINISTERS, ministers);
   if (HasProposals())
@@ -490,6 +555,33 @@ void SSavedCountryAI::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_MINISTERS:
     ReadIntegerList(reader, ministers);
     return;
+  case KEYWORD_INVASION:
+  {
+    ReadIntegerList(reader, values);
+    SSavedInvasion invasion;
+    if (!ReadInvasionValues(values, invasion))
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    invasions.push_back(std::move(invasion));
+    return;
+  }
+  case KEYWORD_AREA:
+  {
+    ReadIntegerList(reader, values);
+    const int64_t count = values.empty() ? -1 : values[0];
+    if (count < 0 || 1 + 3 * count > static_cast<int64_t>(values.size()))
+    {
+      reader.ReportMalformed();
+      return;
+    }
+    landingAreas.clear();
+    for (size_t at = 1; at < static_cast<size_t>(1 + 3 * count); at += 3)
+      landingAreas.push_back({values[at], values[at + 1], values[at + 2]});
+    exclusions.assign(values.begin() + static_cast<std::ptrdiff_t>(1 + 3 * count), values.end());
+    return;
+  }
   case KEYWORD_DIPLOMACY:
   {
     SProposalBlock block(*this);
@@ -597,6 +689,43 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
     out.agents.emplace_back();
     unitAI->SaveProgress(out.agents.back());
   }
+  for (CAIInvasion* invasion : m_Invasions)
+  {
+    SSavedInvasion& saved = out.invasions.emplace_back();
+    saved.target = invasion->GetTarget() != nullptr ? invasion->GetTarget()->GetId() : 0;
+    saved.stagingPort = invasion->GetStagingPort() != nullptr ? invasion->GetStagingPort()->GetId() : 0;
+    saved.pickupPort = invasion->GetPickupPort();
+    saved.countdown = invasion->GetTickCountdown();
+    saved.flags = (invasion->IsFinishedFlagSet() ? SSavedInvasion::FINISHED : 0) |
+                  (invasion->IsMadeForFullControl() ? SSavedInvasion::MADE_FOR_FULL_CONTROL : 0);
+    for (auto [list, out] : {std::pair{invasion->GetArmyList(), &saved.armies},
+                             std::pair{invasion->GetFleetList(), &saved.fleets},
+                             std::pair{invasion->GetAirList(), &saved.air}})
+      for (const CUnit* unit : *list)
+        out->push_back(unit->GetId());
+    for (const auto& [army, port] : invasion->GetEmbarkPorts())
+      saved.embarkPorts.emplace_back(CID(army.first, army.second), port);
+  }
+  // An area goes by its first province: the loaded game's areas are built afresh, and the province stays in its
+  // area.
+  for (const SLandingArea* area : m_LandingAreas)
+    if (const CProvince* first = area->area != nullptr ? area->area->GetFirstProvince() : nullptr)
+      out.landingAreas.push_back({area->province > 0 ? area->province : first->GetId(), area->value, area->distance});
+  // Those waiting for their rebuilt areas where the next review puts them back.
+  for (const SLandingArea& detached : m_DetachedLandingAreas)
+  {
+    const CProvince* province = ai::ProvinceById(detached.province);
+    if (province == nullptr || province->GetOwnerArea() == nullptr || !province->GetOwnerArea()->IsValid())
+      continue;
+    auto at = out.landingAreas.begin();
+    for (auto it = out.landingAreas.begin(); it != out.landingAreas.end(); ++it)
+      if (it->value >= detached.value)
+        at = it + 1;
+    out.landingAreas.insert(at, {detached.province, detached.value, detached.distance});
+  }
+  for (const COwnerArea* area : m_InvasionExclusions)
+    if (const CProvince* first = area != nullptr ? area->GetFirstProvince() : nullptr)
+      out.exclusions.push_back(first->GetId());
   // The ministers' start: made afresh at load, they would wait a random start again and skip hours the kept
   // game's ministers ran.
   for (int32_t index = 0; index < m_MinisterCount; ++index)
@@ -653,11 +782,42 @@ void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
     kept.attackScore = record.attackScore;
     kept.openThreats = record.openThreats;
   }
+  DeleteLandingAreas();
+  for (const SSavedLandingArea& area : saved.landingAreas)
+    if (const CProvince* province = ai::ProvinceById(area.province); province != nullptr &&
+                                                                      province->GetOwnerArea() != nullptr)
+      m_LandingAreas.Append(new SLandingArea{province->GetOwnerArea(), area.value, area.distance, area.province});
+  m_InvasionExclusions.RemoveAll();
+  for (const int32_t id : saved.exclusions)
+    if (const CProvince* province = ai::ProvinceById(id); province != nullptr && province->GetOwnerArea() != nullptr)
+      m_InvasionExclusions.Append(province->GetOwnerArea());
   // Agents are made where the clock is issued alone, and once.
-  if (!IssuesClock() || !m_UnitAIs.IsEmpty())
+  if (!IssuesClock() || !m_UnitAIs.IsEmpty() || !m_Invasions.IsEmpty())
     return;
   for (const SSavedAgent& agent : saved.agents)
     MakeUnitAI(agent.theatre)->RestoreProgress(agent);
+  for (const SSavedInvasion& saved : saved.invasions)
+    RestoreInvasion(saved);
+}
+
+void CTorAI::RestoreInvasion(const SSavedInvasion& saved)
+{
+  auto* invasion = new CAIInvasion(ai::ProvinceById(saved.target), m_Tag, this);
+  invasion->SetMadeForFullControl((saved.flags & SSavedInvasion::MADE_FOR_FULL_CONTROL) != 0);
+  m_Invasions.Append(invasion);
+  for (const std::vector<CID>* list : {&saved.armies, &saved.fleets, &saved.air})
+    for (const CID& id : *list)
+      if (CUnit* unit = FindSavedUnit(id); unit != nullptr && unit->GetOwner() == m_Tag)
+        invasion->AdoptUnit(unit);
+  std::map<std::pair<uint32_t, uint32_t>, int32_t> ports;
+  for (const auto& [army, port] : saved.embarkPorts)
+    ports[{army.GetType(), army.GetNumber()}] = port;
+  invasion->SetEmbarkPorts(std::move(ports));
+  invasion->AssignNewId();
+  invasion->Start();
+  invasion->SetTickCountdown(saved.countdown);
+  invasion->RestoreState(ai::ProvinceById(saved.stagingPort), saved.pickupPort,
+                         (saved.flags & SSavedInvasion::FINISHED) != 0);
 }
 
 // --- The theatre agent ---

@@ -99,6 +99,31 @@ struct SSavedUnitRecord
   float openThreats = 0.0f;
 };
 
+// One invasion, in the country AI's order: its ports by province id, its tick countdown, its flags and units,
+// and where it sent each army.
+struct SSavedInvasion
+{
+  static constexpr uint32_t FINISHED = 1;
+  static constexpr uint32_t MADE_FOR_FULL_CONTROL = 2;
+  int32_t target = 0;
+  int32_t stagingPort = 0;
+  int32_t pickupPort = 0;
+  int32_t countdown = 0;
+  uint32_t flags = 0;
+  std::vector<CID> armies;
+  std::vector<CID> fleets;
+  std::vector<CID> air;
+  std::vector<std::pair<CID, int32_t>> embarkPorts;
+};
+
+// A landing area by a province of it, its value and distance.
+struct SSavedLandingArea
+{
+  int32_t province = 0;
+  int32_t value = 0;
+  int32_t distance = 0;
+};
+
 struct SSavedCountryAI : CPersistent
 {
   int32_t country = 0;
@@ -112,6 +137,10 @@ struct SSavedCountryAI : CPersistent
   std::vector<std::pair<CID, int32_t>> destinations;
   std::vector<SSavedUnitRecord> records;
   std::vector<SSavedAgent> agents;
+  std::vector<SSavedInvasion> invasions;
+  // Best first; the areas no invasion is planned for, each by a province of it.
+  std::vector<SSavedLandingArea> landingAreas;
+  std::vector<int32_t> exclusions;
   // Each minister's tick countdown in the country AI's order, then 1 when the foreign minister still skips its
   // first tick.
   std::vector<int32_t> ministers;
@@ -127,7 +156,7 @@ struct SSavedCountryAI : CPersistent
   bool IsEmpty() const
   {
     return destinations.empty() && records.empty() && agents.empty() && ministers.empty() && !HasProposals() &&
-           !settled && provinceScores.empty();
+           !settled && provinceScores.empty() && invasions.empty() && landingAreas.empty() && exclusions.empty();
   }
   void WriteMembers(ScriptWriter& writer) const override;
   void ReadMember(ScriptReader& reader, int32_t key) override;

@@ -16,4 +16,7 @@ struct SUnitAIPlanState
   int32_t targetProvince = 0;
   float frontFactor = 0.0f;
   float threat = 0.0f;
+  // What the invasions planned for the agent lacked at the last planning: transport ships and divisions.
+  int32_t transportsLacking = 0;
+  int32_t divisionsLacking = 0;
 };

@@ -288,7 +288,7 @@ void CAttachUnitCommand::Execute()
   CCountry* owner = child->GetOwner().GetCountry();
   if (owner == nullptr || !IsLocalPlayersCountry(child->GetOwner()))
     return;
-  QueueBrowserRemoval(child);
+  QueueBrowserPlacement(child);
   if (!child->GetName().IsEmpty())
     RaiseUnitMessage("ATTACHEDUNIT", *owner, {{"UNIT", child->GetName()}, {"PARENT", parent->GetName()}},
                      child->GetLocation());
@@ -329,7 +329,7 @@ void CDetachUnitCommand::Execute()
   CCountry* owner = unit->GetOwner().GetCountry();
   if (owner == nullptr || !IsLocalPlayersCountry(unit->GetOwner()))
     return;
-  QueueBrowserRemoval(unit);
+  QueueBrowserPlacement(unit);
   RaiseUnitMessage("DETACHEDUNIT", *owner, {{"UNIT", unit->GetName()}}, unit->GetLocation());
 }
 
@@ -446,8 +446,8 @@ void CCreateHigherCommand::Execute()
     NotifyUnitCreated(unit);
   if (IsLocalPlayersCountry(unit->GetOwner()))
   {
-    QueueBrowserRemoval(unit);
-    QueueBrowserRemoval(child);
+    QueueBrowserPlacement(unit);
+    QueueBrowserPlacement(child);
   }
 }
 

@@ -16,12 +16,12 @@ void RaiseUnitMessage(const char* key, CCountry& owner, std::initializer_list<ST
 
 void QueueBrowserUpdate(const CUnit* unit)
 {
-  if (COOBBrowser* browser = COOBBrowser::GetOpen())
+  if (COOBBrowser* browser = COOBBrowser::GetCurrent())
     browser->QueueUnitUpdate(unit);
 }
 
-void QueueBrowserRemoval(const CUnit* unit)
+void QueueBrowserPlacement(const CUnit* unit)
 {
-  if (COOBBrowser* browser = COOBBrowser::GetOpen())
-    browser->QueueUnitRemoval(unit);
+  if (COOBBrowser* browser = COOBBrowser::GetCurrent())
+    browser->QueueUnitPlacement(unit);
 }

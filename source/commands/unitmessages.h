@@ -14,5 +14,7 @@ class CUnit;
 void RaiseUnitMessage(const char* key, CCountry& owner, std::initializer_list<STextVariable> variables,
                       CProvince* province);
 
+// The order-of-battle browser refills the unit's row, or moves it under the unit's current parent, at its next
+// update.
 void QueueBrowserUpdate(const CUnit* unit);
-void QueueBrowserRemoval(const CUnit* unit);
+void QueueBrowserPlacement(const CUnit* unit);

@@ -37,7 +37,7 @@ CString ProvinceName(const CProvince* province) { return province != nullptr ? p
 
 void QueueBrowserUpdate(const CUnit* unit)
 {
-  if (COOBBrowser* browser = COOBBrowser::GetOpen())
+  if (COOBBrowser* browser = COOBBrowser::GetCurrent())
     browser->QueueUnitUpdate(unit);
 }
 

@@ -8,11 +8,13 @@
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
 #include "graphics/counter.h"
+#include "graphics/masked3dflag.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
 #include "graphics/torbitmapfont.h"
 #include "graphics/projection.h"
 #include "graphics/unitarrow.h"
+#include "graphics/weatherbillboard.h"
 #include "scene/shadowmap.h"
 #include "scene/font.h"
 #include "script/keywords.h"
@@ -38,18 +40,9 @@ TorGraphicsMaker& TheMaker()
   return maker;
 }
 
-// The game's object types whose classes come with their subsystems: their entries are passed over whole.
-bool IsPendingType(int32_t key)
-{
-  switch (key)
-  {
-  case KEYWORD_WEATHERBILLBOARDTYPE:
-  case KEYWORD_MASKED3DFLAG:
-    return true;
-  default:
-    return false;
-  }
-}
+// The game's object types whose classes come with their subsystems: their entries are passed over whole (none
+// now).
+bool IsPendingType(int32_t) { return false; }
 
 // A texture from a file of the virtual file system with the loader's default options; null when the file
 // cannot be read or is no picture.
@@ -109,6 +102,8 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
   RegisterElement(KEYWORD_MASKEDSHIELDTYPE, [this] { return new CMaskedSpriteType(this, &m_FlagTextureMap); });
   RegisterElement(KEYWORD_ARROWTYPE, [this] { return new CArrowType(this); });
   RegisterElement(KEYWORD_PROJECTIONTYPE, [this] { return new CProjectionType(this); });
+  RegisterElement(KEYWORD_MASKED3DFLAG, [this] { return new CMasked3dFlagType(this, &m_FlagTextureMap); });
+  RegisterElement(KEYWORD_WEATHERBILLBOARDTYPE, [this] { return new CWeatherBillboardType(this); });
   LoadLoadingScreens();
 }
 
@@ -143,7 +138,12 @@ CPersistent* CTorGraphics::CreateElement(ScriptReader& reader, int32_t key)
   return CGraphics::CreateElement(reader, key);
 }
 
-void CTorGraphics::RenderQueuedObjects() { DrawQueuedCounters(this); }
+void CTorGraphics::RenderQueuedObjects()
+{
+  // Right after the engine's billboards.
+  DrawWeatherBillboards(this);
+  DrawQueuedCounters(this);
+}
 
 C3dObject* CTorGraphics::CreateProjection(const CString& typeName, CScene* parent, C3dObject*)
 {

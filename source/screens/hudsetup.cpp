@@ -1,6 +1,7 @@
 // The last stage of the in-game screen's start: the map's render view, the HUD's windows from their layouts, the
 // menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
 #include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 
 #include "ai/ai.h"
 #include "audio/sound.h"
@@ -150,6 +151,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
+    m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_ReorgPanel = std::make_unique<CReorgPanel>(*this);
     m_InGameMenu = m_Gui->CreateWindow("menu");

@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 #include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
 #include "screens/console/console.h"
@@ -382,6 +383,13 @@ void CInGameScreen::Update(bool)
     m_MultiUnitPanel->Update();
   if (m_SingleUnitPanel != nullptr)
     m_SingleUnitPanel->Update();
+  if (m_OOBBrowser != nullptr)
+  {
+    // The browser stands beside the one unit panel: without it, it closes.
+    if (m_OOBBrowser->IsOpen() && (m_SingleUnitPanel == nullptr || !m_SingleUnitPanel->IsVisible()))
+      ToggleOOBBrowser();
+    m_OOBBrowser->Update();
+  }
   PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {

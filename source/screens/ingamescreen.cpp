@@ -1,4 +1,5 @@
 #include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 
 
 #include "combat/battledisplay.h"
@@ -297,6 +298,7 @@ void CInGameScreen::Stop()
   m_ShownProvinceCount = 0;
   m_OrdersView.reset();
   ShowCombatView(nullptr);
+  m_OOBBrowser.reset();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   m_ReorgPanel.reset();

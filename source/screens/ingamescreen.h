@@ -52,6 +52,7 @@ class CResourceBar;
 class CMessageLog;
 class CMissionMapmodeWindow;
 class CNuclearMapModeWindow;
+class COOBBrowserView;
 class CSpyCardUI;
 class CTorGraphicalMap;
 class CUnit;
@@ -205,6 +206,10 @@ public:
   void ToggleSpyCardWindow();
   // The panel of the only selected unit, which every frame hands the selection.
   CSingleUnitPanel* GetSingleUnitPanel() const { return m_SingleUnitPanel.get(); }
+  // The order-of-battle browser, made with the HUD; it opens beside the single-unit panel and moves it aside.
+  COOBBrowser* GetOOBBrowser() const override;
+  COOBBrowserView* GetOOBBrowserView() const { return m_OOBBrowser.get(); }
+  void ToggleOOBBrowser();
   // The one order window (screens/orderwindows.cpp): the land window for kind 2; the naval and air windows are
   // not built, and a request for them opens nothing.
   void OpenOrdersView(CUnit* unit, CProvince* province, int32_t kind) override;
@@ -571,6 +576,7 @@ private:
   std::unique_ptr<CNuclearMapModeWindow> m_NuclearWindow;
   std::unique_ptr<CSpyCardUI> m_SpyCardWindow;
   std::unique_ptr<CSingleUnitPanel> m_SingleUnitPanel;
+  std::unique_ptr<COOBBrowserView> m_OOBBrowser;
   std::unique_ptr<COrdersView> m_OrdersView;
   std::unique_ptr<CCombatView> m_CombatView;
   std::unique_ptr<CProvinceView> m_ProvinceView;

@@ -49,6 +49,7 @@
 #include "unit/subunit.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
+#include "unit/parentslots.h"
 
 #include <algorithm>
 #include <array>
@@ -987,10 +988,17 @@ bool CGameState::LoadSaveGame(ScriptReader& reader)
   // Armies written aboard their carriers, and fleets written in their place, go below their parents again.
   for (CCountry* country : m_Countries)
   {
-    const CList<CUnit*> units = country->GetUnits();
+    // Those with a saved place among their parent's children last, nearest the front first, so that each finds
+    // the siblings before it in place.
+    std::vector<CUnit*> units;
+    for (CUnit* unit : country->GetUnits())
+      units.push_back(unit);
+    std::stable_sort(units.begin(), units.end(),
+                     [](const CUnit* a, const CUnit* b) { return PeekParentSlot(*a) < PeekParentSlot(*b); });
     for (CUnit* unit : units)
       unit->ResolveParent();
   }
+  ClearParentSlots();
   // The battles name the wars the body reads after them.
   m_CombatManager.ResolveWars();
   // The owner areas are not saved: they are made again from the provinces each country controls.

@@ -7,8 +7,17 @@
 #include "script/scriptreader.h"
 #include "technology/technology.h"
 #include "trigger/definitionfinders.h"
+#include "trigger/factiontriggers.h"
+#include "trigger/governmenttriggers.h"
 #include "trigger/grouptrigger.h"
+#include "trigger/leadershiptriggers.h"
+#include "trigger/moodtriggers.h"
+#include "trigger/organisationtriggers.h"
+#include "trigger/relationtriggers.h"
+#include "trigger/scopetriggers.h"
 #include "trigger/statetriggers.h"
+#include "trigger/vassaltriggers.h"
+#include "trigger/wartriggers.h"
 
 #include <array>
 #include <cstring>
@@ -25,6 +34,13 @@ constexpr size_t UNIT_COUNT_PREFIX_LENGTH = sizeof(UNIT_COUNT_PREFIX) - 1;
 template <typename T> TriggerCreator Make()
 {
   return [](const ScriptReader&) -> std::unique_ptr<CTrigger> { return std::make_unique<T>(); };
+}
+
+// A condition made with the definition the look-up found.
+template <typename T, typename D> TriggerLookupCreator MakeWith()
+{
+  return [](const void* found, const ScriptReader&) -> std::unique_ptr<CTrigger>
+  { return std::make_unique<T>(*static_cast<const D*>(found)); };
 }
 
 std::vector<STriggerKeyword> MakeKeywords()
@@ -220,6 +236,76 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_HAS_GLOBAL_VAR_GT: row.create = Make<CHasGlobalVariableGtTrigger>(); break;
     case KEYWORD_CHECK_VARIABLE: row.create = Make<CVariableTrigger>(); break;
     case KEYWORD_HAS_COUNTRY_MODIFIER: row.create = Make<CHasCountryModifierTrigger>(); break;
+    case KEYWORD_ANY_NEIGHBOR_PROVINCE: row.create = Make<CAnyNeighborProvinceTrigger>(); break;
+    case KEYWORD_ANY_OWNED_PROVINCE: row.create = Make<CAnyOwnedProvinceTrigger>(); break;
+    case KEYWORD_ANY_NEIGHBOR_COUNTRY: row.create = Make<CAnyNeighborCountryTrigger>(); break;
+    case KEYWORD_ANY_CORE: row.create = Make<CAnyCoreTrigger>(); break;
+    case KEYWORD_GOVERNMENT: row.create = Make<CGovernmentTrigger>(); break;
+    case KEYWORD_IDEOLOGY_GROUP: row.create = Make<CIdeologyGroupTrigger>(); break;
+    case KEYWORD_ORGANISATION: row.create = Make<CRulingOrganisationTrigger>(); break;
+    case KEYWORD_POPULARITY: row.create = Make<CRulingPopularityTrigger>(); break;
+    case KEYWORD_DISSENT: row.create = Make<CDissentTrigger>(); break;
+    case KEYWORD_NATIONAL_UNITY: row.create = Make<CNationalUnityTrigger>(); break;
+    case KEYWORD_NEUTRALITY: row.create = Make<CNeutralityTrigger>(); break;
+    case KEYWORD_PRESTIGE: row.create = Make<CPrestigeTrigger>(); break;
+    case KEYWORD_NUM_OF_REVOLTS: row.create = Make<CNumOfRevoltsTrigger>(); break;
+    case KEYWORD_REVOLT_PERCENTAGE: row.create = Make<CNumOfRevoltsFractionTrigger>(); break;
+    case KEYWORD_REVOLT_RISK: row.create = Make<CRevoltRiskTrigger>(); break;
+    case KEYWORD_PURE_REVOLT_RISK: row.create = Make<CPureRevoltRiskTrigger>(); break;
+    case KEYWORD_NATIONALISM: row.create = Make<CNationalismTrigger>(); break;
+    case KEYWORD_FACTION: row.create = Make<CFactionTrigger>(); break;
+    case KEYWORD_IS_FACTION_LEADER: row.create = Make<CIsFactionLeaderTrigger>(); break;
+    case KEYWORD_IS_FACTION_MEMBER: row.create = Make<CIsFactionMemberTrigger>(); break;
+    case KEYWORD_HAS_FACTION_INFLUENCE: row.create = Make<CHasFactionInfluenceTrigger>(); break;
+    case KEYWORD_WAR_WITH_FACTION: row.create = Make<CAtWarWithFactionTrigger>(); break;
+    case KEYWORD_ALIGNMENT: row.create = Make<CAlignmentTrigger>(); break;
+    case KEYWORD_FACTION_PROGRESS: row.create = Make<CFactionProgressTrigger>(); break;
+    case KEYWORD_NUM_IN_FACTION: row.create = Make<CNumInFactionTrigger>(); break;
+    case KEYWORD_IS_IN_ANY_FACTION: row.create = Make<CIsInAnyFactionTrigger>(); break;
+    case KEYWORD_FACTION_MEMBER_AT_WAR: row.create = Make<CFactionMemberAtwarTrigger>(); break;
+    case KEYWORD_HAS_HOS: row.create = Make<CHasHOSTrigger>(); break;
+    case KEYWORD_HAS_HOG: row.create = Make<CHasHOGTrigger>(); break;
+    case KEYWORD_SAME_FACTION: row.create = Make<CHasSameFactionTrigger>(); break;
+    case KEYWORD_SAME_PARTY: row.create = Make<CHasSamePartyTrigger>(); break;
+    case KEYWORD_SAME_CULTURE: row.create = Make<CHasSameCultureTrigger>(); break;
+    case KEYWORD_SAME_RELIGION: row.create = Make<CHasSameReligionTrigger>(); break;
+    case KEYWORD_MINISTER_ALIVE: row.create = Make<CIsMinisterAliveTrigger>(); break;
+    case KEYWORD_AI: row.create = Make<CIsAiTrigger>(); break;
+    case KEYWORD_IS_MAJOR: row.create = Make<CIsMajorTrigger>(); break;
+    case KEYWORD_GOVERNMENT_IN_EXILE: row.create = Make<CIsGovernmentInExileTrigger>(); break;
+    case KEYWORD_WAR_EXHAUSTION: row.create = Make<CWarexhaustionTrigger>(); break;
+    case KEYWORD_NUM_OF_ALLIES: row.create = Make<CNumOfAlliesTrigger>(); break;
+    case KEYWORD_WAR_ON_CONTINENT: row.create = Make<CWarOnContinentTrigger>(); break;
+    case KEYWORD_WAR_ON_CONTINENT_ADVANCED: row.create = Make<CWarOnContinentAdvancedTrigger>(); break;
+    case KEYWORD_WAR_WITH: row.create = Make<CWarWithTrigger>(); break;
+    case KEYWORD_TRUCE_WITH: row.create = Make<CTruceWithTrigger>(); break;
+    case KEYWORD_ALLIANCE_WITH: row.create = Make<CAllianceWithTrigger>(); break;
+    case KEYWORD_NON_AGGRESSION_PACT: row.create = Make<CNonAgggressionPactTrigger>(); break;
+    case KEYWORD_MILITARY_ACCESS: row.create = Make<CGrantsMilitaryAccessTrigger>(); break;
+    case KEYWORD_GUARANTEE: row.create = Make<CGuaranteeTrigger>(); break;
+    case KEYWORD_RELATION: row.create = Make<CRelationTrigger>(); break;
+    case KEYWORD_THREAT: row.create = Make<CThreatTrigger>(); break;
+    case KEYWORD_IS_THREATEND: row.create = Make<CIsThreatendTrigger>(); break;
+    case KEYWORD_CASUS_BELLI: row.create = Make<CCasusBelliTrigger>(); break;
+    case KEYWORD_NEIGHBOUR: row.create = Make<CNeighbourTrigger>(); break;
+    case KEYWORD_EMBARGOED_BY: row.create = Make<CEmbargoedTrigger>(); break;
+    case KEYWORD_IS_EMBARGOED: row.create = Make<CIsEmbargoedTrigger>(); break;
+    case KEYWORD_RECOGNIZED: row.create = Make<CIsRecognisedTrigger>(); break;
+    case KEYWORD_EXISTS: row.create = Make<CExistsTrigger>(); break;
+    case KEYWORD_VASSAL_OF: row.create = Make<CVassalOfTrigger>(); break;
+    case KEYWORD_HAS_VASSAL: row.create = Make<CHasVassalTrigger>(); break;
+    case KEYWORD_IS_SUBJECT: row.create = Make<CIsSubjectTrigger>(); break;
+    case KEYWORD_NUM_OF_VASSALS: row.create = Make<CNumOfVassalsTrigger>(); break;
+    case KEYWORD_CAN_CREATE_VASSALS: row.create = Make<CCanCreateVassalsTrigger>(); break;
+    case KEYWORD_IS_POSSIBLE_VASSAL: row.create = Make<CIsPossibleVassalTrigger>(); break;
+    case KEYWORD_IS_ORG_MEMBER: row.create = Make<CIsOrganisationMemberTrigger>(); break;
+    case KEYWORD_IS_ORG_LEADER: row.create = Make<CIsOrganisationLeaderTrigger>(); break;
+    case KEYWORD_IS_ORG_COOLDOWN: row.create = Make<CIsOrganisationCooldownTrigger>(); break;
+    case KEYWORD_VOTING_ACTIVE: row.create = Make<CVotingActiveTrigger>(); break;
+    case KEYWORD_IDEOLOGY:
+      row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+      { return std::make_unique<CIsIdeologyEqualTrigger>(reader.GetValueToken().GetString()); };
+      break;
     default: break;
     }
   return rows;
@@ -265,18 +351,20 @@ const void* FindUnitCount(const ScriptToken& key)
 std::vector<STriggerLookup> MakeLookups()
 {
   std::vector<STriggerLookup> lookups = {
-      {"CGovernmentPositionTrigger", Finder(DEFINITION_GOVERNMENT_POSITION), VALUE, nullptr},
+      {"CGovernmentPositionTrigger", Finder(DEFINITION_GOVERNMENT_POSITION), VALUE,
+       MakeWith<CGovernmentPositionTrigger, CGovernmentPosition>()},
       {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, nullptr},
-      {"CAllOrganisationPopularityTrigger", Finder(DEFINITION_IDEOLOGY), BLOCK, nullptr},
-      {"CPolicyTrigger", Finder(DEFINITION_POLICY_GROUP), VALUE, nullptr},
-      {"CTechnologyTrigger", Finder(DEFINITION_TECHNOLOGY), VALUE,
-       [](const void* found, const ScriptReader&) -> std::unique_ptr<CTrigger>
-       { return std::make_unique<CTechnologyTrigger>(*static_cast<const CTechnology*>(found)); }},
-      {"CRegionScopeTrigger", Finder(DEFINITION_REGION), BLOCK, nullptr},
+      {"CAllOrganisationPopularityTrigger", Finder(DEFINITION_IDEOLOGY), BLOCK,
+       MakeWith<CAllOrganisationPopularityTrigger, CIdeology>()},
+      {"CPolicyTrigger", Finder(DEFINITION_POLICY_GROUP), VALUE, MakeWith<CPolicyTrigger, CPoliticsGroup>()},
+      {"CTechnologyTrigger", Finder(DEFINITION_TECHNOLOGY), VALUE, MakeWith<CTechnologyTrigger, CTechnology>()},
+      {"CRegionScopeTrigger", Finder(DEFINITION_REGION), BLOCK, MakeWith<CRegionScopeTrigger, CRegion>()},
       {"CSubUnitTrigger", Finder(DEFINITION_SUB_UNIT), VALUE, nullptr},
-      {"CLawTrigger", Finder(DEFINITION_LAW_GROUP), VALUE, nullptr},
-      {"CContextTrigger", FindScopeWord, BLOCK, nullptr},
-      {"CNIdeaTrigger", Finder(DEFINITION_IDEA_GROUP), VALUE, nullptr},
+      {"CLawTrigger", Finder(DEFINITION_LAW_GROUP), VALUE, MakeWith<CLawTrigger, CPoliticsGroup>()},
+      {"CContextTrigger", FindScopeWord, BLOCK,
+       [](const void*, const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+       { return std::make_unique<CContextTrigger>(reader.GetKeyToken()); }},
+      {"CNIdeaTrigger", Finder(DEFINITION_IDEA_GROUP), VALUE, MakeWith<CNIdeaTrigger, CPoliticsGroup>()},
       {"CTotalAmountOfUnitTrigger", FindUnitCount, VALUE, nullptr},
   };
   return lookups;

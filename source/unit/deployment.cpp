@@ -187,8 +187,8 @@ void CUnitDeployment::Deploy(CProvince* province)
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (state->GetLocalCountry().GetIndex() == GetCountry().GetIndex())
   {
-    if (COOBBrowser* browser = COOBBrowser::GetOpen())
-      browser->QueueUnitRemoval(unit);
+    if (COOBBrowser* browser = COOBBrowser::GetCurrent())
+      browser->QueueUnitPlacement(unit);
     PostDeployedMessage(*country, *unit, *province);
   }
   if (unit->IsNavy())

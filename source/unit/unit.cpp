@@ -1,4 +1,5 @@
 #include "unit/unit.h"
+#include "unit/parentslots.h"
 
 #include "combat/combat.h"
 #include "config/defines.h"
@@ -658,9 +659,20 @@ void CArmy::WriteMembers(ScriptWriter& writer) const
     writer.WriteMember(KEYWORD_TARGET, m_TargetProvince);
   if (m_StagingProvince > 0)
     writer.WriteMember(KEYWORD_STAGING_PROVINCE, m_StagingProvince);
-  // Written inside its carrier, it finds its parent again once every unit is read.
+  // Written inside its carrier, it finds its parent again once every unit is read, at its place among the
+  // parent's children.
   if (IsTransported() && GetParent() != nullptr)
+  {
     writer.WriteMember(KEYWORD_PARENT, GetParent()->GetId());
+    int32_t slot = 0;
+    for (const CUnit* sibling : GetParent()->GetChildren())
+    {
+      if (sibling == this)
+        break;
+      ++slot;
+    }
+    writer.WriteMember(KEYWORD_INDEX, slot);
+  }
 }
 
 void CArmy::ReadMember(ScriptReader& reader, int32_t key)
@@ -670,6 +682,13 @@ void CArmy::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_TARGET: ReadStateProvinceId(reader, m_TargetProvince); return;
   case KEYWORD_STAGING_PROVINCE: ReadStateProvinceId(reader, m_StagingProvince); return;
   case KEYWORD_PARENT: ReadParentId(reader); return;
+  case KEYWORD_INDEX:
+  {
+    int32_t slot = 0;
+    if (reader.ReadInt(slot, 0, INT32_MAX))
+      NoteParentSlot(*this, slot);
+    return;
+  }
   default: CUnit::ReadMember(reader, key); return;
   }
 }

@@ -11,9 +11,11 @@
 #include "unit/leader.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
+#include "unit/parentslots.h"
 #include "unit/unitbase.h"
 #include "unit/unitroster.h"
 
+#include <map>
 #include <string>
 
 namespace
@@ -281,10 +283,50 @@ int32_t CUnit::CountChildrenNotOnCarriers() const
 
 void CUnit::ResolveParent()
 {
+  const int32_t slot = TakeParentSlot(*this);
   if (m_ParentId.IsNull())
     return;
-  if (CUnit* parent = dynamic_cast<CUnit*>(IdRegistry::Find(m_ParentId)))
-    SetParent(parent);
+  CUnit* parent = dynamic_cast<CUnit*>(IdRegistry::Find(m_ParentId));
+  if (parent == nullptr)
+    return;
+  SetParent(parent);
+  if (m_Parent != parent || slot < 0 || slot >= parent->m_Children.GetSize() - 1)
+    return;
+  // Back at its saved place: the siblings before it are read in place or resolved before it.
+  parent->m_Children.Remove(this);
+  CList<CUnit*>::Node* at = parent->m_Children.GetHead();
+  for (int32_t n = 0; n < slot && at != nullptr; ++n)
+    at = at->next;
+  if (at == nullptr)
+    parent->m_Children.Append(this);
+  else
+    parent->m_Children.InsertBefore(this, at);
+}
+
+namespace
+{
+std::map<const CUnit*, int32_t>& ParentSlots()
+{
+  static std::map<const CUnit*, int32_t> slots;
+  return slots;
+}
+} // namespace
+
+void NoteParentSlot(const CUnit& unit, int32_t slot) { ParentSlots()[&unit] = slot; }
+
+int32_t PeekParentSlot(const CUnit& unit)
+{
+  const auto found = ParentSlots().find(&unit);
+  return found != ParentSlots().end() ? found->second : -1;
+}
+
+void ClearParentSlots() { ParentSlots().clear(); }
+
+int32_t TakeParentSlot(const CUnit& unit)
+{
+  const int32_t slot = PeekParentSlot(unit);
+  ParentSlots().erase(&unit);
+  return slot;
 }
 
 bool CUnit::IsOutsideHQRange() const

@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "gui/packedposition.h"
 #include "ingame/ingameidler.h"
+#include "screens/ingamescreen.h"
 #include "technology/technologystatus.h"
 #include "unit/subunit.h"
 #include "unit/subunitdatabase.h"
@@ -244,7 +245,8 @@ SToolTipText CSingleUnitPanel::BuildToolTip(const CGuiObject* element) const
 
 void CSingleUnitPanel::OnOOBButton()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The order-of-battle browser is not built yet" << std::endl;
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&m_Owner))
+    screen->ToggleOOBBrowser();
 }
 
 CSubUnitEntry* CSingleUnitPanel::FindSubUnitRow(const CID& subUnit) const

@@ -353,3 +353,19 @@ TEST_F(ScrollbarTest, SizesPartsIndicatorsAndAPartTheTypeCannotBuild)
   Frame();
   EXPECT_EQ(CGuiObject::GetLiveCount(), before - 8);
 }
+
+TEST_F(ScrollbarTest, AControlMadeFromItsTypeStandsAtTheLowSixteenBitsOfThePosition)
+{
+  EXPECT_EQ(CreateScrollbarFromType(nullptr, m_Sample.graphics.get(), m_Gui, nullptr), nullptr);
+  m_Gui->ReadFile(*MakeReader(
+      R"(guitypes = { scrollbarType = { name = "far_bar" parent = "scroll_base" position = { x = 70000 y = -20 } } })",
+      false, "interface/far.gui"));
+  m_Gui->ResolveAllTypes();
+  CScrollbar* bar =
+      CreateScrollbarFromType(dynamic_cast<CScrollbarType*>(m_Gui->GetType("far_bar")), m_Sample.graphics.get(), m_Gui,
+                              nullptr);
+  ASSERT_NE(bar, nullptr);
+  m_Gui->AddObject(bar);
+  // 70000 arrives as 4464; −20 unchanged.
+  EXPECT_EQ(bar->GetPosition(), PackPosition(4464, -20));
+}

@@ -120,3 +120,14 @@ TEST(ScrollbarSnap, NearestPositionTheLowerOnATie)
   for (const auto& c : cases)
     EXPECT_EQ(CScrollbarType::SnapToStep(c.value, c.minimum, c.maximum, c.step, c.count), c.expected) << c.value;
 }
+
+TEST_F(ScrollbarTypeTest, AKeyIsUnsetUntilTheBlockOrItsChainSetsIt)
+{
+  // The base sets every key but "drag", which the middle of the leaf's chain sets; a parent of its own leaves
+  // them all unset.
+  EXPECT_TRUE(Type<CScrollbarType>("scroll_base")->HasUnsetKeys());
+  EXPECT_FALSE(Type<CScrollbarType>("scroll_middle")->HasUnsetKeys());
+  EXPECT_FALSE(Type<CScrollbarType>("scroll_leaf")->HasUnsetKeys());
+  EXPECT_TRUE(Type<CScrollbarType>("scroll_self")->HasUnsetKeys());
+  EXPECT_TRUE(Type<CScrollbarType>("scroll_loop_a")->HasUnsetKeys());
+}

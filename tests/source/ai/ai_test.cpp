@@ -277,7 +277,11 @@ TEST_F(CountryAITest, ThePlayerTakingACountryEndsTheAgentsAndInvasionsMadeForFul
   auto* handedAgent = new CAIUnit(Tag(5));
   auto* madeInvasion = new CAIInvasion(Tag(5));
   madeInvasion->SetMadeForFullControl(true);
-  auto* askedInvasion = new CAIInvasion(Tag(5));
+  // Aimed where the handed agent's headquarters has an objective: the player's pass keeps what its plans want.
+  auto* askedInvasion = new CAIInvasion(m_Provinces[5].get(), Tag(5), &ai);
+  CUnit& headquarters = MakeArmy(5);
+  headquarters.GetPlan().AddObjective(CObjective(5, 0, false, 0));
+  handedAgent->SetUnit(&headquarters);
   ai.GetUnitAIs().Append(madeAgent);
   ai.GetUnitAIs().Append(handedAgent);
   ai.GetInvasions().Append(madeInvasion);

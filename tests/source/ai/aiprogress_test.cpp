@@ -2,8 +2,10 @@
 // that runs them, held by a loaded game until its AIs are made, and taken up by those AIs before their first pass.
 #include "ai/ai.h"
 #include "ai/aiforeignminister.h"
+#include "ai/aiinvasion.h"
 #include "ai/aiunit.h"
 #include "country/country.h"
+#include "map/areas.h"
 #include "diplomacy/diplomaticaction.h"
 #include "diplomacy/diplomaticactions.h"
 #include "script/keywords.h"
@@ -186,6 +188,63 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
       scores.emplace_back(entry->GetProvince(), entry->GetValue());
     EXPECT_EQ(scores, (std::vector<std::pair<int32_t, float>>{{9, 1220.0f}, {6, 220.5f}}));
   }
+}
+
+// An invasion under way comes back with its units, ports and embark ports, beside the landing areas and the areas
+// no invasion is planned for; the loaded game saves it alike.
+TEST_F(AIProgressTest, AnInvasionUnderWayAndTheLandingAreasRoundTripThroughTheLoadedGamesAI)
+{
+  PlayIntoTheBattle();
+  CTorAI& ai = AIOf("EGT");
+  CUnit* fleet = nullptr;
+  for (CUnit* unit : CCountryTag::Find("EGT").GetCountry()->GetUnits())
+    if (unit->IsNavy() && fleet == nullptr)
+      fleet = unit;
+  CUnit* division = FirstDivisionOf("EGT");
+  ASSERT_NE(fleet, nullptr);
+  auto* invasion = new CAIInvasion(m_Game->GetGameState().GetProvince(9), CCountryTag::Find("EGT"), &ai);
+  ai.GetInvasions().Append(invasion);
+  ASSERT_TRUE(invasion->AdoptUnit(fleet));
+  ASSERT_TRUE(invasion->AdoptUnit(division));
+  invasion->AssignNewId();
+  invasion->Start();
+  invasion->RestoreState(m_Game->GetGameState().GetProvince(6), 6, false);
+  invasion->SetEmbarkPort(*division, invasion->GetStagingPort()->GetId());
+  COwnerArea* dunmere = m_Game->GetGameState().GetProvince(9)->GetOwnerArea();
+  for (SLandingArea* record : ai.GetLandingAreas())
+    delete record;
+  ai.GetLandingAreas().RemoveAll();
+  ai.GetLandingAreas().Append(new SLandingArea{dunmere, 17, 250});
+  ai.GetInvasionExclusions().RemoveAll();
+  ai.AddFailedInvasionArea(m_Game->GetGameState().GetProvince(3)->GetOwnerArea());
+  const std::string text = SaveBody(false);
+  const std::string progress = ProgressBlocks(text);
+  ASSERT_NE(progress.find("invasion="), std::string::npos);
+  ASSERT_NE(progress.find("area="), std::string::npos);
+  const std::string divisionId = IdText(division->GetId());
+
+  CHeadlessGame& loaded = Start();
+  ASSERT_TRUE(LoadBody(text, false));
+  loaded.GetGameState().StartAI();
+  EXPECT_EQ(FirstDifference(progress, ProgressBlocks(SaveBody(false))), "");
+  CTorAI& again = AIOf("EGT");
+  ASSERT_EQ(again.GetInvasions().GetSize(), 1);
+  CAIInvasion& restored = *again.GetInvasions().GetHeadData();
+  EXPECT_EQ(restored.GetTarget()->GetId(), 9);
+  ASSERT_NE(restored.GetStagingPort(), nullptr);
+  EXPECT_EQ(restored.GetPickupPort(), restored.GetStagingPort()->GetId());
+  ASSERT_EQ(restored.GetArmyList()->GetSize(), 1);
+  ASSERT_EQ(restored.GetFleetList()->GetSize(), 1);
+  const CUnit& army = *restored.GetArmyList()->GetHeadData();
+  EXPECT_EQ(IdText(army.GetId()), divisionId);
+  EXPECT_EQ(army.GetAIUnit(), &restored);
+  EXPECT_EQ(restored.GetEmbarkPort(army), restored.GetStagingPort()->GetId());
+  EXPECT_TRUE(restored.IsActive());
+  ASSERT_EQ(again.GetLandingAreas().GetSize(), 1);
+  EXPECT_EQ(again.GetLandingAreas().GetHeadData()->value, 17);
+  EXPECT_EQ(again.GetLandingAreas().GetHeadData()->area, loaded.GetGameState().GetProvince(9)->GetOwnerArea());
+  ASSERT_EQ(again.GetInvasionExclusions().GetSize(), 1);
+  EXPECT_EQ(again.GetInvasionExclusions().GetHeadData(), loaded.GetGameState().GetProvince(3)->GetOwnerArea());
 }
 
 // What a save's block of AI progress names wrongly is left out with a report, and the rest is taken up: the AIs of

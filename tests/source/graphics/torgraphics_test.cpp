@@ -6,6 +6,8 @@
 #include "diplomacy/organisation.h"
 #include "files/virtualfilesystem.h"
 #include "gfx/graphicssettings.h"
+#include "graphics/masked3dflag.h"
+#include "graphics/weatherbillboard.h"
 #include "scene/font.h"
 #include "scene/scene.h"
 #include "script/keywords.h"
@@ -230,7 +232,7 @@ TEST_F(TorGraphicsTest, QuotesMaxBelowTwoOrMissingDrawsNoQuote)
   }
 }
 
-TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
+TEST_F(TorGraphicsTest, TheMaskedFlagAndWeatherBlocksAreReadAsTheGamesOwnTypesWithoutALine)
 {
   RecordingLog log;
   CTorGraphics& graphics = Make();
@@ -242,8 +244,10 @@ TEST_F(TorGraphicsTest, TheGamesPendingTypesArePassedOverWholeWithoutALine)
   std::ofstream(m_Folder / "types.gfx") << text;
   ScriptReader reader(new TextLexer("types.gfx"), ScriptReader::FALLBACK_FILE_NAME, true);
   graphics.ReadFile(reader);
-  EXPECT_EQ(graphics.GetObjectTypes().GetCount(), 1);
+  EXPECT_EQ(graphics.GetObjectTypes().GetCount(), 3);
   EXPECT_NE(graphics.FindObjectType("after"), nullptr);
+  EXPECT_NE(dynamic_cast<CMasked3dFlagType*>(graphics.FindObjectType("flag")), nullptr);
+  EXPECT_NE(dynamic_cast<CWeatherBillboardType*>(graphics.FindObjectType("weather")), nullptr);
   for (const std::string& line : log.Texts())
     EXPECT_EQ(line.find("Unexpected"), std::string::npos) << line;
 }

@@ -34,8 +34,12 @@ protected:
   {
     InGameScreenTest::SetUp();
     m_Screen = &LaunchFromTheSetupRoom();
-    m_Window = m_Screen->GetGui()->CreateWindow(oob::ENTRY_TEMPLATE);
+    // The contents stand in a browser row's window.
+    CFixedWindow* row = m_Screen->GetGui()->CreateWindow("oob_unit_entry");
+    ASSERT_NE(row, nullptr);
+    m_Window = row->GetWindow(oob::ENTRY_TEMPLATE);
     ASSERT_NE(m_Window, nullptr);
+    row->Show();
     m_Window->Show();
   }
   CUnit* OfKind(CUnit::EKind kind) const

@@ -75,7 +75,11 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool retreats)
           game.GetSession().PostCommand(std::make_unique<CRetreatCommand>(
               player, field, std::vector<const CUnit*>{attacker}));
       }
-      if (hours == 6)
+      // The client's retreat runs at the hour the host stamps on it, which comes later the longer it travels:
+      // the hour it left is noted, and both machines must name the same one.
+      if (hours >= 3 && report.notes.count("attacker left at") == 0 && !IsFightingIn(*attacker, field))
+        report.notes["attacker left at"] = std::to_string(hours);
+      if (hours == DAYS * 24)
       {
         report.notes["attacker fighting after"] = IsFightingIn(*attacker, field) ? "yes" : "no";
         report.notes["attacker in"] = std::to_string(attacker->GetLocation() != nullptr ? attacker->GetLocation()->GetId() : 0);
@@ -99,6 +103,8 @@ TEST_F(TwoMachineTest, ARetreatPostedOnAClientTakesItsArmyOutOfTheBattleAlikeOnB
   EXPECT_EQ(Note(run.client, "attacker fighting before"), "yes");
   for (const SMachineReport* machine : {&run.host, &run.client})
     EXPECT_EQ(Note(*machine, "attacker fighting after"), "no");
+  EXPECT_NE(Note(run.host, "attacker left at"), "(none)");
+  EXPECT_EQ(Note(run.host, "attacker left at"), Note(run.client, "attacker left at"));
   EXPECT_EQ(Note(run.host, "attacker in"), Note(run.client, "attacker in"));
   EXPECT_EQ(Note(run.host, "defender in"), Note(run.client, "defender in"));
   EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");

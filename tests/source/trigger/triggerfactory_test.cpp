@@ -66,20 +66,41 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuil
   const std::vector<STriggerKeyword>& rows = GetTriggerKeywords();
   ASSERT_EQ(rows.size(), 171u);
   std::set<int32_t> ids;
-  std::vector<std::string> built;
+  std::vector<std::string> unbuilt;
   for (const STriggerKeyword& row : rows)
   {
     ids.insert(row.keyword);
     EXPECT_EQ(FindTriggerKeyword(row.keyword), &row);
-    if (row.create)
-      built.push_back(row.className);
+    if (!row.create)
+      unbuilt.push_back(row.className);
   }
   EXPECT_EQ(ids.size(), rows.size()) << "each keyword once";
-  EXPECT_EQ(built, (std::vector<std::string>{"CAlwaysTrigger", "CAndTrigger", "CVariableTrigger", "CDateTrigger",
-                                             "CHasCountryFlagTrigger", "CHasCountryModifierTrigger",
-                                             "CHasGlobalFlagTrigger", "CHasGlobalVariableTrigger",
-                                             "CHasGlobalVariableGtTrigger", "CMonthTrigger", "CNotTrigger",
-                                             "COrTrigger", "CTagTrigger", "CAtWarTrigger", "CYearTrigger"}));
+  // The rows whose classes are still to come.
+  const std::vector<std::string> toCome = {
+      "CActiveMissionTrigger", "CAirBattlesFoughtTrigger", "CBiggestAirTrigger", "CBiggestArmyTrigger",
+      "CBiggestNavalTrigger", "CBiggestNukeTrigger", "CBlockadeTrigger", "CCapitalTrigger",
+      "CCompareAmountOfBrigadesTrigger", "CContinentTrigger", "CControlledByTrigger", "CControlsTrigger",
+      "CCountryUnitsInProvinceTrigger", "CDefconTrigger", "CDoomsdayClockTrigger", "CEconomyRatingTrigger",
+      "CNegativeEconomyTrigger", "CEmptyTrigger", "CFuelTrigger", "CGDPValueTrigger", "CBiggestNuclearPlatformOwner",
+      "CBiggestNuclearWarheadOwner", "CHasBuildingTrigger", "CHasEmptyAdjacentProvinceTrigger", "CHasFactoryTrigger",
+      "CHasLeaderTrigger", "CHasProvinceFlagTrigger", "CHasProvinceModifierTrigger", "CHasSpecialBuildingTrigger",
+      "CHighestSpyLevelTrigger", "CIsBlockadedTrigger", "CIsCapitalTrigger", "CIsCoreTrigger",
+      "CIsMissionCountryTrigger", "CIsMissionProvinceTrigger", "CLandBattlesFoughtTrigger",
+      "CLastAirBattleLoserLossesTrigger", "CLastAirBattleWinnerLossesTrigger", "CLastBattleLoserLossesTrigger",
+      "CLastBattleWinnerLossesTrigger", "CLastMissionTrigger", "CLastNavalBattleLoserLossesTrigger",
+      "CLastNavalBattleWinnerLossesTrigger", "CNationalProvinceTigger", "CManpowerTrigger",
+      "CManpowerPercentTrigger", "CMaxManpowerTrigger", "CMaxManpowerGreaterThanTrigger", "CMoneyTrigger",
+      "CNavalBattlesFoughtTrigger", "CNukeLaunchedTrigger", "CTotalAmountOfCapitalShipsTrigger",
+      "CNumOfCentrifugesTrigger", "CNumOfCitiesTrigger", "CNumOfConvoysTrigger", "CGreaterThanNumofICBMs",
+      "CGreaterThanNumofNukes", "CNumOfPortsTrigger", "CGreaterThanNumofSLBMs", "CNumOfSpiesTrigger",
+      "CGreaterThanNumOfWarheads", "COutOfSupplyDaysTrigger", "COwnedByTrigger", "COwnsTrigger", "CPortTrigger",
+      "CProvinceIdTrigger", "CRegionTrigger", "CFoWRemovedTrigger", "CSpyInCountryTrigger", "CSpyMissionTrigger",
+      "CSpyPointsTrigger", "CStratAlliesImpactTrigger", "CStatBombImpactTrigger", "CStratConvoyImpactTrigger",
+      "CSuppliesTrigger", "CAmountOfBrigadesTrigger", "CAmountOfDivisionsTrigger", "CTotalAmountOfPlanesTrigger",
+      "CTotalAmountOfShipsTrigger", "CTotalDefensivesTrigger", "CTotalNumOfPortsTrigger", "CTotalOfOursSunkTrigger",
+      "CTotalOffensivesTrigger", "CTotalSeaBattlesTrigger", "CTotalSunkByUsTrigger", "CTotalWeBombTrigger",
+      "CUnitHasLeaderTrigger", "CUnitInBattleTrigger", "CUnitsInProvinceTrigger"};
+  EXPECT_EQ(unbuilt, toCome);
   struct Row
   {
     int32_t keyword;

@@ -1,4 +1,5 @@
 #include "unit/unit.h"
+#include "unit/parentslots.h"
 
 #include "ai/aistrategy.h"
 #include "ai/aiunit.h"
@@ -1167,6 +1168,56 @@ TEST_F(UnitHierarchyTest, ArmiesAboardAreWrittenOnceWithTheirCarrierAndFindTheir
     EXPECT_EQ(marines->GetParent(), theatre.get());
     country.DeleteUnitTree(marines);
   }
+}
+
+// An army aboard stands between its siblings again once read: the loaded game's tree is the one that kept
+// running, whose child order decides which unit the hierarchy's walks meet first.
+TEST_F(UnitHierarchyTest, AnArmyReadAboardGoesBackToItsPlaceAmongItsParentsChildren)
+{
+  const CCountryTag aaa = CCountryTag::Find("AAA");
+  CCountry& country = Country("AAA");
+  std::string theatreBytes;
+  std::string fleetBytes;
+  {
+    CArmy theatre(aaa, CUnit::KIND_THEATRE);
+    CArmy first(aaa);
+    CArmy middle(aaa);
+    CArmy last(aaa);
+    CNavy fleet(aaa);
+    for (CUnit* unit : std::initializer_list<CUnit*>{&theatre, &first, &middle, &last, &fleet})
+    {
+      unit->RegisterId(NewUnitId());
+      unit->MoveTo(Province(9));
+    }
+    first.SetName("First");
+    middle.SetName("Middle");
+    last.SetName("Last");
+    for (CUnit* child : std::initializer_list<CUnit*>{&first, &middle, &last})
+      child->SetParent(&theatre);
+    fleet.LoadUnit(&middle);
+    MemoryWriter theatreOut(false);
+    theatre.WriteMembers(theatreOut.Writer());
+    theatreBytes = theatreOut.Bytes();
+    MemoryWriter fleetOut(false);
+    fleet.WriteMembers(fleetOut.Writer());
+    fleetBytes = fleetOut.Bytes();
+    for (CUnit* child : std::initializer_list<CUnit*>{&first, &middle, &last})
+      child->DetachFromParent(false);
+  }
+  std::unique_ptr<CUnit> theatre = CreateUnit(CUnit::KIND_THEATRE, aaa);
+  theatre->ReadFile(*MakeReader(theatreBytes, false, "save.txt"));
+  CNavy fleet(aaa);
+  fleet.ReadFile(*MakeReader(fleetBytes, false, "save.txt"));
+  ASSERT_EQ(fleet.GetTransportedUnits().GetSize(), 1);
+  CUnit* middle = fleet.GetTransportedUnits().GetHeadData();
+  middle->ResolveParent();
+  std::vector<std::string> names;
+  for (const CUnit* child : theatre->GetChildren())
+    names.push_back(child->GetName().GetBuffer());
+  EXPECT_EQ(names, (std::vector<std::string>{"First", "Middle", "Last"}));
+  ClearParentSlots();
+  for (CUnit* child : CList<CUnit*>(theatre->GetChildren()))
+    country.DeleteUnitTree(child);
 }
 
 // An army that boarded its fleet and was given an invasion order, its dates and both provinces aboard: read back

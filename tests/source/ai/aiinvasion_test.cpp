@@ -1,0 +1,366 @@
+// The country AI's naval invasions on the sample world (Westmark 1, 2; Lakeland 3, 4, 5; Eastgate 6, 7, 8;
+// Dunmere 9; ports at 1, 5, 6 and 9), EGT at war with DUN: the landing areas a country ranks, the invasions the
+// pass keeps or cancels, and an invasion agent's steps read from the commands it posts.
+#include "ai/aiinvasion.h"
+
+#include "ai/ai.h"
+#include "ai/aistrategy.h"
+#include "ai/aiunit.h"
+#include "unit/subunit.h"
+#include "commands/structurecommands.h"
+#include "commands/unitcommands.h"
+#include "commands/unitordercommands.h"
+#include "map/areas.h"
+#include "script/keywords.h"
+#include "source/ai/egtaifixture.h"
+#include "source/state/headlessfixture.h"
+#include "log/logcategories.h"
+#include "orders/order.h"
+#include "support/infantrydivisions.h"
+#include "support/recordinglog.h"
+#include "support/wars.h"
+#include "unit/unit.h"
+#include "unit/unitlist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class AIInvasionTest : public EgtAITest
+{
+protected:
+  void TearDown() override
+  {
+    if (m_Westmark != nullptr)
+      DeleteAIObject(m_Westmark);
+    SetWarBetween(Tag("WMA"), Tag("DUN"), false);
+    EgtAITest::TearDown();
+  }
+  // What each posted command asks, in order: "order <type keyword> <province>", "move <province>", "merge",
+  // "load" or "unload".
+  std::vector<std::string> Asked()
+  {
+    std::vector<std::string> asked;
+    for (const std::unique_ptr<CCommand>& command : Posted())
+      if (const auto* order = dynamic_cast<const CSetOrderCommand*>(command.get()))
+        asked.push_back("order " + std::to_string(order->GetWhich()) + " " + std::to_string(order->GetProvince()));
+      else if (const auto* move = dynamic_cast<const CMoveCommand*>(command.get()))
+        asked.push_back("move " + std::to_string(move->GetProvince()));
+      else if (dynamic_cast<const CMergeCommand*>(command.get()) != nullptr)
+        asked.push_back("merge");
+      else if (dynamic_cast<const CLoadArmyCommand*>(command.get()) != nullptr)
+        asked.push_back("load");
+      else if (dynamic_cast<const CUnloadArmyCommand*>(command.get()) != nullptr)
+        asked.push_back("unload");
+    return asked;
+  }
+  static std::string Order(int32_t type, int32_t province)
+  {
+    return "order " + std::to_string(type) + " " + std::to_string(province);
+  }
+  // Based in the port it lies in.
+  static CUnit* Fleet(CCountry& country, int32_t province, std::vector<const char*> ships = {"transport_ship"})
+  {
+    CUnit* fleet = MakeUnit(country, CUnit::KIND_NAVY, ships, province, "Fleet");
+    fleet->SetBase(&Province(province)->GetNavalBase());
+    return fleet;
+  }
+  static CUnit* Division(CCountry& country, int32_t province)
+  {
+    return MakeUnit(country, CUnit::KIND_DIVISION, {"infantry_brigade", "infantry_brigade"}, province, "Division");
+  }
+  // An invasion of EGT's against Dunmere, listed and started, with the units given.
+  CAIInvasion& Invasion(const std::vector<CUnit*>& units)
+  {
+    auto* invasion = new CAIInvasion(Province(9), Tag("EGT"), m_AI);
+    m_AI->GetInvasions().Append(invasion);
+    for (CUnit* unit : units)
+      EXPECT_TRUE(invasion->AdoptUnit(unit));
+    invasion->AssignNewId();
+    invasion->Start();
+    return *invasion;
+  }
+  // Westmark's AI at war with Dunmere, whose area lies beyond the sea from Westmark.
+  CTorAI& Westmark()
+  {
+    SetWarBetween(Tag("WMA"), Tag("DUN"), true);
+    m_Westmark = GiveAIObject(Tag("WMA"));
+    Posted();
+    return *m_Westmark;
+  }
+  static COwnerArea* Dunmere() { return Province(9)->GetOwnerArea(); }
+
+  CTorAI* m_Westmark = nullptr;
+};
+
+TEST_F(AIInvasionTest, LandingAreasNeedTransportsForFourBrigadesAndAreasReachableOverLandAreLeftOut)
+{
+  // Westmark without transports: nothing is ranked and nothing excluded.
+  CTorAI& westmark = Westmark();
+  CCountry& wma = *Tag("WMA").GetCountry();
+  std::vector<CUnit*> fleets;
+  for (CUnit* unit : wma.GetUnits())
+    if (unit->IsNavy())
+      fleets.push_back(unit);
+  for (CUnit* fleet : fleets)
+    wma.RemoveUnit(fleet);
+  ASSERT_LT(GetTotalTransportCapacity(wma.GetUnits()), 40);
+  westmark.RankLandingAreas(nullptr);
+  EXPECT_TRUE(westmark.GetLandingAreas().IsEmpty());
+  EXPECT_TRUE(westmark.GetInvasionExclusions().IsEmpty());
+
+  // With them, Dunmere lies beyond the sea: its capital area of one province ranks at 2 and a draw below 10.
+  for (CUnit* fleet : fleets)
+    wma.AddUnit(fleet);
+  westmark.RankLandingAreas(nullptr);
+  ASSERT_EQ(westmark.GetLandingAreas().GetSize(), 1);
+  const SLandingArea& ranked = *westmark.GetLandingAreas().GetHeadData();
+  EXPECT_EQ(ranked.area, Dunmere());
+  EXPECT_GE(ranked.value, 2);
+  EXPECT_LE(ranked.value, 11);
+  EXPECT_EQ(ranked.distance, Dunmere()->GetPortDistance(wma.GetCapitalArea()));
+
+  // An excluded area is passed over until the monthly clearing.
+  westmark.AddFailedInvasionArea(Dunmere());
+  westmark.RankLandingAreas(nullptr);
+  EXPECT_TRUE(westmark.GetLandingAreas().IsEmpty());
+
+  // EGT's own area borders Dunmere: it goes there over land, and the area is excluded.
+  Fleet(Egt(), 6);
+  m_AI->RankLandingAreas(nullptr);
+  EXPECT_TRUE(m_AI->GetLandingAreas().IsEmpty());
+  ASSERT_EQ(m_AI->GetInvasionExclusions().GetSize(), 1);
+  EXPECT_EQ(m_AI->GetInvasionExclusions().GetHeadData(), Dunmere());
+}
+
+TEST_F(AIInvasionTest, AnInvasionWithoutFleetsOrArmiesOrWhoseArmiesHaveAllArrivedFinishesBeforeAnyOrder)
+{
+  CUnit* fleet = Fleet(Egt(), 6);
+  CUnit* division = Division(Egt(), 7);
+  struct SCase
+  {
+    const char* name;
+    std::vector<CUnit*> units;
+    int32_t armyAt;
+    bool finished;
+  };
+  const SCase cases[] = {{"no army", {fleet}, 7, true},
+                         {"no fleet", {division}, 7, true},
+                         {"the army stands in the target's area", {fleet, division}, 9, true},
+                         {"under way", {fleet, division}, 7, false}};
+  for (const SCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    division->SetLocation(Province(c.armyAt));
+    CAIInvasion& invasion = Invasion(c.units);
+    EXPECT_EQ(invasion.IsFinished(), c.finished);
+    m_AI->RemoveAgent(&invasion);
+    Posted();
+  }
+  division->SetLocation(Province(7));
+}
+
+TEST_F(AIInvasionTest, TheArmiesGoToTheStagingPortWhereTheFleetsMergeBeforeAnyArmyIsLoaded)
+{
+  CUnit* first = Fleet(Egt(), 6);
+  CUnit* second = Fleet(Egt(), 6);
+  CUnit* walking = Division(Egt(), 7);
+  CUnit* waiting = Division(Egt(), 6);
+  CAIInvasion& invasion = Invasion({first, second, walking, waiting});
+
+  invasion.Tick();
+  EXPECT_FALSE(invasion.IsFinishedFlagSet());
+  ASSERT_NE(invasion.GetStagingPort(), nullptr);
+  EXPECT_EQ(invasion.GetStagingPort()->GetId(), 6) << "Eastgate's only port";
+  EXPECT_EQ(invasion.GetPickupPort(), 6);
+  EXPECT_EQ(invasion.GetEmbarkPort(*waiting), 6) << "it stands in the staging port";
+  EXPECT_EQ(invasion.GetEmbarkPort(*walking), 6) << "sent there over land";
+  // The army walking to the port is ordered; both fleets lie in the pickup port and merge, and nothing loads.
+  const std::vector<std::string> asked = Asked();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "merge"), 1);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "load"), 0);
+  EXPECT_EQ(m_AI->GetAIDestination(*walking), 6);
+}
+
+TEST_F(AIInvasionTest, ALoneFleetInTheStagingPortLoadsTheArmyThereAndSailsToInvadeALandingProvince)
+{
+  CUnit* fleet = Fleet(Egt(), 6);
+  CUnit* division = Division(Egt(), 6);
+  CAIInvasion& invasion = Invasion({fleet, division});
+  invasion.Tick();
+  ASSERT_FALSE(invasion.IsFinishedFlagSet());
+  const std::vector<std::string> asked = Asked();
+  ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
+  EXPECT_EQ(asked[0], "load");
+  EXPECT_EQ(asked[1], Order(KEYWORD_INVASION, 9)) << "Dunmere's one port is the landing";
+  EXPECT_EQ(invasion.GetTarget(), Province(9));
+}
+
+TEST_F(AIInvasionTest, ThePassKeepsAnInvasionOnlyWhileItsAreaIsRankedAndStopsACancelledOnesFleetAtItsBase)
+{
+  CUnit* fleet = Fleet(Egt(), 6);
+  CUnit* division = Division(Egt(), 6);
+  CAIInvasion& invasion = Invasion({fleet, division});
+  m_AI->GetLandingAreas().Append(new SLandingArea{Dunmere(), 5, 0});
+  CList<COwnerArea*> kept;
+  m_AI->ReviewInvasions(kept);
+  ASSERT_EQ(m_AI->GetInvasions().GetSize(), 1);
+  ASSERT_EQ(kept.GetSize(), 1);
+  EXPECT_EQ(kept.GetHeadData(), Dunmere());
+
+  // Unranked: cancelled, its fleet (given a transport order) told to stop where it lies, the agent gone.
+  invasion.Tick();
+  Posted();
+  CList<int32_t> objectives;
+  objectives.Append(9);
+  m_AI->IssueOrder(KEYWORD_TRANSPORT, fleet, 9, objectives, CCurrentGameState::GetInstance()->GetCurrentDate(),
+                   CCurrentGameState::GetInstance()->GetCurrentDate(), CID());
+  ExecutePosted<CSetOrderCommand>();
+  for (SLandingArea* record : m_AI->GetLandingAreas())
+    delete record;
+  m_AI->GetLandingAreas().RemoveAll();
+  kept.RemoveAll();
+  m_AI->ReviewInvasions(kept);
+  EXPECT_TRUE(kept.IsEmpty());
+  EXPECT_TRUE(m_AI->GetInvasions().IsEmpty());
+  EXPECT_EQ(Asked(), std::vector<std::string>{Order(KEYWORD_NONE, 6)});
+  EXPECT_EQ(fleet->GetAIUnit(), nullptr);
+  EXPECT_EQ(division->GetAIUnit(), nullptr);
+}
+// Westmark's theatre agent commands ten fit divisions at home; two transport fleets lie in its port. Dunmere, an
+// enemy capital area, takes three times the divisions its strength asks, all aboard within the lift.
+TEST_F(AIInvasionTest, SpareFitDivisionsAndEnoughTransportsBecomeAnInvasionOfTheBestLandingArea)
+{
+  CTorAI& westmark = Westmark();
+  CCountry& wma = *Tag("WMA").GetCountry();
+  CUnit* headquarters = MakeUnit(wma, CUnit::KIND_ARMY, {"hq_brigade"}, 2);
+  CAIUnit* agent = westmark.CreateUnitAI(nullptr);
+  ASSERT_NE(agent, nullptr);
+  agent->SetUnit(headquarters);
+  headquarters->SetAIUnit(agent);
+  std::vector<CUnit*> divisions;
+  for (int32_t n = 0; n < 10; ++n)
+  {
+    CUnit* division = Division(wma, 2);
+    division->SetParent(headquarters);
+    for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
+      brigade->SetOrganisation(brigade->GetMaxOrganisation());
+    divisions.push_back(division);
+  }
+  // A worn one is never taken.
+  divisions.back()->GetSubUnits().front()->SetOrganisation(CFixedPoint());
+  Fleet(wma, 1);
+  Fleet(wma, 1);
+  westmark.RankLandingAreas(nullptr);
+  ASSERT_FALSE(westmark.GetLandingAreas().IsEmpty());
+
+  // An area already served is passed over.
+  CList<COwnerArea*> kept;
+  kept.Append(Dunmere());
+  westmark.PlanInvasions(kept, nullptr);
+  EXPECT_TRUE(westmark.GetInvasions().IsEmpty());
+
+  kept.RemoveAll();
+  westmark.PlanInvasions(kept, nullptr);
+  ASSERT_EQ(westmark.GetInvasions().GetSize(), 1);
+  CAIInvasion& invasion = *westmark.GetInvasions().GetHeadData();
+  EXPECT_EQ(invasion.GetTarget(), Province(9));
+  const int32_t need = 3 * wma.GetAIStrategy().CalcAreaDivisions(Dunmere());
+  EXPECT_EQ(invasion.GetArmyList()->GetSize(), need);
+  EXPECT_FALSE(invasion.GetArmyList()->Contains(divisions.back()));
+  EXPECT_GE(invasion.GetFleetList()->GetSize(), 1);
+  for (CUnit* army : *invasion.GetArmyList())
+    EXPECT_EQ(army->GetAIUnit(), &invasion);
+  EXPECT_TRUE(invasion.IsActive());
+
+  // Three invasions are the most the country plans for itself.
+  for (int32_t n = 0; n < 2; ++n)
+    westmark.GetInvasions().Append(new CAIInvasion(Tag("WMA")));
+  westmark.PlanInvasions(kept, nullptr);
+  EXPECT_EQ(westmark.GetInvasions().GetSize(), 3);
+}
+// The sample game, every country computer-run, Westmark at war with Dunmere across the sea: within weeks the
+// Westmark AI plans an invasion of Dunmere, gathers its force at its port and sends the fleet to land.
+class AIInvasionCampaignTest : public HeadlessTest
+{
+protected:
+  // Based in the port, under the game's own unit counter.
+  static CUnit* MakeFleet(const char* letters, const std::vector<const char*>& ships, int32_t port)
+  {
+    CCountry& country = *CCountryTag::Find(letters).GetCountry();
+    auto* fleet = new CNavy(country.GetCountryTag());
+    fleet->RegisterId(NewUnitId());
+    for (const char* key : ships)
+    {
+      std::unique_ptr<CSubUnit> ship = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit(key));
+      ship->RegisterId(NewUnitId());
+      fleet->AddSubUnit(std::move(ship));
+    }
+    CProvince* province = CCurrentGameState::GetInstance()->GetProvince(port);
+    fleet->SetLocation(province);
+    fleet->SetBase(&province->GetNavalBase());
+    country.AddUnit(fleet);
+    fleet->SetName(CString("Westmark Transports"));
+    return fleet;
+  }
+};
+
+TEST_F(AIInvasionCampaignTest, ACountryAtWarBeyondTheSeaPlansAnInvasionAndSendsItsFleetToLand)
+{
+  RecordingLog log({LOG_AI});
+  Start();
+  StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
+  // Reinforced at home, so that divisions can be spared.
+  CUnit* army = nullptr;
+  for (CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+    if (unit->GetUnitKind() == CUnit::KIND_ARMY)
+      army = unit;
+  ASSERT_NE(army, nullptr);
+  for (CUnit* division : MakeInfantryDivisions("WMA", {2, 2, 2, 2, 2, 2, 2, 2}, "Westmark Reserve "))
+  {
+    division->SetParent(army);
+    for (const std::unique_ptr<CSubUnit>& brigade : division->GetSubUnits())
+      brigade->SetOrganisation(brigade->GetMaxOrganisation());
+  }
+  // Transports for six divisions of two brigades: three times what Dunmere's strength asks.
+  for (int32_t n = 0; n < 2; ++n)
+  {
+    CUnit* fleet = MakeFleet("WMA", {"transport_ship"}, 1);
+    ASSERT_NE(fleet, nullptr);
+  }
+  ASSERT_TRUE(m_Game->AdvanceHours(1));
+  CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
+  ASSERT_NE(westmark, nullptr);
+  int32_t planned = 0;
+  bool landingOrdered = false;
+  for (int32_t hour = 0; hour < 24 * 30 && !landingOrdered; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (CAIInvasion* invasion : westmark->GetInvasions())
+      for (const CUnit* fleet : *invasion->GetFleetList())
+        landingOrdered =
+            landingOrdered || (fleet->GetOrder() != nullptr && fleet->GetOrder()->GetType() == KEYWORD_INVASION);
+  }
+  for (const SLoggedLine& line : log.Lines())
+    planned += line.text.rfind("PlanInvasions WMA", 0) == 0 ? 1 : 0;
+  EXPECT_GE(planned, 1);
+  ASSERT_TRUE(landingOrdered);
+  // Carried out: Westmark's divisions come ashore on Dunmere's coast.
+  int32_t ashore = 0;
+  for (int32_t hour = 0; hour < 24 * 20 && ashore == 0; ++hour)
+  {
+    ASSERT_TRUE(m_Game->AdvanceHours(1));
+    for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
+      ashore += unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() &&
+                        unit->GetLocation() == CCurrentGameState::GetInstance()->GetProvince(9)
+                    ? 1
+                    : 0;
+  }
+  EXPECT_GT(ashore, 0);
+  EndEveryWar();
+}
+} // namespace
