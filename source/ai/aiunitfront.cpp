@@ -30,7 +30,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -369,24 +368,18 @@ void CAIUnit::CalcRearProvinces(const CList<CProvince*>& front)
     return;
   const auto behind = [country](const CProvince* province)
   { return HasValidArea(province) && country->IsAlliedOrCobelligerent(province->GetController()); };
-  // The rings keep the order the walks find them in; sets answer whether a province is in one already.
-  std::unordered_set<const CProvince*> inFront;
-  for (const CProvince* province : front)
-    inFront.insert(province);
   std::vector<CProvince*> second;
-  std::unordered_set<const CProvince*> inSecond;
   for (const CProvince* province : front)
     ForEachPassable(province, [&](CProvince* neighbour, int32_t)
     {
-      if (IsLand(neighbour) && behind(neighbour) && inFront.count(neighbour) == 0 && inSecond.insert(neighbour).second)
+      if (IsLand(neighbour) && behind(neighbour) && !front.Contains(neighbour) && !Holds(second, neighbour))
         second.push_back(neighbour);
     });
-  std::unordered_set<const CProvince*> inRear;
   for (const CProvince* province : second)
     ForEachPassable(province, [&](CProvince* neighbour, int32_t)
     {
-      if (IsLand(neighbour) && behind(neighbour) && inFront.count(neighbour) == 0 && inSecond.count(neighbour) == 0 &&
-          inRear.insert(neighbour).second)
+      if (IsLand(neighbour) && behind(neighbour) && !front.Contains(neighbour) && !Holds(second, neighbour) &&
+          !m_RearProvinces.Contains(neighbour))
         m_RearProvinces.Append(neighbour);
     });
 }
@@ -795,13 +788,11 @@ void CAIUnit::AnalyseFront(const CList<CProvince*>& front)
   const CCountry* country = GetCountry();
   if (country == nullptr)
     return;
-  // The list keeps the order the walk finds them in; the set answers whether one is in it already.
-  std::unordered_set<const CProvince*> listed;
   for (const CProvince* province : front)
     ForEachPassable(province, [&](CProvince* neighbour, int32_t)
     {
       if (IsLand(neighbour) && !country->IsFriend(neighbour->GetController(), false) &&
-          listed.insert(neighbour).second)
+          !m_EnemyBorderProvinces.Contains(neighbour))
         m_EnemyBorderProvinces.Append(neighbour);
     });
   const CUnit* unit = GetUnit();
@@ -993,11 +984,7 @@ void CAIUnit::CalcFrontWeights()
   if (IsLogCategoryEnabled(LOG_AI))
     KLOG(LOG_AI) << "CalcFrontWeights() " << GetCountryTag().GetTag() << std::endl;
 
-  // The protected areas' provinces that border an enemy of their country join the front. Sets answer what the
-  // front and the enemy's border hold; the lists keep their order.
-  std::unordered_set<const CProvince*> inFront;
-  for (const CProvince* province : m_OpsProvinces)
-    inFront.insert(province);
+  // The protected areas' provinces that border an enemy of their country join the front.
   for (const COwnerArea* area : m_ProtectAreas)
   {
     if (area == nullptr || !area->IsValid())
@@ -1005,21 +992,17 @@ void CAIUnit::CalcFrontWeights()
     const CCountryTag owner = area->GetOwnerTag();
     for (CProvince* province : area->GetProvinces())
     {
-      if (inFront.count(province) != 0 || province->GetTemplate() == nullptr)
+      if (m_OpsProvinces.Contains(province) || province->GetTemplate() == nullptr)
         continue;
       for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies())
         if (const CProvince* neighbour = ProvinceById(adjacency.neighbour);
             IsLand(neighbour) && IsEnemyOf(neighbour->GetOwner(), owner))
         {
           m_OpsProvinces.Append(province);
-          inFront.insert(province);
           break;
         }
     }
   }
-  std::unordered_set<const CProvince*> enemyBorder;
-  for (const CProvince* province : m_EnemyBorderProvinces)
-    enemyBorder.insert(province);
 
   const auto front = static_cast<double>(m_OpsProvinces.GetSize());
   for (CProvince* province : m_OpsProvinces)
@@ -1039,7 +1022,7 @@ void CAIUnit::CalcFrontWeights()
         hostile = true;
       if (country->IsAlliedOrCobelligerent(controller))
         ++allies;
-      else if (enemyBorder.count(neighbour) != 0)
+      else if (m_EnemyBorderProvinces.Contains(const_cast<CProvince*>(neighbour)))
         ++border;
     });
     int32_t defend = strategy.GetDefendValue(province->GetId()) / 2;

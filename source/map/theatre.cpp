@@ -20,8 +20,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -427,36 +425,19 @@ bool CTheatre::ClaimsArea(const COwnerArea* area, int32_t& votes) const
 void CTheatre::CollectClaimedAreas(const CList<COwnerArea*>& areas, CList<COwnerArea*>& out) const
 {
   const int32_t total = COwnerArea::GetTotalProvinceCount(areas);
-  // An area's claim does not hang on what is collected: each is weighed once, its verdict kept for the later
-  // rounds, which add the areas of no votes once something is collected. A set answers what is collected.
-  struct SVerdict
-  {
-    bool claimed;
-    int32_t votes;
-  };
-  std::unordered_map<const COwnerArea*, SVerdict> verdicts;
-  std::unordered_set<const COwnerArea*> collected;
-  for (const COwnerArea* area : out)
-    collected.insert(area);
   bool appended = true;
   while (appended && out.GetSize() < total)
   {
     appended = false;
     for (COwnerArea* area : areas)
     {
-      if (area->GetOwnerTag().GetIndex() == m_Country.GetIndex() || collected.count(area) != 0)
+      if (area->GetOwnerTag().GetIndex() == m_Country.GetIndex() || out.Contains(area))
         continue;
-      auto verdict = verdicts.find(area);
-      if (verdict == verdicts.end())
-      {
-        int32_t votes = 0;
-        const bool claimed = ClaimsArea(area, votes);
-        verdict = verdicts.emplace(area, SVerdict{claimed, votes}).first;
-      }
-      if (verdict->second.claimed || (verdict->second.votes == 0 && !out.IsEmpty()))
+      int32_t votes = 0;
+      const bool claimed = ClaimsArea(area, votes);
+      if (claimed || (votes == 0 && !out.IsEmpty()))
       {
         out.Append(area);
-        collected.insert(area);
         appended = true;
       }
     }
