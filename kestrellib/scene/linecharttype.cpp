@@ -3,6 +3,7 @@
 #include "core/fixedpoint.h"
 #include "gfx/effecthandler.h"
 #include "scene/graphics.h"
+#include "scene/screenquad_local.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
@@ -25,12 +26,6 @@ void ReleaseShared()
   s_Buffer = nullptr;
 }
 
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
 } // namespace
 
 CLineChartType::CLineChartType(CGraphics* graphics) : m_Graphics(graphics) { ++s_TypeCount; }
@@ -50,15 +45,8 @@ void CLineChartType::ReadMember(ScriptReader& reader, int32_t key)
   switch (key)
   {
   case KEYWORD_SIZE:
-  {
-    CPoint<int32_t> size(m_Width, m_Height);
-    if (reader.ReadIntPoint(size))
-    {
-      m_Width = size.x;
-      m_Height = size.y;
-    }
+    ReadIntSize(reader, m_Width, m_Height);
     break;
-  }
   case KEYWORD_EFFECTFILE:
     reader.ReadString(m_EffectFile);
     break;
@@ -112,7 +100,7 @@ void CLineChartType::GetSize(uint32_t& width, uint32_t& height) const
   height = static_cast<uint32_t>(std::max(m_Height, 0));
 }
 
-C2dObject* CLineChartType::CreateSprite(C2dObject*) { return new CLineChart(ScreenOf(m_Graphics), this); }
+C2dObject* CLineChartType::CreateSprite(C2dObject*) { return new CLineChart(PackedScreenSize(m_Graphics), this); }
 
 CLineChart::CLineChart(uint32_t packedScreenSize, CLineChartType* type)
     : C2dVisibleObject(packedScreenSize), m_Type(type)

@@ -12,25 +12,20 @@
 
 namespace
 {
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
-
 Vector4 ComponentsOf(const CColor& colour)
 {
   return {colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()};
 }
 } // namespace
 
-CProgressBarType::CProgressBarType(CGraphics* graphics) : m_Graphics(graphics) {}
+CProgressBarType::CProgressBarType(CGraphics* graphics) : CScreenQuadType(graphics) {}
 
 CProgressBarType::~CProgressBarType() { ReleaseTextures(); }
 
 void CProgressBarType::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (ReadQuadMember(reader, key))
+    return;
   switch (key)
   {
   case KEYWORD_TEXTUREFILE1:
@@ -39,30 +34,11 @@ void CProgressBarType::ReadMember(ScriptReader& reader, int32_t key)
   case KEYWORD_TEXTUREFILE2:
     reader.ReadString(m_TextureFile2);
     break;
-  case KEYWORD_SIZE:
-  {
-    CPoint<int32_t> size(m_Width, m_Height);
-    if (reader.ReadIntPoint(size))
-    {
-      m_Width = size.x;
-      m_Height = size.y;
-    }
-    break;
-  }
   case KEYWORD_COLOR:
     m_Color.ReadFile(reader);
     break;
   case KEYWORD_COLORTWO:
     m_ColorTwo.ReadFile(reader);
-    break;
-  case KEYWORD_EFFECTFILE:
-    reader.ReadString(m_EffectFile);
-    break;
-  case KEYWORD_HORIZONTAL:
-    reader.ReadBool(m_Horizontal);
-    break;
-  case KEYWORD_ALLWAYSTRANSPARENT:
-    reader.ReadBool(m_AlwaysTransparent);
     break;
   default:
     C2dObjectType::ReadMember(reader, key);
@@ -72,7 +48,7 @@ void CProgressBarType::ReadMember(ScriptReader& reader, int32_t key)
 
 void CProgressBarType::LookUpHandles()
 {
-  m_Effect = m_Graphics->GetEffectHandler().GetEffect(m_EffectHandle);
+  m_Effect = FetchEffect();
   if (m_Effect == nullptr)
     return;
   m_MatrixParameter = m_Effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix");
@@ -86,7 +62,7 @@ void CProgressBarType::LookUpHandles()
 
 void CProgressBarType::Load(CGraphics* graphics)
 {
-  m_EffectHandle = m_Graphics->GetEffectHandler().Find(m_EffectFile, m_EffectFile, m_Graphics->GetDevice());
+  FindEffect();
   LookUpHandles();
   if (m_Effect != nullptr)
     m_Technique = m_Effect->GetTechniqueByName("ColorProgress");
@@ -117,7 +93,7 @@ void CProgressBarType::Load(CGraphics* graphics)
     m_TextureIndex2 = textures.Find(m_TextureFile2, true);
     scaleFromFirst();
   }
-  BuildScreenQuad(m_Quad, m_Width, m_Height, m_UScale, m_VScale, m_Horizontal);
+  BuildQuad(m_UScale, m_VScale);
 }
 
 void CProgressBarType::Unload(CGraphics* graphics) { ReleaseTextures(); }
@@ -161,21 +137,13 @@ void CProgressBarType::Draw(const Matrix4& world, uint16_t progress, const CColo
   m_Effect->SetVector(m_FirstColourParameter, &one);
   m_Effect->SetVector(m_SecondColourParameter, &two);
   m_Effect->SetFloat(m_StateParameter, static_cast<float>(progress) / 100.0f * m_UScale);
-  DrawQuadThroughEffect(device, m_Effect, m_Quad);
+  DrawQuadThroughEffect(device, m_Effect, GetQuad());
 }
 
-bool CProgressBarType::IsInside(uint16_t x, uint16_t y, int16_t left, int16_t top, float) const
+C2dObject* CProgressBarType::CreateSprite(C2dObject*)
 {
-  return x > left && x < left + m_Width && y > top && y < top + m_Height;
+  return new CProgressBar(PackedScreenSize(m_Graphics), this);
 }
-
-void CProgressBarType::GetSize(uint32_t& width, uint32_t& height) const
-{
-  width = static_cast<uint32_t>(std::max(m_Width, 0));
-  height = static_cast<uint32_t>(std::max(m_Height, 0));
-}
-
-C2dObject* CProgressBarType::CreateSprite(C2dObject*) { return new CProgressBar(ScreenOf(m_Graphics), this); }
 
 CProgressBar::CProgressBar(uint32_t packedScreenSize, CProgressBarType* type)
     : C2dVisibleObject(packedScreenSize), m_Type(type)

@@ -8,14 +8,13 @@
 #include "gfx/color.h"
 #include "gfx/effect.h"
 #include "scene/2dobject.h"
-#include "scene/2dobjecttype.h"
-#include "scene/corneredtilesprite.h"
+#include "scene/screenquadtype.h"
 
 #include <cstdint>
 
 class CGraphics;
 
-class CProgressBarType : public C2dObjectType
+class CProgressBarType : public CScreenQuadType
 {
 public:
   explicit CProgressBarType(CGraphics* graphics);
@@ -32,13 +31,6 @@ public:
   // "CurrentState" = progress / 100 × u scale.
   void Draw(const Matrix4& world, uint16_t progress, const CColor& first, const CColor& second);
 
-  // Strictly inside the W × H rectangle at (left, top).
-  bool IsInside(uint16_t x, uint16_t y, int16_t left, int16_t top, float scale) const override;
-  void GetSize(uint32_t& width, uint32_t& height) const override;
-  bool IsTransparent(int16_t, int16_t, int32_t) const override { return m_AlwaysTransparent; }
-  bool IsTransparent(int16_t, int16_t, int32_t, float) const override { return m_AlwaysTransparent; }
-  bool GetTransparencyCheck() const override { return false; }
-  void SetAlwaysTransparent() { m_AlwaysTransparent = true; }
   // A new CProgressBar with copies of the colours; the caller owns it.
   C2dObject* CreateSprite(C2dObject* parent) override;
 
@@ -46,25 +38,19 @@ public:
   const CColor& GetColorTwo() const { return m_ColorTwo; }
   const CString& GetTextureFile(int which) const { return which == 1 ? m_TextureFile1 : m_TextureFile2; }
   int32_t GetTextureIndex(int which) const { return which == 1 ? m_TextureIndex1 : m_TextureIndex2; }
-  bool IsHorizontal() const { return m_Horizontal; }
   float GetUScale() const { return m_UScale; }
   float GetVScale() const { return m_VScale; }
-  const STileSpriteVertex (&GetQuad() const)[4] { return m_Quad; }
 
 private:
   void LookUpHandles();
   void ReleaseTextures();
 
-  CGraphics* m_Graphics;
-  CString m_EffectFile;
   CColor m_Color;
   CColor m_ColorTwo;
   CString m_TextureFile1;
   CString m_TextureFile2;
   int32_t m_TextureIndex1 = -1;
   int32_t m_TextureIndex2 = -1;
-  int32_t m_Width = 0;
-  int32_t m_Height = 0;
   ID3DXEffect* m_Effect = nullptr;
   D3DXHANDLE m_MatrixParameter = nullptr;
   D3DXHANDLE m_StateParameter = nullptr;
@@ -74,10 +60,6 @@ private:
   D3DXHANDLE m_Technique = nullptr;
   D3DXHANDLE m_Texture0Parameter = nullptr;
   D3DXHANDLE m_Texture1Parameter = nullptr;
-  int32_t m_EffectHandle = 0;
-  bool m_Horizontal = true;
-  STileSpriteVertex m_Quad[4] = {};
-  bool m_AlwaysTransparent = false;
   float m_UScale = 1.0f;
   float m_VScale = 1.0f;
 };

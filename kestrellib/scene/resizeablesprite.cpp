@@ -3,6 +3,7 @@
 #include "gfx/primitivescontainer.h"
 #include "gfx/texturehandler.h"
 #include "scene/graphics.h"
+#include "scene/screenquad_local.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 
@@ -11,13 +12,6 @@
 
 namespace
 {
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
-
 // Two triangles, y up: (left, bottom), (left, top), (right, top), (right, top), (right, bottom), (left, bottom).
 void WriteTile(std::vector<STileSpriteVertex>& out, float left, float bottom, float right, float top, float u0,
                float vTop, float u1, float vBottom)
@@ -173,7 +167,7 @@ void CResizeableSpriteType::GetSize(uint32_t& width, uint32_t& height) const
 
 C2dObject* CResizeableSpriteType::CreateSprite(C2dObject*)
 {
-  return new CResizeableSprite(ScreenOf(m_Graphics), this);
+  return new CResizeableSprite(PackedScreenSize(m_Graphics), this);
 }
 
 void CResizeableSpriteType::SetSize(int32_t width, int32_t height)

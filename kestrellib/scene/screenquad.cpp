@@ -1,8 +1,13 @@
 #include "scene/screenquad_local.h"
+#include "scene/screenquadtype.h"
 
 #include "core/point.h"
+#include "gfx/effecthandler.h"
 #include "scene/graphics.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
 
+#include <algorithm>
 #include <cmath>
 
 void BuildScreenQuad(STileSpriteVertex (&quad)[4], int32_t width, int32_t height, float uScale, float vScale,
@@ -70,4 +75,65 @@ float PickTurnedObject(const C2dObject& object, const C2dObjectType* type, float
   const auto ox = static_cast<int16_t>(turnedX - left);
   const auto oy = static_cast<int16_t>(turnedY - top);
   return type->IsTransparent(ox, oy, state) ? 0.0f : 1.0f;
+}
+
+uint32_t PackedScreenSize(CGraphics* graphics)
+{
+  CPoint<int32_t> size;
+  graphics->GetScreenSize(size);
+  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
+}
+
+bool ReadIntSize(ScriptReader& reader, int32_t& width, int32_t& height)
+{
+  CPoint<int32_t> size(width, height);
+  if (!reader.ReadIntPoint(size))
+    return false;
+  width = size.x;
+  height = size.y;
+  return true;
+}
+
+bool CScreenQuadType::IsInside(uint16_t x, uint16_t y, int16_t left, int16_t top, float) const
+{
+  return x > left && x < left + m_Width && y > top && y < top + m_Height;
+}
+
+void CScreenQuadType::GetSize(uint32_t& width, uint32_t& height) const
+{
+  width = static_cast<uint32_t>(std::max(m_Width, 0));
+  height = static_cast<uint32_t>(std::max(m_Height, 0));
+}
+
+bool CScreenQuadType::ReadQuadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_SIZE:
+    ReadIntSize(reader, m_Width, m_Height);
+    return true;
+  case KEYWORD_EFFECTFILE:
+    reader.ReadString(m_EffectFile);
+    return true;
+  case KEYWORD_HORIZONTAL:
+    reader.ReadBool(m_Horizontal);
+    return true;
+  case KEYWORD_ALLWAYSTRANSPARENT:
+    reader.ReadBool(m_AlwaysTransparent);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void CScreenQuadType::FindEffect()
+{
+  m_EffectHandle = m_Graphics->GetEffectHandler().Find(m_EffectFile, m_EffectFile, m_Graphics->GetDevice());
+}
+
+ID3DXEffect* CScreenQuadType::FetchEffect() const { return m_Graphics->GetEffectHandler().GetEffect(m_EffectHandle); }
+
+void CScreenQuadType::BuildQuad(float uScale, float vScale)
+{
+  BuildScreenQuad(m_Quad, m_Width, m_Height, uScale, vScale, m_Horizontal);
 }

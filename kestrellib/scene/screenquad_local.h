@@ -12,6 +12,13 @@
 #include <cstdint>
 
 class CGraphics;
+class ScriptReader;
+
+// The screen's width in the low 16 bits and its height in the high ones, as 2D objects are made with.
+uint32_t PackedScreenSize(CGraphics* graphics);
+
+// A "size" point of integers into width and height; false, and both kept, when it is malformed.
+bool ReadIntSize(ScriptReader& reader, int32_t& width, int32_t& height);
 
 // (0, 0), (0, H), (W, 0), (W, H) as a strip, y up. Horizontal: u runs along x; otherwise along y.
 void BuildScreenQuad(STileSpriteVertex (&quad)[4], int32_t width, int32_t height, float uScale, float vScale,

@@ -10,49 +10,22 @@
 #include <algorithm>
 #include <limits>
 
-namespace
-{
-uint32_t ScreenOf(CGraphics* graphics)
-{
-  CPoint<int32_t> size;
-  graphics->GetScreenSize(size);
-  return (static_cast<uint32_t>(size.x) & 0xFFFF) | (static_cast<uint32_t>(size.y) << 16);
-}
-} // namespace
-
-CScrollingSpriteType::CScrollingSpriteType(CGraphics* graphics) : m_Graphics(graphics) {}
+CScrollingSpriteType::CScrollingSpriteType(CGraphics* graphics) : CScreenQuadType(graphics) {}
 
 CScrollingSpriteType::~CScrollingSpriteType() { ReleaseTexture(); }
 
 void CScrollingSpriteType::ReadMember(ScriptReader& reader, int32_t key)
 {
+  if (ReadQuadMember(reader, key))
+    return;
   switch (key)
   {
   case KEYWORD_TEXTUREFILE1:
     reader.ReadString(m_TextureFile);
     break;
-  case KEYWORD_SIZE:
-  {
-    CPoint<int32_t> size(m_Width, m_Height);
-    if (reader.ReadIntPoint(size))
-    {
-      m_Width = size.x;
-      m_Height = size.y;
-    }
-    break;
-  }
-  case KEYWORD_EFFECTFILE:
-    reader.ReadString(m_EffectFile);
-    break;
-  case KEYWORD_HORIZONTAL:
-    reader.ReadBool(m_Horizontal);
-    break;
   case KEYWORD_STEP:
     // The step is taken modulo the count: 0 would divide by zero.
     reader.ReadInt(m_StepCount, 1, std::numeric_limits<int32_t>::max());
-    break;
-  case KEYWORD_ALLWAYSTRANSPARENT:
-    reader.ReadBool(m_AlwaysTransparent);
     break;
   default:
     C2dObjectType::ReadMember(reader, key);
@@ -62,7 +35,7 @@ void CScrollingSpriteType::ReadMember(ScriptReader& reader, int32_t key)
 
 void CScrollingSpriteType::LookUpHandles()
 {
-  m_Effect = m_Graphics->GetEffectHandler().GetEffect(m_EffectHandle);
+  m_Effect = FetchEffect();
   if (m_Effect == nullptr)
     return;
   m_MatrixParameter = m_Effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix");
@@ -74,14 +47,14 @@ void CScrollingSpriteType::LookUpHandles()
 
 void CScrollingSpriteType::Load(CGraphics* graphics)
 {
-  m_EffectHandle = m_Graphics->GetEffectHandler().Find(m_EffectFile, m_EffectFile, m_Graphics->GetDevice());
+  FindEffect();
   LookUpHandles();
   m_StateScale = 1.0f;
   m_TextureScale = 1.0f;
   ReleaseTexture();
   if (!m_TextureFile.IsEmpty())
     m_TextureIndex = m_Graphics->GetTextureHandler().Find(m_TextureFile, true);
-  BuildScreenQuad(m_Quad, m_Width, m_Height, 1.0f, 1.0f, m_Horizontal);
+  BuildQuad(1.0f, 1.0f);
 }
 
 void CScrollingSpriteType::Unload(CGraphics* graphics) { ReleaseTexture(); }
@@ -111,21 +84,13 @@ void CScrollingSpriteType::Draw(const Matrix4& world, uint16_t step)
   m_Effect->SetMatrix(m_MatrixParameter, &product);
   m_Effect->SetFloat(m_StateParameter, (static_cast<float>(step) - 1.0f) / static_cast<float>(m_StepCount) *
                                            m_StateScale);
-  DrawQuadThroughEffect(device, m_Effect, m_Quad);
+  DrawQuadThroughEffect(device, m_Effect, GetQuad());
 }
 
-bool CScrollingSpriteType::IsInside(uint16_t x, uint16_t y, int16_t left, int16_t top, float) const
+C2dObject* CScrollingSpriteType::CreateSprite(C2dObject*)
 {
-  return x > left && x < left + m_Width && y > top && y < top + m_Height;
+  return new CScrollingSprite(PackedScreenSize(m_Graphics), this);
 }
-
-void CScrollingSpriteType::GetSize(uint32_t& width, uint32_t& height) const
-{
-  width = static_cast<uint32_t>(std::max(m_Width, 0));
-  height = static_cast<uint32_t>(std::max(m_Height, 0));
-}
-
-C2dObject* CScrollingSpriteType::CreateSprite(C2dObject*) { return new CScrollingSprite(ScreenOf(m_Graphics), this); }
 
 CScrollingSprite::CScrollingSprite(uint32_t packedScreenSize, CScrollingSpriteType* type)
     : C2dVisibleObject(packedScreenSize), m_Type(type)

@@ -6,14 +6,13 @@
 #include "core/string.h"
 #include "gfx/effect.h"
 #include "scene/2dobject.h"
-#include "scene/2dobjecttype.h"
-#include "scene/corneredtilesprite.h"
+#include "scene/screenquadtype.h"
 
 #include <cstdint>
 
 class CGraphics;
 
-class CScrollingSpriteType : public C2dObjectType
+class CScrollingSpriteType : public CScreenQuadType
 {
 public:
   explicit CScrollingSpriteType(CGraphics* graphics);
@@ -28,30 +27,17 @@ public:
   // "tec0" without a texture, else "ScrollTech"; "CurrentState" = (step − 1) / steps × state scale.
   void Draw(const Matrix4& world, uint16_t step);
 
-  // Strictly inside the W × H rectangle at (left, top).
-  bool IsInside(uint16_t x, uint16_t y, int16_t left, int16_t top, float scale) const override;
-  void GetSize(uint32_t& width, uint32_t& height) const override;
-  bool IsTransparent(int16_t, int16_t, int32_t) const override { return m_AlwaysTransparent; }
-  bool IsTransparent(int16_t, int16_t, int32_t, float) const override { return m_AlwaysTransparent; }
-  bool GetTransparencyCheck() const override { return false; }
-  void SetAlwaysTransparent() { m_AlwaysTransparent = true; }
   C2dObject* CreateSprite(C2dObject* parent) override;
 
   int32_t GetStepCount() const { return m_StepCount; }
   int32_t GetTextureIndex() const { return m_TextureIndex; }
-  bool IsHorizontal() const { return m_Horizontal; }
-  const STileSpriteVertex (&GetQuad() const)[4] { return m_Quad; }
 
 private:
   void LookUpHandles();
   void ReleaseTexture();
 
-  CGraphics* m_Graphics;
-  CString m_EffectFile;
   CString m_TextureFile;
   int32_t m_TextureIndex = -1;
-  int32_t m_Width = 0;
-  int32_t m_Height = 0;
   int32_t m_StepCount = 1;
   ID3DXEffect* m_Effect = nullptr;
   D3DXHANDLE m_MatrixParameter = nullptr;
@@ -59,10 +45,6 @@ private:
   D3DXHANDLE m_Plain = nullptr;
   D3DXHANDLE m_Scroll = nullptr;
   D3DXHANDLE m_TextureParameter = nullptr;
-  int32_t m_EffectHandle = 0;
-  bool m_Horizontal = true;
-  STileSpriteVertex m_Quad[4] = {};
-  bool m_AlwaysTransparent = false;
   float m_StateScale = 1.0f;
   float m_TextureScale = 1.0f;
 };

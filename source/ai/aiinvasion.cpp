@@ -30,16 +30,6 @@
 
 namespace
 {
-template <typename T>
-std::vector<T> ToVector(const CList<T>& list)
-{
-  std::vector<T> out;
-  out.reserve(static_cast<size_t>(list.GetSize()));
-  for (const T& value : list)
-    out.push_back(value);
-  return out;
-}
-
 constexpr int32_t FAR_AWAY = 1000000;
 constexpr int32_t MAX_ARMIES_TOGETHER = 5;
 constexpr float WEAK_RATIO = 0.33f;
@@ -382,7 +372,7 @@ void CAIInvasion::GatherArmies()
   std::vector<CUnit*> release;
   int32_t lastPort = 0;
   bool allPlaced = true;
-  const std::vector<CUnit*> armies = ToVector(m_Armies);
+  const std::vector<CUnit*> armies = CopyOfList(m_Armies);
   for (CUnit* army : armies)
   {
     CProvince* location = army->GetLocation();
@@ -514,7 +504,7 @@ void CAIInvasion::ConductLanding()
   const CCountry* country = GetCountry();
   if (country == nullptr || m_Owner == nullptr || m_StagingPort == nullptr || m_Target == nullptr)
     return;
-  const std::vector<CUnit*> fleets = ToVector(m_Fleets);
+  const std::vector<CUnit*> fleets = CopyOfList(m_Fleets);
   for (CUnit* fleet : fleets)
   {
     const CNavy* navy = fleet->AsNavy();

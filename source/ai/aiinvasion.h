@@ -91,3 +91,13 @@ bool CanPassBetweenAreas(const CCountry& country, const COwnerArea& from, const 
 std::vector<CProvince*> GetNavalBaseProvinces(const COwnerArea& area);
 // The naval distance between two provinces in whole map units, truncated.
 int32_t GetNavalUnits(const CProvince& from, const CProvince& to);
+// A copy to walk while the steps it takes change the list.
+template <typename T>
+std::vector<T> CopyOfList(const CList<T>& list)
+{
+  std::vector<T> out;
+  out.reserve(static_cast<size_t>(list.GetSize()));
+  for (const T& value : list)
+    out.push_back(value);
+  return out;
+}

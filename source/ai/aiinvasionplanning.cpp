@@ -35,16 +35,6 @@
 
 namespace
 {
-template <typename T>
-std::vector<T> ToVector(const CList<T>& list)
-{
-  std::vector<T> out;
-  out.reserve(static_cast<size_t>(list.GetSize()));
-  for (const T& value : list)
-    out.push_back(value);
-  return out;
-}
-
 constexpr int32_t MAX_INVASIONS = 3;
 constexpr int32_t NEVER = 100000;
 constexpr int32_t FAR_AWAY = 1000000;
@@ -240,7 +230,7 @@ void CTorAI::ReviewInvasions(CList<COwnerArea*>& keptAreas)
   for (auto it = cancelled.rbegin(); it != cancelled.rend(); ++it)
   {
     CAIInvasion* invasion = *it;
-    const std::vector<CUnit*> fleets = ToVector(*invasion->GetFleetList());
+    const std::vector<CUnit*> fleets = CopyOfList(*invasion->GetFleetList());
     for (CUnit* fleet : fleets)
     {
       const COrder* order = fleet->GetOrder();
@@ -599,7 +589,7 @@ void CTorAI::PlanInvasions(CList<COwnerArea*>& keptAreas, CAIUnit* unitAI)
 
   std::vector<bool> divisionUsed(divisions.size(), false);
   std::vector<bool> fleetUsed(fleets.size(), false);
-  const std::vector<SLandingArea*> records = ToVector(m_LandingAreas);
+  const std::vector<SLandingArea*> records = CopyOfList(m_LandingAreas);
   for (const SLandingArea* record : records)
   {
     if ((unitAI == nullptr && m_Invasions.GetSize() >= MAX_INVASIONS) || lift < minLift)

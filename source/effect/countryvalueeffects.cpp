@@ -45,6 +45,14 @@ void AddWithinTotal(CIdeologyData& data, int32_t ideology, CFixedPoint amount)
   data.SetValue(ideology, CFixedPoint::FromRaw(static_cast<int32_t>(bounded)), CIdeologyData::CHANGE_EVENTS);
 }
 
+// The table in the form a loaded game reads it back (a country with a ruling party normalises its tables when
+// read), so that a game saved before the month's normalisation loads as it was kept.
+void KeepLoadedForm(const CCountry& country, CIdeologyData& data)
+{
+  if (country.GetRulingIdeology().IsValid())
+    data.Normalize();
+}
+
 // The sum as it is, so that a negative one is ignored by the table.
 void AddUnbounded(CIdeologyData& data, int32_t ideology, CFixedPoint amount)
 {
@@ -158,8 +166,9 @@ void CRulingPartyValueEffect::Execute(CEventScope& scope, int32_t) const
   // A country without a ruling party has no value to move.
   if (country == nullptr || country->GetRulingIdeology().GetIndex() < 1)
     return;
-  AddWithinTotal(IsPopularity() ? country->GetPopularity() : country->GetOrganization(),
-                 country->GetRulingIdeology().GetIndex(), m_Amount);
+  CIdeologyData& data = IsPopularity() ? country->GetPopularity() : country->GetOrganization();
+  AddWithinTotal(data, country->GetRulingIdeology().GetIndex(), m_Amount);
+  KeepLoadedForm(*country, data);
 }
 
 void CAllOrganisationPopularityEffect::ReadMember(ScriptReader& reader, int32_t key)
@@ -188,9 +197,15 @@ void CAllOrganisationPopularityEffect::Execute(CEventScope& scope, int32_t) cons
   if (country == nullptr)
     return;
   if (m_Organisation.GetRaw() != 0)
+  {
     AddUnbounded(country->GetOrganization(), m_Ideology->GetIndex(), m_Organisation);
+    KeepLoadedForm(*country, country->GetOrganization());
+  }
   if (m_Popularity.GetRaw() != 0)
+  {
     AddUnbounded(country->GetPopularity(), m_Ideology->GetIndex(), m_Popularity);
+    KeepLoadedForm(*country, country->GetPopularity());
+  }
 }
 
 CString& CPoolEffect::Describe(CString& out, const CEventScope&, const CString&, int32_t) const

@@ -236,6 +236,11 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_JOIN_ORGANISATION: return Row<CJoinOrganisationEffect>(form);
   case KEYWORD_LEAVE_ORGANISATION: return Row<CLeaveOrganisationEffect>(form);
   case KEYWORD_FORM_GOVERNMENT_IN_EXILE: return Row<CFormGovernmentInExileAction>(form);
+  case KEYWORD_INVITE_FACTION: return Row<CInviteFactionEffect>(form);
+  case KEYWORD_INFLUENCE: return Row<CFactionInfluenceEffect>(form);
+  case KEYWORD_STOP_INFLUENCE: return Row<CStopFactionInfluenceEffect>(form);
+  case KEYWORD_OUTLAW_PARTY: return Row<COutLawPartyEffect>(form);
+  case KEYWORD_RECALL_PARTY: return Row<CRecallPartyEffect>(form);
   case KEYWORD_CREATE_VASSAL: return Row<CCreateVassalEffect>(form);
   case KEYWORD_INHERIT: return Row<CInheritEffect>(form);
   case KEYWORD_SURRENDER_INHERIT: return Row<CSurrenderInheritEffect>(form);

@@ -1,8 +1,12 @@
 #include "effect/politicseffects.h"
 
 #include "ai/aistrategy.h"
+#include "commands/politicscommands.h"
 #include "country/country.h"
 #include "country/government.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomaticaction.h"
+#include "diplomacy/diplomaticactions.h"
 #include "diplomacy/war.h"
 #include "effect/effecttexts.h"
 #include "politics/faction.h"
@@ -10,6 +14,7 @@
 #include "politics/ideology.h"
 #include "politics/rebelfaction.h"
 #include "script/id.h"
+#include "script/keywords.h"
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
@@ -166,6 +171,60 @@ void CLeaveFactionEffect::Execute(CEventScope& scope, int32_t) const
       war->RemoveDefender(own);
   country->RefreshAfterRelationChange();
   country->LeaveFaction(false);
+}
+
+CString& CFactionProposalEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  if (SkipsMembers() && IsMember(scope.country))
+    return out;
+  return DescribeFaction(out, scope, GetDescriptionKey(), !SkipsMembers());
+}
+
+void CFactionProposalEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CCountry* actor = GetChangeableCountry(scope.fromCountry);
+  CCountry* recipient = GetChangeableCountry(scope.country);
+  if (m_Faction == nullptr || actor == nullptr || recipient == nullptr || actor == recipient ||
+      (SkipsMembers() && IsMember(scope.country)))
+    return;
+  std::unique_ptr<CDiplomaticAction> action =
+      CreateDiplomaticAction(*actor, GetActionKeyword(), scope.country, GetActionValue());
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  // A computer player is asked nothing: its machine keeps no proposal that nobody would answer.
+  if (action == nullptr || state.IsAIControlled(scope.country))
+    return;
+  if (action->RequiresAnswer())
+    state.GetDiplomacy().AddOpenProposal(action->Clone());
+  // The question is this machine's only when its player plays the recipient.
+  if (IsLocalPlayersCountry(scope.country))
+    recipient->AddPendingAction(std::move(action));
+}
+
+int32_t CInviteFactionEffect::GetActionKeyword() const { return KEYWORD_FACTION_ACTION; }
+int32_t CFactionInfluenceEffect::GetActionKeyword() const { return KEYWORD_INFLUENCE; }
+int32_t CStopFactionInfluenceEffect::GetActionKeyword() const { return KEYWORD_INFLUENCE; }
+
+// --- Parties ---
+
+CString& CPartyEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CIdeology* party = CIdeologyDataBase::GetInstance()->GetIdeology(m_Text);
+  if (party == nullptr)
+    return out;
+  return AppendLocalised(out, Outlaws() ? "OUTLAW_PARTY_EFFECT" : "RECALL_PARTY_EFFECT",
+                         {{"NAME", Highlighted(party->GetPartyName(scope.country))}});
+}
+
+void CPartyEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const CIdeology* party = CIdeologyDataBase::GetInstance()->GetIdeology(m_Text);
+  if (party == nullptr || !party->IsValid() || GetChangeableCountry(scope.country) == nullptr)
+    return;
+  // The command's own change, run here on every machine alike rather than posted by each of them.
+  if (Outlaws())
+    COutlawPartyCommand(scope.country, party).Execute();
+  else
+    CRecallPartyCommand(scope.country, party).Execute();
 }
 
 // --- The computer player ---

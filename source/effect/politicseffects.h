@@ -113,6 +113,77 @@ public:
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
+// "invite_faction" = key: the scope's FROM country, the inviting member, proposes that the scope's country join
+// its faction; nothing for a member. "influence" and "stop_influence" = key: the FROM country starts or stops
+// influencing the scope's country, member or not. Every machine makes the proposal; only the machine whose
+// player plays the scope's country asks that player, and a computer player is asked nothing.
+class CFactionProposalEffect : public CFactionEffect
+{
+public:
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+protected:
+  virtual int32_t GetActionKeyword() const = 0;
+  virtual bool GetActionValue() const = 0;
+  virtual const char* GetDescriptionKey() const = 0;
+  // The invitation is no proposal to a member; influence is made for anyone.
+  virtual bool SkipsMembers() const { return false; }
+};
+
+// "invite_faction" = key: "INVITE_FACTION_EFFECT"; nothing for a member.
+class CInviteFactionEffect : public CFactionProposalEffect
+{
+protected:
+  int32_t GetActionKeyword() const override;
+  bool GetActionValue() const override { return false; }
+  const char* GetDescriptionKey() const override { return "INVITE_FACTION_EFFECT"; }
+  bool SkipsMembers() const override { return true; }
+};
+
+// "influence" = key: "INFLUENCE_EFFECT" with FACTION and COUNTRY.
+class CFactionInfluenceEffect : public CFactionProposalEffect
+{
+protected:
+  int32_t GetActionKeyword() const override;
+  bool GetActionValue() const override { return true; }
+  const char* GetDescriptionKey() const override { return "INFLUENCE_EFFECT"; }
+};
+
+// "stop_influence" = key: "STOP_INFLUENCE_EFFECT" with FACTION and COUNTRY.
+class CStopFactionInfluenceEffect : public CFactionProposalEffect
+{
+protected:
+  int32_t GetActionKeyword() const override;
+  bool GetActionValue() const override { return false; }
+  const char* GetDescriptionKey() const override { return "STOP_INFLUENCE_EFFECT"; }
+};
+
+// "outlaw_party" and "recall_party" = an ideology's key: the country's party of it is outlawed or recalled as
+// the player's command does it; a key of no ideology does nothing.
+class CPartyEffect : public CStringEffect
+{
+public:
+  // "OUTLAW_PARTY_EFFECT" or "RECALL_PARTY_EFFECT" with NAME, the party's name.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+
+protected:
+  virtual bool Outlaws() const = 0;
+};
+
+class COutLawPartyEffect : public CPartyEffect
+{
+protected:
+  bool Outlaws() const override { return true; }
+};
+
+class CRecallPartyEffect : public CPartyEffect
+{
+protected:
+  bool Outlaws() const override { return false; }
+};
+
 // "add_ai_strategy" = { a strategy's block }: its goals join the goals events gave the country's computer
 // player, its personality (when it has one) becomes theirs, and the valuations are computed again.
 class CAddAIStrategyEffect : public CEffect

@@ -100,5 +100,5 @@ void CMapBattleDisplay::CreateFloatingText(const CString&, int32_t provinceId, c
     return;
   CTextBlock block;
   block.SetText(text);
-  entry->CreateMapText(false, block);
+  entry->CreateMapText(m_Map, nullptr, false, block);
 }

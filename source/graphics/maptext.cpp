@@ -1,5 +1,6 @@
 #include "graphics/maptext.h"
 
+#include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "graphics/torgraphics.h"
 #include "ingame/ingameidler.h"
@@ -10,6 +11,8 @@ void CTorGraphicalMap::CreateMapText(CProvinceGraphics* object, const CAnimatedM
                                      const CTextBlock& block)
 {
   m_MapTexts.push_back({object, type, wait, block});
+  if (object != nullptr)
+    object->CreateMapText(this, type, wait, block);
 }
 
 CMessageHandler::EMapTextResult ShowMessageMapText(int32_t provinceId, const CString& text)

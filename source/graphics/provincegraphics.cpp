@@ -17,6 +17,8 @@
 #include "province/province.h"
 #include "province/unitbaseprovince.h"
 #include "scene/3dobject.h"
+#include "scene/animatedmaptext.h"
+#include "scene/animatedmaptexttype.h"
 #include "scene/animatedobject.h"
 #include "scene/scene.h"
 #include "state/currentgamestate.h"
@@ -26,6 +28,9 @@
 
 namespace
 {
+// The layer of the floating texts, and the type whose speed they take.
+constexpr int32_t MAP_TEXT_LAYER = 19;
+constexpr const char* MAP_TEXT_TYPE = "MessageMapText";
 // Where each kind's stack stands beside the province's unit position: theatres behind, armies left, divisions
 // on it, fleets right and air groups right and behind.
 constexpr float STACK_OFFSETS[CProvinceGraphics::UNIT_KINDS][2] = {
@@ -147,7 +152,7 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
 {
   m_Changed = 0;
   counters.SetMap(map);
-  // Step 1: the animated map texts come with their animation; there are none to run.
+  UpdateMapTexts(map);
   if (m_Province != nullptr)
   {
     // The province's display level: the highest of its units'.
@@ -692,4 +697,58 @@ void CProvinceGraphics::UpdateNavalBaseActivity(CTorGraphicalMap* map, const SVi
     for (const CUnit* unit : m_Province->GetNavalBase().GetUnits())
       active = active || (unit != nullptr && unit->IsAtBase());
   SetBaseActivity(BASE_NAVAL, type->GetIndex(), active);
+}
+
+CGraphicalObject* CProvinceGraphics::CreateMapText(CTorGraphicalMap* map, const CAnimatedMapTextType* type,
+                                                  bool queued, const CTextBlock& text)
+{
+  CTorGraphics* graphics = map != nullptr ? map->GetGraphics() : nullptr;
+  if (graphics == nullptr)
+    return nullptr;
+  if (type == nullptr)
+    type = dynamic_cast<const CAnimatedMapTextType*>(graphics->FindObjectType(CString(MAP_TEXT_TYPE)));
+  auto* mapText = new CAnimatedMapText(graphics, &map->GetLayer(MAP_TEXT_LAYER), text, type, 0.0f, 2.0f, false);
+  mapText->Hide();
+  map->GetLayer(MAP_TEXT_LAYER).AddObject(mapText);
+  map->PlaceObjectAtProvinceEntry(this, mapText, true);
+  m_ModelGraphics = graphics;
+  if (queued)
+    m_QueuedTexts.push_back(mapText);
+  else
+  {
+    mapText->Show();
+    m_ActiveTexts.push_back(mapText);
+  }
+  return mapText;
+}
+
+void CProvinceGraphics::UpdateMapTexts(CTorGraphicalMap* map)
+{
+  if (m_QueuedTexts.empty() && m_ActiveTexts.empty())
+    return;
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const auto step = static_cast<float>((state != nullptr ? state->GetSpeed() : 0) + 1);
+  if (!m_QueuedTexts.empty())
+  {
+    CAnimatedMapText* first = m_QueuedTexts.front();
+    first->Show();
+    first->AddTime(step);
+    if (first->GetProgress() >= 1.0f)
+    {
+      m_QueuedTexts.erase(m_QueuedTexts.begin());
+      m_ActiveTexts.push_back(first);
+    }
+  }
+  for (auto it = m_ActiveTexts.begin(); it != m_ActiveTexts.end();)
+  {
+    (*it)->AddTime(step);
+    if (!(*it)->IsFinished())
+    {
+      ++it;
+      continue;
+    }
+    C3dObject* finished = *it;
+    it = m_ActiveTexts.erase(it);
+    DeleteModel(finished);
+  }
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 class C3dObject;
+class CAnimatedMapText;
+class CAnimatedMapTextType;
 class CCombat;
 class CString;
 class CCounterStack;
@@ -161,7 +163,16 @@ public:
   void UpdateWeatherModel() {}
   void ReloadWeatherEffect() {}
   // The animated map texts come with the map texts' animation: no object, nothing queued.
-  CGraphicalObject* CreateMapText(bool queued, const CTextBlock& text) { return nullptr; }
+  // A floating text of the type (without one, the "MessageMapText" type) over the province in the map's layer 19:
+  // a queued text waits hidden until the one before it is half-way, the others start at once. The layer's scene
+  // owns it; the entry's update advances it and deletes it when it has finished.
+  CGraphicalObject* CreateMapText(CTorGraphicalMap* map, const CAnimatedMapTextType* type, bool queued,
+                                  const CTextBlock& text);
+  // The first queued text and every active one advance by the game's speed index + 1; the first queued one joins
+  // the active ones half-way, finished ones are deleted (the update's first step).
+  void UpdateMapTexts(CTorGraphicalMap* map);
+  size_t GetQueuedTextCount() const { return m_QueuedTexts.size(); }
+  size_t GetActiveTextCount() const { return m_ActiveTexts.size(); }
   // The icons of a silo or a missile submarine; their object types come with the province icons: none yet.
   void SetNuclearIcons() {}
 
@@ -233,4 +244,6 @@ private:
   C3dObject* m_CapitalModel = nullptr;
   std::vector<C3dObject*> m_BuildingModels;
   int32_t m_UpdateCounter;
+  std::vector<CAnimatedMapText*> m_QueuedTexts;
+  std::vector<CAnimatedMapText*> m_ActiveTexts;
 };

@@ -388,7 +388,7 @@ void CInGameScreen::Update(bool)
     // The browser stands beside the one unit panel: without it, it closes.
     if (m_OOBBrowser->IsOpen() && (m_SingleUnitPanel == nullptr || !m_SingleUnitPanel->IsVisible()))
       ToggleOOBBrowser();
-    m_OOBBrowser->Update();
+    m_OOBBrowser->Update(m_FrameDelta);
   }
   PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)

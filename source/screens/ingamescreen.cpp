@@ -1,5 +1,6 @@
 #include "screens/ingamescreen.h"
 #include "screens/oob/oobbrowserview.h"
+#include "system/mouse.h"
 
 
 #include "combat/battledisplay.h"
@@ -555,6 +556,13 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  if (element != nullptr && m_OOBBrowser != nullptr && m_OOBBrowser->IsOpen() && m_OOBBrowser->GetWindow() != nullptr &&
+      m_OOBBrowser->GetWindow()->Contains(element) && GetMouse() != nullptr)
+  {
+    result = SToolTipText();
+    if (m_OOBBrowser->GetToolTip(GetMouse()->GetPosition(), result))
+      return;
+  }
   if (element != nullptr && m_PainterBar != nullptr && element->GetScope() == CPainterBar::SCOPE)
   {
     result = m_PainterBar->GetToolTip(element);

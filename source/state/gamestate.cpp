@@ -57,7 +57,6 @@
 #include "state/provinceknowledge.h"
 #include "system/clock.h"
 #include "system/systeminterface.h"
-#include "trigger/wartriggers.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 #include "unit/unitbase.h"
@@ -457,8 +456,6 @@ void CGameState::Reset()
   m_VictoryConditions->ResetGame();
   // Every country's block of a save sets the world's clock: a new game starts from the start value.
   CDoomsdayClock::Reset();
-  // The war-on-continent answers of an hour of the game before.
-  ForgetWarOnContinentTable();
   // A save's convoys take their ships off the world's count: each game starts from the full count.
   CConvoyShipCount::GetInstance()->ResetFromDefines();
 

@@ -28,13 +28,6 @@ const CFaction& FactionOf(const CCountry* country)
 {
   return country != nullptr ? *country->GetFaction() : *CNullFaction::GetInstance();
 }
-
-CString& AppendLine(CString& out, const CString& text)
-{
-  out += text;
-  out += "\n";
-  return out;
-}
 } // namespace
 
 // --- "faction" ---
@@ -230,5 +223,5 @@ bool CFactionMemberAtwarTrigger::IsTrue(const CEventScope& scope) const
 
 CString& CFactionMemberAtwarTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  return AppendLine(out, Localise(negated == m_Value ? "FACTION_MEMBER_NOT_AT_WAR" : "FACTION_MEMBER_AT_WAR"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "FACTION_MEMBER_NOT_AT_WAR" : "FACTION_MEMBER_AT_WAR"));
 }

@@ -23,13 +23,6 @@ bool HaveSameIdea(const CEventScope& scope, const CPoliticsGroup* group)
   const CCountry* from = CountryOfTag(scope.fromCountry);
   return group != nullptr && own != nullptr && from != nullptr && &own->GetNIdea(*group) == &from->GetNIdea(*group);
 }
-
-CString& AppendFlagLine(CString& out, const CString& text)
-{
-  out += text;
-  out += "\n";
-  return out;
-}
 } // namespace
 
 // --- Heads of state and government ---
@@ -56,7 +49,7 @@ CString& CHeadTrigger::Describe(CString& out, const CEventScope& scope, bool neg
   const CCountryTag tag = GetHeadCountry(scope);
   out += tag.IsNull() ? Localise("Any") : tag.GetName();
   out += " ";
-  return AppendFlagLine(out, Localise(GetTextKey(negated)));
+  return AppendTextLine(out, Localise(GetTextKey(negated)));
 }
 
 // --- Shared with the from-country ---
@@ -125,7 +118,7 @@ bool CIsAiTrigger::IsTrue(const CEventScope& scope) const
 
 CString& CIsAiTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  return AppendFlagLine(out, Localise(negated == m_Value ? "IS_NOT_AI" : "IS_AI"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "IS_NOT_AI" : "IS_AI"));
 }
 
 bool CIsMajorTrigger::IsTrue(const CEventScope& scope) const
@@ -136,7 +129,7 @@ bool CIsMajorTrigger::IsTrue(const CEventScope& scope) const
 
 CString& CIsMajorTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  return AppendFlagLine(out, Localise(negated == m_Value ? "NOT_MAJOR" : "IS_MAJOR"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "NOT_MAJOR" : "IS_MAJOR"));
 }
 
 bool CIsGovernmentInExileTrigger::IsTrue(const CEventScope& scope) const
@@ -151,5 +144,5 @@ CString& CIsGovernmentInExileTrigger::Describe(CString& out, const CEventScope& 
   out += "\xA7Y";
   out += scope.country.GetName();
   out += " \xA7W";
-  return AppendFlagLine(out, Localise(negated == m_Value ? "IS_NOT_IN_EXILE" : "IS_IN_EXILE"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "IS_NOT_IN_EXILE" : "IS_IN_EXILE"));
 }

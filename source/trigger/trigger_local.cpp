@@ -43,6 +43,13 @@ bool FindCounterpart(const CCountryTag& strategyCountry, const CCountryTag& scop
   return true;
 }
 
+CString& AppendTextLine(CString& out, const CString& text)
+{
+  out += text;
+  out += "\n";
+  return out;
+}
+
 CString& AppendNamedCountry(CString& out, const CString& keyText, const CCountryTag& country)
 {
   out += keyText;

@@ -47,6 +47,8 @@ CCountryTag ThisOrFromOf(const CEventScope& scope);
 // country is the scope's, the scope's country when it is the target; false when it is neither.
 bool FindCounterpart(const CCountryTag& strategyCountry, const CCountryTag& scopeCountry, const CCountryTag& target,
                      CCountryTag& counterpart);
+// The text and a line break.
+CString& AppendTextLine(CString& out, const CString& text);
 // The text of the key, "\xA7Y", the country's name, "\xA7W\n".
 CString& AppendNamedCountry(CString& out, const CString& keyText, const CCountryTag& country);
 

@@ -9,47 +9,25 @@
 #include "state/currentgamestate.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace
 {
-// The war-on-continent answers of one game hour, by continent; only looked up, never walked.
-struct SWarOnContinentTable
+// Some country whose capital lies on the continent, one of the map's list, is at war.
+bool IsWarOnContinent(const CContinent* continent, const CGameState& state)
 {
-  std::map<const CContinent*, bool> atWar;
-  int32_t hour = 0;
-  bool built = false;
-};
-
-SWarOnContinentTable& WarOnContinentTable()
-{
-  static SWarOnContinentTable table;
-  return table;
-}
-
-void RebuildWarOnContinentTable(SWarOnContinentTable& table, const CGameState& state, int32_t hour)
-{
-  table.atWar.clear();
-  table.hour = hour;
-  table.built = true;
   const CMap* map = GetMap();
-  if (map == nullptr)
-    return;
-  for (const auto& continent : map->GetContinentList())
+  if (continent == nullptr || map == nullptr ||
+      std::none_of(map->GetContinentList().begin(), map->GetContinentList().end(),
+                   [continent](const auto& listed) { return listed.get() == continent; }))
+    return false;
+  for (const CCountry* country : state.GetCountries())
   {
-    bool& atWar = table.atWar[continent.get()];
-    atWar = false;
-    for (const CCountry* country : state.GetCountries())
-    {
-      const CProvince* capital = country != nullptr ? country->GetCapitalLocation() : nullptr;
-      if (capital != nullptr && capital->GetContinent() == continent.get() && country->IsAtWar())
-      {
-        atWar = true;
-        break;
-      }
-    }
+    const CProvince* capital = country != nullptr ? country->GetCapitalLocation() : nullptr;
+    if (capital != nullptr && capital->GetContinent() == continent && country->IsAtWar())
+      return true;
   }
+  return false;
 }
 
 const CDiplomacyStatus* StatusTowards(const CEventScope& scope, const CCountryTag& target)
@@ -57,16 +35,7 @@ const CDiplomacyStatus* StatusTowards(const CEventScope& scope, const CCountryTa
   const CCountry* country = ScopeCountryOf(scope);
   return country != nullptr ? &country->GetRelation(target) : nullptr;
 }
-
-CString& AppendLine(CString& out, const CString& text)
-{
-  out += text;
-  out += "\n";
-  return out;
-}
 } // namespace
-
-void ForgetWarOnContinentTable() { WarOnContinentTable() = SWarOnContinentTable(); }
 
 // --- The scope's country's own state ---
 
@@ -105,22 +74,15 @@ CString& CNumOfAlliesTrigger::Describe(CString& out, const CEventScope&, bool ne
 bool CWarOnContinentTrigger::IsTrue(const CEventScope& scope) const
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
-  if (state == nullptr)
-    return !m_Value;
-  SWarOnContinentTable& table = WarOnContinentTable();
-  const int32_t hour = state->GetCurrentDate().GetHours();
-  if (!table.built || table.hour != hour)
-    RebuildWarOnContinentTable(table, *state, hour);
   const CCountry* country = ScopeCountryOf(scope);
   const CProvince* capital = country != nullptr ? country->GetCapitalLocation() : nullptr;
-  const CContinent* continent = capital != nullptr ? capital->GetContinent() : nullptr;
-  // A continent outside the map's list enters with no war, as the first evaluation met it.
-  return table.atWar.try_emplace(continent, false).first->second == m_Value;
+  const bool atWar = state != nullptr && capital != nullptr && IsWarOnContinent(capital->GetContinent(), *state);
+  return atWar == m_Value;
 }
 
 CString& CWarOnContinentTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t, bool) const
 {
-  return AppendLine(out, Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT" : "WAR_ON_CONTINENT"));
+  return AppendTextLine(out, Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT" : "WAR_ON_CONTINENT"));
 }
 
 bool CWarOnContinentAdvancedTrigger::IsTrue(const CEventScope& scope) const
@@ -151,7 +113,7 @@ bool CWarOnContinentAdvancedTrigger::IsTrue(const CEventScope& scope) const
 CString& CWarOnContinentAdvancedTrigger::Describe(CString& out, const CEventScope&, bool negated, int32_t,
                                                   bool) const
 {
-  return AppendLine(out,
+  return AppendTextLine(out,
                     Localise(negated == m_Value ? "NO_WAR_ON_CONTINENT_ADVANCED" : "WAR_ON_CONTINENT_ADVANCED"));
 }
 

@@ -20,16 +20,13 @@ public:
 };
 
 // "war_on_continent": whether some country with its capital on the continent of the scope's country's capital is
-// at war equals the value. The answer per continent is worked out at the first evaluation of each game hour and
-// shared by every evaluation of the hour.
+// at war equals the value. Worked out afresh at each evaluation: an answer kept for the hour would be made by
+// whichever evaluation came first, a tooltip on one machine only among them, and no save could carry it.
 class CWarOnContinentTrigger : public CBoolTrigger
 {
 public:
   KESTREL_LEAF_TRIGGER;
 };
-
-// Forgets the shared table of the hour: a new or loaded game works it out afresh.
-void ForgetWarOnContinentTable();
 
 // "war_on_continent_advanced": whether some province on a continent where the scope's country controls land is
 // controlled by a country at war equals the value.

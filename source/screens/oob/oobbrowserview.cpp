@@ -1,21 +1,29 @@
 #include "screens/oob/oobbrowserview.h"
 
+#include "commands/structurecommands.h"
 #include "country/country.h"
 #include "gui/button.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/listbox.h"
+#include "gui/packedposition.h"
 #include "gui/scrollbar.h"
 #include "gui/textbox.h"
 #include "ingame/ingameidler.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "screens/elements.h"
+#include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
+#include "system/mouse.h"
 #include "text/localisedtext.h"
 #include "types/countrytag.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -37,6 +45,8 @@ COOBBrowserView::COOBBrowserView(CInGameIdler& owner)
       collapse->AddObserver(&m_CollapseObserver);
     if (CButton* focus = m_Window->GetButton("focus_button"))
       focus->AddObserver(&m_FocusObserver);
+    m_Ghost = gui->CreateWindow(COOBUnitEntry::TEMPLATE);
+    m_LeaderWindow = gui->CreateWindow(LEADER_TEMPLATE);
   }
   Close();
 }
@@ -59,6 +69,26 @@ COOBBrowserView::~COOBBrowserView()
     m_Window->Hide();
     m_Window->KillWindow();
   }
+  for (CFixedWindow* window : {m_Ghost, m_LeaderWindow})
+    if (IsLive(window))
+    {
+      window->Hide();
+      window->KillWindow();
+    }
+}
+
+CPoint<int32_t> COOBBrowserView::GetListOrigin() const
+{
+  int32_t x = 0;
+  int32_t y = 0;
+  if (m_Window != nullptr)
+    m_Window->GetScreenPosition(x, y);
+  if (m_List != nullptr)
+  {
+    x += PackedX(m_List->GetPosition());
+    y += PackedY(m_List->GetPosition());
+  }
+  return {x, y};
 }
 
 int32_t COOBBrowserView::GetWidth() const { return m_Window != nullptr ? m_Window->GetWindowSize().x : 0; }
@@ -346,9 +376,159 @@ void COOBBrowserView::Show()
 
 void COOBBrowserView::Close()
 {
-  if (m_Window != nullptr)
-    m_Window->Hide();
+  for (CFixedWindow* window : {m_Window, m_Ghost, m_LeaderWindow})
+    if (window != nullptr)
+      window->Hide();
+  ResetDrag();
   m_Open = false;
+}
+
+// --- Dragging ---
+
+void COOBBrowserView::ResetDrag()
+{
+  m_DragUnit = CID();
+  m_DragSubUnit = CID();
+  m_DragLeader = CID();
+  m_DragState = DRAG_IDLE;
+}
+
+namespace
+{
+// The kind's reference takes a new object; the same again changes nothing, none ends every drag.
+template <typename T> void Begin(COOBBrowserView& browser, CID& held, int32_t& state, const T* object)
+{
+  if (object == nullptr)
+    return browser.ResetDrag();
+  if (object->GetId() == held)
+    return;
+  held = object->GetId();
+  state = COOBBrowserView::DRAG_TAKEN;
+}
+
+template <typename T> T* Find(const CID& id) { return id.IsNull() ? nullptr : dynamic_cast<T*>(IdRegistry::Find(id)); }
+
+int32_t IntegerSqrt(int32_t value)
+{
+  int32_t root = 0;
+  while ((root + 1) * (root + 1) <= value)
+    ++root;
+  return root;
+}
+} // namespace
+
+void COOBBrowserView::BeginDragUnit(const CUnit* unit) { Begin(*this, m_DragUnit, m_DragState, unit); }
+void COOBBrowserView::BeginDragSubUnit(const CSubUnit* subUnit) { Begin(*this, m_DragSubUnit, m_DragState, subUnit); }
+void COOBBrowserView::BeginDragLeader(const CLeader* leader) { Begin(*this, m_DragLeader, m_DragState, leader); }
+
+int32_t COOBBrowserView::FirstVisibleRow() const
+{
+  const CScrollbar* bar = m_List != nullptr ? m_List->GetScrollbar() : nullptr;
+  return bar != nullptr && bar->IsVisible() ? bar->GetValueThousandths() / 1000 : 0;
+}
+
+int32_t COOBBrowserView::LastVisibleRow() const
+{
+  return m_List != nullptr ? std::min(GetRowCount(), FirstVisibleRow() + m_List->GetVisibleRows()) : 0;
+}
+
+void COOBBrowserView::FollowDrag(float seconds)
+{
+  CMouse* mouse = m_Owner.GetMouse();
+  const CPoint<int32_t> at = mouse->GetPosition();
+  if (m_DragState == DRAG_TAKEN)
+  {
+    m_Press = at;
+    m_DragState = DRAG_PRESSED;
+  }
+  else if (m_DragState == DRAG_PRESSED && (std::abs(at.x - m_Press.x) > 2 || std::abs(at.y - m_Press.y) > 2))
+    m_DragState = DRAG_MOVING;
+  const bool held = mouse->IsLeftDown();
+  const bool moving = m_DragState == DRAG_MOVING;
+  const CUnit* unit = moving ? Find<CUnit>(m_DragUnit) : nullptr;
+  const CSubUnit* subUnit = moving ? Find<CSubUnit>(m_DragSubUnit) : nullptr;
+  if (!held)
+  {
+    CSession* session = m_Owner.GetSession();
+    for (int32_t index = FirstVisibleRow(); index < LastVisibleRow() && session != nullptr; ++index)
+    {
+      const COOBUnitEntry* row = GetRow(index);
+      const CUnit* target = row->GetUnit();
+      if (target == nullptr || !row->IsMouseOver(at))
+        continue;
+      if (unit != nullptr)
+      {
+        if (target->GetId() != unit->GetId() && unit->CanAttachTo(*target))
+          session->PostCommand(std::make_unique<CAttachUnitCommand>(unit, target));
+      }
+      // A dropped leader posts nothing.
+      else if (subUnit != nullptr)
+      {
+        const CUnit* home = subUnit->GetUnit();
+        if (home == nullptr || home->GetId() != target->GetId())
+          session->PostCommand(std::make_unique<CTransferSubUnitCommand>(target->GetId(), subUnit, false));
+      }
+    }
+    m_AutoScroll = 0.0f;
+    ResetDrag();
+    unit = nullptr;
+    subUnit = nullptr;
+  }
+  else if ((unit != nullptr || subUnit != nullptr) && m_List != nullptr && m_Window != nullptr)
+  {
+    const CPoint<int32_t> origin = GetListOrigin();
+    const int32_t left = origin.x;
+    const int32_t top = origin.y;
+    // The list fills the window below its place, with a border as wide as the one at its left.
+    const CPoint<int16_t> window = m_Window->GetWindowSize();
+    const int32_t width = window.x - 2 * PackedX(m_List->GetPosition());
+    const int32_t height = window.y - PackedY(m_List->GetPosition()) - PackedX(m_List->GetPosition());
+    if (left < at.x && at.x < left + width)
+    {
+      const int32_t below = at.y - top;
+      if (below < 0)
+        m_AutoScroll -= static_cast<float>(IntegerSqrt(-below)) * seconds;
+      else if (below > height)
+        m_AutoScroll += static_cast<float>(IntegerSqrt(below - height)) * seconds;
+      else
+        m_AutoScroll = 0.0f;
+      if (m_AutoScroll > 1.0f || m_AutoScroll < -1.0f)
+      {
+        const int32_t scroll = GetScroll();
+        if (scroll > -1)
+          SetScroll(std::clamp(scroll + (m_AutoScroll > 0.0f ? 1 : -1), 0, std::max(GetRowCount() - 1, 0)));
+        Relayout();
+        m_AutoScroll = 0.0f;
+      }
+    }
+    else
+      m_AutoScroll = 0.0f;
+  }
+  if (m_Ghost == nullptr)
+    return;
+  if (unit != nullptr || subUnit != nullptr)
+  {
+    if (!m_Ghost->IsVisible())
+    {
+      m_Ghost->Show();
+      m_Ghost->BringToFront();
+      CFixedWindow* actual = m_Ghost->GetWindow(oob::ENTRY_TEMPLATE);
+      if (unit != nullptr)
+        oob::FillOOBUnitEntryWindow(actual, *unit);
+      else
+        oob::FillOOBSubUnitEntryWindow(actual, *subUnit);
+      if (actual != nullptr)
+      {
+        if (CButton* expand = actual->GetButton("expand_button"))
+          expand->Hide();
+        if (CButton* plate = actual->GetButton("drag_button"))
+          plate->Disable();
+      }
+    }
+    m_Ghost->SetPositionXY(at.x, at.y);
+  }
+  else if (m_Ghost->IsVisible())
+    m_Ghost->Hide();
 }
 
 void COOBBrowserView::OnCollapseAll()
@@ -369,22 +549,28 @@ void COOBBrowserView::OnFocus()
     m_Owner.CenterOnProvinceIndex(place->GetId());
 }
 
-void COOBBrowserView::Update()
+void COOBBrowserView::Update(float seconds)
 {
   if (!m_Open)
     return;
   ProcessQueues();
-  if (m_List == nullptr)
+  CMouse* mouse = m_Owner.GetMouse();
+  if (m_List == nullptr || mouse == nullptr)
     return;
+  FollowDrag(seconds);
+  const bool moving = m_DragState == DRAG_MOVING;
+  const CUnit* unit = moving ? Find<CUnit>(m_DragUnit) : nullptr;
+  const CSubUnit* subUnit = moving ? Find<CSubUnit>(m_DragSubUnit) : nullptr;
+  const CLeader* leader = moving ? Find<CLeader>(m_DragLeader) : nullptr;
+  const CPoint<int32_t> at = mouse->GetPosition();
   const CUnit* selected = m_Owner.GetSelectedUnit();
-  const CScrollbar* bar = m_List->GetScrollbar();
-  const int32_t first = bar != nullptr && bar->IsVisible() ? bar->GetValueThousandths() / 1000 : 0;
-  const int32_t last = std::min(GetRowCount(), first + m_List->GetVisibleRows());
+  const int32_t first = FirstVisibleRow();
+  const int32_t last = LastVisibleRow();
   for (int32_t index = first; index < last; ++index)
   {
     COOBUnitEntry* row = GetRow(index);
     row->Show();
-    row->Update(selected);
+    row->Update(at, unit, selected, subUnit, leader, seconds);
   }
   for (int32_t index = first; index < last; ++index)
     GetRow(index)->SetExpanded(index + 1 < GetRowCount() && GetRow(index + 1)->GetDepth() > GetRow(index)->GetDepth());

@@ -1,11 +1,16 @@
 // COOBBrowserView: the order-of-battle browser that the player opens beside the unit panel: all forces of the
 // player's country as an indented tree of pooled rows, the top level in the country's unit order, each row
 // expandable into its unit's children. It holds no copy of the hierarchy: game logic's queues move and refill
-// rows, and a row whose unit has gone rebuilds the tree while any row is expanded.
+// rows, and a row whose unit has gone rebuilds the tree while any row is expanded. A unit or sub-unit dragged
+// onto a row is attached or transferred there by command; a ghost row follows the mouse, the list scrolls when
+// the mouse leaves it above or below, and a row rested on for a second opens.
 #pragma once
 
-#include "ingame/oobbrowser.h"
+#include "core/point.h"
 #include "gui/observers.h"
+#include "ingame/oobbrowser.h"
+#include "ingame/tooltiptext.h"
+#include "script/id.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +19,23 @@
 class CFixedWindow;
 class CGuiListbox;
 class CInGameIdler;
+class CLeader;
 class COOBUnitEntry;
+class CSubUnit;
 class CUnit;
 
 class COOBBrowserView : public COOBBrowser
 {
 public:
   static constexpr const char* TEMPLATE = "oobbrowser";
+  static constexpr const char* LEADER_TEMPLATE = "oob_leader_entry";
+  enum EDragState : int32_t
+  {
+    DRAG_IDLE = 0,
+    DRAG_TAKEN = 1,
+    DRAG_PRESSED = 2,
+    DRAG_MOVING = 3,
+  };
 
   // Made hidden, its window from the template.
   explicit COOBBrowserView(CInGameIdler& owner);
@@ -28,11 +43,20 @@ public:
 
   // Opens: the queues taken, or the top level built when the list is empty.
   void Show();
-  // Hides; the rows, the pool and the queues stay.
+  // Hides, the drag ended; the rows, the pool and the queues stay.
   void Close();
   bool IsOpen() const { return m_Open; }
-  // Once a frame: the queues taken, the visible rows refreshed and their expand buttons set.
-  void Update();
+  // Once a frame with the frame's seconds: the queues taken, the drag followed (a move of 3 pixels on an axis
+  // makes a press a drag; the release drops), the visible rows refreshed and their expand buttons set.
+  void Update(float seconds);
+
+  // What the mouse was pressed on; another object of the same kind replaces it, null ends any drag.
+  void BeginDragUnit(const CUnit* unit);
+  void BeginDragSubUnit(const CSubUnit* subUnit);
+  void BeginDragLeader(const CLeader* leader);
+  void ResetDrag();
+  int32_t GetDragState() const { return m_DragState; }
+  CFixedWindow* GetGhost() const { return m_Ghost; }
   int32_t GetWidth() const;
 
   void ToggleExpand(const CUnit& unit);
@@ -43,6 +67,8 @@ public:
   void OnCollapseAll();
   void OnFocus();
   void ProcessQueues();
+  // The first visible row under the mouse answers; false when none is.
+  bool GetToolTip(const CPoint<int32_t>& mouse, SToolTipText& tip) const;
   void SetFollowing(bool following) { m_Following = following; }
 
   // The rows in tree order.
@@ -51,6 +77,8 @@ public:
   int32_t FindRow(const CUnit& unit) const;
   int32_t GetExpandedCount() const { return m_ExpandedCount; }
   CGuiListbox* GetList() const { return m_List; }
+  // The screen point of the list's corner, where its rows' places start.
+  CPoint<int32_t> GetListOrigin() const;
   CFixedWindow* GetWindow() const { return m_Window; }
 
 private:
@@ -68,6 +96,10 @@ private:
   // The row leaves the list; it stays the caller's until released.
   COOBUnitEntry* RemoveRow(int32_t index);
   void ClearRows();
+  void FollowDrag(float seconds);
+  // The visible rows from the first shown, as many as the list shows.
+  int32_t FirstVisibleRow() const;
+  int32_t LastVisibleRow() const;
   int32_t GetScroll() const;
   void SetScroll(int32_t rows);
   void Relayout();
@@ -80,6 +112,14 @@ private:
   bool m_Open = false;
   bool m_Following = true;
   int32_t m_ExpandedCount = 0;
+  CID m_DragUnit;
+  CID m_DragSubUnit;
+  CID m_DragLeader;
+  int32_t m_DragState = DRAG_IDLE;
+  CPoint<int32_t> m_Press{0, 0};
+  CFixedWindow* m_Ghost = nullptr;
+  CFixedWindow* m_LeaderWindow = nullptr;
+  float m_AutoScroll = 0.0f;
   CButtonObserverGlue<COOBBrowserView> m_CollapseObserver;
   CButtonObserverGlue<COOBBrowserView> m_FocusObserver;
 };

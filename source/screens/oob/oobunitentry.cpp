@@ -1,6 +1,7 @@
 #include "screens/oob/oobunitentry.h"
 
 #include "commands/unitordercommands.h"
+#include "country/country.h"
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
@@ -14,6 +15,8 @@
 #include "screens/ingamescreen.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/oob/oobentrycontents.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
 #include "unit/unit.h"
 
 #include <memory>
@@ -35,7 +38,8 @@ bool IsLive(const CGuiObject* object) { return object != nullptr && g_Gui != nul
 
 COOBUnitEntry::COOBUnitEntry(CInGameIdler& owner, COOBBrowserView& browser)
     : CStandardlistboxItem(owner.GetGui(), 0, TEMPLATE), m_Owner(owner), m_Browser(browser),
-      m_ExpandObserver(this, &COOBUnitEntry::OnExpand), m_PlateObserver(this, &COOBUnitEntry::OnSelect),
+      m_ExpandObserver(this, &COOBUnitEntry::OnExpand),
+      m_PlateObserver(this, &COOBUnitEntry::OnSelect, &COOBUnitEntry::OnDrag),
       m_PrioObserver(this, nullptr, &COOBUnitEntry::OnPrioritize, &COOBUnitEntry::OnPrioritize, nullptr, nullptr,
                      nullptr),
       m_ReinforceObserver(this, nullptr, &COOBUnitEntry::OnReinforce, &COOBUnitEntry::OnReinforce, nullptr, nullptr,
@@ -103,20 +107,123 @@ void COOBUnitEntry::Reposition()
   oob::FillOOBUnitEntryWindow(m_Actual, *unit);
 }
 
-void COOBUnitEntry::Update(const CUnit* selected)
+void COOBUnitEntry::Update(const CPoint<int32_t>& mouse, const CUnit* draggedUnit, const CUnit* selected,
+                           const CSubUnit* draggedSubUnit, const CLeader* draggedLeader, float seconds)
 {
   if (m_NeedsRepositioning)
     Reposition();
   if (m_Actual == nullptr)
     return;
+  if (draggedUnit != nullptr)
+    return UpdateUnitDragHover(mouse, *draggedUnit, seconds);
+  if (draggedSubUnit != nullptr)
+    return UpdateSubUnitDragHover(mouse, *draggedSubUnit, seconds);
+  if (draggedLeader != nullptr)
+    return UpdateLeaderDragHover(mouse, *draggedLeader, seconds);
   if (CButton* plate = m_Actual->GetButton("drag_button"))
   {
     if (plate->IsDisabledState())
       plate->Enable();
     plate->SetFrame(selected != nullptr && selected->GetId() == m_Unit ? 2 : 1);
   }
+  m_HoverTime = 0.0f;
   if (const CUnit* unit = GetUnit())
     oob::UpdateOOBEntryDetails(m_Actual, *unit);
+}
+
+bool COOBUnitEntry::IsMouseOver(const CPoint<int32_t>& mouse) const
+{
+  const CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return false;
+  // The row's place is the list's: the list's own place on the screen is added.
+  const CPoint<int32_t> origin = m_Browser.GetListOrigin();
+  const int32_t x = origin.x + static_cast<int16_t>(PackedX(GetPosition()));
+  const int32_t y = origin.y + static_cast<int16_t>(PackedY(GetPosition()));
+  const CPoint<int16_t> size = window->GetWindowSize();
+  return x < mouse.x && mouse.x < x + size.x && y < mouse.y && mouse.y < y + size.y;
+}
+
+namespace
+{
+void Highlight(CButton* plate, bool valid, bool over)
+{
+  if (plate == nullptr)
+    return;
+  if (valid)
+  {
+    plate->SetFrame(over ? 2 : 1);
+    return;
+  }
+  plate->SetFrame(1);
+  if (!plate->IsDisabledState())
+    plate->Disable();
+}
+} // namespace
+
+void COOBUnitEntry::UpdateUnitDragHover(const CPoint<int32_t>& mouse, const CUnit& dragged, float seconds)
+{
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
+    return;
+  oob::UpdateOOBEntryDetails(m_Actual, *unit);
+  CButton* plate = m_Actual->GetButton("drag_button");
+  if (!dragged.CanAttachTo(*unit))
+    return Highlight(plate, false, false);
+  if (!IsMouseOver(mouse))
+  {
+    if (plate != nullptr && plate->IsDisabledState())
+      plate->Enable();
+    Highlight(plate, true, false);
+    m_HoverTime = 0.0f;
+    return;
+  }
+  Highlight(plate, true, true);
+  RestOn(true, seconds);
+}
+
+void COOBUnitEntry::RestOn(bool over, float seconds)
+{
+  if (!over)
+  {
+    m_HoverTime = 0.0f;
+    return;
+  }
+  m_HoverTime += seconds;
+  if (m_HoverTime <= 1.0f)
+    return;
+  // Rested on for over a second: a collapsed row opens.
+  const CButton* expand = m_Actual->GetButton("expand_button");
+  if (expand != nullptr && expand->GetFrame() == 1)
+    OnExpand();
+  m_HoverTime = 0.0f;
+}
+
+void COOBUnitEntry::UpdateSubUnitDragHover(const CPoint<int32_t>& mouse, const CSubUnit& dragged, float seconds)
+{
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
+    return;
+  const bool over = IsMouseOver(mouse);
+  RestOn(over, seconds);
+  const CCountry* country = unit->GetOwner().GetCountry();
+  const bool valid = dragged.GetUnit() != unit && country != nullptr && country->CanTransferSubUnit(&dragged, unit, true);
+  Highlight(m_Actual->GetButton("drag_button"), valid, over);
+}
+
+void COOBUnitEntry::UpdateLeaderDragHover(const CPoint<int32_t>& mouse, const CLeader& dragged, float seconds)
+{
+  const CUnit* unit = GetUnit();
+  if (unit == nullptr)
+    return;
+  const bool over = IsMouseOver(mouse);
+  RestOn(over, seconds);
+  const CUnit* current = dragged.GetUnit();
+  const CLeader* theirs = unit->GetLeader();
+  // An exchange: the dragged leader's unit takes this unit's leader.
+  const bool exchange = current != nullptr && theirs != nullptr && current->CanBeCommandedBy(*theirs, false);
+  const bool valid = current != unit && unit->CanBeCommandedBy(dragged, false) && (!unit->HasLeader() || exchange);
+  Highlight(m_Actual->GetButton("drag_button"), valid, over);
 }
 
 void COOBUnitEntry::SetExpanded(bool expanded)
@@ -140,6 +247,8 @@ void COOBUnitEntry::OnExpand()
   if (const CUnit* unit = GetUnit())
     m_Browser.ToggleExpand(*unit);
 }
+
+void COOBUnitEntry::OnDrag() { m_Browser.BeginDragUnit(GetUnit()); }
 
 void COOBUnitEntry::OnSelect()
 {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -283,8 +284,9 @@ TEST_F(AIInvasionTest, SpareFitDivisionsAndEnoughTransportsBecomeAnInvasionOfThe
   westmark.PlanInvasions(kept, nullptr);
   EXPECT_EQ(westmark.GetInvasions().GetSize(), 3);
 }
-// The sample game, every country computer-run, Westmark at war with Dunmere across the sea: within weeks the
-// Westmark AI plans an invasion of Dunmere, gathers its force at its port and sends the fleet to land.
+// A year of the sample game, every country computer-run, Westmark at war with Dunmere across the sea: the
+// Westmark AI plans an invasion of Dunmere, gathers its force at its port and lands it, while every country places
+// its finished units each day.
 class AIInvasionCampaignTest : public HeadlessTest
 {
 protected:
@@ -309,9 +311,9 @@ protected:
   }
 };
 
-TEST_F(AIInvasionCampaignTest, ACountryAtWarBeyondTheSeaPlansAnInvasionAndSendsItsFleetToLand)
+TEST_F(AIInvasionCampaignTest, AYearAtWarBeyondTheSeaSeesAnInvasionPlannedAndLandedAndTheDeploymentsRunDaily)
 {
-  RecordingLog log({LOG_AI});
+  RecordingLog log({LOG_AI, LOG_KERNEL_DEBUG});
   Start();
   StartWar(CCountryTag::Find("WMA"), CCountryTag::Find("DUN"));
   // Reinforced at home, so that divisions can be spared.
@@ -328,39 +330,41 @@ TEST_F(AIInvasionCampaignTest, ACountryAtWarBeyondTheSeaPlansAnInvasionAndSendsI
   }
   // Transports for six divisions of two brigades: three times what Dunmere's strength asks.
   for (int32_t n = 0; n < 2; ++n)
-  {
-    CUnit* fleet = MakeFleet("WMA", {"transport_ship"}, 1);
-    ASSERT_NE(fleet, nullptr);
-  }
+    ASSERT_NE(MakeFleet("WMA", {"transport_ship"}, 1), nullptr);
   ASSERT_TRUE(m_Game->AdvanceHours(1));
   CTorAI* westmark = CCountryTag::Find("WMA").GetCountry()->GetAI();
   ASSERT_NE(westmark, nullptr);
-  int32_t planned = 0;
+  const CProvince* dunmere = CCurrentGameState::GetInstance()->GetProvince(9);
   bool landingOrdered = false;
-  for (int32_t hour = 0; hour < 24 * 30 && !landingOrdered; ++hour)
+  bool ashore = false;
+  for (int32_t hour = 1; hour < 24 * 365; ++hour)
   {
     ASSERT_TRUE(m_Game->AdvanceHours(1));
     for (CAIInvasion* invasion : westmark->GetInvasions())
       for (const CUnit* fleet : *invasion->GetFleetList())
         landingOrdered =
             landingOrdered || (fleet->GetOrder() != nullptr && fleet->GetOrder()->GetType() == KEYWORD_INVASION);
-  }
-  for (const SLoggedLine& line : log.Lines())
-    planned += line.text.rfind("PlanInvasions WMA", 0) == 0 ? 1 : 0;
-  EXPECT_GE(planned, 1);
-  ASSERT_TRUE(landingOrdered);
-  // Carried out: Westmark's divisions come ashore on Dunmere's coast.
-  int32_t ashore = 0;
-  for (int32_t hour = 0; hour < 24 * 20 && ashore == 0; ++hour)
-  {
-    ASSERT_TRUE(m_Game->AdvanceHours(1));
     for (const CUnit* unit : CCountryTag::Find("WMA").GetCountry()->GetUnits())
-      ashore += unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() &&
-                        unit->GetLocation() == CCurrentGameState::GetInstance()->GetProvince(9)
-                    ? 1
-                    : 0;
+      ashore = ashore || (unit->GetUnitKind() == CUnit::KIND_DIVISION && !unit->IsTransported() &&
+                          unit->GetLocation() == dunmere);
   }
-  EXPECT_GT(ashore, 0);
+  std::map<std::string, int32_t> deployments;
+  int32_t planned = 0;
+  for (const SLoggedLine& line : log.Lines())
+  {
+    planned += line.text.rfind("PlanInvasions WMA ", 0) == 0 ? 1 : 0;
+    if (line.text.rfind("AutoDeployUnits ", 0) == 0)
+      ++deployments[line.text.substr(16, 3)];
+  }
+  EXPECT_GE(planned, 1);
+  EXPECT_TRUE(landingOrdered);
+  EXPECT_TRUE(ashore) << "Westmark's divisions came ashore in Dunmere";
+  // Finished units wait at most a day: each country places them once a day.
+  for (const char* letters : {"WMA", "LKL", "EGT", "DUN"})
+  {
+    EXPECT_GE(deployments[letters], 364) << letters;
+    EXPECT_LE(deployments[letters], 366) << letters;
+  }
   EndEveryWar();
 }
 } // namespace

@@ -187,6 +187,8 @@ TEST_F(CountryValueEffectTest, NeutralityLeavesItsNewValueInTheCountrysHistory)
   EXPECT_EQ(aaa.GetHistory().GetEntries().size(), before + 1);
 }
 
+// Each table starts with the socialists at 80 and the liberals at 20; after the change it is normalised to 100
+// again as a loaded game reads it, what is missing or beyond shared among the parties above 0.
 TEST_F(CountryValueEffectTest, PartyValuesMoveTheRulingPartyWithinItsBoundsAndAnIdeologyBlockByItsSum)
 {
   CCountry& aaa = Country("AAA");
@@ -195,29 +197,32 @@ TEST_F(CountryValueEffectTest, PartyValuesMoveTheRulingPartyWithinItsBoundsAndAn
   struct SCase
   {
     const char* script;
-    int32_t ideology;
     bool popularity;
-    const char* before;
-    const char* after;
+    const char* socialists;
+    const char* liberals;
     const char* booked;
   };
   for (const SCase& c : std::vector<SCase>{
-           {"popularity = 30", socialist, true, "80", "100", "20"},
-           {"popularity = -90", socialist, true, "80", "0", "-80"},
-           {"organisation = 12.5", socialist, false, "10", "22.5", "12.5"},
-           {"organisation = 0", socialist, false, "10", "10", "0"},
-           {"liberal = { popularity = -50 }", liberal, true, "20", "20", "0"},
-           {"liberal = { organisation = 5 popularity = -2.5 }", liberal, false, "10", "15", "5"},
-           {"liberal = { organisation = 5 popularity = -2.5 }", liberal, true, "10", "7.5", "-2.5"},
+           {"popularity = 30", true, "90", "10", "20"},
+           {"popularity = -90", true, "0", "100", "-80"},
+           {"organisation = 12.5", false, "86.25", "13.75", "12.5"},
+           {"organisation = 0", false, "80", "20", "0"},
+           {"liberal = { popularity = -50 }", true, "80", "20", "0"},
+           {"liberal = { organisation = 5 popularity = -2.5 }", false, "77.5", "22.5", "0"},
+           {"liberal = { organisation = 5 popularity = -2.5 }", true, "81.25", "18.75", "0"},
        })
   {
-    CIdeologyData& data = c.popularity ? aaa.GetPopularity() : aaa.GetOrganization();
-    aaa.GetPopularity().Clear();
-    aaa.GetOrganization().Clear();
-    data.SetValue(c.ideology, Fp(c.before));
+    for (CIdeologyData* data : {&aaa.GetPopularity(), &aaa.GetOrganization()})
+    {
+      data->Clear();
+      data->SetValue(socialist, CFixedPoint(80));
+      data->SetValue(liberal, CFixedPoint(20));
+    }
     Run(c.script, Scope("AAA"));
-    EXPECT_EQ(data.GetValue(c.ideology), Fp(c.after)) << c.script;
-    EXPECT_EQ(data.GetChange(c.ideology, CIdeologyData::CHANGE_EVENTS), Fp(c.booked)) << c.script;
+    const CIdeologyData& data = c.popularity ? aaa.GetPopularity() : aaa.GetOrganization();
+    EXPECT_EQ(data.GetValue(socialist), Fp(c.socialists)) << c.script;
+    EXPECT_EQ(data.GetValue(liberal), Fp(c.liberals)) << c.script;
+    EXPECT_EQ(data.GetChange(socialist, CIdeologyData::CHANGE_EVENTS), Fp(c.booked)) << c.script;
   }
 }
 

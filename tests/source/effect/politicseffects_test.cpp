@@ -1,6 +1,8 @@
 #include "effect/politicseffects.h"
 
 #include "ai/aistrategy.h"
+#include "diplomacy/diplomacy.h"
+#include "diplomacy/diplomaticaction.h"
 #include "diplomacy/war.h"
 #include "effect/ministereffects.h"
 #include "politics/faction.h"
@@ -150,12 +152,60 @@ TEST_F(PoliticsEffectTest, AnAIStrategyBlockJoinsTheEventsGoalsAndTheFixedFlagHo
   EXPECT_FALSE(Aaa().GetAIStrategy().IsStatic());
 }
 
+TEST_F(PoliticsEffectTest, AnInvitationWaitsForThePlayersAnswerOnHisMachineAndAComputerPlayerIsAskedNothing)
+{
+  Aaa().JoinFaction(Faction("axis"), false, false);
+  CDiplomacy& diplomacy = State().GetDiplomacy();
+  struct SCase
+  {
+    int32_t controller;
+    bool proposed;
+    bool askedHere;
+  };
+  for (const SCase& c : {SCase{0, false, false}, SCase{2, true, false}, SCase{1, true, true}})
+  {
+    diplomacy.RemoveOpenProposal(KEYWORD_FACTION_ACTION, CCountryTag::Find("AAA"), CCountryTag::Find("BBB"));
+    Bbb().ClearPendingActions();
+    State().SetController(CCountryTag::Find("BBB"), c.controller);
+    CEventScope scope = Scope("BBB");
+    scope.fromCountry = CCountryTag::Find("AAA");
+    ReadEffectBlock("invite_faction = axis")->Execute(scope, 0);
+    EXPECT_EQ(diplomacy.FindOpenProposal(KEYWORD_FACTION_ACTION, CCountryTag::Find("AAA"), CCountryTag::Find("BBB")) !=
+                  nullptr,
+              c.proposed)
+        << "controller " << c.controller;
+    EXPECT_EQ(Bbb().GetPendingActions().GetSize(), c.askedHere ? 1 : 0) << "controller " << c.controller;
+  }
+  Bbb().ClearPendingActions();
+  CEventScope member = Scope("AAA");
+  member.fromCountry = CCountryTag::Find("BBB");
+  State().SetController(CCountryTag::Find("AAA"), 1);
+  ReadEffectBlock("invite_faction = axis")->Execute(member, 0);
+  EXPECT_TRUE(Aaa().GetPendingActions().IsEmpty()) << "a member is not invited";
+  ReadEffectBlock("influence = axis")->Execute(member, 0);
+  ASSERT_EQ(Aaa().GetPendingActions().GetSize(), 1) << "influence is made for a member too";
+  EXPECT_EQ(Aaa().GetPendingActions().GetHeadData()->GetKindKeyword(), KEYWORD_INFLUENCE);
+  EXPECT_TRUE(Aaa().GetPendingActions().GetHeadData()->GetValue());
+  Aaa().ClearPendingActions();
+}
+
+TEST_F(PoliticsEffectTest, APartyIsOutlawedAndRecalledAsThePlayersCommandDoesIt)
+{
+  Run("outlaw_party = fascist outlaw_party = nobody");
+  EXPECT_TRUE(Aaa().GetPopularity().IsOutlawed(m_Fascist->GetIndex()));
+  EXPECT_TRUE(Aaa().GetElectionFlag(1)) << "the outlaw lock";
+  EXPECT_FALSE(Bbb().GetPopularity().IsOutlawed(m_Fascist->GetIndex()));
+  Run("recall_party = fascist");
+  EXPECT_FALSE(Aaa().GetPopularity().IsOutlawed(m_Fascist->GetIndex()));
+}
+
 TEST_F(PoliticsEffectTest, DescriptionsNameTheNewChoiceAndSayNothingWhereNothingChanges)
 {
   const ScopedTexts texts("GOV_CHANGE;Government: $GOV$;\nmonarchy;Monarchy;\n"
                           "REPLACE_LAW_EFFECT;Press: $NEWLAW$;\nsecond;Censored;\n"
                           "JOIN_FACTION_EFFECT;Joins $FACTION$;\naxis;the Axis;\n"
-                          "START_ELECTION_EFFECT;Elections in $COUNTRY$;\n");
+                          "START_ELECTION_EFFECT;Elections in $COUNTRY$;\n"
+                          "INFLUENCE_EFFECT;$FACTION$ courts $COUNTRY$;\nINVITE_FACTION_EFFECT;$FACTION$ invites;\n");
   EXPECT_EQ(Describe("government = monarchy"), "   Government: \xA7YMonarchy\xA7W");
   EXPECT_EQ(Describe("government = republic"), "") << "its government already";
   EXPECT_EQ(Describe("government = REB"), "");
@@ -163,7 +213,10 @@ TEST_F(PoliticsEffectTest, DescriptionsNameTheNewChoiceAndSayNothingWhereNothing
   EXPECT_EQ(Describe("press_laws = martial"), "");
   EXPECT_EQ(Describe("join_faction = axis"), "   Joins \xA7Ythe Axis\xA7W");
   EXPECT_EQ(Describe("start_election = BBB"), std::string("   Elections in \xA7Y") + CCountryTag::Find("BBB").GetName().GetCharPtr() + "\xA7W");
+  EXPECT_EQ(Describe("influence = axis"), "   \xA7Ythe Axis\xA7W courts \xA7YAAA\xA7W");
   Run("join_faction = axis");
   EXPECT_EQ(Describe("join_faction = axis"), "");
+  EXPECT_EQ(Describe("invite_faction = axis"), "") << "a member";
+  EXPECT_EQ(Describe("influence = axis"), "   \xA7Ythe Axis\xA7W courts \xA7YAAA\xA7W");
 }
 } // namespace

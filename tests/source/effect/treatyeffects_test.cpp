@@ -7,6 +7,9 @@
 #include "messages/messagehandler.h"
 #include "source/diplomacy/relationworld.h"
 #include "support/recordingeffect.h"
+#include "log/logcategories.h"
+#include "support/recordinglog.h"
+#include "support/scriptio.h"
 #include "support/scopedtexts.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +184,25 @@ TEST_F(TreatyEffectTest, RelationMovesBothDirectionsFromTheTargetsValueAndThreat
   EXPECT_EQ(Status("AAA", "BBB").GetThreat(), CFixedPoint());
   Run("threat = { which = BBB value = -20 }", "AAA");
   EXPECT_EQ(Status("BBB", "AAA").GetThreat(), CFixedPoint());
+}
+
+// The reader keeps the report of a key no block knows, which its file's loader logs.
+TEST_F(TreatyEffectTest, AnUnknownKeyInARelationOrThreatBlockIsReportedWithItsLineAndTheBlockReadsOn)
+{
+  Status("BBB", "AAA").SetValue(CFixedPoint(10));
+  const auto reader = MakeReader("relation = { who = BBB colour = red value = 5 }\n"
+                                 "threat = { who = BBB size = { 1 } value = 2 }\n");
+  CEffect block;
+  RecordingLog log({LOG_KESTREL_ERROR});
+  reader->ReadObject(block);
+  EXPECT_EQ(log.TrimmedTexts(),
+            (std::vector<std::string>{
+                "Error: \"Unexpected token: colour, near line: 1\n\" in file: \"test.txt\" near line: 1",
+                "Error: \"Unexpected token: size, near line: 2\n\" in file: \"test.txt\" near line: 2"}));
+  CEventScope scope = Scope("AAA");
+  block.Execute(scope, 0);
+  EXPECT_EQ(Status("AAA", "BBB").GetValue(), CFixedPoint(15));
+  EXPECT_EQ(Status("BBB", "AAA").GetThreat(), CFixedPoint(2));
 }
 
 TEST_F(TreatyEffectTest, AnAllianceDescribesItsTargetUnlessTheTwoAreAlliedAlready)

@@ -2,9 +2,13 @@
 // the province's map object.
 #include "graphics/maptext.h"
 
+#include "graphics/provincegraphics.h"
 #include "graphics/torgraphicalmap.h"
 #include "ingame/ingameidler.h"
+#include "scene/animatedmaptext.h"
 #include "scene/animatedmaptexttype.h"
+#include "scene/scene.h"
+#include "state/currentgamestate.h"
 #include "source/graphics/samplemap.h"
 #include "script/lexer.h"
 #include "support/scriptio.h"
@@ -56,6 +60,10 @@ TEST_F(MapTextTest, AMessagesTextIsMadeOfTheTypesBlockOverTheProvincesObject)
   EXPECT_EQ(text.block.GetFont(), "AnimatedMapText");
   EXPECT_EQ(text.block.GetFormat(), CTextBlock::FORMAT_CENTRE);
   EXPECT_EQ(type->GetTextBlock().GetText(), "unused") << "the type keeps its own block";
+  // The province's entry runs the text at once.
+  CProvinceGraphics* entry = graphical.GetProvinceObject(2);
+  EXPECT_EQ(entry->GetActiveTextCount(), 1u);
+  EXPECT_EQ(entry->GetQueuedTextCount(), 0u);
 
   // Without a graphical map nothing is shown.
   CTorIdler::SetGraphicalMap(nullptr);
@@ -85,4 +93,52 @@ TEST_F(MapTextTest, TheSampleWorldHasTheTextTypeAndAMapTextForEveryTypeShownOnTh
   }
   EXPECT_GT(shown, 0);
   CMessageHandler::DestroyInstance();
+}
+
+// Queued texts start one after another, each when the one before it is half-way; a finished text leaves its layer.
+TEST_F(MapTextTest, QueuedTextsStartOneAfterAnotherAndFinishedOnesLeaveTheLayer)
+{
+  CMap* map = LoadSampleMap();
+  ASSERT_NE(map, nullptr);
+  CTorGraphicalMap graphical(m_Graphics.get(), map);
+  auto reader = MakeReader("objectTypes = { animatedmaptext = { name = \"MessageMapText\" speed = 0.25 } }");
+  m_Graphics->ReadFile(*reader);
+  const auto* type = dynamic_cast<CAnimatedMapTextType*>(m_Graphics->FindObjectType("MessageMapText"));
+  ASSERT_NE(type, nullptr);
+  CProvinceGraphics* entry = graphical.GetProvinceObject(2);
+  ASSERT_NE(entry, nullptr);
+  CTextBlock block;
+  block.SetText("first");
+  auto* first = static_cast<CAnimatedMapText*>(entry->CreateMapText(&graphical, type, true, block));
+  block.SetText("second");
+  auto* second = static_cast<CAnimatedMapText*>(entry->CreateMapText(&graphical, type, true, block));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const size_t inLayer = graphical.GetLayer(19).GetObjects().size();
+  EXPECT_FALSE(first->IsVisible());
+  EXPECT_FALSE(second->IsVisible());
+  // Each update advances by the speed index + 1 = 1: at speed 0.25 over a course of 2, half a unit of progress.
+  ASSERT_EQ(CCurrentGameState::GetInstance()->GetSpeed(), 0);
+  struct SStep
+  {
+    size_t queued, active;
+    bool secondShown;
+    float firstProgress;
+  };
+  // The first joins the running texts half-way (and runs on in the same update); the second starts then.
+  const SStep steps[] = {{2, 0, false, 0.5f}, {1, 1, false, 1.5f}, {1, 1, true, 2.0f}};
+  for (const SStep& step : steps)
+  {
+    entry->UpdateMapTexts(&graphical);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(entry->GetQueuedTextCount(), step.queued);
+    EXPECT_EQ(entry->GetActiveTextCount(), step.active);
+    EXPECT_EQ(second->IsVisible(), step.secondShown);
+    EXPECT_FLOAT_EQ(first->GetProgress(), step.firstProgress);
+  }
+  // The fourth update ends the first: it leaves the list and the layer; the second runs.
+  entry->UpdateMapTexts(&graphical);
+  EXPECT_EQ(entry->GetQueuedTextCount(), 0u);
+  EXPECT_EQ(entry->GetActiveTextCount(), 1u);
+  EXPECT_EQ(graphical.GetLayer(19).GetObjects().size(), inLayer - 1);
 }

@@ -9,12 +9,18 @@
 #include "gui/button.h"
 #include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
+#include "gui/icon.h"
 #include "gui/packedposition.h"
 #include "net/session.h"
+#include "province/province.h"
 #include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "source/screens/screenfixture.h"
+#include "unit/leader.h"
+#include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <gtest/gtest.h>
@@ -239,4 +245,206 @@ TEST_F(OOBBrowserGLTest, ClicksOpenTheBrowserBesideThePanelAndExpandTheTree)
   Frame();
   Frame();
   ExpectGoldenImage("screens/oob_browser.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+}
+
+namespace
+{
+class OOBDragTest : public OOBBrowserGLTest
+{
+protected:
+  // The button held down at the first point, the mouse led through the others a frame each, let go at the last.
+  void Drag(const std::vector<CPoint<int32_t>>& points)
+  {
+    Mouse().SetPosition(points.front());
+    Frame();
+    Mouse().leftDown = true;
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(points.front().x, points.front().y, true)) << SDL_GetError();
+    Frame();
+    for (const CPoint<int32_t>& point : points)
+    {
+      Mouse().SetPosition(point);
+      Frame();
+    }
+    Mouse().leftDown = false;
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(points.back().x, points.back().y, false)) << SDL_GetError();
+    Frame();
+  }
+  CPoint<int32_t> PlateOf(const char* name) const
+  {
+    const COOBUnitEntry* row = RowOf(name);
+    return row != nullptr ? CentreOf(*row->GetActualEntry()->GetButton("drag_button")) : CPoint<int32_t>{-1, -1};
+  }
+  void OpenExpanded()
+  {
+    CUnit* theatre = UnitNamed("Eastgater 1 Theatre");
+    ASSERT_NE(theatre, nullptr);
+    m_Screen->Deselect(nullptr);
+    m_Screen->Select(theatre);
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
+    Frame();
+    ASSERT_TRUE(Browser().IsOpen());
+    ClickExpand("Eastgater 1 Theatre");
+    ClickExpand("Eastgater 1 Army");
+  }
+};
+} // namespace
+
+// A division detached to the top level is dragged by its plate onto the army's row: while it moves a ghost row
+// follows the mouse and the army's plate is highlighted; the release posts one attach command, and once it has
+// run the division's row stands under the army again. A press and release in place is a click: no ghost, no drop.
+TEST_F(OOBDragTest, ADivisionDroppedOnTheArmyIsAttachedToItByCommand)
+{
+  Launch();
+  CUnit* guards = UnitNamed("Eastgater 1 Guards");
+  CUnit* army = UnitNamed("Eastgater 1 Army");
+  ASSERT_NE(guards, nullptr);
+  m_Application->GetSession()->PostCommand(std::make_unique<CDetachUnitCommand>(guards));
+  Frame();
+  Frame();
+  ASSERT_EQ(guards->GetParent(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenExpanded());
+  ASSERT_NE(RowOf("Eastgater 1 Guards"), nullptr);
+  EXPECT_EQ(RowOf("Eastgater 1 Guards")->GetDepth(), 0);
+
+  // In place: a click.
+  const CPoint<int32_t> plate = PlateOf("Eastgater 1 Guards");
+  ASSERT_NO_FATAL_FAILURE(Drag({plate, {plate.x + 1, plate.y + 2}}));
+  EXPECT_EQ(Browser().GetDragState(), COOBBrowserView::DRAG_IDLE);
+  EXPECT_FALSE(Browser().GetGhost()->IsVisible());
+  EXPECT_EQ(guards->GetParent(), nullptr);
+
+  const CPoint<int32_t> target = PlateOf("Eastgater 1 Army");
+  Mouse().SetPosition(plate);
+  Frame();
+  Mouse().leftDown = true;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(plate.x, plate.y, true)) << SDL_GetError();
+  Frame();
+  for (const CPoint<int32_t>& point : {CPoint<int32_t>{plate.x + 10, plate.y - 10}, target})
+  {
+    Mouse().SetPosition(point);
+    Frame();
+  }
+  EXPECT_EQ(Browser().GetDragState(), COOBBrowserView::DRAG_MOVING);
+  EXPECT_TRUE(Browser().GetGhost()->IsVisible());
+  EXPECT_EQ(RowOf("Eastgater 1 Army")->GetActualEntry()->GetButton("drag_button")->GetFrame(), 2);
+  Mouse().leftDown = false;
+  ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(target.x, target.y, false)) << SDL_GetError();
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_EQ(guards->GetParent(), army) << "the attach command ran";
+  EXPECT_FALSE(Browser().GetGhost()->IsVisible());
+  const COOBUnitEntry* row = RowOf("Eastgater 1 Guards");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetDepth(), 2);
+}
+
+// A brigade handed to the browser as dragged and dropped on the other division's row posts one transfer, which
+// moves it there; dropped on its own division's row, nothing.
+TEST_F(OOBDragTest, ABrigadeDroppedOnAnotherDivisionIsTransferredThere)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenExpanded());
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  CUnit* guards = UnitNamed("Eastgater 1 Guards");
+  ASSERT_GT(rifles->GetSubUnits().size(), 1u);
+  CSubUnit* brigade = rifles->GetSubUnits().back().get();
+  const size_t before = guards->GetSubUnits().size();
+  // Both divisions stand in one province, so that the brigade may go over.
+  guards->SetLocation(rifles->GetLocation());
+  const CPoint<int32_t> own = PlateOf("Eastgater 1 Rifles");
+  const CPoint<int32_t> other = PlateOf("Eastgater 1 Guards");
+  int32_t left = 0;
+  int32_t top = 0;
+  Browser().GetWindow()->GetScreenPosition(left, top);
+  // The press lands on the browser's title, where nothing takes it.
+  const CPoint<int32_t> title{left + 150, top + 12};
+  for (const CPoint<int32_t>& drop : {own, other})
+  {
+    // What the unit panel's brigade row does when the button goes down on it.
+    Mouse().SetPosition(title);
+    Frame();
+    Mouse().leftDown = true;
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(title.x, title.y, true)) << SDL_GetError();
+    Browser().BeginDragSubUnit(brigade);
+    Frame();
+    for (const CPoint<int32_t>& point : {CPoint<int32_t>{title.x + 10, title.y + 20}, drop})
+    {
+      Mouse().SetPosition(point);
+      Frame();
+    }
+    EXPECT_TRUE(Browser().GetGhost()->IsVisible()) << "the brigade's ghost follows the mouse";
+    Mouse().leftDown = false;
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(drop.x, drop.y, false)) << SDL_GetError();
+    Frame();
+    Frame();
+    Frame();
+    if (drop.y == own.y)
+      EXPECT_EQ(brigade->GetUnit(), rifles) << "dropped on its own division";
+  }
+  EXPECT_EQ(guards->GetSubUnits().size(), before + 1);
+  EXPECT_EQ(brigade->GetUnit(), guards);
+}
+
+// The row under the mouse explains its unit: a division's leader, name, place and brigades by type with each
+// brigade's strength in tenths (full, half, none); the army's units and brigades under its command; nothing
+// between rows.
+TEST_F(OOBBrowserTest, TheRowUnderTheMouseTellsItsUnitsMakeUpAndWhatItCommands)
+{
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenBeside("Eastgater 1 Theatre"));
+  ClickExpand("Eastgater 1 Theatre");
+  ClickExpand("Eastgater 1 Army");
+  CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
+  // Three infantry brigades at full, half and no strength.
+  std::vector<const CSubUnit*> others;
+  for (const auto& brigade : rifles->GetSubUnits())
+    if (brigade->GetDefinition().GetKey() != CString("infantry_brigade"))
+      others.push_back(brigade.get());
+  for (const CSubUnit* brigade : others)
+    rifles->RemoveSubUnit(brigade);
+  ASSERT_EQ(rifles->GetSubUnits().size(), 1u);
+  for (int added = 0; added < 2; ++added)
+  {
+    std::unique_ptr<CSubUnit> brigade = CreateSubUnit(*GetSubUnitDataBase()->GetSubUnit("infantry_brigade"));
+    brigade->RegisterId(NewUnitId());
+    rifles->AddSubUnit(std::move(brigade));
+  }
+  CSubUnit& half = *rifles->GetSubUnits()[1];
+  half.SetManpowerStrength(half.GetMaxManpowerStrength() / CFixedPoint(2));
+  half.SetEquipmentStrength(half.GetMaxEquipmentStrength() / CFixedPoint(2));
+  CSubUnit& none = *rifles->GetSubUnits()[2];
+  none.SetManpowerStrength(CFixedPoint());
+  none.SetEquipmentStrength(CFixedPoint());
+  Frame();
+
+  const auto pointOn = [this](const char* name)
+  {
+    const COOBUnitEntry* row = RowOf(name);
+    const CPoint<int32_t> origin = Browser().GetListOrigin();
+    return CPoint<int32_t>{origin.x + PackedX(row->GetPosition()) + 100, origin.y + PackedY(row->GetPosition()) + 20};
+  };
+  SToolTipText tip;
+  ASSERT_TRUE(Browser().GetToolTip(pointOn("Eastgater 1 Rifles"), tip));
+  const std::string place = rifles->GetLocation()->GetName().GetString();
+  ASSERT_NE(rifles->GetLeader(), nullptr);
+  const std::string leader = "\xA7Y" + rifles->GetLeader()->GetName().GetString() + "\xA7W\n";
+  EXPECT_EQ(tip.title.GetString(), leader + "Eastgater 1 Rifles\n" + place + "\n3 \xA3infantry_brigade {10{05{00\n");
+
+  // Through the screen's look-up, with the mouse over the army's row.
+  const CPoint<int32_t> army = pointOn("Eastgater 1 Army");
+  Mouse().SetPosition(army);
+  tip = SToolTipText();
+  m_Screen->GetElementTooltip(tip, RowOf("Eastgater 1 Army")->GetActualEntry()->GetIcon("man_bar"));
+  const std::string text = tip.text.GetString();
+  EXPECT_EQ(text.rfind("OOB_UNDER_COMMAND2 NUM_DIVISONS\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find("4 \xA3infantry_brigade  "), std::string::npos) << text;
+  EXPECT_NE(text.find("1 \xA3hq_brigade  "), std::string::npos) << text;
+
+  // Below the last row: no row answers.
+  const COOBUnitEntry* last = Browser().GetRow(Browser().GetRowCount() - 1);
+  const CPoint<int32_t> origin = Browser().GetListOrigin();
+  tip = SToolTipText();
+  EXPECT_FALSE(Browser().GetToolTip({origin.x + 100, origin.y + PackedY(last->GetPosition()) + 60}, tip));
 }

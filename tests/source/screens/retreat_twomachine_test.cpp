@@ -75,11 +75,12 @@ std::function<void(CHeadlessGame&, SMachineReport&)> Play(bool retreats)
           game.GetSession().PostCommand(std::make_unique<CRetreatCommand>(
               player, field, std::vector<const CUnit*>{attacker}));
       }
-      // The client's retreat runs at the hour the host stamps on it, which comes later the longer it travels:
-      // the hour it left is noted, and both machines must name the same one.
+      // The client's retreat runs at the hour the host stamps on it, later the longer it travels (a host waits
+      // for a lagging client a second an hour at most): both machines must name the same hour. Unretreated,
+      // this battle goes on until hour 17.
       if (hours >= 3 && report.notes.count("attacker left at") == 0 && !IsFightingIn(*attacker, field))
         report.notes["attacker left at"] = std::to_string(hours);
-      if (hours == DAYS * 24)
+      if (hours == 12)
       {
         report.notes["attacker fighting after"] = IsFightingIn(*attacker, field) ? "yes" : "no";
         report.notes["attacker in"] = std::to_string(attacker->GetLocation() != nullptr ? attacker->GetLocation()->GetId() : 0);

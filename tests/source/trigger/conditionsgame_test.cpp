@@ -53,7 +53,7 @@ std::vector<std::string> FlaggedCountries(const CCurrentGameState& state)
   return flagged;
 }
 
-// Each country's answer to conditions that read the world, the per-hour continent table among them. The null
+// Each country's answer to conditions that read the world, the continents' wars among them. The null
 // country is left out: no save holds its statuses, whose last-war date a new game sets to its start.
 std::vector<std::string> Answers(const CCurrentGameState& state)
 {

@@ -47,11 +47,9 @@ protected:
     Country("AAA").GetRelation(Tag("REB")).SetLastWarDate(CTorDate::FromText("1938.5.31.12"));
     Country("AAA").SetWarExhaustion(CFixedPoint::FromRaw(2500));
     Country("AAA").SetNumOfAllies(1);
-    ForgetWarOnContinentTable();
   }
   void TearDown() override
   {
-    ForgetWarOnContinentTable();
     ConditionWorldTest::TearDown();
     m_Map.reset();
   }
@@ -108,7 +106,7 @@ TEST_F(WarTriggerTest, PairConditionsReadTheScopesStatusTowardsTheTarget)
   EXPECT_FALSE(Holds("truce_with = REB"));
 }
 
-TEST_F(WarTriggerTest, WarOnAContinentIsWorkedOutOncePerHour)
+TEST_F(WarTriggerTest, WarOnAContinentIsTheWorldsAsItStandsAtEachEvaluation)
 {
   struct Case
   {
@@ -120,7 +118,7 @@ TEST_F(WarTriggerTest, WarOnAContinentIsWorkedOutOncePerHour)
       {"AAA", "war_on_continent = yes", true},
       {"CCC", "war_on_continent = yes", false},
       {"CCC", "war_on_continent = no", true},
-      // Without a capital, a continent of no map list: no war.
+      // Without a capital: no war.
       {"REB", "war_on_continent = no", true},
       {"AAA", "war_on_continent_advanced = yes", true},
       {"CCC", "war_on_continent_advanced = yes", false},
@@ -131,19 +129,22 @@ TEST_F(WarTriggerTest, WarOnAContinentIsWorkedOutOncePerHour)
   for (const Case& c : before)
     EXPECT_EQ(HoldsOn(c.condition, ScopeOf(c.country)), c.holds) << c.country << ": " << c.condition;
 
-  // CCC goes to war within the hour: the table of the hour stands, the advanced form sees it at once.
+  // CCC goes to war within the hour: both forms see it at once, with no hour to wait for.
   SetAtWar("CCC", true);
-  EXPECT_FALSE(HoldsOn("war_on_continent = yes", ScopeOf("CCC")));
+  EXPECT_TRUE(HoldsOn("war_on_continent = yes", ScopeOf("CCC")));
   EXPECT_TRUE(HoldsOn("war_on_continent_advanced = yes", ScopeOf("CCC")));
-  SetHour("1938.6.1.13");
-  EXPECT_TRUE(HoldsOn("war_on_continent = yes", ScopeOf("CCC"))) << "the next hour's table";
   SetAtWar("AAA", false);
   SetAtWar("BBB", false);
-  SetHour("1938.6.1.14");
   EXPECT_FALSE(HoldsOn("war_on_continent = yes", ScopeOf("AAA")));
-  ForgetWarOnContinentTable();
-  SetAtWar("CCC", false);
-  EXPECT_FALSE(HoldsOn("war_on_continent = yes", ScopeOf("CCC"))) << "a new game's table is made afresh";
+
+  // A capital on a continent outside the map's list counts for no war, even its own country's.
+  CContinent elsewhere(CString("elsewhere"));
+  Province(6).SetContinent(&elsewhere);
+  Hold(6, "REB");
+  Country("REB").SetCapital(6, false);
+  SetAtWar("REB", true);
+  EXPECT_TRUE(HoldsOn("war_on_continent = no", ScopeOf("REB")));
+  Province(6).SetContinent(nullptr);
 }
 
 TEST_F(WarTriggerTest, DescriptionsNameTheTargetAndTheYesNoFormsTheirState)
