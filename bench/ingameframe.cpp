@@ -7,7 +7,8 @@
 // goal 1 ms; the combat view's refresh for a land battle of 40 divisions a side: goal 0.5 ms; the technology screen's
 // refresh with a folder of 300 technologies shown: goal 2 ms; the politics screen's refresh with 40 laws: goal 2 ms;
 // on the large world, the outliner's refresh (its change detection and its rows' values) with 300 of the player's
-// divisions and 20 of its battles listed: goal 1 ms.
+// divisions and 20 of its battles listed: goal 1 ms; the order-of-battle browser's frame with an army of 400
+// divisions expanded: goal 1 ms.
 #include "benchgl.h"
 #include "benchworld.h"
 #include "../tests/support/gameinterface.h"
@@ -38,6 +39,7 @@
 #include "screens/country/productionview.h"
 #include "screens/diplomacy/diplomacyview.h"
 #include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 #include "screens/outliner/outliner.h"
 #include "screens/politics/politicsview.h"
 #include "screens/technology/technologyview.h"
@@ -76,6 +78,7 @@ enum class EFramePart
   DIPLOMACY,
   POLITICS,
   OUTLINER,
+  OOB_BROWSER,
 };
 
 // The laws file of that many law groups of three laws each (after the null group), which the start-up reads in
@@ -367,7 +370,26 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
           state.counters["rows"] = queue != nullptr ? queue->GetItemCount() : -1;
           state.counters["items"] = screen.GetPlayerTag().GetCountry()->GetConstructions().GetSize();
         }
-        CSingleUnitPanel* units = part == EFramePart::UNIT_PANEL ? OpenUnitPanel(screen, 40) : nullptr;
+        CSingleUnitPanel* units = part == EFramePart::UNIT_PANEL   ? OpenUnitPanel(screen, 40)
+                                  : part == EFramePart::OOB_BROWSER ? OpenUnitPanel(screen, 400)
+                                                                    : nullptr;
+        COOBBrowserView* browser = nullptr;
+        if (part == EFramePart::OOB_BROWSER && units != nullptr && screen.GetOOBBrowserView() != nullptr)
+        {
+          // Opened beside the army's panel, the browser reveals the army; its rows open below it.
+          screen.ToggleOOBBrowser();
+          browser = screen.GetOOBBrowserView();
+          if (CUnit* army = units->GetUnit(); army != nullptr && !browser->IsExpanded(*army))
+            browser->ToggleExpand(*army);
+          state.counters["rows"] = browser->GetRowCount();
+          state.counters["shown"] = browser->GetList() != nullptr ? browser->GetList()->GetVisibleRows() : -1;
+          units = nullptr;
+        }
+        if (part == EFramePart::OOB_BROWSER && browser == nullptr)
+        {
+          state.SkipWithError("no order-of-battle browser beside a player's army");
+          part = EFramePart::WHOLE;
+        }
         if (part == EFramePart::UNIT_PANEL && units == nullptr)
         {
           state.SkipWithError("no unit panel of a player country");
@@ -454,6 +476,11 @@ void InGameFrame(benchmark::State& state, bool large, float height, EFramePart p
             benchmark::DoNotOptimize(combat->Refresh());
             continue;
           }
+          if (part == EFramePart::OOB_BROWSER)
+          {
+            browser->Update(0.016f);
+            continue;
+          }
           if (part == EFramePart::UNIT_PANEL)
           {
             units->Refresh();
@@ -500,6 +527,10 @@ BENCHMARK(BM_ProductionScreenRefresh)->Unit(benchmark::kMicrosecond)->UseRealTim
 
 void BM_UnitPanelRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::UNIT_PANEL); }
 BENCHMARK(BM_UnitPanelRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The browser's frame: the queues, the dangling-row walk over 400 and more rows, and the shown rows refilled.
+void BM_OOBBrowserFrame(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::OOB_BROWSER); }
+BENCHMARK(BM_OOBBrowserFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CombatViewRefresh(benchmark::State& state) { InGameFrame(state, false, 330.0f, EFramePart::COMBAT_VIEW); }
 BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -83,9 +83,16 @@ CString CTrueTypeFont::GetFacePath() const { return CString(FOLDER) + m_FontName
 
 void CTrueTypeFont::Load()
 {
+  const CString path = GetFacePath();
+  if (!OpenFace(path, m_Height))
+    KLOG(LOG_KESTREL_ERROR) << "Error creating font: " << GetName() << " from " << path << std::endl;
+}
+
+bool CTrueTypeFont::OpenFace(const CString& path, uint32_t height)
+{
   m_Face.reset();
   m_WidthOfD = -1;
-  const CString path = GetFacePath();
+  m_Height = height;
   std::vector<uint8_t> bytes;
   try
   {
@@ -105,8 +112,7 @@ void CTrueTypeFont::Load()
     bytes.clear();
   }
   m_Face = CFontFace::Open(bytes, m_Height);
-  if (m_Face == nullptr)
-    KLOG(LOG_KESTREL_ERROR) << "Error creating font: " << GetName() << " from " << path << std::endl;
+  return m_Face != nullptr;
 }
 
 int32_t CTrueTypeFont::LineWidth(const std::string& line) const
@@ -308,24 +314,7 @@ IDirect3DTexture9* CTrueTypeFont::RenderTextTexture(IDirect3DTexture9* texture, 
         pen = left + (right - left - lineWidth) / 2;
       pen += frame * box.x;
       const int32_t baseline = top + static_cast<int32_t>(l) * GetLineHeight() + m_Face->GetAscent();
-      for (const char c : lines[l])
-      {
-        const CFontFace::SGlyph& glyph = m_Face->GetGlyph(static_cast<uint8_t>(c));
-        for (int32_t y = 0; y < glyph.height; ++y)
-          for (int32_t x = 0; x < glyph.width; ++x)
-          {
-            const int32_t tx = pen + glyph.left + x;
-            const int32_t ty = baseline - glyph.top + y;
-            if (tx < 0 || ty < 0 || tx >= textureSize.x || ty >= textureSize.y)
-              continue;
-            const uint8_t coverage = glyph.coverage[static_cast<size_t>(y * glyph.width + x)];
-            if (coverage == 0)
-              continue;
-            uint32_t& texel = texels[static_cast<size_t>(ty) * static_cast<size_t>(textureSize.x) + static_cast<size_t>(tx)];
-            texel = Blend(texel, colour, coverage);
-          }
-        pen += glyph.advance;
-      }
+      DrawLine(texels.data(), textureSize.x, textureSize.y, lines[l], pen, baseline, colour);
     }
   D3DLOCKED_RECT locked{};
   if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0)))
@@ -337,4 +326,39 @@ IDirect3DTexture9* CTrueTypeFont::RenderTextTexture(IDirect3DTexture9* texture, 
     texture->UnlockRect(0);
   }
   return texture;
+}
+
+void CTrueTypeFont::DrawLine(uint32_t* texels, int32_t width, int32_t height, const std::string& line, int32_t pen,
+                             int32_t baseline, uint32_t colour) const
+{
+  for (const char c : line)
+  {
+    const CFontFace::SGlyph& glyph = m_Face->GetGlyph(static_cast<uint8_t>(c));
+    for (int32_t y = 0; y < glyph.height; ++y)
+      for (int32_t x = 0; x < glyph.width; ++x)
+      {
+        const int32_t tx = pen + glyph.left + x;
+        const int32_t ty = baseline - glyph.top + y;
+        if (tx < 0 || ty < 0 || tx >= width || ty >= height)
+          continue;
+        const uint8_t coverage = glyph.coverage[static_cast<size_t>(y * glyph.width + x)];
+        if (coverage == 0)
+          continue;
+        uint32_t& texel = texels[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
+        texel = Blend(texel, colour, coverage);
+      }
+    pen += glyph.advance;
+  }
+}
+
+void CTrueTypeFont::DrawCentredText(uint32_t* texels, int32_t width, int32_t height, const char* text,
+                                    uint32_t colour) const
+{
+  if (m_Face == nullptr || texels == nullptr || text == nullptr || text[0] == '\0')
+    return;
+  const std::vector<std::string> lines = WrapLines(text, width);
+  const int32_t top = (height - static_cast<int32_t>(lines.size()) * GetLineHeight()) / 2;
+  for (size_t l = 0; l < lines.size(); ++l)
+    DrawLine(texels, width, height, lines[l], (width - LineWidth(lines[l])) / 2,
+             top + static_cast<int32_t>(l) * GetLineHeight() + m_Face->GetAscent(), colour);
 }

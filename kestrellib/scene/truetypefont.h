@@ -29,6 +29,8 @@ public:
   // Create: the face of the file at the height; a file that cannot be read is one error line, and the font then
   // measures as a font without glyphs and draws nothing.
   void Load() override;
+  // The face of the file at the height, without an error line; false when the file holds no face.
+  bool OpenFace(const CString& path, uint32_t height);
 
   // The text plus "d", less the width of "d": trailing spaces count.
   int32_t GetTextWidth(const char* text, int32_t length) const override;
@@ -73,8 +75,14 @@ public:
   std::vector<std::string> WrapLines(const std::string& text, int32_t width) const;
   // A line's width: the advances of its bytes.
   int32_t LineWidth(const std::string& line) const;
+  // The text word-wrapped at the width, each line centred and the block centred in the height, blended in the
+  // colour over the width × height texels; parts outside are cut. Nothing without a face.
+  void DrawCentredText(uint32_t* texels, int32_t width, int32_t height, const char* text, uint32_t colour) const;
 
 private:
+  void DrawLine(uint32_t* texels, int32_t width, int32_t height, const std::string& line, int32_t pen,
+                int32_t baseline, uint32_t colour) const;
+
   CGraphics* m_Graphics;
   std::unique_ptr<CFontFace> m_Face;
   CString m_FontName;

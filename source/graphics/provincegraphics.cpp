@@ -2,6 +2,8 @@
 
 #include "combat/combat.h"
 #include "combat/combatant.h"
+#include "config/maprenderingoptions.h"
+#include "config/settings.h"
 #include "country/country.h"
 #include "economy/building.h"
 #include "economy/economybuilding.h"
@@ -42,6 +44,7 @@ constexpr int32_t COUNTER_LAYER = 7;
 constexpr int32_t BUILDING_LAYER = 15;
 // The layer of the count-driven icons and the large base models.
 constexpr int32_t ICON_LAYER = 16;
+constexpr int32_t WEATHER_LAYER = 17;
 constexpr int32_t RESOURCE_LAYER = 18;
 constexpr int32_t SILO_LAYER = 20;
 constexpr int32_t SPECIAL_LAYER = 21;
@@ -236,8 +239,8 @@ void CProvinceGraphics::Update(CTorGraphics* graphics, CTorGraphicalMap* map, CU
   }
   ++m_UpdateCounter;
 
-  // Steps 4 to 6: the weather model and the nuclear icon come with their object types.
-  UpdateWeatherModel();
+  // Steps 4 to 6: the nuclear icon comes with its object type.
+  UpdateWeatherModel(map);
   SetNuclearIcons();
 
   const bool owned = m_Province != nullptr && !m_Province->GetOwner().IsNull() && !m_Province->GetController().IsNull();
@@ -588,6 +591,46 @@ void CProvinceGraphics::SetSupplyDepotModel(CTorGraphicalMap* map, const SViewer
     m_SupplyDepotModel = CreateObjectAt(map, "supply_depot", BUILDING_LAYER, 0.0f, 0.0f, 0.0f);
   if (m_SupplyDepotModel != nullptr)
     m_SupplyDepotModel->Show();
+}
+
+void CProvinceGraphics::UpdateWeatherModel(CTorGraphicalMap* map)
+{
+  if (map == nullptr || !map->IsWeatherSwitchOn())
+  {
+    DeleteModel(m_WeatherModel);
+    return;
+  }
+  if (m_Object == nullptr || !m_Object->IsVisible())
+  {
+    if (m_WeatherModel != nullptr)
+      m_WeatherModel->Hide();
+    return;
+  }
+  const CSettings* settings = GetSettings();
+  const bool simple = settings != nullptr && settings->GetMapRenderingOptions().IsSimpleWeather();
+  const bool changed = m_Province != nullptr && m_Province->TakeWeatherChanged();
+  const CString key = m_Province != nullptr ? m_Province->GetWeatherStateKey() : CString();
+  if (m_WeatherModel == nullptr && !changed && key.IsEmpty() && simple == m_SimpleWeather)
+    return;
+  m_SimpleWeather = simple;
+  if (key.IsEmpty())
+  {
+    if (m_WeatherModel != nullptr)
+      m_WeatherModel->Hide();
+    return;
+  }
+  const CString name = simple ? key + "_simple" : key;
+  if (m_WeatherModel != nullptr)
+  {
+    CTorGraphics* graphics = map->GetGraphics();
+    if (auto* type = graphics != nullptr ? dynamic_cast<C3dObjectType*>(graphics->FindObjectType(name)) : nullptr;
+        type != nullptr && type != m_WeatherModel->GetType())
+      m_WeatherModel->SetType(type);
+    if (!m_WeatherModel->IsVisible())
+      m_WeatherModel->Show();
+    return;
+  }
+  m_WeatherModel = CreateObjectAt(map, name, WEATHER_LAYER, 0.0f, 0.0f, 0.0f);
 }
 
 void CProvinceGraphics::SetSiloModel(CTorGraphicalMap* map, const SViewer& viewer)

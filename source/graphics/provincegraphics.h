@@ -159,8 +159,10 @@ public:
   void UpdateNavalBaseActivity(CTorGraphicalMap* map, const SViewer& viewer);
   bool IsBaseActive(EBaseModel kind) const { return m_BaseActive[static_cast<size_t>(kind)]; }
 
-  // The weather model is made only with its object type, which comes with the weather billboards: none yet.
-  void UpdateWeatherModel() {}
+  // With the map's weather switch on, the model of the province weather's state key (with "_simple" under the
+  // simple weather option) in layer 17 while the province is in view; an empty key hides it. Switch off: deleted.
+  void UpdateWeatherModel(CTorGraphicalMap* map);
+  C3dObject* GetWeatherModel() const { return m_WeatherModel; }
   void ReloadWeatherEffect() {}
   // The animated map texts come with the map texts' animation: no object, nothing queued.
   // A floating text of the type (without one, the "MessageMapText" type) over the province in the map's layer 19:
@@ -237,6 +239,8 @@ private:
   C3dObject* m_AlliedObjectiveIcon = nullptr;
   SAlliedObjectiveIcon m_AlliedObjective;
   C3dObject* m_SiloModel = nullptr;
+  C3dObject* m_WeatherModel = nullptr;
+  bool m_SimpleWeather = false;
   C3dObject* m_SpecialModel = nullptr;
   std::vector<C3dObject*> m_ResourceIcons;
   // The models' scene owns them; the entry deletes them through the graphics that made them.

@@ -8,6 +8,7 @@
 #include "gfx/texturefile.h"
 #include "gfx/vectormath.h"
 #include "graphics/counter.h"
+#include "graphics/maptexttype.h"
 #include "graphics/masked3dflag.h"
 #include "graphics/provinceobjects.h"
 #include "graphics/shield.h"
@@ -104,6 +105,7 @@ CTorGraphics::CTorGraphics(HWND window, CGraphicsSettings* settings) : CGraphics
   RegisterElement(KEYWORD_PROJECTIONTYPE, [this] { return new CProjectionType(this); });
   RegisterElement(KEYWORD_MASKED3DFLAG, [this] { return new CMasked3dFlagType(this, &m_FlagTextureMap); });
   RegisterElement(KEYWORD_WEATHERBILLBOARDTYPE, [this] { return new CWeatherBillboardType(this); });
+  RegisterElement(KEYWORD_MAPTEXTTYPE, [this] { return new CMapTextType(this); });
   LoadLoadingScreens();
 }
 

@@ -55,15 +55,7 @@ COOBUnitEntry::COOBUnitEntry(CInGameIdler& owner, COOBBrowserView& browser)
   m_Actual = window != nullptr ? window->GetWindow(oob::ENTRY_TEMPLATE) : nullptr;
   if (m_Actual == nullptr)
     return;
-  if (CButton* expand = m_Actual->GetButton("expand_button"))
-    expand->AddObserver(&m_ExpandObserver);
-  if (CButton* plate = m_Actual->GetButton("drag_button"))
-    plate->AddObserver(&m_PlateObserver);
-  CCheckBoxObserver* observers[] = {&m_PrioObserver, &m_ReinforceObserver, &m_UpgradeObserver, &m_WalhallaObserver,
-                                    &m_ScorchedObserver};
-  for (size_t index = 0; index < 5; ++index)
-    if (CCheckBox* box = Box(m_Actual, FLAG_BOXES[index]))
-      box->AddObserver(observers[index]);
+  BindObservers(true);
   if (CCheckBox* ai = Box(m_Actual, "ai_chkbox"))
     ai->Enable();
   m_Actual->Hide();
@@ -73,15 +65,31 @@ COOBUnitEntry::~COOBUnitEntry()
 {
   if (!IsLive(m_Actual))
     return;
-  if (CButton* expand = m_Actual->GetButton("expand_button"))
-    expand->RemoveObserver(&m_ExpandObserver);
-  if (CButton* plate = m_Actual->GetButton("drag_button"))
-    plate->RemoveObserver(&m_PlateObserver);
-  CCheckBoxObserver* observers[] = {&m_PrioObserver, &m_ReinforceObserver, &m_UpgradeObserver, &m_WalhallaObserver,
-                                    &m_ScorchedObserver};
+  BindObservers(false);
+}
+
+void COOBUnitEntry::BindObservers(bool bind)
+{
+  CButtonObserver* buttons[] = {&m_ExpandObserver, &m_PlateObserver};
+  const char* buttonNames[] = {"expand_button", "drag_button"};
+  for (size_t index = 0; index < 2; ++index)
+    if (CButton* button = m_Actual->GetButton(buttonNames[index]))
+    {
+      if (bind)
+        button->AddObserver(buttons[index]);
+      else
+        button->RemoveObserver(buttons[index]);
+    }
+  CCheckBoxObserver* boxes[] = {&m_PrioObserver, &m_ReinforceObserver, &m_UpgradeObserver, &m_WalhallaObserver,
+                                &m_ScorchedObserver};
   for (size_t index = 0; index < 5; ++index)
     if (CCheckBox* box = Box(m_Actual, FLAG_BOXES[index]))
-      box->RemoveObserver(observers[index]);
+    {
+      if (bind)
+        box->AddObserver(boxes[index]);
+      else
+        box->RemoveObserver(boxes[index]);
+    }
 }
 
 CUnit* COOBUnitEntry::GetUnit() const

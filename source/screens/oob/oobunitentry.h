@@ -69,6 +69,8 @@ public:
   void OnScorchedEarth();
 
 private:
+  // The expand button's, the plate's and the five flag boxes' observers on their elements, or off them.
+  void BindObservers(bool bind);
   // The hover time while the mouse is over the row during a drag; over a second it opens a collapsed row.
   void RestOn(bool over, float seconds);
 

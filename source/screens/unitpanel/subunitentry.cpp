@@ -2,14 +2,15 @@
 
 #include "combat/battletext.h"
 #include "commands/disbandcommands.h"
-#include "core/log.h"
 #include "country/country.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
 #include "ingame/ingameidler.h"
-#include "log/logcategories.h"
+#include "screens/brigadeview/brigadeview.h"
 #include "screens/elements.h"
+#include "screens/ingamescreen.h"
+#include "screens/oob/oobbrowserview.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/unitfigures.h"
 #include "technology/technologystatus.h"
@@ -21,6 +22,7 @@
 #include "unit/unit.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -171,7 +173,17 @@ void CSubUnitEntry::BuildToolTip(SToolTipText& result, const CGuiObject* element
 
 void CSubUnitEntry::Choose()
 {
-  KLOG(LOG_KERNEL_RELEASE) << "The sub-unit's details window is not built yet" << std::endl;
+  CSubUnit* subUnit = GetSubUnit();
+  if (subUnit == nullptr || CBrigadeView::FindOpen(m_Controller, m_SubUnit) != nullptr)
+    return;
+  m_Controller.AddUpdateable(std::make_unique<CBrigadeView>(*subUnit, &m_Controller));
+}
+
+void CSubUnitEntry::OnPress()
+{
+  if (auto* screen = dynamic_cast<CInGameScreen*>(&m_Controller))
+    if (COOBBrowserView* browser = screen->GetOOBBrowserView())
+      browser->BeginDragSubUnit(GetSubUnit());
 }
 
 void CSubUnitEntry::OnUpgradeButton()

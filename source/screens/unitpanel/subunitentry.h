@@ -25,8 +25,10 @@ public:
   void UpdateContents() override;
   void BuildToolTip(SToolTipText& result, const CGuiObject* element) override;
 
-  // The sub-unit's details window is not built: one line says so.
+  // The sub-unit's details view opened, unless one is open for it already.
   void Choose();
+  // The row pressed: the order-of-battle browser takes the sub-unit as dragged.
+  void OnPress();
   // The button disabled and the panel's upgrade list opened for this row.
   void OnUpgradeButton();
   // The list closed when it is open for this row's sub-unit, the button enabled again.
@@ -45,7 +47,7 @@ private:
   CInGameIdler& m_Controller;
   CID m_SubUnit;
   CSingleUnitPanel* m_Panel;
-  CButtonObserverGlue<CSubUnitEntry> m_Select{this, &CSubUnitEntry::Choose};
+  CButtonObserverGlue<CSubUnitEntry> m_Select{this, &CSubUnitEntry::Choose, &CSubUnitEntry::OnPress};
   CButtonObserverGlue<CSubUnitEntry> m_Upgrade{this, &CSubUnitEntry::OnUpgradeButton};
   CButtonBindings m_Bindings;
 };

@@ -4,6 +4,7 @@
 #include "graphics/torgraphicalmap.h"
 
 #include "animation/animationmanager.h"
+#include "config/defines.h"
 #include "config/settings.h"
 #include "country/country.h"
 #include "economy/building.h"
@@ -950,6 +951,8 @@ TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince
   }
   m_Graphics->ReadFile(*MakeReader("objectTypes = { meshType = { name = \"resource_metal\" xFile = "
                                    "\"gfx/models/cube.x\" } meshType = { name = \"resource_oil\" xFile = "
+                                   "\"gfx/models/cube.x\" } meshType = { name = \"weather_cloud\" xFile = "
+                                   "\"gfx/models/cube.x\" } meshType = { name = \"weather_cloud_simple\" xFile = "
                                    "\"gfx/models/cube.x\" } }"));
   m_Graphics->LoadAllObjectTypes();
   BuildMapOn(map);
@@ -1008,6 +1011,40 @@ TEST_F(MapFrameGLTest, TheSiloTheResourceIconAndTurnedBuildingsFollowTheProvince
   viewer.player = west->GetCountryTag();
   entry->SetSiloModel(m_Graphical.get(), viewer);
   EXPECT_EQ(entry->GetSiloModel(), nullptr) << "the special building is gone";
+
+  // The weather model: the state key's type in layer 17 under the weather switch, "_simple" under the option,
+  // hidden for a clear sky or a province out of view, deleted with the switch off.
+  // The state key reads its limits from the sample defines.
+  ASSERT_TRUE(LoadDefines());
+  m_Graphical->ShowMapMode0();
+  entry->GetProvinceObject().Show();
+  province->GetWeather().SetCloudCoverage(CFixedPoint(1));
+  ASSERT_EQ(province->GetWeatherStateKey(), CString("weather_cloud"));
+  entry->UpdateWeatherModel(m_Graphical.get());
+  C3dObject* weather = entry->GetWeatherModel();
+  ASSERT_NE(weather, nullptr);
+  EXPECT_EQ(weather->GetOwner(), &m_Graphical->GetLayer(17));
+  EXPECT_EQ(weather->GetType()->GetName(), CString("weather_cloud"));
+  GetSettings()->GetMapRenderingOptions().SetSimpleWeather(true);
+  entry->UpdateWeatherModel(m_Graphical.get());
+  EXPECT_EQ(entry->GetWeatherModel(), weather) << "the model takes the other type";
+  EXPECT_EQ(weather->GetType()->GetName(), CString("weather_cloud_simple"));
+  GetSettings()->GetMapRenderingOptions().SetSimpleWeather(false);
+  province->GetWeather().SetCloudCoverage(CFixedPoint());
+  entry->UpdateWeatherModel(m_Graphical.get());
+  EXPECT_FALSE(weather->IsVisible()) << "a clear sky";
+  province->GetWeather().SetCloudCoverage(CFixedPoint(1));
+  entry->UpdateWeatherModel(m_Graphical.get());
+  EXPECT_TRUE(weather->IsVisible());
+  EXPECT_EQ(weather->GetType()->GetName(), CString("weather_cloud"));
+  entry->GetProvinceObject().Hide();
+  entry->UpdateWeatherModel(m_Graphical.get());
+  EXPECT_FALSE(weather->IsVisible()) << "out of view";
+  entry->GetProvinceObject().Show();
+  m_Graphical->ShowMapMode2();
+  entry->UpdateWeatherModel(m_Graphical.get());
+  EXPECT_EQ(entry->GetWeatherModel(), nullptr) << "the switch off";
+  DestroyDefines();
 
   province->GetMaxProducing().Clear();
   entry->UpdateResourceIcons(m_Graphical.get(), viewer);

@@ -16,6 +16,8 @@
 #include "screens/oob/oobentrycontents.h"
 #include "screens/oob/oobunitentry.h"
 #include "screens/unitpanel/singleunitpanel.h"
+#include "screens/unitpanel/subunitentry.h"
+#include "screens/unitpanel/subunitswindow.h"
 #include "source/screens/screenfixture.h"
 #include "unit/leader.h"
 #include "unit/subunit.h"
@@ -340,36 +342,47 @@ TEST_F(OOBDragTest, ADivisionDroppedOnTheArmyIsAttachedToItByCommand)
   EXPECT_EQ(row->GetDepth(), 2);
 }
 
-// A brigade handed to the browser as dragged and dropped on the other division's row posts one transfer, which
-// moves it there; dropped on its own division's row, nothing.
-TEST_F(OOBDragTest, ABrigadeDroppedOnAnotherDivisionIsTransferredThere)
+// A brigade pressed in the unit panel's sub-unit list and dragged onto the other division's row of the browser
+// posts one transfer, which moves it there; dropped on its own division's row, nothing.
+TEST_F(OOBDragTest, ABrigadeDraggedFromThePanelOntoAnotherDivisionIsTransferredThere)
 {
   Launch();
-  ASSERT_NO_FATAL_FAILURE(OpenExpanded());
   CUnit* rifles = UnitNamed("Eastgater 1 Rifles");
   CUnit* guards = UnitNamed("Eastgater 1 Guards");
   ASSERT_GT(rifles->GetSubUnits().size(), 1u);
-  CSubUnit* brigade = rifles->GetSubUnits().back().get();
-  const size_t before = guards->GetSubUnits().size();
   // Both divisions stand in one province, so that the brigade may go over.
   guards->SetLocation(rifles->GetLocation());
-  const CPoint<int32_t> own = PlateOf("Eastgater 1 Rifles");
-  const CPoint<int32_t> other = PlateOf("Eastgater 1 Guards");
-  int32_t left = 0;
-  int32_t top = 0;
-  Browser().GetWindow()->GetScreenPosition(left, top);
-  // The press lands on the browser's title, where nothing takes it.
-  const CPoint<int32_t> title{left + 150, top + 12};
-  for (const CPoint<int32_t>& drop : {own, other})
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(rifles);
+  Frame();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*m_Screen->GetSingleUnitPanel()->GetWindow()->GetButton("oob_button"))));
+  Frame();
+  ASSERT_TRUE(Browser().IsOpen());
+  ASSERT_NE(RowOf("Eastgater 1 Guards"), nullptr) << "opened beside the division, the browser shows its army";
+  CSubUnit* brigade = rifles->GetSubUnits().back().get();
+  const size_t before = guards->GetSubUnits().size();
+  auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  if (!rows->IsExpanded())
+    rows->Toggle();
+  Frame();
+  for (const char* target : {"Eastgater 1 Rifles", "Eastgater 1 Guards"})
   {
-    // What the unit panel's brigade row does when the button goes down on it.
-    Mouse().SetPosition(title);
+    SCOPED_TRACE(target);
+    rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+    CSubUnitEntry* entry = nullptr;
+    for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
+      if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnitId() == brigade->GetId())
+        entry = row;
+    ASSERT_NE(entry, nullptr) << "the panel lists the brigade";
+    const CPoint<int32_t> start = CentreOf(*entry->GetWindow()->GetButton("select"));
+    const CPoint<int32_t> drop = PlateOf(target);
+    Mouse().SetPosition(start);
     Frame();
     Mouse().leftDown = true;
-    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(title.x, title.y, true)) << SDL_GetError();
-    Browser().BeginDragSubUnit(brigade);
+    ASSERT_TRUE(CSdlQueueWindows::PushLeftButton(start.x, start.y, true)) << SDL_GetError();
     Frame();
-    for (const CPoint<int32_t>& point : {CPoint<int32_t>{title.x + 10, title.y + 20}, drop})
+    for (const CPoint<int32_t>& point : {CPoint<int32_t>{start.x - 20, start.y + 10}, drop})
     {
       Mouse().SetPosition(point);
       Frame();
@@ -380,8 +393,6 @@ TEST_F(OOBDragTest, ABrigadeDroppedOnAnotherDivisionIsTransferredThere)
     Frame();
     Frame();
     Frame();
-    if (drop.y == own.y)
-      EXPECT_EQ(brigade->GetUnit(), rifles) << "dropped on its own division";
   }
   EXPECT_EQ(guards->GetSubUnits().size(), before + 1);
   EXPECT_EQ(brigade->GetUnit(), guards);

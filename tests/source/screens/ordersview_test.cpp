@@ -403,28 +403,33 @@ TEST_F(OrdersViewTest, TheDatePickerShowsTheDateStepsAcrossMonthsAndDaysAndStops
 
 namespace
 {
+// A point of the screen over the province and off the window, from x = left on, the one nearest (660, 400).
+CPoint<int32_t> PointOverProvince(CInGameScreen& screen, int32_t id, int32_t left, const COrdersView* off)
+{
+  CPoint<int32_t> best{-1, -1};
+  int64_t bestDistance = INT64_MAX;
+  for (int32_t y = 100; y < 700; y += 8)
+    for (int32_t x = left; x < 1000; x += 8)
+    {
+      if (off != nullptr && off->HitTest({x, y}))
+        continue;
+      const CProvinceGraphics* entry =
+          GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), screen.GetRenderView());
+      const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
+      if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
+      {
+        best = {x, y};
+        bestDistance = distance;
+      }
+    }
+  return best;
+}
+
 class OrdersViewGLTest : public SdlClickTest<OrdersViewTest>
 {
 protected:
   // A point of the screen over the province, the one nearest the middle of the map's part right of the panels.
-  CPoint<int32_t> PointOver(int32_t id) const
-  {
-    CPoint<int32_t> best{-1, -1};
-    int64_t bestDistance = INT64_MAX;
-    for (int32_t y = 100; y < 700; y += 8)
-      for (int32_t x = 340; x < 1000; x += 8)
-      {
-        const CProvinceGraphics* entry =
-            GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), m_Screen->GetRenderView());
-        const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
-        if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
-        {
-          best = {x, y};
-          bestDistance = distance;
-        }
-      }
-    return best;
-  }
+  CPoint<int32_t> PointOver(int32_t id) const { return PointOverProvince(*m_Screen, id, 340, nullptr); }
 };
 } // namespace
 
@@ -956,23 +961,7 @@ protected:
   // A point over the province off the order window, the one nearest the middle of the map right of the panels.
   CPoint<int32_t> PointOff(int32_t id, const COrdersView* view) const
   {
-    CPoint<int32_t> best{-1, -1};
-    int64_t bestDistance = INT64_MAX;
-    for (int32_t y = 100; y < 700; y += 8)
-      for (int32_t x = 200; x < 1000; x += 8)
-      {
-        if (view != nullptr && view->HitTest({x, y}))
-          continue;
-        const CProvinceGraphics* entry =
-            GetTorGraphicalMap()->PickProvince(static_cast<float>(x), static_cast<float>(y), m_Screen->GetRenderView());
-        const int64_t distance = int64_t{x - 660} * (x - 660) + int64_t{y - 400} * (y - 400);
-        if (entry != nullptr && entry->GetProvinceId() == id && distance < bestDistance)
-        {
-          best = {x, y};
-          bestDistance = distance;
-        }
-      }
-    return best;
+    return PointOverProvince(*m_Screen, id, 200, view);
   }
   void RightClickOn(int32_t province, const COrdersView* view)
   {

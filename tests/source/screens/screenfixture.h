@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,20 @@ protected:
     FrontEndGameTest::TearDown();
     CInGameScreen::ResetFrameStatics();
     GetSettings()->SetOutliner(CSettings().GetOutliner());
+  }
+
+  // The sample's carriers may be the pride in this world: the copy of the world keeps a file put there first.
+  void LetCarriersBePride()
+  {
+    const std::filesystem::path file = m_Root / "data" / "units" / "carrier.txt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "units" / "carrier.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t open = text.find('{');
+    ASSERT_NE(open, std::string::npos);
+    text.insert(open + 1, "\n\tcan_be_pride = yes");
+    in.close();
+    std::ofstream(file, std::ios::binary) << text;
   }
 
   // The setup room's single-player road: the first bookmark, Eastgate's owner picked on the map, play; the

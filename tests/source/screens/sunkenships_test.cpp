@@ -37,19 +37,6 @@ protected:
     m_Screen = &LaunchFromTheSetupRoom();
     ASSERT_TRUE(m_Application->RunPass());
   }
-  // The sample's carriers may be the pride in this world: the copy of the world keeps a file put there first.
-  void LetCarriersBePride()
-  {
-    const std::filesystem::path file = m_Root / "data" / "units" / "carrier.txt";
-    std::filesystem::create_directories(file.parent_path());
-    std::ifstream in(std::filesystem::path(KESTREL_DATA_DIR) / "units" / "carrier.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t open = text.find('{');
-    ASSERT_NE(open, std::string::npos);
-    text.insert(open + 1, "\n\tcan_be_pride = yes");
-    in.close();
-    std::ofstream(file, std::ios::binary) << text;
-  }
   static std::vector<CSubUnit*> Ships(const char* owner)
   {
     std::vector<CSubUnit*> ships;

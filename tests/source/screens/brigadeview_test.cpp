@@ -1,0 +1,234 @@
+// The details view of one brigade, ship or air wing: which of a ship's buttons show and work, the name field
+// renaming the sub-unit by command when the view closes, one view per sub-unit, and the view a row of the unit
+// panel opens (the golden picture).
+#include "screens/brigadeview/brigadeview.h"
+
+#include "country/country.h"
+#include "gui/button.h"
+#include "gui/editbox.h"
+#include "gui/fixedwindow.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/textbox.h"
+#include "screens/combat/confirmmakepride.h"
+#include "screens/combat/sunkenshipsview.h"
+#include "screens/unitpanel/singleunitpanel.h"
+#include "screens/unitpanel/subunitentry.h"
+#include "screens/unitpanel/subunitswindow.h"
+#include "source/screens/screenfixture.h"
+#include "unit/subunit.h"
+#include "unit/subunitdefinition.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class BrigadeViewTest : public InGameScreenTest
+{
+protected:
+  void Launch()
+  {
+    m_Screen = &LaunchFromTheSetupRoom();
+    ASSERT_TRUE(m_Application->RunPass());
+  }
+  void Frame() { ASSERT_TRUE(m_Application->RunPass()); }
+  // The first sub-unit of the country's units of the kind.
+  static CSubUnit* First(const char* owner, bool (CUnit::*kind)() const)
+  {
+    for (CUnit* unit : Tag(owner).GetCountry()->GetUnits())
+      if (unit != nullptr && (unit->*kind)() && !unit->GetSubUnits().empty())
+        return unit->GetSubUnits().front().get();
+    return nullptr;
+  }
+  CBrigadeView* Open(const CSubUnit& subUnit)
+  {
+    auto owned = std::make_unique<CBrigadeView>(subUnit, m_Screen);
+    CBrigadeView* view = owned.get();
+    m_Screen->AddUpdateable(std::move(owned));
+    return view;
+  }
+  static CButton* Button(const CBrigadeView& view, const char* name) { return view.GetWindow()->GetButton(name); }
+  size_t Count(bool (*is)(CUpdateable*)) const
+  {
+    size_t count = 0;
+    for (const std::unique_ptr<CUpdateable>& updateable : m_Screen->GetUpdateables())
+      count += is(updateable.get()) ? 1 : 0;
+    return count;
+  }
+
+  CInGameScreen* m_Screen = nullptr;
+};
+} // namespace
+
+// A brigade and an air wing show neither ship button. A ship that sank nothing has "sunk" disabled until a ship
+// it sank joins the game's sunk ships; "make_pride" is hidden for a type that cannot be the pride, and for one
+// that can it is disabled while the ship is the pride. Each button opens its view or question.
+TEST_F(BrigadeViewTest, TheShipButtonsFollowTheKindTheSunkShipsAndThePride)
+{
+  LetCarriersBePride();
+  Launch();
+  for (CSubUnit* other : {First("EGT", &CUnit::IsArmy), First("EGT", &CUnit::IsAir)})
+  {
+    ASSERT_NE(other, nullptr);
+    CBrigadeView* view = Open(*other);
+    ASSERT_NE(view->GetWindow(), nullptr);
+    Frame();
+    EXPECT_FALSE(Button(*view, "sunk")->IsVisible()) << other->GetDefinition().GetName().GetString();
+    EXPECT_FALSE(Button(*view, "make_pride")->IsVisible()) << other->GetDefinition().GetName().GetString();
+  }
+
+  CSubUnit* ship = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      if (unit->IsNavy() && !sub->GetDefinition().CanBePride() && ship == nullptr)
+        ship = sub.get();
+  CSubUnit* victim = First("DUN", &CUnit::IsNavy);
+  ASSERT_NE(ship, nullptr);
+  ASSERT_NE(victim, nullptr);
+  CBrigadeView* view = Open(*ship);
+  Frame();
+  EXPECT_TRUE(Button(*view, "sunk")->IsVisible());
+  EXPECT_TRUE(Button(*view, "sunk")->IsDisabledState());
+  victim->SetSunkBy(ship);
+  State().AddSunkShip(victim->GetUnit()->RemoveSubUnit(victim));
+  Frame();
+  EXPECT_FALSE(Button(*view, "sunk")->IsDisabledState());
+  const auto isSunkView = [](CUpdateable* u) { return dynamic_cast<CSunkenShipsView*>(u) != nullptr; };
+  const auto isPrideQuestion = [](CUpdateable* u) { return dynamic_cast<CConfirmMakePride*>(u) != nullptr; };
+  SClickAccess::Click(Button(*view, "sunk"));
+  SClickAccess::Click(Button(*view, "sunk"));
+  Frame();
+  EXPECT_EQ(Count(isSunkView), 2U) << "every click opens a further view";
+
+  EXPECT_FALSE(Button(*view, "make_pride")->IsVisible());
+  SClickAccess::Click(Button(*view, "close"));
+
+  CSubUnit* carrier = nullptr;
+  for (CUnit* unit : Tag("EGT").GetCountry()->GetUnits())
+    for (const auto& sub : unit->GetSubUnits())
+      if (unit->IsNavy() && sub->GetDefinition().CanBePride() && carrier == nullptr)
+        carrier = sub.get();
+  ASSERT_NE(carrier, nullptr) << "the world's carriers may be the pride";
+  view = Open(*carrier);
+  Frame();
+  EXPECT_TRUE(Button(*view, "make_pride")->IsVisible());
+  EXPECT_FALSE(Button(*view, "make_pride")->IsDisabledState());
+  SClickAccess::Click(Button(*view, "make_pride"));
+  Frame();
+  EXPECT_EQ(Count(isPrideQuestion), 1U);
+  carrier->SetPride(true);
+  Frame();
+  EXPECT_TRUE(Button(*view, "make_pride")->IsDisabledState());
+}
+
+// The name typed is trimmed at both ends; an empty, blank or unchanged name gives none to post.
+TEST(BrigadeViewNameTest, TheTypedNameIsTrimmedAndOnlyANewOneIsPosted)
+{
+  const struct
+  {
+    const char* typed;
+    const char* posted;
+  } cases[] = {{"", ""},           {"   \t ", ""},          {"Old", ""},          {"  Old\n", ""},
+               {"New", "New"},     {" \tNew Name \n", "New Name"}, {"\nOld two\t", "Old two"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CBrigadeView::GetNewName(CString(c.typed), CString("Old")), CString(c.posted)) << c.typed;
+}
+
+// Closing renames by the session's command; a sub-unit gone closes its view with no rename and no second view of
+// one sub-unit opens from its row.
+TEST_F(BrigadeViewTest, ClosingRenamesByCommandAndAGoneSubUnitClosesItsView)
+{
+  Launch();
+  CSubUnit* brigade = First("EGT", &CUnit::IsArmy);
+  ASSERT_NE(brigade, nullptr);
+  const CString before = brigade->GetName();
+  CBrigadeView* view = Open(*brigade);
+  EXPECT_EQ(CBrigadeView::FindOpen(*m_Screen, brigade->GetId()), view);
+  view->GetWindow()->GetEditBox("subunit_name")->Clear(CString("  The Iron Guard \t"));
+  Frame();
+  EXPECT_EQ(brigade->GetName(), before) << "renamed only when the view closes";
+  SClickAccess::Click(Button(*view, "close"));
+  Frame();
+  Frame();
+  EXPECT_EQ(CBrigadeView::FindOpen(*m_Screen, brigade->GetId()), nullptr);
+  EXPECT_EQ(brigade->GetName(), CString("The Iron Guard"));
+
+  CSubUnit* ship = First("EGT", &CUnit::IsNavy);
+  ASSERT_NE(ship, nullptr);
+  const CID id = ship->GetId();
+  view = Open(*ship);
+  view->GetWindow()->GetEditBox("subunit_name")->Clear(CString("Never Named"));
+  ship->GetUnit()->RemoveSubUnit(ship).reset();
+  Frame();
+  Frame();
+  EXPECT_EQ(CBrigadeView::FindOpen(*m_Screen, id), nullptr);
+}
+
+namespace
+{
+class BrigadeViewGLTest : public SdlClickTest<BrigadeViewTest>
+{
+};
+} // namespace
+
+// The player clicks a brigade's row in the unit panel: its details view opens (the golden picture), a second click
+// opens no second view; the name typed, with a double quote that the field refuses, is the brigade's name by
+// command after the close button.
+TEST_F(BrigadeViewGLTest, ARowOpensTheViewAndTheTypedNameIsPostedOnClose)
+{
+  Launch();
+  CSubUnit* brigade = First("EGT", &CUnit::IsArmy);
+  ASSERT_NE(brigade, nullptr);
+  CUnit* division = brigade->GetUnit();
+  brigade->SetExperience(CFixedPoint(30));
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(division);
+  Frame();
+  auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  if (!rows->IsExpanded())
+    rows->Toggle();
+  Frame();
+  rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+  CSubUnitEntry* entry = nullptr;
+  for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
+    if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnit() == brigade)
+      entry = row;
+  ASSERT_NE(entry, nullptr);
+  const CPoint<int32_t> select = CentreOf(*entry->GetWindow()->GetButton("select"));
+  ASSERT_NO_FATAL_FAILURE(ClickAt(select));
+  CBrigadeView* view = CBrigadeView::FindOpen(*m_Screen, brigade->GetId());
+  ASSERT_NE(view, nullptr);
+  const auto isView = [](CUpdateable* u) { return dynamic_cast<CBrigadeView*>(u) != nullptr; };
+  ASSERT_NO_FATAL_FAILURE(ClickAt(select));
+  EXPECT_EQ(Count(isView), 1U);
+  EXPECT_EQ(view->GetWindow()->GetIcon("unit_experience")->GetFrame(), 5);
+
+  CEditBox* name = view->GetWindow()->GetEditBox("subunit_name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetText(), brigade->GetName());
+  const uint32_t at = name->GetDrawnPosition();
+  ASSERT_NO_FATAL_FAILURE(ClickAt({PackedX(at) + 40, PackedY(at) + 8}));
+  for (int32_t key = 0; key < brigade->GetName().GetLength(); ++key)
+    ASSERT_TRUE(CSdlQueueWindows::PushKey(SDL_SCANCODE_BACKSPACE)) << SDL_GetError();
+  ASSERT_TRUE(CSdlQueueWindows::PushText("The \"Iron\" Guard ")) << SDL_GetError();
+  Frame();
+  EXPECT_EQ(name->GetText(), CString("The Iron Guard "));
+  Mouse().SetPosition({1000, 740});
+  Frame();
+  Frame();
+  ExpectGoldenImage("screens/brigade_view.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
+
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*Button(*view, "close"))));
+  Frame();
+  Frame();
+  EXPECT_EQ(CBrigadeView::FindOpen(*m_Screen, brigade->GetId()), nullptr);
+  EXPECT_EQ(brigade->GetName(), CString("The Iron Guard"));
+}
