@@ -12,6 +12,7 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <limits>
@@ -149,6 +150,30 @@ void CEmbargoFlagEffect::ReadValue(const ScriptToken& value)
   CBoolEffect::ReadValue(value);
   if (!m_This && !m_From && !m_Value)
     m_Target = FindTag(value);
+}
+
+CString& CEmbargoFlagEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  static const char* const KEYS[2][2] = {{"TRADEEMBARGO_CANCEL_EFFECT", "TRADEEMBARGO_EFFECT"},
+                                         {"WEAPONEMBARGO_CANCEL_EFFECT", "WEAPONEMBARGO_EFFECT"}};
+  const bool reversed = !m_Value && !m_This && m_From;
+  CString embargoing;
+  if (m_Value)
+  {
+    const CDiplomaticOrganisation* organisation =
+        scope.value > 0 ? CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(static_cast<uint32_t>(scope.value))
+                        : nullptr;
+    if (organisation != nullptr)
+      embargoing = organisation->GetLocalisedName();
+  }
+  else
+    embargoing = (reversed ? scope.country : scope.fromCountry).GetName();
+  const CCountryTag embargoed = m_Value || m_This ? scope.country : reversed ? scope.fromCountry : m_Target;
+  LocalisedText text = GetText(TEXT_TAG, CString(KEYS[IsArms() ? 1 : 0][Sets() ? 1 : 0]));
+  text.SetArgument(CString("COUNTRY"), embargoing);
+  text.SetArgument(CString("TARGET_COUNTRY"), embargoed.GetName());
+  out += text.ToString(GetDisplayGrammar());
+  return out;
 }
 
 void CEmbargoFlagEffect::Execute(CEventScope& scope, int32_t) const

@@ -72,6 +72,9 @@ class CEmbargoFlagEffect : public CBoolEffect
 {
 public:
   void ReadValue(const ScriptToken& value) override;
+  // The kind's key with COUNTRY (the embargoing side; for "yes" the organisation of the scope's integer slot)
+  // and TARGET_COUNTRY.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 protected:

@@ -14,6 +14,7 @@
 #include "politics/ideology.h"
 #include "politics/politicschoice.h"
 #include "source/state/headlessfixture.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/wars.h"
 
@@ -207,4 +208,24 @@ TEST_F(EffectEventGameTest, AGameAfterTheEffectEventsLoadedSavesTheSameBytes)
     EXPECT_TRUE(SaveBody(true) == binary);
     EXPECT_EQ(Changes(), made);
   }
+}
+
+// The tooltips of the summit's two options (1107: a modifier, embargoes and a vote; recognition, liberations, a
+// vassal and a spawned event) for EGT from DUN, as the player reads them before choosing.
+TEST_F(EffectEventGameTest, TheSummitsOptionsDescribeWhatTheyWouldDo)
+{
+  Start();
+  const CEvent* summit = CEvent::Find(1107);
+  ASSERT_NE(summit, nullptr);
+  ASSERT_EQ(summit->GetOptionCount(), 2);
+  CEventScope scope(5);
+  scope.country = Find("EGT");
+  scope.fromCountry = Find("DUN");
+  std::string text;
+  for (int32_t index = 0; index < summit->GetOptionCount(); ++index)
+  {
+    CEventScope copy(scope);
+    text += "option " + std::to_string(index) + ":\n" + summit->DescribeOption(copy, index).GetCharPtr() + "\n";
+  }
+  ExpectGolden("effect/summit_tooltips.txt", text);
 }

@@ -219,4 +219,37 @@ TEST_F(TreatyEffectTest, AnAllianceDescribesItsTargetUnlessTheTwoAreAlliedAlread
   Run("create_alliance = BBB", "AAA");
   EXPECT_EQ(describe("create_alliance = BBB"), "");
 }
+
+TEST_F(TreatyEffectTest, AnEmbargoFlagNamesTheEmbargoingSideAndItsTarget)
+{
+  const ScopedTexts texts("TRADEEMBARGO_EFFECT;trade: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "WEAPONEMBARGO_EFFECT;arms: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "TRADEEMBARGO_CANCEL_EFFECT;trade off: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "WEAPONEMBARGO_CANCEL_EFFECT;arms off: $COUNTRY$ > $TARGET_COUNTRY$;\n");
+  CDiplomaticOrganisationTable::Get()->AddDefinition({4, "LEA", "League"});
+  State().CreateDiplomaticOrganisations();
+  const std::string league = State().GetDiplomaticOrganisation(4)->GetLocalisedName().GetCharPtr();
+  const auto name = [](const char* letters) { return std::string(Tag(letters).GetName().GetCharPtr()); };
+  struct SCase
+  {
+    const char* script;
+    int32_t slot;
+    std::string line;
+  } cases[] = {
+      {"trade_embargo = yes", 4, "trade: " + league + " > " + name("BBB")},
+      {"trade_embargo = yes", 0, "trade:  > " + name("BBB")},
+      {"trade_embargo = this", 0, "trade: " + name("AAA") + " > " + name("BBB")},
+      {"arms_embargo = from", 0, "arms: " + name("BBB") + " > " + name("AAA")},
+      {"trade_embargo_cancel = CCC", 0, "trade off: " + name("AAA") + " > " + name("CCC")},
+      {"arms_embargo_cancel = CCC", 0, "arms off: " + name("AAA") + " > " + name("CCC")},
+  };
+  for (const SCase& c : cases)
+  {
+    CEventScope scope = Scope("BBB", "AAA");
+    scope.value = c.slot;
+    CString out;
+    ReadEffectBlock(c.script)->FormatDescription(out, scope, 0, CString(), 0);
+    EXPECT_EQ(std::string(out.GetCharPtr()), "   " + c.line) << c.script << " " << c.slot;
+  }
+}
 } // namespace
