@@ -82,16 +82,6 @@ TEST_F(FlagCommandTest, AFlagWaitsForTheNextDailyUpdateAVariableChangesAtOnce)
   EXPECT_TRUE(egt.GetFlags().IsFlagSet(CString("plan")));
   EXPECT_FALSE(egt.GetFlags().IsFlagSet(CString("never_set")));
 
-  const std::string text = SaveBody(false);
-  const std::string binary = SaveBody(true);
-  Start();
-  for (const bool fromBinary : {false, true})
-  {
-    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
-    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
-    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
-    EXPECT_TRUE(SaveBody(true) == binary);
-    EXPECT_TRUE(Find("EGT").GetCountry()->GetFlags().IsFlagSet(CString("plan")));
-  }
+  ExpectLoadedGamesSaveTheSame([] { EXPECT_TRUE(Find("EGT").GetCountry()->GetFlags().IsFlagSet(CString("plan"))); });
 }
 } // namespace

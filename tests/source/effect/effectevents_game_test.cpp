@@ -196,18 +196,7 @@ TEST_F(EffectEventGameTest, AGameAfterTheEffectEventsLoadedSavesTheSameBytes)
     ASSERT_NE(found, made.end());
     EXPECT_EQ(found->second, "yes") << name;
   }
-  const std::string text = SaveBody(false);
-  const std::string binary = SaveBody(true);
-
-  Start();
-  for (const bool fromBinary : {false, true})
-  {
-    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
-    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
-    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
-    EXPECT_TRUE(SaveBody(true) == binary);
-    EXPECT_EQ(Changes(), made);
-  }
+  ExpectLoadedGamesSaveTheSame([&made] { EXPECT_EQ(Changes(), made); });
 }
 
 // The tooltips of the summit's two options (1107: a modifier, embargoes and a vote; recognition, liberations, a

@@ -252,4 +252,55 @@ TEST_F(TreatyEffectTest, AnEmbargoFlagNamesTheEmbargoingSideAndItsTarget)
     EXPECT_EQ(std::string(out.GetCharPtr()), "   " + c.line) << c.script << " " << c.slot;
   }
 }
+
+TEST_F(TreatyEffectTest, AgreementsThreatAndRelationDescribeTheChangeTheyWouldMake)
+{
+  const ScopedTexts texts("START_GUARANTEE_EFFECT;$COUNTRY$ guards $TARGET_COUNTRY$;\n"
+                          "END_GUARANTEE_EFFECT;$COUNTRY$ stops guarding $TARGET_COUNTRY$;\n"
+                          "GRANT_MILITARY_ACCESS_EFFECT;$COUNTRY$ passes $TARGET_COUNTRY$;\n"
+                          "START_NON_AGGRESSION_PACT_EFFECT;$COUNTRY$ pact $TARGET_COUNTRY$;\n"
+                          "LEAVE_ALLIANCE_EFFECT;$COUNTRY$ leaves $TARGET_COUNTRY$;\n"
+                          "ADD_THREAT_EFFECT;+$VALUE$ $TARGET_COUNTRY$ from $COUNTRY$;\n"
+                          "REMOVE_THREAT_EFFECT;-$VALUE$ $TARGET_COUNTRY$ from $COUNTRY$;\n"
+                          "RELATION_CHANGE_SHORT;$PASSIVE$ $MUCH$;\nRELATION_CHANGE;$ACTIVE$ $PASSIVE$ $MUCH$;\n");
+  const auto describe = [](const char* script, const char* self = "AAA")
+  {
+    CEventScope scope = Scope(self);
+    CString out;
+    ReadEffectBlock(script)->FormatDescription(out, scope, 0, CString(), 0);
+    return std::string(out.GetCharPtr());
+  };
+  const auto name = [](const char* letters) { return std::string(Tag(letters).GetName().GetCharPtr()); };
+  const std::string aaa = name("AAA");
+  const std::string bbb = name("BBB");
+  State().SetLocalCountry(Tag("AAA"));
+  struct SCase
+  {
+    const char* script;
+    std::string line;
+  } cases[] = {
+      {"guarantee = BBB", "   " + aaa + " guards " + bbb},
+      {"end_guarantee = BBB", ""},
+      {"military_access = BBB", "   " + aaa + " passes " + bbb},
+      {"non_aggression_pact = BBB", "   " + aaa + " pact " + bbb},
+      {"leave_alliance = BBB", ""},
+      {"threat = { who = all value = 0 }", "   -0 ALL from " + aaa},
+      {"threat = { who = BBB value = 3 }", "   +3 " + bbb + " from " + aaa},
+      {"relation = { who = BBB value = -10 }", "   " + bbb + " \xA7R-10\xA7W"},
+      {"relation = { who = BBB value = 0.4 }", "   " + bbb + " \xA7G" "0\xA7W"},
+      {"relation = { who = BBB value = 0.5 }", "   " + bbb + " \xA7G" "1\xA7W"},
+      {"relation = { who = BBB value = 0 }", "   " + bbb + " \xA7Y" "0\xA7W"},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(describe(c.script), c.line) << c.script;
+  EXPECT_EQ(describe("relation = { who = BBB value = -10 }", "CCC"),
+            "   " + name("CCC") + " " + bbb + " \xA7R-10\xA7W") << "another than the player's country";
+
+  // Once made, the agreement shows no line; its end does.
+  Run("guarantee = BBB military_access = BBB", "AAA");
+  EXPECT_EQ(describe("guarantee = BBB"), "");
+  EXPECT_EQ(describe("military_access = BBB"), "");
+  EXPECT_EQ(describe("end_guarantee = BBB"), "   " + aaa + " stops guarding " + bbb);
+  State().SetLocalCountry(NULL_COUNTRY_TAG);
+}
 } // namespace

@@ -98,17 +98,7 @@ TEST_F(DecisionGameTest, AGameAfterADecisionLoadedSavesTheSameBytes)
   ASSERT_TRUE(running.AdvanceHours(3));
   ASSERT_EQ(ArchivesOf("EGT"), "1.000");
   ASSERT_EQ(CountTakenDecisions(*Find("EGT").GetCountry(), "open_the_archives"), 1);
-  const std::string text = SaveBody(false);
-  const std::string binary = SaveBody(true);
-
-  Start();
-  for (const bool fromBinary : {false, true})
-  {
-    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
-    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
-    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
-    EXPECT_TRUE(SaveBody(true) == binary);
-    EXPECT_EQ(CountTakenDecisions(*Find("EGT").GetCountry(), "open_the_archives"), 1);
-  }
+  ExpectLoadedGamesSaveTheSame(
+      [] { EXPECT_EQ(CountTakenDecisions(*Find("EGT").GetCountry(), "open_the_archives"), 1); });
 }
 } // namespace
