@@ -706,7 +706,9 @@ TEST_F(DecisionCommandTest, OnlyAKnownDecisionWhoseConditionsHoldRunsForTheSende
       read->Execute();
     EXPECT_EQ(CountTakenDecisions(Country(EGT), "always_wanted"), taken + (c.valid ? 1 : 0)) << c.what;
     if (c.valid)
+    {
       EXPECT_TRUE(Country(EGT).GetFlags().IsFlagSet(CString("done"))) << c.what << ": the effect ran";
+    }
   }
 }
 } // namespace
