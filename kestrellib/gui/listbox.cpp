@@ -364,6 +364,28 @@ void CScrollingListbox::AttachRows()
 
 void CScrollingListbox::Relayout()
 {
+  if (GetListType() != nullptr && GetListType()->GetKeys().horizontal)
+  {
+    // Side by side from the left, without scrolling: a row that would reach past the list's width stays hidden.
+    const int32_t spacing = std::max(GetListType()->GetKeys().step, 0);
+    int32_t x = m_Border;
+    for (CStandardlistboxItem* row : m_Rows)
+    {
+      const int32_t width = PackedX(row->GetSize());
+      if (IsVisible() && x + width <= PackedX(m_Size))
+      {
+        row->SetPosition(PackPosition(x, m_Border));
+        row->Show();
+      }
+      else if (row->IsShown())
+        row->Hide();
+      x += width + spacing;
+    }
+    if (m_Scrollbar != nullptr)
+      m_Scrollbar->Hide();
+    AttachRows();
+    return;
+  }
   if (m_Smooth)
     SmoothRelayout();
   else

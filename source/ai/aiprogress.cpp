@@ -78,6 +78,8 @@ struct SAgentBlock : CPersistent
     writer.WriteMember(KEYWORD_FLAGS, source.flags);
     if (source.divisionsAbroad != 0)
       writer.WriteMember(KEYWORD_DIVISION, source.divisionsAbroad);
+    if (source.hqTarget != 0)
+      writer.WriteMember(KEYWORD_LOCATION, source.hqTarget);
     for (const SListGroup& group : LIST_GROUPS)
     {
       std::vector<int32_t> values;
@@ -244,6 +246,9 @@ struct SAgentBlock : CPersistent
       return;
     case KEYWORD_DIVISION:
       reader.ReadInt(target->divisionsAbroad, 0, INT32_MAX);
+      return;
+    case KEYWORD_LOCATION:
+      reader.ReadInt(target->hqTarget, 0, INT32_MAX);
       return;
     case KEYWORD_INVASION:
       ReadIntegerList(reader, values);
@@ -679,7 +684,8 @@ void CTorAI::SaveProgress(SSavedCountryAI& out) const
   {
     SSavedUnitRecord saved{CID(unit.first, unit.second), 0, record.attackScore, record.openThreats};
     saved.marks = (record.reserve ? SSavedUnitRecord::RESERVE : 0) |
-                  (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0);
+                  (record.garrison ? SSavedUnitRecord::GARRISON : 0) | (record.loading ? SSavedUnitRecord::LOADING : 0) |
+                  SSavedUnitRecord::PackPending(record.pendingAttachments);
     // A record of nothing reads as none; the army's objectives come again from its plan at the next pass.
     if (saved.marks != 0 || Bits(saved.attackScore) != 0 || Bits(saved.openThreats) != 0)
       out.records.push_back(saved);
@@ -779,6 +785,7 @@ void CTorAI::RestoreProgress(const SSavedCountryAI& saved)
     kept.reserve = (record.marks & SSavedUnitRecord::RESERVE) != 0;
     kept.garrison = (record.marks & SSavedUnitRecord::GARRISON) != 0;
     kept.loading = (record.marks & SSavedUnitRecord::LOADING) != 0;
+    kept.pendingAttachments = SSavedUnitRecord::UnpackPending(record.marks);
     kept.attackScore = record.attackScore;
     kept.openThreats = record.openThreats;
   }
@@ -919,6 +926,7 @@ void CAIUnit::SaveProgress(SSavedAgent& out) const
   for (const std::unique_ptr<CFrontRecord>& record : m_DefenceRecords)
     out.defenceRecords.push_back(save(*record, FindDefenceRecord(record->province->GetId()) == record.get()));
   out.divisionsAbroad = m_DivisionsAbroad;
+  out.hqTarget = m_HQTarget != nullptr ? m_HQTarget->GetId() : 0;
   SaveIds(out.lists[SSavedAgent::LIST_ARMIES], m_Armies);
   SaveIds(out.lists[SSavedAgent::LIST_DIVISIONS], m_Divisions);
   SaveIds(out.lists[SSavedAgent::LIST_LINE], m_LineDivisions);
@@ -964,6 +972,7 @@ void CAIUnit::RestoreProgress(const SSavedAgent& saved)
   m_Reorganise = flag(FLAG_REORGANISE);
   m_MadeForFullControl = flag(FLAG_MADE_FOR_FULL_CONTROL);
   m_DivisionsAbroad = saved.divisionsAbroad;
+  m_HQTarget = ai::ProvinceById(saved.hqTarget);
   m_PlanState = saved.planState;
   m_Targets = saved.targets;
   const auto army = [](CUnit& unit) { return unit.AsArmy(); };

@@ -1,8 +1,8 @@
 // What the computer players' country AIs and theatre agents carry from one hour to the next about their units:
-// the AI destinations, the units' reserve, garrison and loading marks with their attack scores, and each agent's
-// flags and sorted lists. The machine that runs the AI writes it into its saves, so that a loaded game's AI goes
-// on where the saved one stood rather than sorting and planning afresh in hours the kept game did not. Nothing
-// else on any machine reads it: it is no part of the game's checksums.
+// the AI destinations, the units' reserve, garrison and loading marks, pending attachments and attack scores,
+// and each agent's flags and sorted lists. The machine that runs the AI writes it into its saves, so that a
+// loaded game's AI goes on where the saved one stood rather than sorting and planning afresh in hours the kept
+// game did not. Nothing else on any machine reads it: it is no part of the game's checksums.
 #pragma once
 
 #include "ai/unitaiplanstate.h"
@@ -68,6 +68,8 @@ struct SSavedAgent
   CID unit;
   uint32_t flags = 0;
   int32_t divisionsAbroad = 0;
+  // Where the agent's headquarters is to go, by province id; 0 for nowhere yet.
+  int32_t hqTarget = 0;
   std::array<std::vector<CID>, LIST_COUNT> lists;
   std::vector<int32_t> invasionTargets;
   // The front as last worked out: between two work-outs the world changes under it, so a loaded game takes it up
@@ -93,6 +95,13 @@ struct SSavedUnitRecord
   static constexpr uint32_t RESERVE = 1;
   static constexpr uint32_t GARRISON = 2;
   static constexpr uint32_t LOADING = 4;
+  // The attachments under way to the unit, as a signed 16-bit count in the marks' upper half.
+  static constexpr uint32_t PENDING_SHIFT = 16;
+  static uint32_t PackPending(int32_t pending)
+  {
+    return static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(pending))) << PENDING_SHIFT;
+  }
+  static int32_t UnpackPending(uint32_t marks) { return static_cast<int16_t>(marks >> PENDING_SHIFT); }
   CID unit;
   uint32_t marks = 0;
   float attackScore = 0.0f;

@@ -256,10 +256,6 @@ void CAIUnit::Update()
 
 // --- The phases still to be built: each only tells the step trace that it ran ---
 
-void CAIUnit::UpdateCommandLevel(bool force) { Step(force ? "CAIUnit::UpdateCommandLevel forced" : "CAIUnit::UpdateCommandLevel"); }
-void CAIUnit::OrganiseUnits() { Step("CAIUnit::OrganiseUnits"); }
-void CAIUnit::DistributeObjectives() { Step("CAIUnit::DistributeObjectives"); }
-void CAIUnit::MoveHQ() { Step("CAIUnit::MoveHQ"); }
 float CAIUnit::CalcFrontCoverage()
 {
   Step("CAIUnit::CalcFrontCoverage");

@@ -238,11 +238,39 @@ public:
   CList<CArmy*>& GetLineDivisions() { return m_LineDivisions; }
   // Provinces of the country where enemy landings are about to come ashore.
   CList<CProvince*>& GetThreatenedProvinces() { return m_ThreatenedProvinces; }
-  // The command level and headquarters placement.
-  virtual void UpdateCommandLevel(bool force);
-  virtual void OrganiseUnits();
-  virtual void DistributeObjectives();
-  virtual void MoveHQ();
+  // The command level and headquarters placement (ai/aiunitheadquarters.cpp). A root agent's unit leading 30
+  // provinces or more steps up to a theatre headquarters by command, when the AI plays the country alone; where its
+  // headquarters is to go is worked out when it has no place yet, when forced and at a front. True when it posted.
+  virtual bool UpdateCommandLevel(bool force);
+  // 0 (a theatre's) for an area of operations, or else a theatre, of 30 provinces or more; else 1.
+  int32_t GetCommandLevel() const;
+  // Where UpdateCommandLevel last placed the headquarters; null before.
+  CProvince* GetHQTarget() const { return m_HQTarget; }
+  // Army headquarters made where too few lead the divisions, the fleets put under the agent's unit, and the land
+  // units re-attached to the nearest headquarters with room (ai/aiunitheadquarters.cpp). True when it posted.
+  virtual bool OrganiseUnits();
+  // The unit's objectives not meant for invasions shared among the armies below it, each to the one with the
+  // fewest so far and nearest; an army's plan changes by command only when its provinces differ.
+  virtual bool DistributeObjectives();
+  // A headquarters unit free to go moves to its place; true when it was sent.
+  virtual bool MoveHQ();
+  // Where the agent's own headquarters of that kind would best stand: a theatre's own province for a theatre
+  // headquarters, else among the theatre's provinces (or the area of the plan's first province) the one near the
+  // area of operations, on the side the kind calls for, that holds fewer than 15 divisions.
+  CProvince* ChooseHQLocation(int32_t kind) const;
+  // The land units of the list (divisions only unless anyKind) that hold the province or head for it are added
+  // to assigned, those standing there to present; so are allied units there that the country AI has not engaged.
+  void CountUnitsAtProvince(const CProvince* province, const CList<CUnit*>& units, int32_t& assigned,
+                            int32_t& present, bool anyKind) const;
+  // Army headquarters enough for a fourth of the divisions and one: other agents' idle empty ones are taken
+  // over, then headquarters made above the divisions closest to the top. True when one was to be made.
+  bool EnsureArmyHQs();
+  // Each unit out of its headquarters' reach, or under one that has too many, goes to the nearest candidate
+  // with room; the counts of attachments under way keep the candidates from filling past five.
+  bool AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>& candidates);
+  // The nearest of the area of operations (of the unit's own theatre agent when it has one) to the province;
+  // where the unit stands when there is none; 1,000,000 without a unit.
+  float GetUnitDistanceToProvince(const CUnit* unit, int32_t province) const;
   // The front weights and the protected areas (ai/aiunitfront.cpp). The owner areas the agent protects: those
   // of the strategy's protected countries, and the areas of other countries that its theatre claims in the
   // supply groups of its own areas.

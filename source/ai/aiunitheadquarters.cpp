@@ -1,31 +1,43 @@
-// Where the theatre agent's headquarters stand: each subordinate headquarters is moved next to its divisions when
-// they are out of its reach, when it may not stay where it is, or when it stands at a front at war. Candidates are
-// walked in the order the children give them and the first of equal scores wins.
+// Where the theatre agent's headquarters stand and which units they lead: each subordinate headquarters is moved
+// next to its divisions when they are out of its reach, when it may not stay where it is, or when it stands at a
+// front at war; army headquarters are made or taken over for the divisions, and units re-attached to the nearest
+// headquarters with room. Candidates are walked in list order and the first of equal scores wins.
 #include "ai/aiunit.h"
 
 #include "ai/ai.h"
 #include "ai/aiprovinces.h"
 #include "ai/aiunitland_local.h"
+#include "commands/hqcommands.h"
+#include "commands/plancommands.h"
+#include "commands/structurecommands.h"
+#include "config/defines.h"
 #include "core/log.h"
 #include "country/country.h"
 #include "log/logcategories.h"
 #include "map/adjacencyrecord.h"
 #include "map/areas.h"
 #include "map/provincetemplate.h"
+#include "map/theatre.h"
 #include "province/province.h"
 #include "state/logswitches.h"
+#include "unit/subunitdatabase.h"
+#include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace
 {
+using ai::BordersAny;
 using ai::HasValidArea;
 using ai::IsLand;
 using ai::ProvinceById;
 using ai::SameCountry;
+using ai::Value;
 
 // A land neighbour across any adjacency is held by another controller.
 bool HasForeignNeighbour(const CProvince& province)
@@ -159,4 +171,489 @@ CProvince* CAIUnit::ChooseSubHQLocation(const CUnit& headquarters) const
     }
   }
   return best;
+}
+
+namespace
+{
+// Where the country AI sees the unit heading, else where it stands.
+CProvince* PositionOf(const CTorAI& ai, const CUnit& unit)
+{
+  CProvince* destination = ai.GetUnitDestination(&unit);
+  return destination != nullptr ? destination : unit.GetLocation();
+}
+
+int32_t CountChildrenBelow(const CUnit& headquarters)
+{
+  int32_t count = 0;
+  for (const CUnit* child : headquarters.GetChildren())
+    if (child->GetUnitKind() == headquarters.GetUnitKind() + 1)
+      ++count;
+  return count;
+}
+
+// How far the unit lies beyond the headquarters' reach, in thousandths; at or below 0 within it.
+int64_t OutsideRange(const CTorAI& ai, const CUnit& unit, const CUnit& headquarters)
+{
+  const CProvince* from = PositionOf(ai, unit);
+  const CProvince* to = PositionOf(ai, headquarters);
+  if (from == nullptr || to == nullptr)
+    return 1000000000;
+  CFixedPoint range = headquarters.GetCommandRange();
+  if (headquarters.GetUnitKind() == CUnit::KIND_THEATRE)
+    range = range * GetDefine(DEFINE_MILITARY_RADIO_THEATHRE_LEADER_DISTANCE);
+  else if (headquarters.GetUnitKind() == CUnit::KIND_ARMY)
+    range = range * GetDefine(DEFINE_MILITARY_RADIO_ARMY_LEADER_DISTANCE);
+  return static_cast<int64_t>(from->GetDistanceTo(to)) * 1000 - range.GetRaw();
+}
+
+int32_t ParentChainLength(const CUnit& unit)
+{
+  int32_t links = 0;
+  for (const CUnit* at = unit.GetParent(); at != nullptr && links < 1000; at = at->GetParent())
+    ++links;
+  return links;
+}
+
+bool HasTransportTarget(const CUnit* unit)
+{
+  const CArmy* army = unit != nullptr ? unit->AsArmy() : nullptr;
+  return army != nullptr && army->GetTargetProvince() > 0;
+}
+} // namespace
+
+namespace
+{
+// Where the unit counts for a headquarters placement: as there (assigned and present) in the province it holds,
+// or as assigned only in the one it heads for; nowhere while it retreats worn out or leaves for friendly ground.
+struct SUnitCount
+{
+  const CProvince* there = nullptr;
+  const CProvince* heading = nullptr;
+};
+
+SUnitCount CountOf(const CTorAI& ai, const CCountry& country, const CUnit& unit, bool anyKind)
+{
+  if (!unit.IsArmy() || (!anyKind && unit.GetUnitKind() != CUnit::KIND_DIVISION))
+    return {};
+  if (unit.IsRetreating() && Value(unit.GetAverageOrganisationRatio()) < 0.5f)
+    return {};
+  const CProvince* destination = ai.GetUnitDestination(&unit);
+  // One whose destination is where it stands stays, as in the land movement's count.
+  if (destination == nullptr || destination == unit.GetLocation() || country.IsEnemy(destination->GetController()))
+    return {unit.GetLocation(), nullptr};
+  return {nullptr, destination};
+}
+
+// Allied land units standing in the province that the country AI leaves free and that stay or head for the enemy.
+int32_t CountAlliesAt(const CTorAI& ai, const CCountry& country, const CProvince& province)
+{
+  int32_t count = 0;
+  for (const CUnit* unit : province.GetUnits())
+  {
+    if (!unit->IsArmy() || SameCountry(unit->GetOwner(), country.GetCountryTag()) ||
+        !country.IsAlliedOrCobelligerent(unit->GetOwner()) || ai.IsUnitEngaged(unit))
+      continue;
+    const CProvince* destination = ai.GetUnitDestination(unit);
+    if (destination == nullptr || country.IsEnemy(destination->GetController()))
+      ++count;
+  }
+  return count;
+}
+} // namespace
+
+void CAIUnit::CountUnitsAtProvince(const CProvince* province, const CList<CUnit*>& units, int32_t& assigned,
+                                   int32_t& present, bool anyKind) const
+{
+  const CCountry* country = GetCountry();
+  if (province == nullptr || country == nullptr || m_AI == nullptr)
+    return;
+  for (const CUnit* unit : units)
+  {
+    const SUnitCount count = CountOf(*m_AI, *country, *unit, anyKind);
+    if (count.there == province)
+    {
+      ++assigned;
+      ++present;
+    }
+    else if (count.heading == province)
+      ++assigned;
+  }
+  const int32_t allies = CountAlliesAt(*m_AI, *country, *province);
+  assigned += allies;
+  present += allies;
+}
+
+CProvince* CAIUnit::ChooseHQLocation(int32_t kind) const
+{
+  const CUnit* unit = GetUnit();
+  const CCountry* country = GetCountry();
+  if (m_AI == nullptr || country == nullptr)
+    return nullptr;
+  const CList<CProvince*>* candidates = nullptr;
+  if (const CTheatre* theatre = GetTheatre())
+  {
+    if (kind == CUnit::KIND_THEATRE)
+      return theatre->FindHQProvince();
+    candidates = &theatre->GetAllProvinces();
+  }
+  else
+  {
+    if (unit == nullptr)
+      return nullptr;
+    const CList<CProvince*>& area = unit->GetPlan().GetOpsArea();
+    if (area.IsEmpty())
+      return ChooseSubHQLocation(*unit);
+    const COwnerArea* owner = area.GetHeadData()->GetOwnerArea();
+    if (owner == nullptr || !owner->IsValid())
+      return nullptr;
+    candidates = &owner->GetProvinces();
+  }
+  CProvince* best = unit != nullptr && unit->GetLocation() != nullptr ? unit->GetLocation()
+                    : candidates->IsEmpty()                          ? nullptr
+                                                                     : candidates->GetHeadData();
+  if (m_OpsProvinces.IsEmpty())
+    return best;
+
+  // The country's land units counted in one walk, as CountUnitsAtProvince counts them for each candidate.
+  std::map<int32_t, int32_t> assignedAt;
+  for (const CUnit* other : country->GetUnits())
+  {
+    const SUnitCount count = CountOf(*m_AI, *country, *other, true);
+    if (const CProvince* at = count.there != nullptr ? count.there : count.heading)
+      ++assignedAt[at->GetId()];
+  }
+
+  float bestScore = -1.0f;
+  for (CProvince* candidate : *candidates)
+  {
+    bool inFront = false;
+    bool adjacent = false;
+    int64_t sum = 0;
+    for (const CProvince* front : m_OpsProvinces)
+    {
+      inFront = inFront || front == candidate;
+      sum += candidate->GetDistanceTo(front);
+    }
+    adjacent = BordersAny(candidate, m_OpsProvinces);
+    if (sum == 0)
+      continue;
+    const float mean = static_cast<float>(sum) / static_cast<float>(m_OpsProvinces.GetSize());
+    float score = 100000.0f / mean;
+    if ((kind == CUnit::KIND_ARMY) != adjacent)
+      score /= 2.0f;
+    if (HasForeignNeighbour(*candidate))
+      score /= 2.0f;
+    const auto found = assignedAt.find(candidate->GetId());
+    const int32_t assigned =
+        (found != assignedAt.end() ? found->second : 0) + CountAlliesAt(*m_AI, *country, *candidate);
+    const float value = (1.0f - static_cast<float>(assigned) / 15.0f) * (inFront ? score * 0.01f : score);
+    if (value > bestScore)
+    {
+      best = candidate;
+      bestScore = value;
+    }
+  }
+  return best;
+}
+
+bool CAIUnit::OrganiseUnits()
+{
+  Step("CAIUnit::OrganiseUnits");
+  CUnit* own = GetUnit();
+  if (own == nullptr || GetTheatre() == nullptr || m_AI == nullptr)
+    return false;
+  const bool allowed = IsPureAI() || own->GetPlan().IsHQReorganisationAllowed();
+  if (allowed)
+    EnsureArmyHQs();
+  CList<CArmy*> units;
+  CList<CArmy*> headquarters;
+  for (CArmy* army : m_Armies)
+  {
+    if (SUnitAIRecord* record = m_AI->FindUnitRecord(*army))
+      record->pendingAttachments = 0;
+    if (army == own || army->IsTransported() || IsCommittedToTransport(army))
+      continue;
+    if (army->GetUnitKind() == CUnit::KIND_ARMY)
+      headquarters.Append(army);
+    else
+      units.Append(army);
+  }
+  bool attached = false;
+  if (allowed)
+    for (CNavy* fleet : m_Navies)
+      if (fleet->GetParent() != own)
+      {
+        Post(std::make_unique<CAttachUnitCommand>(fleet, own));
+        attached = true;
+      }
+  return AttachToNearestHQ(units, headquarters) || attached;
+}
+
+bool CAIUnit::EnsureArmyHQs()
+{
+  const CCountry* country = GetCountry();
+  const CUnit* own = GetUnit();
+  const CSubUnitDataBase* types = GetSubUnitDataBase();
+  const CSubUnitDefinition* hqType = types != nullptr ? types->GetNamedSubUnit(NAMED_HQ_BRIGADE) : nullptr;
+  if (country == nullptr || own == nullptr || m_AI == nullptr || hqType == nullptr ||
+      country->GetManpower() < hqType->GetBuildCostManpower())
+    return false;
+  int32_t armies = 0;
+  int32_t divisions = 0;
+  for (const CArmy* army : m_Armies)
+  {
+    armies += army->GetUnitKind() == CUnit::KIND_ARMY ? 1 : 0;
+    divisions += army->GetUnitKind() == CUnit::KIND_DIVISION ? 1 : 0;
+  }
+  const int32_t wanted = divisions / 4 + 1;
+  bool made = false;
+  std::vector<const CUnit*> used;
+  const auto isUsed = [&used](const CUnit* unit) { return std::find(used.begin(), used.end(), unit) != used.end(); };
+  while (armies < wanted)
+  {
+    // Empty headquarters the other agents leave idle come over first.
+    if (IsPureAI() && own->GetLocation() != nullptr)
+      for (const CAIUnit* other : m_AI->GetUnitAIs())
+      {
+        if (other == this || armies >= wanted)
+          continue;
+        for (CArmy* idle : other->GetSubHQs())
+        {
+          if (armies >= wanted)
+            break;
+          const SUnitAIRecord* record = m_AI->FindUnitRecord(*idle);
+          if (idle->GetUnitKind() != CUnit::KIND_ARMY || !idle->GetChildren().IsEmpty() ||
+              (record != nullptr && record->pendingAttachments >= 1) || !HasValidArea(idle->GetLocation()) ||
+              isUsed(idle) || !country->CanReachProvince(*idle->GetLocation(), *own->GetLocation(), true))
+            continue;
+          used.push_back(idle);
+          ++armies;
+          Post(std::make_unique<CAttachUnitCommand>(idle, own));
+        }
+      }
+    if (armies >= wanted)
+      break;
+    const CArmy* founder = nullptr;
+    int32_t shortest = 1000;
+    for (const CArmy* army : m_Armies)
+    {
+      const CProvince* at = army->GetLocation();
+      if (army->GetUnitKind() != CUnit::KIND_DIVISION || isUsed(army) || !IsLand(at) || army->IsInCombat() ||
+          at->HasCombat(1))
+        continue;
+      const int32_t links = ParentChainLength(*army);
+      if (links < shortest)
+      {
+        shortest = links;
+        founder = army;
+      }
+    }
+    if (founder == nullptr)
+      break;
+    Post(std::make_unique<CCreateHigherCommand>(founder));
+    used.push_back(founder);
+    ++armies;
+    made = true;
+  }
+  return made;
+}
+
+bool CAIUnit::AttachToNearestHQ(const CList<CArmy*>& units, const CList<CArmy*>& candidates)
+{
+  const CUnit* own = GetUnit();
+  if (m_AI == nullptr)
+    return false;
+  const bool allowed = IsPureAI() || (own != nullptr && own->GetPlan().IsHQReorganisationAllowed());
+  const auto pending = [this](const CUnit& unit)
+  {
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(unit);
+    return record != nullptr ? record->pendingAttachments : 0;
+  };
+  bool posted = false;
+  for (CArmy* unit : units)
+  {
+    CUnit* parent = unit->GetParent();
+    if (HasTransportTarget(unit) || HasTransportTarget(parent))
+      continue;
+    const int64_t beyond = parent != nullptr ? OutsideRange(*m_AI, *unit, *parent) : -1000;
+    if (parent != nullptr && parent->GetUnitKind() == unit->GetUnitKind() - 1)
+    {
+      if (!allowed || m_AI->IsUnitEngaged(unit))
+        continue;
+      // Within reach of a headquarters that is not overfull, the unit stays.
+      if ((m_AI->IsUnitEngaged(parent) || beyond < 1) && pending(*parent) + CountChildrenBelow(*parent) < 5)
+        continue;
+    }
+    else if (parent != nullptr && !allowed)
+      continue;
+    const SUnitAIRecord* record = m_AI->FindUnitRecord(*unit);
+    const bool garrison = record != nullptr && record->garrison;
+    CArmy* winner = nullptr;
+    float lowest = 1000000.0f;
+    for (CArmy* candidate : candidates)
+    {
+      // A headquarters leads only units of lower levels: the command would be refused.
+      if (candidate->GetUnitKind() >= unit->GetUnitKind() || candidate->GetLocation() == nullptr ||
+          unit->GetLocation() == nullptr)
+        continue;
+      const int32_t count = pending(*candidate) + 1 + CountChildrenBelow(*candidate);
+      if (count >= 6 || (count >= 5 && !(beyond > 0 && !garrison) && candidate != parent))
+        continue;
+      float score = static_cast<float>(candidate->GetLocation()->GetDistanceTo(unit->GetLocation()));
+      if (const int64_t outside = OutsideRange(*m_AI, *unit, *candidate); outside > 0)
+        score += static_cast<float>(outside) / 1000.0f;
+      if (candidate == parent)
+        score *= 0.85f;
+      if (score < lowest)
+      {
+        lowest = score;
+        winner = candidate;
+      }
+    }
+    if (winner == nullptr || winner == parent)
+      continue;
+    if (parent != nullptr)
+      --m_AI->GetUnitRecord(*parent).pendingAttachments;
+    ++m_AI->GetUnitRecord(*winner).pendingAttachments;
+    Post(std::make_unique<CAttachUnitCommand>(unit, winner));
+    posted = true;
+  }
+  return posted;
+}
+
+float CAIUnit::GetUnitDistanceToProvince(const CUnit* unit, int32_t province) const
+{
+  if (unit == nullptr)
+    return 1000000.0f;
+  const CProvince* target = ProvinceById(province);
+  const CList<CProvince*>* area = &m_OpsProvinces;
+  if (const CAIUnit* agent = AsUnitAI(unit->GetAIUnit()); agent != nullptr && agent->IsTheatreAI())
+    area = &agent->m_OpsProvinces;
+  if (!area->IsEmpty())
+  {
+    float nearest = 1000000.0f;
+    for (const CProvince* from : *area)
+      nearest = std::min(nearest, static_cast<float>(from->GetDistanceTo(target)));
+    return nearest;
+  }
+  return unit->GetLocation() != nullptr ? static_cast<float>(unit->GetLocation()->GetDistanceTo(target)) : 1000000.0f;
+}
+
+bool CAIUnit::DistributeObjectives()
+{
+  Step("CAIUnit::DistributeObjectives");
+  const CUnit* own = GetUnit();
+  if (own == nullptr || m_AI == nullptr)
+    return false;
+  std::vector<CUnit*> armies;
+  for (CUnit* child : own->GetChildren())
+    if (child->IsArmy() && !child->GetChildren().IsEmpty())
+      armies.push_back(child);
+  if (armies.empty())
+    return false;
+  // The unit's objectives as the AI reads them; the plan's until a pass copied them.
+  const SUnitAIRecord* ownRecord = m_AI->FindUnitRecord(*own);
+  const std::vector<CObjective>& objectives = ownRecord != nullptr && !ownRecord->objectives.empty()
+                                                  ? ownRecord->objectives
+                                                  : own->GetPlan().GetObjectives();
+  // Each army's share, worked out here: what the armies' records hold stays theirs.
+  std::vector<std::vector<CObjective>> shares(armies.size());
+  for (const CObjective& objective : objectives)
+  {
+    if (objective.GetInvasion() > 0)
+      continue;
+    size_t chosen = armies.size();
+    float lowest = 10000000.0f;
+    for (size_t index = 0; index < armies.size(); ++index)
+    {
+      const float score = static_cast<float>(shares[index].size()) * 20.0f +
+                          GetUnitDistanceToProvince(armies[index], objective.GetProvince());
+      if (score < lowest)
+      {
+        lowest = score;
+        chosen = index;
+      }
+    }
+    if (chosen < armies.size())
+      shares[chosen].push_back(objective);
+  }
+  bool posted = false;
+  for (size_t index = 0; index < armies.size(); ++index)
+  {
+    std::vector<CObjective>& share = shares[index];
+    if (share.empty())
+    {
+      const CObjective* nearest = nullptr;
+      float lowest = 0.0f;
+      for (const CObjective& objective : objectives)
+      {
+        if (objective.GetInvasion() >= 1)
+          continue;
+        const float distance = GetUnitDistanceToProvince(armies[index], objective.GetProvince());
+        if (nearest == nullptr || distance < lowest)
+        {
+          nearest = &objective;
+          lowest = distance;
+        }
+      }
+      if (nearest != nullptr)
+        share.push_back(*nearest);
+    }
+    const std::vector<CObjective>& held = armies[index]->GetPlan().GetObjectives();
+    bool same = held.size() == share.size();
+    for (const CObjective& objective : held)
+      same = same && std::any_of(share.begin(), share.end(), [&objective](const CObjective& mine)
+                                 { return mine.GetProvince() == objective.GetProvince(); });
+    if (same)
+      continue;
+    Post(std::make_unique<CSetPlanObjectivesCommand>(armies[index], share));
+    posted = true;
+  }
+  return posted;
+}
+
+int32_t CAIUnit::GetCommandLevel() const
+{
+  const CUnit* unit = GetUnit();
+  int32_t provinces = 0;
+  if (unit != nullptr && unit->GetPlan().IsActive())
+    provinces = unit->GetPlan().GetOpsArea().GetSize();
+  else if (const CTheatre* theatre = GetTheatre())
+    provinces = theatre->GetAllProvinces().GetSize();
+  return provinces >= 30 ? 0 : 1;
+}
+
+bool CAIUnit::UpdateCommandLevel(bool force)
+{
+  Step(force ? "CAIUnit::UpdateCommandLevel forced" : "CAIUnit::UpdateCommandLevel");
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || !unit->IsArmy() || unit->GetChildren().IsEmpty())
+    return false;
+  bool posted = false;
+  const int32_t level = GetCommandLevel();
+  if (GetParent() == nullptr && level < unit->GetUnitKind() && IsPureAI())
+  {
+    Post(std::make_unique<CSetCommandLevel>(unit, level));
+    posted = true;
+  }
+  if (m_HQTarget == nullptr || force || (unit->GetLocation() != nullptr && unit->GetLocation()->IsFrontProvince(false)))
+    m_HQTarget = ChooseHQLocation(unit->GetUnitKind());
+  return posted;
+}
+
+bool CAIUnit::MoveHQ()
+{
+  Step("CAIUnit::MoveHQ");
+  CUnit* unit = GetUnit();
+  if (unit == nullptr || m_AI == nullptr || m_HQTarget == nullptr)
+    return false;
+  // A theatre's agent below another leaves its headquarters to the theatre above.
+  if (unit->GetUnitKind() == CUnit::KIND_THEATRE && m_TheatreId != 0 && GetParent() != nullptr)
+    return false;
+  if (unit->GetCompositionType() != 0 || IsCommittedToTransport(unit) || unit->IsRetreating() || unit->IsInCombat())
+    return false;
+  if (PositionOf(*m_AI, *unit) == m_HQTarget || !unit->CanMoveTo(m_HQTarget, true, true))
+    return false;
+  m_AI->MoveUnit(unit, m_HQTarget->GetId(), 0, true, true, nullptr);
+  return true;
 }

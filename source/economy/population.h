@@ -81,6 +81,8 @@ public:
   int32_t GetTemplate() const { return m_Template; }
   int32_t GetTotalPopulation() const { return m_Total; }
   int32_t GetPreviousTotal() const { return m_PreviousTotal; }
+  // The total as it stands becomes the previous one.
+  void KeepTotalAsPrevious() { m_PreviousTotal = m_Total; }
   int32_t GetWorkers() const { return m_Workers; }
   void SetWorkers(int32_t workers) { m_Workers = workers; }
   CFixedPoint GetEpidemic() const { return m_Epidemic; }

@@ -9,9 +9,12 @@
 #include "effect/modifiereffects.h"
 #include "effect/organisationeffects.h"
 #include "effect/politicseffects.h"
+#include "effect/provinceeffects.h"
 #include "effect/scopeeffects.h"
 #include "effect/treatyeffects.h"
 #include "effect/wareffects.h"
+#include "economy/building.h"
+#include "economy/economybuildings.h"
 #include "map/region.h"
 #include "politics/governmentposition.h"
 #include "politics/ideology.h"
@@ -202,6 +205,13 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_METAL: return Row<CMetalPoolEffect>(form);
   case KEYWORD_ENERGY: return Row<CEnergyPoolEffect>(form);
   case KEYWORD_RARE_MATERIALS: return Row<CRareMaterialsPoolEffect>(form);
+  case KEYWORD_ADD_CORE: return Row<CAddCoreEffect>(form);
+  case KEYWORD_REMOVE_CORE: return Row<CRemCoreEffect>(form);
+  case KEYWORD_CAPITAL: return Row<CCapitalEffect>(form);
+  case KEYWORD_POPULATION_CHANGE: return Row<CPopulationChangeEffect>(form);
+  case KEYWORD_INFRA_LOSS_PERCENT: return Row<CInfraChangeEffect>(form);
+  case KEYWORD_REVOLT_RISK: return Row<CRevoltRiskEffect>(form);
+  case KEYWORD_CHANGE_PROVINCE_NAME: return Row<CRenameProvinceEffect>(form);
   case KEYWORD_WAR: return Row<CWarEffect>(form);
   case KEYWORD_LIMITED_WAR: return Row<CLimitedWarEffect>(form);
   case KEYWORD_LIMITED_DEFENSIVE_WAR: return Row<CLimitedDefensiveWarEffect>(form);
@@ -334,8 +344,15 @@ std::vector<SEffectLookup> MakeLookups()
       {"CReplaceMinisterEffect", DEFINITION_GOVERNMENT_POSITION, 'I',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CReplaceMinisterEffect>(static_cast<const CGovernmentPosition*>(found)->GetIndex()); }},
-      {"CBuildingEffect", DEFINITION_BUILDING, 'I', pending("CBuildingEffect")},
-      {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B', pending("CSpecialBuildingEffect")},
+      {"CBuildingEffect", DEFINITION_BUILDING, 'I',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       { return std::make_unique<CBuildingEffect>(*const_cast<CBuilding*>(static_cast<const CBuilding*>(found))); }},
+      {"CSpecialBuildingEffect", DEFINITION_ECONOMY_BUILDING_TEMPLATE, 'B',
+       [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
+       {
+         return std::make_unique<CSpecialBuildingEffect>(
+             *const_cast<CEconomyBuildingTemplate*>(static_cast<const CEconomyBuildingTemplate*>(found)));
+       }},
       {"CAllOrganisationPopularityEffect", DEFINITION_IDEOLOGY, 'K',
        [](const void* found, const ScriptReader&) -> std::unique_ptr<CEffect>
        { return std::make_unique<CAllOrganisationPopularityEffect>(*static_cast<const CIdeology*>(found)); }},

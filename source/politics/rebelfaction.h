@@ -56,6 +56,8 @@ public:
   void SetFinished(bool finished = true) { m_Finished = finished; }
   // Whether the faction's type fights for a nation's independence.
   bool IsIndependenceType() const;
+  // The country whose cores a defecting faction stands for in the province: none yet ("---") for every type.
+  CCountryTag GetDefectionTag(const CProvince& province) const;
 
   // The countries fought, in the order added.
   const CList<CCountryTag>& GetTargets() const { return m_Targets; }

@@ -35,6 +35,8 @@
 #include "screens/painterbar/painterbar.h"
 #include "screens/console/console.h"
 #include "screens/resourcebar/resourcebar.h"
+#include "screens/sidemenu/sidemenu.h"
+#include "screens/sidemenu/unitbrowsers.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/topbar.h"
 #include "screens/unitpanel/multiunitpanel.h"
@@ -154,6 +156,17 @@ void CInGameScreen::BuildHud(bool loaded)
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);
     m_MultiUnitPanel = std::make_unique<CMultiUnitPanel>(*this);
     m_ReorgPanel = std::make_unique<CReorgPanel>(*this);
+    // The side bar's menus in the top bar's order, each closed until its button opens it.
+    m_SideMenus.clear();
+    m_SideMenus.push_back(std::make_unique<CSideMenuProvinces>(this));
+    auto expanded = std::make_shared<ExpandedUnits>();
+    m_SideMenus.push_back(std::make_unique<CSideMenuArmy>(this, expanded));
+    m_SideMenus.push_back(std::make_unique<CSideMenuAir>(this, expanded));
+    m_SideMenus.push_back(std::make_unique<CSideMenuNaval>(this, expanded));
+    m_SideMenus.push_back(std::make_unique<CSideMenuCombat>(this));
+    m_SideMenus.push_back(std::make_unique<CSideMenu>(this, "sidebar_deploy"));
+    for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
+      menu->Hide();
     m_InGameMenu = m_Gui->CreateWindow("menu");
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();

@@ -43,6 +43,7 @@
 #include "state/currentgamestate.h"
 #include "system/clock.h"
 #include "screens/selectionsounds.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "system/keyboard.h"
 #include "system/mouse.h"
 #include "system/windowmessages.h"
@@ -390,6 +391,9 @@ void CInGameScreen::Update(bool)
       ToggleOOBBrowser();
     m_OOBBrowser->Update(m_FrameDelta);
   }
+  for (const std::unique_ptr<CSideMenu>& menu : m_SideMenus)
+    if (menu->IsOpen())
+      menu->Refresh();
   PlaySelectionSounds(GetSelection(), m_SoundedSelection);
   if (m_ReorgRequested)
   {

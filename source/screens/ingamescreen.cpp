@@ -55,11 +55,12 @@
 #include "scene/graphics.h"
 #include "scene/renderview.h"
 #include "screens/battleplan/battleplanwindow.h"
+#include "screens/brigadeview/brigadeview.h"
 #include "screens/country/countryview.h"
 #include "screens/elements.h"
 #include "screens/ingamelobby/ingamelobby.h"
 #include "screens/ingamescreen_local.h"
-#include "screens/sidemenu.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "screens/provinceview/provinceview.h"
 #include "screens/outliner/outliner.h"
 #include "screens/topbar.h"
@@ -300,6 +301,7 @@ void CInGameScreen::Stop()
   m_OrdersView.reset();
   ShowCombatView(nullptr);
   m_OOBBrowser.reset();
+  m_SideMenus.clear();
   m_SingleUnitPanel.reset();
   m_MultiUnitPanel.reset();
   m_ReorgPanel.reset();
@@ -556,6 +558,13 @@ void CInGameScreen::RequestCountryViewRefresh()
 
 void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
 {
+  // Details views float over the panels that open them.
+  for (const std::unique_ptr<CUpdateable>& updateable : GetUpdateables())
+    if (auto* view = dynamic_cast<CBrigadeView*>(updateable.get()); view != nullptr && view->OwnsGuiObject(element))
+    {
+      view->GetTooltip(result, element);
+      return;
+    }
   if (element != nullptr && m_OOBBrowser != nullptr && m_OOBBrowser->IsOpen() && m_OOBBrowser->GetWindow() != nullptr &&
       m_OOBBrowser->GetWindow()->Contains(element) && GetMouse() != nullptr)
   {
@@ -708,14 +717,25 @@ void CInGameScreen::ToggleSideMenu(int32_t index)
   if (anyOpen)
   {
     ShowElement(m_MainMenuBackground, false);
-    // The unit list that the open menu narrowed comes with the unit panels.
+    if (m_MultiUnitPanel != nullptr)
+      m_MultiUnitPanel->Hide();
+    // The button closed its own menu: the unit panels come back with the selection, frame by frame.
     if (indexOpen)
       return;
   }
   if (index < 0 || index >= static_cast<int32_t>(m_SideMenus.size()))
     return;
+  Deselect(nullptr);
   CloseTransientPanels();
-  m_SideMenus[static_cast<size_t>(index)]->Show();
+  CSideMenu& menu = *m_SideMenus[static_cast<size_t>(index)];
+  menu.Show();
+  menu.BringToFront();
+}
+
+CSideMenu* CInGameScreen::GetSideMenu(int32_t index) const
+{
+  return index >= 0 && index < static_cast<int32_t>(m_SideMenus.size()) ? m_SideMenus[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
 }
 
 void CInGameScreen::AddSideMenu(std::unique_ptr<CSideMenu> menu)

@@ -342,8 +342,11 @@ public:
   // Each open side menu hidden, shown again and brought to the front.
   void ReopenSideMenus();
   void AddSideMenu(std::unique_ptr<CSideMenu> menu);
-  // An open side menu closes, with the menus' background; when it was not the index's, or none was open, the index's
-  // opens over the closed transient panels. An index without a menu opens none.
+  // Null outside the menus: 0 provinces, 1 army, 2 air, 3 naval, 4 battles, 5 deployment.
+  CSideMenu* GetSideMenu(int32_t index) const;
+  // The open side menus close, with the menus' background and the multi-unit panel; when the index's was among
+  // them that is all. Otherwise the selection is cleared and the index's menu opens in front. An index without a
+  // menu opens none.
   void ToggleSideMenu(int32_t index);
 
   // --- The map's input (screens/mapinput.cpp) ---

@@ -11,6 +11,8 @@
 #include "gui/packedposition.h"
 #include "province/province.h"
 #include "province/provincetooltip.h"
+#include "screens/sidemenu/sidemenu.h"
+#include "system/mouse.h"
 #include "unit/subunit.h"
 #include "unit/unit.h"
 #include "unit/unittexts.h"
@@ -36,6 +38,16 @@ void CInGameScreen::GetMouseTooltip(SToolTipText& result)
     m_GraphicalMap->GetProvinceManager().GetUnitArrows().ClearArrowsWhere(
         [first, &player](const CUnit* unit)
         { return unit != nullptr && unit != first && player.GetIndex() != 0 && unit->GetOwner() == player; });
+  }
+  // Of the side menus only the deployment queue tells of what lies under the mouse.
+  if (CSideMenu* deployment = GetSideMenu(CSideMenu::DEPLOYMENT); deployment != nullptr && deployment->IsOpen())
+  {
+    const CPoint<int32_t> mouse = GetMouse() != nullptr ? GetMouse()->GetPosition() : GetCursorPosition();
+    if (deployment->HasTooltipAt(mouse))
+    {
+      result = deployment->GetTooltip(mouse);
+      return;
+    }
   }
   CGui* gui = GetGui();
   if ((gui != nullptr && gui->GetHoverObject() != nullptr) || m_GraphicalMap == nullptr)

@@ -40,6 +40,10 @@ constexpr int32_t BAD_FRAME = 2;
 constexpr int32_t GOOD_FRAME = 3;
 
 // The file the window type "topbar" was read from; the reload is asked for under it.
+// The map-view buttons, in the order of the side menus they open.
+constexpr std::array<const char*, 6> VIEW_BUTTONS = {"button_viewprovinces", "button_viewarmy",   "button_viewair",
+                                                     "button_viewnaval",     "button_viewcombat", "button_viewdeploy"};
+
 CString TopBarFile(const CInGameScreen& screen)
 {
   const CGui* gui = screen.GetGui();
@@ -170,6 +174,8 @@ bool CTopBar::Reload()
         button->DisableAndSetFrame(1);
   SetFrame("topbar_outlinerbutton", 1);
   Attach("topbar_outlinerbutton", m_Outliner);
+  for (const char* name : VIEW_BUTTONS)
+    Attach(name, m_ViewButtons);
   m_Window->SetScope(SCOPE);
   if (visible)
     m_Window->Show();
@@ -475,11 +481,15 @@ void CTopBar::OnSlower() { m_Screen.RequestSlowDown(); }
 void CTopBar::OnPause() { m_Screen.RequestPause(); }
 void CTopBar::OnFaster() { m_Screen.RequestSpeedUp(); }
 
+void CTopBar::OnViewClicked(CButton* button)
+{
+  for (size_t index = 0; button != nullptr && index < VIEW_BUTTONS.size(); ++index)
+    if (button->GetName() == VIEW_BUTTONS[index])
+      OnViewButton(static_cast<int32_t>(index));
+}
+
 void CTopBar::OnViewButton(int32_t view)
 {
-  static constexpr std::array<const char*, 6> VIEW_BUTTONS = {"button_viewprovinces", "button_viewarmy",
-                                                               "button_viewair",       "button_viewnaval",
-                                                               "button_viewcombat",    "button_viewdeploy"};
   m_Screen.ToggleSideMenu(view);
   if (m_Window == nullptr)
     return;

@@ -52,8 +52,10 @@ public:
 
   // The map-view buttons' handler, view 0 to 5 ("button_viewprovinces", "button_viewarmy", "button_viewair",
   // "button_viewnaval", "button_viewcombat", "button_viewdeploy"): the view's side menu toggled, its button pressed or
-  // let go, the others let go. No button is bound to it: the side menus come with the unit panels.
+  // let go, the others let go.
   void OnViewButton(int32_t view);
+  // A map-view button's click: its view by the button's name.
+  void OnViewClicked(CButton* button);
 
   CFixedWindow* GetWindow() const { return m_Window; }
   // The outliner panel, made anew with each window; null without a window.
@@ -106,6 +108,8 @@ private:
   CButtonObserverGlue<CTopBar> m_Pause{this, &CTopBar::OnPause};
   CButtonObserverGlue<CTopBar> m_Faster{this, &CTopBar::OnFaster};
   CButtonObserverGlue<CTopBar> m_Outliner{this, &CTopBar::OnOutliner};
+  CButtonObserverGlue<CTopBar> m_ViewButtons{this,    nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, &CTopBar::OnViewClicked};
   struct SAttached
   {
     CButton* button;

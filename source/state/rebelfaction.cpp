@@ -83,6 +83,8 @@ int32_t CRebelFaction::GetHomeProvinceId() const { return m_HomeProvince != null
 
 bool CRebelFaction::IsIndependenceType() const { return m_Type != nullptr && m_Type->HasIndependence(); }
 
+CCountryTag CRebelFaction::GetDefectionTag(const CProvince&) const { return CCountryTag(); }
+
 const CCountryTag& CRebelFaction::AddTarget(const CCountryTag& tag)
 {
   for (const CCountryTag& target : m_Targets)

@@ -26,6 +26,14 @@ CProvince* ProvinceOfId(int32_t id)
   return state != nullptr && id != 0 ? state->GetProvince(id) : nullptr;
 }
 
+CProvince* TableProvince(int32_t id)
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state != nullptr ? state->GetProvince(id) : nullptr;
+}
+
+CString NameOfProvince(const CProvince* province) { return province != nullptr ? province->GetName() : CString(); }
+
 CCountryTag ThisOrFromOf(const CEventScope& scope)
 {
   return scope.country.GetIndex() != 0 ? scope.country : scope.fromCountry;

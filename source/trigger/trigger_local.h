@@ -41,6 +41,10 @@ CCountry* CountryOfTag(const CCountryTag& tag);
 inline CCountry* ScopeCountryOf(const CEventScope& scope) { return CountryOfTag(scope.country); }
 // The province of the id in the game state's table; null for 0, an id outside it or without a game state.
 CProvince* ProvinceOfId(int32_t id);
+// The entry of the id in the game state's table, entry 0 included; null outside it or without a game state.
+CProvince* TableProvince(int32_t id);
+// The province's name; empty for none.
+CString NameOfProvince(const CProvince* province);
 // The scope's own this-country, or its from-country when that is "---".
 CCountryTag ThisOrFromOf(const CEventScope& scope);
 // The other side of a pair condition for the computer player of the strategy: the target when the strategy's

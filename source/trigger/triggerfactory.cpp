@@ -1,18 +1,29 @@
 #include "trigger/triggerfactory.h"
 
 #include "core/log.h"
+#include "economy/building.h"
 #include "events/eventscope.h"
 #include "log/logcategories.h"
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "technology/technology.h"
+#include "unit/subunitdatabase.h"
+#include "trigger/battletriggers.h"
+#include "trigger/buildingtriggers.h"
 #include "trigger/definitionfinders.h"
+#include "trigger/economytriggers.h"
+#include "trigger/espionagetriggers.h"
 #include "trigger/factiontriggers.h"
+#include "trigger/forcetriggers.h"
+#include "trigger/geographytriggers.h"
 #include "trigger/governmenttriggers.h"
 #include "trigger/grouptrigger.h"
 #include "trigger/leadershiptriggers.h"
 #include "trigger/moodtriggers.h"
+#include "trigger/nucleartriggers.h"
 #include "trigger/organisationtriggers.h"
+#include "trigger/ownershiptriggers.h"
+#include "trigger/presencetriggers.h"
 #include "trigger/relationtriggers.h"
 #include "trigger/scopetriggers.h"
 #include "trigger/statetriggers.h"
@@ -302,6 +313,102 @@ std::vector<STriggerKeyword> MakeKeywords()
     case KEYWORD_IS_ORG_LEADER: row.create = Make<CIsOrganisationLeaderTrigger>(); break;
     case KEYWORD_IS_ORG_COOLDOWN: row.create = Make<CIsOrganisationCooldownTrigger>(); break;
     case KEYWORD_VOTING_ACTIVE: row.create = Make<CVotingActiveTrigger>(); break;
+    case KEYWORD_OWNED_BY: row.create = Make<COwnedByTrigger>(); break;
+    case KEYWORD_CONTROLLED_BY: row.create = Make<CControlledByTrigger>(); break;
+    case KEYWORD_OWNS: row.create = Make<COwnsTrigger>(); break;
+    case KEYWORD_CONTROLS: row.create = Make<CControlsTrigger>(); break;
+    case KEYWORD_IS_CORE: row.create = Make<CIsCoreTrigger>(); break;
+    case KEYWORD_CAPITAL: row.create = Make<CCapitalTrigger>(); break;
+    case KEYWORD_IS_CAPITAL: row.create = Make<CIsCapitalTrigger>(); break;
+    case KEYWORD_LOST_NATIONAL: row.create = Make<CNationalProvinceTigger>(); break;
+    case KEYWORD_PROVINCE_ID: row.create = Make<CProvinceIdTrigger>(); break;
+    case KEYWORD_CONTINENT: row.create = Make<CContinentTrigger>(); break;
+    case KEYWORD_REGION: row.create = Make<CRegionTrigger>(); break;
+    case KEYWORD_PORT: row.create = Make<CPortTrigger>(); break;
+    case KEYWORD_IS_BLOCKADED: row.create = Make<CIsBlockadedTrigger>(); break;
+    case KEYWORD_EMPTY: row.create = Make<CEmptyTrigger>(); break;
+    case KEYWORD_HAS_EMPTY_ADJACENT_PROVINCE: row.create = Make<CHasEmptyAdjacentProvinceTrigger>(); break;
+    case KEYWORD_HAS_PROVINCE_FLAG: row.create = Make<CHasProvinceFlagTrigger>(); break;
+    case KEYWORD_HAS_PROVINCE_MODIFIER: row.create = Make<CHasProvinceModifierTrigger>(); break;
+    case KEYWORD_NUM_OF_PORTS: row.create = Make<CNumOfPortsTrigger>(); break;
+    case KEYWORD_TOTAL_NUM_OF_PORTS: row.create = Make<CTotalNumOfPortsTrigger>(); break;
+    case KEYWORD_BLOCKADE: row.create = Make<CBlockadeTrigger>(); break;
+    case KEYWORD_HAS_FACTORY: row.create = Make<CHasFactoryTrigger>(); break;
+    case KEYWORD_HAS_SPECIAL_BUILDING: row.create = Make<CHasSpecialBuildingTrigger>(); break;
+    case KEYWORD_HAS_BUILDING:
+      // A building no type has is reported as the factory reports an unknown key, and dropped.
+      row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+      {
+        const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(reader.GetValueToken().GetString());
+        return building != nullptr ? std::make_unique<CHasBuildingTrigger>(*building) : nullptr;
+      };
+      break;
+    case KEYWORD_MONEY: row.create = Make<CMoneyTrigger>(); break;
+    case KEYWORD_SUPPLIES: row.create = Make<CSuppliesTrigger>(); break;
+    case KEYWORD_FUEL: row.create = Make<CFuelTrigger>(); break;
+    case KEYWORD_MANPOWER: row.create = Make<CManpowerTrigger>(); break;
+    case KEYWORD_MAX_MANPOWER: row.create = Make<CMaxManpowerTrigger>(); break;
+    case KEYWORD_MAX_MANPOWER_GREATER_THAN: row.create = Make<CMaxManpowerGreaterThanTrigger>(); break;
+    case KEYWORD_MANPOWER_PERCENTAGE: row.create = Make<CManpowerPercentTrigger>(); break;
+    case KEYWORD_GDP_GREATER: row.create = Make<CGDPValueTrigger>(); break;
+    case KEYWORD_ECONOMY_RATING_GREATER: row.create = Make<CEconomyRatingTrigger>(); break;
+    case KEYWORD_ECONOMY_UNBALANCED: row.create = Make<CNegativeEconomyTrigger>(); break;
+    case KEYWORD_NUM_OF_CITIES: row.create = Make<CNumOfCitiesTrigger>(); break;
+    case KEYWORD_TOTAL_AMOUNT_OF_DIVISIONS: row.create = Make<CAmountOfDivisionsTrigger>(); break;
+    case KEYWORD_TOTAL_AMOUNT_OF_BRIGADES: row.create = Make<CAmountOfBrigadesTrigger>(); break;
+    case KEYWORD_COMPARE_TOTAL_AMOUNT_OF_BRIGADES: row.create = Make<CCompareAmountOfBrigadesTrigger>(); break;
+    case KEYWORD_BIGGEST_ARMY: row.create = Make<CBiggestArmyTrigger>(); break;
+    case KEYWORD_BIGGEST_NAVAL: row.create = Make<CBiggestNavalTrigger>(); break;
+    case KEYWORD_BIGGEST_AIR: row.create = Make<CBiggestAirTrigger>(); break;
+    case KEYWORD_TOTAL_AMOUNT_OF_SHIPS: row.create = Make<CTotalAmountOfShipsTrigger>(); break;
+    case KEYWORD_NUM_OF_CAPITAL_SHIPS: row.create = Make<CTotalAmountOfCapitalShipsTrigger>(); break;
+    case KEYWORD_TOTAL_AMOUNT_OF_PLANES: row.create = Make<CTotalAmountOfPlanesTrigger>(); break;
+    case KEYWORD_NUM_OF_CONVOYS: row.create = Make<CNumOfConvoysTrigger>(); break;
+    case KEYWORD_LAND_BATTLES_FOUGHT: row.create = Make<CLandBattlesFoughtTrigger>(); break;
+    case KEYWORD_AIR_BATTLES_FOUGHT: row.create = Make<CAirBattlesFoughtTrigger>(); break;
+    case KEYWORD_NAVAL_BATTLES_FOUGHT: row.create = Make<CNavalBattlesFoughtTrigger>(); break;
+    case KEYWORD_LAST_BATTLE_WINNER_LOSSES: row.create = Make<CLastBattleWinnerLossesTrigger>(); break;
+    case KEYWORD_LAST_BATTLE_LOSER_LOSSES: row.create = Make<CLastBattleLoserLossesTrigger>(); break;
+    case KEYWORD_LAST_AIR_BATTLE_WINNER_LOSSES: row.create = Make<CLastAirBattleWinnerLossesTrigger>(); break;
+    case KEYWORD_LAST_AIR_BATTLE_LOSER_LOSSES: row.create = Make<CLastAirBattleLoserLossesTrigger>(); break;
+    case KEYWORD_LAST_NAVAL_BATTLE_WINNER_LOSSES: row.create = Make<CLastNavalBattleWinnerLossesTrigger>(); break;
+    case KEYWORD_LAST_NAVAL_BATTLE_LOSER_LOSSES: row.create = Make<CLastNavalBattleLoserLossesTrigger>(); break;
+    case KEYWORD_TOTAL_SEA_BATTLES: row.create = Make<CTotalSeaBattlesTrigger>(); break;
+    case KEYWORD_TOTAL_OFFENSIVES: row.create = Make<CTotalOffensivesTrigger>(); break;
+    case KEYWORD_TOTAL_DEFENSIVES: row.create = Make<CTotalDefensivesTrigger>(); break;
+    case KEYWORD_TOTAL_WE_BOMB: row.create = Make<CTotalWeBombTrigger>(); break;
+    case KEYWORD_TOTAL_SUNK_BY_US: row.create = Make<CTotalSunkByUsTrigger>(); break;
+    case KEYWORD_TOTAL_OF_OURS_SUNK: row.create = Make<CTotalOfOursSunkTrigger>(); break;
+    case KEYWORD_STRAT_CONVOY_IMPACT: row.create = Make<CStratConvoyImpactTrigger>(); break;
+    case KEYWORD_STRAT_ALLIES_IMPACT: row.create = Make<CStratAlliesImpactTrigger>(); break;
+    case KEYWORD_STRAT_BOMB_IMPACT: row.create = Make<CStatBombImpactTrigger>(); break;
+    case KEYWORD_UNITS_IN_PROVINCE: row.create = Make<CUnitsInProvinceTrigger>(); break;
+    case KEYWORD_COUNTRY_UNITS_IN_PROVINCE: row.create = Make<CCountryUnitsInProvinceTrigger>(); break;
+    case KEYWORD_UNIT_HAS_LEADER: row.create = Make<CUnitHasLeaderTrigger>(); break;
+    case KEYWORD_UNIT_IN_BATTLE: row.create = Make<CUnitInBattleTrigger>(); break;
+    case KEYWORD_OUT_OF_SUPPLY_DAYS: row.create = Make<COutOfSupplyDaysTrigger>(); break;
+    case KEYWORD_HAS_LEADER: row.create = Make<CHasLeaderTrigger>(); break;
+    case KEYWORD_DOOMSDAY_CLOCK: row.create = Make<CDoomsdayClockTrigger>(); break;
+    case KEYWORD_DEFCON: row.create = Make<CDefconTrigger>(); break;
+    case KEYWORD_NUKE_LAUNCHED: row.create = Make<CNukeLaunchedTrigger>(); break;
+    case KEYWORD_BIGGEST_NUKE: row.create = Make<CBiggestNukeTrigger>(); break;
+    case KEYWORD_GREATEST_WARHEAD_OWNER: row.create = Make<CBiggestNuclearWarheadOwner>(); break;
+    case KEYWORD_GREATEST_NUCLEAR_PLATFORM_OWNER: row.create = Make<CBiggestNuclearPlatformOwner>(); break;
+    case KEYWORD_NUM_OF_ICBMS_GREATER: row.create = Make<CGreaterThanNumofICBMs>(); break;
+    case KEYWORD_NUM_OF_SLBMS_GREATER: row.create = Make<CGreaterThanNumofSLBMs>(); break;
+    case KEYWORD_NUM_OF_NUKES_GREATER: row.create = Make<CGreaterThanNumofNukes>(); break;
+    case KEYWORD_NUM_OF_WARHEADS_GREATER: row.create = Make<CGreaterThanNumOfWarheads>(); break;
+    case KEYWORD_NUM_OF_CENTRIFUGES_GREATER: row.create = Make<CNumOfCentrifugesTrigger>(); break;
+    case KEYWORD_SPY_IN_COUNTRY: row.create = Make<CSpyInCountryTrigger>(); break;
+    case KEYWORD_NUM_OF_SPIES: row.create = Make<CNumOfSpiesTrigger>(); break;
+    case KEYWORD_SPY_POINTS: row.create = Make<CSpyPointsTrigger>(); break;
+    case KEYWORD_HIGHEST_SPY_LEVEL: row.create = Make<CHighestSpyLevelTrigger>(); break;
+    case KEYWORD_SPY_MISSION: row.create = Make<CSpyMissionTrigger>(); break;
+    case KEYWORD_ACTIVE_MISSION: row.create = Make<CActiveMissionTrigger>(); break;
+    case KEYWORD_LAST_MISSION: row.create = Make<CLastMissionTrigger>(); break;
+    case KEYWORD_IS_MISSION_COUNTRY: row.create = Make<CIsMissionCountryTrigger>(); break;
+    case KEYWORD_IS_MISSION_PROVINCE: row.create = Make<CIsMissionProvinceTrigger>(); break;
+    case KEYWORD_REMOVE_FOW: row.create = Make<CFoWRemovedTrigger>(); break;
     case KEYWORD_IDEOLOGY:
       row.create = [](const ScriptReader& reader) -> std::unique_ptr<CTrigger>
       { return std::make_unique<CIsIdeologyEqualTrigger>(reader.GetValueToken().GetString()); };
@@ -353,19 +460,26 @@ std::vector<STriggerLookup> MakeLookups()
   std::vector<STriggerLookup> lookups = {
       {"CGovernmentPositionTrigger", Finder(DEFINITION_GOVERNMENT_POSITION), VALUE,
        MakeWith<CGovernmentPositionTrigger, CGovernmentPosition>()},
-      {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, nullptr},
+      {"CBuildingTrigger", Finder(DEFINITION_BUILDING), VALUE, MakeWith<CBuildingTrigger, CBuilding>()},
       {"CAllOrganisationPopularityTrigger", Finder(DEFINITION_IDEOLOGY), BLOCK,
        MakeWith<CAllOrganisationPopularityTrigger, CIdeology>()},
       {"CPolicyTrigger", Finder(DEFINITION_POLICY_GROUP), VALUE, MakeWith<CPolicyTrigger, CPoliticsGroup>()},
       {"CTechnologyTrigger", Finder(DEFINITION_TECHNOLOGY), VALUE, MakeWith<CTechnologyTrigger, CTechnology>()},
       {"CRegionScopeTrigger", Finder(DEFINITION_REGION), BLOCK, MakeWith<CRegionScopeTrigger, CRegion>()},
-      {"CSubUnitTrigger", Finder(DEFINITION_SUB_UNIT), VALUE, nullptr},
+      {"CSubUnitTrigger", Finder(DEFINITION_SUB_UNIT), VALUE, MakeWith<CSubUnitTrigger, CSubUnitDefinition>()},
       {"CLawTrigger", Finder(DEFINITION_LAW_GROUP), VALUE, MakeWith<CLawTrigger, CPoliticsGroup>()},
       {"CContextTrigger", FindScopeWord, BLOCK,
        [](const void*, const ScriptReader& reader) -> std::unique_ptr<CTrigger>
        { return std::make_unique<CContextTrigger>(reader.GetKeyToken()); }},
       {"CNIdeaTrigger", Finder(DEFINITION_IDEA_GROUP), VALUE, MakeWith<CNIdeaTrigger, CPoliticsGroup>()},
-      {"CTotalAmountOfUnitTrigger", FindUnitCount, VALUE, nullptr},
+      // A prefix without the key of a type is reported as the factory reports an unknown key, and dropped.
+      {"CTotalAmountOfUnitTrigger", FindUnitCount, VALUE,
+       [](const void*, const ScriptReader& reader) -> std::unique_ptr<CTrigger>
+       {
+         const CSubUnitDefinition* type =
+             GetSubUnitDataBase()->GetSubUnit(CString(reader.GetKeyToken().GetText() + UNIT_COUNT_PREFIX_LENGTH));
+         return type != nullptr ? std::make_unique<CTotalAmountOfUnitTrigger>(*type) : nullptr;
+       }},
   };
   return lookups;
 }

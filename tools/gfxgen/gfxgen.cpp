@@ -484,6 +484,24 @@ int WriteCounters(const std::filesystem::path& data)
         strength.At(frame * 12 + 1 + bar, y) = bar < frame ? 0xFF30C040 : 0xFF404040;
   saved = Save(folder, "interface/tooltip_money.tga", WriteTGA(coin, {32, false, false})) && saved;
   saved = Save(folder, "interface/tooltip_strength.tga", WriteTGA(strength, {32, false, false})) && saved;
+  // The ship components' small pictures: an empty slot (a dark frame) and the sample's anti-air complex (a red
+  // disc in the frame), 32 × 32.
+  SPicture emptySlot(32, 32, 0x00000000);
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+      if (x < 2 || y < 2 || x >= 30 || y >= 30)
+        emptySlot.At(x, y) = 0xFF303030;
+  SPicture antiAir = emptySlot;
+  for (uint32_t y = 0; y < 32; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+    {
+      const float dx = static_cast<float>(x) - 15.5f;
+      const float dy = static_cast<float>(y) - 15.5f;
+      if (dx * dx + dy * dy < 100.0f)
+        antiAir.At(x, y) = 0xFFD03020;
+    }
+  saved = Save(folder, "editor/empty_slot_small.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, emptySlot))) && saved;
+  saved = Save(folder, "editor/mr_aa_complex_small.dds", WriteDDS(Single(D3DFMT_A8R8G8B8, antiAir))) && saved;
   std::string gfx = "# The unit counters, one type per unit kind and the avatars' two; written by kestrel_gfxgen --counters.\r\n"
                     "spriteTypes = {\r\n"
                     "\tspriteType = { name = \"GFX_map_counter_\" textureFile = \"gfx/interface/map_counter.tga\" }\r\n"

@@ -7,10 +7,14 @@
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/tooltipspritebutton.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
 #include "screens/combat/confirmmakepride.h"
+#include "screens/brigadeview/brigadestats.h"
+#include "screens/brigadeview/brigadestatsentry.h"
+#include "screens/brigadeview/shipslotentry.h"
 #include "screens/combat/sunkenshipsview.h"
 #include "screens/elements.h"
 #include "screens/ingamescreen_local.h"
@@ -72,6 +76,7 @@ CBrigadeView::CBrigadeView(const CSubUnit& subUnit, CInGameIdler* controller)
     pride->AddObserver(&m_PrideObserver);
   m_Window->Show();
   m_Window->BringToFront();
+  FillSlotList(subUnit);
   if (CEditBox* name = m_Window->GetEditBox("subunit_name"))
   {
     name->AddExcludedCharacter('"');
@@ -80,6 +85,7 @@ CBrigadeView::CBrigadeView(const CSubUnit& subUnit, CInGameIdler* controller)
     name->GetBuffer().SetUnclipped(true);
     name->Clear(subUnit.GetName());
   }
+  FillStatsList(subUnit);
   Update();
 }
 
@@ -135,6 +141,59 @@ bool CBrigadeView::OwnsGuiObject(const CGuiObject* object) const
 {
   return m_Window != nullptr && object != nullptr &&
          (object == m_Window || object == m_Window->GetBackground() || m_Window->Contains(object));
+}
+
+void CBrigadeView::FillSlotList(const CSubUnit& subUnit)
+{
+  CGuiListbox* strip = m_Window->GetListbox("slot_list");
+  if (strip == nullptr)
+    return;
+  strip->DeleteAllItems();
+  for (const std::unique_ptr<CSubUnit>& component : subUnit.GetSlotComponents())
+    if (component != nullptr)
+    {
+      const CString& key = component->GetDefinition().GetKey();
+      strip->AddItem(std::make_unique<CShipSlotEntry>(m_Controller, CShipSlotEntry::GetIconFile(key), key,
+                                                      component->GetSlotLevel()),
+                     false);
+    }
+  strip->Relayout();
+  if (!subUnit.GetSlotComponents().empty())
+    strip->Show();
+}
+
+void CBrigadeView::FillStatsList(const CSubUnit& subUnit)
+{
+  CGuiListbox* list = m_Window->GetListbox("list");
+  if (list == nullptr)
+    return;
+  std::vector<brigadeview::SStatRow> rows = brigadeview::BuildStatRows(subUnit);
+  for (brigadeview::SStatRow& row : brigadeview::BuildAdjusterAndModelRows(subUnit))
+    rows.push_back(std::move(row));
+  for (const brigadeview::SStatRow& row : rows)
+    list->AddItem(std::make_unique<CBrigadeStatsEntry>(m_Controller, row.label, row.value), false);
+  list->Relayout();
+}
+
+void CBrigadeView::GetTooltip(SToolTipText& result, CGuiObject* object)
+{
+  result = SToolTipText();
+  if (m_Window == nullptr || object == nullptr)
+    return;
+  if (CGuiListbox* strip = m_Window->GetListbox("slot_list"))
+    for (int32_t index = 0; index < strip->GetItemCount(); ++index)
+      if (auto* slot = dynamic_cast<CShipSlotEntry*>(strip->GetItem(index)); slot != nullptr && slot->Contains(object))
+      {
+        result = slot->GetToolTip();
+        return;
+      }
+  if (CGuiListbox* list = m_Window->GetListbox("list"))
+    for (int32_t index = 0; index < list->GetItemCount(); ++index)
+      if (auto* row = dynamic_cast<CBrigadeStatsEntry*>(list->GetItem(index)); row != nullptr && row->Contains(object))
+      {
+        result = row->GetToolTip();
+        return;
+      }
 }
 
 void CBrigadeView::OnShowSunkShips()

@@ -1,6 +1,6 @@
 // CBrigadeView: the details window of one brigade, ship or air wing, opened from its row of the unit panel:
 // the model's photo, the experience badge, the model's title and the editable name; a ship's sunken-ships and
-// make-pride buttons. The sub-unit is named by id; the view closes on its button or once the sub-unit is gone,
+// make-pride buttons, a ship's component strip and the list of the sub-unit's statistics. The sub-unit is named by id; the view closes on its button or once the sub-unit is gone,
 // and an edited name is posted as a rename command when it closes.
 #pragma once
 
@@ -27,6 +27,8 @@ public:
   bool Update() override;
   // Every element of the window: the view answers its own tooltips while open.
   bool OwnsGuiObject(const CGuiObject* object) const override;
+  // The tooltip of the component or statistics row holding the object; else an empty one.
+  void GetTooltip(SToolTipText& result, CGuiObject* object) override;
 
   void OnClose() { m_Closed = true; }
   void OnShowSunkShips();
@@ -47,6 +49,10 @@ public:
 
 private:
   CSubUnit* Resolve() const;
+  // The ship's components in its order; the strip is shown only when there are any.
+  void FillSlotList(const CSubUnit& subUnit);
+  // The statistics, adjuster and technology rows, once.
+  void FillStatsList(const CSubUnit& subUnit);
 
   CButtonObserverGlue<CBrigadeView> m_CloseObserver;
   CButtonObserverGlue<CBrigadeView> m_SunkObserver;

@@ -558,6 +558,31 @@ TEST_F(ListboxTest, TheStackedContentCountsEachRowsSpacingDownAndTheFirstRowAcro
   }
 }
 
+// A horizontal box lines its rows up from the left border, each row's width and the spacing after it, with no bar;
+// a row that would reach past the box's width stays hidden, and nothing shows while the box is hidden.
+TEST_F(ListboxTest, AHorizontalBoxLinesItsRowsUpAcrossAndHidesThoseThatDoNotFit)
+{
+  m_Gui->ReadFile(*MakeReader(R"(guitypes = {
+  windowType = { name = "cell" size = { x = 40 y = 20 } }
+  windowType = { name = "wideCell" size = { x = 60 y = 20 } }
+  listBoxType = { name = "strip" size = { x = 200 y = 30 } borderSize = { x = 2 y = 2 } spacing = 4 horizontal = yes
+                  scrollbarType = "listBar" }
+})",
+                              false, "interface/strip.gui"));
+  m_Gui->ResolveAllTypes();
+  std::unique_ptr<CGuiListbox> list = Make("strip");
+  AddRows(*list, 2, "cell");
+  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"-", "-"})) << "hidden with its box";
+  list->Show();
+  AddRows(*list, 1, "wideCell");
+  AddRows(*list, 2, "cell");
+  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"2,2", "46,2", "90,2", "154,2", "-"}))
+      << "the fifth would end at 198 + 40, past 200";
+  ASSERT_NE(list->GetScrollbar(), nullptr);
+  EXPECT_FALSE(list->GetScrollbar()->IsVisible());
+  list->DeleteAllItems();
+}
+
 namespace
 {
 // The position of each child of the node: "background", "box", "other".

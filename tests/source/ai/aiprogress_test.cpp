@@ -144,12 +144,16 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
   AIOf("EGT").GetProvinceScores().Clear();
   AIOf("EGT").GetProvinceScores().Insert(9, 1220.0f);
   AIOf("EGT").GetProvinceScores().Insert(6, 220.5f);
+  // Attachments under way, a headquarters' count going below 0 as it loses units.
+  AIOf("EGT").GetUnitRecord(*FirstDivisionOf("EGT")).pendingAttachments = -2;
+  AIOf("EGT").GetUnitRecord(*FirstDivisionOf("DUN")).pendingAttachments = 3;
   const std::string text = SaveBody(false);
   const std::string binary = SaveBody(true);
   const std::string progress = ProgressBlocks(text);
   ASSERT_NE(progress.find("target="), std::string::npos) << "no destination at the save";
   ASSERT_NE(progress.find("transport="), std::string::npos) << "no transport and plan figures at the save";
   ASSERT_NE(progress.find("army="), std::string::npos) << "no agent at the save";
+  ASSERT_NE(progress.find("location="), std::string::npos) << "no headquarters' place at the save";
   std::vector<std::string> divisions;
   for (const CArmy* division : AIOf("EGT").GetUnitAIs().GetHead()->value->GetDivisions())
     divisions.push_back(IdText(division->GetId()));
@@ -187,6 +191,12 @@ TEST_F(AIProgressTest, TheAgentsListsFlagsAndTheUnitsMarksAndDestinationsRoundTr
     for (const std::unique_ptr<CProvinceFloat>& entry : AIOf("EGT").GetProvinceScores().GetEntries())
       scores.emplace_back(entry->GetProvince(), entry->GetValue());
     EXPECT_EQ(scores, (std::vector<std::pair<int32_t, float>>{{9, 1220.0f}, {6, 220.5f}}));
+    const SUnitAIRecord* losing = AIOf("EGT").FindUnitRecord(*FirstDivisionOf("EGT"));
+    const SUnitAIRecord* gaining = AIOf("EGT").FindUnitRecord(*FirstDivisionOf("DUN"));
+    ASSERT_NE(losing, nullptr);
+    ASSERT_NE(gaining, nullptr);
+    EXPECT_EQ(losing->pendingAttachments, -2);
+    EXPECT_EQ(gaining->pendingAttachments, 3);
   }
 }
 

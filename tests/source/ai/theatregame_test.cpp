@@ -591,8 +591,9 @@ std::string EastgateTree()
 } // namespace
 
 // The host's AI keeps the computer's chain of command on both machines by command alone: a division the host
-// detaches is attached again to its theatre's headquarters, and the headquarters of a theatre the host removes is
-// disbanded; the client, which runs no AI for the computer, makes the same changes at the same hours.
+// detaches is attached again to its theatre's headquarters (and from there, at the agent's reorganisation, to the
+// army headquarters below it with room), and the headquarters of a theatre the host removes is disbanded; the
+// client, which runs no AI for the computer, makes the same changes at the same hours.
 TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAnOrphanedHeadquartersOnBothMachines)
 {
   constexpr int32_t DAYS = 5;
@@ -623,6 +624,10 @@ TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAn
               report.notes["detached"] = unit->GetName().GetCharPtr();
               game.GetSession().PostCommand(std::make_unique<CDetachUnitCommand>(unit));
             }
+        if (hours == 72)
+          for (const CUnit* unit : Find("EGT").GetCountry()->GetUnits())
+            if (unit->GetName() == report.notes["detached"].c_str() && unit->GetParent() != nullptr)
+              report.notes["led by"] = unit->GetParent()->GetName().GetCharPtr();
         if (hours == 72)
           if (CTheatre* theatre = TheatreWithHeadquarters("EGT"))
           {
@@ -656,14 +661,18 @@ TEST_F(TheatreTwoMachineTest, TheHostsAIReattachesADetachedDivisionAndDisbandsAn
   const int32_t attached = hourOf(division + ":" + headquarters, free);
   EXPECT_GT(attached, free) << run.host.lines.back();
   EXPECT_LT(attached, 72);
-  EXPECT_GT(hourOf(division + ":", 72), 72) << "freed again when its headquarters went";
+  // Freed again when its headquarters went; under an army headquarters, that army is freed.
+  const std::string ledBy = Note(run.host, "led by");
+  ASSERT_NE(ledBy, "(none)");
+  EXPECT_GT(hourOf((ledBy == headquarters ? division : ledBy) + ":", 72), 72) << "freed when the theatre's went";
   EXPECT_EQ(run.host.lines.back().find(headquarters + ":"), std::string::npos) << run.host.lines.back();
 }
 
 // A division of the computer's EGT stands free when a new game starts, on both machines alike: once the theatres have
 // their headquarters, the host AI's first full pass (the set-up of the chain of command; the repair of every later
-// pass would do the same) puts it under a theatre headquarters by command, and for good; the client, which posts
-// nothing, has it there at the same hour.
+// pass would do the same) puts it under a theatre headquarters by command, and the theatre agent's reorganisation
+// then under the army headquarters below it, for good; the client, which posts nothing, has it there at the same
+// hours.
 TEST_F(TheatreTwoMachineTest, AFreeComputerDivisionGoesUnderItsTheatresHeadquartersByTheFirstFullPassOnBothMachines)
 {
   constexpr int32_t DAYS = 1;
@@ -706,11 +715,13 @@ TEST_F(TheatreTwoMachineTest, AFreeComputerDivisionGoesUnderItsTheatresHeadquart
   ASSERT_NE(Note(run.host, "free"), "(none)");
   EXPECT_EQ(Note(run.client, "set up"), "(none)") << "the client runs no AI for the computer";
   const int32_t setUp = std::stoi(Note(run.host, "set up"));
-  ASSERT_EQ(run.host.lines.size(), 2u) << "free, then under one headquarters for good";
+  ASSERT_EQ(run.host.lines.size(), 3u) << "free, under the theatre's headquarters, then under an army for good";
   EXPECT_EQ(run.host.lines[0].substr(run.host.lines[0].find(": ") + 2), "free");
   const std::string& placed = run.host.lines[1];
   EXPECT_GT(std::stoi(placed), setUp) << "by the pass's command, run after it";
   EXPECT_EQ(placed.substr(placed.rfind('/') + 1), std::to_string(CUnit::KIND_THEATRE)) << placed;
+  const std::string& organised = run.host.lines[2];
+  EXPECT_EQ(organised.substr(organised.rfind('/') + 1), std::to_string(CUnit::KIND_ARMY)) << organised;
 }
 
 namespace

@@ -1552,6 +1552,14 @@ int32_t CountWorkingFactories(const CCurrentGameState& state)
 class LoadedGameTest : public HeadlessTest
 {
 protected:
+  // The save as the game writes it, with the commands its last frame posted that have not run yet.
+  static std::string SaveWithCommandsInFlight(CHeadlessGame& game, bool binary)
+  {
+    MemoryWriter writer(binary);
+    WriteSaveGame(writer.Writer(), game.GetGameState(), &game.GetSession());
+    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
+    return writer.Bytes();
+  }
   // The large world in place of the sample world, with the test's folders.
   void MountLargeWorld() { MountWorldFolder(CLargeWorld::Folder()); }
 
@@ -1737,13 +1745,7 @@ TEST_F(LoadedGameTest, TheSampleWorldLoadedSavesTheSameBytesAndRunsAsTheGameThat
 TEST_F(LoadedGameTest, TheCommandsInFlightAtASaveRunInTheLoadedGameAsInTheGameThatKeptRunning)
 {
   const SChecksumExclusions machineLocal = MachineLocalMembers();
-  const auto save = [](CHeadlessGame& game)
-  {
-    MemoryWriter writer(false);
-    WriteSaveGame(writer.Writer(), game.GetGameState(), &game.GetSession());
-    EXPECT_TRUE(writer.Writer().HasNoErrors()) << writer.Writer().GetErrorText();
-    return writer.Bytes();
-  };
+  const auto save = [](CHeadlessGame& game) { return SaveWithCommandsInFlight(game, false); };
   const auto inFlight = [](CHeadlessGame& game)
   {
     CommandList queued;
@@ -2060,8 +2062,9 @@ TEST_F(LoadedGameTest, AGameLoadedDuringItsBattlesRunsOnAsTheGameThatKeptFightin
   ASSERT_NO_FATAL_FAILURE(MakeWars(running.GetGameState()));
   ASSERT_NO_FATAL_FAILURE(MakeBattles(running.GetGameState()));
   ASSERT_TRUE(running.AdvanceHours(HOURS_BEFORE_THE_SAVE));
-  const std::string text = SaveBody(false);
-  const std::string binary = SaveBody(true);
+  // The computer players' orders of the save's hour go with it: a headquarters' reorganisation among them.
+  const std::string text = SaveWithCommandsInFlight(running, false);
+  const std::string binary = SaveWithCommandsInFlight(running, true);
   EXPECT_NE(text.find("land_combat="), std::string::npos) << "still fighting on land";
   EXPECT_NE(text.find("naval_combat="), std::string::npos) << "and at sea";
   EXPECT_NE(text.find("countryloss="), std::string::npos) << "with the losses so far";
@@ -2078,8 +2081,8 @@ TEST_F(LoadedGameTest, AGameLoadedDuringItsBattlesRunsOnAsTheGameThatKeptFightin
     RecordingLog log({LOG_KESTREL_ERROR});
     ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary)) << fromBinary;
     EXPECT_EQ(log.TrimmedTexts(), std::vector<std::string>{}) << fromBinary;
-    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "") << fromBinary;
-    EXPECT_EQ(SaveBody(true) == binary, true) << fromBinary;
+    EXPECT_EQ(FirstDifference(text, SaveWithCommandsInFlight(loaded, false)), "") << fromBinary;
+    EXPECT_EQ(SaveWithCommandsInFlight(loaded, true) == binary, true) << fromBinary;
     ASSERT_TRUE(loaded.AdvanceHours(HOURS_BESIDE));
     CByteBlob bytes;
     WriteStateBytes(loaded.GetGameState(), bytes);

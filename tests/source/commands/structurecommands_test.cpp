@@ -102,6 +102,23 @@ TEST_F(StructureCommandsTest, EachKindWritesItsOwnMembersFirstReadsBackEqualAndI
   EXPECT_GE(CCreateHigherCommand(first).GetNewUnitId().GetNumber(), higher.GetNewUnitId().GetNumber() + 2);
 }
 
+// Read back where its ids were never reserved (a loaded save's command in flight), the command moves this machine's
+// numbering past the numbers its reservation took, as in the game that reserved them; read back where they were,
+// it changes nothing.
+TEST_F(StructureCommandsTest, ACreatorReadBackNumbersOnPastTheIdsItCarries)
+{
+  CUnit* division = Make("LKL", CUnit::KIND_DIVISION, Brigades(1), m_Own[0]);
+  const CCreateHigherCommand higher(division);
+  const int32_t reserved = IdRegistry::GetCounter();
+  const std::string text = TextOf(higher);
+  ASSERT_NE(FromText(text), nullptr);
+  EXPECT_EQ(IdRegistry::GetCounter(), reserved);
+  IdRegistry::SetCounter(static_cast<int32_t>(higher.GetNewUnitId().GetNumber()) - 1);
+  ASSERT_NE(FromText(text), nullptr);
+  EXPECT_EQ(IdRegistry::GetCounter(), reserved);
+  EXPECT_GT(CCreateHigherCommand(division).GetNewUnitId().GetNumber(), higher.GetNewUnitId().GetNumber() + 1);
+}
+
 TEST_F(StructureCommandsTest, ACommandWithAMemberNoKindKnowsIsReportedAndDropped)
 {
   CUnit* unit = Make("LKL", CUnit::KIND_DIVISION, Brigades(1), m_Own[0]);

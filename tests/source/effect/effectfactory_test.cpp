@@ -1,5 +1,6 @@
 #include "effect/effectfactory.h"
 
+#include "economy/building.h"
 #include "effect/floweffects.h"
 #include "effect/scopeeffects.h"
 #include "log/logcategories.h"
@@ -48,6 +49,8 @@ protected:
                                                 return &m_Position;
                                               if (kind == DEFINITION_LAW_GROUP)
                                                 return static_cast<const CPoliticsGroup*>(&m_PressLaw);
+                                              if (kind == DEFINITION_BUILDING)
+                                                return &m_Hall;
                                               return &m_North;
                                             });
   }
@@ -91,6 +94,7 @@ protected:
   CRegion m_North{CString("north")};
   CGovernmentPosition m_Position{CString("dual"), 1};
   CLawGroup m_PressLaw{CString("press_law"), 1};
+  CBuilding m_Hall{CString("hall"), 1, false};
   std::vector<std::unique_ptr<CProvince>> m_Provinces;
 };
 
@@ -124,33 +128,36 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
   EXPECT_EQ(forms, (std::map<char, int>{{'N', 17}, {'I', 20}, {'B', 2}, {'W', 7}, {'F', 7}, {'T', 13}, {'D', 12},
                                         {'S', 18}, {'O', 19}, {'K', 26}}));
   EXPECT_EQ(built, (std::vector<std::string>{
-                       "CManpowerEffect", "CWarexhaustionEffect", "COrganisationEffect", "CPopularityEffect",
-                       "CDissentEffect", "CNeutralityEffect", "COfficerPoolEffect", "CChangePrestigeEffect",
-                       "CCountryEventEffect", "CProvinceEventEffect", "CSuppliesPoolEffect", "CMoneyPoolEffect",
-                       "COilPoolEffect", "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect",
-                       "CRareMaterialsPoolEffect", "CRemoveMinisterEffect", "CNationalUnityEffect",
-                       "CFormGovernmentInExileAction", "CFixedAIStrategyEffect", "COutLawPartyEffect",
-                       "CRecallPartyEffect", "CJoinOrganisationEffect", "CLeaveOrganisationEffect",
-                       "CSetCountryFlagEffect", "CClrCountryFlagEffect", "CSetProvinceFlagEffect",
-                       "CClrProvinceFlagEffect", "CSetGlobalFlagEffect", "CClrGlobalFlagEffect",
-                       "CClrGlobalVariable", "CGuaranteeEffect", "CGrantMilitaryAccessEffect", "CWarEffect",
-                       "CChangeControllerEffect", "CStartNonAggressionEffect", "CCreateVassalEffect",
-                       "CEndWarEffect", "CLeaveAllianceEffect", "CEndGuaranteeEffect", "CRevokeMilitaryAccessEffect",
-                       "CEndNonAggressionEffect", "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect",
-                       "CSecedeProvinceEffect", "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect",
-                       "CLimitedWarEffect", "CEmbargoEffect", "CSurrenderInheritEffect", "CRecogniseEffect",
-                       "CLiberateEffect", "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CGovernmentEffect",
-                       "CChangeTagEffect", "CFactionInfluenceEffect", "CRemoveProvinceModifierEffect",
-                       "CRemoveCountryModifierEffect", "CReleaseVassalEffect", "CJoinFactionEffect",
-                       "CLeaveFactionEffect", "CStopFactionInfluenceEffect", "CTradeEmbargoEffect",
-                       "CStartElectionEffect", "CInviteFactionEffect", "CArmsEmbargoEffect",
-                       "CCancelTradeEmbargoEffect", "CCancelArmsEmbargoEffect", "CAddProvinceModifierEffect",
-                       "CAddCountryModifierEffect", "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect",
-                       "CRelationEffect", "CAnyCountryEffect", "CRandomCountryEffect", "CRandomOwnedEffect",
+                       "CManpowerEffect", "CRevoltRiskEffect", "CWarexhaustionEffect", "COrganisationEffect",
+                       "CPopularityEffect", "CDissentEffect", "CNeutralityEffect", "COfficerPoolEffect",
+                       "CChangePrestigeEffect", "CInfraChangeEffect", "CCapitalEffect", "CCountryEventEffect",
+                       "CProvinceEventEffect", "CSuppliesPoolEffect", "CMoneyPoolEffect", "COilPoolEffect",
+                       "CFuelPoolEffect", "CMetalPoolEffect", "CEnergyPoolEffect", "CRareMaterialsPoolEffect",
+                       "CRemoveMinisterEffect", "CNationalUnityEffect", "CFormGovernmentInExileAction",
+                       "CFixedAIStrategyEffect", "COutLawPartyEffect", "CRecallPartyEffect",
+                       "CJoinOrganisationEffect", "CLeaveOrganisationEffect", "CSetCountryFlagEffect",
+                       "CClrCountryFlagEffect", "CSetProvinceFlagEffect", "CClrProvinceFlagEffect",
+                       "CSetGlobalFlagEffect", "CClrGlobalFlagEffect", "CClrGlobalVariable", "CGuaranteeEffect",
+                       "CGrantMilitaryAccessEffect", "CWarEffect", "CChangeControllerEffect",
+                       "CStartNonAggressionEffect", "CCreateVassalEffect", "CEndWarEffect", "CLeaveAllianceEffect",
+                       "CEndGuaranteeEffect", "CRevokeMilitaryAccessEffect", "CEndNonAggressionEffect",
+                       "CCreateAllianceEffect", "CJoinWarEffect", "CCasusBelliEffect", "CSecedeProvinceEffect",
+                       "CInheritEffect", "CReleaseEffect", "CReversedCasusBelliEffect", "CLimitedWarEffect",
+                       "CEmbargoEffect", "CSurrenderInheritEffect", "CRecogniseEffect", "CLiberateEffect",
+                       "CLimitedDefensiveWarEffect", "CLiberatePuppetEffect", "CAddCoreEffect", "CRemCoreEffect",
+                       "CGovernmentEffect", "CChangeTagEffect", "CFactionInfluenceEffect",
+                       "CRemoveProvinceModifierEffect", "CRemoveCountryModifierEffect", "CReleaseVassalEffect",
+                       "CRenameProvinceEffect", "CJoinFactionEffect", "CLeaveFactionEffect",
+                       "CStopFactionInfluenceEffect", "CTradeEmbargoEffect", "CStartElectionEffect",
+                       "CInviteFactionEffect", "CArmsEmbargoEffect", "CCancelTradeEmbargoEffect",
+                       "CCancelArmsEmbargoEffect", "CAddProvinceModifierEffect", "CAddCountryModifierEffect",
+                       "CAnyNeighborProvinceEffect", "CAnyNeighborCountryEffect", "CRelationEffect",
+                       "CAnyCountryEffect", "CRandomCountryEffect", "CRandomOwnedEffect",
                        "CRandomNeighborProvinceEffect", "CSetVariableEffect", "CChangeVariableEffect",
                        "CRandomListEffect", "CRandomEmptyNeighborProvinceEffect", "CRandomEffect", "CAnyOwnedEffect",
-                       "CThreatEffect", "CAddAIStrategyEffect", "CStartVotingEffect", "CAnyNearbyProvinceEffect",
-                       "CAnyOrgMemberEffect", "CSetGlobalVariable", "CChangeGlobalVariable"}));
+                       "CThreatEffect", "CAddAIStrategyEffect", "CStartVotingEffect", "CPopulationChangeEffect",
+                       "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect", "CSetGlobalVariable",
+                       "CChangeGlobalVariable"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
   EXPECT_NE(dynamic_cast<const CClrGlobalVariable*>(made.get()), nullptr) << "never a flag clear";
@@ -181,7 +188,7 @@ TEST_F(EffectFactoryTest, KeywordsComeFirstThenTheLookUpsInOrderThenTheScopeSwit
                           "owner = { }\n"
                           "partisans = 4\n"
                           "conjure = { }\n");
-  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"other", "other", "pending CBuildingEffect",
+  EXPECT_EQ(Classes(*block), (std::vector<std::string>{"other", "other", "other",
                                                        "CRegionScopeEffect", "pending CAddSubUnitEffect", "other",
                                                        "CContextEffect BBB", "CContextEffect 2", "CContextEffect owner",
                                                        "CContextEffect conjure"}));

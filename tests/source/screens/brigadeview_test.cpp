@@ -1,6 +1,6 @@
 // The details view of one brigade, ship or air wing: which of a ship's buttons show and work, the name field
-// renaming the sub-unit by command when the view closes, one view per sub-unit, and the view a row of the unit
-// panel opens (the golden picture).
+// renaming the sub-unit by command when the view closes, one view per sub-unit, the view a row of the unit panel
+// opens (the golden pictures), its statistics rows and a ship's component strip with their tooltips.
 #include "screens/brigadeview/brigadeview.h"
 
 #include "country/country.h"
@@ -8,15 +8,22 @@
 #include "gui/editbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
+#include "gui/listbox.h"
 #include "gui/packedposition.h"
 #include "gui/textbox.h"
+#include "screens/brigadeview/brigadestats.h"
+#include "screens/brigadeview/brigadestatsentry.h"
+#include "screens/brigadeview/shipslotentry.h"
 #include "screens/combat/confirmmakepride.h"
 #include "screens/combat/sunkenshipsview.h"
 #include "screens/unitpanel/singleunitpanel.h"
 #include "screens/unitpanel/subunitentry.h"
 #include "screens/unitpanel/subunitswindow.h"
 #include "source/screens/screenfixture.h"
+#include "support/countryworld.h"
+#include "text/localisedtext.h"
 #include "unit/subunit.h"
+#include "unit/subunitdatabase.h"
 #include "unit/subunitdefinition.h"
 #include "unit/unit.h"
 
@@ -53,6 +60,19 @@ protected:
     CBrigadeView* view = owned.get();
     m_Screen->AddUpdateable(std::move(owned));
     return view;
+  }
+  // The player's first ship, armed with the sample's anti-air battery at levels 0 and 1 and a launcher that has no
+  // picture of its own (the sample's ships start without components).
+  CSubUnit* ArmedShip()
+  {
+    CSubUnit* ship = First("EGT", &CUnit::IsNavy);
+    if (ship == nullptr)
+      return nullptr;
+    const CSubUnitDataBase& types = *GetSubUnitDataBase();
+    ship->AddSlotComponent(*types.GetSubUnit("mr_aa_complex"), nullptr, 0);
+    ship->AddSlotComponent(*types.GetSubUnit("mr_aa_complex"), nullptr, 1);
+    ship->AddSlotComponent(*types.GetSubUnit("slbm_complex"), nullptr, 0);
+    return ship;
   }
   static CButton* Button(const CBrigadeView& view, const char* name) { return view.GetWindow()->GetButton(name); }
   size_t Count(bool (*is)(CUpdateable*)) const
@@ -231,4 +251,97 @@ TEST_F(BrigadeViewGLTest, ARowOpensTheViewAndTheTypedNameIsPostedOnClose)
   Frame();
   EXPECT_EQ(CBrigadeView::FindOpen(*m_Screen, brigade->GetId()), nullptr);
   EXPECT_EQ(brigade->GetName(), CString("The Iron Guard"));
+}
+
+// A ship's components make the strip, one picture each in the ship's order (the empty slot's for a component
+// without a picture of its own); a brigade's strip stays empty. The statistics list holds the rows of both
+// builders, and a cut value tells itself whole in its row's tooltip.
+TEST_F(BrigadeViewTest, TheStripHoldsTheShipsComponentsAndTheListItsStatistics)
+{
+  Launch();
+  CSubUnit* ship = ArmedShip();
+  ASSERT_NE(ship, nullptr);
+  CSubUnit* first = ship->GetSlotComponents()[0].get();
+  first->SetName("Forward anti-air battery");
+  CBrigadeView* view = Open(*ship);
+  Frame();
+  CGuiListbox* strip = view->GetWindow()->GetListbox("slot_list");
+  ASSERT_EQ(strip->GetItemCount(), static_cast<int32_t>(ship->GetSlotComponents().size()));
+  EXPECT_TRUE(strip->IsVisible());
+  SToolTipText tip;
+  view->GetTooltip(tip, strip->GetItem(1)->GetWindow()->GetIcon("sloticon"));
+  const CSubUnit& second = *ship->GetSlotComponents()[1];
+  const std::string key = second.GetDefinition().GetKey().GetString();
+  EXPECT_EQ(tip.title.GetString(), "EGT_" + key + "_" + std::to_string(second.GetSlotLevel()))
+      << "the player's tag, the key and the level; the sample has no such text";
+  EXPECT_EQ(tip.text, GetText(TEXT_TAG, second.GetDefinition().GetKey()).ToString(GetDisplayGrammar()));
+
+  CGuiListbox* list = view->GetWindow()->GetListbox("list");
+  const size_t expected = brigadeview::BuildStatRows(*ship).size() + brigadeview::BuildAdjusterAndModelRows(*ship).size();
+  ASSERT_EQ(list->GetItemCount(), static_cast<int32_t>(expected));
+  CBrigadeStatsEntry* cut = nullptr;
+  for (int32_t index = 0; index < list->GetItemCount() && cut == nullptr; ++index)
+    if (auto* row = dynamic_cast<CBrigadeStatsEntry*>(list->GetItem(index)); row != nullptr && row->IsShortened())
+      cut = row;
+  ASSERT_NE(cut, nullptr) << "the long component name";
+  EXPECT_EQ(cut->GetWindow()->GetInstantTextBox("value")->GetText(), CString("Forward anti-air bat.. "));
+  view->GetTooltip(tip, cut->GetWindow()->GetInstantTextBox("value"));
+  EXPECT_EQ(tip.title, CString("Forward anti-air battery"));
+  view->GetTooltip(tip, list->GetItem(0)->GetWindow()->GetInstantTextBox("label"));
+  EXPECT_TRUE(tip.title.IsEmpty()) << "a row shown whole has no tooltip";
+
+  CSubUnit* brigade = First("EGT", &CUnit::IsArmy);
+  ASSERT_NE(brigade, nullptr);
+  view = Open(*brigade);
+  Frame();
+  EXPECT_EQ(view->GetWindow()->GetListbox("slot_list")->GetItemCount(), 0);
+}
+
+// A component's picture is its type's own when the files have it, else the empty slot's.
+TEST(ShipSlotEntryTest, AComponentWithoutAPictureShowsTheEmptySlot)
+{
+  ASSERT_TRUE(SearchSampleDataAndLoadDefines());
+  EXPECT_EQ(CShipSlotEntry::GetIconFile(CString("mr_aa_complex")), CString("gfx/editor/mr_aa_complex_small.dds"));
+  EXPECT_EQ(CShipSlotEntry::GetIconFile(CString("gun_a")), CString("gfx/editor/empty_slot_small.dds"));
+  DestroyDefines();
+  VirtualFileSystem::Shutdown();
+}
+
+// The player clicks a ship's row: its view shows the component strip and the statistics (the golden picture); the
+// mouse on a component tells its model.
+TEST_F(BrigadeViewGLTest, AShipsViewShowsItsComponentsAndTheMouseOnOneTellsIt)
+{
+  Launch();
+  CSubUnit* ship = ArmedShip();
+  ASSERT_NE(ship, nullptr);
+  m_Screen->Deselect(nullptr);
+  m_Screen->Select(ship->GetUnit());
+  Frame();
+  auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+  ASSERT_NE(rows, nullptr);
+  if (!rows->IsExpanded())
+    rows->Toggle();
+  Frame();
+  rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+  CSubUnitEntry* entry = nullptr;
+  for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
+    if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnit() == ship)
+      entry = row;
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*entry->GetWindow()->GetButton("select"))));
+  CBrigadeView* view = CBrigadeView::FindOpen(*m_Screen, ship->GetId());
+  ASSERT_NE(view, nullptr);
+
+  CIcon* slot = view->GetWindow()->GetListbox("slot_list")->GetItem(0)->GetWindow()->GetIcon("sloticon");
+  ASSERT_NE(slot, nullptr);
+  const uint32_t at = slot->GetDrawnPosition();
+  Mouse().SetPosition({PackedX(at) + 8, PackedY(at) + 8});
+  Frame();
+  Frame();
+  const CSubUnit& component = *ship->GetSlotComponents()[0];
+  EXPECT_EQ(std::string(m_Screen->GetLastTooltipText().GetString()),
+            "EGT_" + std::string(component.GetDefinition().GetKey().GetString()) + "_" +
+                std::to_string(component.GetSlotLevel()))
+      << "the model line at once, the kind once the mouse rests";
+  ExpectGoldenImage("screens/brigade_view_ship.png", ReadBackBufferCorner(GetTorGraphics()->GetDevice(), 1024, 768));
 }

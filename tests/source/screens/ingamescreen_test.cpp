@@ -26,7 +26,7 @@
 #include "province/province.h"
 #include "scene/graphics.h"
 #include "screens/country/countryview.h"
-#include "screens/sidemenu.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "script/id.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"

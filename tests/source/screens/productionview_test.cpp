@@ -32,10 +32,9 @@
 #include "script/keywords.h"
 #include "source/screens/screenfixture.h"
 #include "support/goldenimage.h"
-#include "support/opensidemenu.h"
 #include "map/convoyshipcount.h"
 #include "screens/country/convoyfigures.h"
-#include "screens/sidemenu.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "ingame/mapcamera.h"
 #include "economy/convoy.h"
 #include "unit/deployment.h"
@@ -647,13 +646,6 @@ TEST_F(ProductionViewTest, TheTransportsTooltipTellsTheWorldsConvoyShipsAndThePl
 TEST_F(ProductionViewGLTest, TheBigDeployButtonClosesTheScreenAndOpensTheDeploymentSideMenu)
 {
   CInGameScreen& screen = Launch();
-  std::vector<COpenFlagSideMenu*> menus;
-  for (int32_t index = 0; index < 6; ++index)
-  {
-    auto menu = std::make_unique<COpenFlagSideMenu>();
-    menus.push_back(menu.get());
-    screen.AddSideMenu(std::move(menu));
-  }
   Player().AddDeployment(CDeployment::Create(KEYWORD_BUILDING_DEPLOYMENT, screen.GetPlayerTag()));
   screen.ShowCountryView(1);
   ASSERT_TRUE(m_Application->RunPass());
@@ -663,7 +655,10 @@ TEST_F(ProductionViewGLTest, TheBigDeployButtonClosesTheScreenAndOpensTheDeploym
   ASSERT_NO_FATAL_FAILURE(Click(big));
   EXPECT_FALSE(screen.IsAnyCountryViewOpen());
   for (int32_t index = 0; index < 6; ++index)
-    EXPECT_EQ(menus[static_cast<size_t>(index)]->open, index == CProductionView::DEPLOYMENT_SIDE_MENU) << index;
+  {
+    ASSERT_NE(screen.GetSideMenu(index), nullptr) << index;
+    EXPECT_EQ(screen.GetSideMenu(index)->IsOpen(), index == CProductionView::DEPLOYMENT_SIDE_MENU) << index;
+  }
 }
 
 // The map behind an open country screen is covered: the camera holds from the frame the screen opens until the

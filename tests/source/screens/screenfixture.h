@@ -207,7 +207,7 @@ protected:
   void CopyDrawingData()
   {
     std::filesystem::create_directories(m_Root / "data" / "gfx");
-    for (const char* folder : {"FX", "arrows", "flags", "fonts", "interface", "mapitems", "models"})
+    for (const char* folder : {"FX", "arrows", "editor", "flags", "fonts", "interface", "mapitems", "models"})
       std::filesystem::copy(std::filesystem::path(KESTREL_DATA_DIR) / "gfx" / folder, m_Root / "data" / "gfx" / folder,
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }

@@ -1,7 +1,7 @@
 // The top bar and the in-game menu on the sample world launched from the setup room: the bar's texts and frames
 // from the player's country, its country-screen buttons, and the menu's pause.
 #include "screens/country/countryview.h"
-#include "screens/sidemenu.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "screens/topbar.h"
 
 #include "app/exiting.h"
@@ -28,7 +28,6 @@
 #include "state/statechecksum.h"
 #include "support/glsampledata.h"
 #include "support/goldenimage.h"
-#include "support/opensidemenu.h"
 #include "support/scriptio.h"
 #include "support/sdlqueuewindows.h"
 #include "support/soundrecorder.h"
@@ -517,20 +516,13 @@ TEST_F(TopBarTest, AMapViewButtonTogglesItsSideMenuAloneAndPressesItsButtonAlone
   CInGameScreen& screen = LaunchFromTheSetupRoom();
   m_Bar = screen.GetTopBar();
   ASSERT_NE(m_Bar, nullptr);
-  std::vector<COpenFlagSideMenu*> menus;
-  for (int32_t index = 0; index < 6; ++index)
-  {
-    auto menu = std::make_unique<COpenFlagSideMenu>();
-    menus.push_back(menu.get());
-    screen.AddSideMenu(std::move(menu));
-  }
   const std::array<const char*, 6> buttons = {"button_viewprovinces", "button_viewarmy",   "button_viewair",
                                               "button_viewnaval",     "button_viewcombat", "button_viewdeploy"};
-  const auto open = [&menus]
+  const auto open = [&screen]
   {
     std::vector<bool> flags;
-    for (const COpenFlagSideMenu* menu : menus)
-      flags.push_back(menu->open);
+    for (int32_t index = 0; index < 6; ++index)
+      flags.push_back(screen.GetSideMenu(index) != nullptr && screen.GetSideMenu(index)->IsOpen());
     return flags;
   };
   const auto frames = [&]

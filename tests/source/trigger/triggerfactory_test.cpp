@@ -5,6 +5,7 @@
 #include "politics/minister.h"
 #include "script/keywords.h"
 #include "source/trigger/triggertest_local.h"
+#include "trigger/buildingtriggers.h"
 #include "support/politicsgroups.h"
 #include "support/recordinglog.h"
 #include "support/recordingtrigger.h"
@@ -75,32 +76,7 @@ TEST_F(TriggerFactoryTest, TheTableHoldsTheConditionKeywordsAndCreatorsOnTheBuil
       unbuilt.push_back(row.className);
   }
   EXPECT_EQ(ids.size(), rows.size()) << "each keyword once";
-  // The rows whose classes are still to come.
-  const std::vector<std::string> toCome = {
-      "CActiveMissionTrigger", "CAirBattlesFoughtTrigger", "CBiggestAirTrigger", "CBiggestArmyTrigger",
-      "CBiggestNavalTrigger", "CBiggestNukeTrigger", "CBlockadeTrigger", "CCapitalTrigger",
-      "CCompareAmountOfBrigadesTrigger", "CContinentTrigger", "CControlledByTrigger", "CControlsTrigger",
-      "CCountryUnitsInProvinceTrigger", "CDefconTrigger", "CDoomsdayClockTrigger", "CEconomyRatingTrigger",
-      "CNegativeEconomyTrigger", "CEmptyTrigger", "CFuelTrigger", "CGDPValueTrigger", "CBiggestNuclearPlatformOwner",
-      "CBiggestNuclearWarheadOwner", "CHasBuildingTrigger", "CHasEmptyAdjacentProvinceTrigger", "CHasFactoryTrigger",
-      "CHasLeaderTrigger", "CHasProvinceFlagTrigger", "CHasProvinceModifierTrigger", "CHasSpecialBuildingTrigger",
-      "CHighestSpyLevelTrigger", "CIsBlockadedTrigger", "CIsCapitalTrigger", "CIsCoreTrigger",
-      "CIsMissionCountryTrigger", "CIsMissionProvinceTrigger", "CLandBattlesFoughtTrigger",
-      "CLastAirBattleLoserLossesTrigger", "CLastAirBattleWinnerLossesTrigger", "CLastBattleLoserLossesTrigger",
-      "CLastBattleWinnerLossesTrigger", "CLastMissionTrigger", "CLastNavalBattleLoserLossesTrigger",
-      "CLastNavalBattleWinnerLossesTrigger", "CNationalProvinceTigger", "CManpowerTrigger",
-      "CManpowerPercentTrigger", "CMaxManpowerTrigger", "CMaxManpowerGreaterThanTrigger", "CMoneyTrigger",
-      "CNavalBattlesFoughtTrigger", "CNukeLaunchedTrigger", "CTotalAmountOfCapitalShipsTrigger",
-      "CNumOfCentrifugesTrigger", "CNumOfCitiesTrigger", "CNumOfConvoysTrigger", "CGreaterThanNumofICBMs",
-      "CGreaterThanNumofNukes", "CNumOfPortsTrigger", "CGreaterThanNumofSLBMs", "CNumOfSpiesTrigger",
-      "CGreaterThanNumOfWarheads", "COutOfSupplyDaysTrigger", "COwnedByTrigger", "COwnsTrigger", "CPortTrigger",
-      "CProvinceIdTrigger", "CRegionTrigger", "CFoWRemovedTrigger", "CSpyInCountryTrigger", "CSpyMissionTrigger",
-      "CSpyPointsTrigger", "CStratAlliesImpactTrigger", "CStatBombImpactTrigger", "CStratConvoyImpactTrigger",
-      "CSuppliesTrigger", "CAmountOfBrigadesTrigger", "CAmountOfDivisionsTrigger", "CTotalAmountOfPlanesTrigger",
-      "CTotalAmountOfShipsTrigger", "CTotalDefensivesTrigger", "CTotalNumOfPortsTrigger", "CTotalOfOursSunkTrigger",
-      "CTotalOffensivesTrigger", "CTotalSeaBattlesTrigger", "CTotalSunkByUsTrigger", "CTotalWeBombTrigger",
-      "CUnitHasLeaderTrigger", "CUnitInBattleTrigger", "CUnitsInProvinceTrigger"};
-  EXPECT_EQ(unbuilt, toCome);
+  EXPECT_TRUE(unbuilt.empty()) << "every row has its class";
   struct Row
   {
     int32_t keyword;
@@ -129,7 +105,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CAndTrigger> block = Read("always = yes\n"
                                                   "nonsense = 3\n"
-                                                  "active_mission = yes\n"
+                                                  "last_mission = { always = no }\n"
                                                   "mystery = { always = no tag = BBB }\n"
                                                   "tag = AAA\n"
                                                   "always = { always = no }\n"
@@ -137,7 +113,7 @@ TEST_F(TriggerFactoryTest, UnknownKeysAndWrongFormsAreLoggedAndTheirValuesPassed
                                                   "or = { lost = { always = no } always = yes }\n");
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
             (std::vector<std::string>{"Unknown trigger-type nonsense in test.txt Line: 2",
-                                      "Unknown trigger-type active_mission in test.txt Line: 3",
+                                      "Trigger-type last_mission wants a value in test.txt Line: 3",
                                       "Unknown trigger-type mystery in test.txt Line: 4",
                                       "Trigger-type always wants a value in test.txt Line: 6",
                                       "Trigger-type and wants a block in test.txt Line: 7",
@@ -182,32 +158,34 @@ TEST_F(TriggerFactoryTest, NamesAreLookedUpInTheirOrderAfterTheKeywords)
       {"num_of_units_x = 1", "lookup 9\n"},
       {"num_of_units_infantry = 4", "units:infantry\n"},
       {"num_of_units_ = 4", "units:\n"},
-      {"active_mission = yes", ""},
+      // A keyword is never a building's name.
+      {"active_mission = yes", "\xA7Yyes\xA7W IS_MISSION_OF \xA7YAAA\xA7W\n"},
       {"num_of_unit = 4", ""},
       {"ZZZ = { }", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Names(*Read(c.member), m_Scope), c.made) << c.member;
   EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
-            (std::vector<std::string>{"Unknown trigger-type active_mission in test.txt Line: 1",
-                                      "Unknown trigger-type num_of_unit in test.txt Line: 1",
+            (std::vector<std::string>{"Unknown trigger-type num_of_unit in test.txt Line: 1",
                                       "Unknown trigger-type ZZZ in test.txt Line: 1"}));
 }
 
-TEST_F(TriggerFactoryTest, ANameWhoseClassIsNotBuiltIsUnknownAndATechnologyReadsItsLevel)
+TEST_F(TriggerFactoryTest, ABuildingsKeyComesBeforeATechnologyOfTheSameNameAndATechnologyReadsItsLevel)
 {
   CBuildingDataBase::GetInstance()->AddBuilding(CString("radar"), true);
   CBuildingDataBase::GetInstance()->AddBuilding(CString("mill"), true);
   RecordingLog log({LOG_ERROR});
   const std::unique_ptr<CAndTrigger> block = Read("mill = 1 rockets = 2");
-  EXPECT_EQ(log.TrimmedTexts(LOG_ERROR),
-            std::vector<std::string>{"Unknown trigger-type mill in test.txt Line: 1"})
-      << "a building is found first, and its condition is not built yet";
-  ASSERT_EQ(block->GetChildren().size(), 1u);
-  const auto* technology = dynamic_cast<const CTechnologyTrigger*>(block->GetChildren()[0].get());
+  EXPECT_TRUE(log.TrimmedTexts(LOG_ERROR).empty());
+  ASSERT_EQ(block->GetChildren().size(), 2u);
+  EXPECT_NE(dynamic_cast<const CBuildingTrigger*>(block->GetChildren()[0].get()), nullptr);
+  const auto* technology = dynamic_cast<const CTechnologyTrigger*>(block->GetChildren()[1].get());
   ASSERT_NE(technology, nullptr);
   EXPECT_EQ(technology->GetTechnology().GetKey(), CString("rockets"));
   EXPECT_EQ(technology->GetLevel(), 2);
-  EXPECT_TRUE(Read("radar = 1")->GetChildren().empty()) << "the building comes before the technology";
+  const std::unique_ptr<CAndTrigger> radar = Read("radar = 1");
+  ASSERT_EQ(radar->GetChildren().size(), 1u);
+  EXPECT_NE(dynamic_cast<const CBuildingTrigger*>(radar->GetChildren()[0].get()), nullptr)
+      << "the building comes before the technology";
 }
 } // namespace
