@@ -8,6 +8,7 @@
 #include "commands/economycommands.h"
 #include "commands/occupationcommands.h"
 #include "commands/espionagecommands.h"
+#include "commands/flagcommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/politicscommands.h"
 #include "commands/productioncommands.h"
@@ -30,8 +31,10 @@ void DeclareCommandClasses(CLuaDeclarations& declarations)
   declarations.Add(class_<::CCancelUnitConstructionCommand, Command>("CCancelUnitConstructionCommand"));
   declarations.Add(class_<::CChangePriorityCommand, Command>("CChangePriorityCommand"));
   declarations.Add(class_<CUpgradeRegimentCommand, Command>("CUpgradeRegimentCommand"));
-  declarations.Add(class_<CSetFlagCommand, Command>("CSetFlagCommand"));
-  declarations.Add(class_<CSetVariableCommand, Command>("CSetVariableCommand"));
+  declarations.Add(class_<::CSetFlagCommand, Command>("CSetFlagCommand")
+                       .def(luabind::constructor<const CCountryTag&, const CString&, bool>()));
+  declarations.Add(class_<::CSetVariableCommand, Command>("CSetVariableCommand")
+                       .def(luabind::constructor<const CCountryTag&, const CString&, CFixedPoint>()));
   declarations.Add(class_<::CChangeInvestmentCommand, Command>("CChangeInvestmentCommand"));
   declarations.Add(class_<::CChangeStockCommand, Command>("CChangeStockCommand"));
   declarations.Add(class_<::CConstructBuildingCommand, Command>("CConstructBuildingCommand"));

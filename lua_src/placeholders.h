@@ -32,12 +32,4 @@ struct CModelDatabase
 };
 
 // The action kinds that still share the game's placeholder record, one type per Lua class.
-
-// The command kinds not built yet.
-class CSetFlagCommand : public CCommand
-{
-};
-class CSetVariableCommand : public CCommand
-{
-};
 } // namespace kestrel_lua

@@ -10,6 +10,7 @@
 #include "commands/deploymentcommands.h"
 #include "commands/economycommands.h"
 #include "commands/espionagecommands.h"
+#include "commands/flagcommands.h"
 #include "commands/disbandcommands.h"
 #include "commands/hqcommands.h"
 #include "commands/leadercommands.h"
@@ -136,8 +137,8 @@ constexpr std::array<SCommandKind, GAME_COMMAND_KIND_COUNT + PROJECT_COMMAND_KIN
      &Create<CChangeOccupationPolicyCommand>},
     {"CToggleMobilizationCommand", "mobilize", KEYWORD_MOBILIZE, false, &Create<CToggleMobilizationCommand>},
     {"CChangeTemplateCommand", "change_template", KEYWORD_CHANGE_TEMPLATE, false, &Create<CChangeTemplateCommand>},
-    {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, nullptr},
-    {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, nullptr},
+    {"CSetFlagCommand", "set_country_flag", KEYWORD_SET_COUNTRY_FLAG, false, &Create<CSetFlagCommand>},
+    {"CSetVariableCommand", "set_variable", KEYWORD_SET_VARIABLE, false, &Create<CSetVariableCommand>},
     {"CChooseVictoryConditionsCommand", "choose_victory_conditions", KEYWORD_CHOOSE_VICTORY_CONDITIONS, false,
      &Create<CChooseVictoryConditionsCommand>},
     {"CSetAlliedObjectiveCommand", "set_allied_objective", KEYWORD_SET_ALLIED_OBJECTIVE, false,

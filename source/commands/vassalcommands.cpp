@@ -118,30 +118,44 @@ void CLiberateCountryCommand::Execute()
   CCountry* liberator = m_To.GetCountry();
   if (liberated == nullptr || liberator == nullptr || liberated == liberator)
     return;
+  LiberateCountry(*liberated, *liberator);
+}
+
+void LiberateCountry(CCountry& liberated, CCountry& liberator)
+{
   CCurrentGameState& state = *CCurrentGameState::GetInstance();
   const CTorDate now = state.GetCurrentDate();
+  const CCountryTag& freed = liberated.GetCountryTag();
 
   // Two countries outside every faction share the null faction, and so count as one faction here.
-  const CFaction* faction = liberator->GetFaction();
-  const CList<int32_t> owned = liberated->GetOwnedProvinces();
+  const CFaction* faction = liberator.GetFaction();
+  const CList<int32_t> owned = liberated.GetOwnedProvinces();
   for (const int32_t id : owned)
   {
     CProvince* province = state.GetProvince(id);
     const CCountry* controller = province != nullptr ? province->GetController().GetCountry() : nullptr;
     if (controller != nullptr && controller->GetFaction() == faction)
-      province->ChangeController(m_From, now, true, false, true);
+      province->ChangeController(freed, now, true, false, true);
   }
   COwnerArea::BuildAllAreas();
   COwnerArea::RebuildSupplierAreas();
 
-  if (liberated->GetFaction() != faction)
-    MakeVassal(state, *liberator, *liberated, now);
+  if (liberated.GetFaction() != faction)
+    MakeVassal(state, liberator, liberated, now);
+  AnnounceFreedCountry(liberated, liberator);
+  UpdateAfterwards(liberated, liberator);
+}
 
+void AnnounceFreedCountry(CCountry& freed, const CCountry& liberator)
+{
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  const CTorDate now = state.GetCurrentDate();
+  const CCountryTag& tag = freed.GetCountryTag();
   for (CCountry* country : state.GetCountries())
-    if (country != nullptr && country != liberated && country != liberator && country->GetNumberOfOwnedProvinces() > 0)
+    if (country != nullptr && country != &freed && country != &liberator && country->GetNumberOfOwnedProvinces() > 0)
     {
       auto recognition = std::make_unique<CRecognise>();
-      recognition->Init(country->GetCountryTag(), m_From, now);
+      recognition->Init(country->GetCountryTag(), tag, now);
       recognition->Apply();
       state.GetDiplomacy().AddRelation(std::move(recognition));
     }
@@ -150,15 +164,13 @@ void CLiberateCountryCommand::Execute()
   TextVariableList variables;
   if (CCountry* player = local.IsValid() ? local.GetCountry() : nullptr)
     variables = player->GetTextVariables();
-  const CProvince* capital = liberated->GetCapitalLocation();
-  variables.push_back({CString("FREE"), m_From.GetName()});
-  variables.push_back({CString("FROM"), m_To.GetName()});
+  const CProvince* capital = freed.GetCapitalLocation();
+  variables.push_back({CString("FREE"), tag.GetName()});
+  variables.push_back({CString("FROM"), liberator.GetCountryTag().GetName()});
   variables.push_back({CString("FCAPITAL"), capital != nullptr ? capital->GetName() : CString()});
   CMessageHandler& handler = CMessageHandler::Get();
-  const bool ours = local.IsValid() && local.GetIndex() == m_To.GetIndex();
+  const bool ours = local.IsValid() && local.GetIndex() == liberator.GetCountryTag().GetIndex();
   handler.HandleMessage(CMessage(handler.FindMessageType(CString(ours ? "WE_RETURN_EXILE" : "RETURN_EXILE")), variables,
-                                 m_From, nullptr, CCountryTag()));
-
-  liberated->SetGovernmentInExile(false);
-  UpdateAfterwards(*liberated, *liberator);
+                                 tag, nullptr, CCountryTag()));
+  freed.SetGovernmentInExile(false);
 }

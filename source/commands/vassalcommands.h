@@ -55,3 +55,13 @@ public:
   // hears of it, and it leaves exile.
   void Execute() override;
 };
+
+class CCountry;
+
+// The liberation itself, for the command and the "liberate" effect: the provinces of the liberated country that
+// the liberator's faction holds go back to it; outside that faction it becomes the liberator's vassal; then it
+// is announced as below and both countries' knowledge follows.
+void LiberateCountry(CCountry& liberated, CCountry& liberator);
+// Every other country with provinces recognises the freed country, the local player hears of its return from
+// the liberator, and it leaves exile.
+void AnnounceFreedCountry(CCountry& freed, const CCountry& liberator);

@@ -229,6 +229,12 @@ void CCountry::DailyUpdate()
   // 14-16: leaders, ministers and portraits of the day.
   CTorDate yesterday = today;
   yesterday.SetHours(today.GetHours() - 24);
+  // The flag changes of the last 24 hours, which the scripts' commands enter without applying. The other
+  // entries a running game adds are applied when they are made.
+  for (const std::unique_ptr<CHistoryEntry>& entry : m_History.GetEntries())
+    if ((entry->GetKeyword() == KEYWORD_SET_COUNTRY_FLAG || entry->GetKeyword() == KEYWORD_CLR_COUNTRY_FLAG) &&
+        yesterday < entry->GetDate() && entry->GetDate() <= today)
+      entry->Apply(true);
   CList<CLeader*> arrived;
   for (CLeader* leader : m_PendingLeaders)
     if (leader->GetFirstRankDate() == today)

@@ -69,7 +69,7 @@ void CCountry::SetUpForNewGame()
 
   for (const CString& name : m_DecisionTexts)
   {
-    if (const CDecision* decision = CDecisionTable::Get().FindDecision(name))
+    if (const CDecision* decision = CDecisionTable::Get().FindAnyDecision(name))
       decision->ExecuteEffect(scope);
     else
       KLOG(LOG_ERROR) << m_Tag.GetTag() << " has unknown decision '" << name << "'" << std::endl;

@@ -4,7 +4,12 @@
 #include "diplomacy/diplomacy.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/embargoaction.h"
+#include "diplomacy/organisation.h"
+#include "diplomacy/traderoute.h"
 #include "diplomacy/war.h"
+#include "commands/vassalcommands.h"
+#include "messages/messagehandler.h"
 #include "effect/effecttexts.h"
 #include "politics/faction.h"
 #include "politics/rebelfaction.h"
@@ -321,4 +326,173 @@ void CReleaseEffect::Execute(CEventScope& scope, int32_t) const
       CoresOf(target, [&own](const CProvince& province) { return province.GetOwner() == own; });
   if (!provinces.IsEmpty())
     CRevoltManager::GetInstance()->GrantIndependence(target, provinces);
+}
+
+// --- Liberation, recognition and embargo ---
+
+namespace
+{
+struct SParties
+{
+  CCountry* actor = nullptr;
+  CCountry* target = nullptr;
+  explicit operator bool() const { return actor != nullptr && target != nullptr && actor != target; }
+};
+
+SParties PartiesOf(const CCountryTag& actor, const CCountryTag& target)
+{
+  return {CEffect::GetChangeableCountry(actor), CEffect::GetChangeableCountry(target)};
+}
+
+CString& DescribePair(CString& out, const char* key, const CCountryTag& country, const CCountryTag& target)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString(key));
+  text.SetArgument(CString("COUNTRY"), country.GetName());
+  text.SetArgument(CString("TARGET_COUNTRY"), target.GetName());
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
+TextVariableList LocalPlayerVariables()
+{
+  TextVariableList variables;
+  if (CCountry* player = CCurrentGameState::GetInstance()->GetLocalCountry().GetCountry())
+    variables = player->GetTextVariables();
+  return variables;
+}
+
+bool IsLocal(const CCountryTag& tag)
+{
+  const CCountryTag local = CCurrentGameState::GetInstance()->GetLocalCountry();
+  return local.IsValid() && local.GetIndex() == tag.GetIndex();
+}
+
+CRelation* FindEmbargo(const CCountryTag& actor, const CCountryTag& target)
+{
+  for (CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
+    if (relation->GetRelationType() == KEYWORD_EMBARGO && relation->GetFirst() == actor &&
+        relation->GetSecond() == target)
+      return relation;
+  return nullptr;
+}
+} // namespace
+
+CString& CLiberateEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  if (IsVassalOf(target, scope.country) || !OwnsProvinces(target))
+    return out;
+  return DescribePair(out, "LIBERATE_EFFECT", scope.country, target);
+}
+
+void CLiberateEffect::Execute(CEventScope& scope, int32_t) const
+{
+  if (const SParties parties = PartiesOf(scope.country, GetTarget(scope)))
+    LiberateCountry(*parties.target, *parties.actor);
+}
+
+CString& CLiberatePuppetEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "LIBERATE_EFFECT", scope.country, GetTarget(scope));
+}
+
+void CLiberatePuppetEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const SParties parties = PartiesOf(scope.country, GetTarget(scope));
+  if (!parties)
+    return;
+  CCountry& overlord = *parties.actor;
+  CCountry& puppet = *parties.target;
+  const CCountryTag& p = puppet.GetCountryTag();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CDiplomacyStatus& toward = overlord.GetRelation(p);
+  state.GetDiplomacy().EndRelation(toward.GetDependency());
+  state.GetDiplomacy().EndRelation(toward.GetAlliance());
+  puppet.LeaveFaction(false);
+  for (CWar* war : state.GetActiveWars())
+  {
+    if (war->IsAttacker(p))
+      war->RemoveAttacker(p);
+    else if (war->IsDefender(p))
+      war->RemoveDefender(p);
+  }
+  for (CDiplomacyStatus* status : {&toward, &puppet.GetRelation(overlord.GetCountryTag())})
+  {
+    status->SetMilitaryAccess(false);
+    status->SetGuarantee(nullptr);
+  }
+  puppet.AddRelationValue(overlord.GetCountryTag(), CFixedPoint(-75));
+  puppet.HoldElection(IsLocal(p));
+  AnnounceFreedCountry(puppet, overlord);
+  puppet.UpdateKnowledge();
+  overlord.UpdateKnowledge();
+}
+
+CString& CRecogniseEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  if (IsVassalOf(target, scope.country) || !OwnsProvinces(target))
+    return out;
+  return DescribePair(out, "RECOGNISE_EFFECT", scope.country, target);
+}
+
+void CRecogniseEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const SParties parties = PartiesOf(scope.country, GetTarget(scope));
+  if (!parties)
+    return;
+  const CCountryTag& actor = parties.actor->GetCountryTag();
+  const CCountryTag& target = parties.target->GetCountryTag();
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  auto recognition = std::make_unique<CRecognise>();
+  recognition->Init(actor, target, state.GetCurrentDate());
+  recognition->Apply();
+  state.GetDiplomacy().AddRelation(std::move(recognition));
+  // The recognised player is not told.
+  if (IsLocal(target) && !IsLocal(actor))
+    return;
+  TextVariableList variables = LocalPlayerVariables();
+  variables.push_back({CString("ACTOR"), actor.GetName()});
+  variables.push_back({CString("RECIPIENT"), target.GetName()});
+  variables.push_back({CString("MESSENGER"), Localise("MESSAGE_HEAD_CHAN")});
+  CMessageHandler& handler = CMessageHandler::Get();
+  handler.HandleMessage(CMessage(handler.FindMessageType(CString(IsLocal(actor) ? "WERECOGNISE" : "RECOGNISEOTHER")),
+                                 variables, actor, parties.target->GetActingCapitalLocation(), target));
+}
+
+CString& CEmbargoEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  LocalisedText text = GetText(TEXT_TAG, CString("EMBARGO_EFFECT"));
+  CString country;
+  if (scope.fromCountry.GetIndex() != 0)
+    country = scope.fromCountry.GetName();
+  else if (const CDiplomaticOrganisation* first = CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(1))
+    country = first->GetLocalisedName();
+  text.SetArgument(CString("COUNTRY"), country);
+  text.SetArgument(CString("TARGET_COUNTRY"), GetTarget(scope).GetName());
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
+void CEmbargoEffect::Execute(CEventScope& scope, int32_t) const
+{
+  const SParties parties = PartiesOf(scope.country, GetTarget(scope));
+  if (!parties)
+    return;
+  const CCountryTag& actor = parties.actor->GetCountryTag();
+  const CCountryTag& target = parties.target->GetCountryTag();
+  // A second embargo would be a second relation, its costs charged again.
+  if (FindEmbargo(actor, target) != nullptr)
+    return;
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  CEmbargoAction embargo(actor, target, state.GetCurrentDate());
+  embargo.SetValue(true);
+  embargo.Execute();
+  // Ending a route takes it off the list being walked.
+  for (CDiplomacyStatus* status : {&parties.actor->GetRelation(target), &parties.target->GetRelation(actor)})
+  {
+    const CList<CTradeRoute*> routes = status->GetTradeRoutes();
+    for (CTradeRoute* route : routes)
+      state.GetDiplomacy().EndRelation(route);
+  }
 }

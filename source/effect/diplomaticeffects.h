@@ -1,5 +1,5 @@
-// Effects that change the diplomatic map: a country made the vassal of another, annexed by another or released
-// from the scope country's provinces.
+// Effects that change the diplomatic map: a country made the vassal of another, annexed by another, released
+// from the scope country's provinces, liberated, set free from its overlord, recognised or embargoed.
 #pragma once
 
 #include "effect/effect.h"
@@ -95,6 +95,49 @@ class CReleaseEffect : public CDiplomaticEffect
 {
 public:
   // "RELEASE" with WHO; nothing while the target owns land.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "liberate" = tag: the target, a government in exile, returns to its provinces that the scope country's side
+// holds and, outside the scope country's faction, becomes its vassal; every other country with land
+// recognises it and the player hears of its return.
+class CLiberateEffect : public CDiplomaticEffect
+{
+public:
+  // "LIBERATE_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing for a vassal of the scope's country or a target
+  // without land.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "liberate_puppet" = tag: the target leaves the scope country's bond and alliance, its faction and its wars;
+// access and guarantees between the two end, it thinks 75 worse of the scope's country and holds an election;
+// then it is recognised and announced as a liberated country.
+class CLiberatePuppetEffect : public CDiplomaticEffect
+{
+public:
+  // "LIBERATE_EFFECT" with COUNTRY and TARGET_COUNTRY.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "recognize" = tag: the scope's country recognises the target.
+class CRecogniseEffect : public CDiplomaticEffect
+{
+public:
+  // "RECOGNISE_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing for a vassal of the scope's country or a target
+  // without land.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "embargo" = tag: the scope's country embargoes the target with the costs of the diplomatic action, and the
+// trade routes between them end. A pair already under the scope country's embargo is left as it is.
+class CEmbargoEffect : public CDiplomaticEffect
+{
+public:
+  // "EMBARGO_EFFECT" with COUNTRY (the scope's FROM country, else the first organisation) and TARGET_COUNTRY.
   CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };

@@ -102,7 +102,8 @@ class CValueEffect : public CEffect
 public:
   void ReadValue(const ScriptToken& value) override;
   CFixedPoint GetAmount() const { return m_Amount; }
-  // The key's text with VALUE (the amount, green when positive, red when negative) and DIRECTION.
+  // The key's text with VALUE (the absolute amount with two decimals, yellow for 0, green when positive, red
+  // when negative), DIRECTION, PERC (the amount read as a multiplier, in percent) and WHERE (the scope's province).
   virtual CString& DescribeWithKey(CString& out, const CEventScope& scope, const char* key) const;
 
 protected:
@@ -115,6 +116,7 @@ class CIntEffect : public CEffect
 public:
   void ReadValue(const ScriptToken& value) override;
   int32_t GetAmount() const { return m_Amount; }
+  // As the value family's, the amount a whole number (truncated) and without PERC.
   virtual CString& DescribeWithKey(CString& out, const CEventScope& scope, const char* key) const;
 
 protected:

@@ -301,6 +301,16 @@ SEffectRow BuiltRow(const SEffectKeyword& keyword)
   case KEYWORD_RANDOM_EMPTY_NEIGHBOR_PROVINCE: return Row<CRandomEmptyNeighborProvinceEffect>(form);
   case KEYWORD_ADD_PROVINCE_MODIFIER: return Row<CAddProvinceModifierEffect>(form);
   case KEYWORD_ADD_COUNTRY_MODIFIER: return Row<CAddCountryModifierEffect>(form);
+  case KEYWORD_REMOVE_PROVINCE_MODIFIER: return Row<CRemoveProvinceModifierEffect>(form);
+  case KEYWORD_REMOVE_COUNTRY_MODIFIER: return Row<CRemoveCountryModifierEffect>(form);
+  case KEYWORD_CLR_GLOBAL_VAR: return Row<CClrGlobalVariable>(form);
+  case KEYWORD_SET_GLOBAL_VAR: return Row<CSetGlobalVariable>(form);
+  case KEYWORD_CHG_GLOBAL_VAR: return Row<CChangeGlobalVariable>(form);
+  case KEYWORD_LIBERATE: return Row<CLiberateEffect>(form);
+  case KEYWORD_LIBERATE_PUPPET: return Row<CLiberatePuppetEffect>(form);
+  case KEYWORD_RECOGNIZE: return Row<CRecogniseEffect>(form);
+  case KEYWORD_EMBARGO: return Row<CEmbargoEffect>(form);
+  case KEYWORD_START_VOTING: return Row<CStartVotingEffect>(form);
   case KEYWORD_CHANGE_TAG:
     return {[](const ScriptReader& reader) -> std::unique_ptr<CEffect>
             {

@@ -11,8 +11,12 @@
 #include "state/currentgamestate.h"
 #include "text/localisedtext.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -28,15 +32,37 @@ CCountryTag OwnerOf(int32_t id)
   return province != nullptr ? province->GetOwner() : NULL_COUNTRY_TAG;
 }
 
-// The amount between colour codes, green when positive, red when negative, and the direction of the change.
-CString DescribeAmount(const char* key, CFixedPoint amount)
+// Yellow for no change, green for a gain, red for a loss.
+const char* ColourOf(int32_t raw) { return raw == 0 ? "\xA7Y" : raw > 0 ? "\xA7G" : "\xA7R"; }
+
+CString Coloured(const char* colour, const char* text)
 {
+  CString coloured(colour);
+  coloured += text;
+  coloured += "\xA7W";
+  return coloured;
+}
+
+// The key's text with VALUE (the absolute amount in the given form), DIRECTION and WHERE (the scope's
+// province); PERC (the amount read as a multiplier) when asked for.
+CString DescribeChangeOf(const char* key, const CEventScope& scope, int32_t raw, const char* value, bool percent)
+{
+  const char* colour = ColourOf(raw);
   LocalisedText text = GetText(TEXT_TAG, CString(key));
-  CString value(amount.GetRaw() < 0 ? "\xA7R" : "\xA7G");
-  value += CString(amount);
-  value += "\xA7W";
-  text.SetArgument(CString("VALUE"), value);
-  text.SetArgument(CString("DIRECTION"), GetText(TEXT_TAG, CString(amount.GetRaw() < 0 ? "LOSE" : "GAIN")));
+  text.SetArgument(CString("VALUE"), Coloured(colour, value));
+  text.SetArgument(CString("DIRECTION"), GetText(TEXT_TAG, CString(raw < 0 ? "LOSE" : "GAIN")));
+  if (percent)
+  {
+    const float multiplier = static_cast<float>(raw / 1000.0) - 1.0f;
+    char number[48];
+    std::snprintf(number, sizeof number, "%s%.1f%%", multiplier > 0.0f ? "+" : "",
+                  static_cast<double>(static_cast<float>(multiplier * 100.0)));
+    text.SetArgument(CString("PERC"), Coloured(colour, number));
+  }
+  CString where;
+  if (const CProvince* province = CCurrentGameState::GetInstance()->GetProvince(scope.province))
+    where = province->GetName();
+  text.SetArgument(CString("WHERE"), Coloured("\xA7Y", where.GetCharPtr()));
   return text.ToString(GetDisplayGrammar());
 }
 
@@ -60,9 +86,12 @@ void CValueEffect::ReadValue(const ScriptToken& value)
     value.ParseFixedPoint(m_Amount);
 }
 
-CString& CValueEffect::DescribeWithKey(CString& out, const CEventScope&, const char* key) const
+CString& CValueEffect::DescribeWithKey(CString& out, const CEventScope& scope, const char* key) const
 {
-  out += DescribeAmount(key, m_Amount);
+  const int32_t raw = m_Amount.GetRaw();
+  char value[48];
+  std::snprintf(value, sizeof value, "%.2f", static_cast<double>(static_cast<float>(std::abs(raw / 1000.0))));
+  out += DescribeChangeOf(key, scope, raw, value, true);
   return out;
 }
 
@@ -83,9 +112,11 @@ void CIntEffect::ReadValue(const ScriptToken& value)
                     << " thousandths." << std::endl;
 }
 
-CString& CIntEffect::DescribeWithKey(CString& out, const CEventScope&, const char* key) const
+CString& CIntEffect::DescribeWithKey(CString& out, const CEventScope& scope, const char* key) const
 {
-  out += DescribeAmount(key, CFixedPoint::FromRaw(m_Amount));
+  // In 64 bits: the lowest amount has no positive counterpart.
+  const std::string value = std::to_string(std::abs(int64_t{m_Amount} / 1000));
+  out += DescribeChangeOf(key, scope, m_Amount, value.c_str(), false);
   return out;
 }
 

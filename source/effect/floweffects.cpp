@@ -6,6 +6,7 @@
 #include "country/country.h"
 #include "events/event.h"
 #include "events/eventmanager.h"
+#include "events/eventtext.h"
 #include "log/logcategories.h"
 #include "province/province.h"
 #include "script/keywords.h"
@@ -41,9 +42,31 @@ void FireEventFrom(CEventScope& scope, int32_t amount, bool forProvince)
   if (event != nullptr && event->IsPossible(fresh))
     CEventManager::GetInstance()->FireEvent(*event, fresh);
 }
+// WHICH is left unset for an id that names no event.
+CString DescribeSpawn(const CEventScope& scope, int32_t amount)
+{
+  LocalisedText text = GetText(TEXT_TAG, CString("SPAWN_EVENT"));
+  if (const CEvent* event = amount >= 0 ? CEvent::Find(static_cast<uint32_t>(amount / 1000)) : nullptr)
+    text.SetArgument(CString("WHICH"), FormatEventText(scope, event->GetTitle(), CString("---")));
+  return text.ToString(GetDisplayGrammar());
+}
 } // namespace
 
 // --- Events ---
+
+CString& CCountryEventEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  CEventScope fired = scope;
+  fired.fromCountry = scope.GetCountry();
+  out += DescribeSpawn(fired, m_Amount);
+  return out;
+}
+
+CString& CProvinceEventEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  out += DescribeSpawn(scope, m_Amount);
+  return out;
+}
 
 void CCountryEventEffect::Execute(CEventScope& scope, int32_t) const { FireEventFrom(scope, m_Amount, false); }
 
@@ -219,13 +242,36 @@ void CSetVariableEffect::Execute(CEventScope& scope, int32_t) const
     country->GetVariables().SetVariable(m_Name, m_Amount);
 }
 
+namespace
+{
+void AddHeld(CVariables& variables, const CString& name, CFixedPoint amount)
+{
+  const int64_t sum = int64_t{variables.GetVariable(name).GetRaw()} + amount.GetRaw();
+  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  variables.SetVariable(name, CFixedPoint::FromRaw(static_cast<int32_t>(held)));
+}
+
+CVariables& GlobalVariables() { return CCurrentGameState::GetInstance()->GetGlobalVariables(); }
+} // namespace
+
 void CChangeVariableEffect::Execute(CEventScope& scope, int32_t) const
 {
-  CCountry* country = GetChangeableCountry(scope.country);
-  if (country == nullptr)
-    return;
-  CVariables& variables = country->GetVariables();
-  const int64_t sum = int64_t{variables.GetVariable(m_Name).GetRaw()} + m_Amount.GetRaw();
-  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  variables.SetVariable(m_Name, CFixedPoint::FromRaw(static_cast<int32_t>(held)));
+  if (CCountry* country = GetChangeableCountry(scope.country))
+    AddHeld(country->GetVariables(), m_Name, m_Amount);
 }
+
+void CClrGlobalVariable::Execute(CEventScope&, int32_t) const { GlobalVariables().SetVariable(m_Flag, CFixedPoint()); }
+
+void CGlobalVariableEffect::ReadMember(ScriptReader& reader, int32_t key)
+{
+  switch (key)
+  {
+  case KEYWORD_NAME: reader.ReadString(m_Name); return;
+  case KEYWORD_VALUE: reader.ReadFixedPoint(m_Amount); return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+void CSetGlobalVariable::Execute(CEventScope&, int32_t) const { GlobalVariables().SetVariable(m_Name, m_Amount); }
+
+void CChangeGlobalVariable::Execute(CEventScope&, int32_t) const { AddHeld(GlobalVariables(), m_Name, m_Amount); }

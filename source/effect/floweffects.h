@@ -13,11 +13,15 @@
 class CCountryEventEffect : public CIntEffect
 {
 public:
+  // "SPAWN_EVENT" with WHICH the event's title as the fired event sees it: FROM is the scope's country.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 class CProvinceEventEffect : public CIntEffect
 {
 public:
+  // "SPAWN_EVENT" with WHICH the event's title in the scope.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -117,6 +121,40 @@ public:
 // "change_variable": the value is added (an absent variable counts 0), held within the 32-bit bounds; nothing
 // without a country.
 class CChangeVariableEffect : public CVariableEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "clr_global_var": the game state's variable of the name is set to 0 (a flag of that name is left alone).
+class CClrGlobalVariable : public CFlagEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// A block of "name" and "value" that changes a variable of the game state; no line of its own.
+class CGlobalVariableEffect : public CEffect
+{
+public:
+  void ReadMember(ScriptReader& reader, int32_t key) override;
+  const CString& GetName() const { return m_Name; }
+  CFixedPoint GetAmount() const { return m_Amount; }
+
+protected:
+  CFixedPoint m_Amount;
+  CString m_Name;
+};
+
+// "set_global_var": the variable takes the value, made when absent.
+class CSetGlobalVariable : public CGlobalVariableEffect
+{
+public:
+  void Execute(CEventScope& scope, int32_t value) const override;
+};
+
+// "chg_global_var": the value is added (an absent variable counts 0), held within the 32-bit bounds.
+class CChangeGlobalVariable : public CGlobalVariableEffect
 {
 public:
   void Execute(CEventScope& scope, int32_t value) const override;

@@ -99,3 +99,17 @@ void CAddCountryModifierEffect::Execute(CEventScope& scope, int32_t) const
     return;
   country->AddTimedModifier(m_Modifier->GetKey(), m_Duration, CFixedPoint());
 }
+
+void CRemoveProvinceModifierEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CProvince* province = GetChangeableProvince(scope.province);
+  if (m_Modifier != nullptr && province != nullptr)
+    province->RemoveTimedModifier(m_Modifier);
+}
+
+void CRemoveCountryModifierEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CCountry* country = GetChangeableCountry(scope.country);
+  if (m_Modifier != nullptr && country != nullptr)
+    country->RemoveTimedModifier(m_Modifier);
+}

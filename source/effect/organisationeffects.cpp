@@ -2,11 +2,16 @@
 
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "effect/effecttexts.h"
 #include "map/areas.h"
 #include "province/province.h"
+#include "script/keywords.h"
+#include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
+#include <memory>
 #include <vector>
 
 CString& CJoinOrganisationEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
@@ -63,4 +68,64 @@ void CFormGovernmentInExileAction::Execute(CEventScope& scope, int32_t) const
     }
   }
   exile->SetGovernmentInExile(m_Value);
+}
+
+void CStartVotingEffect::ReadMember(ScriptReader& reader, int32_t key)
+{
+  const ScriptToken& value = reader.GetValueToken();
+  switch (key)
+  {
+  case KEYWORD_ORGANISATION: m_Organisation = value.ToInt(); return;
+  case KEYWORD_ACTION: m_Action = value.ToInt(); return;
+  case KEYWORD_WHO:
+    if (value.IsType(KEYWORD_SCOPE))
+      m_Scope = true;
+    else
+      m_Initiator = CCountryDataBase::GetInstance()->GetCountryByTag(value.GetText());
+    return;
+  default: CPersistent::ReadMember(reader, key); return;
+  }
+}
+
+CCountryTag CStartVotingEffect::GetInitiator(const CEventScope& scope) const
+{
+  CCountryTag initiator = scope.fromCountry;
+  if (m_Initiator.GetIndex() != 0)
+    initiator = m_Initiator;
+  if (m_Scope)
+    initiator = CCountryDataBase::GetInstance()->GetCountryByTag(scope.prevCountry.GetCharPtr());
+  return initiator;
+}
+
+CString& CStartVotingEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CDiplomaticOrganisationActionDefinition* definition =
+      COrganisationActionDefinitionTable::Get()->GetDefinition(m_Action);
+  const CDiplomaticOrganisation* organisation =
+      definition != nullptr && definition->GetOrganisation() > 0
+          ? CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(static_cast<uint32_t>(definition->GetOrganisation()))
+          : nullptr;
+  LocalisedText text = GetText(TEXT_TAG, CString("NEW_DIPLO_VOTING"));
+  text.SetArgument(CString("NAME"), definition != nullptr ? definition->GetLocalisedName() : CString());
+  text.SetArgument(CString("DESC"), definition != nullptr ? Localise(definition->GetDescription().GetCharPtr()) : CString());
+  text.SetArgument(CString("ORGANISATION"), organisation != nullptr ? organisation->GetLocalisedName() : CString());
+  text.SetArgument(CString("INITIATOR"), CString(GetInitiator(scope).GetTag()));
+  text.SetArgument(CString("ACTOR"), definition != nullptr && definition->IsAll() ? Localise("AFFECTS_ALL_ACTOR")
+                                                                                  : CString(scope.country.GetTag()));
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
+void CStartVotingEffect::Execute(CEventScope& scope, int32_t) const
+{
+  CDiplomaticOrganisation* organisation =
+      m_Organisation > 0 ? CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(static_cast<uint32_t>(m_Organisation))
+                         : nullptr;
+  if (organisation == nullptr || organisation->GetCounter() > 0 || organisation->HasVoting())
+    return;
+  const CDiplomaticOrganisationActionDefinition* definition =
+      COrganisationActionDefinitionTable::Get()->GetDefinition(m_Action);
+  organisation->StartVoting(std::make_unique<CDiplomaticOrganisationAction>(GetInitiator(scope), scope.country,
+                                                                            definition, m_Organisation),
+                            organisation->GetLeader());
 }

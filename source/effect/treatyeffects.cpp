@@ -12,10 +12,12 @@
 #include "script/keywords.h"
 #include "script/scriptreader.h"
 #include "state/currentgamestate.h"
+#include "text/localisedtext.h"
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -59,7 +61,58 @@ void EndAgreement(const SPair& pair, CRelation* relation)
   CCurrentGameState::GetInstance()->GetDiplomacy().EndRelation(relation);
   pair.UpdateKnowledge();
 }
+// The key's line naming the scope's country and the target, when the status's state asks for one.
+CString& DescribePair(CString& out, const char* key, const CCountryTag& self, const CCountryTag& target,
+                      bool (*shown)(const CDiplomacyStatus&))
+{
+  const SPair pair = PairOf(self, target);
+  if (pair && !shown(pair.Status()))
+    return out;
+  return AppendLocalised(out, key, {{"COUNTRY", self.GetName()}, {"TARGET_COUNTRY", target.GetName()}});
+}
 } // namespace
+
+CString& CGuaranteeEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "START_GUARANTEE_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return !status.IsGuaranting(); });
+}
+
+CString& CEndGuaranteeEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "END_GUARANTEE_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return status.IsGuaranting(); });
+}
+
+CString& CStartNonAggressionEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "START_NON_AGGRESSION_PACT_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return !status.HasNap(); });
+}
+
+CString& CEndNonAggressionEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "END_NON_AGGRESSION_PACT_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return status.HasNap(); });
+}
+
+CString& CLeaveAllianceEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "LEAVE_ALLIANCE_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return status.GetAlliance() != nullptr; });
+}
+
+CString& CGrantMilitaryAccessEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "GRANT_MILITARY_ACCESS_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return !status.HasMilitaryAccess(); });
+}
+
+CString& CRevokeMilitaryAccessEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribePair(out, "REVOKE_MILITARY_ACCESS_EFFECT", scope.country, GetTarget(scope),
+                      [](const CDiplomacyStatus& status) { return status.HasMilitaryAccess(); });
+}
 
 void CGuaranteeEffect::Execute(CEventScope& scope, int32_t) const
 {
@@ -151,6 +204,30 @@ void CEmbargoFlagEffect::ReadValue(const ScriptToken& value)
     m_Target = FindTag(value);
 }
 
+CString& CEmbargoFlagEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  static const char* const KEYS[2][2] = {{"TRADEEMBARGO_CANCEL_EFFECT", "TRADEEMBARGO_EFFECT"},
+                                         {"WEAPONEMBARGO_CANCEL_EFFECT", "WEAPONEMBARGO_EFFECT"}};
+  const bool reversed = !m_Value && !m_This && m_From;
+  CString embargoing;
+  if (m_Value)
+  {
+    const CDiplomaticOrganisation* organisation =
+        scope.value > 0 ? CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(static_cast<uint32_t>(scope.value))
+                        : nullptr;
+    if (organisation != nullptr)
+      embargoing = organisation->GetLocalisedName();
+  }
+  else
+    embargoing = (reversed ? scope.country : scope.fromCountry).GetName();
+  const CCountryTag embargoed = m_Value || m_This ? scope.country : reversed ? scope.fromCountry : m_Target;
+  LocalisedText text = GetText(TEXT_TAG, CString(KEYS[IsArms() ? 1 : 0][Sets() ? 1 : 0]));
+  text.SetArgument(CString("COUNTRY"), embargoing);
+  text.SetArgument(CString("TARGET_COUNTRY"), embargoed.GetName());
+  out += text.ToString(GetDisplayGrammar());
+  return out;
+}
+
 void CEmbargoFlagEffect::Execute(CEventScope& scope, int32_t) const
 {
   // The embargoing side is the FROM country unless the value is "from".
@@ -185,6 +262,23 @@ void CRelationEffect::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+CString& CRelationEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const int32_t raw = m_Amount.GetRaw();
+  // Whole relation points, halves away from zero; the colour follows the sign of the amount itself.
+  const int64_t whole = raw >= 0 ? (int64_t{raw} + 500) / 1000 : -((-int64_t{raw} + 500) / 1000);
+  CString much(raw > 0 ? "\xA7G" : raw < 0 ? "\xA7R" : "\xA7Y");
+  much += CString(std::to_string(whole).c_str());
+  much += "\xA7W";
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  const bool local = state != nullptr && state->GetLocalCountry().IsValid() &&
+                     state->GetLocalCountry().GetIndex() == scope.country.GetIndex();
+  if (local)
+    return AppendLocalised(out, "RELATION_CHANGE_SHORT", {{"PASSIVE", GetTarget(scope).GetName()}, {"MUCH", much}});
+  return AppendLocalised(out, "RELATION_CHANGE", {{"PASSIVE", GetTarget(scope).GetName()},
+                                                  {"ACTIVE", scope.country.GetName()}, {"MUCH", much}});
+}
+
 void CRelationEffect::Execute(CEventScope& scope, int32_t) const
 {
   const SPair pair = PairOf(scope.country, GetTarget(scope));
@@ -210,6 +304,14 @@ void CThreatEffect::ReadMember(ScriptReader& reader, int32_t key)
     return;
   default: CPersistent::ReadMember(reader, key); return;
   }
+}
+
+CString& CThreatEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return AppendLocalised(out, m_Amount >= 1000 ? "ADD_THREAT_EFFECT" : "REMOVE_THREAT_EFFECT",
+                         {{"COUNTRY", scope.country.GetName()},
+                          {"TARGET_COUNTRY", m_All ? CString("ALL") : m_Target.GetName()},
+                          {"VALUE", CString(CFixedPoint::FromRaw(m_Amount))}});
 }
 
 void CThreatEffect::Execute(CEventScope& scope, int32_t) const

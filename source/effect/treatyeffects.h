@@ -10,6 +10,8 @@
 class CGuaranteeEffect : public CCountryTargetEffect
 {
 public:
+  // "START_GUARANTEE_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing while the guarantee holds.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -17,6 +19,8 @@ public:
 class CEndGuaranteeEffect : public CCountryTargetEffect
 {
 public:
+  // "END_GUARANTEE_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing without it.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -24,6 +28,8 @@ public:
 class CStartNonAggressionEffect : public CCountryTargetEffect
 {
 public:
+  // "START_NON_AGGRESSION_PACT_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing while a pact holds.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -31,6 +37,8 @@ public:
 class CEndNonAggressionEffect : public CCountryTargetEffect
 {
 public:
+  // "END_NON_AGGRESSION_PACT_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing without one.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -47,6 +55,8 @@ public:
 class CLeaveAllianceEffect : public CCountryTargetEffect
 {
 public:
+  // "LEAVE_ALLIANCE_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing without an alliance.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -55,6 +65,8 @@ public:
 class CGrantMilitaryAccessEffect : public CCountryTargetEffect
 {
 public:
+  // "GRANT_MILITARY_ACCESS_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing while the access holds.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -62,6 +74,8 @@ public:
 class CRevokeMilitaryAccessEffect : public CCountryTargetEffect
 {
 public:
+  // "REVOKE_MILITARY_ACCESS_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing without it.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -72,6 +86,9 @@ class CEmbargoFlagEffect : public CBoolEffect
 {
 public:
   void ReadValue(const ScriptToken& value) override;
+  // The kind's key with COUNTRY (the embargoing side; for "yes" the organisation of the scope's integer slot)
+  // and TARGET_COUNTRY.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 protected:
@@ -120,6 +137,9 @@ class CRelationEffect : public CEffect
 {
 public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // "RELATION_CHANGE_SHORT" (the local player's country) or "RELATION_CHANGE" with PASSIVE, ACTIVE and MUCH,
+  // the amount rounded and coloured by its sign.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
   // As CCountryTargetEffect::GetTarget, of the value after "who".
   CCountryTag GetTarget(const CEventScope& scope) const { return m_Who.GetTarget(scope); }
@@ -136,6 +156,9 @@ class CThreatEffect : public CEffect
 {
 public:
   void ReadMember(ScriptReader& reader, int32_t key) override;
+  // "ADD_THREAT_EFFECT" (a value of 1 or more) or "REMOVE_THREAT_EFFECT" with COUNTRY, TARGET_COUNTRY ("ALL"
+  // for every country) and VALUE.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 
 private:

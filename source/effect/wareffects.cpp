@@ -3,6 +3,7 @@
 #include "country/country.h"
 #include "diplomacy/declarewaraction.h"
 #include "diplomacy/diplomacystatus.h"
+#include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "effect/effecttexts.h"
 #include "province/province.h"
@@ -59,6 +60,75 @@ void CWarEffect::Execute(CEventScope& scope, int32_t) const
   const CCountryTag target = GetTarget(scope);
   if (MayDeclare(scope.country, target))
     Declare(scope.country, target, true);
+}
+
+namespace
+{
+CString& DescribeWar(CString& out, const char* key, const CString& country, const CCountryTag& target)
+{
+  return AppendLocalised(out, key, {{"COUNTRY", country}, {"TARGET_COUNTRY", target.GetName()}});
+}
+} // namespace
+
+CString& CLimitedWarEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CDiplomaticOrganisation* organisation =
+      scope.value > 0 ? CCurrentGameState::GetInstance()->GetDiplomaticOrganisation(static_cast<uint32_t>(scope.value))
+                      : nullptr;
+  return DescribeWar(out, "LIMITEDWAR_EFFECT",
+                     organisation != nullptr ? organisation->GetLocalisedName() : scope.country.GetName(),
+                     GetTarget(scope));
+}
+
+CString& CLimitedDefensiveWarEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  return DescribeWar(out, "LIMITEDDEFWAR_EFFECT", scope.country.GetName(), GetTarget(scope));
+}
+
+CString& CJoinWarEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  const CCountry* ally = GetChangeableCountry(target);
+  if (ally == nullptr)
+    return out;
+  // A war is met once for each country of its other side, so its members may be named more than once.
+  CString enemies;
+  const auto add = [&enemies](const CList<CCountryTag>& side)
+  {
+    for (const CCountryTag& tag : side)
+    {
+      if (!enemies.IsEmpty())
+        enemies += ", ";
+      enemies += tag.GetName();
+    }
+  };
+  CCurrentGameState& state = *CCurrentGameState::GetInstance();
+  for (int32_t index = 1; index < state.GetCountryCount(); ++index)
+  {
+    const CCountry* other = state.GetCountry(index);
+    if (other == nullptr || index == scope.country.GetIndex())
+      continue;
+    const CWar* war = ally->GetRelation(other->GetCountryTag()).GetWar();
+    if (war == nullptr)
+      continue;
+    if (war->IsAttacker(target) && !war->IsAttacker(scope.country))
+      add(war->GetDefenders());
+    if (war->IsDefender(target) && !war->IsDefender(scope.country))
+      add(war->GetAttackers());
+  }
+  if (enemies.IsEmpty())
+    return out;
+  return AppendLocalised(out, "JOIN_WAR_EFFECT", {{"COUNTRY", scope.country.GetName()},
+                                                  {"TARGET_COUNTRY", target.GetName()}, {"ENEMIES", enemies}});
+}
+
+CString& CEndWarEffect::Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const
+{
+  const CCountryTag target = GetTarget(scope);
+  const CCountry* self = GetChangeableCountry(scope.country);
+  if (self == nullptr || GetChangeableCountry(target) == nullptr || self->GetRelation(target).GetWar() == nullptr)
+    return out;
+  return DescribeWar(out, "END_WAR_EFFECT", scope.country.GetName(), target);
 }
 
 void CLimitedWarEffect::Execute(CEventScope& scope, int32_t) const

@@ -19,6 +19,9 @@ public:
 class CLimitedWarEffect : public CDiplomaticEffect
 {
 public:
+  // "LIMITEDWAR_EFFECT" with COUNTRY (the organisation of the scope's integer slot, else the scope's country)
+  // and TARGET_COUNTRY.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -27,6 +30,8 @@ public:
 class CLimitedDefensiveWarEffect : public CDiplomaticEffect
 {
 public:
+  // "LIMITEDDEFWAR_EFFECT" with COUNTRY and TARGET_COUNTRY.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -34,6 +39,9 @@ public:
 class CJoinWarEffect : public CCountryTargetEffect
 {
 public:
+  // "JOIN_WAR_EFFECT" with COUNTRY, TARGET_COUNTRY and ENEMIES (the other side of each war this country is not
+  // in yet); nothing without such an enemy.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 
@@ -42,6 +50,8 @@ public:
 class CEndWarEffect : public CCountryTargetEffect
 {
 public:
+  // "END_WAR_EFFECT" with COUNTRY and TARGET_COUNTRY; nothing while the two fight no war.
+  CString& Describe(CString& out, const CEventScope& scope, const CString& pending, int32_t index) const override;
   void Execute(CEventScope& scope, int32_t value) const override;
 };
 

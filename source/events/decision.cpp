@@ -1,12 +1,23 @@
 #include "events/decision.h"
 
 #include "config/directorysettings.h"
+#include "core/log.h"
 #include "country/country.h"
 #include "events/decisioncommand.h"
 #include "events/eventscope.h"
+#include "events/eventtext.h"
+#include "log/logcategories.h"
 #include "script/keywords.h"
 #include "script/lexer.h"
 #include "script/scriptreader.h"
+
+#include <functional>
+#include <utility>
+
+namespace
+{
+const CString NO_OWNER("---");
+} // namespace
 
 void CDecision::ReadMember(ScriptReader& reader, int32_t key)
 {
@@ -25,26 +36,83 @@ void CDecision::ReadMember(ScriptReader& reader, int32_t key)
   }
 }
 
+CString CDecision::GetTitleKey() const
+{
+  CString key = m_Key;
+  key += "_title";
+  return key;
+}
+
+CString CDecision::GetDescKey() const
+{
+  CString key = m_Key;
+  key += "_desc";
+  return key;
+}
+
+CString CDecision::GetTitle(const CEventScope& scope) const
+{
+  return FormatEventText(CEventScope(scope), GetTitleKey(), NO_OWNER);
+}
+
+CString CDecision::GetDescription(const CEventScope& scope) const
+{
+  return FormatEventText(CEventScope(scope), GetDescKey(), NO_OWNER);
+}
+
+CString CDecision::DescribeEffect(const CEventScope& scope) const
+{
+  // The random picks of the tooltip draw from a copy, as the command's run draws from its own.
+  CEventScope copy(scope);
+  CString out;
+  m_Effect.FormatDescription(out, copy, -1, CString(), 0);
+  return out;
+}
+
 CDecisionTable& CDecisionTable::Get()
 {
   static CDecisionTable table;
   return table;
 }
 
-CDecision* CDecisionTable::FindDecision(const CString& key) const
+CDecision* CDecisionTable::Find(const SList& list, const CString& key)
 {
-  for (const std::unique_ptr<CDecision>& decision : m_Decisions)
-    if (decision->GetKey() == key)
-      return decision.get();
-  return nullptr;
+  const auto found = list.index.find(key);
+  return found != list.index.end() ? found->second : nullptr;
+}
+
+CDecision& CDecisionTable::Append(SList& list, const CString& key)
+{
+  list.decisions.push_back(std::make_unique<CDecision>(key));
+  CDecision& added = *list.decisions.back();
+  list.index[key] = &added;
+  return added;
+}
+
+CDecision* CDecisionTable::FindDecision(const CString& key) const { return Find(m_Diplomatic, key); }
+
+CDecision* CDecisionTable::FindPoliticalDecision(const CString& key) const { return Find(m_Political, key); }
+
+CDecision* CDecisionTable::FindAnyDecision(const CString& key) const
+{
+  CDecision* decision = FindDecision(key);
+  return decision != nullptr ? decision : FindPoliticalDecision(key);
 }
 
 CDecision& CDecisionTable::Add(const CString& key)
 {
   if (CDecision* known = FindDecision(key))
     return *known;
-  m_Decisions.push_back(std::make_unique<CDecision>(key));
-  return *m_Decisions.back();
+  return Append(m_Diplomatic, key);
+}
+
+void CDecisionTable::Clear()
+{
+  for (SList* list : {&m_Diplomatic, &m_Political})
+  {
+    list->index.clear();
+    list->decisions.clear();
+  }
 }
 
 void CDecisionTable::Load()
@@ -58,26 +126,57 @@ void CDecisionTable::Load()
   for (const CString& path : paths)
   {
     ScriptReader reader(new TextLexer(path), ScriptReader::FALLBACK_FILE_NAME, true);
-    Read(reader);
+    const int32_t count = Read(reader);
     reader.ReportErrors();
+    KLOG(LOG_SETUP) << "Decisions loaded " << path << "' #" << count << std::endl;
   }
 }
 
-void CDecisionTable::Read(ScriptReader& reader)
+namespace
 {
-  while (reader.PeekType() != TOKEN_END)
+// The members of a list block: each key a decision of its name.
+class CDecisionList : public CPersistent
+{
+public:
+  explicit CDecisionList(std::function<CDecision&(const CString&)> append) : m_Append(std::move(append)) {}
+  void ReadMember(ScriptReader& reader, int32_t) override
   {
-    if (reader.PeekType() == TOKEN_CLOSE_BLOCK)
-    {
-      // A stray brace closes nothing at the top of a file.
-      reader.Advance();
-      continue;
-    }
+    CDecision& decision = m_Append(reader.GetKeyToken().GetString());
+    ++m_Count;
+    if (reader.HasUnreadBlock())
+      reader.ReadObject(decision);
+  }
+  int32_t GetCount() const { return m_Count; }
+
+private:
+  std::function<CDecision&(const CString&)> m_Append;
+  int32_t m_Count = 0;
+};
+} // namespace
+
+int32_t CDecisionTable::Read(ScriptReader& reader)
+{
+  int32_t count = 0;
+  while (reader.PeekType() != TOKEN_END && reader.PeekType() != TOKEN_CLOSE_BLOCK)
+  {
     if (!reader.NextToken())
       break;
-    if (reader.HasUnreadBlock())
-      reader.ReadObject(Add(reader.GetKeyToken().GetString()));
+    const ScriptToken& key = reader.GetKeyToken();
+    SList* list = key.IsType(KEYWORD_DIPLOMATIC_DECISIONS) ? &m_Diplomatic
+                  : key.IsType(KEYWORD_POLITICAL_DECISIONS) ? &m_Political
+                                                            : nullptr;
+    if (list == nullptr || !reader.HasUnreadBlock())
+    {
+      // The rest of the file is left unread.
+      KLOG(LOG_ERROR) << "Corrupt Decision Table Entry - " << key.GetText() << " in " << reader.GetFileName()
+                      << std::endl;
+      break;
+    }
+    CDecisionList decisions([list](const CString& name) -> CDecision& { return Append(*list, name); });
+    reader.ReadObject(decisions);
+    count += decisions.GetCount();
   }
+  return count;
 }
 
 void CDecisionTable::Execute(const CDecision& decision, const CEventScope& scope) const

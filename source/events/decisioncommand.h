@@ -10,6 +10,7 @@
 #include <memory>
 
 class CDecision;
+class CProvince;
 
 class CExecuteDecisionCommand : public CCommand
 {
@@ -23,11 +24,15 @@ public:
   int32_t GetType() const override;
   bool IsControlCommand() const override { return false; }
   std::unique_ptr<CCommand> Clone(const CString& sourceName) const override;
-  // A decision of the table whose potential and allow hold in the scope, for a country of the table, sent by
-  // the machine that controls that country.
+  // A decision of the table (the diplomatic list first, as the execution looks) whose potential and allow hold
+  // in the scope from its seed, for a country of the table, sent by the machine that controls that country.
   bool IsValid() const override;
-  // Nothing of the decision is applied yet; the execution is counted.
+  // The message to this machine's player, the effect from the scope's seed, the country's modifiers afresh
+  // and a "decision" entry in its history dated now. The decision stays on offer.
   void Execute() override;
+  // The message type of the player's own country's decision or another's, with a province or without.
+  static const char* ChooseMessageType(const CCountryTag& country, const CCountryTag& local,
+                                       const CProvince* province);
 
   // The base members, "decision" (the key), "scope".
   void WriteMembers(ScriptWriter& writer) const override;
@@ -35,10 +40,6 @@ public:
 
   const CString& GetDecision() const { return m_Decision; }
   const CEventScope& GetScope() const { return m_Scope; }
-
-  // How often a decision of the key was executed since the last reset, on this machine.
-  static int32_t GetExecutedCount(const CString& decision);
-  static void ResetExecutedCounts();
 
 private:
   CString m_Decision;

@@ -2,49 +2,195 @@
 
 #include "events/event.h"
 #include "events/eventcommands.h"
+#include "events/eventmanager.h"
+#include "events/eventtext.h"
+#include "files/virtualfilesystem.h"
+#include "gui/button.h"
+#include "gui/fixedwindow.h"
+#include "gui/gui.h"
+#include "gui/guitype.h"
+#include "gui/icon.h"
+#include "gui/packedposition.h"
+#include "gui/picturesprite.h"
+#include "gui/textbox.h"
+#include "gui/textbutton.h"
+#include "gui/windowtype.h"
 #include "ingame/ingameidler.h"
 #include "net/session.h"
+#include "scene/graphics.h"
+#include "scene/spritetype.h"
 #include "state/currentgamestate.h"
+#include "system/clock.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
+const CString NO_OWNER("---");
+
 CTorDate Today()
 {
   const CCurrentGameState* state = CCurrentGameState::GetExisting();
   return state != nullptr ? state->GetCurrentDate() : CTorDate();
 }
+
+// The layout's named point; the origin without it.
+CPoint<int32_t> LayoutPoint(CGui& gui, const char* name)
+{
+  const auto* position = dynamic_cast<const CPositionType*>(gui.GetType(CString(name)));
+  return position != nullptr ? position->GetPosition() : CPoint<int32_t>();
+}
 } // namespace
 
 CEventWindow::CEventWindow(CInGameIdler* idler, const CEvent& event, const CEventScope& scope)
     : CTorDialog(idler, scope.province >= 1 ? PROVINCE_TEMPLATE : COUNTRY_TEMPLATE), m_Event(event),
-      m_Scope(scope), m_Expiry(Today())
+      m_Scope(scope), m_Expiry(Today()),
+      m_ClickObserver(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CEventWindow::OnOptionClicked)
 {
   m_Scope.MakeOwnRoot();
   m_Expiry.AddMonths(MONTHS_OPEN);
-  SetTitle(event.GetTitle());
-  SetDescription(event.GetDescription());
+  m_Opened = Now();
   for (int32_t index = 0; index < event.GetOptionCount(); ++index)
     m_Shown.push_back(event.GetOption(index)->IsAvailable(m_Scope));
+  m_Buttons.assign(m_Shown.size(), nullptr);
+  BuildWindow();
   if (idler != nullptr)
     idler->AddOpenEventWindow(&m_Event);
 }
 
 CEventWindow::~CEventWindow()
 {
+  // The option buttons' observer is this window's member.
+  DetachAll();
   if (GetIdler() != nullptr)
     GetIdler()->RemoveOpenEventWindow(&m_Event);
 }
 
+void CEventWindow::BuildWindow()
+{
+  const bool province = m_Scope.province >= 1;
+  SetTitle(FormatEventText(m_Scope, m_Event.GetTitle(), NO_OWNER));
+  CString description = FormatEventText(m_Scope, m_Event.GetDescription(), NO_OWNER);
+  // What the immediate block did, as its tooltip says it.
+  const CString immediate = m_Event.GetImmediate().Describe(m_Scope, 0);
+  if (immediate.GetLength() > 1)
+  {
+    description += "\n\n\xA7W";
+    description += immediate;
+  }
+  SetDescription(description);
+  CFixedWindow* window = GetWindow();
+  if (window == nullptr)
+    return;
+  if (!m_Event.GetSubtitle().IsEmpty())
+    if (CInstantTextBox* subtitle = GetInstantTextBox(CString("Subtitle")))
+      subtitle->SetText(FormatEventText(m_Scope, m_Event.GetSubtitle(), NO_OWNER));
+  ShowPicture(province ? "GFX_prov_event_no_image" : "GFX_event_no_image");
+  AddOptionButtons(province);
+}
+
+void CEventWindow::ShowPicture(const char* frameSprite)
+{
+  CIcon* picture = GetIcon(CString("event_images"));
+  CGraphics* graphics = g_Graphics;
+  auto* frame = graphics != nullptr ? dynamic_cast<CSpriteType*>(graphics->FindSpriteType(frameSprite)) : nullptr;
+  if (picture == nullptr || frame == nullptr || m_Event.GetPicture().IsEmpty())
+    return;
+  const CString file = CString(PICTURE_FOLDER) + m_Event.GetPicture() + ".tga";
+  if (!VirtualFileSystem::Exists(file))
+    return;
+  CPoint<int32_t> screen;
+  graphics->GetScreenSize(screen);
+  picture->ReplaceSprite(new CPictureSprite(PackPosition(screen.x, screen.y), file, frame, graphics));
+  m_PictureFile = file;
+}
+
+void CEventWindow::AddOptionButtons(bool province)
+{
+  CFixedWindow* window = GetWindow();
+  CGui* gui = window->GetGui();
+  CWindowType* type = window->GetType();
+  const char* buttonType = province ? "EventPOptionButton" : "EventOptionButton";
+  // The layout's own button is the template of the options' buttons.
+  if (CButton* own = window->GetButton(CString(buttonType)))
+    own->Hide();
+  if (gui == nullptr || type == nullptr)
+    return;
+  CPoint<int32_t> at = LayoutPoint(*gui, province ? "event_province_option_start" : "event_option_start");
+  const CPoint<int32_t> offset = LayoutPoint(*gui, province ? "event_province_option_offset" : "event_option_offset");
+  for (size_t index = 0; index < m_Shown.size(); ++index)
+  {
+    if (!m_Shown[index])
+      continue;
+    CTextButton* button = type->CreateButtonChild(CString(buttonType), window, window->GetRootObject());
+    if (button == nullptr)
+      return;
+    const CEventOption* option = m_Event.GetOption(static_cast<int32_t>(index));
+    button->SetText(FormatEventText(m_Scope, option->GetName(), NO_OWNER));
+    button->SetPosition(PackPosition(at.x, at.y));
+    window->AddObject(CString((OPTION_PREFIX + std::to_string(index)).c_str()), button);
+    // The tooltip names the firing the option's effects are described for.
+    button->SetName(CString((std::to_string(m_Event.GetId().GetNumber()) + "_" + std::to_string(index) + "_" +
+                             std::to_string(m_Scope.seed) + "_" + std::to_string(m_Scope.province) + "_" +
+                             m_Scope.fromCountry.GetTag())
+                                .c_str()));
+    button->DisableState();
+    button->Show();
+    Attach(button, &m_ClickObserver);
+    m_Buttons[index] = button;
+    at.x += offset.x;
+    at.y += offset.y;
+  }
+}
+
+CButton* CEventWindow::GetOptionButton(int32_t index) const
+{
+  return index >= 0 && static_cast<size_t>(index) < m_Buttons.size() ? m_Buttons[static_cast<size_t>(index)]
+                                                                      : nullptr;
+}
+
+double CEventWindow::Now() const
+{
+  CClock* clock = GetController() != nullptr ? GetController()->GetTimer() : nullptr;
+  return clock != nullptr ? clock->GetTime() : 0.0;
+}
+
+bool CEventWindow::IsPickPending() const
+{
+  const CCurrentGameState* state = CCurrentGameState::GetExisting();
+  return state == nullptr || state->GetPendingEventPicks().Find(m_Event.GetId().GetNumber(),
+                                                                CEventManager::GetEventCountry(m_Scope),
+                                                                m_Scope.seed) >= 0;
+}
+
 bool CEventWindow::Update()
 {
+  if (!m_Enabled && Now() - m_Opened >= SECONDS_DISABLED)
+  {
+    m_Enabled = true;
+    for (CButton* button : m_Buttons)
+      if (button != nullptr)
+        button->EnableState();
+  }
+  // Another machine's pick of this firing has run: nothing is left to choose, and nothing is posted.
+  if (m_Open && !IsPickPending())
+    m_Open = false;
   if (m_Open && Today() > m_Expiry)
   {
     PostPick(0);
     m_Open = false;
   }
   return m_Open && IsOpen();
+}
+
+void CEventWindow::OnOptionClicked(CButton* button)
+{
+  if (!m_Enabled)
+    return;
+  for (size_t index = 0; index < m_Buttons.size(); ++index)
+    if (button != nullptr && m_Buttons[index] == button)
+      return SelectOption(static_cast<int32_t>(index));
 }
 
 void CEventWindow::SelectOption(int32_t index)

@@ -21,7 +21,6 @@
 #include "diplomacy/organisation.h"
 #include "diplomacy/war.h"
 #include "economy/worldmarket.h"
-#include "events/decisioncommand.h"
 #include "events/victoryconditions.h"
 #include "files/safename.h"
 #include "files/virtualfilesystem.h"
@@ -469,9 +468,8 @@ void CGameState::Reset()
   CWorldMarket::DestroyInstance();
   // The records the control changes leave for subsystems still to come.
   ClearInvalidatedMapNames();
-  // What the AI's agents listen for, the revolt chain under way and the decisions taken belong to the game before.
+  // What the AI's agents listen for and the revolt chain under way belong to the game before.
   ClearAISubscriptions();
-  CExecuteDecisionCommand::ResetExecutedCounts();
   CRevoltManager::GetInstance()->Reset();
 
   for (CProvince* province : m_Provinces)

@@ -21,6 +21,7 @@
 #include "province/province.h"
 #include "script/keywords.h"
 #include "state/currentgamestate.h"
+#include "support/takendecisions.h"
 #include "support/aiobject.h"
 #include "support/commandio.h"
 #include "support/countryteardown.h"
@@ -46,14 +47,16 @@ constexpr int32_t EGT = 3;
 constexpr int32_t EGT_HOUR = 16;
 
 const char* const DECISIONS = R"(
-always_wanted = {
-  potential = { NOT = { has_country_flag = done } }
-  allow = { NOT = { has_country_flag = barred } }
-  effect = { set_country_flag = done }
-  ai_will_do = { factor = 1000 }
-}
-never_wanted = {
-  ai_will_do = { factor = 0 }
+diplomatic_decisions = {
+  always_wanted = {
+    potential = { NOT = { has_country_flag = done } }
+    allow = { NOT = { has_country_flag = barred } }
+    effect = { set_country_flag = done }
+    ai_will_do = { factor = 1000 }
+  }
+  never_wanted = {
+    ai_will_do = { factor = 0 }
+  }
 }
 )";
 
@@ -133,7 +136,6 @@ protected:
     for (int32_t index = 1; index <= 4; ++index)
       Tag(index).GetCountry()->SetController(m_Controller.get());
     CDecisionTable::Get().Read(*MakeReader(DECISIONS));
-    CExecuteDecisionCommand::ResetExecutedCounts();
     SetHour(0);
     s_Script = {};
     m_Calls.foreignMinisterTick = ScriptTick;
@@ -690,7 +692,7 @@ TEST_F(DecisionCommandTest, OnlyAKnownDecisionWhoseConditionsHoldRunsForTheSende
   };
   for (const SCase& c : cases)
   {
-    CExecuteDecisionCommand::ResetExecutedCounts();
+    const int32_t taken = CountTakenDecisions(Country(EGT), "always_wanted");
     Country(EGT).GetFlags().ClearFlag(CString("done"));
     Country(EGT).GetFlags().ClearFlag(CString("barred"));
     if (c.flag != nullptr)
@@ -702,7 +704,11 @@ TEST_F(DecisionCommandTest, OnlyAKnownDecisionWhoseConditionsHoldRunsForTheSende
     EXPECT_EQ(read->IsValid(), c.valid) << c.what;
     if (read->IsValid())
       read->Execute();
-    EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("always_wanted")), c.valid ? 1 : 0) << c.what;
+    EXPECT_EQ(CountTakenDecisions(Country(EGT), "always_wanted"), taken + (c.valid ? 1 : 0)) << c.what;
+    if (c.valid)
+    {
+      EXPECT_TRUE(Country(EGT).GetFlags().IsFlagSet(CString("done"))) << c.what << ": the effect ran";
+    }
   }
 }
 } // namespace

@@ -516,14 +516,15 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
   EXPECT_EQ(graphics->FindObjectType("shared")->GetLoadPhase(), CObjectType::LOAD_FRONTEND);
   std::vector<std::string> loads(calls.begin(), calls.end());
   std::sort(loads.begin(), loads.end());
-  // The sample's own interface sprites (the game font's text icons, the diplomacy screen's agreement icons and
-  // the counters' pictures of each sub-unit type among them) are sprite types and load with the others (the
-  // popups' framed backgrounds are cornered tile types, not among them).
+  // The sample's own interface sprites (the game font's text icons, the diplomacy screen's agreement icons, the
+  // event windows' picture frames and the counters' pictures of each sub-unit type among them) are sprite types
+  // and load with the others (the popups' framed backgrounds are cornered tile types, not among them).
   EXPECT_EQ(loads, (std::vector<std::string>{"load GFX_counter_infantry", "load GFX_diplomacy_icon_alliance",
                                              "load GFX_diplomacy_icon_allow_debt",
                                              "load GFX_diplomacy_icon_nonaggression", "load GFX_diplomacy_icon_war",
                                              "load GFX_diplomacy_military_access_them",
-                                             "load GFX_diplomacy_military_access_us", "load GFX_listbox_background",
+                                             "load GFX_diplomacy_military_access_us", "load GFX_event_no_image",
+                                             "load GFX_listbox_background",
                                              "load GFX_map_counter_",
                                              "load GFX_map_counter_armor_brigade",
                                              "load GFX_map_counter_cag_fighter", "load GFX_map_counter_carrier",
@@ -535,6 +536,7 @@ TEST_F(TorApplicationTest, TheDescriptionFilesOfGameAndModAreReadAndTheirTypesLo
                                              "load GFX_map_counter_mr_aa_complex",
                                              "load GFX_map_counter_transport_ship",
                                              "load GFX_map_counter_unknown", "load GFX_map_counter_v2_rocket",
+                                             "load GFX_prov_event_no_image",
                                              "load GFX_sample_block",
                                              "load GFX_sample_icon", "load GFX_sample_portrait_frame", "load GFX_sample_strip",
                                              "load GFX_sample_window_bg", "load GFX_scrollbar_decrease",

@@ -247,7 +247,7 @@ TEST_F(CountryValueEffectTest, EachEffectDescribesItselfInOneLine)
            {"manpower = -3", "Manpower: -\xA7R" "3.0\xA7W"},
            {"prestige_change = 2.5", "Prestige 3"},
            {"prestige_change = -2.5", "Prestige -3"},
-           {"war_exhaustion = -1", "War exhaustion lose \xA7R-1\xA7W"},
+           {"war_exhaustion = -1", "War exhaustion lose \xA7R" "1.00\xA7W"},
            {"dissent = 4", "Dissent +\xA7G" "4.0\xA7W"},
            {"neutrality = -5", "AAA neutrality -\xA7R" "5.0\xA7W"},
            {"national_unity = 3", "Unity +\xA7G" "3.0\xA7W"},

@@ -1,8 +1,10 @@
 #include "effect/diplomaticeffects.h"
 
+#include "config/defines.h"
 #include "country/country.h"
 #include "diplomacy/diplomacystatus.h"
 #include "diplomacy/relation.h"
+#include "diplomacy/traderoute.h"
 #include "diplomacy/war.h"
 #include "map/areas.h"
 #include "politics/faction.h"
@@ -340,5 +342,124 @@ TEST_F(ReleaseEffectTest, SecedeAndReleaseHandOverWhatTheScopesCountryOwns)
   EXPECT_EQ(Province(5).GetOwner(), Tag("EEE")) << "an occupied core goes too";
   EXPECT_EQ(Province(2).GetOwner(), Tag("AAA")) << "only what the scope's country owns";
   EXPECT_EQ(Describe("release = EEE", "BBB", "---"), "") << "EEE owns land now";
+}
+} // namespace
+
+namespace
+{
+// BBB, of the comintern, owns 3, 4 and 5; AAA of the axis holds 4, CCC (in no faction) 5. EEE owns 6.
+class LiberationEffectTest : public CreateVassalTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(CreateVassalTest::SetUp());
+    // The embargo's costs.
+    ASSERT_TRUE(LoadDefines());
+    Give(Tag("EEE"), {6});
+    Country("BBB").SetGovernmentInExile(true);
+  }
+  void TearDown() override
+  {
+    DestroyDefines();
+    CreateVassalTest::TearDown();
+  }
+  static bool Recognises(const char* first, const char* second)
+  {
+    for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
+      if (relation->GetRelationType() == KEYWORD_RECOGNITION && relation->GetFirst() == Tag(first) &&
+          relation->GetSecond() == Tag(second))
+        return true;
+    return false;
+  }
+  static int32_t CountRelations(int32_t type, const char* first, const char* second)
+  {
+    int32_t count = 0;
+    for (const CRelation* relation : CCurrentGameState::GetInstance()->GetDiplomacy().GetRelations())
+      count += relation->GetRelationType() == type && relation->GetFirst() == Tag(first) &&
+                       relation->GetSecond() == Tag(second)
+                   ? 1
+                   : 0;
+    return count;
+  }
+};
+
+TEST_F(LiberationEffectTest, ALiberatedCountryTakesBackWhatItsLiberatorsSideHoldsAndIsBoundOutsideItsFaction)
+{
+  ScopedTexts texts{"LIBERATE_EFFECT;$COUNTRY$ frees $TARGET_COUNTRY$;\n"};
+  const std::string aaa = Tag("AAA").GetName().GetCharPtr();
+  const std::string bbb = Tag("BBB").GetName().GetCharPtr();
+  EXPECT_EQ(Describe("liberate = BBB", "AAA", "---"), "   " + aaa + " frees " + bbb);
+  EXPECT_EQ(Describe("liberate = DDD", "AAA", "---"), "") << "a target without land";
+  const CFixedPoint before = Country("AAA").GetRelation(Tag("BBB")).GetValue();
+
+  Run("liberate = BBB", "AAA", "---");
+  EXPECT_EQ(Province(4).GetController(), Tag("BBB")) << "held by the liberator's faction";
+  EXPECT_EQ(Province(5).GetController(), Tag("CCC")) << "held outside it";
+  EXPECT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+  EXPECT_EQ(Country("BBB").GetFaction(), &m_Axis);
+  EXPECT_GT(Country("AAA").GetRelation(Tag("BBB")).GetValue(), before) << "500 better, within the bounds";
+  EXPECT_FALSE(Country("BBB").IsGovernmentInExile());
+  EXPECT_TRUE(Recognises("EEE", "BBB")) << "a country with land";
+  EXPECT_FALSE(Recognises("DDD", "BBB")) << "one without";
+  EXPECT_FALSE(Recognises("AAA", "BBB")) << "nor the liberator";
+  EXPECT_EQ(Describe("liberate = BBB", "AAA", "---"), "") << "a vassal of the liberator";
+}
+
+TEST_F(LiberationEffectTest, ALiberatedPuppetLeavesItsOverlordItsFactionAndItsWars)
+{
+  ScopedTexts texts{"LIBERATE_EFFECT;$COUNTRY$ frees $TARGET_COUNTRY$;\n"};
+  Run("create_vassal = BBB", "CCC", "AAA");
+  ASSERT_TRUE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+  Country("AAA").GetRelation(Tag("BBB")).SetMilitaryAccess(true);
+  Country("BBB").GetRelation(Tag("AAA")).SetMilitaryAccess(true);
+  StartWar(Tag("BBB"), Tag("EEE"));
+  const CFixedPoint before = Country("BBB").GetRelation(Tag("AAA")).GetValue();
+  EXPECT_EQ(Describe("liberate_puppet = BBB", "AAA", "---"),
+            "   " + std::string(Tag("AAA").GetName().GetCharPtr()) + " frees " + Tag("BBB").GetName().GetCharPtr());
+
+  Run("liberate_puppet = BBB", "AAA", "---");
+  EXPECT_FALSE(Country("AAA").GetVassals().Contains(Tag("BBB")));
+  EXPECT_EQ(Country("AAA").GetRelation(Tag("BBB")).GetAlliance(), nullptr);
+  EXPECT_FALSE(Country("BBB").HasFaction());
+  for (const CWar* war : CCurrentGameState::GetInstance()->GetActiveWars())
+    EXPECT_FALSE(war->IsPartOfWar(Tag("BBB")));
+  EXPECT_FALSE(Country("AAA").GetRelation(Tag("BBB")).HasMilitaryAccess());
+  EXPECT_FALSE(Country("BBB").GetRelation(Tag("AAA")).HasMilitaryAccess());
+  EXPECT_EQ(Country("BBB").GetRelation(Tag("AAA")).GetValue(), before - CFixedPoint(75));
+  EXPECT_TRUE(Recognises("EEE", "BBB"));
+}
+
+TEST_F(LiberationEffectTest, RecognitionAndEmbargoAreMadeBetweenTheScopesCountryAndItsTarget)
+{
+  ScopedTexts texts{"RECOGNISE_EFFECT;$COUNTRY$ recognises $TARGET_COUNTRY$;\n"
+                    "EMBARGO_EFFECT;$COUNTRY$ embargoes $TARGET_COUNTRY$;\n"};
+  const std::string aaa = Tag("AAA").GetName().GetCharPtr();
+  const std::string eee = Tag("EEE").GetName().GetCharPtr();
+  EXPECT_EQ(Describe("recognize = EEE", "AAA", "---"), "   " + aaa + " recognises " + eee);
+  EXPECT_EQ(Describe("recognize = DDD", "AAA", "---"), "") << "a target without land";
+  Run("recognize = EEE", "AAA", "---");
+  EXPECT_EQ(CountRelations(KEYWORD_RECOGNITION, "AAA", "EEE"), 1);
+  EXPECT_NE(Country("AAA").GetRelation(Tag("EEE")).GetRecognition(), nullptr);
+
+  // The description names the FROM country; the run has the scope's own country embargo.
+  EXPECT_EQ(Describe("embargo = EEE", "AAA", "CCC"),
+            "   " + std::string(Tag("CCC").GetName().GetCharPtr()) + " embargoes " + eee);
+  MakeRelation<CTradeRoute>(Tag("AAA"), Tag("EEE"));
+  MakeRelation<CTradeRoute>(Tag("EEE"), Tag("AAA"));
+  Country("AAA").SetDiploInfluence(CFixedPoint::FromRaw(100));
+  Run("embargo = EEE", "AAA", "CCC");
+  EXPECT_EQ(CountRelations(KEYWORD_EMBARGO, "AAA", "EEE"), 1);
+  EXPECT_TRUE(Country("AAA").GetRelation(Tag("EEE")).HasEmbargo());
+  EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint()) << "never below 0";
+  EXPECT_TRUE(Country("AAA").GetRelation(Tag("EEE")).GetTradeRoutes().IsEmpty());
+  EXPECT_TRUE(Country("EEE").GetRelation(Tag("AAA")).GetTradeRoutes().IsEmpty());
+  const CFixedPoint relation = Country("AAA").GetRelation(Tag("EEE")).GetValue();
+  Country("AAA").SetDiploInfluence(CFixedPoint(5));
+  Run("embargo = EEE", "AAA", "CCC");
+  EXPECT_EQ(CountRelations(KEYWORD_EMBARGO, "AAA", "EEE"), 1) << "one embargo";
+  EXPECT_EQ(Country("AAA").GetDiploInfluence(), CFixedPoint(5)) << "charged once";
+  EXPECT_EQ(Country("AAA").GetRelation(Tag("EEE")).GetValue(), relation);
+  EXPECT_EQ(relation, GetDefine(DEFINE_DIPLOMACY_EMBARGO_RELATION_CHANGE)) << "from 0";
 }
 } // namespace

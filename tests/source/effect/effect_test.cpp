@@ -65,7 +65,8 @@ protected:
     return effect.FormatDescription(out, scope, 0, CString(), 0).GetCharPtr();
   }
 
-  ScopedTexts m_Texts{"GAIN;gain;\nLOSE;lose;\nBOOL_KEY;$DIRECTION$ at $WHERE$;\nVALUE_KEY;$DIRECTION$ $VALUE$;\n"};
+  ScopedTexts m_Texts{"GAIN;gain;\nLOSE;lose;\nBOOL_KEY;$DIRECTION$ at $WHERE$;\nVALUE_KEY;$DIRECTION$ $VALUE$;\n"
+                        "CHANGE_KEY;$DIRECTION$ $VALUE$ $PERC$ at $WHERE$;\nPLAIN_KEY;no change here;\n"};
   CCountryTag m_Aaa;
   CCountryTag m_Bbb;
   CProvinceTemplate m_Harbour{2, 0};
@@ -280,11 +281,68 @@ TEST_F(EffectTest, DescriptionsFillTheFamiliesPlaceholdersAndChangeNothing)
   EXPECT_EQ(Description(*ReadBlock<CEffect>("port = yes port = no money = -2 money = 1.5"), scope),
             "   gain at \xA7Y" + province + "\xA7W"
             "   lose at \xA7Y" + province + "\xA7W"
-            "   lose \xA7R-2\xA7W"
-            "   gain \xA7G" "1.5\xA7W");
+            "   lose \xA7R" "2.00\xA7W"
+            "   gain \xA7G" "1.50\xA7W");
   EXPECT_EQ(ComputeObjectChecksums(*CCurrentGameState::GetInstance(), {}), before);
   CString out;
   EXPECT_EQ(std::string(CStringEffect().DescribeWithKey(out, scope, "ANY").GetCharPtr()), "DON'T CALL THIS ONE");
+}
+
+// A value and a whole-number effect of a given amount in thousandths, described by a key of the test's.
+class ChangeValueEffect : public CValueEffect
+{
+public:
+  ChangeValueEffect(int32_t raw, const char* key) : m_Key(key) { m_Amount = CFixedPoint::FromRaw(raw); }
+  CString& Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const override
+  {
+    return DescribeWithKey(out, scope, m_Key);
+  }
+
+private:
+  const char* m_Key;
+};
+
+class ChangeIntEffect : public CIntEffect
+{
+public:
+  explicit ChangeIntEffect(int32_t raw) { m_Amount = raw; }
+  CString& Describe(CString& out, const CEventScope& scope, const CString&, int32_t) const override
+  {
+    return DescribeWithKey(out, scope, "CHANGE_KEY");
+  }
+};
+
+TEST_F(EffectTest, AChangeSaysItsAmountDirectionPercentageAndProvince)
+{
+  CEventScope scope;
+  scope.province = 2;
+  const std::string at = " at \xA7YHarbour\xA7W";
+  struct SCase
+  {
+    int32_t raw;
+    bool whole;
+    const char* key;
+    std::string text;
+  } cases[] = {
+      {2500, false, "CHANGE_KEY", "gain \xA7G" "2.50\xA7W \xA7G+150.0%\xA7W" + at},
+      {-500, false, "CHANGE_KEY", "lose \xA7R" "0.50\xA7W \xA7R-150.0%\xA7W" + at},
+      {1000, false, "CHANGE_KEY", "gain \xA7G" "1.00\xA7W \xA7G" "0.0%\xA7W" + at},
+      {0, false, "CHANGE_KEY", "gain \xA7Y" "0.00\xA7W \xA7Y-100.0%\xA7W" + at},
+      {1234, false, "PLAIN_KEY", "no change here"},
+      {-3000, true, "CHANGE_KEY", "lose \xA7R" "3\xA7W NO_TEXT_FOR_KEY PERC" + at},
+      {2500, true, "CHANGE_KEY", "gain \xA7G" "2\xA7W NO_TEXT_FOR_KEY PERC" + at},
+      {-2999, true, "CHANGE_KEY", "lose \xA7R" "2\xA7W NO_TEXT_FOR_KEY PERC" + at},
+      {0, true, "CHANGE_KEY", "gain \xA7Y" "0\xA7W NO_TEXT_FOR_KEY PERC" + at},
+  };
+  for (const SCase& c : cases)
+  {
+    CString out;
+    if (c.whole)
+      ChangeIntEffect(c.raw).Describe(out, scope, CString(), 0);
+    else
+      ChangeValueEffect(c.raw, c.key).Describe(out, scope, CString(), 0);
+    EXPECT_EQ(std::string(out.GetCharPtr()), c.text) << c.raw << (c.whole ? " whole" : "");
+  }
 }
 
 // Describes the country of its scope and the letters the switch left.

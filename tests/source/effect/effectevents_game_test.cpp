@@ -14,6 +14,7 @@
 #include "politics/ideology.h"
 #include "politics/politicschoice.h"
 #include "source/state/headlessfixture.h"
+#include "support/golden.h"
 #include "support/recordinglog.h"
 #include "support/wars.h"
 
@@ -175,6 +176,46 @@ TEST_F(TwoMachineTest, AnInvitationIntoAFactionAsksThePlayerOfTheInvitedCountryO
   }
 }
 
+// The client's player (LKL) gets the summit (1107) from WMA on the first day and picks its second option in
+// his window: it runs on both machines, whose days stay equal.
+TEST_F(TwoMachineTest, TheSummitsSecondOptionPickedInTheClientsWindowRunsOnBothMachines)
+{
+  constexpr int32_t DAYS = 3;
+  const auto script = [](bool host) -> MachineScript
+  {
+    return [host](CHeadlessGame& game, SMachineReport& report)
+    {
+      PlayRecordedDays(game, report, DAYS, [&game, &report, host](int32_t day)
+      {
+        if (day == 1)
+        {
+          EndEveryWar();
+          CEventScope scope(47);
+          scope.country = Find("LKL");
+          scope.fromCountry = Find("WMA");
+          CEventManager::GetInstance()->FireEvent(*CEvent::Find(1107), scope);
+        }
+        if (!host)
+          for (const std::unique_ptr<CUpdateable>& updateable : game.GetIdler().GetUpdateables())
+            if (auto* window = dynamic_cast<CEventWindow*>(updateable.get()))
+              window->SelectOption(window->GetEvent().GetId().GetNumber() == 1107 ? 1 : 0);
+        report.notes["WMA towards LKL on day " + std::to_string(day)] =
+            std::to_string(Status("WMA", "LKL").GetValue().GetTruncated());
+      });
+    };
+  };
+  const SRun run = RunTwoMachines(script(true), script(false));
+  ASSERT_TRUE(BothRan(run));
+  EXPECT_EQ(FirstDifferingDay(run.host, run.client), "");
+  // Set free from a bond it never had, WMA thinks 75 worse of LKL.
+  for (const SMachineReport* report : {&run.host, &run.client})
+    EXPECT_LE(std::stoi(Note(*report, "WMA towards LKL on day " + std::to_string(DAYS))),
+              std::stoi(Note(*report, "WMA towards LKL on day 1")) - 70)
+        << (report == &run.host ? "host" : "client");
+  for (const auto& [key, value] : run.host.notes)
+    EXPECT_EQ(Note(run.client, key), value) << key;
+}
+
 using EffectEventGameTest = HeadlessTest;
 
 
@@ -195,16 +236,25 @@ TEST_F(EffectEventGameTest, AGameAfterTheEffectEventsLoadedSavesTheSameBytes)
     ASSERT_NE(found, made.end());
     EXPECT_EQ(found->second, "yes") << name;
   }
-  const std::string text = SaveBody(false);
-  const std::string binary = SaveBody(true);
+  ExpectLoadedGamesSaveTheSame([&made] { EXPECT_EQ(Changes(), made); });
+}
 
+// The tooltips of the summit's two options (1107: a modifier, embargoes and a vote; recognition, liberations, a
+// vassal and a spawned event) for EGT from DUN, as the player reads them before choosing.
+TEST_F(EffectEventGameTest, TheSummitsOptionsDescribeWhatTheyWouldDo)
+{
   Start();
-  for (const bool fromBinary : {false, true})
+  const CEvent* summit = CEvent::Find(1107);
+  ASSERT_NE(summit, nullptr);
+  ASSERT_EQ(summit->GetOptionCount(), 2);
+  CEventScope scope(5);
+  scope.country = Find("EGT");
+  scope.fromCountry = Find("DUN");
+  std::string text;
+  for (int32_t index = 0; index < summit->GetOptionCount(); ++index)
   {
-    SCOPED_TRACE(fromBinary ? "from binary" : "from text");
-    ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
-    EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
-    EXPECT_TRUE(SaveBody(true) == binary);
-    EXPECT_EQ(Changes(), made);
+    CEventScope copy(scope);
+    text += "option " + std::to_string(index) + ":\n" + summit->DescribeOption(copy, index).GetCharPtr() + "\n";
   }
+  ExpectGolden("effect/summit_tooltips.txt", text);
 }

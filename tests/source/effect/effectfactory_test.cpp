@@ -165,9 +165,7 @@ TEST_F(EffectFactoryTest, TheTableHoldsEachKeywordOnceWithItsClassOrPending)
                        "CAnyNearbyProvinceEffect", "CAnyOrgMemberEffect"}));
   const SEffectRow* clear = FindEffectRow(KEYWORD_CLR_GLOBAL_VAR);
   const std::unique_ptr<CEffect> made = clear->create(*MakeReader(""));
-  const auto* variable = dynamic_cast<const CPendingEffect*>(made.get());
-  ASSERT_NE(variable, nullptr);
-  EXPECT_STREQ(variable->GetClassName(), "CClrGlobalVariable") << "never a flag clear";
+  EXPECT_NE(dynamic_cast<const CClrGlobalVariable*>(made.get()), nullptr) << "never a flag clear";
   EXPECT_EQ(FindEffectRow(KEYWORD_OWNER), nullptr);
   EXPECT_EQ(FindEffectRow(-1), nullptr);
   EXPECT_EQ(FindEffectRow(TOKEN_FIRST_DYNAMIC + 3), nullptr);
@@ -283,16 +281,21 @@ TEST_F(EffectFactoryTest, EveryKeywordOfTheTableReadsWithoutAnUnknownLine)
               (keyword.valueForm == 'K' ? " = { }\n" : " = 1\n");
   RecordingLog log({LOG_ERROR});
   const auto block = Read(script);
-  // The one value that must name something: a tag change to "1" names no country and is reported as read.
+  // The values that must name something: a tag change to "1" names no country and the two modifier removals no
+  // modifier; each is reported as read.
   std::vector<std::string> others;
   int32_t tagReports = 0;
+  int32_t modifierReports = 0;
   for (const std::string& text : log.TrimmedTexts(LOG_ERROR))
     if (text.rfind("change_tag names no country: '1'", 0) == 0)
       ++tagReports;
+    else if (text == "Unknown modifier-type '1'.")
+      ++modifierReports;
     else
       others.push_back(text);
   EXPECT_EQ(others, std::vector<std::string>{});
   EXPECT_EQ(tagReports, 1);
+  EXPECT_EQ(modifierReports, 2);
   EXPECT_EQ(block->GetChildren().GetSize(), 141);
   CEventScope scope;
   block->Execute(scope, 0);

@@ -13,6 +13,7 @@
 #include "support/countryworld.h"
 #include "support/recordingeffect.h"
 #include "support/recordinglog.h"
+#include "support/scopedtexts.h"
 #include "support/scriptio.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,39 @@ TEST_F(FlowEffectTest, ChangeVariableHoldsAtTheBounds)
   EXPECT_EQ(variables.GetVariable(CString("down")).GetRaw(), bottom);
 }
 
+TEST_F(FlowEffectTest, GlobalVariablesAreSetChangedAndClearedWithoutTouchingFlags)
+{
+  RecordingLog log({LOG_ERROR});
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  CVariables& global = CCurrentGameState::GetInstance()->GetGlobalVariables();
+  CFlags& flags = CCurrentGameState::GetInstance()->GetGlobalFlags();
+  global.SetVariable(CString("high"), CFixedPoint::FromRaw(top - 10));
+  flags.SetFlag(CString("tension"));
+  const std::unique_ptr<CEffect> effect = Read("set_global_var = { name = tension value = 1.5 }\n"
+                                               "chg_global_var = { name = tension value = 0.25 }\n"
+                                               "chg_global_var = { name = fresh value = -2 }\n"
+                                               "chg_global_var = { name = high value = 1 }\n"
+                                               "set_global_var = { name = later value = 3 which = x }\n"
+                                               "clr_global_var = later\n");
+  EXPECT_EQ(effect->GetChildren().GetSize(), 6) << "a strange key inside makes no child";
+  CEventScope scope;
+  effect->Execute(scope, 0);
+  EXPECT_EQ(global.GetVariable(CString("tension")), CFixedPoint::FromRaw(1750));
+  EXPECT_EQ(global.GetVariable(CString("fresh")), CFixedPoint::FromRaw(-2000)) << "made with the change";
+  EXPECT_EQ(global.GetVariable(CString("high")).GetRaw(), top) << "held at the bound";
+  EXPECT_EQ(global.GetVariable(CString("later")), CFixedPoint());
+  EXPECT_TRUE(flags.IsFlagSet(CString("tension"))) << "variables and flags are apart";
+  EXPECT_EQ(Aaa().GetVariables().GetVariable(CString("tension")), CFixedPoint()) << "no country's";
+
+  for (const bool binary : {false, true})
+  {
+    CVariables loaded;
+    RoundTrip(global, loaded, binary);
+    EXPECT_EQ(loaded.GetVariable(CString("tension")), CFixedPoint::FromRaw(1750)) << binary;
+    EXPECT_EQ(loaded.GetVariable(CString("fresh")), CFixedPoint::FromRaw(-2000)) << binary;
+  }
+}
+
 TEST_F(FlowEffectTest, AKnownTargetWithABlockRunsItsChildrenInTheSwitchedScope)
 {
   RecordingLog log({LOG_ERROR});
@@ -323,6 +357,29 @@ TEST_F(EventEffectTest, ACountryEventInASwitchedScopeReachesThatCountryFromTheRo
   NextQuickRandom(probe);
   NextQuickRandom(probe);
   EXPECT_EQ(fired.seed, static_cast<int32_t>(NextQuickRandom(probe)));
+}
+
+TEST_F(EventEffectTest, ASpawnedEventIsNamedByItsTitleAsTheFiredEventSeesIt)
+{
+  ScopedTexts texts{"SPAWN_EVENT;fires: $WHICH$;\nEVT_SEVEN;$FROMCOUNTRY$ asks $THISCOUNTRY$;\n"};
+  MakeReader("title = EVT_SEVEN")->ReadObject(*m_Open);
+  CEventScope scope(3);
+  scope.country = m_Aaa;
+  scope.fromCountry = m_Bbb;
+  const std::string aaa = m_Aaa.GetName().GetCharPtr();
+  const auto describe = [&scope](const std::string& script)
+  {
+    CString out;
+    ReadEffectBlock(script)->FormatDescription(out, scope, 0, CString(), 0);
+    return std::string(out.GetCharPtr());
+  };
+  EXPECT_EQ(describe("country_event = 7"), "   fires: " + aaa + " asks " + aaa) << "FROM is the firing country";
+  EXPECT_EQ(describe("country_event = 7.9"), "   fires: " + aaa + " asks " + aaa) << "a whole number";
+  EXPECT_EQ(scope.fromCountry, m_Bbb) << "the scope keeps its own FROM";
+  const std::string bbb = m_Bbb.GetName().GetCharPtr();
+  EXPECT_EQ(describe("province_event = 7"), "   fires: " + bbb + " asks " + aaa) << "the scope as it is";
+  EXPECT_EQ(describe("country_event = 9"), "   fires: NO_TEXT_FOR_KEY WHICH") << "no event, no name";
+  EXPECT_TRUE(Fired().empty()) << "describing fires nothing";
 }
 
 TEST_F(EventEffectTest, AProvinceEventFromARootWithoutACountryComesFromItsProvince)

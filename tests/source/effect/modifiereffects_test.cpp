@@ -117,6 +117,31 @@ TEST_F(ModifierEffectTest, AModifierGoesOnOnceForItsDaysAndARunningOneIsNotRenew
   EXPECT_EQ(Ends(m_Provinces[2]->GetTimedModifiers(), Riots()), std::vector<std::string>{"1938.6.11.0"});
 }
 
+TEST_F(ModifierEffectTest, RemovingTakesEveryTimedOneOffAndAnExpiredOneGoesOnAnew)
+{
+  const CStaticModifier* calm = FindStaticModifier(*GetStaticModifiers(), CString("calm"));
+  Run("add_country_modifier = { name = riots duration = 30 } add_country_modifier = { name = calm duration = 30 }"
+      "add_province_modifier = { name = riots duration = 10 } add_province_modifier = { name = calm duration = 10 }",
+      Scope("AAA", 1));
+  Run("add_country_modifier = { name = riots duration = 30 }", Scope("BBB", 2));
+  Run("remove_country_modifier = riots remove_province_modifier = riots remove_country_modifier = nothing",
+      Scope("AAA", 1));
+  EXPECT_TRUE(Ends(Country("AAA").GetTimedModifiers(), Riots()).empty());
+  EXPECT_TRUE(Ends(m_Provinces[1]->GetTimedModifiers(), Riots()).empty());
+  EXPECT_EQ(Ends(Country("AAA").GetTimedModifiers(), calm).size(), 1u) << "another modifier stays";
+  EXPECT_EQ(Ends(m_Provinces[1]->GetTimedModifiers(), calm).size(), 1u);
+  EXPECT_EQ(Ends(Country("BBB").GetTimedModifiers(), Riots()).size(), 1u) << "only the scope's";
+  Run("remove_country_modifier = riots remove_province_modifier = riots", Scope("---", 0));
+
+  // After its days the province's modifier is gone and the effect puts it on again from that day.
+  Run("add_province_modifier = { name = riots duration = 10 }", Scope("AAA", 2));
+  CCurrentGameState::GetInstance()->SetCurrentDate(CTorDate::FromText("1938.6.12.0"));
+  m_Provinces[2]->UpdateModifiers();
+  EXPECT_TRUE(Ends(m_Provinces[2]->GetTimedModifiers(), Riots()).empty());
+  Run("add_province_modifier = { name = riots duration = 10 }", Scope("AAA", 2));
+  EXPECT_EQ(Ends(m_Provinces[2]->GetTimedModifiers(), Riots()), std::vector<std::string>{"1938.6.22.0"});
+}
+
 TEST_F(ModifierEffectTest, TheDescriptionSaysWhereWhatAndUntilWhenAndNothingForARunningModifier)
 {
   ScopedTexts texts{"riots;Riots;\ndesc_riots;Less industry;\n"

@@ -2,6 +2,7 @@
 
 #include "country/country.h"
 #include "diplomacy/organisation.h"
+#include "diplomacy/organisationaction.h"
 #include "map/areas.h"
 #include "province/province.h"
 #include "source/map/sampleworld.h"
@@ -103,5 +104,74 @@ TEST_F(OrganisationEffectTest, AGovernmentInExileHandsItsHeldProvincesNearItsHos
   }
   Run("form_government_in_exile = no", "AAA", "BBB");
   EXPECT_FALSE(Tag("AAA").GetCountry()->IsGovernmentInExile());
+}
+} // namespace
+
+namespace
+{
+// The league's actions: one about a country, one on every member.
+class StartVotingEffectTest : public OrganisationEffectTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(OrganisationEffectTest::SetUp());
+    COrganisationActionDefinitionTable::Get()->Load(*MakeReader(
+        "vote_in = { id = 1 organisation = 4 name = VOTE_IN good = 1 }\n"
+        "vote_all = { id = 2 organisation = 4 name = VOTE_ALL all = yes }\n"));
+  }
+  void TearDown() override
+  {
+    COrganisationActionDefinitionTable::Destroy();
+    OrganisationEffectTest::TearDown();
+  }
+  static std::string Describe(const std::string& script, const CEventScope& scope)
+  {
+    CString out;
+    CEventScope copy = scope;
+    ReadEffectBlock(script)->FormatDescription(out, copy, 0, CString(), 0);
+    return out.GetCharPtr();
+  }
+};
+
+TEST_F(StartVotingEffectTest, TheOrganisationVotesOnTheActionAboutTheScopesCountryProposedByTheInitiator)
+{
+  ScopedTexts texts{"NEW_DIPLO_VOTING;$NAME$ in $ORGANISATION$ by $INITIATOR$ on $ACTOR$;\nVOTE_IN;Vote in;\n"
+                    "VOTE_ALL;Vote all;\nAFFECTS_ALL_ACTOR;everyone;\n"};
+  const std::string league = League().GetLocalisedName().GetCharPtr();
+  CEventScope scope;
+  scope.country = Tag("AAA");
+  scope.fromCountry = Tag("BBB");
+  struct SCase
+  {
+    const char* script;
+    const char* prev;
+    std::string line;
+  } cases[] = {
+      {"start_voting = { organisation = 4 action = 1 }", "", "Vote in in " + league + " by BBB on AAA"},
+      {"start_voting = { organisation = 4 action = 1 who = AAA }", "", "Vote in in " + league + " by AAA on AAA"},
+      {"start_voting = { organisation = 4 action = 1 who = scope }", "BBB", "Vote in in " + league + " by BBB on AAA"},
+      {"start_voting = { organisation = 4 action = 2 who = AAA }", "", "Vote all in " + league + " by AAA on everyone"},
+  };
+  for (const SCase& c : cases)
+  {
+    scope.prevCountry = CString(c.prev);
+    EXPECT_EQ(Describe(c.script, scope), "   " + c.line) << c.script;
+  }
+
+  // The switch leaves the letters of the FROM country in the scope it runs its children on.
+  CEventScope run = scope;
+  ReadEffectBlock("AAA = { start_voting = { organisation = 4 action = 1 who = scope } }")->Execute(run, 0);
+  ASSERT_TRUE(League().HasVoting());
+  ASSERT_NE(League().GetRunningAction(), nullptr);
+  EXPECT_EQ(League().GetRunningAction()->GetRequester(), Tag("BBB")) << "the country the switch left";
+  EXPECT_EQ(League().GetRunningAction()->GetActor(), Tag("AAA")) << "the switched scope's country";
+  EXPECT_EQ(League().GetRunningAction()->GetDefinitionId(), 1);
+
+  // While the voting runs, another changes nothing; an organisation of no id does nothing.
+  const int32_t id = League().GetVoting().id;
+  Run("start_voting = { organisation = 4 action = 2 } start_voting = { organisation = 9 action = 1 }", "AAA", "BBB");
+  EXPECT_EQ(League().GetVoting().id, id);
+  EXPECT_EQ(League().GetRunningAction()->GetDefinitionId(), 1);
 }
 } // namespace

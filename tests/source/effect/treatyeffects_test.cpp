@@ -219,4 +219,88 @@ TEST_F(TreatyEffectTest, AnAllianceDescribesItsTargetUnlessTheTwoAreAlliedAlread
   Run("create_alliance = BBB", "AAA");
   EXPECT_EQ(describe("create_alliance = BBB"), "");
 }
+
+TEST_F(TreatyEffectTest, AnEmbargoFlagNamesTheEmbargoingSideAndItsTarget)
+{
+  const ScopedTexts texts("TRADEEMBARGO_EFFECT;trade: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "WEAPONEMBARGO_EFFECT;arms: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "TRADEEMBARGO_CANCEL_EFFECT;trade off: $COUNTRY$ > $TARGET_COUNTRY$;\n"
+                          "WEAPONEMBARGO_CANCEL_EFFECT;arms off: $COUNTRY$ > $TARGET_COUNTRY$;\n");
+  CDiplomaticOrganisationTable::Get()->AddDefinition({4, "LEA", "League"});
+  State().CreateDiplomaticOrganisations();
+  const std::string league = State().GetDiplomaticOrganisation(4)->GetLocalisedName().GetCharPtr();
+  const auto name = [](const char* letters) { return std::string(Tag(letters).GetName().GetCharPtr()); };
+  struct SCase
+  {
+    const char* script;
+    int32_t slot;
+    std::string line;
+  } cases[] = {
+      {"trade_embargo = yes", 4, "trade: " + league + " > " + name("BBB")},
+      {"trade_embargo = yes", 0, "trade:  > " + name("BBB")},
+      {"trade_embargo = this", 0, "trade: " + name("AAA") + " > " + name("BBB")},
+      {"arms_embargo = from", 0, "arms: " + name("BBB") + " > " + name("AAA")},
+      {"trade_embargo_cancel = CCC", 0, "trade off: " + name("AAA") + " > " + name("CCC")},
+      {"arms_embargo_cancel = CCC", 0, "arms off: " + name("AAA") + " > " + name("CCC")},
+  };
+  for (const SCase& c : cases)
+  {
+    CEventScope scope = Scope("BBB", "AAA");
+    scope.value = c.slot;
+    CString out;
+    ReadEffectBlock(c.script)->FormatDescription(out, scope, 0, CString(), 0);
+    EXPECT_EQ(std::string(out.GetCharPtr()), "   " + c.line) << c.script << " " << c.slot;
+  }
+}
+
+TEST_F(TreatyEffectTest, AgreementsThreatAndRelationDescribeTheChangeTheyWouldMake)
+{
+  const ScopedTexts texts("START_GUARANTEE_EFFECT;$COUNTRY$ guards $TARGET_COUNTRY$;\n"
+                          "END_GUARANTEE_EFFECT;$COUNTRY$ stops guarding $TARGET_COUNTRY$;\n"
+                          "GRANT_MILITARY_ACCESS_EFFECT;$COUNTRY$ passes $TARGET_COUNTRY$;\n"
+                          "START_NON_AGGRESSION_PACT_EFFECT;$COUNTRY$ pact $TARGET_COUNTRY$;\n"
+                          "LEAVE_ALLIANCE_EFFECT;$COUNTRY$ leaves $TARGET_COUNTRY$;\n"
+                          "ADD_THREAT_EFFECT;+$VALUE$ $TARGET_COUNTRY$ from $COUNTRY$;\n"
+                          "REMOVE_THREAT_EFFECT;-$VALUE$ $TARGET_COUNTRY$ from $COUNTRY$;\n"
+                          "RELATION_CHANGE_SHORT;$PASSIVE$ $MUCH$;\nRELATION_CHANGE;$ACTIVE$ $PASSIVE$ $MUCH$;\n");
+  const auto describe = [](const char* script, const char* self = "AAA")
+  {
+    CEventScope scope = Scope(self);
+    CString out;
+    ReadEffectBlock(script)->FormatDescription(out, scope, 0, CString(), 0);
+    return std::string(out.GetCharPtr());
+  };
+  const auto name = [](const char* letters) { return std::string(Tag(letters).GetName().GetCharPtr()); };
+  const std::string aaa = name("AAA");
+  const std::string bbb = name("BBB");
+  State().SetLocalCountry(Tag("AAA"));
+  struct SCase
+  {
+    const char* script;
+    std::string line;
+  } cases[] = {
+      {"guarantee = BBB", "   " + aaa + " guards " + bbb},
+      {"end_guarantee = BBB", ""},
+      {"military_access = BBB", "   " + aaa + " passes " + bbb},
+      {"non_aggression_pact = BBB", "   " + aaa + " pact " + bbb},
+      {"leave_alliance = BBB", ""},
+      {"threat = { who = all value = 0 }", "   -0 ALL from " + aaa},
+      {"threat = { who = BBB value = 3 }", "   +3 " + bbb + " from " + aaa},
+      {"relation = { who = BBB value = -10 }", "   " + bbb + " \xA7R-10\xA7W"},
+      {"relation = { who = BBB value = 0.4 }", "   " + bbb + " \xA7G" "0\xA7W"},
+      {"relation = { who = BBB value = 0.5 }", "   " + bbb + " \xA7G" "1\xA7W"},
+      {"relation = { who = BBB value = 0 }", "   " + bbb + " \xA7Y" "0\xA7W"},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(describe(c.script), c.line) << c.script;
+  EXPECT_EQ(describe("relation = { who = BBB value = -10 }", "CCC"),
+            "   " + name("CCC") + " " + bbb + " \xA7R-10\xA7W") << "another than the player's country";
+
+  // Once made, the agreement shows no line; its end does.
+  Run("guarantee = BBB military_access = BBB", "AAA");
+  EXPECT_EQ(describe("guarantee = BBB"), "");
+  EXPECT_EQ(describe("military_access = BBB"), "");
+  EXPECT_EQ(describe("end_guarantee = BBB"), "   " + aaa + " stops guarding " + bbb);
+  State().SetLocalCountry(NULL_COUNTRY_TAG);
+}
 } // namespace

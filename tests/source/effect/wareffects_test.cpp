@@ -198,6 +198,33 @@ TEST_F(WarEffectTest, DescriptionsNameTheTargetAndAWarThatWouldNotStartSaysNothi
   EXPECT_EQ(Wars(), 1) << "describing changes nothing";
 }
 
+TEST_F(WarEffectTest, JoiningAndEndingWarsNameTheEnemiesAndSayNothingWithoutAWar)
+{
+  const ScopedTexts texts("JOIN_WAR_EFFECT;$COUNTRY$ joins $TARGET_COUNTRY$ against $ENEMIES$;\n"
+                          "END_WAR_EFFECT;$TARGET_COUNTRY$ leaves $COUNTRY$;\n"
+                          "LIMITEDWAR_EFFECT;$COUNTRY$ fights $TARGET_COUNTRY$;\n"
+                          "LIMITEDDEFWAR_EFFECT;$COUNTRY$ defends $TARGET_COUNTRY$;\n");
+  const auto name = [](const char* letters) { return std::string(Tag(letters).GetName().GetCharPtr()); };
+  EXPECT_EQ(Describe("join_war = BBB", "AAA"), "") << "the target fights no war";
+  EXPECT_EQ(Describe("end_war = BBB", "AAA"), "");
+  EXPECT_EQ(Describe("limited_war = BBB", "AAA"), "   " + name("AAA") + " fights " + name("BBB"));
+  EXPECT_EQ(Describe("limited_defensive_war = BBB", "AAA"), "   " + name("AAA") + " defends " + name("BBB"));
+  CWar* attacked = StartWar(Tag("BBB"), Tag("CCC"));
+  attacked->AddDefender(Tag("EEE"));
+  StartWar(Tag("DDD"), Tag("BBB"));
+  // Each war once for each country of its other side: the one on CCC and EEE twice.
+  const std::string enemies = name("CCC") + ", " + name("EEE") + ", " + name("DDD") + ", " + name("CCC") + ", " +
+                              name("EEE");
+  EXPECT_EQ(Describe("join_war = BBB", "AAA"), "   " + name("AAA") + " joins " + name("BBB") + " against " + enemies);
+  EXPECT_EQ(Describe("join_war = BBB", "DDD"), "   " + name("DDD") + " joins " + name("BBB") + " against " +
+                                                   name("CCC") + ", " + name("EEE") + ", " + name("CCC") + ", " +
+                                                   name("EEE"))
+      << "not the war it fights on the other side";
+  Run("join_war = BBB", "AAA");
+  EXPECT_EQ(Describe("join_war = BBB", "AAA"), "") << "on the target's side everywhere";
+  EXPECT_EQ(Describe("end_war = BBB", "DDD"), "   " + name("BBB") + " leaves " + name("DDD"));
+}
+
 // The sample world: AAA owns and controls 1 and 2, BBB owns 3.
 class ChangeControllerTest : public SampleWorldTest
 {

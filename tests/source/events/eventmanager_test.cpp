@@ -220,7 +220,8 @@ TEST_F(FireEventTest, TheLocalPlayersEventOpensOneWindowAtATimeWhenThePlayersEnt
   EXPECT_EQ(window->GetScope().country, CCountryTag::Find("BBB"));
   EXPECT_TRUE(window->GetScope().IsOwnRoot());
   EXPECT_EQ(window->GetTitle(), CString("T40"));
-  EXPECT_EQ(window->GetDescription(), CString("D40"));
+  // What the immediate block did follows the description.
+  EXPECT_EQ(window->GetDescription(), CString("D40\n\n\xA7W") + event.GetImmediate().Describe(window->GetScope(), 0));
 
   window->Close();
   EXPECT_TRUE(idler.HasOpenEventWindow(&event)) << "listed until the frame deletes it";

@@ -4,9 +4,12 @@
 
 #include "country/country.h"
 #include "events/event.h"
+#include "events/eventcommands.h"
 #include "events/eventmanager.h"
 #include "events/pendingeventpicks.h"
+#include "log/logcategories.h"
 #include "source/state/headlessfixture.h"
+#include "support/recordinglog.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +108,26 @@ TEST_F(EventWindowTest, AWindowLeftUnansweredForFourMonthsPostsTheFirstOption)
   EXPECT_EQ(CountPending(state, 1001), 0);
   EXPECT_TRUE(state.GetLocalCountry().GetCountry()->GetFlags().IsFlagSet("harvest_feast"));
   EXPECT_EQ(CountPending(state, 1003), 1);
+}
+
+// The firing's pick came from another machine (the host for a country it still controlled): the window closes
+// without posting, and a click on it posts nothing.
+TEST_F(EventWindowTest, AWindowWhosePickRanElsewhereClosesWithoutPosting)
+{
+  CHeadlessGame& game = Start();
+  PlayWestmarch(game);
+  CCurrentGameState& state = game.GetGameState();
+  CEventWindow* window = FireHarvest(game);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Update());
+  CSelectEventOptionCommand(&window->GetEvent(), window->GetScope(), 1).Execute();
+  ASSERT_EQ(CountPending(state, 1001), 0);
+  EXPECT_FALSE(window->Update());
+  EXPECT_FALSE(window->IsWaitingForPick());
+  window->SelectOption(0);
+  RecordingLog log({LOG_KESTREL_ERROR});
+  ASSERT_TRUE(game.AdvanceHours(2));
+  EXPECT_EQ(FindWindow(game, 1001), nullptr);
+  EXPECT_EQ(CountLines(log, "COMMAND LOST! "), 0) << "nothing was posted";
+  EXPECT_FALSE(state.GetLocalCountry().GetCountry()->GetFlags().IsFlagSet("harvest_feast")) << "option 0 never ran";
 }

@@ -86,7 +86,9 @@ protected:
     for (const char* tag : {"WMA", "LKL", "EGT"})
       countries.AddCountry(tag);
     m_Graphics = std::make_unique<CTorGraphics>(nullptr, &m_Settings);
-    for (const char* file : {"interface/fonts.gfx", "interface/sample.gfx", "interface/dialogs.gfx"})
+    // The event windows' option buttons are the game's own buttons.
+    for (const char* file :
+         {"interface/fonts.gfx", "interface/sample.gfx", "interface/ingame.gfx", "interface/dialogs.gfx"})
     {
       ScriptReader reader(new TextLexer(file), ScriptReader::FALLBACK_FILE_NAME, true);
       m_Graphics->ReadFile(reader);

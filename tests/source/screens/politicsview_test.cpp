@@ -30,6 +30,7 @@
 #include "screens/politics/puppetentries.h"
 #include "screens/topbar.h"
 #include "source/screens/screenfixture.h"
+#include "support/takendecisions.h"
 #include "support/goldenimage.h"
 #include "support/politicsgroups.h"
 #include "support/scriptio.h"
@@ -519,12 +520,15 @@ TEST_F(PoliticsViewTest, TheDecisionsListShowsTheAllowedOnesFirstNeverTheInterna
   Launch();
   CDecisionTable::Get().Clear();
   CDecisionTable::Get().Read(*MakeReader(R"(
+diplomatic_decisions = {
 a_first = { }
 b_blocked = { allow = { has_country_flag = unlocked } }
 c_hidden = { potential = { has_country_flag = revealed } }
 d_abroad = { category = international }
 e_second = { category = national }
 f_later = { allow = { has_country_flag = unlocked } }
+}
+political_decisions = { g_political = { } }
 )"));
   m_Screen->ShowCountryView(CPoliticsView::LIST_INDEX);
   const auto shown = [&] {
@@ -552,11 +556,10 @@ f_later = { allow = { has_country_flag = unlocked } }
   Frame();
   EXPECT_FALSE(blocked->IsDisabledState()) << "judged again every frame";
 
-  CExecuteDecisionCommand::ResetExecutedCounts();
   SClickAccess::Click(list->GetItem(0)->GetWindow()->GetButton("select_button"));
   Frame();
   Frame();
-  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("e_second")), 1);
+  EXPECT_EQ(CountTakenDecisions(Player(), "e_second"), 1);
   CDecisionTable::Get().Load();
 }
 
@@ -1001,10 +1004,11 @@ TEST_F(PoliticsViewGLTest, APlayerTakesADecisionFromTheList)
   CInGameScreen& screen = Launch();
   CDecisionTable::Get().Clear();
   CDecisionTable::Get().Read(*MakeReader(R"(
+diplomatic_decisions = {
 open_the_archives = { }
 close_the_ports = { allow = { has_country_flag = unlocked } }
+}
 )"));
-  CExecuteDecisionCommand::ResetExecutedCounts();
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*screen.GetTopBar()->GetWindow()->GetButton("topbarbutton_politics"))));
   ASSERT_TRUE(screen.IsCountryViewOpen(CPoliticsView::LIST_INDEX));
@@ -1017,6 +1021,6 @@ close_the_ports = { allow = { has_country_flag = unlocked } }
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*list->GetItem(0)->GetWindow()->GetButton("select_button"))));
   ASSERT_TRUE(m_Application->RunPass());
   ASSERT_TRUE(m_Application->RunPass());
-  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("open_the_archives")), 1);
+  EXPECT_EQ(CountTakenDecisions(*screen.GetPlayerTag().GetCountry(), "open_the_archives"), 1);
   CDecisionTable::Get().Load();
 }

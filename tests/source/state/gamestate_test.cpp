@@ -19,6 +19,7 @@
 #include "source/map/maptestaccess.h"
 #include "source/state/statefixtures.h"
 #include "state/idcounters.h"
+#include "support/takendecisions.h"
 #include "support/aiobject.h"
 #include "support/ideologies.h"
 #include "support/logsettings.h"
@@ -248,11 +249,11 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   state.SetLoadedFromSave();
   state.SetActiveFlag(true);
   CMessageHandler::Get().HandleMessage(CMessage(&CMessageHandler::GetNullMessageType(), {}, first, nullptr, second));
-  CDecisionTable::Get().Read(*MakeReader("taken_before = { }"));
+  CDecisionTable::Get().Read(*MakeReader("political_decisions = { taken_before = { } }"));
   CEventScope scope(7);
   scope.country = first;
   CExecuteDecisionCommand(CString("taken_before"), scope).Execute();
-  ASSERT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("taken_before")), 1);
+  ASSERT_EQ(CountTakenDecisions(*first.GetCountry(), "taken_before"), 1);
   bool unitDeleted = false;
   new CRegisteredUnit(2, &unitDeleted);
   // A save may name a unit above its counter.
@@ -275,7 +276,7 @@ TEST_F(SampleGameStateTest, ASecondResetLeavesTheStateOfTheFirstAndNothingOfTheE
   EXPECT_EQ(state.GetFiredEventCount(), 0);
   EXPECT_FALSE(state.IsEventFired(&event));
   EXPECT_EQ(state.GetRequestListCount(), state.GetCountryCount());
-  EXPECT_EQ(CExecuteDecisionCommand::GetExecutedCount(CString("taken_before")), 0) << "no decision taken";
+  EXPECT_EQ(CountTakenDecisions(*first.GetCountry(), "taken_before"), 0) << "no decision taken";
   CDecisionTable::Get().Clear();
   EXPECT_EQ(once, "variables 1 flags 0 queued 0 checksums 0,0 ais 0 wars 0,0 rebels 0 sunk 0 plans 0 battles 0 "
                   "events 0 majors 0,0 knowledge 0,0 hour units 0 statistics 0,0 pride 0 flags 000000 speed 0 "

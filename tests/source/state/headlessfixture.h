@@ -96,6 +96,24 @@ protected:
     return *m_Game;
   }
 
+  // The running game saved in both forms, each loaded into a fresh game, which saves the same bytes again; the
+  // check runs after each load.
+  void ExpectLoadedGamesSaveTheSame(const std::function<void()>& check = nullptr)
+  {
+    const std::string text = SaveBody(false);
+    const std::string binary = SaveBody(true);
+    Start();
+    for (const bool fromBinary : {false, true})
+    {
+      SCOPED_TRACE(fromBinary ? "from binary" : "from text");
+      ASSERT_TRUE(LoadBody(fromBinary ? binary : text, fromBinary));
+      EXPECT_EQ(FirstDifference(text, SaveBody(false)), "");
+      EXPECT_TRUE(SaveBody(true) == binary);
+      if (check)
+        check();
+    }
+  }
+
   std::unique_ptr<CHeadlessGame> m_Game;
 };
 
