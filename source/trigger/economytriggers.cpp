@@ -175,13 +175,5 @@ bool CNumOfCitiesTrigger::IsTrue(const CEventScope& scope) const
 CString& CNumOfCitiesTrigger::Describe(CString& out, const CEventScope& scope, bool negated, int32_t, bool) const
 {
   out += Localise(negated ? "HAVE_LESS_CITIES_THAN" : "HAVE_MORE_CITIES_THAN");
-  out += "\xA7Y";
-  if (m_This)
-    out += scope.GetCountry().GetName();
-  else if (m_From)
-    out += scope.GetFromCountry().GetName();
-  else
-    out += CString(m_Value);
-  out += "\xA7W\n";
-  return out;
+  return AppendAmountLine(out, scope, m_This, m_From, m_Value);
 }

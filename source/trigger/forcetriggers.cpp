@@ -256,13 +256,5 @@ CString& CSubUnitTrigger::Describe(CString& out, const CEventScope& scope, bool 
   out += m_Type->GetName();
   out += "\xA7W ";
   out += Localise("THAN");
-  out += "\xA7Y";
-  if (m_This)
-    out += scope.GetCountry().GetName();
-  else if (m_From)
-    out += scope.GetFromCountry().GetName();
-  else
-    out += CString(m_Value);
-  out += "\xA7W\n";
-  return out;
+  return AppendAmountLine(out, scope, m_This, m_From, m_Value);
 }

@@ -67,6 +67,19 @@ CString& AppendNamedCountry(CString& out, const CString& keyText, const CCountry
   return out;
 }
 
+CString& AppendAmountLine(CString& out, const CEventScope& scope, bool isThis, bool isFrom, int32_t value)
+{
+  out += "\xA7Y";
+  if (isThis)
+    out += scope.GetCountry().GetName();
+  else if (isFrom)
+    out += scope.GetFromCountry().GetName();
+  else
+    out += CString(value);
+  out += "\xA7W\n";
+  return out;
+}
+
 CCountryTag ResolveTarget(ETargetRule rule, bool isThis, bool isFrom, const CCountryTag& tag, const CEventScope& scope)
 {
   if (!isThis && !isFrom)

@@ -55,6 +55,8 @@ bool FindCounterpart(const CCountryTag& strategyCountry, const CCountryTag& scop
 CString& AppendTextLine(CString& out, const CString& text);
 // The text of the key, "\xA7Y", the country's name, "\xA7W\n".
 CString& AppendNamedCountry(CString& out, const CString& keyText, const CCountryTag& country);
+// "\xA7Y", the amount a whole-number condition reads ("this" or "from" name their country's), "\xA7W\n".
+CString& AppendAmountLine(CString& out, const CEventScope& scope, bool isThis, bool isFrom, int32_t value);
 
 // How "this" and "from" of a condition's value name a country; otherwise the tag read.
 enum class ETargetRule : uint8_t

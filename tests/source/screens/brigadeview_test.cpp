@@ -195,6 +195,25 @@ namespace
 {
 class BrigadeViewGLTest : public SdlClickTest<BrigadeViewTest>
 {
+protected:
+  // The sub-unit's row in the unit panel of its unit, selected alone, with the rows unfolded; null without one.
+  CSubUnitEntry* RowOf(const CSubUnit& subUnit)
+  {
+    m_Screen->Deselect(nullptr);
+    m_Screen->Select(subUnit.GetUnit());
+    Frame();
+    auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+    if (rows == nullptr)
+      return nullptr;
+    if (!rows->IsExpanded())
+      rows->Toggle();
+    Frame();
+    rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
+    for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
+      if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnit() == &subUnit)
+        return row;
+    return nullptr;
+  }
 };
 } // namespace
 
@@ -206,21 +225,8 @@ TEST_F(BrigadeViewGLTest, ARowOpensTheViewAndTheTypedNameIsPostedOnClose)
   Launch();
   CSubUnit* brigade = First("EGT", &CUnit::IsArmy);
   ASSERT_NE(brigade, nullptr);
-  CUnit* division = brigade->GetUnit();
   brigade->SetExperience(CFixedPoint(30));
-  m_Screen->Deselect(nullptr);
-  m_Screen->Select(division);
-  Frame();
-  auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
-  ASSERT_NE(rows, nullptr);
-  if (!rows->IsExpanded())
-    rows->Toggle();
-  Frame();
-  rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
-  CSubUnitEntry* entry = nullptr;
-  for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
-    if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnit() == brigade)
-      entry = row;
+  CSubUnitEntry* entry = RowOf(*brigade);
   ASSERT_NE(entry, nullptr);
   const CPoint<int32_t> select = CentreOf(*entry->GetWindow()->GetButton("select"));
   ASSERT_NO_FATAL_FAILURE(ClickAt(select));
@@ -314,19 +320,7 @@ TEST_F(BrigadeViewGLTest, AShipsViewShowsItsComponentsAndTheMouseOnOneTellsIt)
   Launch();
   CSubUnit* ship = ArmedShip();
   ASSERT_NE(ship, nullptr);
-  m_Screen->Deselect(nullptr);
-  m_Screen->Select(ship->GetUnit());
-  Frame();
-  auto* rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
-  ASSERT_NE(rows, nullptr);
-  if (!rows->IsExpanded())
-    rows->Toggle();
-  Frame();
-  rows = m_Screen->GetSingleUnitPanel()->FindEntry<CWindowForSubUnitsEntry>();
-  CSubUnitEntry* entry = nullptr;
-  for (int32_t index = 0; rows != nullptr && index < rows->GetRowCount(); ++index)
-    if (auto* row = dynamic_cast<CSubUnitEntry*>(rows->GetEntryRow(index)); row != nullptr && row->GetSubUnit() == ship)
-      entry = row;
+  CSubUnitEntry* entry = RowOf(*ship);
   ASSERT_NE(entry, nullptr);
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*entry->GetWindow()->GetButton("select"))));
   CBrigadeView* view = CBrigadeView::FindOpen(*m_Screen, ship->GetId());
