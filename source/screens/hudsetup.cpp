@@ -1,6 +1,7 @@
 // The last stage of the in-game screen's start: the map's render view, the HUD's windows from their layouts, the
 // menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
 #include "screens/oob/oobbrowserview.h"
 
 #include "ai/ai.h"
@@ -149,6 +150,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_PainterBar = std::make_unique<CPainterBar>(*this);
     m_PainterBar->Hide();
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
+    m_AlertManager = std::make_unique<CAlertManager>(this, m_Gui);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);

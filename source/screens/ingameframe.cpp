@@ -1,6 +1,7 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
@@ -375,6 +376,8 @@ void CInGameScreen::Update(bool)
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();
+  if (m_AlertManager != nullptr)
+    m_AlertManager->Update();
   UpdateCountryView();
   if (m_MessageLogView != nullptr)
     m_MessageLogView->Update(GetMessageLog());

@@ -1,4 +1,5 @@
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
 
@@ -286,6 +287,7 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_AlertManager.reset();
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
@@ -588,6 +590,11 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
       element->GetScope() == CNuclearTargetInfo::SCOPE)
   {
     result = m_NuclearWindow->GetTargetInfo()->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
+  {
+    result = m_AlertManager->GetTooltip(element);
     return;
   }
   if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)

@@ -61,6 +61,7 @@ class CBattlePlanWindow;
 class ID3DXLine;
 
 class CIngameLobby;
+class CAlertManager;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -194,6 +195,10 @@ public:
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // Made hidden when the game starts; the console's "paintres" shows and hides it.
   CResourceBar* GetResourceBar() const override { return m_ResourceBar.get(); }
+  // The row of alert icons over the map, made with the HUD and updated every frame (screens/alerts/).
+  CAlertManager* GetAlertManager() const { return m_AlertManager.get(); }
+  // An alert icon clicked: the side menus and the order window close, then the kind's screen or object is shown.
+  void OnAlertClicked(int32_t kind) override;
   // Made hidden with the HUD; the section sign or the grave accent typed shows and hides it.
   CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
@@ -403,6 +408,9 @@ public:
   // One line for each count of whole anti-aircraft sites, then radar stations, the province has, to take them back
   // into the deployment pool; hidden without any. Placed at the point either way.
   void BuildRedeployMenu(CPoint<int32_t> at);
+  // One whole level of the province's building taken back into the player's deployment pool, by a command that
+  // every machine runs; below one level nothing happens.
+  void MoveBuildingToDeployment(CProvince* province, const CString& buildingKey);
   // The province the menu was last built for; 0 for none.
   int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
@@ -570,6 +578,7 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CAlertManager> m_AlertManager;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CMessageLog> m_MessageLogView;
