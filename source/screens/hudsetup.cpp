@@ -2,6 +2,7 @@
 // menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 
 #include "ai/ai.h"
@@ -160,6 +161,7 @@ void CInGameScreen::BuildHud(bool loaded)
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();
     AttachWindowButtons();
+    m_MessageSettingsPage = std::make_unique<CMessageSettingsPage>(*this);
 
     m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
     ShowElement(m_MainMenuBackground, false);
@@ -312,7 +314,6 @@ void CInGameScreen::AttachWindowButtons()
        {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
         "menu_options_button"}},
       {"menu_save", {"cancel", "save"}},
-      {"menu_message_settings", {"close", "reset"}},
   };
   using Handler = void (CInGameScreen::*)();
   const std::pair<const char*, Handler> built[] = {
@@ -320,6 +321,7 @@ void CInGameScreen::AttachWindowButtons()
       {"menu_resign_button", &CInGameScreen::OnMenuResign},
       {"menu_quit_button", &CInGameScreen::OnMenuQuit},
       {"menu_save_button", &CInGameScreen::OnMenuSave},
+      {"menu_message_button", &CInGameScreen::OnMenuMessages},
       {"cancel", &CInGameScreen::OnSaveCancel},
       {"save", &CInGameScreen::OnSaveButton},
   };

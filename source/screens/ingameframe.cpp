@@ -2,6 +2,7 @@
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
@@ -378,6 +379,8 @@ void CInGameScreen::Update(bool)
     m_TopBar->Update();
   if (m_AlertManager != nullptr)
     m_AlertManager->Update();
+  if (m_MessageSettingsPage != nullptr)
+    m_MessageSettingsPage->Update();
   UpdateCountryView();
   if (m_MessageLogView != nullptr)
     m_MessageLogView->Update(GetMessageLog());

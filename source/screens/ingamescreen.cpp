@@ -1,5 +1,7 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
+#include "screens/messagesettings/messagesettingsitem.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
 
@@ -311,6 +313,7 @@ void CInGameScreen::Stop()
   Kill(m_MainMenuBackground);
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
+  m_MessageSettingsPage.reset();
   // The save list's rows name the screen's observer: they go first.
   if (CGuiListbox* saves = GetSaveList())
     saves->DeleteAllItems();
@@ -590,6 +593,12 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
       element->GetScope() == CNuclearTargetInfo::SCOPE)
   {
     result = m_NuclearWindow->GetTargetInfo()->GetToolTip(element);
+    return;
+  }
+  if (element != nullptr && m_MessageSettingsPage != nullptr && m_MessageSettingsPage->IsOpen() &&
+      element->GetScope() == CMessageSettingsItem::SCOPE)
+  {
+    result = m_MessageSettingsPage->GetTooltip(element);
     return;
   }
   if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)

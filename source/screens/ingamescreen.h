@@ -62,6 +62,7 @@ class ID3DXLine;
 
 class CIngameLobby;
 class CAlertManager;
+class CMessageSettingsPage;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -163,6 +164,8 @@ public:
   // After a manual save the page and the menu close.
   void ToggleMenuAfterSave() override;
   CFixedWindow* GetSaveMenu() const;
+  // The menu's message settings page (screens/messagesettings/), made with the HUD.
+  CMessageSettingsPage* GetMessageSettingsPage() const { return m_MessageSettingsPage.get(); }
   CGuiListbox* GetSaveList() const;
   CEditBox* GetSaveNameBox() const;
   bool IsMainMenuOpen() const;
@@ -505,6 +508,7 @@ private:
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSaveMenu(); }
   void OnSaveCancel() { ShowMainMenu(); }
+  void OnMenuMessages();
   // Without the confirmation dialogs, which are not built yet.
   void OnMenuResign() { RequestLeaveGame(); }
   void OnMenuQuit() { RequestQuit(); }
@@ -579,6 +583,7 @@ private:
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
   std::unique_ptr<CAlertManager> m_AlertManager;
+  std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CMessageLog> m_MessageLogView;

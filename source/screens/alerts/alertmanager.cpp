@@ -136,7 +136,8 @@ void CAlertManager::RegisterAlert(int32_t kind, const char* key)
   SAlertEntry& entry = m_Entries[static_cast<size_t>(kind)];
   entry.key = key;
   entry.tooltip.title = Localised(entry.key + "_instant");
-  entry.tooltip.text = Localised(entry.key + "_delayed");
+  // An empty list until a check fills it: an unset argument would be looked up as a key of its own.
+  entry.tooltip.text = WithList(entry.key + "_delayed", CString());
   entry.tooltip.third = CString();
   entry.tooltip.number = 0;
   entry.tooltip.flag = 1;
