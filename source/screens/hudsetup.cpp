@@ -2,6 +2,7 @@
 // menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
+#include "screens/chat/ingamechat.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 
@@ -138,6 +139,7 @@ void CInGameScreen::BuildHud(bool loaded)
         ShowElement(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();
     }
+    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer());
     m_ChatList = m_Gui->CreateWindow("chat_list");
     if (m_ChatList != nullptr)
       m_ChatList->BringToFront();
@@ -286,8 +288,15 @@ void CInGameScreen::AttachButtons()
   bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
   if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
-    for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
-      bind(chat, name, unbuilt());
+  {
+    bind(chat, "closebutton", unbuilt());
+    using Handler = void (CInGameScreen::*)();
+    for (const auto& [name, handler] : {std::pair<const char*, Handler>{"allies", &CInGameScreen::OnChatAllies},
+                                        {"none", &CInGameScreen::OnChatNone},
+                                        {"enemies", &CInGameScreen::OnChatEnemies},
+                                        {"all", &CInGameScreen::OnChatAll}})
+      bind(chat, name, std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, handler));
+  }
   bind(m_MenuBar, "OPENbutton",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
 }

@@ -1,5 +1,6 @@
 #include "screens/ingamescreen.h"
 #include "screens/alerts/alertmanager.h"
+#include "screens/chat/ingamechat.h"
 #include "screens/messagesettings/messagesettingsitem.h"
 #include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
@@ -290,6 +291,7 @@ void CInGameScreen::Stop()
   m_PainterBar.reset();
   m_ResourceBar.reset();
   m_AlertManager.reset();
+  m_Chat.reset();
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
@@ -752,3 +754,27 @@ void CInGameScreen::StartMultiplayerHandler()
 bool CInGameScreen::IsLobbyPermitting() const { return m_IngameLobby == nullptr || m_IngameLobby->IsFinished(); }
 
 bool CInGameScreen::IsLocalControlAllowed() const { return IsLobbyPermitting(); }
+
+void CInGameScreen::OnChatAllies()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetAllies();
+}
+
+void CInGameScreen::OnChatEnemies()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetEnemies();
+}
+
+void CInGameScreen::OnChatAll()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetAll();
+}
+
+void CInGameScreen::OnChatNone()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetNone();
+}

@@ -62,6 +62,7 @@ class ID3DXLine;
 
 class CIngameLobby;
 class CAlertManager;
+class CInGameChat;
 class CMessageSettingsPage;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
@@ -259,6 +260,8 @@ public:
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
+  // The chat of the game's buffer (screens/chat/), made with the HUD; "chat_window"'s group buttons set its targets.
+  CInGameChat* GetChat() const { return m_Chat.get(); }
   // The kept message's lines go into the menu bar's log (screens/messagelog).
   void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
   CMessageLog* GetMessageLogView() const { return m_MessageLogView.get(); }
@@ -509,6 +512,10 @@ private:
   void OnMenuSave() { OpenSaveMenu(); }
   void OnSaveCancel() { ShowMainMenu(); }
   void OnMenuMessages();
+  void OnChatAllies();
+  void OnChatEnemies();
+  void OnChatAll();
+  void OnChatNone();
   // Without the confirmation dialogs, which are not built yet.
   void OnMenuResign() { RequestLeaveGame(); }
   void OnMenuQuit() { RequestQuit(); }
@@ -584,6 +591,7 @@ private:
   std::unique_ptr<CResourceBar> m_ResourceBar;
   std::unique_ptr<CAlertManager> m_AlertManager;
   std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
+  std::unique_ptr<CInGameChat> m_Chat;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CMessageLog> m_MessageLogView;
