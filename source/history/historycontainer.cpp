@@ -30,6 +30,14 @@ void CHistoryContainer::RemoveEntriesAfter(const CTorDate& date)
   std::erase_if(m_Entries, [&date](const std::unique_ptr<CHistoryEntry>& entry) { return date < entry->GetDate(); });
 }
 
+void CHistoryContainer::ApplyKeywordAt(const CTorDate& date, int32_t keyword)
+{
+  // By index: an entry may add entries as it applies.
+  for (size_t i = 0; i < m_Entries.size(); ++i)
+    if (m_Entries[i]->GetKeyword() == keyword && m_Entries[i]->GetDate() == date)
+      m_Entries[i]->Apply(true);
+}
+
 void CHistoryContainer::ApplyAll(bool forward)
 {
   if (forward)

@@ -50,6 +50,8 @@ public:
 
   // Forwards first to last, backwards last to first.
   void ApplyAll(bool forward);
+  // Forwards, first to last, the entries of the keyword dated exactly at the date.
+  void ApplyKeywordAt(const CTorDate& date, int32_t keyword);
   // From an earlier to a later date: forwards, first to last, every entry dated after from and up to to.
   // Otherwise backwards, last to first, every entry dated after to and up to from. Equal dates apply
   // nothing; going there and back leaves every owner as it was.

@@ -45,6 +45,7 @@ class CProvinceBuilding;
 class CProvinceTemplate;
 class CRebelType;
 class CRegion;
+class CStaticModifier;
 class CUnit;
 class CWeatherFront;
 
@@ -501,6 +502,8 @@ public:
   // The static modifier of the name for the days given (negative: for ever), then the sum afresh. A name
   // the table lacks is an error line and adds nothing.
   void AddTimedModifier(const CString& name, int32_t days);
+  // Every timed modifier of the static modifier goes, then the sum afresh.
+  void RemoveTimedModifier(const CStaticModifier* modifier);
   const std::vector<std::unique_ptr<CTimedModifier>>& GetTimedModifiers() const { return m_Modifiers; }
   // The radar level the controller's radar list was last brought in step with.
   CFixedPoint GetKnownRadarLevel() const { return m_KnownRadarLevel; }

@@ -186,3 +186,10 @@ void CProvince::AddTimedModifier(const CString& name, int32_t days)
   m_Modifiers.push_back(std::make_unique<CTimedModifier>(modifier, date));
   UpdateModifiers();
 }
+
+void CProvince::RemoveTimedModifier(const CStaticModifier* modifier)
+{
+  if (std::erase_if(m_Modifiers, [modifier](const std::unique_ptr<CTimedModifier>& timed)
+                    { return timed->GetModifier() == modifier; }) != 0)
+    UpdateModifiers();
+}

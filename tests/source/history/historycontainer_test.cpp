@@ -228,6 +228,21 @@ TEST(HistoryContainerTest, ApplyingBetweenTwoDatesTakesTheLaterBoundOnlyAndUndoe
   EXPECT_EQ(owner.controller, 20);
 }
 
+TEST(HistoryContainerTest, OneKeywordAtOneDateIsAppliedForwardsAlone)
+{
+  CDummyOwner owner;
+  owner.Set(KEYWORD_OWNER, 1, Date("1940.1.1"), true);
+  owner.Set(KEYWORD_CONTROLLER, 2, Date("1940.1.1"), true);
+  owner.Set(KEYWORD_OWNER, 3, Date("1940.1.2"), true);
+  owner.Set(KEYWORD_OWNER, 4, Date("1940.1.1"), true);
+  owner.history.ApplyKeywordAt(Date("1940.1.1"), KEYWORD_OWNER);
+  EXPECT_EQ(owner.applied, (std::vector<std::string>{"+1", "+4"})) << "in order, neither another keyword nor date";
+  EXPECT_EQ(owner.owner, 4);
+  owner.applied.clear();
+  owner.history.ApplyKeywordAt(Date("1940.1.1.5"), KEYWORD_OWNER);
+  EXPECT_TRUE(owner.applied.empty()) << "the hour counts";
+}
+
 TEST(HistoryContainerTest, EntryDatesAreSetOnlyWhereTheContainerDoesNotKeepThem)
 {
   CDummyOwner owner;
