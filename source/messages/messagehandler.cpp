@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "country/country.h"
 #include "files/virtualfilesystem.h"
+#include "gui/checkbox.h"
 #include "gui/fixedwindow.h"
 #include "gui/gui.h"
 #include "gui/guitype.h"
@@ -362,18 +363,51 @@ bool CMessageHandler::SelectUnit(CMessage* message)
   return false;
 }
 
+namespace
+{
+// The window's four boxes and the settings they stand for, in the order the window sets them.
+struct SSettingBox
+{
+  const char* name;
+  bool (CMessageType::*get)() const;
+  void (CMessageType::*set)(bool);
+};
+constexpr SSettingBox SETTING_BOXES[] = {{"log_button", &CMessageType::IsLogged, &CMessageType::SetLogged},
+                                         {"popup_button", &CMessageType::IsPopup, &CMessageType::SetPopup},
+                                         {"onmap_button", &CMessageType::IsOnMap, &CMessageType::SetOnMap},
+                                         {"pause_button", &CMessageType::IsPausePopup, &CMessageType::SetPausePopup}};
+} // namespace
+
 CMessageSettingWindow::CMessageSettingWindow(CInGameIdler* idler, const CString& windowTemplate,
                                              const CMessageType* type)
-    : m_Type(type), m_CancelObserver(this, &CMessageSettingWindow::OnCancel)
+    : m_Type(const_cast<CMessageType*>(type)), m_OkObserver(this, &CMessageSettingWindow::OnOk),
+      m_CancelObserver(this, &CMessageSettingWindow::OnCancel)
 {
   CGui* gui = idler != nullptr ? idler->GetGui() : nullptr;
   m_Window = gui != nullptr ? gui->CreateWindow(windowTemplate) : nullptr;
   if (m_Window == nullptr)
     return;
   m_Window->Show();
+  m_OkButton = m_Window->GetButton("ok_button");
+  if (m_OkButton != nullptr)
+    m_OkButton->AddObserver(&m_OkObserver);
   m_CancelButton = m_Window->GetButton("cancel_button");
   if (m_CancelButton != nullptr)
     m_CancelButton->AddObserver(&m_CancelObserver);
+  if (m_Type != nullptr)
+  {
+    if (CTextBox* title = m_Window->GetTextBox("title_text"))
+      title->SetText(GetText(TEXT_TAG, m_Type->GetName() + "_SETUP").ToString(GetDisplayGrammar()));
+    for (const SSettingBox& setting : SETTING_BOXES)
+      if (auto* box = dynamic_cast<CCheckBox*>(m_Window->GetCheckBox(setting.name)))
+      {
+        if ((m_Type->*setting.get)())
+          box->SetSilently();
+        else
+          box->ClearSilently();
+      }
+  }
+  m_Window->BringToFront();
 }
 
 CMessageSettingWindow::~CMessageSettingWindow()
@@ -381,9 +415,21 @@ CMessageSettingWindow::~CMessageSettingWindow()
   // A manager that went first took the window and its buttons with it.
   if (m_Window == nullptr || g_Gui == nullptr || !g_Gui->IsKnownObject(m_Window))
     return;
+  if (m_OkButton != nullptr)
+    m_OkButton->RemoveObserver(&m_OkObserver);
   if (m_CancelButton != nullptr)
     m_CancelButton->RemoveObserver(&m_CancelObserver);
   m_Window->Remove();
+}
+
+void CMessageSettingWindow::OnOk()
+{
+  if (m_Window != nullptr && m_Type != nullptr && m_Type != &CMessageHandler::GetNullMessageType())
+    for (const SSettingBox& setting : SETTING_BOXES)
+      if (auto* box = dynamic_cast<CCheckBox*>(m_Window->GetCheckBox(setting.name)))
+        (m_Type->*setting.set)(box->IsChecked());
+  m_Closed = true;
+  CMessageHandler::Get().WriteCustomTypes();
 }
 
 void CMessageSettingWindow::SetPosition(int32_t x, int32_t y)

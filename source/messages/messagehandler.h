@@ -68,6 +68,11 @@ public:
   bool IsPopup() const { return m_Popup; }
   bool IsIdle() const { return m_Idle; }
   bool IsPausePopup() const { return m_PausePopup; }
+  // The player's four choices, set by the settings window and the settings page.
+  void SetLogged(bool on) { m_Log = on; }
+  void SetPopup(bool on) { m_Popup = on; }
+  void SetOnMap(bool on) { m_OnMap = on; }
+  void SetPausePopup(bool on) { m_PausePopup = on; }
   // The popup asks for agreement or refusal instead of a plain acknowledgement.
   bool IsOption() const { return m_Option; }
 
@@ -238,8 +243,9 @@ private:
   bool m_Enabled = true;
 };
 
-// The window in which the player changes a message type's settings. So far it shows itself where it is put and
-// closes with its "cancel_button"; the check boxes and saving come with the settings themselves.
+// The window in which the player changes a message type's settings: a checked box turns its setting on. OK writes
+// the four boxes into the type, which governs the type's next message at once, and saves every type's settings to
+// "messagetypes_custom.txt"; cancel drops the boxes.
 class CMessageSettingWindow : public CUpdateable
 {
 public:
@@ -256,13 +262,16 @@ public:
   // Null without a GUI manager or a template of the name.
   CFixedWindow* GetWindow() const { return m_Window; }
   const CMessageType* GetType() const { return m_Type; }
+  void OnOk();
   void OnCancel() { m_Closed = true; }
 
 private:
-  const CMessageType* m_Type;
+  CMessageType* m_Type;
   bool m_Closed = false;
   CFixedWindow* m_Window = nullptr;
+  CButton* m_OkButton = nullptr;
   CButton* m_CancelButton = nullptr;
+  CButtonObserverGlue<CMessageSettingWindow> m_OkObserver;
   CButtonObserverGlue<CMessageSettingWindow> m_CancelObserver;
 };
 

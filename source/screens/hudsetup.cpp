@@ -1,6 +1,9 @@
 // The last stage of the in-game screen's start: the map's render view, the HUD's windows from their layouts, the
 // menu bar's buttons bound to the screen, the session connected and the whole map owed to the first frame.
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
+#include "screens/chat/ingamechat.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 
 #include "ai/ai.h"
@@ -139,6 +142,7 @@ void CInGameScreen::BuildHud(bool loaded)
         ShowElement(m_MenuBar->GetButton(name), true);
       m_MenuBar->Show();
     }
+    m_Chat = std::make_unique<CInGameChat>(*this, state.GetChatBuffer());
     m_ChatList = m_Gui->CreateWindow("chat_list");
     if (m_ChatList != nullptr)
       m_ChatList->BringToFront();
@@ -152,6 +156,7 @@ void CInGameScreen::BuildHud(bool loaded)
     m_PainterBar = std::make_unique<CPainterBar>(*this);
     m_PainterBar->Hide();
     m_ResourceBar = std::make_unique<CResourceBar>(*this);
+    m_AlertManager = std::make_unique<CAlertManager>(this, m_Gui);
     m_Console = std::make_unique<CConsole>(GetGraphics(), m_Gui, *this);
     m_SingleUnitPanel = std::make_unique<CSingleUnitPanel>(*this);
     m_OOBBrowser = std::make_unique<COOBBrowserView>(*this);
@@ -172,6 +177,7 @@ void CInGameScreen::BuildHud(bool loaded)
     if (m_InGameMenu != nullptr)
       m_InGameMenu->Hide();
     AttachWindowButtons();
+    m_MessageSettingsPage = std::make_unique<CMessageSettingsPage>(*this);
 
     m_MainMenuBackground = m_Gui->CreateIcon("bg_main_menus", nullptr);
     ShowElement(m_MainMenuBackground, false);
@@ -296,8 +302,15 @@ void CInGameScreen::AttachButtons()
   bind(m_MenuBar->GetWindow("messagelog_window"), "closebutton",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
   if (CFixedWindow* chat = m_MenuBar->GetWindow("chat_window"))
-    for (const char* name : {"closebutton", "allies", "none", "enemies", "all"})
-      bind(chat, name, unbuilt());
+  {
+    bind(chat, "closebutton", unbuilt());
+    using Handler = void (CInGameScreen::*)();
+    for (const auto& [name, handler] : {std::pair<const char*, Handler>{"allies", &CInGameScreen::OnChatAllies},
+                                        {"none", &CInGameScreen::OnChatNone},
+                                        {"enemies", &CInGameScreen::OnChatEnemies},
+                                        {"all", &CInGameScreen::OnChatAll}})
+      bind(chat, name, std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, handler));
+  }
   bind(m_MenuBar, "OPENbutton",
        std::make_unique<CButtonObserverGlue<CInGameScreen>>(this, &CInGameScreen::ToggleMessageLog));
 }
@@ -324,7 +337,6 @@ void CInGameScreen::AttachWindowButtons()
        {"menu_close_button", "menu_resign_button", "menu_quit_button", "menu_save_button", "menu_message_button",
         "menu_options_button"}},
       {"menu_save", {"cancel", "save"}},
-      {"menu_message_settings", {"close", "reset"}},
   };
   using Handler = void (CInGameScreen::*)();
   const std::pair<const char*, Handler> built[] = {
@@ -332,6 +344,7 @@ void CInGameScreen::AttachWindowButtons()
       {"menu_resign_button", &CInGameScreen::OnMenuResign},
       {"menu_quit_button", &CInGameScreen::OnMenuQuit},
       {"menu_save_button", &CInGameScreen::OnMenuSave},
+      {"menu_message_button", &CInGameScreen::OnMenuMessages},
       {"cancel", &CInGameScreen::OnSaveCancel},
       {"save", &CInGameScreen::OnSaveButton},
   };

@@ -1,6 +1,8 @@
 // The in-game screen's frame: the real time of the frame, the dialogs, the map's refreshes and map modes, the
 // game clock and the AI, the camera and the input, then the drawing (framerendering.cpp).
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 #include "screens/messagelog/messagelog.h"
 #include "screens/missionwindow/missionmapmodewindow.h"
@@ -376,6 +378,10 @@ void CInGameScreen::Update(bool)
   // The menu bar's update: the top bar's figures, then the updateables and the local player's requests.
   if (m_TopBar != nullptr)
     m_TopBar->Update();
+  if (m_AlertManager != nullptr)
+    m_AlertManager->Update();
+  if (m_MessageSettingsPage != nullptr)
+    m_MessageSettingsPage->Update();
   UpdateCountryView();
   if (m_MessageLogView != nullptr)
     m_MessageLogView->Update(GetMessageLog());

@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "audio/music.h"
 #include "gui/fixedwindow.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "state/currentgamestate.h"
 #include "state/player.h"
 
@@ -71,6 +72,12 @@ void CInGameScreen::CloseMainMenu()
     m_PausedBeforeMenu = true;
   }
   m_InGameMenu->Hide();
+}
+
+void CInGameScreen::OnMenuMessages()
+{
+  if (m_MessageSettingsPage != nullptr)
+    m_MessageSettingsPage->Open();
 }
 
 void CInGameScreen::ReturnToMainMenuPanel()

@@ -1,4 +1,8 @@
 #include "screens/ingamescreen.h"
+#include "screens/alerts/alertmanager.h"
+#include "screens/chat/ingamechat.h"
+#include "screens/messagesettings/messagesettingsitem.h"
+#include "screens/messagesettings/messagesettingspage.h"
 #include "screens/oob/oobbrowserview.h"
 #include "system/mouse.h"
 
@@ -287,6 +291,8 @@ void CInGameScreen::Stop()
   m_TopBar.reset();
   m_PainterBar.reset();
   m_ResourceBar.reset();
+  m_AlertManager.reset();
+  m_Chat.reset();
   m_Console.reset();
   m_MissionWindow.reset();
   m_NuclearWindow.reset();
@@ -311,6 +317,7 @@ void CInGameScreen::Stop()
   Kill(m_MainMenuBackground);
   Kill(m_Minimap);
   Kill(m_MinimapBackground);
+  m_MessageSettingsPage.reset();
   // The save list's rows name the screen's observer: they go first.
   if (CGuiListbox* saves = GetSaveList())
     saves->DeleteAllItems();
@@ -599,6 +606,17 @@ void CInGameScreen::GetElementTooltip(SToolTipText& result, CGuiObject* element)
     result = m_NuclearWindow->GetTargetInfo()->GetToolTip(element);
     return;
   }
+  if (element != nullptr && m_MessageSettingsPage != nullptr && m_MessageSettingsPage->IsOpen() &&
+      element->GetScope() == CMessageSettingsItem::SCOPE)
+  {
+    result = m_MessageSettingsPage->GetTooltip(element);
+    return;
+  }
+  if (element != nullptr && m_AlertManager != nullptr && element->GetScope() == CAlertManager::SCOPE)
+  {
+    result = m_AlertManager->GetTooltip(element);
+    return;
+  }
   if (element != nullptr && m_ResourceBar != nullptr && element->GetScope() == CResourceBar::SCOPE)
   {
     result = m_ResourceBar->GetToolTip(element);
@@ -756,3 +774,27 @@ void CInGameScreen::StartMultiplayerHandler()
 bool CInGameScreen::IsLobbyPermitting() const { return m_IngameLobby == nullptr || m_IngameLobby->IsFinished(); }
 
 bool CInGameScreen::IsLocalControlAllowed() const { return IsLobbyPermitting(); }
+
+void CInGameScreen::OnChatAllies()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetAllies();
+}
+
+void CInGameScreen::OnChatEnemies()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetEnemies();
+}
+
+void CInGameScreen::OnChatAll()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetAll();
+}
+
+void CInGameScreen::OnChatNone()
+{
+  if (m_Chat != nullptr)
+    m_Chat->SelectChatTargetNone();
+}

@@ -61,6 +61,9 @@ class CBattlePlanWindow;
 class ID3DXLine;
 
 class CIngameLobby;
+class CAlertManager;
+class CInGameChat;
+class CMessageSettingsPage;
 
 class CInGameScreen : public CInGameIdler, public CLostDeviceInterface, public CReloadDispatcher
 {
@@ -162,6 +165,8 @@ public:
   // After a manual save the page and the menu close.
   void ToggleMenuAfterSave() override;
   CFixedWindow* GetSaveMenu() const;
+  // The menu's message settings page (screens/messagesettings/), made with the HUD.
+  CMessageSettingsPage* GetMessageSettingsPage() const { return m_MessageSettingsPage.get(); }
   CGuiListbox* GetSaveList() const;
   CEditBox* GetSaveNameBox() const;
   bool IsMainMenuOpen() const;
@@ -194,6 +199,10 @@ public:
   CPainterBar* GetPainterBar() const override { return m_PainterBar.get(); }
   // Made hidden when the game starts; the console's "paintres" shows and hides it.
   CResourceBar* GetResourceBar() const override { return m_ResourceBar.get(); }
+  // The row of alert icons over the map, made with the HUD and updated every frame (screens/alerts/).
+  CAlertManager* GetAlertManager() const { return m_AlertManager.get(); }
+  // An alert icon clicked: the side menus and the order window close, then the kind's screen or object is shown.
+  void OnAlertClicked(int32_t kind) override;
   // Made hidden with the HUD; the section sign or the grave accent typed shows and hides it.
   CConsole* GetConsole() const override { return m_Console.get(); }
   // Made the first time the allied-mission mode is chosen; null before.
@@ -251,6 +260,8 @@ public:
   CFixedWindow* GetMenuBar() const { return m_MenuBar; }
   CFixedWindow* GetInGameMenu() const { return m_InGameMenu; }
   CFixedWindow* GetChatList() const { return m_ChatList; }
+  // The chat of the game's buffer (screens/chat/), made with the HUD; "chat_window"'s group buttons set its targets.
+  CInGameChat* GetChat() const { return m_Chat.get(); }
   // The kept message's lines go into the menu bar's log (screens/messagelog).
   void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
   CMessageLog* GetMessageLogView() const { return m_MessageLogView.get(); }
@@ -406,6 +417,9 @@ public:
   // One line for each count of whole anti-aircraft sites, then radar stations, the province has, to take them back
   // into the deployment pool; hidden without any. Placed at the point either way.
   void BuildRedeployMenu(CPoint<int32_t> at);
+  // One whole level of the province's building taken back into the player's deployment pool, by a command that
+  // every machine runs; below one level nothing happens.
+  void MoveBuildingToDeployment(CProvince* province, const CString& buildingKey);
   // The province the menu was last built for; 0 for none.
   int32_t GetRightClickedProvince() const { return m_RightClickedProvince; }
 
@@ -500,6 +514,11 @@ private:
   void OnMenuClose() { CloseMainMenu(); }
   void OnMenuSave() { OpenSaveMenu(); }
   void OnSaveCancel() { ShowMainMenu(); }
+  void OnMenuMessages();
+  void OnChatAllies();
+  void OnChatEnemies();
+  void OnChatAll();
+  void OnChatNone();
   // Without the confirmation dialogs, which are not built yet.
   void OnMenuResign() { RequestLeaveGame(); }
   void OnMenuQuit() { RequestQuit(); }
@@ -573,6 +592,9 @@ private:
   std::unique_ptr<CTopBar> m_TopBar;
   std::unique_ptr<CPainterBar> m_PainterBar;
   std::unique_ptr<CResourceBar> m_ResourceBar;
+  std::unique_ptr<CAlertManager> m_AlertManager;
+  std::unique_ptr<CMessageSettingsPage> m_MessageSettingsPage;
+  std::unique_ptr<CInGameChat> m_Chat;
   std::unique_ptr<CConsole> m_Console;
   std::unique_ptr<CMissionMapmodeWindow> m_MissionWindow;
   std::unique_ptr<CMessageLog> m_MessageLogView;

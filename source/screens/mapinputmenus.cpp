@@ -2,10 +2,12 @@
 // sites and radar stations back into the deployment pool.
 #include "screens/ingamescreen.h"
 
+#include "commands/redeploycommand.h"
 #include "economy/building.h"
 #include "graphics/maprightclickmenu.h"
 #include "gui/fixedwindow.h"
 #include "gui/listbox.h"
+#include "net/session.h"
 #include "province/province.h"
 #include "state/currentgamestate.h"
 
@@ -65,4 +67,15 @@ void CInGameScreen::BuildRedeployMenu(CPoint<int32_t> at)
     m_RightClickMenu->BringToFront();
   }
   PlaceRightClickMenu(m_RightClickMenu, at, GetScreenSize());
+}
+
+void CInGameScreen::MoveBuildingToDeployment(CProvince* province, const CString& buildingKey)
+{
+  const CBuilding* building = CBuildingDataBase::GetInstance()->GetBuilding(buildingKey);
+  if (province == nullptr || building == nullptr || !province->HasBuilding(building))
+    return;
+  if (province->GetBuilding(building)->GetCurrent().GetRaw() < 1000)
+    return;
+  if (CSession* session = GetSession())
+    session->PostCommand(std::make_unique<CRedeployBuildingCommand>(GetPlayerTag(), province->GetId(), buildingKey, 1));
 }

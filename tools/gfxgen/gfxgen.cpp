@@ -1901,6 +1901,60 @@ int WriteLoading(const std::filesystem::path& data)
 }
 } // namespace
 
+// The alert icons: a strip of seventeen 28 x 28 frames, one per alert kind, each a square in the kind's colour with
+// a white rim and as many white bars as the kind's number in fives (bars) and ones (dots); and the banner under them.
+int WriteAlerts(const std::filesystem::path& data)
+{
+  constexpr uint32_t SIZE = 28;
+  constexpr uint32_t KINDS = 17;
+  constexpr uint32_t COLOURS[KINDS] = {0xFFB02020, 0xFF2060B0, 0xFFB07020, 0xFF808080, 0xFF6030A0, 0xFFC0A020,
+                                       0xFF9A3A3A, 0xFF3A8A3A, 0xFF2A7A8A, 0xFF2A4A8A, 0xFF707070, 0xFFA02070,
+                                       0xFF4A6A2A, 0xFFB05A20, 0xFF205A5A, 0xFF5A5A20, 0xFF8A2020};
+  SPicture strip(SIZE * KINDS, SIZE, 0x00000000);
+  for (uint32_t kind = 0; kind < KINDS; ++kind)
+    for (uint32_t y = 1; y < SIZE - 1; ++y)
+      for (uint32_t x = 1; x < SIZE - 1; ++x)
+      {
+        const bool rim = x < 3 || y < 3 || x >= SIZE - 3 || y >= SIZE - 3;
+        const uint32_t number = kind + 1;
+        // Bars of fives on the upper half, dots of ones below.
+        const bool bar = y >= 6 && y < 12 && (x - 5) % 4 < 2 && (x - 5) / 4 < number / 5 && x >= 5;
+        const bool dot = y >= 16 && y < 20 && x >= 5 && (x - 5) % 4 < 2 && (x - 5) / 4 < number % 5;
+        strip.At(kind * SIZE + x, y) = rim || bar || dot ? 0xFFFFFFFF : COLOURS[kind];
+      }
+  SPicture banner(SIZE, 6, 0x00000000);
+  for (uint32_t y = 0; y < 6; ++y)
+    for (uint32_t x = 2; x < SIZE - 2; ++x)
+      banner.At(x, y) = y == 0 || y == 5 ? 0xFF101010 : 0xFFE0C040;
+  bool saved = Save(data, "interface/alert_icons.tga", WriteTGA(strip, {32, false, false}));
+  saved = Save(data, "interface/alert_banner.tga", WriteTGA(banner, {32, false, false})) && saved;
+  const std::string gfx =
+      "# The alert icons over the map and their banner; written by kestrel_gfxgen --alerts.\r\n"
+      "spriteTypes = {\r\n"
+      "\tspriteType = { name = \"GFX_alert_icons\" textureFile = \"gfx/interface/alert_icons.tga\" noOfFrames = 17 "
+      "loadType = \"INGAME\" }\r\n"
+      "\tspriteType = { name = \"GFX_alert_banner\" textureFile = \"gfx/interface/alert_banner.tga\" loadType = "
+      "\"INGAME\" }\r\n"
+      "}\r\n";
+  const std::string gui =
+      "# The alert icons' row over the map: where it starts, the step between two icons, and the window of one icon.\r\n"
+      "# Written by kestrel_gfxgen --alerts; element names are what the alert manager looks up.\r\n"
+      "guitypes = {\r\n"
+      "\tpositionType = { name = \"alerticon_startposition\" position = { x = 300 y = 64 } }\r\n"
+      "\tpositionType = { name = \"alerticon_offset\" position = { x = 32 y = 0 } }\r\n"
+      "\twindowType = {\r\n"
+      "\t\tname = \"alerticon_window\"\r\n"
+      "\t\tposition = { x = 0 y = 0 }\r\n"
+      "\t\tsize = { x = 28 y = 36 }\r\n"
+      "\t\tguiButtonType = { name = \"alerticon\" quadTextureSprite = \"GFX_alert_icons\" position = { x = 0 y = 0 } }\r\n"
+      "\t\ticonType = { name = \"alerticon_banner\" spriteType = \"GFX_alert_banner\" position = { x = 0 y = 29 } }\r\n"
+      "\t}\r\n"
+      "}\r\n";
+  saved = SaveStartText(data / "interface" / "alerts.gfx", gfx) && saved;
+  saved = SaveStartText(data / "interface" / "alerts.gui", gui) && saved;
+  return saved ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
   if (argc == 3 && std::string(argv[1]) == "--terrain")
@@ -1919,9 +1973,11 @@ int main(int argc, char** argv)
     return WriteCounters(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--arrows")
     return WriteArrows(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--alerts")
+    return WriteAlerts(argv[2]);
   if (argc != 2)
   {
-    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --counters <data folder> | kestrel_gfxgen --arrows <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
+    std::fprintf(stderr, "usage: kestrel_gfxgen <folder> | kestrel_gfxgen --models <data folder> | kestrel_gfxgen --fonts <data folder> | kestrel_gfxgen --flags <data folder> | kestrel_gfxgen --counters <data folder> | kestrel_gfxgen --arrows <data folder> | kestrel_gfxgen --alerts <data folder> | kestrel_gfxgen --gui <data folder> | kestrel_gfxgen --loading <data folder> | kestrel_gfxgen --terrain <data folder>\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];

@@ -611,7 +611,8 @@ TEST_F(TorApplicationTest, TheLayoutFilesOfGameAndModAreReadIntoTheGuiManagerInL
   for (const std::string& line : Logged(LOG_SETUP))
     if (line.rfind("Loading GUI Definition File: ", 0) == 0)
       loading.push_back(line.substr(29));
-  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/b.gui", "interface/battleplans.gui",
+  EXPECT_EQ(loading, (std::vector<std::string>{"interface/a.gui", "interface/alerts.gui", "interface/b.gui",
+                                               "interface/battleplans.gui",
                                                "interface/combat.gui",
                                                "interface/core.gui", "interface/countryviews.gui",
                                                "interface/dialogs.gui", "interface/ingame.gui", "interface/lobby.gui",

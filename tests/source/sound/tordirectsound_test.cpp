@@ -91,14 +91,14 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
   ReadSounds(new VirtualFile("interface/sound.sfx", FileStream::TYPE_TEXT, false));
 
   EXPECT_TRUE(Texts(LOG_KESTREL_ERROR).empty());
-  ASSERT_EQ(GetSoundDefinitionCount(), 26);
+  ASSERT_EQ(GetSoundDefinitionCount(), 27);
   const char* names[] = {"click",           "hint",          "diplomaticsuccess", "diplomaticfailure", "army_selected",
                          "diplomaticoffer", "army_move",     "navy_move",         "air_move",          "error",
                          "navy_selected",   "air_selected",  "land_combat_1",     "land_combat_2",     "land_combat_3",
                          "land_combat_4",   "land_combat_5", "land_combat_6",     "naval_combat_1",    "naval_combat_2",
                          "naval_combat_3",  "air_combat_1",  "air_combat_2",      "bomb_1",            "bomb_2",
-                         "bomb_3"};
-  for (int32_t index = 0; index < 26; ++index)
+                         "bomb_3",          "message"};
+  for (int32_t index = 0; index < 27; ++index)
   {
     EXPECT_EQ(GetSoundIndex(names[index], true), index);
     EXPECT_EQ(device->GetSlot(index), index) << names[index];
@@ -123,6 +123,7 @@ TEST_F(TorDirectSoundTest, ReadsTheSampleWorldsSounds)
       "Loaded sound sound/buzz.wav 24 40",
       "Loaded sound sound/buzz.wav 25 40",
       "Loaded sound sound/buzz.wav 26 40",
+      "Loaded sound sound/chime.wav 27 100",
   };
   EXPECT_EQ(Texts(LOG_KERNEL_DEBUG, "Loaded sound "), loaded);
 
