@@ -329,6 +329,9 @@ TEST_F(InGameScreenTest, StopAndTheDestructorFreeWhatTheScreenMadeAndTakeBackIts
       EXPECT_TRUE(State().IsGameStarted());
       for (const char* window : {"menubar", "menu", "chat_list", "diplomessageicons_window", "bg_main_menus"})
         EXPECT_EQ(LiveObjects(window), 1) << window;
+      // No hour passes from here on: the messages of one would be measured in line windows that the GUI deletes
+      // only at its next update, which the bare idler never runs.
+      screen->SetPaused(true);
       ASSERT_TRUE(m_Application->RunPass());
       registered = graphics.GetLostDeviceInterfaces().size();
       m_Application->SetIdler(new CBareIdler);
