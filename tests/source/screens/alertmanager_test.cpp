@@ -11,6 +11,8 @@
 #include "gui/fixedwindow.h"
 #include "gui/icon.h"
 #include "province/province.h"
+#include "screens/country/productionview.h"
+#include "screens/sidemenu/sidemenu.h"
 #include "source/screens/screenfixture.h"
 #include "state/currentgamestate.h"
 #include "state/idcounters.h"
@@ -362,8 +364,11 @@ TEST_F(AlertIconScreenTest, AWaitingDivisionRaisesItsIconWhoseClickAsksForTheDep
 
   m_Log.Clear();
   ASSERT_NO_FATAL_FAILURE(ClickAt(CentreOf(*icon)));
+  const CSideMenu* menu = screen.GetSideMenu(CProductionView::DEPLOYMENT_SIDE_MENU);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsOpen());
   const std::vector<std::string> logged = Logged(LOG_KERNEL_RELEASE);
-  EXPECT_NE(std::find(logged.begin(), logged.end(), "The deployment side menu is not built yet"), logged.end());
+  EXPECT_EQ(std::find(logged.begin(), logged.end(), "The deployment side menu is not built yet"), logged.end());
   EXPECT_FALSE(screen.IsAnyCountryViewOpen());
 }
 
